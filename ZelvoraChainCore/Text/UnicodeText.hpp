@@ -1,0 +1,22 @@
+#pragma once
+// Unicode operations the chain core needs beyond UTF-8 walking: canonical equivalence (texts are
+// compared after NFC normalisation) and full Unicode lower-casing.
+
+#include <string>
+#include <string_view>
+
+namespace UnicodeText {
+
+// The NFC form of the text (ASCII texts come back unchanged without calling ICU).
+std::string nfc(std::string_view text);
+
+// True when the two texts are canonically equivalent.
+bool canonicallyEqual(std::string_view a, std::string_view b);
+
+// Three-way order of the NFC forms by code point (UTF-8 byte order).
+int canonicalCompare(std::string_view a, std::string_view b);
+
+// Full Unicode lower-casing without locale tailoring ("DIRECTED" -> "directed", "Σ" -> "σ").
+std::string lowercased(std::string_view text);
+
+}  // namespace UnicodeText
