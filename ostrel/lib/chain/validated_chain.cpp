@@ -1,0 +1,57 @@
+#include "chain/validated_chain.hpp"
+
+namespace Validated_chain {
+
+Result::t<t> create(const Raw_graph::t& raw) {
+  const auto& nodes = raw.node_list();
+  std::size_t n = nodes.size();
+  std::unordered_map<State_id::t, std::size_t> index(n);
+  bool duplicate = false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (!index.emplace(nodes[i].id, i).second) duplicate = true;
+  if (duplicate) return Result::error(std::string("Validated chain state IDs must be unique."));
+
+  std::vector<std::vector<mpq_class>> sums(n, std::vector<mpq_class>(n));
+  bool invalid_edge = false;
+  for (const auto& e : raw.edge_list()) {
+    if (Exact_rational::sign(e.probability) < 0 || e.probability > Exact_rational::one())
+      invalid_edge = true;
+    auto from = index.find(e.from);
+    auto to = index.find(e.to);
+    if (from == index.end() || to == index.end()) {
+      invalid_edge = true;
+      continue;
+    }
+    sums[from->second][to->second] += e.probability.gmp();
+  }
+  if (invalid_edge)
+    return Result::error(std::string(
+        "Validated chain edges must resolve to graph states with valid probability weights."));
+
+  Exact_matrix::rows rows(n);
+  Topology::adjacency_lists adjacency(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    rows[i].reserve(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      if (sgn(sums[i][j]) != 0) adjacency[i].push_back(j);
+      rows[i].push_back(Exact_rational::t::of_canonical(std::move(sums[i][j])));
+    }
+  }
+  Exact_matrix::t matrix = Exact_matrix::of_square_array(rows).value();
+  auto stochastic = Exact_matrix::validate_stochastic(matrix);
+  if (!stochastic) return Result::error(stochastic.error());
+
+  std::vector<State_id::t> ids;
+  ids.reserve(n);
+  for (const auto& node : nodes) ids.push_back(node.id);
+  return t(fields{raw, std::move(ids), std::move(index), matrix, stochastic.value(),
+                  Topology::of_adjacency(adjacency)});
+}
+
+std::optional<std::size_t> index_of(const t& c, const State_id::t& id) {
+  auto it = c.get().index.find(id);
+  if (it == c.get().index.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace Validated_chain

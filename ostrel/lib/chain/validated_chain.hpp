@@ -1,0 +1,50 @@
+#pragma once
+// The exact Markov chain every analysis reads: states in a fixed order, a transition matrix
+// whose rows are exact probability distributions, and its topology. Immutable once created.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "chain/raw_graph.hpp"
+#include "chain/state_id.hpp"
+#include "chain/topology.hpp"
+#include "foundation/exact_matrix.hpp"
+#include "foundation/result.hpp"
+
+namespace Validated_chain {
+
+struct fields {
+  Raw_graph::t raw;
+  std::vector<State_id::t> state_ids;
+  std::unordered_map<State_id::t, std::size_t> index;
+  Exact_matrix::t matrix;
+  Exact_matrix::t stochastic;
+  Topology::t topology;
+};
+
+// Copies share one immutable chain.
+class t {
+ public:
+  explicit t(fields f) : f_(std::make_shared<const fields>(std::move(f))) {}
+  const fields& get() const { return *f_; }
+
+ private:
+  std::shared_ptr<const fields> f_;
+};
+
+// Errors: "Validated chain state IDs must be unique.", "Validated chain edges must resolve to
+// graph states with valid probability weights.", or the stochastic check's message.
+Result::t<t> create(const Raw_graph::t& raw);
+
+inline const Raw_graph::t& raw_graph(const t& c) { return c.get().raw; }
+inline std::vector<State_id::t> state_ids(const t& c) { return c.get().state_ids; }
+inline std::size_t state_count(const t& c) { return c.get().state_ids.size(); }
+std::optional<std::size_t> index_of(const t& c, const State_id::t& id);
+inline const Exact_matrix::t& matrix(const t& c) { return c.get().matrix; }
+inline const Exact_matrix::t& stochastic_matrix(const t& c) { return c.get().stochastic; }
+inline const Topology::t& topology(const t& c) { return c.get().topology; }
+
+}  // namespace Validated_chain

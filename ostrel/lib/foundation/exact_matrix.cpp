@@ -1,0 +1,465 @@
+#include "foundation/exact_matrix.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "foundation/exact_size_limit.hpp"
+#include "foundation/invalid_argument.hpp"
+
+namespace Exact_matrix {
+
+namespace {
+
+constexpr const char* not_square = "Matrix must be square.";
+constexpr const char* not_stochastic =
+    "Transition matrix entries must be nonnegative and every row must sum exactly to one.";
+constexpr const char* distribution_length =
+    "Distribution must contain one exact rational probability per matrix row.";
+constexpr const char* distribution_values =
+    "Distribution must be nonnegative and sum exactly to one.";
+constexpr const char* row_index = "Starting-state index must identify a matrix row.";
+constexpr const char* row_values = "Selected matrix row must be an exact probability distribution.";
+
+const tick& no_tick() {
+  static const tick nothing = [] {};
+  return nothing;
+}
+
+std::uint64_t max_bits(const integer_form& f) {
+  std::uint64_t bits = mpz_sizeinbase(f.denominator.get_mpz_t(), 2);
+  for (const mpz_class& v : f.numerators)
+    bits = std::max<std::uint64_t>(bits, mpz_sizeinbase(v.get_mpz_t(), 2));
+  return bits;
+}
+
+// Refuses a product whose raw entries could outgrow the size bound, before allocating them.
+void check_product_size(const integer_form& a, const integer_form& b) {
+  std::uint64_t n = a.n;
+  Exact_size_limit::check(n, n, Exact_size_limit::product_entry_bits(max_bits(a), max_bits(b), n));
+}
+
+}  // namespace
+
+t::t() : rows_(std::make_shared<const rows>()) {}
+
+t t::adopt(rows square_rows) {
+  t m;
+  m.rows_ = std::make_shared<const rows>(std::move(square_rows));
+  return m;
+}
+
+Result::t<t> of_square_array(const rows& input) {
+  std::size_t n = input.size();
+  for (const row& r : input)
+    if (r.size() != n) return Result::error(std::string(not_square));
+  return t::adopt(input);
+}
+
+rows to_array_copy(const t& m) { return m.entries(); }
+
+std::size_t dimension(const t& m) { return m.order(); }
+
+const Exact_rational::t& get(const t& m, std::size_t i, std::size_t j) {
+  return m.entries().at(i).at(j);
+}
+
+t identity(std::size_t n) {
+  rows r(n, row(n));
+  for (std::size_t i = 0; i < n; ++i) r[i][i] = Exact_rational::one();
+  return t::adopt(std::move(r));
+}
+
+t multiply(const t& a, const t& b) {
+  const rows& x = a.entries();
+  const rows& y = b.entries();
+  std::size_t n = x.size();
+  rows c(n, row(n));
+  mpq_class sum;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j) {
+      sum = 0;
+      for (std::size_t k = 0; k < n; ++k) sum += x[i][k].gmp() * y[k][j].gmp();
+      c[i][j] = Exact_rational::t::of_canonical(sum);
+    }
+  return t::adopt(std::move(c));
+}
+
+Exact_rational::t row_sum(std::span<const Exact_rational::t> r) { return Exact_rational::sum(r); }
+
+bool is_probability_vector(std::span<const Exact_rational::t> r) {
+  for (const auto& x : r)
+    if (Exact_rational::sign(x) < 0) return false;
+  return Exact_rational::is_one(row_sum(r));
+}
+
+Result::t<t> validate_stochastic(const t& m) {
+  if (m.order() == 0) return Result::error(std::string(not_stochastic));
+  for (const row& r : m.entries())
+    if (!is_probability_vector(r)) return Result::error(std::string(not_stochastic));
+  return m;
+}
+
+Result::t<row> validate_distribution(std::size_t n, std::span<const Exact_rational::t> v) {
+  if (v.size() != n) return Result::error(std::string(distribution_length));
+  if (!is_probability_vector(v)) return Result::error(std::string(distribution_values));
+  return row(v.begin(), v.end());
+}
+
+Result::t<row> extract_probability_row(const t& m, long i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= m.order()) return Result::error(std::string(row_index));
+  const row& r = m.entries()[static_cast<std::size_t>(i)];
+  if (!is_probability_vector(r)) return Result::error(std::string(row_values));
+  return r;
+}
+
+row advance(std::span<const Exact_rational::t> v, const t& m) {
+  const rows& p = m.entries();
+  std::size_t n = p.size();
+  if (v.size() < n) throw std::out_of_range("Exact_matrix.advance: vector shorter than the matrix");
+  std::vector<mpq_class> acc(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (Exact_rational::is_zero(v[i])) continue;  // adds exact zeros only
+    for (std::size_t j = 0; j < n; ++j) acc[j] += v[i].gmp() * p[i][j].gmp();
+  }
+  row out;
+  out.reserve(n);
+  for (auto& x : acc) out.push_back(Exact_rational::t::of_canonical(std::move(x)));
+  return out;
+}
+
+row evolve(std::span<const Exact_rational::t> v, const t& m, long k) {
+  return evolve_z(v, m, mpz_class(k));
+}
+
+row evolve_z(std::span<const Exact_rational::t> v, const t& m, const mpz_class& k) {
+  return advance(v, power_z({}, m, k));
+}
+
+// ---- Integer forms
+
+mpz_class gcd(const mpz_class& a, const mpz_class& b) {
+  mpz_class g;
+  mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+  return g;
+}
+
+mpz_class lcm(const mpz_class& a, const mpz_class& b) {
+  if (sgn(a) == 0 || sgn(b) == 0) return 0;
+  mpz_class q;
+  mpz_divexact(q.get_mpz_t(), a.get_mpz_t(), gcd(a, b).get_mpz_t());
+  return abs(q * b);
+}
+
+integer_form normalize_integer(std::size_t n, std::vector<mpz_class> numerators,
+                               mpz_class denominator, const tick& tick) {
+  integer_form f;
+  f.n = n;
+  f.support.resize(n);
+  mpz_class g = denominator;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j)
+      if (sgn(numerators[i * n + j]) != 0) f.support[i].push_back(j);
+    for (std::size_t j = 0; j < n && g != 1; ++j)
+      mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), numerators[i * n + j].get_mpz_t());
+    tick();
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (g > 1)
+      for (std::size_t j = 0; j < n; ++j) {
+        mpz_class& v = numerators[i * n + j];
+        mpz_divexact(v.get_mpz_t(), v.get_mpz_t(), g.get_mpz_t());
+      }
+    tick();
+  }
+  if (g > 1) mpz_divexact(denominator.get_mpz_t(), denominator.get_mpz_t(), g.get_mpz_t());
+  f.numerators = std::move(numerators);
+  f.denominator = std::move(denominator);
+  return f;
+}
+
+integer_form integer_representation(const t& m, const tick& tick) {
+  const rows& p = m.entries();
+  std::size_t n = p.size();
+  mpz_class l = 1;
+  for (const row& r : p) {
+    for (const auto& x : r)
+      if (x.den() != 1 && x.den() != l) l = lcm(l, x.den());
+    tick();
+  }
+  std::vector<mpz_class> numerators(n * n);
+  mpz_class scale;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      const auto& x = p[i][j];
+      mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), x.den().get_mpz_t());
+      numerators[i * n + j] = x.num() * scale;
+    }
+    tick();
+  }
+  return normalize_integer(n, std::move(numerators), std::move(l), tick);
+}
+
+integer_form identity_integer(std::size_t n) {
+  integer_form f;
+  f.n = n;
+  f.numerators.assign(n * n, mpz_class(0));
+  f.support.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    f.numerators[i * n + i] = 1;
+    f.support[i] = {i};
+  }
+  return f;
+}
+
+bool prefers_sparse(const integer_form& a, const integer_form& b) {
+  std::uint64_t work = 0;
+  for (std::size_t i = 0; i < a.n; ++i)
+    for (std::size_t k : a.support[i]) work += b.support[k].size();
+  std::uint64_t n = a.n;
+  return work < n * n * n;
+}
+
+integer_form multiply_integer(const integer_form& a, const integer_form& b, const tick& tick) {
+  return prefers_sparse(a, b) ? multiply_integer_sparse(a, b, tick)
+                              : multiply_integer_dense(a, b, tick);
+}
+
+namespace {
+
+// c := a·b row by row, with `columns_of(i)` giving the k to visit in row i of a and
+// `targets_of(k)` the j to visit in row k of b; then the joint reduction.
+template <class Columns, class Targets>
+integer_form multiply_rows(const integer_form& a, const integer_form& b, const tick& tick,
+                           Columns columns_of, Targets targets_of) {
+  check_product_size(a, b);
+  std::size_t n = a.n;
+  std::vector<mpz_class> c(n * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k : columns_of(i)) {
+      const mpz_class& x = a.at(i, k);
+      for (std::size_t j : targets_of(k))
+        mpz_addmul(c[i * n + j].get_mpz_t(), x.get_mpz_t(), b.at(k, j).get_mpz_t());
+    }
+    tick();
+  }
+  return normalize_integer(n, std::move(c), a.denominator * b.denominator, tick);
+}
+
+}  // namespace
+
+integer_form multiply_integer_sparse(const integer_form& a, const integer_form& b,
+                                     const tick& tick) {
+  return multiply_rows(
+      a, b, tick, [&](std::size_t i) -> const auto& { return a.support[i]; },
+      [&](std::size_t k) -> const auto& { return b.support[k]; });
+}
+
+integer_form multiply_integer_dense(const integer_form& a, const integer_form& b,
+                                    const tick& tick) {
+  std::vector<std::size_t> all(a.n);
+  for (std::size_t j = 0; j < a.n; ++j) all[j] = j;
+  auto every = [&](std::size_t) -> const auto& { return all; };
+  return multiply_rows(a, b, tick, every, every);
+}
+
+long multiplication_count_z(const mpz_class& e) {
+  if (sgn(e) <= 0) return 0;
+  long ones = static_cast<long>(mpz_popcount(e.get_mpz_t()));
+  long bits = static_cast<long>(mpz_sizeinbase(e.get_mpz_t(), 2));
+  return std::max(0L, ones - 1) + std::max(0L, bits - 1);
+}
+
+// ---- Powers
+
+power_work::power_work(progress_callback progress, long total)
+    : total(total), progress_(std::move(progress)) {}
+
+void power_work::report(bool final) {
+  if (!progress_) return;
+  double fraction =
+      final ? 1.0 : std::min(1.0, static_cast<double>(completed) / static_cast<double>(total));
+  long percent = static_cast<long>(std::floor(fraction * 100.0));
+  if (!final && percent == last_percent_) return;
+  last_percent_ = percent;
+  progress_(fraction);
+}
+
+void power_work::tick() {
+  ++completed;
+  report(false);
+}
+
+void power_work::finish() {
+  completed = total;
+  report(true);
+}
+
+std::unique_ptr<power_work> fresh_power_representation(const progress_callback& progress,
+                                                       const t& m, const mpz_class& e) {
+  long n = static_cast<long>(m.order());
+  long c = multiplication_count_z(e);
+  auto work = std::make_unique<power_work>(progress, std::max(1L, n * (3 * c + 5)));
+  power_work* w = work.get();
+  tick step = [w] { w->tick(); };
+  w->report(false);
+  integer_form base = integer_representation(m, step);
+  mpz_class rest = e;
+  while (sgn(rest) > 0) {
+    if (mpz_odd_p(rest.get_mpz_t()))
+      w->result = w->result ? multiply_integer(*w->result, base, step) : base;
+    rest >>= 1;
+    if (sgn(rest) > 0) base = multiply_integer(base, base, step);
+  }
+  return work;
+}
+
+t power_z(const progress_callback& progress, const t& m, const mpz_class& e) {
+  std::size_t n = m.order();
+  if (n == 0) {
+    if (progress) progress(1.0);
+    return t();
+  }
+  if (sgn(e) == 0) {
+    if (progress) progress(0.0);
+    t unit = identity(n);
+    if (progress) progress(1.0);
+    return unit;
+  }
+  if (sgn(e) < 0) throw Invalid_argument("Exact_matrix.power_z: negative exponent");
+  auto work = fresh_power_representation(progress, m, e);
+  const integer_form& r = *work->result;
+  rows out(n, row(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) out[i][j] = Exact_rational::make_exn(r.at(i, j), r.denominator);
+    work->tick();
+  }
+  work->finish();
+  return t::adopt(std::move(out));
+}
+
+// ---- Power caches
+
+power_cache create_power_cache(const t& m) {
+  return power_cache{m, {integer_representation(m, no_tick())}};
+}
+
+void ensure_cached_power(power_cache& cache, std::size_t k) {
+  while (cache.powers.size() <= k)
+    cache.powers.push_back(multiply_integer(cache.powers.back(), cache.powers.back(), no_tick()));
+}
+
+integer_form cached_power_representation(power_cache& cache, const mpz_class& e) {
+  if (sgn(e) == 0) return identity_integer(cache.matrix.order());
+  std::optional<integer_form> acc;
+  std::size_t bits = mpz_sizeinbase(e.get_mpz_t(), 2);
+  for (std::size_t b = 0; b < bits; ++b) {
+    ensure_cached_power(cache, b);
+    if (mpz_tstbit(e.get_mpz_t(), b))
+      acc = acc ? multiply_integer(*acc, cache.powers[b], no_tick()) : cache.powers[b];
+  }
+  return std::move(*acc);
+}
+
+// ---- Total variation of powers
+
+std::pair<std::vector<mpz_class>, mpz_class> stationary_integer(
+    std::span<const Exact_rational::t> pi) {
+  mpz_class l = 1;
+  for (const auto& x : pi) l = lcm(l, x.den());
+  std::vector<mpz_class> s;
+  s.reserve(pi.size());
+  mpz_class scale;
+  for (const auto& x : pi) {
+    mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), x.den().get_mpz_t());
+    s.push_back(x.num() * scale);
+  }
+  return {std::move(s), std::move(l)};
+}
+
+total_variation_parts maximum_total_variation_parts(const integer_form& r,
+                                                    std::span<const Exact_rational::t> pi) {
+  auto [s, l] = stationary_integer(pi);
+  const mpz_class& d = r.denominator;
+  mpz_class best = 0, acc, diff;
+  std::vector<mpz_class> sd(s.size());
+  for (std::size_t j = 0; j < s.size(); ++j) sd[j] = s[j] * d;
+  for (std::size_t i = 0; i < r.n; ++i) {
+    acc = 0;
+    for (std::size_t j = 0; j < r.n; ++j) {
+      diff = r.at(i, j) * l - sd[j];
+      mpz_abs(diff.get_mpz_t(), diff.get_mpz_t());
+      acc += diff;
+    }
+    if (acc > best) best = acc;
+  }
+  return {std::move(best), 2 * d * l};
+}
+
+Exact_rational::t maximum_total_variation(const integer_form& r,
+                                          std::span<const Exact_rational::t> pi) {
+  auto parts = maximum_total_variation_parts(r, pi);
+  return Exact_rational::make_exn(parts.best, parts.denominator);
+}
+
+std::optional<integer_form> power_representation_for_tv(const progress_callback& progress,
+                                                        power_cache* cache, const t& m,
+                                                        long steps) {
+  std::size_t n = m.order();
+  if (steps == 0) {
+    if (progress) {
+      progress(0.0);
+      progress(1.0);
+    }
+    return identity_integer(n);
+  }
+  if (progress) {
+    auto work = fresh_power_representation(progress, m, mpz_class(steps));
+    for (std::size_t i = 0; i < n; ++i) work->tick();
+    work->finish();
+    return std::move(*work->result);
+  }
+  if (cache) {
+    if (!cache->matrix.same_object(m)) return std::nullopt;
+    return cached_power_representation(*cache, mpz_class(steps));
+  }
+  return std::move(*fresh_power_representation({}, m, mpz_class(steps))->result);
+}
+
+namespace {
+
+Result::t<integer_form> tv_power(const progress_callback& progress, power_cache* cache,
+                                 const t& m, long steps, std::span<const Exact_rational::t> pi) {
+  if (steps < 0) return Result::error(std::string("Matrix exponent must be nonnegative."));
+  if (pi.size() != m.order())
+    return Result::error(std::string("Stationary distribution must match the matrix order."));
+  if (m.order() == 0) return Result::error(std::string("Matrix must be nonempty."));
+  auto r = power_representation_for_tv(progress, cache, m, steps);
+  if (!r) return Result::error(std::string("Power cache belongs to a different matrix."));
+  return std::move(*r);
+}
+
+}  // namespace
+
+Result::t<Exact_rational::t> maximum_total_variation_power(const progress_callback& progress,
+                                                           power_cache* cache, const t& m,
+                                                           long steps,
+                                                           std::span<const Exact_rational::t> pi) {
+  auto r = tv_power(progress, cache, m, steps, pi);
+  if (!r) return Result::error(r.error());
+  return maximum_total_variation(r.value(), pi);
+}
+
+Result::t<int> maximum_total_variation_power_compare(const progress_callback& progress,
+                                                     power_cache* cache, const t& m, long steps,
+                                                     std::span<const Exact_rational::t> pi,
+                                                     const Exact_rational::t& epsilon) {
+  auto r = tv_power(progress, cache, m, steps, pi);
+  if (!r) return Result::error(r.error());
+  auto parts = maximum_total_variation_parts(r.value(), pi);
+  int c = cmp(parts.best * epsilon.den(), epsilon.num() * parts.denominator);
+  return (c > 0) - (c < 0);
+}
+
+}  // namespace Exact_matrix

@@ -1,0 +1,160 @@
+#pragma once
+// Square matrices of exact rationals: transition matrices and what the chain model does with
+// them directly (validation, one step and k steps of a distribution), exact powers through an
+// integer form over one common denominator, and total-variation distances of powers.
+
+#include <gmpxx.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundation/exact_rational.hpp"
+#include "foundation/result.hpp"
+
+namespace Exact_matrix {
+
+using row = std::vector<Exact_rational::t>;
+using rows = std::vector<row>;
+
+// Receives the completed fraction in [0, 1]; an empty function means no progress reports.
+// Whatever it throws abandons the computation.
+using progress_callback = std::function<void(double)>;
+
+// An immutable square matrix. Copies share their rows; `same_object` tells whether two
+// handles are the very same matrix (power caches are bound to one matrix by identity).
+class t {
+ public:
+  t();
+  // Takes rows that the caller knows to be square.
+  static t adopt(rows square_rows);
+
+  const rows& entries() const { return *rows_; }
+  std::size_t order() const { return rows_->size(); }
+  bool same_object(const t& other) const { return rows_ == other.rows_; }
+
+ private:
+  std::shared_ptr<const rows> rows_;
+};
+
+Result::t<t> of_square_array(const rows& input);
+rows to_array_copy(const t& m);
+std::size_t dimension(const t& m);
+// Throws std::out_of_range outside the matrix.
+const Exact_rational::t& get(const t& m, std::size_t i, std::size_t j);
+t identity(std::size_t n);
+t multiply(const t& a, const t& b);
+
+Result::t<row> extract_probability_row(const t& m, long i);
+Result::t<t> validate_stochastic(const t& m);
+Result::t<row> validate_distribution(std::size_t n, std::span<const Exact_rational::t> v);
+Exact_rational::t row_sum(std::span<const Exact_rational::t> r);
+// True when no entry is negative and the entries sum to exactly one.
+bool is_probability_vector(std::span<const Exact_rational::t> r);
+
+// v·P; v needs at least n entries (std::out_of_range otherwise), extra entries are ignored.
+row advance(std::span<const Exact_rational::t> v, const t& m);
+// v·P^k through `power_z` without progress; never accelerated.
+row evolve(std::span<const Exact_rational::t> v, const t& m, long k);
+row evolve_z(std::span<const Exact_rational::t> v, const t& m, const mpz_class& k);
+
+// P^e. Reports 0 first and exactly 1 last, at most once per whole percent in between.
+// A negative e throws Invalid_argument (except for the empty matrix); a result that would
+// outgrow `Exact_size_limit` throws `Exact_size_limit::exceeded`.
+t power_z(const progress_callback& progress, const t& m, const mpz_class& e);
+
+// ---- Integer forms: the matrix as numerators over one common denominator.
+
+struct integer_form {
+  std::size_t n = 0;
+  std::vector<mpz_class> numerators;  // row-major n×n
+  mpz_class denominator{1};
+  std::vector<std::vector<std::size_t>> support;  // nonzero columns per row, ascending
+
+  const mpz_class& at(std::size_t i, std::size_t j) const { return numerators[i * n + j]; }
+};
+
+// Called once per row processed; advances a progress counter or does nothing.
+using tick = std::function<void()>;
+
+mpz_class gcd(const mpz_class& a, const mpz_class& b);
+mpz_class lcm(const mpz_class& a, const mpz_class& b);
+integer_form normalize_integer(std::size_t n, std::vector<mpz_class> numerators,
+                               mpz_class denominator, const tick& tick);
+integer_form integer_representation(const t& m, const tick& tick);
+integer_form identity_integer(std::size_t n);
+// True when the sparse product does fewer multiply-adds than the dense n³.
+bool prefers_sparse(const integer_form& a, const integer_form& b);
+integer_form multiply_integer(const integer_form& a, const integer_form& b, const tick& tick);
+integer_form multiply_integer_sparse(const integer_form& a, const integer_form& b,
+                                     const tick& tick);
+integer_form multiply_integer_dense(const integer_form& a, const integer_form& b,
+                                    const tick& tick);
+long multiplication_count_z(const mpz_class& e);
+
+// The state of one power computation: its result and the progress accounting that the
+// caller finishes (n ticks of closing work, then the final report).
+class power_work {
+ public:
+  power_work(progress_callback progress, long total);
+  void tick();
+  void report(bool final);
+  void finish();  // completed := total, report(true)
+
+  std::optional<integer_form> result;
+  long completed = 0;
+  long total = 1;
+
+ private:
+  progress_callback progress_;
+  long last_percent_ = -1;
+};
+
+// P^e for e ≥ 1, with the first report already made and all but the last n ticks spent.
+std::unique_ptr<power_work> fresh_power_representation(const progress_callback& progress,
+                                                       const t& m, const mpz_class& e);
+
+// The squarings P, P², P⁴, … of one matrix, grown on demand.
+struct power_cache {
+  t matrix;
+  std::vector<integer_form> powers;  // powers[k] = P^(2^k)
+};
+
+power_cache create_power_cache(const t& m);
+void ensure_cached_power(power_cache& cache, std::size_t k);
+integer_form cached_power_representation(power_cache& cache, const mpz_class& e);
+
+// ---- Total variation of powers: d(t) = max_i ½ Σ_j |P^t[i][j] − π[j]|.
+
+struct total_variation_parts {
+  mpz_class best;
+  mpz_class denominator;  // d(t) = best / denominator
+};
+
+// (s, L) with π[j] = s[j] / L.
+std::pair<std::vector<mpz_class>, mpz_class> stationary_integer(
+    std::span<const Exact_rational::t> pi);
+total_variation_parts maximum_total_variation_parts(const integer_form& r,
+                                                    std::span<const Exact_rational::t> pi);
+Exact_rational::t maximum_total_variation(const integer_form& r,
+                                          std::span<const Exact_rational::t> pi);
+// The integer form of P^t; nothing when a cache bound to another matrix is all there is.
+std::optional<integer_form> power_representation_for_tv(const progress_callback& progress,
+                                                        power_cache* cache, const t& m,
+                                                        long steps);
+Result::t<Exact_rational::t> maximum_total_variation_power(const progress_callback& progress,
+                                                           power_cache* cache, const t& m,
+                                                           long steps,
+                                                           std::span<const Exact_rational::t> pi);
+// The sign of d(t) − ε, by cross-multiplication.
+Result::t<int> maximum_total_variation_power_compare(const progress_callback& progress,
+                                                     power_cache* cache, const t& m, long steps,
+                                                     std::span<const Exact_rational::t> pi,
+                                                     const Exact_rational::t& epsilon);
+
+}  // namespace Exact_matrix
