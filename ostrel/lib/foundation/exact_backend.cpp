@@ -1,0 +1,58 @@
+#include "foundation/exact_backend.hpp"
+
+namespace Exact_backend {
+
+namespace {
+
+std::optional<backend>& slot() {
+  static std::optional<backend> value;
+  return value;
+}
+
+}  // namespace
+
+const std::optional<backend>& registered() { return slot(); }
+
+void register_backend(backend b) { slot() = std::move(b); }
+
+vector evolve_vector(std::span<const Exact_rational::t> v, const Exact_matrix::t& p, const mpz_class& k) {
+  if (k > 1 && slot()) {
+    if (auto answer = slot()->evolve_vector(v, p, k)) return std::move(*answer);
+  }
+  return Exact_matrix::advance(v, Exact_matrix::power_z({}, p, k));
+}
+
+Exact_linear_system::result solve_linear_system(const Exact_linear_system::checkpoint_callback& checkpoint,
+                                                const Exact_linear_system::matrix& a,
+                                                std::span<const Exact_rational::t> b) {
+  if (!checkpoint && slot()) {
+    auto x = slot()->solve_linear_system(a, b);
+    if (x && is_linear_solution(a, b, *x)) return Exact_linear_system::unique{std::move(*x)};
+  }
+  return Exact_linear_system::solve(checkpoint, a, b);
+}
+
+power_result power_matrix(const Exact_matrix::progress_callback& progress, const Exact_matrix::t& p,
+                          const mpz_class& k) {
+  if (k > 1 && slot()) {
+    if (auto answer = slot()->power_matrix(p, k, progress)) return accelerated{std::move(*answer)};
+  }
+  return computed{Exact_matrix::power_z(progress, p, k)};
+}
+
+bool is_linear_solution(const Exact_linear_system::matrix& a, std::span<const Exact_rational::t> b,
+                        std::span<const Exact_rational::t> x) {
+  std::size_t n = a.size();
+  if (b.size() != n || x.size() != n) return false;
+  for (const auto& row : a)
+    if (row.size() != n) return false;
+  mpq_class sum;
+  for (std::size_t i = 0; i < n; ++i) {
+    sum = 0;
+    for (std::size_t j = 0; j < n; ++j) sum += a[i][j].gmp() * x[j].gmp();
+    if (sum != b[i].gmp()) return false;
+  }
+  return true;
+}
+
+}  // namespace Exact_backend

@@ -1,0 +1,66 @@
+#pragma once
+// The registry through which an accelerated implementation (the native kernel) takes over the
+// three heaviest exact operations: k-step evolution, linear solves and matrix powers. Each
+// entry point asks the registered backend when it applies and computes exactly itself when
+// there is none or it declines; a backend's linear solution is accepted only after an exact
+// check that it solves the system.
+
+#include <gmpxx.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "foundation/exact_linear_system.hpp"
+#include "foundation/exact_matrix.hpp"
+
+namespace Exact_backend {
+
+using vector = std::vector<Exact_rational::t>;
+// Numerator, denominator and coprime inverse of one entry, as decimal text.
+using proven_entry = std::array<std::string, 3>;
+using proven_matrix = std::vector<std::vector<proven_entry>>;
+
+// Each function returns nothing to decline.
+struct backend {
+  std::function<std::optional<vector>(std::span<const Exact_rational::t> v, const Exact_matrix::t& p,
+                                      const mpz_class& k)>
+      evolve_vector;
+  std::function<std::optional<vector>(const Exact_linear_system::matrix& a,
+                                      std::span<const Exact_rational::t> b)>
+      solve_linear_system;
+  std::function<std::optional<proven_matrix>(const Exact_matrix::t& p, const mpz_class& k,
+                                             const Exact_matrix::progress_callback& progress)>
+      power_matrix;
+};
+
+// The process-wide slot; empty until a backend registers.
+const std::optional<backend>& registered();
+// Replaces any earlier registration. (`register` itself is a C++ keyword.)
+void register_backend(backend b);
+
+vector evolve_vector(std::span<const Exact_rational::t> v, const Exact_matrix::t& p, const mpz_class& k);
+
+Exact_linear_system::result solve_linear_system(const Exact_linear_system::checkpoint_callback& checkpoint,
+                                                const Exact_linear_system::matrix& a,
+                                                std::span<const Exact_rational::t> b);
+
+struct computed {
+  Exact_matrix::t matrix;
+};
+struct accelerated {
+  proven_matrix entries;
+};
+using power_result = std::variant<computed, accelerated>;
+
+power_result power_matrix(const Exact_matrix::progress_callback& progress, const Exact_matrix::t& p,
+                          const mpz_class& k);
+
+bool is_linear_solution(const Exact_linear_system::matrix& a, std::span<const Exact_rational::t> b,
+                        std::span<const Exact_rational::t> x);
+
+}  // namespace Exact_backend
