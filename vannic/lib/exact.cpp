@@ -1,0 +1,102 @@
+#include "exact.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace Vannic::Exact {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!is_digit(c)) return false;
+  return true;
+}
+
+mpz_class integer_of_digits(std::string_view digits) {
+  mpz_class z;
+  if (!digits.empty()) z.set_str(std::string(digits), 10);
+  return z;
+}
+
+mpz_class power_of_ten(unsigned long exponent) {
+  mpz_class p;
+  mpz_ui_pow_ui(p.get_mpz_t(), 10, exponent);
+  return p;
+}
+
+Parsed finite(t q) {
+  q.canonicalize();
+  return Parsed{Parsed::Kind::finite, std::move(q)};
+}
+
+const Parsed invalid{};
+const Parsed non_finite{Parsed::Kind::non_finite, t()};
+
+}  // namespace
+
+Parsed of_string(std::string_view text) {
+  if (text.empty()) return finite(t(0));
+  if (text == "inf" || text == "+inf" || text == "-inf" || text == "undef") return non_finite;
+
+  bool negative = false;
+  std::string_view rest = text;
+  if (rest.front() == '+' || rest.front() == '-') {
+    negative = rest.front() == '-';
+    rest.remove_prefix(1);
+  }
+
+  if (auto slash = rest.find('/'); slash != std::string_view::npos) {
+    std::string_view numerator = rest.substr(0, slash);
+    std::string_view denominator = rest.substr(slash + 1);
+    if (!all_digits(numerator) || !all_digits(denominator)) return invalid;
+    mpz_class n = integer_of_digits(numerator);
+    mpz_class d = integer_of_digits(denominator);
+    if (d == 0) return non_finite;
+    if (negative) n = -n;
+    return finite(t(n, d));
+  }
+
+  // Decimal: digits, an optional fraction, an optional exponent; at least one digit.
+  std::size_t i = 0;
+  while (i < rest.size() && is_digit(rest[i])) ++i;
+  std::string_view whole = rest.substr(0, i);
+  std::string_view fraction;
+  if (i < rest.size() && rest[i] == '.') {
+    std::size_t start = ++i;
+    while (i < rest.size() && is_digit(rest[i])) ++i;
+    fraction = rest.substr(start, i - start);
+  }
+  if (whole.empty() && fraction.empty()) return invalid;
+  long exponent = 0;
+  if (i < rest.size() && (rest[i] == 'e' || rest[i] == 'E')) {
+    std::string_view e = rest.substr(i + 1);
+    bool negative_exponent = false;
+    if (!e.empty() && (e.front() == '+' || e.front() == '-')) {
+      negative_exponent = e.front() == '-';
+      e.remove_prefix(1);
+    }
+    if (!all_digits(e)) return invalid;
+    auto [end, error] = std::from_chars(e.data(), e.data() + e.size(), exponent);
+    if (error != std::errc() || end != e.data() + e.size() || exponent > max_exponent) return invalid;
+    if (negative_exponent) exponent = -exponent;
+    i = rest.size();
+  }
+  if (i != rest.size()) return invalid;
+
+  mpz_class digits = integer_of_digits(std::string(whole) + std::string(fraction));
+  if (negative) digits = -digits;
+  long scale = exponent - static_cast<long>(fraction.size());
+  if (scale >= 0) return finite(t(digits * power_of_ten(static_cast<unsigned long>(scale))));
+  return finite(t(digits, power_of_ten(static_cast<unsigned long>(-scale))));
+}
+
+std::string to_string(const t& q) {
+  if (q.get_den() == 1) return q.get_num().get_str();
+  return q.get_num().get_str() + "/" + q.get_den().get_str();
+}
+
+}  // namespace Vannic::Exact

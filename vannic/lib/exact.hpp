@@ -1,0 +1,32 @@
+#pragma once
+// Exact rational numbers as they cross the protocol: read from text (integers, fractions,
+// decimals with exponents) and written in canonical form ("0", "7", "-5/2").
+
+#include <gmpxx.h>
+
+#include <string>
+#include <string_view>
+
+namespace Vannic::Exact {
+
+// Always canonical: reduced, denominator positive.
+using t = mpq_class;
+
+struct Parsed {
+  enum class Kind { finite, non_finite, invalid };
+  Kind kind = Kind::invalid;
+  t value;  // meaningful when finite
+};
+
+// Largest decimal exponent accepted ("1e1000"): a few bytes of text must not turn into an
+// arbitrarily large number.
+inline constexpr long max_exponent = 1000;
+
+// Reads "7", "-3", "+2", "3/4", "-6/8", "2.5", ".5", "1e3", "-1.25E-2"; the empty text is zero.
+// "inf", "+inf", "-inf", "undef" and a zero denominator ("1/0", "0/0") are non-finite.
+Parsed of_string(std::string_view text);
+
+// "0", "-3", "5/2".
+std::string to_string(const t& q);
+
+}  // namespace Vannic::Exact

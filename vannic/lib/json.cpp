@@ -1,0 +1,117 @@
+#include "json.hpp"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstring>
+
+namespace Vannic::Json {
+
+namespace {
+
+// Forwards every parse event to the document and stops the reader once nesting goes deeper
+// than `max_depth`.
+class Depth_guard {
+ public:
+  explicit Depth_guard(Document& document) : document_(document) {}
+  bool too_deep() const { return too_deep_; }
+
+  bool Null() { return document_.Null(); }
+  bool Bool(bool b) { return document_.Bool(b); }
+  bool Int(int i) { return document_.Int(i); }
+  bool Uint(unsigned u) { return document_.Uint(u); }
+  bool Int64(int64_t i) { return document_.Int64(i); }
+  bool Uint64(uint64_t u) { return document_.Uint64(u); }
+  bool Double(double d) { return document_.Double(d); }
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return document_.RawNumber(s, n, copy); }
+  bool String(const char* s, rapidjson::SizeType n, bool copy) { return document_.String(s, n, copy); }
+  bool Key(const char* s, rapidjson::SizeType n, bool copy) { return document_.Key(s, n, copy); }
+  bool StartObject() { return enter() && document_.StartObject(); }
+  bool EndObject(rapidjson::SizeType n) { --depth_; return document_.EndObject(n); }
+  bool StartArray() { return enter() && document_.StartArray(); }
+  bool EndArray(rapidjson::SizeType n) { --depth_; return document_.EndArray(n); }
+
+ private:
+  bool enter() {
+    if (++depth_ <= max_depth) return true;
+    too_deep_ = true;
+    return false;
+  }
+  Document& document_;
+  int depth_ = 0;
+  bool too_deep_ = false;
+};
+
+constexpr unsigned parse_flags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
+                                 rapidjson::kParseFullPrecisionFlag;
+
+}  // namespace
+
+std::variant<Document, Syntax_error> parse(std::string_view text) {
+  Document document;
+  rapidjson::ParseResult result;
+  bool too_deep = false;
+  auto generate = [&](Document& target) {
+    Depth_guard guard(target);
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(stream);
+    rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>> reader;
+    result = reader.Parse<parse_flags>(input, guard);
+    too_deep = guard.too_deep();
+    return !result.IsError();
+  };
+  document.Populate(generate);
+  if (too_deep) return Syntax_error{"Nesting deeper than " + std::to_string(max_depth) + " levels."};
+  if (result.IsError()) {
+    return Syntax_error{std::string(rapidjson::GetParseError_En(result.Code())) + " (at byte " +
+                        std::to_string(result.Offset()) + ")"};
+  }
+  return document;
+}
+
+std::string to_string(const Value& value, std::size_t initial_capacity) {
+  rapidjson::StringBuffer buffer(nullptr, initial_capacity);
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  value.Accept(writer);
+  return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+const Value* member(const Value& value, std::string_view key) {
+  if (!value.IsObject()) return nullptr;
+  for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+    const Value& name = it->name;
+    if (name.GetStringLength() == key.size() && std::memcmp(name.GetString(), key.data(), key.size()) == 0) {
+      return &it->value;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<std::string_view> as_string(const Value* value) {
+  if (value == nullptr || !value->IsString()) return std::nullopt;
+  return std::string_view(value->GetString(), value->GetStringLength());
+}
+
+Value string(std::string_view text, Allocator& allocator) {
+  return Value(text.data(), static_cast<rapidjson::SizeType>(text.size()), allocator);
+}
+
+Object& Object::add(const char* key, Value value) {
+  value_.AddMember(rapidjson::StringRef(key), value, allocator_);
+  return *this;
+}
+
+Object& Object::add(const char* key, const std::optional<std::string>& text) {
+  return add(key, text ? string(*text, allocator_) : null());
+}
+
+Object& Object::add(const char* key, std::optional<std::string_view> text) {
+  return add(key, text ? string(*text, allocator_) : null());
+}
+
+Object& Object::add(const char* key, std::optional<bool> b) { return add(key, b ? boolean(*b) : null()); }
+
+}  // namespace Vannic::Json

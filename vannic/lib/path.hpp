@@ -1,0 +1,63 @@
+#pragma once
+// What the single-source searches share: resolving a start or target identifier, the parent
+// pointers they leave behind, and the path walked back over them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graph.hpp"
+#include "json.hpp"
+
+namespace Vannic::Path {
+
+struct Parent {
+  int vertex;  // vertex position
+  int edge;    // edge position
+};
+
+using Parents = std::vector<std::optional<Parent>>;
+
+struct t {
+  std::vector<std::string> vertex_ids;
+  std::vector<std::string> edge_ids;
+};
+
+// Start and optional target of a search: search mode exactly when there is a target.
+struct Search_parameters {
+  std::string start_id;
+  std::optional<std::string> target_id;
+};
+
+// {"startId", "mode"} and, in search mode only, "targetId".
+Json::Value parameters_to_json(const Search_parameters& parameters, Json::Allocator& allocator);
+
+inline const char* mode_name(const Search_parameters& parameters) {
+  return parameters.target_id ? "search" : "traversal";
+}
+
+// The vertex position of `id`; an unknown one is refused with
+// "unknown <algorithm> <role> vertex: <id>".
+int resolve(const Graph::t& graph, std::string_view id, std::string_view algorithm, std::string_view role);
+
+// Walks from the target back to the start over the parents. A vertex other than the start
+// without a parent raises the Failure `missing_parent`; when `cycle` is given, following n
+// parents raises it.
+t walk(const Graph::t& graph, int start, int target, const Parents& parents, const char* missing_parent,
+       const char* cycle = nullptr);
+
+// null, or {"vertexIds", "edgeIds"}.
+Json::Value to_json(const std::optional<t>& path, Json::Allocator& allocator);
+
+// The identifiers of these vertex positions, as an array.
+Json::Value vertex_ids_json(const Graph::t& graph, const std::vector<int>& vertices, Json::Allocator& allocator);
+
+// {"kind": "examine-edge", "edgeId", "fromId", "toId"}.
+Json::Value examine_edge_json(const Graph::t& graph, int edge, int from, int to, Json::Allocator& allocator);
+
+// The parent's vertex and edge identifiers, or nothing.
+std::optional<std::string_view> parent_vertex_id(const Graph::t& graph, const std::optional<Parent>& parent);
+std::optional<std::string_view> parent_edge_id(const Graph::t& graph, const std::optional<Parent>& parent);
+
+}  // namespace Vannic::Path

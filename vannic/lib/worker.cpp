@@ -1,0 +1,141 @@
+#include "worker.hpp"
+
+#include <fcntl.h>
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+#include <system_error>
+#include <vector>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "worker_api/worker_api.hpp"
+
+namespace Vannic {
+
+namespace {
+
+void write_line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// Waits until standard input is readable; `zero_timeout` only asks.
+bool readable(bool zero_timeout) {
+  for (;;) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(STDIN_FILENO, &set);
+    timeval zero{0, 0};
+    int ready = select(STDIN_FILENO + 1, &set, nullptr, nullptr, zero_timeout ? &zero : nullptr);
+    if (ready >= 0) return ready > 0;
+    if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "select");
+  }
+}
+
+}  // namespace
+
+void emit(const Json::Value& document) {
+  rapidjson::StringBuffer buffer(nullptr, 4096);
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  document.Accept(writer);
+  write_line(std::string_view(buffer.GetString(), buffer.GetSize()));
+}
+
+Json::Value failure(const Json::Value* request, std::string_view code, std::string_view message,
+                    Json::Allocator& allocator) {
+  return Worker_api::failure(request, code, message, allocator);
+}
+
+namespace Input {
+
+t::t() : saved_flags_(fcntl(STDIN_FILENO, F_GETFL)) {
+  if (saved_flags_ < 0 || fcntl(STDIN_FILENO, F_SETFL, saved_flags_ | O_NONBLOCK) < 0) {
+    throw std::system_error(errno, std::generic_category(), "set_nonblock");
+  }
+}
+
+t::~t() { fcntl(STDIN_FILENO, F_SETFL, saved_flags_); }
+
+void append(t& buffer, std::string_view chunk) {
+  std::size_t start = 0;
+  for (std::size_t newline = chunk.find('\n'); newline != std::string_view::npos;
+       newline = chunk.find('\n', start)) {
+    buffer.pending.append(chunk.substr(start, newline - start));
+    buffer.lines.push_back(std::move(buffer.pending));
+    buffer.pending.clear();
+    start = newline + 1;
+  }
+  buffer.pending.append(chunk.substr(start));
+}
+
+void drain(t& buffer) {
+  if (buffer.eof) return;
+  std::vector<char> chunk(65536);
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, chunk.data(), chunk.size());
+    if (n > 0) {
+      append(buffer, std::string_view(chunk.data(), static_cast<std::size_t>(n)));
+    } else if (n == 0) {
+      buffer.eof = true;
+      if (!buffer.pending.empty()) {
+        buffer.lines.push_back(std::move(buffer.pending));
+        buffer.pending.clear();
+      }
+      return;
+    } else if (errno == EINTR) {
+      continue;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      return;
+    } else {
+      throw std::system_error(errno, std::generic_category(), "read");
+    }
+  }
+}
+
+void poll(t& buffer) {
+  if (!buffer.eof && readable(true)) drain(buffer);
+}
+
+std::optional<std::string> first(t& buffer) {
+  for (;;) {
+    if (!buffer.lines.empty()) {
+      std::string line = std::move(buffer.lines.front());
+      buffer.lines.pop_front();
+      return line;
+    }
+    if (buffer.eof) return std::nullopt;
+    readable(false);
+    drain(buffer);
+  }
+}
+
+}  // namespace Input
+
+void request_loop() {
+  std::ios::sync_with_stdio(false);
+  std::string line;
+  while (std::getline(std::cin, line)) write_line(Worker_api::handle_json(line));
+  if (std::cin.bad()) throw std::system_error(errno, std::generic_category(), "read");
+}
+
+void worker() {
+  Input::t input;
+  std::optional<std::string> line = Input::first(input);
+  if (!line) return;
+  auto parsed = Json::parse(*line);
+  Json::Document response;
+  if (auto* error = std::get_if<Json::Syntax_error>(&parsed)) {
+    emit(failure(nullptr, "invalid_json", error->message, response.GetAllocator()));
+    return;
+  }
+  const Json::Document& request = std::get<Json::Document>(parsed);
+  emit(Worker_api::execute(request, response.GetAllocator()));
+}
+
+}  // namespace Vannic

@@ -1,0 +1,85 @@
+#include "worker_api/worker_api.hpp"
+
+#include "errors.hpp"
+#include "graph.hpp"
+#include "worker_api/arguments.hpp"
+#include "worker_api/operation_table.hpp"
+
+namespace Vannic::Worker_api {
+
+namespace {
+
+Json::Value echo(const Json::Value* request, std::string_view key, Json::Allocator& allocator) {
+  const Json::Value* value = request ? member(*request, key) : nullptr;
+  return value ? Json::copy(*value, allocator) : Json::null();
+}
+
+// The operation's value: tree and heap operations are recognised by name first; every other
+// request has its graph read before the name is examined further.
+Json::Value dispatch(const Json::Value& request, Json::Allocator& allocator) {
+  auto name = Json::as_string(member(request, "operation"));
+  const Operation_table::Entry* entry = name ? Operation_table::find(*name) : nullptr;
+  if (entry != nullptr && !entry->reads_graph) return entry->run({request, allocator, nullptr});
+
+  Graph::t graph = Graph::of_json(Arguments::object(request, "graph"));
+  if (entry == nullptr) throw Invalid_argument("unsupported operation");
+  return entry->run({request, allocator, &graph});
+}
+
+}  // namespace
+
+void validate_request(const Json::Value& request) {
+  if (Json::as_string(member(request, "protocol")) != protocol) throw Invalid_argument("unsupported protocol");
+  if (Json::as_string(member(request, "kind")) != "request") throw Invalid_argument("expected a request");
+  auto id = Json::as_string(member(request, "requestId"));
+  if (!id || id->empty()) throw Invalid_argument("requestId must be a nonempty string");
+}
+
+Json::Object envelope(std::string_view kind, const Json::Value* request, Json::Allocator& allocator) {
+  Json::Object object(allocator);
+  object.add("protocol", protocol)
+      .add("kind", kind)
+      .add("requestId", echo(request, "requestId", allocator))
+      .add("operation", echo(request, "operation", allocator));
+  return object;
+}
+
+Json::Value failure(const Json::Value* request, std::string_view code, std::string_view message,
+                    Json::Allocator& allocator) {
+  Json::Value error = Json::Object(allocator).add("code", code).add("message", message).take();
+  Json::Value outcome = Json::Object(allocator).add("kind", "failed").add("error", std::move(error)).take();
+  return envelope("response", request, allocator).add("outcome", std::move(outcome)).take();
+}
+
+Json::Value execute(const Json::Value& request, Json::Allocator& allocator) {
+  Json::Value value;
+  try {
+    validate_request(request);
+    value = dispatch(request, allocator);
+  } catch (const Invalid_argument& refusal) {
+    return failure(&request, "invalid_request", refusal.what(), allocator);
+  }
+  Json::Value outcome = Json::Object(allocator).add("kind", "completed").add("value", std::move(value)).take();
+  return envelope("response", &request, allocator).add("outcome", std::move(outcome)).take();
+}
+
+std::string handle_json(std::string_view text) {
+  auto parsed = Json::parse(text);
+  Json::Document response;
+  if (auto* error = std::get_if<Json::Syntax_error>(&parsed)) {
+    Json::Value answer = failure(nullptr, "invalid_json", error->message, response.GetAllocator());
+    return Json::to_string(answer);
+  }
+  Json::Value answer = execute(std::get<Json::Document>(parsed), response.GetAllocator());
+  return Json::to_string(answer);
+}
+
+Json::Value capabilities(Json::Allocator& allocator) {
+  return Json::Object(allocator)
+      .add("protocol", protocol)
+      .add("kind", "capabilities")
+      .add("operations", Json::strings(operation_names, allocator))
+      .take();
+}
+
+}  // namespace Vannic::Worker_api

@@ -1,0 +1,119 @@
+#include "shortest_path/dijkstra.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support.hpp"
+
+namespace {
+
+using namespace Vannic;
+
+// a→b 2, a→c 5, b→c 1/2 (written 10/20).
+const std::string abc = Support::graph("directed", {{"a"}, {"b"}, {"c"}},
+                                       {{"e1", "a", "b", "2"}, {"e2", "a", "c", "5"}, {"e3", "b", "c", "10/20"}});
+
+Json::Document dijkstra(const std::string& graph, const std::string& arguments) {
+  return Support::answer(Support::request("shortest-path.dijkstra", R"("graph":)" + graph + "," + arguments));
+}
+
+std::string q(const char* s) { return s ? std::string("\"") + s + "\"" : std::string("null"); }
+
+std::string record(const char* v, const char* d, bool finalized, const char* parent = nullptr, const char* edge = nullptr) {
+  return std::string(R"({"vertexId":")") + v + R"(","distance":")" + d + R"(","finalized":)" + (finalized ? "true" : "false") +
+         R"(,"parentVertexId":)" + q(parent) + R"(,"parentEdgeId":)" + q(edge) + "}";
+}
+std::string improve(const char* v, const char* d, const char* parent, const char* edge, const char* previous) {
+  return R"({"kind":"improve-distance","vertex":)" + record(v, d, false, parent, edge) + R"(,"previousDistance":)" + q(previous) + "}";
+}
+std::string finalize(const char* v, const char* d, const char* parent = nullptr, const char* edge = nullptr) {
+  return R"({"kind":"finalize","vertex":)" + record(v, d, true, parent, edge) + "}";
+}
+std::string examine(const char* e, const char* from, const char* to) {
+  return std::string(R"({"kind":"examine-edge","edgeId":")") + e + R"(","fromId":")" + from + R"(","toId":")" + to + "\"}";
+}
+std::string stop(const char* reason) { return std::string(R"({"kind":"stop","reason":")") + reason + "\"}"; }
+
+TEST(Dijkstra, TracesATraversal) {
+  const auto response = dijkstra(abc, R"("mode":"traversal","startId":"a")");
+  const Json::Value& run = Support::value(response);
+  EXPECT_EQ(Support::trace(run),
+            (std::vector<std::string>{improve("a", "0", nullptr, nullptr, nullptr), finalize("a", "0"), examine("e1", "a", "b"),
+                                      improve("b", "2", "a", "e1", nullptr), examine("e2", "a", "c"),
+                                      improve("c", "5", "a", "e2", nullptr), finalize("b", "2", "a", "e1"), examine("e3", "b", "c"),
+                                      improve("c", "5/2", "b", "e3", "5"), finalize("c", "5/2", "b", "e3"), stop("exhausted")}));
+  EXPECT_EQ(Support::text(*Json::member(run, "result")),
+            R"({"startId":"a","mode":"traversal","targetId":null,"distances":[)" + record("a", "0", true) + "," +
+                record("b", "2", true, "a", "e1") + "," + record("c", "5/2", true, "b", "e3") +
+                R"(],"finalizedVertexIds":["a","b","c"],"found":null,"path":null})");
+  // The input repeats the graph with canonical weights.
+  EXPECT_NE(Support::text(*Json::member(run, "input")).find(R"("weight":"1/2")"), std::string::npos);
+}
+
+TEST(Dijkstra, SearchStopsOnceTheTargetIsSettled) {
+  const auto response = dijkstra(abc, R"("mode":"search","targetId":"b","startId":"a")");
+  const Json::Value& run = Support::value(response);
+  auto events = Support::trace(run);
+  ASSERT_EQ(events.size(), 8u);
+  EXPECT_EQ(events[6], finalize("b", "2", "a", "e1"));
+  EXPECT_EQ(events[7], stop("target-found"));
+  EXPECT_EQ(Support::text(*Json::member(run, "result")),
+            R"({"startId":"a","mode":"search","targetId":"b","distances":[)" + record("a", "0", true) + "," +
+                record("b", "2", true, "a", "e1") + "," + record("c", "5", false, "a", "e2") +
+                R"(],"finalizedVertexIds":["a","b"],"found":true,"path":{"vertexIds":["a","b"],"edgeIds":["e1"]}})");
+}
+
+TEST(Dijkstra, EdgeCases) {
+  struct Case { std::string graph, arguments; std::vector<std::string> trace; std::string result_tail; };
+  const Case cases[] = {
+      {abc, R"("mode":"search","targetId":"a","startId":"a")",
+       {improve("a", "0", nullptr, nullptr, nullptr), finalize("a", "0"), stop("target-found")},
+       R"("found":true,"path":{"vertexIds":["a"],"edgeIds":[]}})"},
+      {abc, R"("mode":"search","targetId":"a","startId":"c")",
+       {improve("c", "0", nullptr, nullptr, nullptr), finalize("c", "0"), stop("exhausted")}, R"("found":false,"path":null})"},
+      // Equal distances settle in name order (y before z) whatever the discovery order; the second
+      // of two equal parallel edges changes nothing; a self-loop at a settled vertex is examined.
+      {Support::graph("directed", {{"s"}, {"z"}, {"y"}},
+                      {{"p1", "s", "z", "0"}, {"p2", "s", "z", "0"}, {"l", "z", "z", "1"}, {"q", "s", "y", "0"}}),
+       R"("mode":"traversal","startId":"s")",
+       {improve("s", "0", nullptr, nullptr, nullptr), finalize("s", "0"), examine("q", "s", "y"),
+        improve("y", "0", "s", "q", nullptr), examine("p1", "s", "z"), improve("z", "0", "s", "p1", nullptr),
+        examine("p2", "s", "z"), finalize("y", "0", "s", "q"), finalize("z", "0", "s", "p1"), examine("l", "z", "z"),
+        stop("exhausted")},
+       R"("found":null,"path":null})"},
+  };
+  for (const Case& c : cases) {
+    const auto response = dijkstra(c.graph, c.arguments);
+  const Json::Value& run = Support::value(response);
+    EXPECT_EQ(Support::trace(run), c.trace) << c.arguments;
+    std::string result = Support::text(*Json::member(run, "result"));
+    EXPECT_EQ(result.substr(result.find("\"found\"")), c.result_tail);
+  }
+}
+
+TEST(Dijkstra, WorksOnThreeVerticesWithMixedWeightForms) {
+  // Weights "2", "10/2", "0.5": a→b 2, a→c 10/2, b→c 0.5.
+  const std::string g = Support::graph("directed", {{"a"}, {"b"}, {"c"}},
+                                       {{"e1", "a", "b", "2"}, {"e2", "a", "c", "10/2"}, {"e3", "b", "c", "0.5"}});
+  const auto response = dijkstra(g, R"("mode":"search","targetId":"c","startId":"a")");
+  const Json::Value& run = Support::value(response);
+  std::string result = Support::text(*Json::member(run, "result"));
+  for (const char* d : {R"("vertexId":"a","distance":"0")", R"("vertexId":"b","distance":"2")", R"("vertexId":"c","distance":"5/2")"})
+    EXPECT_NE(result.find(d), std::string::npos) << d;
+  EXPECT_EQ(Support::trace(run).back(), stop("target-found"));
+}
+
+TEST(Dijkstra, Refusals) {
+  struct Case { std::string graph, arguments, message; };
+  const std::string negative = Support::graph("directed", {{"a"}, {"b"}, {"c"}},
+                                              {{"e1", "a", "b", "0"}, {"e2", "c", "b", "-1/3"}, {"e3", "c", "a", "-1"}});
+  const Case cases[] = {
+      // Even an unreachable negative edge refuses the run, before identifiers are resolved.
+      {negative, R"("mode":"traversal","startId":"zz")", "Dijkstra requires nonnegative weights; negative edge: e2"},
+      {abc, R"("mode":"traversal","startId":"zz")", "unknown Dijkstra start vertex: zz"},
+      {abc, R"("mode":"search","targetId":"zz","startId":"a")", "unknown Dijkstra target vertex: zz"},
+      {abc, R"("mode":"fast","startId":"a")", "Dijkstra mode must be traversal or search"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Support::failure_message(dijkstra(c.graph, c.arguments)), c.message);
+}
+
+}  // namespace

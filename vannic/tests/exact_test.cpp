@@ -1,0 +1,30 @@
+#include "exact.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Vannic::Exact::Parsed;
+
+TEST(Exact, ReadsTheNumberFormsAndWritesThemCanonically) {
+  struct Case { const char* text; const char* canonical; };
+  for (auto c : {Case{"3", "3"}, Case{"3/1", "3"}, Case{"6/2", "3"}, Case{"0.5", "1/2"}, Case{"-2/4", "-1/2"},
+                 Case{"", "0"}, Case{"-0", "0"}, Case{"+7", "7"}, Case{"-6/8", "-3/4"}, Case{"2.5", "5/2"},
+                 Case{"1e3", "1000"}, Case{"-1.25E-2", "-1/80"}, Case{".5", "1/2"}, Case{"5.", "5"},
+                 Case{"0/5", "0"}, Case{"10/2", "5"}, Case{"123456789012345678901234567890", "123456789012345678901234567890"}}) {
+    Parsed p = Vannic::Exact::of_string(c.text);
+    ASSERT_EQ(p.kind, Parsed::Kind::finite) << c.text;
+    EXPECT_EQ(Vannic::Exact::to_string(p.value), c.canonical) << c.text;
+  }
+}
+
+TEST(Exact, TellsNonFiniteFromMalformed) {
+  for (const char* text : {"inf", "+inf", "-inf", "undef", "1/0", "0/0", "-3/0"})
+    EXPECT_EQ(Vannic::Exact::of_string(text).kind, Parsed::Kind::non_finite) << text;
+  for (const char* text : {"abc", "1/", "/2", "1/-2", "1.2.3", "e5", "1e", " 1", "1 ", "--1", "0x10", "1/2/3",
+                           "1.5/2", "1e1001", "NaN"})
+    EXPECT_EQ(Vannic::Exact::of_string(text).kind, Parsed::Kind::invalid) << text;
+  EXPECT_EQ(Vannic::Exact::of_string("1e-1000").kind, Parsed::Kind::finite);
+}
+
+}  // namespace

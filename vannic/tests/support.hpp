@@ -1,0 +1,55 @@
+#pragma once
+// Helpers shared by the engine's tests: building request lines, answering them in process,
+// and running the real program.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json.hpp"
+
+namespace Vannic::Support {
+
+struct Node {
+  Node(std::string id, std::string name = "") : id(std::move(id)), name(std::move(name)) {}
+  std::string id;
+  std::string name;  // the id when empty
+};
+
+struct Edge {
+  std::string id, from, to, weight;
+};
+
+// {"mode", "nodes", "edges"} text; nodes named after their ids unless given names.
+std::string graph(std::string_view mode, std::vector<Node> nodes, std::vector<Edge> edges);
+
+// A request line: the envelope with this operation, then `members` (text of further members,
+// without braces), e.g. request("traversal.bfs", R"("graph":{...},"mode":"traversal")").
+std::string request(std::string_view operation, std::string_view members);
+
+// Answers the line in process and parses the response.
+Json::Document answer(std::string_view line);
+
+// The "value" of a completed response; fails the test otherwise.
+const Json::Value& value(const Json::Document& response);
+const Json::Value& value(const Json::Document&& response) = delete;
+
+// The message of a failed response ("" when it did not fail).
+std::string failure_message(const Json::Document& response);
+
+// Compact text of a value.
+std::string text(const Json::Value& value);
+
+// The compact text of every trace event.
+std::vector<std::string> trace(const Json::Value& run_value);
+
+struct Process_result {
+  std::string out, err;
+  int status;
+};
+
+// Runs build/bin/<program> (from ZELVORA_BIN) with these arguments and standard input text.
+Process_result run_program(std::string_view program, const std::vector<std::string>& arguments, std::string_view input);
+
+}  // namespace Vannic::Support
