@@ -1,0 +1,87 @@
+#pragma once
+// Canonical values: the tagged data model of every argument and result on the protocols.
+// Exact rationals and big integers travel without loss, numbers have one text per double
+// (NaN, the infinities and negative zero included), null and undefined stay apart, objects and
+// arrays keep their order.
+
+#include <gmpxx.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "compatibility/json_text.hpp"
+#include "foundation/exact_rational.hpp"
+#include "foundation/result.hpp"
+
+namespace Canonical_value {
+
+// The number payload: four special values, or a finite double.
+struct number {
+  enum kind_t { NaN, Infinity, Negative_infinity, Negative_zero, Finite };
+  kind_t kind = Finite;
+  double finite = 0;  // meaningful for Finite only
+
+  // The case of a double: NaN, an infinity, -0.0 (by its bits) or Finite.
+  static number of_double(double d);
+  double to_double() const;
+  friend bool operator==(const number&, const number&);
+};
+
+struct t;
+using field = std::pair<std::string, t>;
+
+struct Null {};
+struct Undefined {};
+struct Boolean { bool value; };
+struct String { std::string value; };
+struct Number { number value; };
+struct Bigint { mpz_class value; };
+struct Rational { Exact_rational::t value; };
+struct Rational_with_coprime_proof { std::string numerator, denominator, coprime_inverse; };
+struct Array { std::vector<t> items; };
+struct Object { std::vector<field> fields; };
+
+using variant = std::variant<Null, Undefined, Boolean, String, Number, Bigint, Rational,
+                             Rational_with_coprime_proof, Array, Object>;
+
+struct t {
+  variant v;
+
+  t() : v(Undefined{}) {}
+  template <class C, class = std::enable_if_t<!std::is_same_v<std::decay_t<C>, t>>>
+  t(C&& c) : v(std::forward<C>(c)) {}
+
+  template <class C> const C* as() const { return std::get_if<C>(&v); }
+  template <class C> bool is() const { return std::holds_alternative<C>(v); }
+};
+
+// Shorthands for building values.
+t string(std::string_view s);
+t number_of(double d);  // Number of a double, by `number::of_double`
+t rational(const Exact_rational::t& q);
+t bigint(const mpz_class& z);
+
+// Deepest Array/Object nesting accepted by `of_json`.
+inline constexpr int max_depth = 256;
+
+Json_text::value to_json(const t& v, Json_text::allocator& a);
+Result::t<t> of_json(const Json_text::value& json);
+
+std::string number_text(const number& n);
+bool equal(const t& a, const t& b);
+// The first field with that name.
+const t* object_field(std::string_view name, const std::vector<field>& fields);
+// Same, on any value: nothing unless it is an Object.
+const t* object_field(std::string_view name, const t& v);
+bool decimal_integer(std::string_view text);
+
+std::string normalize_exponent(const std::string& s);
+std::string shortest_roundtrip(double d);
+std::string fixed_of_scientific(const std::string& s);
+std::string default_finite_number_string(double d);
+
+}  // namespace Canonical_value

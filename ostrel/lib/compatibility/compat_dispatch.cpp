@@ -1,0 +1,113 @@
+#include "compatibility/compat_dispatch.hpp"
+
+#include <stdexcept>
+
+#include "compatibility/compat_error.hpp"
+#include "compatibility/format_compat.hpp"
+#include "compatibility/ordering_compat.hpp"
+#include "compatibility/weight_compat.hpp"
+
+namespace Compat_dispatch {
+
+namespace {
+
+// The entry of a family whose operations this engine does not run yet: a failure that is not
+// a compatibility error, so the worker answers it as an internal failure naming the operation.
+entry not_built(std::string_view family_name) {
+  return [family_name](Callback_runtime::t&, const std::string& name, const arguments&) -> Canonical_value::t {
+    throw std::logic_error("the " + std::string(family_name) +
+                           " operations are not available in this build of Ostrel: " + name);
+  };
+}
+
+std::vector<family> make_families() {
+  return {
+      {"Weight",
+       {"ChainWeights.addRational", "ChainWeights.compareRational", "ChainWeights.formatWeightLabel",
+        "ChainWeights.isProbabilityRational", "ChainWeights.makeRational", "ChainWeights.multiplyRational",
+        "ChainWeights.parseWeight", "ChainWeights.rationalEqualsOne", "ChainWeights.rationalToNumber",
+        "ChainWeights.rationalToWeightText", "ChainWeights.sumRationals"},
+       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+         return Weight_compat::invoke(name, args);
+       }},
+      {"Matrix",
+       {"MarkovChainAnalysis.advanceRationalDistribution", "MarkovChainAnalysis.extractStartingDistribution",
+        "MarkovChainAnalysis.powerRationalMatrix", "MarkovChainMatrix.evolveRationalDistribution"},
+       not_built("matrix")},
+      {"Linear system", {"MarkovChainLinearSystem.solveRationalLinearSystem"}, not_built("linear-system")},
+      {"Graph",
+       {"MarkovChainAnalysis.buildTransitionMatrix", "MarkovChainAnalysis.effectiveEdgeWeightRational",
+        "MarkovChainAnalysis.invalidProbabilityNodes", "MarkovChainAnalysis.outgoingProbabilitySum",
+        "MarkovChainAnalysis.zeroProbabilityEdgeGroups"},
+       not_built("graph")},
+      {"Distribution",
+       {"MarkovChainAnalysis.aggregateStartingDistributionValues", "MarkovChainAnalysis.evolveStartingDistribution",
+        "MarkovChainAnalysis.normalizeStartingDistribution", "MarkovChainAnalysis.totalVariationDistance"},
+       not_built("distribution")},
+      {"Ordering",
+       {"MarkovChainAnalysis.compareStateNames"},
+       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+         return Ordering_compat::invoke(name, args);
+       }},
+      {"Structure",
+       {"MarkovChainAnalysis.analyzeChain", "MarkovChainAnalysis.analyzeStationaryDecomposition",
+        "MarkovChainAnalysis.groupStationaryDistribution"},
+       not_built("structure analysis")},
+      {"Passage",
+       {"MarkovChainAnalysis.analyzeCommuteTime", "MarkovChainAnalysis.analyzeExpectedVisitCounts",
+        "MarkovChainAnalysis.analyzeExpectedVisits", "MarkovChainAnalysis.analyzeFirstPassageDistributions",
+        "MarkovChainAnalysis.analyzeHittingTimes", "MarkovChainAnalysis.analyzePositiveReturnDistributions",
+        "MarkovChainAnalysis.analyzeSplittingProbabilities"},
+       not_built("passage analysis")},
+      {"Cover", {"MarkovChainAnalysis.analyzeCoverTimes"}, not_built("cover-time analysis")},
+      {"Edge cover", {"MarkovChainAnalysis.analyzeEdgeCoverTimes"}, not_built("edge-cover-time analysis")},
+      {"Coalescence", {"MarkovChainAnalysis.analyzeCoalescenceTime"}, not_built("coalescence analysis")},
+      {"Mixing",
+       {"MarkovChainAnalysis.analyzeMixingProfile", "MarkovChainAnalysis.analyzeMixingTime"},
+       not_built("mixing analysis")},
+      {"Kemeny", {"MarkovChainAnalysis.analyzeKemenyConstant"}, not_built("Kemeny constant analysis")},
+      {"Entropy", {"MarkovChainAnalysis.analyzeEntropyRate"}, not_built("entropy-rate analysis")},
+      {"Conductance", {"MarkovChainAnalysis.analyzeConductance"}, not_built("conductance analysis")},
+      {"Spectral",
+       {"MarkovChainSpectral.DEFAULT_MAX_SWEEPS", "MarkovChainSpectral.DEFAULT_TOLERANCES",
+        "MarkovChainSpectral.decomposeSymmetricMatrix", "MarkovChainAnalysis.analyzeSpectralGap"},
+       not_built("spectral")},
+      {"Format",
+       {"MarkovChainAnalysis.compactNearbyRationalExpression", "MarkovChainAnalysis.compactPrimeFactorDenominator",
+        "MarkovChainAnalysis.compactPrimePowerDenominator", "MarkovChainAnalysis.compactReciprocalPrimePower",
+        "MarkovChainAnalysis.rationalRoundsToZeroAtDecimalPlaces",
+        "MarkovChainAnalysis.rationalScientificNotationParts"},
+       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+         return Format_compat::invoke(name, args);
+       }},
+      {"Archetypes",
+       {"MarkovChainArchetypes.MAX_HYPERCUBE_STATES", "MarkovChainArchetypes.recognizeChainArchetypes",
+        "MarkovChainAnalysis.buildStructuralProfile"},
+       not_built("archetype")},
+  };
+}
+
+}  // namespace
+
+const std::vector<family>& families() {
+  static const std::vector<family> table = make_families();
+  return table;
+}
+
+Canonical_value::t invoke(Callback_runtime::t& runtime, const std::string& name, const arguments& args) {
+  for (const family& f : families()) {
+    for (std::string_view member : f.members) {
+      if (member == name) return f.run(runtime, name, args);
+    }
+  }
+  Compat_error::raise_named("UnsupportedOperationError", "UnsupportedOperationError",
+                            "Ostrel implementation stage 9 does not implement the operation " + name,
+                            {{"code", Canonical_value::string("UNSUPPORTED_OPERATION")}});
+}
+
+const Canonical_value::t& argument(const arguments& args, std::size_t position) {
+  static const Canonical_value::t undefined = Canonical_value::Undefined{};
+  return position < args.size() ? args[position] : undefined;
+}
+
+}  // namespace Compat_dispatch

@@ -1,0 +1,37 @@
+#pragma once
+// JSON documents as the protocols read and write them: one compact document per line.
+// Parsing is iterative (no recursion on nesting) and keeps object fields in order, duplicates
+// included; integers stay apart from other numbers.
+
+#include <rapidjson/document.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Json_text {
+
+using value = rapidjson::Value;
+using document = rapidjson::Document;
+using allocator = rapidjson::Document::AllocatorType;
+
+// Deepest array/object nesting a request line may have.
+inline constexpr int max_depth = 1000;
+
+// Parses exactly one JSON document. On failure returns the reason (where and why the text is
+// not JSON, or that it nests too deeply).
+std::optional<std::string> parse(std::string_view line, document& into);
+
+// Compact text: no whitespace, standard escapes only, UTF-8 passed through.
+std::string print(const value& v);
+
+// A JSON string value holding a copy of the text.
+value string(std::string_view text, allocator& a);
+
+// The first field of that name in an object, or nullptr (also when v is not an object).
+const value* field(const value& v, std::string_view name);
+
+// True for a number written without fraction or exponent that fits 63 bits signed.
+bool is_integer(const value& v);
+
+}  // namespace Json_text

@@ -1,0 +1,165 @@
+#include "worker/ostrel.hpp"
+
+#include <flint/flint.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "compatibility/compat_error.hpp"
+#include "compatibility/protocol_v1.hpp"
+#include "worker/worker_api.hpp"
+
+namespace Ostrel {
+
+using Json_text::value;
+
+std::string flint_version() { return ::flint_version; }
+
+long long backend_calls() { return 0; }
+
+void emit(const value& document) {
+  std::string line = Json_text::print(document);
+  line += '\n';
+  if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0) {
+    throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+  }
+}
+
+value add_fields(std::vector<std::pair<std::string, value>> fields, value document, Json_text::allocator& a) {
+  if (!document.IsObject()) return document;
+  value out(rapidjson::kObjectType);
+  for (auto& [name, v] : fields) out.AddMember(Json_text::string(name, a), v, a);
+  for (auto& member : document.GetObject()) out.AddMember(member.name, member.value, a);
+  return out;
+}
+
+void loop(const std::function<void(const std::string&)>& handler) {
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  struct release {
+    char*& p;
+    ~release() { std::free(p); }
+  } guard{buffer};
+  for (;;) {
+    ssize_t length = getline(&buffer, &capacity, stdin);
+    if (length < 0) return;
+    std::string line(buffer, static_cast<std::size_t>(length));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    handler(line);
+  }
+}
+
+namespace {
+
+// Puts `backendCalls` (kernel calls made for this line) in front and writes the response.
+void finish(long long calls_before, value response, Json_text::allocator& a) {
+  std::vector<std::pair<std::string, value>> fields;
+  fields.emplace_back("backendCalls", value(static_cast<int64_t>(backend_calls() - calls_before)));
+  emit(add_fields(std::move(fields), std::move(response), a));
+}
+
+value parse_failure_worker(const std::string& message, Json_text::allocator& a) {
+  return Worker_api::failed(std::nullopt, std::nullopt, "invalid_json", "Invalid JSON request: " + message, a);
+}
+
+}  // namespace
+
+void process_worker_line(const std::string& line) {
+  long long calls_before = backend_calls();
+  Json_text::document request;
+  Json_text::document output;
+  auto& a = output.GetAllocator();
+  value response;
+  try {
+    if (auto error = Json_text::parse(line, request)) {
+      response = parse_failure_worker(*error, a);
+    } else {
+      const value* progress_field = Json_text::field(request, "progress");
+      Worker_api::progress_function progress;
+      if (progress_field != nullptr && progress_field->IsTrue()) {
+        const value* id = Json_text::field(request, "requestId");
+        const value* operation = Json_text::field(request, "operation");
+        progress = [&request, id, operation](const Canonical_value::t& v) {
+          Json_text::document line_document;
+          auto& la = line_document.GetAllocator();
+          value out(rapidjson::kObjectType);
+          out.AddMember("protocol", Json_text::string(Worker_api::protocol, la), la);
+          out.AddMember("kind", "progress", la);
+          out.AddMember("requestId", id ? value(*id, la) : value(rapidjson::kNullType), la);
+          out.AddMember("operation", operation ? value(*operation, la) : value(rapidjson::kNullType), la);
+          out.AddMember("progress", Canonical_value::to_json(v, la), la);
+          emit(out);
+        };
+      }
+      response = Worker_api::execute_json(progress ? &progress : nullptr, request, a);
+    }
+  } catch (const std::exception& e) {
+    response = parse_failure_worker(e.what(), a);
+  }
+  finish(calls_before, std::move(response), a);
+}
+
+void process_line(const std::string& line) {
+  long long calls_before = backend_calls();
+  Json_text::document request;
+  Json_text::document output;
+  auto& a = output.GetAllocator();
+  value response;
+  if (auto error = Json_text::parse(line, request)) {
+    value outcome(rapidjson::kObjectType);
+    outcome.AddMember("kind", "threw", a);
+    outcome.AddMember("error", Compat_error::to_json(Compat_error::named("SyntaxError", *error), a), a);
+    response = Protocol_v1::response(std::nullopt, std::nullopt, std::move(outcome), Callback_runtime::t{}, a);
+  } else {
+    response = Protocol_v1::execute_json(request, a);
+  }
+  finish(calls_before, std::move(response), a);
+}
+
+int main(const std::vector<std::string>& arguments) {
+  // A closed output pipe must fail the write (and so end the process with a fatal message)
+  // rather than kill the process silently.
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    if (arguments.empty()) {
+      loop(process_line);
+      return 0;
+    }
+    if (arguments.size() == 1) {
+      const std::string& flag = arguments[0];
+      Json_text::document output;
+      auto& a = output.GetAllocator();
+      if (flag == "--worker") {
+        loop(process_worker_line);
+        return 0;
+      }
+      if (flag == "--validate") {
+        std::vector<std::pair<std::string, value>> fields;
+        fields.emplace_back("backend", value("native-flint"));
+        fields.emplace_back("flintVersion", Json_text::string(flint_version(), a));
+        fields.emplace_back("backendCalls", value(static_cast<int64_t>(backend_calls())));
+        emit(add_fields(std::move(fields), Protocol_v1::validation_json(a), a));
+        return 0;
+      }
+      if (flag == "--list-operations") {
+        emit(Protocol_v1::operations_json(a));
+        return 0;
+      }
+      if (flag == "--worker-capabilities") {
+        emit(Worker_api::capabilities_json(a));
+        return 0;
+      }
+    }
+    std::fprintf(stderr, "%s\n", std::string(usage).c_str());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Ostrel: fatal error: %s\n", e.what());
+    return 2;
+  }
+}
+
+}  // namespace Ostrel

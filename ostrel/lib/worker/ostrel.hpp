@@ -1,0 +1,39 @@
+#pragma once
+// Ostrel's process entry: the command line, the two line protocols over standard input and
+// output, and the one-document modes.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "compatibility/json_text.hpp"
+
+namespace Ostrel {
+
+inline constexpr std::string_view usage =
+    "Usage: Ostrel [--validate|--list-operations|--worker|--worker-capabilities]";
+
+// Runs the mode the arguments (without the program path) select; returns the exit status.
+int main(const std::vector<std::string>& arguments);
+
+// Writes one compact document and a line feed, then flushes; a failed write throws.
+void emit(const Json_text::value& document);
+
+// The document with the extra fields in front of its own (a non-object is left as it is).
+Json_text::value add_fields(std::vector<std::pair<std::string, Json_text::value>> fields, Json_text::value document,
+                            Json_text::allocator& a);
+
+// Reads standard input line by line (the last line needs no line feed) until its end.
+void loop(const std::function<void(const std::string&)>& handler);
+
+void process_worker_line(const std::string& line);
+void process_line(const std::string& line);
+
+// The version text of the exact matrix library linked into this program.
+std::string flint_version();
+// Native kernel calls made so far in this process.
+long long backend_calls();
+
+}  // namespace Ostrel

@@ -1,0 +1,45 @@
+#pragma once
+// The worker protocol spoken with the application: request checks, execution, progress lines,
+// the response document and the capabilities document.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compatibility/canonical_value.hpp"
+#include "compatibility/json_text.hpp"
+
+namespace Worker_api {
+
+inline constexpr std::string_view protocol = "zelvora-chain-worker/v1";
+
+struct operation {
+  std::string_view worker;         // name on this protocol
+  std::string_view compatibility;  // name the dispatcher runs
+};
+// The 57 worker operations in capability order.
+const std::vector<operation>& operations();
+
+struct progress_place {
+  std::string_view worker;
+  long long argument_index;
+  std::vector<std::string> property_path;
+};
+const std::vector<progress_place>& progress_operations();
+
+using progress_function = std::function<void(const Canonical_value::t&)>;
+
+// The response (without `backendCalls`) to a parsed request. Never fails.
+Json_text::value execute_json(const progress_function* progress, const Json_text::value& request,
+                              Json_text::allocator& a);
+Json_text::value capabilities_json(Json_text::allocator& a);
+Json_text::value response(const std::optional<std::string>& request_id, const std::optional<std::string>& operation,
+                          Json_text::value outcome, Json_text::allocator& a);
+Json_text::value failed(const std::optional<std::string>& request_id, const std::optional<std::string>& operation,
+                        std::string_view code, std::string_view message, Json_text::allocator& a);
+std::optional<std::string> string_field(std::string_view name, const Json_text::value& document);
+std::optional<std::string> nonempty(std::optional<std::string> text);
+
+}  // namespace Worker_api
