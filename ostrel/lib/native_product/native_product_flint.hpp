@@ -1,0 +1,79 @@
+#pragma once
+// The bridge between the exact core and the native kernel over FLINT: four accelerated
+// operations (evolve, solve, power, mixing comparison), each one request text to the kernel
+// and one response text back, answering or declining (nothing), so that the caller computes
+// the value itself. `install` registers them; the bridge also counts accepted answers, which
+// every worker response reports as `backendCalls`.
+
+#include <gmpxx.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/mixing.hpp"
+#include "foundation/exact_backend.hpp"
+#include "foundation/exact_matrix.hpp"
+#include "foundation/exact_rational.hpp"
+
+namespace Native_product_flint {
+
+// What a progress callback threw while the kernel was running.
+struct Progress_callback_error {
+  std::exception_ptr error;
+};
+
+// Registers evolve, solve and power with `Exact_backend`, then the mixing accelerator.
+void install();
+
+std::optional<Exact_backend::vector> evolve_vector(std::span<const Exact_rational::t> v, const Exact_matrix::t& p,
+                                                   const mpz_class& k);
+std::optional<Exact_backend::vector> solve_linear_system(const Exact_linear_system::matrix& a,
+                                                         std::span<const Exact_rational::t> b);
+// A failing progress callback's own error propagates; every other failure declines.
+std::optional<Exact_backend::proven_matrix> power_matrix(const Exact_matrix::t& p, const mpz_class& k,
+                                                         const Exact_matrix::progress_callback& progress);
+std::optional<Mixing::accelerator> mixing_factory(const Exact_matrix::rows& p,
+                                                  const std::vector<Exact_rational::t>& target,
+                                                  const Exact_rational::t& epsilon);
+
+std::uint64_t call_count();
+void set_checkpoint(std::function<void()> checkpoint);
+bool fits_native_ulong(const mpz_class& z);
+
+// ---- Text protocol
+
+struct response_cursor {
+  std::vector<std::string> tokens;
+  std::size_t position = 0;
+};
+
+// Split at single spaces, empty pieces dropped.
+std::vector<std::string> tokens(const std::string& text);
+response_cursor cursor(std::vector<std::string> tokens);
+// Each throws Invalid_argument "native FLINT response ended early" when no token is left.
+std::string next(response_cursor& c);
+long next_int(response_cursor& c);
+double next_float(response_cursor& c);
+Exact_rational::t rational(response_cursor& c);
+// Reads the progress section: a count, then that many fractions handed to `progress`.
+void emit_progress(const Exact_matrix::progress_callback& progress, response_cursor& c);
+
+std::vector<std::string> rational_fields(const Exact_rational::t& q);
+std::vector<std::string> array_fields(std::span<const Exact_rational::t> v);
+std::vector<std::string> matrix_fields(const Exact_matrix::rows& p);
+
+// Sends one request; returns the cursor after the status, and the status. An "error" status
+// throws Invalid_argument "native FLINT rejected request: <reason>", except that a computation
+// over the size bound throws `Exact_size_limit::exceeded`: the exact path would only meet the
+// same bound again.
+std::pair<response_cursor, std::string> request(const Exact_matrix::progress_callback& progress,
+                                                const std::vector<std::string>& fields);
+
+}  // namespace Native_product_flint
