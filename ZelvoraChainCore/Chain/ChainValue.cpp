@@ -48,6 +48,12 @@ std::optional<ChainValue> ChainObject::take(std::string_view key) {
   return value;
 }
 
+std::optional<std::string> ChainObject::takeString(std::string_view key) {
+  auto value = take(key);
+  if (!value || value->stringValue() == nullptr) return std::nullopt;
+  return *value->stringValue();
+}
+
 bool ChainObject::erase(std::string_view key) { return take(key).has_value(); }
 std::size_t ChainObject::size() const { return members_.size(); }
 bool ChainObject::empty() const { return members_.empty(); }

@@ -34,6 +34,8 @@ class ChainObject {
   // Removes the member and gives its value, or nothing when there is none.
   std::optional<ChainValue> take(std::string_view key);
   bool erase(std::string_view key);
+  // Removes the member; gives its text when it was a string.
+  std::optional<std::string> takeString(std::string_view key);
 
   std::size_t size() const;
   bool empty() const;

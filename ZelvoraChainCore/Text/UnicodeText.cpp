@@ -42,6 +42,11 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
   return nfc(a) == nfc(b);
 }
 
+bool canonicallyEqualOptional(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+  if (!a || !b) return !a && !b;
+  return canonicallyEqual(*a, *b);
+}
+
 int canonicalCompare(std::string_view a, std::string_view b) {
   if (a == b) return 0;
   const int c = (Utf8::isASCII(a) && Utf8::isASCII(b)) ? a.compare(b) : nfc(a).compare(nfc(b));

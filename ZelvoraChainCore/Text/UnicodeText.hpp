@@ -2,6 +2,7 @@
 // Unicode operations the chain core needs beyond UTF-8 walking: canonical equivalence (texts are
 // compared after NFC normalisation) and full Unicode lower-casing.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ std::string nfc(std::string_view text);
 
 // True when the two texts are canonically equivalent.
 bool canonicallyEqual(std::string_view a, std::string_view b);
+
+// Absent equals only absent.
+bool canonicallyEqualOptional(const std::optional<std::string>& a, const std::optional<std::string>& b);
 
 // Three-way order of the NFC forms by code point (UTF-8 byte order).
 int canonicalCompare(std::string_view a, std::string_view b);
