@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "chain/validated_chain.hpp"
+
 namespace Archetypes {
 
 namespace {
@@ -53,6 +55,12 @@ int compare_state_id(std::string_view a, std::string_view b) {
   auto ub = utf16_units(b);
   auto c = std::lexicographical_compare_three_way(ua.begin(), ua.end(), ub.begin(), ub.end());
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::vector<std::string> state_id_texts(const Validated_chain::t& chain) {
+  std::vector<std::string> ids;
+  for (const auto& id : Validated_chain::state_ids(chain)) ids.push_back(State_id::to_string(id));
+  return ids;
 }
 
 std::vector<int> sorted_indices(const std::vector<std::string>& ids, std::vector<int> indices) {
@@ -145,6 +153,96 @@ bool is_absorbing(const Rows& rows, int i) {
     }
   }
   return true;
+}
+
+Classes closed_classes(const Validated_chain::t& chain, const std::vector<std::string>& ids) {
+  Classes classes;
+  for (const auto& component : Topology::closed_components(Validated_chain::topology(chain))) {
+    classes.push_back(sorted_indices(ids, std::vector<int>(component.begin(), component.end())));
+  }
+  std::vector<std::vector<std::uint16_t>> first_units;
+  for (const auto& c : classes) first_units.push_back(utf16_units(ids[c.front()]));
+  std::vector<int> order(classes.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int x, int y) { return first_units[x] < first_units[y]; });
+  Classes sorted;
+  for (int k : order) sorted.push_back(std::move(classes[k]));
+  return sorted;
+}
+
+std::vector<match> recognize(const Validated_chain::t& chain) {
+  const Rows rows = Exact_matrix::to_array_copy(Validated_chain::matrix(chain));
+  const auto ids = state_id_texts(chain);
+  const int n = static_cast<int>(rows.size());
+  const Adjacency a = positive_adjacency(rows, false);
+  const Adjacency w = weak_adjacency(a);
+  const bool symmetric = support_symmetric(a);
+  const bool is_connected = connected(a);
+  std::vector<int> degrees;
+  for (const auto& list : a) degrees.push_back(static_cast<int>(list.size()));
+  auto every_degree = [&](int d) {
+    return std::all_of(degrees.begin(), degrees.end(), [d](int k) { return k == d; });
+  };
+  std::vector<int> absorbing;
+  for (int i = 0; i < n; ++i) {
+    if (is_absorbing(rows, i)) absorbing.push_back(i);
+  }
+  const Classes closed = closed_classes(chain, ids);
+
+  std::vector<match> matches;
+  if (!absorbing.empty()) matches.push_back(Absorbing_structure{sorted_indices(ids, absorbing), closed});
+  if (closed.size() > 1) matches.push_back(Multiple_closed_classes{closed});
+  if (auto cycles = deterministic_permutation(rows, ids)) {
+    const bool single = cycles->size() == 1;
+    matches.push_back(Deterministic_permutation{*cycles});
+    if (single) matches.push_back(Deterministic_cycle{cycles->front()});
+  }
+  const auto walk = random_walk(rows, a);
+  if (walk) {
+    const bool regular = symmetric && every_degree(degrees[0]);
+    matches.push_back(
+        Simple_random_walk{walk->lazy, symmetric, walk->holding_probability, degrees, regular});
+  }
+  if (symmetric && n >= 2) {
+    if (auto order = infer_path(a, ids)) matches.push_back(Path_support{*order});
+  }
+  if (symmetric && n >= 3 && is_connected && every_degree(2)) matches.push_back(Cycle_support{});
+  if (symmetric && n >= 2 && every_degree(n - 1)) matches.push_back(Complete_graph_support{});
+  if (symmetric && n >= 3 && is_connected) {
+    std::vector<int> centers, leaves;
+    for (int i = 0; i < n; ++i) {
+      if (degrees[i] == n - 1) centers.push_back(i);
+      if (degrees[i] == 1) leaves.push_back(i);
+    }
+    if (centers.size() == 1 && static_cast<int>(leaves.size()) == n - 1) {
+      matches.push_back(Star_support{centers[0], leaves});
+    }
+  }
+  if (auto chain_order = birth_death(rows, w, ids)) {
+    matches.push_back(Birth_death_chain{chain_order->state_order, chain_order->steps});
+    if (auto ruin = gamblers_ruin(rows, chain_order->state_order)) {
+      matches.push_back(Gamblers_ruin{chain_order->state_order, ruin->first, ruin->second,
+                                      ruin->first == ruin->second});
+    }
+  }
+  const auto cube = recognize_hypercube(a, ids);
+  if (cube) matches.push_back(Hypercube_support{*cube});
+  if (cube && walk) {
+    matches.push_back(Hypercube_random_walk{walk->lazy, cube->dimension, walk->holding_probability});
+    if (walk->lazy && walk->holding_probability == Exact_rational::make_exn(1, 2)) {
+      matches.push_back(
+          Half_lazy_hypercube_kernel{cube->dimension, Exact_rational::make_exn(1, 2 * cube->dimension)});
+    }
+  }
+  if (auto heads = consecutive_heads(rows, absorbing)) matches.push_back(*heads);
+  if (auto sides = recognize_complete_bipartite_support(a, ids)) {
+    matches.push_back(Complete_bipartite_support{*sides});
+  }
+  if (auto grid = recognize_rectangular_grid_support(a, ids)) {
+    matches.push_back(Rectangular_grid_support{*grid});
+  }
+  return matches;
 }
 
 }  // namespace Archetypes

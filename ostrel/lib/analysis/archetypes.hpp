@@ -186,6 +186,8 @@ std::vector<match> recognize(const Validated_chain::t& chain);
 std::vector<std::uint16_t> utf16_units(std::string_view id);
 // -1, 0 or 1: lexicographic order of the UTF-16 code units, a proper prefix first.
 int compare_state_id(std::string_view a, std::string_view b);
+// The chain's state ids as texts, in state order.
+std::vector<std::string> state_id_texts(const Validated_chain::t& chain);
 // The indices stably sorted by the id order of their ids.
 std::vector<int> sorted_indices(const std::vector<std::string>& ids, std::vector<int> indices);
 

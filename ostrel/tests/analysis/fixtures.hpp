@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "chain/validated_chain.hpp"
 #include "foundation/exact_rational.hpp"
 
 namespace fixtures {
@@ -82,6 +84,36 @@ inline std::vector<std::string> numbered_ids(int n) {
     out.push_back("s" + std::string(5 - digits.size(), '0') + digits);
   }
   return out;
+}
+
+// A validated chain with the given ids and rows (one edge per nonzero entry).
+inline Validated_chain::t chain(const std::vector<std::string>& names, const Rows& p) {
+  std::vector<Raw_graph::node> nodes;
+  for (const auto& name : names) nodes.push_back({State_id::of_string_exn(name), {}, false});
+  std::vector<Raw_graph::edge> edges;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    for (std::size_t j = 0; j < p[i].size(); ++j) {
+      if (Exact_rational::is_zero(p[i][j])) continue;
+      edges.push_back({{}, nodes[i].id, nodes[j].id, Exact_rational::to_weight_text(p[i][j]), p[i][j]});
+    }
+  }
+  auto built = Validated_chain::create(Raw_graph::create(nodes, edges, Raw_graph::mode::directed()));
+  if (!built) throw std::logic_error("fixture chain is invalid: " + built.error());
+  return built.value();
+}
+
+inline Validated_chain::t chain(const Rows& p) { return chain(numbered_ids(static_cast<int>(p.size())), p); }
+
+// The simple random walk with holding h on an undirected graph.
+inline Rows walk_rows(const std::vector<std::vector<int>>& adjacency, const std::string& h) {
+  const int n = static_cast<int>(adjacency.size());
+  Rows p(n, std::vector<Exact_rational::t>(n));
+  for (int i = 0; i < n; ++i) {
+    p[i][i] = q(h);
+    mpq_class move = (1 - q(h).gmp()) / static_cast<long>(adjacency[i].size());
+    for (int j : adjacency[i]) p[i][j] = Exact_rational::t::of_canonical(move);
+  }
+  return p;
 }
 
 }  // namespace fixtures

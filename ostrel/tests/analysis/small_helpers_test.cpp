@@ -4,7 +4,7 @@
 
 #include "analysis/hypercube_quotient.hpp"
 #include "analysis/sparse_transition.hpp"
-#include "analysis/structural_certificate_checks.hpp"
+#include "analysis/certificate_checks.hpp"
 #include "fixtures.hpp"
 
 namespace {

@@ -1,8 +1,9 @@
-#include "analysis/structural_certificate_checks.hpp"
+#include "analysis/certificate_checks.hpp"
 
 #include <algorithm>
 
 #include "analysis/archetypes.hpp"
+#include "chain/validated_chain.hpp"
 
 namespace Structural_certificate {
 
@@ -27,6 +28,14 @@ std::optional<std::vector<Exact_rational::t>> normalized(const std::vector<Exact
   result.reserve(values.size());
   for (const auto& v : values) result.push_back(*Exact_rational::div(v, total));
   return result;
+}
+
+std::vector<int> off_diagonal_neighbors(const Validated_chain::t& chain, int state) {
+  std::vector<int> neighbors;
+  for (std::size_t j : Topology::out_neighbors(Validated_chain::topology(chain), state)) {
+    if (static_cast<int>(j) != state) neighbors.push_back(static_cast<int>(j));
+  }
+  return neighbors;
 }
 
 bool valid_holding(const Exact_rational::t& h) {

@@ -1,0 +1,113 @@
+#include "analysis/reversibility.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <stdexcept>
+
+#include "analysis/stationary.hpp"
+#include "chain/validated_chain.hpp"
+#include "foundation/invalid_argument.hpp"
+
+namespace Reversibility {
+
+namespace {
+
+using Q = Exact_rational::t;
+
+}  // namespace
+
+std::vector<int> normalized_class_indices(const Validated_chain::t& chain,
+                                          const std::vector<int>& indices) {
+  const int n = static_cast<int>(Validated_chain::state_count(chain));
+  std::vector<int> sorted = indices;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  if (sorted.empty() || sorted.size() < indices.size() || sorted.front() < 0 || sorted.back() >= n) {
+    throw Invalid_argument("Reversibility classification requires distinct in-range class indices.");
+  }
+  return sorted;
+}
+
+std::optional<violation> first_support_mismatch(const Validated_chain::t& chain,
+                                                const std::vector<bool>& membership,
+                                                const std::vector<int>& sorted_class) {
+  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& topology = Validated_chain::topology(chain);
+  for (int i : sorted_class) {
+    for (std::size_t target : Topology::out_neighbors(topology, i)) {
+      const int j = static_cast<int>(target);
+      if (!membership[j]) continue;
+      const int a = std::min(i, j), b = std::max(i, j);
+      if (Exact_rational::is_zero(p[a][b]) != Exact_rational::is_zero(p[b][a])) {
+        return Support_mismatch{a, b, p[a][b], p[b][a]};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+classification classify_closed_class(const Validated_chain::t& chain,
+                                     const std::vector<int>& indices) {
+  const auto members = normalized_class_indices(chain, indices);
+  const int n = static_cast<int>(Validated_chain::state_count(chain));
+  std::vector<bool> membership(n, false);
+  for (int i : members) membership[i] = true;
+  if (auto mismatch = first_support_mismatch(chain, membership, members)) {
+    return Not_reversible{*mismatch};
+  }
+
+  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& topology = Validated_chain::topology(chain);
+  std::vector<std::optional<Q>> ratio(n);
+  ratio[members.front()] = Exact_rational::one();
+  std::deque<int> queue{members.front()};
+  std::optional<violation> failure;
+  while (!queue.empty() && !failure) {
+    const int i = queue.front();
+    queue.pop_front();
+    for (std::size_t target : Topology::out_neighbors(topology, i)) {
+      const int j = static_cast<int>(target);
+      if (failure) break;
+      if (j == i || !membership[j]) continue;
+      const Q implied = *Exact_rational::div(*ratio[i] * p[i][j], p[j][i]);
+      if (!ratio[j]) {
+        ratio[j] = implied;
+        queue.push_back(j);
+      } else if (*ratio[j] != implied) {
+        failure = Ratio_mismatch{i, j, *ratio[j], implied};
+      }
+    }
+  }
+  if (failure) return Not_reversible{*failure};
+  for (int i : members) {
+    if (!ratio[i]) {
+      throw Invalid_argument("Reversibility classification requires a communicating class.");
+    }
+  }
+  Q total;
+  for (int i : members) total += *ratio[i];
+  std::vector<Q> pi(n);
+  for (int i : members) pi[i] = *Exact_rational::div(*ratio[i], total);
+  if (!Stationary::is_valid_for_class(chain, members, pi)) {
+    throw std::runtime_error("Reversibility certificate failed stationary validation.");
+  }
+  return Reversible{members, std::move(pi)};
+}
+
+std::optional<flow_violation> first_violation(const Validated_chain::t& chain,
+                                              const std::vector<Exact_rational::t>& pi,
+                                              const std::vector<int>& indices) {
+  const auto& p = Validated_chain::matrix(chain).entries();
+  std::vector<int> s = indices;
+  std::stable_sort(s.begin(), s.end());
+  for (std::size_t a = 0; a < s.size(); ++a) {
+    for (std::size_t b = a + 1; b < s.size(); ++b) {
+      Q forward = pi[s[a]] * p[s[a]][s[b]];
+      Q backward = pi[s[b]] * p[s[b]][s[a]];
+      if (forward != backward) return flow_violation{s[a], s[b], forward, backward};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace Reversibility

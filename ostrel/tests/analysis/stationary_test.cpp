@@ -1,0 +1,132 @@
+// Stationary tests, stationary flows and the reversibility classification.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "analysis/reversibility.hpp"
+#include "analysis/stationary.hpp"
+#include "analysis/stationary_flow.hpp"
+#include "fixtures.hpp"
+#include "foundation/invalid_argument.hpp"
+
+namespace {
+
+using namespace fixtures;
+
+TEST(Stationary, WholeChainTest) {
+  auto c = chain(rows({{"1/2", "1/2"}, {"1/4", "3/4"}}));
+  struct Case {
+    const char* name;
+    std::vector<Exact_rational::t> pi;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"stationary", vec({"1/3", "2/3"}), true},
+      {"not balanced", vec({"1/2", "1/2"}), false},
+      {"one entry too many", vec({"1/3", "2/3", "0"}), false},
+      {"negative entry", vec({"-1/3", "4/3"}), false},
+      {"not a distribution", vec({"2/3", "4/3"}), false},
+  };
+  for (const auto& k : cases) EXPECT_EQ(Stationary::is_stationary(c, k.pi), k.expected) << k.name;
+  EXPECT_EQ(Stationary::sum(vec({"1/3", "2/3", "-1"})), q("0"));
+}
+
+TEST(Stationary, ClassTest) {
+  // State 0 leaks into 1, 1 into 2; state 2 absorbs.
+  auto c = chain(rows({{"1/2", "1/2", "0"}, {"0", "1/2", "1/2"}, {"0", "0", "1"}}));
+  struct Case {
+    const char* name;
+    std::vector<int> members;
+    std::vector<Exact_rational::t> pi;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"absorbing class", {2}, vec({"0", "0", "1"}), true},
+      {"mass outside the class", {2}, vec({"0", "1/2", "1/2"}), false},
+      {"negative entry", {2}, vec({"-1", "1", "1"}), false},
+      {"class not closed", {0}, vec({"1", "0", "0"}), false},
+      {"too long", {2}, vec({"0", "0", "1", "0"}), false},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(Stationary::is_valid_for_class(c, k.members, k.pi), k.expected) << k.name;
+  }
+  // Balanced inside the class {0, 1} of a two-class chain.
+  auto two = chain(rows({{"0", "1", "0"}, {"1", "0", "0"}, {"0", "0", "1"}}));
+  EXPECT_TRUE(Stationary::is_valid_for_class(two, {1, 0}, vec({"1/2", "1/2", "0"})));
+  EXPECT_FALSE(Stationary::is_valid_for_class(two, {0, 1}, vec({"1/3", "2/3", "0"})));
+}
+
+TEST(StationaryFlow, TableAndSingleFlows) {
+  auto c = chain(rows({{"0", "1"}, {"1/2", "1/2"}}));
+  auto pi = vec({"1/3", "2/3"});
+  auto table = Stationary_flow::create(c, pi);
+  EXPECT_EQ(Stationary_flow::dimension(table), 2u);
+  EXPECT_EQ(table.entries(), rows({{"0", "1/3"}, {"1/3", "1/3"}}));
+  EXPECT_EQ(Stationary_flow::directed(c, pi, 0, 1), q("1/3"));
+  EXPECT_EQ(Stationary_flow::directed(c, pi, 1, 0), q("1/3"));
+  EXPECT_EQ(Stationary_flow::create(c, vec({"0", "1"})).entries()[0], vec({"0", "0"}));
+  EXPECT_EQ(Stationary_flow::dimension(Stationary_flow::create(chain(rows({{"1"}})), vec({"1"}))), 1u);
+  EXPECT_THROW(Stationary_flow::get(table, 2, 0), std::out_of_range);
+}
+
+TEST(Reversibility, Classification) {
+  using namespace Reversibility;
+  struct Case {
+    const char* name;
+    Rows p;
+    std::vector<int> indices;
+    classification expected;
+  };
+  const Case cases[] = {
+      {"two states", rows({{"2/3", "1/3"}, {"1/2", "1/2"}}), {1, 0},
+       Reversible{{0, 1}, vec({"3/5", "2/5"})}},
+      {"deterministic three-cycle", rows({{"0", "1", "0"}, {"0", "0", "1"}, {"1", "0", "0"}}), {0, 1, 2},
+       Not_reversible{Support_mismatch{0, 1, q("1"), q("0")}}},
+      {"Kolmogorov fails", rows({{"0", "1/2", "1/2"}, {"1/3", "0", "2/3"}, {"1/4", "3/4", "0"}}), {0, 1, 2},
+       Not_reversible{Ratio_mismatch{1, 2, q("2"), q("4/3")}}},
+      {"absorbing state", rows({{"1/2", "1/2", "0"}, {"0", "1/2", "1/2"}, {"0", "0", "1"}}), {2},
+       Reversible{{2}, vec({"0", "0", "1"})}},
+      {"lazy path", walk_rows(undirected(3, {{0, 1}, {1, 2}}), "1/2"), {0, 1, 2},
+       Reversible{{0, 1, 2}, vec({"1/4", "1/2", "1/4"})}},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(classify_closed_class(chain(k.p), k.indices), k.expected) << k.name;
+  }
+}
+
+TEST(Reversibility, CallerErrors) {
+  auto c = chain(rows({{"1", "0", "0"}, {"0", "1", "0"}, {"0", "0", "1"}}));
+  for (const auto& indices : {std::vector<int>{1, 1}, std::vector<int>{}, std::vector<int>{5},
+                              std::vector<int>{-1}}) {
+    try {
+      Reversibility::classify_closed_class(c, indices);
+      ADD_FAILURE() << "accepted bad indices";
+    } catch (const Invalid_argument& e) {
+      EXPECT_STREQ(e.what(), "Reversibility classification requires distinct in-range class indices.");
+    }
+  }
+  try {
+    Reversibility::classify_closed_class(c, {0, 2});
+    ADD_FAILURE() << "accepted two classes";
+  } catch (const Invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "Reversibility classification requires a communicating class.");
+  }
+  auto leaking = chain(rows({{"1/2", "1/2"}, {"0", "1"}}));
+  try {
+    Reversibility::classify_closed_class(leaking, {0});
+    ADD_FAILURE() << "accepted an open class";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Reversibility certificate failed stationary validation.");
+  }
+}
+
+TEST(Reversibility, FlowTest) {
+  auto lazy_path = chain(walk_rows(undirected(3, {{0, 1}, {1, 2}}), "1/2"));
+  EXPECT_FALSE(Reversibility::first_violation(lazy_path, vec({"1/4", "1/2", "1/4"}), {2, 0, 1}));
+  auto cycle = chain(rows({{"0", "1", "0"}, {"0", "0", "1"}, {"1", "0", "0"}}));
+  EXPECT_EQ(Reversibility::first_violation(cycle, vec({"1/3", "1/3", "1/3"}), {2, 1, 0}),
+            (Reversibility::flow_violation{0, 1, q("1/3"), q("0")}));
+}
+
+}  // namespace
