@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chain/validated_chain.hpp"
+#include "foundation/exact_backend.hpp"
 
 namespace Stationary {
 
@@ -49,6 +50,33 @@ bool is_valid_for_class(const Validated_chain::t& chain, const std::vector<int>&
     if (inflow != pi[j].gmp()) return false;
   }
   return true;
+}
+
+Result::t<vector, failure> solve_closed_class(const Validated_chain::t& chain,
+                                              const std::vector<int>& members) {
+  std::vector<int> s = members;
+  std::stable_sort(s.begin(), s.end());
+  const std::size_t k = s.size();
+  if (k == 0) return Result::error(failure::Stationary_unavailable);
+  const auto& p = Validated_chain::matrix(chain).entries();
+  // Row r is the balance equation of state s_r; the last one gives way to normalisation.
+  Exact_linear_system::matrix a(k, vector(k));
+  vector b(k);
+  for (std::size_t r = 0; r < k; ++r) {
+    for (std::size_t c = 0; c < k; ++c) {
+      a[r][c] = p[s[c]][s[r]];
+      if (r == c) a[r][c] -= Exact_rational::one();
+    }
+  }
+  std::fill(a[k - 1].begin(), a[k - 1].end(), Exact_rational::one());
+  b[k - 1] = Exact_rational::one();
+  const auto solved = Exact_backend::solve_linear_system({}, a, b);
+  const auto* unique = std::get_if<Exact_linear_system::unique>(&solved);
+  if (!unique) return Result::error(failure::Stationary_unavailable);
+  vector pi(p.size());
+  for (std::size_t r = 0; r < k; ++r) pi[s[r]] = unique->solution[r];
+  if (!is_valid_for_class(chain, s, pi)) return Result::error(failure::Stationary_invalid);
+  return pi;
 }
 
 }  // namespace Stationary

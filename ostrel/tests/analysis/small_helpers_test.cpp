@@ -6,6 +6,7 @@
 #include "analysis/sparse_transition.hpp"
 #include "analysis/certificate_checks.hpp"
 #include "fixtures.hpp"
+#include "foundation/invalid_argument.hpp"
 
 namespace {
 
@@ -88,6 +89,36 @@ TEST(HypercubeQuotient, BinomialAndLabels) {
   for (const auto& c : cases) {
     EXPECT_EQ(Hypercube_quotient::two_boundary_class(c.a, c.b, c.v), c.expected) << c.v;
   }
+}
+
+TEST(HypercubeQuotient, ShellKernel) {
+  EXPECT_EQ(Exact_matrix::to_array_copy(Hypercube_quotient::shell_kernel(2, q("1/2"))),
+            rows({{"1/2", "1/2", "0"}, {"1/4", "1/2", "1/4"}, {"0", "1/2", "1/2"}}));
+  EXPECT_EQ(Exact_matrix::to_array_copy(Hypercube_quotient::shell_kernel(0, q("1/3"))), rows({{"1/3"}}));
+  EXPECT_EQ(Hypercube_quotient::shell_stationary(2), vec({"1/4", "1/2", "1/4"}));
+  EXPECT_EQ(Hypercube_quotient::shell_stationary(0), vec({"1"}));
+}
+
+TEST(HypercubeQuotient, TwoBoundaryKernel) {
+  for (auto [d, m] : {std::pair{3, 0}, {2, 3}, {0, 0}, {3, -1}}) {
+    try {
+      Hypercube_quotient::two_boundary_kernel(d, m, q("0"));
+      ADD_FAILURE() << d << " " << m;
+    } catch (const Invalid_argument& e) {
+      EXPECT_STREQ(e.what(), "Hypercube_quotient.two_boundary_kernel: invalid dimensions");
+    }
+  }
+  // Boundaries at full distance: the shell chain seen from one of them.
+  EXPECT_EQ(Exact_matrix::to_array_copy(Hypercube_quotient::two_boundary_kernel(3, 3, q("1/4"))),
+            Exact_matrix::to_array_copy(Hypercube_quotient::shell_kernel(3, q("1/4"))));
+  // d = 3, m = 1: classes (i, j) with i <= 1, j <= 2, numbered 3i + j.
+  EXPECT_EQ(Exact_matrix::to_array_copy(Hypercube_quotient::two_boundary_kernel(3, 1, q("0"))),
+            rows({{"0", "2/3", "0", "1/3", "0", "0"},
+                  {"1/3", "0", "1/3", "0", "1/3", "0"},
+                  {"0", "2/3", "0", "0", "0", "1/3"},
+                  {"1/3", "0", "0", "0", "2/3", "0"},
+                  {"0", "1/3", "0", "1/3", "0", "1/3"},
+                  {"0", "0", "1/3", "0", "2/3", "0"}}));
 }
 
 }  // namespace

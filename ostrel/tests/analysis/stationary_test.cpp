@@ -57,6 +57,32 @@ TEST(Stationary, ClassTest) {
   EXPECT_FALSE(Stationary::is_valid_for_class(two, {0, 1}, vec({"1/3", "2/3", "0"})));
 }
 
+TEST(Stationary, ClosedClassSolver) {
+  using Stationary::failure;
+  using Outcome = Result::t<Stationary::vector, failure>;
+  auto absorbing = rows({{"1/2", "1/2", "0"}, {"0", "1/2", "1/2"}, {"0", "0", "1"}});
+  struct Case {
+    const char* name;
+    Rows p;
+    std::vector<int> members;
+    Outcome expected;
+  };
+  const Case cases[] = {
+      {"two states", rows({{"1/2", "1/2"}, {"1/4", "3/4"}}), {0, 1}, Outcome(vec({"1/3", "2/3"}))},
+      {"members in any order", rows({{"1/2", "1/2"}, {"1/4", "3/4"}}), {1, 0}, Outcome(vec({"1/3", "2/3"}))},
+      {"absorbing state", absorbing, {2}, Outcome(vec({"0", "0", "1"}))},
+      {"class of a larger chain", rows({{"0", "1", "0"}, {"1/3", "0", "2/3"}, {"0", "1", "0"}}), {0, 1, 2},
+       Outcome(vec({"1/6", "1/2", "1/3"}))},
+      {"empty class", absorbing, {}, Result::error(failure::Stationary_unavailable)},
+      {"open class", absorbing, {0}, Result::error(failure::Stationary_invalid)},
+      {"two classes at once", rows({{"1", "0"}, {"0", "1"}}), {0, 1},
+       Result::error(failure::Stationary_unavailable)},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(Stationary::solve_closed_class(chain(k.p), k.members), k.expected) << k.name;
+  }
+}
+
 TEST(StationaryFlow, TableAndSingleFlows) {
   auto c = chain(rows({{"0", "1"}, {"1/2", "1/2"}}));
   auto pi = vec({"1/3", "2/3"});
