@@ -102,8 +102,8 @@ std::optional<flow_violation> first_violation(const Validated_chain::t& chain,
   std::stable_sort(s.begin(), s.end());
   for (std::size_t a = 0; a < s.size(); ++a) {
     for (std::size_t b = a + 1; b < s.size(); ++b) {
-      Q forward = pi[s[a]] * p[s[a]][s[b]];
-      Q backward = pi[s[b]] * p[s[b]][s[a]];
+      Q forward = pi.at(s[a]) * p.at(s[a]).at(s[b]);
+      Q backward = pi.at(s[b]) * p.at(s[b]).at(s[a]);
       if (forward != backward) return flow_violation{s[a], s[b], forward, backward};
     }
   }

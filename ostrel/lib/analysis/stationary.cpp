@@ -40,6 +40,7 @@ bool is_valid_for_class(const Validated_chain::t& chain, const std::vector<int>&
   }
   if (!Exact_rational::is_one(sum(pi))) return false;
   for (int i : members) {
+    if (i < 0 || i >= n) return false;
     for (int j = 0; j < n; ++j) {
       if (!marked[j] && !Exact_rational::is_zero(p[i][j])) return false;
     }
@@ -57,8 +58,9 @@ Result::t<vector, failure> solve_closed_class(const Validated_chain::t& chain,
   std::vector<int> s = members;
   std::stable_sort(s.begin(), s.end());
   const std::size_t k = s.size();
-  if (k == 0) return Result::error(failure::Stationary_unavailable);
   const auto& p = Validated_chain::matrix(chain).entries();
+  const int n = static_cast<int>(p.size());
+  if (k == 0 || s.front() < 0 || s.back() >= n) return Result::error(failure::Stationary_unavailable);
   // Row r is the balance equation of state s_r; the last one gives way to normalisation.
   Exact_linear_system::matrix a(k, vector(k));
   vector b(k);

@@ -47,6 +47,7 @@ TEST(Stationary, ClassTest) {
       {"negative entry", {2}, vec({"-1", "1", "1"}), false},
       {"class not closed", {0}, vec({"1", "0", "0"}), false},
       {"too long", {2}, vec({"0", "0", "1", "0"}), false},
+      {"member out of range", {2, 7}, vec({"0", "0", "1"}), false},
   };
   for (const auto& k : cases) {
     EXPECT_EQ(Stationary::is_valid_for_class(c, k.members, k.pi), k.expected) << k.name;
@@ -75,6 +76,7 @@ TEST(Stationary, ClosedClassSolver) {
        Outcome(vec({"1/6", "1/2", "1/3"}))},
       {"empty class", absorbing, {}, Result::error(failure::Stationary_unavailable)},
       {"open class", absorbing, {0}, Result::error(failure::Stationary_invalid)},
+      {"member out of range", absorbing, {2, 3}, Result::error(failure::Stationary_unavailable)},
       {"two classes at once", rows({{"1", "0"}, {"0", "1"}}), {0, 1},
        Result::error(failure::Stationary_unavailable)},
   };
@@ -153,6 +155,7 @@ TEST(Reversibility, FlowTest) {
   auto cycle = chain(rows({{"0", "1", "0"}, {"0", "0", "1"}, {"1", "0", "0"}}));
   EXPECT_EQ(Reversibility::first_violation(cycle, vec({"1/3", "1/3", "1/3"}), {2, 1, 0}),
             (Reversibility::flow_violation{0, 1, q("1/3"), q("0")}));
+  EXPECT_THROW(Reversibility::first_violation(cycle, vec({"1/3", "1/3", "1/3"}), {0, 3}), std::out_of_range);
 }
 
 }  // namespace
