@@ -1,0 +1,33 @@
+#include "Chain/ChainMutation.hpp"
+
+#include <limits>
+
+ChainMutation ChainMutation::fromJSON(std::string_view operation, const ChainValue& arguments) {
+  static const ChainObject none;
+  const ChainObject& members = arguments.objectValue() ? *arguments.objectValue() : none;
+  const auto text = [&](const char* key) {
+    const ChainValue* value = members.find(key);
+    return value && value->stringValue() ? *value->stringValue() : std::string();
+  };
+  const auto number = [&](const char* key) {
+    const ChainValue* value = members.find(key);
+    const auto converted = value ? value->doubleValue() : std::nullopt;
+    return converted.value_or(std::numeric_limits<double>::quiet_NaN());
+  };
+  const auto point = [&] { return ChainPoint{number("x"), number("y")}; };
+  if (operation == "mode") return {Mode{text("mode")}};
+  if (operation == "addNode") return {AddNode{point()}};
+  if (operation == "addEdge") return {AddEdge{text("from"), text("to")}};
+  if (operation == "renameNode") return {RenameNode{text("id"), text("name")}};
+  if (operation == "uniform") {
+    const ChainValue* flag = members.find("uniform");
+    return {Uniform{text("id"), flag ? flag->boolValue().value_or(false) : false}};
+  }
+  if (operation == "deleteNode") return {DeleteNode{text("id")}};
+  if (operation == "deleteEdge") return {DeleteEdge{text("id")}};
+  if (operation == "weight") return {Weight{text("id"), text("weight")}};
+  if (operation == "routing") return {Routing{text("id"), text("routing")}};
+  if (operation == "endpoints") return {Endpoints{text("id"), text("from"), text("to")}};
+  if (operation == "moveNode") return {MoveNode{text("id"), point()}};
+  throw ChainGraphError("Unsupported native Chain edit.");
+}
