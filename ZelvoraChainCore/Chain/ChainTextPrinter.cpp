@@ -1,5 +1,6 @@
 #include "Chain/ChainTextPrinter.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -60,7 +61,15 @@ class Placement {
     if (!std::isfinite(y)) y = std::isnan(y) ? 0 : std::copysign(maxSafeInteger, y);
     const std::pair<double, double> wanted = polar_ ? nearestPolar(x, y) : std::pair{readableInteger(x), readableInteger(y)};
     std::pair<double, double> chosen = wanted;
-    if (!accepts(wanted)) chosen = search(wanted, x, y);
+    if (!accepts(wanted)) {
+      // A polar node far outside the earlier ones is first brought to the edge of their box.
+      if (polar_ && !placed_.empty()) {
+        x = std::clamp(x, minX_ - 10, maxX_ + 10);
+        y = std::clamp(y, minY_ - 10, maxY_ + 10);
+      }
+      const std::pair<double, double> near = polar_ ? nearestPolar(x, y) : wanted;
+      chosen = accepts(near) ? near : search(near, x, y);
+    }
     record(chosen);
     return chosen;
   }

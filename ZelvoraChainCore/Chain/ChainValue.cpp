@@ -41,8 +41,9 @@ const ChainValue* ChainObject::find(std::string_view key) const {
 }
 
 std::optional<ChainValue> ChainObject::take(std::string_view key) {
-  const auto at = lowerBound(UnicodeText::nfc(key));
-  if (at == members_.end() || at->canonicalKey != UnicodeText::nfc(key)) return std::nullopt;
+  const std::string canonicalKey = UnicodeText::nfc(key);
+  const auto at = lowerBound(canonicalKey);
+  if (at == members_.end() || at->canonicalKey != canonicalKey) return std::nullopt;
   ChainValue value = std::move(at->value);
   members_.erase(at);
   return value;

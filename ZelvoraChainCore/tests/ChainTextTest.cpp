@@ -4,6 +4,7 @@
 #include <random>
 
 #include "Chain/ChainGraph.hpp"
+#include "Chain/ChainGraphModel.hpp"
 #include "Chain/ChainTextParser.hpp"
 #include "Chain/ChainTextPrinter.hpp"
 
@@ -290,6 +291,46 @@ TEST(ChainText, PrintedTextAlwaysReadsBack) {
   // What the mended lines say.
   EXPECT_EQ(graphs[0].chainText(), "directed\npolar 8\nnode a 0 0\nnode b 1 0");
   EXPECT_EQ(graphs[4].chainText(), "directed\ncartesian\nnode a 0 0\nnode b 1 0\nedge a b 0\nedge b a \"1/2\"\nedge a a 1");
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever a run of edits makes of a chain, its printed text reads back and prints the same.
+TEST(ChainText, EditedGraphsPrintReadableText) {
+  for (const char* start : {"directed\ncartesian\nnode A 0 0 uniform\nnode B 2 0\nedge A B\nedge A A",
+                            "undirected\npolar 6\nparam p 1/3\nnode A 0 0\nnode B 1 2\nedge A B p"}) {
+    std::mt19937 random(7);
+    ChainGraph graph = parse(start);
+    const auto pick = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
+    const auto coordinate = [&] { return std::to_string(std::uniform_int_distribution<int>(-40, 40)(random) / 8.0); };
+    const char* weights[] = {"1/2", "0.25", "1", "0", "2/4"};
+    for (int step = 0; step < 120; ++step) {
+      std::string operation, arguments;
+      const auto nodeId = [&] { return graph.nodes.empty() ? std::string("none") : graph.nodes[pick(graph.nodes.size())].id; };
+      const auto edgeId = [&] { return graph.edges.empty() ? std::string("none") : graph.edges[pick(graph.edges.size())].id; };
+      switch (pick(9)) {
+        case 0: operation = "addNode", arguments = "{\"x\":" + coordinate() + ",\"y\":" + coordinate() + "}"; break;
+        case 1: operation = "moveNode", arguments = "{\"id\":\"" + nodeId() + "\",\"x\":" + coordinate() + ",\"y\":" + coordinate() + "}"; break;
+        case 2: case 3: operation = "addEdge", arguments = "{\"from\":\"" + nodeId() + "\",\"to\":\"" + nodeId() + "\"}"; break;
+        case 4: operation = "weight", arguments = "{\"id\":\"" + edgeId() + "\",\"weight\":\"" + weights[pick(5)] + "\"}"; break;
+        case 5: operation = "routing", arguments = "{\"id\":\"" + edgeId() + "\",\"routing\":\"" + (pick(2) ? "straight" : "auto") + "\"}"; break;
+        case 6: operation = "mode", arguments = std::string("{\"mode\":\"") + (pick(2) ? "directed" : "undirected") + "\"}"; break;
+        case 7: operation = "endpoints", arguments = "{\"id\":\"" + edgeId() + "\",\"from\":\"" + nodeId() + "\",\"to\":\"" + nodeId() + "\"}"; break;
+        default: operation = pick(3) ? "uniform" : "deleteNode", arguments = "{\"id\":\"" + nodeId() + "\",\"uniform\":true}";
+      }
+      try {
+        graph = ChainGraphModel::applying(graph, ChainMutation::fromJSON(operation, ChainValue::parse(arguments)), step);
+      } catch (const ChainGraphError&) {
+        continue;
+      }
+      const std::string printed = graph.chainText();
+      ChainGraph reread;
+      ASSERT_NO_THROW(reread = parse(printed)) << operation << " " << arguments << "\n" << printed;
+      ASSERT_EQ(reread.chainText(), printed);
+    }
+  }
 }
 
 }  // namespace
