@@ -30,6 +30,7 @@ const std::vector<std::string> acceptedTexts = {
     header + "node \"a b\" 0 0 \"uniform\"# comment\nnode c 1 1\nedge \"a b\" c",
     header + "node \"a\\\"b\" 0 0\nnode \"back\\\\slash\" 1 0 \"\"\nedge \"a\\\"b\" \"back\\\\slash\" 0.25",
     header + "param p 1/2\nparam q = 2/4\nparam r 1/4 + 1/4\nparam s 0.50\nnode a 0 0\nnode b 1 0\nedge a b p\nedge b a 1-q",
+    header + "param p = 1/2\nparam q 1\nnode a 0 0\nnode b 1 0 uniform\nedge a b 1/2 + 1/4\nedge b a\nedge b b",
     header + "param p 1/3\nnode a 0 0\nnode b 1 0\nnode c 2 0\nedge a b p\nedge a c 1-p\nedge b c 2/4\nedge c a 0.5\nedge b a (1/2)^2",
     "undirected\ncartesian\nnode a 0 0\nnode b 1 0\nnode c 2 0 uniform\nedge a b\nedge b c",
     "undirected\ncartesian\nnode a 0 0\nnode b 1 0\nedge a b straight\nedge b b",
