@@ -4,6 +4,9 @@
 
 #include "compatibility/compat_error.hpp"
 #include "compatibility/format_compat.hpp"
+#include "compatibility/graph_compat.hpp"
+#include "compatibility/linear_system_compat.hpp"
+#include "compatibility/matrix_compat.hpp"
 #include "compatibility/ordering_compat.hpp"
 #include "compatibility/weight_compat.hpp"
 
@@ -33,13 +36,21 @@ std::vector<family> make_families() {
       {"Matrix",
        {"MarkovChainAnalysis.advanceRationalDistribution", "MarkovChainAnalysis.extractStartingDistribution",
         "MarkovChainAnalysis.powerRationalMatrix", "MarkovChainMatrix.evolveRationalDistribution"},
-       not_built("matrix")},
-      {"Linear system", {"MarkovChainLinearSystem.solveRationalLinearSystem"}, not_built("linear-system")},
+       [](Callback_runtime::t& runtime, const std::string& name, const arguments& args) {
+         return Matrix_compat::invoke(runtime, name, args);
+       }},
+      {"Linear system",
+       {"MarkovChainLinearSystem.solveRationalLinearSystem"},
+       [](Callback_runtime::t& runtime, const std::string&, const arguments& args) {
+         return Linear_system_compat::invoke(runtime, args);
+       }},
       {"Graph",
        {"MarkovChainAnalysis.buildTransitionMatrix", "MarkovChainAnalysis.effectiveEdgeWeightRational",
         "MarkovChainAnalysis.invalidProbabilityNodes", "MarkovChainAnalysis.outgoingProbabilitySum",
         "MarkovChainAnalysis.zeroProbabilityEdgeGroups"},
-       not_built("graph")},
+       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+         return Graph_compat::invoke(name, args);
+       }},
       {"Distribution",
        {"MarkovChainAnalysis.aggregateStartingDistributionValues", "MarkovChainAnalysis.evolveStartingDistribution",
         "MarkovChainAnalysis.normalizeStartingDistribution", "MarkovChainAnalysis.totalVariationDistance"},

@@ -1,7 +1,5 @@
 #include "worker/ostrel.hpp"
 
-#include <flint/flint.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,15 +9,17 @@
 
 #include "compatibility/compat_error.hpp"
 #include "compatibility/protocol_v1.hpp"
+#include "native_product/native_kernel.hpp"
+#include "native_product/native_product_flint.hpp"
 #include "worker/worker_api.hpp"
 
 namespace Ostrel {
 
 using Json_text::value;
 
-std::string flint_version() { return ::flint_version; }
+std::string flint_version() { return native_kernel_version(); }
 
-long long backend_calls() { return 0; }
+long long backend_calls() { return static_cast<long long>(Native_product_flint::call_count()); }
 
 void emit(const value& document) {
   std::string line = Json_text::print(document);
@@ -121,6 +121,8 @@ void process_line(const std::string& line) {
 }
 
 int main(const std::vector<std::string>& arguments) {
+  // The native kernel takes over evolve, solve and power before anything else runs.
+  Native_product_flint::install();
   // A closed output pipe must fail the write (and so end the process with a fatal message)
   // rather than kill the process silently.
   std::signal(SIGPIPE, SIG_IGN);

@@ -1,0 +1,351 @@
+#include "compatibility/graph_compat.hpp"
+
+#include <unordered_map>
+
+#include "compatibility/compat_dispatch.hpp"
+#include "compatibility/compat_error.hpp"
+#include "compatibility/matrix_compat.hpp"
+#include "compatibility/weight_compat.hpp"
+
+namespace Graph_compat {
+
+using Canonical_value::t;
+
+namespace {
+
+const t& undefined() {
+  static const t value = Canonical_value::Undefined{};
+  return value;
+}
+
+const std::string* string_of(const t& v) {
+  auto s = v.as<Canonical_value::String>();
+  return s ? &s->value : nullptr;
+}
+
+// Edge resolution over one graph, with String ids looked up in tables instead of by scanning,
+// which keeps large graphs linear. Non-String ids and ends fall back to the ordered scan.
+class resolver {
+ public:
+  explicit resolver(const t& graph) : nodes_(graph_nodes(graph)), edges_(graph_edges(graph)) {
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+      const t& id = node_id(nodes_[i]);
+      if (const std::string* s = string_of(id)) first_node_.try_emplace(*s, i);
+      else other_nodes_.push_back(i);
+    }
+    for (std::size_t e = 0; e < edges_.size(); ++e) {
+      const t& from = edge_field(edges_[e], "from");
+      if (const std::string* s = string_of(from)) edges_from_string_[*s].push_back(e);
+      else other_edges_.push_back(e);
+    }
+  }
+
+  // The first node whose id strictly equals `id`.
+  std::optional<std::size_t> node_matching(const t& id) const {
+    if (const std::string* s = string_of(id)) {
+      auto it = first_node_.find(*s);
+      if (it == first_node_.end()) return std::nullopt;
+      return it->second;
+    }
+    for (std::size_t i : other_nodes_)
+      if (strict_equal(node_id(nodes_[i]), id)) return i;
+    return std::nullopt;
+  }
+
+  // The edges whose `from` strictly equals `id`, in list order.
+  std::vector<std::size_t> edges_from(const t& id) const {
+    if (const std::string* s = string_of(id)) {
+      auto it = edges_from_string_.find(*s);
+      return it == edges_from_string_.end() ? std::vector<std::size_t>{} : it->second;
+    }
+    std::vector<std::size_t> out;
+    for (std::size_t e : other_edges_)
+      if (strict_equal(edge_field(edges_[e], "from"), id)) out.push_back(e);
+    return out;
+  }
+
+  resolved_edge resolve(const t& edge) const {
+    auto source = node_matching(edge_field(edge, "from"));
+    if (!source) return {false, Exact_rational::zero()};
+    const t& node = nodes_[*source];
+    if (truthy(edge_field(node, "uniform"))) {
+      std::size_t c = edges_from(node_id(node)).size();
+      if (c == 0) return {false, Exact_rational::zero()};
+      return {true, Exact_rational::make_exn(1, static_cast<unsigned long>(c))};
+    }
+    const t& weight = edge_field(edge, "weight");
+    bool unset = weight.is<Canonical_value::Undefined>() || weight.is<Canonical_value::Null>();
+    auto [ok, q] = Weight_compat::parse_weight_rational(unset ? Canonical_value::string("0") : weight);
+    return {ok, q};
+  }
+
+  std::pair<bool, Exact_rational::t> outgoing(const t& id) const {
+    bool valid = true;
+    mpq_class sum;
+    for (std::size_t e : edges_from(id)) {
+      resolved_edge r = resolve(edges_[e]);
+      valid = valid && r.valid;
+      sum += r.weight.gmp();
+    }
+    return {valid, Exact_rational::t::of_canonical(std::move(sum))};
+  }
+
+ private:
+  const std::vector<t>& nodes_;
+  const std::vector<t>& edges_;
+  std::unordered_map<std::string, std::size_t> first_node_;
+  std::vector<std::size_t> other_nodes_;
+  std::unordered_map<std::string, std::vector<std::size_t>> edges_from_string_;
+  std::vector<std::size_t> other_edges_;
+};
+
+const State_id::t& invalid_id() {
+  static const State_id::t id = State_id::of_string_exn("__invalid__");
+  return id;
+}
+
+State_id::t end_id(const t& v) {
+  const std::string* s = string_of(v);
+  return s && !s->empty() ? State_id::of_string_exn(*s) : invalid_id();
+}
+
+}  // namespace
+
+const t& argument(const arguments& args, std::size_t position) { return Compat_dispatch::argument(args, position); }
+
+const t& edge_field(const t& v, std::string_view name) {
+  const t* field = Canonical_value::object_field(name, v);
+  return field ? *field : undefined();
+}
+
+const t& node_id(const t& node) { return edge_field(node, "id"); }
+
+namespace {
+
+const std::vector<t>& list_field(const t& graph, std::string_view name) {
+  static const std::vector<t> empty;
+  auto items = edge_field(graph, name).as<Canonical_value::Array>();
+  return items ? items->items : empty;
+}
+
+}  // namespace
+
+const std::vector<t>& graph_nodes(const t& graph) { return list_field(graph, "nodes"); }
+const std::vector<t>& graph_edges(const t& graph) { return list_field(graph, "edges"); }
+
+bool truthy(const t& v) {
+  using namespace Canonical_value;
+  if (v.is<Null>() || v.is<Undefined>()) return false;
+  if (auto b = v.as<Boolean>()) return b->value;
+  if (auto s = v.as<String>()) return !s->value.empty();
+  if (auto n = v.as<Number>()) {
+    const number& x = n->value;
+    if (x.kind == number::NaN || x.kind == number::Negative_zero) return false;
+    return x.kind != number::Finite || x.finite != 0;
+  }
+  if (auto z = v.as<Bigint>()) return sgn(z->value) != 0;
+  return true;
+}
+
+bool strict_equal(const t& a, const t& b) {
+  using namespace Canonical_value;
+  if (a.is<Null>() && b.is<Null>()) return true;
+  if (a.is<Undefined>() && b.is<Undefined>()) return true;
+  if (auto x = a.as<Boolean>(), y = b.as<Boolean>(); x && y) return x->value == y->value;
+  if (auto x = a.as<String>(), y = b.as<String>(); x && y) return x->value == y->value;
+  if (auto x = a.as<Bigint>(), y = b.as<Bigint>(); x && y) return x->value == y->value;
+  if (auto x = a.as<Number>(), y = b.as<Number>(); x && y) {
+    if (x->value.kind == number::NaN || y->value.kind == number::NaN) return false;
+    if (number_text(x->value) == number_text(y->value)) return true;
+    auto zero = [](const number& n) { return n.kind == number::Finite && n.finite == 0; };
+    return (x->value.kind == number::Negative_zero && zero(y->value)) ||
+           (y->value.kind == number::Negative_zero && zero(x->value));
+  }
+  return false;
+}
+
+graph_mode mode_of_graph(const t& graph) {
+  const std::string* s = string_of(edge_field(graph, "mode"));
+  if (!s) return graph_mode::other("");
+  if (*s == "directed") return graph_mode::directed();
+  if (*s == "undirected") return graph_mode::undirected();
+  return graph_mode::other(*s);
+}
+
+resolved_edge resolve_edge(const t& graph, const t& edge) { return resolver(graph).resolve(edge); }
+
+std::pair<bool, Exact_rational::t> outgoing(const t& graph, const t& id) { return resolver(graph).outgoing(id); }
+
+Result::t<built, Result::No_payload> build(const t& graph) {
+  const std::vector<t>& nodes = graph_nodes(graph);
+  const std::vector<t>& edges = graph_edges(graph);
+  std::size_t n = nodes.size();
+  std::unordered_map<std::string, std::size_t> position;
+  bool nodes_ok = true;
+  std::vector<Raw_graph::node> node_records;
+  node_records.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const t& node = nodes[i];
+    const std::string* id = node.is<Canonical_value::Object>() ? string_of(node_id(node)) : nullptr;
+    if (id && !id->empty() && position.try_emplace(*id, i).second) {
+      const std::string* name = string_of(edge_field(node, "name"));
+      node_records.push_back({State_id::of_string_exn(*id), name ? std::optional(*name) : std::nullopt,
+                              truthy(edge_field(node, "uniform"))});
+    } else {
+      nodes_ok = false;
+      node_records.push_back({invalid_id(), std::nullopt, false});
+    }
+  }
+  if (!nodes_ok) return Result::error();
+  for (const t& edge : edges)
+    if (!edge.is<Canonical_value::Object>()) return Result::error();
+
+  resolver resolve(graph);
+  auto locate = [&](const t& end) -> std::optional<std::size_t> {
+    const std::string* s = string_of(end);
+    if (!s) return std::nullopt;
+    auto it = position.find(*s);
+    if (it == position.end()) return std::nullopt;
+    return it->second;
+  };
+  std::vector<std::vector<mpq_class>> sums(n, std::vector<mpq_class>(n));
+  bool edges_ok = true;
+  std::vector<Raw_graph::edge> edge_records;
+  edge_records.reserve(edges.size());
+  for (const t& edge : edges) {
+    const t& from = edge_field(edge, "from");
+    const t& to = edge_field(edge, "to");
+    auto source = locate(from);
+    auto target = locate(to);
+    resolved_edge r = resolve.resolve(edge);
+    if (source && target && r.valid) sums[*source][*target] += r.weight.gmp();
+    else edges_ok = false;
+    const std::string* id = string_of(edge_field(edge, "id"));
+    const t* weight = Canonical_value::object_field("weight", edge);
+    edge_records.push_back({id ? std::optional(*id) : std::nullopt, end_id(from), end_id(to),
+                            weight ? Weight_compat::value_string(*weight) : "0", r.weight});
+  }
+  if (!edges_ok) return Result::error();
+
+  Exact_matrix::rows rows(n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (auto& x : sums[i]) rows[i].push_back(Exact_rational::t::of_canonical(std::move(x)));
+  Exact_matrix::t matrix = Exact_matrix::of_square_array(rows).value();
+  bool stochastic = Exact_matrix::validate_stochastic(matrix).ok();
+  return built{matrix, stochastic,
+               Raw_graph::create(std::move(node_records), std::move(edge_records), mode_of_graph(graph))};
+}
+
+Result::t<Validated_chain::t, Result::No_payload> validated_chain_of_graph(const t& graph) {
+  auto b = build(graph);
+  if (!b) return Result::error();
+  auto chain = Validated_chain::create(b.value().raw);
+  if (!chain) return Result::error();
+  return chain.value();
+}
+
+t matrix_value(const Exact_matrix::t& m) { return Matrix_compat::matrix_value(m); }
+
+namespace {
+
+t build_transition(const t& graph) {
+  auto b = build(graph);
+  Canonical_value::Object o;
+  o.fields.emplace_back("ok", Canonical_value::Boolean{b.ok() && b.value().stochastic});
+  o.fields.emplace_back("matrix", b ? matrix_value(b.value().matrix) : t(Canonical_value::Array{}));
+  return o;
+}
+
+t effective(const t& graph, const t& edge) {
+  resolved_edge r = resolve_edge(graph, edge);
+  if (!r.valid) Compat_error::raise_type("Edge must have a valid probability weight and source node.");
+  return Canonical_value::rational(r.weight);
+}
+
+t outgoing_sum(const t& graph, const t& id) {
+  auto [valid, sum] = outgoing(graph, id);
+  if (!valid) Compat_error::raise_type("Outgoing edges must have valid probability weights and source nodes.");
+  return Canonical_value::rational(sum);
+}
+
+t invalid_nodes(const t& graph) {
+  resolver r(graph);
+  Canonical_value::Array out;
+  for (const t& node : graph_nodes(graph)) {
+    auto [valid, sum] = r.outgoing(node_id(node));
+    if (!valid || !Exact_rational::is_one(sum)) out.items.push_back(node);
+  }
+  return out;
+}
+
+t zero_edge_groups(const t& graph) {
+  resolver r(graph);
+  const std::vector<t>& edges = graph_edges(graph);
+  auto is_zero = [&](const t& edge) {
+    resolved_edge e = r.resolve(edge);
+    return e.valid && Exact_rational::is_zero(e.weight);
+  };
+  auto group = [](std::vector<t> ids) {
+    Canonical_value::Object o;
+    o.fields.emplace_back("edgeIds", Canonical_value::Array{std::move(ids)});
+    return t(std::move(o));
+  };
+  Canonical_value::Array out;
+  if (mode_of_graph(graph).which != graph_mode::kind::undirected) {
+    for (const t& edge : edges)
+      if (is_zero(edge)) out.items.push_back(group({edge_field(edge, "id")}));
+    return out;
+  }
+  std::vector<t> handled;
+  auto is_handled = [&](const t& id) {
+    for (const t& h : handled)
+      if (strict_equal(h, id)) return true;
+    return false;
+  };
+  auto mark = [&](const t& id) {
+    if (!is_handled(id)) handled.push_back(id);
+  };
+  for (const t& edge : edges) {
+    const t& d = edge_field(edge, "id");
+    if (!is_zero(edge) || is_handled(d)) continue;
+    const t& from = edge_field(edge, "from");
+    const t& to = edge_field(edge, "to");
+    if (strict_equal(from, to)) {
+      mark(d);
+      out.items.push_back(group({d}));
+      continue;
+    }
+    const t* reverse = nullptr;
+    for (const t& candidate : edges) {
+      if (!strict_equal(edge_field(candidate, "id"), d) && strict_equal(edge_field(candidate, "from"), to) &&
+          strict_equal(edge_field(candidate, "to"), from)) {
+        reverse = &candidate;
+        break;
+      }
+    }
+    if (!reverse) {
+      mark(d);
+      out.items.push_back(group({d}));
+      continue;
+    }
+    const t& reverse_id = edge_field(*reverse, "id");
+    mark(d);
+    mark(reverse_id);
+    if (is_zero(*reverse)) out.items.push_back(group({d, reverse_id}));
+  }
+  return out;
+}
+
+}  // namespace
+
+t invoke(const std::string& name, const arguments& args) {
+  const t& graph = argument(args, 0);
+  if (name == "MarkovChainAnalysis.buildTransitionMatrix") return build_transition(graph);
+  if (name == "MarkovChainAnalysis.effectiveEdgeWeightRational") return effective(graph, argument(args, 1));
+  if (name == "MarkovChainAnalysis.invalidProbabilityNodes") return invalid_nodes(graph);
+  if (name == "MarkovChainAnalysis.outgoingProbabilitySum") return outgoing_sum(graph, argument(args, 1));
+  if (name == "MarkovChainAnalysis.zeroProbabilityEdgeGroups") return zero_edge_groups(graph);
+  Compat_error::raise_range("Unknown Stage-2 graph operation: " + name);
+}
+
+}  // namespace Graph_compat
