@@ -77,6 +77,8 @@ TEST(ExactRational, FloatConversionRoundsComponentsThenDivides) {
   double two_step = Exact_rational::integer_to_double_nearest(n) /
                     Exact_rational::integer_to_double_nearest(d);
   EXPECT_EQ(Exact_rational::to_float_compat(Exact_rational::make_exn(n, d)), two_step);
+  // (2^54+4)/2^54 = 1 + 2^-52, where the correctly rounded value of n/d is 1.
+  EXPECT_EQ(two_step, 1.0 + 0x1p-52);
 }
 
 TEST(ExactRational, NearestDoubleTiesToEven) {

@@ -114,6 +114,31 @@ TEST(OstrelProgram, WorkerEnvelopeFailures) {
   for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << cases[i].line;
 }
 
+TEST(OstrelProgram, ClosedOutputIsFatal) {
+  // The reader is gone before the answer is written: the write fails and the process ends.
+  const char* bin = std::getenv("ZELVORA_BIN");
+  std::string dir = bin ? bin : "build/bin";
+  std::string command = "bash -c '(sleep 0.3; echo \"[]\") | \"" + dir +
+                        "/Ostrel\" --worker 2>/tmp/ostrel-pipe-err.$$ | true; status=${PIPESTATUS[1]}; "
+                        "cat /tmp/ostrel-pipe-err.$$; rm -f /tmp/ostrel-pipe-err.$$; exit $status'";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buffer[512] = {};
+  std::string err;
+  while (std::fgets(buffer, sizeof buffer, p)) err += buffer;
+  int status = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(err.rfind("Ostrel: fatal error: cannot write to standard output", 0), 0u) << err;
+}
+
+TEST(OstrelProgram, BackendCallsCountPerLine) {
+  std::string line = request(R"("requestId":"r","operation":"weights.rationalEqualsOne","arguments":[)" + half + "]");
+  auto r = run_program("Ostrel", "--worker", line + "\n" + line + "\n");
+  auto got = lines(r.out);
+  ASSERT_EQ(got.size(), 2u);
+  for (const auto& l : got) EXPECT_EQ(l.rfind(R"({"backendCalls":0,)", 0), 0u) << l;
+}
+
 TEST(OstrelProgram, WorkerDeepNestingIsRefused) {
   std::string deep = request(R"("requestId":"r","operation":"weights.parseWeight","arguments":[)" +
                              std::string(2000, '[') + std::string(2000, ']') + "]");
@@ -121,6 +146,16 @@ TEST(OstrelProgram, WorkerDeepNestingIsRefused) {
   EXPECT_EQ(r.out, failed("null", "null", "invalid_json",
                           "Invalid JSON request: JSON parse error: the document nests deeper than 1000 levels.") +
                        "\n");
+  std::string canonical;
+  for (int i = 0; i < 300; ++i) canonical += R"({"$type":"array","items":[)";
+  canonical += R"({"$type":"null"})" + std::string(300 * 2, ' ');
+  for (int i = 0; i < 300; ++i) canonical.replace(canonical.size() - 600 + 2 * i, 2, "]}");
+  auto nested = run_program(
+      "Ostrel", "--worker",
+      request(R"("requestId":"r","operation":"weights.parseWeight","arguments":[)" + canonical + "]") + "\n");
+  EXPECT_EQ(nested.out, failed(R"("r")", R"("weights.parseWeight")", "invalid_arguments",
+                               "Canonical values must not nest deeper than 256 levels.") +
+                            "\n");
 }
 
 TEST(OstrelProgram, WorkerOutcomes) {

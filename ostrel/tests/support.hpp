@@ -35,7 +35,10 @@ inline t Num(const std::string& text) {
   Json_text::document d;
   d.Parse(("{\"$type\":\"number\",\"value\":\"" + text + "\"}").c_str());
   auto r = Canonical_value::of_json(d);
-  if (!r) std::abort();
+  if (!r) {
+    std::fprintf(stderr, "not a canonical number text: %s\n", text.c_str());
+    std::abort();
+  }
   return r.value();
 }
 inline t Arr(std::initializer_list<t> items) { return Canonical_value::Array{std::vector<t>(items)}; }
@@ -75,6 +78,16 @@ inline std::string call(const std::string& operation, std::vector<t> args) {
   }
 }
 
+// One operation call and its expected result as `call` shows it.
+struct op_case {
+  std::string operation;
+  std::vector<t> args;
+  std::string expected;
+};
+
+// Runs each case through the dispatcher with the name prefix put in front of its operation.
+inline void run_cases(const std::string& prefix, const std::vector<op_case>& cases);
+
 struct process_result {
   int status;
   std::string out, err;
@@ -110,3 +123,13 @@ inline std::vector<std::string> lines(const std::string& text) {
 }
 
 }  // namespace test_support
+
+#include <gtest/gtest.h>
+
+inline void test_support::run_cases(const std::string& prefix, const std::vector<op_case>& cases) {
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += show(a) + " ";
+    EXPECT_EQ(call(prefix + c.operation, c.args), c.expected) << c.operation << " " << shown;
+  }
+}
