@@ -203,6 +203,8 @@ TEST(OstrelProgram, OracleProtocol) {
     return R"({"kind":"threw","error":{"kind":"error","constructorName":")" + name + R"(","name":")" + name +
            R"(","message":")" + message + R"(","ownFields":)" + own + "}}";
   };
+  const std::string one_by_one =
+      R"({"$type":"array","items":[{"$type":"array","items":[{"$type":"rational","numerator":"1","denominator":"1"}]}]})";
   struct Case { std::string line, expected; };
   std::vector<Case> cases = {
       {"", answer("null", "null",
@@ -221,6 +223,19 @@ TEST(OstrelProgram, OracleProtocol) {
                     "Ostrel implementation stage 9 does not implement the operation ChainWeights.nope",
                     R"([["code",{"$type":"string","value":"UNSUPPORTED_OPERATION"}]])"),
               R"([{"id":"callback-1","events":[]},{"id":"callback-2","events":[]}])")},
+      // Scripted callbacks in the place of the matrix power's progress callback.
+      {line(R"("requestId":"a","operation":"MarkovChainAnalysis.powerRationalMatrix","arguments":[)" + one_by_one +
+            R"(,{"$type":"number","value":"3"}],"callbacks":[{"id":"p","mode":"throw","target":{"argumentIndex":2}}])"),
+       answer(R"("a")", R"("MarkovChainAnalysis.powerRationalMatrix")",
+              error("ScriptedCallbackError", "Scripted callback cancellation: p",
+                    R"([["code",{"$type":"string","value":"ORACLE_SCRIPTED_CALLBACK"}],["token",{"$type":"string","value":"p"}]])"),
+              R"([{"id":"p","events":[{"index":1,"arguments":[{"$type":"number","value":"0"}]}]}])")},
+      {line(R"("requestId":"a","operation":"MarkovChainAnalysis.powerRationalMatrix","arguments":[)" + one_by_one +
+            R"(,{"$type":"number","value":"0"}],"callbacks":[{"mode":"collect","target":{"argumentIndex":2}}])"),
+       answer(R"("a")", R"("MarkovChainAnalysis.powerRationalMatrix")",
+              R"({"kind":"returned","value":)" + one_by_one + "}",
+              R"([{"id":"callback-1","events":[{"index":1,"arguments":[{"$type":"number","value":"0"}]},)"
+              R"({"index":2,"arguments":[{"$type":"number","value":"1"}]}]}])")},
       {line(R"("requestId":"a","operation":"ChainWeights.makeRational","arguments":[{"$type":"number","value":"2"},{"$type":"number","value":"-4"}])"),
        answer(R"("a")", R"("ChainWeights.makeRational")",
               R"({"kind":"returned","value":{"$type":"rational","numerator":"-1","denominator":"2"}})", "[]")},
