@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "chain/state_id.hpp"
+#include "foundation/exact_matrix.hpp"
 #include "foundation/exact_rational.hpp"
 
 namespace Validated_chain {
@@ -22,7 +24,7 @@ class t;
 namespace Archetypes {
 
 // Transition rows, state order.
-using Rows = std::vector<std::vector<Exact_rational::t>>;
+using Rows = Exact_matrix::rows;
 // For each state, an increasing list of state indices.
 using Adjacency = std::vector<std::vector<int>>;
 
@@ -186,6 +188,9 @@ std::vector<match> recognize(const Validated_chain::t& chain);
 std::vector<std::uint16_t> utf16_units(std::string_view id);
 // -1, 0 or 1: lexicographic order of the UTF-16 code units, a proper prefix first.
 int compare_state_id(std::string_view a, std::string_view b);
+inline int compare_state_id(const State_id::t& a, const State_id::t& b) {
+  return compare_state_id(State_id::to_string(a), State_id::to_string(b));
+}
 // The chain's state ids as texts, in state order.
 std::vector<std::string> state_id_texts(const Validated_chain::t& chain);
 // The indices stably sorted by the id order of their ids.

@@ -31,6 +31,7 @@ TEST(ArchetypesStateIdOrder, ComparesUtf16CodeUnits) {
   for (const auto& c : cases) {
     EXPECT_EQ(Archetypes::compare_state_id(c.a, c.b), c.expected) << c.a << " vs " << c.b;
   }
+  EXPECT_EQ(Archetypes::compare_state_id(State_id::of_string_exn("B"), State_id::of_string_exn("a")), -1);
   EXPECT_EQ(Archetypes::utf16_units("\U0001F600"), (std::vector<std::uint16_t>{0xD83D, 0xDE00}));
   EXPECT_EQ(Archetypes::sorted_indices(ids({"b", "B", "a", "b"}), {0, 1, 2, 3}),
             (std::vector<int>{1, 2, 0, 3}));
