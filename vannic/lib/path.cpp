@@ -53,13 +53,31 @@ Json::Value vertex_ids_json(const Graph::t& graph, const std::vector<int>& verti
   return array.take();
 }
 
-Json::Value examine_edge_json(const Graph::t& graph, int edge, int from, int to, Json::Allocator& allocator) {
+Json::Value edge_event_json(const Graph::t& graph, const char* kind, int edge, int from, int to, Json::Allocator& allocator) {
   return Json::Object(allocator)
-      .add("kind", "examine-edge")
+      .add("kind", kind)
       .add("edgeId", graph.edge_id(edge))
       .add("fromId", graph.vertex_id(from))
       .add("toId", graph.vertex_id(to))
       .take();
+}
+
+Json::Value vertex_event_json(const Graph::t& graph, const char* kind, int vertex, Json::Allocator& allocator) {
+  return Json::Object(allocator).add("kind", kind).add("vertexId", graph.vertex_id(vertex)).take();
+}
+
+Json::Value discovery_json(const Graph::t& graph, int vertex, const char* measure, int value, const std::optional<Parent>& parent,
+                           Json::Allocator& allocator) {
+  return Json::Object(allocator)
+      .add("vertexId", graph.vertex_id(vertex))
+      .add(measure, value)
+      .add("parentVertexId", parent_vertex_id(graph, parent))
+      .add("parentEdgeId", parent_edge_id(graph, parent))
+      .take();
+}
+
+Json::Value stop_json(bool target_found, Json::Allocator& allocator) {
+  return Json::Object(allocator).add("kind", "stop").add("reason", target_found ? "target-found" : "exhausted").take();
 }
 
 std::optional<std::string_view> parent_vertex_id(const Graph::t& graph, const std::optional<Parent>& parent) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "algorithm_run.hpp"
 #include "graph.hpp"
 #include "json.hpp"
 
@@ -53,8 +54,40 @@ Json::Value to_json(const std::optional<t>& path, Json::Allocator& allocator);
 // The identifiers of these vertex positions, as an array.
 Json::Value vertex_ids_json(const Graph::t& graph, const std::vector<int>& vertices, Json::Allocator& allocator);
 
-// {"kind": "examine-edge", "edgeId", "fromId", "toId"}.
-Json::Value examine_edge_json(const Graph::t& graph, int edge, int from, int to, Json::Allocator& allocator);
+// {"kind": kind, "edgeId", "fromId", "toId"}.
+Json::Value edge_event_json(const Graph::t& graph, const char* kind, int edge, int from, int to, Json::Allocator& allocator);
+inline Json::Value examine_edge_json(const Graph::t& graph, int edge, int from, int to, Json::Allocator& allocator) {
+  return edge_event_json(graph, "examine-edge", edge, from, to, allocator);
+}
+
+// {"kind": kind, "vertexId"}.
+Json::Value vertex_event_json(const Graph::t& graph, const char* kind, int vertex, Json::Allocator& allocator);
+
+// A discovery record of a search: {"vertexId", <measure>: value, "parentVertexId", "parentEdgeId"}.
+Json::Value discovery_json(const Graph::t& graph, int vertex, const char* measure, int value, const std::optional<Parent>& parent,
+                           Json::Allocator& allocator);
+
+// {"kind": "stop", "reason": "target-found" or "exhausted"}.
+Json::Value stop_json(bool target_found, Json::Allocator& allocator);
+
+// The input encoder of a search run: {"graph", "parameters"}.
+inline auto search_input_json(Json::Allocator& allocator) {
+  return [&allocator](const Algorithm_run::Graph_input<Search_parameters>& input) {
+    return Algorithm_run::graph_input_to_json(
+        [&](const Search_parameters& p) { return parameters_to_json(p, allocator); }, input, allocator);
+  };
+}
+
+// The result object of a single-source search: "startId", "mode", "targetId", the members that
+// `add_members` adds to the object, then "found" and "path".
+template <class Add_members>
+Json::Value search_result_json(const Search_parameters& parameters, const std::optional<bool>& found,
+                               const std::optional<t>& path, Json::Allocator& allocator, Add_members&& add_members) {
+  Json::Object object(allocator);
+  object.add("startId", parameters.start_id).add("mode", mode_name(parameters)).add("targetId", parameters.target_id);
+  add_members(object);
+  return object.add("found", found).add("path", to_json(path, allocator)).take();
+}
 
 // The parent's vertex and edge identifiers, or nothing.
 std::optional<std::string_view> parent_vertex_id(const Graph::t& graph, const std::optional<Parent>& parent);

@@ -7,6 +7,11 @@
 namespace {
 
 using namespace Vannic;
+using Support::edge_event;
+using Support::examine;
+using Support::q;
+using Support::stop;
+using Support::vertex_event;
 
 const std::string path_abc =
     Support::graph("undirected", {{"a"}, {"b"}, {"c"}}, {{"e1", "a", "b", "1"}, {"e2", "b", "c", "1"}});
@@ -16,15 +21,9 @@ Json::Document bfs(const std::string& graph, const std::string& arguments) {
 }
 
 std::string discover(const char* v, int d, const char* parent = nullptr, const char* edge = nullptr) {
-  auto q = [](const char* s) { return s ? std::string("\"") + s + "\"" : std::string("null"); };
   return std::string(R"({"kind":"discover","vertex":{"vertexId":")") + v + R"(","distance":)" + std::to_string(d) +
          R"(,"parentVertexId":)" + q(parent) + R"(,"parentEdgeId":)" + q(edge) + "}}";
 }
-std::string vertex_event(const char* kind, const char* v) { return std::string(R"({"kind":")") + kind + R"(","vertexId":")" + v + "\"}"; }
-std::string examine(const char* e, const char* from, const char* to) {
-  return std::string(R"({"kind":"examine-edge","edgeId":")") + e + R"(","fromId":")" + from + R"(","toId":")" + to + "\"}";
-}
-std::string stop(const char* reason) { return std::string(R"({"kind":"stop","reason":")") + reason + "\"}"; }
 
 TEST(Bfs, TracesATraversalOfAPath) {
   const auto response = bfs(path_abc, R"("mode":"traversal","startId":"a")");

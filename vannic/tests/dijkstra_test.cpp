@@ -7,6 +7,11 @@
 namespace {
 
 using namespace Vannic;
+using Support::edge_event;
+using Support::examine;
+using Support::q;
+using Support::stop;
+using Support::vertex_event;
 
 // a→b 2, a→c 5, b→c 1/2 (written 10/20).
 const std::string abc = Support::graph("directed", {{"a"}, {"b"}, {"c"}},
@@ -16,7 +21,6 @@ Json::Document dijkstra(const std::string& graph, const std::string& arguments) 
   return Support::answer(Support::request("shortest-path.dijkstra", R"("graph":)" + graph + "," + arguments));
 }
 
-std::string q(const char* s) { return s ? std::string("\"") + s + "\"" : std::string("null"); }
 
 std::string record(const char* v, const char* d, bool finalized, const char* parent = nullptr, const char* edge = nullptr) {
   return std::string(R"({"vertexId":")") + v + R"(","distance":")" + d + R"(","finalized":)" + (finalized ? "true" : "false") +
@@ -28,10 +32,6 @@ std::string improve(const char* v, const char* d, const char* parent, const char
 std::string finalize(const char* v, const char* d, const char* parent = nullptr, const char* edge = nullptr) {
   return R"({"kind":"finalize","vertex":)" + record(v, d, true, parent, edge) + "}";
 }
-std::string examine(const char* e, const char* from, const char* to) {
-  return std::string(R"({"kind":"examine-edge","edgeId":")") + e + R"(","fromId":")" + from + R"(","toId":")" + to + "\"}";
-}
-std::string stop(const char* reason) { return std::string(R"({"kind":"stop","reason":")") + reason + "\"}"; }
 
 TEST(Dijkstra, TracesATraversal) {
   const auto response = dijkstra(abc, R"("mode":"traversal","startId":"a")");

@@ -1,5 +1,11 @@
 // The real program: modes, exit statuses, framing of lines and standard input handling.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 #include "support.hpp"
 
@@ -75,6 +81,37 @@ TEST(Program, WorkerAndRequestLoopGiveTheSameAnswer) {
       "shortest-path.dijkstra", R"("graph":)" + Support::graph("directed", {{"a"}, {"b"}}, {{"e", "a", "b", "3/6"}}) +
                                     R"(,"mode":"search","targetId":"b","startId":"a")");
   EXPECT_EQ(run_program("Vannic", {"--worker"}, dijkstra + "\n").out, run_program("Vannic", {}, dijkstra + "\n").out);
+}
+
+TEST(Program, WorkerLeavesStandardInputBlockingAsItFoundIt) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::string path = Support::program_path("Vannic");
+  char worker[] = "--worker";
+  char* argv[] = {path.data(), worker, nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  std::string line = analyze + "\n";
+  ASSERT_EQ(write(fds[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  close(fds[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The flag belongs to the pipe's open file, which this process shares with the child.
+  EXPECT_EQ(fcntl(fds[0], F_GETFL) & O_NONBLOCK, 0);
+  close(fds[0]);
+}
+
+TEST(Program, ReadErrorIsFatal) {
+  auto r = Support::run_program_on("Vannic", {"--worker"}, "/");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("Fatal error: exception Sys_error(\"read: ", 0), 0u) << r.err;
 }
 
 }  // namespace

@@ -88,17 +88,43 @@ std::vector<std::string> trace(const Json::Value& run_value) {
   return events;
 }
 
-Process_result run_program(std::string_view program, const std::vector<std::string>& arguments, std::string_view input) {
+std::string q(const char* text) { return text ? quote(text) : std::string("null"); }
+
+std::string edge_event(const char* kind, const char* edge, const char* from, const char* to) {
+  return std::string(R"({"kind":")") + kind + R"(","edgeId":")" + edge + R"(","fromId":")" + from + R"(","toId":")" + to + "\"}";
+}
+
+std::string vertex_event(const char* kind, const char* vertex) {
+  return std::string(R"({"kind":")") + kind + R"(","vertexId":")" + vertex + "\"}";
+}
+
+std::string stop(const char* reason) { return std::string(R"({"kind":"stop","reason":")") + reason + "\"}"; }
+
+std::string program_path(std::string_view program) {
   const char* bin = std::getenv("ZELVORA_BIN");
-  std::string path = std::string(bin ? bin : "../../build/bin") + "/" + std::string(program);
+  return std::string(bin ? bin : "../../build/bin") + "/" + std::string(program);
+}
+
+Process_result run_program(std::string_view program, const std::vector<std::string>& arguments, std::string_view input) {
+  char path_template[] = "/tmp/vannic-input-XXXXXX";
+  int fd = mkstemp(path_template);
+  std::string in_path = path_template;
+  close(fd);
+  std::ofstream(in_path, std::ios::binary) << input;
+  Process_result result = run_program_on(program, arguments, in_path);
+  std::remove(in_path.c_str());
+  return result;
+}
+
+Process_result run_program_on(std::string_view program, const std::vector<std::string>& arguments, const std::string& stdin_path) {
+  std::string path = program_path(program);
   char directory_template[] = "/tmp/vannic-test-XXXXXX";
   std::string directory = mkdtemp(directory_template);
-  std::string in_path = directory + "/in", out_path = directory + "/out", err_path = directory + "/err";
-  std::ofstream(in_path, std::ios::binary) << input;
+  std::string out_path = directory + "/out", err_path = directory + "/err";
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char*> argv{path.data()};
@@ -113,7 +139,6 @@ Process_result run_program(std::string_view program, const std::vector<std::stri
   }
   posix_spawn_file_actions_destroy(&actions);
   Process_result result{read_file(out_path), read_file(err_path), status};
-  std::remove(in_path.c_str());
   std::remove(out_path.c_str());
   std::remove(err_path.c_str());
   rmdir(directory.c_str());

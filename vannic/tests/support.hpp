@@ -44,6 +44,13 @@ std::string text(const Json::Value& value);
 // The compact text of every trace event.
 std::vector<std::string> trace(const Json::Value& run_value);
 
+// Expected trace events and values, as compact JSON text.
+std::string q(const char* text);  // "\"text\"", or null for nullptr
+std::string edge_event(const char* kind, const char* edge, const char* from, const char* to);
+inline std::string examine(const char* edge, const char* from, const char* to) { return edge_event("examine-edge", edge, from, to); }
+std::string vertex_event(const char* kind, const char* vertex);
+std::string stop(const char* reason);
+
 struct Process_result {
   std::string out, err;
   int status;
@@ -51,5 +58,11 @@ struct Process_result {
 
 // Runs build/bin/<program> (from ZELVORA_BIN) with these arguments and standard input text.
 Process_result run_program(std::string_view program, const std::vector<std::string>& arguments, std::string_view input);
+
+// As above, with standard input opened from this path.
+Process_result run_program_on(std::string_view program, const std::vector<std::string>& arguments, const std::string& stdin_path);
+
+// The path of a program in the build's bin folder.
+std::string program_path(std::string_view program);
 
 }  // namespace Vannic::Support

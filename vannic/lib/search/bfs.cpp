@@ -59,49 +59,33 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
 
 Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   const Graph::t& graph = *run.input.graph;
-  auto ids = [&](const std::vector<int>& vertices) { return Path::vertex_ids_json(graph, vertices, allocator); };
   auto discovery_json = [&](const Discovery& d) {
-    return Json::Object(allocator)
-        .add("vertexId", graph.vertex_id(d.vertex))
-        .add("distance", d.distance)
-        .add("parentVertexId", Path::parent_vertex_id(graph, d.parent))
-        .add("parentEdgeId", Path::parent_edge_id(graph, d.parent))
-        .take();
+    return Path::discovery_json(graph, d.vertex, "distance", d.distance, d.parent, allocator);
   };
+  auto vertex_event = [&](const char* kind, int v) { return Path::vertex_event_json(graph, kind, v, allocator); };
   auto event_json = [&](const Event_t& event) {
-    if (auto* e = std::get_if<Event::Examine_edge>(&event)) return Path::examine_edge_json(graph, e->edge, e->from, e->to, allocator);
-    Json::Object o(allocator);
-    std::visit(Overloaded{
-                   [&](const Event::Discover& e) { o.add("kind", "discover").add("vertex", discovery_json(e.vertex)); },
-                   [&](const Event::Enqueue& e) { o.add("kind", "enqueue").add("vertexId", graph.vertex_id(e.vertex)); },
-                   [&](const Event::Dequeue& e) { o.add("kind", "dequeue").add("vertexId", graph.vertex_id(e.vertex)); },
-                   [&](const Event::Examine_edge&) {},
-                   [&](const Event::Finish_vertex& e) {
-                     o.add("kind", "finish-vertex").add("vertexId", graph.vertex_id(e.vertex));
-                   },
-                   [&](const Event::Stop& e) { o.add("kind", "stop").add("reason", e.target_found ? "target-found" : "exhausted"); },
-               },
-               event);
-    return o.take();
+    return std::visit(
+        Overloaded{
+            [&](const Event::Discover& e) {
+              return Json::Object(allocator).add("kind", "discover").add("vertex", discovery_json(e.vertex)).take();
+            },
+            [&](const Event::Enqueue& e) { return vertex_event("enqueue", e.vertex); },
+            [&](const Event::Dequeue& e) { return vertex_event("dequeue", e.vertex); },
+            [&](const Event::Examine_edge& e) { return Path::examine_edge_json(graph, e.edge, e.from, e.to, allocator); },
+            [&](const Event::Finish_vertex& e) { return vertex_event("finish-vertex", e.vertex); },
+            [&](const Event::Stop& e) { return Path::stop_json(e.target_found, allocator); },
+        },
+        event);
   };
   const auto& parameters = run.input.parameters;
   auto result_json = [&](const Result& r) {
-    return Json::Object(allocator)
-        .add("startId", parameters.start_id)
-        .add("mode", Path::mode_name(parameters))
-        .add("targetId", parameters.target_id)
-        .add("discoveries", Json::array_of(r.discoveries, allocator, discovery_json))
-        .add("finishedVertexIds", ids(r.finished))
-        .add("frontierVertexIds", ids(r.frontier))
-        .add("found", r.found)
-        .add("path", Path::to_json(r.path, allocator))
-        .take();
+    return Path::search_result_json(parameters, r.found, r.path, allocator, [&](Json::Object& o) {
+      o.add("discoveries", Json::array_of(r.discoveries, allocator, discovery_json))
+          .add("finishedVertexIds", Path::vertex_ids_json(graph, r.finished, allocator))
+          .add("frontierVertexIds", Path::vertex_ids_json(graph, r.frontier, allocator));
+    });
   };
-  auto input_json = [&](const auto& input) {
-    return Algorithm_run::graph_input_to_json(
-        [&](const Path::Search_parameters& p) { return Path::parameters_to_json(p, allocator); }, input, allocator);
-  };
-  return Algorithm_run::to_json(input_json, result_json, event_json, run, allocator);
+  return Algorithm_run::to_json(Path::search_input_json(allocator), result_json, event_json, run, allocator);
 }
 
 }  // namespace Vannic::Bfs

@@ -1,7 +1,6 @@
 #include "shortest_path/dijkstra.hpp"
 
 #include "errors.hpp"
-#include "overloaded.hpp"
 
 namespace Vannic::Dijkstra {
 
@@ -21,7 +20,14 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
   const int start = Path::resolve(graph, start_id, "Dijkstra", "start");
   const std::optional<int> target =
       target_id ? std::optional(Path::resolve(graph, *target_id, "Dijkstra", "target")) : std::nullopt;
+  Search s = search(graph, start, target, nullptr, "Dijkstra parent invariant violated");
+  return Algorithm_run::make("shortest-path.dijkstra",
+                             Algorithm_run::Graph_input<Path::Search_parameters>{&graph, {start_id, target_id}},
+                             std::move(s.result), std::move(s.trace));
+}
 
+Search search(const Graph::t& graph, int start, std::optional<int> target, const std::vector<Exact::t>* estimates,
+              const char* parent_invariant) {
   const auto n = static_cast<std::size_t>(graph.vertex_count());
   const std::vector<int> rank = ranks(graph);
   std::vector<std::optional<Exact::t>> distance(n);
@@ -37,14 +43,15 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
   auto entry = [&](int v) {
     return Distance{v, *at(distance, v), static_cast<bool>(at(finalized, v)), at(parents, v)};
   };
+  auto key = [&](const Exact::t& d, int v) { return estimates ? Exact::t(d + (*estimates)[static_cast<std::size_t>(v)]) : d; };
   auto improve = [&](int v, Exact::t d, std::optional<Path::Parent> parent) {
     std::optional<Exact::t> previous = at(distance, v);
     if (!previous) {
       discovered.push_back(v);
     } else {
-      frontier.erase(Frontier::Entry{*previous, at(rank, v), v});
+      frontier.erase(Frontier::Entry{key(*previous, v), at(rank, v), v});
     }
-    frontier.insert(Frontier::Entry{d, at(rank, v), v});
+    frontier.insert(Frontier::Entry{key(d, v), at(rank, v), v});
     at(distance, v) = std::move(d);
     at(parents, v) = parent;
     trace.push_back(Event::Improve_distance{entry(v), std::move(previous)});
@@ -54,8 +61,8 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
   while (!frontier.empty() && !found) {
     auto smallest = frontier.begin();
     const int u = smallest->vertex;
-    const Exact::t d = smallest->key;
     frontier.erase(smallest);
+    const Exact::t d = *at(distance, u);
     at(finalized, u) = 1;
     finalized_order.push_back(u);
     trace.push_back(Event::Finalize{entry(u)});
@@ -78,11 +85,9 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
   result.finalized = std::move(finalized_order);
   if (target) {
     result.found = found;
-    if (found) result.path = Path::walk(graph, start, *target, parents, "Dijkstra parent invariant violated");
+    if (found) result.path = Path::walk(graph, start, *target, parents, parent_invariant);
   }
-  return Algorithm_run::make("shortest-path.dijkstra",
-                             Algorithm_run::Graph_input<Path::Search_parameters>{&graph, {start_id, target_id}},
-                             std::move(result), std::move(trace));
+  return {std::move(result), std::move(trace)};
 }
 
 Json::Value distance_json(const Graph::t& graph, const Distance& d, Json::Allocator& allocator) {
@@ -97,43 +102,16 @@ Json::Value distance_json(const Graph::t& graph, const Distance& d, Json::Alloca
 
 Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   const Graph::t& graph = *run.input.graph;
-  auto event_json = [&](const Event_t& event) {
-    return std::visit(
-        Overloaded{
-            [&](const Event::Improve_distance& e) {
-              return Json::Object(allocator)
-                  .add("kind", "improve-distance")
-                  .add("vertex", distance_json(graph, e.vertex, allocator))
-                  .add("previousDistance", e.previous ? std::optional(Exact::to_string(*e.previous)) : std::nullopt)
-                  .take();
-            },
-            [&](const Event::Finalize& e) {
-              return Json::Object(allocator).add("kind", "finalize").add("vertex", distance_json(graph, e.vertex, allocator)).take();
-            },
-            [&](const Event::Examine_edge& e) { return Path::examine_edge_json(graph, e.edge, e.from, e.to, allocator); },
-            [&](const Event::Stop& e) {
-              return Json::Object(allocator).add("kind", "stop").add("reason", e.target_found ? "target-found" : "exhausted").take();
-            },
-        },
-        event);
-  };
+  auto encode_distance = [&](const Distance& d) { return distance_json(graph, d, allocator); };
+  auto encode_event = [&](const Event_t& event) { return Dijkstra::event_json(graph, event, encode_distance, allocator); };
   const auto& parameters = run.input.parameters;
   auto result_json = [&](const Result& r) {
-    return Json::Object(allocator)
-        .add("startId", parameters.start_id)
-        .add("mode", Path::mode_name(parameters))
-        .add("targetId", parameters.target_id)
-        .add("distances", Json::array_of(r.distances, allocator, [&](const Distance& d) { return distance_json(graph, d, allocator); }))
-        .add("finalizedVertexIds", Path::vertex_ids_json(graph, r.finalized, allocator))
-        .add("found", r.found)
-        .add("path", Path::to_json(r.path, allocator))
-        .take();
+    return Path::search_result_json(parameters, r.found, r.path, allocator, [&](Json::Object& o) {
+      o.add("distances", Json::array_of(r.distances, allocator, encode_distance))
+          .add("finalizedVertexIds", Path::vertex_ids_json(graph, r.finalized, allocator));
+    });
   };
-  auto input_json = [&](const auto& input) {
-    return Algorithm_run::graph_input_to_json(
-        [&](const Path::Search_parameters& p) { return Path::parameters_to_json(p, allocator); }, input, allocator);
-  };
-  return Algorithm_run::to_json(input_json, result_json, event_json, run, allocator);
+  return Algorithm_run::to_json(Path::search_input_json(allocator), result_json, encode_event, run, allocator);
 }
 
 }  // namespace Vannic::Dijkstra

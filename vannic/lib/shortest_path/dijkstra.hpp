@@ -12,6 +12,7 @@
 
 #include "algorithm_run.hpp"
 #include "exact.hpp"
+#include "overloaded.hpp"
 #include "path.hpp"
 
 namespace Vannic::Dijkstra {
@@ -57,10 +58,41 @@ using Event_t = std::variant<Event::Improve_distance, Event::Finalize, Event::Ex
 using Run = Algorithm_run::t<Algorithm_run::Graph_input<Path::Search_parameters>, Result, Event_t>;
 
 Run run(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id);
+
+// The search itself, over checked weights and resolved vertices. With `estimates` (one per
+// vertex position) the frontier is keyed by distance + estimate instead of the distance alone.
+// A path walk that meets a vertex without parent raises `parent_invariant`.
+struct Search {
+  Result result;
+  std::vector<Event_t> trace;
+};
+Search search(const Graph::t& graph, int start, std::optional<int> target, const std::vector<Exact::t>* estimates,
+              const char* parent_invariant);
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
 // {"vertexId", "distance", "finalized", "parentVertexId", "parentEdgeId"}.
 Json::Value distance_json(const Graph::t& graph, const Distance& d, Json::Allocator& allocator);
+
+// An event; `encode_distance` writes the distance records (A* adds its estimates to them).
+template <class Encode_distance>
+Json::Value event_json(const Graph::t& graph, const Event_t& event, Encode_distance&& encode_distance, Json::Allocator& allocator) {
+  return std::visit(
+      Overloaded{
+          [&](const Event::Improve_distance& e) {
+            return Json::Object(allocator)
+                .add("kind", "improve-distance")
+                .add("vertex", encode_distance(e.vertex))
+                .add("previousDistance", e.previous ? std::optional(Exact::to_string(*e.previous)) : std::nullopt)
+                .take();
+          },
+          [&](const Event::Finalize& e) {
+            return Json::Object(allocator).add("kind", "finalize").add("vertex", encode_distance(e.vertex)).take();
+          },
+          [&](const Event::Examine_edge& e) { return Path::examine_edge_json(graph, e.edge, e.from, e.to, allocator); },
+          [&](const Event::Stop& e) { return Path::stop_json(e.target_found, allocator); },
+      },
+      event);
+}
 
 // The rank of every vertex position: its place in the vertex order.
 std::vector<int> ranks(const Graph::t& graph);

@@ -1,8 +1,11 @@
 // Properties, searches and shortest paths: the operations of this family that are built.
-#include "errors.hpp"
 #include "properties.hpp"
 #include "search/bfs.hpp"
+#include "search/dfs.hpp"
+#include "shortest_path/a_star.hpp"
+#include "shortest_path/bellman_ford.hpp"
 #include "shortest_path/dijkstra.hpp"
+#include "shortest_path/floyd_warshall.hpp"
 #include "worker_api/arguments.hpp"
 #include "worker_api/operation_table.hpp"
 
@@ -10,26 +13,53 @@ namespace Vannic::Operation_table {
 
 namespace {
 
+// A single-source search: "mode" (and "targetId" in search mode), then "startId".
+template <auto run, auto to_json>
+Json::Value search(const Request& request, std::string_view other_mode_message) {
+  auto target = Arguments::search_mode(request.document, other_mode_message);
+  auto start = Arguments::string(request.document, "startId");
+  return to_json(run(request.the_graph(), start, target), request.allocator);
+}
+
+Json::Value traversal_bfs(const Request& request) {
+  return search<Bfs::run, Bfs::to_json>(request, "BFS mode must be traversal or search");
+}
+
+Json::Value traversal_dfs(const Request& request) {
+  return search<Dfs::run, Dfs::to_json>(request, "DFS mode must be traversal or search");
+}
+
+Json::Value shortest_path_dijkstra(const Request& request) {
+  return search<Dijkstra::run, Dijkstra::to_json>(request, "Dijkstra mode must be traversal or search");
+}
+
+Json::Value shortest_path_bellman_ford(const Request& request) {
+  return search<Bellman_ford::run, Bellman_ford::to_json>(request, "Bellman-Ford mode must be traversal or search");
+}
+
 Json::Value properties_analyze(const Request& request) {
   return Properties::to_json(Properties::analyze(request.the_graph()), request.allocator);
 }
 
-Json::Value traversal_bfs(const Request& request) {
-  auto target = Arguments::search_mode(request.document, "BFS mode must be traversal or search");
+Json::Value shortest_path_a_star(const Request& request) {
+  auto heuristics = A_star::heuristics_of_json(Json::member(request.document, "heuristics"));
+  auto target = Arguments::string(request.document, "targetId");
   auto start = Arguments::string(request.document, "startId");
-  return Bfs::to_json(Bfs::run(request.the_graph(), start, target), request.allocator);
+  return A_star::to_json(A_star::run(request.the_graph(), start, target, heuristics), request.allocator);
 }
 
-Json::Value shortest_path_dijkstra(const Request& request) {
-  auto target = Arguments::search_mode(request.document, "Dijkstra mode must be traversal or search");
-  auto start = Arguments::string(request.document, "startId");
-  return Dijkstra::to_json(Dijkstra::run(request.the_graph(), start, target), request.allocator);
+Json::Value shortest_path_floyd_warshall(const Request& request) {
+  return Floyd_warshall::to_json(Floyd_warshall::run(request.the_graph()), request.allocator);
 }
 
 constexpr Entry entries[] = {
     {"properties.analyze", true, properties_analyze},
     {"traversal.bfs", true, traversal_bfs},
+    {"traversal.dfs", true, traversal_dfs},
     {"shortest-path.dijkstra", true, shortest_path_dijkstra},
+    {"shortest-path.bellman-ford", true, shortest_path_bellman_ford},
+    {"shortest-path.floyd-warshall", true, shortest_path_floyd_warshall},
+    {"shortest-path.a-star", true, shortest_path_a_star},
 };
 
 }  // namespace
