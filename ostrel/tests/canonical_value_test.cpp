@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <limits>
 
 #include "support.hpp"
@@ -129,6 +132,26 @@ TEST(CanonicalValue, FiniteFormatterMatchesNumberToString) {
   EXPECT_EQ(Canonical_value::fixed_of_scientific("1e-5"), "0.00001");
   EXPECT_EQ(Canonical_value::fixed_of_scientific("-1.5e+3"), "-1500");
   EXPECT_EQ(Canonical_value::fixed_of_scientific("1.25e+1"), "12.5");
+}
+
+TEST(CanonicalValue, ShortestRoundtripAgreesWithPrintfG) {
+  // The formatter renders with std::to_chars; printf's "%.*g" in the C locale is the reference.
+  std::mt19937_64 random(20261217);
+  for (int i = 0; i < 5000; ++i) {
+    std::uint64_t bits = random();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (!std::isfinite(d)) continue;
+    std::string expected;
+    for (int p = 1; p <= 17; ++p) {
+      char buffer[64];
+      std::snprintf(buffer, sizeof buffer, "%.*g", p, d);
+      expected = Canonical_value::normalize_exponent(buffer);
+      if (std::strtod(expected.c_str(), nullptr) == d) break;
+    }
+    ASSERT_EQ(Canonical_value::shortest_roundtrip(d), expected) << bits;
+    ASSERT_EQ(Canonical_value::number_text(Canonical_value::number::of_double(d)) == "0", d == 0);
+  }
 }
 
 TEST(CanonicalValue, Equality) {
