@@ -261,6 +261,8 @@ TEST(OstrelProgram, OracleCallbackScriptErrors) {
            Case{R"([{"mode":"throw","throwAtEvent":-1,"target":{"argumentIndex":0}}])", "throwAtEvent must be a positive safe integer."},
            Case{R"([{"mode":"throw","throwAtEvent":2.5,"target":{"argumentIndex":0}}])", "throwAtEvent must be a positive safe integer."},
            Case{R"([{"mode":"collect","throwAtEvent":"3","target":{"argumentIndex":0}}])", "throwAtEvent must be a positive safe integer."},
+           Case{R"([{"mode":"throw","throwAtEvent":4611686018427387904,"target":{"argumentIndex":0}}])", "throwAtEvent must be a positive safe integer."},
+           Case{R"([{"mode":"collect","target":{"argumentIndex":4611686018427387904}}])", "Callback target requires a nonnegative argumentIndex."},
            Case{R"([{"mode":"collect","token":5,"target":{"argumentIndex":0}}])", "Callback token must be a string."},
            Case{R"([{"mode":"collect"}])", "Callback target requires a nonnegative argumentIndex."},
            Case{R"([{"mode":"collect","target":{"argumentIndex":-1}}])", "Callback target requires a nonnegative argumentIndex."},

@@ -65,6 +65,9 @@ const value* field(const value& v, std::string_view name) {
   return nullptr;
 }
 
-bool is_integer(const value& v) { return v.IsInt64(); }
+bool is_integer(const value& v) {
+  constexpr int64_t limit = int64_t(1) << 62;  // 63-bit signed: -2^62 .. 2^62 - 1
+  return v.IsInt64() && v.GetInt64() >= -limit && v.GetInt64() < limit;
+}
 
 }  // namespace Json_text
