@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "Text/UnicodeText.hpp"
+
 ChainMutation ChainMutation::fromJSON(std::string_view operation, const ChainValue& arguments) {
   static const ChainObject none;
   const ChainObject& members = arguments.objectValue() ? *arguments.objectValue() : none;
@@ -30,4 +32,31 @@ ChainMutation ChainMutation::fromJSON(std::string_view operation, const ChainVal
   if (operation == "endpoints") return {Endpoints{text("id"), text("from"), text("to")}};
   if (operation == "moveNode") return {MoveNode{text("id"), point()}};
   throw ChainGraphError("Unsupported native Chain edit.");
+}
+
+namespace {
+
+bool fieldEqual(const std::string& a, const std::string& b) { return UnicodeText::canonicallyEqual(a, b); }
+template <class T>
+bool fieldEqual(const T& a, const T& b) {
+  return a == b;
+}
+
+template <class... A>
+bool fieldsEqual(const std::tuple<const A&...>& a, const std::tuple<const A&...>& b) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return (fieldEqual(std::get<I>(a), std::get<I>(b)) && ...);
+  }(std::index_sequence_for<A...>{});
+}
+
+}  // namespace
+
+bool operator==(const ChainMutation& a, const ChainMutation& b) {
+  if (a.edit.index() != b.edit.index()) return false;
+  return std::visit(
+      [&](const auto& left) {
+        const auto& right = std::get<std::decay_t<decltype(left)>>(b.edit);
+        return fieldsEqual(left.fields(), right.fields());
+      },
+      a.edit);
 }

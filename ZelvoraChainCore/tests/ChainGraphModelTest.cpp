@@ -34,6 +34,8 @@ TEST(ChainMutation, Decoding) {
   EXPECT_EQ(edit("uniform", "[1]"), (ChainMutation{ChainMutation::Uniform{"", false}}));
   EXPECT_EQ(edit("addNode", "{\"x\":1.5,\"y\":-0}"), (ChainMutation{ChainMutation::AddNode{{1.5, 0}}}));
   EXPECT_NE(edit("addNode", "{\"x\":\"1\",\"y\":0}"), edit("addNode", "{\"x\":\"1\",\"y\":0}"));  // NaN equals nothing
+  EXPECT_EQ((ChainMutation{ChainMutation::RenameNode{"n1", "\xC3\xA9"}}), (ChainMutation{ChainMutation::RenameNode{"n1", "e\xCC\x81"}}));
+  EXPECT_NE((ChainMutation{ChainMutation::DeleteNode{"n1"}}), (ChainMutation{ChainMutation::DeleteEdge{"n1"}}));
   for (const char* unknown : {"AddNode", "rename", ""}) {
     try {
       edit(unknown, "{}");
