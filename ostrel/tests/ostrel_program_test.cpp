@@ -74,6 +74,8 @@ TEST(OstrelProgram, WorkerEnvelopeFailures) {
                        "Invalid JSON request: JSON parse error at offset 3: The document root must not be followed "
                        "by other values.")},
       {"[]", failed("null", "null", "invalid_request", "Worker request must be an object.")},
+      {std::string("[]\0x", 4), failed("null", "null", "invalid_json",
+                                         "Invalid JSON request: JSON parse error at offset 2: Invalid zero byte.")},
       {R"({"requestId":"r1","operation":"x"})",
        failed(R"("r1")", R"("x")", "unsupported_protocol", "Worker request protocol must be zelvora-chain-worker/v1.")},
       {"{" + worker + R"(,"kind":"cancel","requestId":"r1"})",

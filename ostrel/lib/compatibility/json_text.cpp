@@ -31,6 +31,11 @@ int nesting_depth(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> parse(std::string_view line, document& into) {
+  // The reader stops at a zero byte as if the text ended there; JSON never holds one raw.
+  if (auto zero = line.find('\0'); zero != std::string_view::npos) {
+    into.SetNull();
+    return "JSON parse error at offset " + std::to_string(zero) + ": Invalid zero byte.";
+  }
   into.Parse<rapidjson::kParseIterativeFlag>(line.data(), line.size());
   if (into.HasParseError()) {
     return "JSON parse error at offset " + std::to_string(into.GetErrorOffset()) + ": " +
