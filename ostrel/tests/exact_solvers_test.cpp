@@ -158,6 +158,24 @@ TEST(ExactBackend, IsLinearSolution) {
   EXPECT_FALSE(Exact_backend::is_linear_solution(a, vec({"5", "6"}), vec({"-4", "9/2", "0"})));
   EXPECT_FALSE(Exact_backend::is_linear_solution(rows({{"1", "2"}, {"3"}}), vec({"5", "6"}), vec({"-4", "9/2"})));
   EXPECT_TRUE(Exact_backend::is_linear_solution({}, {}, {}));
+
+  // Random systems with b := A·x computed entry by entry; a nudged b must be refused.
+  std::mt19937_64 random(5);
+  auto any = [&] { return Exact_rational::make(static_cast<long>(random() % 13) - 6, 1 + random() % 8).value(); };
+  for (int round = 0; round < 30; ++round) {
+    std::size_t n = 1 + random() % 5;
+    Exact_matrix::rows m(n);
+    Exact_matrix::row x, y(n);
+    for (std::size_t j = 0; j < n; ++j) x.push_back(any());
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = 0; j < n; ++j) m[i].push_back(any());
+      for (std::size_t j = 0; j < n; ++j) y[i] = y[i] + m[i][j] * x[j];
+    }
+    EXPECT_TRUE(Exact_backend::is_linear_solution(m, y, x));
+    std::size_t k = random() % n;
+    y[k] = y[k] + q("1/7");
+    EXPECT_FALSE(Exact_backend::is_linear_solution(m, y, x));
+  }
 }
 
 TEST(ExactLinearSystem, RandomSystemsSolveExactly) {

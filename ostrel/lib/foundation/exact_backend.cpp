@@ -46,11 +46,30 @@ bool is_linear_solution(const Exact_linear_system::matrix& a, std::span<const Ex
   if (b.size() != n || x.size() != n) return false;
   for (const auto& row : a)
     if (row.size() != n) return false;
-  mpq_class sum;
+  // In integers: x = X / d over the common denominator d of x, and row i times the common
+  // denominator l of its coefficients and b[i]; then Σ (l·A[i][j])·X[j] must equal l·b[i]·d.
+  // Exactly the rational test, without a gcd per term.
+  mpz_class d = 1;
+  for (const auto& q : x) mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), q.den().get_mpz_t());
+  std::vector<mpz_class> scaled_x(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    mpz_divexact(scaled_x[j].get_mpz_t(), d.get_mpz_t(), x[j].den().get_mpz_t());
+    scaled_x[j] *= x[j].num();
+  }
+  mpz_class l, sum, coefficient;
   for (std::size_t i = 0; i < n; ++i) {
+    l = b[i].den();
+    for (const auto& q : a[i]) mpz_lcm(l.get_mpz_t(), l.get_mpz_t(), q.den().get_mpz_t());
     sum = 0;
-    for (std::size_t j = 0; j < n; ++j) sum += a[i][j].gmp() * x[j].gmp();
-    if (sum != b[i].gmp()) return false;
+    for (std::size_t j = 0; j < n; ++j) {
+      const auto& q = a[i][j];
+      if (sgn(q.num()) == 0) continue;
+      mpz_divexact(coefficient.get_mpz_t(), l.get_mpz_t(), q.den().get_mpz_t());
+      coefficient *= q.num();
+      mpz_addmul(sum.get_mpz_t(), coefficient.get_mpz_t(), scaled_x[j].get_mpz_t());
+    }
+    mpz_divexact(coefficient.get_mpz_t(), l.get_mpz_t(), b[i].den().get_mpz_t());
+    if (sum != coefficient * b[i].num() * d) return false;
   }
   return true;
 }

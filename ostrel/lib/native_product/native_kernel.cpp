@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -57,11 +58,15 @@ struct common_form {
   common_form(slong rows, slong cols) : numerators(rows, cols) { fmpz_one(denominator.v); }
 };
 
+// Writes " <decimal>" straight into `out`'s buffer.
 void append_integer(std::string& out, const fmpz_t value) {
-  char* text = fmpz_get_str(nullptr, 10, value);
-  out += ' ';
-  out += text;
-  flint_free(text);
+  std::size_t at = out.size() + 1;
+  std::size_t room = fmpz_sizeinbase(value, 10) + 2;  // digits (maybe one too many), sign, NUL
+  if (out.capacity() < at + room) out.reserve(std::max(2 * out.capacity(), at + room));
+  out.resize(at + room);
+  out[at - 1] = ' ';
+  fmpz_get_str(out.data() + at, 10, value);
+  out.resize(at + std::char_traits<char>::length(out.data() + at));
 }
 
 // Divides M and D by gcd(content(M), D).
@@ -314,6 +319,8 @@ class kernel {
     raise(r, p, k, n);
     spend(static_cast<std::uint64_t>(n));
     std::string out = "ok 0";
+    // Each entry is at most three numbers of the denominator's size.
+    out.reserve(static_cast<std::size_t>(n * n) * (3 * (fmpz_sizeinbase(r.denominator.v, 10) + 3)) + 8);
     integer g, a, b, num, den;
     for (slong i = 0; i < n; ++i)
       for (slong j = 0; j < n; ++j) {

@@ -1,6 +1,7 @@
 #include "native_product/native_product_flint.hpp"
 
 #include <charconv>
+#include <string_view>
 #include <cmath>
 
 #include "foundation/exact_size_limit.hpp"
@@ -80,12 +81,12 @@ std::vector<std::string> tokens(const std::string& text) {
   std::size_t last = text.find_last_not_of(" \t\r\n");
   std::vector<std::string> out;
   if (first == std::string::npos) return out;
-  std::string trimmed = text.substr(first, last - first + 1);
+  std::string_view trimmed(text.data() + first, last - first + 1);
   std::size_t start = 0;
   while (start <= trimmed.size()) {
     std::size_t space = trimmed.find(' ', start);
-    if (space == std::string::npos) space = trimmed.size();
-    if (space > start) out.push_back(trimmed.substr(start, space - start));
+    if (space == std::string_view::npos) space = trimmed.size();
+    if (space > start) out.emplace_back(trimmed.substr(start, space - start));
     start = space + 1;
   }
   return out;
