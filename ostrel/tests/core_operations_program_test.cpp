@@ -134,4 +134,18 @@ TEST(CoreOperationsProgram, OracleTracesTheCheckpointsOfASolve) {
   EXPECT_NE(out.find(R"(["status",{"$type":"string","value":"unique"}],["maxNumeratorBits")"), std::string::npos);
 }
 
+TEST(CoreOperationsProgram, ScriptedCancellationEndsANativePower) {
+  std::string chain = arr({arr({q("1", "3"), q("2", "3")}), arr({q("1", "2"), q("1", "2")})});
+  std::string line = R"({"protocol":"zelvora-chain-diff/v1","requestId":"a","operation":"MarkovChainAnalysis.powerRationalMatrix","arguments":[)" +
+                     chain + "," + num("300") +
+                     R"(],"callbacks":[{"id":"p","mode":"throw","throwAtEvent":3,"token":"stop","target":{"argumentIndex":2}}]})";
+  auto got = lines(run_program("Ostrel", "", line + "\n").out);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_NE(got[0].find(R"("backendCalls":0)"), std::string::npos);
+  EXPECT_NE(got[0].find(R"("name":"ScriptedCallbackError","message":"Scripted callback cancellation: stop")"), std::string::npos)
+      << got[0];
+  EXPECT_NE(got[0].find(R"({"index":3,)"), std::string::npos);
+  EXPECT_EQ(got[0].find(R"({"index":4,)"), std::string::npos);
+}
+
 }  // namespace
