@@ -1,0 +1,69 @@
+#include "trees/tree_operations.hpp"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "trees/avl.hpp"
+#include "trees/bst.hpp"
+#include "trees/tree_failure.hpp"
+
+namespace Vannic::Tree_operations {
+
+namespace {
+
+using Runner = std::function<rapidjson::Value(const rapidjson::Value&, Trace::Allocator&)>;
+
+const rapidjson::Value& document(const rapidjson::Value& request, const char* name) {
+  const rapidjson::Value* value = Bst::member(request, name);
+  if (!value || !value->IsObject()) throw Invalid_argument(std::string(name) + " must be an object");
+  return *value;
+}
+
+Bst::key_type key(const rapidjson::Value& request) { return Bst::key_of_string(Bst::string("key", request)); }
+
+enum verb { search, insert, remove };
+
+// Search trees read "tree", then "key", then for insert "nodeId".
+template <class Tree, class Run>
+rapidjson::Value search_tree(const rapidjson::Value& request, Trace::Allocator& allocator, verb v,
+                             Tree (*read)(const rapidjson::Value&),
+                             Run (*run)(const Tree&, const Search_tree_edit::operation&),
+                             rapidjson::Value (*encode)(const Run&, Trace::Allocator&)) {
+  Tree tree = read(document(request, "tree"));
+  Bst::key_type k = key(request);
+  Search_tree_edit::operation op = Search_tree_edit::search{k};
+  if (v == insert) op = Search_tree_edit::insert{Bst::string("nodeId", request), k};
+  if (v == remove) op = Search_tree_edit::remove{k};
+  return encode(run(tree, op), allocator);
+}
+
+#define SEARCH_TREE(name, unit, v)                                           \
+  {name, [](const rapidjson::Value& request, Trace::Allocator& allocator) { \
+     return search_tree(request, allocator, v, unit::of_json, unit::run, unit::to_json); }}
+
+const std::unordered_map<std::string_view, Runner>& table() {
+  static const std::unordered_map<std::string_view, Runner> runners = {
+      SEARCH_TREE("trees.bst.search", Bst, search),
+      SEARCH_TREE("trees.bst.insert", Bst, insert),
+      SEARCH_TREE("trees.bst.delete", Bst, remove),
+      SEARCH_TREE("trees.avl.search", Avl, search),
+      SEARCH_TREE("trees.avl.insert", Avl, insert),
+      SEARCH_TREE("trees.avl.delete", Avl, remove),
+  };
+  return runners;
+}
+
+#undef SEARCH_TREE
+
+}  // namespace
+
+bool is_tree_operation(std::string_view operation) { return table().contains(operation); }
+
+rapidjson::Value execute(std::string_view operation, const rapidjson::Value& request, Trace::Allocator& allocator) {
+  auto it = table().find(operation);
+  if (it == table().end()) throw Invalid_argument("unsupported operation");
+  return it->second(request, allocator);
+}
+
+}  // namespace Vannic::Tree_operations
