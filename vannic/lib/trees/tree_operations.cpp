@@ -6,6 +6,7 @@
 
 #include "trees/avl.hpp"
 #include "trees/bst.hpp"
+#include "trees/red_black.hpp"
 #include "trees/tree_failure.hpp"
 
 namespace Vannic::Tree_operations {
@@ -50,6 +51,9 @@ const std::unordered_map<std::string_view, Runner>& table() {
       SEARCH_TREE("trees.avl.search", Avl, search),
       SEARCH_TREE("trees.avl.insert", Avl, insert),
       SEARCH_TREE("trees.avl.delete", Avl, remove),
+      SEARCH_TREE("trees.red-black.search", Red_black, search),
+      SEARCH_TREE("trees.red-black.insert", Red_black, insert),
+      SEARCH_TREE("trees.red-black.delete", Red_black, remove),
   };
   return runners;
 }
