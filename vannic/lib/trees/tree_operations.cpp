@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "trees/avl.hpp"
+#include "trees/binary_heap.hpp"
 #include "trees/bst.hpp"
 #include "trees/red_black.hpp"
 #include "trees/tree_failure.hpp"
@@ -39,6 +40,27 @@ rapidjson::Value search_tree(const rapidjson::Value& request, Trace::Allocator& 
   return encode(run(tree, op), allocator);
 }
 
+rapidjson::Value heap_build(const rapidjson::Value& request, Trace::Allocator& allocator) {
+  const rapidjson::Value* mode = Bst::member(request, "mode");
+  if (!mode || !mode->IsString()) throw Invalid_argument("heap mode must be a string");
+  Binary_heap::heap_mode m = Binary_heap::mode_of_string(std::string_view(mode->GetString(), mode->GetStringLength()));
+  const rapidjson::Value* items = Bst::member(request, "items");
+  if (!items) throw Invalid_argument("heap items must be an array");
+  return Binary_heap::to_json(Binary_heap::build(m, Binary_heap::entries_of_json(*items)), allocator);
+}
+
+// Heap operations read "heap", then for insert "key" and "itemId".
+template <class Operation>
+rapidjson::Value heap_operation(const rapidjson::Value& request, Trace::Allocator& allocator) {
+  Binary_heap::t heap = Binary_heap::of_json(document(request, "heap"));
+  Binary_heap::operation op = Operation{};
+  if constexpr (std::is_same_v<Operation, Binary_heap::insert>) {
+    Bst::key_type k = key(request);
+    op = Binary_heap::insert{{Bst::string("itemId", request), k}};
+  }
+  return Binary_heap::to_json(Binary_heap::run(heap, op), allocator);
+}
+
 #define SEARCH_TREE(name, unit, v)                                           \
   {name, [](const rapidjson::Value& request, Trace::Allocator& allocator) { \
      return search_tree(request, allocator, v, unit::of_json, unit::run, unit::to_json); }}
@@ -54,6 +76,10 @@ const std::unordered_map<std::string_view, Runner>& table() {
       SEARCH_TREE("trees.red-black.search", Red_black, search),
       SEARCH_TREE("trees.red-black.insert", Red_black, insert),
       SEARCH_TREE("trees.red-black.delete", Red_black, remove),
+      {"trees.binary-heap.build", heap_build},
+      {"trees.binary-heap.peek", heap_operation<Binary_heap::peek>},
+      {"trees.binary-heap.insert", heap_operation<Binary_heap::insert>},
+      {"trees.binary-heap.extract-root", heap_operation<Binary_heap::extract_root>},
   };
   return runners;
 }
