@@ -8,6 +8,7 @@
 #include "trees/binary_heap.hpp"
 #include "trees/bst.hpp"
 #include "trees/red_black.hpp"
+#include "trees/two_three.hpp"
 #include "trees/tree_failure.hpp"
 
 namespace Vannic::Tree_operations {
@@ -61,6 +62,17 @@ rapidjson::Value heap_operation(const rapidjson::Value& request, Trace::Allocato
   return Binary_heap::to_json(Binary_heap::run(heap, op), allocator);
 }
 
+// 2-3 trees read "tree", then "key", then for insert "keyId".
+template <int Verb>
+rapidjson::Value two_three(const rapidjson::Value& request, Trace::Allocator& allocator) {
+  Two_three::t tree = Two_three::of_json(document(request, "tree"));
+  Bst::key_type k = key(request);
+  Two_three::operation op = Two_three::search{k};
+  if constexpr (Verb == insert) op = Two_three::insert{Bst::string("keyId", request), k};
+  if constexpr (Verb == remove) op = Two_three::remove{k};
+  return Two_three::to_json(Two_three::run(tree, op), allocator);
+}
+
 #define SEARCH_TREE(name, unit, v)                                           \
   {name, [](const rapidjson::Value& request, Trace::Allocator& allocator) { \
      return search_tree(request, allocator, v, unit::of_json, unit::run, unit::to_json); }}
@@ -76,6 +88,9 @@ const std::unordered_map<std::string_view, Runner>& table() {
       SEARCH_TREE("trees.red-black.search", Red_black, search),
       SEARCH_TREE("trees.red-black.insert", Red_black, insert),
       SEARCH_TREE("trees.red-black.delete", Red_black, remove),
+      {"trees.two-three.search", two_three<search>},
+      {"trees.two-three.insert", two_three<insert>},
+      {"trees.two-three.delete", two_three<remove>},
       {"trees.binary-heap.build", heap_build},
       {"trees.binary-heap.peek", heap_operation<Binary_heap::peek>},
       {"trees.binary-heap.insert", heap_operation<Binary_heap::insert>},
