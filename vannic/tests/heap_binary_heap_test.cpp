@@ -49,18 +49,13 @@ TEST(BinaryHeapRun, ReproducesEveryStep) {
       {heap_request("peek", five), {"observe-root a", "stop"}},
       {heap_request("peek", R"({"mode":"min","items":[]})"), {"observe-root null", "stop"}},
   };
-  for (const auto& [text, expected] : cases) {
-    SCOPED_TRACE(text);
-    auto a = execute(text);
-    ASSERT_EQ(a.error, "");
-    EXPECT_EQ(steps(a.value["trace"]), expected);
-  }
+  trees_test::expect_traces(cases);
 }
 
 TEST(BinaryHeapRun, WritesTheRunDocuments) {
   auto built = execute(build_request("min", R"([{"id":"x","key":"3"},{"id":"y","key":"01"}])"));
   ASSERT_EQ(built.error, "");
-  EXPECT_EQ(trees_test::compact(built.value),
+  EXPECT_EQ(trees_test::compact(built.value()),
             R"({"algorithm":"trees.binary-heap.build",)"
             R"("input":{"mode":"min","items":[{"id":"x","key":"3"},{"id":"y","key":"1"}],"parameters":{}},)"
             R"("result":{"heap":{"mode":"min","items":[{"id":"y","key":"1","sequence":"1"},)"
@@ -77,22 +72,22 @@ TEST(BinaryHeapRun, WritesTheRunDocuments) {
   auto inserted = execute(heap_request("insert", R"({"mode":"max","items":[{"id":"a","key":"7","sequence":"4"}],"nextSequence":"9"})",
                                        R"("key":"2","itemId":"b")"));
   ASSERT_EQ(inserted.error, "");
-  EXPECT_EQ(trees_test::compact(inserted.value["input"]),
+  EXPECT_EQ(trees_test::compact(inserted.value()["input"]),
             R"({"heap":{"mode":"max","items":[{"id":"a","key":"7","sequence":"4"}],"nextSequence":"9"},)"
             R"("parameters":{"itemId":"b","key":"2"}})");
-  EXPECT_EQ(trees_test::compact(inserted.value["result"]),
+  EXPECT_EQ(trees_test::compact(inserted.value()["result"]),
             R"({"found":true,"item":{"id":"b","key":"2","sequence":"9"},"heap":{"mode":"max","items":[)"
             R"({"id":"a","key":"7","sequence":"4"},{"id":"b","key":"2","sequence":"9"}],"nextSequence":"10"}})");
-  EXPECT_EQ(trees_test::compact(inserted.value["trace"][0]),
+  EXPECT_EQ(trees_test::compact(inserted.value()["trace"][0]),
             R"({"kind":"append","index":1,"item":{"id":"b","key":"2","sequence":"9"}})");
-  EXPECT_EQ(trees_test::compact(inserted.value["trace"][1]), R"({"kind":"advance-sequence","before":"9","after":"10"})");
+  EXPECT_EQ(trees_test::compact(inserted.value()["trace"][1]), R"({"kind":"advance-sequence","before":"9","after":"10"})");
 
   auto extracted = execute(heap_request("extract-root", R"({"mode":"min","items":[{"id":"a","key":"1"}]})"));
-  EXPECT_EQ(trees_test::compact(extracted.value["result"]),
+  EXPECT_EQ(trees_test::compact(extracted.value()["result"]),
             R"({"found":true,"item":{"id":"a","key":"1","sequence":"0"},)"
             R"("heap":{"mode":"min","items":[],"nextSequence":"1"}})");
   auto empty = execute(heap_request("peek", R"({"mode":"min","items":[]})"));
-  EXPECT_EQ(trees_test::compact(empty.value["result"]),
+  EXPECT_EQ(trees_test::compact(empty.value()["result"]),
             R"({"found":false,"item":null,"heap":{"mode":"min","items":[],"nextSequence":"0"}})");
 }
 
@@ -140,10 +135,7 @@ TEST(BinaryHeapRead, RefusesBadDocuments) {
       {build_request("min", "{}"), "heap items must be an array"},
       {build_request("min", R"([{"id":"a","key":"1"},{"id":"a","key":"2"}])"), "duplicate heap item ID: a"},
   };
-  for (const auto& [text, message] : cases) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(execute(text).error, message);
-  }
+  trees_test::expect_refusals(cases);
   EXPECT_EQ(execute(heap_request("peek", R"({"mode":"min","items":[],"nextSequence":"4"})")).error, "");
 }
 

@@ -8,26 +8,12 @@
 #include "trees_support.hpp"
 
 using trees_test::execute;
+using trees_test::node;
+using trees_test::ref;
 using trees_test::steps;
+using trees_test::tree;
 
 namespace {
-
-std::string ref(const char* id) { return id ? "\"" + std::string(id) + "\"" : "null"; }
-
-std::string node(const char* id, const char* key, const char* left, const char* right) {
-  return std::string(R"({"id":")") + id + R"(","key":")" + key + R"(","leftId":)" + ref(left) +
-         R"(,"rightId":)" + ref(right) + "}";
-}
-
-std::string tree(const char* root, std::initializer_list<std::string> nodes) {
-  std::string s = std::string(R"({"rootId":)") + ref(root) + R"(,"nodes":[)";
-  bool first = true;
-  for (const auto& n : nodes) {
-    s += (first ? "" : ",") + n;
-    first = false;
-  }
-  return s + "]}";
-}
 
 std::string request(const std::string& operation, const std::string& tree, const std::string& rest) {
   return R"({"operation":"trees.avl.)" + operation + R"(","tree":)" + tree + "," + rest + "}";
@@ -78,12 +64,7 @@ TEST(AvlRun, ReproducesEveryStep) {
         "add-node z", "set-child s right null z", "update-height s 1 2", "check-balance s 0 1 -1",
         "check-balance r 2 2 0", "stop"}},
   };
-  for (const auto& [text, expected] : cases) {
-    SCOPED_TRACE(text);
-    auto a = execute(text);
-    ASSERT_EQ(a.error, "");
-    EXPECT_EQ(steps(a.value["trace"]), expected);
-  }
+  trees_test::expect_traces(cases);
 }
 
 TEST(AvlRun, PrintsComputedHeights) {
@@ -92,20 +73,20 @@ TEST(AvlRun, PrintsComputedHeights) {
                            R"({"id":"b","key":"20","leftId":null,"rightId":null}]})",
                            R"("key":"30","nodeId":"c")"));
   ASSERT_EQ(a.error, "");
-  EXPECT_EQ(trees_test::compact(a.value["input"]["tree"]),
+  EXPECT_EQ(trees_test::compact(a.value()["input"]["tree"]),
             R"({"rootId":"a","nodes":[{"id":"a","key":"10","leftId":null,"rightId":"b","height":2},)"
             R"({"id":"b","key":"20","leftId":null,"rightId":null,"height":1}]})");
-  EXPECT_EQ(trees_test::compact(a.value["result"]["tree"]),
+  EXPECT_EQ(trees_test::compact(a.value()["result"]["tree"]),
             R"({"rootId":"b","nodes":[{"id":"a","key":"10","leftId":null,"rightId":null,"height":1},)"
             R"({"id":"b","key":"20","leftId":"a","rightId":"c","height":2},)"
             R"({"id":"c","key":"30","leftId":null,"rightId":null,"height":1}]})");
-  EXPECT_EQ(trees_test::compact(a.value["trace"][5]),
+  EXPECT_EQ(trees_test::compact(a.value()["trace"][5]),
             R"({"kind":"add-node","node":{"id":"c","key":"30","leftId":null,"rightId":null,"height":1}})");
-  EXPECT_EQ(trees_test::compact(a.value["trace"][8]),
+  EXPECT_EQ(trees_test::compact(a.value()["trace"][8]),
             R"({"kind":"check-balance","nodeId":"b","leftHeight":0,"rightHeight":1,"balanceFactor":-1})");
-  EXPECT_EQ(trees_test::compact(a.value["trace"][12]),
+  EXPECT_EQ(trees_test::compact(a.value()["trace"][12]),
             R"({"kind":"repair","nodeId":"a","balanceFactor":-2,"heavyChildId":"b","childBalanceFactor":-1,"case":"right-right"})");
-  EXPECT_EQ(trees_test::compact(a.value["trace"][13]),
+  EXPECT_EQ(trees_test::compact(a.value()["trace"][13]),
             R"({"kind":"rotate","direction":"left","pivotId":"a","promotedId":"b"})");
 }
 
@@ -123,10 +104,7 @@ TEST(AvlRun, RefusesBadRequests) {
       {request("insert", one, R"("key":"2","nodeId":"a")"), "duplicate AVL node ID: a"},
       {request("insert", one, R"("key":"+1","nodeId":"b")"), "AVL insertion key already exists"},
   };
-  for (const auto& [text, message] : cases) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(execute(text).error, message);
-  }
+  trees_test::expect_refusals(cases);
 }
 
 // Checks order, balance and the stored heights of a tree from scratch; returns its in-order keys.

@@ -4,19 +4,16 @@
 #include <random>
 
 #include "trees/bst.hpp"
+#include "errors.hpp"
 #include "trees_support.hpp"
 
 using trees_test::execute;
+using trees_test::node;
+using trees_test::ref;
 using trees_test::steps;
+using trees_test::tree;
 
 namespace {
-
-std::string ref(const char* id) { return id ? "\"" + std::string(id) + "\"" : "null"; }
-
-std::string node(const char* id, const char* key, const char* left, const char* right) {
-  return std::string(R"({"id":")") + id + R"(","key":")" + key + R"(","leftId":)" + ref(left) +
-         R"(,"rightId":)" + ref(right) + "}";
-}
 
 // m(50) with c(20: a 10, e 30) on the left and t(70) on the right, whose left child p(60) has
 // the right child q(65).
@@ -85,12 +82,14 @@ TEST(BstRun, ReproducesEveryStep) {
        {"located null", "add-node z", "set-root null z", "stop"},
        "z"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto a = execute(c.request);
-    ASSERT_EQ(a.error, "");
-    EXPECT_EQ(steps(a.value["trace"]), c.trace);
-    EXPECT_EQ(trees_test::brief(a.value["result"]["nodeId"]), c.found);
+  std::vector<std::string> requests;
+  for (const auto& c : cases) requests.push_back(c.request);
+  auto answers = trees_test::ask_program(requests);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_EQ(answers[i].error, "");
+    EXPECT_EQ(steps(answers[i].value()["trace"]), cases[i].trace);
+    EXPECT_EQ(trees_test::brief(answers[i].value()["result"]["nodeId"]), cases[i].found);
   }
 }
 
@@ -98,7 +97,7 @@ TEST(BstRun, WritesTheRunDocument) {
   auto a = execute(request("insert", R"({"rootId":"r","nodes":[{"id":"r","key":"+010","leftId":null,"rightId":null,"height":4}]})",
                            R"("key":"007","nodeId":"x")"));
   ASSERT_EQ(a.error, "");
-  EXPECT_EQ(trees_test::compact(a.value),
+  EXPECT_EQ(trees_test::compact(a.value()),
             R"({"algorithm":"trees.bst.insert",)"
             R"("input":{"tree":{"rootId":"r","nodes":[{"id":"r","key":"10","leftId":null,"rightId":null}]},)"
             R"("parameters":{"nodeId":"x","key":"7"}},)"
@@ -113,13 +112,22 @@ TEST(BstRun, WritesTheRunDocument) {
 TEST(BstRun, ResultKeepsInputOrderWithInsertedNodeLast) {
   auto a = execute(request("delete", sample, R"("key":"50")"));
   ASSERT_EQ(a.error, "");
-  const auto& tree = a.value["result"]["tree"];
+  const auto& tree = a.value()["result"]["tree"];
   EXPECT_EQ(std::string(tree["rootId"].GetString()), "p");
   std::vector<std::string> ids;
   for (const auto& n : tree["nodes"].GetArray()) ids.push_back(trees_test::brief(n));
   EXPECT_EQ(ids, (std::vector<std::string>{"c", "a", "e", "t", "p", "q"}));
   EXPECT_EQ(trees_test::compact(tree["nodes"][4]), node("p", "60", "c", "t"));
   EXPECT_EQ(trees_test::compact(tree["nodes"][3]), node("t", "70", "q", nullptr));
+}
+
+TEST(BstRun, AnswersTheSameInWorkerMode) {
+  const std::string line = trees_test::with_envelope(request("delete", sample, R"("key":"50")"));
+  auto worker = Vannic::Support::run_program("Vannic", {"--worker"}, line + "\n" + line + "\n");
+  auto loop = Vannic::Support::run_program("Vannic", {}, line + "\n");
+  EXPECT_EQ(worker.status, 0);
+  EXPECT_EQ(worker.out, loop.out);
+  EXPECT_EQ(trees_test::read_answer(worker.out.substr(0, worker.out.size() - 1)).error, "");
 }
 
 TEST(BstRead, RefusesMalformedTrees) {
@@ -193,11 +201,10 @@ TEST(BstRun, RefusesBadRequests) {
       {request("insert", empty, R"("key":"1","nodeId":"")"), "BST insertion ID must be nonempty"},
       {request("insert", sample, R"("key":"20","nodeId":"q")"), "duplicate BST node ID: q"},
       {request("insert", sample, R"("key":"020","nodeId":"new")"), "BST insertion key already exists"},
+      // A name of the family that is not an operation is read as a graph operation.
+      {R"({"operation":"trees.bst.walk","tree":{"rootId":null,"nodes":[]},"key":"1"})", "graph must be an object"},
   };
-  for (const auto& [text, message] : cases) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(execute(text).error, message);
-  }
+  trees_test::expect_refusals(cases);
 }
 
 // In-order keys of a tree, walking the nodes by id.

@@ -8,26 +8,16 @@
 #include "trees_support.hpp"
 
 using trees_test::execute;
+using trees_test::ref;
 using trees_test::steps;
+using trees_test::tree;
 
 namespace {
-
-std::string ref(const char* id) { return id ? "\"" + std::string(id) + "\"" : "null"; }
 
 // A node; `c` is "r" for red, "b" for black.
 std::string node(const char* id, const char* key, const char* left, const char* right, const char* c) {
   return std::string(R"({"id":")") + id + R"(","key":")" + key + R"(","leftId":)" + ref(left) +
          R"(,"rightId":)" + ref(right) + R"(,"color":")" + (c[0] == 'r' ? "red" : "black") + "\"}";
-}
-
-std::string tree(const char* root, std::initializer_list<std::string> nodes) {
-  std::string s = std::string(R"({"rootId":)") + ref(root) + R"(,"nodes":[)";
-  bool first = true;
-  for (const auto& n : nodes) {
-    s += (first ? "" : ",") + n;
-    first = false;
-  }
-  return s + "]}";
 }
 
 std::string request(const std::string& operation, const std::string& tree, const std::string& rest) {
@@ -118,39 +108,34 @@ TEST(RedBlackRun, ReproducesEveryStep) {
        {"compare b 20 30 1", "follow b right c", "compare c 30 30 0", "located c", "stop"}},
       {request("delete", R"({"rootId":null,"nodes":[]})", R"("key":"1")"), {"located null", "stop"}},
   };
-  for (const auto& [text, expected] : cases) {
-    SCOPED_TRACE(text);
-    auto a = execute(text);
-    ASSERT_EQ(a.error, "");
-    EXPECT_EQ(steps(a.value["trace"]), expected);
-  }
+  trees_test::expect_traces(cases);
 }
 
 TEST(RedBlackRun, WritesColoursAndKeepsNodeOrder) {
   auto a = execute(request("insert", tree("b", {node("b", "20", "a", nullptr, "b"), node("a", "10", nullptr, nullptr, "r")}),
                            R"("key":"15","nodeId":"c")"));
   ASSERT_EQ(a.error, "");
-  EXPECT_EQ(trees_test::compact(a.value["result"]),
+  EXPECT_EQ(trees_test::compact(a.value()["result"]),
             R"({"found":true,"nodeId":"c","tree":{"rootId":"c","nodes":[)" + node("b", "20", nullptr, nullptr, "r") +
                 "," + node("a", "10", nullptr, nullptr, "r") + "," + node("c", "15", "a", "b", "b") + "]}}");
-  EXPECT_EQ(trees_test::compact(a.value["trace"][7]),
+  EXPECT_EQ(trees_test::compact(a.value()["trace"][7]),
             R"({"kind":"insertion-repair","case":"inner-child","nodeId":"c","parentId":"a","grandparentId":"b",)"
             R"("parentSide":"left","uncleId":null})");
-  EXPECT_EQ(trees_test::compact(a.value["trace"][19]), R"({"kind":"ensure-black-root","rootId":"c","before":"black"})");
+  EXPECT_EQ(trees_test::compact(a.value()["trace"][19]), R"({"kind":"ensure-black-root","rootId":"c","before":"black"})");
 
   auto d = execute(request("delete", b_a_c, R"("key":"10")"));
   ASSERT_EQ(d.error, "");
-  EXPECT_EQ(trees_test::compact(d.value["trace"][6]),
+  EXPECT_EQ(trees_test::compact(d.value()["trace"][6]),
             R"({"kind":"remove-node","node":)" + node("a", "10", nullptr, nullptr, "b") + "}");
-  EXPECT_EQ(trees_test::compact(d.value["trace"][7]),
+  EXPECT_EQ(trees_test::compact(d.value()["trace"][7]),
             R"({"kind":"deletion-start","vacatedNodeId":"a","originalColor":"black","replacementId":null,)"
             R"("parentId":"b","side":"left"})");
-  EXPECT_EQ(trees_test::compact(d.value["trace"][9]),
+  EXPECT_EQ(trees_test::compact(d.value()["trace"][9]),
             R"({"kind":"deletion-repair","case":"black-sibling-black-children","replacementId":null,"parentId":"b",)"
             R"("side":"left","siblingId":"c","nearId":null,"farId":null})");
-  EXPECT_EQ(trees_test::compact(d.value["trace"][10]),
+  EXPECT_EQ(trees_test::compact(d.value()["trace"][10]),
             R"({"kind":"recolor","nodeId":"c","before":"black","after":"red"})");
-  EXPECT_EQ(trees_test::compact(d.value["trace"][12]),
+  EXPECT_EQ(trees_test::compact(d.value()["trace"][12]),
             R"({"kind":"absorb-deficit","replacementId":"b","atRoot":true,"before":"black"})");
 }
 
@@ -196,10 +181,7 @@ TEST(RedBlackRun, RefusesBadInsertions) {
       {request("insert", b_a_c, R"("key":"20","nodeId":"n")"), "red-black insertion key already exists"},
       {request("insert", b_a_c, R"("nodeId":"n")"), "key must be a string"},
   };
-  for (const auto& [text, message] : cases) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(execute(text).error, message);
-  }
+  trees_test::expect_refusals(cases);
 }
 
 // Checks order and the three colour rules from scratch; returns the in-order keys.

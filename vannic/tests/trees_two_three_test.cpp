@@ -30,15 +30,7 @@ std::string node(const char* id, std::initializer_list<int> keys, std::initializ
 }
 
 std::string tree(const char* root, std::initializer_list<std::string> nodes, const char* next = nullptr) {
-  std::string s = std::string(R"({"rootId":)") + (root ? "\"" + std::string(root) + "\"" : "null") + R"(,"nodes":[)";
-  bool first = true;
-  for (const auto& n : nodes) {
-    s += (first ? "" : ",") + n;
-    first = false;
-  }
-  s += "]";
-  if (next) s += R"(,"nextNodeSequence":")" + std::string(next) + "\"";
-  return s + "}";
+  return trees_test::tree(root, nodes, next ? R"(,"nextNodeSequence":")" + std::string(next) + "\"" : "");
 }
 
 std::string request(const std::string& operation, const std::string& tree, const std::string& rest) {
@@ -101,31 +93,26 @@ TEST(TwoThreeRun, ReproducesEveryStep) {
       {request("delete", r20, R"("key":"25")"),
        {"compare r 0 e20:20 25 1", "follow r 1 m", "compare m 0 e30:30 25 -1", "located null", "stop"}},
   };
-  for (const auto& [text, expected] : cases) {
-    SCOPED_TRACE(text);
-    auto a = execute(text);
-    ASSERT_EQ(a.error, "");
-    EXPECT_EQ(steps(a.value["trace"]), expected);
-  }
+  trees_test::expect_traces(cases);
 }
 
 TEST(TwoThreeRun, WritesTheRunDocument) {
   auto a = execute(request("insert", tree("a", {node("a", {10, 20})}), R"("key":"15","keyId":"e15")"));
   ASSERT_EQ(a.error, "");
-  EXPECT_EQ(trees_test::compact(a.value["input"]["parameters"]), R"({"keyId":"e15","key":"15"})");
-  EXPECT_EQ(trees_test::compact(a.value["result"]),
+  EXPECT_EQ(trees_test::compact(a.value()["input"]["parameters"]), R"({"keyId":"e15","key":"15"})");
+  EXPECT_EQ(trees_test::compact(a.value()["result"]),
             R"({"found":true,"keyId":"e15","tree":)" +
                 tree("n1", {node("a", {10}), node("n0", {20}), node("n1", {15}, {"a", "n0"})}, "2") + "}");
-  EXPECT_EQ(trees_test::compact(a.value["trace"][6]),
+  EXPECT_EQ(trees_test::compact(a.value()["trace"][6]),
             R"({"kind":"split","nodeId":"a","leftId":"a","rightId":"n0","promoted":{"id":"e15","key":"15"}})");
-  EXPECT_EQ(trees_test::compact(a.value["trace"][11]),
+  EXPECT_EQ(trees_test::compact(a.value()["trace"][11]),
             R"({"kind":"promote","fromId":"a","parentId":"n1","slot":0,"rightId":"n0","entry":{"id":"e15","key":"15"}})");
 
   auto d = execute(request("delete", tree("a", {node("a", {1})}, "3"), R"("key":"1")"));
-  EXPECT_EQ(trees_test::compact(d.value["result"]), R"({"found":true,"keyId":"e1","tree":)" + tree(nullptr, {}, "3") + "}");
+  EXPECT_EQ(trees_test::compact(d.value()["result"]), R"({"found":true,"keyId":"e1","tree":)" + tree(nullptr, {}, "3") + "}");
   auto borrow = execute(request("delete", tree("r", {node("r", {20}, {"l", "m"}), node("l", {10}), node("m", {30, 40})}),
                                 R"("key":"10")"));
-  EXPECT_EQ(trees_test::compact(borrow.value["trace"][7]),
+  EXPECT_EQ(trees_test::compact(borrow.value()["trace"][7]),
             R"({"kind":"borrow","direction":"right","nodeId":"l","siblingId":"m","parentId":"r","separatorSlot":0,)"
             R"("separator":{"id":"e20","key":"20"},"replacement":{"id":"e30","key":"30"},"childId":null})");
 }
@@ -190,7 +177,7 @@ TEST(TwoThreeRead, CountsGeneratedIds) {
     SCOPED_TRACE(text);
     auto a = execute(request("search", text, R"("key":"1")"));
     ASSERT_EQ(a.error, "");
-    EXPECT_EQ(std::string(a.value["input"]["tree"]["nextNodeSequence"].GetString()), next);
+    EXPECT_EQ(std::string(a.value()["input"]["tree"]["nextNodeSequence"].GetString()), next);
   }
 }
 
@@ -203,10 +190,7 @@ TEST(TwoThreeRun, RefusesBadInsertions) {
       {request("insert", one, R"("key":"2")"), "keyId must be a string"},
       {R"({"operation":"trees.two-three.insert","key":"2","keyId":"x"})", "tree must be an object"},
   };
-  for (const auto& [text, message] : cases) {
-    SCOPED_TRACE(text);
-    EXPECT_EQ(execute(text).error, message);
-  }
+  trees_test::expect_refusals(cases);
 }
 
 // Checks node fill, equal leaf depth and order from scratch; returns the in-order keys.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "trees/tree_failure.hpp"
+#include "errors.hpp"
 
 namespace Vannic::Avl {
 
@@ -107,24 +107,20 @@ t create(std::optional<std::string> root, std::vector<node> nodes) {
   return avl;
 }
 
-t of_json(const rapidjson::Value& value) {
+t of_json(const Json::Value& value) {
   Bst::t tree = Bst::of_json(value);
   return Avl::create(tree.root(), tree.nodes());
 }
 
-rapidjson::Value node_json(const node& n, int height, Allocator& allocator) {
-  rapidjson::Value object = Bst::node_to_json(n, allocator);
+Json::Value node_json(const node& n, int height, Allocator& allocator) {
+  Json::Value object = Bst::node_to_json(n, allocator);
   object.AddMember("height", height, allocator);
   return object;
 }
 
-rapidjson::Value tree_to_json(const t& tree, Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
-  object.AddMember("rootId", Trace::optional_value(tree.root(), allocator), allocator);
-  rapidjson::Value nodes(rapidjson::kArrayType);
-  for (const node& n : tree.nodes()) nodes.PushBack(node_json(n, tree.height(n.id), allocator), allocator);
-  object.AddMember("nodes", nodes, allocator);
-  return object;
+Json::Value tree_to_json(const t& tree, Allocator& allocator) {
+  return Search_tree_edit::tree_json(
+      tree.root(), tree.nodes(), [&](const node& n) { return node_json(n, tree.height(n.id), allocator); }, allocator);
 }
 
 run_t run(const t& tree, const operation& op) {
@@ -153,19 +149,11 @@ run_t run(const t& tree, const operation& op) {
       retrace = d.path;
     } else {
       const node removed = copy.node(*d.found);
-      if (!removed.left || !removed.right) {
-        copy.transplant(removed.id, removed.left ? removed.left : removed.right);
-      } else {
-        auto lookup_copy = [&](const std::string& id) -> const node& { return copy.node(id); };
-        auto s = Search_tree_edit::find_successor<node>(*removed.right, lookup_copy, trace);
-        if (!s.passed.empty()) {
-          copy.transplant(s.id, copy.node(s.id).right);
-          copy.set_child(s.id, side::right, removed.right);
-        }
-        copy.transplant(removed.id, s.id);
-        copy.set_child(s.id, side::left, removed.left);
-        retrace.assign(s.passed.rbegin(), s.passed.rend());
-        retrace.push_back(s.id);
+      // Retrace from the deepest node that changed: the successor's former parents, then the
+      // successor itself, then the path above the removed node.
+      if (auto s = Search_tree_edit::unlink(copy, removed, trace)) {
+        retrace.assign(s->passed.rbegin(), s->passed.rend());
+        retrace.push_back(s->id);
       }
       retrace.insert(retrace.end(), d.path.begin(), d.path.end());
       int height = state.heights().at(removed.id);
@@ -184,7 +172,7 @@ run_t run(const t& tree, const operation& op) {
   return run_t{Search_tree_edit::algorithm_name("trees.avl", op), tree, op, std::move(outcome), std::move(trace)};
 }
 
-rapidjson::Value to_json(const run_t& run, Allocator& allocator) {
+Json::Value to_json(const run_t& run, Allocator& allocator) {
   return Search_tree_edit::run_json(run.algorithm, tree_to_json(run.input, allocator), run.op, run.outcome.found,
                                     run.outcome.node_id, tree_to_json(run.outcome.tree, allocator), run.trace,
                                     allocator);

@@ -4,7 +4,6 @@
 // then retrace bottom-up, updating heights, checking balance factors and rotating, every step
 // an event of the trace.
 
-#include <rapidjson/document.h>
 
 #include <string>
 #include <unordered_map>
@@ -40,26 +39,15 @@ class t {
 // Validates as a search tree, then computes heights; an unbalanced node fails with
 // "AVL balance violation: " and the lowest unbalanced node's id.
 t create(std::optional<std::string> root, std::vector<node> nodes);
-t of_json(const rapidjson::Value& value);
+t of_json(const Json::Value& value);
 
-rapidjson::Value node_json(const node& n, int height, Allocator& allocator);
-rapidjson::Value tree_to_json(const t& tree, Allocator& allocator);
+Json::Value node_json(const node& n, int height, Allocator& allocator);
+Json::Value tree_to_json(const t& tree, Allocator& allocator);
 
-struct result {
-  bool found = false;
-  std::optional<std::string> node_id;
-  t tree;
-};
-
-struct run_t {
-  std::string algorithm;
-  t input;
-  operation op;
-  result outcome;
-  Trace::t trace;
-};
+using result = Search_tree_edit::result<t>;
+using run_t = Search_tree_edit::run_record<t>;
 
 run_t run(const t& tree, const operation& op);
-rapidjson::Value to_json(const run_t& run, Allocator& allocator);
+Json::Value to_json(const run_t& run, Allocator& allocator);
 
 }  // namespace Vannic::Avl

@@ -1,7 +1,7 @@
 #include "trees/binary_heap.hpp"
 
 #include "trees/bst.hpp"
-#include "trees/tree_failure.hpp"
+#include "errors.hpp"
 
 namespace Vannic::Binary_heap {
 
@@ -109,7 +109,7 @@ const char* algorithm_of(const operation& op) {
 }
 
 void observe_root(const std::vector<item>& items, Trace::t& trace) {
-  trace.emit("observe-root").json("item", items.empty() ? rapidjson::Value(rapidjson::kNullType)
+  trace.emit("observe-root").json("item", items.empty() ? Json::Value(rapidjson::kNullType)
                                                         : item_json(items.front(), trace.allocator()));
 }
 
@@ -169,7 +169,7 @@ std::vector<std::string> ids_of(const std::vector<entry>& entries) {
   return ids;
 }
 
-entry entry_of_json(const rapidjson::Value& element) {
+entry entry_of_json(const Json::Value& element) {
   entry e;
   e.key = Bst::key_of_string(Bst::string("key", element));
   e.id = Bst::string("id", element);
@@ -182,23 +182,23 @@ t create(heap_mode mode, const std::vector<entry>& entries) {
   return validated(mode, stamped(entries), mpz_class(static_cast<unsigned long>(entries.size())));
 }
 
-std::vector<entry> entries_of_json(const rapidjson::Value& value) {
+std::vector<entry> entries_of_json(const Json::Value& value) {
   if (!value.IsArray()) refuse("heap items must be an array");
   std::vector<entry> entries;
   entries.reserve(value.Size());
-  for (const rapidjson::Value& element : value.GetArray()) entries.push_back(entry_of_json(element));
+  for (const Json::Value& element : value.GetArray()) entries.push_back(entry_of_json(element));
   return entries;
 }
 
-t of_json(const rapidjson::Value& value) {
+t of_json(const Json::Value& value) {
   heap_mode mode = mode_of_string(Bst::string("mode", value));
-  const rapidjson::Value* array = Bst::member(value, "items");
+  const Json::Value* array = Json::member(value, "items");
   if (!array || !array->IsArray()) refuse("heap items must be an array");
   std::vector<entry> entries = entries_of_json(*array);
 
   bool any_sequence = false;
-  for (const rapidjson::Value& element : array->GetArray()) any_sequence = any_sequence || Bst::member(element, "sequence");
-  const rapidjson::Value* next = Bst::member(value, "nextSequence");
+  for (const Json::Value& element : array->GetArray()) any_sequence = any_sequence || Json::member(element, "sequence");
+  const Json::Value* next = Json::member(value, "nextSequence");
   if (!any_sequence && !next) {
     check_ids(ids_of(entries));
     return create(mode, entries);
@@ -209,7 +209,7 @@ t of_json(const rapidjson::Value& value) {
   mpz_class next_sequence = Bst::key_of_string(std::string_view(next->GetString(), next->GetStringLength()));
   std::vector<item> items;
   items.reserve(entries.size());
-  for (const rapidjson::Value& element : array->GetArray()) {
+  for (const Json::Value& element : array->GetArray()) {
     item it;
     it.sequence = Bst::key_of_string(Bst::string("sequence", element));
     it.key = Bst::key_of_string(Bst::string("key", element));
@@ -219,28 +219,28 @@ t of_json(const rapidjson::Value& value) {
   return validated(mode, std::move(items), std::move(next_sequence));
 }
 
-rapidjson::Value entry_json(const entry& e, Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
-  object.AddMember("id", Trace::string_value(e.id, allocator), allocator);
-  object.AddMember("key", Trace::string_value(text(e.key), allocator), allocator);
+Json::Value entry_json(const entry& e, Allocator& allocator) {
+  Json::Value object(rapidjson::kObjectType);
+  object.AddMember("id", Json::string(e.id, allocator), allocator);
+  object.AddMember("key", Json::string(text(e.key), allocator), allocator);
   return object;
 }
 
-rapidjson::Value item_json(const item& i, Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
-  object.AddMember("id", Trace::string_value(i.id, allocator), allocator);
-  object.AddMember("key", Trace::string_value(text(i.key), allocator), allocator);
-  object.AddMember("sequence", Trace::string_value(text(i.sequence), allocator), allocator);
+Json::Value item_json(const item& i, Allocator& allocator) {
+  Json::Value object(rapidjson::kObjectType);
+  object.AddMember("id", Json::string(i.id, allocator), allocator);
+  object.AddMember("key", Json::string(text(i.key), allocator), allocator);
+  object.AddMember("sequence", Json::string(text(i.sequence), allocator), allocator);
   return object;
 }
 
-rapidjson::Value heap_to_json(const t& heap, Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
+Json::Value heap_to_json(const t& heap, Allocator& allocator) {
+  Json::Value object(rapidjson::kObjectType);
   object.AddMember("mode", rapidjson::StringRef(mode_name(heap.mode())), allocator);
-  rapidjson::Value items(rapidjson::kArrayType);
+  Json::Value items(rapidjson::kArrayType);
   for (const item& i : heap.items()) items.PushBack(item_json(i, allocator), allocator);
   object.AddMember("items", items, allocator);
-  object.AddMember("nextSequence", Trace::string_value(text(heap.next_sequence()), allocator), allocator);
+  object.AddMember("nextSequence", Json::string(text(heap.next_sequence()), allocator), allocator);
   return object;
 }
 
@@ -295,35 +295,30 @@ run_t run(const t& heap, const operation& op) {
   return run_t{algorithm_of(op), operation_input{heap, op}, std::move(outcome), std::move(trace)};
 }
 
-rapidjson::Value to_json(const run_t& run, Allocator& allocator) {
-  rapidjson::Value input(rapidjson::kObjectType);
-  rapidjson::Value parameters(rapidjson::kObjectType);
-  rapidjson::Value result(rapidjson::kObjectType);
+Json::Value to_json(const run_t& run, Allocator& allocator) {
+  Json::Value input(rapidjson::kObjectType);
+  Json::Value parameters(rapidjson::kObjectType);
+  Json::Value result(rapidjson::kObjectType);
   if (const auto* b = std::get_if<build_input>(&run.input)) {
     input.AddMember("mode", rapidjson::StringRef(mode_name(b->mode)), allocator);
-    rapidjson::Value entries(rapidjson::kArrayType);
+    Json::Value entries(rapidjson::kArrayType);
     for (const entry& e : b->entries) entries.PushBack(entry_json(e, allocator), allocator);
     input.AddMember("items", entries, allocator);
   } else {
     const auto& o = std::get<operation_input>(run.input);
     input.AddMember("heap", heap_to_json(o.heap, allocator), allocator);
     if (const auto* i = std::get_if<insert>(&o.op)) {
-      parameters.AddMember("itemId", Trace::string_value(i->new_entry.id, allocator), allocator);
-      parameters.AddMember("key", Trace::string_value(text(i->new_entry.key), allocator), allocator);
+      parameters.AddMember("itemId", Json::string(i->new_entry.id, allocator), allocator);
+      parameters.AddMember("key", Json::string(text(i->new_entry.key), allocator), allocator);
     }
     result.AddMember("found", run.outcome.concerned.has_value(), allocator);
     result.AddMember("item", run.outcome.concerned ? item_json(*run.outcome.concerned, allocator)
-                                                   : rapidjson::Value(rapidjson::kNullType),
+                                                   : Json::Value(rapidjson::kNullType),
                      allocator);
   }
   input.AddMember("parameters", parameters, allocator);
   result.AddMember("heap", heap_to_json(run.outcome.heap, allocator), allocator);
-  rapidjson::Value document(rapidjson::kObjectType);
-  document.AddMember("algorithm", Trace::string_value(run.algorithm, allocator), allocator);
-  document.AddMember("input", input, allocator);
-  document.AddMember("result", result, allocator);
-  document.AddMember("trace", rapidjson::Value(run.trace.events(), allocator), allocator);
-  return document;
+  return Trace::run_document(run.algorithm, std::move(input), std::move(result), run.trace, allocator);
 }
 
 }  // namespace Vannic::Binary_heap

@@ -4,7 +4,6 @@
 // insert and extract-root with every comparison, child selection and exchange traced.
 
 #include <gmpxx.h>
-#include <rapidjson/document.h>
 
 #include <optional>
 #include <string>
@@ -63,12 +62,12 @@ class t {
 t validated(heap_mode mode, std::vector<item> items, mpz_class next_sequence);
 // Entries already in heap order, stamped 0, 1, 2, ... by position.
 t create(heap_mode mode, const std::vector<entry>& entries);
-t of_json(const rapidjson::Value& value);
-std::vector<entry> entries_of_json(const rapidjson::Value& value);
+t of_json(const Json::Value& value);
+std::vector<entry> entries_of_json(const Json::Value& value);
 
-rapidjson::Value entry_json(const entry& e, Allocator& allocator);
-rapidjson::Value item_json(const item& i, Allocator& allocator);
-rapidjson::Value heap_to_json(const t& heap, Allocator& allocator);
+Json::Value entry_json(const entry& e, Allocator& allocator);
+Json::Value item_json(const item& i, Allocator& allocator);
+Json::Value heap_to_json(const t& heap, Allocator& allocator);
 
 struct peek {};
 struct insert {
@@ -101,6 +100,6 @@ struct run_t {
 
 run_t build(heap_mode mode, const std::vector<entry>& entries);
 run_t run(const t& heap, const operation& op);
-rapidjson::Value to_json(const run_t& run, Allocator& allocator);
+Json::Value to_json(const run_t& run, Allocator& allocator);
 
 }  // namespace Vannic::Binary_heap

@@ -3,13 +3,11 @@
 #include <unordered_set>
 
 #include "trees/search_tree_edit.hpp"
-#include "trees/tree_failure.hpp"
+#include "errors.hpp"
 
 namespace Vannic::Bst {
 
 namespace {
-
-using Search_tree_edit::side;
 
 [[noreturn]] void refuse(std::string message) { throw Invalid_argument(std::move(message)); }
 
@@ -86,20 +84,14 @@ t create(std::optional<std::string> root, std::vector<node> nodes) {
   return tree;
 }
 
-const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
-  if (!object.IsObject()) return nullptr;
-  auto it = object.FindMember(name);
-  return it == object.MemberEnd() ? nullptr : &it->value;
-}
-
-std::string string(const char* name, const rapidjson::Value& object) {
-  const rapidjson::Value* value = member(object, name);
+std::string string(const char* name, const Json::Value& object) {
+  const Json::Value* value = Json::member(object, name);
   if (!value || !value->IsString()) refuse(std::string(name) + " must be a string");
   return std::string(value->GetString(), value->GetStringLength());
 }
 
-std::optional<std::string> reference(const char* name, const rapidjson::Value& object) {
-  const rapidjson::Value* value = member(object, name);
+std::optional<std::string> reference(const char* name, const Json::Value& object) {
+  const Json::Value* value = Json::member(object, name);
   if (value && value->IsNull()) return std::nullopt;
   if (!value || !value->IsString() || value->GetStringLength() == 0) {
     refuse(std::string(name) + " must be null or a nonempty string");
@@ -107,13 +99,13 @@ std::optional<std::string> reference(const char* name, const rapidjson::Value& o
   return std::string(value->GetString(), value->GetStringLength());
 }
 
-t of_json(const rapidjson::Value& value) {
+t of_json(const Json::Value& value) {
   std::optional<std::string> root = reference("rootId", value);
-  const rapidjson::Value* items = member(value, "nodes");
+  const Json::Value* items = Json::member(value, "nodes");
   if (!items || !items->IsArray()) refuse("BST nodes must be an array");
   std::vector<node> nodes;
   nodes.reserve(items->Size());
-  for (const rapidjson::Value& item : items->GetArray()) {
+  for (const Json::Value& item : items->GetArray()) {
     node n;
     n.right = reference("rightId", item);
     n.left = reference("leftId", item);
@@ -124,22 +116,18 @@ t of_json(const rapidjson::Value& value) {
   return create(std::move(root), std::move(nodes));
 }
 
-rapidjson::Value node_to_json(const node& n, Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
-  object.AddMember("id", Trace::string_value(n.id, allocator), allocator);
-  object.AddMember("key", Trace::string_value(n.key.get_str(), allocator), allocator);
+Json::Value node_to_json(const node& n, Allocator& allocator) {
+  Json::Value object(rapidjson::kObjectType);
+  object.AddMember("id", Json::string(n.id, allocator), allocator);
+  object.AddMember("key", Json::string(n.key.get_str(), allocator), allocator);
   object.AddMember("leftId", Trace::optional_value(n.left, allocator), allocator);
   object.AddMember("rightId", Trace::optional_value(n.right, allocator), allocator);
   return object;
 }
 
-rapidjson::Value tree_to_json(const t& tree, Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
-  object.AddMember("rootId", Trace::optional_value(tree.root(), allocator), allocator);
-  rapidjson::Value nodes(rapidjson::kArrayType);
-  for (const node& n : tree.nodes()) nodes.PushBack(node_to_json(n, allocator), allocator);
-  object.AddMember("nodes", nodes, allocator);
-  return object;
+Json::Value tree_to_json(const t& tree, Allocator& allocator) {
+  return Search_tree_edit::tree_json(
+      tree.root(), tree.nodes(), [&](const node& n) { return node_to_json(n, allocator); }, allocator);
 }
 
 run_t run(const t& tree, const operation& op) {
@@ -165,20 +153,7 @@ run_t run(const t& tree, const operation& op) {
       appended = fresh.id;
     } else {
       const node removed = copy.node(*d.found);
-      if (!removed.left) {
-        copy.transplant(removed.id, removed.right);
-      } else if (!removed.right) {
-        copy.transplant(removed.id, removed.left);
-      } else {
-        auto lookup_copy = [&](const std::string& id) -> const node& { return copy.node(id); };
-        auto s = Search_tree_edit::find_successor<node>(*removed.right, lookup_copy, trace);
-        if (!s.passed.empty()) {
-          copy.transplant(s.id, copy.node(s.id).right);
-          copy.set_child(s.id, side::right, removed.right);
-        }
-        copy.transplant(removed.id, s.id);
-        copy.set_child(s.id, side::left, removed.left);
-      }
+      Search_tree_edit::unlink(copy, removed, trace);
       copy.take(removed.id);
       trace.emit("remove-node").json("node", node_to_json(removed, trace.allocator()));
     }
@@ -188,7 +163,7 @@ run_t run(const t& tree, const operation& op) {
   return run_t{Search_tree_edit::algorithm_name("trees.bst", op), tree, op, std::move(outcome), std::move(trace)};
 }
 
-rapidjson::Value to_json(const run_t& run, Allocator& allocator) {
+Json::Value to_json(const run_t& run, Allocator& allocator) {
   return Search_tree_edit::run_json(run.algorithm, tree_to_json(run.input, allocator), run.op, run.outcome.found,
                                     run.outcome.node_id, tree_to_json(run.outcome.tree, allocator), run.trace,
                                     allocator);

@@ -4,7 +4,6 @@
 // and the three operations (search, insert, delete) with their event traces.
 
 #include <gmpxx.h>
-#include <rapidjson/document.h>
 
 #include <optional>
 #include <string>
@@ -53,42 +52,29 @@ class t {
 };
 
 t create(std::optional<std::string> root, std::vector<node> nodes);
-t of_json(const rapidjson::Value& value);
+t of_json(const Json::Value& value);
 
 inline const node& node_of(const t& tree, const std::string& id) { return tree.find(id); }
 
-rapidjson::Value node_to_json(const node& n, Allocator& allocator);
-rapidjson::Value tree_to_json(const t& tree, Allocator& allocator);
+Json::Value node_to_json(const node& n, Allocator& allocator);
+Json::Value tree_to_json(const t& tree, Allocator& allocator);
 
-// Member readers shared by the tree and heap readers. A member is the first pair of that name
-// in an object; a value that is not an object has no members.
-const rapidjson::Value* member(const rapidjson::Value& object, const char* name);
+// Member readers shared by the tree and heap readers (members looked up with `Json::member`).
 // The member's string; fails with `name` + " must be a string" (the empty string is accepted).
-std::string string(const char* name, const rapidjson::Value& object);
+std::string string(const char* name, const Json::Value& object);
 // None for JSON null, the string for a nonempty string; anything else (a missing member too)
 // fails with `name` + " must be null or a nonempty string".
-std::optional<std::string> reference(const char* name, const rapidjson::Value& object);
+std::optional<std::string> reference(const char* name, const Json::Value& object);
 
 using Search_tree_edit::insert;
 using Search_tree_edit::operation;
 using Search_tree_edit::remove;
 using Search_tree_edit::search;
 
-struct result {
-  bool found = false;
-  std::optional<std::string> node_id;
-  t tree;
-};
-
-struct run_t {
-  std::string algorithm;
-  t input;
-  operation op;
-  result outcome;
-  Trace::t trace;
-};
+using result = Search_tree_edit::result<t>;
+using run_t = Search_tree_edit::run_record<t>;
 
 run_t run(const t& tree, const operation& op);
-rapidjson::Value to_json(const run_t& run, Allocator& allocator);
+Json::Value to_json(const run_t& run, Allocator& allocator);
 
 }  // namespace Vannic::Bst

@@ -1,6 +1,6 @@
 #include "trees/red_black.hpp"
 
-#include "trees/tree_failure.hpp"
+#include "errors.hpp"
 
 namespace Vannic::Red_black {
 
@@ -258,13 +258,13 @@ t create(std::optional<std::string> root, std::vector<node> nodes) {
   return tree;
 }
 
-t of_json(const rapidjson::Value& value) {
+t of_json(const Json::Value& value) {
   std::optional<std::string> root = Bst::reference("rootId", value);
-  const rapidjson::Value* items = Bst::member(value, "nodes");
+  const Json::Value* items = Json::member(value, "nodes");
   if (!items || !items->IsArray()) refuse("red-black nodes must be an array");
   std::vector<node> nodes;
   nodes.reserve(items->Size());
-  for (const rapidjson::Value& item : items->GetArray()) {
+  for (const Json::Value& item : items->GetArray()) {
     node n;
     std::string c = Bst::string("color", item);
     if (c != "red" && c != "black") refuse("red-black color must be red or black");
@@ -278,19 +278,15 @@ t of_json(const rapidjson::Value& value) {
   return Red_black::create(std::move(root), std::move(nodes));
 }
 
-rapidjson::Value node_to_json(const node& n, Allocator& allocator) {
-  rapidjson::Value object = Bst::node_to_json({n.id, n.key, n.left, n.right}, allocator);
+Json::Value node_to_json(const node& n, Allocator& allocator) {
+  Json::Value object = Bst::node_to_json({n.id, n.key, n.left, n.right}, allocator);
   object.AddMember("color", rapidjson::StringRef(color_name(n.color)), allocator);
   return object;
 }
 
-rapidjson::Value tree_to_json(const t& tree, Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
-  object.AddMember("rootId", Trace::optional_value(tree.root(), allocator), allocator);
-  rapidjson::Value nodes(rapidjson::kArrayType);
-  for (const node& n : tree.nodes()) nodes.PushBack(node_to_json(n, allocator), allocator);
-  object.AddMember("nodes", nodes, allocator);
-  return object;
+Json::Value tree_to_json(const t& tree, Allocator& allocator) {
+  return Search_tree_edit::tree_json(
+      tree.root(), tree.nodes(), [&](const node& n) { return node_to_json(n, allocator); }, allocator);
 }
 
 run_t run(const t& tree, const operation& op) {
@@ -321,7 +317,7 @@ run_t run(const t& tree, const operation& op) {
   return run_t{Search_tree_edit::algorithm_name("trees.red-black", op), tree, op, std::move(outcome), std::move(trace)};
 }
 
-rapidjson::Value to_json(const run_t& run, Allocator& allocator) {
+Json::Value to_json(const run_t& run, Allocator& allocator) {
   return Search_tree_edit::run_json(run.algorithm, tree_to_json(run.input, allocator), run.op, run.outcome.found,
                                     run.outcome.node_id, tree_to_json(run.outcome.tree, allocator), run.trace,
                                     allocator);

@@ -3,7 +3,6 @@
 // no red node with a red child and equal black heights; search, insert with the bottom-up
 // repair, and delete with the black-deficit repair, every step an event of the trace.
 
-#include <rapidjson/document.h>
 
 #include <optional>
 #include <string>
@@ -50,26 +49,15 @@ class t {
 
 // The search-tree validation, then the colour rules.
 t create(std::optional<std::string> root, std::vector<node> nodes);
-t of_json(const rapidjson::Value& value);
+t of_json(const Json::Value& value);
 
-rapidjson::Value node_to_json(const node& n, Allocator& allocator);
-rapidjson::Value tree_to_json(const t& tree, Allocator& allocator);
+Json::Value node_to_json(const node& n, Allocator& allocator);
+Json::Value tree_to_json(const t& tree, Allocator& allocator);
 
-struct result {
-  bool found = false;
-  std::optional<std::string> node_id;
-  t tree;
-};
-
-struct run_t {
-  std::string algorithm;
-  t input;
-  operation op;
-  result outcome;
-  Trace::t trace;
-};
+using result = Search_tree_edit::result<t>;
+using run_t = Search_tree_edit::run_record<t>;
 
 run_t run(const t& tree, const operation& op);
-rapidjson::Value to_json(const run_t& run, Allocator& allocator);
+Json::Value to_json(const run_t& run, Allocator& allocator);
 
 }  // namespace Vannic::Red_black

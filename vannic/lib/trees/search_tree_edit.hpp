@@ -8,15 +8,15 @@
 
 #include <algorithm>
 #include <optional>
-#include <string_view>
-#include <variant>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "errors.hpp"
 #include "trees/trace.hpp"
-#include "trees/tree_failure.hpp"
 
 namespace Vannic::Search_tree_edit {
 
@@ -56,13 +56,40 @@ inline std::string algorithm_name(std::string_view family, const operation& op) 
   return std::string(family) + verbs[op.index()];
 }
 
+// The outcome of a run: whether the key was found (or inserted), the node concerned and the
+// tree after the operation.
+template <class Tree>
+struct result {
+  bool found = false;
+  std::optional<std::string> node_id;
+  Tree tree;
+};
+
+template <class Tree>
+struct run_record {
+  std::string algorithm;
+  Tree input;
+  operation op;
+  result<Tree> outcome;
+  Trace::t trace;
+};
+
+// {"rootId", "nodes"} with every node written by `encode`.
+template <class Node, class Encode>
+Json::Value tree_json(const std::optional<std::string>& root, const std::vector<Node>& nodes, Encode&& encode,
+                      Trace::Allocator& allocator) {
+  Json::Value object = Json::Object(allocator).add("rootId", root).take();
+  object.AddMember("nodes", Json::array_of(nodes, allocator, encode), allocator);
+  return object;
+}
+
 // {"nodeId", "key"} for insert, {"key"} otherwise.
-rapidjson::Value parameters_json(const operation& op, Trace::Allocator& allocator);
+Json::Value parameters_json(const operation& op, Trace::Allocator& allocator);
 
 // The run document {"algorithm", "input": {"tree", "parameters"}, "result": {"found", "nodeId",
 // "tree"}, "trace"} of a search-tree run, given its trees already encoded.
-rapidjson::Value run_json(std::string_view algorithm, rapidjson::Value input_tree, const operation& op, bool found,
-                          const std::optional<std::string>& node_id, rapidjson::Value result_tree,
+Json::Value run_json(std::string_view algorithm, Json::Value input_tree, const operation& op, bool found,
+                          const std::optional<std::string>& node_id, Json::Value result_tree,
                           const Trace::t& trace, Trace::Allocator& allocator);
 
 inline int sign(int c) { return (c > 0) - (c < 0); }
@@ -253,5 +280,25 @@ class working_copy {
   std::optional<std::string> root_;
   Trace::t& trace_;
 };
+
+// Takes a node out of its place as a plain search tree does: a node with at most one child gives
+// its place to that child, a node with two children to its in-order successor, found by a traced
+// search whose result is returned. The node's own record is left as it was.
+template <class Node>
+std::optional<successor> unlink(working_copy<Node>& copy, const Node& removed, Trace::t& trace) {
+  if (!removed.left || !removed.right) {
+    copy.transplant(removed.id, removed.left ? removed.left : removed.right);
+    return std::nullopt;
+  }
+  auto lookup = [&](const std::string& id) -> const Node& { return copy.node(id); };
+  successor s = find_successor<Node>(*removed.right, lookup, trace);
+  if (!s.passed.empty()) {
+    copy.transplant(s.id, copy.node(s.id).right);
+    copy.set_child(s.id, side::right, removed.right);
+  }
+  copy.transplant(removed.id, s.id);
+  copy.set_child(s.id, side::left, removed.left);
+  return s;
+}
 
 }  // namespace Vannic::Search_tree_edit

@@ -2,31 +2,31 @@
 // The event trace of a tree or heap operation: JSON objects in emission order, "kind" first,
 // each built member by member in the order the client replays them.
 
-#include <rapidjson/document.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "json.hpp"
+
 namespace Vannic::Trace {
 
-using Allocator = rapidjson::Document::AllocatorType;
+using Allocator = Json::Allocator;
 
 // One event under construction; members are appended in call order.
 class event {
  public:
-  event(rapidjson::Value& object, Allocator& allocator) : object_(object), allocator_(allocator) {}
+  event(Json::Value& object, Allocator& allocator) : object_(object), allocator_(allocator) {}
 
   event& string(const char* name, std::string_view value);
   event& optional(const char* name, const std::optional<std::string>& value);
   event& integer(const char* name, std::int64_t value);
   event& boolean(const char* name, bool value);
   event& null(const char* name);
-  event& json(const char* name, rapidjson::Value value);
+  event& json(const char* name, Json::Value value);
 
  private:
-  rapidjson::Value& object_;
+  Json::Value& object_;
   Allocator& allocator_;
 };
 
@@ -42,14 +42,17 @@ class t {
   event emit(const char* kind);
 
   Allocator& allocator() { return document_.GetAllocator(); }
-  const rapidjson::Value& events() const { return document_; }
+  const Json::Value& events() const { return document_; }
 
  private:
   rapidjson::Document document_;
 };
 
-// Small JSON builders shared by the tree encoders.
-rapidjson::Value string_value(std::string_view text, Allocator& allocator);
-rapidjson::Value optional_value(const std::optional<std::string>& text, Allocator& allocator);
+// The run document {"algorithm", "input", "result", "trace"} of a tree or heap operation.
+Json::Value run_document(std::string_view algorithm, Json::Value input, Json::Value result, const t& trace,
+                         Allocator& allocator);
+
+// A string, or null when there is none.
+Json::Value optional_value(const std::optional<std::string>& text, Allocator& allocator);
 
 }  // namespace Vannic::Trace

@@ -1,7 +1,7 @@
 #include "trees/two_three.hpp"
 
 #include "trees/bst.hpp"
-#include "trees/tree_failure.hpp"
+#include "errors.hpp"
 
 namespace Vannic::Two_three {
 
@@ -24,12 +24,12 @@ std::vector<T> erase_at(std::vector<T> list, std::size_t position) {
   return list;
 }
 
-rapidjson::Value location_json(const std::string& node_id, std::size_t slot, const std::string& key_id,
+Json::Value location_json(const std::string& node_id, std::size_t slot, const std::string& key_id,
                                Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
-  object.AddMember("nodeId", Trace::string_value(node_id, allocator), allocator);
+  Json::Value object(rapidjson::kObjectType);
+  object.AddMember("nodeId", Json::string(node_id, allocator), allocator);
   object.AddMember("slot", static_cast<std::int64_t>(slot), allocator);
-  object.AddMember("keyId", Trace::string_value(key_id, allocator), allocator);
+  object.AddMember("keyId", Json::string(key_id, allocator), allocator);
   return object;
 }
 
@@ -477,78 +477,78 @@ t create(std::optional<std::string> root, std::vector<node> nodes) {
   return validated(std::move(root), std::move(nodes), std::move(counter));
 }
 
-t of_json(const rapidjson::Value& value) {
-  const rapidjson::Value* root_value = Bst::member(value, "rootId");
+t of_json(const Json::Value& value) {
+  const Json::Value* root_value = Json::member(value, "rootId");
   if (!root_value || !(root_value->IsNull() || (root_value->IsString() && root_value->GetStringLength() > 0))) {
     refuse("2-3 rootId must be null or a nonempty string");
   }
   std::optional<std::string> root;
   if (root_value->IsString()) root = std::string(root_value->GetString(), root_value->GetStringLength());
 
-  const rapidjson::Value* items = Bst::member(value, "nodes");
+  const Json::Value* items = Json::member(value, "nodes");
   if (!items || !items->IsArray()) refuse("2-3 nodes must be an array");
   std::vector<node> nodes;
   nodes.reserve(items->Size());
-  for (const rapidjson::Value& item : items->GetArray()) {
+  for (const Json::Value& item : items->GetArray()) {
     node n;
-    const rapidjson::Value* entries = Bst::member(item, "entries");
+    const Json::Value* entries = Json::member(item, "entries");
     if (!entries || !entries->IsArray()) refuse("2-3 entries must be an array");
-    for (const rapidjson::Value& e : entries->GetArray()) {
+    for (const Json::Value& e : entries->GetArray()) {
       mpz_class key = Bst::key_of_string(Bst::string("key", e));
       n.entries.push_back({Bst::string("id", e), std::move(key)});
     }
-    const rapidjson::Value* children = Bst::member(item, "children");
+    const Json::Value* children = Json::member(item, "children");
     if (!children || !children->IsArray()) refuse("2-3 children must be an array");
-    for (const rapidjson::Value& c : children->GetArray()) {
+    for (const Json::Value& c : children->GetArray()) {
       if (!c.IsString() || c.GetStringLength() == 0) refuse("2-3 children must contain nonempty IDs");
       n.children.emplace_back(c.GetString(), c.GetStringLength());
     }
     n.id = Bst::string("id", item);
     nodes.push_back(std::move(n));
   }
-  const rapidjson::Value* next = Bst::member(value, "nextNodeSequence");
+  const Json::Value* next = Json::member(value, "nextNodeSequence");
   if (!next) return create(std::move(root), std::move(nodes));
   if (!next->IsString()) refuse("2-3 nextNodeSequence must be an integer string");
   mpz_class counter = Bst::key_of_string(std::string_view(next->GetString(), next->GetStringLength()));
   return validated(std::move(root), std::move(nodes), std::move(counter));
 }
 
-rapidjson::Value entry_json(const entry& e, Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
-  object.AddMember("id", Trace::string_value(e.id, allocator), allocator);
-  object.AddMember("key", Trace::string_value(e.key.get_str(), allocator), allocator);
+Json::Value entry_json(const entry& e, Allocator& allocator) {
+  Json::Value object(rapidjson::kObjectType);
+  object.AddMember("id", Json::string(e.id, allocator), allocator);
+  object.AddMember("key", Json::string(e.key.get_str(), allocator), allocator);
   return object;
 }
 
-rapidjson::Value node_json(const node& n, Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
-  object.AddMember("id", Trace::string_value(n.id, allocator), allocator);
-  rapidjson::Value entries(rapidjson::kArrayType);
+Json::Value node_json(const node& n, Allocator& allocator) {
+  Json::Value object(rapidjson::kObjectType);
+  object.AddMember("id", Json::string(n.id, allocator), allocator);
+  Json::Value entries(rapidjson::kArrayType);
   for (const entry& e : n.entries) entries.PushBack(entry_json(e, allocator), allocator);
   object.AddMember("entries", entries, allocator);
-  rapidjson::Value children(rapidjson::kArrayType);
-  for (const std::string& c : n.children) children.PushBack(Trace::string_value(c, allocator), allocator);
+  Json::Value children(rapidjson::kArrayType);
+  for (const std::string& c : n.children) children.PushBack(Json::string(c, allocator), allocator);
   object.AddMember("children", children, allocator);
   return object;
 }
 
-rapidjson::Value tree_to_json(const t& tree, Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
+Json::Value tree_to_json(const t& tree, Allocator& allocator) {
+  Json::Value object(rapidjson::kObjectType);
   object.AddMember("rootId", Trace::optional_value(tree.root(), allocator), allocator);
-  rapidjson::Value nodes(rapidjson::kArrayType);
+  Json::Value nodes(rapidjson::kArrayType);
   for (const node& n : tree.nodes()) nodes.PushBack(node_json(n, allocator), allocator);
   object.AddMember("nodes", nodes, allocator);
-  object.AddMember("nextNodeSequence", Trace::string_value(tree.next_node_sequence().get_str(), allocator), allocator);
+  object.AddMember("nextNodeSequence", Json::string(tree.next_node_sequence().get_str(), allocator), allocator);
   return object;
 }
 
-rapidjson::Value parameters_json(const operation& op, Allocator& allocator) {
-  rapidjson::Value object(rapidjson::kObjectType);
+Json::Value parameters_json(const operation& op, Allocator& allocator) {
+  Json::Value object(rapidjson::kObjectType);
   if (const auto* i = std::get_if<insert>(&op)) {
-    object.AddMember("keyId", Trace::string_value(i->key_id, allocator), allocator);
+    object.AddMember("keyId", Json::string(i->key_id, allocator), allocator);
   }
   const mpz_class& key = std::visit([](const auto& o) -> const mpz_class& { return o.key; }, op);
-  object.AddMember("key", Trace::string_value(key.get_str(), allocator), allocator);
+  object.AddMember("key", Json::string(key.get_str(), allocator), allocator);
   return object;
 }
 
@@ -581,20 +581,15 @@ run_t run(const t& tree, const operation& op) {
   return run_t{names[op.index()], tree, op, std::move(outcome), std::move(trace)};
 }
 
-rapidjson::Value to_json(const run_t& run, Allocator& allocator) {
-  rapidjson::Value input(rapidjson::kObjectType);
+Json::Value to_json(const run_t& run, Allocator& allocator) {
+  Json::Value input(rapidjson::kObjectType);
   input.AddMember("tree", tree_to_json(run.input, allocator), allocator);
   input.AddMember("parameters", parameters_json(run.op, allocator), allocator);
-  rapidjson::Value result(rapidjson::kObjectType);
+  Json::Value result(rapidjson::kObjectType);
   result.AddMember("found", run.outcome.found, allocator);
   result.AddMember("keyId", Trace::optional_value(run.outcome.key_id, allocator), allocator);
   result.AddMember("tree", tree_to_json(run.outcome.tree, allocator), allocator);
-  rapidjson::Value document(rapidjson::kObjectType);
-  document.AddMember("algorithm", Trace::string_value(run.algorithm, allocator), allocator);
-  document.AddMember("input", input, allocator);
-  document.AddMember("result", result, allocator);
-  document.AddMember("trace", rapidjson::Value(run.trace.events(), allocator), allocator);
-  return document;
+  return Trace::run_document(run.algorithm, std::move(input), std::move(result), run.trace, allocator);
 }
 
 }  // namespace Vannic::Two_three

@@ -5,7 +5,6 @@
 // change an event of the trace.
 
 #include <gmpxx.h>
-#include <rapidjson/document.h>
 
 #include <optional>
 #include <string>
@@ -62,11 +61,11 @@ mpz_class minimum_counter(const std::vector<node>& nodes);
 
 t validated(std::optional<std::string> root, std::vector<node> nodes, mpz_class next_node_sequence);
 t create(std::optional<std::string> root, std::vector<node> nodes);
-t of_json(const rapidjson::Value& value);
+t of_json(const Json::Value& value);
 
-rapidjson::Value entry_json(const entry& e, Allocator& allocator);
-rapidjson::Value node_json(const node& n, Allocator& allocator);
-rapidjson::Value tree_to_json(const t& tree, Allocator& allocator);
+Json::Value entry_json(const entry& e, Allocator& allocator);
+Json::Value node_json(const node& n, Allocator& allocator);
+Json::Value tree_to_json(const t& tree, Allocator& allocator);
 
 struct search {
   mpz_class key;
@@ -80,7 +79,7 @@ struct remove {
 };
 using operation = std::variant<search, insert, remove>;
 
-rapidjson::Value parameters_json(const operation& op, Allocator& allocator);
+Json::Value parameters_json(const operation& op, Allocator& allocator);
 
 struct result {
   bool found = false;
@@ -97,6 +96,6 @@ struct run_t {
 };
 
 run_t run(const t& tree, const operation& op);
-rapidjson::Value to_json(const run_t& run, Allocator& allocator);
+Json::Value to_json(const run_t& run, Allocator& allocator);
 
 }  // namespace Vannic::Two_three
