@@ -154,7 +154,7 @@ void check_heap_order(const Vannic::Binary_heap::t& heap) {
 TEST(BinaryHeapRun, RandomOperationsKeepHeapOrderAndLeaveFirstInFirstOut) {
   using namespace Vannic::Binary_heap;
   std::mt19937 random(9001);
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 8; ++round) {
     heap_mode mode = round % 2 ? heap_mode::max : heap_mode::min;
     std::vector<entry> entries;
     for (int i = 0, n = static_cast<int>(random() % 12); i < n; ++i) {

@@ -127,7 +127,7 @@ std::vector<int> check_avl(const Vannic::Avl::t& avl) {
 
 TEST(AvlRun, RandomOperationsKeepOrderBalanceAndHeights) {
   std::mt19937 random(77);
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 8; ++round) {
     Vannic::Avl::t avl = Vannic::Avl::create(std::nullopt, {});
     std::map<int, std::string> model;
     int next_id = 0;

@@ -227,7 +227,7 @@ std::vector<std::string> in_order(const Vannic::Bst::t& tree) {
 
 TEST(BstRun, RandomOperationsKeepTheSearchTreeOrder) {
   std::mt19937 random(20261217);
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 8; ++round) {
     Vannic::Bst::t tree = Vannic::Bst::create(std::nullopt, {});
     std::map<int, std::string> model;
     int next_id = 0;

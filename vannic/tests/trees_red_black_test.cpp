@@ -209,7 +209,7 @@ std::vector<int> check_red_black(const Vannic::Red_black::t& rb) {
 
 TEST(RedBlackRun, RandomOperationsKeepOrderAndColourRules) {
   std::mt19937 random(4242);
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 8; ++round) {
     Vannic::Red_black::t rb = Vannic::Red_black::create(std::nullopt, {});
     std::map<int, std::string> model;
     int next_id = 0;

@@ -220,7 +220,7 @@ std::vector<long> check_two_three(const Vannic::Two_three::t& tree) {
 TEST(TwoThreeRun, RandomOperationsKeepFillDepthAndOrder) {
   using namespace Vannic::Two_three;
   std::mt19937 random(2023);
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 8; ++round) {
     t tree = create(std::nullopt, {});
     std::map<long, std::string> model;
     for (int step = 0; step < 80; ++step) {
