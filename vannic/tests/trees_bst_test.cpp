@@ -207,6 +207,23 @@ TEST(BstRun, RefusesBadRequests) {
   trees_test::expect_refusals(cases);
 }
 
+TEST(BstRun, DegenerateChainsNeedNoRecursion) {
+  // A right-leaning chain of many thousand nodes: validation, descent and deletion are loops.
+  const int length = 30000;
+  std::vector<Vannic::Bst::node> chain;
+  for (int i = 0; i < length; ++i) {
+    std::optional<std::string> right;
+    if (i + 1 < length) right = "c" + std::to_string(i + 1);
+    chain.push_back({"c" + std::to_string(i), i, std::nullopt, right});
+  }
+  auto tree = Vannic::Bst::create(std::string("c0"), chain);
+  auto inserted = Vannic::Bst::run(tree, Vannic::Bst::insert{"end", length});
+  EXPECT_EQ(inserted.outcome.tree.find("c" + std::to_string(length - 1)).right, "end");
+  auto removed = Vannic::Bst::run(inserted.outcome.tree, Vannic::Bst::remove{0});
+  EXPECT_EQ(removed.outcome.tree.root(), "c1");
+  EXPECT_EQ(removed.outcome.tree.nodes().size(), static_cast<std::size_t>(length));
+}
+
 // In-order keys of a tree, walking the nodes by id.
 std::vector<std::string> in_order(const Vannic::Bst::t& tree) {
   std::vector<std::string> keys;
