@@ -100,8 +100,37 @@ Value string(std::string_view text, Allocator& allocator) {
 }
 
 Object& Object::add(const char* key, Value value) {
-  value_.AddMember(rapidjson::StringRef(key), value, allocator_);
+  members_.emplace_back(key, std::move(value));
   return *this;
+}
+
+// The document's own reader interface makes objects of exactly the size given at their end;
+// the members' values are moved in afterwards.
+Value Object::take() {
+  Document builder(&allocator_, sizeof(Value) * (2 * members_.size() + 1));
+  auto generate = [&](Document& target) {
+    target.StartObject();
+    for (const auto& member : members_) {
+      target.Key(member.first, static_cast<rapidjson::SizeType>(std::strlen(member.first)), false);
+      target.Null();
+    }
+    return target.EndObject(static_cast<rapidjson::SizeType>(members_.size()));
+  };
+  builder.Populate(generate);
+  auto slot = builder.MemberBegin();
+  for (auto& member : members_) (slot++)->value = member.second;  // moves
+  members_.clear();
+  Value object;
+  object.Swap(builder);
+  return object;
+}
+
+Value Array::take() {
+  Value array(rapidjson::kArrayType);
+  array.Reserve(static_cast<rapidjson::SizeType>(elements_.size()), allocator_);
+  for (Value& element : elements_) array.PushBack(element, allocator_);
+  elements_.clear();
+  return array;
 }
 
 Object& Object::add(const char* key, const std::optional<std::string>& text) {

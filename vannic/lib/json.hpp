@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace Vannic::Json {
 
@@ -45,10 +47,11 @@ inline Value integer(std::int64_t n) { return Value(static_cast<int64_t>(n)); }
 inline Value copy(const Value& value, Allocator& allocator) { return Value(value, allocator); }
 
 // An object under construction; members keep the order in which they are added. Keys are
-// string literals (or otherwise outlive the document).
+// string literals (or otherwise outlive the document). The object is made at `take`, with room
+// for exactly its members.
 class Object {
  public:
-  explicit Object(Allocator& allocator) : allocator_(allocator), value_(rapidjson::kObjectType) {}
+  explicit Object(Allocator& allocator) : allocator_(allocator) {}
   Object& add(const char* key, Value value);
   Object& add(const char* key, std::string_view text) { return add(key, string(text, allocator_)); }
   Object& add(const char* key, const std::string& text) { return add(key, std::string_view(text)); }
@@ -61,27 +64,28 @@ class Object {
   Object& add(const char* key, const std::optional<std::string>& text);
   Object& add(const char* key, std::optional<std::string_view> text);
   Object& add(const char* key, std::optional<bool> b);
-  Value take() { return std::move(value_); }
+  Value take();
   Allocator& allocator() { return allocator_; }
 
  private:
   Allocator& allocator_;
-  Value value_;
+  std::vector<std::pair<const char*, Value>> members_;
 };
 
+// An array under construction, made at `take` with room for exactly its elements.
 class Array {
  public:
-  explicit Array(Allocator& allocator) : allocator_(allocator), value_(rapidjson::kArrayType) {}
+  explicit Array(Allocator& allocator) : allocator_(allocator) {}
   Array& push(Value value) {
-    value_.PushBack(value, allocator_);
+    elements_.push_back(std::move(value));
     return *this;
   }
   Array& push(std::string_view text) { return push(string(text, allocator_)); }
-  Value take() { return std::move(value_); }
+  Value take();
 
  private:
   Allocator& allocator_;
-  Value value_;
+  std::vector<Value> elements_;
 };
 
 // An array of strings.

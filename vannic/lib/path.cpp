@@ -21,6 +21,12 @@ int resolve(const Graph::t& graph, std::string_view id, std::string_view algorit
   return *position;
 }
 
+std::optional<int> resolve_target(const Graph::t& graph, const std::optional<std::string>& target_id, std::string_view algorithm) {
+  std::optional<int> target;
+  if (target_id) target.emplace(resolve(graph, *target_id, algorithm, "target"));
+  return target;
+}
+
 t walk(const Graph::t& graph, int start, int target, const Parents& parents, const char* missing_parent,
        const char* cycle) {
   t path;

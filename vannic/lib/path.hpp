@@ -42,6 +42,9 @@ inline const char* mode_name(const Search_parameters& parameters) {
 // "unknown <algorithm> <role> vertex: <id>".
 int resolve(const Graph::t& graph, std::string_view id, std::string_view algorithm, std::string_view role);
 
+// The target's vertex position in search mode; nothing in traversal mode.
+std::optional<int> resolve_target(const Graph::t& graph, const std::optional<std::string>& target_id, std::string_view algorithm);
+
 // Walks from the target back to the start over the parents. A vertex other than the start
 // without a parent raises the Failure `missing_parent`; when `cycle` is given, following n
 // parents raises it.

@@ -8,8 +8,7 @@ namespace Vannic::Bfs {
 
 Run run(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id) {
   const int start = Path::resolve(graph, start_id, "BFS", "start");
-  const std::optional<int> target =
-      target_id ? std::optional(Path::resolve(graph, *target_id, "BFS", "target")) : std::nullopt;
+  const std::optional<int> target = Path::resolve_target(graph, target_id, "BFS");
 
   const auto n = static_cast<std::size_t>(graph.vertex_count());
   std::vector<int> distance(n, -1);

@@ -6,8 +6,7 @@ namespace Vannic::Dfs {
 
 Run run(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id) {
   const int start = Path::resolve(graph, start_id, "DFS", "start");
-  const std::optional<int> target =
-      target_id ? std::optional(Path::resolve(graph, *target_id, "DFS", "target")) : std::nullopt;
+  const std::optional<int> target = Path::resolve_target(graph, target_id, "DFS");
 
   const auto n = static_cast<std::size_t>(graph.vertex_count());
   std::vector<int> depth(n, -1);

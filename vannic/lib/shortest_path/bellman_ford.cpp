@@ -27,8 +27,7 @@ const char* phase_name(Phase phase) { return phase == Phase::relaxation ? "relax
 
 Run run(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id) {
   const int start = Path::resolve(graph, start_id, "Bellman-Ford", "start");
-  const std::optional<int> target =
-      target_id ? std::optional(Path::resolve(graph, *target_id, "Bellman-Ford", "target")) : std::nullopt;
+  const std::optional<int> target = Path::resolve_target(graph, target_id, "Bellman-Ford");
 
   // Every adjacency entry, tails in vertex order, each tail's entries in list order.
   std::vector<Entry> scan;

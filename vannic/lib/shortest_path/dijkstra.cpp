@@ -18,8 +18,7 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
     }
   }
   const int start = Path::resolve(graph, start_id, "Dijkstra", "start");
-  const std::optional<int> target =
-      target_id ? std::optional(Path::resolve(graph, *target_id, "Dijkstra", "target")) : std::nullopt;
+  const std::optional<int> target = Path::resolve_target(graph, target_id, "Dijkstra");
   Search s = search(graph, start, target, nullptr, "Dijkstra parent invariant violated");
   return Algorithm_run::make("shortest-path.dijkstra",
                              Algorithm_run::Graph_input<Path::Search_parameters>{&graph, {start_id, target_id}},
