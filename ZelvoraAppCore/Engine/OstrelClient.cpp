@@ -1,0 +1,87 @@
+#include "Engine/OstrelClient.hpp"
+
+#include "Engine/EngineClientError.hpp"
+
+namespace zelvora {
+
+namespace {
+
+constexpr auto notAResult = "Chain outcome is not a returned value or engine error.";
+
+OstrelResponse readOutcome(EngineJSON response) {
+  const EngineJSON* outcome = response.member("outcome");
+  if (outcome == nullptr) throw EngineClientError::invalidResponse("Chain outcome is missing.");
+  if (outcome->objectPayload() == nullptr) throw EngineClientError::invalidResponse(notAResult);
+  if (outcome->memberIsString("kind", "threw") || outcome->memberIsString("kind", "failed")) {
+    if (const EngineJSON* error = outcome->member("error"))
+      throw EngineClientError::engineFailure("Chain", *error);
+  }
+  if (outcome->memberIsString("kind", "returned")) {
+    if (const EngineJSON* value = outcome->member("value")) {
+      EngineJSON result = *value;
+      return OstrelResponse{std::move(result), std::move(response)};
+    }
+  }
+  throw EngineClientError::invalidResponse(notAResult);
+}
+
+} // namespace
+
+OstrelClient::OstrelClient(std::shared_ptr<EngineRequestTransport> transport) : transport_(std::move(transport)) {}
+
+QCoro::Task<OstrelResponse> OstrelClient::execute(std::string operation, std::vector<EngineJSON> arguments,
+                                                  std::string requestId, EngineProgressHandler onProgress,
+                                                  std::stop_token stopToken) const {
+  auto transport = transport_;
+  EngineJSON envelope(EngineJSON::Object{
+      {"protocol", EngineJSON(workerProtocol)},
+      {"kind", EngineJSON("execute")},
+      {"requestId", EngineJSON(requestId)},
+      {"operation", EngineJSON(operation)},
+      {"arguments", EngineJSON(std::move(arguments))},
+      {"progress", EngineJSON(static_cast<bool>(onProgress))},
+  });
+  EngineProgressHandler progressCheck = [requestId, operation, onProgress](const EngineJSON& line) {
+    const EngineJSON* progress = line.member("progress");
+    if (!line.memberIsString("protocol", workerProtocol) || !line.memberIsString("requestId", requestId) ||
+        !line.memberIsString("operation", operation) || progress == nullptr)
+      throw EngineClientError::invalidResponse("Chain progress identity or payload is invalid.");
+    if (onProgress) onProgress(*progress);
+  };
+  EngineJSON response = co_await transport->send(EngineChannel::worker, std::move(envelope),
+                                                 EngineCancellation::discardResult, std::move(progressCheck),
+                                                 std::move(stopToken));
+  if (!response.memberIsString("protocol", workerProtocol) || !response.memberIsString("kind", "response") ||
+      !response.memberIsString("requestId", requestId) || !response.memberIsString("operation", operation))
+    throw EngineClientError::invalidResponse("Chain worker response identity does not match the request.");
+  co_return readOutcome(std::move(response));
+}
+
+QCoro::Task<OstrelResponse> OstrelClient::executeCompatibility(std::string operation,
+                                                               std::vector<EngineJSON> arguments,
+                                                               std::string requestId,
+                                                               std::stop_token stopToken) const {
+  auto transport = transport_;
+  EngineJSON envelope(EngineJSON::Object{
+      {"protocol", EngineJSON(compatibilityProtocol)},
+      {"requestId", EngineJSON(requestId)},
+      {"operation", EngineJSON(operation)},
+      {"arguments", EngineJSON(std::move(arguments))},
+  });
+  EngineJSON response = co_await transport->send(EngineChannel::compatibility, std::move(envelope),
+                                                 EngineCancellation::discardResult, {}, std::move(stopToken));
+  if (!response.memberIsString("protocol", compatibilityProtocol) ||
+      !response.memberIsString("requestId", requestId) || !response.memberIsString("operation", operation))
+    throw EngineClientError::invalidResponse("Chain protocol, request ID, or operation does not match the request.");
+  co_return readOutcome(std::move(response));
+}
+
+QCoro::Task<EngineJSON> OstrelClient::validationMetadata(std::stop_token stopToken) const {
+  auto transport = transport_;
+  EngineJSON document = co_await transport->metadata(EngineChannel::compatibility, std::move(stopToken));
+  if (!document.memberIsString("protocol", compatibilityProtocol) || !document.memberIsString("status", "ok"))
+    throw EngineClientError::invalidResponse("Chain validation metadata does not match the supported protocol.");
+  co_return document;
+}
+
+} // namespace zelvora
