@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -38,6 +40,16 @@ template <typename T> T waitFor(QCoro::Task<T>&& task) {
   auto captured = QCoro::waitFor(detail::capture(std::move(task)));
   if (captured.error) std::rethrow_exception(captured.error);
   if constexpr (!std::is_void_v<T>) return std::move(*captured.value);
+}
+
+// The description of the error the task ends with, or "" when it succeeds.
+template <typename T> std::string failureOf(QCoro::Task<T>&& task) {
+  try {
+    zelvora::testing::waitFor(std::move(task));
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "";
 }
 
 } // namespace zelvora::testing
