@@ -130,7 +130,7 @@ private:
 
   // Writes the request (and a cancel line), reads both streams to their ends.
   void communicate() {
-    while (child_.output || child_.errors) {
+    while (child_.output || child_.errors || (child_.input && inputOffset_ < pendingInput_.size())) {
       pollfd fds[4];
       nfds_t count = 0;
       const auto watch = [&](const UniqueFd& fd, short events) -> pollfd* {
