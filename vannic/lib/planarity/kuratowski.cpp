@@ -1,0 +1,447 @@
+#include "planarity/kuratowski.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+namespace Vannic::Kuratowski {
+
+namespace {
+
+[[noreturn]] void invariant(const char* message) { throw Failure(message); }
+
+using incidence = std::pair<int, int>;  // (far end, edge)
+
+}  // namespace
+
+std::vector<int> edges(const obstruction& o) {
+  std::vector<int> out;
+  for (const auto& p : o.paths) out.insert(out.end(), p.edges.begin(), p.edges.end());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<int>& edge_list) {
+  const int n = graph.vertex_count();
+  const int m = graph.edge_count();
+  // Incidences in input order; the walks below read them backwards where the newest comes first.
+  std::vector<std::vector<incidence>> adjacency(n);
+  std::vector<char> seen(m, 0);
+  std::vector<char> used(m, 0);
+  bool ok = true;
+  for (int e : edge_list) {
+    if (e < 0 || e >= m || seen[e]) {
+      ok = false;
+      continue;
+    }
+    seen[e] = 1;
+    const auto& edge = graph.edge(e);
+    if (edge.from == edge.to) ok = false;
+    adjacency[edge.from].emplace_back(edge.to, e);
+    adjacency[edge.to].emplace_back(edge.from, e);
+  }
+
+  std::vector<int> branch;
+  std::vector<char> is_branch(n, 0);
+  for (int v : graph.vertex_order()) {
+    const auto degree = adjacency[v].size();
+    if (degree != 0 && degree != 2) {
+      branch.push_back(v);
+      is_branch[v] = 1;
+    }
+  }
+  std::size_t wanted_degree;
+  kind found_kind;
+  if (branch.size() == 5) {
+    wanted_degree = 4;
+    found_kind = kind::K5;
+  } else if (branch.size() == 6) {
+    wanted_degree = 3;
+    found_kind = kind::K33;
+  } else {
+    return std::nullopt;
+  }
+  if (!ok) return std::nullopt;
+  for (int b : branch)
+    if (adjacency[b].size() != wanted_degree) return std::nullopt;
+
+  std::set<std::pair<int, int>> pairs;
+  std::vector<path> paths;
+  for (int s : branch) {
+    for (const auto& [x, e] : adjacency[s]) {
+      if (used[e]) continue;
+      used[e] = 1;
+      path p{{s, x}, {e}};
+      int current = x;
+      int previous = e;
+      bool walked = true;
+      while (!is_branch[current]) {
+        const auto& list = adjacency[current];
+        auto next = std::find_if(list.rbegin(), list.rend(), [&](const incidence& i) { return i.second != previous; });
+        if (next == list.rend() || used[next->second]) {
+          walked = false;
+          break;
+        }
+        used[next->second] = 1;
+        previous = next->second;
+        current = next->first;
+        p.vertices.push_back(current);
+        p.edges.push_back(previous);
+      }
+      if (!walked) {
+        ok = false;
+        continue;
+      }
+      if (current == s) ok = false;
+      if (!pairs.emplace(std::min(s, current), std::max(s, current)).second) ok = false;
+      paths.push_back(std::move(p));
+    }
+  }
+  if (!ok) return std::nullopt;
+  for (int e : edge_list)
+    if (!used[e]) return std::nullopt;
+
+  obstruction o{found_kind, branch, std::move(paths), {}, {}};
+  if (found_kind == kind::K5) return o;
+  const int h = branch.front();
+  auto adjacent = [&](int a, int b) { return pairs.count({std::min(a, b), std::max(a, b)}) > 0; };
+  for (int b : branch) (adjacent(h, b) ? o.second_part : o.first_part).push_back(b);
+  if (o.first_part.size() != 3 || o.second_part.size() != 3) return std::nullopt;
+  for (int a : o.first_part)
+    for (int b : o.second_part)
+      if (!adjacent(a, b)) return std::nullopt;
+  return o;
+}
+
+bool verify(const Graph::t& graph, const obstruction& o) {
+  const int m = graph.edge_count();
+  for (const auto& p : o.paths)
+    for (int e : p.edges)
+      if (e < 0 || e >= m) return false;
+  const auto r = recognize(graph, edges(o));
+  if (!r) return false;
+  if (r->kind != o.kind || r->branch_vertices != o.branch_vertices || r->first_part != o.first_part ||
+      r->second_part != o.second_part)
+    return false;
+  using key = std::pair<std::vector<int>, std::vector<int>>;
+  auto canonical = [](const std::vector<path>& paths) {
+    std::vector<key> out;
+    for (const auto& p : paths) {
+      key forward{p.vertices, p.edges};
+      key backward{{p.vertices.rbegin(), p.vertices.rend()}, {p.edges.rbegin(), p.edges.rend()}};
+      out.push_back(std::min(forward, backward));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  return canonical(r->paths) == canonical(o.paths);
+}
+
+namespace {
+
+// The isolation of one blocked state: the scaffold marks and the walks that fill them.
+class isolation {
+ public:
+  isolation(const Boyer_myrvold::state& s, int v, int root)
+      : s_(s), n_(s.vertex_count), m_(s.edge_count), v_(v), root_(root), mask_(m_, false), highest_(v) {}
+
+  obstruction run() {
+    external_face();
+    const int length = static_cast<int>(face_.size());
+    int i = 1;
+    while (i < length && !external(face_[i])) ++i;
+    int j = length - 1;
+    while (j > 0 && !external(face_[j])) --j;
+    if (i >= j) invariant("Kuratowski stopping vertices invariant");
+    int k = i + 1;
+    while (k < j && !(face_[k] < n_ && Boyer_myrvold::pertinent(s_, face_[k]))) ++k;
+    if (k >= j) invariant("Kuratowski pertinent vertex invariant");
+    w_ = face_[k];
+    subtree_ranges();
+
+    external_path(face_[i], -1);
+    external_path(face_[j], -1);
+    candidates_.assign(s_.roots_front[w_].begin(), s_.roots_front[w_].end());
+    candidates_.insert(candidates_.end(), s_.roots_back[w_].begin(), s_.roots_back[w_].end());
+    int minor_b = -1;
+    for (int r : candidates_)
+      if (s_.lowpoint[r - n_] < s_.dfs(v_)) {
+        minor_b = r;
+        break;
+      }
+
+    if (original(root_) != v_) {
+      pertinent_path(-1);
+      tree(original(root_), v_);
+      Boyer_myrvold::event(s_, "isolate-A", {v_, w_}, {});
+    } else if (minor_b != -1) {
+      pertinent_path(minor_b);
+      external_path(w_, minor_b - n_);
+      Boyer_myrvold::event(s_, "isolate-B", {v_, w_}, {});
+    } else {
+      pertinent_path(-1);
+      const auto [fx, fy, z] = separating_path(k);
+      if (z != -1) {
+        for (int node = z; node != root_; node = search_parent_[node]) mark(search_edge_[node]);
+        Boyer_myrvold::event(s_, "isolate-D", {v_, w_}, {});
+      } else if (fx < i || fy > j) {
+        Boyer_myrvold::event(s_, "isolate-C", {v_, w_}, {});
+      } else {
+        int t = fx + 1;
+        while (t < fy && !external(face_[t])) ++t;
+        if (t >= fy) invariant("Kuratowski external lower path invariant");
+        const int lower = face_[t];
+        external_path(lower, -1);
+        Boyer_myrvold::event(s_, "isolate-E", {v_, w_, lower}, {});
+      }
+    }
+    tree(v_, highest_);
+    return choose();
+  }
+
+ private:
+  void mark(int e) {
+    if (e >= 0 && e < m_) mask_[e] = true;
+  }
+  int original(int owner) const { return owner < n_ ? owner : s_.parent[owner - n_]; }
+  bool external(int owner) const { return owner < n_ && Boyer_myrvold::external_active(s_, v_, owner); }
+  int edge_of(int dart) const { return dart / 2; }
+  int dart_limit() const { return 2 * m_ + 4 * n_ + 4; }
+
+  void external_face() {
+    face_.push_back(root_);
+    int current = root_;
+    int direction = 1;
+    for (int steps = 0;; ++steps) {
+      if (steps > dart_limit()) invariant("Kuratowski stopping vertices invariant");
+      const int dart = Boyer_myrvold::link(s_, s_.head(current), 1 - direction);
+      mark(edge_of(dart));
+      std::tie(current, direction) = Boyer_myrvold::successor(s_, current, direction);
+      if (current == root_) break;
+      face_.push_back(current);
+    }
+  }
+
+  void subtree_ranges() {
+    last_descendant_ = s_.dfs_index;
+    for (int t = n_ - 1; t >= 0; --t) {
+      const int u = s_.vertex_at[t];
+      const int p = s_.parent[u];
+      if (p != -1) last_descendant_[p] = std::max(last_descendant_[p], last_descendant_[u]);
+    }
+  }
+  bool in_subtree(int a, int b) const { return s_.dfs(a) <= s_.dfs(b) && s_.dfs(b) <= last_descendant_[a]; }
+
+  void tree(int a, int b) {
+    int current = a;
+    while (current != b) {
+      if (current < 0 || s_.parent[current] == -1) invariant("Kuratowski ancestor path invariant");
+      mark(s_.parent_edge[current]);
+      current = s_.parent[current];
+    }
+  }
+
+  std::pair<int, int> edge_to(int a, int c) const {
+    for (const auto& [u, e] : s_.back_edges[a])
+      if (in_subtree(c, u)) return {u, e};
+    invariant("Kuratowski attachment invariant");
+  }
+
+  void external_path(int x, int forced_child) {
+    int a;
+    if (forced_child != -1 || s_.least_ancestor[x] >= s_.dfs(v_)) {
+      const int c = forced_child != -1 ? forced_child : s_.separated_head[x];
+      if (c == -1) invariant("Kuratowski attachment invariant");
+      a = s_.vertex_at[s_.lowpoint[c]];
+      const auto [u, e] = edge_to(a, c);
+      mark(e);
+      tree(u, x);
+    } else {
+      a = s_.vertex_at[s_.least_ancestor[x]];
+      const auto& list = s_.back_edges[a];
+      auto it = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == x; });
+      if (it == list.end()) invariant("Kuratowski attachment invariant");
+      mark(it->second);
+    }
+    if (s_.dfs(a) < s_.dfs(highest_)) highest_ = a;
+  }
+
+  void pertinent_path(int forced_root) {
+    int root = forced_root;
+    if (root == -1) {
+      if (s_.pertinent_edge[w_] != -1) {
+        mark(s_.pertinent_edge[w_]);
+        return;
+      }
+      if (candidates_.empty()) invariant("Kuratowski pertinent vertex invariant");
+      root = candidates_.front();
+    }
+    const auto [u, e] = edge_to(v_, root - n_);
+    mark(e);
+    tree(u, w_);
+  }
+
+  // The path from x's side to y's side through the bicomp's interior, found by walking the
+  // proper face next to the root with the root's inner edges taken away; then the search for a
+  // second attachment of the root to that path. Returns (fx, fy, z), z = -1 without one.
+  std::tuple<int, int, int> separating_path(int w_index) {
+    const auto root_darts = Boyer_myrvold::darts(s_, root_);
+    const int first = root_darts.front();
+    const int last = root_darts.back();
+    std::vector<int> position(2 * n_, -1);
+    std::vector<int> stack{root_};
+    std::vector<int> entry{-1};
+    position[root_] = 0;
+    auto before = [&](int node, int owner) {
+      int previous = s_.prev_link[node];
+      if (previous == s_.head(owner)) previous = s_.prev_link[previous];
+      return previous;
+    };
+    int dart = first;
+    for (int steps = 0;; ++steps) {
+      if (steps > 4 * dart_limit()) invariant("Kuratowski separating path invariant");
+      const int u = s_.owner[dart ^ 1];
+      if (u == root_) break;
+      if (position[u] != -1) {
+        while (static_cast<int>(stack.size()) > position[u] + 1) {
+          position[stack.back()] = -1;
+          stack.pop_back();
+          entry.pop_back();
+        }
+      } else {
+        position[u] = static_cast<int>(stack.size());
+        stack.push_back(u);
+        entry.push_back(edge_of(dart));
+      }
+      int next = before(dart ^ 1, u);
+      for (int guard = 0; s_.owner[next ^ 1] == root_ && (next ^ 1) != first && (next ^ 1) != last; ++guard) {
+        if (guard > dart_limit()) invariant("Kuratowski separating path invariant");
+        next = before(next, u);
+      }
+      dart = next;
+    }
+
+    std::vector<int> face_index(2 * n_, -1);
+    for (int f = 0; f < static_cast<int>(face_.size()); ++f) face_index[face_[f]] = f;
+    int px_position = -1;
+    int py_position = -1;
+    for (int p = 1; p < static_cast<int>(stack.size()); ++p) {
+      const int f = face_index[stack[p]];
+      if (f > 0 && f < w_index) {
+        px_position = p;
+      } else if (f > w_index) {
+        py_position = p;
+        break;
+      }
+    }
+    if (px_position == -1 || py_position == -1) invariant("Kuratowski separating path invariant");
+    for (int p = px_position + 1; p <= py_position; ++p) mark(entry[p]);
+    std::vector<char> inner(2 * n_, 0);
+    for (int p = px_position + 1; p < py_position; ++p) inner[stack[p]] = 1;
+
+    search_parent_.assign(2 * n_, -1);
+    search_edge_.assign(2 * n_, -1);
+    std::vector<char> reached(2 * n_, 0);
+    std::deque<int> queue{root_};
+    reached[root_] = 1;
+    int z = -1;
+    while (!queue.empty() && z == -1) {
+      const int node = queue.front();
+      queue.pop_front();
+      for (int d : Boyer_myrvold::darts(s_, node)) {
+        const int far = s_.owner[d ^ 1];
+        if (far == -1 || reached[far]) continue;
+        if (!inner[far] && face_index[far] != -1) continue;
+        reached[far] = 1;
+        search_parent_[far] = node;
+        search_edge_[far] = edge_of(d);
+        if (inner[far])
+          z = far;
+        else
+          queue.push_back(far);
+      }
+    }
+    return {face_index[stack[px_position]], face_index[stack[py_position]], z};
+  }
+
+  // The exact subdivision inside the scaffold: drop the fewest chains, first in lexicographic
+  // order of the dropped chain numbers, so that the rest is recognised.
+  obstruction choose() const {
+    std::vector<std::vector<incidence>> adjacency(n_);
+    for (int e = m_ - 1; e >= 0; --e) {
+      if (!mask_[e]) continue;
+      const auto& edge = s_.graph->edge(e);
+      adjacency[edge.from].emplace_back(edge.to, e);
+      adjacency[edge.to].emplace_back(edge.from, e);
+    }
+    std::vector<char> used(m_, 0);
+    std::vector<std::vector<int>> chains;
+    for (int u = 0; u < n_; ++u) {
+      if (adjacency[u].size() == 2) continue;
+      for (const auto& [x, e] : adjacency[u]) {
+        if (used[e]) continue;
+        used[e] = 1;
+        std::vector<int> chain{e};
+        int current = x;
+        int previous = e;
+        while (adjacency[current].size() == 2) {
+          const auto& list = adjacency[current];
+          const auto& next = list[0].second != previous ? list[0] : list[1];
+          used[next.second] = 1;
+          chain.push_back(next.second);
+          previous = next.second;
+          current = next.first;
+        }
+        chains.push_back(std::move(chain));
+      }
+    }
+    const int k = static_cast<int>(chains.size());
+    std::vector<int> dropped;
+    for (int count = 0; count <= k; ++count) {
+      dropped.resize(count);
+      for (int i = 0; i < count; ++i) dropped[i] = i;
+      while (true) {
+        std::vector<int> edge_list;
+        std::size_t next_dropped = 0;
+        for (int c = 0; c < k; ++c) {
+          if (next_dropped < dropped.size() && dropped[next_dropped] == c) {
+            ++next_dropped;
+            continue;
+          }
+          edge_list.insert(edge_list.end(), chains[c].rbegin(), chains[c].rend());
+        }
+        if (auto found = recognize(*s_.graph, edge_list)) return std::move(*found);
+        // Next combination in lexicographic order.
+        int i = count - 1;
+        while (i >= 0 && dropped[i] == k - count + i) --i;
+        if (i < 0) break;
+        ++dropped[i];
+        for (int t = i + 1; t < count; ++t) dropped[t] = dropped[t - 1] + 1;
+      }
+    }
+    invariant("Boyer-Myrvold obstruction scaffold did not contain a Kuratowski subdivision");
+  }
+
+  const Boyer_myrvold::state& s_;
+  int n_;
+  int m_;
+  int v_;
+  int root_;
+  int w_ = -1;
+  std::vector<bool> mask_;
+  int highest_;
+  std::vector<int> face_;
+  std::vector<int> last_descendant_;
+  std::vector<int> candidates_;
+  std::vector<int> search_parent_;
+  std::vector<int> search_edge_;
+};
+
+}  // namespace
+
+obstruction isolate(const Boyer_myrvold::state& s, std::pair<int, int> blocked) {
+  return isolation(s, blocked.first, blocked.second).run();
+}
+
+}  // namespace Vannic::Kuratowski
