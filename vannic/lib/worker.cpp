@@ -13,6 +13,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "worker_api/planarity_job.hpp"
 #include "worker_api/worker_api.hpp"
 
 namespace Vannic {
@@ -124,6 +125,49 @@ void request_loop() {
   if (std::cin.bad()) throw std::system_error(errno, std::generic_category(), "read");
 }
 
+namespace {
+
+bool matches_cancel(const Json::Value& line, const Json::Value& request) {
+  auto same = [&](std::string_view key) {
+    const Json::Value* a = Json::member(line, key);
+    const Json::Value* b = Json::member(request, key);
+    return a == nullptr ? b == nullptr : b != nullptr && *a == *b;
+  };
+  return Json::as_string(Json::member(line, "protocol")) == Worker_api::protocol &&
+         Json::as_string(Json::member(line, "kind")) == "cancel" && same("operation") && same("requestId");
+}
+
+// One pass of the planarity job: read what has arrived, then cancel, fail or take one step.
+// False once the job has written its last line.
+bool advance(Input::t& input, const Json::Value& request, Worker_api::planarity_job& job) {
+  Input::poll(input);
+  bool cancelled = false;
+  std::optional<std::string> parse_error;
+  while (!input.lines.empty()) {
+    auto parsed = Json::parse(input.lines.front());
+    input.lines.pop_front();
+    if (auto* error = std::get_if<Json::Syntax_error>(&parsed))
+      parse_error = error->message;
+    else if (matches_cancel(std::get<Json::Document>(parsed), request))
+      cancelled = true;
+  }
+  if (parse_error) {
+    Json::Document response;
+    emit(failure(&request, "invalid_json", *parse_error, response.GetAllocator()));
+    return false;
+  }
+  if (cancelled) {
+    emit(job.cancel());
+    return false;
+  }
+  auto line = job.step();
+  if (!line) return true;
+  emit(*line);
+  return Json::as_string(Json::member(*line, "kind")) != "response";
+}
+
+}  // namespace
+
 void worker() {
   Input::t input;
   std::optional<std::string> line = Input::first(input);
@@ -135,6 +179,12 @@ void worker() {
     return;
   }
   const Json::Document& request = std::get<Json::Document>(parsed);
+  if (Json::as_string(Json::member(request, "operation")) == "planarity.boyer-myrvold") {
+    Worker_api::planarity_job job(request);
+    while (advance(input, request, job)) {
+    }
+    return;
+  }
   emit(Worker_api::execute(request, response.GetAllocator()));
 }
 

@@ -55,7 +55,9 @@ std::optional<std::string> first(t& buffer);
 // No argument: answers every request line until end of input.
 void request_loop();
 
-// `--worker`: answers the first request line and returns.
+// `--worker`: answers the first request line and returns; "planarity.boyer-myrvold" runs as a
+// stepping job that writes a progress line per obstruction and honours a cancel line between
+// two steps.
 void worker();
 
 }  // namespace Vannic

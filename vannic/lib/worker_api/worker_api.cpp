@@ -51,6 +51,11 @@ Json::Value failure(const Json::Value* request, std::string_view code, std::stri
   return envelope("response", request, allocator).add("outcome", std::move(outcome)).take();
 }
 
+Json::Value completed(const Json::Value* request, Json::Value value, Json::Allocator& allocator) {
+  Json::Value outcome = Json::Object(allocator).add("kind", "completed").add("value", std::move(value)).take();
+  return envelope("response", request, allocator).add("outcome", std::move(outcome)).take();
+}
+
 Json::Value execute(const Json::Value& request, Json::Allocator& allocator) {
   Json::Value value;
   try {
@@ -59,8 +64,7 @@ Json::Value execute(const Json::Value& request, Json::Allocator& allocator) {
   } catch (const Invalid_argument& refusal) {
     return failure(&request, "invalid_request", refusal.what(), allocator);
   }
-  Json::Value outcome = Json::Object(allocator).add("kind", "completed").add("value", std::move(value)).take();
-  return envelope("response", &request, allocator).add("outcome", std::move(outcome)).take();
+  return completed(&request, std::move(value), allocator);
 }
 
 std::string handle_json(std::string_view text) {

@@ -71,6 +71,9 @@ Json::Object envelope(std::string_view kind, const Json::Value* request, Json::A
 Json::Value failure(const Json::Value* request, std::string_view code, std::string_view message,
                     Json::Allocator& allocator);
 
+// The completed response carrying this value.
+Json::Value completed(const Json::Value* request, Json::Value value, Json::Allocator& allocator);
+
 // Answers one request document: the completed response with the operation's value, or the
 // "invalid_request" failed response for any refusal. Other errors propagate (fatal).
 Json::Value execute(const Json::Value& request, Json::Allocator& allocator);
