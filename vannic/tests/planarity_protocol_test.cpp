@@ -180,5 +180,56 @@ TEST(PlanarityProtocol, CancelLines) {
   EXPECT_EQ(text_of(Json::member(*Json::member(Support::value(response), "result"), "enumeration")), R"("cancelled")");
 }
 
+std::string check(const std::string& graph, const std::string& drawing = "") {
+  std::string members = R"("graph":)" + graph;
+  if (!drawing.empty()) members += R"(,"drawing":)" + drawing;
+  auto response = Support::answer(Support::request("planarity.check", members));
+  return Support::text(Support::value(response));
+}
+
+TEST(PlanarityProtocol, CheckLooksAtTheFirstDecisionOnly) {
+  const std::string k5 = graph_text(5, Planarity_graphs::complete(5));
+  const std::string without = check(k5);
+  EXPECT_EQ(without.rfind(R"({"planar":false,"alreadyUntangled":null,"embedding":null,"obstructions":[{"type":"K5",)", 0), 0u)
+      << without;
+  // The drawing of a non-planar graph is not read at all.
+  EXPECT_EQ(check(k5, "7").rfind(R"({"planar":false,"alreadyUntangled":false,)", 0), 0u);
+  const std::string k7 = check(graph_text(7, Planarity_graphs::complete(7)));
+  EXPECT_EQ(k7.find(R"("type")"), k7.rfind(R"("type")")) << "exactly one obstruction";
+
+  EXPECT_EQ(check(graph_text(1, {})), R"({"planar":true,"alreadyUntangled":null,"embedding":[{"vertexId":"a","incidences":[]}],"obstructions":[]})");
+}
+
+TEST(PlanarityProtocol, CheckJudgesTheGivenDrawing) {
+  // K4 on a, b, c, d: with d inside the triangle abc the straight drawing is untangled; with d
+  // below a-b, the edge c-d crosses a-b.
+  const std::string k4 = graph_text(4, Planarity_graphs::complete(4));
+  auto drawing = [](double dx, double dy) {
+    auto line = [](double x1, double y1, double x2, double y2) {
+      return R"({"kind":"line","start":{"x":)" + std::to_string(x1) + R"(,"y":)" + std::to_string(y1) + R"(},"end":{"x":)" +
+             std::to_string(x2) + R"(,"y":)" + std::to_string(y2) + "}}";
+    };
+    const double x[4] = {0, 10, 5, dx}, y[4] = {0, 0, 8, dy};
+    std::string out = R"({"positions":[)";
+    for (int i = 0; i < 4; ++i)
+      out += (i ? "," : "") + std::string(R"({"vertexId":")") + char('a' + i) + R"(","x":)" + std::to_string(x[i]) +
+             R"(,"y":)" + std::to_string(y[i]) + "}";
+    out += R"(],"edges":[)";
+    const auto edges = Planarity_graphs::complete(4);
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+      const auto [u, v] = edges[k];
+      out += (k ? "," : "") + std::string(R"({"edgeId":"e)") + std::to_string(k) + R"(","geometry":)" + line(x[u], y[u], x[v], y[v]) + "}";
+    }
+    return out + "]}";
+  };
+  EXPECT_NE(check(k4, drawing(5, 3)).find(R"("planar":true,"alreadyUntangled":true,)"), std::string::npos);
+  EXPECT_NE(check(k4, drawing(5, -3)).find(R"("planar":true,"alreadyUntangled":false,)"), std::string::npos);
+
+  auto refused = Support::answer(Support::request("planarity.check", R"("graph":)" + k4 + R"(,"drawing":{"positions":[]})"));
+  EXPECT_EQ(Support::failure_message(refused), "Drawing is missing edges");
+  refused = Support::answer(Support::request("planarity.check", R"("graph":)" + k4 + R"(,"drawing":{"positions":[],"edges":[]})"));
+  EXPECT_EQ(Support::failure_message(refused), "Drawing must contain every vertex");
+}
+
 }  // namespace
 }  // namespace Vannic

@@ -1,0 +1,309 @@
+#include "drawing/drawing_geometry.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "errors.hpp"
+
+namespace Vannic::Drawing_geometry {
+
+using Drawing::Arc;
+using Drawing::Cubic;
+using Drawing::Line;
+using Drawing::Path;
+using Drawing::tau;
+
+namespace {
+
+constexpr double angular_slack = 1e-12;
+constexpr int depth_limit = 60;
+constexpr double epsilon = 2.220446049250313e-16;
+
+const Path& non_empty(const Path& path) {
+  if (path.segments.empty()) throw Invalid_argument("Empty drawing path");
+  return path;
+}
+
+box unite(const box& a, const box& b) {
+  return {std::min(a.min_x, b.min_x), std::max(a.max_x, b.max_x), std::min(a.min_y, b.min_y), std::max(a.max_y, b.max_y)};
+}
+
+point offset(const point& c, double s, const point& u) { return {c.x + s * u.x, c.y + s * u.y}; }
+
+double measure(double tolerance, const geometry& g) {
+  if (const auto* line = std::get_if<Line>(&g.shape)) return distance(line->start, line->end);
+  if (const auto* cubic = std::get_if<Cubic>(&g.shape)) {
+    const double chord = distance(cubic->start, cubic->end);
+    double polygon = distance(cubic->start, cubic->c1);
+    polygon += distance(cubic->c1, cubic->c2);
+    polygon += distance(cubic->c2, cubic->end);
+    if (polygon - chord <= 2 * tolerance) return (polygon + chord) / 2;
+    auto [first, second] = split(g);
+    return measure(tolerance / 2, first) + measure(tolerance / 2, second);
+  }
+  if (const auto* arc = std::get_if<Arc>(&g.shape)) return arc->radius * std::fabs(arc->sweepAngle);
+  const auto& path = std::get<Path>(g.shape);
+  const double each = tolerance / std::max<double>(1, static_cast<double>(path.segments.size()));
+  double total = 0;
+  for (const auto& segment : path.segments) total += measure(each, segment);
+  return total;
+}
+
+bool subdivide(double tol, int depth, const std::vector<point>& allowed_points, const geometry& a, const geometry& b) {
+  const box A = bounds(a);
+  const box B = bounds(b);
+  if (separated(tol, A, B)) return false;
+  const auto* la = std::get_if<Line>(&a.shape);
+  const auto* lb = std::get_if<Line>(&b.shape);
+  if (la && lb) return line_contact(tol, la->start, la->end, lb->start, lb->end, allowed_points);
+  const double ea = extent(A);
+  const double eb = extent(B);
+  if (std::max(ea, eb) > tol && depth < depth_limit) {
+    if (ea >= eb) {
+      auto [first, second] = split(a);
+      return subdivide(tol, depth + 1, allowed_points, first, b) || subdivide(tol, depth + 1, allowed_points, second, b);
+    }
+    auto [first, second] = split(b);
+    return subdivide(tol, depth + 1, allowed_points, a, first) || subdivide(tol, depth + 1, allowed_points, a, second);
+  }
+  const point p{(std::max(A.min_x, B.min_x) + std::min(A.max_x, B.max_x)) / 2,
+                (std::max(A.min_y, B.min_y) + std::min(A.max_y, B.max_y)) / 2};
+  return !allowed(4 * tol, p, allowed_points);
+}
+
+}  // namespace
+
+point mid(const point& a, const point& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+double distance(const point& a, const point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+box points_box(const std::vector<point>& points) {
+  if (points.empty()) throw Invalid_argument("Empty geometry");
+  box b{points[0].x, points[0].x, points[0].y, points[0].y};
+  for (const point& p : points) {
+    b.min_x = std::min(b.min_x, p.x);
+    b.max_x = std::max(b.max_x, p.x);
+    b.min_y = std::min(b.min_y, p.y);
+    b.max_y = std::max(b.max_y, p.y);
+  }
+  return b;
+}
+
+box bounds(const geometry& g) {
+  if (const auto* line = std::get_if<Line>(&g.shape)) return points_box({line->start, line->end});
+  if (const auto* cubic = std::get_if<Cubic>(&g.shape)) return points_box({cubic->start, cubic->c1, cubic->c2, cubic->end});
+  if (const auto* arc = std::get_if<Arc>(&g.shape)) {
+    std::vector<point> points{start_point(g), end_point(g)};
+    for (double theta : {0.0, tau / 4, tau / 2, (3 * tau) / 4})
+      if (on_arc(arc->startAngle, arc->sweepAngle, theta)) points.push_back(arc_point(arc->center, arc->radius, theta));
+    return points_box(points);
+  }
+  const auto& path = non_empty(std::get<Path>(g.shape));
+  box b = bounds(path.segments[0]);
+  for (std::size_t i = 1; i < path.segments.size(); ++i) b = unite(b, bounds(path.segments[i]));
+  return b;
+}
+
+double extent(const box& b) { return std::max(b.max_x - b.min_x, b.max_y - b.min_y); }
+
+std::pair<geometry, geometry> split(const geometry& g) {
+  if (const auto* line = std::get_if<Line>(&g.shape)) {
+    const point m = mid(line->start, line->end);
+    return {{Line{line->start, m}}, {Line{m, line->end}}};
+  }
+  if (const auto* c = std::get_if<Cubic>(&g.shape)) {
+    const point ab = mid(c->start, c->c1), bc = mid(c->c1, c->c2), cd = mid(c->c2, c->end);
+    const point abc = mid(ab, bc), bcd = mid(bc, cd);
+    const point m = mid(abc, bcd);
+    return {{Cubic{c->start, ab, abc, m}}, {Cubic{m, bcd, cd, c->end}}};
+  }
+  if (const auto* arc = std::get_if<Arc>(&g.shape)) {
+    const double h = arc->sweepAngle / 2;
+    return {{Arc{arc->center, arc->radius, arc->startAngle, h}}, {Arc{arc->center, arc->radius, arc->startAngle + h, h}}};
+  }
+  const auto& path = non_empty(std::get<Path>(g.shape));
+  const auto n = path.segments.size();
+  if (n == 1) {
+    auto [first, second] = split(path.segments[0]);
+    return {{Path{{first}}}, {Path{{second}}}};
+  }
+  const auto half = static_cast<std::ptrdiff_t>(n / 2);
+  return {{Path{{path.segments.begin(), path.segments.begin() + half}}},
+          {Path{{path.segments.begin() + half, path.segments.end()}}}};
+}
+
+std::vector<geometry> segments(const geometry& g) {
+  const auto* path = std::get_if<Path>(&g.shape);
+  if (!path) return {g};
+  std::vector<geometry> out;
+  for (const auto& segment : path->segments) {
+    auto inner = segments(segment);
+    out.insert(out.end(), inner.begin(), inner.end());
+  }
+  return out;
+}
+
+point start_point(const geometry& g) {
+  if (const auto* line = std::get_if<Line>(&g.shape)) return line->start;
+  if (const auto* cubic = std::get_if<Cubic>(&g.shape)) return cubic->start;
+  if (const auto* arc = std::get_if<Arc>(&g.shape)) return arc_point(arc->center, arc->radius, arc->startAngle);
+  return start_point(non_empty(std::get<Path>(g.shape)).segments.front());
+}
+
+point end_point(const geometry& g) {
+  if (const auto* line = std::get_if<Line>(&g.shape)) return line->end;
+  if (const auto* cubic = std::get_if<Cubic>(&g.shape)) return cubic->end;
+  if (const auto* arc = std::get_if<Arc>(&g.shape))
+    return arc_point(arc->center, arc->radius, arc->startAngle + arc->sweepAngle);
+  return end_point(non_empty(std::get<Path>(g.shape)).segments.back());
+}
+
+double point_line_distance(const point& p, const point& a, const point& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double l2 = dx * dx + dy * dy;
+  if (l2 == 0) return distance(p, a);
+  double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2;
+  t = std::min(t, 1.0);
+  t = std::max(t, 0.0);
+  return distance(p, {a.x + t * dx, a.y + t * dy});
+}
+
+double length(double tolerance, const geometry& g) {
+  if (!(std::isfinite(tolerance) && tolerance > 0)) throw Invalid_argument("Length tolerance must be positive");
+  return measure(tolerance, g);
+}
+
+bool contact(double tolerance, const std::vector<point>& allowed_points, const geometry& a, const geometry& b) {
+  const auto sa = segments(a);
+  const auto sb = segments(b);
+  for (const auto& x : sa)
+    for (const auto& y : sb) {
+      auto decided = shared_arc_contact(tolerance, allowed_points, x, y);
+      if (decided ? *decided : subdivide(tolerance, 0, allowed_points, x, y)) return true;
+    }
+  return false;
+}
+
+point arc_point(const point& c, double r, double theta) { return {c.x + r * std::cos(theta), c.y + r * std::sin(theta)}; }
+
+double normalize(double theta) {
+  const double r = std::fmod(theta, tau);
+  return r < 0 ? r + tau : r;
+}
+
+bool on_arc(double start_angle, double sweep_angle, double theta) {
+  if (sweep_angle >= 0) return normalize(theta - start_angle) <= sweep_angle + angular_slack;
+  return normalize(start_angle - theta) <= -sweep_angle + angular_slack;
+}
+
+bool separated(double margin, const box& a, const box& b) {
+  return a.max_x < b.min_x - margin || b.max_x < a.min_x - margin || a.max_y < b.min_y - margin ||
+         b.max_y < a.min_y - margin;
+}
+
+double cross(const point& o, const point& a, const point& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool point_on_line(double tol, const point& p, const point& a, const point& b) {
+  const double len = distance(a, b);
+  if (len == 0) return distance(p, a) <= tol;
+  return std::fabs(cross(a, b, p)) <= tol * len && std::min(a.x, b.x) - tol <= p.x && p.x <= std::max(a.x, b.x) + tol &&
+         std::min(a.y, b.y) - tol <= p.y && p.y <= std::max(a.y, b.y) + tol;
+}
+
+bool allowed(double tol, const point& p, const std::vector<point>& points) {
+  return std::any_of(points.begin(), points.end(), [&](const point& q) { return distance(p, q) <= tol; });
+}
+
+bool line_contact(double tol, const point& a1, const point& a2, const point& b1, const point& b2,
+                  const std::vector<point>& allowed_points) {
+  const double c1 = cross(a1, a2, b1), c2 = cross(a1, a2, b2), c3 = cross(b1, b2, a1), c4 = cross(b1, b2, a2);
+  const double ta = tol * distance(a1, a2), tb = tol * distance(b1, b2);
+  if (((c1 > ta && c2 < -ta) || (c1 < -ta && c2 > ta)) && ((c3 > tb && c4 < -tb) || (c3 < -tb && c4 > tb))) return true;
+  std::vector<point> touching;
+  for (const point& p : {a1, a2, b1, b2})
+    if (point_on_line(tol, p, a1, a2) && point_on_line(tol, p, b1, b2)) touching.push_back(p);
+  for (const point& p : touching)
+    if (!allowed(tol, p, allowed_points)) return true;
+  for (std::size_t i = 0; i < touching.size(); ++i)
+    for (std::size_t j = i + 1; j < touching.size(); ++j)
+      if (distance(touching[i], touching[j]) > tol) return true;
+  return false;
+}
+
+std::optional<bool> shared_arc_contact(double tol, const std::vector<point>& allowed_points, const geometry& ga,
+                                       const geometry& gb) {
+  const auto* a = std::get_if<Arc>(&ga.shape);
+  const auto* b = std::get_if<Arc>(&gb.shape);
+  if (!a || !b || allowed_points.empty()) return std::nullopt;
+  const point a_ends[2] = {start_point(ga), end_point(ga)};
+  const point b_ends[2] = {start_point(gb), end_point(gb)};
+  auto near_either = [&](const point& q, const point (&ends)[2], double within) {
+    return distance(q, ends[0]) <= within || distance(q, ends[1]) <= within;
+  };
+  std::vector<point> shared;
+  for (const point& q : allowed_points)
+    if (near_either(q, a_ends, tol) && near_either(q, b_ends, tol)) shared.push_back(q);
+  if (shared.empty()) return std::nullopt;
+
+  const point ca = a->center, cb = b->center;
+  const double ra = a->radius, rb = b->radius;
+  const double d = distance(ca, cb);
+  if (d <= 64 * tol || d >= ra + rb - 64 * tol || d <= std::fabs(ra - rb) + 64 * tol) return std::nullopt;
+  const point u{(cb.x - ca.x) / d, (cb.y - ca.y) / d};
+  const double k = (d + (ra - rb) * (ra + rb) / d) / 2;
+  const double h2 = (ra - k) * (ra + k);
+  if (h2 <= 0) return std::nullopt;
+  const double h = std::sqrt(h2);
+  const double s = d * h / (ra * rb);
+  const double scale = std::fabs(ca.x) + std::fabs(ca.y) + std::fabs(cb.x) + std::fabs(cb.y) + ra + rb;
+  const double bound = 64 * epsilon * scale / std::max(1e-12, s);
+  if (s <= 1e-6 || bound > tol / 8) return std::nullopt;
+  const point m = offset(ca, k, u);
+  const point p1{m.x + h * u.y, m.y - h * u.x};
+  const point p2{m.x - h * u.y, m.y + h * u.x};
+  for (const point& q : shared)
+    if (distance(q, p1) > 4 * tol && distance(q, p2) > 4 * tol) return std::nullopt;
+
+  auto lies_on = [&](const point& q, const Arc& x) {
+    const double theta = std::atan2(q.y - x.center.y, q.x - x.center.x);
+    const double delta = x.sweepAngle >= 0 ? normalize(theta - x.startAngle) : normalize(x.startAngle - theta);
+    const double allowance = tol / x.radius;
+    return delta <= std::fabs(x.sweepAngle) + allowance || tau - delta <= allowance;
+  };
+  auto permitted = [&](const point& x, const point& y) {
+    return std::any_of(shared.begin(), shared.end(),
+                       [&](const point& q) { return distance(q, x) <= 4 * tol && distance(q, y) <= 4 * tol; });
+  };
+  auto near = [&](const point& x, const point& y) { return distance(x, y) <= tol && !permitted(x, y); };
+
+  for (const point& p : {p2, p1})
+    if (lies_on(p, *a) && lies_on(p, *b) && !permitted(p, p)) return true;
+  for (const point& p : a_ends)
+    for (const point& q : b_ends)
+      if (near(p, q)) return true;
+  for (const point& p : a_ends) {
+    const double dp = distance(cb, p);
+    if (dp > tol) {
+      const point r{cb.x + rb * (p.x - cb.x) / dp, cb.y + rb * (p.y - cb.y) / dp};
+      if (lies_on(r, *b) && near(p, r)) return true;
+    }
+  }
+  for (const point& p : b_ends) {
+    const double dp = distance(ca, p);
+    if (dp > tol) {
+      const point r{ca.x + ra * (p.x - ca.x) / dp, ca.y + ra * (p.y - ca.y) / dp};
+      if (lies_on(r, *a) && near(r, p)) return true;
+    }
+  }
+  for (double e : {-1.0, 1.0})
+    for (double f : {-1.0, 1.0}) {
+      const point x = offset(ca, e * ra, u);
+      const point y = offset(cb, f * rb, u);
+      if (lies_on(x, *a) && lies_on(y, *b) && near(x, y)) return true;
+    }
+  return false;
+}
+
+}  // namespace Vannic::Drawing_geometry
