@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "compatibility/compat_error.hpp"
+#include "compatibility/distribution_compat.hpp"
 #include "compatibility/format_compat.hpp"
 #include "compatibility/graph_compat.hpp"
 #include "compatibility/linear_system_compat.hpp"
@@ -54,7 +55,9 @@ std::vector<family> make_families() {
       {"Distribution",
        {"MarkovChainAnalysis.aggregateStartingDistributionValues", "MarkovChainAnalysis.evolveStartingDistribution",
         "MarkovChainAnalysis.normalizeStartingDistribution", "MarkovChainAnalysis.totalVariationDistance"},
-       not_built("distribution")},
+       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+         return Distribution_compat::invoke(name, args);
+       }},
       {"Ordering",
        {"MarkovChainAnalysis.compareStateNames"},
        [](Callback_runtime::t&, const std::string& name, const arguments& args) {
