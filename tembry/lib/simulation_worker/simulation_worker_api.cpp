@@ -1,0 +1,217 @@
+// The worker protocol's envelope: checks, outcomes, dispatch and cooperative advances.
+
+#include "simulation_worker/simulation_worker_api.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <typeinfo>
+
+#include "compatibility/compat_error.hpp"
+
+namespace Simulation_worker_api {
+
+bool is_advance(std::string_view operation) {
+  return operation == "simulation.advance" || operation == "simulation.advanceWithoutEvents" ||
+         operation == "simulation.advanceEdgeIndices";
+}
+
+value capabilities_yojson(allocator& a) {
+  value out(rapidjson::kObjectType);
+  out.AddMember("protocol", Json_text::string(protocol, a), a);
+  out.AddMember("kind", "capabilities", a);
+  out.AddMember("apiVersion", 1, a);
+  value names(rapidjson::kArrayType);
+  for (auto name : operations()) names.PushBack(Json_text::string(name, a), a);
+  out.AddMember("operations", names, a);
+  out.AddMember("transport", "canonical-json", a);
+  out.AddMember("statefulRuns", true, a);
+  out.AddMember("rngAlgorithm", Json_text::string(Simulation_rng::algorithm_id, a), a);
+  return out;
+}
+
+namespace {
+
+value optional_text(const std::optional<std::string>& text, allocator& a) {
+  return text ? Json_text::string(*text, a) : value(rapidjson::kNullType);
+}
+
+}  // namespace
+
+value response(const std::optional<std::string>& request_id, const std::optional<std::string>& operation,
+               value outcome, allocator& a) {
+  value out(rapidjson::kObjectType);
+  out.AddMember("protocol", Json_text::string(protocol, a), a);
+  out.AddMember("kind", "response", a);
+  out.AddMember("requestId", optional_text(request_id, a), a);
+  out.AddMember("operation", optional_text(operation, a), a);
+  out.AddMember("outcome", outcome, a);
+  return out;
+}
+
+value failed(const std::optional<std::string>& request_id, const std::optional<std::string>& operation,
+             std::string_view code, std::string_view message, allocator& a) {
+  value error(rapidjson::kObjectType);
+  error.AddMember("code", Json_text::string(code, a), a);
+  error.AddMember("message", Json_text::string(message, a), a);
+  value outcome(rapidjson::kObjectType);
+  outcome.AddMember("kind", "failed", a);
+  outcome.AddMember("error", error, a);
+  return response(request_id, operation, std::move(outcome), a);
+}
+
+const value* member(std::string_view name, const value& v) { return Json_text::field(v, name); }
+
+std::optional<std::string> string_field(std::string_view name, const value& v) {
+  const value* m = member(name, v);
+  if (!m || !m->IsString()) return std::nullopt;
+  return std::string(m->GetString(), m->GetStringLength());
+}
+
+std::optional<std::string> nonempty(std::optional<std::string> text) {
+  if (text && text->empty()) return std::nullopt;
+  return text;
+}
+
+value execute_using(runs& state, const invoke_function& invoke_with, const value& request, allocator& a) {
+  auto request_id = nonempty(string_field("requestId", request));
+  auto operation = nonempty(string_field("operation", request));
+  if (!request.IsObject())
+    return failed(std::nullopt, std::nullopt, "invalid_request", "Simulation worker request must be an object.", a);
+  if (string_field("protocol", request) != std::string(protocol))
+    return failed(request_id, operation, "unsupported_protocol",
+                  "Simulation worker request protocol must be " + std::string(protocol) + ".", a);
+  if (string_field("kind", request) != std::string("execute"))
+    return failed(request_id, operation, "invalid_request_kind", "Simulation worker request kind must be execute.", a);
+  if (!request_id)
+    return failed(std::nullopt, operation, "invalid_request_id", "Simulation worker requestId must be a nonempty string.", a);
+  if (!operation)
+    return failed(request_id, std::nullopt, "invalid_operation", "Simulation worker operation must be a nonempty string.", a);
+  const auto& names = operations();
+  if (std::find(names.begin(), names.end(), *operation) == names.end())
+    return failed(request_id, operation, "unknown_operation", "Unknown simulation worker operation: " + *operation + ".", a);
+  const value* raw_arguments = member("arguments", request);
+  if (!raw_arguments || !raw_arguments->IsArray())
+    return failed(request_id, operation, "invalid_arguments",
+                  "Simulation worker arguments must be an array of canonical values.", a);
+  arguments_t arguments;
+  arguments.reserve(raw_arguments->Size());
+  for (const auto& item : raw_arguments->GetArray()) {
+    auto decoded = Canonical_value::of_json(item);
+    if (!decoded) return failed(request_id, operation, "invalid_arguments", decoded.error(), a);
+    arguments.push_back(std::move(decoded).value());
+  }
+  try {
+    Canonical_value::t result = invoke_with(state, *operation, arguments);
+    value outcome(rapidjson::kObjectType);
+    outcome.AddMember("kind", "returned", a);
+    outcome.AddMember("value", Canonical_value::to_json(result, a), a);
+    return response(request_id, operation, std::move(outcome), a);
+  } catch (const Compat_error::Raised& e) {
+    value outcome(rapidjson::kObjectType);
+    outcome.AddMember("kind", "threw", a);
+    outcome.AddMember("error", Compat_error::to_json(e.error, a), a);
+    return response(request_id, operation, std::move(outcome), a);
+  } catch (const Too_large& e) {
+    return failed(request_id, operation, "simulation_worker_internal_error", e.what(), a);
+  } catch (const std::bad_alloc&) {
+    return failed(request_id, operation, "simulation_worker_internal_error",
+                  "Simulation worker ran out of memory while running the request.", a);
+  } catch (const std::exception& e) {
+    return failed(request_id, operation, "simulation_worker_internal_error",
+                  std::string("Simulation worker failed unexpectedly (") + typeid(e).name() + "): " + e.what(), a);
+  }
+}
+
+Canonical_value::t invoke(runs& state, const std::string& operation, const arguments_t& arguments) {
+  if (operation == "simulation.create") return create_run(state, arguments);
+  if (operation == "simulation.advance") return advance_run(state, arguments);
+  if (operation == "simulation.advanceWithoutEvents") return advance_without_events_run(state, arguments);
+  if (operation == "simulation.advanceEdgeIndices") return advance_edge_indices_run(state, arguments);
+  if (operation == "simulation.snapshot") return snapshot_run(state, arguments);
+  if (operation == "simulation.configuration") return configuration_run(state, arguments);
+  if (operation == "simulation.dispose") return dispose_run(state, arguments);
+  throw std::logic_error("operation outside the worker's list: " + operation);
+}
+
+value execute_plain(runs& state, const value& request, allocator& a) {
+  return execute_using(state, invoke, request, a);
+}
+
+namespace {
+
+struct cooperative_state {
+  long long completed = 0;
+  bool cancelled = false;
+};
+
+Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_state, const cancel_poll& cancelled,
+                                     const progress_sink* progress, const std::string& operation,
+                                     const arguments_t& arguments) {
+  exact_arguments(2, arguments);
+  std::string run_id = decode_run_id(arguments[0]);
+  find_run(state, run_id);
+  long long count = advance_count(arguments[1]);
+  check_advance_size(operation, count);
+  mpz_class start_time = find_run(state, run_id).time;
+  std::vector<Simulator::event> events;
+  std::vector<std::size_t> indices;
+  bool keep_events = operation == "simulation.advance";
+  bool keep_indices = operation == "simulation.advanceEdgeIndices";
+  while (progress_state.completed < count && !progress_state.cancelled) {
+    if (cancelled()) {
+      progress_state.cancelled = true;
+      break;
+    }
+    // The stored value itself takes the step, so every completed step is committed at once.
+    Simulator::t& run = find_run(state, run_id);
+    auto taken = Simulator::step_in_place(run);
+    if (!taken) raise_simulator_error(taken.error());
+    if (keep_events) events.push_back(Simulator::event_of(run, taken.value(), run.time));
+    if (keep_indices) indices.push_back(taken.value());
+    progress_state.completed += 1;
+    if (progress) {
+      Json_text::document scratch;
+      auto& pa = scratch.GetAllocator();
+      value report(rapidjson::kObjectType);
+      report.AddMember("completedSteps", static_cast<int64_t>(progress_state.completed), pa);
+      report.AddMember("targetSteps", static_cast<int64_t>(count), pa);
+      report.AddMember("state", Canonical_value::to_json(value_of_snapshot(Simulator::snapshot(run)), pa), pa);
+      (*progress)(report, pa);
+    }
+  }
+  const Simulator::t& run = find_run(state, run_id);
+  Canonical_value::t snapshot = value_of_snapshot(Simulator::snapshot(run));
+  if (operation == "simulation.advanceWithoutEvents") return snapshot;
+  if (keep_events) {
+    Canonical_value::Array transitions;
+    transitions.items.reserve(events.size());
+    for (const auto& e : events) transitions.items.push_back(value_of_transition(e));
+    return Canonical_value::Object{{{"transitions", std::move(transitions)}, {"state", std::move(snapshot)}}};
+  }
+  return Canonical_value::Object{{{"startTime", Canonical_value::bigint(start_time)},
+                                  {"edgeIndices", value_of_packed_edge_indices(indices)},
+                                  {"state", std::move(snapshot)}}};
+}
+
+}  // namespace
+
+value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
+                                   const value& request, allocator& a) {
+  cooperative_state progress_state;
+  auto operation_text = string_field("operation", request);
+  bool advance = operation_text && is_advance(*operation_text);
+  invoke_function cooperative = [&](runs& s, const std::string& operation, const arguments_t& arguments) {
+    if (is_advance(operation)) return run_cooperatively(s, progress_state, cancelled, progress, operation, arguments);
+    return invoke(s, operation, arguments);
+  };
+  value out = execute_using(state, cooperative, request, a);
+  if (!advance || !out.IsObject()) return out;
+  value framed(rapidjson::kObjectType);
+  framed.AddMember("cancelled", progress_state.cancelled, a);
+  framed.AddMember("completedSteps", static_cast<int64_t>(progress_state.completed), a);
+  for (auto& m : out.GetObject()) framed.AddMember(m.name, m.value, a);
+  return framed;
+}
+
+}  // namespace Simulation_worker_api

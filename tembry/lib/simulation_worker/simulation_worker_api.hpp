@@ -1,0 +1,101 @@
+#pragma once
+// The simulation worker's protocol side: the live runs and their seven operations over
+// canonical values, the request envelope checks, outcomes, and the cooperative execution of
+// advances (one committed step at a time, with cancellation and progress between steps).
+
+#include <gmpxx.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "compatibility/canonical_value.hpp"
+#include "compatibility/json_text.hpp"
+#include "simulation/simulator.hpp"
+
+namespace Simulation_worker_api {
+
+inline constexpr std::string_view protocol = "zelvora-chain-simulation-worker/v1";
+inline constexpr std::string_view packed_encoding = "uint32-le-base64-v1";
+
+inline const std::vector<std::string_view>& operations() {
+  static const std::vector<std::string_view> names = {
+      "simulation.create",   "simulation.advance",      "simulation.advanceWithoutEvents",
+      "simulation.advanceEdgeIndices", "simulation.snapshot", "simulation.configuration",
+      "simulation.dispose"};
+  return names;
+}
+bool is_advance(std::string_view operation);
+
+// Steps one request may return, as packed edge indices or as transition values; and live runs
+// one process keeps. Beyond them a request is refused before anything is allocated.
+inline constexpr long long max_edge_index_steps = 1LL << 24;
+inline constexpr long long max_event_steps = 1LL << 20;
+inline constexpr std::size_t max_runs = 1 << 16;
+
+struct runs {
+  std::unordered_map<std::string, Simulator::t> table;
+  mpz_class counter;
+};
+
+runs create();
+
+// The request is refused before it runs: it would need more than this process can hold.
+struct Too_large : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+using value = Json_text::value;
+using allocator = Json_text::allocator;
+using arguments_t = std::vector<Canonical_value::t>;
+
+value capabilities_yojson(allocator& a);
+value response(const std::optional<std::string>& request_id, const std::optional<std::string>& operation,
+               value outcome, allocator& a);
+value failed(const std::optional<std::string>& request_id, const std::optional<std::string>& operation,
+             std::string_view code, std::string_view message, allocator& a);
+std::optional<std::string> string_field(std::string_view name, const value& v);
+const value* member(std::string_view name, const value& v);
+std::optional<std::string> nonempty(std::optional<std::string> text);
+
+using invoke_function = std::function<Canonical_value::t(runs&, const std::string&, const arguments_t&)>;
+value execute_using(runs& state, const invoke_function& invoke, const value& request, allocator& a);
+
+using cancel_poll = std::function<bool()>;
+using progress_sink = std::function<void(const value&, allocator&)>;
+value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
+                                   const value& request, allocator& a);
+value execute_plain(runs& state, const value& request, allocator& a);
+
+Canonical_value::t invoke(runs& state, const std::string& operation, const arguments_t& arguments);
+
+// Run functions and their pieces.
+Canonical_value::t create_run(runs& state, const arguments_t& arguments);
+Canonical_value::t advance_run(runs& state, const arguments_t& arguments);
+Canonical_value::t advance_without_events_run(runs& state, const arguments_t& arguments);
+Canonical_value::t advance_edge_indices_run(runs& state, const arguments_t& arguments);
+Canonical_value::t snapshot_run(runs& state, const arguments_t& arguments);
+Canonical_value::t configuration_run(runs& state, const arguments_t& arguments);
+Canonical_value::t dispose_run(runs& state, const arguments_t& arguments);
+
+[[noreturn]] void raise_code(const std::string& error_name, const std::string& code, const std::string& message);
+[[noreturn]] void raise_simulator_error(const Simulator::error& e);
+void exact_arguments(std::size_t n, const arguments_t& arguments);
+std::string decode_run_id(const Canonical_value::t& v);
+Simulator::t& find_run(runs& state, const std::string& run_id);
+long long advance_count(const Canonical_value::t& v);
+// Throws Too_large when the advance's result could not be held.
+void check_advance_size(const std::string& operation, long long count);
+
+Canonical_value::t value_of_snapshot(const Simulator::snapshot_t& s);
+Canonical_value::t value_of_transition(const Simulator::event& e);
+Canonical_value::t value_of_configuration(const Simulator::configuration& c);
+Canonical_value::t value_of_packed_edge_indices(const std::vector<std::size_t>& indices);
+std::string base64_encode(std::string_view bytes);
+
+}  // namespace Simulation_worker_api

@@ -1,0 +1,364 @@
+// The live runs of a worker process and the seven operations on them.
+
+#include <unordered_set>
+
+#include "chain/distribution.hpp"
+#include "chain/raw_graph.hpp"
+#include "chain/validated_chain.hpp"
+#include "compatibility/compat_error.hpp"
+#include "compatibility/compat_safe_integer.hpp"
+#include "simulation_worker/simulation_worker_api.hpp"
+
+namespace Simulation_worker_api {
+
+using Canonical_value::t;
+
+runs create() {
+  runs state;
+  state.table.reserve(16);
+  return state;
+}
+
+void raise_code(const std::string& error_name, const std::string& code, const std::string& message) {
+  Compat_error::raise_named(error_name, error_name, message, {{"code", Canonical_value::string(code)}});
+}
+
+void raise_simulator_error(const Simulator::error& e) {
+  std::string message = Simulator::error_message(e);
+  switch (e.kind) {
+    case Simulator::error::starting_distribution_mismatch:
+      raise_code("TypeError", "invalid_simulation_starting_distribution", message);
+    case Simulator::error::negative_advance_count:
+      raise_code("RangeError", "invalid_simulation_advance_count", message);
+    case Simulator::error::generator_error: raise_code("RangeError", "invalid_simulation_seed", message);
+    case Simulator::error::missing_edge_identity:
+    case Simulator::error::duplicate_edge_identity:
+      raise_code("TypeError", "invalid_simulation_transition", message);
+    case Simulator::error::state_without_positive_transition:
+      raise_code("RangeError", "invalid_simulation_chain", message);
+  }
+  raise_code("RangeError", "invalid_simulation_chain", message);
+}
+
+void exact_arguments(std::size_t n, const arguments_t& arguments) {
+  if (arguments.size() != n)
+    raise_code("TypeError", "invalid_simulation_arguments",
+               "Simulation operation requires exactly " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") + ".");
+}
+
+std::string decode_run_id(const t& v) {
+  const auto* s = v.as<Canonical_value::String>();
+  if (!s || s->value.empty())
+    raise_code("TypeError", "invalid_simulation_run_id", "Simulation runId must be a nonempty string.");
+  return s->value;
+}
+
+Simulator::t& find_run(runs& state, const std::string& run_id) {
+  auto it = state.table.find(run_id);
+  if (it == state.table.end())
+    raise_code("RangeError", "unknown_simulation_run", "Unknown or disposed simulation run: " + run_id + ".");
+  return it->second;
+}
+
+long long advance_count(const t& v) {
+  auto n = Compat_safe_integer::nonnegative(v);
+  if (!n || !n->integer.fits_slong_p())
+    raise_code("RangeError", "invalid_simulation_advance_count",
+               "Simulation advance count must be a nonnegative safe integer supported by this runtime.");
+  return n->integer.get_si();
+}
+
+namespace {
+
+struct decoded_configuration {
+  Validated_chain::t chain;
+  Distribution::t starting_distribution;
+  mpz_class seed;
+};
+
+const t& required_property(const t& configuration, const std::string& name) {
+  const auto* object = configuration.as<Canonical_value::Object>();
+  if (!object)
+    raise_code("TypeError", "invalid_simulation_configuration", "Simulation configuration must be an object.");
+  const t* found = Canonical_value::object_field(name, object->fields);
+  if (!found)
+    raise_code("TypeError", "invalid_simulation_configuration", "Simulation configuration requires " + name + ".");
+  return *found;
+}
+
+// The text of a nonempty canonical string field, or nothing.
+std::optional<std::string> nonempty_string(const t& object, std::string_view name) {
+  const t* field = Canonical_value::object_field(name, object);
+  if (!field) return std::nullopt;
+  const auto* s = field->as<Canonical_value::String>();
+  if (!s || s->value.empty()) return std::nullopt;
+  return s->value;
+}
+
+const Exact_rational::t* rational_field(const t& object, std::string_view name) {
+  const t* field = Canonical_value::object_field(name, object);
+  if (!field) return nullptr;
+  const auto* q = field->as<Canonical_value::Rational>();
+  return q ? &q->value : nullptr;
+}
+
+std::vector<State_id::t> decode_state_ids(const t& v) {
+  const auto* array = v.as<Canonical_value::Array>();
+  if (!array || array->items.empty())
+    raise_code("TypeError", "invalid_simulation_states", "Simulation stateIds must be a nonempty array.");
+  std::vector<State_id::t> ids;
+  std::unordered_set<std::string> seen(array->items.size());
+  for (const t& item : array->items) {
+    const auto* s = item.as<Canonical_value::String>();
+    if (!s || s->value.empty())
+      raise_code("TypeError", "invalid_simulation_states", "Simulation state IDs must be nonempty strings.");
+    if (!seen.insert(s->value).second)
+      raise_code("TypeError", "invalid_simulation_states", "Simulation state IDs must be unique.");
+    ids.push_back(State_id::of_string_exn(s->value));
+  }
+  return ids;
+}
+
+Raw_graph::edge decode_transition(std::size_t index, const t& v) {
+  auto fail = [&](const std::string& what) {
+    raise_code("TypeError", "invalid_simulation_transition",
+               "Simulation transition " + std::to_string(index) + " " + what + ".");
+  };
+  if (!v.is<Canonical_value::Object>()) fail("must be an object");
+  auto edge_id = nonempty_string(v, "edgeId");
+  if (!edge_id) fail("requires a nonempty edgeId");
+  auto from = nonempty_string(v, "fromStateId");
+  if (!from) fail("requires a nonempty fromStateId");
+  auto to = nonempty_string(v, "toStateId");
+  if (!to) fail("requires a nonempty toStateId");
+  const Exact_rational::t* probability = rational_field(v, "probability");
+  if (!probability) fail("requires an exact rational probability");
+  return Raw_graph::edge{*edge_id, State_id::of_string_exn(*from), State_id::of_string_exn(*to),
+                         Exact_rational::to_weight_text(*probability), *probability};
+}
+
+std::vector<Raw_graph::edge> decode_transitions(const t& v) {
+  const auto* array = v.as<Canonical_value::Array>();
+  if (!array) raise_code("TypeError", "invalid_simulation_transitions", "Simulation transitions must be an array.");
+  std::vector<Raw_graph::edge> edges;
+  edges.reserve(array->items.size());
+  for (std::size_t i = 0; i < array->items.size(); ++i) edges.push_back(decode_transition(i, array->items[i]));
+  return edges;
+}
+
+Distribution::t decode_starting_distribution(const t& v, const std::vector<State_id::t>& ids) {
+  const std::string code = "invalid_simulation_starting_distribution";
+  const auto* array = v.as<Canonical_value::Array>();
+  if (!array || array->items.size() != ids.size())
+    raise_code("TypeError", code, "The resolved starting distribution must contain one entry per state in graph order.");
+  std::vector<Exact_rational::t> probabilities;
+  probabilities.reserve(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const t& entry = array->items[i];
+    if (!entry.is<Canonical_value::Object>())
+      raise_code("TypeError", code, "Each resolved starting-distribution entry must be an object.");
+    const t* state = Canonical_value::object_field("stateId", entry);
+    const auto* text = state ? state->as<Canonical_value::String>() : nullptr;
+    const Exact_rational::t* probability = rational_field(entry, "probability");
+    if (!text || text->value != ids[i].text() || !probability)
+      raise_code("TypeError", code,
+                 "The resolved starting distribution must use exact probabilities and graph-ordered state IDs.");
+    probabilities.push_back(*probability);
+  }
+  auto d = Distribution::create(ids, probabilities);
+  if (!d) raise_code("RangeError", code, d.error());
+  return std::move(d).value();
+}
+
+mpz_class decode_seed(const t& v) {
+  const auto* z = v.as<Canonical_value::Bigint>();
+  if (!z) raise_code("TypeError", "invalid_simulation_seed", "Simulation seed must be an unsigned 64-bit bigint.");
+  return z->value;
+}
+
+decoded_configuration decode_configuration(const t& configuration) {
+  auto ids = decode_state_ids(required_property(configuration, "stateIds"));
+  auto edges = decode_transitions(required_property(configuration, "transitions"));
+  std::vector<Raw_graph::node> nodes;
+  nodes.reserve(ids.size());
+  for (const auto& id : ids) nodes.push_back(Raw_graph::node{id, std::nullopt, false});
+  auto chain = Validated_chain::create(Raw_graph::create(std::move(nodes), std::move(edges), Raw_graph::mode::directed()));
+  if (!chain) raise_code("RangeError", "invalid_simulation_chain", chain.error());
+  auto start = decode_starting_distribution(required_property(configuration, "startingDistribution"), ids);
+  auto seed = decode_seed(required_property(configuration, "seed"));
+  return decoded_configuration{std::move(chain).value(), std::move(start), std::move(seed)};
+}
+
+t object(std::vector<Canonical_value::field> fields) { return Canonical_value::Object{std::move(fields)}; }
+
+t value_of_kernel_transition(const Simulator::transition& tr) {
+  return object({{"edgeId", Canonical_value::string(tr.edge_id)},
+                 {"fromStateId", Canonical_value::string(tr.from_state_id.text())},
+                 {"toStateId", Canonical_value::string(tr.to_state_id.text())},
+                 {"probability", Canonical_value::rational(tr.probability)}});
+}
+
+t value_of_probability_entry(const State_id::t& id, const Exact_rational::t& p) {
+  return object({{"stateId", Canonical_value::string(id.text())}, {"probability", Canonical_value::rational(p)}});
+}
+
+t value_of_optional_transition(const std::optional<Simulator::event>& e) {
+  if (!e) return Canonical_value::Null{};
+  return value_of_transition(*e);
+}
+
+void check_result_size(long long count, long long limit) {
+  if (count > limit)
+    throw Too_large("Simulation advance of " + std::to_string(count) + " steps cannot be returned in one response; " +
+                    "request at most " + std::to_string(limit) + " steps at a time.");
+}
+
+}  // namespace
+
+Canonical_value::t value_of_transition(const Simulator::event& e) {
+  return object({{"step", Canonical_value::bigint(e.step)},
+                 {"edgeId", Canonical_value::string(e.edge_id)},
+                 {"fromStateId", Canonical_value::string(e.from_state_id.text())},
+                 {"toStateId", Canonical_value::string(e.to_state_id.text())},
+                 {"probability", Canonical_value::rational(e.probability)}});
+}
+
+Canonical_value::t value_of_snapshot(const Simulator::snapshot_t& s) {
+  Canonical_value::Array counts;
+  counts.items.reserve(s.visit_counts.size());
+  for (const auto& [id, count] : s.visit_counts)
+    counts.items.push_back(object({{"stateId", Canonical_value::string(id.text())}, {"count", Canonical_value::bigint(count)}}));
+  return object({{"time", Canonical_value::bigint(s.time)},
+                 {"initialStateId", Canonical_value::string(s.initial_state_id.text())},
+                 {"currentStateId", Canonical_value::string(s.current_state_id.text())},
+                 {"lastTransition", value_of_optional_transition(s.last_transition)},
+                 {"visitCounts", std::move(counts)}});
+}
+
+Canonical_value::t value_of_configuration(const Simulator::configuration& c) {
+  Canonical_value::Array ids, transitions, start;
+  for (const auto& id : c.state_ids) ids.items.push_back(Canonical_value::string(id.text()));
+  for (const auto& tr : c.transitions) transitions.items.push_back(value_of_kernel_transition(tr));
+  for (const auto& [id, p] : c.initial_distribution) start.items.push_back(value_of_probability_entry(id, p));
+  return object({{"seed", Canonical_value::bigint(c.seed)},
+                 {"rngAlgorithm", Canonical_value::string(c.rng_algorithm)},
+                 {"stateIds", std::move(ids)},
+                 {"transitions", std::move(transitions)},
+                 {"startingDistribution", std::move(start)}});
+}
+
+std::string base64_encode(std::string_view bytes) {
+  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve(4 * ((bytes.size() + 2) / 3));
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::size_t left = bytes.size() - i;
+    auto b0 = static_cast<unsigned char>(bytes[i]);
+    auto b1 = left > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0u;
+    auto b2 = left > 2 ? static_cast<unsigned char>(bytes[i + 2]) : 0u;
+    out += alphabet[b0 >> 2];
+    out += alphabet[((b0 & 3) << 4) | (b1 >> 4)];
+    out += left > 1 ? alphabet[((b1 & 15) << 2) | (b2 >> 6)] : '=';
+    out += left > 2 ? alphabet[b2 & 63] : '=';
+  }
+  return out;
+}
+
+Canonical_value::t value_of_packed_edge_indices(const std::vector<std::size_t>& indices) {
+  std::string bytes(4 * indices.size(), '\0');
+  for (std::size_t k = 0; k < indices.size(); ++k) {
+    auto index = static_cast<std::uint32_t>(indices[k]);
+    for (int b = 0; b < 4; ++b) bytes[4 * k + b] = static_cast<char>((index >> (8 * b)) & 0xff);
+  }
+  return object({{"encoding", Canonical_value::string(packed_encoding)},
+                 {"count", Canonical_value::number_of(static_cast<double>(indices.size()))},
+                 {"data", Canonical_value::string(base64_encode(bytes))}});
+}
+
+Canonical_value::t create_run(runs& state, const arguments_t& arguments) {
+  exact_arguments(1, arguments);
+  auto config = decode_configuration(arguments[0]);
+  if (state.table.size() >= max_runs)
+    throw Too_large("Simulation worker holds " + std::to_string(max_runs) +
+                    " live runs; dispose of a run before creating another.");
+  auto run = Simulator::create(config.chain, config.starting_distribution, config.seed);
+  if (!run) raise_simulator_error(run.error());
+  state.counter += 1;
+  std::string run_id = "simulation-run-" + state.counter.get_str();
+  auto& stored = state.table.insert_or_assign(run_id, std::move(run).value()).first->second;
+  return object({{"runId", Canonical_value::string(run_id)},
+                 {"configuration", value_of_configuration(Simulator::configuration_of(stored))},
+                 {"state", value_of_snapshot(Simulator::snapshot(stored))}});
+}
+
+namespace {
+
+struct advance_request {
+  Simulator::t* run;
+  long long count;
+};
+
+advance_request advance_arguments(runs& state, const arguments_t& arguments) {
+  exact_arguments(2, arguments);
+  Simulator::t& run = find_run(state, decode_run_id(arguments[0]));
+  return advance_request{&run, advance_count(arguments[1])};
+}
+
+}  // namespace
+
+void check_advance_size(const std::string& operation, long long count) {
+  if (operation == "simulation.advance") check_result_size(count, max_event_steps);
+  if (operation == "simulation.advanceEdgeIndices") check_result_size(count, max_edge_index_steps);
+}
+
+Canonical_value::t advance_run(runs& state, const arguments_t& arguments) {
+  auto request = advance_arguments(state, arguments);
+  check_advance_size("simulation.advance", request.count);
+  auto r = Simulator::advance(*request.run, request.count);
+  if (!r) raise_simulator_error(r.error());
+  auto [next, events] = std::move(r).value();
+  *request.run = std::move(next);
+  Canonical_value::Array transitions;
+  for (const auto& e : events) transitions.items.push_back(value_of_transition(e));
+  return object({{"transitions", std::move(transitions)}, {"state", value_of_snapshot(Simulator::snapshot(*request.run))}});
+}
+
+Canonical_value::t advance_without_events_run(runs& state, const arguments_t& arguments) {
+  auto request = advance_arguments(state, arguments);
+  auto r = Simulator::advance_without_events(*request.run, request.count);
+  if (!r) raise_simulator_error(r.error());
+  *request.run = std::move(r).value();
+  return value_of_snapshot(Simulator::snapshot(*request.run));
+}
+
+Canonical_value::t advance_edge_indices_run(runs& state, const arguments_t& arguments) {
+  auto request = advance_arguments(state, arguments);
+  check_advance_size("simulation.advanceEdgeIndices", request.count);
+  auto r = Simulator::advance_edge_indices(*request.run, request.count);
+  if (!r) raise_simulator_error(r.error());
+  auto [next, indices] = std::move(r).value();
+  *request.run = std::move(next);
+  return object({{"startTime", Canonical_value::bigint(request.run->time - mpz_class(static_cast<long>(request.count)))},
+                 {"edgeIndices", value_of_packed_edge_indices(indices)},
+                 {"state", value_of_snapshot(Simulator::snapshot(*request.run))}});
+}
+
+Canonical_value::t snapshot_run(runs& state, const arguments_t& arguments) {
+  exact_arguments(1, arguments);
+  return value_of_snapshot(Simulator::snapshot(find_run(state, decode_run_id(arguments[0]))));
+}
+
+Canonical_value::t configuration_run(runs& state, const arguments_t& arguments) {
+  exact_arguments(1, arguments);
+  return value_of_configuration(Simulator::configuration_of(find_run(state, decode_run_id(arguments[0]))));
+}
+
+Canonical_value::t dispose_run(runs& state, const arguments_t& arguments) {
+  exact_arguments(1, arguments);
+  std::string run_id = decode_run_id(arguments[0]);
+  find_run(state, run_id);
+  state.table.erase(run_id);
+  return Canonical_value::Boolean{true};
+}
+
+}  // namespace Simulation_worker_api

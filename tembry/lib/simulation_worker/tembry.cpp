@@ -1,0 +1,259 @@
+#include "simulation_worker/tembry.hpp"
+
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <unordered_set>
+#include <utility>
+
+#include "simulation_worker/simulation_worker_api.hpp"
+
+namespace Tembry {
+
+using Json_text::value;
+
+void emit(const value& document) {
+  std::string line = Json_text::print(document);
+  line += '\n';
+  if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0)
+    throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+}
+
+namespace {
+
+struct line {
+  std::string text;
+  bool overlong = false;  // longer than max_line_bytes; its bytes are gone
+};
+
+using identity_t = std::pair<std::string, std::string>;
+
+struct identity_hash {
+  std::size_t operator()(const identity_t& id) const noexcept {
+    return std::hash<std::string>{}(id.first) * 31 + std::hash<std::string>{}(id.second);
+  }
+};
+
+struct input_t {
+  std::string buffer;
+  std::size_t scanned = 0;  // no newline in buffer[0, scanned)
+  bool eof = false;
+  bool discarding = false;  // skipping the rest of an overlong line
+  std::deque<line> pending;
+};
+
+input_t input;
+std::unordered_set<identity_t, identity_hash> queued_ids(16);
+std::unordered_set<identity_t, identity_hash> queued_cancellations(16);
+
+void read() {
+  char chunk[4096];
+  for (;;) {
+    ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw std::runtime_error(std::string("cannot read standard input: ") + std::strerror(errno));
+    if (n == 0)
+      input.eof = true;
+    else
+      input.buffer.append(chunk, static_cast<std::size_t>(n));
+    return;
+  }
+}
+
+std::optional<line> take_line() {
+  auto& b = input.buffer;
+  for (;;) {
+    std::size_t newline = b.find('\n', input.scanned);
+    if (input.discarding) {
+      if (newline == std::string::npos) {
+        b.clear();
+        input.scanned = 0;
+        if (input.eof) input.discarding = false;
+        return std::nullopt;
+      }
+      b.erase(0, newline + 1);
+      input.scanned = 0;
+      input.discarding = false;
+      continue;
+    }
+    if (newline != std::string::npos) {
+      line out;
+      if (newline > max_line_bytes)
+        out.overlong = true;
+      else
+        out.text.assign(b, 0, newline);
+      b.erase(0, newline + 1);
+      input.scanned = 0;
+      return out;
+    }
+    input.scanned = b.size();
+    if (b.size() > max_line_bytes) {
+      b.clear();
+      input.scanned = 0;
+      input.discarding = !input.eof;
+      return line{{}, true};
+    }
+    if (input.eof && !b.empty()) {
+      line out{std::move(b), false};
+      b.clear();
+      input.scanned = 0;
+      return out;
+    }
+    return std::nullopt;
+  }
+}
+
+std::optional<line> next_line() {
+  for (;;) {
+    if (!input.pending.empty()) {
+      line out = std::move(input.pending.front());
+      input.pending.pop_front();
+      return out;
+    }
+    if (auto out = take_line()) return out;
+    if (input.eof) return std::nullopt;
+    read();
+  }
+}
+
+bool input_ready() {
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(STDIN_FILENO, &set);
+  timeval zero{0, 0};
+  int r = ::select(STDIN_FILENO + 1, &set, nullptr, nullptr, &zero);
+  if (r < 0 && errno == EINTR) return false;
+  if (r < 0) throw std::runtime_error(std::string("cannot poll standard input: ") + std::strerror(errno));
+  return r > 0;
+}
+
+void read_available() {
+  while (!input.eof && input.buffer.size() <= max_line_bytes && input_ready()) read();
+}
+
+std::optional<identity_t> identity(const value& document) {
+  const value* request_id = Json_text::field(document, "requestId");
+  const value* operation = Json_text::field(document, "operation");
+  if (!request_id || !operation || !request_id->IsString() || !operation->IsString()) return std::nullopt;
+  return identity_t{std::string(request_id->GetString(), request_id->GetStringLength()),
+                    std::string(operation->GetString(), operation->GetStringLength())};
+}
+
+bool is_cancel_line(const value& document) {
+  return Simulation_worker_api::string_field("protocol", document) == std::string(Simulation_worker_api::protocol) &&
+         Simulation_worker_api::string_field("kind", document) == std::string("cancel");
+}
+
+// Takes every complete line now buffered: cancels are honoured or noted, the rest wait.
+bool consume(const std::optional<identity_t>& running) {
+  bool found = false;
+  while (auto next = take_line()) {
+    Json_text::document parsed;
+    bool ok = !next->overlong && !Json_text::parse(next->text, parsed);
+    if (ok && is_cancel_line(parsed)) {
+      auto id = identity(parsed);
+      if (!id) continue;
+      if (running && *id == *running)
+        found = true;
+      else if (queued_ids.count(*id))
+        queued_cancellations.insert(*id);
+      continue;
+    }
+    if (ok)
+      if (auto id = identity(parsed)) queued_ids.insert(std::move(*id));
+    input.pending.push_back(std::move(*next));
+  }
+  return found;
+}
+
+bool cancelled(const std::optional<identity_t>& running) {
+  read_available();
+  bool found = false;
+  if (running && queued_cancellations.erase(*running)) found = true;
+  if (consume(running)) found = true;
+  return found || input.eof;
+}
+
+value malformed(const std::string& message, Json_text::allocator& a) {
+  return Simulation_worker_api::failed(std::nullopt, std::nullopt, "invalid_json", message, a);
+}
+
+value raw_member(const value& document, std::string_view name, Json_text::allocator& a) {
+  const value* m = Json_text::field(document, name);
+  return m ? value(*m, a) : value(rapidjson::kNullType);
+}
+
+void process(Simulation_worker_api::runs& state, const line& l) {
+  Json_text::document request;
+  auto& a = request.GetAllocator();
+  if (l.overlong) {
+    emit(malformed("Request line is longer than " + std::to_string(max_line_bytes) + " bytes.", a));
+    return;
+  }
+  if (auto error = Json_text::parse(l.text, request)) {
+    emit(malformed(*error, a));
+    return;
+  }
+  auto id = identity(request);
+  if (id) queued_ids.erase(*id);
+  if (Simulation_worker_api::string_field("kind", request) == std::string("cancel")) return;
+  Simulation_worker_api::progress_sink sink = [&](const value& report, Json_text::allocator& pa) {
+    value out(rapidjson::kObjectType);
+    out.AddMember("protocol", Json_text::string(Simulation_worker_api::protocol, pa), pa);
+    out.AddMember("kind", "progress", pa);
+    out.AddMember("requestId", raw_member(request, "requestId", pa), pa);
+    out.AddMember("operation", raw_member(request, "operation", pa), pa);
+    out.AddMember("value", value(report, pa), pa);
+    emit(out);
+  };
+  const value* progress = Json_text::field(request, "progress");
+  bool wants_progress = progress && progress->IsBool() && progress->GetBool();
+  value response = Simulation_worker_api::execute_cooperatively_yojson(
+      state, [&] { return cancelled(id); }, wants_progress ? &sink : nullptr, request, a);
+  emit(response);
+  if (id) queued_cancellations.erase(*id);
+}
+
+void loop(Simulation_worker_api::runs& state) {
+  while (auto l = next_line()) process(state, *l);
+}
+
+}  // namespace
+
+int main(const std::vector<std::string>& arguments) {
+  // A closed output pipe must fail the write, and so end the process with a message, rather
+  // than kill the process silently.
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    if (arguments.empty() || (arguments.size() == 1 && arguments[0] == "--worker")) {
+      auto state = Simulation_worker_api::create();
+      loop(state);
+      return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--validate") {
+      Json_text::document d;
+      auto& a = d.GetAllocator();
+      value out(rapidjson::kObjectType);
+      out.AddMember("cancellation", "completed-step-boundary", a);
+      out.AddMember("progress", true, a);
+      value capabilities = Simulation_worker_api::capabilities_yojson(a);
+      for (auto& m : capabilities.GetObject()) out.AddMember(m.name, m.value, a);
+      emit(out);
+      return 0;
+    }
+    std::fprintf(stderr, "%s\n", std::string(usage).c_str());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Tembry: fatal error: %s\n", e.what());
+    return 2;
+  }
+}
+
+}  // namespace Tembry

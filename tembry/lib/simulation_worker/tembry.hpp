@@ -1,0 +1,25 @@
+#pragma once
+// Tembry's process entry: the command line and the worker loop over standard input and output.
+// While an advance runs, standard input is looked at between steps: cancel lines are taken at
+// once, every other line waits its turn in arrival order.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compatibility/json_text.hpp"
+
+namespace Tembry {
+
+inline constexpr std::string_view usage = "Usage: Tembry [--worker|--validate]";
+
+// Longest request line kept; a longer one is answered as unreadable and skipped.
+inline constexpr std::size_t max_line_bytes = std::size_t{64} << 20;
+
+// Runs the mode the arguments (without the program path) select; returns the exit status.
+int main(const std::vector<std::string>& arguments);
+
+// Writes one compact document and a line feed, then flushes; a failed write throws.
+void emit(const Json_text::value& document);
+
+}  // namespace Tembry
