@@ -1,0 +1,128 @@
+#include "simulation/simulator.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+Exact_rational::t Q(long n, long d) { return Exact_rational::make_exn(n, d); }
+State_id::t id(const std::string& s) { return State_id::of_string_exn(s); }
+
+struct edge_spec {
+  std::optional<std::string> id;
+  std::string from, to;
+  Exact_rational::t p;
+};
+
+Validated_chain::t chain(const std::vector<std::string>& states, const std::vector<edge_spec>& edges) {
+  std::vector<Raw_graph::node> nodes;
+  for (const auto& s : states) nodes.push_back({id(s), std::nullopt, false});
+  std::vector<Raw_graph::edge> raw;
+  for (const auto& e : edges) raw.push_back({e.id, id(e.from), id(e.to), Exact_rational::to_weight_text(e.p), e.p});
+  return Validated_chain::create(Raw_graph::create(nodes, raw, Raw_graph::mode::directed())).value();
+}
+
+Distribution::t distribution(const std::vector<std::string>& states, const std::vector<Exact_rational::t>& p) {
+  std::vector<State_id::t> ids;
+  for (const auto& s : states) ids.push_back(id(s));
+  return Distribution::create(ids, p).value();
+}
+
+std::string error_of(const Validated_chain::t& c, const Distribution::t& d) {
+  auto r = Simulator::create(c, d, mpz_class(1));
+  return r ? "ok" : Simulator::error_message(r.error());
+}
+
+TEST(Simulator, CreationErrorsNameTheFirstFaultyEdgeOrState) {
+  auto one = Q(1, 1), zero = Q(0, 1);
+  auto start = distribution({"a", "b"}, {one, zero});
+  struct error_case {
+    std::vector<edge_spec> edges;
+    std::string message;
+  };
+  for (const auto& c : std::vector<error_case>{
+           {{{"e0", "a", "b", one}, {"e1", "b", "a", one}, {"e2", "b", "b", zero}, {std::nullopt, "b", "b", zero}},
+            "Simulation transition 3 requires a nonempty edge identity."},
+           {{{"e0", "a", "b", one}, {"", "b", "a", one}}, "Simulation transition 1 requires a nonempty edge identity."},
+           {{{"e1", "a", "b", one}, {"e1", "b", "a", one}}, "Simulation transition edge identities must be unique: e1."},
+       })
+    EXPECT_EQ(error_of(chain({"a", "b"}, c.edges), start), c.message);
+  EXPECT_EQ(error_of(chain({"a", "b"}, {{"ab", "a", "b", one}, {"ba", "b", "a", one}}), distribution({"b", "a"}, {zero, one})),
+            "The starting distribution must use the validated chain's state IDs in graph order.");
+  auto ok = Simulator::create(chain({"a", "b"}, {{"ab", "a", "b", one}, {"ba", "b", "a", one}}), start, mpz_class(1)).value();
+  EXPECT_EQ(Simulator::error_message(Simulator::advance(ok, -1).error()),
+            "Simulation advance counts must be nonnegative integers.");
+}
+
+TEST(Simulator, DeterministicRowsConsumeNoRandomnessAndZeroEdgesAreNeverTaken) {
+  auto c = chain({"a", "b", "c"}, {{"ab", "a", "b", Q(1, 1)}, {"ac", "a", "c", Q(0, 1)}, {"bc", "b", "c", Q(1, 1)},
+                                   {"ca", "c", "a", Q(1, 1)}});
+  auto start = distribution({"a", "b", "c"}, {Q(0, 1), Q(1, 1), Q(0, 1)});
+  for (const char* seed : {"0", "99", "18446744073709551615"}) {
+    auto run = Simulator::create(c, start, mpz_class(seed)).value();
+    auto [after, indices] = Simulator::advance_edge_indices(run, 6).value();
+    EXPECT_EQ(indices, (std::vector<std::size_t>{2, 3, 0, 2, 3, 0}));
+    EXPECT_EQ(after.rng.state, run.rng.state);
+    EXPECT_EQ(Simulator::configuration_of(after).transitions.size(), 4u);
+  }
+}
+
+TEST(Simulator, SnapshotsCountVisitsAndSplitAdvancesMatchWholeOnes) {
+  auto c = chain({"a", "b", "c"}, {{"ab", "a", "b", Q(1, 3)}, {"ab2", "a", "b", Q(1, 6)}, {"aa", "a", "a", Q(1, 2)},
+                                   {"ba", "b", "a", Q(3, 7)}, {"bc", "b", "c", Q(4, 7)}, {"ca", "c", "a", Q(1, 1)}});
+  auto start = distribution({"a", "b", "c"}, {Q(1, 5), Q(4, 5), Q(0, 1)});
+  auto run = Simulator::create(c, start, mpz_class("12345")).value();
+  auto first = Simulator::snapshot(run);
+  EXPECT_EQ(first.time, 0);
+  EXPECT_FALSE(first.last_transition);
+  EXPECT_EQ(first.initial_state_id, first.current_state_id);
+  auto whole = Simulator::advance(run, 10).value();
+  auto split = run;
+  for (long long count : {3, 3, 4}) split = Simulator::advance_without_events(split, count).value();
+  auto a = Simulator::snapshot(whole.first), b = Simulator::snapshot(split);
+  EXPECT_EQ(a.time, 10);
+  EXPECT_EQ(a.current_state_id, b.current_state_id);
+  EXPECT_EQ(a.visit_counts, b.visit_counts);
+  EXPECT_EQ(whole.first.rng.state, split.rng.state);
+  mpz_class total = 0;
+  for (const auto& [state, count] : a.visit_counts) total += count;
+  EXPECT_EQ(total, 11);
+  EXPECT_EQ(a.last_transition->step, 10);
+  EXPECT_EQ(whole.second.back().edge_id, a.last_transition->edge_id);
+  // The value stepped from is untouched: it replays the same future.
+  EXPECT_EQ(Simulator::snapshot(Simulator::advance(run, 10).value().first).visit_counts, a.visit_counts);
+}
+
+// The planned rows must choose exactly what the general weighted choice chooses.
+TEST(Simulator, PlannedRowsAgreeWithTheGeneralWeightedChoice) {
+  std::mt19937_64 random(2024);
+  for (int trial = 0; trial < 200; ++trial) {
+    int k = 1 + static_cast<int>(random() % 5);
+    std::vector<long> parts;
+    long total = 0;
+    for (int i = 0; i < k; ++i) {
+      long w = static_cast<long>(random() % 4 == 0 ? 0 : 1 + random() % 1000);
+      parts.push_back(w);
+      total += w;
+    }
+    if (total == 0) parts.back() = total = 1;
+    std::vector<edge_spec> edges;
+    std::vector<std::pair<std::size_t, Exact_rational::t>> entries;
+    for (int i = 0; i < k; ++i) {
+      edges.push_back({"e" + std::to_string(i), "a", "a", Q(parts[i], total)});
+      entries.emplace_back(static_cast<std::size_t>(i), Q(parts[i], total));
+    }
+    auto run = Simulator::create(chain({"a"}, edges), distribution({"a"}, {Q(1, 1)}), mpz_class(trial)).value();
+    Simulation_rng::t g = run.rng;
+    auto [after, indices] = Simulator::advance_edge_indices(run, 20).value();
+    for (std::size_t index : indices) {
+      auto [item, next] = Simulator::sample_weighted(g, entries).value();
+      EXPECT_EQ(item, index);
+      g = next;
+    }
+    EXPECT_EQ(g.state, after.rng.state);
+  }
+}
+
+}  // namespace
