@@ -471,3 +471,29 @@ std::string ChainValue::numberText(double x) {
                                plain ? std::chars_format::fixed : std::chars_format::scientific);
   return std::string(buffer, r.ptr);
 }
+
+std::string ChainValue::parameterText(const ChainValue* value) {
+  if (!value) return "undefined";
+  switch (value->kind()) {
+    case Kind::null: return "null";
+    case Kind::boolean: return *value->boolValue() ? "true" : "false";
+    case Kind::number: {
+      const std::string& literal = *value->numberLiteral();
+      const auto read = CLocaleNumber::parseDouble(literal);
+      return read ? numberText(*read) : literal;
+    }
+    case Kind::string: return *value->stringValue();
+    case Kind::object: return "[object Object]";
+    case Kind::array: {
+      std::string text;
+      bool first = true;
+      for (const ChainValue& element : *value->arrayValue()) {
+        if (!first) text += ',';
+        first = false;
+        if (element.kind() != Kind::null) text += parameterText(&element);
+      }
+      return text;
+    }
+  }
+  return "undefined";
+}

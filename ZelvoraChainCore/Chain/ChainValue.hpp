@@ -99,6 +99,11 @@ class ChainValue {
   // integral values below 1e21, else the shortest round-trip text (0.1, 1e-05, 1e+21).
   static std::string numberText(double x);
 
+  // A preset parameter as text: "undefined" for a missing member, "null", "true"/"false", a number
+  // through numberText (its literal when it does not read), a string unchanged, array elements
+  // joined with "," (null as empty), "[object Object]".
+  static std::string parameterText(const ChainValue* value);
+
   friend bool operator==(const ChainValue& a, const ChainValue& b);
 
  private:
