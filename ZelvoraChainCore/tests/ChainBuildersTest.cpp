@@ -202,11 +202,11 @@ TEST(ChainBuilders, ParameterReading) {
            {"+\\frac{+1}{2}", "+\\frac{+1}{2}"}, {" 1/2 ", " 1/2 "}, {"\\frac{1}{2}x", "\\frac{1}{2}x"}}) {
     EXPECT_EQ(ChainBuilders::weightText(input), output) << input;
   }
-  for (const std::string& n : {"5", "\"5\"", "\" 5 \"", "[5]"})
+  for (const std::string n : {"5", "\"5\"", "\" 5 \"", "[5]"})
     EXPECT_EQ(built("star", R"({"leaves":)" + n + "}").graph, built("star", R"({"leaves":5})").graph) << n;
   EXPECT_EQ(GraphsBuilders::integerParameter(" 12\n", 1, 50, "m"), 12);
   EXPECT_EQ(GraphsBuilders::integerParameter("050", 1, 50, "m"), 50);
-  for (const std::string& bad : {"12.0", "+12", "1e1", "", "51", "\xD9\xA1"})
+  for (const std::string bad : {"12.0", "+12", "1e1", "", "51", "\xD9\xA1"})
     EXPECT_THROW(GraphsBuilders::integerParameter(bad, 1, 50, "m"), ChainBuilderError) << bad;
 }
 
