@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ExactValues/BigInteger.hpp"
 #include "ExactValues/TextWhitespace.hpp"
 #include "Text/Utf8.hpp"
 
@@ -86,7 +87,7 @@ std::vector<Token> tokenize(std::string_view text) {
   return tokens;
 }
 
-long bitLength(const mpz_class& z) { return sgn(z) == 0 ? 0 : static_cast<long>(mpz_sizeinbase(z.get_mpz_t(), 2)); }
+using BigInteger::bitLength;
 
 ExactRational checked(ExactRational value) {
   if (bitLength(value.numerator()) > ExactExpression::maxResultBits ||

@@ -2,26 +2,16 @@
 
 #include <cmath>
 
+#include "ExactValues/BigInteger.hpp"
 #include "ExactValues/TextWhitespace.hpp"
 #include "Text/CLocaleNumber.hpp"
 
 namespace {
 
+using BigInteger::bitLength;
+using BigInteger::decimalInteger;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// An optional sign followed by digits, nothing else. An empty digit run is refused too.
-std::optional<mpz_class> decimalInteger(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  if (i == text.size()) return std::nullopt;
-  for (std::size_t k = i; k < text.size(); ++k)
-    if (!isDigit(text[k])) return std::nullopt;
-  mpz_class value(std::string(text.substr(i)), 10);
-  if (text[0] == '-') value = -value;
-  return value;
-}
-
-long bitLength(const mpz_class& z) { return sgn(z) == 0 ? 0 : static_cast<long>(mpz_sizeinbase(z.get_mpz_t(), 2)); }
 
 // (k, m) with |x| ≈ m·2^k: the top 53 bits of |x|, low bits dropped; m carries the sign.
 std::pair<long, double> scaledParts(const mpz_class& x) {
