@@ -42,7 +42,7 @@ std::string pairKey(std::string_view a, std::string_view b) {
   return x + '\0' + y;
 }
 
-std::string directedKey(const ChainEdge& edge) { return edge.from + '\0' + edge.to; }
+std::string directedKey(const ChainEdge& edge) { return UnicodeText::nfc(edge.from) + '\0' + UnicodeText::nfc(edge.to); }
 
 }  // namespace
 
