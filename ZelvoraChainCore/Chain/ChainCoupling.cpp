@@ -88,10 +88,8 @@ ChainCoupling ChainCoupling::fromJSON(const ChainValue& json) {
   coupling.probability = requiredString(object, "probability");
   const ChainValue* ids = object.find("nodeIds");
   if (!ids || !ids->arrayValue()) fail();
-  for (const ChainValue& id : *ids->arrayValue()) {
-    if (!id.stringValue()) fail();
-    coupling.nodeIDs.push_back(*id.stringValue());
-  }
+  if (!std::ranges::all_of(*ids->arrayValue(), [](const ChainValue& id) { return id.stringValue() != nullptr; })) fail();
+  coupling.nodeIDs = ChainValue::stringElements(*ids->arrayValue());
   const ChainValue* candidates = object.find("candidates");
   if (!candidates || !candidates->arrayValue()) fail();
   for (const ChainValue& candidate : *candidates->arrayValue())

@@ -497,3 +497,10 @@ std::string ChainValue::parameterText(const ChainValue* value) {
   }
   return "undefined";
 }
+
+std::vector<std::string> ChainValue::stringElements(const Array& elements) {
+  std::vector<std::string> texts;
+  for (const ChainValue& element : elements)
+    if (const std::string* text = element.stringValue()) texts.push_back(*text);
+  return texts;
+}

@@ -104,6 +104,9 @@ class ChainValue {
   // joined with "," (null as empty), "[object Object]".
   static std::string parameterText(const ChainValue* value);
 
+  // The texts of the string members of an array, in order; members of other kinds are skipped.
+  static std::vector<std::string> stringElements(const Array& elements);
+
   friend bool operator==(const ChainValue& a, const ChainValue& b);
 
  private:

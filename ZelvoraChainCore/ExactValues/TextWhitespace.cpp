@@ -1,5 +1,7 @@
 #include "ExactValues/TextWhitespace.hpp"
 
+#include <unicode/uchar.h>
+
 #include "Text/Utf8.hpp"
 
 bool isTextWhitespace(char32_t c) {
@@ -7,11 +9,19 @@ bool isTextWhitespace(char32_t c) {
          c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
-std::string trimmingWhitespace(std::string_view text) {
+bool isWhitespaceOrNewline(char32_t c) {
+  if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
+  const auto type = u_charType(static_cast<UChar32>(c));
+  return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
+namespace {
+
+std::string trimming(std::string_view text, bool (*isSpace)(char32_t)) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     const Utf8::Scalar s = Utf8::decode(text, begin);
-    if (!isTextWhitespace(s.value)) break;
+    if (!isSpace(s.value)) break;
     begin += s.length;
   }
   // Scan forward, remembering the end of the last non-whitespace scalar.
@@ -19,10 +29,16 @@ std::string trimmingWhitespace(std::string_view text) {
   for (std::size_t i = begin; i < text.size();) {
     const Utf8::Scalar s = Utf8::decode(text, i);
     i += s.length;
-    if (!isTextWhitespace(s.value)) end = i;
+    if (!isSpace(s.value)) end = i;
   }
   return std::string(text.substr(begin, end - begin));
 }
+
+}  // namespace
+
+std::string trimmingWhitespace(std::string_view text) { return trimming(text, isTextWhitespace); }
+
+std::string trimmingWhitespaceAndNewlines(std::string_view text) { return trimming(text, isWhitespaceOrNewline); }
 
 std::string collapsingWhitespace(std::string_view text) {
   const std::string trimmed = trimmingWhitespace(text);
