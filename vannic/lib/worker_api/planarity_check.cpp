@@ -18,4 +18,10 @@ planarity_decision check_planarity(const Graph::t& graph) {
   throw Failure("initial planarity decision invariant");
 }
 
+Planarity::embedding require_planar_embedding(const Graph::t& graph) {
+  auto decision = check_planarity(graph);
+  if (!decision.embedding) throw Invalid_argument("Untangle requires a planar graph");
+  return std::move(*decision.embedding);
+}
+
 }  // namespace Vannic::Worker_api

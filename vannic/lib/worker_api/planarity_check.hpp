@@ -15,4 +15,8 @@ struct planarity_decision {
 
 planarity_decision check_planarity(const Graph::t& graph);
 
+// The embedding of a planar graph; a non-planar one is refused with "Untangle requires a planar
+// graph" (Invalid_argument).
+Planarity::embedding require_planar_embedding(const Graph::t& graph);
+
 }  // namespace Vannic::Worker_api
