@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "errors.hpp"
 
@@ -49,9 +51,9 @@ double measure(double tolerance, const geometry& g) {
   return total;
 }
 
-bool subdivide(double tol, int depth, const std::vector<point>& allowed_points, const geometry& a, const geometry& b) {
-  const box A = bounds(a);
-  const box B = bounds(b);
+// The boxes travel with the shapes: a split recomputes only the box of the halves.
+bool subdivide(double tol, int depth, const std::vector<point>& allowed_points, const geometry& a, const box& A,
+               const geometry& b, const box& B) {
   if (separated(tol, A, B)) return false;
   const auto* la = std::get_if<Line>(&a.shape);
   const auto* lb = std::get_if<Line>(&b.shape);
@@ -61,15 +63,93 @@ bool subdivide(double tol, int depth, const std::vector<point>& allowed_points, 
   if (std::max(ea, eb) > tol && depth < depth_limit) {
     if (ea >= eb) {
       auto [first, second] = split(a);
-      return subdivide(tol, depth + 1, allowed_points, first, b) || subdivide(tol, depth + 1, allowed_points, second, b);
+      return subdivide(tol, depth + 1, allowed_points, first, bounds(first), b, B) ||
+             subdivide(tol, depth + 1, allowed_points, second, bounds(second), b, B);
     }
     auto [first, second] = split(b);
-    return subdivide(tol, depth + 1, allowed_points, a, first) || subdivide(tol, depth + 1, allowed_points, a, second);
+    return subdivide(tol, depth + 1, allowed_points, a, A, first, bounds(first)) ||
+           subdivide(tol, depth + 1, allowed_points, a, A, second, bounds(second));
   }
   const point p{(std::max(A.min_x, B.min_x) + std::min(A.max_x, B.max_x)) / 2,
                 (std::max(A.min_y, B.min_y) + std::min(A.max_y, B.max_y)) / 2};
   return !allowed(4 * tol, p, allowed_points);
 }
+
+void primitives(const geometry& g, std::vector<const geometry*>& out) {
+  if (const auto* path = std::get_if<Path>(&g.shape)) {
+    for (const auto& segment : path->segments) primitives(segment, out);
+    return;
+  }
+  out.push_back(&g);
+}
+
+// Shapes whose boxes lie more than this apart cannot touch: two arcs decided at a shared point
+// have ends within two tolerances of each other, and the subdivision stops at one tolerance.
+double far_apart(double tol) { return 4 * tol; }
+
+// The primitive segments of a shape with their boxes.
+struct pieces {
+  std::vector<const geometry*> shapes;
+  std::vector<box> boxes;
+  box all{};
+
+  explicit pieces(const geometry& g) {
+    primitives(g, shapes);
+    boxes.reserve(shapes.size());
+    for (const geometry* x : shapes) boxes.push_back(bounds(*x));
+    if (!boxes.empty()) all = boxes[0];
+    for (const box& b : boxes) all = unite(all, b);
+  }
+};
+
+bool decide(double tolerance, const std::vector<point>& allowed_points, const pieces& a, const pieces& b) {
+  for (std::size_t i = 0; i < a.shapes.size(); ++i)
+    for (std::size_t j = 0; j < b.shapes.size(); ++j) {
+      if (separated(far_apart(tolerance), a.boxes[i], b.boxes[j])) continue;
+      auto decided = shared_arc_contact(tolerance, allowed_points, *a.shapes[i], *b.shapes[j]);
+      if (decided ? *decided : subdivide(tolerance, 0, allowed_points, *a.shapes[i], a.boxes[i], *b.shapes[j], b.boxes[j]))
+        return true;
+    }
+  return false;
+}
+
+// The exact bits of a contact question, the key of the remembered answers.
+void append(std::string& key, double v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void append(std::string& key, const point& p) {
+  append(key, p.x);
+  append(key, p.y);
+}
+void append(std::string& key, const geometry& g) {
+  if (const auto* line = std::get_if<Line>(&g.shape)) {
+    key.push_back('l');
+    append(key, line->start);
+    append(key, line->end);
+  } else if (const auto* c = std::get_if<Cubic>(&g.shape)) {
+    key.push_back('c');
+    for (const point& p : {c->start, c->c1, c->c2, c->end}) append(key, p);
+  } else if (const auto* arc = std::get_if<Arc>(&g.shape)) {
+    key.push_back('a');
+    append(key, arc->center);
+    append(key, arc->radius);
+    append(key, arc->startAngle);
+    append(key, arc->sweepAngle);
+  } else {
+    const auto& path = std::get<Path>(g.shape);
+    key.push_back('p');
+    append(key, static_cast<double>(path.segments.size()));
+    for (const auto& segment : path.segments) append(key, segment);
+  }
+}
+
+// Answers of the contact test, remembered per thread: routers ask about the same pairs of
+// shapes again and again while they try one edge at a time. Emptied when it grows large.
+struct contact_memo {
+  std::unordered_map<std::string, bool> answers;
+  std::size_t bytes = 0;
+  std::string key;
+};
+
+constexpr std::size_t memo_limit = std::size_t{32} << 20;
 
 }  // namespace
 
@@ -174,14 +254,27 @@ double length(double tolerance, const geometry& g) {
 }
 
 bool contact(double tolerance, const std::vector<point>& allowed_points, const geometry& a, const geometry& b) {
-  const auto sa = segments(a);
-  const auto sb = segments(b);
-  for (const auto& x : sa)
-    for (const auto& y : sb) {
-      auto decided = shared_arc_contact(tolerance, allowed_points, x, y);
-      if (decided ? *decided : subdivide(tolerance, 0, allowed_points, x, y)) return true;
-    }
-  return false;
+  const pieces pa(a), pb(b);
+  if (pa.shapes.empty() || pb.shapes.empty() || separated(far_apart(tolerance), pa.all, pb.all)) return false;
+  if (std::holds_alternative<Line>(a.shape) && std::holds_alternative<Line>(b.shape))
+    return decide(tolerance, allowed_points, pa, pb);
+  thread_local contact_memo memo;
+  std::string& key = memo.key;
+  key.clear();
+  append(key, tolerance);
+  append(key, static_cast<double>(allowed_points.size()));
+  for (const point& p : allowed_points) append(key, p);
+  append(key, a);
+  append(key, b);
+  if (auto found = memo.answers.find(key); found != memo.answers.end()) return found->second;
+  const bool answer = decide(tolerance, allowed_points, pa, pb);
+  if (memo.bytes > memo_limit) {
+    memo.answers.clear();
+    memo.bytes = 0;
+  }
+  memo.bytes += key.size() + 64;
+  memo.answers.emplace(key, answer);
+  return answer;
 }
 
 point arc_point(const point& c, double r, double theta) { return {c.x + r * std::cos(theta), c.y + r * std::sin(theta)}; }
