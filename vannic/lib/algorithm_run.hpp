@@ -31,11 +31,21 @@ struct Graph_input {
   Parameters parameters;
 };
 
+// The parameters of an operation that reads nothing but its graph; encoded as {}.
+struct No_parameters {};
+
 template <class Parameters, class Encode_parameters>
 Json::Value graph_input_to_json(Encode_parameters&& encode_parameters, const Graph_input<Parameters>& input,
                                 Json::Allocator& allocator) {
   Json::Value graph = Graph::to_json(*input.graph, allocator);
   return Json::Object(allocator).add("graph", std::move(graph)).add("parameters", encode_parameters(input.parameters)).take();
+}
+
+// The input encoder of an operation without parameters: {"graph", "parameters": {}}.
+inline auto graph_only_input_json(Json::Allocator& allocator) {
+  return [&allocator](const Graph_input<No_parameters>& input) {
+    return graph_input_to_json([](const No_parameters&) { return Json::Value(rapidjson::kObjectType); }, input, allocator);
+  };
 }
 
 // {"algorithm", "input", "result", "trace"}. The events are encoded first, then the result,

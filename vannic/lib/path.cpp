@@ -59,6 +59,12 @@ Json::Value vertex_ids_json(const Graph::t& graph, const std::vector<int>& verti
   return array.take();
 }
 
+Json::Value edge_ids_json(const Graph::t& graph, const std::vector<int>& edges, Json::Allocator& allocator) {
+  Json::Array array(allocator);
+  for (int e : edges) array.push(graph.edge_id(e));
+  return array.take();
+}
+
 Json::Value edge_event_json(const Graph::t& graph, const char* kind, int edge, int from, int to, Json::Allocator& allocator) {
   return Json::Object(allocator)
       .add("kind", kind)

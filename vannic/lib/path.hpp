@@ -57,6 +57,9 @@ Json::Value to_json(const std::optional<t>& path, Json::Allocator& allocator);
 // The identifiers of these vertex positions, as an array.
 Json::Value vertex_ids_json(const Graph::t& graph, const std::vector<int>& vertices, Json::Allocator& allocator);
 
+// The identifiers of these edge positions, as an array.
+Json::Value edge_ids_json(const Graph::t& graph, const std::vector<int>& edges, Json::Allocator& allocator);
+
 // {"kind": kind, "edgeId", "fromId", "toId"}.
 Json::Value edge_event_json(const Graph::t& graph, const char* kind, int edge, int from, int to, Json::Allocator& allocator);
 inline Json::Value examine_edge_json(const Graph::t& graph, int edge, int from, int to, Json::Allocator& allocator) {

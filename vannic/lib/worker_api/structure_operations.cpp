@@ -1,8 +1,52 @@
 // Connectivity, Euler paths, ordering, spanning trees, flows, cuts and matching: the operations of this family that are built.
+#include "connectivity/bridges_articulation.hpp"
+#include "connectivity/tarjan.hpp"
+#include "errors.hpp"
+#include "kahn.hpp"
+#include "search/hierholzer.hpp"
+#include "spanning_tree/kruskal.hpp"
+#include "spanning_tree/prim.hpp"
+#include "worker_api/arguments.hpp"
 #include "worker_api/operation_table.hpp"
 
 namespace Vannic::Operation_table {
 
-std::span<const Entry> structure_operations() { return {}; }
+namespace {
+
+// An operation that reads nothing but its graph.
+template <auto run, auto to_json>
+Json::Value graph_only(const Request& request) {
+  return to_json(run(request.the_graph()), request.allocator);
+}
+
+Json::Value traversal_hierholzer(const Request& request) {
+  const auto mode_text = Json::as_string(Json::member(request.document, "mode"));
+  if (mode_text != "circuit" && mode_text != "trail") throw Invalid_argument("Hierholzer mode must be circuit or trail");
+  const auto mode = mode_text == "circuit" ? Hierholzer::Mode::circuit : Hierholzer::Mode::trail;
+  std::optional<std::string> start_id;
+  if (const Json::Value* start = Json::member(request.document, "startId"); start != nullptr && !start->IsNull()) {
+    if (!start->IsString()) throw Invalid_argument("Hierholzer startId must be a string or null");
+    start_id.emplace(start->GetString(), start->GetStringLength());
+  }
+  return Hierholzer::to_json(Hierholzer::run(request.the_graph(), mode, start_id), request.allocator);
+}
+
+Json::Value mst_prim(const Request& request) {
+  auto start = Arguments::string(request.document, "startId");
+  return Prim::to_json(Prim::run(request.the_graph(), start), request.allocator);
+}
+
+constexpr Entry entries[] = {
+    {"mst.prim", true, mst_prim},
+    {"mst.kruskal", true, graph_only<Kruskal::run, Kruskal::to_json>},
+    {"traversal.hierholzer", true, traversal_hierholzer},
+    {"ordering.kahn", true, graph_only<Kahn::run, Kahn::to_json>},
+    {"connectivity.tarjan", true, graph_only<Tarjan::run, Tarjan::to_json>},
+    {"connectivity.bridges-articulation", true, graph_only<Bridges_articulation::run, Bridges_articulation::to_json>},
+};
+
+}  // namespace
+
+std::span<const Entry> structure_operations() { return entries; }
 
 }  // namespace Vannic::Operation_table

@@ -1,0 +1,109 @@
+#include "spanning_tree/mst.hpp"
+
+#include <unordered_map>
+#include <utility>
+
+#include "disjoint_set.hpp"
+#include "errors.hpp"
+#include "overloaded.hpp"
+#include "path.hpp"
+
+namespace Vannic::Mst {
+
+namespace {
+
+std::pair<std::string_view, std::string_view> names(const Graph::t& graph, int edge) {
+  std::string_view a = graph.vertex(graph.edge(edge).from).name, b = graph.vertex(graph.edge(edge).to).name;
+  if (b < a) std::swap(a, b);
+  return {a, b};
+}
+
+}  // namespace
+
+void require_undirected(const Graph::t& graph) {
+  if (graph.directed()) throw Invalid_argument("MST algorithms require an undirected graph");
+}
+
+bool compare_edges(const Graph::t& graph, int i, int j) {
+  const int by_weight = cmp(graph.edge(i).weight, graph.edge(j).weight);
+  if (by_weight != 0) return by_weight < 0;
+  const auto a = names(graph, i), b = names(graph, j);
+  if (a != b) return a < b;
+  return i < j;
+}
+
+Run result(const Graph::t& graph, Kind kind, std::optional<std::string> start_id, std::vector<int> selected,
+           std::vector<Event_t> trace) {
+  Disjoint_set::t forest(graph.vertex_count());
+  Exact::t total = 0;
+  for (int e : selected) {
+    if (!forest.unite(graph.edge(e).from, graph.edge(e).to)) throw Failure("MST selected-edge cycle invariant violated");
+    total += graph.edge(e).weight;
+  }
+  std::vector<Component> components;
+  std::unordered_map<int, std::size_t> component_of_root;
+  for (int v : graph.vertex_order()) {
+    auto [slot, opened] = component_of_root.try_emplace(forest.find(v), components.size());
+    if (opened) components.emplace_back();
+    components[slot->second].vertices.push_back(v);
+  }
+  for (int e : selected) components[component_of_root.at(forest.find(graph.edge(e).from))].edges.push_back(e);
+
+  Parameters parameters{start_id};
+  Result r{kind, std::move(start_id), std::move(selected), std::move(total), std::move(components)};
+  return Algorithm_run::make(kind == Kind::prim ? "mst.prim" : "mst.kruskal", Algorithm_run::Graph_input<Parameters>{&graph, parameters},
+                             std::move(r), std::move(trace));
+}
+
+Json::Value to_json(const Run& run, Json::Allocator& allocator) {
+  const Graph::t& graph = *run.input.graph;
+  auto edge_event = [&](const char* kind, int e, const char* reason = nullptr) {
+    Json::Object object(allocator);
+    object.add("kind", kind).add("edgeId", graph.edge_id(e));
+    if (reason != nullptr) object.add("reason", reason);
+    return object.take();
+  };
+  auto vertex_event = [&](const char* kind, int v) { return Path::vertex_event_json(graph, kind, v, allocator); };
+  auto event_json = [&](const Event_t& event) {
+    return std::visit(
+        Overloaded{
+            [&](const Event::Start_component& e) { return vertex_event("start-component", e.vertex); },
+            [&](const Event::Visit_vertex& e) { return vertex_event("visit-vertex", e.vertex); },
+            [&](const Event::Candidate_edge& e) { return Path::edge_event_json(graph, "candidate-edge", e.edge, e.from, e.to, allocator); },
+            [&](const Event::Consider_edge& e) { return edge_event("consider-edge", e.edge); },
+            [&](const Event::Accept_edge& e) { return edge_event("accept-edge", e.edge); },
+            [&](const Event::Reject_edge& e) { return edge_event("reject-edge", e.edge, e.reason); },
+            [&](const Event::Finish_component& e) { return vertex_event("finish-component", e.vertex); },
+            [&](const Event::Stop&) { return Json::Object(allocator).add("kind", "stop").take(); },
+        },
+        event);
+  };
+  auto result_json = [&](const Result& r) {
+    return Json::Object(allocator)
+        .add("algorithm", r.kind == Kind::prim ? "prim" : "kruskal")
+        .add("startId", r.start_id)
+        .add("selectedEdgeIds", Path::edge_ids_json(graph, r.selected, allocator))
+        .add("totalWeight", Exact::to_string(r.total_weight))
+        .add("componentCount", r.components.size())
+        .add("components", Json::array_of(r.components, allocator,
+                                          [&](const Component& c) {
+                                            return Json::Object(allocator)
+                                                .add("vertexIds", Path::vertex_ids_json(graph, c.vertices, allocator))
+                                                .add("edgeIds", Path::edge_ids_json(graph, c.edges, allocator))
+                                                .take();
+                                          }))
+        .take();
+  };
+  auto input_json = [&](const Algorithm_run::Graph_input<Parameters>& input) {
+    return Algorithm_run::graph_input_to_json(
+        [&](const Parameters& p) {
+          Json::Object object(allocator);
+          if (p.start_id) object.add("startId", *p.start_id);
+          return object.take();
+        },
+        input, allocator);
+  };
+  return Algorithm_run::to_json(input_json, result_json, event_json, run, allocator);
+}
+
+}  // namespace Vannic::Mst

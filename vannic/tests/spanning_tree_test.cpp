@@ -1,0 +1,127 @@
+// Disjoint set, and minimum spanning forests by Kruskal and Prim.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "disjoint_set.hpp"
+#include "errors.hpp"
+#include "structure_support.hpp"
+
+namespace {
+
+using namespace Vannic;
+using Structure_support::at;
+using Structure_support::strings;
+
+TEST(DisjointSet, UnionBySizeFirstRootWinsTies) {
+  Disjoint_set::t set(4);
+  EXPECT_FALSE(set.unite(0, 0));
+  EXPECT_TRUE(set.unite(0, 1));
+  EXPECT_EQ(set.find(1), 0);
+  EXPECT_TRUE(set.unite(2, 0));  // {2} is smaller, so it goes under 0
+  EXPECT_EQ(set.find(2), 0);
+  EXPECT_FALSE(set.unite(1, 2));
+  Disjoint_set::t other(2);
+  EXPECT_TRUE(other.unite(1, 0));
+  EXPECT_EQ(other.find(0), 1);
+  EXPECT_THROW(set.find(4), Invalid_argument);
+  EXPECT_THROW(set.unite(-1, 0), Invalid_argument);
+  Disjoint_set::t empty(0);
+  EXPECT_EQ(empty.size(), 0);
+}
+
+Json::Document mst(const char* operation, const std::string& graph, const std::string& arguments = "") {
+  return Support::answer(Support::request(operation, R"("graph":)" + graph + arguments));
+}
+
+const std::string small = Support::graph("undirected", {{"a"}, {"b"}, {"c"}, {"d"}},
+                                         {{"ab", "a", "b", "2"}, {"loop", "b", "b", "0"}, {"bc", "b", "c", "1"}, {"ca", "c", "a", "2"}});
+
+std::string edge(const char* kind, const char* e, const char* reason = nullptr) {
+  std::string s = std::string(R"({"kind":")") + kind + R"(","edgeId":")" + e + "\"";
+  if (reason) s += std::string(R"(,"reason":")") + reason + "\"";
+  return s + "}";
+}
+
+TEST(Mst, KruskalAndPrimTraces) {
+  const auto kruskal = mst("mst.kruskal", small);
+  EXPECT_EQ(Support::trace(Support::value(kruskal)),
+            (std::vector<std::string>{edge("consider-edge", "loop"), edge("reject-edge", "loop", "self-loop"), edge("consider-edge", "bc"),
+                                      edge("accept-edge", "bc"), edge("consider-edge", "ab"), edge("accept-edge", "ab"),
+                                      edge("consider-edge", "ca"), edge("reject-edge", "ca", "cycle"), R"({"kind":"stop"})"}));
+  EXPECT_EQ(Support::text(at(Support::value(kruskal), {"result"})),
+            R"({"algorithm":"kruskal","startId":null,"selectedEdgeIds":["bc","ab"],"totalWeight":"3","componentCount":2,)"
+            R"("components":[{"vertexIds":["a","b","c"],"edgeIds":["bc","ab"]},{"vertexIds":["d"],"edgeIds":[]}]})");
+  EXPECT_EQ(Support::text(at(Support::value(kruskal), {"input", "parameters"})), "{}");
+
+  const auto prim = mst("mst.prim", small, R"(,"startId":"d")");
+  using Support::vertex_event;
+  EXPECT_EQ(Support::trace(Support::value(prim)),
+            (std::vector<std::string>{vertex_event("start-component", "d"), vertex_event("visit-vertex", "d"), vertex_event("finish-component", "d"),
+                                      vertex_event("start-component", "a"), vertex_event("visit-vertex", "a"),
+                                      Support::edge_event("candidate-edge", "ab", "a", "b"), Support::edge_event("candidate-edge", "ca", "a", "c"),
+                                      edge("consider-edge", "ab"), edge("accept-edge", "ab"), vertex_event("visit-vertex", "b"),
+                                      edge("reject-edge", "loop", "self-loop"), Support::edge_event("candidate-edge", "bc", "b", "c"),
+                                      edge("consider-edge", "bc"), edge("accept-edge", "bc"), vertex_event("visit-vertex", "c"),
+                                      edge("consider-edge", "ca"), edge("reject-edge", "ca", "cycle"), vertex_event("finish-component", "a"),
+                                      R"({"kind":"stop"})"}));
+  EXPECT_EQ(Support::text(at(Support::value(prim), {"result"})),
+            R"({"algorithm":"prim","startId":"d","selectedEdgeIds":["ab","bc"],"totalWeight":"3","componentCount":2,)"
+            R"("components":[{"vertexIds":["a","b","c"],"edgeIds":["ab","bc"]},{"vertexIds":["d"],"edgeIds":[]}]})");
+  EXPECT_EQ(Support::text(at(Support::value(prim), {"input", "parameters"})), R"({"startId":"d"})");
+}
+
+TEST(Mst, EqualWeightsOrderByEndpointNamesThenPosition) {
+  // Same weights: the pair (a, z) sorts before (b, c) whatever the identifiers; parallel edges
+  // keep their input order.
+  const auto response = mst("mst.kruskal", Support::graph("undirected", {{"z"}, {"c"}, {"b"}, {"a"}},
+                                                          {{"p2", "c", "b", "1"}, {"p1", "b", "c", "1"}, {"q", "z", "a", "1"}}));
+  EXPECT_EQ(strings(at(Support::value(response), {"result", "selectedEdgeIds"})), (std::vector<std::string>{"q", "p2"}));
+}
+
+TEST(Mst, Refusals) {
+  const std::string directed = Support::graph("directed", {{"a"}}, {});
+  EXPECT_EQ(Support::failure_message(mst("mst.kruskal", directed)), "MST algorithms require an undirected graph");
+  EXPECT_EQ(Support::failure_message(mst("mst.prim", directed, R"(,"startId":"nowhere")")), "MST algorithms require an undirected graph");
+  EXPECT_EQ(Support::failure_message(mst("mst.prim", directed)), "startId must be a string");
+  EXPECT_EQ(Support::failure_message(mst("mst.prim", small, R"(,"startId":"q")")), "unknown Prim start vertex: q");
+}
+
+TEST(Mst, MinimumWeightAgreesWithEnumerationOnRandomGraphs) {
+  std::mt19937 rng(131);
+  for (int round = 0; round < 200; ++round) {
+    const auto g = Structure_support::random_graph(rng, {6, 8, true, -3, 5});
+    // Reference: the lightest forest among the edge subsets with the most edges.
+    const auto m = g.ends.size();
+    long best = LONG_MAX;
+    std::size_t most = 0;
+    for (unsigned mask = 0; mask < (1u << m); ++mask) {
+      Disjoint_set::t set(g.n);
+      bool forest = true;
+      long weight = 0;
+      std::size_t size = 0;
+      for (std::size_t e = 0; e < m && forest; ++e) {
+        if (!(mask >> e & 1u)) continue;
+        forest = set.unite(g.ends[e].first, g.ends[e].second);
+        weight += g.weights[e];
+        ++size;
+      }
+      if (!forest) continue;
+      if (size > most) {
+        most = size;
+        best = weight;
+      } else if (size == most) {
+        best = std::min(best, weight);
+      }
+    }
+    const std::string graph = g.text("undirected");
+    for (const auto& response : {mst("mst.kruskal", graph), mst("mst.prim", graph, R"(,"startId":"v0")")}) {
+      const Json::Value& result = at(Support::value(response), {"result"});
+      EXPECT_EQ(std::string(at(result, {"totalWeight"}).GetString()), std::to_string(best)) << graph;
+      EXPECT_EQ(at(result, {"selectedEdgeIds"}).Size(), most) << graph;
+      EXPECT_EQ(at(result, {"componentCount"}).GetInt(), Structure_support::component_count(g, -1, -1)) << graph;
+    }
+  }
+}
+
+}  // namespace
