@@ -100,9 +100,11 @@ TEST(OstrelProgram, WorkerEnvelopeFailures) {
       {request(R"("requestId":"r","requestId":"second","operation":"weights.x")"),
        failed(R"("r")", R"("weights.x")", "unknown_operation", "Unknown worker operation: weights.x")},
       {request(R"("requestId":"r","operation":"analysis.analyzeChain","arguments":[])"),
-       failed(R"("r")", R"("analysis.analyzeChain")", "worker_internal_error",
-              "Internal failure: the structure analysis operations are not available in this build of Ostrel: "
-              "MarkovChainAnalysis.analyzeChain")},
+       R"({"backendCalls":0,)" + worker +
+           R"(,"kind":"response","requestId":"r","operation":"analysis.analyzeChain","outcome":{"kind":"returned",)"
+           R"("value":{"$type":"object","fields":[["ok",{"$type":"boolean","value":false}],)"
+           R"(["status",{"$type":"string","value":"failed"}],["error",{"$type":"string","value":"invalid_chain"}],)"
+           R"(["message",{"$type":"string","value":"Analyses can only run on an exact stochastic chain."}]]}}})"},
   };
   std::string input, expected;
   for (const auto& c : cases) {

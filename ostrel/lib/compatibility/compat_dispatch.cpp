@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "compatibility/archetypes_compat.hpp"
 #include "compatibility/compat_error.hpp"
 #include "compatibility/distribution_compat.hpp"
 #include "compatibility/format_compat.hpp"
@@ -9,6 +10,8 @@
 #include "compatibility/linear_system_compat.hpp"
 #include "compatibility/matrix_compat.hpp"
 #include "compatibility/ordering_compat.hpp"
+#include "compatibility/spectral_compat.hpp"
+#include "compatibility/structure_compat.hpp"
 #include "compatibility/weight_compat.hpp"
 
 namespace Compat_dispatch {
@@ -66,7 +69,9 @@ std::vector<family> make_families() {
       {"Structure",
        {"MarkovChainAnalysis.analyzeChain", "MarkovChainAnalysis.analyzeStationaryDecomposition",
         "MarkovChainAnalysis.groupStationaryDistribution"},
-       not_built("structure analysis")},
+       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+         return Structure_compat::invoke(name, args);
+       }},
       {"Passage",
        {"MarkovChainAnalysis.analyzeCommuteTime", "MarkovChainAnalysis.analyzeExpectedVisitCounts",
         "MarkovChainAnalysis.analyzeExpectedVisits", "MarkovChainAnalysis.analyzeFirstPassageDistributions",
@@ -85,7 +90,9 @@ std::vector<family> make_families() {
       {"Spectral",
        {"MarkovChainSpectral.DEFAULT_MAX_SWEEPS", "MarkovChainSpectral.DEFAULT_TOLERANCES",
         "MarkovChainSpectral.decomposeSymmetricMatrix", "MarkovChainAnalysis.analyzeSpectralGap"},
-       not_built("spectral")},
+       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+         return Spectral_compat::invoke(name, args);
+       }},
       {"Format",
        {"MarkovChainAnalysis.compactNearbyRationalExpression", "MarkovChainAnalysis.compactPrimeFactorDenominator",
         "MarkovChainAnalysis.compactPrimePowerDenominator", "MarkovChainAnalysis.compactReciprocalPrimePower",
@@ -97,7 +104,9 @@ std::vector<family> make_families() {
       {"Archetypes",
        {"MarkovChainArchetypes.MAX_HYPERCUBE_STATES", "MarkovChainArchetypes.recognizeChainArchetypes",
         "MarkovChainAnalysis.buildStructuralProfile"},
-       not_built("archetype")},
+       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+         return Archetypes_compat::invoke(name, args);
+       }},
   };
 }
 

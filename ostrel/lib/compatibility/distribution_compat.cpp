@@ -5,6 +5,7 @@
 
 #include "analysis/evolution.hpp"
 #include "chain/distribution.hpp"
+#include "compatibility/analysis_compat.hpp"
 #include "compatibility/compat_error.hpp"
 #include "compatibility/compat_safe_integer.hpp"
 #include "compatibility/graph_compat.hpp"
@@ -132,7 +133,8 @@ t entries_value(const normalized& d) {
   return out;
 }
 
-Structural_context::t structural_context(const Validated_chain::t& chain, const t& /*options*/) {
+Structural_context::t structural_context(const Validated_chain::t& chain, const t& options) {
+  if (const t* profile = cv::object_field("structuralProfile", options)) return Analysis_compat::context(chain, *profile);
   return Structural_context::create(chain);
 }
 
