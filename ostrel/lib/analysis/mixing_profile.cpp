@@ -1,0 +1,87 @@
+// Mixing profile: the worst-case distances d(0), …, d(T) themselves.
+
+#include <algorithm>
+#include <string>
+
+#include "analysis/hypercube_quotient.hpp"
+#include "analysis/mixing.hpp"
+#include "analysis/sparse_transition.hpp"
+#include "analysis/structure.hpp"
+#include "chain/distribution.hpp"
+#include "foundation/invalid_argument.hpp"
+
+namespace Mixing {
+
+namespace {
+
+using vector = std::vector<Exact_rational::t>;
+using distances = Result::t<vector>;
+
+Exact_rational::t distance(const vector& row, const vector& pi) {
+  auto d = Distribution::total_variation(row, pi);
+  if (!d) throw Invalid_argument("Mixing.profile: " + d.error());
+  return d.value();
+}
+
+void send_step(const report_callback& report, int t) {
+  if (report) report(progress_value{false, t});
+}
+
+// Every unit row stepped over the sparse rows of P.
+distances generic(const Validated_chain::t& chain, const vector& pi, int horizon, const report_callback& report) {
+  const auto& p = Validated_chain::stochastic_matrix(chain).entries();
+  const auto sparse = Sparse_transition::of_matrix(p);
+  std::vector<vector> rows(p.size(), vector(p.size(), Exact_rational::zero()));
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i][i] = Exact_rational::one();
+  vector out;
+  for (int t = 0; t <= horizon; ++t) {
+    Exact_rational::t worst = Exact_rational::zero();
+    for (const auto& row : rows) worst = std::max(worst, distance(row, pi));
+    out.push_back(std::move(worst));
+    send_step(report, t);
+    if (t == horizon) break;
+    for (auto& row : rows) row = Sparse_transition::advance(sparse, row);
+  }
+  return out;
+}
+
+// The walk is vertex-transitive and uniform on the shells around its start.
+distances hypercube(const Structural_context::t& context, int horizon, const report_callback& report) {
+  const auto certificate = Structural_context::cached_hypercube_walk(context);
+  if (!certificate) return Result::error(std::string("no hypercube walk certificate"));
+  const int d = certificate->hypercube.dimension;
+  const auto kernel = Hypercube_quotient::shell_kernel(d, certificate->holding);
+  const auto sigma = Hypercube_quotient::shell_stationary(d);
+  vector row(sigma.size(), Exact_rational::zero());
+  row[0] = Exact_rational::one();
+  vector out;
+  for (int t = 0; t <= horizon; ++t) {
+    out.push_back(distance(row, sigma));
+    send_step(report, t);
+    if (t < horizon) row = Exact_matrix::advance(row, kernel);
+  }
+  return out;
+}
+
+}  // namespace
+
+analysis_outcome<vector> profile_dispatch_with_context(const Structural_context::t& context, int horizon,
+                                                       const report_callback& report, Query_planner::mode m) {
+  if (horizon < 0 || horizon > max_steps) throw Invalid_argument("Mixing.profile: horizon out of range");
+  const auto structure = Structure::analyze_dispatch_with_context(context).value;
+  if (!structure) return {Result::error(failure::Stationary_unavailable), std::nullopt, std::nullopt, std::nullopt};
+  if (!structure->unique_stationary) {
+    return {Result::error(failure::Multiple_closed_classes), std::nullopt, std::nullopt, std::nullopt};
+  }
+  const vector& pi = *structure->stationary;
+  const auto& chain = Structural_context::chain(context);
+  const auto plan = Query_planner::plan_mixing_profile(chain, horizon, static_cast<bool>(report), context);
+  auto run = Query_planner::run<distances>(m, plan, [&] { return generic(chain, pi, horizon, report); },
+                                           std::function<distances()>([&] { return hypercube(context, horizon, report); }));
+  auto lift = [](const distances& d) -> Result::t<vector, failure> { return d.value(); };
+  std::optional<Result::t<vector, failure>> reference;
+  if (run.reference) reference = lift(*run.reference);
+  return {lift(run.value), std::move(run.diag), pi, std::move(reference)};
+}
+
+}  // namespace Mixing
