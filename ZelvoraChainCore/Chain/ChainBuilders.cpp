@@ -255,7 +255,7 @@ ChainGraph path(std::string_view nText, std::string_view pText, std::string_view
 
 ChainGraph circulant(std::string_view nText, std::string_view jumpsText) {
   const std::int64_t count = integerParameter(nText, 3, 50, "Nodes must be an integer from 3 to 50.");
-  const std::string jumps = trimmingWhitespace(jumpsText);
+  const std::string jumps = trimmingWhitespaceAndNewlines(jumpsText);
   if (jumps.empty()) throw ChainBuilderError("RangeError", "Select at least one jump distance.");
   const std::int64_t half = count / 2;
   const std::string message = "Jump distances must be comma-separated integers from 1 to " + std::to_string(half) + ".";
@@ -485,7 +485,7 @@ bool flagParameter(std::string_view name, const ChainObject& members) {
 }
 
 std::string weightText(const std::string& text) {
-  const std::string trimmed = trimmingWhitespace(text);
+  const std::string trimmed = trimmingWhitespaceAndNewlines(text);
   // [+-]?\frac{digits}{digits} or \frac{[+-]?digits}{digits}
   std::string_view rest = trimmed;
   const bool outerSign = !rest.empty() && (rest[0] == '+' || rest[0] == '-');

@@ -9,7 +9,7 @@
 namespace GraphsBuilders {
 
 std::int64_t integerParameter(std::string_view text, std::int64_t minimum, std::int64_t maximum, const std::string& message) {
-  const std::string trimmed = trimmingWhitespace(text);
+  const std::string trimmed = trimmingWhitespaceAndNewlines(text);
   const bool digits = !trimmed.empty() && std::ranges::all_of(trimmed, [](char c) { return c >= '0' && c <= '9'; });
   const auto value = digits ? CLocaleNumber::parseDouble(trimmed) : std::nullopt;
   if (!value || *value < static_cast<double>(minimum) || *value > static_cast<double>(maximum))

@@ -67,6 +67,8 @@ TEST(ChainBuilders, WalkFamiliesGiveTheirExactEdges) {
       {"path", R"({"n":1,"p":"1/3","boundary":"stay"})", {"e1 n1>n1 1"}},
       {"path", R"({"n":3,"p":"1/4","boundary":"bounce"})", {"e1 n1>n2 1", "e2 n2>n1 3/4", "e3 n2>n3 1/4", "e4 n3>n2 1"}},
       {"path", R"({"n":3,"p":"1/4"})", {"e1 n1>n2 1", "e2 n2>n1 3/4", "e3 n2>n3 1/4", "e4 n3>n2 1"}},
+      {"path", R"({"n":3,"p":"1/4","boundary":"stay"})",
+       {"e1 n1>n2 1/4", "e2 n1>n1 3/4", "e3 n2>n1 3/4", "e4 n2>n3 1/4", "e5 n3>n2 3/4", "e6 n3>n3 1/4"}},
       {"path", R"({"n":3,"p":0.25,"boundary":"stay"})",
        {"e1 n1>n2 1/4", "e2 n1>n1 3/4", "e3 n2>n1 3/4", "e4 n2>n3 1/4", "e5 n3>n2 3/4", "e6 n3>n3 1/4"}},
       {"path", R"({"n":" 2 ","p":"\\frac{2}{4}"})", {"e1 n1>n2 1", "e2 n2>n1 1"}},
@@ -205,6 +207,13 @@ TEST(ChainBuilders, ParameterReading) {
   for (const std::string n : {"5", "\"5\"", "\" 5 \"", "[5]"})
     EXPECT_EQ(built("star", R"({"leaves":)" + n + "}").graph, built("star", R"({"leaves":5})").graph) << n;
   EXPECT_EQ(GraphsBuilders::integerParameter(" 12\n", 1, 50, "m"), 12);
+  // Typed parameters are trimmed of the platform's white space and newlines: U+0085 and U+3000 go,
+  // U+FEFF stays (and fails).
+  EXPECT_EQ(GraphsBuilders::integerParameter("\xC2\x85" "12\xE3\x80\x80", 1, 50, "m"), 12);
+  EXPECT_THROW(GraphsBuilders::integerParameter("\xEF\xBB\xBF" "12", 1, 50, "m"), ChainBuilderError);
+  EXPECT_EQ(ChainBuilders::weightText("\xC2\x85\\frac{2}{4}"), "1/2");
+  EXPECT_EQ(edgeList(built("circulant", "{\"n\":4,\"jumps\":\"\xC2\x85" "2\xC2\x85\"}").graph),
+            (Strings{"e1a n1>n3 -", "e1b n3>n1 -", "e2a n2>n4 -", "e2b n4>n2 -"}));
   EXPECT_EQ(GraphsBuilders::integerParameter("050", 1, 50, "m"), 50);
   for (const std::string bad : {"12.0", "+12", "1e1", "", "51", "\xD9\xA1"})
     EXPECT_THROW(GraphsBuilders::integerParameter(bad, 1, 50, "m"), ChainBuilderError) << bad;
