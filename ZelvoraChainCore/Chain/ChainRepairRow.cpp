@@ -115,9 +115,6 @@ ChainValue ChainRepairRow::jsonValue() const {
 ChainRepairRow ChainRepairRow::fromJSON(const ChainValue& json) {
   const ChainObject* object = json.objectValue();
   if (object == nullptr) throw ChainJSONDecodingError("A repair row is not an object.");
-  for (const ChainObject::Member& member : object->members())
-    if (member.key != "latex" && member.key != "canAddSelfLoop")
-      throw ChainJSONDecodingError("Unknown repair row member \"" + member.key + "\".");
   const ChainValue* latex = object->find("latex");
   const ChainValue* canAddSelfLoop = object->find("canAddSelfLoop");
   if (latex == nullptr || latex->stringValue() == nullptr || canAddSelfLoop == nullptr || !canAddSelfLoop->boolValue())

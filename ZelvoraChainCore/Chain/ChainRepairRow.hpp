@@ -31,7 +31,8 @@ struct ChainRepairRow {
 
   // {"latex", "canAddSelfLoop"}.
   ChainValue jsonValue() const;
-  // Reads exactly those two members; throws ChainJSONDecodingError for anything else.
+  // Reads those two members (others are not read); throws ChainJSONDecodingError when one is
+  // missing or of another kind.
   static ChainRepairRow fromJSON(const ChainValue& json);
 
   friend bool operator==(const ChainRepairRow&, const ChainRepairRow&) = default;

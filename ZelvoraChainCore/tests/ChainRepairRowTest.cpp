@@ -117,8 +117,9 @@ TEST(ChainRepairRow, JSONForm) {
   const ChainRepairRow row{R"(\begin{bmatrix}1\end{bmatrix})", true};
   EXPECT_EQ(row.jsonValue().jsonText(false), R"({"canAddSelfLoop":true,"latex":"\\begin{bmatrix}1\\end{bmatrix}"})");
   EXPECT_EQ(ChainRepairRow::fromJSON(row.jsonValue()), row);
-  EXPECT_THROW(ChainRepairRow::fromJSON(ChainValue::parse(R"({"latex":"","canAddSelfLoop":true,"extra":1})")),
-               ChainJSONDecodingError);
+  EXPECT_EQ(ChainRepairRow::fromJSON(ChainValue::parse(R"({"latex":"","canAddSelfLoop":true,"extra":1})")),
+            (ChainRepairRow{"", true}));
+  EXPECT_THROW(ChainRepairRow::fromJSON(ChainValue::parse(R"({"latex":"","canAddSelfLoop":1})")), ChainJSONDecodingError);
   EXPECT_THROW(ChainRepairRow::fromJSON(ChainValue::parse(R"({"latex":""})")), ChainJSONDecodingError);
 }
 
