@@ -31,6 +31,12 @@ Graph::t make(int vertex_count, const edge_list& edges, bool directed) {
   return make(names, edges, directed);
 }
 
+Planarity::embedding embed(const Graph::t& graph) {
+  auto run = Planarity::run(graph);
+  if (!run.result.embedding) throw std::logic_error("test graph is not planar");
+  return *run.result.embedding;
+}
+
 edge_list complete(int n) {
   edge_list out;
   for (int a = 0; a < n; ++a)

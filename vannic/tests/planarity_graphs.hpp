@@ -11,6 +11,7 @@
 
 #include "graph.hpp"
 #include "json.hpp"
+#include "planarity/planarity.hpp"
 
 namespace Vannic::Planarity_graphs {
 
@@ -22,6 +23,9 @@ Graph::t make(const std::vector<std::string>& names, const edge_list& edges, boo
 Graph::t graph_of(std::string_view text);
 // Vertices "v0", "v1", ... (names padded so that the vertex order is the index order).
 Graph::t make(int vertex_count, const edge_list& edges, bool directed = false);
+
+// The embedding the planarity run finds for a planar graph (std::logic_error for another graph).
+Planarity::embedding embed(const Graph::t& graph);
 
 edge_list complete(int n);
 edge_list complete_bipartite(int a, int b);  // vertices 0..a-1 and a..a+b-1

@@ -13,13 +13,8 @@ namespace {
 
 using namespace Untangle_rearrange;
 using Planarity_graphs::edge_list;
+using Planarity_graphs::embed;
 using Planarity_graphs::make;
-
-Planarity::embedding embed(const Graph::t& g) {
-  auto run = Planarity::run(g);
-  if (!run.result.embedding) throw std::logic_error("test graph is not planar");
-  return *run.result.embedding;
-}
 
 std::string text(const face& f) {
   std::string out = f.componentVertexId + ":";

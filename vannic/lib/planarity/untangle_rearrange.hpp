@@ -120,4 +120,64 @@ std::pair<Label, dart_list> start_at(const std::pair<Label, dart_list>& labelled
   return {labelled.first, std::move(*rotated)};
 }
 
+// The straight-line layout.
+
+struct grid_position {
+  std::string vertexId;
+  int x = 0;
+  int y = 0;
+  bool operator==(const grid_position&) const = default;
+};
+
+struct grid_bounds {
+  int minX = 0;
+  int minY = 0;
+  int maxX = 0;
+  int maxY = 0;
+  bool operator==(const grid_bounds&) const = default;
+};
+
+struct component_layout {
+  std::string componentVertexId;
+  std::vector<grid_position> positions;  // in the graph's vertex order
+  grid_bounds bounds;
+  face outerFace;  // as the caller gave it
+};
+
+// Per-vertex state of the canonical order and of the shift method; one workspace serves every
+// component of a call, their vertex sets being disjoint.
+struct workspace {
+  std::vector<char> present;     // still in the graph being peeled
+  std::vector<char> on_contour;  // on the current outer contour
+  std::vector<int> contour_next;
+  std::vector<int> contour_prev;
+  std::vector<int> chords;  // chords of the contour at the vertex
+  std::vector<int> offset;  // x relative to the parent in the offset tree
+  std::vector<int> x;       // absolute, filled at the end
+  std::vector<int> y;
+  std::vector<int> left;   // first vertex covered by this one
+  std::vector<int> right;  // next vertex along the contour
+};
+
+workspace make_workspace(int n);
+
+// v1 and v2 the base edge, then from the canonical third vertex to the last one each vertex with
+// its contour neighbours, left to right, at the moment it is added.
+struct canonical {
+  int v1 = -1;
+  int v2 = -1;
+  std::vector<std::pair<int, std::vector<int>>> order;
+};
+
+// On a triangulated map, from the outer triangle on the face of `outer`.
+canonical canonical_order(const planar_map& map, workspace& ws, const std::vector<int>& members, int outer);
+
+// Grid positions of a triangulated component of three vertices or more, in members order.
+std::vector<grid_position> coordinates(const planar_map& map, workspace& ws, const std::vector<int>& members, int outer);
+
+// One layout per component in component order, each with the outer face chosen for it, and a
+// copy of the embedding.
+std::pair<std::vector<component_layout>, embedding> generate(const Graph::t& graph, const embedding& rotation,
+                                                             const std::vector<face>& outer_faces);
+
 }  // namespace Vannic::Untangle_rearrange
