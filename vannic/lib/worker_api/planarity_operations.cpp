@@ -2,8 +2,10 @@
 #include "drawing/drawing.hpp"
 #include "planarity/drawing_validity.hpp"
 #include "planarity/planarity.hpp"
+#include "planarity/untangle.hpp"
 #include "worker_api/operation_table.hpp"
 #include "worker_api/planarity_check.hpp"
+#include "worker_api/untangle_documents.hpp"
 #include "worker_api/worker_api.hpp"
 
 namespace Vannic::Operation_table {
@@ -32,12 +34,49 @@ Json::Value planarity_check(const Request& request) {
       .take();
 }
 
+// {"embedding", "components": [{"componentVertexId", "faces"}]}: every face of every component, for
+// a client to choose outer faces from.
+Json::Value planarity_untangle_faces(const Request& request) {
+  const Graph::t& graph = request.the_graph();
+  auto& allocator = request.allocator;
+  const auto embedding = Worker_api::require_planar_embedding(graph);
+  const auto components = Untangle::faces(graph, embedding);
+  const auto component = [&](const std::vector<Untangle::face>& faces) {
+    return Json::Object(allocator)
+        .add("componentVertexId", faces.front().componentVertexId)
+        .add("faces", Json::array_of(faces, allocator, [&](const Untangle::face& f) { return Worker_api::face_json(f, allocator); }))
+        .take();
+  };
+  return Json::Object(allocator)
+      .add("embedding", Planarity::embedding_to_json(graph, embedding, allocator))
+      .add("components", Json::array_of(components, allocator, component))
+      .take();
+}
+
+// An untangled drawing comes back as sent; otherwise the grid layouts around the "outerFaces",
+// which are read only then.
+Json::Value planarity_untangle(const Request& request) {
+  const Graph::t& graph = request.the_graph();
+  auto& allocator = request.allocator;
+  const auto embedding = Worker_api::require_planar_embedding(graph);
+  const Json::Value* sent = Worker_api::member(request.document, "drawing");
+  std::optional<Drawing::t> drawing;
+  if (sent) drawing = Drawing::of_json(*sent);
+  const auto result =
+      Untangle::resolve(graph, embedding, std::move(drawing), [&] { return Worker_api::outer_faces(request.document); });
+  if (std::holds_alternative<Untangle::Unchanged>(result))
+    return Json::Object(allocator).add("unchanged", true).add("drawing", Json::copy(*sent, allocator)).take();
+  return Worker_api::untangle_json(graph, std::get<Untangle::Rearranged>(result), allocator);
+}
+
 Json::Value planarity_boyer_myrvold(const Request& request) {
   return Planarity::to_json(Planarity::run(request.the_graph()), request.allocator);
 }
 
 constexpr Entry entries[] = {
     {"planarity.check", true, planarity_check},
+    {"planarity.untangle-faces", true, planarity_untangle_faces},
+    {"planarity.untangle", true, planarity_untangle},
     {"planarity.boyer-myrvold", true, planarity_boyer_myrvold},
 };
 
