@@ -2,12 +2,17 @@
 // channel routing, fixed-vertex routing and its refinement.
 #include <gtest/gtest.h>
 
-#include <random>
+#include <cmath>
+#include <numbers>
 
 #include "drawing/drawing_geometry.hpp"
+#include "drawing/drawing_lookup.hpp"
 #include "errors.hpp"
+#include "planarity/channel_routing.hpp"
 #include "planarity/drawing_validity.hpp"
+#include "planarity/route_refinement.hpp"
 #include "planarity/single_edge_repair.hpp"
+#include "planarity/sweep_routing.hpp"
 #include "planarity_graphs.hpp"
 
 namespace Vannic {
@@ -86,6 +91,142 @@ TEST(SingleEdgeRepair, RetainedGraphDropsOneEdge) {
   EXPECT_EQ(rest.vertex_count(), 4);
   EXPECT_EQ(rest.edge_id(2), "e3");
   EXPECT_EQ(rest.vertex_id(rest.edge(2).from), "d");
+}
+
+TEST(SweepRouting, KeepsWhatItCanAndBendsTheRestIntoArcs) {
+  const auto graph = four_cycle();
+  const auto drawing = straight(graph, bow_tie);
+  const auto routed = Sweep_routing::try_route(graph, drawing);
+  ASSERT_TRUE(routed);
+  EXPECT_TRUE(Drawing_validity::is_untangled(graph, *routed));
+  EXPECT_EQ(routed->positions, drawing.positions);
+  const auto moved = changed(drawing, *routed);
+  ASSERT_EQ(moved.size(), 1u) << "three edges keep their lines";
+  EXPECT_TRUE(single_arc(Drawing_lookup::curve(*routed, moved[0])));
+
+  // Refinement keeps the routed drawing untangled and never touches an unchanged edge.
+  const auto refined = Sweep_routing::refine(graph, drawing, *routed);
+  EXPECT_TRUE(Drawing_validity::is_untangled(graph, refined));
+  EXPECT_EQ(changed(drawing, refined), moved);
+}
+
+TEST(SweepRouting, LeavesEmptyUntangledAndLargeGraphsAlone) {
+  const auto no_edges = make({"a", "b"}, {});
+  const auto blank = straight(no_edges, {{0, 0}, {1, 0}});
+  EXPECT_EQ(Sweep_routing::try_route(no_edges, blank), blank);
+  const auto graph = four_cycle();
+  const auto square = straight(graph, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  EXPECT_EQ(Sweep_routing::try_route(graph, square), square);
+
+  // 33 edges: a path on 34 vertices folded so that its first and last edges cross.
+  Planarity_graphs::edge_list edges;
+  std::vector<point> at;
+  for (int v = 0; v < 34; ++v) at.push_back({static_cast<double>(v), static_cast<double>(v % 2)});
+  for (int v = 0; v < 33; ++v) edges.emplace_back(v, v + 1);
+  at[0] = {40, -1};
+  at[1] = {40, 5};
+  at[32] = {35, 2};
+  at[33] = {45, 2};
+  const auto long_path = make(34, edges);
+  const auto tangled = straight(long_path, at);
+  ASSERT_FALSE(Drawing_validity::is_untangled(long_path, tangled));
+  EXPECT_FALSE(Sweep_routing::try_route(long_path, tangled));
+  auto routed = tangled;
+  routed.edges[0].second = geometry{Path{{line(at[0], {50, 2}), line({50, 2}, at[1])}}};
+  EXPECT_EQ(Sweep_routing::refine(long_path, tangled, routed), routed);
+}
+
+TEST(SweepRouting, AlternativesAreSpacedArcsThroughBothEnds) {
+  const auto graph = make({"a", "b", "c"}, {{0, 1}, {1, 2}});
+  const auto drawing = straight(graph, {{0, 0}, {10, 0}, {5, 3}});
+  const auto ctx = Sweep_routing::make_context(graph, drawing);
+  const auto arcs = Sweep_routing::alternatives(false, ctx, graph.edge(0));
+  ASSERT_GT(arcs.size(), 10u);
+  double last = -1e300;
+  for (const auto& g : arcs) {
+    ASSERT_TRUE(single_arc(g));
+    EXPECT_LT(Drawing_geometry::distance(Drawing_geometry::start_point(g), {0, 0}), 1e-9);
+    EXPECT_LT(Drawing_geometry::distance(Drawing_geometry::end_point(g), {10, 0}), 1e-9);
+    // The bulge: the apex's offset along the chord's left normal (0, 1).
+    const Arc arc = std::get<Arc>(Drawing_geometry::segments(g)[0].shape);
+    const double bulge = Drawing_geometry::arc_point(arc.center, arc.radius, arc.startAngle + arc.sweepAngle / 2).y;
+    EXPECT_GT(std::fabs(bulge), 0.04 * 10 * (1 - 1e-12));
+    EXPECT_LE(std::fabs(bulge), 3 * ctx.scale * (1 + 1e-12));
+    EXPECT_GE(bulge - last, 0.015 * ctx.scale * (1 - 1e-9));
+    last = bulge;
+  }
+  const geometry up = arcs.back(), down = arcs.front();
+  EXPECT_TRUE(Sweep_routing::same_side({0, 0}, {10, 0}, up, up));
+  EXPECT_FALSE(Sweep_routing::same_side({0, 0}, {10, 0}, up, down));
+  EXPECT_TRUE(Sweep_routing::same_side({0, 0}, {10, 0}, up, line({0, 0}, {10, 0})));
+  // The upper arcs pass c's glyph; the edge b–c ends 0 from c, so c has no glyph radius and
+  // only c's centre is an obstacle.
+  EXPECT_TRUE(Sweep_routing::vertex_clear(true, ctx, graph.edge(0), down));
+  EXPECT_FALSE(Sweep_routing::vertex_clear(true, ctx, graph.edge(0), line({0, 0}, {5, 3})));
+}
+
+TEST(ChannelRouting, ReroutesTheFewestEdges) {
+  // Two crossing edges: one of them is rerouted around the other.
+  const auto cross = make({"a", "b", "c", "d"}, {{0, 1}, {2, 3}});
+  const auto x = straight(cross, {{0, 0}, {10, 10}, {0, 10}, {10, 0}});
+  const auto routed = Channel_routing::route_with(false, cross, x);
+  ASSERT_TRUE(routed);
+  EXPECT_TRUE(Drawing_validity::is_untangled(cross, *routed));
+  EXPECT_EQ(changed(x, *routed).size(), 1u);
+
+  // An edge through another vertex's clearance is rerouted even though nothing crosses it.
+  const auto through = make({"a", "b", "c"}, {{0, 1}, {2, 0}});
+  const auto grazing = straight(through, {{0, 0}, {10, 0}, {5, 0.5}});
+  const auto around = Channel_routing::try_route(through, grazing);
+  ASSERT_TRUE(around);
+  EXPECT_EQ(changed(grazing, *around), std::vector<std::string>{"e0"});
+  EXPECT_TRUE(Drawing_validity::is_untangled(through, *around));
+}
+
+TEST(ChannelRouting, GivesNothingOutsideItsScope) {
+  Planarity_graphs::edge_list seventeen;
+  std::vector<point> star{{0, 0}};
+  for (int v = 1; v <= 17; ++v) {
+    seventeen.emplace_back(0, v);
+    star.push_back({std::cos(v * 0.3), std::sin(v * 0.3)});
+  }
+  const auto big = make(18, seventeen);
+  const auto one = make({"a"}, {});
+  const auto cross = make({"a", "b", "c", "d"}, {{0, 1}, {2, 3}});
+  auto curved = straight(cross, {{0, 0}, {10, 10}, {0, 10}, {10, 0}});
+  curved.edges[1].second = geometry{Arc{{5, 5}, std::hypot(5, 5), 0.75 * std::numbers::pi, -std::numbers::pi}};
+  struct Case {
+    const char* name;
+    const Graph::t& graph;
+    Drawing::t drawing;
+  };
+  const Case cases[] = {
+      {"17 edges", big, straight(big, star)},
+      {"one vertex", one, straight(one, {{0, 0}})},
+      {"an edge drawn as an arc", cross, curved},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(Channel_routing::try_route(c.graph, c.drawing)) << c.name;
+}
+
+TEST(RouteRefinement, RestoresClearLinesAndShortensDetours) {
+  const auto graph = four_cycle();
+  const auto input = straight(graph, bow_tie);
+  auto routed = input;
+  // a–b leaves a, goes out below the drawing and round c to reach b; b–c takes a needless detour.
+  routed.edges[0].second = geometry{Path{{line({0, 0}, {5, -3}), line({5, -3}, {12, -3}), line({12, -3}, {14, 0}),
+                                          line({14, 0}, {14, 5}), line({14, 5}, {10, 10})}}};
+  routed.edges[1].second = geometry{Path{{line({10, 10}, {12, 5}), line({12, 5}, {10, 0})}}};
+  ASSERT_TRUE(Drawing_validity::is_untangled(graph, routed));
+  const auto refined = Route_refinement::refine(graph, input, routed);
+  EXPECT_TRUE(Drawing_validity::is_untangled(graph, refined));
+  EXPECT_EQ(refined.positions, input.positions);
+  EXPECT_EQ(refined.edges[1], input.edges[1]) << "b–c gets its line back";
+  EXPECT_EQ(refined.edges[2], input.edges[2]);
+  EXPECT_LT(Drawing_geometry::length(1e-9, refined.edges[0].second), Drawing_geometry::length(1e-9, routed.edges[0].second));
+
+  EXPECT_EQ(Route_refinement::points(routed.edges[1].second), (std::vector<point>{{10, 10}, {12, 5}, {10, 0}}));
+  EXPECT_EQ(Route_refinement::lines({{0, 0}, {1, 0}, {1, 1}}), (std::vector<geometry>{line({0, 0}, {1, 0}), line({1, 0}, {1, 1})}));
+  EXPECT_TRUE(Route_refinement::lines({{0, 0}}).empty());
 }
 
 }  // namespace

@@ -32,17 +32,22 @@ box unite(const box& a, const box& b) {
 
 point offset(const point& c, double s, const point& u) { return {c.x + s * u.x, c.y + s * u.y}; }
 
+// The length of a cubic on plain values: no shape is built while the halves are measured.
+double measure_cubic(double tolerance, const Cubic& c) {
+  const double chord = distance(c.start, c.end);
+  double polygon = distance(c.start, c.c1);
+  polygon += distance(c.c1, c.c2);
+  polygon += distance(c.c2, c.end);
+  if (polygon - chord <= 2 * tolerance) return (polygon + chord) / 2;
+  const point ab = mid(c.start, c.c1), bc = mid(c.c1, c.c2), cd = mid(c.c2, c.end);
+  const point abc = mid(ab, bc), bcd = mid(bc, cd);
+  const point m = mid(abc, bcd);
+  return measure_cubic(tolerance / 2, Cubic{c.start, ab, abc, m}) + measure_cubic(tolerance / 2, Cubic{m, bcd, cd, c.end});
+}
+
 double measure(double tolerance, const geometry& g) {
   if (const auto* line = std::get_if<Line>(&g.shape)) return distance(line->start, line->end);
-  if (const auto* cubic = std::get_if<Cubic>(&g.shape)) {
-    const double chord = distance(cubic->start, cubic->end);
-    double polygon = distance(cubic->start, cubic->c1);
-    polygon += distance(cubic->c1, cubic->c2);
-    polygon += distance(cubic->c2, cubic->end);
-    if (polygon - chord <= 2 * tolerance) return (polygon + chord) / 2;
-    auto [first, second] = split(g);
-    return measure(tolerance / 2, first) + measure(tolerance / 2, second);
-  }
+  if (const auto* cubic = std::get_if<Cubic>(&g.shape)) return measure_cubic(tolerance, *cubic);
   if (const auto* arc = std::get_if<Arc>(&g.shape)) return arc->radius * std::fabs(arc->sweepAngle);
   const auto& path = std::get<Path>(g.shape);
   const double each = tolerance / std::max<double>(1, static_cast<double>(path.segments.size()));
@@ -50,6 +55,19 @@ double measure(double tolerance, const geometry& g) {
   for (const auto& segment : path.segments) total += measure(each, segment);
   return total;
 }
+
+// The box of a few points, widened in the order given (as points_box does) without a list.
+struct box_builder {
+  box b;
+  explicit box_builder(const point& p) : b{p.x, p.x, p.y, p.y} {}
+  box_builder& operator<<(const point& p) {
+    b.min_x = std::min(b.min_x, p.x);
+    b.max_x = std::max(b.max_x, p.x);
+    b.min_y = std::min(b.min_y, p.y);
+    b.max_y = std::max(b.max_y, p.y);
+    return *this;
+  }
+};
 
 // The boxes travel with the shapes: a split recomputes only the box of the halves.
 bool subdivide(double tol, int depth, const std::vector<point>& allowed_points, const geometry& a, const box& A,
@@ -170,13 +188,15 @@ box points_box(const std::vector<point>& points) {
 }
 
 box bounds(const geometry& g) {
-  if (const auto* line = std::get_if<Line>(&g.shape)) return points_box({line->start, line->end});
-  if (const auto* cubic = std::get_if<Cubic>(&g.shape)) return points_box({cubic->start, cubic->c1, cubic->c2, cubic->end});
+  if (const auto* line = std::get_if<Line>(&g.shape)) return (box_builder(line->start) << line->start << line->end).b;
+  if (const auto* c = std::get_if<Cubic>(&g.shape)) return (box_builder(c->start) << c->start << c->c1 << c->c2 << c->end).b;
   if (const auto* arc = std::get_if<Arc>(&g.shape)) {
-    std::vector<point> points{start_point(g), end_point(g)};
+    const point first = start_point(g);
+    box_builder out(first);
+    out << first << end_point(g);
     for (double theta : {0.0, tau / 4, tau / 2, (3 * tau) / 4})
-      if (on_arc(arc->startAngle, arc->sweepAngle, theta)) points.push_back(arc_point(arc->center, arc->radius, theta));
-    return points_box(points);
+      if (on_arc(arc->startAngle, arc->sweepAngle, theta)) out << arc_point(arc->center, arc->radius, theta);
+    return out.b;
   }
   const auto& path = non_empty(std::get<Path>(g.shape));
   box b = bounds(path.segments[0]);
