@@ -3,6 +3,9 @@
 #include "connectivity/tarjan.hpp"
 #include "errors.hpp"
 #include "kahn.hpp"
+#include "mfmc/dinic.hpp"
+#include "mfmc/edmonds_karp.hpp"
+#include "mfmc/ford_fulkerson.hpp"
 #include "search/hierholzer.hpp"
 #include "spanning_tree/kruskal.hpp"
 #include "spanning_tree/prim.hpp"
@@ -36,12 +39,36 @@ Json::Value mst_prim(const Request& request) {
   return Prim::to_json(Prim::run(request.the_graph(), start), request.allocator);
 }
 
+Json::Value flow_edmonds_karp(const Request& request) {
+  auto sink = Arguments::string(request.document, "sinkId");
+  auto source = Arguments::string(request.document, "sourceId");
+  return Edmonds_karp::to_json(Edmonds_karp::run(request.the_graph(), source, sink), request.allocator);
+}
+
+Json::Value flow_ford_fulkerson(const Request& request) {
+  const auto strategy_text = Arguments::string(request.document, "pathStrategy");
+  if (strategy_text != "bfs" && strategy_text != "dfs") throw Invalid_argument("Ford-Fulkerson pathStrategy must be bfs or dfs");
+  const auto strategy = strategy_text == "bfs" ? Flow_core::Strategy::bfs : Flow_core::Strategy::dfs;
+  auto sink = Arguments::string(request.document, "sinkId");
+  auto source = Arguments::string(request.document, "sourceId");
+  return Ford_fulkerson::to_json(Ford_fulkerson::run(request.the_graph(), source, sink, strategy), request.allocator);
+}
+
+Json::Value flow_dinic(const Request& request) {
+  auto sink = Arguments::string(request.document, "sinkId");
+  auto source = Arguments::string(request.document, "sourceId");
+  return Dinic::to_json(Dinic::run(request.the_graph(), source, sink), request.allocator);
+}
+
 constexpr Entry entries[] = {
     {"mst.prim", true, mst_prim},
     {"mst.kruskal", true, graph_only<Kruskal::run, Kruskal::to_json>},
+    {"flow.edmonds-karp", true, flow_edmonds_karp},
     {"traversal.hierholzer", true, traversal_hierholzer},
+    {"flow.dinic", true, flow_dinic},
     {"ordering.kahn", true, graph_only<Kahn::run, Kahn::to_json>},
     {"connectivity.tarjan", true, graph_only<Tarjan::run, Tarjan::to_json>},
+    {"flow.ford-fulkerson", true, flow_ford_fulkerson},
     {"connectivity.bridges-articulation", true, graph_only<Bridges_articulation::run, Bridges_articulation::to_json>},
 };
 

@@ -1,0 +1,279 @@
+#include "mfmc/flow_core.hpp"
+
+#include <algorithm>
+#include <deque>
+
+#include "errors.hpp"
+#include "overloaded.hpp"
+#include "path.hpp"
+
+namespace Vannic::Flow_core {
+
+namespace {
+
+using Residual_network::Arc;
+
+struct Search_outcome {
+  std::optional<std::vector<const Arc*>> path;
+  std::vector<bool> reached;
+};
+
+Search_outcome search(const Residual_network::t& network, int source, int sink, Strategy strategy, int search_index,
+                      std::vector<Event_t>& trace) {
+  const Graph::t& graph = network.graph();
+  const auto n = static_cast<std::size_t>(graph.vertex_count());
+  Search_outcome outcome{std::nullopt, std::vector<bool>(n, false)};
+  std::vector<const Arc*> parent(n, nullptr);
+  auto reached = [&](int v) { return outcome.reached[static_cast<std::size_t>(v)]; };
+  auto step = [&](const char* kind, int v) { trace.push_back(Event::Vertex_step{search_index, kind, v}); };
+  auto discover = [&](int v, const Arc* arc) {
+    outcome.reached[static_cast<std::size_t>(v)] = true;
+    parent[static_cast<std::size_t>(v)] = arc;
+    trace.push_back(Event::Discover{search_index, v, arc ? std::optional(arc_value(network, *arc)) : std::nullopt});
+  };
+  // Examines the arc; true when it leads somewhere new with capacity left.
+  auto examine = [&](const Arc* arc) {
+    Arc_value value = arc_value(network, *arc);
+    const bool eligible = !reached(arc->to) && value.residual_capacity > 0;
+    trace.push_back(Event::Examine_arc{search_index, std::move(value)});
+    return eligible;
+  };
+
+  trace.push_back(Event::Search_start{search_index, strategy});
+  discover(source, nullptr);
+  if (strategy == Strategy::bfs) {
+    std::deque<int> queue{source};
+    step("enqueue", source);
+    while (!queue.empty() && !reached(sink)) {
+      const int u = queue.front();
+      queue.pop_front();
+      step("dequeue", u);
+      for (const Arc* arc : network.outgoing(u)) {
+        if (reached(sink)) break;
+        if (!examine(arc)) continue;
+        discover(arc->to, arc);
+        queue.push_back(arc->to);
+        step("enqueue", arc->to);
+      }
+      if (!reached(sink)) step("finish-vertex", u);
+    }
+  } else {
+    struct Frame {
+      int vertex;
+      std::size_t next;
+    };
+    std::vector<Frame> stack{{source, 0}};
+    step("push", source);
+    while (!stack.empty() && !reached(sink)) {
+      Frame& top = stack.back();
+      const int v = top.vertex;
+      const auto& arcs = network.outgoing(v);
+      if (top.next == arcs.size()) {
+        step("finish-vertex", v);
+        stack.pop_back();
+        step("pop", v);
+        continue;
+      }
+      const Arc* arc = arcs[top.next++];
+      if (!examine(arc)) continue;
+      discover(arc->to, arc);
+      stack.push_back({arc->to, 0});
+      step("push", arc->to);
+    }
+  }
+  trace.push_back(Event::Search_stop{search_index, reached(sink)});
+
+  if (reached(sink)) {
+    std::vector<const Arc*> path;
+    for (int v = sink; v != source;) {
+      const Arc* arc = parent[static_cast<std::size_t>(v)];
+      if (arc == nullptr) throw Failure("flow search parent invariant");
+      path.push_back(arc);
+      v = arc->from;
+    }
+    std::reverse(path.begin(), path.end());
+    outcome.path = std::move(path);
+  }
+  return outcome;
+}
+
+std::string unknown_role(const char* role, const std::string& id) { return "unknown flow " + std::string(role) + " vertex: " + id; }
+
+}  // namespace
+
+Arc_value arc_value(const Residual_network::t& network, const Residual_network::Arc& arc) {
+  return {arc.edge, arc.direction, arc.from, arc.to, network.capacity(arc)};
+}
+
+std::pair<int, int> resolve(const Graph::t& graph, const std::string& source_id, const std::string& sink_id,
+                            std::string (*unknown)(const char* role, const std::string& id)) {
+  auto find = [&](const std::string& id, const char* role) {
+    auto v = graph.vertex_index(id);
+    if (!v) throw Invalid_argument(unknown(role, id));
+    return *v;
+  };
+  const int source = find(source_id, "source");
+  const int sink = find(sink_id, "sink");
+  if (source == sink) throw Invalid_argument("flow source and sink must be distinct");
+  return {source, sink};
+}
+
+Augmentation augment(Residual_network::t& network, const std::vector<const Residual_network::Arc*>& path) {
+  Augmentation augmentation;
+  for (const Arc* arc : path) augmentation.path.push_back(arc_value(network, *arc));
+  augmentation.amount = augmentation.path.front().residual_capacity;
+  for (const Arc_value& value : augmentation.path) augmentation.amount = std::min(augmentation.amount, value.residual_capacity);
+  augmentation.updates = network.augment(path, augmentation.amount);
+  return augmentation;
+}
+
+Result compute(const Graph::t& graph, const std::string& source_id, const std::string& sink_id, Strategy strategy,
+               std::vector<Event_t>& trace, int dfs_limit) {
+  Residual_network::t network(graph);
+  const auto [source, sink] = resolve(graph, source_id, sink_id, unknown_role);
+  Exact::t value = 0;
+  for (int search_index = 0;; ++search_index) {
+    Search_outcome outcome = search(network, source, sink, strategy, search_index, trace);
+    if (!outcome.path) {
+      Result result = finish(network, source_id, sink_id, value, outcome.reached);
+      trace.push_back(Event::Stop{});
+      return result;
+    }
+    if (strategy == Strategy::dfs && search_index == dfs_limit) {
+      throw Invalid_argument("Ford-Fulkerson supports at most " + std::to_string(dfs_limit) + " depth-first augmenting paths");
+    }
+    Augmentation augmentation = augment(network, *outcome.path);
+    value += augmentation.amount;
+    trace.push_back(Event::Augment{std::move(augmentation)});
+  }
+}
+
+Result finish(const Residual_network::t& network, const std::string& source_id, const std::string& sink_id, const Exact::t& value,
+              const std::vector<bool>& reached) {
+  const Graph::t& graph = network.graph();
+  Result result{source_id, sink_id, value, {}, {}};
+  for (int v : graph.vertex_order()) (reached[static_cast<std::size_t>(v)] ? result.min_cut.source_side : result.min_cut.sink_side).push_back(v);
+  result.min_cut.capacity = 0;
+  for (int e = 0; e < graph.edge_count(); ++e) {
+    const Graph::Edge& edge = graph.edge(e);
+    result.edge_flows.push_back({e, edge.weight, network.flow(e)});
+    if (reached[static_cast<std::size_t>(edge.from)] && !reached[static_cast<std::size_t>(edge.to)]) {
+      result.min_cut.edges.push_back(e);
+      result.min_cut.capacity += edge.weight;
+    }
+  }
+  if (result.value != result.min_cut.capacity) throw Failure("max-flow/min-cut invariant violated");
+  return result;
+}
+
+Json::Value path_arc_json(const Graph::t& graph, const Arc_value& arc, Json::Allocator& allocator) {
+  return Json::Object(allocator)
+      .add("edgeId", graph.edge_id(arc.edge))
+      .add("direction", arc.direction == Residual_network::Direction::forward ? "forward" : "reverse")
+      .add("fromId", graph.vertex_id(arc.from))
+      .add("toId", graph.vertex_id(arc.to))
+      .add("residualCapacity", Exact::to_string(arc.residual_capacity))
+      .take();
+}
+
+Json::Value update_json(const Graph::t& graph, const Residual_network::Update& update, Json::Allocator& allocator) {
+  return Json::Object(allocator)
+      .add("edgeId", graph.edge_id(update.edge))
+      .add("previousFlow", Exact::to_string(update.previous_flow))
+      .add("flow", Exact::to_string(update.flow))
+      .take();
+}
+
+Json::Value result_json(const Graph::t& graph, const Result& result, Json::Allocator& allocator) {
+  auto edge_flow_json = [&](const Edge_flow& f) {
+    return Json::Object(allocator)
+        .add("edgeId", graph.edge_id(f.edge))
+        .add("capacity", Exact::to_string(f.capacity))
+        .add("flow", Exact::to_string(f.flow))
+        .take();
+  };
+  const Min_cut& cut = result.min_cut;
+  return Json::Object(allocator)
+      .add("sourceId", result.source_id)
+      .add("sinkId", result.sink_id)
+      .add("value", Exact::to_string(result.value))
+      .add("edgeFlows", Json::array_of(result.edge_flows, allocator, edge_flow_json))
+      .add("minCut", Json::Object(allocator)
+                         .add("sourceVertexIds", Path::vertex_ids_json(graph, cut.source_side, allocator))
+                         .add("sinkVertexIds", Path::vertex_ids_json(graph, cut.sink_side, allocator))
+                         .add("edgeIds", Path::edge_ids_json(graph, cut.edges, allocator))
+                         .add("capacity", Exact::to_string(cut.capacity))
+                         .take())
+      .take();
+}
+
+void add_augmentation(Json::Object& object, const Graph::t& graph, const Augmentation& augmentation) {
+  Json::Allocator& allocator = object.allocator();
+  object.add("path", Json::array_of(augmentation.path, allocator, [&](const Arc_value& a) { return path_arc_json(graph, a, allocator); }))
+      .add("amount", Exact::to_string(augmentation.amount))
+      .add("updates",
+           Json::array_of(augmentation.updates, allocator, [&](const Residual_network::Update& u) { return update_json(graph, u, allocator); }));
+}
+
+namespace {
+
+const char* strategy_name(Strategy strategy) { return strategy == Strategy::bfs ? "bfs" : "dfs"; }
+
+}  // namespace
+
+Json::Value event_json(const Graph::t& graph, const Event_t& event, Json::Allocator& allocator) {
+  return std::visit(
+      Overloaded{
+          [&](const Event::Search_start& e) {
+            return Json::Object(allocator).add("kind", "search-start").add("searchIndex", e.search).add("pathStrategy", strategy_name(e.strategy)).take();
+          },
+          [&](const Event::Discover& e) {
+            return Json::Object(allocator)
+                .add("searchIndex", e.search)
+                .add("kind", "discover")
+                .add("vertexId", graph.vertex_id(e.vertex))
+                .add("parentArc", e.parent_arc ? path_arc_json(graph, *e.parent_arc, allocator) : Json::null())
+                .take();
+          },
+          [&](const Event::Vertex_step& e) {
+            return Json::Object(allocator).add("searchIndex", e.search).add("kind", e.kind).add("vertexId", graph.vertex_id(e.vertex)).take();
+          },
+          [&](const Event::Examine_arc& e) {
+            return Json::Object(allocator).add("searchIndex", e.search).add("kind", "examine-arc").add("arc", path_arc_json(graph, e.arc, allocator)).take();
+          },
+          [&](const Event::Search_stop& e) {
+            return Json::Object(allocator)
+                .add("searchIndex", e.search)
+                .add("kind", "search-stop")
+                .add("reason", e.sink_found ? "sink-found" : "exhausted")
+                .take();
+          },
+          [&](const Event::Augment& e) {
+            Json::Object object(allocator);
+            object.add("kind", "augment");
+            add_augmentation(object, graph, e.augmentation);
+            return object.take();
+          },
+          [&](const Event::Stop&) { return Json::Object(allocator).add("kind", "stop").take(); },
+      },
+      event);
+}
+
+Json::Value parameters_json(const Parameters& parameters, Json::Allocator& allocator) {
+  Json::Object object(allocator);
+  object.add("sourceId", parameters.source_id).add("sinkId", parameters.sink_id);
+  if (parameters.strategy) object.add("pathStrategy", strategy_name(*parameters.strategy));
+  return object.take();
+}
+
+Json::Value to_json(const Run& run, Json::Allocator& allocator) {
+  const Graph::t& graph = *run.input.graph;
+  auto input_json = [&](const Algorithm_run::Graph_input<Parameters>& input) {
+    return Algorithm_run::graph_input_to_json([&](const Parameters& p) { return parameters_json(p, allocator); }, input, allocator);
+  };
+  return Algorithm_run::to_json(
+      input_json, [&](const Result& r) { return result_json(graph, r, allocator); },
+      [&](const Event_t& e) { return event_json(graph, e, allocator); }, run, allocator);
+}
+
+}  // namespace Vannic::Flow_core
