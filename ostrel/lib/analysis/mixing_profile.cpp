@@ -8,6 +8,7 @@
 #include "analysis/sparse_transition.hpp"
 #include "analysis/structure.hpp"
 #include "chain/distribution.hpp"
+#include "foundation/exact_size_limit.hpp"
 #include "foundation/invalid_argument.hpp"
 
 namespace Mixing {
@@ -21,6 +22,18 @@ Exact_rational::t distance(const vector& row, const vector& pi) {
   auto d = Distribution::total_variation(row, pi);
   if (!d) throw Invalid_argument("Mixing.profile: " + d.error());
   return d.value();
+}
+
+// The rows grow with every step; stop before they hold more than an exact matrix may.
+void check_size(const std::vector<vector>& rows) {
+  std::uint64_t bits = 0;
+  for (const auto& row : rows) {
+    for (const auto& x : row) {
+      const auto [num_bits, den_bits] = Exact_rational::max_component_bits(x);
+      bits += static_cast<std::uint64_t>(num_bits + den_bits);
+    }
+  }
+  if (bits > Exact_size_limit::max_matrix_bits) throw Exact_size_limit::exceeded();
 }
 
 void send_step(const report_callback& report, int t) {
@@ -41,6 +54,7 @@ distances generic(const Validated_chain::t& chain, const vector& pi, int horizon
     send_step(report, t);
     if (t == horizon) break;
     for (auto& row : rows) row = Sparse_transition::advance(sparse, row);
+    check_size(rows);
   }
   return out;
 }

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "foundation/exact_size_limit.hpp"
+
 #include "example_chains.hpp"
 #include "fixtures.hpp"
 
@@ -300,6 +302,26 @@ TEST(MixingProfile, DistancesStepByStep) {
     EXPECT_EQ(out.diagnostics->executed_solver, horizon == 0 ? solver::Generic : solver::Hypercube_mixing_profile);
     EXPECT_EQ(out.value.value().back(), horizon == 0 ? q("1/2") : q("0"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MixingProfile, RowsThatOutgrowTheExactSizeBoundStop) {
+  // Twenty states creeping around a cycle with probability 2^-100000 per step: every step adds
+  // 100000 bits to a growing number of entries.
+  mpz_class power = 1;
+  power <<= 100000;
+  const std::string creep = "1/" + power.get_str();
+  const std::string stay = mpz_class(power - 1).get_str() + "/" + power.get_str();
+  fixtures::Rows p(20, std::vector<Exact_rational::t>(20));
+  for (int i = 0; i < 20; ++i) {
+    p[i][i] = q(stay);
+    p[i][(i + 1) % 20] = q(creep);
+  }
+  EXPECT_THROW(Mixing::profile_dispatch_with_context(Structural_context::create(fixtures::chain(p)), 999),
+               Exact_size_limit::exceeded);
 }
 
 }  // namespace
