@@ -4,11 +4,15 @@
 
 #include "compatibility/archetypes_compat.hpp"
 #include "compatibility/compat_error.hpp"
+#include "compatibility/conductance_compat.hpp"
 #include "compatibility/distribution_compat.hpp"
+#include "compatibility/entropy_compat.hpp"
 #include "compatibility/format_compat.hpp"
 #include "compatibility/graph_compat.hpp"
+#include "compatibility/kemeny_compat.hpp"
 #include "compatibility/linear_system_compat.hpp"
 #include "compatibility/matrix_compat.hpp"
+#include "compatibility/mixing_compat.hpp"
 #include "compatibility/ordering_compat.hpp"
 #include "compatibility/spectral_compat.hpp"
 #include "compatibility/structure_compat.hpp"
@@ -83,10 +87,17 @@ std::vector<family> make_families() {
       {"Coalescence", {"MarkovChainAnalysis.analyzeCoalescenceTime"}, not_built("coalescence analysis")},
       {"Mixing",
        {"MarkovChainAnalysis.analyzeMixingProfile", "MarkovChainAnalysis.analyzeMixingTime"},
-       not_built("mixing analysis")},
-      {"Kemeny", {"MarkovChainAnalysis.analyzeKemenyConstant"}, not_built("Kemeny constant analysis")},
-      {"Entropy", {"MarkovChainAnalysis.analyzeEntropyRate"}, not_built("entropy-rate analysis")},
-      {"Conductance", {"MarkovChainAnalysis.analyzeConductance"}, not_built("conductance analysis")},
+       [](Callback_runtime::t& runtime, const std::string& name, const arguments& args) {
+         return Mixing_compat::invoke(runtime, name, args);
+       }},
+      {"Kemeny", {"MarkovChainAnalysis.analyzeKemenyConstant"},
+       [](Callback_runtime::t&, const std::string&, const arguments& args) { return Kemeny_compat::invoke(args); }},
+      {"Entropy", {"MarkovChainAnalysis.analyzeEntropyRate"},
+       [](Callback_runtime::t&, const std::string&, const arguments& args) { return Entropy_compat::invoke(args); }},
+      {"Conductance", {"MarkovChainAnalysis.analyzeConductance"},
+       [](Callback_runtime::t& runtime, const std::string&, const arguments& args) {
+         return Conductance_compat::invoke(runtime, args);
+       }},
       {"Spectral",
        {"MarkovChainSpectral.DEFAULT_MAX_SWEEPS", "MarkovChainSpectral.DEFAULT_TOLERANCES",
         "MarkovChainSpectral.decomposeSymmetricMatrix", "MarkovChainAnalysis.analyzeSpectralGap"},
