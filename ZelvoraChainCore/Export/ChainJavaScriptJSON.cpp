@@ -34,19 +34,7 @@ struct Value {
 
 using JSONGrammar::isWhitespace;
 
-void appendUnits(Units& out, std::string_view utf8) {
-  for (std::size_t i = 0; i < utf8.size();) {
-    const Utf8::Scalar s = Utf8::decode(utf8, i);
-    if (s.value >= 0x10000) {
-      const char32_t v = s.value - 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(s.value));
-    }
-    i += s.length;
-  }
-}
+using Utf8::appendUTF16;
 
 class Reader {
  public:
@@ -143,7 +131,7 @@ class Reader {
     ++index_;
     Units units;
     std::size_t runStart = index_;
-    const auto flush = [&] { appendUnits(units, bytes_.substr(runStart, index_ - runStart)); };
+    const auto flush = [&] { appendUTF16(units, bytes_.substr(runStart, index_ - runStart)); };
     while (true) {
       if (atEnd()) throw InvalidJSON();
       const unsigned char c = peek();

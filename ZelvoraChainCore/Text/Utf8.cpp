@@ -46,6 +46,26 @@ void append(std::string& out, char32_t c) {
   }
 }
 
+void appendUTF16(std::u16string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const Scalar s = decode(text, i);
+    if (s.value >= 0x10000) {
+      const char32_t v = s.value - 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(s.value));
+    }
+    i += s.length;
+  }
+}
+
+std::u16string toUTF16(std::string_view text) {
+  std::u16string units;
+  appendUTF16(units, text);
+  return units;
+}
+
 std::size_t utf16Length(std::string_view text) {
   std::size_t units = 0;
   for (std::size_t i = 0; i < text.size();) {

@@ -19,6 +19,10 @@ Scalar decode(std::string_view text, std::size_t index);
 
 void append(std::string& out, char32_t scalar);
 
+// Appends the UTF-16 code units of the text.
+void appendUTF16(std::u16string& out, std::string_view text);
+std::u16string toUTF16(std::string_view text);
+
 // UTF-16 code units needed for the text.
 std::size_t utf16Length(std::string_view text);
 
