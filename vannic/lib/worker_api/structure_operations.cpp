@@ -3,9 +3,12 @@
 #include "connectivity/tarjan.hpp"
 #include "errors.hpp"
 #include "kahn.hpp"
+#include "matching/hopcroft_karp.hpp"
 #include "mfmc/dinic.hpp"
 #include "mfmc/edmonds_karp.hpp"
 #include "mfmc/ford_fulkerson.hpp"
+#include "mfmc/karger.hpp"
+#include "mfmc/stoer_wagner.hpp"
 #include "search/hierholzer.hpp"
 #include "spanning_tree/kruskal.hpp"
 #include "spanning_tree/prim.hpp"
@@ -60,10 +63,36 @@ Json::Value flow_dinic(const Request& request) {
   return Dinic::to_json(Dinic::run(request.the_graph(), source, sink), request.allocator);
 }
 
+Json::Value cut_karger(const Request& request) {
+  const auto objective_text = Json::as_string(Json::member(request.document, "objective"));
+  if (objective_text != "edge-count" && objective_text != "edge-weight") {
+    throw Invalid_argument("Karger objective must be edge-count or edge-weight");
+  }
+  const auto objective = objective_text == "edge-count" ? Karger::Objective::edge_count : Karger::Objective::edge_weight;
+  const auto seed = Json::as_string(Json::member(request.document, "seed"));
+  if (!seed) throw Invalid_argument("Karger seed must be a string");
+  // A JSON integer that fits 63 bits with its sign: from −2^62 to 2^62 − 1.
+  constexpr std::int64_t limit = std::int64_t{1} << 62;
+  const Json::Value* count = Json::member(request.document, "attemptCount");
+  if (count == nullptr || !count->IsInt64() || count->GetInt64() < -limit || count->GetInt64() >= limit) {
+    throw Invalid_argument("Karger attemptCount must be an integer");
+  }
+  return Karger::to_json(Karger::run(request.the_graph(), objective, std::string(*seed), count->GetInt64()), request.allocator);
+}
+
+Json::Value matching_hopcroft_karp(const Request& request) {
+  auto right = Arguments::ids(request.document, "rightVertexIds");
+  auto left = Arguments::ids(request.document, "leftVertexIds");
+  return Hopcroft_karp::to_json(Hopcroft_karp::run(request.the_graph(), left, right), request.allocator);
+}
+
 constexpr Entry entries[] = {
     {"mst.prim", true, mst_prim},
     {"mst.kruskal", true, graph_only<Kruskal::run, Kruskal::to_json>},
     {"flow.edmonds-karp", true, flow_edmonds_karp},
+    {"cut.karger", true, cut_karger},
+    {"cut.stoer-wagner", true, graph_only<Stoer_wagner::run, Stoer_wagner::to_json>},
+    {"matching.hopcroft-karp", true, matching_hopcroft_karp},
     {"traversal.hierholzer", true, traversal_hierholzer},
     {"flow.dinic", true, flow_dinic},
     {"ordering.kahn", true, graph_only<Kahn::run, Kahn::to_json>},

@@ -1,0 +1,25 @@
+#pragma once
+// A global cut as the two minimum-cut algorithms report it: the side holding the first vertex
+// of the vertex order first, both sides in vertex order, the crossing edges in edge order.
+
+#include <vector>
+
+#include "exact.hpp"
+#include "graph.hpp"
+#include "json.hpp"
+
+namespace Vannic::Cut {
+
+struct t {
+  std::vector<int> first, second;  // vertex positions, vertex order
+  std::vector<int> edges;          // edge positions whose ends lie on different sides, edge order
+  Exact::t value;
+};
+
+// The cut between the vertices marked in `side` and the others.
+t of_side(const Graph::t& graph, const std::vector<bool>& side, Exact::t value);
+
+// {"firstVertexIds", "secondVertexIds", "edgeIds", "value"}.
+Json::Value to_json(const Graph::t& graph, const t& cut, Json::Allocator& allocator);
+
+}  // namespace Vannic::Cut
