@@ -9,9 +9,62 @@ namespace {
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
+// Calls `visit` with every dart leaving the vertex, in rotation order (`incidences` without the
+// list).
+template <class Visit>
+void for_each_dart(const planar_map& map, int vertex, Visit&& visit) {
+  const int first = map.first_dart[at(vertex)];
+  if (first < 0) return;
+  int d = first;
+  do {
+    visit(d);
+    d = map.rotation_next[at(d)];
+  } while (d != first);
+}
+
 }  // namespace
 
 vertex_pair key(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
+
+pair_table::pair_table(std::size_t pairs) {
+  std::size_t size = 2;
+  while (size < 2 * pairs) size *= 2;  // at most half full
+  keys_.assign(size, empty);
+  darts_.assign(size, -1);
+  mask_ = size - 1;
+}
+
+std::size_t pair_table::slot(std::uint64_t key) const {
+  std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+  while (keys_[i] != key && keys_[i] != empty) i = (i + 1) & mask_;
+  return i;
+}
+
+namespace {
+
+std::uint64_t packed(vertex_pair p) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.first)) << 32) | static_cast<std::uint32_t>(p.second);
+}
+
+}  // namespace
+
+int pair_table::find(vertex_pair p) const { return darts_[slot(packed(p))]; }
+
+bool pair_table::insert(vertex_pair p, int dart) {
+  const std::uint64_t key = packed(p);
+  const std::size_t i = slot(key);
+  if (keys_[i] == key) return false;
+  keys_[i] = key;
+  darts_[i] = dart;
+  return true;
+}
+
+void pair_table::assign(vertex_pair p, int dart) {
+  const std::uint64_t key = packed(p);
+  const std::size_t i = slot(key);
+  keys_[i] = key;
+  darts_[i] = dart;
+}
 
 planar_map prepare(const Graph::t& graph, const embedding& rotation) {
   if (!Planarity::verify_embedding(graph, rotation))
@@ -24,10 +77,10 @@ planar_map prepare(const Graph::t& graph, const embedding& rotation) {
 
   // The simple graph: the first edge between each pair of distinct vertices.
   std::vector<char> kept(at(m), 0);
-  map.pair_darts.reserve(at(m) + 3 * at(n));
+  map.pair_darts = pair_table(at(m) + 3 * at(n));
   for (int e = 0; e < m; ++e) {
     const auto& edge = graph.edge(e);
-    if (edge.from != edge.to && map.pair_darts.emplace(key(edge.from, edge.to), 2 * e).second) kept[at(e)] = 1;
+    if (edge.from != edge.to && map.pair_darts.insert(key(edge.from, edge.to), 2 * e)) kept[at(e)] = 1;
   }
 
   const std::size_t darts = 2 * at(m) + 6 * at(n);
@@ -66,12 +119,12 @@ planar_map prepare(const Graph::t& graph, const embedding& rotation) {
     while (!stack.empty()) {
       const int v = stack.back();
       stack.pop_back();
-      for (int d : incidences(map, v)) {
+      for_each_dart(map, v, [&](int d) {
         const int w = target(map, d);
-        if (component[at(w)] >= 0) continue;
+        if (component[at(w)] >= 0) return;
         component[at(w)] = count;
         stack.push_back(w);
-      }
+      });
     }
     ++count;
   }
@@ -84,11 +137,11 @@ planar_map prepare(const Graph::t& graph, const embedding& rotation) {
   for (int c = 0; c < count; ++c) {
     auto& found = map.faces[at(c)];
     for (int v : map.members[at(c)]) {
-      for (int d : incidences(map, v)) {
-        if (visited[at(d)]) continue;
+      for_each_dart(map, v, [&](int d) {
+        if (visited[at(d)]) return;
         found.push_back(walk_face(map, d));
         for (int x : found.back()) visited[at(x)] = 1;
-      }
+      });
     }
     if (found.empty()) found.emplace_back();
   }
@@ -109,8 +162,13 @@ std::vector<std::vector<face>> faces(const Graph::t& graph, const embedding& rot
 }
 
 dart_list walk_face(const planar_map& map, int dart) {
-  dart_list out{dart};
-  for (int d = map.rotation_next[at(dart ^ 1)]; d != dart; d = map.rotation_next[at(d ^ 1)]) out.push_back(d);
+  const auto next = [&](int d) { return map.rotation_next[at(d ^ 1)]; };
+  std::size_t length = 1;
+  for (int d = next(dart); d != dart; d = next(d)) ++length;
+  dart_list out;
+  out.reserve(length);  // one allocation per face
+  out.push_back(dart);
+  for (int d = next(dart); d != dart; d = next(d)) out.push_back(d);
   return out;
 }
 
@@ -124,20 +182,13 @@ face face_of_boundary(const planar_map& map, int vertex, const dart_list& darts)
 
 dart_list incidences(const planar_map& map, int vertex) {
   dart_list out;
-  const int first = map.first_dart[at(vertex)];
-  if (first < 0) return out;
-  int d = first;
-  do {
-    out.push_back(d);
-    d = map.rotation_next[at(d)];
-  } while (d != first);
+  for_each_dart(map, vertex, [&](int d) { out.push_back(d); });
   return out;
 }
 
 int dart_between(const planar_map& map, int u, int w) {
-  const auto found = map.pair_darts.find(key(u, w));
-  if (found == map.pair_darts.end()) throw Failure("Untangle dart lookup invariant");
-  const int d = found->second;
+  const int d = map.pair_darts.find(key(u, w));
+  if (d < 0) throw Failure("Untangle dart lookup invariant");
   return map.origin[at(d)] == u ? d : d ^ 1;
 }
 
@@ -165,7 +216,7 @@ int add_diagonal(planar_map& map, int a, int b) {
   map.rotation_next[at(d2)] = q;
   map.rotation_prev[at(q)] = d2;
 
-  map.pair_darts[key(u, w)] = d1;
+  map.pair_darts.assign(key(u, w), d1);
   return d1;
 }
 
@@ -283,16 +334,13 @@ canonical canonical_order(const planar_map& map, workspace& ws, const std::vecto
       // each chord is counted once at each end.
       exposed = true;
       ws.on_contour[at(w)] = 1;
-      const int first = map.first_dart[at(w)];
-      int d = first;
-      do {
+      for_each_dart(map, w, [&](int d) {
         const int x = target(map, d);
         if (ws.present[at(x)] && ws.on_contour[at(x)] && x != ws.contour_next[at(w)] && x != ws.contour_prev[at(w)]) {
           ++ws.chords[at(w)];
           ++ws.chords[at(x)];
         }
-        d = map.rotation_next[at(d)];
-      } while (d != first);
+      });
     }
     if (!exposed && !((nxt == v1 && prv == v2) || (nxt == v2 && prv == v1))) {
       // The chord nxt-prv has become a contour edge.

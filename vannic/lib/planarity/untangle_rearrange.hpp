@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,11 +29,26 @@ using dart_list = std::vector<int>;
 using vertex_pair = std::pair<int, int>;
 vertex_pair key(int a, int b);
 
-struct vertex_pair_hash {
-  std::size_t operator()(const vertex_pair& p) const {
-    return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.first)) << 32) |
-                                      static_cast<std::uint32_t>(p.second));
-  }
+// The dart of every joined pair: one flat open-addressing table, sized once for every pair the
+// map can come to hold (the graph's edges and the diagonals a triangulation adds).
+class pair_table {
+ public:
+  explicit pair_table(std::size_t pairs = 0);
+  // The dart recorded for the pair, or -1.
+  int find(vertex_pair p) const;
+  bool contains(vertex_pair p) const { return find(p) >= 0; }
+  // Records the dart unless the pair is already there; whether it was recorded.
+  bool insert(vertex_pair p, int dart);
+  // Records the dart, replacing an earlier one.
+  void assign(vertex_pair p, int dart);
+
+ private:
+  static constexpr std::uint64_t empty = ~std::uint64_t{0};
+  // The slot holding the pair, or the empty slot where it belongs.
+  std::size_t slot(std::uint64_t key) const;
+  std::vector<std::uint64_t> keys_;
+  std::vector<int> darts_;
+  std::size_t mask_ = 0;
 };
 
 struct planar_map {
@@ -45,7 +59,7 @@ struct planar_map {
   std::vector<int> rotation_next;
   std::vector<int> rotation_prev;
   // One dart of the edge or diagonal joining a pair, for every joined pair.
-  std::unordered_map<vertex_pair, int, vertex_pair_hash> pair_darts;
+  pair_table pair_darts;
   std::vector<int> first_dart;  // per vertex; -1 for a vertex without darts
   int edge_count = 0;           // edge slots in use: the graph's edges, then added diagonals
   std::vector<std::vector<int>> members;           // per component, in the graph's vertex order
