@@ -2,14 +2,18 @@
 // channel routing, fixed-vertex routing and its refinement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "drawing/drawing_geometry.hpp"
 #include "drawing/drawing_lookup.hpp"
 #include "errors.hpp"
 #include "planarity/channel_routing.hpp"
 #include "planarity/drawing_validity.hpp"
+#include "planarity/fixed_vertex_routing.hpp"
+#include "planarity/planarity.hpp"
 #include "planarity/route_refinement.hpp"
 #include "planarity/single_edge_repair.hpp"
 #include "planarity/sweep_routing.hpp"
@@ -227,6 +231,123 @@ TEST(RouteRefinement, RestoresClearLinesAndShortensDetours) {
   EXPECT_EQ(Route_refinement::points(routed.edges[1].second), (std::vector<point>{{10, 10}, {12, 5}, {10, 0}}));
   EXPECT_EQ(Route_refinement::lines({{0, 0}, {1, 0}, {1, 1}}), (std::vector<geometry>{line({0, 0}, {1, 0}), line({1, 0}, {1, 1})}));
   EXPECT_TRUE(Route_refinement::lines({{0, 0}}).empty());
+}
+
+// A random triangulation on n vertices without the loops and repeated edges the generator adds.
+Graph::t random_triangulation(std::mt19937_64& random, int n) {
+  Planarity_graphs::edge_list simple;
+  for (const auto& [u, w] : Planarity_graphs::random_planar(random, n, 1.0)) {
+    const auto same = [&](const auto& e) { return (e.first == u && e.second == w) || (e.first == w && e.second == u); };
+    if (u != w && std::none_of(simple.begin(), simple.end(), same)) simple.emplace_back(u, w);
+  }
+  return make(n, simple);
+}
+
+std::vector<point> random_points(std::mt19937_64& random, int n) {
+  std::uniform_int_distribution<int> coordinate(0, 40);
+  std::vector<point> out;
+  while (static_cast<int>(out.size()) < n) {
+    const point p{static_cast<double>(coordinate(random)), static_cast<double>(coordinate(random))};
+    if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+  }
+  return out;
+}
+
+Planarity::embedding embedding_of(const Graph::t& graph) { return *Planarity::run(graph).result.embedding; }
+
+std::string refusal(auto&& call) {
+  try {
+    call();
+  } catch (const Invalid_argument& e) {
+    return e.what();
+  }
+  return "<accepted>";
+}
+
+TEST(FixedVertexRouting, RefusesWhatItCannotRoute) {
+  const auto empty = make(std::vector<std::string>{}, {});
+  const auto loop = make({"a", "b"}, {{0, 1}, {1, 1}});
+  const auto both_ways = make({"a", "b"}, {{0, 1}, {1, 0}}, true);
+  const auto apart = make({"a", "b", "c"}, {{0, 1}});
+  struct Case {
+    const char* name;
+    const Graph::t& graph;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no vertex", empty, "Fixed routing requires a nonempty connected graph"},
+      {"loop", loop, "Fixed routing currently requires simple connections"},
+      {"u-v and v-u", both_ways, "Fixed routing currently requires simple connections"},
+      {"two components", apart, "Fixed routing currently requires connected graphs"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(refusal([&] { Fixed_vertex_routing::require_simple_connected(c.graph); }), c.message) << c.name;
+
+  const auto graph = four_cycle();
+  const auto rotation = embedding_of(graph);
+  auto wrong = rotation;
+  std::swap(wrong[0][0], wrong[1][0]);
+  EXPECT_EQ(refusal([&] { Fixed_vertex_routing::generate(graph, wrong, straight(graph, bow_tie)); }),
+            "Fixed routing requires a verified planar embedding");
+  EXPECT_EQ(refusal([&] { Fixed_vertex_routing::generate(graph, rotation, straight(graph, {{0, 0}, {0, 0}, {5, 5}, {1, 7}})); }),
+            "Fixed routing could not resolve distinct projected positions");
+  const auto square = straight(graph, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  EXPECT_EQ(Fixed_vertex_routing::generate(graph, rotation, square), square);
+}
+
+TEST(FixedVertexRouting, ShearsArePiecewiseLinear) {
+  using Fixed_vertex_routing::axis;
+  const Fixed_vertex_routing::breakpoints f{{0, 1}, {2, 5}, {2, 7}, {4, 3}};
+  struct Case {
+    double t, value;
+  };
+  for (const Case& c : {Case{-1, 1}, Case{0, 1}, Case{1, 3}, Case{2, 5}, Case{3, 5}, Case{4, 3}, Case{9, 3}})
+    EXPECT_EQ(Fixed_vertex_routing::function_value(f, c.t), c.value) << c.t;
+  EXPECT_EQ(refusal([] { Fixed_vertex_routing::function_value({}, 0); }), "Fixed routing needs a nonempty interpolation");
+
+  // A segment across the breakpoints bends at each of them; one along the other axis does not.
+  const Fixed_vertex_routing::breakpoints g{{1, 0}, {2, 1}, {3, 0}};
+  EXPECT_EQ(Fixed_vertex_routing::shear(axis::X, g, {{0, 0}, {4, 0}}),
+            (std::vector<point>{{0, 0}, {1, 0}, {2, 1}, {3, 0}, {4, 0}}));
+  EXPECT_EQ(Fixed_vertex_routing::shear(axis::Y, g, {{0, 2}, {4, 2}}), (std::vector<point>{{1, 2}, {5, 2}}));
+  EXPECT_TRUE(Fixed_vertex_routing::shear(axis::X, g, {{0, 0}}).empty());
+
+  EXPECT_EQ(Fixed_vertex_routing::compact(0.5, {{0, 0}, {0.2, 0}, {1, 0}, {1, 0.3}}), (std::vector<point>{{0, 0}, {1, 0.3}}));
+  EXPECT_EQ(Fixed_vertex_routing::compact(0.5, {{0, 0}, {0.2, 0}}), (std::vector<point>{{0.2, 0}}));
+}
+
+// The shears keep every picture free of crossings in exact arithmetic; rarely, two routes end up
+// closer than the tolerance and the drawing is refused as numerically unresolved.
+TEST(FixedVertexRouting, ResolvesRandomTangledDrawings) {
+  std::mt19937_64 random(20261217);
+  int tangled = 0, resolved = 0;
+  for (int round = 0; round < 40; ++round) {
+    const int n = std::uniform_int_distribution<int>(3, 9)(random);
+    const auto graph = random_triangulation(random, n);
+    const auto drawing = straight(graph, random_points(random, n));
+    if (Drawing_validity::is_untangled(graph, drawing)) continue;
+    ++tangled;
+    Drawing::t routed;
+    try {
+      routed = Fixed_vertex_routing::generate(graph, embedding_of(graph), drawing);
+    } catch (const Invalid_argument& e) {
+      EXPECT_STREQ(e.what(), "Fixed routing produced numerically unresolved geometry") << "round " << round;
+      continue;
+    }
+    ++resolved;
+    ASSERT_TRUE(Drawing_validity::is_untangled(graph, routed)) << "round " << round;
+    EXPECT_EQ(routed.positions, drawing.positions);
+    for (int e = 0; e < graph.edge_count(); ++e) {
+      const auto& [id, g] = routed.edges[static_cast<std::size_t>(e)];
+      EXPECT_EQ(id, graph.edge_id(e));
+      const auto& parts = std::get<Path>(g.shape).segments;
+      ASSERT_FALSE(parts.empty());
+      EXPECT_EQ(std::get<Line>(parts.front().shape).start, drawing.positions[static_cast<std::size_t>(graph.edge(e).from)].second);
+      EXPECT_EQ(std::get<Line>(parts.back().shape).end, drawing.positions[static_cast<std::size_t>(graph.edge(e).to)].second);
+    }
+  }
+  EXPECT_GT(tangled, 20);
+  EXPECT_GE(resolved, tangled - 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "drawing/drawing_geometry.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -194,8 +195,15 @@ box bounds(const geometry& g) {
     const point first = start_point(g);
     box_builder out(first);
     out << first << end_point(g);
-    for (double theta : {0.0, tau / 4, tau / 2, (3 * tau) / 4})
-      if (on_arc(arc->startAngle, arc->sweepAngle, theta)) out << arc_point(arc->center, arc->radius, theta);
+    // The four axis points, their cosines and sines computed once.
+    static const std::array<std::array<double, 3>, 4> axis = [] {
+      std::array<std::array<double, 3>, 4> out{};
+      const double angles[] = {0.0, tau / 4, tau / 2, (3 * tau) / 4};
+      for (std::size_t k = 0; k < 4; ++k) out[k] = {angles[k], std::cos(angles[k]), std::sin(angles[k])};
+      return out;
+    }();
+    for (const auto& [theta, c, s] : axis)
+      if (on_arc(arc->startAngle, arc->sweepAngle, theta)) out << point{arc->center.x + arc->radius * c, arc->center.y + arc->radius * s};
     return out.b;
   }
   const auto& path = non_empty(std::get<Path>(g.shape));

@@ -247,14 +247,19 @@ class router {
     Drawing::t trial{drawing_.positions, {{edge.id, geometry{}}}};
     for (const auto& [k, g] : placed) trial.edges.emplace_back(graph_.edge_id(k), g);
 
+    // The drawing's positions with their vertex indices.
+    std::vector<std::pair<point, int>> positions;
+    for (const auto& [id, pos] : drawing_.positions) {
+      const auto v = graph_.vertex_index(id);
+      if (!v) throw Invalid_argument("option is None");
+      positions.emplace_back(pos, *v);
+    }
     auto valid = [&](const geometry& g) {
       trial.edges[0].second = g;
       if (!Drawing_validity::is_untangled(subgraph, trial)) return false;
-      for (const auto& [id, pos] : drawing_.positions) {
-        const auto v = graph_.vertex_index(id);
-        if (!v) throw Invalid_argument("option is None");
-        if (*v == edge.from || *v == edge.to) continue;
-        if (contact(eps_, {}, g, geometry{Arc{pos, radius_[static_cast<std::size_t>(*v)], 0, tau}})) return false;
+      for (const auto& [pos, v] : positions) {
+        if (v == edge.from || v == edge.to) continue;
+        if (contact(eps_, {}, g, geometry{Arc{pos, radius_[static_cast<std::size_t>(v)], 0, tau}})) return false;
       }
       return true;
     };
@@ -288,12 +293,10 @@ class router {
 
     auto clear = [&](const point& p, const point& q) {
       const geometry segment{Line{p, q}};
-      for (const auto& [id, pos] : drawing_.positions) {
-        const auto v = graph_.vertex_index(id);
-        if (!v) throw Invalid_argument("option is None");
-        if (*v == edge.from || *v == edge.to) {
+      for (const auto& [pos, v] : positions) {
+        if (v == edge.from || v == edge.to) {
           if (contact(eps_, {pos}, segment, geometry{Line{pos, pos}})) return false;
-        } else if (!(Drawing_geometry::point_line_distance(pos, p, q) > radius_[static_cast<std::size_t>(*v)] + eps_)) {
+        } else if (!(Drawing_geometry::point_line_distance(pos, p, q) > radius_[static_cast<std::size_t>(v)] + eps_)) {
           return false;
         }
       }

@@ -140,6 +140,8 @@ class repair {
     Drawing::t replaced = Drawing_lookup::with_edge(drawing_, id, path);
     if (!Drawing_validity::is_untangled(graph_, replaced)) return;
     fit_sweep(id, path);
+    // A rounded polyline never beats an arc found for the same edge.
+    if (const auto* held = candidate_of(id); held && held->rank == 0) return;
     Drawing::t smoothed;
     try {
       smoothed = Route_smoothing::smooth(graph_, replaced);
@@ -158,9 +160,17 @@ class repair {
     if (Drawing_validity::is_untangled(graph_, replaced)) consider(0, id, std::move(replaced), *g);
   }
 
+  const repair_candidate* candidate_of(const std::string& id) const {
+    auto found = std::find_if(candidates_.begin(), candidates_.end(), [&](const auto& c) { return c.edge == id; });
+    return found == candidates_.end() ? nullptr : &*found;
+  }
+
+  // Keeps the candidate unless the edge already has one of lower rank, or of the same rank and
+  // no greater length.
   void consider(int rank, const std::string& id, Drawing::t drawing, const geometry& g) {
-    const double length = Drawing_geometry::length(tol_, g);
     auto existing = std::find_if(candidates_.begin(), candidates_.end(), [&](const auto& c) { return c.edge == id; });
+    if (existing != candidates_.end() && existing->rank < rank) return;
+    const double length = Drawing_geometry::length(tol_, g);
     if (existing != candidates_.end()) {
       const bool better = rank < existing->rank || (rank == existing->rank && length < existing->length);
       if (!better) return;

@@ -1,8 +1,10 @@
 // Planarity, drawings and untangling: the operations of this family that are built.
 #include "drawing/drawing.hpp"
+#include "errors.hpp"
 #include "planarity/drawing_validity.hpp"
 #include "planarity/planarity.hpp"
 #include "planarity/untangle.hpp"
+#include "planarity/untangle_fixed_node.hpp"
 #include "worker_api/operation_table.hpp"
 #include "worker_api/planarity_check.hpp"
 #include "worker_api/untangle_documents.hpp"
@@ -69,6 +71,21 @@ Json::Value planarity_untangle(const Request& request) {
   return Worker_api::untangle_json(graph, std::get<Untangle::Rearranged>(result), allocator);
 }
 
+// {"unchanged", "drawing"}: the drawing with its edges rerouted and every vertex where it was, or
+// the drawing as sent when it is already untangled.
+Json::Value planarity_untangle_fixed(const Request& request) {
+  const Graph::t& graph = request.the_graph();
+  auto& allocator = request.allocator;
+  const auto embedding = Worker_api::require_planar_embedding(graph);
+  const Json::Value* sent = Worker_api::member(request.document, "drawing");
+  if (!sent) throw Invalid_argument("Fixed-node untangle requires a drawing");
+  const auto result = Untangle_fixed_node::generate(graph, embedding, Drawing::of_json(*sent));
+  return Json::Object(allocator)
+      .add("unchanged", result.unchanged)
+      .add("drawing", result.unchanged ? Json::copy(*sent, allocator) : Drawing::to_json(result.drawing, allocator))
+      .take();
+}
+
 Json::Value planarity_boyer_myrvold(const Request& request) {
   return Planarity::to_json(Planarity::run(request.the_graph()), request.allocator);
 }
@@ -77,6 +94,7 @@ constexpr Entry entries[] = {
     {"planarity.check", true, planarity_check},
     {"planarity.untangle-faces", true, planarity_untangle_faces},
     {"planarity.untangle", true, planarity_untangle},
+    {"planarity.untangle-fixed", true, planarity_untangle_fixed},
     {"planarity.boyer-myrvold", true, planarity_boyer_myrvold},
 };
 
