@@ -53,6 +53,23 @@ TEST(FloatSpectral, Failures) {
   EXPECT_EQ(decompose({{2.0, 1.0}, {1.0, 2.0}}, std::nullopt, strict).reason, failure_reason::Validation_failed);
 }
 
+// Entries whose row sums overflow: the true eigenvalues of the first are 2e308 (not a double)
+// and 0, and with a zero convergence tolerance the rotation threshold of either would be NaN.
+TEST(FloatSpectral, OverflowingScaleFailsAtOnce) {
+  tolerances zero;
+  zero.convergence = 0.0;
+  for (const matrix& m : {matrix{{1e308, 1e308}, {1e308, 1e308}}, matrix{{1e308, -1e308}, {-1e308, 1e308}},
+                          matrix{{1.7e308, 1.7e308}, {1.7e308, -1.7e308}}}) {
+    for (const auto& tol : {default_tolerances, zero}) {
+      const auto d = decompose(m, 2147483647, tol);
+      EXPECT_FALSE(d.ok);
+      EXPECT_EQ(d.reason, failure_reason::Validation_failed);
+      EXPECT_EQ(d.quality.sweeps, 0);
+      EXPECT_TRUE(std::isinf(d.quality.matrixScale));
+    }
+  }
+}
+
 TEST(FloatSpectral, LargerMatrixMeetsItsOwnChecks) {
   // The path graph's adjacency: eigenvalues 2 cos(k pi / (n + 1)).
   const int n = 12;

@@ -165,7 +165,7 @@ std::optional<Archetypes::Hypercube> hypercube_hint(const Validated_chain::t& ch
   std::stable_sort(neighbours.begin(), neighbours.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& n : neighbours) h.origin_neighbors.push_back(n.second);
-  h.edge_count = dim <= 25 ? dim * (1 << (dim - 1)) : INT_MAX;
+  h.edge_count = dim <= 27 ? dim * (1 << (dim - 1)) : INT_MAX;
   return h;
 }
 

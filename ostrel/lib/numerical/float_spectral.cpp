@@ -104,6 +104,14 @@ decomposition decompose(const matrix& a, std::optional<int> sweep_limit, std::op
     out.quality = quality_record{false, 0, 0, limit, scale, sym, std::nullopt, std::nullopt, std::nullopt, tol};
     return out;
   }
+  if (!std::isfinite(scale)) {
+    // The row sums overflow: neither the rotation threshold nor any check can be trusted, and a
+    // zero convergence tolerance would make the threshold NaN, so the sweeps would never stop.
+    decomposition out;
+    out.reason = failure_reason::Validation_failed;
+    out.quality = quality_record{false, 0, 0, limit, scale, sym, std::nullopt, std::nullopt, std::nullopt, tol};
+    return out;
+  }
   matrix b = a;
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
@@ -161,8 +169,9 @@ decomposition decompose(const matrix& a, std::optional<int> sweep_limit, std::op
   out.quality = quality(b, out.eigenvalues, out.eigenvectors, scale, sym, sweeps, rotations, converged, tol, limit);
   if (!converged) {
     out.reason = failure_reason::Not_converged;
-  } else if (*out.quality.maximumEigenpairResidual > tol.residual || *out.quality.orthogonalityError > tol.orthogonality ||
-             *out.quality.traceError > tol.trace) {
+  } else if (!(*out.quality.maximumEigenpairResidual <= tol.residual) ||
+             !(*out.quality.orthogonalityError <= tol.orthogonality) || !(*out.quality.traceError <= tol.trace)) {
+    // A measure that is not a number (overflow in the checks) fails as well.
     out.reason = failure_reason::Validation_failed;
   } else {
     out.ok = true;
