@@ -70,24 +70,92 @@ struct box_builder {
   }
 };
 
-// The boxes travel with the shapes: a split recomputes only the box of the halves.
-bool subdivide(double tol, int depth, const std::vector<point>& allowed_points, const geometry& a, const box& A,
-               const geometry& b, const box& B) {
+// A primitive segment as a plain record, so that the subdivision splits and boxes values without
+// building shapes. Lines use p0 and p1, cubics p0 to p3, arcs p0 as the centre.
+struct flat {
+  enum class kind : unsigned char { line, cubic, arc } type;
+  point p0{}, p1{}, p2{}, p3{};
+  double radius = 0, start = 0, sweep = 0;
+};
+
+flat flat_of(const geometry& g) {
+  if (const auto* line = std::get_if<Line>(&g.shape)) return {flat::kind::line, line->start, line->end, {}, {}};
+  if (const auto* c = std::get_if<Cubic>(&g.shape)) return {flat::kind::cubic, c->start, c->c1, c->c2, c->end};
+  const auto& arc = std::get<Arc>(g.shape);
+  return {flat::kind::arc, arc.center, {}, {}, {}, arc.radius, arc.startAngle, arc.sweepAngle};
+}
+
+box flat_bounds(const flat& f) {
+  switch (f.type) {
+    case flat::kind::line:
+      return (box_builder(f.p0) << f.p0 << f.p1).b;
+    case flat::kind::cubic:
+      return (box_builder(f.p0) << f.p0 << f.p1 << f.p2 << f.p3).b;
+    case flat::kind::arc:
+      break;
+  }
+  const point first = arc_point(f.p0, f.radius, f.start);
+  box_builder out(first);
+  out << first << arc_point(f.p0, f.radius, f.start + f.sweep);
+  // The four axis points, their cosines and sines computed once.
+  static const std::array<std::array<double, 3>, 4> axis = [] {
+    std::array<std::array<double, 3>, 4> values{};
+    const double angles[] = {0.0, tau / 4, tau / 2, (3 * tau) / 4};
+    for (std::size_t k = 0; k < 4; ++k) values[k] = {angles[k], std::cos(angles[k]), std::sin(angles[k])};
+    return values;
+  }();
+  for (const auto& [theta, c, s] : axis)
+    if (on_arc(f.start, f.sweep, theta)) out << point{f.p0.x + f.radius * c, f.p0.y + f.radius * s};
+  return out.b;
+}
+
+std::pair<flat, flat> flat_split(const flat& f) {
+  switch (f.type) {
+    case flat::kind::line: {
+      const point m = mid(f.p0, f.p1);
+      return {{flat::kind::line, f.p0, m, {}, {}}, {flat::kind::line, m, f.p1, {}, {}}};
+    }
+    case flat::kind::cubic: {
+      const point ab = mid(f.p0, f.p1), bc = mid(f.p1, f.p2), cd = mid(f.p2, f.p3);
+      const point abc = mid(ab, bc), bcd = mid(bc, cd);
+      const point m = mid(abc, bcd);
+      return {{flat::kind::cubic, f.p0, ab, abc, m}, {flat::kind::cubic, m, bcd, cd, f.p3}};
+    }
+    case flat::kind::arc:
+      break;
+  }
+  const double h = f.sweep / 2;
+  return {{flat::kind::arc, f.p0, {}, {}, {}, f.radius, f.start, h}, {flat::kind::arc, f.p0, {}, {}, {}, f.radius, f.start + h, h}};
+}
+
+geometry shape_of(const flat& f) {
+  switch (f.type) {
+    case flat::kind::line:
+      return {Line{f.p0, f.p1}};
+    case flat::kind::cubic:
+      return {Cubic{f.p0, f.p1, f.p2, f.p3}};
+    case flat::kind::arc:
+      break;
+  }
+  return {Arc{f.p0, f.radius, f.start, f.sweep}};
+}
+
+// The boxes travel with the shapes: a split computes only the boxes of the halves.
+bool subdivide(double tol, int depth, const std::vector<point>& allowed_points, const flat& a, const box& A, const flat& b,
+               const box& B) {
   if (separated(tol, A, B)) return false;
-  const auto* la = std::get_if<Line>(&a.shape);
-  const auto* lb = std::get_if<Line>(&b.shape);
-  if (la && lb) return line_contact(tol, la->start, la->end, lb->start, lb->end, allowed_points);
+  if (a.type == flat::kind::line && b.type == flat::kind::line) return line_contact(tol, a.p0, a.p1, b.p0, b.p1, allowed_points);
   const double ea = extent(A);
   const double eb = extent(B);
   if (std::max(ea, eb) > tol && depth < depth_limit) {
     if (ea >= eb) {
-      auto [first, second] = split(a);
-      return subdivide(tol, depth + 1, allowed_points, first, bounds(first), b, B) ||
-             subdivide(tol, depth + 1, allowed_points, second, bounds(second), b, B);
+      const auto [first, second] = flat_split(a);
+      return subdivide(tol, depth + 1, allowed_points, first, flat_bounds(first), b, B) ||
+             subdivide(tol, depth + 1, allowed_points, second, flat_bounds(second), b, B);
     }
-    auto [first, second] = split(b);
-    return subdivide(tol, depth + 1, allowed_points, a, A, first, bounds(first)) ||
-           subdivide(tol, depth + 1, allowed_points, a, A, second, bounds(second));
+    const auto [first, second] = flat_split(b);
+    return subdivide(tol, depth + 1, allowed_points, a, A, first, flat_bounds(first)) ||
+           subdivide(tol, depth + 1, allowed_points, a, A, second, flat_bounds(second));
   }
   const point p{(std::max(A.min_x, B.min_x) + std::min(A.max_x, B.max_x)) / 2,
                 (std::max(A.min_y, B.min_y) + std::min(A.max_y, B.max_y)) / 2};
@@ -126,7 +194,8 @@ bool decide(double tolerance, const std::vector<point>& allowed_points, const pi
     for (std::size_t j = 0; j < b.shapes.size(); ++j) {
       if (separated(far_apart(tolerance), a.boxes[i], b.boxes[j])) continue;
       auto decided = shared_arc_contact(tolerance, allowed_points, *a.shapes[i], *b.shapes[j]);
-      if (decided ? *decided : subdivide(tolerance, 0, allowed_points, *a.shapes[i], a.boxes[i], *b.shapes[j], b.boxes[j]))
+      if (decided ? *decided
+                  : subdivide(tolerance, 0, allowed_points, flat_of(*a.shapes[i]), a.boxes[i], flat_of(*b.shapes[j]), b.boxes[j]))
         return true;
     }
   return false;
@@ -189,55 +258,30 @@ box points_box(const std::vector<point>& points) {
 }
 
 box bounds(const geometry& g) {
-  if (const auto* line = std::get_if<Line>(&g.shape)) return (box_builder(line->start) << line->start << line->end).b;
-  if (const auto* c = std::get_if<Cubic>(&g.shape)) return (box_builder(c->start) << c->start << c->c1 << c->c2 << c->end).b;
-  if (const auto* arc = std::get_if<Arc>(&g.shape)) {
-    const point first = start_point(g);
-    box_builder out(first);
-    out << first << end_point(g);
-    // The four axis points, their cosines and sines computed once.
-    static const std::array<std::array<double, 3>, 4> axis = [] {
-      std::array<std::array<double, 3>, 4> out{};
-      const double angles[] = {0.0, tau / 4, tau / 2, (3 * tau) / 4};
-      for (std::size_t k = 0; k < 4; ++k) out[k] = {angles[k], std::cos(angles[k]), std::sin(angles[k])};
-      return out;
-    }();
-    for (const auto& [theta, c, s] : axis)
-      if (on_arc(arc->startAngle, arc->sweepAngle, theta)) out << point{arc->center.x + arc->radius * c, arc->center.y + arc->radius * s};
-    return out.b;
+  if (const auto* path = std::get_if<Path>(&g.shape)) {
+    non_empty(*path);
+    box b = bounds(path->segments[0]);
+    for (std::size_t i = 1; i < path->segments.size(); ++i) b = unite(b, bounds(path->segments[i]));
+    return b;
   }
-  const auto& path = non_empty(std::get<Path>(g.shape));
-  box b = bounds(path.segments[0]);
-  for (std::size_t i = 1; i < path.segments.size(); ++i) b = unite(b, bounds(path.segments[i]));
-  return b;
+  return flat_bounds(flat_of(g));
 }
 
 double extent(const box& b) { return std::max(b.max_x - b.min_x, b.max_y - b.min_y); }
 
 std::pair<geometry, geometry> split(const geometry& g) {
-  if (const auto* line = std::get_if<Line>(&g.shape)) {
-    const point m = mid(line->start, line->end);
-    return {{Line{line->start, m}}, {Line{m, line->end}}};
+  if (const auto* path = std::get_if<Path>(&g.shape)) {
+    const auto n = non_empty(*path).segments.size();
+    if (n == 1) {
+      auto [first, second] = split(path->segments[0]);
+      return {{Path{{first}}}, {Path{{second}}}};
+    }
+    const auto half = static_cast<std::ptrdiff_t>(n / 2);
+    return {{Path{{path->segments.begin(), path->segments.begin() + half}}},
+            {Path{{path->segments.begin() + half, path->segments.end()}}}};
   }
-  if (const auto* c = std::get_if<Cubic>(&g.shape)) {
-    const point ab = mid(c->start, c->c1), bc = mid(c->c1, c->c2), cd = mid(c->c2, c->end);
-    const point abc = mid(ab, bc), bcd = mid(bc, cd);
-    const point m = mid(abc, bcd);
-    return {{Cubic{c->start, ab, abc, m}}, {Cubic{m, bcd, cd, c->end}}};
-  }
-  if (const auto* arc = std::get_if<Arc>(&g.shape)) {
-    const double h = arc->sweepAngle / 2;
-    return {{Arc{arc->center, arc->radius, arc->startAngle, h}}, {Arc{arc->center, arc->radius, arc->startAngle + h, h}}};
-  }
-  const auto& path = non_empty(std::get<Path>(g.shape));
-  const auto n = path.segments.size();
-  if (n == 1) {
-    auto [first, second] = split(path.segments[0]);
-    return {{Path{{first}}}, {Path{{second}}}};
-  }
-  const auto half = static_cast<std::ptrdiff_t>(n / 2);
-  return {{Path{{path.segments.begin(), path.segments.begin() + half}}},
-          {Path{{path.segments.begin() + half, path.segments.end()}}}};
+  const auto [first, second] = flat_split(flat_of(g));
+  return {shape_of(first), shape_of(second)};
 }
 
 std::vector<geometry> segments(const geometry& g) {

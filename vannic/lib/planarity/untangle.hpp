@@ -1,8 +1,8 @@
 #pragma once
 // Untangling a planar graph: a drawing that is already untangled stays as it is; otherwise every
 // component gets a crossing-free straight-line layout on an integer grid around the outer face
-// its caller chose. The face listing a caller chooses from and the layout itself are reached
-// from here too.
+// its caller chose. The face listing a caller chooses from, the layout itself and the untangling
+// that keeps every vertex in place are reached from here too.
 
 #include <functional>
 #include <optional>
@@ -11,6 +11,7 @@
 
 #include "drawing/drawing.hpp"
 #include "graph.hpp"
+#include "planarity/untangle_fixed_node.hpp"
 #include "planarity/untangle_rearrange.hpp"
 
 namespace Vannic::Untangle {
@@ -20,6 +21,7 @@ using Untangle_rearrange::face;
 using Untangle_rearrange::faces;
 using Untangle_rearrange::generate;
 using Untangle_rearrange::start_at;
+using Untangle_fixed_node::generate;
 
 struct Unchanged {
   Drawing::t drawing;

@@ -16,8 +16,9 @@ struct result {
   Drawing::t drawing;
 };
 
-// Refuses a graph the routers cannot serve and an embedding that does not verify
-// (Invalid_argument); a router or the smoothing yielding a tangled drawing is a Failure.
+// Refuses a graph the routers cannot serve, an embedding that does not verify and a tangled
+// drawing of more than 48 edges (Invalid_argument); a router or the smoothing yielding a tangled
+// drawing is a Failure.
 result generate(const Graph::t& graph, const Planarity::embedding& embedding, const Drawing::t& drawing);
 
 }  // namespace Vannic::Untangle_fixed_node
