@@ -79,6 +79,40 @@ TEST(StraightLineLayout, WorkedExamples) {
   }
 }
 
+// Exact grids of two hand-made rotations, worked out apart from this code: which diagonal each
+// face gets (ears taken first in, first out, a diagonal that repeats an edge passed over), the
+// peeling order and every shift show up in the coordinates.
+TEST(StraightLineLayout, ExactGridsOfHandMadeRotations) {
+  // A hexagon a..f around a centre g joined to a, c and e: three quadrilaterals and the hexagon.
+  const Graph::t wheel = make({"a", "b", "c", "d", "e", "f", "g"},
+                              {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {6, 0}, {6, 2}, {6, 4}});
+  const Planarity::embedding wheel_rotation{{11, 0, 13}, {1, 2}, {4, 15, 3}, {6, 5}, {8, 17, 7}, {10, 9}, {16, 12, 14}};
+  // The octahedron: the triangle a, b, c around the triangle d, e, f.
+  const Graph::t octahedron = make({"a", "b", "c", "d", "e", "f"}, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3},
+                                                                    {0, 3}, {1, 3}, {1, 4}, {2, 4}, {2, 5}, {0, 5}});
+  const Planarity::embedding octahedron_rotation{{0, 12, 22, 5}, {2, 16, 14, 1}, {4, 20, 18, 3},
+                                                 {13, 15, 6, 11}, {7, 17, 19, 8}, {23, 10, 9, 21}};
+  struct Case {
+    const Graph::t& graph;
+    const Planarity::embedding& rotation;
+    const char* edge;  // the outer face is the one through this step, started there
+    const char* from;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {wheel, wheel_rotation, "e0", "a", "a: a(0,0) b(10,0) c(7,2) d(6,3) e(5,4) f(5,5) g(2,1) [0,0,10,5]"},
+      {wheel, wheel_rotation, "e5", "a", "a: a(0,0) b(2,1) c(3,2) d(4,3) e(5,4) f(10,0) g(5,5) [0,0,10,5]"},
+      {wheel, wheel_rotation, "e7", "c", "a: a(4,2) b(3,1) c(0,0) d(5,5) e(5,4) f(4,3) g(10,0) [0,0,10,5]"},
+      {octahedron, octahedron_rotation, "e0", "a", "a: a(0,0) b(8,0) c(4,4) d(3,1) e(5,2) f(4,3) [0,0,8,4]"},
+      {octahedron, octahedron_rotation, "e9", "c", "a: a(4,3) b(3,1) c(0,0) d(5,2) e(8,0) f(4,4) [0,0,8,4]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.edge) + "/" + c.from);
+    const auto [layouts, copy] = generate(c.graph, c.rotation, {face_through(c.graph, c.rotation, c.edge, c.from)});
+    EXPECT_EQ(texts(layouts), std::vector<std::string>{c.expected});
+  }
+}
+
 TEST(StraightLineLayout, LoopsAndRepeatedEdgesDoNotMoveVertices) {
   // K4, then a loop and two repeats (one reversed); K4's rotation is the busy one without them.
   const edge_list k4_edges = Planarity_graphs::complete(4);
