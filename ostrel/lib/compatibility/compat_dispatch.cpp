@@ -14,6 +14,7 @@
 #include "compatibility/matrix_compat.hpp"
 #include "compatibility/mixing_compat.hpp"
 #include "compatibility/ordering_compat.hpp"
+#include "compatibility/passage_compat.hpp"
 #include "compatibility/spectral_compat.hpp"
 #include "compatibility/structure_compat.hpp"
 #include "compatibility/weight_compat.hpp"
@@ -81,7 +82,9 @@ std::vector<family> make_families() {
         "MarkovChainAnalysis.analyzeExpectedVisits", "MarkovChainAnalysis.analyzeFirstPassageDistributions",
         "MarkovChainAnalysis.analyzeHittingTimes", "MarkovChainAnalysis.analyzePositiveReturnDistributions",
         "MarkovChainAnalysis.analyzeSplittingProbabilities"},
-       not_built("passage analysis")},
+       [](Callback_runtime::t& runtime, const std::string& name, const arguments& args) {
+         return Passage_compat::invoke(runtime, name, args);
+       }},
       {"Cover", {"MarkovChainAnalysis.analyzeCoverTimes"}, not_built("cover-time analysis")},
       {"Edge cover", {"MarkovChainAnalysis.analyzeEdgeCoverTimes"}, not_built("edge-cover-time analysis")},
       {"Coalescence", {"MarkovChainAnalysis.analyzeCoalescenceTime"}, not_built("coalescence analysis")},
