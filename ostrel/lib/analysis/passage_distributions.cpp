@@ -1,50 +1,131 @@
 #include "analysis/passage_distributions.hpp"
 
-#include "analysis/sparse_transition.hpp"
+#include "foundation/exact_size_limit.hpp"
 
 namespace Passage_distributions {
 
 namespace {
 
-// Removes the mass on the given states and returns its sum.
-Exact_rational::t take(std::vector<Exact_rational::t>& mass, const Passage::indices& states) {
-  Exact_rational::t arrived;
-  for (int s : states) {
-    arrived += mass[static_cast<std::size_t>(s)];
-    mass[static_cast<std::size_t>(s)] = Exact_rational::zero();
-  }
-  return arrived;
-}
-
-Exact_rational::t total(const std::vector<Exact_rational::t>& mass) { return Exact_rational::sum(mass); }
+std::uint64_t bits(const mpz_class& z) { return static_cast<std::uint64_t>(Exact_rational::bit_length(z)); }
+std::uint64_t limbs(std::uint64_t bit_count) { return bit_count / 64 + 1; }
 
 }  // namespace
 
-law first_passage(const Validated_chain::t& chain, const Passage::indices& targets,
-                  const std::vector<Exact_rational::t>& v, long horizon) {
-  const auto rows = Sparse_transition::of_matrix(Passage::transitions(chain));
-  std::vector<Exact_rational::t> mass = v;
-  mass.resize(Validated_chain::state_count(chain));
-  law out;
-  out.probabilities.push_back(take(mass, targets));
-  for (long t = 1; t <= horizon; ++t) {
-    mass = Sparse_transition::advance(rows, mass);
-    out.probabilities.push_back(take(mass, targets));
+Exact_matrix::integer_form integer_transitions(const Validated_chain::t& chain) {
+  return Exact_matrix::integer_representation(Validated_chain::stochastic_matrix(chain), [] {});
+}
+
+walk::walk(const Exact_matrix::integer_form& p, const std::vector<Exact_rational::t>& v, std::uint64_t kept_bits)
+    : p_(p), mass_(p_.n), denominator_(1), kept_bits_(kept_bits) {
+  for (std::size_t i = 0; i < v.size() && i < p_.n; ++i) denominator_ = Exact_matrix::lcm(denominator_, v[i].den());
+  for (std::size_t i = 0; i < v.size() && i < p_.n; ++i) mass_[i] = v[i].num() * (denominator_ / v[i].den());
+}
+
+void walk::step() {
+  const std::uint64_t factor_bits = bits(p_.denominator);
+  const std::uint64_t factor_limbs = limbs(factor_bits);
+  std::uint64_t size = kept_bits_ + bits(denominator_) + factor_bits;
+  std::uint64_t work = 0;
+  for (std::size_t i = 0; i < p_.n; ++i) {
+    const std::uint64_t row = p_.support[i].size();
+    if (mass_[i] != 0) {
+      size += (bits(mass_[i]) + factor_bits) * row;
+      work += limbs(bits(mass_[i])) * factor_limbs * row;
+    }
+    if (!sum_.empty()) {
+      size += bits(sum_[i]) + factor_bits;
+      work += limbs(bits(sum_[i])) * factor_limbs;
+    }
   }
-  out.tail = total(mass);
+  work_ += work;
+  if (size > Exact_size_limit::max_matrix_bits || work_ > max_work) throw Exact_size_limit::exceeded();
+
+  std::vector<mpz_class> next(p_.n);
+  for (std::size_t i = 0; i < p_.n; ++i) {
+    if (mass_[i] == 0) continue;
+    for (std::size_t j : p_.support[i]) mpz_addmul(next[j].get_mpz_t(), mass_[i].get_mpz_t(), p_.at(i, j).get_mpz_t());
+  }
+  mass_ = std::move(next);
+  denominator_ *= p_.denominator;
+  for (auto& s : sum_) s *= p_.denominator;
+}
+
+Exact_rational::t walk::take(const Passage::indices& states) {
+  mpz_class arrived;
+  for (int s : states) {
+    arrived += mass_[static_cast<std::size_t>(s)];
+    mass_[static_cast<std::size_t>(s)] = 0;
+  }
+  return over_denominator(arrived);
+}
+
+Exact_rational::t walk::total() const {
+  mpz_class all;
+  for (const auto& m : mass_) all += m;
+  return over_denominator(all);
+}
+
+void walk::accumulate() {
+  if (sum_.empty()) sum_.assign(p_.n, mpz_class(0));
+  for (std::size_t i = 0; i < p_.n; ++i) sum_[i] += mass_[i];
+}
+
+std::vector<Exact_rational::t> walk::sum() const {
+  std::vector<Exact_rational::t> out;
+  for (std::size_t i = 0; i < p_.n; ++i) out.push_back(sum_.empty() ? Exact_rational::zero() : over_denominator(sum_[i]));
   return out;
 }
 
-law positive_return(const Validated_chain::t& chain, int state, long horizon) {
-  const auto rows = Sparse_transition::of_matrix(Passage::transitions(chain));
-  std::vector<Exact_rational::t> mass(Validated_chain::state_count(chain));
-  mass[static_cast<std::size_t>(state)] = Exact_rational::one();
+void walk::keep(const Exact_rational::t& result) { kept_bits_ += bits(result.num()) + bits(result.den()); }
+
+Exact_rational::t walk::over_denominator(const mpz_class& numerator) const {
+  return Exact_rational::make_exn(numerator, denominator_);
+}
+
+law first_passage(const Validated_chain::t& chain, const Passage::indices& targets,
+                  const std::vector<Exact_rational::t>& v, long horizon) {
+  const auto p = integer_transitions(chain);
+  walk w(p, v);
+  law out;
+  for (long t = 0; t <= horizon; ++t) {
+    if (t > 0) w.step();
+    out.probabilities.push_back(w.take(targets));
+    w.keep(out.probabilities.back());
+  }
+  out.tail = w.total();
+  return out;
+}
+
+namespace {
+
+law return_law(const Exact_matrix::integer_form& p, int state, long horizon, std::uint64_t& kept_bits) {
+  std::vector<Exact_rational::t> start(p.n);
+  start[static_cast<std::size_t>(state)] = Exact_rational::one();
+  walk w(p, start, kept_bits);
   law out;
   for (long t = 1; t <= horizon; ++t) {
-    mass = Sparse_transition::advance(rows, mass);
-    out.probabilities.push_back(take(mass, {state}));
+    w.step();
+    out.probabilities.push_back(w.take({state}));
+    w.keep(out.probabilities.back());
   }
-  out.tail = total(mass);
+  out.tail = w.total();
+  w.keep(out.tail);
+  kept_bits = w.kept_bits();
+  return out;
+}
+
+}  // namespace
+
+law positive_return(const Validated_chain::t& chain, int state, long horizon) {
+  std::uint64_t kept_bits = 0;
+  return return_law(integer_transitions(chain), state, horizon, kept_bits);
+}
+
+std::vector<law> positive_returns(const Validated_chain::t& chain, const Passage::indices& states, long horizon) {
+  const auto p = integer_transitions(chain);
+  std::uint64_t kept_bits = 0;
+  std::vector<law> out;
+  for (int s : states) out.push_back(return_law(p, s, horizon, kept_bits));
   return out;
 }
 

@@ -3,10 +3,14 @@
 // under a starting distribution, and the distribution of a state's first positive return time.
 // Each steps a distribution over the nonzero transitions and removes the mass that arrived.
 
+#include <gmpxx.h>
+
+#include <cstdint>
 #include <vector>
 
 #include "analysis/passage.hpp"
 #include "chain/validated_chain.hpp"
+#include "foundation/exact_matrix.hpp"
 #include "foundation/exact_rational.hpp"
 
 namespace Passage_distributions {
@@ -21,5 +25,50 @@ law first_passage(const Validated_chain::t& chain, const Passage::indices& targe
                   const std::vector<Exact_rational::t>& v, long horizon);
 // P_i(τ_i^+ = t) for t = 1 … horizon, and P_i(τ_i^+ > horizon).
 law positive_return(const Validated_chain::t& chain, int state, long horizon);
+// The laws of several states, one per state in the given order; all of them together stay
+// within one exact size bound.
+std::vector<law> positive_returns(const Validated_chain::t& chain, const Passage::indices& states, long horizon);
+
+// The integer form of the chain's transition matrix, for walks.
+Exact_matrix::integer_form integer_transitions(const Validated_chain::t& chain);
+
+// A distribution stepped through the chain many times, kept as integer numerators over one
+// common denominator so that a step makes no gcd at all: the numerators are multiplied by the
+// integer form of the transition matrix and the denominator by its common denominator. The
+// answers are the same exact rationals a rational step gives.
+//
+// The exact values grow with every step. Before a step the walk checks that the products it
+// is about to form, the running sum and the results kept so far stay within the exact size
+// bound, and that the multiplication work of all its steps stays within `max_work` limb
+// products; it throws `Exact_size_limit::exceeded` otherwise.
+class walk {
+ public:
+  // About a few seconds of multiplying.
+  static constexpr std::uint64_t max_work = std::uint64_t{1} << 32;
+
+  // `p` must outlive the walk; `kept_bits` counts results kept before this walk began.
+  walk(const Exact_matrix::integer_form& p, const std::vector<Exact_rational::t>& v, std::uint64_t kept_bits = 0);
+
+  void step();
+  // The mass on these states, removed from the walk.
+  Exact_rational::t take(const Passage::indices& states);
+  Exact_rational::t total() const;
+  // Adds the current distribution to a running sum (the expected visit counts).
+  void accumulate();
+  std::vector<Exact_rational::t> sum() const;
+  // Counts a result the caller keeps against the size bound.
+  void keep(const Exact_rational::t& result);
+  std::uint64_t kept_bits() const { return kept_bits_; }
+
+ private:
+  Exact_rational::t over_denominator(const mpz_class& numerator) const;
+
+  const Exact_matrix::integer_form& p_;
+  std::vector<mpz_class> mass_;
+  std::vector<mpz_class> sum_;  // over the same denominator as the mass
+  mpz_class denominator_;
+  std::uint64_t kept_bits_ = 0;
+  std::uint64_t work_ = 0;
+};
 
 }  // namespace Passage_distributions

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "analysis/sparse_transition.hpp"
+#include "analysis/passage_distributions.hpp"
 #include "analysis/structure.hpp"
 #include "foundation/invalid_argument.hpp"
 
@@ -120,14 +120,13 @@ values analyze(const Validated_chain::t& chain, int start, const Passage::indice
 
 std::vector<Exact_rational::t> counts(const Validated_chain::t& chain, const std::vector<Exact_rational::t>& v,
                                       long steps) {
-  const auto rows = Sparse_transition::of_matrix(Passage::transitions(chain));
-  std::vector<Exact_rational::t> total(Validated_chain::state_count(chain));
-  std::vector<Exact_rational::t> mass = v;
+  const auto p = Passage_distributions::integer_transitions(chain);
+  Passage_distributions::walk w(p, v);
   for (long t = 0; t < steps; ++t) {
-    for (std::size_t j = 0; j < total.size() && j < mass.size(); ++j) total[j] += mass[j];
-    if (t + 1 < steps) mass = Sparse_transition::advance(rows, mass);
+    if (t > 0) w.step();
+    w.accumulate();
   }
-  return total;
+  return w.sum();
 }
 
 }  // namespace Visits

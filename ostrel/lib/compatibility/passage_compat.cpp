@@ -10,6 +10,7 @@
 #include "compatibility/analysis_compat.hpp"
 #include "compatibility/compat_error.hpp"
 #include "compatibility/distribution_compat.hpp"
+#include "foundation/exact_size_limit.hpp"
 
 namespace Passage_compat {
 
@@ -69,6 +70,17 @@ t state_values(const std::vector<std::string>& ids, const std::vector<Exact_rati
     out.items.push_back(cv::Object{{{"stateId", cv::string(ids[i])}, {"value", cv::rational(values[i])}}});
   }
   return out;
+}
+
+// Stepping a distribution to a far horizon can make its exact values grow past the exact size
+// bound; that is refused the way the matrix operations refuse it.
+template <class F>
+auto within_size_bound(F&& compute) {
+  try {
+    return compute();
+  } catch (const Exact_size_limit::exceeded& e) {
+    Compat_error::raise_range(e.what());
+  }
 }
 
 std::vector<Exact_rational::t> masses(const t& graph, const t& assignments) {
@@ -185,7 +197,9 @@ t analyze_expected_visit_counts(const ac::arguments& args) {
   const int steps = ac::horizon(ac::argument(args, 2));
   return ac::success("success", {{"steps", ac::count(steps)},
                                  {"visitCounts", state_values(Archetypes::state_id_texts(chain.value()),
-                                                              Visits::counts(chain.value(), v, steps))}});
+                                                              within_size_bound([&] {
+                                                                return Visits::counts(chain.value(), v, steps);
+                                                              }))}});
 }
 
 t analyze_first_passage_distributions(const ac::arguments& args) {
@@ -194,7 +208,8 @@ t analyze_first_passage_distributions(const ac::arguments& args) {
   const auto targets = ac::state_set(chain.value(), ac::argument(args, 1));
   const auto v = masses(ac::argument(args, 0), ac::argument(args, 2));
   const int horizon = ac::horizon(ac::argument(args, 3));
-  const auto law = Passage_distributions::first_passage(chain.value(), targets, v, horizon);
+  const auto law =
+      within_size_bound([&] { return Passage_distributions::first_passage(chain.value(), targets, v, horizon); });
   return ac::success("success", {{"targetStateIds", ac::state_id_set(chain.value(), targets)},
                                  {"horizon", ac::count(horizon)},
                                  {"probabilities", ac::rationals_value(law.probabilities)},
@@ -206,12 +221,13 @@ t analyze_positive_return_distributions(const ac::arguments& args) {
   if (!chain) return chain.error();
   const auto states = ac::state_set(chain.value(), ac::argument(args, 1));
   const int horizon = ac::horizon(ac::argument(args, 2));
+  const auto computed =
+      within_size_bound([&] { return Passage_distributions::positive_returns(chain.value(), states, horizon); });
   cv::Array laws;
-  for (int s : states) {
-    const auto law = Passage_distributions::positive_return(chain.value(), s, horizon);
-    laws.items.push_back(cv::Object{{{"stateId", ac::state_id(chain.value(), s)},
-                                     {"probabilities", ac::rationals_value(law.probabilities)},
-                                     {"tail", cv::rational(law.tail)}}});
+  for (std::size_t k = 0; k < states.size(); ++k) {
+    laws.items.push_back(cv::Object{{{"stateId", ac::state_id(chain.value(), states[k])},
+                                     {"probabilities", ac::rationals_value(computed[k].probabilities)},
+                                     {"tail", cv::rational(computed[k].tail)}}});
   }
   return ac::success("success", {{"horizon", ac::count(horizon)}, {"returnDistributions", std::move(laws)}});
 }

@@ -181,6 +181,23 @@ TEST(PassageCompat, CountsAndLawDocuments) {
             "[{stateId:\"a\",probabilities:[],tail:1}]");
 }
 
+TEST(PassageCompat, FarHorizonsStopAtTheExactSizeBound) {
+  // Weights with 3,000-digit denominators: every step adds about 10,000 bits to each value.
+  const std::string huge = "1" + std::string(3000, '0');
+  const std::string small = "1/" + huge, large = std::string(3000, '9') + "/" + huge;
+  const t heavy = graph({"a", "b"}, {{"a", "a", large}, {"a", "b", small}, {"b", "a", small}, {"b", "b", large}});
+  const std::string refused = "RangeError: Exact computation is too large: its matrix entries would exceed 8 MiB.";
+  run_cases(prefix, {
+      {"analyzeExpectedVisitCounts", {heavy, start_at("a"), Num("999")}, refused},
+      {"analyzeFirstPassageDistributions", {heavy, ids({"b"}), start_at("a"), Num("999")}, refused},
+      {"analyzePositiveReturnDistributions", {heavy, ids({"a", "b"}), Num("999")}, refused},
+  });
+  // Near horizons are answered exactly.
+  const t law = run(first_passage, {heavy, ids({"b"}), start_at("a"), Num("2")});
+  EXPECT_EQ(show(at(law, {"probabilities", "1"})), small);
+  EXPECT_EQ(show(at(run(counts, {heavy, start_at("a"), Num("2")}), {"visitCounts", "1", "value"})), small);
+}
+
 TEST(PassageCompat, ArgumentChecksInPositionOrder) {
   const t c2 = example("C2");
   const std::string not_set = "TypeError: State IDs must be an array of strings.";
