@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "errors.hpp"
+#include "mfmc/dinic.hpp"
 #include "mfmc/flow_core.hpp"
 #include "mfmc/residual_network.hpp"
 #include "structure_support.hpp"
@@ -165,6 +167,43 @@ TEST(Flow, DepthFirstRunsAreBoundedInAugmentingPaths) {
   }
   EXPECT_EQ(Flow_core::compute(graph, "s", "t", Flow_core::Strategy::dfs, trace, 3).value, 3);
   EXPECT_EQ(Flow_core::compute(graph, "s", "t", Flow_core::Strategy::bfs, trace, 2).value, 3);
+}
+
+TEST(Flow, RunsAreBoundedInTraceEvents) {
+  // A fan of four unit paths s → m → t needs four searches; a wider fan makes the trace grow
+  // with its square, which the bound stops long before memory runs out.
+  const auto graph = Graph::create(Graph::Mode::directed, {{"s", "s"}, {"t", "t"}, {"m0", "m0"}, {"m1", "m1"}, {"m2", "m2"}, {"m3", "m3"}},
+                                   {{"a0", "s", "m0", 1}, {"a1", "s", "m1", 1}, {"a2", "s", "m2", 1}, {"a3", "s", "m3", 1},
+                                    {"b0", "m0", "t", 1}, {"b1", "m1", "t", 1}, {"b2", "m2", "t", 1}, {"b3", "m3", "t", 1}});
+  struct Case {
+    const char* algorithm;
+    std::function<std::size_t(std::size_t)> trace_length;  // of a run under this bound
+  };
+  const Case cases[] = {
+      {"edmonds-karp",
+       [&](std::size_t limit) {
+         std::vector<Flow_core::Event_t> trace;
+         Flow_core::compute(graph, "s", "t", Flow_core::Strategy::bfs, trace, Flow_core::max_dfs_augmentations, limit);
+         return trace.size();
+       }},
+      {"ford-fulkerson dfs",
+       [&](std::size_t limit) {
+         std::vector<Flow_core::Event_t> trace;
+         Flow_core::compute(graph, "s", "t", Flow_core::Strategy::dfs, trace, Flow_core::max_dfs_augmentations, limit);
+         return trace.size();
+       }},
+      {"dinic", [&](std::size_t limit) { return Dinic::run(graph, "s", "t", limit).trace.size(); }},
+  };
+  for (const Case& c : cases) {
+    const std::size_t full = c.trace_length(Flow_core::max_trace_events);
+    EXPECT_EQ(c.trace_length(full), full) << c.algorithm;
+    try {
+      c.trace_length(10);
+      ADD_FAILURE() << c.algorithm << " not refused";
+    } catch (const Invalid_argument& e) {
+      EXPECT_STREQ(e.what(), "flow runs support at most 10 trace events") << c.algorithm;
+    }
+  }
 }
 
 TEST(ResidualNetwork, OutgoingOrderAndAugmentChecks) {

@@ -13,7 +13,7 @@ std::string unknown_vertex(const char*, const std::string& id) { return "unknown
 
 }  // namespace
 
-Run run(const Graph::t& graph, const std::string& source_id, const std::string& sink_id) {
+Run run(const Graph::t& graph, const std::string& source_id, const std::string& sink_id, std::size_t event_limit) {
   using Residual_network::Arc;
   Residual_network::t network(graph);
   const auto [source, sink] = Flow_core::resolve(graph, source_id, sink_id, unknown_vertex);
@@ -24,6 +24,7 @@ Run run(const Graph::t& graph, const std::string& source_id, const std::string& 
   auto at = [](auto& array, int v) -> decltype(auto) { return array[static_cast<std::size_t>(v)]; };
 
   for (int phase = 0;; ++phase) {
+    Flow_core::check_trace(trace.size(), event_limit);
     trace.push_back(Event::Begin_phase{phase});
     std::fill(level.begin(), level.end(), -1);
     at(level, source) = 0;
@@ -58,6 +59,7 @@ Run run(const Graph::t& graph, const std::string& source_id, const std::string& 
 
     std::fill(current.begin(), current.end(), 0);
     for (bool found = true; found;) {
+      Flow_core::check_trace(trace.size(), event_limit);
       std::vector<int> stack{source};
       std::vector<const Arc*> path;
       found = false;

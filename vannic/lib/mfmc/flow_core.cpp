@@ -127,12 +127,18 @@ Augmentation augment(Residual_network::t& network, const std::vector<const Resid
   return augmentation;
 }
 
+void check_trace(std::size_t events, std::size_t limit) {
+  if (events > limit) throw Invalid_argument("flow runs support at most " + std::to_string(limit) + " trace events");
+}
+
 Result compute(const Graph::t& graph, const std::string& source_id, const std::string& sink_id, Strategy strategy,
-               std::vector<Event_t>& trace, int dfs_limit) {
+               std::vector<Event_t>& trace, int dfs_limit, std::size_t event_limit) {
   Residual_network::t network(graph);
   const auto [source, sink] = resolve(graph, source_id, sink_id, unknown_role);
   Exact::t value = 0;
+  const std::size_t first_event = trace.size();
   for (int search_index = 0;; ++search_index) {
+    check_trace(trace.size() - first_event, event_limit);
     Search_outcome outcome = search(network, source, sink, strategy, search_index, trace);
     if (!outcome.path) {
       Result result = finish(network, source_id, sink_id, value, outcome.reached);

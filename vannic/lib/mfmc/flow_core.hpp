@@ -3,6 +3,7 @@
 // depth-first searches of the residual network, the minimum cut read off the last search, the
 // flow result and the encoders of arcs, updates and results.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -19,6 +20,16 @@ enum class Strategy { bfs, dfs };
 // short request can make astronomically large; a run that needs more paths than this is
 // refused. Breadth-first runs need at most vertices × edges paths and are not limited.
 inline constexpr int max_dfs_augmentations = 10000;
+
+// Every search records each arc it examines, so a graph that needs many searches over a wide
+// residual network makes a trace far larger than the request: a few hundred kilobytes of fan
+// can ask for gigabytes. A run is refused once its trace has passed this many events; the
+// check comes before each search (each Dinic phase and stage), so one search's events may
+// still follow it.
+inline constexpr std::size_t max_trace_events = 1'000'000;
+
+// Refuses a run whose trace already holds more than `limit` events.
+void check_trace(std::size_t events, std::size_t limit);
 
 // An arc as it stood at one moment.
 struct Arc_value {
@@ -81,9 +92,10 @@ std::pair<int, int> resolve(const Graph::t& graph, const std::string& source_id,
                             std::string (*unknown)(const char* role, const std::string& id));
 
 // Augments along the found paths until a search fails; the events go to `trace`. A depth-first
-// run needing more than `dfs_limit` augmenting paths is refused.
+// run needing more than `dfs_limit` augmenting paths is refused, and so is any run whose trace
+// passes `event_limit` events.
 Result compute(const Graph::t& graph, const std::string& source_id, const std::string& sink_id, Strategy strategy,
-               std::vector<Event_t>& trace, int dfs_limit = max_dfs_augmentations);
+               std::vector<Event_t>& trace, int dfs_limit = max_dfs_augmentations, std::size_t event_limit = max_trace_events);
 
 // Pushes the path's bottleneck along it and describes the augmentation.
 Augmentation augment(Residual_network::t& network, const std::vector<const Residual_network::Arc*>& path);
