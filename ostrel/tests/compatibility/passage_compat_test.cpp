@@ -63,6 +63,16 @@ TEST(PassageCompat, HittingTimeDocuments) {
   EXPECT_EQ(values(at(ht, {"hittingTimes"})), "9,8,5,0");
   EXPECT_EQ(show(at(ht, {"diagnostics", "plannedSolver"})), "\"birth_death_tridiagonal\"");
 
+  EXPECT_EQ(show(at(run(hitting, {example("HT"), ids({"C"})}), {"diagnostics"})),
+            "{query:\"hitting\",plannedSolver:\"birth_death_tridiagonal\",executedSolver:\"generic\","
+            "fallbackReason:\"below_crossover_threshold\",comparedWithGeneric:false,discovery:{entries:["
+            "{family:\"hypercube_walk\",outcome:\"negative_proof\"},{family:\"deterministic_permutation\",outcome:"
+            "\"negative_proof\"},{family:\"birth_death\",outcome:\"positive_proof\"}],states:["
+            "{family:\"deterministic_permutation\",state:\"negative\"},{family:\"birth_death\",state:\"positive\"},"
+            "{family:\"reversible_random_walk\",state:\"unknown\"},{family:\"hypercube_walk\",state:\"negative\"},"
+            "{family:\"rank_one_refresh\",state:\"unknown\"},{family:\"conductance_structure\",state:\"unknown\"}],"
+            "earlyDecision:false}}");
+
   // The escape-time card: S = {A, B, C}, so the targets are the rest.
   EXPECT_EQ(values(at(run(hitting, {example("ES"), ids({"T"})}), {"hittingTimes"})), "6,5,4,0");
 
