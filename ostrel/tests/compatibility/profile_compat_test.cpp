@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/birth_death_certificate.hpp"
 #include "analysis/evolution.hpp"
+#include "analysis/hypercube_walk_certificate.hpp"
+#include "analysis/permutation_certificate.hpp"
+#include "analysis/random_walk_certificate.hpp"
 #include "compatibility/analysis_compat.hpp"
 #include "compatibility/archetypes_compat.hpp"
 #include "compatibility/distribution_compat.hpp"
@@ -208,6 +212,31 @@ TEST(StructuralProfileCompat, ProfilesBindHints) {
   const auto rejected = Analysis_compat::context(
       q2, with_hypercube(with_field(hypercube, "labels", swapped)));
   EXPECT_FALSE(Structural_context::request_hypercube_walk(nullptr, rejected));
+}
+
+// Every certificate a profile records comes back as a hint the chain's validators accept.
+TEST(StructuralProfileCompat, ProfilesRoundTrip) {
+  namespace sc = Structural_certificate;
+  struct Case {
+    std::string chain;
+    bool cycles, order, holding, hypercube;
+  };
+  for (const auto& c : std::vector<Case>{{"FL", true, true, true, true},
+                                         {"Q2", false, false, true, true},
+                                         {"BD3", false, true, true, false}}) {
+    const auto chain = chain_of(example(c.chain));
+    const auto hints = Structural_profile_compat::portable(chain, run(build, {example(c.chain)}));
+    ASSERT_TRUE(hints) << c.chain;
+    EXPECT_EQ(hints->cycles_hint && sc::validate_deterministic_permutation_cycles(chain, *hints->cycles_hint), c.cycles)
+        << c.chain;
+    EXPECT_EQ(hints->order_hint && sc::birth_death_for_order(chain, *hints->order_hint), c.order) << c.chain;
+    EXPECT_EQ(hints->holding_hint && sc::validate_reversible_random_walk_holding(chain, *hints->holding_hint), c.holding)
+        << c.chain;
+    EXPECT_EQ(hints->hypercube_hint &&
+                  sc::validate_hypercube_walk(chain, hints->hypercube_hint->first, hints->hypercube_hint->second),
+              c.hypercube)
+        << c.chain;
+  }
 }
 
 TEST(StructuralProfileCompat, ConductanceCandidate) {
