@@ -39,16 +39,16 @@ TEST(UntangleFixedNode, RefusalsComeInTheirOrder) {
   const auto connected = make({"a", "b", "c", "d"}, {{0, 1}, {2, 3}, {1, 2}});
   auto missing = straight(connected, crossing);
   missing.positions.pop_back();
-  // 49 edges: a path on 50 vertices whose first edge crosses its last.
+  // 65 edges: a path on 66 vertices whose first edge crosses its last.
   Planarity_graphs::edge_list path_edges;
   std::vector<point> path_at;
-  for (int v = 0; v < 50; ++v) path_at.push_back({static_cast<double>(v), static_cast<double>(v % 2)});
-  for (int v = 0; v < 49; ++v) path_edges.emplace_back(v, v + 1);
-  path_at[0] = {60, -1};
-  path_at[1] = {60, 5};
-  path_at[48] = {55, 2};
-  path_at[49] = {65, 2};
-  const auto long_path = make(50, path_edges);
+  for (int v = 0; v < 66; ++v) path_at.push_back({static_cast<double>(v), static_cast<double>(v % 2)});
+  for (int v = 0; v < 65; ++v) path_edges.emplace_back(v, v + 1);
+  path_at[0] = {80, -1};
+  path_at[1] = {80, 5};
+  path_at[64] = {75, 2};
+  path_at[65] = {85, 2};
+  const auto long_path = make(66, path_edges);
   auto wrong = embedding_of(connected);
   std::swap(wrong[1][0], wrong[1][1]);
   std::swap(wrong[1][0], wrong[2][0]);
@@ -69,7 +69,7 @@ TEST(UntangleFixedNode, RefusalsComeInTheirOrder) {
       {"two components", apart, straight(apart, crossing), embedding_of(apart), "Fixed routing currently requires connected graphs"},
       {"missing vertex", connected, missing, embedding_of(connected), "Drawing must contain every vertex"},
       {"unverified embedding", connected, straight(connected, crossing), wrong, "Fixed routing requires a verified planar embedding"},
-      {"49 edges", long_path, straight(long_path, path_at), embedding_of(long_path), "Fixed-node untangle supports at most 48 edges"},
+      {"65 edges", long_path, straight(long_path, path_at), embedding_of(long_path), "Fixed-node untangle supports at most 64 edges"},
   };
   for (const Case& c : cases) {
     try {

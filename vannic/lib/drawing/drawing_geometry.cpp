@@ -328,7 +328,11 @@ double length(double tolerance, const geometry& g) {
 bool contact(double tolerance, const std::vector<point>& allowed_points, const geometry& a, const geometry& b) {
   const pieces pa(a), pb(b);
   if (pa.shapes.empty() || pb.shapes.empty() || separated(far_apart(tolerance), pa.all, pb.all)) return false;
-  if (std::holds_alternative<Line>(a.shape) && std::holds_alternative<Line>(b.shape))
+  // A segment against segments is decided faster than it is looked up.
+  const auto straight = [](const pieces& p) {
+    return std::all_of(p.shapes.begin(), p.shapes.end(), [](const geometry* x) { return std::holds_alternative<Line>(x->shape); });
+  };
+  if ((pa.shapes.size() == 1 || pb.shapes.size() == 1) && straight(pa) && straight(pb))
     return decide(tolerance, allowed_points, pa, pb);
   thread_local contact_memo memo;
   std::string& key = memo.key;

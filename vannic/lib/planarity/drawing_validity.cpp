@@ -56,10 +56,10 @@ bool is_untangled(const Graph::t& graph, const Drawing::t& drawing) {
   const auto shape = by_index(drawing.edges, m, "Duplicate drawing edge", "Drawing must contain every edge",
                               "Unknown drawing edge", [&](int e) { return graph.edge_id(e); });
 
-  bool answer = true;
+  // Once the preparation has passed no test raises, so the first failed test decides.
   for (int u = 0; u < n; ++u)
     for (int w = u + 1; w < n; ++w)
-      if (distance(position[u], position[w]) <= tol) answer = false;
+      if (distance(position[u], position[w]) <= tol) return false;
 
   for (int e = 0; e < m; ++e) {
     const int s = graph.edge(e).from;
@@ -68,20 +68,18 @@ bool is_untangled(const Graph::t& graph, const Drawing::t& drawing) {
     if (const auto* path = std::get_if<Drawing::Path>(&g.shape)) {
       const auto& parts = path->segments;
       const int count = static_cast<int>(parts.size());
-      if (distance(Drawing_geometry::start_point(g), position[s]) > tol)
-        answer = false;
-      else if (distance(Drawing_geometry::end_point(g), position[t]) > tol)
-        answer = false;
+      if (distance(Drawing_geometry::start_point(g), position[s]) > tol) return false;
+      if (distance(Drawing_geometry::end_point(g), position[t]) > tol) return false;
       std::vector<int> own{std::min(s, t)};
       if (s != t) own.push_back(std::max(s, t));
       for (int k = 0; k < count; ++k) {
-        if (degenerate(tol, parts[k])) answer = false;
+        if (degenerate(tol, parts[k])) return false;
         if (k > 0 && distance(Drawing_geometry::start_point(parts[k]), Drawing_geometry::end_point(parts[k - 1])) > tol)
-          answer = false;
+          return false;
         for (int v : own) {
           std::vector<point> allowed;
           if ((k == 0 && v == s) || (k == count - 1 && v == t)) allowed.push_back(position[v]);
-          if (contact(tol, allowed, point_geometry(position[v]), parts[k])) answer = false;
+          if (contact(tol, allowed, point_geometry(position[v]), parts[k])) return false;
         }
         for (int j = 0; j < k; ++j) {
           std::vector<point> allowed;
@@ -89,22 +87,22 @@ bool is_untangled(const Graph::t& graph, const Drawing::t& drawing) {
             allowed.push_back(Drawing_geometry::start_point(parts[k]));
           else if (j == 0 && k == count - 1 && s == t)
             allowed.push_back(position[s]);
-          if (contact(tol, allowed, parts[j], parts[k])) answer = false;
+          if (contact(tol, allowed, parts[j], parts[k])) return false;
         }
       }
     }
     for (int v = 0; v < n; ++v)
-      if (v != s && v != t && contact(tol, {}, point_geometry(position[v]), g)) answer = false;
+      if (v != s && v != t && contact(tol, {}, point_geometry(position[v]), g)) return false;
     for (int f = 0; f < e; ++f) {
       const int fs = graph.edge(f).from;
       const int ft = graph.edge(f).to;
       std::vector<point> allowed;
       for (int x : {s, t})
         if (x == fs || x == ft) allowed.push_back(position[x]);
-      if (contact(tol, allowed, g, shape[f])) answer = false;
+      if (contact(tol, allowed, g, shape[f])) return false;
     }
   }
-  return answer;
+  return true;
 }
 
 }  // namespace Vannic::Drawing_validity

@@ -18,7 +18,7 @@ namespace {
 // Rerouting is at least cubic in the number of edges, every candidate route being checked against
 // the whole drawing at a tolerance of 1e-9 of its size; beyond this many edges one request could
 // hold the engine for many minutes.
-constexpr int edge_limit = 48;
+constexpr int edge_limit = 64;
 
 Drawing::t route(const Graph::t& graph, const Planarity::embedding& embedding, const Drawing::t& drawing) {
   if (auto repaired = Single_edge_repair::try_repair(graph, drawing)) return Sweep_routing::refine(graph, drawing, *repaired);

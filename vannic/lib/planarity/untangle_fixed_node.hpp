@@ -17,7 +17,7 @@ struct result {
 };
 
 // Refuses a graph the routers cannot serve, an embedding that does not verify and a tangled
-// drawing of more than 48 edges (Invalid_argument); a router or the smoothing yielding a tangled
+// drawing of more than 64 edges (Invalid_argument); a router or the smoothing yielding a tangled
 // drawing is a Failure.
 result generate(const Graph::t& graph, const Planarity::embedding& embedding, const Drawing::t& drawing);
 
