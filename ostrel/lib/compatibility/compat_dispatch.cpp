@@ -1,11 +1,12 @@
 #include "compatibility/compat_dispatch.hpp"
 
-#include <stdexcept>
-
 #include "compatibility/archetypes_compat.hpp"
+#include "compatibility/coalescence_compat.hpp"
 #include "compatibility/compat_error.hpp"
 #include "compatibility/conductance_compat.hpp"
+#include "compatibility/cover_compat.hpp"
 #include "compatibility/distribution_compat.hpp"
+#include "compatibility/edge_cover_compat.hpp"
 #include "compatibility/entropy_compat.hpp"
 #include "compatibility/format_compat.hpp"
 #include "compatibility/graph_compat.hpp"
@@ -22,15 +23,6 @@
 namespace Compat_dispatch {
 
 namespace {
-
-// The entry of a family whose operations this engine does not run yet: a failure that is not
-// a compatibility error, so the worker answers it as an internal failure naming the operation.
-entry not_built(std::string_view family_name) {
-  return [family_name](Callback_runtime::t&, const std::string& name, const arguments&) -> Canonical_value::t {
-    throw std::logic_error("the " + std::string(family_name) +
-                           " operations are not available in this build of Ostrel: " + name);
-  };
-}
 
 std::vector<family> make_families() {
   return {
@@ -85,9 +77,14 @@ std::vector<family> make_families() {
        [](Callback_runtime::t& runtime, const std::string& name, const arguments& args) {
          return Passage_compat::invoke(runtime, name, args);
        }},
-      {"Cover", {"MarkovChainAnalysis.analyzeCoverTimes"}, not_built("cover-time analysis")},
-      {"Edge cover", {"MarkovChainAnalysis.analyzeEdgeCoverTimes"}, not_built("edge-cover-time analysis")},
-      {"Coalescence", {"MarkovChainAnalysis.analyzeCoalescenceTime"}, not_built("coalescence analysis")},
+      {"Cover", {"MarkovChainAnalysis.analyzeCoverTimes"},
+       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+         return Cover_compat::invoke(name, args);
+       }},
+      {"Edge cover", {"MarkovChainAnalysis.analyzeEdgeCoverTimes"},
+       [](Callback_runtime::t&, const std::string&, const arguments& args) { return Edge_cover_compat::invoke(args); }},
+      {"Coalescence", {"MarkovChainAnalysis.analyzeCoalescenceTime"},
+       [](Callback_runtime::t&, const std::string&, const arguments& args) { return Coalescence_compat::invoke(args); }},
       {"Mixing",
        {"MarkovChainAnalysis.analyzeMixingProfile", "MarkovChainAnalysis.analyzeMixingTime"},
        [](Callback_runtime::t& runtime, const std::string& name, const arguments& args) {
