@@ -16,9 +16,11 @@ namespace {
 // The walk holding 1/2 and moving to each neighbour with the same weight.
 Validated_chain::t lazy_walk(std::size_t n, const std::function<bool(std::size_t, std::size_t)>& joined) {
   std::vector<Raw_graph::node> nodes;
-  for (std::size_t i = 0; i < n; ++i) std::string name = "s";
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string name = "s";
     name += std::to_string(100 + i);
     nodes.push_back({State_id::of_string_exn(name), {}, false});
+  }
   std::vector<Raw_graph::edge> edges;
   for (std::size_t i = 0; i < n; ++i) {
     long degree = 0;
