@@ -1,6 +1,8 @@
-// Cover and coalescence against their limits: the lazy complete-graph walks of 10 states (computed)
-// and of 11 and 14 states (stopped by the pair and configuration limits), and the lazy walk on
-// the 5-cube (stopped by the pair limit). The native kernel is installed as in the worker.
+// Cover and coalescence against their limits: cover on the lazy complete-graph walks of 10 states
+// (computed) and 11 states (stopped by the pair limit) and on the lazy walk on the 5-cube (stopped by
+// the pair limit); coalescence on the lazy complete-graph walks of 10 states (computed), 12 states
+// (stopped by the bound on folding work) and 14 states (stopped by the configuration limit). The
+// native kernel is installed as in the worker.
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +67,6 @@ void BM_CoalescenceCompleteGraph(benchmark::State& state) {
 
 BENCHMARK(BM_CoverCompleteGraph)->Arg(10)->Arg(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoverHypercube32)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CoalescenceCompleteGraph)->Arg(10)->Arg(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoalescenceCompleteGraph)->Arg(10)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -137,7 +137,7 @@ Result::t<completion, failure> expected_completion(const Validated_chain::t& cha
   std::vector<bool> sure(n);
   for (std::size_t i = 0; i < n; ++i) sure[i] = !exposed[i];
 
-  const auto x = Expected_absorption::solve(g, sure);
+  const auto x = *Expected_absorption::solve(g, sure);
   completion out;
   out.pair_count = n;
   out.term_count = g.move_count();

@@ -133,6 +133,7 @@ Result::t<outcome, failure> analyze(const Validated_chain::t& chain) {
   const std::size_t width = (n + 63) / 64;
   set_index configurations(width, max_configurations + n);
   std::size_t crowded = 0;  // configurations of two or more particles
+  std::size_t fold_steps = 0;
   {
     std::vector<word> all(width, 0);
     for (std::size_t v = 0; v < n; ++v) all[v / 64] |= word{1} << (v % 64);
@@ -159,6 +160,8 @@ Result::t<outcome, failure> analyze(const Validated_chain::t& chain) {
     for (std::size_t v = 0; v < n; ++v) {
       if (!((occupied[v / 64] >> (v % 64)) & 1)) continue;
       const auto& row = rows[v];
+      fold_steps += current.size() * row.to.size();
+      if (fold_steps > max_fold_steps) return Result::error(failure::Equation_limit);
       next.clear();
       for (std::size_t k = 0; k < current.size(); ++k) {
         for (std::size_t m = 0; m < row.to.size(); ++m) {
@@ -170,6 +173,7 @@ Result::t<outcome, failure> analyze(const Validated_chain::t& chain) {
       denominator *= row.denominator;
       std::swap(current, next);
     }
+    if (g.move_count() + current.size() > max_terms) return Result::error(failure::Equation_limit);
     for (std::size_t k = 0; k < current.size(); ++k) {
       std::uint32_t& at = configurations.slot(current.key(k));
       std::uint32_t id = at - 1;
@@ -185,8 +189,9 @@ Result::t<outcome, failure> analyze(const Validated_chain::t& chain) {
   }
 
   // One aperiodic closed class: every occupied set ends as a single particle.
-  const auto x = Expected_absorption::solve(g, std::vector<bool>(g.node_count(), true));
-  return outcome{finite{*x[0], configurations.size()}};
+  const auto x = Expected_absorption::solve(g, std::vector<bool>(g.node_count(), true), max_block);
+  if (!x) return Result::error(failure::Equation_limit);
+  return outcome{finite{*(*x)[0], configurations.size()}};
 }
 
 }  // namespace Coalescence

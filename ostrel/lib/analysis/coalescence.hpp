@@ -16,6 +16,12 @@ namespace Coalescence {
 // image sets while the successors of one occupied set are folded.
 inline constexpr std::size_t max_states = 8192;
 inline constexpr std::size_t max_configurations = 8192;
+// Bounds on the time and memory of one analysis, each reported as the equation limit: the most
+// partial image sets formed while folding all occupied sets, the most successor terms kept, and
+// the most occupied sets solved together as one block.
+inline constexpr std::size_t max_fold_steps = std::size_t{1} << 26;
+inline constexpr std::size_t max_terms = std::size_t{1} << 23;
+inline constexpr std::size_t max_block = 1024;
 
 struct multiple_closed_classes {
   int class_count = 0;

@@ -86,7 +86,8 @@ namespace {
 
 }  // namespace
 
-std::vector<std::optional<Exact_rational::t>> solve(const graph& g, const std::vector<bool>& solvable) {
+std::optional<std::vector<std::optional<Exact_rational::t>>> solve(const graph& g, const std::vector<bool>& solvable,
+                                                                  std::size_t max_block) {
   const std::size_t n = g.node_count();
   // The unknowns: solvable nodes that still move; absorbing nodes are 0.
   constexpr std::size_t none = static_cast<std::size_t>(-1);
@@ -114,6 +115,9 @@ std::vector<std::optional<Exact_rational::t>> solve(const graph& g, const std::v
   mpq_class term;
   const auto blocks = Topology::strongly_connected_components(adjacency);
   Topology::adjacency_lists().swap(adjacency);
+  for (const auto& block : blocks) {
+    if (block.size() > max_block) return std::nullopt;
+  }
   for (const auto& block : blocks) {
     if (block.size() == 1) {
       // x = (D + Σ_{j ≠ i} w_j x_j) / (D − w_ii).

@@ -71,6 +71,9 @@ std::vector<bool> reaching(const graph& g, const std::vector<bool>& sources);
 // The expected number of steps until absorption from every node marked `solvable`, nothing for
 // the others; absorbing nodes have 0. Every solvable node must be absorbed with probability one
 // and move only to solvable nodes: anything else is a broken invariant (Invalid_argument).
-std::vector<std::optional<Exact_rational::t>> solve(const graph& g, const std::vector<bool>& solvable);
+// Nothing at all, before any solve, when a block has more than `max_block` nodes (its dense
+// system would hold the square of that many rationals).
+std::optional<std::vector<std::optional<Exact_rational::t>>> solve(
+    const graph& g, const std::vector<bool>& solvable, std::size_t max_block = static_cast<std::size_t>(-1));
 
 }  // namespace Expected_absorption

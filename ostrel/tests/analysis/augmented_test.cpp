@@ -4,6 +4,8 @@
 
 #include "analysis/cover.hpp"
 #include "analysis/edge_cover.hpp"
+#include "analysis/expected_absorption.hpp"
+#include "foundation/invalid_argument.hpp"
 #include "example_chains.hpp"
 #include "fixtures.hpp"
 
@@ -29,6 +31,28 @@ std::vector<std::vector<int>> complete_graph(int n) {
     for (int j = 0; j < n; ++j)
       if (i != j) adjacency[i].push_back(j);
   return adjacency;
+}
+
+TEST(ExpectedAbsorption, BlocksAndTheirSizeBound) {
+  // 0 → 1 or the absorbing 3 with 1/2 each, 1 → 2, 2 → 0: one block of three nodes, the weight of
+  // 0 → 3 written over a denominator beyond machine words.
+  const mpz_class big = mpz_class(1) << 80;
+  Expected_absorption::graph g;
+  g.add_move(1, big);
+  g.add_move(3, big);
+  g.close_node(2 * big);
+  g.add_move(2, 1);
+  g.close_node(1);
+  g.add_move(0, 1);
+  g.close_node(1);
+  g.close_node(1);
+  const std::vector<bool> all(4, true);
+  const auto x = Expected_absorption::solve(g, all);
+  ASSERT_TRUE(x);
+  EXPECT_EQ(*x, (std::vector<std::optional<Exact_rational::t>>{q("4"), q("6"), q("5"), q("0")}));
+  EXPECT_FALSE(Expected_absorption::solve(g, all, 2));
+  // Node 2 cannot be solved while 1 moves to it.
+  EXPECT_THROW(Expected_absorption::solve(g, {true, true, false, true}), Invalid_argument);
 }
 
 // The walk that takes its one item on standing at `state`.
