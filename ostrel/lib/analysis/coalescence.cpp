@@ -23,6 +23,19 @@ std::uint64_t hash_words(const word* set, std::size_t width) {
   return h;
 }
 
+// Plain loops: the sets are one word long on chains of at most 64 states, where a library call
+// per comparison or copy would cost more than the work.
+bool same(const word* a, const word* b, std::size_t width) {
+  for (std::size_t k = 0; k < width; ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
+
+void copy_set(const word* from, word* to, std::size_t width) {
+  for (std::size_t k = 0; k < width; ++k) to[k] = from[k];
+}
+
 int particles(const word* set, std::size_t width) {
   int count = 0;
   for (std::size_t k = 0; k < width; ++k) count += __builtin_popcountll(set[k]);
@@ -46,7 +59,7 @@ class set_index {
   std::uint32_t& slot(const word* set) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t s = hash_words(set, width_) & mask;; s = (s + 1) & mask) {
-      if (slots_[s] == 0 || std::equal(set, set + width_, key(slots_[s] - 1))) {
+      if (slots_[s] == 0 || same(set, key(slots_[s] - 1), width_)) {
         last_ = s;
         return slots_[s];
       }
@@ -54,7 +67,7 @@ class set_index {
   }
   // Stores the set in the free slot `slot` has just given.
   std::uint32_t add(std::uint32_t& free_slot, const word* set) {
-    keys_.insert(keys_.end(), set, set + width_);
+    for (std::size_t k = 0; k < width_; ++k) keys_.push_back(set[k]);
     used_.push_back(last_);
     free_slot = static_cast<std::uint32_t>(size());
     return free_slot - 1;
@@ -146,7 +159,7 @@ Result::t<outcome, failure> analyze(const Validated_chain::t& chain) {
   mpz_class denominator;
   Expected_absorption::graph g;
   for (std::size_t c = 0; c < configurations.size(); ++c) {
-    std::copy(configurations.key(c), configurations.key(c) + width, occupied.begin());
+    copy_set(configurations.key(c), occupied.data(), width);
     if (particles(occupied.data(), width) == 1) {
       g.close_node(1);
       continue;
@@ -160,12 +173,12 @@ Result::t<outcome, failure> analyze(const Validated_chain::t& chain) {
     for (std::size_t v = 0; v < n; ++v) {
       if (!((occupied[v / 64] >> (v % 64)) & 1)) continue;
       const auto& row = rows[v];
-      fold_steps += current.size() * row.to.size();
+      fold_steps += current.size() * row.to.size() * width;
       if (fold_steps > max_fold_steps) return Result::error(failure::Equation_limit);
       next.clear();
       for (std::size_t k = 0; k < current.size(); ++k) {
         for (std::size_t m = 0; m < row.to.size(); ++m) {
-          std::copy(current.key(k), current.key(k) + width, image.begin());
+          copy_set(current.key(k), image.data(), width);
           image[row.to[m] / 64] |= word{1} << (row.to[m] % 64);
           if (!next.add(image.data(), current.weight(k), row.numerator[m])) return Result::error(failure::Equation_limit);
         }

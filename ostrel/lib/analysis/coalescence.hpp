@@ -17,8 +17,9 @@ namespace Coalescence {
 inline constexpr std::size_t max_states = 8192;
 inline constexpr std::size_t max_configurations = 8192;
 // Bounds on the time and memory of one analysis, each reported as the equation limit: the most
-// partial image sets formed while folding all occupied sets, the most successor terms kept, and
-// the most occupied sets solved together as one block.
+// partial image sets formed while folding all occupied sets (counted in 64-state words, what
+// forming one costs), the most successor terms kept, and the most occupied sets solved together
+// as one block.
 inline constexpr std::size_t max_fold_steps = std::size_t{1} << 26;
 inline constexpr std::size_t max_terms = std::size_t{1} << 23;
 inline constexpr std::size_t max_block = 1024;

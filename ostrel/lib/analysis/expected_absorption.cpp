@@ -17,10 +17,12 @@ void numerators::push(std::uint64_t z) {
 }
 
 void numerators::push(const mpz_class& z) {
-  if (sgn(z) >= 0 && mpz_sizeinbase(z.get_mpz_t(), 2) < 64 && z.fits_ulong_p() &&
-      static_cast<std::uint64_t>(z.get_ui()) < big_flag) {
-    words_.push_back(z.get_ui());
-    return;
+  if (sgn(z) >= 0 && mpz_size(z.get_mpz_t()) <= 1) {
+    const auto low = static_cast<std::uint64_t>(mpz_getlimbn(z.get_mpz_t(), 0));
+    if (low < big_flag) {
+      words_.push_back(low);
+      return;
+    }
   }
   words_.push_back(big_flag | big_.size());
   big_.push_back(z);
