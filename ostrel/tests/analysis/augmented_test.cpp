@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "analysis/cover.hpp"
 #include "analysis/edge_cover.hpp"
 #include "analysis/expected_absorption.hpp"
+#include "analysis/hitting.hpp"
 #include "foundation/invalid_argument.hpp"
 #include "example_chains.hpp"
 #include "fixtures.hpp"
@@ -72,6 +74,35 @@ TEST(Augmented, OneItemGivesHittingTimes) {
   ASSERT_TRUE(gr.ok());
   EXPECT_EQ(shown(gr->values, Passage::reason::Cover_not_certain), (std::vector<std::string>{"inf", "inf", "0"}));
   EXPECT_EQ(gr->pair_count, 3u);
+}
+
+TEST(Augmented, OneItemAgreesWithHittingTimesOnRandomChains) {
+  // Seeded random chains of 3 to 6 states with one to three moves per state, some absorbing.
+  std::mt19937 random(16);
+  for (int round = 0; round < 40; ++round) {
+    const int n = 3 + static_cast<int>(random() % 4);
+    fixtures::Rows p(n, std::vector<Exact_rational::t>(n));
+    for (int v = 0; v < n; ++v) {
+      std::vector<long> weight(n, 0);
+      const int moves = 1 + static_cast<int>(random() % 3);
+      for (int k = 0; k < moves; ++k) weight[random() % n] += 1 + static_cast<long>(random() % 4);
+      long total = 0;
+      for (long w : weight) total += w;
+      for (int w = 0; w < n; ++w) p[v][w] = Exact_rational::make_exn(weight[w], total);
+    }
+    const auto chain = fixtures::chain(p);
+    std::vector<int> starts(n);
+    for (int v = 0; v < n; ++v) starts[v] = v;
+    for (int target = 0; target < n; ++target) {
+      auto collected = Augmented::expected_completion(chain, item_at(target), starts, Passage::reason::Cover_not_certain);
+      ASSERT_TRUE(collected.ok());
+      const auto hitting = Hitting::analyze(chain, {target});
+      for (int v = 0; v < n; ++v) {
+        EXPECT_EQ(Passage::finite_amount(collected->values[v]), Passage::finite_amount(hitting[v]))
+            << "round " << round << ", state " << v << ", target " << target;
+      }
+    }
+  }
 }
 
 // State v jumps uniformly to one of v … n − 1; the last state holds. One item, taken at the last
