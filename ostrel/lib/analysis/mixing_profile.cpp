@@ -1,11 +1,9 @@
 // Mixing profile: the worst-case distances d(0), …, d(T) themselves.
 
-#include <algorithm>
 #include <string>
 
 #include "analysis/hypercube_quotient.hpp"
 #include "analysis/mixing.hpp"
-#include "analysis/sparse_transition.hpp"
 #include "analysis/structure.hpp"
 #include "chain/distribution.hpp"
 #include "foundation/exact_size_limit.hpp"
@@ -24,37 +22,23 @@ Exact_rational::t distance(const vector& row, const vector& pi) {
   return d.value();
 }
 
-// The rows grow with every step; stop before they hold more than an exact matrix may.
-void check_size(const std::vector<vector>& rows) {
-  std::uint64_t bits = 0;
-  for (const auto& row : rows) {
-    for (const auto& x : row) {
-      const auto [num_bits, den_bits] = Exact_rational::max_component_bits(x);
-      bits += static_cast<std::uint64_t>(num_bits + den_bits);
-    }
-  }
-  if (bits > Exact_size_limit::max_matrix_bits) throw Exact_size_limit::exceeded();
-}
-
 void send_step(const report_callback& report, int t) {
   if (report) report(progress_value{false, t});
 }
 
-// Every unit row stepped over the sparse rows of P.
+// The rows of P^t as integers over one common denominator, stepped by the integer form of P:
+// the products then need no reduction entry by entry, and the size bound of exact products
+// stops rows that would outgrow it.
 distances generic(const Validated_chain::t& chain, const vector& pi, int horizon, const report_callback& report) {
-  const auto& p = Validated_chain::stochastic_matrix(chain).entries();
-  const auto sparse = Sparse_transition::of_matrix(p);
-  std::vector<vector> rows(p.size(), vector(p.size(), Exact_rational::zero()));
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i][i] = Exact_rational::one();
+  const Exact_matrix::tick nothing = [] {};
+  const auto& p = Validated_chain::stochastic_matrix(chain);
+  const auto step = Exact_matrix::integer_representation(p, nothing);
+  auto rows = Exact_matrix::identity_integer(p.order());
   vector out;
   for (int t = 0; t <= horizon; ++t) {
-    Exact_rational::t worst = Exact_rational::zero();
-    for (const auto& row : rows) worst = std::max(worst, distance(row, pi));
-    out.push_back(std::move(worst));
+    out.push_back(Exact_matrix::maximum_total_variation(rows, pi));
     send_step(report, t);
-    if (t == horizon) break;
-    for (auto& row : rows) row = Sparse_transition::advance(sparse, row);
-    check_size(rows);
+    if (t < horizon) rows = Exact_matrix::multiply_integer(rows, step, nothing);
   }
   return out;
 }
