@@ -1,5 +1,6 @@
 // Mixing profile: the worst-case distances d(0), …, d(T) themselves.
 
+#include <cstdint>
 #include <string>
 
 #include "analysis/hypercube_quotient.hpp"
@@ -26,6 +27,23 @@ void send_step(const report_callback& report, int t) {
   if (report) report(progress_value{false, t});
 }
 
+// The distances found so far. Each one can be as large as a whole row, so a long horizon could
+// gather far more than any single matrix holds: stop once the list would pass the same bound.
+class distance_list {
+ public:
+  void add(Exact_rational::t d) {
+    const auto [num_bits, den_bits] = Exact_rational::max_component_bits(d);
+    bits_ += static_cast<std::uint64_t>(num_bits + den_bits);
+    if (bits_ > Exact_size_limit::max_matrix_bits) throw Exact_size_limit::exceeded();
+    values_.push_back(std::move(d));
+  }
+  vector take() { return std::move(values_); }
+
+ private:
+  vector values_;
+  std::uint64_t bits_ = 0;
+};
+
 // The rows of P^t as integers over one common denominator, stepped by the integer form of P:
 // the products then need no reduction entry by entry, and the size bound of exact products
 // stops rows that would outgrow it.
@@ -34,13 +52,13 @@ distances generic(const Validated_chain::t& chain, const vector& pi, int horizon
   const auto& p = Validated_chain::stochastic_matrix(chain);
   const auto step = Exact_matrix::integer_representation(p, nothing);
   auto rows = Exact_matrix::identity_integer(p.order());
-  vector out;
+  distance_list out;
   for (int t = 0; t <= horizon; ++t) {
-    out.push_back(Exact_matrix::maximum_total_variation(rows, pi));
+    out.add(Exact_matrix::maximum_total_variation(rows, pi));
     send_step(report, t);
     if (t < horizon) rows = Exact_matrix::multiply_integer(rows, step, nothing);
   }
-  return out;
+  return out.take();
 }
 
 // The walk is vertex-transitive and uniform on the shells around its start.
@@ -52,13 +70,13 @@ distances hypercube(const Structural_context::t& context, int horizon, const rep
   const auto sigma = Hypercube_quotient::shell_stationary(d);
   vector row(sigma.size(), Exact_rational::zero());
   row[0] = Exact_rational::one();
-  vector out;
+  distance_list out;
   for (int t = 0; t <= horizon; ++t) {
-    out.push_back(distance(row, sigma));
+    out.add(distance(row, sigma));
     send_step(report, t);
     if (t < horizon) row = Exact_matrix::advance(row, kernel);
   }
-  return out;
+  return out.take();
 }
 
 }  // namespace

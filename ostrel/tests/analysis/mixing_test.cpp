@@ -308,20 +308,34 @@ TEST(MixingProfile, DistancesStepByStep) {
 
 namespace {
 
-TEST(MixingProfile, RowsThatOutgrowTheExactSizeBoundStop) {
-  // Twenty states creeping around a cycle with probability 2^-100000 per step: every step adds
-  // 100000 bits to a growing number of entries.
+// n states creeping around a cycle with probability 2^-bits per step.
+Validated_chain::t creeping_cycle(int n, unsigned long bits) {
   mpz_class power = 1;
-  power <<= 100000;
+  power <<= bits;
   const std::string creep = "1/" + power.get_str();
   const std::string stay = mpz_class(power - 1).get_str() + "/" + power.get_str();
-  fixtures::Rows p(20, std::vector<Exact_rational::t>(20));
-  for (int i = 0; i < 20; ++i) {
+  fixtures::Rows p(static_cast<std::size_t>(n), std::vector<Exact_rational::t>(static_cast<std::size_t>(n)));
+  for (int i = 0; i < n; ++i) {
     p[i][i] = q(stay);
-    p[i][(i + 1) % 20] = q(creep);
+    p[i][(i + 1) % n] = p[i][(i + 1) % n] + q(creep);
   }
-  EXPECT_THROW(Mixing::profile_dispatch_with_context(Structural_context::create(fixtures::chain(p)), 999),
-               Exact_size_limit::exceeded);
+  return fixtures::chain(p);
+}
+
+TEST(MixingProfile, RowsThatOutgrowTheExactSizeBoundStop) {
+  struct Case { const char* name; Validated_chain::t chain; int horizon; };
+  const std::vector<Case> cases = {
+      // Every step adds 100000 bits to a growing number of entries.
+      {"twenty states", creeping_cycle(20, 100000), 999},
+      // Four entries stay well inside the bound, but each distance is about as large as an
+      // entry, and sixty of them are not.
+      {"the distances of two states", creeping_cycle(2, 60000), 60},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(Mixing::profile_dispatch_with_context(Structural_context::create(c.chain), c.horizon),
+                 Exact_size_limit::exceeded)
+        << c.name;
+  }
 }
 
 }  // namespace
