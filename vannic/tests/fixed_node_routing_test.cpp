@@ -114,6 +114,25 @@ TEST(SweepRouting, KeepsWhatItCanAndBendsTheRestIntoArcs) {
   EXPECT_EQ(changed(drawing, refined), moved);
 }
 
+// With a reference drawing an edge whose reference is its present geometry must keep it, and every
+// other edge takes an arc on its reference arc's side.
+TEST(SweepRouting, FollowsAReferenceDrawing) {
+  const auto graph = make({"a", "b", "c"}, {{0, 1}, {1, 2}});
+  const auto through = straight(graph, {{0, 0}, {10, 0}, {5, 0}});  // a–b runs through c
+  EXPECT_FALSE(Sweep_routing::search(&through, graph, through));
+
+  const auto ctx = Sweep_routing::make_context(graph, through);
+  const auto arcs = Sweep_routing::alternatives(true, ctx, graph.edge(0));
+  auto reference = through;
+  reference.edges[0].second = arcs.front();  // bulging below the chord
+  const auto routed = Sweep_routing::search(&reference, graph, through);
+  ASSERT_TRUE(routed);
+  EXPECT_TRUE(Drawing_validity::is_untangled(graph, *routed));
+  EXPECT_EQ(routed->edges[1], through.edges[1]);
+  EXPECT_TRUE(single_arc(routed->edges[0].second));
+  EXPECT_TRUE(Sweep_routing::same_side({0, 0}, {10, 0}, routed->edges[0].second, arcs.front()));
+}
+
 TEST(SweepRouting, LeavesEmptyUntangledAndLargeGraphsAlone) {
   const auto no_edges = make({"a", "b"}, {});
   const auto blank = straight(no_edges, {{0, 0}, {1, 0}});
