@@ -99,6 +99,8 @@ TEST(DistributionProgram, OperationsAndTheirErrors) {
       {request("evolveStartingDistribution", {chain2, start, num("1.5")}), plain("RangeError", exponent)},
       {request("evolveStartingDistribution", {chain2, start, num("-1")}), plain("RangeError", exponent)},
       {request("evolveStartingDistribution", {chain2, start, z("1")}), plain("RangeError", exponent)},
+      {request("evolveStartingDistribution", {chain2, start, num("9007199254740991")}),
+       plain("RangeError", "Exact computation is too large: its matrix entries would exceed 8 MiB.")},
       {request("aggregateStartingDistributionValues", {halves, arr({finite("a", q("2")), finite("b", q("4"))})}),
        returned(object({{"status", str("finite")}, {"value", q("3")}}))},
       {request("aggregateStartingDistributionValues",

@@ -10,6 +10,7 @@
 #include "compatibility/compat_safe_integer.hpp"
 #include "compatibility/graph_compat.hpp"
 #include "compatibility/matrix_compat.hpp"
+#include "foundation/exact_size_limit.hpp"
 
 namespace Distribution_compat {
 
@@ -147,11 +148,19 @@ t evolve(const t& graph, const t& assignments, const t& steps, const t& options)
   const mpz_class k = Matrix_compat::safe_nonnegative_integer(steps, "Matrix exponent must be a nonnegative safe integer.");
   std::vector<Exact_rational::t> masses;
   for (const auto& entry : start) masses.push_back(entry.second);
-  const auto outcome =
-      Evolution::evolve_dispatch_with_context(std::nullopt, structural_context(chain.value(), options), masses, k);
-  if (!outcome.value) Compat_error::raise_range("Distribution must be nonnegative and sum exactly to one.");
+  std::optional<Evolution::distribution> evolved;
+  try {
+    // A far step count can grow the exact values past the size bound: the caller's RangeError,
+    // as in the matrix operations, not an internal failure.
+    auto outcome =
+        Evolution::evolve_dispatch_with_context(std::nullopt, structural_context(chain.value(), options), masses, k);
+    if (outcome.value) evolved = std::move(outcome.value.value());
+  } catch (const Exact_size_limit::exceeded& e) {
+    Compat_error::raise_range(e.what());
+  }
+  if (!evolved) Compat_error::raise_range("Distribution must be nonnegative and sum exactly to one.");
   normalized out;
-  for (std::size_t i = 0; i < start.size(); ++i) out.emplace_back(start[i].first, outcome.value.value()[i]);
+  for (std::size_t i = 0; i < start.size(); ++i) out.emplace_back(start[i].first, (*evolved)[i]);
   return entries_value(out);
 }
 
