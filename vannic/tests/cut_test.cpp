@@ -94,6 +94,11 @@ TEST(StoerWagner, Refusals) {
     many.push_back({"v" + std::to_string(i)});
     if (i) chain.push_back({"e" + std::to_string(i), "v" + std::to_string(i - 1), "v" + std::to_string(i), "1"});
   }
+  // 128 vertices in a chain whose fifty-digit denominators share no long factor: the strengths
+  // would run to thousands of digits in every one of about 16000 events.
+  const std::vector<Support::Node> most(many.begin(), many.end() - 1);
+  std::vector<Support::Edge> long_chain(chain.begin(), chain.end() - 1);
+  for (std::size_t i = 0; i < long_chain.size(); ++i) long_chain[i].weight = "1/1" + std::string(45, '0') + std::to_string(1000 + i);
   std::vector<Support::Edge> parallel(10001, Support::Edge{"", "a", "b", "1"});
   for (std::size_t i = 0; i < parallel.size(); ++i) parallel[i].id = "p" + std::to_string(i);
   const Case cases[] = {
@@ -104,6 +109,7 @@ TEST(StoerWagner, Refusals) {
       {Support::graph("undirected", many, {}), "Stoer-Wagner requires a connected graph"},
       {Support::graph("undirected", many, chain), "Stoer-Wagner supports at most 128 vertices"},
       {Support::graph("undirected", {{"a"}, {"b"}}, parallel), "Stoer-Wagner supports at most 10000 edges"},
+      {Support::graph("undirected", most, long_chain), "Stoer-Wagner weights are too long for a graph of this size"},
   };
   for (const Case& c : cases) EXPECT_EQ(Support::failure_message(cut("cut.stoer-wagner", c.graph)), c.message);
 }

@@ -172,37 +172,49 @@ TEST(Flow, DepthFirstRunsAreBoundedInAugmentingPaths) {
 TEST(Flow, RunsAreBoundedInTraceEvents) {
   // A fan of four unit paths s → m → t needs four searches; a wider fan makes the trace grow
   // with its square, which the bound stops long before memory runs out.
-  const auto graph = Graph::create(Graph::Mode::directed, {{"s", "s"}, {"t", "t"}, {"m0", "m0"}, {"m1", "m1"}, {"m2", "m2"}, {"m3", "m3"}},
-                                   {{"a0", "s", "m0", 1}, {"a1", "s", "m1", 1}, {"a2", "s", "m2", 1}, {"a3", "s", "m3", 1},
-                                    {"b0", "m0", "t", 1}, {"b1", "m1", "t", 1}, {"b2", "m2", "t", 1}, {"b3", "m3", "t", 1}});
+  // The same fan with capacities of long, unrelated denominators prints long numbers in every
+  // event, so it may record fewer of them.
+  auto fan = [](const std::function<Exact::t(int)>& capacity) {
+    std::vector<Graph::Vertex> vertices{{"s", "s"}, {"t", "t"}};
+    std::vector<Graph::Edge_input> edges;
+    for (int i = 0; i < 4; ++i) {
+      const std::string m = "m" + std::to_string(i);
+      vertices.push_back({m, m});
+      edges.push_back({"a" + std::to_string(i), "s", m, capacity(i)});
+      edges.push_back({"b" + std::to_string(i), m, "t", capacity(i)});
+    }
+    return Graph::create(Graph::Mode::directed, vertices, edges);
+  };
+  const auto unit = fan([](int) { return Exact::t(1); });
+  const auto long_denominators = fan([](int i) { return Exact::t(mpz_class(1), mpz_class((mpz_class(1) << 640) + 2 * i + 1)); });
+  using Runner = std::function<std::size_t(const Graph::t&, std::size_t)>;  // trace length of a run under this bound
+  auto augmenting = [](Flow_core::Strategy strategy) -> Runner {
+    return [strategy](const Graph::t& graph, std::size_t limit) {
+      std::vector<Flow_core::Event_t> trace;
+      Flow_core::compute(graph, "s", "t", strategy, trace, Flow_core::max_dfs_augmentations, limit);
+      return trace.size();
+    };
+  };
   struct Case {
     const char* algorithm;
-    std::function<std::size_t(std::size_t)> trace_length;  // of a run under this bound
+    Runner trace_length;
   };
   const Case cases[] = {
-      {"edmonds-karp",
-       [&](std::size_t limit) {
-         std::vector<Flow_core::Event_t> trace;
-         Flow_core::compute(graph, "s", "t", Flow_core::Strategy::bfs, trace, Flow_core::max_dfs_augmentations, limit);
-         return trace.size();
-       }},
-      {"ford-fulkerson dfs",
-       [&](std::size_t limit) {
-         std::vector<Flow_core::Event_t> trace;
-         Flow_core::compute(graph, "s", "t", Flow_core::Strategy::dfs, trace, Flow_core::max_dfs_augmentations, limit);
-         return trace.size();
-       }},
-      {"dinic", [&](std::size_t limit) { return Dinic::run(graph, "s", "t", limit).trace.size(); }},
+      {"edmonds-karp", augmenting(Flow_core::Strategy::bfs)},
+      {"ford-fulkerson dfs", augmenting(Flow_core::Strategy::dfs)},
+      {"dinic", [](const Graph::t& graph, std::size_t limit) { return Dinic::run(graph, "s", "t", limit).trace.size(); }},
   };
   for (const Case& c : cases) {
-    const std::size_t full = c.trace_length(Flow_core::max_trace_events);
-    EXPECT_EQ(c.trace_length(full), full) << c.algorithm;
+    const std::size_t full = c.trace_length(unit, Flow_core::max_trace_events);
+    EXPECT_EQ(c.trace_length(unit, full), full) << c.algorithm;
     try {
-      c.trace_length(10);
+      c.trace_length(unit, 10);
       ADD_FAILURE() << c.algorithm << " not refused";
     } catch (const Invalid_argument& e) {
       EXPECT_STREQ(e.what(), "flow runs support at most 10 trace events") << c.algorithm;
     }
+    EXPECT_EQ(c.trace_length(long_denominators, Flow_core::max_trace_events), full) << c.algorithm;
+    EXPECT_THROW(c.trace_length(long_denominators, full), Invalid_argument) << c.algorithm;
   }
 }
 

@@ -21,10 +21,11 @@ Run run(const Graph::t& graph, const std::string& source_id, const std::string& 
   std::vector<Event_t> trace;
   Exact::t value = 0;
   std::vector<int> level(n), current(n);
+  const std::size_t limit = Flow_core::trace_limit(graph, event_limit);
   auto at = [](auto& array, int v) -> decltype(auto) { return array[static_cast<std::size_t>(v)]; };
 
   for (int phase = 0;; ++phase) {
-    Flow_core::check_trace(trace.size(), event_limit);
+    Flow_core::check_trace(trace.size(), limit);
     trace.push_back(Event::Begin_phase{phase});
     std::fill(level.begin(), level.end(), -1);
     at(level, source) = 0;
@@ -59,7 +60,7 @@ Run run(const Graph::t& graph, const std::string& source_id, const std::string& 
 
     std::fill(current.begin(), current.end(), 0);
     for (bool found = true; found;) {
-      Flow_core::check_trace(trace.size(), event_limit);
+      Flow_core::check_trace(trace.size(), limit);
       std::vector<int> stack{source};
       std::vector<const Arc*> path;
       found = false;

@@ -28,7 +28,7 @@ using Event_t = std::variant<Event::Begin_phase, Event::Level, Event::Enqueue, E
                              Event::Push, Event::Pop, Event::Augment, Event::End_blocking, Event::Stop>;
 using Run = Algorithm_run::t<Algorithm_run::Graph_input<Flow_core::Parameters>, Flow_core::Result, Event_t>;
 
-// A run whose trace passes `event_limit` events is refused.
+// A run whose trace passes `Flow_core::trace_limit` (graph, `event_limit`) events is refused.
 Run run(const Graph::t& graph, const std::string& source_id, const std::string& sink_id,
         std::size_t event_limit = Flow_core::max_trace_events);
 Json::Value to_json(const Run& run, Json::Allocator& allocator);

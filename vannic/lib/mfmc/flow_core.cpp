@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "errors.hpp"
+#include "mfmc/weight_size.hpp"
 #include "overloaded.hpp"
 #include "path.hpp"
 
@@ -127,6 +128,10 @@ Augmentation augment(Residual_network::t& network, const std::vector<const Resid
   return augmentation;
 }
 
+std::size_t trace_limit(const Graph::t& graph, std::size_t event_limit) {
+  return std::max<std::size_t>(1, event_limit / Weight_size::words(graph));
+}
+
 void check_trace(std::size_t events, std::size_t limit) {
   if (events > limit) throw Invalid_argument("flow runs support at most " + std::to_string(limit) + " trace events");
 }
@@ -136,9 +141,9 @@ Result compute(const Graph::t& graph, const std::string& source_id, const std::s
   Residual_network::t network(graph);
   const auto [source, sink] = resolve(graph, source_id, sink_id, unknown_role);
   Exact::t value = 0;
-  const std::size_t first_event = trace.size();
+  const std::size_t first_event = trace.size(), limit = trace_limit(graph, event_limit);
   for (int search_index = 0;; ++search_index) {
-    check_trace(trace.size() - first_event, event_limit);
+    check_trace(trace.size() - first_event, limit);
     Search_outcome outcome = search(network, source, sink, strategy, search_index, trace);
     if (!outcome.path) {
       Result result = finish(network, source_id, sink_id, value, outcome.reached);

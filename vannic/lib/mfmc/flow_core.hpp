@@ -23,11 +23,14 @@ inline constexpr int max_dfs_augmentations = 10000;
 
 // Every search records each arc it examines, so a graph that needs many searches over a wide
 // residual network makes a trace far larger than the request: a few hundred kilobytes of fan
-// can ask for gigabytes. A run is refused once its trace has passed this many events; the
-// check comes before each search (each Dinic phase and stage), so one search's events may
-// still follow it.
+// can ask for gigabytes. A run is refused once its trace has passed this many events, divided
+// by the machine words its flows and capacities can take (`Weight_size::words`), since every
+// event prints such numbers. The check comes before each search (each Dinic phase and stage),
+// so one search's events may still follow it.
 inline constexpr std::size_t max_trace_events = 1'000'000;
 
+// The events a run on this graph may record under `event_limit`: at least one.
+std::size_t trace_limit(const Graph::t& graph, std::size_t event_limit);
 // Refuses a run whose trace already holds more than `limit` events.
 void check_trace(std::size_t events, std::size_t limit);
 
@@ -93,7 +96,7 @@ std::pair<int, int> resolve(const Graph::t& graph, const std::string& source_id,
 
 // Augments along the found paths until a search fails; the events go to `trace`. A depth-first
 // run needing more than `dfs_limit` augmenting paths is refused, and so is any run whose trace
-// passes `event_limit` events.
+// passes `trace_limit` (graph, `event_limit`) events.
 Result compute(const Graph::t& graph, const std::string& source_id, const std::string& sink_id, Strategy strategy,
                std::vector<Event_t>& trace, int dfs_limit = max_dfs_augmentations, std::size_t event_limit = max_trace_events);
 

@@ -6,6 +6,7 @@
 
 #include "disjoint_set.hpp"
 #include "errors.hpp"
+#include "mfmc/weight_size.hpp"
 #include "overloaded.hpp"
 #include "path.hpp"
 
@@ -47,6 +48,9 @@ Run run(const Graph::t& graph) {
   }
   if (n > max_vertices) throw Invalid_argument("Stoer-Wagner supports at most " + std::to_string(max_vertices) + " vertices");
   if (graph.edge_count() > max_edges) throw Invalid_argument("Stoer-Wagner supports at most " + std::to_string(max_edges) + " edges");
+  if (static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * Weight_size::words(graph) > max_strength_words) {
+    throw Invalid_argument("Stoer-Wagner weights are too long for a graph of this size");
+  }
 
   Matrix<Exact::t> w(n);
   Matrix<std::vector<int>> between(n);  // edge positions, ascending

@@ -3,6 +3,7 @@
 // Stoer-Wagner: phases of maximum-adjacency order over groups of merged vertices, each giving
 // the cut around its last group, the lightest kept; the last two groups then merge.
 
+#include <cstddef>
 #include <variant>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace Vannic::Stoer_wagner {
 // edge between two groups once per phase.
 inline constexpr int max_vertices = 128;
 inline constexpr int max_edges = 10000;
+// Each phase prints a strength for about every pair of groups, and a strength is as long as
+// `Weight_size::words`: vertices × vertices × those words may not pass this.
+inline constexpr std::size_t max_strength_words = 4'000'000;
 
 struct Group {
   int representative;
@@ -42,7 +46,7 @@ struct Run : Algorithm_run::t<Algorithm_run::Graph_input<Algorithm_run::No_param
 };
 
 // Refuses a directed graph, fewer than two vertices, a negative weight, a disconnected graph,
-// then a graph beyond the size bounds.
+// then a graph beyond the size bounds, then weights too long for its size.
 Run run(const Graph::t& graph);
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
