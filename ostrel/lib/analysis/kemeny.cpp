@@ -13,13 +13,19 @@ namespace {
 
 using value = Result::t<Exact_rational::t>;
 
-// trace((I − P + Π)^{-1}) − 1, one exact solve per diagonal entry.
-value generic(const Validated_chain::t& chain, const std::vector<Exact_rational::t>& pi) {
+// trace((I − P + Π)^{-1}) − 1, one exact solve per diagonal entry. Any rank-one term 1·uᵀ with
+// uᵀ1 = 1 in place of Π = 1·πᵀ leaves the trace of the inverse unchanged, so the solves use
+// u = e_0: the matrix keeps the small denominators of P instead of those of π, which are often
+// far larger.
+value generic(const Validated_chain::t& chain) {
   const auto& p = Validated_chain::stochastic_matrix(chain).entries();
   const std::size_t n = p.size();
   Exact_linear_system::matrix m(n, Exact_linear_system::vector(n));
   for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) m[i][j] = (i == j ? Exact_rational::one() : Exact_rational::zero()) - p[i][j] + pi[j];
+    for (std::size_t j = 0; j < n; ++j) {
+      m[i][j] = (i == j ? Exact_rational::one() : Exact_rational::zero()) - p[i][j] +
+                (j == 0 ? Exact_rational::one() : Exact_rational::zero());
+    }
   }
   Exact_rational::t trace = Exact_rational::zero();
   Exact_linear_system::vector unit(n, Exact_rational::zero());
@@ -52,7 +58,7 @@ outcome analyze_dispatch_with_context(const Structural_context::t& context, Quer
   const auto& chain = Structural_context::chain(context);
   const auto& pi = *structure->stationary;
   const auto plan = Query_planner::plan_kemeny(chain, context);
-  auto run = Query_planner::run<value>(m, plan, [&] { return generic(chain, pi); },
+  auto run = Query_planner::run<value>(m, plan, [&] { return generic(chain); },
                                        std::function<value()>([&] { return deterministic_cycle(context); }));
   std::optional<Exact_rational::t> reference;
   if (run.reference) reference = run.reference->value();
