@@ -1,10 +1,12 @@
 #include "analysis/kemeny.hpp"
 
+#include <gmpxx.h>
+
 #include <string>
-#include <variant>
+#include <vector>
 
 #include "analysis/structure.hpp"
-#include "foundation/exact_backend.hpp"
+#include "foundation/exact_matrix.hpp"
 #include "foundation/invalid_argument.hpp"
 
 namespace Kemeny {
@@ -13,31 +15,69 @@ namespace {
 
 using value = Result::t<Exact_rational::t>;
 
-// trace((I − P + Π)^{-1}) − 1, one exact solve per diagonal entry. Any rank-one term 1·uᵀ with
-// uᵀ1 = 1 in place of Π = 1·πᵀ leaves the trace of the inverse unchanged, so the solves use
-// u = e_0: the matrix keeps the small denominators of P instead of those of π, which are often
-// far larger.
+// Numbers re + du·s with s² = 0.
+struct dual {
+  mpz_class re;
+  mpz_class du;
+};
+
+// trace(M^{-1}) = d/ds log det(M + sI) at s = 0. With M = A/L for an integer matrix A,
+// det(A + sI) = c0 + c1·s + O(s²) and trace(M^{-1}) = L·c1/c0. One fraction-free elimination
+// over the numbers with s² = 0 yields c0 and c1: every entry it forms is a minor of A + sI, so
+// each division is exact, and the real parts are those of the elimination of A alone. The
+// pivots are leading principal minors of A; for the matrix of an irreducible chain below they
+// are all positive, so no row needs exchanging.
+Exact_rational::t trace_of_inverse(const Exact_matrix::t& m) {
+  const auto a = Exact_matrix::integer_representation(m, [] {});
+  const std::size_t n = a.n;
+  std::vector<dual> e(n * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) e[i * n + j] = {a.at(i, j), mpz_class(i == j ? 1 : 0)};
+  }
+  dual previous{1, 0};
+  mpz_class re, du;
+  for (std::size_t k = 0; k < n; ++k) {
+    const dual& pivot = e[k * n + k];
+    if (sgn(pivot.re) == 0) throw Invalid_argument("Kemeny.analyze: singular fundamental system");
+    for (std::size_t i = k + 1; i < n; ++i) {
+      const dual& f = e[i * n + k];
+      for (std::size_t j = k + 1; j < n; ++j) {
+        const dual& g = e[k * n + j];
+        dual& x = e[i * n + j];
+        // x := (pivot·x − f·g) / previous
+        mpz_mul(re.get_mpz_t(), pivot.re.get_mpz_t(), x.re.get_mpz_t());
+        mpz_submul(re.get_mpz_t(), f.re.get_mpz_t(), g.re.get_mpz_t());
+        mpz_mul(du.get_mpz_t(), pivot.re.get_mpz_t(), x.du.get_mpz_t());
+        mpz_addmul(du.get_mpz_t(), pivot.du.get_mpz_t(), x.re.get_mpz_t());
+        mpz_submul(du.get_mpz_t(), f.re.get_mpz_t(), g.du.get_mpz_t());
+        mpz_submul(du.get_mpz_t(), f.du.get_mpz_t(), g.re.get_mpz_t());
+        mpz_divexact(x.re.get_mpz_t(), re.get_mpz_t(), previous.re.get_mpz_t());
+        mpz_submul(du.get_mpz_t(), previous.du.get_mpz_t(), x.re.get_mpz_t());
+        mpz_divexact(x.du.get_mpz_t(), du.get_mpz_t(), previous.re.get_mpz_t());
+      }
+    }
+    previous = pivot;
+  }
+  const dual& det = e[n * n - 1];
+  return Exact_rational::make_exn(a.denominator * det.du, det.re);
+}
+
+// trace((I − P + Π)^{-1}) − 1. Any rank-one term 1·uᵀ with uᵀ1 = 1 in place of Π = 1·πᵀ
+// leaves the trace of the inverse unchanged, so the matrix is I − P + 1·e_0ᵀ: it keeps the small
+// denominators of P instead of those of π, which are often far larger.
 value generic(const Validated_chain::t& chain) {
   const auto& p = Validated_chain::stochastic_matrix(chain).entries();
   const std::size_t n = p.size();
-  Exact_linear_system::matrix m(n, Exact_linear_system::vector(n));
+  Exact_matrix::rows m(n, Exact_matrix::row(n));
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
       m[i][j] = (i == j ? Exact_rational::one() : Exact_rational::zero()) - p[i][j] +
                 (j == 0 ? Exact_rational::one() : Exact_rational::zero());
     }
   }
-  Exact_rational::t trace = Exact_rational::zero();
-  Exact_linear_system::vector unit(n, Exact_rational::zero());
-  for (std::size_t j = 0; j < n; ++j) {
-    unit[j] = Exact_rational::one();
-    const auto solved = Exact_backend::solve_linear_system({}, m, unit);
-    const auto* z = std::get_if<Exact_linear_system::unique>(&solved);
-    if (!z) throw Invalid_argument("Kemeny.analyze: singular fundamental system");
-    trace += z->solution[j];
-    unit[j] = Exact_rational::zero();
-  }
-  return trace - Exact_rational::one();
+  auto matrix = Exact_matrix::of_square_array(m);
+  if (!matrix) throw Invalid_argument("Kemeny.analyze: " + matrix.error());
+  return trace_of_inverse(matrix.value()) - Exact_rational::one();
 }
 
 value deterministic_cycle(const Structural_context::t& context) {

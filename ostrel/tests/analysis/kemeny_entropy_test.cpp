@@ -27,6 +27,8 @@ TEST(Kemeny, ExamplesAgreeWithTheFundamentalMatrix) {
       {"DC3", examples::deterministic_cycle(3), "1", solver::Generic},
       {"DC7", examples::deterministic_cycle(7), "3", solver::Deterministic_cycle_kemeny},
       {"one state", examples::one_state(), "0", solver::Generic},
+      // Eigenvalues (1 + cos(2πk/n))/2, so K = Σ 1/sin²(πk/n) = (n² − 1)/3.
+      {"lazy 30-cycle", examples::lazy_cycle(30), "899/3", solver::Generic},
   };
   for (const auto& c : cases) {
     auto out = Kemeny::analyze_dispatch_with_context(Structural_context::create(c.chain));
