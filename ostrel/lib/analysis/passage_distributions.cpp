@@ -15,8 +15,8 @@ Exact_matrix::integer_form integer_transitions(const Validated_chain::t& chain) 
   return Exact_matrix::integer_representation(Validated_chain::stochastic_matrix(chain), [] {});
 }
 
-walk::walk(const Exact_matrix::integer_form& p, const std::vector<Exact_rational::t>& v, std::uint64_t kept_bits)
-    : p_(p), mass_(p_.n), denominator_(1), kept_bits_(kept_bits) {
+walk::walk(const Exact_matrix::integer_form& p, const std::vector<Exact_rational::t>& v, budget& spent)
+    : p_(p), spent_(spent), mass_(p_.n), denominator_(1) {
   for (std::size_t i = 0; i < v.size() && i < p_.n; ++i) denominator_ = Exact_matrix::lcm(denominator_, v[i].den());
   for (std::size_t i = 0; i < v.size() && i < p_.n; ++i) mass_[i] = v[i].num() * (denominator_ / v[i].den());
 }
@@ -24,7 +24,7 @@ walk::walk(const Exact_matrix::integer_form& p, const std::vector<Exact_rational
 void walk::step() {
   const std::uint64_t factor_bits = bits(p_.denominator);
   const std::uint64_t factor_limbs = limbs(factor_bits);
-  std::uint64_t size = kept_bits_ + bits(denominator_) + factor_bits;
+  std::uint64_t size = spent_.kept_bits + bits(denominator_) + factor_bits;
   std::uint64_t work = 0;
   for (std::size_t i = 0; i < p_.n; ++i) {
     const std::uint64_t row = p_.support[i].size();
@@ -37,8 +37,8 @@ void walk::step() {
       work += limbs(bits(sum_[i])) * factor_limbs;
     }
   }
-  work_ += work;
-  if (size > Exact_size_limit::max_matrix_bits || work_ > max_work) throw Exact_size_limit::exceeded();
+  spent_.work += work;
+  if (size > Exact_size_limit::max_matrix_bits || spent_.work > spent_.max_work) throw Exact_size_limit::exceeded();
 
   std::vector<mpz_class> next(p_.n);
   for (std::size_t i = 0; i < p_.n; ++i) {
@@ -76,7 +76,7 @@ std::vector<Exact_rational::t> walk::sum() const {
   return out;
 }
 
-void walk::keep(const Exact_rational::t& result) { kept_bits_ += bits(result.num()) + bits(result.den()); }
+void walk::keep(const Exact_rational::t& result) { spent_.kept_bits += bits(result.num()) + bits(result.den()); }
 
 Exact_rational::t walk::over_denominator(const mpz_class& numerator) const {
   return Exact_rational::make_exn(numerator, denominator_);
@@ -85,7 +85,8 @@ Exact_rational::t walk::over_denominator(const mpz_class& numerator) const {
 law first_passage(const Validated_chain::t& chain, const Passage::indices& targets,
                   const std::vector<Exact_rational::t>& v, long horizon) {
   const auto p = integer_transitions(chain);
-  walk w(p, v);
+  budget spent;
+  walk w(p, v, spent);
   law out;
   for (long t = 0; t <= horizon; ++t) {
     if (t > 0) w.step();
@@ -98,10 +99,10 @@ law first_passage(const Validated_chain::t& chain, const Passage::indices& targe
 
 namespace {
 
-law return_law(const Exact_matrix::integer_form& p, int state, long horizon, std::uint64_t& kept_bits) {
+law return_law(const Exact_matrix::integer_form& p, int state, long horizon, budget& spent) {
   std::vector<Exact_rational::t> start(p.n);
   start[static_cast<std::size_t>(state)] = Exact_rational::one();
-  walk w(p, start, kept_bits);
+  walk w(p, start, spent);
   law out;
   for (long t = 1; t <= horizon; ++t) {
     w.step();
@@ -110,22 +111,26 @@ law return_law(const Exact_matrix::integer_form& p, int state, long horizon, std
   }
   out.tail = w.total();
   w.keep(out.tail);
-  kept_bits = w.kept_bits();
   return out;
 }
 
 }  // namespace
 
 law positive_return(const Validated_chain::t& chain, int state, long horizon) {
-  std::uint64_t kept_bits = 0;
-  return return_law(integer_transitions(chain), state, horizon, kept_bits);
+  budget spent;
+  return return_law(integer_transitions(chain), state, horizon, spent);
 }
 
 std::vector<law> positive_returns(const Validated_chain::t& chain, const Passage::indices& states, long horizon) {
+  budget spent;
+  return positive_returns(chain, states, horizon, spent);
+}
+
+std::vector<law> positive_returns(const Validated_chain::t& chain, const Passage::indices& states, long horizon,
+                                  budget& spent) {
   const auto p = integer_transitions(chain);
-  std::uint64_t kept_bits = 0;
   std::vector<law> out;
-  for (int s : states) out.push_back(return_law(p, s, horizon, kept_bits));
+  for (int s : states) out.push_back(return_law(p, s, horizon, spent));
   return out;
 }
 

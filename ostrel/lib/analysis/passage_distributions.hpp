@@ -25,9 +25,21 @@ law first_passage(const Validated_chain::t& chain, const Passage::indices& targe
                   const std::vector<Exact_rational::t>& v, long horizon);
 // P_i(τ_i^+ = t) for t = 1 … horizon, and P_i(τ_i^+ > horizon).
 law positive_return(const Validated_chain::t& chain, int state, long horizon);
+
+// What the walks of one request have used against the bounds: the bits of the results kept and
+// the limb products multiplied.
+struct budget {
+  std::uint64_t kept_bits = 0;
+  std::uint64_t work = 0;
+  // About a few seconds of multiplying.
+  std::uint64_t max_work = std::uint64_t{1} << 32;
+};
+
 // The laws of several states, one per state in the given order; all of them together stay
-// within one exact size bound.
+// within one budget.
 std::vector<law> positive_returns(const Validated_chain::t& chain, const Passage::indices& states, long horizon);
+std::vector<law> positive_returns(const Validated_chain::t& chain, const Passage::indices& states, long horizon,
+                                  budget& spent);
 
 // The integer form of the chain's transition matrix, for walks.
 Exact_matrix::integer_form integer_transitions(const Validated_chain::t& chain);
@@ -39,15 +51,14 @@ Exact_matrix::integer_form integer_transitions(const Validated_chain::t& chain);
 //
 // The exact values grow with every step. Before a step the walk checks that the products it
 // is about to form, the running sum and the results kept so far stay within the exact size
-// bound, and that the multiplication work of all its steps stays within `max_work` limb
-// products; it throws `Exact_size_limit::exceeded` otherwise.
+// bound, and that the multiplication work charged to its budget stays within the budget's
+// `max_work` limb products; it throws `Exact_size_limit::exceeded` otherwise.
 class walk {
  public:
-  // About a few seconds of multiplying.
-  static constexpr std::uint64_t max_work = std::uint64_t{1} << 32;
-
-  // `p` must outlive the walk; `kept_bits` counts results kept before this walk began.
-  walk(const Exact_matrix::integer_form& p, const std::vector<Exact_rational::t>& v, std::uint64_t kept_bits = 0);
+  // `p` and `spent` must outlive the walk; `spent` holds what earlier walks of the request used.
+  walk(const Exact_matrix::integer_form& p, const std::vector<Exact_rational::t>& v, budget& spent);
+  walk(const walk&) = delete;
+  walk& operator=(const walk&) = delete;
 
   void step();
   // The mass on these states, removed from the walk.
@@ -58,17 +69,15 @@ class walk {
   std::vector<Exact_rational::t> sum() const;
   // Counts a result the caller keeps against the size bound.
   void keep(const Exact_rational::t& result);
-  std::uint64_t kept_bits() const { return kept_bits_; }
 
  private:
   Exact_rational::t over_denominator(const mpz_class& numerator) const;
 
   const Exact_matrix::integer_form& p_;
+  budget& spent_;
   std::vector<mpz_class> mass_;
   std::vector<mpz_class> sum_;  // over the same denominator as the mass
   mpz_class denominator_;
-  std::uint64_t kept_bits_ = 0;
-  std::uint64_t work_ = 0;
 };
 
 }  // namespace Passage_distributions

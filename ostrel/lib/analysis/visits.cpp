@@ -121,7 +121,8 @@ values analyze(const Validated_chain::t& chain, int start, const Passage::indice
 std::vector<Exact_rational::t> counts(const Validated_chain::t& chain, const std::vector<Exact_rational::t>& v,
                                       long steps) {
   const auto p = Passage_distributions::integer_transitions(chain);
-  Passage_distributions::walk w(p, v);
+  Passage_distributions::budget spent;
+  Passage_distributions::walk w(p, v, spent);
   for (long t = 0; t < steps; ++t) {
     if (t > 0) w.step();
     w.accumulate();

@@ -9,6 +9,7 @@
 #include "analysis/passage_distributions.hpp"
 #include "analysis/splitting.hpp"
 #include "analysis/visits.hpp"
+#include "foundation/exact_size_limit.hpp"
 #include "fixtures.hpp"
 #include "passage_examples.hpp"
 
@@ -261,6 +262,23 @@ TEST(PassageDistributions, FirstPassageAndReturnLaws) {
     EXPECT_EQ(texts(c.law.probabilities), c.probabilities) << c.name;
     EXPECT_EQ(Exact_rational::to_weight_text(c.law.tail), c.tail) << c.name;
   }
+}
+
+TEST(PassageDistributions, ReturnLawsOfSeveralStatesShareOneWorkBudget) {
+  // t1 and t2 never return; both walks then spend the same work mixing x and y.
+  const auto chain = fixtures::chain(fixtures::rows({{"0", "0", "1", "0"},
+                                                     {"0", "0", "1", "0"},
+                                                     {"0", "0", "1/3", "2/3"},
+                                                     {"0", "0", "3/5", "2/5"}}));
+  Passage_distributions::budget one;
+  const auto alone = Passage_distributions::positive_returns(chain, {0}, 200, one);
+  EXPECT_EQ(texts(alone.front().probabilities), Strings(200, "0"));
+  ASSERT_GT(one.work, 0u);
+
+  Passage_distributions::budget just_enough{.max_work = one.work};
+  EXPECT_NO_THROW(Passage_distributions::positive_returns(chain, {1}, 200, just_enough));
+  Passage_distributions::budget shared{.max_work = one.work};
+  EXPECT_THROW(Passage_distributions::positive_returns(chain, {0, 1}, 200, shared), Exact_size_limit::exceeded);
 }
 
 }  // namespace
