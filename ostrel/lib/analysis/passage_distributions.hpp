@@ -41,7 +41,9 @@ std::vector<law> positive_returns(const Validated_chain::t& chain, const Passage
 std::vector<law> positive_returns(const Validated_chain::t& chain, const Passage::indices& states, long horizon,
                                   budget& spent);
 
-// The integer form of the chain's transition matrix, for walks.
+// The integer form of the chain's transition matrix, for walks. Throws
+// `Exact_size_limit::exceeded`, before building it, when the weights over their common
+// denominator would pass the exact size bound.
 Exact_matrix::integer_form integer_transitions(const Validated_chain::t& chain);
 
 // A distribution stepped through the chain many times, kept as integer numerators over one
@@ -49,10 +51,11 @@ Exact_matrix::integer_form integer_transitions(const Validated_chain::t& chain);
 // integer form of the transition matrix and the denominator by its common denominator. The
 // answers are the same exact rationals a rational step gives.
 //
-// The exact values grow with every step. Before a step the walk checks that the products it
-// is about to form, the running sum and the results kept so far stay within the exact size
-// bound, and that the multiplication work charged to its budget stays within the budget's
-// `max_work` limb products; it throws `Exact_size_limit::exceeded` otherwise.
+// The exact values grow with every step. The walk checks that its starting numerators stay
+// within the exact size bound, and before a step that the products it is about to form, the
+// running sum and the results kept so far stay within it, and that the multiplication work
+// charged to its budget stays within the budget's `max_work` limb products; it throws
+// `Exact_size_limit::exceeded` otherwise.
 class walk {
  public:
   // `p` and `spent` must outlive the walk; `spent` holds what earlier walks of the request used.

@@ -197,10 +197,40 @@ TEST(PassageCompat, FarHorizonsStopAtTheExactSizeBound) {
   const std::string small = "1/" + huge, large = std::string(3000, '9') + "/" + huge;
   const t heavy = graph({"a", "b"}, {{"a", "a", large}, {"a", "b", small}, {"b", "a", small}, {"b", "b", large}});
   const std::string refused = "RangeError: Exact computation is too large: its matrix entries would exceed 8 MiB.";
+
+  // 128 states and 64 pairs of 10,000-bit denominators, nearly coprime: each value is small,
+  // but over one common denominator the masses would take 10 MiB and the weights 39 MiB.
+  const int n = 128;
+  const mpz_class base = mpz_class(1) << 10000;
+  std::vector<std::string> states;
+  for (int i = 0; i < n; ++i) states.push_back("s" + std::to_string(i));
+  std::vector<arc> slow_arcs, ring_arcs;
+  Canonical_value::Array spread;
+  for (int i = 0; i < n; ++i) {
+    const mpz_class q = base + 2 * i + 1;
+    const std::string next = states[static_cast<std::size_t>((i + 1) % n)];
+    slow_arcs.push_back({states[static_cast<std::size_t>(i)], states[static_cast<std::size_t>(i)],
+                         mpz_class(q - 1).get_str() + "/" + q.get_str()});
+    slow_arcs.push_back({states[static_cast<std::size_t>(i)], next, "1/" + q.get_str()});
+    ring_arcs.push_back({states[static_cast<std::size_t>(i)], next, "1"});
+    // 1/n + 1/q and 1/n − 1/q on the pairs (2k, 2k + 1), with the q of the pair's first
+    // state: the masses sum to one.
+    const mpq_class share(mpz_class(1), base + 2 * (i - i % 2) + 1);
+    mpq_class mass = mpq_class(1, n);
+    if (i % 2 == 0) mass += share;
+    else mass -= share;
+    mass.canonicalize();
+    spread.items.push_back(
+        Obj({{"stateId", S(states[static_cast<std::size_t>(i)])}, {"probability", Q(mass.get_str().c_str())}}));
+  }
+  const t slow = graph(states, slow_arcs), ring = graph(states, ring_arcs);
   run_cases(prefix, {
       {"analyzeExpectedVisitCounts", {heavy, start_at("a"), Num("999")}, refused},
       {"analyzeFirstPassageDistributions", {heavy, ids({"b"}), start_at("a"), Num("999")}, refused},
       {"analyzePositiveReturnDistributions", {heavy, ids({"a", "b"}), Num("999")}, refused},
+      // Refused before the common form is built, even at horizon 0.
+      {"analyzeFirstPassageDistributions", {slow, ids({"s1"}), start_at("s0"), Num("0")}, refused},
+      {"analyzeExpectedVisitCounts", {ring, t(std::move(spread)), Num("0")}, refused},
   });
   // Near horizons are answered exactly.
   const t law = run(first_passage, {heavy, ids({"b"}), start_at("a"), Num("2")});
