@@ -2,14 +2,18 @@
 // and the certified shortcuts that search on small class chains.
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "analysis/family_walk_certificate.hpp"
 #include "analysis/hypercube_quotient.hpp"
 #include "analysis/mixing.hpp"
+#include "analysis/sparse_transition.hpp"
 #include "analysis/structure.hpp"
 #include "chain/distribution.hpp"
-#include "foundation/exact_backend.hpp"
+#include "foundation/exact_size_limit.hpp"
 #include "foundation/invalid_argument.hpp"
 
 namespace Mixing {
@@ -46,14 +50,47 @@ struct class_chain {
   std::size_t start = 0;  // the class of the start state
 };
 
-// ‖row `start` of K^t − σ‖_TV.
-Exact_rational::t class_distance(const class_chain& c, int t) {
-  vector start(c.kernel.order(), Exact_rational::zero());
-  start[c.start] = Exact_rational::one();
-  auto distance = Distribution::total_variation(Exact_backend::evolve_vector(start, c.kernel, t), c.stationary);
-  if (!distance) throw Invalid_argument("Mixing.class_distance: " + distance.error());
-  return distance.value();
-}
+// ‖row `start` of K^t − σ‖_TV for the steps a threshold search asks, which come doubling and
+// then narrowing: each law is stepped over the sparse rows of K from the latest step already
+// reached below it, so a whole search walks about 1500 steps however large the class chain
+// is, and never raises K itself to a power.
+class class_walk {
+ public:
+  explicit class_walk(const class_chain& c)
+      : stationary_(c.stationary), rows_(Sparse_transition::of_matrix(c.kernel.entries())) {
+    vector start(c.kernel.order(), Exact_rational::zero());
+    start[c.start] = Exact_rational::one();
+    reached_.emplace(0, std::move(start));
+  }
+
+  Exact_rational::t distance(int t) {
+    auto from = std::prev(reached_.upper_bound(t));
+    vector law = from->second;
+    for (int step = from->first; step < t; ++step) {
+      law = Sparse_transition::advance(rows_, law);
+      check_size(law);
+    }
+    auto distance = Distribution::total_variation(law, stationary_);
+    if (!distance) throw Invalid_argument("Mixing.class_distance: " + distance.error());
+    reached_.emplace(t, std::move(law));
+    return distance.value();
+  }
+
+ private:
+  // A law whose entries grow with every step stops at the bound of exact matrices.
+  static void check_size(const vector& law) {
+    std::uint64_t bits = 0;
+    for (const auto& x : law) {
+      const auto [num_bits, den_bits] = Exact_rational::max_component_bits(x);
+      bits += static_cast<std::uint64_t>(num_bits + den_bits);
+    }
+    if (bits > Exact_size_limit::max_matrix_bits) throw Exact_size_limit::exceeded();
+  }
+
+  vector stationary_;
+  Sparse_transition::t rows_;
+  std::map<int, vector> reached_;
+};
 
 Exact_matrix::t kernel_of(const Exact_matrix::rows& rows) {
   auto kernel = Exact_matrix::of_square_array(rows);
@@ -64,10 +101,11 @@ Exact_matrix::t kernel_of(const Exact_matrix::rows& rows) {
 // The search over d(t) = the largest distance of the given class chains.
 std::optional<int> class_chain_search(const std::vector<class_chain>& chains,
                                       const Exact_rational::t& epsilon, const report_callback& report) {
+  std::vector<class_walk> walks(chains.begin(), chains.end());
   return threshold_search(
       [&](int t) {
         Exact_rational::t worst = Exact_rational::zero();
-        for (const auto& c : chains) worst = std::max(worst, class_distance(c, t));
+        for (auto& walk : walks) worst = std::max(worst, walk.distance(t));
         return Exact_rational::compare(worst, epsilon);
       },
       report);

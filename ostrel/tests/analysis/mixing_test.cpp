@@ -247,6 +247,13 @@ TEST(MixingTime, ObstructionsComeBeforeAnyPlan) {
   }
 }
 
+TEST(MixingTime, LongCycleSearchedOnItsClassChain) {
+  // 186 classes: the class chain's 999th power would pass the exact size bound, its law does not.
+  auto out = Mixing::time_dispatch_with_context(Structural_context::create(examples::lazy_cycle(370)), q("1/4"));
+  EXPECT_EQ(out.value.value().what, status::Not_found_within_limit);
+  EXPECT_EQ(out.diagnostics->executed_solver, solver::Cycle_mixing_time);
+}
+
 TEST(MixingTime, ChainThatMixesTooSlowly) {
   // Moving across with 1/1000 only: d(999) = (499/500)^999 / 2 ≈ 0.068 > 1/20.
   auto slow = fixtures::chain(fixtures::rows({{"999/1000", "1/1000"}, {"1/1000", "999/1000"}}));
