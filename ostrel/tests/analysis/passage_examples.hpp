@@ -1,55 +1,39 @@
 #pragma once
-// The small named chains of the passage examples, as validated chains, and the hypercube hints a
-// structural profile would give Q2 and Q3.
+// The named chains of the passage examples beyond the shared ones in example_chains.hpp, and the
+// hypercube hints a structural profile would give Q2 and Q3.
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis/structural_context.hpp"
+#include "example_chains.hpp"
 #include "fixtures.hpp"
 
 namespace passage_examples {
 
+using examples::bd3;
+using examples::c2;
+using examples::fl;
+using examples::gr;
+using examples::ht;
+using examples::q2;
+using examples::rt;
 using fixtures::chain;
 using fixtures::ids;
 using fixtures::rows;
 
-inline Validated_chain::t c2() { return chain(ids({"a", "b"}), rows({{"1/2", "1/2"}, {"1/4", "3/4"}})); }
-inline Validated_chain::t fl() { return chain(ids({"a", "b"}), rows({{"0", "1"}, {"1", "0"}})); }
-inline Validated_chain::t gr() {
-  return chain(ids({"l", "m", "r"}), rows({{"1", "0", "0"}, {"1/2", "0", "1/2"}, {"0", "0", "1"}}));
-}
 inline Validated_chain::t g4() {
   return chain(ids({"g0", "g1", "g2", "g3"}),
                rows({{"1", "0", "0", "0"}, {"1/3", "0", "2/3", "0"}, {"0", "1/3", "0", "2/3"}, {"0", "0", "0", "1"}}));
 }
-inline Validated_chain::t bd3() {
-  return chain(ids({"a", "b", "c"}), rows({{"1/2", "1/2", "0"}, {"1/4", "1/2", "1/4"}, {"0", "1/2", "1/2"}}));
-}
-inline Validated_chain::t dc4() {
-  return chain(ids({"a", "b", "c", "d"}),
-               rows({{"0", "1", "0", "0"}, {"0", "0", "1", "0"}, {"0", "0", "0", "1"}, {"1", "0", "0", "0"}}));
-}
-inline Validated_chain::t ht() {
-  return chain(ids({"s", "A", "B", "C"}),
-               rows({{"0", "1", "0", "0"}, {"1/2", "0", "1/2", "0"}, {"0", "1/2", "0", "1/2"}, {"0", "0", "0", "1"}}));
-}
+inline Validated_chain::t dc4() { return examples::deterministic_cycle(4); }
 inline Validated_chain::t es() {
   return chain(ids({"A", "B", "C", "T"}),
                rows({{"0", "1", "0", "0"}, {"0", "0", "1", "0"}, {"1/2", "0", "0", "1/2"}, {"0", "0", "0", "1"}}));
 }
-inline Validated_chain::t rt() {
-  return chain(ids({"s", "a", "b", "c"}),
-               rows({{"0", "1", "0", "0"}, {"1/2", "0", "1/2", "0"}, {"0", "0", "0", "1"}, {"1", "0", "0", "0"}}));
-}
-inline Validated_chain::t q2() {
-  return chain(ids({"a", "b", "c", "d"}), rows({{"1/2", "1/4", "0", "1/4"},
-                                                {"1/4", "1/2", "1/4", "0"},
-                                                {"0", "1/4", "1/2", "1/4"},
-                                                {"1/4", "0", "1/4", "1/2"}}));
-}
 
+// Q3 with the ids 000 … 111 in counting order (the last character is the lowest bit).
 inline std::vector<std::string> q3_ids() { return ids({"000", "001", "010", "011", "100", "101", "110", "111"}); }
 
 inline Validated_chain::t q3() {
