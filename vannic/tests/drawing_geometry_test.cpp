@@ -4,17 +4,13 @@
 
 #include "drawing/drawing_geometry.hpp"
 #include "errors.hpp"
+#include "support/drawing_builders.hpp"
 
 namespace Vannic {
 namespace {
 
 namespace G = Drawing_geometry;
-using Drawing::Arc;
-using Drawing::Cubic;
-using Drawing::geometry;
-using Drawing::Line;
-using Drawing::Path;
-using Drawing::point;
+using namespace Drawing_builders;
 const double pi = Drawing::tau / 2;
 
 geometry line(double x1, double y1, double x2, double y2) { return {Line{{x1, y1}, {x2, y2}}}; }

@@ -3,20 +3,13 @@
 #include "errors.hpp"
 #include "planarity/drawing_validity.hpp"
 #include "planarity_graphs.hpp"
+#include "support/drawing_builders.hpp"
 
 namespace Vannic {
 namespace {
 
-using Drawing::Arc;
-using Drawing::Cubic;
-using Drawing::geometry;
-using Drawing::Line;
-using Drawing::Path;
-using Drawing::point;
+using namespace Drawing_builders;
 using Planarity_graphs::make;
-
-geometry line(point a, point b) { return {Line{a, b}}; }
-geometry path(std::vector<geometry> segments) { return {Path{std::move(segments)}}; }
 
 // Vertices a, b, c, d at (0,0), (10,0), (5,8), (5,3).
 const point A{0, 0}, B{10, 0}, C{5, 8}, D{5, 3};

@@ -18,27 +18,13 @@
 #include "planarity/single_edge_repair.hpp"
 #include "planarity/sweep_routing.hpp"
 #include "planarity_graphs.hpp"
+#include "support/drawing_builders.hpp"
 
 namespace Vannic {
 namespace {
 
-using Drawing::Arc;
-using Drawing::geometry;
-using Drawing::Line;
-using Drawing::Path;
-using Drawing::point;
+using namespace Drawing_builders;
 using Planarity_graphs::make;
-
-geometry line(point a, point b) { return {Line{a, b}}; }
-
-// Every edge drawn as the straight line between its ends' positions.
-Drawing::t straight(const Graph::t& graph, const std::vector<point>& at) {
-  Drawing::t d;
-  for (int v = 0; v < graph.vertex_count(); ++v) d.positions.emplace_back(graph.vertex_id(v), at[static_cast<std::size_t>(v)]);
-  for (int e = 0; e < graph.edge_count(); ++e)
-    d.edges.emplace_back(graph.edge_id(e), line(at[static_cast<std::size_t>(graph.edge(e).from)], at[static_cast<std::size_t>(graph.edge(e).to)]));
-  return d;
-}
 
 // The IDs of the edges whose geometry differs between two drawings of the same edges.
 std::vector<std::string> changed(const Drawing::t& before, const Drawing::t& after) {

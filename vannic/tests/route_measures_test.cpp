@@ -12,24 +12,17 @@
 #include "planarity/route_cost.hpp"
 #include "planarity/route_shape.hpp"
 #include "planarity_graphs.hpp"
+#include "support/drawing_builders.hpp"
 
 namespace Vannic {
 namespace {
 
-using Drawing::Arc;
-using Drawing::Cubic;
-using Drawing::geometry;
-using Drawing::Line;
-using Drawing::Path;
-using Drawing::point;
+using namespace Drawing_builders;
 using Planarity_graphs::make;
 
 constexpr double pi = std::numbers::pi;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
-
-geometry line(point a, point b) { return {Line{a, b}}; }
-geometry path(std::vector<geometry> segments) { return {Path{std::move(segments)}}; }
 
 TEST(RouteMeasures, CostsCompareOnAGridOfTheScale) {
   struct Case {

@@ -10,23 +10,13 @@
 #include "planarity/planarity.hpp"
 #include "planarity/untangle_fixed_node.hpp"
 #include "planarity_graphs.hpp"
+#include "support/drawing_builders.hpp"
 
 namespace Vannic {
 namespace {
 
-using Drawing::geometry;
-using Drawing::Line;
-using Drawing::point;
+using namespace Drawing_builders;
 using Planarity_graphs::make;
-
-Drawing::t straight(const Graph::t& graph, const std::vector<point>& at) {
-  Drawing::t d;
-  for (int v = 0; v < graph.vertex_count(); ++v) d.positions.emplace_back(graph.vertex_id(v), at[static_cast<std::size_t>(v)]);
-  for (int e = 0; e < graph.edge_count(); ++e)
-    d.edges.emplace_back(graph.edge_id(e),
-                         geometry{Line{at[static_cast<std::size_t>(graph.edge(e).from)], at[static_cast<std::size_t>(graph.edge(e).to)]}});
-  return d;
-}
 
 Planarity::embedding embedding_of(const Graph::t& graph) { return *Planarity::run(graph).result.embedding; }
 
