@@ -1,0 +1,54 @@
+#include "Engine/JSONRecordReader.hpp"
+
+namespace zelvora {
+
+JSONRecordReader::JSONRecordReader(const EngineJSON& value, std::string path)
+    : object_(value.objectPayload()), path_(std::move(path)) {
+  if (object_ == nullptr)
+    throw EngineJSON::DecodingError("Expected an object at " + (path_.empty() ? "the top level" : path_) + ".");
+}
+
+std::string JSONRecordReader::pathOf(std::string_view key) const {
+  return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+}
+
+std::string JSONRecordReader::pathOf(std::string_view key, std::size_t index) const {
+  return pathOf(key) + "[" + std::to_string(index) + "]";
+}
+
+const EngineJSON& JSONRecordReader::required(std::string_view key) const {
+  auto found = object_->find(key);
+  if (found == object_->end() || found->second.isNull())
+    throw EngineJSON::DecodingError("No value for the key " + pathOf(key) + ".");
+  return found->second;
+}
+
+void JSONRecordReader::mismatch(std::string_view key, const char* expected) const {
+  throw EngineJSON::DecodingError(std::string("Expected ") + expected + " at " + pathOf(key) + ".");
+}
+
+std::string JSONRecordReader::string(std::string_view key) const {
+  const EngineJSON& value = required(key);
+  if (const auto* text = value.stringPayload()) return *text;
+  mismatch(key, "a string");
+}
+
+std::int64_t JSONRecordReader::integer(std::string_view key) const {
+  const EngineJSON& value = required(key);
+  if (const auto* number = value.integerPayload()) return *number;
+  mismatch(key, "a 64-bit integer");
+}
+
+const EngineJSON::Array& JSONRecordReader::array(std::string_view key) const {
+  const EngineJSON& value = required(key);
+  if (const auto* elements = value.arrayPayload()) return *elements;
+  mismatch(key, "an array");
+}
+
+std::optional<EngineJSON> JSONRecordReader::optionalValue(std::string_view key) const {
+  auto found = object_->find(key);
+  if (found == object_->end() || found->second.isNull()) return std::nullopt;
+  return found->second;
+}
+
+} // namespace zelvora

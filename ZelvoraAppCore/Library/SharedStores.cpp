@@ -1,0 +1,13 @@
+#include "Library/SharedStores.hpp"
+
+#include "Library/NativeStorageDirectory.hpp"
+
+namespace zelvora {
+
+ChainLibraryStore& sharedChainLibraryStore() {
+  // Kept until the process ends: windows may still be saving while it shuts down.
+  static auto* store = new ChainLibraryStore(ChainLibraryStore::DirectoryProvider([] { return nativeStorageDirectory(); }));
+  return *store;
+}
+
+} // namespace zelvora

@@ -1,0 +1,144 @@
+#include "Library/WorkspaceLibraryFile.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QString>
+
+#include "Export/ChainJavaScriptJSON.hpp"
+
+namespace zelvora::WorkspaceLibraryFile {
+
+namespace {
+
+std::system_error posixError(int code) { return std::system_error(code, std::generic_category()); }
+
+// A descriptor closed when it goes out of scope, unless released.
+class OpenDescriptor {
+public:
+  explicit OpenDescriptor(int descriptor) : descriptor_(descriptor) {}
+  ~OpenDescriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  OpenDescriptor(const OpenDescriptor&) = delete;
+  OpenDescriptor& operator=(const OpenDescriptor&) = delete;
+
+  int get() const { return descriptor_; }
+  int release() { return std::exchange(descriptor_, -1); }
+
+private:
+  int descriptor_;
+};
+
+void writeAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw posixError(errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+} // namespace
+
+LockedFile::LockedFile(std::filesystem::path url, std::int32_t descriptor)
+    : url_(std::move(url)), descriptor_(descriptor) {}
+
+LockedFile::~LockedFile() { unlock(); }
+
+LockedFile::LockedFile(LockedFile&& other) noexcept
+    : url_(std::move(other.url_)), descriptor_(std::exchange(other.descriptor_, std::nullopt)) {}
+
+void LockedFile::unlock() {
+  if (!descriptor_) return;
+  const int descriptor = *std::exchange(descriptor_, std::nullopt);
+  ::flock(descriptor, LOCK_UN);
+  ::close(descriptor);
+}
+
+LockedFile lock(const std::filesystem::path& directory, std::string_view name) {
+  std::error_code folderError;
+  std::filesystem::create_directories(directory, folderError);
+  if (folderError)
+    throw std::system_error(folderError, "The folder \"" + directory.string() + "\" could not be created");
+
+  const std::string base(name);
+  const std::filesystem::path lockPath = directory / ("." + base + ".lock");
+  OpenDescriptor descriptor(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (descriptor.get() < 0) throw posixError(errno);
+  // A signal that arrives while the lock is awaited interrupts the wait, not the transaction.
+  while (::flock(descriptor.get(), LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    throw posixError(errno);
+  }
+  return LockedFile(directory / (base + ".json"), descriptor.release());
+}
+
+bool fileExists(const std::filesystem::path& url) {
+  std::error_code error;
+  return std::filesystem::exists(url, error);
+}
+
+std::string read(const std::filesystem::path& url) {
+  OpenDescriptor descriptor(::open(url.c_str(), O_RDONLY | O_CLOEXEC));
+  if (descriptor.get() < 0) throw posixError(errno);
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(descriptor.get(), buffer, sizeof buffer);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw posixError(errno);
+    }
+    if (count == 0) return content;
+    content.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
+std::string encode(const EngineJSON& document) { return document.encode(); }
+
+void writeAtomically(const std::filesystem::path& url, std::string_view bytes) {
+  const std::filesystem::path folder = url.parent_path();
+  std::string pattern = (folder / ("." + url.filename().string() + ".XXXXXX")).string();
+  std::vector<char> temporaryPath(pattern.begin(), pattern.end());
+  temporaryPath.push_back('\0');
+  // mkostemp creates the file for its owner only (0600).
+  OpenDescriptor descriptor(::mkostemp(temporaryPath.data(), O_CLOEXEC));
+  if (descriptor.get() < 0) throw posixError(errno);
+  try {
+    writeAll(descriptor.get(), bytes);
+    if (::fsync(descriptor.get()) != 0) throw posixError(errno);
+    if (::close(descriptor.release()) != 0) throw posixError(errno);
+    if (::rename(temporaryPath.data(), url.c_str()) != 0) throw posixError(errno);
+  } catch (...) {
+    ::unlink(temporaryPath.data());
+    throw;
+  }
+  // The rename itself reaches the disk with the folder's entry.
+  if (const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      folderDescriptor >= 0) {
+    ::fsync(folderDescriptor);
+    ::close(folderDescriptor);
+  }
+}
+
+std::size_t encodedSize(std::string_view data) {
+  const std::string text = QString::fromUtf8(data.data(), static_cast<qsizetype>(data.size())).toStdString();
+  try {
+    return ChainJavaScriptJSON::normalize(text).size();
+  } catch (const ChainJavaScriptJSON::InvalidJSON&) {
+    throw InvalidValueError();
+  }
+}
+
+} // namespace zelvora::WorkspaceLibraryFile
