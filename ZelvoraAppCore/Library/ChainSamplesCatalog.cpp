@@ -1,0 +1,77 @@
+#include "Library/ChainSamplesCatalog.hpp"
+
+#include <chrono>
+
+#include <qcoro/qcorofuture.h>
+
+#include "Engine/JSONRecordReader.hpp"
+#include "Text/UnicodeText.hpp"
+#include "Web/HttpError.hpp"
+#include "Web/HttpSession.hpp"
+#include "Web/WebServiceAddress.hpp"
+
+namespace zelvora::ChainSamplesCatalog {
+
+Sample Sample::fromJSON(const EngineJSON& value, const std::string& path) {
+  const JSONRecordReader record(value, path);
+  return Sample{
+      .id = record.string("id"),
+      .name = record.string("name"),
+      .text = record.string("text"),
+      .probabilityDisplay = record.string("probabilityDisplay"),
+      .createdAt = record.string("createdAt"),
+      .updatedAt = record.string("updatedAt"),
+      .dynamicsMetadata = record.optionalValue("dynamicsMetadata"),
+      .graphCoupling = record.optionalValue("graphCoupling"),
+  };
+}
+
+Catalog Catalog::fromJSON(const EngineJSON& value) {
+  const JSONRecordReader record(value);
+  const EngineJSON::Array& chains = record.array("chains");
+  Catalog catalog;
+  catalog.chains.reserve(chains.size());
+  for (std::size_t i = 0; i < chains.size(); ++i)
+    catalog.chains.push_back(Sample::fromJSON(chains[i], record.pathOf("chains", i)));
+  return catalog;
+}
+
+QCoro::Task<std::vector<ChainLibraryEntry>> fetchEntries(std::stop_token stopToken) {
+  co_return co_await fetchEntries(HttpSession::shared(), WebServiceAddress::baseURL(), std::move(stopToken));
+}
+
+QCoro::Task<std::vector<ChainLibraryEntry>> fetchEntries(HttpSession& session, QUrl baseURL,
+                                                         std::stop_token stopToken) {
+  const auto url = WebServiceAddress::resolve(baseURL, QString::fromLatin1(path));
+  if (!url) throw HttpError(HttpError::Code::badURL, baseURL.toString().toStdString());
+  HttpRequest request;
+  request.method = "GET";
+  request.url = *url;
+  request.headers = {{"Accept", "application/json"}};
+  request.timeout = std::chrono::seconds(60);
+  const HttpResponse response = co_await session.send(std::move(request), std::move(stopToken));
+  if (response.statusCode < 200 || response.statusCode > 299) throw HttpError(HttpError::Code::badServerResponse);
+  co_return entries(std::string_view(response.body.constData(), static_cast<std::size_t>(response.body.size())));
+}
+
+std::vector<ChainLibraryEntry> entries(std::string_view data) {
+  const Catalog catalog = Catalog::fromJSON(EngineJSON::decode(data));
+  std::vector<ChainLibraryEntry> result;
+  result.reserve(catalog.chains.size());
+  for (const Sample& sample : catalog.chains)
+    result.push_back(ChainLibraryEntry{
+        .id = sample.id,
+        .name = sample.name,
+        .nameKey = UnicodeText::lowercased(sample.name),
+        .text = sample.text,
+        .probabilityDisplay = sample.probabilityDisplay,
+        .dynamicsMetadata = sample.dynamicsMetadata,
+        .graphCoupling = sample.graphCoupling,
+        .revision = 1,
+        .createdAt = sample.createdAt,
+        .updatedAt = sample.updatedAt,
+    });
+  return result;
+}
+
+} // namespace zelvora::ChainSamplesCatalog
