@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Library/ChainLibraryBaseline.hpp"
 #include "Library/ChainLibraryError.hpp"
 #include "Library/ChainLibraryStore.hpp"
 #include "Library/LibraryTimestamp.hpp"
@@ -130,6 +131,19 @@ TEST(ChainLibraryError, EveryCaseHasItsCodeAndMessage) {
   }
   EXPECT_EQ(ChainLibraryError::nameConflict("e\u0301"), ChainLibraryError::nameConflict("\u00e9"));
   EXPECT_FALSE(ChainLibraryError::corruptLibrary("a") == ChainLibraryError::storageUnavailable("a"));
+}
+
+TEST(ChainLibraryRecords, JSONFormsLeaveOutAbsentFieldsAndReadBack) {
+  ChainLibraryInput walk = input("Walk");
+  EXPECT_EQ(walk.jsonValue().encode(),
+            R"({"name":"Walk","nameKey":"Walk","nodeCount":2,"probabilityDisplay":"fraction","text":"a -> b: 1"})");
+  walk.graphCoupling = EngineJSON::decode(R"({"edges":[]})");
+  EXPECT_EQ(ChainLibraryInput::fromJSON(walk.jsonValue()), walk);
+  EXPECT_THROW(ChainLibraryInput::fromJSON(EngineJSON::decode(R"({"name":"Walk"})")), EngineJSON::DecodingError);
+
+  const ChainLibraryBaseline baseline{.text = "a -> b: 1", .settings = "{}"};
+  EXPECT_EQ(baseline.jsonValue().encode(), R"({"settings":"{}","text":"a -> b: 1"})");
+  EXPECT_EQ(ChainLibraryBaseline::fromJSON(baseline.jsonValue()), baseline);
 }
 
 TEST(ChainLibraryStore, ReadsWithoutCreatingTheFileThenCreatesUpdatesAndDeletes) {
