@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include <QFuture>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -456,6 +460,38 @@ TEST(ChainLibraryStore, TwoProcessesCreatingAtOnceBothKeepTheirEntries) {
   for (const auto& entry : store.entries().result()) names.insert(entry.name);
   EXPECT_EQ(names.size(), 2u * count);
   EXPECT_TRUE(names.contains("first 0") && names.contains("second " + std::to_string(count - 1)));
+}
+
+// Under a file-size limit smaller than the new library, a create fails in the write; prints the
+// failure's message.
+const testing::RegisterChildRole createTooLargeToWrite("create-past-file-limit", [](const QStringList& arguments) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{.rlim_cur = 4096, .rlim_max = RLIM_INFINITY};
+  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+  ChainLibraryStore store(fs::path(arguments.at(0).toStdString()));
+  if (const auto failure = failureOf(store.create(input("Big", std::string(8'000, 'b'))))) {
+    std::printf("%s\n", failure->message().c_str());
+    return 0;
+  }
+  return 1;
+});
+
+TEST(ChainLibraryStore, AFailedWriteLeavesThePreviousFileCompleteAndNothingBeside) {
+  LibraryFolder library;
+  ChainLibraryStore store(library.folder());
+  store.create(input("Walk")).waitForFinished();
+  const std::string before = library.contents();
+
+  auto child = testing::startChildRole("create-past-file-limit", {QString::fromStdString(library.folder().string())},
+                                      QProcess::SeparateChannels);
+  ASSERT_TRUE(child->waitForFinished(60'000));
+  EXPECT_EQ(child->exitCode(), 0);
+  EXPECT_EQ(child->readAllStandardOutput().trimmed().toStdString(), "Local library is unavailable. File too large");
+  EXPECT_EQ(library.contents(), before);
+  EXPECT_EQ(store.entries().result().size(), 1u);
+  std::set<std::string> files;
+  for (const auto& item : fs::directory_iterator(library.folder())) files.insert(item.path().filename().string());
+  EXPECT_EQ(files, (std::set<std::string>{".ChainLibrary.lock", "ChainLibrary.json"}));
 }
 
 TEST(NativeStorageDirectory, GivenFolderOrTheApplicationDataFolder) {

@@ -38,10 +38,12 @@ inline std::optional<int> runChildRoleIfAsked(int argc, char** argv) {
   return role->second(arguments);
 }
 
-// Starts this test program in the role; the caller waits for it.
-inline std::unique_ptr<QProcess> startChildRole(const QString& name, const QStringList& arguments) {
+// Starts this test program in the role; the caller waits for it. Its output goes to the test's
+// own unless the caller asks to read it.
+inline std::unique_ptr<QProcess> startChildRole(const QString& name, const QStringList& arguments,
+                                                QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels) {
   auto process = std::make_unique<QProcess>();
-  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setProcessChannelMode(channels);
   process->start(QCoreApplication::applicationFilePath(), QStringList{"--child-role", name} + arguments);
   return process;
 }
