@@ -1,0 +1,114 @@
+// Typeset transition matrices and their powers, and the labels of zero-probability edge groups.
+#include <algorithm>
+#include <numeric>
+
+#include "Chain/ChainCheckerFormatting.hpp"
+#include "Engine/ChainCanonicalCodec.hpp"
+#include "ExactValues/ChainMathFormatting.hpp"
+#include "Text/UnicodeText.hpp"
+#include "Tools/ChainToolPresentation.hpp"
+
+namespace zelvora::ChainToolPresentation {
+
+namespace {
+
+constexpr std::string_view missingCell = "\\text{\u2013}";
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string text;
+  for (std::size_t index = 0; index < parts.size(); ++index) {
+    if (index > 0) text += separator;
+    text += parts[index];
+  }
+  return text;
+}
+
+// The element at column c of row r, or nothing when the matrix has no such array element or
+// it is null.
+const EngineJSON* matrixElement(const EngineJSON::Array* rows, std::size_t r, std::size_t c) {
+  if (rows == nullptr || r >= rows->size()) return nullptr;
+  const EngineJSON::Array* row = (*rows)[r].arrayPayload();
+  if (row == nullptr || c >= row->size() || (*row)[c].isNull()) return nullptr;
+  return &(*row)[c];
+}
+
+} // namespace
+
+ChainMatrixPresentation matrixLatex(const ChainGraph& graph, const EngineJSON& matrix, std::string_view display,
+                                    std::string_view order, std::int64_t steps) {
+  std::vector<std::size_t> indices(graph.nodes.size());
+  std::iota(indices.begin(), indices.end(), std::size_t{0});
+  if (order == "az") sortStatesByName(graph, indices);
+  const EngineJSON::Array* rows = matrix.arrayPayload();
+
+  bool approximate = false;
+  std::vector<std::string> markedRows, plainRows;
+  std::vector<std::vector<NativeMathValue>> cells;
+  for (const std::size_t r : indices) {
+    std::vector<std::string> marked, plain;
+    std::vector<NativeMathValue>& rowCells = cells.emplace_back();
+    for (const std::size_t c : indices) {
+      if (const EngineJSON* element = matrixElement(rows, r, c)) {
+        ExactValueMath cell = exactValueMath(ChainCanonicalCodec::exactRational(element), display,
+                                             graph.nodes[r].name, graph.nodes[c].name, steps);
+        approximate = approximate || cell.approximate;
+        marked.push_back(std::move(cell.latex));
+        plain.push_back(cell.value.latex);
+        rowCells.push_back(std::move(cell.value));
+      } else {
+        marked.emplace_back(missingCell);
+        plain.emplace_back(missingCell);
+        rowCells.push_back({std::string(missingCell), std::nullopt, std::nullopt, std::nullopt});
+      }
+    }
+    markedRows.push_back(joined(marked, " & "));
+    plainRows.push_back(joined(plain, " & "));
+  }
+
+  constexpr double rowStretch = 1.16;
+  return {"{\\def\\arraystretch{1.16}\\begin{bmatrix}" + joined(markedRows, " \\\\ ") + "\\end{bmatrix}}",
+          "\\text{State order: } " + joined(stateOrderNames(graph, indices), ",\\ "), approximate,
+          NativeMathPresentation{"\\left[\\;\\begin{matrix}" + joined(plainRows, " \\\\ ") + "\\end{matrix}\\;\\right]",
+                                 rowStretch, std::move(cells), std::nullopt}};
+}
+
+void sortStatesByName(const ChainGraph& graph, std::vector<std::size_t>& indices) {
+  std::stable_sort(indices.begin(), indices.end(), [&graph](std::size_t a, std::size_t b) {
+    return ChainMathFormatting::compareStateNames(graph.nodes[a].name, graph.nodes[b].name) < 0;
+  });
+}
+
+std::vector<std::string> stateOrderNames(const ChainGraph& graph, const std::vector<std::size_t>& indices) {
+  std::vector<std::string> names;
+  for (const std::size_t index : indices) names.push_back(ChainMathFormatting::escapeLaTeXText(graph.nodes[index].name));
+  return names;
+}
+
+std::vector<ChainZeroEdgeGroup> zeroEdgeGroups(const ChainGraph& graph,
+                                               const std::vector<ChainZeroProbabilityEdgeGroup>& groups) {
+  std::vector<ChainZeroEdgeGroup> labelled;
+  for (const ChainZeroProbabilityEdgeGroup& group : groups) {
+    if (group.edgeIDs.empty()) continue;
+    const ChainEdge* edge = graph.edge(group.edgeIDs.front());
+    if (edge == nullptr) continue;
+    const auto name = [&graph](const std::string& id) {
+      const ChainNode* node = graph.node(id);
+      return node != nullptr ? node->name : std::string("?");
+    };
+    std::string label;
+    if (UnicodeText::canonicallyEqual(edge->from, edge->to)) {
+      label = name(edge->from) + " self loop";
+    } else {
+      const bool twoWay = graph.mode == "undirected" && group.edgeIDs.size() >= 2;
+      label = name(edge->from) + (twoWay ? "\u2194" : "\u2192") + name(edge->to);
+    }
+    labelled.push_back({group.edgeIDs, std::move(label)});
+  }
+  return labelled;
+}
+
+std::vector<ChainZeroEdgeGroup> zeroEdgeGroups(const ChainGraph& graph) {
+  return zeroEdgeGroups(graph, ChainCheckerFormatting::zeroProbabilityEdgeGroups(graph));
+}
+
+} // namespace zelvora::ChainToolPresentation

@@ -1,0 +1,30 @@
+#include "Tools/ChainZeroEdgeGroup.hpp"
+
+#include "Tools/ToolRecordJSON.hpp"
+
+namespace zelvora {
+
+std::string ChainZeroEdgeGroup::id() const {
+  std::string joined;
+  for (std::size_t index = 0; index < edgeIDs.size(); ++index) {
+    if (index > 0) joined.push_back('\0');
+    joined += edgeIDs[index];
+  }
+  return joined;
+}
+
+EngineJSON ChainZeroEdgeGroup::jsonValue() const {
+  EngineJSON::Array ids(edgeIDs.begin(), edgeIDs.end());
+  return EngineJSON(EngineJSON::Object{{"edgeIDs", EngineJSON(std::move(ids))}, {"label", EngineJSON(label)}});
+}
+
+ChainZeroEdgeGroup ChainZeroEdgeGroup::fromJSON(const EngineJSON& value) {
+  using namespace ToolRecordJSON;
+  const EngineJSON::Object& members = object(value, "ChainZeroEdgeGroup");
+  ChainZeroEdgeGroup group;
+  for (const EngineJSON& id : array(required(members, "edgeIDs"), "edgeIDs")) group.edgeIDs.push_back(string(id, "edgeIDs"));
+  group.label = string(required(members, "label"), "label");
+  return group;
+}
+
+} // namespace zelvora

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Engine/EngineJSON.hpp"
+#include "Tools/NativeMathValue.hpp"
+
+namespace zelvora {
+
+// A whole formula with what the formula display needs for its exact-copy regions. JSON form
+// {"latex", "rowStretch"?, "cells"?, "value"?}, absent fields left out.
+struct NativeMathPresentation {
+  std::string latex;
+  // The row stretch of a typeset matrix; absent for formulas without rows.
+  std::optional<double> rowStretch;
+  // The cells of a matrix or vector, row by row.
+  std::optional<std::vector<std::vector<NativeMathValue>>> cells;
+  // One value the whole formula stands for.
+  std::optional<NativeMathValue> value;
+
+  // Throws EngineJSON::EncodingError for a row stretch that is not finite.
+  EngineJSON jsonValue() const;
+  // Throws EngineJSON::DecodingError.
+  static NativeMathPresentation fromJSON(const EngineJSON& value);
+
+  std::size_t hashValue() const;
+  friend bool operator==(const NativeMathPresentation&, const NativeMathPresentation&) = default;
+};
+
+} // namespace zelvora
+
+template <> struct std::hash<zelvora::NativeMathPresentation> {
+  std::size_t operator()(const zelvora::NativeMathPresentation& value) const noexcept { return value.hashValue(); }
+};
