@@ -35,7 +35,8 @@ public:
     value_ = std::move(newValue);
   }
 
-  Subscription subscribe(typename ObserverList<T>::Observer observer) {
+  // Subscribing changes nothing that the field's owner can see, so a read-only field allows it.
+  Subscription subscribe(typename ObserverList<T>::Observer observer) const {
     assertThread();
     auto call = observer;
     Subscription subscription = observers_.add(std::move(observer));
@@ -48,7 +49,7 @@ private:
 
   T value_;
   ObjectWillChangePublisher* owner_ = nullptr;
-  ObserverList<T> observers_;
+  mutable ObserverList<T> observers_;
   std::thread::id thread_ = std::this_thread::get_id();
 };
 
