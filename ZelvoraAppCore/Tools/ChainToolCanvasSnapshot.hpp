@@ -22,9 +22,9 @@ struct ChainToolCanvasSnapshot {
   // The chain graph as JSON text, with its "edges" array.
   std::string graphJSON;
   // "cartesian" or "polar".
-  std::string grid = "cartesian";
+  std::string grid;
   // "right" or "up".
-  std::string polarAxis = "right";
+  std::string polarAxis;
   std::vector<Node> nodes;
 
   friend bool operator==(const ChainToolCanvasSnapshot&, const ChainToolCanvasSnapshot&) = default;
