@@ -41,11 +41,12 @@ ExactValueMath exactValueMath(const ExactRational& value, std::string_view displ
   if (value.isZero()) return markup("0", "", "", "", "", cell, false);
 
   if (ChainMathFormatting::isHiddenByRounding(value, 2)) {
-    const std::string shown = scientificLatex(ChainMathFormatting::scientific(value, 3));
+    const auto scientific = ChainMathFormatting::scientific(value, 3);
+    const std::string shown = scientificLatex(scientific);
     const auto power = ChainMathFormatting::reciprocalPrimePower(value);
     if (!power)
-      return markup(shown, "Approximately " + scientificText(ChainMathFormatting::scientific(value, 3)),
-                    "\\approx " + shown, copyHint, exact, true, fraction);
+      return markup(shown, "Approximately " + scientificText(scientific), "\\approx " + shown, copyHint, exact, true,
+                    fraction);
     if (fraction) return markup(reciprocalPowerLatex(*power), "", "", copyHint, exact, true, false);
     return markup(shown, "Exact: 1 / " + std::to_string(power->base) + "^" + std::to_string(power->exponent),
                   "\\text{Exact: } " + reciprocalPowerLatex(*power), copyHint, exact, true, false);
