@@ -16,7 +16,7 @@ std::string JSONRecordReader::pathOf(std::string_view key, std::size_t index) co
   return pathOf(key) + "[" + std::to_string(index) + "]";
 }
 
-const EngineJSON& JSONRecordReader::required(std::string_view key) const {
+const EngineJSON& JSONRecordReader::value(std::string_view key) const {
   auto found = object_->find(key);
   if (found == object_->end() || found->second.isNull())
     throw EngineJSON::DecodingError("No value for the key " + pathOf(key) + ".");
@@ -28,20 +28,33 @@ void JSONRecordReader::mismatch(std::string_view key, const char* expected) cons
 }
 
 std::string JSONRecordReader::string(std::string_view key) const {
-  const EngineJSON& value = required(key);
-  if (const auto* text = value.stringPayload()) return *text;
+  const EngineJSON& member = value(key);
+  if (const auto* text = member.stringPayload()) return *text;
   mismatch(key, "a string");
 }
 
 std::int64_t JSONRecordReader::integer(std::string_view key) const {
-  const EngineJSON& value = required(key);
-  if (const auto* number = value.integerPayload()) return *number;
+  const EngineJSON& member = value(key);
+  if (const auto* number = member.integerPayload()) return *number;
   mismatch(key, "a 64-bit integer");
 }
 
+bool JSONRecordReader::boolean(std::string_view key) const {
+  const EngineJSON& member = value(key);
+  if (const auto* flag = member.boolPayload()) return *flag;
+  mismatch(key, "a Boolean");
+}
+
+double JSONRecordReader::number(std::string_view key) const {
+  const EngineJSON& member = value(key);
+  if (const auto* integer = member.integerPayload()) return static_cast<double>(*integer);
+  if (const auto* decimal = member.decimalPayload()) return decimal->nearestDouble();
+  mismatch(key, "a number");
+}
+
 const EngineJSON::Array& JSONRecordReader::array(std::string_view key) const {
-  const EngineJSON& value = required(key);
-  if (const auto* elements = value.arrayPayload()) return *elements;
+  const EngineJSON& member = value(key);
+  if (const auto* elements = member.arrayPayload()) return *elements;
   mismatch(key, "an array");
 }
 
@@ -49,6 +62,13 @@ std::optional<EngineJSON> JSONRecordReader::optionalValue(std::string_view key) 
   auto found = object_->find(key);
   if (found == object_->end() || found->second.isNull()) return std::nullopt;
   return found->second;
+}
+
+std::optional<std::string> JSONRecordReader::optionalString(std::string_view key) const {
+  auto found = object_->find(key);
+  if (found == object_->end() || found->second.isNull()) return std::nullopt;
+  if (const auto* text = found->second.stringPayload()) return *text;
+  mismatch(key, "a string");
 }
 
 } // namespace zelvora

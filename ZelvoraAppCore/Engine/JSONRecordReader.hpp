@@ -20,16 +20,22 @@ public:
 
   std::string string(std::string_view key) const;
   std::int64_t integer(std::string_view key) const;
+  bool boolean(std::string_view key) const;
+  // An integer or a decimal, as the nearest double.
+  double number(std::string_view key) const;
   const EngineJSON::Array& array(std::string_view key) const;
+  // Any value but null, for a nested reader.
+  const EngineJSON& value(std::string_view key) const;
   // Any value; missing or null gives nothing.
   std::optional<EngineJSON> optionalValue(std::string_view key) const;
+  // Missing or null gives nothing; anything else must be a string.
+  std::optional<std::string> optionalString(std::string_view key) const;
 
   // The path of a member or an array element below this record, for nested readers.
   std::string pathOf(std::string_view key) const;
   std::string pathOf(std::string_view key, std::size_t index) const;
 
 private:
-  const EngineJSON& required(std::string_view key) const;
   [[noreturn]] void mismatch(std::string_view key, const char* expected) const;
 
   const EngineJSON::Object* object_;

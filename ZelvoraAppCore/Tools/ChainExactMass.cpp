@@ -1,6 +1,6 @@
 #include "Tools/ChainExactMass.hpp"
 
-#include "Tools/ToolRecordJSON.hpp"
+#include "Engine/JSONRecordReader.hpp"
 
 namespace zelvora {
 
@@ -8,10 +8,9 @@ EngineJSON ChainExactMass::jsonValue() const {
   return EngineJSON(EngineJSON::Object{{"numerator", EngineJSON(numerator)}, {"denominator", EngineJSON(denominator)}});
 }
 
-ChainExactMass ChainExactMass::fromJSON(const EngineJSON& value) {
-  using namespace ToolRecordJSON;
-  const EngineJSON::Object& members = object(value, "ChainExactMass");
-  return {string(required(members, "numerator"), "numerator"), string(required(members, "denominator"), "denominator")};
+ChainExactMass ChainExactMass::fromJSON(const EngineJSON& value, const std::string& path) {
+  const JSONRecordReader record(value, path);
+  return {record.string("numerator"), record.string("denominator")};
 }
 
 } // namespace zelvora

@@ -12,8 +12,8 @@ struct ChainExactMass {
   std::string denominator;
 
   EngineJSON jsonValue() const;
-  // Throws EngineJSON::DecodingError.
-  static ChainExactMass fromJSON(const EngineJSON& value);
+  // Throws EngineJSON::DecodingError naming the member's path below path.
+  static ChainExactMass fromJSON(const EngineJSON& value, const std::string& path = "");
 
   friend bool operator==(const ChainExactMass&, const ChainExactMass&) = default;
 };

@@ -1,6 +1,6 @@
 #include "Tools/ChainMatrixPresentation.hpp"
 
-#include "Tools/ToolRecordJSON.hpp"
+#include "Engine/JSONRecordReader.hpp"
 
 namespace zelvora {
 
@@ -13,13 +13,11 @@ EngineJSON ChainMatrixPresentation::jsonValue() const {
 }
 
 ChainMatrixPresentation ChainMatrixPresentation::fromJSON(const EngineJSON& value) {
-  using namespace ToolRecordJSON;
-  const EngineJSON::Object& members = object(value, "ChainMatrixPresentation");
-  ChainMatrixPresentation presentation{string(required(members, "latex"), "latex"),
-                                       string(required(members, "stateOrderLatex"), "stateOrderLatex"),
-                                       boolean(required(members, "approximate"), "approximate"), std::nullopt};
-  if (const EngineJSON* nativeMath = optional(members, "nativeMath"))
-    presentation.nativeMath = NativeMathPresentation::fromJSON(*nativeMath);
+  const JSONRecordReader record(value);
+  ChainMatrixPresentation presentation{record.string("latex"), record.string("stateOrderLatex"),
+                                       record.boolean("approximate"), std::nullopt};
+  if (const auto nativeMath = record.optionalValue("nativeMath"))
+    presentation.nativeMath = NativeMathPresentation::fromJSON(*nativeMath, record.pathOf("nativeMath"));
   return presentation;
 }
 

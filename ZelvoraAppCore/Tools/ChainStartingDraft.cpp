@@ -1,6 +1,7 @@
 #include "Tools/ChainStartingDraft.hpp"
 
-#include "Tools/ToolRecordJSON.hpp"
+#include "Engine/EngineJSONNumber.hpp"
+#include "Engine/JSONRecordReader.hpp"
 
 namespace zelvora {
 
@@ -14,17 +15,15 @@ EngineJSON ChainStartingDraft::Entry::jsonValue() const {
                                        {"numerator", EngineJSON(numerator)},
                                        {"denominator", EngineJSON(denominator)},
                                        {"fractionLatex", EngineJSON(fractionLatex)},
-                                       {"visualMass", ToolRecordJSON::number(visualMass)}});
+                                       {"visualMass", engineJSONNumber(visualMass)}});
 }
 
-ChainStartingDraft::Entry ChainStartingDraft::Entry::fromJSON(const EngineJSON& value) {
-  using namespace ToolRecordJSON;
-  const EngineJSON::Object& members = object(value, "ChainStartingDraft.Entry");
-  const auto text = [&members](std::string_view key) { return string(required(members, key), key); };
-  const auto flag = [&members](std::string_view key) { return boolean(required(members, key), key); };
-  return {text("stateId"),     text("stateName"),     text("latex"), flag("implicitZero"),
-          flag("missing"),     flag("valid"),         text("numerator"), text("denominator"),
-          text("fractionLatex"), number(required(members, "visualMass"), "visualMass")};
+ChainStartingDraft::Entry ChainStartingDraft::Entry::fromJSON(const EngineJSON& value, const std::string& path) {
+  const JSONRecordReader record(value, path);
+  return {record.string("stateId"),       record.string("stateName"),   record.string("latex"),
+          record.boolean("implicitZero"), record.boolean("missing"),    record.boolean("valid"),
+          record.string("numerator"),     record.string("denominator"), record.string("fractionLatex"),
+          record.number("visualMass")};
 }
 
 EngineJSON ChainStartingDraft::jsonValue() const {
@@ -39,16 +38,16 @@ EngineJSON ChainStartingDraft::jsonValue() const {
 }
 
 ChainStartingDraft ChainStartingDraft::fromJSON(const EngineJSON& value) {
-  using namespace ToolRecordJSON;
-  const EngineJSON::Object& members = object(value, "ChainStartingDraft");
+  const JSONRecordReader record(value);
   ChainStartingDraft draft;
-  for (const EngineJSON& entry : array(required(members, "entries"), "entries"))
-    draft.entries.push_back(Entry::fromJSON(entry));
-  draft.total = ChainExactMass::fromJSON(required(members, "total"));
-  draft.totalLatex = string(required(members, "totalLatex"), "totalLatex");
-  draft.committable = boolean(required(members, "committable"), "committable");
-  draft.normalized = boolean(required(members, "normalized"), "normalized");
-  draft.consumerReady = boolean(required(members, "consumerReady"), "consumerReady");
+  const EngineJSON::Array& entries = record.array("entries");
+  for (std::size_t index = 0; index < entries.size(); ++index)
+    draft.entries.push_back(Entry::fromJSON(entries[index], record.pathOf("entries", index)));
+  draft.total = ChainExactMass::fromJSON(record.value("total"), record.pathOf("total"));
+  draft.totalLatex = record.string("totalLatex");
+  draft.committable = record.boolean("committable");
+  draft.normalized = record.boolean("normalized");
+  draft.consumerReady = record.boolean("consumerReady");
   return draft;
 }
 

@@ -31,8 +31,8 @@ struct ChainStartingDraft {
     const std::string& id() const { return stateId; }
 
     EngineJSON jsonValue() const;
-    // Throws EngineJSON::DecodingError.
-    static Entry fromJSON(const EngineJSON& value);
+    // Throws EngineJSON::DecodingError naming the member's path below path.
+    static Entry fromJSON(const EngineJSON& value, const std::string& path = "");
 
     friend bool operator==(const Entry&, const Entry&) = default;
   };

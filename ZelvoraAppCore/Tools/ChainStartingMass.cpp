@@ -1,8 +1,8 @@
 #include "Tools/ChainStartingMass.hpp"
 
 #include "Engine/ChainCanonicalCodec.hpp"
+#include "Engine/JSONRecordReader.hpp"
 #include "Tools/RationalEngineJSON.hpp"
-#include "Tools/ToolRecordJSON.hpp"
 
 namespace zelvora {
 
@@ -20,10 +20,8 @@ EngineJSON ChainStartingMass::jsonValue() const {
 }
 
 ChainStartingMass ChainStartingMass::fromJSON(const EngineJSON& value) {
-  using namespace ToolRecordJSON;
-  const EngineJSON::Object& members = object(value, "ChainStartingMass");
-  const auto text = [&members](std::string_view key) { return string(required(members, key), key); };
-  return {text("stateId"), text("latex"), text("numerator"), text("denominator")};
+  const JSONRecordReader record(value);
+  return {record.string("stateId"), record.string("latex"), record.string("numerator"), record.string("denominator")};
 }
 
 } // namespace zelvora

@@ -1,6 +1,6 @@
 #include "Tools/ChainZeroEdgeGroup.hpp"
 
-#include "Tools/ToolRecordJSON.hpp"
+#include "Engine/JSONRecordReader.hpp"
 
 namespace zelvora {
 
@@ -19,11 +19,15 @@ EngineJSON ChainZeroEdgeGroup::jsonValue() const {
 }
 
 ChainZeroEdgeGroup ChainZeroEdgeGroup::fromJSON(const EngineJSON& value) {
-  using namespace ToolRecordJSON;
-  const EngineJSON::Object& members = object(value, "ChainZeroEdgeGroup");
+  const JSONRecordReader record(value);
   ChainZeroEdgeGroup group;
-  for (const EngineJSON& id : array(required(members, "edgeIDs"), "edgeIDs")) group.edgeIDs.push_back(string(id, "edgeIDs"));
-  group.label = string(required(members, "label"), "label");
+  const EngineJSON::Array& ids = record.array("edgeIDs");
+  for (std::size_t index = 0; index < ids.size(); ++index) {
+    const std::string* id = ids[index].stringPayload();
+    if (id == nullptr) throw EngineJSON::DecodingError("Expected a string at " + record.pathOf("edgeIDs", index) + ".");
+    group.edgeIDs.push_back(*id);
+  }
+  group.label = record.string("label");
   return group;
 }
 

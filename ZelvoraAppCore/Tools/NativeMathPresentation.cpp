@@ -1,13 +1,14 @@
 #include "Tools/NativeMathPresentation.hpp"
 
+#include "Engine/EngineJSONNumber.hpp"
+#include "Engine/JSONRecordReader.hpp"
 #include "Tools/ToolRecordHasher.hpp"
-#include "Tools/ToolRecordJSON.hpp"
 
 namespace zelvora {
 
 EngineJSON NativeMathPresentation::jsonValue() const {
   EngineJSON::Object members{{"latex", EngineJSON(latex)}};
-  if (rowStretch) members.emplace("rowStretch", ToolRecordJSON::number(*rowStretch));
+  if (rowStretch) members.emplace("rowStretch", engineJSONNumber(*rowStretch));
   if (cells) {
     EngineJSON::Array rows;
     for (const auto& row : *cells) {
@@ -21,20 +22,24 @@ EngineJSON NativeMathPresentation::jsonValue() const {
   return EngineJSON(std::move(members));
 }
 
-NativeMathPresentation NativeMathPresentation::fromJSON(const EngineJSON& json) {
-  using namespace ToolRecordJSON;
-  const EngineJSON::Object& members = object(json, "NativeMathPresentation");
-  NativeMathPresentation presentation{string(required(members, "latex"), "latex"), std::nullopt, std::nullopt,
-                                      std::nullopt};
-  if (const EngineJSON* stretch = optional(members, "rowStretch")) presentation.rowStretch = number(*stretch, "rowStretch");
-  if (const EngineJSON* rows = optional(members, "cells")) {
+NativeMathPresentation NativeMathPresentation::fromJSON(const EngineJSON& json, const std::string& path) {
+  const JSONRecordReader record(json, path);
+  NativeMathPresentation presentation{record.string("latex"), std::nullopt, std::nullopt, std::nullopt};
+  if (record.optionalValue("rowStretch")) presentation.rowStretch = record.number("rowStretch");
+  if (record.optionalValue("cells")) {
     presentation.cells.emplace();
-    for (const EngineJSON& row : array(*rows, "cells")) {
+    const EngineJSON::Array& rows = record.array("cells");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const std::string rowPath = record.pathOf("cells", r);
+      const EngineJSON::Array* row = rows[r].arrayPayload();
+      if (row == nullptr) throw EngineJSON::DecodingError("Expected an array at " + rowPath + ".");
       auto& cells = presentation.cells->emplace_back();
-      for (const EngineJSON& cell : array(row, "cells")) cells.push_back(NativeMathValue::fromJSON(cell));
+      for (std::size_t c = 0; c < row->size(); ++c)
+        cells.push_back(NativeMathValue::fromJSON((*row)[c], rowPath + "[" + std::to_string(c) + "]"));
     }
   }
-  if (const EngineJSON* value = optional(members, "value")) presentation.value = NativeMathValue::fromJSON(*value);
+  if (const auto value = record.optionalValue("value"))
+    presentation.value = NativeMathValue::fromJSON(*value, record.pathOf("value"));
   return presentation;
 }
 

@@ -24,8 +24,8 @@ struct NativeMathPresentation {
 
   // Throws EngineJSON::EncodingError for a row stretch that is not finite.
   EngineJSON jsonValue() const;
-  // Throws EngineJSON::DecodingError.
-  static NativeMathPresentation fromJSON(const EngineJSON& value);
+  // Throws EngineJSON::DecodingError naming the member's path below path.
+  static NativeMathPresentation fromJSON(const EngineJSON& value, const std::string& path = "");
 
   std::size_t hashValue() const;
   friend bool operator==(const NativeMathPresentation&, const NativeMathPresentation&) = default;

@@ -1,7 +1,7 @@
 #include "Tools/NativeMathValue.hpp"
 
+#include "Engine/JSONRecordReader.hpp"
 #include "Tools/ToolRecordHasher.hpp"
-#include "Tools/ToolRecordJSON.hpp"
 
 namespace zelvora {
 
@@ -13,15 +13,10 @@ EngineJSON NativeMathValue::jsonValue() const {
   return EngineJSON(std::move(members));
 }
 
-NativeMathValue NativeMathValue::fromJSON(const EngineJSON& value) {
-  using namespace ToolRecordJSON;
-  const EngineJSON::Object& members = object(value, "NativeMathValue");
-  const auto optionalText = [&members](std::string_view key) -> std::optional<std::string> {
-    if (const EngineJSON* member = optional(members, key)) return string(*member, key);
-    return std::nullopt;
-  };
-  return {string(required(members, "latex"), "latex"), optionalText("prefixLatex"), optionalText("exactCopy"),
-          optionalText("tooltip")};
+NativeMathValue NativeMathValue::fromJSON(const EngineJSON& value, const std::string& path) {
+  const JSONRecordReader record(value, path);
+  return {record.string("latex"), record.optionalString("prefixLatex"), record.optionalString("exactCopy"),
+          record.optionalString("tooltip")};
 }
 
 std::size_t NativeMathValue::hashValue() const {

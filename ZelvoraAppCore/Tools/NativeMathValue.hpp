@@ -19,8 +19,8 @@ struct NativeMathValue {
   std::optional<std::string> tooltip;
 
   EngineJSON jsonValue() const;
-  // Throws EngineJSON::DecodingError.
-  static NativeMathValue fromJSON(const EngineJSON& value);
+  // Throws EngineJSON::DecodingError naming the member's path below path.
+  static NativeMathValue fromJSON(const EngineJSON& value, const std::string& path = "");
 
   std::size_t hashValue() const;
   friend bool operator==(const NativeMathValue&, const NativeMathValue&) = default;

@@ -69,6 +69,16 @@ TEST(ChainToolRecords, DecodingRefusesMissingNullAndMistypedRequiredKeys) {
   };
   for (const char* text : refused)
     EXPECT_THROW(NativeMathPresentation::fromJSON(EngineJSON::decode(text)), EngineJSON::DecodingError) << text;
+
+  EngineJSON mistyped = draft;
+  (*mistyped.objectPayload())["committable"] = EngineJSON("yes");
+  EXPECT_THROW(ChainStartingDraft::fromJSON(mistyped), EngineJSON::DecodingError);
+  try {
+    NativeMathPresentation::fromJSON(EngineJSON::decode(R"({"latex":"M","cells":[[{"latex":"a"},{"tooltip":"t"}]]})"));
+    ADD_FAILURE() << "a cell without latex was read";
+  } catch (const EngineJSON::DecodingError& error) {
+    EXPECT_NE(std::string(error.what()).find("cells[0][1].latex"), std::string::npos) << error.what();
+  }
 }
 
 TEST(ChainToolRecords, EqualityAndHashingCoverEveryField) {
