@@ -17,7 +17,7 @@ struct NativeSimulationSnapshot {
   enum class Phase { configuring, paused, playing, completed };
 
   // The phase of a raw text ("configuring", "paused", "playing", "completed"), or nothing.
-  static std::optional<Phase> phase(std::string_view rawValue);
+  static std::optional<Phase> phaseNamed(std::string_view rawValue);
   static std::string_view rawValue(Phase phase);
 
   Phase phase = Phase::configuring;
@@ -38,7 +38,7 @@ struct NativeSimulationSnapshot {
   friend bool operator==(const NativeSimulationSnapshot&, const NativeSimulationSnapshot&) = default;
 };
 
-inline std::optional<NativeSimulationSnapshot::Phase> NativeSimulationSnapshot::phase(std::string_view rawValue) {
+inline std::optional<NativeSimulationSnapshot::Phase> NativeSimulationSnapshot::phaseNamed(std::string_view rawValue) {
   for (Phase candidate : {Phase::configuring, Phase::paused, Phase::playing, Phase::completed})
     if (NativeSimulationSnapshot::rawValue(candidate) == rawValue) return candidate;
   return std::nullopt;
