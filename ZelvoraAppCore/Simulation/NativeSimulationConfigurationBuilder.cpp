@@ -199,7 +199,7 @@ std::string NativeSimulationConfigurationBuilder::kernelSignature(const EngineJS
 }
 
 NativeSimulationConfiguration
-NativeSimulationConfigurationBuilder::configuration(const EngineJSON& graph, const EngineJSON* startingDistribution,
+NativeSimulationConfigurationBuilder::configuration(const EngineJSON& graph, const std::optional<EngineJSON>& startingDistribution,
                                                     std::string_view seedText,
                                                     const std::optional<std::string>& startingStateID) const {
   const EngineJSON::Array& nodes = Graph::nodes(graph);
@@ -208,7 +208,7 @@ NativeSimulationConfigurationBuilder::configuration(const EngineJSON& graph, con
   std::string seed = NativeSimulationSeed::decimalText(seedText, "Simulation seed must fit an unsigned 64-bit integer.");
   if (startingStateID && !containsText(stateIDs, *startingStateID)) fail("RangeError: Unknown starting state.");
   std::unordered_map<std::string, EngineJSON> probabilities;
-  if (startingDistribution != nullptr) probabilities = probabilityMap(*startingDistribution);
+  if (startingDistribution) probabilities = probabilityMap(*startingDistribution);
 
   EngineJSON::Array startingItems;
   startingItems.reserve(stateIDs.size());
@@ -217,7 +217,7 @@ NativeSimulationConfigurationBuilder::configuration(const EngineJSON& graph, con
     EngineJSON probability;
     if (startingStateID) {
       probability = canonicallyEquivalent(id, *startingStateID) ? rationalEngineJSON("1", "1") : rationalEngineJSON("0", "1");
-    } else if (startingDistribution == nullptr) {
+    } else if (!startingDistribution) {
       probability = rationalEngineJSON("1", uniformDenominator);
     } else {
       const auto found = probabilities.find(UnicodeText::nfc(id));

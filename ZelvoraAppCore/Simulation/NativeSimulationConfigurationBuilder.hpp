@@ -33,7 +33,7 @@ public:
 
   // The configuration of a run from a starting state, a starting distribution (a canonical array
   // of {stateId, probability} objects) or, without either, the uniform start.
-  NativeSimulationConfiguration configuration(const EngineJSON& graph, const EngineJSON* startingDistribution,
+  NativeSimulationConfiguration configuration(const EngineJSON& graph, const std::optional<EngineJSON>& startingDistribution,
                                               std::string_view seedText,
                                               const std::optional<std::string>& startingStateID) const;
   // One transition per edge, in edge order, with its exact probability.
@@ -45,8 +45,8 @@ public:
   // --- Observations (of the active context) ---
 
   void markStationaryPending();
-  void publishStationaryAnalysis(const EngineJSON* analysis);
-  void publishReturnTimeAnalysis(const EngineJSON* analysis);
+  void publishStationaryAnalysis(const std::optional<EngineJSON>& analysis);
+  void publishReturnTimeAnalysis(const std::optional<EngineJSON>& analysis);
   NativeSimulationObservation observation(std::int64_t step, const std::optional<std::string>& stateID,
                                           const std::optional<NativeSimulationPendingVisit>& pendingVisit);
   EngineJSON returnTimeComparison(std::int64_t step);

@@ -72,10 +72,10 @@ void NativeSimulationConfigurationBuilder::markStationaryPending() {
   state.stationaryReady = false;
 }
 
-void NativeSimulationConfigurationBuilder::publishStationaryAnalysis(const EngineJSON* analysis) {
+void NativeSimulationConfigurationBuilder::publishStationaryAnalysis(const std::optional<EngineJSON>& analysis) {
   ObservationState& state = requireActive(stationaryMessage);
   std::vector<ObservationState::Profile> profiles;
-  if (analysis != nullptr) {
+  if (analysis) {
     const EngineJSON decoded = ChainCanonicalCodec::decode(*analysis);
     const EngineJSON::Array* classes = arrayMember(decoded, "extremalDistributions");
     if (isOK(decoded) && classes != nullptr) {
@@ -98,10 +98,10 @@ void NativeSimulationConfigurationBuilder::publishStationaryAnalysis(const Engin
   state.profiles = std::move(profiles);
 }
 
-void NativeSimulationConfigurationBuilder::publishReturnTimeAnalysis(const EngineJSON* analysis) {
+void NativeSimulationConfigurationBuilder::publishReturnTimeAnalysis(const std::optional<EngineJSON>& analysis) {
   ObservationState& state = requireActive(returnTimeMessage);
   std::optional<EngineJSON::Array> returns;
-  if (analysis != nullptr) {
+  if (analysis) {
     const EngineJSON decoded = ChainCanonicalCodec::decode(*analysis);
     const EngineJSON::Array* times = arrayMember(decoded, "positiveReturnTimes");
     if (isOK(decoded) && times != nullptr) returns = *times;

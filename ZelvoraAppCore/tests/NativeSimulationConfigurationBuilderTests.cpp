@@ -81,7 +81,7 @@ TEST(NativeSimulationConfigurationBuilder, BuildsRunConfigurations) {
   const Builder builder;
   const EngineJSON graph = chain(R"([{"id":"e1","from":"a","to":"b","weight":"2/4"},{"id":"e2","from":"a","to":"a","weight":"1/2"},
                                     {"id":"e3","from":"b","to":"a","weight":"1"}])");
-  const NativeSimulationConfiguration configuration = builder.configuration(graph, nullptr, "18446744073709551615", std::nullopt);
+  const NativeSimulationConfiguration configuration = builder.configuration(graph, std::nullopt, "18446744073709551615", std::nullopt);
   EXPECT_EQ(configuration.canonical.encode(),
             R"({"$type":"object","fields":[)"
             R"(["stateIds",{"$type":"array","items":[{"$type":"string","value":"a"},{"$type":"string","value":"b"}]}],)"
@@ -124,17 +124,17 @@ TEST(NativeSimulationConfigurationBuilder, BuildsRunConfigurations) {
        "a=" + json(fraction("3", "2")).encode() + " b=0/1 "},
   };
   for (const Case& c : cases) {
-    const auto built = builder.configuration(graph, c.distribution ? &*c.distribution : nullptr, "1", c.start);
+    const auto built = builder.configuration(graph, c.distribution, "1", c.start);
     EXPECT_EQ(startingDistribution(built), c.written) << c.name;
   }
-  EXPECT_EQ(startingDistribution(builder.configuration(fourNodes, nullptr, "0x10", std::nullopt)), "a=1/4 b=1/4 c=1/4 d=1/4 ");
+  EXPECT_EQ(startingDistribution(builder.configuration(fourNodes, std::nullopt, "0x10", std::nullopt)), "a=1/4 b=1/4 c=1/4 d=1/4 ");
 
-  EXPECT_EQ(failure([&] { builder.configuration(graph, nullptr, "18446744073709551616", std::nullopt); }),
+  EXPECT_EQ(failure([&] { builder.configuration(graph, std::nullopt, "18446744073709551616", std::nullopt); }),
             "RangeError: Simulation seed must fit an unsigned 64-bit integer.");
-  EXPECT_EQ(failure([&] { builder.configuration(graph, nullptr, "1", "z"); }), "RangeError: Unknown starting state.");
-  EXPECT_EQ(failure([&] { builder.configuration(chain(R"([{"from":"a","to":"b","weight":"1"}])"), nullptr, "1", std::nullopt); }),
+  EXPECT_EQ(failure([&] { builder.configuration(graph, std::nullopt, "1", "z"); }), "RangeError: Unknown starting state.");
+  EXPECT_EQ(failure([&] { builder.configuration(chain(R"([{"from":"a","to":"b","weight":"1"}])"), std::nullopt, "1", std::nullopt); }),
             "A simulation transition is invalid.");
-  EXPECT_EQ(failure([&] { builder.configuration(json(R"({"nodes":[],"edges":[]})"), nullptr, "1", std::nullopt); }),
+  EXPECT_EQ(failure([&] { builder.configuration(json(R"({"nodes":[],"edges":[]})"), std::nullopt, "1", std::nullopt); }),
             "RangeError: Random walks require at least one state.");
 }
 
