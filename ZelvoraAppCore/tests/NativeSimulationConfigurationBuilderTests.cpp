@@ -5,22 +5,14 @@
 #include "Simulation/NativeSimulationError.hpp"
 #include "Simulation/SimulationCanonicalValues.hpp"
 #include "support/PrintEngineJSON.hpp"
+#include "support/SimulationTestSupport.hpp"
 
 namespace zelvora {
 namespace {
 
+using namespace simulation_test;
+
 using Builder = NativeSimulationConfigurationBuilder;
-
-EngineJSON json(const std::string& text) { return EngineJSON::decode(text); }
-
-template <class Operation> std::string failure(Operation operation) {
-  try {
-    operation();
-  } catch (const NativeSimulationError& error) {
-    return error.message();
-  }
-  return "";
-}
 
 // Two states a, b and edges written as [id, from, to, weight] (weight null leaves it out).
 EngineJSON chain(const std::string& edges, const std::string& nodes = R"([{"id":"a","x":1},{"id":"b"}])") {

@@ -5,24 +5,15 @@
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "Simulation/NativeSimulationError.hpp"
 #include "support/PrintEngineJSON.hpp"
+#include "support/SimulationTestSupport.hpp"
 
 namespace zelvora {
 namespace {
 
+using namespace simulation_test;
+
 using Builder = NativeSimulationConfigurationBuilder;
 using Observation = NativeSimulationObservation;
-
-EngineJSON json(const std::string& text) { return EngineJSON::decode(text); }
-EngineJSON canonical(const std::string& text) { return ChainCanonicalCodec::encode(json(text), true); }
-
-template <class Operation> std::string failure(Operation operation) {
-  try {
-    operation();
-  } catch (const NativeSimulationError& error) {
-    return error.message();
-  }
-  return "";
-}
 
 // Two states that move to each other or stay, each with probability 1/2.
 const EngineJSON pair = json(R"({"nodes":[{"id":"a","name":"Alpha"},{"id":"b","name":""}],"edges":[
