@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "Simulation/NativeSimulationError.hpp"
 #include "Simulation/SimulationCanonicalValues.hpp"
@@ -49,6 +52,11 @@ EngineJSON observedRow(const Observation::Recurrence& entry) {
   return EngineJSON(std::move(row));
 }
 
+// The observation contexts belong to the main thread, where the controller runs.
+void assertMainThread() {
+  Q_ASSERT(QCoreApplication::instance() == nullptr || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
 // Analyses published for an unchanged chain carry over to the context of its next run.
 void inheritAnalyses(NativeSimulationObservationState& context, const NativeSimulationObservationState* active) {
   if (active == nullptr || active->signature != context.signature) return;
@@ -61,6 +69,7 @@ void inheritAnalyses(NativeSimulationObservationState& context, const NativeSimu
 } // namespace
 
 NativeSimulationObservationState& NativeSimulationConfigurationBuilder::requireActive(const char* message) const {
+  assertMainThread();
   if (!active) throw NativeSimulationError::invalid(message);
   return *active;
 }
@@ -145,10 +154,10 @@ EngineJSON NativeSimulationConfigurationBuilder::returnTimeComparison(std::int64
 bool NativeSimulationConfigurationBuilder::isImpossible(const NativeSimulationEndCondition& condition,
                                                         const std::string& stateID, const std::string& startingStateID,
                                                         const StateSet& visited, std::int64_t step, Context context) {
+  assertMainThread();
   ObservationState* state = context == Context::active ? active.get() : prepared.get();
   if (state == nullptr || !state->initial) return false;
-  const std::vector<std::string> reachable = state->reachability(stateID).reachableStateIDs;
-  const StateSet reachableSet(reachable.begin(), reachable.end());
+  const StateSet& reachableSet = state->reachableSet(stateID);
   const auto meets = [&reachableSet](const StateSet& set) {
     return std::any_of(set.begin(), set.end(), [&reachableSet](const std::string& id) { return reachableSet.contains(id); });
   };
@@ -173,14 +182,14 @@ bool NativeSimulationConfigurationBuilder::isImpossible(const NativeSimulationEn
     if (!transition.edge.memberIsString("from", startingStateID) || transition.probability.sign() <= 0) continue;
     const EngineJSON* to = transition.edge.member("to");
     if (to == nullptr || to->stringPayload() == nullptr) continue;
-    const auto back = state->reachability(*to->stringPayload()).reachableStateIDs;
-    if (std::find(back.begin(), back.end(), startingStateID) != back.end()) return false;
+    if (state->reachableSet(*to->stringPayload()).contains(startingStateID)) return false;
   }
   return true;
 }
 
 void NativeSimulationConfigurationBuilder::prepare(const EngineJSON& graph, const std::optional<std::string>& initialStateID,
                                                    bool activate) {
+  assertMainThread();
   auto context = std::make_shared<ObservationState>(graph, kernelSignature(graph), initialStateID);
   inheritAnalyses(*context, active.get());
   if (initialStateID) context->reduced = context->reachability(*initialStateID).isProperSubset;
@@ -189,6 +198,7 @@ void NativeSimulationConfigurationBuilder::prepare(const EngineJSON& graph, cons
 }
 
 void NativeSimulationConfigurationBuilder::activatePrepared() {
+  assertMainThread();
   if (!prepared) throw NativeSimulationError::invalid("Error: A prepared observation context is required.");
   inheritAnalyses(*prepared, active.get());
   active = std::move(prepared);
@@ -196,6 +206,7 @@ void NativeSimulationConfigurationBuilder::activatePrepared() {
 }
 
 void NativeSimulationConfigurationBuilder::consumeVisits(std::int64_t firstStep, const std::vector<std::string>& stateIDs) {
+  assertMainThread();
   if (stateIDs.empty()) return;
   if (!active || firstStep >= (std::int64_t{1} << 53) || firstStep != active->head + 1)
     throw NativeSimulationError::invalid("RangeError: Consumed visits must extend the existing timeline.");

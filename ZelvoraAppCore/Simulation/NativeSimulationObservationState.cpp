@@ -23,12 +23,18 @@ bool contains(const std::vector<std::string>& texts, std::string_view text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+bool areNonemptyAndDistinct(const std::vector<std::string>& ids) {
+  const std::set<std::string_view> distinct(ids.begin(), ids.end());
+  return distinct.size() == ids.size() && !distinct.contains("");
+}
+
 } // namespace
 
 NativeSimulationObservationState::NativeSimulationObservationState(EngineJSON graph, std::string signature,
                                                                    std::optional<std::string> initial)
     : graph(std::move(graph)), signature(std::move(signature)), nodes(SimulationChainGraph::nodes(this->graph)),
-      initial(std::move(initial)), nodeOrder_(SimulationChainGraph::stateIDs(nodes)) {
+      initial(std::move(initial)), nodeOrder_(SimulationChainGraph::stateIDs(nodes)),
+      nodeIDsValid_(areNonemptyAndDistinct(nodeOrder_)) {
   if (this->initial) visits.emplace(*this->initial, std::vector<std::int64_t>{0});
 }
 
@@ -42,8 +48,7 @@ std::int64_t NativeSimulationObservationState::visitsUpTo(std::string_view state
 Observation::Reachability NativeSimulationObservationState::reachability(std::string_view x) {
   if (const auto cached = reachable.find(x); cached != reachable.end()) return cached->second;
   if (!contains(nodeOrder_, x)) throw NativeSimulationError::invalid("RangeError: Unknown simulator state: " + std::string(x));
-  const std::set<std::string_view> distinct(nodeOrder_.begin(), nodeOrder_.end());
-  if (distinct.size() != nodeOrder_.size() || distinct.contains("")) failChain();
+  if (!nodeIDsValid_) failChain();
   if (!adjacency) buildAdjacency();
 
   std::set<std::string, std::less<>> seen{std::string(x)};
@@ -62,6 +67,12 @@ Observation::Reachability NativeSimulationObservationState::reachability(std::st
   result.isProperSubset = !result.isFullGraph;
   reachable.emplace(std::string(x), result);
   return result;
+}
+
+const std::set<std::string, std::less<>>& NativeSimulationObservationState::reachableSet(std::string_view x) {
+  if (const auto cached = reachableSets_.find(x); cached != reachableSets_.end()) return cached->second;
+  const std::vector<std::string> ids = reachability(x).reachableStateIDs;
+  return reachableSets_.emplace(std::string(x), std::set<std::string, std::less<>>(ids.begin(), ids.end())).first->second;
 }
 
 void NativeSimulationObservationState::buildAdjacency() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ public:
   // States reachable from x along positive transitions. Throws NativeSimulationError for an
   // unknown state or a chain that is not a finite Markov chain; results are cached.
   NativeSimulationObservation::Reachability reachability(std::string_view x);
+  // The reachable states of x as a set, for membership questions asked at every step.
+  const std::set<std::string, std::less<>>& reachableSet(std::string_view x);
 
   // The observation at a step (see NativeSimulationConfigurationBuilder::observation).
   NativeSimulationObservation observation(std::int64_t step, const std::optional<std::string>& stateID,
@@ -66,8 +69,10 @@ private:
   std::int64_t visitsUpTo(std::string_view stateID, std::int64_t bound) const;
   void buildAdjacency();
 
-  // The state ids of the nodes, in node order.
+  // The state ids of the nodes, in node order, and whether they are nonempty and distinct.
   const std::vector<std::string> nodeOrder_;
+  const bool nodeIDsValid_;
+  std::map<std::string, std::set<std::string, std::less<>>, std::less<>> reachableSets_;
 };
 
 } // namespace zelvora
