@@ -10,8 +10,9 @@
 namespace zelvora {
 namespace {
 
+// Tembry writes the start time and count as canonical numbers.
 EngineJSON integerTag(const char* text) {
-  return EngineJSON(EngineJSON::Object{{"$type", EngineJSON("bigint")}, {"value", EngineJSON(text)}});
+  return EngineJSON(EngineJSON::Object{{"$type", EngineJSON("number")}, {"value", EngineJSON(text)}});
 }
 
 EngineJSON block(const char* startTime, const char* count, const char* data,
