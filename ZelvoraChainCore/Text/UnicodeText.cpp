@@ -1,9 +1,12 @@
 #include "Text/UnicodeText.hpp"
 
+#include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "Text/Utf8.hpp"
@@ -66,6 +69,27 @@ std::string lowercased(std::string_view text) {
   std::string out;
   u.toUTF8String(out);
   return out;
+}
+
+std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
+  std::vector<std::size_t> boundaries;
+  if (Utf8::isASCII(text) && text.find('\r') == std::string_view::npos) {
+    // Every ASCII character but a CR LF pair is a character of its own.
+    boundaries.resize(text.size() + 1);
+    for (std::size_t i = 0; i <= text.size(); ++i) boundaries[i] = i;
+    return boundaries;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UText, decltype(&utext_close)> utext(
+      utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status), &utext_close);
+  std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  if (U_FAILURE(status) || !breaks) throw std::runtime_error("ICU character break iterator unavailable");
+  breaks->setText(utext.get(), status);
+  if (U_FAILURE(status)) throw std::runtime_error("ICU character break iterator unavailable");
+  for (int32_t at = breaks->first(); at != icu::BreakIterator::DONE; at = breaks->next())
+    boundaries.push_back(static_cast<std::size_t>(at));
+  if (boundaries.empty() || boundaries.back() != text.size()) boundaries.push_back(text.size());
+  return boundaries;
 }
 
 }  // namespace UnicodeText
