@@ -46,6 +46,29 @@ private:
   mutable std::vector<std::size_t> braceMatches_; // filled on first use; size() where none
 };
 
+// Searches for the first position at or after a start that satisfies a fixed test. It remembers
+// its last answer: a later start at or before that answer gets the same one, so that repeated
+// searches over a text stay linear however many openers go unclosed.
+class ForwardSearch {
+public:
+  // The first position in [from, end) where test holds, or end.
+  template <class Test>
+  std::size_t first(std::size_t from, std::size_t end, Test test) {
+    if (known_ && from >= from_ && from <= found_) return found_;
+    std::size_t at = from;
+    while (at < end && !test(at)) ++at;
+    known_ = true;
+    from_ = from;
+    found_ = at;
+    return at;
+  }
+
+private:
+  bool known_ = false;
+  std::size_t from_ = 0;
+  std::size_t found_ = 0;
+};
+
 // Trimming of the learning texts: Unicode white space and line breaks at both ends, and with
 // alsoByteOrderMark U+FEFF as well.
 std::string_view trimmedText(std::string_view text, bool alsoByteOrderMark = false);

@@ -181,8 +181,9 @@ T decode(std::string_view bytes) {
   return Codec<T>::read(EngineJSON::decode(bytes), std::string());
 }
 
+// Decodes a value of type T from a JSON value already read.
 template <class T>
-T decode(const EngineJSON& value) {
+T decodeValue(const EngineJSON& value) {
   return Codec<T>::read(value, std::string());
 }
 

@@ -16,28 +16,6 @@ constexpr std::string_view termLinkToken = "\\termlink{";
 
 bool containsTermLink(std::string_view text) { return text.find(termLinkToken) != std::string_view::npos; }
 
-// Searches for the first position at or after a start that satisfies a fixed test. Each kind of
-// search remembers its last answer: a later start at or before that answer gets the same one, so
-// repeated searches over a line stay linear however many openers go unclosed.
-class ForwardSearch {
-public:
-  template <class Test>
-  std::size_t first(std::size_t from, std::size_t end, Test test) {
-    if (known_ && from >= from_ && from <= found_) return found_;
-    std::size_t at = from;
-    while (at < end && !test(at)) ++at;
-    known_ = true;
-    from_ = from;
-    found_ = at;
-    return at;
-  }
-
-private:
-  bool known_ = false;
-  std::size_t from_ = 0;
-  std::size_t found_ = 0;
-};
-
 std::vector<Node> mathSegmentsOf(const GraphemeText& text) {
   struct Delimiter {
     std::string_view opener;
