@@ -45,10 +45,12 @@ private:
     return joined(parts, "\n");
   }
 
-  std::optional<std::size_t> closingLine(std::size_t n, std::string_view closer) const {
-    for (std::size_t m = n + 1; m < lines_.size(); ++m)
-      if (trimmedLine(lines_[m]) == closer) return m;
-    return std::nullopt;
+  // The first line after n whose trimmed text is exactly the closer.
+  std::optional<std::size_t> closingLine(std::size_t n, std::string_view closer) {
+    ForwardSearch& search = closingSearches_[std::string(closer)];
+    const std::size_t m = search.first(n + 1, lines_.size(), [&](std::size_t at) { return trimmedLine(lines_[at]) == closer; });
+    if (m >= lines_.size()) return std::nullopt;
+    return m;
   }
 
   void flush() {
@@ -309,6 +311,7 @@ private:
   std::vector<Node> blocks_;
   std::vector<std::string> pending_;
   long paragraphEnd_ = -1;
+  std::map<std::string, ForwardSearch, std::less<>> closingSearches_;
   long lastBlockEnd_ = -2;
 };
 

@@ -124,6 +124,10 @@ TEST(ReferenceMarkdownParser, SurvivesRandomText) {
     for (int k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
     EXPECT_NO_THROW(ReferenceMarkdownParser::parse(text)) << text;
   }
+  // Openers that never close each stay one literal line.
+  std::string unclosed;
+  for (int k = 0; k < 2000; ++k) unclosed += k % 2 ? "[light]\n" : "[note x]\n";
+  EXPECT_EQ(ReferenceMarkdownParser::parse(unclosed).size(), 2000u);
 }
 
 } // namespace
