@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "Learning/ReferenceMarkdownParser.hpp"
 #include "support/ContentNodeText.hpp"
 
@@ -39,6 +41,21 @@ TEST(ReferenceChainEmbedMarkup, ValidatesDirectives) {
       {"Walk;probabilities=bad width=0", {"Walk", "hide", std::nullopt, probabilities}},
   };
   for (const auto& c : cases) EXPECT_EQ(ReferenceChainEmbedMarkup::parseDirective(c.body), c.expected) << c.body;
+
+  std::mt19937 random(45124);
+  const std::string pieces[] = {"Walk", ";", " ", "=", "width", "probabilities", "fraction", "Hide", "9", "0", "\n", "\u00a0"};
+  for (int round = 0; round < 1000; ++round) {
+    std::string body;
+    for (int k = static_cast<int>(random() % 12); k > 0; --k) body += pieces[random() % std::size(pieces)];
+    const auto directive = ReferenceChainEmbedMarkup::parseDirective(body);
+    if (directive.error) {
+      EXPECT_EQ(directive.probabilityDisplay, "hide") << body;
+      EXPECT_FALSE(directive.width) << body;
+    } else {
+      EXPECT_FALSE(directive.name.empty()) << body;
+      EXPECT_TRUE(!directive.width || (*directive.width >= 1 && *directive.width <= 900)) << body;
+    }
+  }
 }
 
 TEST(ReferenceChainEmbedMarkup, MovesDirectivesOutOfTopLevelParagraphs) {
