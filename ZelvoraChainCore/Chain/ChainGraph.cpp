@@ -1,7 +1,8 @@
 #include "Chain/ChainGraph.hpp"
 
-#include <set>
+#include <unordered_set>
 
+#include "Export/UniqueUnorderedPairs.hpp"
 #include "Text/UnicodeText.hpp"
 
 namespace {
@@ -85,17 +86,8 @@ std::vector<ChainEdge> ChainGraph::outgoingEdges(std::string_view from) const {
 
 std::vector<ChainEdge> ChainGraph::uniqueEdges() const {
   if (!UnicodeText::canonicallyEqual(mode, "undirected")) return edges;
-  std::set<std::string> seen;
-  std::vector<ChainEdge> result;
-  for (const ChainEdge& e : edges) {
-    const std::string from = UnicodeText::nfc(e.from), to = UnicodeText::nfc(e.to);
-    const bool ascending = from <= to;
-    std::string key = ascending ? from : to;
-    key.push_back('\0');
-    key += ascending ? to : from;
-    if (seen.insert(std::move(key)).second) result.push_back(e);
-  }
-  return result;
+  std::unordered_set<std::string> seen;
+  return uniqueUnorderedPairs(edges, seen);
 }
 
 ExactRational ChainGraph::edgeProbability(const ChainEdge& edge) const {
