@@ -1,0 +1,424 @@
+// The routing passes behind ChainRoutes::routes. Every candidate route is judged by a penalty
+// built from the samples of all current routes; the passes run in a fixed order and each sees
+// what the earlier ones stored.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <tuple>
+
+#include "Canvas/CanvasGraphIndex.hpp"
+#include "Canvas/ChainRoutes.hpp"
+#include "Text/UnicodeText.hpp"
+
+namespace ChainRoutes {
+
+namespace {
+
+constexpr double obstructionDistance = 0.37;
+
+struct InteractionBounds {
+  double minX, maxX, minY, maxY;
+};
+
+// The box of the samples without the three at each end, which lie near the nodes.
+std::optional<InteractionBounds> interactionBounds(const std::vector<ChainRouteSample>& samples) {
+  if (samples.size() < 7) return std::nullopt;
+  InteractionBounds box{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (std::size_t i = 3; i + 3 < samples.size(); ++i) {
+    box.minX = std::min(box.minX, samples[i].x);
+    box.maxX = std::max(box.maxX, samples[i].x);
+    box.minY = std::min(box.minY, samples[i].y);
+    box.maxY = std::max(box.maxY, samples[i].y);
+  }
+  return box;
+}
+
+struct SampledEdge {
+  ChainRoute route;
+  std::vector<ChainRouteSample> samples;
+  std::optional<InteractionBounds> bounds;
+};
+
+struct Approach {
+  double distance;
+  double alignment;
+};
+
+// The closest approach of the interior samples of two routes, below the threshold.
+Approach closestApproach(const std::vector<ChainRouteSample>& a, const std::vector<ChainRouteSample>& b, double threshold) {
+  if (a.size() < 7 || b.size() < 7) return {threshold, 1};
+  Approach best{threshold, 1};
+  for (std::size_t i = 3; i + 3 < a.size(); ++i) {
+    const ChainRouteSample& p = a[i];
+    for (std::size_t j = 3; j + 3 < b.size(); ++j) {
+      const ChainRouteSample& q = b[j];
+      if (std::fabs(p.x - q.x) >= best.distance || std::fabs(p.y - q.y) >= best.distance) continue;
+      const double d = std::hypot(p.x - q.x, p.y - q.y);
+      if (d >= best.distance) continue;
+      best.distance = d;
+      const double lp = std::hypot(p.tangentX, p.tangentY), lq = std::hypot(q.tangentX, q.tangentY);
+      best.alignment = lp == 0 || lq == 0 ? 1 : std::fabs(p.tangentX * q.tangentX + p.tangentY * q.tangentY) / (lp * lq);
+    }
+  }
+  return best;
+}
+
+// The first node other than the edge's ends lying within 0.37 of the open segment.
+const ChainNode* obstructingNode(const CanvasGraphIndex& index, std::size_t edge) {
+  const auto& ends = index.ends(edge);
+  const ChainNode& a = *ends.source;
+  const ChainNode& b = *ends.target;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double lengthSquared = dx * dx + dy * dy;
+  if (lengthSquared == 0) return nullptr;
+  for (std::size_t i = 0; i < index.nodes().size(); ++i) {
+    if (index.nodeKey(i) == ends.from || index.nodeKey(i) == ends.to) continue;
+    const ChainNode& n = index.nodes()[i];
+    const double t = ((n.x - a.x) * dx + (n.y - a.y) * dy) / lengthSquared;
+    if (!(t > 0 && t < 1)) continue;
+    if (std::hypot(n.x - (a.x + t * dx), n.y - (a.y + t * dy)) <= obstructionDistance) return &n;
+  }
+  return nullptr;
+}
+
+double segmentLength(const CanvasGraphIndex::EdgeEnds& ends) {
+  if (!ends.hasNodes()) return 0;
+  return std::hypot(ends.target->x - ends.source->x, ends.target->y - ends.source->y);
+}
+
+ChainRoute laneRoute(std::int64_t side, int lane, int lanesOnSide, bool twoNodes, double distance) {
+  const double base = lanesOnSide > 1 && lane == 1 ? 0.18 : twoNodes ? 0.11 : 0.24;
+  const double extra = static_cast<double>(std::max(lane - 1, 0));
+  ChainRoute route;
+  route.side = side;
+  route.sagitta = distance > 0 ? distance * (base + 0.065 * extra) : 0.78 + 0.18 * extra;
+  route.loopAngle.reset();
+  return route;
+}
+
+bool isCanonically(const std::string& text, std::string_view value) { return UnicodeText::canonicallyEqual(text, value); }
+
+// Index of the polar ray nearest to the position; 0 at the pole.
+std::int64_t rayIndex(double x, double y, std::int64_t divisions, double offset) {
+  if (std::hypot(x, y) < 1e-6) return 0;
+  const double degrees = std::atan2(y, x) * 180 / std::numbers::pi;
+  double turned = std::fmod(degrees - offset, 360.0);
+  if (turned < 0) turned += 360;
+  const double d = static_cast<double>(divisions);
+  return static_cast<std::int64_t>(std::fmod(std::floor(turned / (360.0 / d) + 0.5), d));
+}
+
+std::optional<ChainRoute> polarRoute(const ChainGraph& graph, const ChainNode& a, const ChainNode& b, double strength) {
+  if (!isCanonically(graph.grid, "polar") || !graph.angularDivisions) return std::nullopt;
+  const std::int64_t divisions = *graph.angularDivisions;
+  if (divisions < 3 || divisions >= (std::int64_t{1} << 53)) return std::nullopt;
+  const double ra = std::hypot(a.x, a.y), rb = std::hypot(b.x, b.y);
+  if (!(ra >= 1e-9 && rb >= 1e-9 && std::fabs(ra - rb) <= 1e-6)) return std::nullopt;
+  const double offset = isCanonically(graph.polarAxis, "up") ? 90 : 0;
+  const std::int64_t u = std::abs(rayIndex(a.x, a.y, divisions, offset) - rayIndex(b.x, b.y, divisions, offset));
+  if (std::min(u, divisions - u) != 1) return std::nullopt;
+
+  const double phi = std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y));
+  const double s = std::isfinite(strength) ? std::clamp(strength, 0.0, 1.0) : 0.55;
+  const double sagitta = (ra + rb) / 2 * (1 - std::cos(phi / 2)) * s;
+  const double w = std::hypot(b.x - a.x, b.y - a.y);
+  if (!(sagitta > 1e-9 && w > 1e-9)) return std::nullopt;
+  const double midX = (a.x + b.x) / 2, midY = (a.y + b.y) / 2;
+  const double dirX = (b.x - a.x) / w, dirY = (b.y - a.y) / w;
+  ChainRoute route;
+  route.side = midY * dirX - midX * dirY < 0 ? -1 : 1;
+  route.sagitta = sagitta;
+  route.loopAngle.reset();
+  return route;
+}
+
+// Greatest common divisor of two whole doubles; nothing when either is not finite.
+std::optional<double> wholeGCD(double a, double b) {
+  if (!std::isfinite(a) || !std::isfinite(b)) return std::nullopt;
+  while (b != 0) {
+    const double r = std::fmod(a, b);
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+class RouteState {
+ public:
+  explicit RouteState(const ChainGraph& graph) : graph_(graph), index_(graph.nodes, graph.edges) {
+    for (const ChainEdge& edge : graph.edges) routes_[edge.id] = ChainRoute();
+  }
+
+  const ChainGraph& graph() const { return graph_; }
+  const CanvasGraphIndex& index() const { return index_; }
+  const ChainRouteMap& routes() const { return routes_; }
+  std::size_t edgeCount() const { return graph_.edges.size(); }
+
+  ChainRoute route(std::size_t edge) const {
+    const auto found = routes_.find(graph_.edges[edge].id);
+    return found == routes_.end() ? ChainRoute() : found->second;
+  }
+  void store(std::size_t edge, ChainRoute route) { routes_[graph_.edges[edge].id] = std::move(route); }
+
+  // Stores the route; a reciprocal pair stays reciprocal and keeps equal side numbers.
+  void set(std::size_t edge, ChainRoute route) {
+    const bool wasReciprocal = this->route(edge).reciprocal == true;
+    if (wasReciprocal) route.reciprocal = true;
+    const std::int64_t side = route.side;
+    store(edge, std::move(route));
+    if (!wasReciprocal) return;
+    const auto reverse = index_.reverseEdge(edge);
+    if (!reverse) return;
+    ChainRoute reverseRoute = this->route(*reverse);
+    if (reverseRoute.reciprocal == true) {
+      reverseRoute.side = side;
+      store(*reverse, reverseRoute);
+    }
+  }
+
+  const SampledEdge& sampledEdge(std::size_t edge) {
+    const ChainRoute current = route(edge);
+    const std::string& id = graph_.edges[edge].id;
+    const auto found = samplesByEdgeID_.find(id);
+    if (found != samplesByEdgeID_.end() && found->second.route == current) return found->second;
+    const auto& ends = index_.ends(edge);
+    if (!ends.hasNodes()) {
+      scratch_ = {current, {}, std::nullopt};
+      return scratch_;
+    }
+    SampledEdge sampled{current, samples(*ends.source, *ends.target, current), std::nullopt};
+    sampled.bounds = interactionBounds(sampled.samples);
+    return samplesByEdgeID_[id] = std::move(sampled);
+  }
+
+  // The penalty of drawing the edge along the candidate route, against the nodes and the current
+  // routes of the other edges.
+  double cost(std::size_t edge, const ChainRoute& candidate) {
+    const auto& ends = index_.ends(edge);
+    const std::vector<ChainRouteSample> own = samples(*ends.source, *ends.target, candidate);
+    const auto box = interactionBounds(own);
+    double total = 0;
+    for (std::size_t i = 0; i < index_.nodes().size(); ++i) {
+      if (index_.nodeKey(i) == ends.from || index_.nodeKey(i) == ends.to) continue;
+      const ChainNode& n = index_.nodes()[i];
+      double nearest = std::numeric_limits<double>::infinity();
+      for (const ChainRouteSample& s : own) nearest = std::min(nearest, std::hypot(s.x - n.x, s.y - n.y));
+      if (nearest < obstructionDistance) total += 100 + 100 * (obstructionDistance - nearest);
+    }
+    for (std::size_t f = 0; f < edgeCount(); ++f) {
+      const auto& other = index_.ends(f);
+      if (other.id == ends.id) continue;
+      if (other.selfLoop && (other.from == ends.from || other.from == ends.to)) continue;
+      const double clearance = other.selfLoop ? 0.24 : 0.18;
+      const SampledEdge& sampled = sampledEdge(f);
+      if (box && sampled.bounds) {
+        const InteractionBounds& b = *sampled.bounds;
+        if (b.minX >= box->maxX + clearance || box->minX >= b.maxX + clearance || b.minY >= box->maxY + clearance ||
+            box->minY >= b.maxY + clearance)
+          continue;
+      }
+      const Approach approach = closestApproach(own, sampled.samples, clearance);
+      if (approach.distance >= clearance) continue;
+      if (other.selfLoop) total += 40 + 80 * (clearance - approach.distance);
+      else if (approach.alignment > 0.35) total += 1 + 10 * (clearance - approach.distance);
+    }
+    return total;
+  }
+
+ private:
+  const ChainGraph& graph_;
+  CanvasGraphIndex index_;
+  ChainRouteMap routes_;
+  std::unordered_map<std::string, SampledEdge> samplesByEdgeID_;
+  SampledEdge scratch_;
+};
+
+// Directions from a loop's node to its neighbours and to nearby parts of other edges, weighted by
+// nearness; the loop turns away from them.
+class LoopSurroundings {
+ public:
+  LoopSurroundings(RouteState& state, std::size_t loop) {
+    const auto& ends = state.index().ends(loop);
+    const ChainNode& n = *ends.source;
+    for (std::size_t i = 0; i < state.index().nodes().size(); ++i) {
+      const ChainNode& other = state.index().nodes()[i];
+      if (state.index().nodeKey(i) == ends.from || (other.x == n.x && other.y == n.y)) continue;
+      const double d = std::hypot(other.x - n.x, other.y - n.y);
+      neighbours_.push_back({(other.x - n.x) / d, (other.y - n.y) / d, std::max(d, 0.5)});
+    }
+    for (std::size_t f = 0; f < state.edgeCount(); ++f) {
+      if (state.index().ends(f).id == ends.id) continue;
+      for (const ChainRouteSample& q : state.sampledEdge(f).samples) {
+        const double d = std::hypot(q.x - n.x, q.y - n.y);
+        if (d > 0 && d <= 2.4) edgePoints_.push_back({(q.x - n.x) / d, (q.y - n.y) / d, 2.4 - d});
+      }
+    }
+  }
+
+  double directionCost(double degrees) const {
+    const auto [cx, cy] = direction(degrees);
+    double total = 0;
+    for (const Pull& p : neighbours_) total += std::max(0.0, 1 + cx * p.ux + cy * p.uy) / p.weight;
+    for (const Pull& p : edgePoints_) total += p.weight * std::max(0.0, 1 + cx * p.ux + cy * p.uy) / 2.4;
+    return total;
+  }
+
+ private:
+  struct Pull {
+    double ux, uy, weight;
+  };
+  std::vector<Pull> neighbours_;
+  std::vector<Pull> edgePoints_;
+};
+
+}  // namespace
+
+ChainRouteMap routes(const ChainGraph& graph, std::optional<double> strength) {
+  RouteState state(graph);
+  const CanvasGraphIndex& index = state.index();
+  const std::size_t edgeCount = graph.edges.size();
+  const double s = !strength || !std::isfinite(*strength) ? 0.55 : std::max(std::min(*strength, 1.0), 0.0);
+  const bool undirected = isCanonically(graph.mode, "undirected");
+
+  // Straight preferences, with the node (if any) lying across each straight segment.
+  std::vector<std::optional<const ChainNode*>> straightStatus(edgeCount);
+  for (std::size_t e = 0; e < edgeCount; ++e) {
+    const auto& ends = index.ends(e);
+    if (ends.selfLoop) continue;
+    const auto wantsStraight = [](const ChainEdge& edge) {
+      return edge.routing && UnicodeText::canonicallyEqual(*edge.routing, "straight");
+    };
+    bool prefersStraight = wantsStraight(graph.edges[e]);
+    if (!prefersStraight && undirected)
+      for (std::size_t r = 0; r < edgeCount && !prefersStraight; ++r)
+        prefersStraight = index.ends(r).from == ends.to && index.ends(r).to == ends.from && wantsStraight(graph.edges[r]);
+    if (prefersStraight && ends.hasNodes()) straightStatus[e] = obstructingNode(index, e);
+  }
+  const auto straightAndClear = [&](std::size_t e) { return straightStatus[e] && *straightStatus[e] == nullptr; };
+
+  // Arcs along the rings of a polar grid.
+  std::vector<bool> polarRouted(edgeCount, false);
+  if (s > 0) {
+    for (std::size_t e = 0; e < edgeCount; ++e) {
+      const auto& ends = index.ends(e);
+      if (ends.selfLoop || straightStatus[e] || !ends.hasNodes() || obstructingNode(index, e) != nullptr) continue;
+      if (auto route = polarRoute(graph, *ends.source, *ends.target, s)) {
+        state.store(e, *route);
+        polarRouted[e] = true;
+      }
+    }
+  }
+
+  // Reciprocal pairs bow apart: side +1 on each edge's own direction.
+  const bool twoNodes = graph.nodes.size() == 2;
+  for (std::size_t e = 0; e < edgeCount; ++e) {
+    if (index.ends(e).selfLoop || straightAndClear(e) || !index.reverseEdge(e)) continue;
+    ChainRoute route = laneRoute(1, 1, 1, twoNodes, segmentLength(index.ends(e)));
+    route.reciprocal = true;
+    state.store(e, route);
+  }
+
+  // Lanes of edges leaving one node in the same direction.
+  {
+    using RayKey = std::tuple<std::string, double, double>;
+    struct RayEdge {
+      std::size_t edge;
+      double distance;
+    };
+    std::map<RayKey, std::size_t> groupOfKey;
+    std::vector<std::vector<RayEdge>> groups;
+    for (std::size_t e = 0; e < edgeCount; ++e) {
+      const auto& ends = index.ends(e);
+      if (ends.selfLoop || straightAndClear(e) || !ends.hasNodes()) continue;
+      const double dx = ends.target->x - ends.source->x, dy = ends.target->y - ends.source->y;
+      const auto g = wholeGCD(std::floor(std::fabs(dx) + 0.5), std::floor(std::fabs(dy) + 0.5));
+      if (!g || *g == 0) continue;
+      const auto [found, inserted] = groupOfKey.try_emplace(RayKey{ends.from, dx / *g, dy / *g}, groups.size());
+      if (inserted) groups.emplace_back();
+      groups[found->second].push_back({e, std::hypot(dx, dy)});
+    }
+    for (std::vector<RayEdge>& group : groups) {
+      if (group.size() < 2) continue;
+      std::stable_sort(group.begin(), group.end(), [](const RayEdge& a, const RayEdge& b) { return a.distance < b.distance; });
+      struct Lane {
+        std::size_t edge;
+        double distance;
+        int lane;
+        std::int64_t side;
+      };
+      std::vector<Lane> lanes;
+      int plusLanes = 0, minusLanes = 0;
+      for (std::size_t k = 0; k < group.size(); ++k) {
+        if (k == 0 && state.route(group[k].edge).side == 0) continue;
+        const std::int64_t side = k == 0 || k % 2 == 1 ? 1 : -1;
+        int& count = side > 0 ? plusLanes : minusLanes;
+        lanes.push_back({group[k].edge, group[k].distance, ++count, side});
+      }
+      for (const Lane& lane : lanes)
+        state.set(lane.edge, laneRoute(lane.side, lane.lane, lane.side > 0 ? plusLanes : minusLanes, false, lane.distance));
+    }
+  }
+
+  // Sides: flip a curve when the other side costs strictly less; detour straight edges around
+  // nodes in their way.
+  for (std::size_t e = 0; e < edgeCount; ++e) {
+    const auto& ends = index.ends(e);
+    if (ends.selfLoop || straightAndClear(e) || !ends.hasNodes() || polarRouted[e]) continue;
+    const ChainRoute current = state.route(e);
+    if (current.side != 0) {
+      ChainRoute flipped = current;
+      flipped.side = -current.side;
+      if (!(state.cost(e, flipped) < state.cost(e, current))) continue;
+      if (flipped.reciprocal == true) {
+        if (const auto reverse = index.reverseEdge(e)) {
+          const ChainRoute reverseRoute = state.route(*reverse);
+          if (reverseRoute.reciprocal == true && reverseRoute.side != flipped.side) continue;
+        }
+      }
+      state.store(e, flipped);
+    } else if (obstructingNode(index, e) != nullptr) {
+      const double d = segmentLength(ends);
+      const ChainRoute plus = laneRoute(1, 1, 1, false, d), minus = laneRoute(-1, 1, 1, false, d);
+      state.store(e, state.cost(e, minus) <= state.cost(e, plus) ? minus : plus);
+    }
+  }
+
+  // Self-loops leave their node where nothing else is.
+  for (std::size_t e = 0; e < edgeCount; ++e) {
+    const auto& ends = index.ends(e);
+    if (!ends.selfLoop || ends.source == nullptr) continue;
+    const LoopSurroundings surroundings(state, e);
+    std::optional<ChainRoute> best;
+    double bestScore = std::numeric_limits<double>::infinity();
+    int i = 0;
+    for (int degrees = 0; degrees < 360; degrees += 10) {
+      if (degrees == 270) continue;
+      ChainRoute candidate;
+      candidate.loopAngle = degrees;
+      const double score = 1000 * surroundings.directionCost(degrees) + state.cost(e, candidate) + 0.001 * i++;
+      if (!best || score < bestScore) {
+        best = candidate;
+        bestScore = score;
+      }
+    }
+    state.store(e, *best);
+  }
+
+  // Straight flags.
+  for (std::size_t e = 0; e < edgeCount; ++e) {
+    if (!straightStatus[e]) continue;
+    ChainRoute route = state.route(e);
+    const ChainNode* obstruction = *straightStatus[e];
+    route.straightPreference = true;
+    route.straightObstructed = obstruction != nullptr;
+    route.obstructingNodeID = obstruction ? std::optional<std::string>(obstruction->id) : std::nullopt;
+    state.store(e, std::move(route));
+  }
+  return state.routes();
+}
+
+}  // namespace ChainRoutes
