@@ -15,6 +15,8 @@ struct ChainBounds {
   double minY = 0;
   double maxX = 0;
   double maxY = 0;
+  double width() const { return maxX - minX; }
+  double height() const { return maxY - minY; }
   friend bool operator==(const ChainBounds&, const ChainBounds&) = default;
 };
 

@@ -1,0 +1,129 @@
+#include "Canvas/ChainCanvasBounds.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Canvas/CanvasGraphIndex.hpp"
+#include "Canvas/ChainRoutes.hpp"
+
+namespace ChainCanvasBounds {
+
+namespace {
+
+constexpr double margin = 0.9;
+constexpr double minimumWidth = 4;
+constexpr double minimumHeight = 3;
+constexpr ChainBounds emptyExtent{-2, -1.5, 2, 1.5};
+
+class Extent {
+ public:
+  // A NaN coordinate never moves a bound.
+  void add(double x, double y) {
+    if (x < box_.minX) box_.minX = x;
+    if (x > box_.maxX) box_.maxX = x;
+    if (y < box_.minY) box_.minY = y;
+    if (y > box_.maxY) box_.maxY = y;
+  }
+
+  ChainBounds padded() const {
+    ChainBounds b{box_.minX - margin, box_.minY - margin, box_.maxX + margin, box_.maxY + margin};
+    grow(b.minX, b.maxX, minimumWidth);
+    grow(b.minY, b.maxY, minimumHeight);
+    return b;
+  }
+
+ private:
+  static void grow(double& lo, double& hi, double minimum) {
+    const double size = hi - lo;
+    if (size < minimum) {
+      const double half = (minimum - size) / 2;
+      lo -= half;
+      hi += half;
+    }
+  }
+
+  static constexpr double inf = std::numeric_limits<double>::infinity();
+  ChainBounds box_{inf, inf, -inf, -inf};
+};
+
+ChainBounds extent(const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges, const ChainRouteMap& routes,
+                   bool withLoops) {
+  if (nodes.empty()) return emptyExtent;
+  Extent box;
+  for (const ChainNode& n : nodes) box.add(n.x, n.y);
+  const CanvasGraphIndex index(nodes, edges);
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    const auto& ends = index.ends(e);
+    if (!ends.hasNodes() || (ends.selfLoop && !withLoops)) continue;
+    ChainRoute route;
+    route.loopAngle.reset();
+    if (const auto found = routes.find(edges[e].id); found != routes.end()) route = found->second;
+    for (const ChainRouteSample& s : ChainRoutes::samples(*ends.source, *ends.target, route)) box.add(s.x, s.y);
+  }
+  return box.padded();
+}
+
+}  // namespace
+
+ChainBounds paddedExtent(const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges, const ChainRouteMap& routes) {
+  return extent(nodes, edges, routes, true);
+}
+
+ChainBounds bounds(const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges, const ChainRouteMap& routes) {
+  const ChainBounds all = paddedExtent(nodes, edges, routes);
+  const CanvasGraphIndex index(nodes, edges);
+  bool hasLoop = false;
+  for (std::size_t e = 0; e < edges.size() && !hasLoop; ++e) hasLoop = index.ends(e).selfLoop;
+  if (!hasLoop) return all;
+  const ChainBounds core = extent(nodes, edges, routes, false);
+  const auto axis = [](double coreMin, double coreMax, double allMin, double allMax) {
+    const double lo = (coreMin + allMin) / 2, hi = (coreMax + allMax) / 2;
+    const double c = (lo + hi) / 2;
+    const double h = std::max({(hi - lo) / 2, c - allMin, allMax - c});
+    return std::pair{c - h, c + h};
+  };
+  const auto [minX, maxX] = axis(core.minX, core.maxX, all.minX, all.maxX);
+  const auto [minY, maxY] = axis(core.minY, core.maxY, all.minY, all.maxY);
+  return {minX, minY, maxX, maxY};
+}
+
+ChainBounds zoomedNodeBounds(const std::vector<ChainNode>& nodes, double zoom) {
+  const double z = std::isfinite(zoom) && zoom > 0 ? zoom : 1.12;
+  const ChainBounds b = bounds(nodes, {}, {});
+  const double dx = (b.width() - b.width() / z) / 2, dy = (b.height() - b.height() / z) / 2;
+  return {b.minX + dx, b.minY + dy, b.maxX - dx, b.maxY - dy};
+}
+
+std::pair<ChainBounds, ChainBounds> drawingBounds(const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges,
+                                                  const ChainRouteMap& routes, const std::vector<std::vector<ChainPoint>>& polygons,
+                                                  std::optional<double> inset, std::optional<double> centerX) {
+  ChainBounds drawing = bounds(nodes, edges, routes);
+  if (!polygons.empty()) {
+    std::vector<ChainNode> corners;
+    for (const auto& polygon : polygons)
+      for (const ChainPoint& p : polygon) {
+        ChainNode node;
+        node.x = p.x;
+        node.y = p.y;
+        corners.push_back(std::move(node));
+      }
+    const ChainBounds p = paddedExtent(corners, {}, {});
+    drawing.minX += (std::min(drawing.minX, p.minX) - drawing.minX) / 2;
+    drawing.minY += (std::min(drawing.minY, p.minY) - drawing.minY) / 2;
+    drawing.maxX += (std::max(drawing.maxX, p.maxX) - drawing.maxX) / 2;
+    drawing.maxY += (std::max(drawing.maxY, p.maxY) - drawing.maxY) / 2;
+  }
+  double l = 0;
+  if (inset && std::isfinite(*inset) && *inset > 0)
+    l = std::min(*inset, std::max((std::min(drawing.width(), drawing.height()) - 1) / 2, 0.0));
+  ChainBounds frame{drawing.minX + l, drawing.minY + l, drawing.maxX - l, drawing.maxY - l};
+  if (centerX && std::isfinite(*centerX)) {
+    const double half = std::max(*centerX - frame.minX, frame.maxX - *centerX);
+    frame.minX = *centerX - half;
+    frame.maxX = *centerX + half;
+  }
+  return {drawing, frame};
+}
+
+}  // namespace ChainCanvasBounds
