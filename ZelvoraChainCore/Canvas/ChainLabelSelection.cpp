@@ -1,0 +1,448 @@
+#include "Canvas/ChainLabelSelection.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <unordered_map>
+
+#include "Canvas/CanvasJSON.hpp"
+
+namespace ChainLabelSelection {
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// A uniform grid of numbered items. Queries touching more than 64 cells, and items without a
+// usable rectangle, fall back to everything.
+class SpatialIndex {
+ public:
+  explicit SpatialIndex(double cellSize) : cellSize_(cellSize) {}
+
+  void insert(const std::optional<Bounds>& rectangle) {
+    const auto item = static_cast<std::uint32_t>(marks_.size());
+    marks_.push_back(0);
+    queryCache_.clear();
+    const auto range = rectangle ? cellRange(*rectangle) : std::nullopt;
+    if (!range) {
+      unindexed_.push_back(item);
+      return;
+    }
+    for (std::int64_t x = range->x0; x <= range->x1; ++x)
+      for (std::int64_t y = range->y0; y <= range->y1; ++y) cells_[{x, y}].push_back(item);
+  }
+
+  // Item numbers in ascending order.
+  const std::vector<std::uint32_t>& query(const Bounds& rectangle) {
+    const auto range = cellRange(rectangle);
+    if (!range) {
+      all_.resize(marks_.size());
+      for (std::size_t i = 0; i < all_.size(); ++i) all_[i] = static_cast<std::uint32_t>(i);
+      return all_;
+    }
+    if (const auto cached = queryCache_.find(*range); cached != queryCache_.end()) return cached->second;
+    if (++generation_ == 0) {
+      std::fill(marks_.begin(), marks_.end(), 0);
+      generation_ = 1;
+    }
+    std::vector<std::uint32_t> found;
+    for (std::uint32_t item : unindexed_) {
+      marks_[item] = generation_;
+      found.push_back(item);
+    }
+    for (std::int64_t x = range->x0; x <= range->x1; ++x)
+      for (std::int64_t y = range->y0; y <= range->y1; ++y) {
+        const auto cell = cells_.find({x, y});
+        if (cell == cells_.end()) continue;
+        for (std::uint32_t item : cell->second)
+          if (marks_[item] != generation_) {
+            marks_[item] = generation_;
+            found.push_back(item);
+          }
+      }
+    std::sort(found.begin(), found.end());
+    return queryCache_[*range] = std::move(found);
+  }
+
+ private:
+  struct CellRange {
+    std::int64_t x0, x1, y0, y1;
+    friend auto operator<=>(const CellRange&, const CellRange&) = default;
+  };
+
+  std::optional<CellRange> cellRange(const Bounds& r) const {
+    const double limit = 2305843009213693952.0;  // 2^61
+    const double values[4] = {std::floor(r.minX / cellSize_), std::floor(r.maxX / cellSize_), std::floor(r.minY / cellSize_),
+                              std::floor(r.maxY / cellSize_)};
+    for (double v : values)
+      if (!std::isfinite(v) || std::fabs(v) >= limit) return std::nullopt;
+    const CellRange range{static_cast<std::int64_t>(values[0]), static_cast<std::int64_t>(values[1]),
+                          static_cast<std::int64_t>(values[2]), static_cast<std::int64_t>(values[3])};
+    const std::int64_t width = range.x1 - range.x0 + 1, height = range.y1 - range.y0 + 1;
+    if (width < 1 || width > 64 || height < 1 || height > 64 || width > 64 / height) return std::nullopt;
+    return range;
+  }
+
+  double cellSize_;
+  std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::uint32_t>> cells_;
+  std::vector<std::uint32_t> unindexed_;
+  std::vector<std::uint64_t> marks_;
+  std::uint64_t generation_ = 0;
+  std::map<CellRange, std::vector<std::uint32_t>> queryCache_;
+  std::vector<std::uint32_t> all_;
+};
+
+struct Segment {
+  std::size_t edgeIndex;
+  Point start, end;
+};
+
+bool isTrueRotation(const Box& b) {
+  return b.hy == b.wx && b.hx == -b.wy && std::fabs(b.wx * b.wx + b.wy * b.wy - 1) <= 0x1p-49;
+}
+
+double foldedDegrees(double radians) {
+  double a = radians * 180 / pi;
+  while (a > 90) a -= 180;
+  while (a < -90) a += 180;
+  return a == 0 ? 0.0 : a;
+}
+
+class Selector {
+ public:
+  explicit Selector(const Input& input)
+      : input_(input),
+        segmentIndex_(std::max(2 * input.nodeRadius, 1.0)),
+        placedIndex_(std::max(2 * input.nodeRadius, 1.0)),
+        placed_(input.initialBoxes) {
+    for (std::size_t e = 0; e < input.edges.size(); ++e) {
+      const auto& points = input.edges[e].points;
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Point& a = points[i];
+        const Point& b = points[i + 1];
+        segments_.push_back({e, a, b});
+        segmentIndex_.insert(Bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+      }
+    }
+    for (const Box& box : input.initialBoxes)
+      placedIndex_.insert(isTrueRotation(box) ? std::optional<Bounds>(box.bounds(0)) : std::nullopt);
+  }
+
+  std::int64_t place(const CompactRecord& record) {
+    double best = std::numeric_limits<double>::infinity();
+    std::int64_t chosen = -1;
+    Box chosenBox;
+    const std::size_t ratioCount = input_.ratios.size();
+    // The first candidate scoring exactly 0 ends the search.
+    [&] {
+      for (std::size_t i = 0; i < record.sections.size(); ++i) {
+        for (std::size_t j = 0; j < ratioCount; ++j) {
+          const Box box = candidate(record, record.sections[i], input_.ratios[j]);
+          const double s = score(box, record.id, best);
+          if (s < best) {
+            best = s;
+            chosen = static_cast<std::int64_t>(i * ratioCount + j);
+            chosenBox = box;
+          }
+          if (s == 0) return;
+        }
+      }
+    }();
+    if (chosen >= 0) {
+      placed_.push_back(chosenBox);
+      placedIndex_.insert(chosenBox.bounds(0));
+    }
+    return chosen;
+  }
+
+ private:
+  Box candidate(const CompactRecord& record, const std::optional<std::vector<double>>& section, double r) const {
+    double x, y, angle;
+    if (section && record.path) {
+      const double d = (*section)[0] + r * ((*section)[1] - (*section)[0]);
+      const PathPoint p = record.path->sample(d);
+      x = p.point.x;
+      y = p.point.y;
+      angle = foldedDegrees(std::atan2(-p.tangentY, p.tangentX));
+    } else if (!record.curve) {
+      const Vector& start = record.geometry.start;
+      x = start.x + r * (record.shaftEnd.x - start.x);
+      y = start.y + r * (record.shaftEnd.y - start.y);
+      angle = foldedDegrees(std::atan2(-(record.to.y - record.from.y), record.to.x - record.from.x));
+    } else {
+      const ChainPoint p = record.curve->point(r);
+      const auto [dx, dy] = record.curve->derivative(r);
+      x = p.x;
+      y = p.y;
+      angle = foldedDegrees(std::atan2(-dy, dx));
+    }
+    const double s = std::sin(-angle * pi / 180), c = std::cos(-angle * pi / 180);
+    return {x, y, c, s, -s, c, record.metrics.width / 2, record.metrics.height / 2};
+  }
+
+  // Stops as soon as the sum reaches `best`: such a candidate can no longer win.
+  double score(const Box& box, const std::string& recordID, double best) {
+    double sum = 0;
+    for (std::uint32_t item : placedIndex_.query(box.bounds(0))) {
+      const double depth = Box::overlapDepth(box, placed_[item]);
+      if (depth > 0) sum += depth * 100 + 1000;
+      if (sum >= best) return sum;
+    }
+    for (const Point& p : input_.nodes) {
+      const double dx = p.x - box.x, dy = p.y - box.y;
+      const double lu = box.wx * dx + box.wy * dy, lv = box.hx * dx + box.hy * dy;
+      const double eu = std::max(0.0, std::fabs(lu) - box.w), ev = std::max(0.0, std::fabs(lv) - box.h);
+      double distance = 0;
+      if (eu != 0 || ev != 0) {
+        const double m = std::max(eu, ev);
+        distance = m * std::sqrt((eu / m) * (eu / m) + (ev / m) * (ev / m));
+      }
+      if (input_.nodeRadius > distance) sum += (input_.nodeRadius - distance) * 100 + 1000;
+      if (sum >= best) return sum;
+    }
+    const double clearance = input_.clearance;
+    const double ex = clearance + box.w * std::fabs(box.wx) + box.h * std::fabs(box.hx);
+    const double ey = clearance + box.w * std::fabs(box.wy) + box.h * std::fabs(box.hy);
+    std::optional<std::size_t> currentEdge;
+    bool settled = false;
+    for (std::uint32_t item : segmentIndex_.query(box.bounds(clearance))) {
+      const Segment& segment = segments_[item];
+      if (segment.edgeIndex != currentEdge) {
+        currentEdge = segment.edgeIndex;
+        const Edge& edge = input_.edges[segment.edgeIndex];
+        const Bounds& b = edge.bounds;
+        settled = edge.id == recordID || box.x + ex < b.minX || b.maxX < box.x - ex || box.y + ey < b.minY || b.maxY < box.y - ey;
+      }
+      if (settled) continue;
+      if (box.intersectsSegment(segment.start, segment.end, clearance)) {
+        sum += 100;
+        settled = true;
+      }
+      if (sum >= best) return sum;
+    }
+    return sum;
+  }
+
+  const Input& input_;
+  std::vector<Segment> segments_;
+  SpatialIndex segmentIndex_;
+  SpatialIndex placedIndex_;
+  std::vector<Box> placed_;
+};
+
+// ---- validation ----
+
+bool finite(double x) { return std::isfinite(x); }
+bool finite(const ChainPoint& p) { return finite(p.x) && finite(p.y); }
+bool finiteNonNegative(double x) { return finite(x) && x >= 0; }
+
+bool geometryIsValid(const Geometry& g) {
+  if (!finite(g.start) || !finite(g.end)) return false;
+  if (g.kind == "line") return true;
+  if (g.kind == "cubic") return g.c1 && g.c2 && finite(*g.c1) && finite(*g.c2);
+  if (g.kind == "arc")
+    return g.center && finite(*g.center) && g.radius && finiteNonNegative(*g.radius) && g.startAngle && finite(*g.startAngle) &&
+           g.sweepAngle && finite(*g.sweepAngle);
+  return false;
+}
+
+bool recordIsValid(const CompactRecord& r) {
+  if (!finite(r.from) || !finite(r.to) || !finite(r.shaftEnd) || !geometryIsValid(r.geometry)) return false;
+  if (!finiteNonNegative(r.metrics.width) || !finiteNonNegative(r.metrics.height) || !finite(r.startT) || !finite(r.endT))
+    return false;
+  if (r.sections.empty()) return false;
+  for (const auto& section : r.sections)
+    if (section && (section->size() != 2 || !finite((*section)[0]) || !finite((*section)[1]))) return false;
+  if (r.curve && !(finite(r.curve->start) && finite(r.curve->c1) && finite(r.curve->c2) && finite(r.curve->end))) return false;
+  if (!r.path) return std::all_of(r.sections.begin(), r.sections.end(), [](const auto& s) { return !s.has_value(); });
+  if (!geometryIsValid(r.path->geometry) || !finiteNonNegative(r.path->length) || r.path->samples.size() < 2) return false;
+  return std::all_of(r.path->samples.begin(), r.path->samples.end(),
+                     [](const Sample& s) { return finite(s.x) && finite(s.y) && finite(s.t) && finite(s.distance); });
+}
+
+// ---- JSON ----
+
+const ChainValue::Array& compactArray(const ChainValue& value, std::size_t count, std::string_view record) {
+  const ChainValue::Array* elements = value.arrayValue();
+  if (elements == nullptr || elements->size() < count)
+    throw ChainJSONDecodingError("The " + std::string(record) + " is not an array of " + std::to_string(count) + " numbers.");
+  return *elements;
+}
+
+std::vector<double> compactNumbers(const ChainValue& value, std::size_t count, std::string_view record) {
+  const ChainValue::Array& elements = compactArray(value, count, record);
+  std::vector<double> numbers;
+  for (std::size_t i = 0; i < count; ++i) numbers.push_back(CanvasJSON::number(elements[i], record));
+  return numbers;
+}
+
+Input decodeInput(const ChainValue& json) {
+  const CanvasJSON::ObjectReader m(json, "label selection input");
+  Input input;
+  input.nodeRadius = m.number("nodeRadius");
+  input.clearance = m.number("clearance");
+  input.arrowShaftInset = m.number("arrowShaftInset");
+  input.directed = m.boolean("directed");
+  input.ratios = CanvasJSON::numbers(m.array("ratios"), "ratio list");
+  for (const ChainValue& p : m.array("nodes")) {
+    const auto v = compactNumbers(p, 2, "node point");
+    input.nodes.push_back({v[0], v[1]});
+  }
+  for (const ChainValue& e : m.array("edges")) {
+    const CanvasJSON::ObjectReader edge(e, "selection edge");
+    Edge decoded{edge.string("id"), {}, {}};
+    for (const ChainValue& p : edge.array("points")) {
+      const auto v = compactNumbers(p, 2, "edge point");
+      decoded.points.push_back({v[0], v[1]});
+    }
+    const auto b = compactNumbers(edge.value("bounds"), 4, "edge bounds");
+    decoded.bounds = {b[0], b[1], b[2], b[3]};
+    input.edges.push_back(std::move(decoded));
+  }
+  for (const ChainValue& b : m.array("initialBoxes")) {
+    const auto v = compactNumbers(b, 8, "initial box");
+    input.initialBoxes.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
+  }
+  for (const ChainValue& r : m.array("records")) {
+    const CanvasJSON::ObjectReader record(r, "selection record");
+    CompactRecord decoded;
+    decoded.id = record.string("id");
+    decoded.from = CanvasJSON::point(record.value("from"), "selection record");
+    decoded.to = CanvasJSON::point(record.value("to"), "selection record");
+    const CanvasJSON::ObjectReader metrics(record.value("metrics"), "label metrics");
+    decoded.metrics = {metrics.number("width"), metrics.number("height")};
+    decoded.geometry = ChainEdgeGeometry::fromJSON(record.value("geometry"));
+    if (const ChainValue* curve = record.optionalValue("curve")) decoded.curve = ChainCubic::fromJSON(*curve);
+    if (const ChainValue* path = record.optionalValue("path")) {
+      const CanvasJSON::ObjectReader p(*path, "label path");
+      Path decodedPath{ChainEdgeGeometry::fromJSON(p.value("geometry")), {}, p.number("length")};
+      for (const ChainValue& s : p.array("samples")) {
+        const auto v = compactNumbers(s, 4, "path sample");
+        decodedPath.samples.push_back({v[0], v[1], v[2], v[3]});
+      }
+      decoded.path = std::move(decodedPath);
+    }
+    for (const ChainValue& s : record.array("sections")) {
+      if (s.kind() == ChainValue::Kind::null) decoded.sections.emplace_back();
+      else if (const ChainValue::Array* pair = s.arrayValue()) decoded.sections.emplace_back(CanvasJSON::numbers(*pair, "section"));
+      else record.fail("sections");
+    }
+    decoded.startT = record.number("startT");
+    decoded.endT = record.number("endT");
+    decoded.shaftEnd = CanvasJSON::point(record.value("shaftEnd"), "selection record");
+    input.records.push_back(std::move(decoded));
+  }
+  return input;
+}
+
+}  // namespace
+
+PathPoint Path::sample(double distance) const { return pointAt(geometry, samples, length, distance); }
+
+PathPoint pointAt(const Geometry& geometry, const std::vector<Sample>& samples, double length, double distance) {
+  const double d = std::max(std::min(distance, length), 0.0);
+  std::size_t i = samples.size() - 1;
+  for (std::size_t k = 1; k < samples.size(); ++k)
+    if (samples[k].distance >= d) {
+      i = k;
+      break;
+    }
+  const Sample& a = samples[i - 1];
+  const Sample& b = samples[i];
+  double span = b.distance - a.distance;
+  if (span == 0) span = 1;
+  const double t = a.t + (b.t - a.t) * (d - a.distance) / span;
+  const Geometry& g = geometry;
+  if (g.kind == "cubic" && g.c1 && g.c2) {
+    const Curve curve{g.start, *g.c1, *g.c2, g.end};
+    const auto [tx, ty] = curve.derivative(t);
+    return {curve.point(t), tx, ty, t};
+  }
+  if (g.kind == "arc" && g.center && g.radius && g.startAngle && g.sweepAngle) {
+    const double angle = *g.startAngle + t * *g.sweepAngle;
+    return {{g.center->x + *g.radius * std::cos(angle), g.center->y + *g.radius * std::sin(angle)}, b.x - a.x, b.y - a.y, t};
+  }
+  return {{g.start.x + t * (g.end.x - g.start.x), g.start.y + t * (g.end.y - g.start.y)}, b.x - a.x, b.y - a.y, t};
+}
+
+Bounds Box::bounds(double margin) const {
+  const double ex = (w + margin) * std::fabs(wx) + (h + margin) * std::fabs(hx);
+  const double ey = (w + margin) * std::fabs(wy) + (h + margin) * std::fabs(hy);
+  const double pad = 64 * 0x1p-52 * std::max({1.0, std::fabs(x), std::fabs(y), ex, ey});
+  return {x - ex - pad, y - ey - pad, x + ex + pad, y + ey + pad};
+}
+
+double Box::overlapDepth(const Box& a, const Box& b) {
+  const double axes[4][2] = {{a.wx, a.wy}, {a.hx, a.hy}, {b.wx, b.wy}, {b.hx, b.hy}};
+  double smallest = std::numeric_limits<double>::infinity();
+  for (const auto& n : axes) {
+    const auto along = [&](double ux, double uy) { return std::fabs(n[0] * ux + n[1] * uy); };
+    const double overlap = a.w * along(a.wx, a.wy) + a.h * along(a.hx, a.hy) + b.w * along(b.wx, b.wy) + b.h * along(b.hx, b.hy) -
+                           along(b.x - a.x, b.y - a.y);
+    if (overlap <= 0) return 0;
+    smallest = std::min(smallest, overlap);
+  }
+  return smallest;
+}
+
+bool Box::intersectsSegment(const Point& p, const Point& q, double margin) const {
+  const double pu = (p.x - x) * wx + (p.y - y) * wy, pv = (p.x - x) * hx + (p.y - y) * hy;
+  const double qu = (q.x - x) * wx + (q.y - y) * wy, qv = (q.x - x) * hx + (q.y - y) * hy;
+  const double eu = w + margin, ev = h + margin;
+  if ((std::fabs(pu) <= eu && std::fabs(pv) <= ev) || (std::fabs(qu) <= eu && std::fabs(qv) <= ev)) return true;
+  double t0 = 0, t1 = 1;
+  if (std::fabs(qu - pu) < 1e-12) {
+    if (std::fabs(pu) > eu) return false;
+  } else {
+    const double a = (-eu - pu) / (qu - pu), b = (eu - pu) / (qu - pu);
+    t0 = std::max(0.0, std::min(a, b));
+    t1 = std::min(1.0, std::max(a, b));
+    if (t0 > t1) return false;
+  }
+  if (std::fabs(qv - pv) < 1e-12) return std::fabs(pv) <= ev;
+  const double a = (-ev - pv) / (qv - pv), b = (ev - pv) / (qv - pv);
+  return std::min(t1, std::max(a, b)) >= std::max(t0, std::min(a, b));
+}
+
+std::vector<std::int64_t> select(const Input& input) {
+  Selector selector(input);
+  std::vector<std::int64_t> chosen;
+  chosen.reserve(input.records.size());
+  for (const CompactRecord& record : input.records) chosen.push_back(selector.place(record));
+  return chosen;
+}
+
+void validate(const Input& input) {
+  const bool valid =
+      finiteNonNegative(input.nodeRadius) && finiteNonNegative(input.clearance) && finite(input.arrowShaftInset) &&
+      !input.ratios.empty() && std::all_of(input.ratios.begin(), input.ratios.end(), [](double r) { return finite(r) && r >= 0 && r <= 1; }) &&
+      std::all_of(input.nodes.begin(), input.nodes.end(), [](const Point& p) { return finite(p); }) &&
+      std::all_of(input.initialBoxes.begin(), input.initialBoxes.end(),
+                  [](const Box& b) {
+                    return finite(b.x) && finite(b.y) && finite(b.wx) && finite(b.wy) && finite(b.hx) && finite(b.hy) &&
+                           finiteNonNegative(b.w) && finiteNonNegative(b.h);
+                  }) &&
+      std::all_of(input.edges.begin(), input.edges.end(),
+                  [](const Edge& e) {
+                    return std::all_of(e.points.begin(), e.points.end(), [](const Point& p) { return finite(p); }) &&
+                           finite(e.bounds.minX) && finite(e.bounds.minY) && finite(e.bounds.maxX) && finite(e.bounds.maxY);
+                  }) &&
+      std::all_of(input.records.begin(), input.records.end(), recordIsValid);
+  if (!valid) throw InvalidInput();
+}
+
+std::string selectJSON(std::string_view text) {
+  const Input input = decodeInput(ChainValue::parse(text));
+  validate(input);
+  std::string out = "{\"candidateIndices\":[";
+  const std::vector<std::int64_t> chosen = select(input);
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (i > 0) out += ',';
+    out += std::to_string(chosen[i]);
+  }
+  return out + "]}";
+}
+
+}  // namespace ChainLabelSelection

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Canvas/ChainLabelSelection.hpp"
+
+namespace {
+
+namespace S = ChainLabelSelection;
+
+// A straight label record from (x0, y0) to (x1, y1) with null sections.
+S::CompactRecord straight(const std::string& id, double x0, double y0, double x1, double y1, int sections = 1) {
+  S::CompactRecord r;
+  r.id = id;
+  r.from = {x0, y0};
+  r.to = {x1, y1};
+  r.metrics = {0.4, 0.2};
+  r.geometry.kind = "line";
+  r.geometry.start = {x0, y0};
+  r.geometry.end = {x1, y1};
+  r.shaftEnd = {x1, y1};
+  r.sections.resize(sections);
+  return r;
+}
+
+S::Edge edge(const std::string& id, std::vector<ChainPoint> points) {
+  ChainBounds b{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const ChainPoint& p : points) b = {std::min(b.minX, p.x), std::min(b.minY, p.y), std::max(b.maxX, p.x), std::max(b.maxY, p.y)};
+  return {id, std::move(points), b};
+}
+
+S::Input input(std::vector<double> ratios) {
+  S::Input in;
+  in.nodeRadius = 0.33;
+  in.clearance = 0.0275;
+  in.ratios = std::move(ratios);
+  return in;
+}
+
+TEST(ChainLabelSelection, CandidatesAndTieBreaks) {
+  struct Case {
+    const char* name;
+    std::vector<double> ratios;
+    std::vector<ChainPoint> nodes;
+    std::vector<S::Edge> edges;
+    int sections;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"no sections", {0.5}, {}, {}, 0, -1},
+      {"free middle", {0.5, 0.3}, {}, {}, 1, 0},
+      {"equal scores keep the first", {0.5, 0.3}, {{2, 0}, {1.2, 0}}, {}, 1, 0},
+      {"a node on the middle", {0.5, 0.25}, {{2, 0}}, {}, 1, 1},
+      {"the second section", {0.5}, {{2, 0}}, {}, 2, 0},
+      {"the own edge costs nothing", {0.5, 0.25}, {}, {edge("own", {{0, 0}, {4, 0}})}, 1, 0},
+      {"a crossing edge", {0.5, 0.25}, {}, {edge("other", {{2, -1}, {2, 0}, {2, 1}})}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    S::Input in = input(c.ratios);
+    in.nodes = c.nodes;
+    in.edges = c.edges;
+    in.records = {straight("own", 0, 0, 4, 0, c.sections)};
+    EXPECT_EQ(S::select(in), std::vector<std::int64_t>{c.expected}) << c.name;
+  }
+  EXPECT_TRUE(S::select(input({0.5})).empty());
+}
+
+TEST(ChainLabelSelection, PlacedLabelsRepelLaterOnes) {
+  S::Input in = input({0.5, 0.2});
+  in.records = {straight("a", 0, 0, 4, 0), straight("b", 0, 0, 4, 0)};
+  EXPECT_EQ(S::select(in), (std::vector<std::int64_t>{0, 1}));
+  // An initial box that is not a true rotation is still tested against every candidate.
+  S::Input skewed = input({0.5, 0.2});
+  skewed.initialBoxes = {{2, 0, 1, 0, 0.5, 1, 0.3, 0.3}};
+  skewed.records = {straight("a", 0, 0, 4, 0)};
+  EXPECT_EQ(S::select(skewed), std::vector<std::int64_t>{1});
+}
+
+TEST(ChainLabelSelection, BoxGeometry) {
+  const S::Box a{0, 0, 1, 0, 0, 1, 1, 1};
+  EXPECT_EQ(S::Box::overlapDepth(a, {2, 0, 1, 0, 0, 1, 1, 1}), 0);  // touching
+  EXPECT_DOUBLE_EQ(S::Box::overlapDepth(a, {1.5, 0, 1, 0, 0, 1, 1, 1}), 0.5);
+  EXPECT_TRUE(a.intersectsSegment({-3, 0.5}, {3, 0.5}, 0));
+  EXPECT_FALSE(a.intersectsSegment({-3, 1.2}, {3, 1.2}, 0));
+  EXPECT_TRUE(a.intersectsSegment({-3, 1.2}, {3, 1.2}, 0.25));
+  EXPECT_FALSE(a.intersectsSegment({1.5, -3}, {3, 3}, 0));
+}
+
+TEST(ChainLabelSelection, TextForm) {
+  const std::string base =
+      R"({"nodeRadius":0.33,"clearance":CLEAR,"arrowShaftInset":0.1276,"directed":true,"ratios":RATIOS,"nodes":[[1,2,3]],)"
+      R"("edges":[{"id":"e","points":[[0,0],[4,0]],"bounds":[0,0,4,0]}],"initialBoxes":[],"records":[{"id":"e",)"
+      R"("from":{"x":0,"y":0},"to":{"x":4,"y":0},"metrics":{"width":0.4,"height":0.2},)"
+      R"("geometry":{"kind":"line","start":{"x":0,"y":0},"end":{"x":4,"y":0}},"curve":null,"sections":[null],)"
+      R"("startT":0,"endT":1,"shaftEnd":{"x":4,"y":0}}]})";
+  const auto with = [&](const std::string& clearance, const std::string& ratios) {
+    std::string text = base;
+    text.replace(text.find("CLEAR"), 5, clearance);
+    text.replace(text.find("RATIOS"), 6, ratios);
+    return text;
+  };
+  EXPECT_EQ(S::selectJSON(with("0.0275", "[0.5]")), R"({"candidateIndices":[0]})");
+  EXPECT_EQ(S::selectJSON(with("-0", "[0.5]")), R"({"candidateIndices":[0]})");
+  EXPECT_THROW(S::selectJSON(with("-0.1", "[0.5]")), S::InvalidInput);
+  EXPECT_THROW(S::selectJSON(with("0.0275", "[]")), S::InvalidInput);
+  EXPECT_THROW(S::selectJSON(with("0.0275", "[1.5]")), S::InvalidInput);
+  EXPECT_THROW(S::selectJSON(with("0.0275", "0.5")), ChainJSONDecodingError);
+}
+
+}  // namespace
