@@ -4,12 +4,16 @@
 // the bounds of the drawing, in canvas units (graph space, y up, nodes of radius 0.33).
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Canvas/ChainEdgeGeometry.hpp"
+#include "Canvas/ChainRoute.hpp"
+#include "Chain/ChainGraph.hpp"
 #include "Chain/ChainPoint.hpp"
 #include "Chain/ChainValue.hpp"
 
@@ -95,6 +99,17 @@ struct ChainCanvasSnapshot {
   std::optional<ArrowMarker> arrowMarker;
 
   bool isDirected() const;
+
+  // The assembly for a graph of the graphs workspace, which has already checked the graph, chosen
+  // the drawn edges, routed them and written its texts. One label line per edge: "" when labels
+  // are hidden, else its entry of `edgeLabels` or "1".
+  static ChainCanvasSnapshot graphsSnapshot(
+      const ChainGraph& graph, const std::vector<ChainEdge>& drawnEdges, const std::unordered_map<std::string, ChainRoute>& routes,
+      const std::unordered_map<std::string, ChainNode>& nodesByID, const std::string& probabilityDisplay,
+      const std::string& selfLoopDisplay, const std::string& graphJSON, const std::string& text, bool twoWayLabels,
+      bool reportsObstruction, const std::optional<std::unordered_map<std::string, double>>& labelWidths,
+      const std::function<std::optional<double>(const std::vector<std::string>&, double)>& measureTextWidth,
+      bool hidesEdgeLabels, const std::unordered_map<std::string, std::string>& edgeLabels);
 
   // Members in field order, absent optionals left out. A number that is not finite throws
   // ChainGraphError "Invalid JSON number.".

@@ -1,0 +1,285 @@
+#include "Canvas/ChainCanvasProducer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_set>
+
+#include "Canvas/ChainCanvasBounds.hpp"
+#include "Canvas/ChainLabels.hpp"
+#include "Canvas/ChainRoutes.hpp"
+#include "ExactValues/TextWhitespace.hpp"
+#include "ExactValues/ToFixedString.hpp"
+#include "Export/UniqueUnorderedPairs.hpp"
+#include "Text/UnicodeText.hpp"
+#include "Text/Utf8.hpp"
+
+namespace ChainCanvasProducer {
+
+namespace {
+
+using NodesByID = std::unordered_map<std::string, ChainNode>;
+using LabelWidths = std::optional<std::unordered_map<std::string, double>>;
+using LineMaker = std::function<std::vector<std::string>(const ChainEdge& edge, double angle)>;
+
+ChainGraphError invalidGraph() { return ChainGraphError("The Chain graph is invalid."); }
+
+bool usableWidth(double width) { return std::isfinite(width) && width >= 0; }
+
+bool hasText(const std::vector<std::string>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return !line.empty(); });
+}
+
+// The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
+std::string wellFormedUTF8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8::Scalar s = Utf8::decode(text, i);
+    Utf8::append(out, s.value);
+    i += s.length;
+  }
+  return out;
+}
+
+struct Assembly {
+  const ChainGraph& graph;
+  const std::vector<ChainEdge>& drawnEdges;
+  const ChainRouteMap& routes;
+  const NodesByID& nodesByID;
+  std::string probabilityDisplay, selfLoopDisplay, graphJSON, text;
+  bool twoWay;  // two-way labels switched on and the graph undirected
+  bool reportsObstruction;
+  const LabelWidths& labelWidths;
+  const ChainLabelWidthMeasure& measureTextWidth;
+  LineMaker lines;
+};
+
+const ChainNode* find(const NodesByID& nodes, const std::string& id) {
+  const auto found = nodes.find(id);
+  return found == nodes.end() ? nullptr : &found->second;
+}
+
+std::optional<double> measuredWidth(const Assembly& a, const ChainEdge& edge, const std::vector<std::string>& lines) {
+  if (a.labelWidths) {
+    if (const auto found = a.labelWidths->find(edge.id); found != a.labelWidths->end())
+      return usableWidth(found->second) ? std::optional<double>(found->second) : std::nullopt;
+  }
+  if (a.measureTextWidth) {
+    const auto width = a.measureTextWidth(lines, edgeLabelFontSize);
+    if (width && usableWidth(*width)) return width;
+  }
+  return std::nullopt;
+}
+
+std::optional<ChainCanvasSnapshot::Edge> buildEdge(const Assembly& a, const ChainEdge& edge,
+                                                   const ChainLabels::PlacementsByEdgeID& placements) {
+  const ChainNode* source = find(a.nodesByID, edge.from);
+  const ChainNode* target = find(a.nodesByID, edge.to);
+  if (source == nullptr || target == nullptr) return std::nullopt;
+  ChainRoute route;
+  route.loopAngle.reset();
+  if (const auto found = a.routes.find(edge.id); found != a.routes.end()) route = found->second;
+  const auto placed = placements.find(edge.id);
+  const ChainLabels::Placement placement =
+      placed != placements.end() ? placed->second : ChainLabels::defaultPlacement(*source, *target, route);
+
+  ChainCanvasSnapshot::Label label;
+  label.lines = a.lines(edge, placement.rotation);
+  const std::optional<double> measured = measuredWidth(a, edge, label.lines);
+  const bool loop = source->id == target->id;
+  const ChainLabels::Metrics metrics =
+      ChainLabels::estimatedMetrics(label.lines, a.twoWay, !loop && measured ? measured : std::nullopt);
+  label.width = !a.twoWay && !loop && measured ? *measured + 0.07 : metrics.width;
+  label.height = metrics.height;
+
+  if (hasText(label.lines)) {
+    if (loop) {
+      const ChainSelfLoop circle = ChainSelfLoop::make(*source, route, 0, nodeRadius);
+      const double r = circle.radius;
+      const double half = (std::isnan(label.width) ? 0 : std::max(label.width, 0.0)) / (2 * r);
+      const double theta = std::numbers::pi / 2 + half;
+      const double px = circle.center.x + r * (circle.perpX * std::cos(theta) + circle.outwardX * std::sin(theta));
+      const double py = circle.center.y + r * (circle.perpY * std::cos(theta) + circle.outwardY * std::sin(theta));
+      const double start = std::atan2(py - circle.center.y, px - circle.center.x);
+      label.arc = ChainCanvasSnapshot::LoopLabelArc{circle.center, r, start, start + 2 * half};
+    } else if (a.twoWay) {
+      if (route.side != 0 && route.sagitta != 0) {
+        ChainLabels::Metrics sized = metrics;
+        sized.width = label.width;
+        ChainLabels::CurvedLabelShapes shapes = ChainLabels::curvedLabelPolylines(
+            *source, *target, route, sized, placement.x, placement.y, placement.rotation, placement.pathRatio);
+        label.arrowPolygons = std::move(shapes.arrowPolygons);
+        label.textPolylines = std::move(shapes.textPolylines);
+        if (measured) label.backdropPolygons = std::move(shapes.backdropPolygons);
+      } else {
+        label.arrowPolygons = ChainLabels::arrowPolygons(metrics.arrowWidth.value_or(0));
+      }
+    }
+  }
+  label.x = placement.x;
+  label.y = placement.y;
+  label.rotation = placement.rotation;
+  label.fontSize = edgeLabelFontSize;
+  label.lineXs = metrics.lineXs ? *metrics.lineXs : std::vector<double>(label.lines.size(), 0.0);
+  label.lineYs = metrics.lineYs;
+
+  const bool directed = !UnicodeText::canonicallyEqual(a.graph.mode, "undirected");
+  ChainCanvasSnapshot::Edge built{edge.id,
+                                  edge.from,
+                                  edge.to,
+                                  ChainRoutes::edgeGeometry(*source, *target, directed, route, {nodeRadius, directedEndInset}),
+                                  std::move(label),
+                                  std::nullopt,
+                                  std::nullopt};
+  if (a.reportsObstruction) built.straightObstructed = route.straightObstructed == true;
+  return built;
+}
+
+ChainCanvasSnapshot assemble(const Assembly& a) {
+  ChainLabels::LinesByEdgeID linesByEdgeID;
+  ChainLabels::MetricsByEdgeID metricsByEdgeID;
+  for (const ChainEdge& edge : a.drawnEdges) {
+    std::vector<std::string> lines = a.lines(edge, 0);
+    metricsByEdgeID[edge.id] = ChainLabels::estimatedMetrics(lines, a.twoWay, std::nullopt);
+    linesByEdgeID[edge.id] = std::move(lines);
+  }
+  const ChainLabels::PlacementsByEdgeID placements =
+      ChainLabels::place(a.graph, a.drawnEdges, a.routes, linesByEdgeID, metricsByEdgeID, a.selfLoopDisplay == "hide", nodeRadius,
+                         directedEndInset, arrowShaftInset);
+
+  ChainCanvasSnapshot snapshot;
+  for (const ChainEdge& edge : a.drawnEdges)
+    if (auto built = buildEdge(a, edge, placements)) snapshot.edges.push_back(std::move(*built));
+  for (const ChainNode& n : a.graph.nodes) snapshot.nodes.push_back({n.id, n.name, n.x, n.y, n.uniform, nodeFontSize(n.name)});
+  snapshot.bounds = ChainCanvasBounds::bounds(a.graph.nodes, a.drawnEdges, a.routes);
+  snapshot.arrowMarker = ChainCanvasSnapshot::ArrowMarker::forStrokeWidth(1);
+  snapshot.graphJSON = a.graphJSON;
+  snapshot.text = a.text;
+  snapshot.probabilityDisplay = a.probabilityDisplay;
+  snapshot.selfLoopDisplay = a.selfLoopDisplay;
+  snapshot.mode = a.graph.mode;
+  snapshot.grid = a.graph.grid;
+  snapshot.angularDivisions = a.graph.angularDivisions;
+  snapshot.polarAxis = a.graph.polarAxis;
+  snapshot.nodeRadius = nodeRadius;
+  snapshot.maxNodeLabelFontSize = maxNodeLabelFontSize;
+  return snapshot;
+}
+
+std::string normalizedProbabilityDisplay(const std::string& requested) {
+  const std::string display = UnicodeText::lowercased(trimmingWhitespaceAndNewlines(requested));
+  return display == "decimal" || display == "fraction" || display == "hide" ? display : "decimal";
+}
+
+std::string normalizedSelfLoopDisplay(const std::string& requested) {
+  return requested == "show" || requested == "dim" || requested == "hide" ? requested : "show";
+}
+
+}  // namespace
+
+double nodeFontSize(const std::string& name) {
+  const double n = static_cast<double>(std::max<std::size_t>(Utf8::utf16Length(name), 1));
+  return std::min(0.48 / (0.62 * n), maxNodeLabelFontSize);
+}
+
+ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOptions& options,
+                             const std::optional<std::string>& graphJSON, const std::optional<std::string>& text,
+                             bool reportsObstruction, const std::optional<std::unordered_map<std::string, double>>& labelWidths,
+                             const ChainLabelWidthMeasure& measureTextWidth, const std::optional<ChainRouteMap>& routes) {
+  std::unordered_set<std::string> ids;
+  for (const ChainNode& n : graph.nodes)
+    if (!ids.insert(UnicodeText::nfc(n.id)).second) throw invalidGraph();
+  const bool undirected = UnicodeText::canonicallyEqual(graph.mode, "undirected");
+  std::vector<ChainEdge> drawnEdges = graph.edges;
+  if (undirected) {
+    std::unordered_set<std::string> seen;
+    drawnEdges = uniqueUnorderedPairs(graph.edges, seen);
+  }
+  ids.clear();
+  for (const ChainEdge& e : drawnEdges)
+    if (!ids.insert(UnicodeText::nfc(e.id)).second) throw invalidGraph();
+  for (const ChainNode& n : graph.nodes)
+    if (!std::isfinite(n.x) || !std::isfinite(n.y)) throw invalidGraph();
+
+  const std::string probabilityDisplay = normalizedProbabilityDisplay(options.probabilityDisplay);
+  const std::string selfLoopDisplay = normalizedSelfLoopDisplay(options.selfLoopDisplay);
+  ChainRouteMap routed;
+  if (!routes) {
+    ChainGraph drawn = graph;
+    drawn.edges = drawnEdges;
+    routed = ChainRoutes::routes(drawn, options.polarEdgeCurveStrength);
+  }
+  NodesByID nodesByID;
+  for (const ChainNode& n : graph.nodes) nodesByID.emplace(n.id, n);
+
+  const bool hidesTexts = probabilityDisplay == "hide" || options.suppressesProbabilityLabels;
+  std::unordered_map<std::string, std::string> labelTexts;
+  if (!hidesTexts) {
+    for (const ChainEdge& edge : graph.edges) {
+      std::string label;
+      try {
+        const ExactRational p = graph.edgeProbability(edge);
+        label = probabilityDisplay == "fraction" ? p.description() : toFixedString(p.doubleValue(), 2);
+      } catch (const ChainGraphError&) {
+      }
+      labelTexts[edge.id] = std::move(label);
+    }
+  }
+  const auto textOf = [&](const std::string& id) {
+    const auto found = labelTexts.find(id);
+    return found == labelTexts.end() ? std::string() : found->second;
+  };
+  // The reverse of an undirected edge is the first edge of the whole list running the other way.
+  std::unordered_map<std::string, std::string> firstEdgeByEnds;
+  if (undirected)
+    for (const ChainEdge& e : graph.edges) firstEdgeByEnds.try_emplace(UnicodeText::nfc(e.from) + '\0' + UnicodeText::nfc(e.to), e.id);
+  const LineMaker lines = [&](const ChainEdge& edge, double angle) -> std::vector<std::string> {
+    if (hidesTexts) return {""};
+    const std::string own = textOf(edge.id);
+    if (!undirected) return {own};
+    const auto reverse = firstEdgeByEnds.find(UnicodeText::nfc(edge.to) + '\0' + UnicodeText::nfc(edge.from));
+    const std::string& reverseID = reverse == firstEdgeByEnds.end() ? edge.id : reverse->second;
+    const ChainNode* source = find(nodesByID, edge.from);
+    const ChainNode* target = find(nodesByID, edge.to);
+    if (source == nullptr || target == nullptr) return {};
+    return ChainLabels::reciprocalLines(own, textOf(reverseID), *source, *target, angle);
+  };
+
+  const Assembly assembly{graph,
+                          drawnEdges,
+                          routes ? *routes : routed,
+                          nodesByID,
+                          probabilityDisplay,
+                          selfLoopDisplay,
+                          graphJSON ? *graphJSON : wellFormedUTF8(graph.jsonText()),
+                          text ? *text : graph.chainText(),
+                          undirected,
+                          reportsObstruction,
+                          labelWidths,
+                          measureTextWidth,
+                          lines};
+  return assemble(assembly);
+}
+
+}  // namespace ChainCanvasProducer
+
+ChainCanvasSnapshot ChainCanvasSnapshot::graphsSnapshot(
+    const ChainGraph& graph, const std::vector<ChainEdge>& drawnEdges, const std::unordered_map<std::string, ChainRoute>& routes,
+    const std::unordered_map<std::string, ChainNode>& nodesByID, const std::string& probabilityDisplay,
+    const std::string& selfLoopDisplay, const std::string& graphJSON, const std::string& text, bool twoWayLabels,
+    bool reportsObstruction, const std::optional<std::unordered_map<std::string, double>>& labelWidths,
+    const std::function<std::optional<double>(const std::vector<std::string>&, double)>& measureTextWidth,
+    bool hidesEdgeLabels, const std::unordered_map<std::string, std::string>& edgeLabels) {
+  const auto lines = [&](const ChainEdge& edge, double) -> std::vector<std::string> {
+    if (hidesEdgeLabels) return {""};
+    const auto found = edgeLabels.find(edge.id);
+    return {found == edgeLabels.end() ? std::string("1") : found->second};
+  };
+  const bool undirected = UnicodeText::canonicallyEqual(graph.mode, "undirected");
+  const ChainCanvasProducer::Assembly assembly{graph,        drawnEdges,         routes,         nodesByID,
+                                               probabilityDisplay, selfLoopDisplay, graphJSON,   text,
+                                               twoWayLabels && undirected, reportsObstruction, labelWidths, measureTextWidth,
+                                               lines};
+  return ChainCanvasProducer::assemble(assembly);
+}

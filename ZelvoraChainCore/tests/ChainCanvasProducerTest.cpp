@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Canvas/ChainCanvasProducer.hpp"
+#include "Canvas/ChainLabels.hpp"
+#include "CanvasTestGraphs.hpp"
+
+namespace {
+
+using CanvasTestGraphs::placed;
+using Lines = std::vector<std::string>;
+
+const ChainCanvasDisplayOptions decimal{"decimal", "show", std::nullopt, false};
+
+const ChainCanvasSnapshot::Edge& edgeNamed(const ChainCanvasSnapshot& s, const std::string& id) {
+  for (const auto& e : s.edges)
+    if (e.id == id) return e;
+  throw std::runtime_error("no edge " + id);
+}
+
+TEST(ChainCanvasProducer, DirectedEdgeAndItsJSON) {
+  const ChainGraph g = placed({"A 0 0", "B 2 0"}, {"e A>B 1/2", "f A>A 1/2"});
+  const ChainCanvasSnapshot s = ChainCanvasProducer::snapshot(g, decimal);
+  const ChainCanvasSnapshot::Edge& e = edgeNamed(s, "e");
+  EXPECT_EQ(e.geometry.kind, "line");
+  EXPECT_NEAR(e.geometry.start.x, 0.33, 1e-12);
+  EXPECT_NEAR(e.geometry.end.x, 1.59, 1e-12);
+  EXPECT_EQ(e.geometry.start.y, 0);
+  EXPECT_EQ(e.label.lines, Lines{"0.50"});
+  EXPECT_EQ(e.label.fontSize, 0.15);
+  EXPECT_FALSE(e.straightObstructed);
+  EXPECT_TRUE(edgeNamed(s, "f").label.arc);
+  EXPECT_EQ(s.graphJSON, g.jsonText());
+  EXPECT_EQ(s.text, g.chainText());
+  EXPECT_EQ(s.arrowMarker, ChainCanvasSnapshot::ArrowMarker::forStrokeWidth(1));
+  EXPECT_EQ(ChainCanvasSnapshot::fromJSONText(s.jsonText()), s);
+}
+
+TEST(ChainCanvasProducer, DisplayOptionsAndFontSizes) {
+  struct Case {
+    ChainCanvasDisplayOptions options;
+    std::string probability, selfLoop;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {{" Fraction\n", "dim", std::nullopt, false}, "fraction", "dim", {"1/3"}},
+      {{"percent", "Hide", std::nullopt, false}, "decimal", "show", {"0.33"}},
+      {{"HIDE", "hide", std::nullopt, false}, "hide", "hide", {""}},
+      {{"fraction", "show", std::nullopt, true}, "fraction", "show", {""}},
+  };
+  const ChainGraph g = placed({"A 0 0", "ABC 2 0"}, {"e A>ABC 1/3"});
+  for (const Case& c : cases) {
+    const ChainCanvasSnapshot s = ChainCanvasProducer::snapshot(g, c.options);
+    EXPECT_EQ(s.probabilityDisplay, c.probability);
+    EXPECT_EQ(s.selfLoopDisplay, c.selfLoop);
+    EXPECT_EQ(s.edges[0].label.lines, c.lines);
+  }
+  const ChainCanvasSnapshot s = ChainCanvasProducer::snapshot(g, decimal);
+  EXPECT_EQ(s.nodes[0].fontSize, 0.27);
+  EXPECT_DOUBLE_EQ(s.nodes[1].fontSize, 0.48 / 1.86);
+  EXPECT_NEAR(ChainCanvasProducer::nodeFontSize("ABCDEFGHIJ"), 0.0774, 1e-4);
+  EXPECT_EQ(ChainCanvasProducer::nodeFontSize(""), 0.27);
+}
+
+TEST(ChainCanvasProducer, InvalidGraphs) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<ChainGraph> invalid{placed({"A 0 0", "A 1 0"}, {}), placed({"A 0 0", "B 1 0"}, {"e A>B -", "e B>A -"}),
+                                  placed({"A 0 0"}, {})};
+  invalid[2].nodes[0].x = inf;
+  for (const ChainGraph& g : invalid)
+    EXPECT_EQ(ChainTestGraphs::failure([&] { ChainCanvasProducer::snapshot(g, decimal); }), "The Chain graph is invalid.");
+  // An undirected reverse edge with the same id is not drawn, so it is no repeat.
+  EXPECT_NO_THROW(ChainCanvasProducer::snapshot(placed({"A 0 0", "B 1 0"}, {"e A>B -", "e B>A -"}, "undirected"), decimal));
+
+  // The empty graph, and an edge to a missing node, which is left out.
+  const ChainCanvasSnapshot empty = ChainCanvasProducer::snapshot(ChainGraph(), decimal);
+  EXPECT_EQ(empty.bounds, (ChainBounds{-2, -1.5, 2, 1.5}));
+  EXPECT_EQ(empty.nodeRadius, 0.33);
+  EXPECT_TRUE(empty.arrowMarker);
+  const ChainCanvasSnapshot missing = ChainCanvasProducer::snapshot(placed({"A 0 0"}, {"e A>Z 1"}), decimal);
+  EXPECT_TRUE(missing.edges.empty());
+  EXPECT_EQ(missing.nodes.size(), 1u);
+}
+
+TEST(ChainCanvasProducer, UndirectedTwoWayLabels) {
+  const ChainGraph g = placed({"A 0 0", "B 2 0"}, {"ab A>B 1/4", "ba B>A 3/4", "bb B>B 1/4"}, "undirected");
+  ChainCanvasSnapshot s = ChainCanvasProducer::snapshot(g, decimal);
+  ASSERT_EQ(s.edges.size(), 2u);
+  const auto& label = s.edges[0].label;
+  EXPECT_EQ(label.lines, (Lines{"0.25", "", "0.75"}));
+  EXPECT_EQ(label.lineYs, (std::vector<double>{-0.1509765625, 0, 0.1509765625}));
+  EXPECT_EQ(label.arrowPolygons.size(), 2u);
+  EXPECT_TRUE(label.textPolylines.empty());
+  EXPECT_FALSE(label.backdropPolygons);
+  EXPECT_EQ(s.edges[1].label.lines, Lines{"0.25"});
+
+  // Without the reverse edge the edge's own text stands for both directions.
+  s = ChainCanvasProducer::snapshot(placed({"A 0 0", "B 2 0"}, {"ab A>B 1/4"}, "undirected"), decimal);
+  EXPECT_EQ(s.edges[0].label.lines, (Lines{"0.25", "", "0.25"}));
+
+  // A curved two-way label gets baselines, and its backdrop once its width was measured.
+  const ChainGraph three = placed({"A 0 0", "B 4 0", "C 2 0.1"}, {"ab A>B 1/4", "ba B>A 3/4"}, "undirected");
+  const ChainCanvasSnapshot measured = ChainCanvasProducer::snapshot(
+      three, decimal, std::nullopt, std::nullopt, false, std::nullopt, [](const Lines&, double) { return 0.3; });
+  const auto& curved = measured.edges[0].label;
+  EXPECT_EQ(curved.textPolylines.size(), 2u);
+  EXPECT_TRUE(curved.backdropPolygons);
+  EXPECT_NEAR(curved.width, std::max(1.2 * 0.37, 0.37 - 0.07 + 0.24 * 0.37) + 0.07, 1e-12);
+}
+
+TEST(ChainCanvasProducer, MeasuredWidthsAndObstruction) {
+  ChainGraph g = placed({"A 0 0", "B 2 0", "C 1 0.1"}, {"e A>B 1/2", "f A>C 1/2"});
+  g.edges[0].routing = "straight";
+  const auto measure = [](const Lines&, double fontSize) -> std::optional<double> { return fontSize * 10 / 3; };
+  struct Case {
+    std::optional<std::unordered_map<std::string, double>> widths;
+    ChainLabelWidthMeasure measure;
+    double width;
+  };
+  const double estimate = ChainLabels::estimatedMetrics({"0.50"}, false, std::nullopt).width;
+  const Case cases[] = {
+      {std::nullopt, nullptr, estimate},
+      {std::unordered_map<std::string, double>{{"e", 0.5}}, nullptr, 0.57},
+      {std::unordered_map<std::string, double>{{"e", -1}}, measure, estimate},
+      {std::unordered_map<std::string, double>{{"other", 1}}, measure, 0.57},
+  };
+  for (const Case& c : cases) {
+    const ChainCanvasSnapshot s = ChainCanvasProducer::snapshot(g, decimal, std::nullopt, std::nullopt, true, c.widths, c.measure);
+    EXPECT_NEAR(edgeNamed(s, "e").label.width, c.width, 1e-12);
+    EXPECT_EQ(edgeNamed(s, "e").straightObstructed, true);
+    EXPECT_EQ(edgeNamed(s, "f").straightObstructed, false);
+  }
+  // Routes given by the caller are used as they are.
+  const ChainRouteMap straight{{"e", ChainRoute()}, {"f", ChainRoute()}};
+  const ChainCanvasSnapshot s = ChainCanvasProducer::snapshot(g, decimal, "{}", "text", false, std::nullopt, nullptr, straight);
+  EXPECT_EQ(edgeNamed(s, "e").geometry.kind, "line");
+  EXPECT_EQ(s.graphJSON, "{}");
+  EXPECT_EQ(s.text, "text");
+
+  // A self-loop whose label is empty gets no arc.
+  const ChainCanvasSnapshot hidden =
+      ChainCanvasProducer::snapshot(placed({"A 0 0"}, {"l A>A 1"}), {"hide", "show", std::nullopt, false});
+  EXPECT_FALSE(hidden.edges[0].label.arc);
+}
+
+}  // namespace
