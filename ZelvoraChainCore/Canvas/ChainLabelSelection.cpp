@@ -342,6 +342,10 @@ Input decodeInput(const ChainValue& json) {
 PathPoint Path::sample(double distance) const { return pointAt(geometry, samples, length, distance); }
 
 PathPoint pointAt(const Geometry& geometry, const std::vector<Sample>& samples, double length, double distance) {
+  if (samples.size() < 2) {
+    // Nothing to measure along: the geometry's start, without direction.
+    return {geometry.start, 0, 0, samples.empty() ? 0 : samples.front().t};
+  }
   const double d = std::max(std::min(distance, length), 0.0);
   std::size_t i = samples.size() - 1;
   for (std::size_t k = 1; k < samples.size(); ++k)

@@ -5,6 +5,7 @@
 
 #include "Canvas/ChainCanvasProducer.hpp"
 #include "Canvas/ChainLabels.hpp"
+#include "Canvas/ChainRoutes.hpp"
 #include "CanvasTestGraphs.hpp"
 
 namespace {
@@ -143,6 +144,21 @@ TEST(ChainCanvasProducer, MeasuredWidthsAndObstruction) {
   const ChainCanvasSnapshot hidden =
       ChainCanvasProducer::snapshot(placed({"A 0 0"}, {"l A>A 1"}), {"hide", "show", std::nullopt, false});
   EXPECT_FALSE(hidden.edges[0].label.arc);
+}
+
+TEST(ChainCanvasProducer, GraphsAssembly) {
+  const ChainGraph g = placed({"A 0 0", "B 2 0"}, {"ab A>B -", "ba B>A -"}, "undirected");
+  const std::vector<ChainEdge> drawn{g.edges[0]};
+  std::unordered_map<std::string, ChainNode> nodes;
+  for (const ChainNode& n : g.nodes) nodes.emplace(n.id, n);
+  const auto build = [&](bool hides, const std::unordered_map<std::string, std::string>& labels) {
+    return ChainCanvasSnapshot::graphsSnapshot(g, drawn, ChainRoutes::routes(g, std::nullopt), nodes, "decimal", "show", "{}", "",
+                                               false, false, std::nullopt, nullptr, hides, labels);
+  };
+  EXPECT_EQ(build(false, {}).edges[0].label.lines, Lines{"1"});
+  EXPECT_EQ(build(false, {{"ab", "7"}}).edges[0].label.lines, Lines{"7"});
+  EXPECT_EQ(build(true, {{"ab", "7"}}).edges[0].label.lines, Lines{""});
+  EXPECT_TRUE(build(false, {}).edges[0].label.arrowPolygons.empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 
 #include "Canvas/ChainCutContours.hpp"
 #include "CanvasTestGraphs.hpp"
@@ -63,6 +64,11 @@ TEST(ChainCutContours, OutlinesCoverChosenNodesAndTheirEdges) {
   // Nothing chosen, or ids that name no node.
   EXPECT_TRUE(contoursOf(placed({"A 0 0"}, {}), {}).empty());
   EXPECT_TRUE(contoursOf(placed({"A 0 0"}, {}), {"Z"}).empty());
+
+  // A chosen node that is not finite leaves nothing to outline.
+  ChainGraph far = placed({"A 0 0"}, {});
+  far.nodes[0].x = std::numeric_limits<double>::infinity();
+  EXPECT_TRUE(contoursOf(far, {"A"}).empty());
 
   // Two groups far apart.
   EXPECT_EQ(contoursOf(placed({"A 0 0", "B 10 0", "C 5 0"}, {}), {"A", "B"}).size(), 2u);

@@ -76,6 +76,23 @@ TEST(ChainLabelSelection, PlacedLabelsRepelLaterOnes) {
   EXPECT_EQ(S::select(skewed), std::vector<std::int64_t>{1});
 }
 
+TEST(ChainLabelSelection, WideLabelsAndBackwardEdges) {
+  // A label wider than 64 grid cells is checked against every segment and still sees the edge.
+  S::Input wide = input({0.5, 0.1});
+  wide.edges = {edge("other", {{50, -1}, {50, 1}})};
+  wide.records = {straight("own", 0, 0, 100, 0)};
+  wide.records[0].metrics = {70, 0.2};
+  EXPECT_EQ(S::select(wide), std::vector<std::int64_t>{1});
+  // An edge running right to left, or straight down, reads within [-90, 90] degrees; only the
+  // box's axes show it, so place a crossing edge that the turned box must meet.
+  for (const auto& [dx, dy] : std::vector<std::pair<double, double>>{{-4, 0}, {0, -4}}) {
+    S::Input turned = input({0.5, 0.25});
+    turned.edges = {edge("other", {{dx / 2 - dy / 8, dy / 2 - dx / 8}, {dx / 2 + dy / 8, dy / 2 + dx / 8}})};
+    turned.records = {straight("own", 0, 0, dx, dy)};
+    EXPECT_EQ(S::select(turned), std::vector<std::int64_t>{1}) << dx << " " << dy;
+  }
+}
+
 TEST(ChainLabelSelection, BoxGeometry) {
   const S::Box a{0, 0, 1, 0, 0, 1, 1, 1};
   EXPECT_EQ(S::Box::overlapDepth(a, {2, 0, 1, 0, 0, 1, 1, 1}), 0);  // touching
