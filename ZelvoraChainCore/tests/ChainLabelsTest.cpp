@@ -89,7 +89,9 @@ TEST(ChainLabels, DefaultPlacements) {
     EXPECT_NEAR(p.x, c.x, 1e-12);
     EXPECT_NEAR(p.y, c.y, 1e-12);
     EXPECT_EQ(p.rotation, c.rotation);
-    if (c.rotation == 0) EXPECT_FALSE(std::signbit(p.rotation));
+    if (c.rotation == 0) {
+      EXPECT_FALSE(std::signbit(p.rotation));
+    }
     EXPECT_EQ(p.pathRatio, 0.5);
   }
 }
