@@ -11,7 +11,7 @@ namespace zelvora {
 namespace {
 
 // The edge rows of the snapshot's graph JSON; none when the text does not decode.
-std::vector<ChainInspectorPresentation::Edge> edgeRows(const ChainToolCanvasSnapshot& snapshot) {
+std::vector<ChainInspectorPresentation::Edge> edgeRows(const ::ChainCanvasSnapshot& snapshot) {
   std::optional<EngineJSON> graph;
   try {
     graph = EngineJSON::decode(snapshot.graphJSON);
@@ -20,7 +20,7 @@ std::vector<ChainInspectorPresentation::Edge> edgeRows(const ChainToolCanvasSnap
   return ChainInspectorPresentation::edges(graph ? &*graph : nullptr);
 }
 
-const ChainToolCanvasSnapshot::Node* node(const ChainToolCanvasSnapshot& snapshot, std::string_view id) {
+const ::ChainCanvasSnapshot::Node* node(const ::ChainCanvasSnapshot& snapshot, std::string_view id) {
   const auto found = std::find_if(snapshot.nodes.begin(), snapshot.nodes.end(),
                                   [id](const auto& node) { return UnicodeText::canonicallyEqual(node.id, id); });
   return found != snapshot.nodes.end() ? &*found : nullptr;
@@ -28,7 +28,7 @@ const ChainToolCanvasSnapshot::Node* node(const ChainToolCanvasSnapshot& snapsho
 
 } // namespace
 
-void ChainInspectorEditingState::synchronize(const ChainToolCanvasSnapshot& snapshot,
+void ChainInspectorEditingState::synchronize(const ::ChainCanvasSnapshot& snapshot,
                                              const std::optional<std::string>& selectedNodeID,
                                              const std::optional<Field>& focused) {
   if (selectedNodeID && focused != Field::name(*selectedNodeID)) {
@@ -45,7 +45,7 @@ void ChainInspectorEditingState::synchronize(const ChainToolCanvasSnapshot& snap
 }
 
 std::optional<ChainInspectorEditingState::Mutation> ChainInspectorEditingState::mutation(
-    const Field& field, const ChainToolCanvasSnapshot& snapshot) const {
+    const Field& field, const ::ChainCanvasSnapshot& snapshot) const {
   if (field.kind == Field::Kind::weight) {
     const auto rows = edgeRows(snapshot);
     const auto row = std::find_if(rows.begin(), rows.end(), [&field](const auto& row) { return row.id == field.id; });

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Engine/EngineJSON.hpp"
-#include "Tools/ChainToolCanvasSnapshot.hpp"
+#include "Canvas/ChainCanvasSnapshot.hpp"
 
 namespace zelvora {
 
@@ -40,12 +40,12 @@ struct ChainInspectorEditingState {
 
   // Takes the selected node's name (unless its name field has focus) and every edge's weight
   // (except the focused weight field's text) from the document.
-  void synchronize(const ChainToolCanvasSnapshot& snapshot, const std::optional<std::string>& selectedNodeID,
+  void synchronize(const ::ChainCanvasSnapshot& snapshot, const std::optional<std::string>& selectedNodeID,
                    const std::optional<Field>& focused);
 
   // The edit a committed field asks for; nothing when its text is unchanged, blank (a name) or
   // names no edge or node.
-  std::optional<Mutation> mutation(const Field& field, const ChainToolCanvasSnapshot& snapshot) const;
+  std::optional<Mutation> mutation(const Field& field, const ::ChainCanvasSnapshot& snapshot) const;
 
   friend bool operator==(const ChainInspectorEditingState&, const ChainInspectorEditingState&) = default;
 };

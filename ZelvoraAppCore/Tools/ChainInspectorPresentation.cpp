@@ -73,7 +73,7 @@ std::string weightText(const Edge& edge, bool uniform, std::int64_t outgoingCoun
   return draft ? *draft : edge.weight;
 }
 
-std::string positionText(const ChainToolCanvasSnapshot::Node& node, std::string_view grid, std::string_view polarAxis) {
+std::string positionText(const ::ChainCanvasSnapshot::Node& node, std::string_view grid, std::string_view polarAxis) {
   if (grid == "polar") {
     const double offset = polarAxis == "up" ? 90 : 0;
     double angle = std::fmod(std::atan2(node.y, node.x) * 180 / std::numbers::pi - offset, 360);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Engine/EngineJSON.hpp"
-#include "Tools/ChainToolCanvasSnapshot.hpp"
+#include "Canvas/ChainCanvasSnapshot.hpp"
 
 namespace zelvora::ChainInspectorPresentation {
 
@@ -39,6 +39,6 @@ std::string weightText(const Edge& edge, bool uniform, std::int64_t outgoingCoun
                        const std::optional<std::string>& draft);
 
 // "x, y", or for a polar grid "radius, angle°" with the angle measured from the polar axis.
-std::string positionText(const ChainToolCanvasSnapshot::Node& node, std::string_view grid, std::string_view polarAxis);
+std::string positionText(const ::ChainCanvasSnapshot::Node& node, std::string_view grid, std::string_view polarAxis);
 
 } // namespace zelvora::ChainInspectorPresentation

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Observation/Published.hpp"
-#include "Tools/ChainToolCanvasSnapshot.hpp"
+#include "Canvas/ChainCanvasSnapshot.hpp"
 
 namespace zelvora {
 
@@ -19,7 +19,7 @@ namespace zelvora {
 // matters and nothing is trimmed or normalised. Main thread only.
 class ChainStateLabelEntry {
 public:
-  using Node = ChainToolCanvasSnapshot::Node;
+  using Node = ::ChainCanvasSnapshot::Node;
 
   struct Submission {
     enum class Kind { select, none, finishSet };

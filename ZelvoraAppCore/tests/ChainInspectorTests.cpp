@@ -85,10 +85,12 @@ TEST(ChainInspector, PositionTexts) {
     EXPECT_EQ(Inspector::positionText({"n", "N", c.x, c.y, false, 0.27}, c.grid, c.axis), c.expected) << c.expected;
 }
 
-ChainToolCanvasSnapshot snapshot(std::string weightOfAB) {
-  return {.graphJSON = R"({"edges":[{"id":"ab","from":"a","to":"b","weight":")" + weightOfAB +
-                       R"("},{"id":"ba","from":"b","to":"a","weight":"1"}]})",
-          .nodes = {{"a", "Alpha", 0, 0, false, 0.27}, {"b", "Beta", 1, 0, false, 0.27}}};
+::ChainCanvasSnapshot snapshot(std::string weightOfAB) {
+  ::ChainCanvasSnapshot document;
+  document.graphJSON = R"({"edges":[{"id":"ab","from":"a","to":"b","weight":")" + weightOfAB +
+                       R"("},{"id":"ba","from":"b","to":"a","weight":"1"}]})";
+  document.nodes = {{"a", "Alpha", 0, 0, false, 0.27}, {"b", "Beta", 1, 0, false, 0.27}};
+  return document;
 }
 
 TEST(ChainInspector, EditingStateFollowsTheDocumentOutsideTheFocusedField) {
@@ -100,7 +102,7 @@ TEST(ChainInspector, EditingStateFollowsTheDocumentOutsideTheFocusedField) {
   // The user types into the weight of ab and the name of a; the document then changes.
   state.weights["ab"] = "2/3";
   state.name = "Al";
-  ChainToolCanvasSnapshot changed = snapshot("1/3");
+  ::ChainCanvasSnapshot changed = snapshot("1/3");
   changed.nodes[0].name = "A";
   state.synchronize(changed, "a", Field::weight("ab"));
   EXPECT_EQ(state.weights.at("ab"), "2/3");
@@ -121,7 +123,7 @@ TEST(ChainInspector, EditingStateFollowsTheDocumentOutsideTheFocusedField) {
 }
 
 TEST(ChainInspector, CommittedFieldsBecomeMutations) {
-  const ChainToolCanvasSnapshot document = snapshot("1/2");
+  const ::ChainCanvasSnapshot document = snapshot("1/2");
   ChainInspectorEditingState state;
   state.synchronize(document, "a", std::nullopt);
   struct Case {

@@ -83,9 +83,10 @@ TEST(ChainStartingDistribution, RetypingOneMass) {
     EXPECT_EQ(entry.numerator + "/" + entry.denominator, std::string(c.numerator) + "/" + c.denominator) << c.typed;
     EXPECT_EQ(draft.totalLatex, std::string("\\sum_i \\mu_0(i) = ") + c.total) << c.typed;
     EXPECT_EQ(draft.committable, c.valid) << c.typed;
-    if (!c.valid)
+    if (!c.valid) {
       EXPECT_EQ(failure([&] { Tools::validateStartingMasses(graph, draft, noOverrides); }),
                 "Starting distribution contains invalid masses.");
+    }
   }
   EXPECT_EQ(half.entries[0].visualMass, 0.5);
   EXPECT_EQ(failure([&] { Tools::updateStartingMass(graph, half, "z", "1", noOverrides); }),
