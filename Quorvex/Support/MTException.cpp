@@ -1,0 +1,11 @@
+#include "Support/MTException.hpp"
+
+const char* MTException::name() const {
+  switch (kind_) {
+    case Kind::invalidMethod: return "InvalidMethod";
+    case Kind::error: return "Error";
+    case Kind::internalInconsistency: return "InternalInconsistency";
+    case Kind::range: return "Range";
+  }
+  return "Error";
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A programming error of the math engine: a forbidden construction ("InvalidMethod"), content an
+// atom or list refuses ("Error"), a violated precondition or a position out of range. Bad LaTeX
+// never raises; the parser reports it as an MTParseError value.
+
+#include <exception>
+#include <string>
+
+class MTException : public std::exception {
+ public:
+  enum class Kind { invalidMethod, error, internalInconsistency, range };
+
+  MTException(Kind kind, std::string reason) : kind_(kind), reason_(std::move(reason)) {}
+
+  Kind kind() const { return kind_; }
+  // "InvalidMethod", "Error", "InternalInconsistency" or "Range".
+  const char* name() const;
+  // The English reason, UTF-8.
+  const std::string& message() const { return reason_; }
+  const char* what() const noexcept override { return reason_.c_str(); }
+
+  // Raises an internal-inconsistency exception with the message unless the condition holds.
+  static void require(bool condition, const std::string& message) {
+    if (!condition) throw MTException(Kind::internalInconsistency, message);
+  }
+
+ private:
+  Kind kind_;
+  std::string reason_;
+};
