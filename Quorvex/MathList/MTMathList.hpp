@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MathList/MTMathAtom.hpp"
+#include "MathList/MTMathListRange.hpp"
 
 class MTMathList {
  public:
@@ -47,6 +48,21 @@ class MTMathList {
   MTMathListPtr expandMacros() const;
   // A deep copy.
   MTMathListPtr copy() const;
+
+  // Editing at a nested position: each operation resolves the first level of the path here and
+  // hands the rest to the list the addressed branch holds. A top-level atom index beyond the list
+  // raises a range error, a branch the atom lacks an internal inconsistency; a failing call
+  // changes nothing.
+  //
+  // Inserting into a nucleus position moves the atom's scripts to the new atom, which stands after
+  // it ("nuclear fusion"); removing one gives them to the previous atom when that has none, else
+  // empties the nucleus.
+  void insertAtomAtListIndex(const MTMathAtomPtr& atom, const MTMathListIndex& index);
+  void removeAtomAtListIndex(const MTMathListIndex& index);
+  void removeAtomsInListIndexRange(const MTMathListRange& range);
+  // The atom at the position; null for a null index, a position at the end of its list, or a
+  // branch the atom lacks.
+  MTMathAtomPtr atomAtListIndex(const MTMathListIndex* index) const;
 
  private:
   void checkAddable(const MTMathAtomPtr& atom) const;

@@ -67,7 +67,8 @@ void MTMathTable::transformLists(const ListTransform& transform) {
 
 void MTMathTable::appendLaTeXToString(std::u16string& out) const {
   const bool isArray = environment == u"array";
-  const std::size_t columns = numColumns();
+  // An array keeps its declared columns even without rows, so that it reads back.
+  const std::size_t columns = isArray ? std::max(numColumns(), alignments.size()) : numColumns();
   auto repeat = [&out](const std::vector<std::int64_t>& counts, std::size_t index, std::u16string_view text) {
     if (index < counts.size())
       for (std::int64_t n = 0; n < counts[index]; ++n) out += text;

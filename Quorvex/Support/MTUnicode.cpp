@@ -1,10 +1,9 @@
 #include "Support/MTUnicode.hpp"
 
-#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <charconv>
-#include <memory>
 
 namespace MTUnicode {
 
@@ -14,29 +13,12 @@ std::string toUTF8(std::u16string_view text) {
   return out;
 }
 
-std::u16string fromUTF8(std::string_view text) {
-  const icu::UnicodeString u =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  return std::u16string(u.getBuffer(), static_cast<std::size_t>(u.length()));
-}
-
 std::size_t unicodeLength(std::u16string_view text) {
   return static_cast<std::size_t>(
       icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())).countChar32());
 }
 
-Span composedCharacterSequenceAt(std::u16string_view text, std::size_t index) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> iterator(
-      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  if (U_FAILURE(status) || index >= text.size()) return {index, index < text.size() ? 1u : 0u};
-  const icu::UnicodeString u(false, text.data(), static_cast<int32_t>(text.size()));
-  iterator->setText(u);
-  const auto at = static_cast<int32_t>(index);
-  const int32_t start = iterator->isBoundary(at) ? at : iterator->preceding(at);
-  const int32_t end = iterator->following(start);
-  return {static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)};
-}
+bool isWhitespaceOrNewline(char16_t unit) { return u_isUWhiteSpace(unit); }
 
 namespace {
 std::u16string widen(const char* begin, const char* end) { return std::u16string(begin, end); }

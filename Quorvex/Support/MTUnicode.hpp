@@ -10,18 +10,19 @@
 namespace MTUnicode {
 
 std::string toUTF8(std::u16string_view text);
-std::u16string fromUTF8(std::string_view text);
 
 // Number of Unicode code points (a surrogate pair counts once, a lone surrogate once).
 std::size_t unicodeLength(std::u16string_view text);
 
-// Start and length, in UTF-16 units, of the user-perceived character (extended grapheme cluster)
-// that holds the unit at index; index must be below the text's length.
+// A run of UTF-16 units: where a user-perceived character (composed character sequence) starts and
+// how many units it takes.
 struct Span {
   std::size_t location = 0;
   std::size_t length = 0;
 };
-Span composedCharacterSequenceAt(std::u16string_view text, std::size_t index);
+
+// White space and line breaks by the Unicode White_Space property.
+bool isWhitespaceOrNewline(char16_t unit);
 
 // "12", "-3".
 std::u16string decimal(std::int64_t value);
