@@ -1,0 +1,38 @@
+#pragma once
+// One face of a font file at one point size: the engine's stand-in for a platform font. The
+// FreeType face is shared by every size made from the same file; metrics are read in design
+// units and scaled to points, so they do not depend on hinting or on the device.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+class MTFontFace {
+ public:
+  // The face of the file at the size, or absent when the file cannot be read as a font.
+  static std::optional<MTFontFace> fromFile(const std::filesystem::path& file, double size);
+
+  // The same face at another size.
+  MTFontFace withSize(double size) const { return MTFontFace(face_, size); }
+  double size() const { return size_; }
+  // True when both stand for the same font file.
+  bool sameFace(const MTFontFace& other) const { return face_ == other.face_; }
+
+  std::uint32_t unitsPerEm() const;
+  std::string postScriptName() const;
+  // The glyph's name; empty for a glyph without one.
+  std::string glyphName(std::uint16_t glyph) const;
+  // The glyph of that name, 0 when none has it.
+  std::uint16_t glyphWithName(const std::string& name) const;
+  // Horizontal advance in points.
+  double advance(std::uint16_t glyph) const;
+
+ private:
+  struct Face;
+  MTFontFace(std::shared_ptr<Face> face, double size) : face_(std::move(face)), size_(size) {}
+
+  std::shared_ptr<Face> face_;
+  double size_;
+};

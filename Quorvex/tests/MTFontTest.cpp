@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <hb-ot.h>
+#include <hb.h>
+
+#include "Fonts/MTFont.hpp"
+#include "Fonts/MTFontManager.hpp"
+#include "QuorvexTestSupport.hpp"
+
+namespace {
+
+using namespace QuorvexTest;
+
+MTFontManager& manager() { return MTFontManager::fontManager(); }
+
+TEST(MTFontTest, ManagerCachesTheFirstSizeOfEachName) {
+  EXPECT_EQ(manager().fontWithName(std::nullopt, 20), nullptr);
+  EXPECT_EQ(manager().fontWithName("no-such-math", 20), nullptr);
+  const auto book = manager().fontWithName("newcm-math-book", 20);
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(manager().fontWithName("newcm-math-book", 20), book);
+  const auto small = manager().fontWithName("newcm-math-book", 14);
+  EXPECT_NE(small, book);
+  EXPECT_NE(manager().fontWithName("newcm-math-book", 14), small);
+  EXPECT_EQ(small->fontSize(), 14);
+  EXPECT_EQ(small->mathTable().fontSize(), 14);
+  EXPECT_EQ(small->rawMathTable(), book->rawMathTable());
+  EXPECT_EQ(manager().fontWithName("newcm-math-book", 20)->fontSize(), 20);
+}
+
+TEST(MTFontTest, CompanionItalics) {
+  const auto standard = manager().defaultFont();
+  ASSERT_NE(standard, nullptr);
+  EXPECT_EQ(standard->fontSize(), 20);
+  EXPECT_EQ(standard->ctFont().postScriptName(), "LatinModernMath-Regular");
+  struct Case {
+    const char* font;
+    const char* companion;
+  };
+  // No installed face carries the PostScript names asked for, so the bundled italic stands in.
+  const Case cases[] = {{"latinmodern-math", "LMRoman10-Italic"}, {"newcm-math-bold", "LMRoman10-BoldItalic"},
+                        {"xits-math", "LMRoman10-Italic"},        {"firamath", "LMRoman10-Italic"}};
+  for (const Case& c : cases) {
+    const auto font = manager().fontWithName(c.font, 20);
+    ASSERT_NE(font, nullptr) << c.font;
+    EXPECT_EQ(font->mathitCTFont().postScriptName(), c.companion) << c.font;
+    EXPECT_EQ(font->mathitCTFont().size(), 20);
+  }
+}
+
+TEST(MTFontTest, Copies) {
+  const auto standard = manager().defaultFont();
+  const auto scaled = standard->copyFontWithScriptScale(0.9, 0.81);
+  EXPECT_EQ(scaled->mathTable().scriptScaleDown(), static_cast<double>(90.0f / 100.0f));
+  EXPECT_EQ(scaled->mathTable().scriptScriptScaleDown(), static_cast<double>(81.0f / 100.0f));
+  EXPECT_EQ(standard->mathTable().scriptScaleDown(), static_cast<double>(70.0f / 100.0f));
+  for (const auto& [scale, small] : {std::pair{0.5, 0.6}, std::pair{1.2, 0.5}, std::pair{0.0, 0.0}})
+    EXPECT_EQ(raised([&] { standard->copyFontWithScriptScale(scale, small); }).message(),
+              "Invalid parameter not satisfying: scale > 0 && scale <= 1 && smallScale > 0 && smallScale <= scale");
+
+  const auto editor = standard->copyFontUsingMathFontEditorNumerals();
+  ASSERT_TRUE(editor->editorNumeralCTFont().has_value());
+  EXPECT_TRUE(editor->editorNumeralCTFont()->sameFace(standard->ctFont()));
+  EXPECT_EQ(editor->editorNumeralCTFont()->size(), 20);
+  const auto larger = editor->copyFontWithSize(30);
+  EXPECT_EQ(larger->editorNumeralCTFont()->size(), 30);
+  EXPECT_EQ(larger->mathitCTFont().size(), 30);
+  EXPECT_FALSE(standard->editorNumeralCTFont().has_value());
+}
+
+// The exported tables carry what HarfBuzz reads from the font itself.
+TEST(MTFontTest, ExportedTablesMatchTheFont) {
+  const auto font = manager().fontWithName("latinmodern-math", 20);
+  const std::filesystem::path file = MTFont::fontBundle() / "fonts" / "latinmodern-math.otf";
+  hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
+  hb_face_t* face = hb_face_create(blob, 0);
+  hb_font_t* hb = hb_font_create(face);
+  const MTFontMathTable& table = font->mathTable();
+  EXPECT_EQ(table.unitsPerEm(), hb_face_get_upem(face));
+  EXPECT_EQ(table.axisHeight(), table.fontUnitsToPt(hb_ot_math_get_constant(hb, HB_OT_MATH_CONSTANT_AXIS_HEIGHT)));
+  EXPECT_EQ(table.fractionRuleThickness(),
+            table.fontUnitsToPt(hb_ot_math_get_constant(hb, HB_OT_MATH_CONSTANT_FRACTION_RULE_THICKNESS)));
+  EXPECT_EQ(table.fractionNumeratorDisplayStyleGapMin(),
+            table.fontUnitsToPt(hb_ot_math_get_constant(hb, HB_OT_MATH_CONSTANT_FRACTION_NUM_DISPLAY_STYLE_GAP_MIN)));
+  EXPECT_EQ(table.minConnectorOverlap(), table.fontUnitsToPt(hb_ot_math_get_min_connector_overlap(hb, HB_DIRECTION_TTB)));
+  EXPECT_GT(table.axisHeight(), 0);
+
+  hb_codepoint_t paren = 0;
+  ASSERT_TRUE(hb_font_get_nominal_glyph(hb, '(', &paren));
+  const auto glyph = static_cast<std::uint16_t>(paren);
+  const std::vector<std::uint16_t> variants = table.getVerticalVariantsForGlyph(glyph);
+  std::vector<hb_ot_math_glyph_variant_t> expected(64);
+  unsigned count = 64;
+  hb_ot_math_get_glyph_variants(hb, paren, HB_DIRECTION_TTB, 0, &count, expected.data());
+  ASSERT_EQ(variants.size(), count);
+  for (unsigned i = 0; i < count; ++i) EXPECT_EQ(variants[i], expected[i].glyph);
+  EXPECT_NE(table.getLargerGlyph(glyph), glyph);
+  const auto assembly = table.getVerticalGlyphAssemblyForGlyph(glyph);
+  ASSERT_TRUE(assembly.has_value());
+  EXPECT_TRUE(std::any_of(assembly->begin(), assembly->end(), [](const MTGlyphPart& p) { return p.isExtender; }));
+
+  hb_codepoint_t f = 0;
+  ASSERT_TRUE(hb_font_get_nominal_glyph(hb, 0x1D453, &f));  // mathematical italic f
+  EXPECT_EQ(table.getItalicCorrection(static_cast<std::uint16_t>(f)),
+            table.fontUnitsToPt(hb_ot_math_get_glyph_italics_correction(hb, f)));
+  EXPECT_EQ(table.getTopAccentAdjustment(static_cast<std::uint16_t>(f)),
+            table.fontUnitsToPt(hb_ot_math_get_glyph_top_accent_attachment(hb, f)));
+  hb_font_destroy(hb);
+  hb_face_destroy(face);
+  hb_blob_destroy(blob);
+}
+
+std::shared_ptr<const MTPropertyList> plist(const std::string& body) {
+  std::optional<MTPropertyList> parsed = MTPropertyList::parse("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>");
+  EXPECT_TRUE(parsed.has_value()) << body;
+  return std::make_shared<const MTPropertyList>(parsed.value_or(MTPropertyList(MTPropertyList::Dictionary{})));
+}
+
+TEST(MTFontTest, TableChecksAndConversions) {
+  const auto font = manager().defaultFont();  // 20 points, 1000 units per em
+  struct Refused {
+    std::string body;
+    std::string message;
+  };
+  const Refused refused[] = {
+      {"<key>version</key><string>1.3</string>", "Invalid version of math table plist: 1.3"},
+      {"<key>version</key><real>1.4</real>", "Invalid version of math table plist: 1.4"},
+      {"", "Invalid version of math table plist: (null)"},
+      {"<key>version</key><string>1.4</string><key>h_assembly</key><dict><key>arrowright</key><dict><key>parts</key><array>"
+       "<dict><key>glyph</key><string>arrowright</string><key>advance</key><integer>0</integer>"
+       "<key>extender</key><true/></dict></array></dict></dict>",
+       "Glyph assembly for 'arrowright' has an extender part with non-positive advance (0); this would hang the renderer."},
+  };
+  for (const Refused& r : refused) EXPECT_EQ(raised([&] { MTFontMathTable(*font, plist(r.body)); }).message(), r.message);
+
+  const MTFontMathTable table(*font, plist("<key>version</key><string>1.4</string><key>constants</key><dict>"
+                                           "<key>AxisHeight</key><integer>250</integer><key>MathLeading</key><real>12.7</real>"
+                                           "<key>ScriptPercentScaleDown</key><integer>70</integer></dict>"
+                                           "<key>v_variants</key><dict><key>x</key><array><string>x</string><string>y</string>"
+                                           "</array></dict>"));
+  EXPECT_EQ(table.axisHeight(), 5);
+  EXPECT_EQ(table.mathLeading(), 20.0 * 12 / 1000);
+  EXPECT_EQ(table.muUnit(), 20.0 / 18);
+  EXPECT_EQ(table.scriptScaleDown(), static_cast<double>(0.7f));
+  EXPECT_EQ(table.subscriptShiftDown(), 0);
+  EXPECT_EQ(table.fractionDelimiterSize(), 20 * 1.01);
+  EXPECT_EQ(font->copyFontWithSize(10)->mathTable().fractionDelimiterDisplayStyleSize(), 10 * 2.39);
+
+  const std::uint16_t gx = font->getGlyphWithName("x");
+  const std::uint16_t gy = font->getGlyphWithName("y");
+  const std::uint16_t gz = font->getGlyphWithName("z");
+  ASSERT_NE(gx, 0);
+  EXPECT_EQ(table.getLargerGlyph(gx), gy);
+  EXPECT_EQ(table.getVerticalVariantsForGlyph(gz), std::vector<std::uint16_t>{gz});
+  EXPECT_EQ(table.getLargerGlyph(gz), gz);
+  EXPECT_EQ(table.getTopAccentAdjustment(gz), font->ctFont().advance(gz) / 2);
+  EXPECT_EQ(table.getItalicCorrection(gz), 0);
+  EXPECT_FALSE(table.getHorizontalGlyphAssemblyForGlyph(gz).has_value());
+}
+
+}  // namespace
