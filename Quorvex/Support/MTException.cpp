@@ -6,6 +6,7 @@ const char* MTException::name() const {
     case Kind::error: return "Error";
     case Kind::internalInconsistency: return "InternalInconsistency";
     case Kind::range: return "Range";
+    case Kind::invalidStyle: return "Invalid style";
   }
   return "Error";
 }

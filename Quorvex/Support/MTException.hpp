@@ -8,12 +8,12 @@
 
 class MTException : public std::exception {
  public:
-  enum class Kind { invalidMethod, error, internalInconsistency, range };
+  enum class Kind { invalidMethod, error, internalInconsistency, range, invalidStyle };
 
   MTException(Kind kind, std::string reason) : kind_(kind), reason_(std::move(reason)) {}
 
   Kind kind() const { return kind_; }
-  // "InvalidMethod", "Error", "InternalInconsistency" or "Range".
+  // "InvalidMethod", "Error", "InternalInconsistency", "Range" or "Invalid style".
   const char* name() const;
   // The English reason, UTF-8.
   const std::string& message() const { return reason_; }
