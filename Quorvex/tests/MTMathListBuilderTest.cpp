@@ -161,6 +161,8 @@ TEST(MTMathListBuilderTest, Errors) {
       {u"\\color{red}{x}", kMTParseErrorBadCommand, u"Invalid color: red"},
       {u"\\color{#ff000}{x}", kMTParseErrorBadCommand, u"Invalid color: #ff000"},
       {u"\\kern-.", kMTParseErrorBadCommand, u"\\kern expects a length"},
+      // A length beyond what a double holds is no length.
+      {u"\\kern" + std::u16string(400, u'9') + u"mu", kMTParseErrorBadCommand, u"\\kern expects a length"},
       {u"\\mkern1em", kMTParseErrorBadCommand, u"\\mkern expects mu units"},
       {u"\\kern 3pt", kMTParseErrorBadCommand, u"\\kern expects em or mu units, got: pt"},
       {u"\\hspace{1em", kMTParseErrorBadCommand, u"\\hspace missing closing brace"},
@@ -175,6 +177,9 @@ TEST(MTMathListBuilderTest, Errors) {
       {u"\\begin{alignedat}{x}a\\end{alignedat}", kMTParseErrorBadCommand,
        u"alignedat requires a numeric argument, e.g. \\begin{alignedat}{2}"},
       {u"\\begin{alignedat}{0}a\\end{alignedat}", kMTParseErrorBadCommand,
+       u"alignedat requires a numeric argument, e.g. \\begin{alignedat}{2}"},
+      // A count too long to hold matches no row.
+      {u"\\begin{alignedat}{12345678901}a\\end{alignedat}", kMTParseErrorBadCommand,
        u"alignedat requires a numeric argument, e.g. \\begin{alignedat}{2}"},
       {u"\\begin{alignedat}2", kMTParseErrorBadCommand, u"alignedat requires a numeric argument, e.g. \\begin{alignedat}{2}"},
       {u"\\sqrt[3", kMTParseErrorCharacterExpected, u"Expected character not found: 93"},
