@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_BBOX_H
+#include FT_OUTLINE_H
 
 #include <mutex>
 
@@ -58,4 +60,25 @@ double MTFontFace::advance(std::uint16_t glyph) const {
   FT_Fixed units = 0;
   if (FT_Get_Advance(face_->face, glyph, FT_LOAD_NO_SCALE, &units) != 0) return 0;
   return size_ * static_cast<double>(units) / face_->face->units_per_EM;
+}
+
+double MTFontFace::ascent() const { return size_ * face_->face->ascender / face_->face->units_per_EM; }
+
+double MTFontFace::descent() const { return -size_ * face_->face->descender / face_->face->units_per_EM; }
+
+std::uint16_t MTFontFace::glyphForCharacter(char32_t character) const {
+  const std::lock_guard guard(face_->lock);
+  const FT_UInt glyph = FT_Get_Char_Index(face_->face, character);
+  return glyph <= 0xFFFF ? static_cast<std::uint16_t>(glyph) : 0;
+}
+
+MTFontFace::Rect MTFontFace::boundingRect(std::uint16_t glyph) const {
+  const std::lock_guard guard(face_->lock);
+  if (FT_Load_Glyph(face_->face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return {};
+  const FT_GlyphSlot slot = face_->face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return {};
+  FT_BBox box;
+  FT_Outline_Get_BBox(&slot->outline, &box);
+  const double scale = size_ / face_->face->units_per_EM;
+  return {box.xMin * scale, box.yMin * scale, (box.xMax - box.xMin) * scale, (box.yMax - box.yMin) * scale};
 }

@@ -29,6 +29,18 @@ class MTFontFace {
   // Horizontal advance in points.
   double advance(std::uint16_t glyph) const;
 
+  // The typographic ascent above and descent below the baseline, both positive, in points.
+  double ascent() const;
+  double descent() const;
+  // The font's glyph for the code point, 0 when it has none.
+  std::uint16_t glyphForCharacter(char32_t character) const;
+  // The outline's bounding box in points, y up from the baseline; empty for a glyph without ink.
+  struct Rect {
+    double x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+  };
+  Rect boundingRect(std::uint16_t glyph) const;
+
  private:
   struct Face;
   MTFontFace(std::shared_ptr<Face> face, double size) : face_(std::move(face)), size_(size) {}

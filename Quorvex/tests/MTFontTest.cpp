@@ -110,6 +110,39 @@ TEST(MTFontTest, ExportedTablesMatchTheFont) {
   hb_blob_destroy(blob);
 }
 
+// Glyph metrics agree with HarfBuzz's reading of the same file.
+TEST(MTFontTest, GlyphMetrics) {
+  const auto font = manager().fontWithName("texgyretermes-math", 20);
+  const MTFontFace& face = font->ctFont();
+  hb_blob_t* blob = hb_blob_create_from_file((MTFont::fontBundle() / "fonts" / "texgyretermes-math.otf").c_str());
+  hb_face_t* hbFace = hb_face_create(blob, 0);
+  hb_font_t* hb = hb_font_create(hbFace);
+  const double scale = 20.0 / hb_face_get_upem(hbFace);
+  hb_font_extents_t extents;
+  hb_font_get_h_extents(hb, &extents);
+  EXPECT_DOUBLE_EQ(face.ascent(), extents.ascender * scale);
+  EXPECT_DOUBLE_EQ(face.descent(), -extents.descender * scale);
+  for (const char32_t c : {U'x', U'(', U'\u2211', U'\U0001D465'}) {
+    hb_codepoint_t expected = 0;
+    ASSERT_TRUE(hb_font_get_nominal_glyph(hb, c, &expected));
+    const std::uint16_t glyph = face.glyphForCharacter(c);
+    EXPECT_EQ(glyph, expected);
+    hb_glyph_extents_t box;
+    ASSERT_TRUE(hb_font_get_glyph_extents(hb, expected, &box));
+    const MTFontFace::Rect rect = face.boundingRect(glyph);
+    EXPECT_NEAR(rect.x, box.x_bearing * scale, 1e-9);
+    EXPECT_NEAR(rect.y + rect.height, box.y_bearing * scale, 1e-9);
+    EXPECT_NEAR(rect.width, box.width * scale, 1e-9);
+    EXPECT_NEAR(rect.height, -box.height * scale, 1e-9);
+    EXPECT_DOUBLE_EQ(face.advance(glyph), hb_font_get_glyph_h_advance(hb, expected) * scale);
+  }
+  EXPECT_EQ(face.glyphForCharacter(U'\U0010FFFD'), 0);
+  EXPECT_EQ(face.boundingRect(face.glyphForCharacter(U' ')), MTFontFace::Rect{});
+  hb_font_destroy(hb);
+  hb_face_destroy(hbFace);
+  hb_blob_destroy(blob);
+}
+
 std::shared_ptr<const MTPropertyList> plist(const std::string& body) {
   std::optional<MTPropertyList> parsed = MTPropertyList::parse("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>");
   EXPECT_TRUE(parsed.has_value()) << body;
