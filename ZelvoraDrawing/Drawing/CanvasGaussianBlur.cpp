@@ -1,0 +1,112 @@
+#include "Drawing/CanvasGaussianBlur.hpp"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace CanvasGaussianBlur {
+
+namespace {
+
+std::vector<float> kernel(double sigma) {
+  const int radius = std::max(1, static_cast<int>(std::ceil(3 * sigma)));
+  std::vector<float> weights(2 * radius + 1);
+  double sum = 0;
+  for (int i = -radius; i <= radius; ++i) {
+    const double w = std::exp(-(i * i) / (2 * sigma * sigma));
+    weights[i + radius] = static_cast<float>(w);
+    sum += w;
+  }
+  for (float& w : weights) w = static_cast<float>(w / sum);
+  return weights;
+}
+
+// One pass along rows (horizontal) or columns over float premultiplied channels.
+void pass(const std::vector<float>& in, std::vector<float>& out, int width, int height, const std::vector<float>& weights,
+          bool horizontal) {
+  const int radius = static_cast<int>(weights.size() / 2);
+  const int length = horizontal ? width : height;
+  const int lines = horizontal ? height : width;
+  for (int line = 0; line < lines; ++line) {
+    for (int i = 0; i < length; ++i) {
+      float acc[4] = {0, 0, 0, 0};
+      const int from = std::max(0, i - radius), to = std::min(length - 1, i + radius);
+      for (int j = from; j <= to; ++j) {
+        const int x = horizontal ? j : line, y = horizontal ? line : j;
+        const float w = weights[j - i + radius];
+        const float* px = &in[(static_cast<std::size_t>(y) * width + x) * 4];
+        for (int c = 0; c < 4; ++c) acc[c] += w * px[c];
+      }
+      const int x = horizontal ? i : line, y = horizontal ? line : i;
+      float* px = &out[(static_cast<std::size_t>(y) * width + x) * 4];
+      for (int c = 0; c < 4; ++c) px[c] = acc[c];
+    }
+  }
+}
+
+}  // namespace
+
+QImage blurred(const QImage& source, double sigma) {
+  QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (!(sigma > 0) || image.isNull()) return image;
+  const int width = image.width(), height = image.height();
+  std::vector<float> channels(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      float* px = &channels[(static_cast<std::size_t>(y) * width + x) * 4];
+      px[0] = static_cast<float>(qRed(row[x]));
+      px[1] = static_cast<float>(qGreen(row[x]));
+      px[2] = static_cast<float>(qBlue(row[x]));
+      px[3] = static_cast<float>(qAlpha(row[x]));
+    }
+  }
+  const std::vector<float> weights = kernel(sigma);
+  std::vector<float> scratch(channels.size());
+  pass(channels, scratch, width, height, weights, true);
+  pass(scratch, channels, width, height, weights, false);
+  for (int y = 0; y < height; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const float* px = &channels[(static_cast<std::size_t>(y) * width + x) * 4];
+      auto byte = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); };
+      const int a = byte(px[3]);
+      row[x] = qRgba(std::min(byte(px[0]), a), std::min(byte(px[1]), a), std::min(byte(px[2]), a), a);
+    }
+  }
+  return image;
+}
+
+void crop(QImage& image, const QRectF& rect) {
+  for (int y = 0; y < image.height(); ++y) {
+    const double cover = std::clamp(std::min(y + 1.0, rect.bottom()) - std::max(double(y), rect.top()), 0.0, 1.0);
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const double coverX = std::clamp(std::min(x + 1.0, rect.right()) - std::max(double(x), rect.left()), 0.0, 1.0);
+      const double k = cover * coverX;
+      if (k >= 1) continue;
+      auto scaled = [k](int v) { return static_cast<int>(std::lround(v * k)); };
+      row[x] = qRgba(scaled(qRed(row[x])), scaled(qGreen(row[x])), scaled(qBlue(row[x])), scaled(qAlpha(row[x])));
+    }
+  }
+}
+
+QImage tinted(const QImage& coverage, const QColor& flood) {
+  QImage image(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.fillRect(image.rect(), flood);
+  painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+  painter.drawImage(0, 0, coverage);
+  return image;
+}
+
+void compositeOver(QImage& bottom, const QImage& top) {
+  QPainter painter(&bottom);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.drawImage(0, 0, top);
+}
+
+}  // namespace CanvasGaussianBlur

@@ -1,0 +1,20 @@
+#pragma once
+// Image operations of the glow filter over premultiplied ARGB32 images: Gaussian blur (outside the
+// image counts as transparent), cropping to a fractional rectangle, tinting and source-over.
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+
+namespace CanvasGaussianBlur {
+
+// The image blurred with the deviation `sigma` in pixels; sigma 0 leaves it unchanged.
+QImage blurred(const QImage& image, double sigma);
+// Pixels outside `rect` cleared; pixels on its edge kept in proportion to the area inside.
+void crop(QImage& image, const QRectF& rect);
+// The flood colour wherever `coverage` has alpha, in proportion to it (source-in).
+QImage tinted(const QImage& coverage, const QColor& flood);
+// `top` composited over `bottom` (source-over), in place into `bottom`.
+void compositeOver(QImage& bottom, const QImage& top);
+
+}  // namespace CanvasGaussianBlur

@@ -1,0 +1,120 @@
+#pragma once
+// A paint turned into a typed drawing command with ready Qt objects (a parsed path, colours, laid
+// out text lines, gradient stops, a transform) and no strings left to interpret. Payloads are
+// shared and immutable: copying a command shares them.
+
+#include <QColor>
+#include <QFont>
+#include <QGradientStops>
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "Scene/CanvasClip.hpp"
+#include "Scene/CanvasPaint.hpp"
+#include "Scene/CanvasStroke.hpp"
+#include "Text/CanvasTextLine.hpp"
+
+class CanvasPreparationCache;
+
+class CanvasCommand {
+ public:
+  struct Group;
+  struct Path;
+  struct Text;
+  struct RadialGradient;
+  struct Filtered;
+
+  CanvasCommand(Group group);
+  CanvasCommand(Path path);
+  CanvasCommand(Text text);
+  CanvasCommand(RadialGradient gradient);
+  CanvasCommand(Filtered filtered);
+
+  // The conversion; children go through the cache, or are converted directly without one. Throws
+  // CanvasSceneError or SVGPath::ParseError.
+  static CanvasCommand make(const CanvasPaint& paint, CanvasPreparationCache* cache);
+  // The font of a text paint: family (first of the list, "Helvetica" when none), size, bold from a
+  // weight ≥ 600 or "bold", italic from "italic" or "oblique".
+  static QFont textFont(const CanvasPaint& paint);
+
+  // The scene-space area the command can mark; nothing when it marks nothing.
+  std::optional<QRectF> bounds() const;
+
+  template <typename Case>
+  const Case* as() const;
+  // The same payload object (a command reused from a cache shares it).
+  bool sharesPayload(const CanvasCommand& other) const { return payload_ == other.payload_; }
+
+ private:
+  struct Payload;
+  std::shared_ptr<const Payload> payload_;
+};
+
+struct CanvasCommand::Group {
+  double opacity = 1;
+  std::vector<CanvasClip> clips;
+  std::vector<CanvasCommand> children;
+};
+
+struct CanvasCommand::Path {
+  QPainterPath geometry;
+  QTransform transform;
+  std::optional<QColor> fill;
+  bool evenOdd = false;
+  CanvasStroke stroke;
+  std::optional<CanvasPathReveal> reveal;
+};
+
+struct CanvasCommand::Text {
+  struct Glyph {
+    std::shared_ptr<const CanvasTextLine> line;
+    double x = 0;
+    double y = 0;
+    double rotation = 0;
+  };
+  QTransform transform;
+  std::vector<Glyph> glyphs;
+  // The ink: the fill colour (transparent without a usable fill) and, when stroked, the stroke
+  // colour and width (> 0).
+  QColor foreground;
+  std::optional<QColor> strokeColor;
+  double strokeWidth = 0;
+  bool hasVisibleInk = false;
+  // Half the stroke width when the text is stroked visibly, else 0.
+  double strokeExpansion = 0;
+};
+
+struct CanvasCommand::RadialGradient {
+  QPointF center;
+  double radius = 0;
+  QGradientStops stops;
+  QTransform transform;
+};
+
+struct CanvasCommand::Filtered {
+  CanvasPaint::Filter filter;
+  // The paint without its opacity, clips and filter: the key of the filter's raster.
+  CanvasPaint source;
+  CanvasCommand command;
+};
+
+struct CanvasCommand::Payload : std::variant<Group, Path, Text, RadialGradient, Filtered> {
+  using variant::variant;
+};
+
+template <typename Case>
+const Case* CanvasCommand::as() const {
+  return std::get_if<Case>(static_cast<const std::variant<Group, Path, Text, RadialGradient, Filtered>*>(payload_.get()));
+}
+
+// A command with the area it can mark.
+struct CanvasPreparedCommand {
+  CanvasCommand command;
+  std::optional<QRectF> bounds;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// One scene update's preparation: every paint is converted once, and a paint unchanged since the
+// previous update (equal field for field, at any depth) reuses its prepared command.
+
+#include <unordered_map>
+#include <vector>
+
+#include "Scene/CanvasCommand.hpp"
+
+class CanvasPreparationCache {
+ public:
+  using Entries = std::unordered_map<CanvasPaint, CanvasPreparedCommand>;
+
+  explicit CanvasPreparationCache(Entries previous = {}) : previous_(std::move(previous)) {}
+
+  // One command per item, in order; stops at the first item that throws. Main thread only.
+  std::vector<CanvasCommand> prepareItems(const std::vector<CanvasPaint>& items);
+  // The lookup: this update's entry, else the previous update's (its children carried over too),
+  // else a new conversion.
+  CanvasPreparedCommand prepare(const CanvasPaint& paint);
+
+  const Entries& previous() const { return previous_; }
+  const Entries& entries() const { return entries_; }
+  Entries takeEntries() { return std::move(entries_); }
+  int preparedCount() const { return preparedCount_; }
+  int reusedCount() const { return reusedCount_; }
+
+ private:
+  const Entries previous_;
+  Entries entries_;
+  int preparedCount_ = 0;
+  int reusedCount_ = 0;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// One laid-out line of text: its glyph outlines and typographic width at a font size in user-space
+// units. Coordinates have y down with the baseline at 0 and the line starting at x = 0.
+
+#include <QFont>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class CanvasTextLine {
+ public:
+  // The outline of one run of glyphs set in one font.
+  struct Run {
+    QPainterPath outline;
+  };
+
+  // Lays out `text` in `font` (family, weight and style; its size is ignored) at `size` units.
+  static std::shared_ptr<const CanvasTextLine> make(const QString& text, const QFont& font, double size);
+
+  const QString& text() const { return text_; }
+  const std::vector<Run>& runs() const { return runs_; }
+  // The union of the runs' outlines.
+  const QPainterPath& outline() const { return outline_; }
+  double width() const { return width_; }
+
+ private:
+  QString text_;
+  std::vector<Run> runs_;
+  QPainterPath outline_;
+  double width_ = 0;
+};
+
+// The font at a size in user-space units: the raw font of `font` (its family, weight and style).
+QRawFont canvasRawFont(const QFont& font, double size);

@@ -1,0 +1,30 @@
+#pragma once
+// Measured canvas texts in the Helvetica family: the line, its width and the offset of its baseline
+// from the text's vertical centre, remembered per (size, bold, text). Main thread only.
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Text/CanvasTextLine.hpp"
+
+namespace CanvasTextMetrics {
+
+struct Metrics {
+  std::shared_ptr<const CanvasTextLine> line;
+  double width = 0;
+  // (ascent + Helvetica adjustment − descent) / 2.
+  double baselineOffset = 0;
+};
+
+Metrics metrics(const std::string& text, bool bold, double fontSize);
+// The widest of the lines, each measured at a hundred times the size; 0 for no lines.
+double maximumWidth(const std::vector<std::string>& lines, double fontSize);
+
+// Measurements that missed the cache, for diagnostics.
+int measurementCount();
+void setMeasurementCount(int count);
+
+}  // namespace CanvasTextMetrics

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+
+#include "Scene/CanvasPreparationCache.hpp"
+#include "Scene/CanvasSceneError.hpp"
+#include "Scene/CanvasSceneJSON.hpp"
+#include "Scene/SVGPath.hpp"
+
+namespace {
+
+CanvasPaint paint(std::string_view json) { return CanvasSceneJSON::decodePaint(json); }
+CanvasCommand make(std::string_view json) { return CanvasCommand::make(paint(json), nullptr); }
+
+// The error kind a paint fails with, or "none".
+std::string failure(std::string_view json) {
+  try {
+    make(json);
+  } catch (const CanvasSceneError& error) {
+    return error.what();
+  } catch (const SVGPath::ParseError& error) {
+    return error.description();
+  }
+  return "none";
+}
+
+const char* filter(bool enabled) {
+  return enabled ? R"("filter":{"kind":"gaussianFloodMerge","cacheID":"g","enabled":true,"region":{"x":0,"y":0,"width":4,"height":4},"stages":[]})"
+                 : R"("filter":{"kind":"gaussianFloodMerge","cacheID":"g","enabled":false,"region":{"x":0,"y":0,"width":4,"height":4},"stages":[]})";
+}
+
+TEST(CanvasPreparationCache, ReusesUnchangedPaintsAtEveryDepth) {
+  const std::vector<CanvasPaint> items = {
+      paint(R"({"kind":"group","children":[{"kind":"path","path":"M 0 0 L 1 1"},{"kind":"group","children":[{"kind":"path","path":"M 2 2"}]}]})"),
+      paint(R"({"kind":"path","path":"M 5 5 L 6 6"})"),
+      paint(R"({"kind":"path","path":"M 5 5 L 6 6"})"),
+  };
+  CanvasPreparationCache first;
+  const std::vector<CanvasCommand> commands = first.prepareItems(items);
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(first.preparedCount(), 5);  // the repeated item is converted once
+  EXPECT_TRUE(commands[1].sharesPayload(commands[2]));
+
+  CanvasPreparationCache second(first.takeEntries());
+  const std::vector<CanvasCommand> again = second.prepareItems(items);
+  EXPECT_EQ(second.preparedCount(), 0);
+  EXPECT_EQ(second.reusedCount(), 5);
+  EXPECT_EQ(second.entries().size(), 5u);
+  EXPECT_TRUE(again[0].sharesPayload(commands[0]));
+
+  // A changed group whose children are unchanged converts only itself.
+  std::vector<CanvasPaint> changed = items;
+  changed[0].opacity = 0.5;
+  CanvasPreparationCache third(second.takeEntries());
+  third.prepareItems(changed);
+  EXPECT_EQ(third.preparedCount(), 1);
+  EXPECT_EQ(third.reusedCount(), 4);
+
+  // A paint holding NaN never matches its earlier self.
+  std::vector<CanvasPaint> withNaN = {paint(R"({"kind":"path"})")};
+  withNaN[0].strokeWidth = NAN;
+  CanvasPreparationCache fourth;
+  fourth.prepareItems(withNaN);
+  CanvasPreparationCache fifth(fourth.takeEntries());
+  fifth.prepareItems(withNaN);
+  EXPECT_EQ(fifth.preparedCount(), 1);
+}
+
+TEST(CanvasCommand, GatesComeBeforeTheKind) {
+  const struct {
+    std::string json;
+    const char* failure;
+  } cases[] = {
+      {R"({"kind":"hexagon"})", "unknownPaintKind"},
+      {R"({"kind":"hexagon","filter":{"kind":"x","cacheID":"g","enabled":false,"region":{"x":0,"y":0,"width":1,"height":1},"stages":[]}})", "invalidGeometry"},
+      {R"({"kind":"hexagon","reveal":{"id":"e","kind":"stroke","pathLength":1,"reverse":false,"markerWidth":0,"markerHeight":0,"markerLength":0,"markerReferenceDistance":0}})", "invalidGeometry"},
+      {R"({"kind":"path","reveal":{"id":"","kind":"stroke","pathLength":1,"reverse":false,"markerWidth":0,"markerHeight":0,"markerLength":0,"markerReferenceDistance":0}})", "invalidGeometry"},
+      {std::string(R"({"kind":"group",)") + filter(true) + R"(,"children":[{"kind":"group","children":[{"kind":"path","reveal":{"id":"e","kind":"stroke","pathLength":1,"reverse":false,"markerWidth":0,"markerHeight":0,"markerLength":0,"markerReferenceDistance":0}}]}]})", "invalidGeometry"},
+      {std::string(R"({"kind":"group",)") + filter(false) + R"(,"children":[{"kind":"group","children":[{"kind":"path","reveal":{"id":"e","kind":"stroke","pathLength":1,"reverse":false,"markerWidth":0,"markerHeight":0,"markerLength":0,"markerReferenceDistance":0}}]}]})", "none"},
+      {R"({"kind":"radialGradient","gradientCenter":[0,0],"gradientRadius":1,"gradientStops":[{"offset":0,"color":[0,0,0,1]}]})", "invalidGeometry"},
+      {R"({"kind":"radialGradient","gradientCenter":[0,0],"gradientRadius":1,"gradientStops":[{"offset":0,"color":[0,0,0,1]},{"offset":1.5,"color":[0,0,0,1]}]})", "invalidGeometry"},
+      {R"({"kind":"radialGradient","gradientCenter":[0,0],"gradientRadius":1,"gradientStops":[{"offset":0.5,"color":[0,0,0,1]},{"offset":0.2,"color":[0,0,0,1]}]})", "invalidGeometry"},
+      {R"({"kind":"radialGradient","gradientCenter":[0,0],"gradientRadius":0,"gradientStops":[{"offset":0,"color":[0,0,0,1]},{"offset":1,"color":[0,0,0,1]}]})", "invalidGeometry"},
+      {R"({"kind":"radialGradient","gradientCenter":[0,0,0],"gradientRadius":1,"gradientStops":[{"offset":0,"color":[0,0,0,1]},{"offset":1,"color":[0,0,0,1]}]})", "invalidGeometry"},
+      {R"({"kind":"radialGradient","gradientCenter":[0,0],"gradientRadius":1,"gradientStops":[{"offset":0.2,"color":[0,0,0,1]},{"offset":0.2,"color":[0,0,0,1]}]})", "none"},
+      {R"({"kind":"group","clips":[{"operation":"intersect","paths":[{"kind":"path","path":"M 0 0 Q"}]}]})", "Invalid SVG path at byte 7: expected a number"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failure(c.json), c.failure) << c.json;
+}
+
+TEST(CanvasCommand, WrapsOpacityClipsAndFilters) {
+  EXPECT_TRUE(make(R"({"kind":"path","opacity":1})").as<CanvasCommand::Group>());
+  EXPECT_TRUE(make(R"({"kind":"path","clips":[]})").as<CanvasCommand::Path>());
+  const CanvasCommand filtered = make(std::string(R"({"kind":"path","opacity":0.5,)") + filter(true) + "}");
+  const auto* wrapper = filtered.as<CanvasCommand::Group>();
+  ASSERT_TRUE(wrapper);
+  const auto* inner = wrapper->children.at(0).as<CanvasCommand::Filtered>();
+  ASSERT_TRUE(inner);
+  EXPECT_FALSE(inner->source.opacity);
+  EXPECT_FALSE(inner->source.filter);
+  EXPECT_EQ(filtered.bounds(), QRectF(0, 0, 4, 4));
+  EXPECT_TRUE(make(std::string(R"({"kind":"path",)") + filter(false) + "}").as<CanvasCommand::Path>());
+  // A group's transform is not read.
+  const CanvasCommand group = make(R"({"kind":"group","transform":[2,0,0,2,5,5],"children":[{"kind":"path","path":"M 0 0 L 1 0 L 1 1 Z","fill":[0,0,0,1]}]})");
+  EXPECT_EQ(group.bounds(), QRectF(0, 0, 1, 1));
+}
+
+TEST(CanvasCommand, PathStrokeAndBounds) {
+  const auto path = [](std::string_view json) { return *make(json).as<CanvasCommand::Path>(); };
+  EXPECT_TRUE(path(R"({"kind":"path"})").geometry.isEmpty());
+  EXPECT_FALSE(make(R"({"kind":"path"})").bounds());
+  EXPECT_TRUE(path(R"({"kind":"path","fill":[0,0,0,0]})").fill);
+  EXPECT_FALSE(make(R"({"kind":"path","path":"M 0 0 L 1 1","fill":[0,0,0,0]})").bounds());
+  EXPECT_FALSE(path(R"({"kind":"path","fill":[1,0,0]})").fill);
+  EXPECT_EQ(path(R"({"kind":"path","lineCap":"Round"})").stroke.cap, Qt::FlatCap);
+  EXPECT_EQ(path(R"({"kind":"path","lineCap":"round","lineJoin":"bevel"})").stroke.join, Qt::BevelJoin);
+  EXPECT_TRUE(path(R"({"kind":"path","fillRule":"evenodd"})").evenOdd);
+
+  const char* square = R"("path":"M 0 0 L 10 0 L 10 10 L 0 10 Z","fill":[0,0,0,1])";
+  EXPECT_EQ(make(std::string(R"({"kind":"path",)") + square + R"(,"transform":[1,0,0,1,5]})").bounds(), QRectF(0, 0, 10, 10));
+  EXPECT_EQ(make(std::string(R"({"kind":"path",)") + square + R"(,"transform":[2,0,0,2,1,1]})").bounds(), QRectF(1, 1, 20, 20));
+  // A stroke grows the bounds by half its width, scaled with the path unless it is non-scaling.
+  const std::string stroked = std::string(R"({"kind":"path",)") + square + R"(,"stroke":[0,0,0,1],"strokeWidth":2,"transform":[2,0,0,2,0,0])";
+  EXPECT_EQ(make(stroked + "}").bounds(), QRectF(-2, -2, 24, 24));
+  EXPECT_EQ(make(stroked + R"(,"nonScalingStroke":true})").bounds(), QRectF(-1, -1, 22, 22));
+  EXPECT_FALSE(make(R"({"kind":"group","opacity":0,"children":[{"kind":"path","path":"M 0 0 L 1 1","stroke":[0,0,0,1]}]})").bounds());
+}
+
+TEST(CanvasCommand, ClipsUniteFillAndStrokeOutlines) {
+  const CanvasClip clip(paint(R"({"kind":"group","clips":[{"operation":"subtract","paths":[
+      {"kind":"path","path":"M 0 0 L 4 0 L 4 4 L 0 4 Z","fill":[0,0,0,0]},
+      {"kind":"path","path":"M 10 2 L 20 2","stroke":[0,0,0,1],"strokeWidth":2},
+      {"kind":"path","path":"M 50 50 L 60 60"},
+      {"kind":"text"}]}]})").clips->at(0));
+  EXPECT_TRUE(clip.subtract);
+  EXPECT_EQ(clip.path.boundingRect(), QRectF(0, 0, 20, 4));
+  EXPECT_TRUE(clip.path.contains(QPointF(15, 2.5)));
+  EXPECT_FALSE(clip.path.contains(QPointF(7, 2)));
+  EXPECT_FALSE(CanvasClip(CanvasPaint::Clip{"Subtract", {}}).subtract);
+}
+
+TEST(CanvasCommand, TextFontAndInk) {
+  const struct {
+    const char* json;
+    bool bold;
+    bool italic;
+  } weights[] = {
+      {R"({"kind":"text","fontWeight":"700"})", true, false},
+      {R"({"kind":"text","fontWeight":"600.0"})", true, false},
+      {R"({"kind":"text","fontWeight":"bold","fontStyle":"oblique"})", true, true},
+      {R"({"kind":"text","fontWeight":"599","fontStyle":"italic"})", false, true},
+      {R"({"kind":"text","fontWeight":" 700"})", false, false},
+      {R"({"kind":"text","fontWeight":"700px","fontStyle":"Italic"})", false, false},
+      {R"({"kind":"text"})", false, false},
+  };
+  for (const auto& w : weights) {
+    const QFont font = CanvasCommand::textFont(paint(w.json));
+    EXPECT_EQ(font.bold(), w.bold) << w.json;
+    EXPECT_EQ(font.italic(), w.italic) << w.json;
+  }
+  const struct {
+    const char* family;
+    const char* expected;
+  } families[] = {{"'Menlo', monospace", "Menlo"}, {",Menlo", "Menlo"}, {"", "Helvetica"}, {",,", "Helvetica"}, {" \"Times\" ", "Times"}};
+  for (const auto& f : families) {
+    CanvasPaint text{.kind = "text"};
+    text.fontFamily = f.family;
+    EXPECT_EQ(CanvasCommand::textFont(text).family(), f.expected) << f.family;
+  }
+
+  const auto text = [](std::string_view json) { return *make(json).as<CanvasCommand::Text>(); };
+  const CanvasCommand::Text hidden = text(R"({"kind":"text","stroke":[0,0,0,0],"strokeWidth":10,"glyphs":[{"text":"Ab","x":0,"y":0,"rotation":0}]})");
+  EXPECT_EQ(hidden.strokeExpansion, 0);
+  EXPECT_FALSE(hidden.hasVisibleInk);
+  EXPECT_FALSE(make(R"({"kind":"text","stroke":[0,0,0,0],"glyphs":[{"text":"Ab","x":0,"y":0,"rotation":0}]})").bounds());
+
+  // Ink bounds: the glyph outlines, grown by half a visible stroke, placed by origin and rotation.
+  const std::string glyph = R"("glyphs":[{"text":"H","x":100,"y":50,"rotation":0}])";
+  const QRectF plain = *make(R"({"kind":"text","fill":[0,0,0,1],"fontSize":20,)" + glyph + "}").bounds();
+  EXPECT_GT(plain.width(), 5);
+  EXPECT_NEAR(plain.bottom(), 50, 0.5);  // H sits on the baseline
+  EXPECT_GT(plain.left(), 100);
+  const QRectF stroked = *make(R"({"kind":"text","fill":[0,0,0,1],"stroke":[1,0,0,1],"strokeWidth":4,"fontSize":20,)" + glyph + "}").bounds();
+  EXPECT_EQ(stroked, plain.adjusted(-2, -2, 2, 2));
+  const QRectF turned = *make(R"({"kind":"text","fill":[0,0,0,1],"fontSize":20,"glyphs":[{"text":"H","x":100,"y":50,"rotation":90}]})").bounds();
+  EXPECT_NEAR(turned.width(), plain.height(), 1e-9);
+  EXPECT_NEAR(turned.left(), 100 + (50 - plain.bottom()), 1e-9);
+}
+
+}  // namespace
