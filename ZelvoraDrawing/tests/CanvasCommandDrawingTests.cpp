@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "Drawing/CanvasCommandDrawing.hpp"
+#include "Drawing/CanvasFilterCache.hpp"
+#include "Scene/CanvasSceneJSON.hpp"
+
+namespace {
+
+CanvasPaint paint(std::string_view json) { return CanvasSceneJSON::decodePaint(json); }
+
+// The paint drawn on a transparent image of size × size logical pixels at a device pixel ratio.
+QImage render(std::string_view json, int size = 40, const CanvasRevealState* reveal = nullptr, CanvasFilterCache* cache = nullptr,
+              double ratio = 1) {
+  CanvasFilterCache own;
+  QImage image(QSize(size, size) * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  CanvasCommandDrawing::draw(CanvasCommand::make(paint(json), nullptr), painter, cache ? *cache : own, reveal);
+  return image;
+}
+
+int alphaAt(const QImage& image, double x, double y) { return qAlpha(image.pixel(int(x), int(y))); }
+
+TEST(CanvasCommandDrawing, GroupOpacityIsOneLayer) {
+  const QImage image = render(R"({"kind":"group","opacity":0.5,"children":[
+      {"kind":"path","path":"M 0 0 H 20 V 20 H 0 Z","fill":[1,0,0,1]},
+      {"kind":"path","path":"M 10 10 H 30 V 30 H 10 Z","fill":[1,0,0,1]}]})");
+  EXPECT_NEAR(alphaAt(image, 5, 5), 128, 1);
+  EXPECT_EQ(alphaAt(image, 15, 15), alphaAt(image, 5, 5));
+  EXPECT_EQ(alphaAt(image, 35, 35), 0);
+  EXPECT_EQ(alphaAt(render(R"({"kind":"group","opacity":0,"children":[{"kind":"path","path":"M 0 0 H 20 V 20 H 0 Z","fill":[1,0,0,1]}]})"), 5, 5), 0);
+}
+
+TEST(CanvasCommandDrawing, StrokesAreDrawnAsTheSceneSays) {
+  // A width-0 stroke draws nothing, not a hairline; with a fill the path is filled only.
+  EXPECT_TRUE(render(R"({"kind":"path","path":"M 0 20 H 40","stroke":[0,0,0,1],"strokeWidth":0})") == [] {
+    QImage empty(40, 40, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    return empty;
+  }());
+  const QImage filledOnly = render(R"({"kind":"path","path":"M 10 10 H 30 V 30 H 10 Z","fill":[1,0,0,1],"stroke":[0,0,0,1],"strokeWidth":0})");
+  EXPECT_EQ(filledOnly.pixel(10, 20), qRgba(255, 0, 0, 255));
+  EXPECT_EQ(alphaAt(filledOnly, 9, 20), 0);
+
+  // Dash lengths are user-space lengths, whatever the width.
+  const QImage dashed = render(R"({"kind":"path","path":"M 0 20 H 40","stroke":[0,0,0,1],"strokeWidth":4,"dash":[10,10]})");
+  EXPECT_EQ(alphaAt(dashed, 5, 20), 255);
+  EXPECT_EQ(alphaAt(dashed, 15, 20), 0);
+  EXPECT_EQ(alphaAt(dashed, 25, 20), 255);
+
+  // A non-scaling stroke keeps its width under a path transform that scales by 10.
+  const std::string line = R"({"kind":"path","path":"M 2 0 V 4","stroke":[0,0,0,1],"strokeWidth":2,"transform":[10,0,0,10,0,0])";
+  const QImage fixed = render(line + R"(,"nonScalingStroke":true})");
+  EXPECT_EQ(alphaAt(fixed, 19.5, 20), 255);
+  EXPECT_EQ(alphaAt(fixed, 17.5, 20), 0);
+  EXPECT_EQ(alphaAt(render(line + "}"), 10.5, 20), 255);
+}
+
+TEST(CanvasCommandDrawing, ClipsDrawInsideOrOutside) {
+  const std::string square = R"({"kind":"path","path":"M 0 0 H 40 V 40 H 0 Z","fill":[0,0,1,1]})";
+  const auto clipped = [&](const char* operation) {
+    return render(std::string(R"({"kind":"group","clips":[{"operation":")") + operation +
+                  R"(","paths":[{"kind":"path","path":"M 0 0 H 20 V 20 H 0 Z","fill":[0,0,0,1]}]}],"children":[)" + square + "]}");
+  };
+  const QImage outside = clipped("subtract");
+  EXPECT_EQ(alphaAt(outside, 10, 10), 0);
+  EXPECT_EQ(alphaAt(outside, 30, 30), 255);
+  const QImage inside = clipped("intersect");
+  EXPECT_EQ(alphaAt(inside, 10, 10), 255);
+  EXPECT_EQ(alphaAt(inside, 30, 30), 0);
+}
+
+TEST(CanvasCommandDrawing, PathRevealsUncoverTheStrokeAndTheMarker) {
+  const std::string stroke = R"({"kind":"path","path":"M 0 20 H 40","stroke":[0,0,0,1],"strokeWidth":4,"reveal":{"id":"e","kind":"stroke","pathLength":40,"reverse":)";
+  const CanvasPathReveal forward{"e", CanvasPathReveal::Kind::stroke, 40, false, 0, 0, 0, 0};
+  CanvasPathReveal backward = forward;
+  backward.reverse = true;
+  const struct {
+    CanvasPathReveal running;
+    double elapsed;
+    int alphaNearStart;
+    int alphaNearEnd;
+  } cases[] = {{forward, 0, 0, 0}, {forward, 0.5, 255, 0}, {forward, 1, 255, 255}, {backward, 0.5, 0, 255}};
+  for (const auto& c : cases) {
+    const CanvasPathReveals active = activePathReveals({c.running});
+    const CanvasRevealState state{c.elapsed, 1, &active};
+    const QImage image = render(stroke + (c.running.reverse ? "true" : "false") + R"(,"markerWidth":0,"markerHeight":0,"markerLength":0,"markerReferenceDistance":0}})", 40, &state);
+    EXPECT_EQ(alphaAt(image, 10, 20), c.alphaNearStart) << c.elapsed;
+    EXPECT_EQ(alphaAt(image, 30, 20), c.alphaNearEnd) << c.elapsed;
+  }
+  // A reveal that is not running draws the whole path.
+  const CanvasPathReveals other = activePathReveals({CanvasPathReveal{"x", CanvasPathReveal::Kind::stroke, 40, false, 0, 0, 0, 0}});
+  const CanvasRevealState otherState{0, 1, &other};
+  EXPECT_EQ(alphaAt(render(stroke + R"(false,"markerWidth":0,"markerHeight":0,"markerLength":0,"markerReferenceDistance":0}})", 40, &otherState), 10, 20), 255);
+
+  // A marker of width 20 is uncovered left to right: nothing at progress 0, its left half at 0.5.
+  const std::string marker = R"({"kind":"path","path":"M 0 0 H 20 V 10 H 0 Z","fill":[0,0,0,1],"transform":[1,0,0,1,10,10],
+      "reveal":{"id":"e","kind":"marker","pathLength":8,"reverse":false,"markerWidth":20,"markerHeight":10,"markerLength":2,"markerReferenceDistance":2}})";
+  const CanvasPathReveals markers = activePathReveals({paint(marker).reveal.value()});
+  const CanvasRevealState before{0.75, 1, &markers};
+  const CanvasRevealState half{0.875, 1, &markers};
+  EXPECT_EQ(alphaAt(render(marker, 40, &before), 12, 15), 0);
+  const QImage halfway = render(marker, 40, &half);
+  EXPECT_EQ(alphaAt(halfway, 15, 15), 255);
+  EXPECT_EQ(alphaAt(halfway, 25, 15), 0);
+}
+
+TEST(CanvasCommandDrawing, GradientsAndText) {
+  const QImage gradient = render(R"({"kind":"radialGradient","gradientCenter":[20,20],"gradientRadius":10,
+      "gradientStops":[{"offset":0,"color":[1,0,0,1]},{"offset":1,"color":[0,0,1,1]}]})");
+  EXPECT_GT(qRed(gradient.pixel(20, 20)), 230);
+  EXPECT_GT(qBlue(gradient.pixel(20, 11)), qRed(gradient.pixel(20, 11)));
+  EXPECT_EQ(alphaAt(gradient, 20, 5), 0);
+
+  const std::string text = R"({"kind":"text","fill":[0,0,0,1],"fontSize":30,"glyphs":[{"text":"H","x":5,"y":35,"rotation":0}]})";
+  const QImage drawn = render(text);
+  const QRect ink = QRectF(*CanvasCommand::make(paint(text), nullptr).bounds()).toAlignedRect();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) (ink.contains(x, y) ? inside : outside) += qAlpha(drawn.pixel(x, y)) > 0;
+  }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(outside, 0);
+}
+
+const std::string glow = R"({"kind":"path","path":"M 4 4 H 8 V 8 H 4 Z","fill":[1,1,1,1],
+    "filter":{"kind":"gaussianFloodMerge","cacheID":"glow","enabled":true,"region":{"x":0.3,"y":0.3,"width":10,"height":10},
+    "stages":[{"standardDeviation":1,"flood":[1,0,0,1]}]}})";
+
+TEST(CanvasFilterCache, SnapsToPixelsAndRendersOncePerScale) {
+  CanvasFilterCache cache;
+  const QImage first = render(glow, 20, nullptr, &cache, 2);
+  ASSERT_EQ(cache.entries().size(), 1u);
+  const CanvasFilterCache::Raster& raster = cache.entries().at("glow").raster;
+  EXPECT_EQ(raster.image.size(), QSize(21, 21));
+  EXPECT_EQ(raster.region, QRectF(0, 0, 10.5, 10.5));
+  // The drawing sits on a red glow of itself, inside the region only.
+  EXPECT_EQ(first.pixel(12, 12), qRgba(255, 255, 255, 255));
+  EXPECT_GT(qAlpha(first.pixel(6, 12)), 0);
+  EXPECT_EQ(qGreen(first.pixel(6, 12)), 0);
+  EXPECT_EQ(qAlpha(first.pixel(25, 25)), 0);
+
+  render(glow, 20, nullptr, &cache, 2);
+  EXPECT_EQ(cache.renderingCount(), 1);
+  EXPECT_EQ(cache.sourceRasterizationCount(), 1);
+  render(glow, 20, nullptr, &cache, 1);
+  EXPECT_EQ(cache.renderingCount(), 2);
+  EXPECT_EQ(cache.entries().size(), 1u);
+
+  // A scene that keeps the filter, even disabled, keeps its raster; one without it drops it.
+  CanvasPaint disabled = paint(glow);
+  disabled.filter->enabled = false;
+  cache.prune({paint(R"({"kind":"group"})"), paint(R"({"kind":"group","children":[]})"), disabled});
+  EXPECT_EQ(cache.entries().size(), 1u);
+  cache.prune({paint(R"({"kind":"path"})")});
+  EXPECT_TRUE(cache.entries().empty());
+
+  CanvasFilterCache unused;
+  const CanvasCommand command = CanvasCommand::make(paint(glow), nullptr);
+  const auto* filtered = command.as<CanvasCommand::Filtered>();
+  EXPECT_FALSE(unused.raster(filtered->filter, filtered->source, filtered->command, 0));
+  EXPECT_FALSE(unused.raster(filtered->filter, filtered->source, filtered->command, NAN));
+}
+
+TEST(CanvasFilterCache, WithoutBlurTheTintedCopySitsUnderTheDrawing) {
+  const std::string sharp = R"({"kind":"path","path":"M 4 4 H 8 V 8 H 4 Z","fill":[0,0,1,0.5],
+      "filter":{"kind":"gaussianFloodMerge","cacheID":"g","enabled":true,"region":{"x":0,"y":0,"width":20,"height":20},
+      "stages":[{"standardDeviation":0,"flood":[1,0,0,1]}]}})";
+  const QImage image = render(sharp, 20);
+  // Half-transparent blue over red of the same half coverage: 0.5 + 0.5 × 0.5 alpha.
+  EXPECT_NEAR(qAlpha(image.pixel(6, 6)), 191, 2);
+  EXPECT_NEAR(qRed(image.pixel(6, 6)), 64, 2);
+  EXPECT_EQ(qAlpha(image.pixel(10, 10)), 0);
+}
+
+}  // namespace
