@@ -1,75 +1,36 @@
 #include "Drawing/CanvasCommandDrawing.hpp"
 
-#include <QPaintDevice>
 #include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
 
 #include "Drawing/CanvasFilterCache.hpp"
+#include "Drawing/CanvasTransparencyLayer.hpp"
 
 namespace CanvasCommandDrawing {
 
 namespace {
-
-// The device's area in the painter's logical coordinates (before the world transform).
-QRectF logicalDeviceRect(const QPainter& painter) {
-  const QPaintDevice* device = painter.device();
-  const qreal ratio = device->devicePixelRatioF();
-  return QRectF(0, 0, device->width() / ratio, device->height() / ratio);
-}
-
-QRectF currentClipBounds(const QPainter& painter) {
-  if (painter.hasClipping()) return painter.clipBoundingRect();
-  return painter.worldTransform().inverted().mapRect(logicalDeviceRect(painter));
-}
 
 void applyClip(QPainter& painter, const CanvasClip& clip) {
   QPainterPath path = clip.path;
   path.setFillRule(Qt::WindingFill);
   if (clip.subtract) {
     QPainterPath area;
-    area.addRect(currentClipBounds(painter));
+    area.addRect(CanvasTransparencyLayer::currentClipBounds(painter));
     path = area.subtracted(path);
   }
   painter.setClipPath(path, Qt::IntersectClip);
 }
 
-// Draws into one offscreen layer of the device's pixel grid and composites it once with `opacity`.
-template <typename Draw>
-void drawInLayer(QPainter& painter, double opacity, Draw drawChildren) {
-  const qreal ratio = painter.device()->devicePixelRatioF();
-  QRectF area = logicalDeviceRect(painter);
-  if (painter.hasClipping()) area &= painter.worldTransform().mapRect(painter.clipBoundingRect());
-  const QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() &
-                       QRect(0, 0, painter.device()->width(), painter.device()->height());
-  if (pixels.isEmpty()) return;
-  QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-  layer.fill(Qt::transparent);
-  layer.setDevicePixelRatio(ratio);
-  const QPointF origin = QPointF(pixels.topLeft()) / ratio;
-  {
-    QPainter layerPainter(&layer);
-    layerPainter.setRenderHints(painter.renderHints());
-    layerPainter.translate(-origin);
-    layerPainter.setWorldTransform(painter.worldTransform(), true);
-    drawChildren(layerPainter);
-  }
-  painter.save();
-  painter.resetTransform();
-  painter.setOpacity(painter.opacity() * opacity);
-  painter.drawImage(origin, layer);
-  painter.restore();
-}
-
 void drawGroup(const CanvasCommand::Group& group, QPainter& painter, CanvasFilterCache& cache, const CanvasRevealState* reveal) {
   if (!(group.opacity > 0)) return;
   for (const CanvasClip& clip : group.clips) applyClip(painter, clip);
-  auto children = [&](QPainter& target) {
+  const auto children = [&](QPainter& target) {
     for (const CanvasCommand& child : group.children) draw(child, target, cache, reveal);
   };
   if (group.opacity < 1) {
-    drawInLayer(painter, group.opacity, children);
+    CanvasTransparencyLayer::draw(painter, group.opacity, children);
   } else {
     children(painter);
   }

@@ -1,0 +1,126 @@
+#include "Drawing/CanvasCommandLayers.hpp"
+
+#include <algorithm>
+
+namespace CanvasCommandLayers {
+
+void configureShapeLayer(CanvasLayer& layer, const CanvasCommand::Path& path, const QRectF& frame) {
+  layer.setTransform({});
+  layer.setFrame(frame);
+  CanvasLayer::Shape& shape = *layer.shape();
+  shape.path = path.geometry;
+  shape.fillColor = path.fill;
+  shape.evenOdd = path.evenOdd;
+  shape.strokeColor = path.stroke.color;
+  shape.lineWidth = path.stroke.width;
+  shape.lineCap = path.stroke.cap;
+  shape.lineJoin = path.stroke.join;
+  shape.miterLimit = path.stroke.miterLimit;
+  shape.lineDashPattern = path.stroke.dash.empty() ? std::nullopt : std::optional(path.stroke.dash);
+  shape.lineDashPhase = path.stroke.dashOffset;
+  layer.setTransform(path.transform);
+}
+
+namespace {
+
+std::shared_ptr<CanvasLayer> textLayer(const CanvasCommand::Text& text, const QRectF& frame) {
+  if (text.strokeExpansion != 0) return nullptr;
+  auto container = CanvasLayer::container(frame);
+  container->setTransform(text.transform);
+  for (const CanvasCommand::Text::Glyph& glyph : text.glyphs) {
+    auto glyphLayer = CanvasLayer::container(frame);
+    QTransform placement;
+    placement.translate(glyph.x, glyph.y);
+    placement.rotate(glyph.rotation);
+    glyphLayer->setTransform(placement);
+    for (const CanvasTextLine::Run& run : glyph.line->runs()) {
+      auto runLayer = CanvasLayer::shapeLayer();
+      runLayer->setFrame(frame);
+      runLayer->shape()->path = run.outline;
+      runLayer->shape()->fillColor = text.foreground;
+      runLayer->shape()->strokeColor.reset();
+      glyphLayer->addSublayer(std::move(runLayer));
+    }
+    container->addSublayer(std::move(glyphLayer));
+  }
+  return container;
+}
+
+std::shared_ptr<CanvasLayer> groupLayer(const CanvasCommand::Group& group, const QRectF& frame, const QRectF& clipExtent) {
+  auto current = CanvasLayer::container(frame);
+  for (const CanvasCommand& child : group.children) {
+    auto layer = makeLayer(child, frame, clipExtent);
+    if (!layer) return nullptr;
+    current->addSublayer(std::move(layer));
+  }
+  current->setOpacity(static_cast<float>(group.opacity));
+  for (const CanvasClip& clip : group.clips) {
+    auto mask = CanvasLayer::shapeLayer();
+    mask->setFrame(frame);
+    mask->shape()->fillColor = QColor(Qt::white);
+    mask->shape()->strokeColor.reset();
+    if (clip.subtract) {
+      QPainterPath outside;
+      outside.addRect(clipExtent);
+      outside.addPath(clip.path);
+      mask->shape()->path = outside;
+      mask->shape()->evenOdd = true;
+    } else {
+      mask->shape()->path = clip.path;
+    }
+    auto wrapper = CanvasLayer::container(frame);
+    wrapper->setMask(std::move(mask));
+    wrapper->addSublayer(std::move(current));
+    current = std::move(wrapper);
+  }
+  return current;
+}
+
+}  // namespace
+
+std::shared_ptr<CanvasLayer> makeLayer(const CanvasCommand& command, const QRectF& frame, const QRectF& clipExtent) {
+  if (const auto* path = command.as<CanvasCommand::Path>()) {
+    if (path->stroke.nonScaling) return nullptr;
+    auto layer = CanvasLayer::shapeLayer();
+    configureShapeLayer(*layer, *path, frame);
+    return layer;
+  }
+  if (const auto* text = command.as<CanvasCommand::Text>()) return textLayer(*text, frame);
+  if (const auto* group = command.as<CanvasCommand::Group>()) return groupLayer(*group, frame, clipExtent);
+  return nullptr;
+}
+
+std::shared_ptr<CanvasLayer> containerLayer(const std::vector<CanvasCommand>& commands, const std::shared_ptr<CanvasLayer>& existing,
+                                            const QRectF& frame, const QRectF& clipExtent) {
+  const auto scalingPath = [](const CanvasCommand& c) {
+    const auto* path = c.as<CanvasCommand::Path>();
+    return path && !path->stroke.nonScaling;
+  };
+  const bool reusable = existing && !existing->mask() &&
+                        std::all_of(existing->sublayers().begin(), existing->sublayers().end(), [](const auto& l) { return l->isShape(); }) &&
+                        std::all_of(commands.begin(), commands.end(), scalingPath);
+  if (reusable) {
+    existing->setFrame(frame);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      const auto& path = *commands[i].as<CanvasCommand::Path>();
+      if (i < existing->sublayers().size()) {
+        configureShapeLayer(*existing->sublayers()[i], path, frame);
+      } else {
+        auto layer = CanvasLayer::shapeLayer();
+        configureShapeLayer(*layer, path, frame);
+        existing->addSublayer(std::move(layer));
+      }
+    }
+    existing->removeSublayers(commands.size());
+    return existing;
+  }
+  auto container = CanvasLayer::container(frame);
+  for (const CanvasCommand& command : commands) {
+    auto layer = makeLayer(command, frame, clipExtent);
+    if (!layer) return nullptr;
+    container->addSublayer(std::move(layer));
+  }
+  return container;
+}
+
+}  // namespace CanvasCommandLayers

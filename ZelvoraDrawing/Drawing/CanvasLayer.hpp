@@ -1,0 +1,67 @@
+#pragma once
+// A retained layer: a container of sublayers or a shape (a path with fill and stroke), placed in
+// its superlayer by its frame's origin and an affine transform about that origin, with an opacity
+// and an optional shape mask. A viewport change moves layers instead of preparing commands again.
+
+#include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CanvasLayer {
+ public:
+  // The settings of a shape layer; the dash lengths are user-space lengths.
+  struct Shape {
+    QPainterPath path;
+    std::optional<QColor> fillColor;
+    bool evenOdd = false;
+    std::optional<QColor> strokeColor;
+    double lineWidth = 1;
+    Qt::PenCapStyle lineCap = Qt::FlatCap;
+    Qt::PenJoinStyle lineJoin = Qt::SvgMiterJoin;
+    double miterLimit = 10;
+    std::optional<std::vector<double>> lineDashPattern;
+    double lineDashPhase = 0;
+  };
+
+  static std::shared_ptr<CanvasLayer> container(const QRectF& frame);
+  static std::shared_ptr<CanvasLayer> shapeLayer();
+
+  bool isShape() const { return shape_.has_value(); }
+  Shape* shape() { return shape_ ? &*shape_ : nullptr; }
+  const Shape* shape() const { return shape_ ? &*shape_ : nullptr; }
+
+  const QRectF& frame() const { return frame_; }
+  void setFrame(const QRectF& frame) { frame_ = frame; }
+  const QTransform& transform() const { return transform_; }
+  void setTransform(const QTransform& transform) { transform_ = transform; }
+  float opacity() const { return opacity_; }
+  void setOpacity(float opacity) { opacity_ = opacity; }
+  const std::shared_ptr<CanvasLayer>& mask() const { return mask_; }
+  void setMask(std::shared_ptr<CanvasLayer> mask) { mask_ = std::move(mask); }
+
+  const std::vector<std::shared_ptr<CanvasLayer>>& sublayers() const { return sublayers_; }
+  void addSublayer(std::shared_ptr<CanvasLayer> layer) { sublayers_.push_back(std::move(layer)); }
+  // Removes the sublayers from index `count` on.
+  void removeSublayers(std::size_t count) {
+    if (sublayers_.size() > count) sublayers_.resize(count);
+  }
+
+  // From this layer's coordinates to its superlayer's: the transform, then the frame's origin.
+  QTransform toSuperlayer() const { return transform_ * QTransform::fromTranslate(frame_.x(), frame_.y()); }
+  // Draws the layer and its sublayers into the painter's current coordinates (the superlayer's).
+  void render(QPainter& painter) const;
+
+ private:
+  QRectF frame_;
+  QTransform transform_;
+  float opacity_ = 1;
+  std::shared_ptr<CanvasLayer> mask_;
+  std::vector<std::shared_ptr<CanvasLayer>> sublayers_;
+  std::optional<Shape> shape_;
+};

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "Drawing/CanvasCommandDrawing.hpp"
+#include "Drawing/CanvasCommandLayers.hpp"
+#include "Drawing/CanvasFilterCache.hpp"
+#include "Scene/CanvasSceneJSON.hpp"
+
+namespace {
+
+const QRectF frame(0, 0, 40, 40);
+
+CanvasCommand command(std::string_view json) { return CanvasCommand::make(CanvasSceneJSON::decodePaint(json), nullptr); }
+
+QImage blank() {
+  QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+TEST(CanvasCommandLayers, LayersDrawWhatTheCommandsDraw) {
+  const CanvasCommand group = command(R"({"kind":"group","opacity":0.5,
+      "clips":[{"operation":"subtract","paths":[{"kind":"path","path":"M 0 0 H 12 V 12 H 0 Z","fill":[0,0,0,1]}]}],
+      "children":[{"kind":"path","path":"M 4 4 H 24 V 24 H 4 Z","fill":[1,0,0,1],"transform":[1,0,0,1,2,2]},
+                  {"kind":"path","path":"M 0 30 H 40","stroke":[0,0,1,1],"strokeWidth":4,"dash":[6,4],"lineCap":"square"},
+                  {"kind":"text","fill":[0,0.5,0,1],"fontSize":14,"glyphs":[{"text":"Hi","x":20,"y":20,"rotation":30}]}]})");
+  QImage drawn = blank();
+  {
+    QPainter painter(&drawn);
+    CanvasFilterCache cache;
+    CanvasCommandDrawing::draw(group, painter, cache, nullptr);
+  }
+  const auto layer = CanvasCommandLayers::makeLayer(group, frame, frame);
+  ASSERT_TRUE(layer);
+  ASSERT_TRUE(layer->mask());
+  EXPECT_TRUE(layer->mask()->shape()->evenOdd);
+  QImage layered = blank();
+  {
+    QPainter painter(&layered);
+    layer->render(painter);
+  }
+  int differing = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const QRgb a = drawn.pixel(x, y), b = layered.pixel(x, y);
+      differing += std::abs(qAlpha(a) - qAlpha(b)) > 3 || std::abs(qRed(a) - qRed(b)) > 3 || std::abs(qBlue(a) - qBlue(b)) > 3;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(qAlpha(layered.pixel(8, 8)), 0);
+  EXPECT_NEAR(qAlpha(layered.pixel(16, 16)), 128, 2);
+}
+
+TEST(CanvasCommandLayers, SomeCommandsHaveNoLayerForm) {
+  const struct {
+    const char* json;
+    bool hasLayer;
+  } cases[] = {
+      {R"({"kind":"path","path":"M 0 0 L 4 4","stroke":[0,0,0,1],"nonScalingStroke":true})", false},
+      {R"({"kind":"radialGradient","gradientCenter":[0,0],"gradientRadius":1,"gradientStops":[{"offset":0,"color":[0,0,0,1]},{"offset":1,"color":[0,0,0,1]}]})", false},
+      {R"({"kind":"path","filter":{"kind":"gaussianFloodMerge","cacheID":"g","enabled":true,"region":{"x":0,"y":0,"width":1,"height":1},"stages":[]}})", false},
+      {R"({"kind":"text","stroke":[0,0,0,1],"glyphs":[{"text":"a","x":0,"y":0,"rotation":0}]})", false},
+      {R"({"kind":"text","stroke":[0,0,0,0],"glyphs":[{"text":"a","x":0,"y":0,"rotation":0}]})", true},
+      {R"({"kind":"group","children":[{"kind":"path"},{"kind":"group","children":[{"kind":"path","nonScalingStroke":true}]}]})", false},
+      {R"({"kind":"group","children":[{"kind":"path"},{"kind":"group","children":[{"kind":"path"}]}]})", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CanvasCommandLayers::makeLayer(command(c.json), frame, frame) != nullptr, c.hasLayer) << c.json;
+}
+
+TEST(CanvasCommandLayers, ContainerOfPathsIsReusedInPlace) {
+  const auto paths = [](int count) {
+    std::vector<CanvasCommand> commands;
+    for (int i = 0; i < count; ++i) commands.push_back(command(R"({"kind":"path","path":"M 0 )" + std::to_string(i) + R"( H 40","stroke":[0,0,0,1]})"));
+    return commands;
+  };
+  const auto grid = CanvasCommandLayers::containerLayer(paths(3), nullptr, frame, frame);
+  ASSERT_EQ(grid->sublayers().size(), 3u);
+  const auto firstLine = grid->sublayers()[0];
+
+  EXPECT_EQ(CanvasCommandLayers::containerLayer(paths(5), grid, frame, frame), grid);
+  EXPECT_EQ(grid->sublayers().size(), 5u);
+  EXPECT_EQ(CanvasCommandLayers::containerLayer(paths(2), grid, frame, frame), grid);
+  EXPECT_EQ(grid->sublayers().size(), 2u);
+  EXPECT_EQ(grid->sublayers()[0], firstLine);
+
+  std::vector<CanvasCommand> mixed = paths(1);
+  mixed.push_back(command(R"({"kind":"group"})"));
+  const auto rebuilt = CanvasCommandLayers::containerLayer(mixed, grid, frame, frame);
+  ASSERT_TRUE(rebuilt);
+  EXPECT_NE(rebuilt, grid);
+}
+
+}  // namespace
