@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 
+#include "Scene/CanvasEdgePath.hpp"
 #include "Scene/SVGPath.hpp"
 
 namespace {
@@ -88,6 +89,17 @@ TEST(SVGPath, ArcsBecomeQuarterTurnCubicsOnTheEllipse) {
   }
   // A large arc of three quarters takes three segments.
   EXPECT_EQ(SVGPath::painterPath("M 5 0 A 5 5 0 1 1 0 -5").elementCount(), 1 + 3 * 3);
+}
+
+TEST(CanvasEdgePath, ReadsTheEdgePathDataBack) {
+  // A self-loop arc in view space: the SVG text numbers read back to the same end point.
+  const CanvasViewport viewport({0, 0, 3, 3}, {300, 300});
+  const ChainEdgeGeometry loop{"arc", {1, 1}, {1.2, 1.1}, {}, {}, ChainPoint{1.1, 1.4}, 0.4, -1.8, -4.5};
+  const QPainterPath path = CanvasEdgePath::painterPath(loop, viewport);
+  const ChainPoint end = viewport.viewPoint(loop.end);
+  EXPECT_EQ(path.currentPosition(), QPointF(end.x, end.y));
+  EXPECT_EQ(elements(CanvasEdgePath::painterPath({"line", {0, 0}, {2, 1}, {}, {}, {}, {}, {}, {}}, CanvasViewport({0, 0, 2, 2}, {200, 200}))),
+            "M 0 200 L 200 100");
 }
 
 }  // namespace
