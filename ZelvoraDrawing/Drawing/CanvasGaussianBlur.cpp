@@ -10,16 +10,20 @@ namespace CanvasGaussianBlur {
 
 namespace {
 
-std::vector<float> kernel(double sigma) {
-  const int radius = std::max(1, static_cast<int>(std::ceil(3 * sigma)));
-  std::vector<float> weights(2 * radius + 1);
+// The weights within `reach` pixels of the centre; beyond the image no weight is ever used, so a
+// deviation far larger than the image keeps the kernel no larger than the image.
+std::vector<float> kernel(double sigma, int reach) {
+  const double full = std::ceil(3 * sigma);
+  const int radius = static_cast<int>(std::clamp(full, 1.0, double(std::max(reach, 1))));
+  // The normalisation covers the whole kernel, also where it is cut off.
   double sum = 0;
-  for (int i = -radius; i <= radius; ++i) {
-    const double w = std::exp(-(i * i) / (2 * sigma * sigma));
-    weights[i + radius] = static_cast<float>(w);
-    sum += w;
+  if (full <= 1e6) {
+    for (int i = -static_cast<int>(full); i <= static_cast<int>(full); ++i) sum += std::exp(-(double(i) * i) / (2 * sigma * sigma));
+  } else {
+    sum = sigma * std::sqrt(2 * 3.141592653589793) * 0.9973002039367398;
   }
-  for (float& w : weights) w = static_cast<float>(w / sum);
+  std::vector<float> weights(2 * radius + 1);
+  for (int i = -radius; i <= radius; ++i) weights[i + radius] = static_cast<float>(std::exp(-(double(i) * i) / (2 * sigma * sigma)) / sum);
   return weights;
 }
 
@@ -63,7 +67,7 @@ QImage blurred(const QImage& source, double sigma) {
       px[3] = static_cast<float>(qAlpha(row[x]));
     }
   }
-  const std::vector<float> weights = kernel(sigma);
+  const std::vector<float> weights = kernel(sigma, std::max(width, height));
   std::vector<float> scratch(channels.size());
   pass(channels, scratch, width, height, weights, true);
   pass(scratch, channels, width, height, weights, false);

@@ -175,6 +175,13 @@ TEST(CanvasFilterCache, WithoutBlurTheTintedCopySitsUnderTheDrawing) {
   EXPECT_NEAR(qAlpha(image.pixel(6, 6)), 191, 2);
   EXPECT_NEAR(qRed(image.pixel(6, 6)), 64, 2);
   EXPECT_EQ(qAlpha(image.pixel(10, 10)), 0);
+
+  // A deviation far beyond the region spreads the glow to nothing; the kernel stays image-sized.
+  std::string wide = sharp;
+  wide.replace(wide.find(R"("standardDeviation":0)"), 21, R"("standardDeviation":1e12)");
+  const QImage spread = render(wide, 20);
+  EXPECT_EQ(spread.pixel(6, 6), qRgba(0, 0, 128, 128));
+  EXPECT_EQ(qAlpha(spread.pixel(10, 10)), 0);
 }
 
 }  // namespace
