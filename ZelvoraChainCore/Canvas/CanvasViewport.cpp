@@ -62,6 +62,11 @@ std::optional<CanvasViewport> CanvasViewport::zoomed(ChainPoint p, double factor
     const double extent = std::max(bounds_.maxX - bounds_.minX, bounds_.maxY - bounds_.minY);
     if (extent >= maximumExtent) return std::nullopt;
     f = std::min(f, maximumExtent / extent);
+  } else if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+    throw CanvasGeometryError::invalidViewport();
+  } else {
+    // Scaling by exactly 1 could still move the bounds by a rounding step.
+    return *this;
   }
   return scaled(p, f);
 }

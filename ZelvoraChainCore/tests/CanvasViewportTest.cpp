@@ -63,7 +63,7 @@ TEST(CanvasViewport, ZoomStopsAtTheLimits) {
   // Width 12 zooming in by half stops at the minimum width 10; at 10 nothing more happens.
   EXPECT_NEAR(viewport(0, 0, 12, 12).zoomed(centre, 0.5, 10, infinity)->bounds().width(), 10, 1e-12);
   EXPECT_FALSE(viewport(0, 0, 10, 10).zoomed(centre, 0.5, 10, infinity));
-  EXPECT_EQ(viewport(0, 0, 12, 12).zoomed(centre, 1, 10, infinity), viewport(0, 0, 12, 12));
+  EXPECT_EQ(viewport(0.3, 0.7, 12.1, 12.9).zoomed({17, 3}, 1, 10, infinity), viewport(0.3, 0.7, 12.1, 12.9));
   // Zooming out is held to the maximum on the larger side.
   EXPECT_NEAR(viewport(0, 0, 50, 20).zoomed(centre, 3, 10, 100)->bounds().width(), 100, 1e-12);
   EXPECT_FALSE(viewport(0, 0, 100, 20).zoomed(centre, 3, 10, 100));
