@@ -35,6 +35,12 @@ concept Record = requires(const T& value, const ObjectReader& reader, ObjectWrit
   value.writeJSON(writer);
 };
 
+// A record that is only ever read (answers of a web service).
+template <class T>
+concept ReadableRecord = requires(const ObjectReader& reader) {
+  { T::readJSON(reader) } -> std::same_as<T>;
+};
+
 [[noreturn]] void failTypeMismatch(const std::string& path, std::string_view expected);
 
 // A description of where a value sits: "chapters[0].sections[2].title"; the root is "the top level".
@@ -164,7 +170,7 @@ struct Codec<std::map<std::string, T>> {
   }
 };
 
-template <Record T>
+template <ReadableRecord T>
 struct Codec<T> {
   static T read(const EngineJSON& value, const std::string& path) { return T::readJSON(ObjectReader(value, path)); }
   static void write(const T& value, std::string& out) {

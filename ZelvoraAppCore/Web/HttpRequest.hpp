@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace zelvora {
 
 using HttpHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
 
-// One request of a web client. Nothing is taken from a cache and no cookie is attached.
+// One request of a web client. Nothing is taken from a cache, no cookie is attached or kept and no
+// stored credential is offered.
 struct HttpRequest {
   QByteArray method = "GET";
   QUrl url;
@@ -20,6 +22,10 @@ struct HttpRequest {
   QByteArray body;
   // The longest wait for more data.
   std::chrono::milliseconds timeout = std::chrono::seconds(60);
+  // When set, decides each redirect of this request in place of the session: a target it refuses
+  // is not followed and the redirect answer itself comes back. Answering false to every target
+  // turns redirects off. Called on the session's thread.
+  std::function<bool(const QUrl& target)> followsRedirectTo;
 };
 
 } // namespace zelvora

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QUrl>
 
 #include "Web/HttpRequest.hpp"
 
@@ -10,6 +11,8 @@ namespace zelvora {
 
 // The server's answer, whatever its status.
 struct HttpResponse {
+  // Where the answer came from: the request's address, or the last one a redirect led to.
+  QUrl url;
   int statusCode = 0;
   HttpHeaders headers;
   QByteArray body;

@@ -14,6 +14,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
+#include <QSslConfiguration>
 #include <QThread>
 
 #include "Concurrency/CancellationError.hpp"
@@ -42,6 +43,8 @@ struct Transfer {
   bool done = false;
   QByteArray body;
   Ending ending = Ending::none;
+  // Redirects this transfer has followed itself (for requests that decide their own).
+  int hops = 0;
   std::optional<std::stop_callback<std::function<void()>>> onStop;
 };
 
@@ -53,6 +56,31 @@ void complete(Transfer& transfer, std::variant<HttpResponse, std::exception_ptr>
 
 std::variant<HttpResponse, std::exception_ptr> failure(HttpError::Code code, const QString& detail = {}) {
   return std::make_exception_ptr(HttpError(code, detail.toStdString()));
+}
+
+constexpr int maximumRedirects = 10;
+
+// The request a redirect answer leads to, when the request decides its own redirects and lets
+// this one through. 303, and 301 or 302 after a POST, go on as a GET without the body.
+std::optional<HttpRequest> redirectedRequest(const HttpRequest& request, QNetworkReply& reply, int hops) {
+  if (!request.followsRedirectTo || hops >= maximumRedirects || reply.error() != QNetworkReply::NoError)
+    return std::nullopt;
+  const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return std::nullopt;
+  const QByteArray location = reply.rawHeader("Location");
+  if (location.isEmpty()) return std::nullopt;
+  const QUrl target = reply.url().resolved(QUrl::fromEncoded(location, QUrl::StrictMode));
+  if (!HttpSession::isAllowedAddress(target) || !request.followsRedirectTo(target)) return std::nullopt;
+  HttpRequest next = request;
+  next.url = target;
+  if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
+    next.method = "GET";
+    next.body.clear();
+    std::erase_if(next.headers, [](const auto& header) {
+      return header.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    });
+  }
+  return next;
 }
 
 // What a reply that was not ended by the session itself amounts to.
@@ -78,6 +106,7 @@ std::variant<HttpResponse, std::exception_ptr> outcomeOf(QNetworkReply& reply, Q
   const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) return failure(HttpError::Code::badServerResponse);
   HttpResponse response;
+  response.url = reply.url();
   response.statusCode = status.toInt();
   for (const auto& [name, value] : reply.rawHeaderPairs()) response.headers.emplace_back(name, value);
   response.body = std::move(body);
@@ -107,9 +136,18 @@ struct HttpSession::Shared {
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    // A request that decides its own redirects gets every redirect answer back and follows the
+    // ones it allows itself (finish()).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         configuration.followsRedirects ? QNetworkRequest::UserVerifiedRedirectPolicy
-                                                        : QNetworkRequest::ManualRedirectPolicy);
+                         configuration.followsRedirects && !given.followsRedirectTo
+                             ? QNetworkRequest::UserVerifiedRedirectPolicy
+                             : QNetworkRequest::ManualRedirectPolicy);
+    if (!configuration.trustedCertificates.isEmpty()) {
+      QSslConfiguration tls = request.sslConfiguration();
+      tls.setCaCertificates(configuration.trustedCertificates);
+      request.setSslConfiguration(tls);
+    }
     request.setMaximumRedirectsAllowed(10);
     QNetworkReply* reply = given.method == "GET" && given.body.isEmpty()
                                ? manager->get(request)
@@ -147,6 +185,13 @@ struct HttpSession::Shared {
     }
     switch (transfer->ending) {
     case Transfer::Ending::none:
+      if (auto next = redirectedRequest(transfer->request, *reply, transfer->hops)) {
+        ++transfer->hops;
+        transfer->request = std::move(*next);
+        transfer->body.clear();
+        start(transfer);
+        break;
+      }
       end(transfer, outcomeOf(*reply, std::move(transfer->body)));
       break;
     case Transfer::Ending::cancelled:

@@ -5,6 +5,8 @@
 #include <stop_token>
 
 #include <QFuture>
+#include <QList>
+#include <QSslCertificate>
 #include <QUrl>
 
 #include "Web/HttpRequest.hpp"
@@ -14,8 +16,9 @@ namespace zelvora {
 
 // The one way the web clients reach the network. A session owns a network manager on a thread
 // of its own, so it may be used from any thread; every answer comes back through a future.
-// It keeps no cookies and no cache, sends nothing to an address outside the address rule, caps
-// the body it reads, and ends a transfer that stays silent longer than the request's time-out.
+// It keeps no cookies, no cache and no credentials, sends nothing to an address outside the
+// address rule, caps the body as it arrives, and ends a transfer that stays silent longer than the
+// request's time-out. Each session has a network manager of its own, so sessions share nothing.
 class HttpSession {
 public:
   struct Configuration {
@@ -23,6 +26,9 @@ public:
     std::int64_t maximumBodyBytes = 16 * 1024 * 1024;
     // Redirects are followed only to addresses the rule allows; off, a redirect is the answer.
     bool followsRedirects = true;
+    // The certificate authorities https answers must chain to; empty means the system's. A test
+    // trusts its own server's certificate this way, for its session only.
+    QList<QSslCertificate> trustedCertificates;
   };
 
   explicit HttpSession(Configuration configuration);

@@ -1,0 +1,142 @@
+#include "Account/FirebaseGoogleTokenExchange.hpp"
+
+#include <optional>
+
+#include <QList>
+#include <QUrl>
+#include <QUrlQuery>
+#include <qcoro/qcorofuture.h>
+
+#include "Account/FirebaseGoogleTokenExchangeError.hpp"
+#include "Concurrency/CancellationError.hpp"
+#include "Learning/RecordJSON.hpp"
+#include "Web/HttpError.hpp"
+#include "Web/HttpSession.hpp"
+
+namespace zelvora {
+
+namespace {
+
+using Error = FirebaseGoogleTokenExchangeError;
+
+struct ExchangeResponse {
+  std::optional<std::string> idToken;
+  std::optional<bool> needConfirmation;
+
+  static ExchangeResponse readJSON(const RecordJSON::ObjectReader& reader) {
+    return {reader.optional<std::string>("idToken"), reader.optional<bool>("needConfirmation")};
+  }
+};
+
+bool isBlank(const std::string& text) { return QString::fromStdString(text).trimmed().isEmpty(); }
+
+bool isUnreserved(char32_t scalar) {
+  if (scalar == U'-' || scalar == U'.' || scalar == U'_' || scalar == U'~') return true;
+  switch (QChar::category(scalar)) {
+  case QChar::Letter_Uppercase:
+  case QChar::Letter_Lowercase:
+  case QChar::Letter_Titlecase:
+  case QChar::Letter_Modifier:
+  case QChar::Letter_Other:
+  case QChar::Mark_NonSpacing:
+  case QChar::Mark_SpacingCombining:
+  case QChar::Mark_Enclosing:
+  case QChar::Number_DecimalDigit:
+  case QChar::Number_Letter:
+  case QChar::Number_Other:
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+FirebaseGoogleTokenExchange::FirebaseGoogleTokenExchange(std::shared_ptr<HttpSession> session)
+    : FirebaseGoogleTokenExchange(std::move(session), Settings()) {}
+
+FirebaseGoogleTokenExchange::FirebaseGoogleTokenExchange(std::shared_ptr<HttpSession> session, Settings settings)
+    : session_(std::move(session)), settings_(std::move(settings)) {}
+
+std::string FirebaseGoogleTokenExchange::percentEncoded(const std::string& token) {
+  std::string encoded;
+  for (const char32_t scalar : QString::fromStdString(token).toUcs4()) {
+    const QByteArray utf8 = QString::fromUcs4(&scalar, 1).toUtf8();
+    if (isUnreserved(scalar)) {
+      encoded += utf8.toStdString();
+      continue;
+    }
+    for (const char byte : utf8) {
+      static constexpr char hex[] = "0123456789ABCDEF";
+      const auto octet = static_cast<unsigned char>(byte);
+      encoded += {'%', hex[octet >> 4], hex[octet & 0xF]};
+    }
+  }
+  return encoded;
+}
+
+QCoro::Task<std::string> FirebaseGoogleTokenExchange::firebaseIDToken(std::string googleIDToken, std::string apiKey,
+                                                                      std::string bundleIdentifier,
+                                                                      std::stop_token stopToken) const {
+  if (stopToken.stop_requested()) throw CancellationError();
+  if (isBlank(apiKey) || isBlank(bundleIdentifier)) throw Error(Error::Case::configurationMissing);
+  if (isBlank(googleIDToken)) throw Error(Error::Case::googleIDTokenMissing);
+
+  QUrl url;
+  url.setScheme(QStringLiteral("https"));
+  url.setHost(settings_.host);
+  if (settings_.port != 443) url.setPort(settings_.port);
+  url.setPath(QStringLiteral("/v1/accounts:signInWithIdp"));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("key"), QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(apiKey))));
+  url.setQuery(query);
+  if (!url.isValid() || url.host().isEmpty()) throw Error(Error::Case::invalidURL);
+
+  std::string body = "{";
+  RecordJSON::ObjectWriter writer(body);
+  writer.field("postBody", "id_token=" + percentEncoded(googleIDToken) + "&providerId=" + settings_.providerId.toStdString());
+  writer.field("requestUri", settings_.requestUri.toStdString());
+  writer.field("returnSecureToken", true);
+  writer.field("returnIdpCredential", true);
+  body += "}";
+
+  HttpRequest request;
+  request.method = "POST";
+  request.url = url;
+  request.timeout = std::chrono::seconds(60);
+  request.headers = {{"Accept", "application/json"},
+                     {"Content-Type", "application/json"},
+                     {"X-Ios-Bundle-Identifier", QByteArray::fromStdString(bundleIdentifier)}};
+  request.body = QByteArray::fromStdString(body);
+  // Redirects are never followed: a redirect answer is judged by its status below.
+  request.followsRedirectTo = [](const QUrl&) { return false; };
+
+  std::optional<HttpResponse> response;
+  try {
+    response = co_await session_->send(std::move(request), stopToken);
+  } catch (const CancellationError&) {
+    throw;
+  } catch (const std::exception&) {
+    if (stopToken.stop_requested()) throw CancellationError();
+    throw Error(Error::Case::transportFailure);
+  }
+  if (stopToken.stop_requested()) throw CancellationError();
+
+  const QUrl& origin = response->url;
+  if (!origin.isValid() || origin.scheme() != QStringLiteral("https") || origin.host().toLower() != settings_.host.toLower() ||
+      (origin.port() != -1 && origin.port() != settings_.port))
+    throw Error(Error::Case::unexpectedResponseOrigin);
+  if (response->statusCode < 200 || response->statusCode > 299) throw Error::httpStatus(response->statusCode);
+
+  std::optional<ExchangeResponse> answer;
+  try {
+    answer = RecordJSON::decode<ExchangeResponse>(response->body.toStdString());
+  } catch (const std::exception&) {
+    throw Error(Error::Case::invalidResponse);
+  }
+  if (answer->needConfirmation.value_or(false)) throw Error(Error::Case::accountConfirmationRequired);
+  if (!answer->idToken || isBlank(*answer->idToken)) throw Error(Error::Case::invalidResponse);
+  co_return *answer->idToken;
+}
+
+} // namespace zelvora
