@@ -165,7 +165,8 @@ struct AccountAPIClient::State {
       Link link = std::move(self->chain.front());
       self->chain.pop_front();
       try {
-        link.promise->addResult(co_await link.work());
+        auto working = link.work();
+        link.promise->addResult(co_await std::move(working));
       } catch (...) {
         link.promise->setException(std::current_exception());
       }
@@ -174,11 +175,15 @@ struct AccountAPIClient::State {
     self->running = false;
   }
 
-  QCoro::Task<void> clearPersistedCookie() { co_await persistence->storeSessionCookie(std::nullopt); }
+  QCoro::Task<void> clearPersistedCookie() {
+    auto clearing = persistence->storeSessionCookie(std::nullopt);
+    co_await std::move(clearing);
+  }
 
   QCoro::Task<void> restoreSessionCookie(QString host) {
     if (restored) co_return;
-    const std::optional<AccountSessionCookie> stored = co_await persistence->loadSessionCookie();
+    auto loading = persistence->loadSessionCookie();
+    const std::optional<AccountSessionCookie> stored = co_await std::move(loading);
     if (!stored) {
       restored = true;
       co_return;
@@ -211,8 +216,9 @@ struct AccountAPIClient::State {
         if (expired || cookie.value.empty() || !cookie.expiresAt) {
           co_await clearPersistedCookie();
         } else {
-          co_await persistence->storeSessionCookie(AccountSessionCookie{
+          auto storing = persistence->storeSessionCookie(AccountSessionCookie{
               cookie.value, cookie.domain, cookie.path, *cookie.expiresAt, cookie.isSecure, cookie.isHTTPOnly});
+          co_await std::move(storing);
         }
       }
     }
@@ -226,7 +232,8 @@ struct AccountAPIClient::State {
     const std::optional<QUrl> url = WebServiceAddress::resolve(baseURL, path);
     if (!url || !url->isValid()) throw AccountAPIClientError(AccountAPIClientError::Case::invalidURL);
 
-    co_await restoreSessionCookie(baseURL.host());
+    auto restoring = restoreSessionCookie(baseURL.host());
+    co_await std::move(restoring);
 
     HttpRequest request;
     request.url = *url;
@@ -259,7 +266,8 @@ struct AccountAPIClient::State {
     }
 
     request.followsRedirectTo = AccountRedirectGuard(baseURL);
-    const HttpResponse response = co_await session->send(std::move(request));
+    QFuture<HttpResponse> sending = session->send(std::move(request));
+    const HttpResponse response = co_await sending;
 
     if (!response.url.isValid() || !AccountRedirectGuard::sameOrigin(response.url, *url))
       throw AccountAPIClientError(AccountAPIClientError::Case::unexpectedResponseOrigin);
@@ -270,7 +278,8 @@ struct AccountAPIClient::State {
       cookies.clear();
       co_return response.body;
     }
-    co_await captureCookies(response, baseURL.host());
+    auto capturing = captureCookies(response, baseURL.host());
+    co_await std::move(capturing);
     if (path == sessionPath) {
       std::optional<AccountSession> reported;
       try {
@@ -287,13 +296,15 @@ struct AccountAPIClient::State {
   }
 
   QCoro::Task<QByteArray> performCheckingSession(QString path, QByteArray body, std::string expectedUsername) {
-    const QByteArray answer = co_await perform(sessionPath, std::nullopt, false, false);
+    auto querying = perform(sessionPath, std::nullopt, false, false);
+    const QByteArray answer = co_await std::move(querying);
     const auto reported = RecordJSON::decode<AccountSession>(bytes(answer));
     const std::optional<AccountIdentity>& identity = reported.activeUser ? reported.activeUser : reported.user;
     if (!reported.authenticated || reported.profileSetupRequired || !identity ||
         identity->username != expectedUsername || identity->readOnlyProgress)
       throw AccountAPIClientError(AccountAPIClientError::Case::sessionChanged);
-    co_return co_await perform(std::move(path), std::move(body), true, false);
+    auto writing = perform(std::move(path), std::move(body), true, false);
+    co_return co_await std::move(writing);
   }
 };
 
@@ -311,16 +322,19 @@ std::shared_ptr<HttpSession> AccountAPIClient::makeSession() { return makeEpheme
 
 QCoro::Task<QByteArray> AccountAPIClient::send(QString path, std::optional<QByteArray> body, bool postWithoutBody,
                                                bool endsSession) {
-  co_return co_await State::enqueue(state_, [state = state_, path, body, postWithoutBody, endsSession] {
+  // Temporaries stay out of the co_await expressions (GCC 12 destroys some of them twice).
+  QFuture<QByteArray> answer = State::enqueue(state_, [state = state_, path, body, postWithoutBody, endsSession] {
     return state->perform(path, body, postWithoutBody, endsSession);
   });
+  co_return co_await answer;
 }
 
 QCoro::Task<QByteArray> AccountAPIClient::performCheckingSession(QString path, QByteArray body,
                                                                  std::string expectedUsername) {
-  co_return co_await State::enqueue(state_, [state = state_, path, body, expectedUsername] {
+  QFuture<QByteArray> answer = State::enqueue(state_, [state = state_, path, body, expectedUsername] {
     return state->performCheckingSession(path, body, expectedUsername);
   });
+  co_return co_await answer;
 }
 
 } // namespace zelvora

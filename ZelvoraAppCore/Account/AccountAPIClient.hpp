@@ -60,7 +60,8 @@ public:
   QCoro::Task<Record> requestJSON(QString path, std::optional<Fields> fields = std::nullopt) {
     std::optional<QByteArray> body;
     if (fields) body = QByteArray::fromStdString(RecordJSON::encode(*fields));
-    const QByteArray answer = co_await send(std::move(path), std::move(body));
+    auto sending = send(std::move(path), std::move(body));
+    const QByteArray answer = co_await std::move(sending);
     co_return RecordJSON::decode<Record>(std::string_view(answer.constData(), static_cast<std::size_t>(answer.size())));
   }
 

@@ -47,7 +47,8 @@ QCoro::Task<AccountAuthentication> AccountAPIClient::signInGoogle(std::string fi
 
 QCoro::Task<void> AccountAPIClient::logout() {
   const QString path = QStringLiteral("/api/auth/logout");
-  co_await send(path, QByteArray("{}"), false, true);
+  auto sending = send(path, QByteArray("{}"), false, true);
+  co_await std::move(sending);
 }
 
 QCoro::Task<AccountSignupEmail> AccountAPIClient::requestSignupCode(std::string email) {
@@ -56,7 +57,8 @@ QCoro::Task<AccountSignupEmail> AccountAPIClient::requestSignupCode(std::string 
   Fields fields;
   fields["email"] = email;
   try {
-    co_return co_await requestJSON<AccountSignupEmail>(path, std::move(fields));
+    auto requesting = requestJSON<AccountSignupEmail>(path, std::move(fields));
+    co_return co_await std::move(requesting);
   } catch (const AccountAPIClientError& error) {
     if (error.errorCase() != AccountAPIClientError::Case::signupCooldown) throw;
     cooldown = error;
@@ -97,7 +99,8 @@ QCoro::Task<AccountAuthentication> AccountAPIClient::completeProfile(std::string
 
 QCoro::Task<NativeAccountPasswordPolicy> AccountAPIClient::fetchPasswordPolicy() {
   const QString path = QStringLiteral("/api/public/bootstrap");
-  const Bootstrap bootstrap = co_await requestJSON<Bootstrap>(path);
+  auto requesting = requestJSON<Bootstrap>(path);
+  const Bootstrap bootstrap = co_await std::move(requesting);
   co_return bootstrap.settings;
 }
 

@@ -113,7 +113,8 @@ QCoro::Task<std::string> FirebaseGoogleTokenExchange::firebaseIDToken(std::strin
 
   std::optional<HttpResponse> response;
   try {
-    response = co_await session_->send(std::move(request), stopToken);
+    QFuture<HttpResponse> sending = session_->send(std::move(request), stopToken);
+    response = co_await sending;
   } catch (const CancellationError&) {
     throw;
   } catch (const std::exception&) {

@@ -9,24 +9,30 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 
 namespace zelvora::testing {
 
-// A small HTTP/1.1 server on 127.0.0.1 for the web clients' tests. It lives on the test's
-// thread, so the test must run an event loop (testing::waitFor) while a client talks to it.
-// Each connection carries one request and is closed after the answer.
+// A small HTTP/1.1 server on 127.0.0.1 (or another loopback address) for the web clients' tests,
+// plain or over TLS. It lives on the test's thread, so the test must run an event loop
+// (testing::waitFor) while a client talks to it. Each connection carries one request and is
+// closed after the answer. Every request is kept as it arrived, raw bytes included.
 class LocalHttpServer {
 public:
   struct Request {
     QByteArray method;
     // The path and query as sent.
     QByteArray target;
-    // Names in lower case.
+    // Names in lower case; of a repeated header the last one.
     std::map<QByteArray, QByteArray> headers;
     QByteArray body;
+    // The whole request as it arrived.
+    QByteArray raw;
 
     std::optional<QByteArray> header(const QByteArray& name) const {
       auto found = headers.find(name.toLower());
@@ -40,24 +46,57 @@ public:
     std::vector<std::pair<QByteArray, QByteArray>> headers;
   };
 
-  // Nothing: the connection stays open without an answer.
+  // Nothing: the connection is held open without an answer until answerHeld().
   using Handler = std::function<std::optional<Response>(const Request&)>;
 
-  explicit LocalHttpServer(Handler handler) : handler_(std::move(handler)) {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { acceptConnections(); });
+  struct Options {
+    QHostAddress address = QHostAddress::LocalHost;
+    // Serves https with this configuration's certificate when set.
+    std::optional<QSslConfiguration> tls;
+  };
+
+  explicit LocalHttpServer(Handler handler) : LocalHttpServer(std::move(handler), Options{}) {}
+
+  LocalHttpServer(Handler handler, const Options& options) : handler_(std::move(handler)), tls_(options.tls.has_value()) {
+    if (options.tls) {
+      auto server = std::make_unique<QSslServer>();
+      server->setSslConfiguration(*options.tls);
+      server_ = std::move(server);
+    } else {
+      server_ = std::make_unique<QTcpServer>();
+    }
+    server_->listen(options.address, 0);
+    // A TLS connection is pending once its handshake is done; a plain one at once.
+    QObject::connect(server_.get(), &QTcpServer::pendingConnectionAvailable, server_.get(), [this] { acceptConnections(); });
   }
 
-  // http://127.0.0.1:<port>
-  QUrl baseURL() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort())); }
+  // http://127.0.0.1:<port>, or https for a TLS server.
+  QUrl baseURL() const {
+    return QUrl(QStringLiteral("%1://%2:%3")
+                    .arg(tls_ ? "https" : "http", server_->serverAddress().toString())
+                    .arg(server_->serverPort()));
+  }
   QUrl url(const QString& path) const { return baseURL().resolved(QUrl(path)); }
 
   // Every complete request received so far, in order.
   const std::vector<Request>& requests() const { return requests_; }
 
+  // Answers the oldest request still held; false when none is.
+  bool answerHeld(const Response& response) {
+    while (!held_.empty()) {
+      QPointer<QTcpSocket> socket = held_.front();
+      held_.erase(held_.begin());
+      if (socket) {
+        answer(*socket, response);
+        return true;
+      }
+    }
+    return false;
+  }
+
 private:
   void acceptConnections() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
       auto buffer = std::make_shared<QByteArray>();
       QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
       QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
@@ -66,6 +105,7 @@ private:
           buffer->clear();
           requests_.push_back(*request);
           if (auto response = handler_(*request)) answer(*socket, *response);
+          else held_.emplace_back(socket);
         }
       });
     }
@@ -87,6 +127,7 @@ private:
     const qsizetype length = request.header("content-length").value_or("0").toLongLong();
     if (data.size() - headerEnd - 4 < length) return std::nullopt;
     request.body = data.mid(headerEnd + 4, length);
+    request.raw = data.left(headerEnd + 4 + length);
     return request;
   }
 
@@ -99,9 +140,11 @@ private:
     socket.disconnectFromHost();
   }
 
-  QTcpServer server_;
+  std::unique_ptr<QTcpServer> server_;
   Handler handler_;
+  bool tls_;
   std::vector<Request> requests_;
+  std::vector<QPointer<QTcpSocket>> held_;
 };
 
 } // namespace zelvora::testing
