@@ -29,7 +29,10 @@ public:
   const char* description() const;
   const char* what() const noexcept override { return description(); }
 
-  friend bool operator==(const FirebaseGoogleTokenExchangeError&, const FirebaseGoogleTokenExchangeError&) = default;
+  // Same case, and for httpStatus the same status.
+  friend bool operator==(const FirebaseGoogleTokenExchangeError& lhs, const FirebaseGoogleTokenExchangeError& rhs) {
+    return lhs.case_ == rhs.case_ && lhs.status_ == rhs.status_;
+  }
 
 private:
   Case case_;

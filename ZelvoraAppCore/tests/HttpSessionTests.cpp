@@ -11,6 +11,7 @@
 
 #include "Concurrency/CancellationError.hpp"
 #include "Web/HttpError.hpp"
+#include "Web/EphemeralURLSession.hpp"
 #include "Web/HttpSession.hpp"
 #include "support/AwaitFuture.hpp"
 #include "support/LocalHttpServer.hpp"
@@ -146,6 +147,40 @@ TEST(HttpSession, ConnectionFailuresTimeOutsAndCancellation) {
   QFuture<HttpResponse> abandoned = session->send(get(server.url("/silent")));
   QTimer::singleShot(100ms, [&] { session.reset(); });
   EXPECT_TRUE(endsCancelled(abandoned));
+}
+
+TEST(HttpSession, EphemeralSessionsKeepNoCookieAndShareNothing) {
+  LocalHttpServer server(answer);
+  const auto first = makeEphemeralURLSession();
+  const auto second = makeEphemeralURLSession();
+  EXPECT_NE(first, second);
+  EXPECT_EQ(testing::awaitFuture(first->send(get(server.url("/ok")))).header("set-cookie"), "session=1");
+  testing::awaitFuture(first->send(get(server.url("/missing"))));
+  testing::awaitFuture(second->send(get(server.url("/missing"))));
+  ASSERT_EQ(server.requests().size(), 3u);
+  for (const auto& request : server.requests()) EXPECT_FALSE(request.raw.contains("Cookie")) << request.raw.toStdString();
+}
+
+TEST(HttpSession, ARequestThatDecidesItsRedirectsGetsTheRefusedOneBack) {
+  LocalHttpServer server(answer);
+  HttpSession session({});
+  HttpRequest request = get(server.url("/hop"));
+  request.method = "POST";
+  request.body = "x";
+  request.headers = {{"Content-Type", "text/plain"}};
+  request.followsRedirectTo = [](const QUrl& target) { return target.path() == "/ok"; };
+  const HttpResponse followed = testing::awaitFuture(session.send(request));
+  EXPECT_EQ(followed.statusCode, 200);
+  EXPECT_EQ(followed.url, server.url("/ok"));
+  ASSERT_EQ(server.requests().size(), 2u);
+  // A 302 after a POST goes on as a GET without the body.
+  EXPECT_EQ(server.requests()[1].method, "GET");
+  EXPECT_EQ(server.requests()[1].header("content-type"), std::nullopt);
+
+  request.url = server.url("/away");
+  const HttpResponse refused = testing::awaitFuture(session.send(request));
+  EXPECT_EQ(refused.statusCode, 302);
+  EXPECT_EQ(refused.url, server.url("/away"));
 }
 
 } // namespace
