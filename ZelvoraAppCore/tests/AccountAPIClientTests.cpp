@@ -11,6 +11,7 @@
 
 #include "Account/AccountAPIClient.hpp"
 #include "Account/AccountAPIClientError.hpp"
+#include "Engine/EngineJSON.hpp"
 #include "support/AccountTestService.hpp"
 #include "support/WaitFor.hpp"
 
@@ -343,6 +344,92 @@ TEST_F(AccountAPIClientTest, AGuardedWriteGoesOutOnlyForTheExpectedUserWhoMaySav
       EXPECT_EQ(error->errorCase(), Case::sessionChanged) << row.what;
       EXPECT_STREQ(error->what(), "Sign in required to save progress");
       EXPECT_EQ(sent, (std::vector<QByteArray>{"GET /api/me"})) << row.what;
+    }
+  }
+}
+
+TEST_F(AccountAPIClientTest, EndpointsSendTheirFieldsUntouchedUnderTheirKeys) {
+  const QByteArray signup = R"({"attemptId":"a1","resendAfterSeconds":30})";
+  const QByteArray verification =
+      R"({"attemptId":"a1","completionToken":"c","completionTokenExpiresAt":"t","usernameSuggestion":"ada"})";
+  const QByteArray setup = R"({"username":"ada","profileSetupRequired":true})";
+  service.routes = {
+      {"/api/auth/login", setting({})},
+      {"/api/auth/login/email-code", {200, R"({"ok":true,"message":"Sent."})", {}}},
+      {"/api/auth/login/email-code/verify", setting({})},
+      {"/api/auth/google", setting({})},
+      {"/api/auth/signup/email", {200, signup, {}}},
+      {"/api/auth/signup/verify", {200, verification, {}}},
+      {"/api/auth/signup/complete", setting({})},
+      {"/api/auth/password", setting({})},
+      {"/api/me/profile", {200, setup, {}}},
+      {"/api/me/profile/complete", setting({})},
+      {"/api/public/bootstrap", {200, R"({"settings":{"passwordMinLength":16,"theme":"x"},"other":1})", {}}},
+  };
+  testing::waitFor(client.signIn(" Ada ", "p w"));
+  EXPECT_EQ(testing::waitFor(client.requestEmailCode("A@b.org")).message, "Sent.");
+  testing::waitFor(client.verifyEmailCode("A@b.org", "123"));
+  testing::waitFor(client.signInGoogle("firebase-token"));
+  EXPECT_EQ(testing::waitFor(client.requestSignupCode("a@b.org")).resendAfterSeconds, 30);
+  EXPECT_EQ(testing::waitFor(client.verifySignupCode("a1", "999")).completionToken, "c");
+  testing::waitFor(client.completeSignup("a1", "c", "Ada", "pw"));
+  testing::waitFor(client.setPassword("pw2"));
+  EXPECT_TRUE(testing::waitFor(client.fetchProfileSetup()).profileSetupRequired);
+  testing::waitFor(client.completeProfile("ada", "Ada L."));
+  EXPECT_EQ(testing::waitFor(client.fetchPasswordPolicy()), NativeAccountPasswordPolicy(16));
+
+  const std::vector<std::pair<QByteArray, std::string>> expected = {
+      {"POST /api/auth/login", R"({"password":"p w","username":" Ada "})"},
+      {"POST /api/auth/login/email-code", R"({"email":"A@b.org"})"},
+      {"POST /api/auth/login/email-code/verify", R"({"code":"123","email":"A@b.org"})"},
+      {"POST /api/auth/google", R"({"idToken":"firebase-token"})"},
+      {"POST /api/auth/signup/email", R"({"email":"a@b.org"})"},
+      {"POST /api/auth/signup/verify", R"({"attemptId":"a1","code":"999"})"},
+      {"POST /api/auth/signup/complete", R"({"attemptId":"a1","completionToken":"c","password":"pw","username":"Ada"})"},
+      {"POST /api/auth/password", R"({"password":"pw2"})"},
+      {"GET /api/me/profile", ""},
+      {"POST /api/me/profile/complete", R"({"displayName":"Ada L.","username":"ada"})"},
+      {"GET /api/public/bootstrap", ""},
+  };
+  const auto& requests = service.server.requests();
+  ASSERT_EQ(requests.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(requests[i].method + " " + requests[i].target, expected[i].first);
+    // Member order is free: compare the decoded objects.
+    if (expected[i].second.empty()) {
+      EXPECT_EQ(requests[i].body, "") << expected[i].first.toStdString();
+      EXPECT_EQ(requests[i].header("content-type"), std::nullopt);
+    } else {
+      EXPECT_EQ(EngineJSON::decode(requests[i].body.toStdString()), EngineJSON::decode(expected[i].second))
+          << expected[i].first.toStdString();
+      EXPECT_EQ(requests[i].header("content-type"), "application/json");
+    }
+    EXPECT_EQ(requests[i].header("accept"), "application/json");
+  }
+}
+
+TEST_F(AccountAPIClientTest, ASignupCodeRequestInsideTheWaitReturnsTheAttemptUnderWay) {
+  struct Row {
+    QByteArray answer;
+    std::optional<AccountSignupEmail> returned;
+  };
+  const Row rows[] = {
+      {R"({"code":"resend_cooldown","attemptId":"a1"})",
+       AccountSignupEmail{"a1", "Verification code was already sent.", "a@b.org", std::nullopt, 60}},
+      {R"({"code":"resend_cooldown","attemptId":"a1","retryAfterSeconds":12,"error":"Wait a little."})",
+       AccountSignupEmail{"a1", "Wait a little.", "a@b.org", std::nullopt, 12}},
+      {R"({"code":"resend_cooldown"})", std::nullopt},
+      {R"({"code":"other","attemptId":"a1"})", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    service.routes["/api/auth/signup/email"] = {429, row.answer, {}};
+    if (row.returned) {
+      EXPECT_EQ(testing::waitFor(client.requestSignupCode("a@b.org")), *row.returned) << row.answer.toStdString();
+    } else {
+      const auto error = clientError(client.requestSignupCode("a@b.org"));
+      ASSERT_TRUE(error) << row.answer.toStdString();
+      EXPECT_EQ(error->errorCase(), Case::http);
+      EXPECT_EQ(error->status(), 429);
     }
   }
 }
