@@ -69,6 +69,12 @@ void runEventsFor(std::chrono::milliseconds duration) {
   loop.exec();
 }
 
+// Runs events until the server has received `count` requests (at most ten seconds).
+void runUntilReceived(const testing::LocalHttpServer& server, std::size_t count) {
+  for (int round = 0; round < 200 && server.requests().size() < count; ++round) runEventsFor(50ms);
+  ASSERT_GE(server.requests().size(), count);
+}
+
 class AccountAPIClientTest : public ::testing::Test {
 protected:
   // The Cookie headers of the requests so far, "" for a request without one.
@@ -127,6 +133,7 @@ TEST_F(AccountAPIClientTest, ExchangesRunOneAfterAnotherInCallOrderAndAFailureDo
   auto first = client.fetchOwnProfile();
   auto second = client.fetchSession();
   auto third = client.signIn("ada", "pw");
+  runUntilReceived(service.server, 1);
   runEventsFor(300ms);
   ASSERT_EQ(service.server.requests().size(), 1u);
 
@@ -145,7 +152,7 @@ TEST_F(AccountAPIClientTest, ExchangesRunOneAfterAnotherInCallOrderAndAFailureDo
 TEST_F(AccountAPIClientTest, ACallerThatStopsWaitingDoesNotStopItsExchange) {
   service.held = {"/api/auth/login"};
   { auto abandoned = client.signIn("ada", "pw"); }
-  runEventsFor(200ms);
+  runUntilReceived(service.server, 1);
   service.server.answerHeld(setting({QByteArray("zelvora_session=tok; Path=/; Secure; HttpOnly; Expires=") + farFuture}));
   settle(client.fetchSession());
   EXPECT_EQ(cookieHeaders().back(), "zelvora_session=tok");

@@ -7,6 +7,11 @@
 
 #include "ChildProcessRole.hpp"
 
+// OpenSSL frees a thread's random generators as the thread ends. A network thread that has just
+// been joined can still be ending when the process exits and OpenSSL cleans up, and then those
+// few blocks are left behind; libcrypto's frames cannot be unwound further to single them out.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcrypto.so\n"; }
+
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   if (auto status = zelvora::testing::runChildRoleIfAsked(argc, argv)) return *status;
