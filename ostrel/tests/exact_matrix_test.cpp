@@ -155,7 +155,7 @@ TEST(ExactMatrix, PowersAgreeWithRepeatedProducts) {
     M::t m = M::of_square_array(r).value();
     M::t expected = M::identity(n);
     for (long e = 0; e <= 9; ++e) {
-      EXPECT_EQ(M::power_z({}, m, e).entries(), expected.entries()) << "n=" << n << " e=" << e;
+      EXPECT_EQ(M::to_array_copy(M::power_z({}, m, e)), M::to_array_copy(expected)) << "n=" << n << " e=" << e;
       expected = M::multiply(expected, m);
     }
   }

@@ -54,7 +54,7 @@ TEST(NativeProductFlint, NativeAndExactPathsAgree) {
     for (std::size_t i = 0; i < n; ++i)
       for (std::size_t j = 0; j < n; ++j) EXPECT_EQ(proven_value((*native)[i][j]), Exact_matrix::get(exact, i, j));
 
-    Exact_matrix::row v = random_stochastic(random, n).entries()[0];
+    Exact_matrix::row v = Exact_matrix::to_array_copy(random_stochastic(random, n))[0];
     EXPECT_EQ(N::evolve_vector(v, p, k), Exact_matrix::evolve(v, p, k));
 
     // P − cI is usually nonsingular, sometimes not; both paths must agree either way.
@@ -70,11 +70,11 @@ TEST(NativeProductFlint, NativeAndExactPathsAgree) {
 
     Exact_matrix::row pi = Exact_matrix::row(n, Exact_rational::make(1, static_cast<long>(n)).value());
     Exact_rational::t epsilon = Exact_rational::make(1 + static_cast<long>(random() % 5), 8).value();
-    auto accelerator = N::mixing_factory(p.entries(), pi, epsilon);
+    auto accelerator = N::mixing_factory(Exact_matrix::to_array_copy(p), pi, epsilon);
     ASSERT_TRUE(accelerator.has_value());
     EXPECT_EQ(accelerator->worst_case(k, {}),
               Exact_matrix::maximum_total_variation_power_compare({}, nullptr, p, k, pi, epsilon).value());
-    auto from_start = Distribution::total_variation(exact.entries()[0], pi).value();
+    auto from_start = Distribution::total_variation(Exact_matrix::to_array_copy(exact)[0], pi).value();
     EXPECT_EQ(accelerator->from_state(k, 0, {}), Exact_rational::compare(from_start, epsilon));
   }
 }
@@ -88,7 +88,7 @@ TEST(NativeProductFlint, DeclinesWithoutCountingAndCountsAnswers) {
   EXPECT_FALSE(N::solve_linear_system({}, {}).has_value());
   EXPECT_FALSE(N::solve_linear_system(rows({{"1", "1"}, {"1"}}), vec({"1", "2"})).has_value());
   EXPECT_FALSE(N::power_matrix(Exact_matrix::t(), 2, {}).has_value());  // the kernel refuses n = 0
-  EXPECT_FALSE(N::mixing_factory(p.entries(), vec({"1"}), q("1/4")).has_value());
+  EXPECT_FALSE(N::mixing_factory(Exact_matrix::to_array_copy(p), vec({"1"}), q("1/4")).has_value());
   EXPECT_EQ(N::call_count(), before);
   EXPECT_EQ(N::evolve_vector(vec({"1", "0"}), p, 1), vec({"1/2", "1/2"}));
   EXPECT_EQ(N::call_count(), before + 1);

@@ -16,7 +16,7 @@ using Q = Exact_rational::t;
 std::optional<std::vector<int>> weak_path_order(const Validated_chain::t& chain) {
   const int n = static_cast<int>(Validated_chain::state_count(chain));
   if (n < 2) return std::nullopt;
-  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& p = Validated_chain::matrix(chain);
   const auto& topology = Validated_chain::topology(chain);
   std::vector<std::deque<int>> neighbors(n);
   std::vector<int> degree(n, 0);
@@ -72,7 +72,7 @@ std::optional<birth_death_certificate> birth_death_for_order(const Validated_cha
                                                              const std::vector<int>& order) {
   const int n = static_cast<int>(Validated_chain::state_count(chain));
   if (!index_permutation(n, order)) return std::nullopt;
-  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& p = Validated_chain::matrix(chain);
   const auto& topology = Validated_chain::topology(chain);
   std::vector<int> position(n);
   for (int k = 0; k < n; ++k) position[order[k]] = k;

@@ -74,7 +74,7 @@ answer deterministic_cycle(int n, const Structural_certificate::Conductance_dete
 // Every minimizer of a birth-death chain is a run of the order or a union of two end runs; the
 // cut after position k carries the flow q_k in either direction.
 answer birth_death(const Validated_chain::t& chain, const vector& pi, const std::vector<int>& order) {
-  const auto& p = Validated_chain::stochastic_matrix(chain).entries();
+  const auto& p = Validated_chain::stochastic_matrix(chain);
   const int n = static_cast<int>(order.size());
   const Exact_rational::t half = q(1, 2);
   vector prefix_mass, ratio;

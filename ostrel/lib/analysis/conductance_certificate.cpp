@@ -25,7 +25,7 @@ std::vector<int> sorted(std::vector<int> v) {
 
 // Every state holds with h and puts `move` on each of its neighbours.
 bool uniform_moves(const Validated_chain::t& chain, int s, const Q& h, const Q& move) {
-  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& p = Validated_chain::matrix(chain);
   if (p[s][s] != h) return false;
   for (int j : off_diagonal_neighbors(chain, s)) {
     if (p[s][j] != move) return false;
@@ -93,7 +93,7 @@ std::vector<int> cycle_order(const Validated_chain::t& chain) {
   if (around.empty()) throw std::runtime_error("Structural_certificate.cycle_order: not a cycle");
   std::vector<int> order{start, around.front()};
   const auto& topology = Validated_chain::topology(chain);
-  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& p = Validated_chain::matrix(chain);
   int previous = start;
   int current = around.front();
   while (order.size() < n) {
@@ -163,7 +163,7 @@ bool validate_deterministic_cycle(const Validated_chain::t& chain, const std::ve
   const int n = static_cast<int>(Validated_chain::state_count(chain));
   if (n < 2 || !index_permutation(n, cycle)) return false;
   const auto& topology = Validated_chain::topology(chain);
-  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& p = Validated_chain::matrix(chain);
   for (int k = 0; k < n; ++k) {
     const int s = cycle[k];
     const int t = cycle[(k + 1) % n];
@@ -184,7 +184,7 @@ bool validate_conductance_birth_death(const Validated_chain::t& chain, const std
       if (std::abs(position[i] - position[j]) != 1) return false;
     }
   }
-  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& p = Validated_chain::matrix(chain);
   for (int k = 0; k + 1 < n; ++k) {
     const int a = order[k], b = order[k + 1];
     if (Exact_rational::sign(p[a][b]) <= 0 || Exact_rational::sign(p[b][a]) <= 0) return false;

@@ -6,14 +6,14 @@ namespace Edge_cover {
 
 Result::t<result, Augmented::failure> analyze(const Validated_chain::t& chain, bool ignore_self_loops) {
   const auto& p = Passage::transitions(chain);
-  const int n = static_cast<int>(p.size());
+  const int n = static_cast<int>(p.order());
   result out;
   // first_edge[v] is the number of edges leaving states before v; edge_targets lists their targets.
   std::vector<int> first_edge(static_cast<std::size_t>(n) + 1, 0);
   std::vector<int> edge_targets;
   for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      if (Exact_rational::is_zero(p[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)])) continue;
+    for (const auto& e : p.nonzeros(static_cast<std::size_t>(i))) {
+      const int j = static_cast<int>(e.column);
       if (ignore_self_loops && i == j) continue;
       out.edges.push_back({i, j});
       edge_targets.push_back(j);

@@ -17,12 +17,12 @@ Result::t<rate, failure> analyze(const Structural_context::t& context) {
   if (!structure) return Result::error(failure::Stationary_unavailable);
   if (!structure->unique_stationary) return Result::error(failure::Multiple_closed_classes);
   const auto& pi = *structure->stationary;
-  const auto& p = Validated_chain::stochastic_matrix(Structural_context::chain(context)).entries();
+  const auto& p = Validated_chain::stochastic_matrix(Structural_context::chain(context));
   std::map<Exact_rational::t, Exact_rational::t> weights;
-  for (std::size_t i = 0; i < p.size(); ++i) {
+  for (std::size_t i = 0; i < p.order(); ++i) {
     if (Exact_rational::is_zero(pi[i])) continue;
-    for (const auto& pij : p[i]) {
-      if (Exact_rational::is_zero(pij) || Exact_rational::is_one(pij)) continue;
+    for (const auto& [j, pij] : p.nonzeros(i)) {
+      if (Exact_rational::is_one(pij)) continue;
       weights[pij] += pi[i] * pij;
     }
   }

@@ -37,15 +37,13 @@ void numerators::get(std::size_t k, mpz_class& out) const {
   }
 }
 
-integer_row row_of(const std::vector<std::vector<Exact_rational::t>>& p, std::size_t state) {
+integer_row row_of(const Exact_matrix::t& p, std::size_t state) {
   integer_row row;
-  const auto& weights = p[state];
-  for (const auto& w : weights) {
-    if (!Exact_rational::is_zero(w)) mpz_lcm(row.denominator.get_mpz_t(), row.denominator.get_mpz_t(), w.den().get_mpz_t());
+  const auto weights = p.nonzeros(state);
+  for (const auto& [j, w] : weights) {
+    mpz_lcm(row.denominator.get_mpz_t(), row.denominator.get_mpz_t(), w.den().get_mpz_t());
   }
-  for (std::size_t j = 0; j < weights.size(); ++j) {
-    const auto& w = weights[j];
-    if (Exact_rational::is_zero(w)) continue;
+  for (const auto& [j, w] : weights) {
     row.to.push_back(static_cast<std::uint32_t>(j));
     mpz_class scaled;
     mpz_divexact(scaled.get_mpz_t(), row.denominator.get_mpz_t(), w.den().get_mpz_t());

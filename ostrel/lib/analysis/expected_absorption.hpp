@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/exact_matrix.hpp"
 #include "foundation/exact_rational.hpp"
 
 namespace Expected_absorption {
@@ -63,7 +64,7 @@ struct integer_row {
   std::vector<mpz_class> numerator;
   mpz_class denominator = 1;
 };
-integer_row row_of(const std::vector<std::vector<Exact_rational::t>>& p, std::size_t state);
+integer_row row_of(const Exact_matrix::t& p, std::size_t state);
 
 // The nodes from which some node marked in `sources` can be reached (the sources included).
 std::vector<bool> reaching(const graph& g, const std::vector<bool>& sources);

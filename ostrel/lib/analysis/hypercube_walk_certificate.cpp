@@ -37,7 +37,7 @@ bool validate_hypercube(const Validated_chain::t& chain, const Archetypes::Hyper
   }
   const auto move = expected_movement(h, d);
   if (!move) return false;
-  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& p = Validated_chain::matrix(chain);
   for (std::size_t i = 0; i < n; ++i) {
     if (p[i][i] != h) return false;
     const auto around = off_diagonal_neighbors(chain, static_cast<int>(i));

@@ -66,8 +66,8 @@ Exact_rational::t trace_of_inverse(const Exact_matrix::t& m) {
 // leaves the trace of the inverse unchanged, so the matrix is I − P + 1·e_0ᵀ: it keeps the small
 // denominators of P instead of those of π, which are often far larger.
 value generic(const Validated_chain::t& chain) {
-  const auto& p = Validated_chain::stochastic_matrix(chain).entries();
-  const std::size_t n = p.size();
+  const auto& p = Validated_chain::stochastic_matrix(chain);
+  const std::size_t n = p.order();
   Exact_matrix::rows m(n, Exact_matrix::row(n));
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {

@@ -56,7 +56,7 @@ std::optional<int> threshold_search(const comparison& compare, const report_call
 
 comparator::comparator(const Exact_matrix::t& p, std::vector<Exact_rational::t> pi, Exact_rational::t epsilon)
     : p_(p), pi_(std::move(pi)), epsilon_(std::move(epsilon)), cache_(Exact_matrix::create_power_cache(p)) {
-  if (const auto& factory = generic_accelerator()) record_ = factory(p.entries(), pi_, epsilon_);
+  if (const auto& factory = generic_accelerator()) record_ = factory(Exact_matrix::to_array_copy(p), pi_, epsilon_);
 }
 
 comparator::~comparator() {

@@ -57,7 +57,7 @@ struct class_chain {
 class class_walk {
  public:
   explicit class_walk(const class_chain& c)
-      : stationary_(c.stationary), rows_(Sparse_transition::of_matrix(c.kernel.entries())) {
+      : stationary_(c.stationary), rows_(Sparse_transition::of_exact_matrix(c.kernel)) {
     vector start(c.kernel.order(), Exact_rational::zero());
     start[c.start] = Exact_rational::one();
     reached_.emplace(0, std::move(start));

@@ -5,6 +5,7 @@
 #include "analysis/archetypes.hpp"
 #include "foundation/exact_backend.hpp"
 #include "foundation/exact_tridiagonal.hpp"
+#include "foundation/sparse_linear_system.hpp"
 #include "foundation/invalid_argument.hpp"
 
 namespace Passage {
@@ -58,21 +59,27 @@ std::vector<target_class> classify(const Validated_chain::t& chain, const indice
 }
 
 std::optional<std::vector<Exact_rational::t>> solve_on(const Exact_linear_system::checkpoint_callback& checkpoint,
-                                                       const Exact_matrix::rows& p, const indices& states,
+                                                       const Exact_matrix::t& p, const indices& states,
                                                        std::span<const Exact_rational::t> b, bool transposed) {
   if (states.empty()) return std::vector<Exact_rational::t>{};
   const std::size_t m = states.size();
-  Exact_linear_system::matrix a(m, Exact_linear_system::vector(m));
+  // Position of each state among `states` (m for the others).
+  std::vector<std::size_t> position(p.order(), m);
+  for (std::size_t r = 0; r < m; ++r) position[static_cast<std::size_t>(states[r])] = r;
+  // Row r of I − P over `states` (column r when transposed), diagonal included.
+  std::vector<std::vector<Exact_matrix::term>> terms(m);
   for (std::size_t r = 0; r < m; ++r) {
-    for (std::size_t c = 0; c < m; ++c) {
-      const auto from = static_cast<std::size_t>(states[transposed ? c : r]);
-      const auto to = static_cast<std::size_t>(states[transposed ? r : c]);
-      const Exact_rational::t& weight = p[from][to];
-      if (r == c) a[r][c] = Exact_rational::one() - weight;
-      else if (!Exact_rational::is_zero(weight)) a[r][c] = -weight;
+    terms[r].emplace_back(r, Exact_rational::one());
+    for (const auto& e : p.nonzeros(static_cast<std::size_t>(states[r]))) {
+      const std::size_t c = position[e.column];
+      if (c == m) continue;
+      if (transposed) terms[c].emplace_back(r, -e.value);
+      else terms[r].emplace_back(c, -e.value);
     }
   }
-  auto solved = Exact_backend::solve_linear_system(checkpoint, a, b);
+  const Exact_matrix::t a = Exact_matrix::sum_terms(std::move(terms));
+  if (!checkpoint) return Sparse_linear_system::solve_unique(a, b);
+  auto solved = Exact_backend::solve_linear_system(checkpoint, Exact_matrix::to_array_copy(a), b);
   auto* unique = std::get_if<Exact_linear_system::unique>(&solved);
   if (!unique) return std::nullopt;
   return std::move(unique->solution);

@@ -62,10 +62,10 @@ std::vector<target_class> classify(const Validated_chain::t& chain, const indice
 // has no unique solution. An empty `states` gives an empty solution without a solve. An empty
 // checkpoint callback lets an accelerated backend answer; its answer is checked exactly.
 std::optional<std::vector<Exact_rational::t>> solve_on(const Exact_linear_system::checkpoint_callback& checkpoint,
-                                                       const Exact_matrix::rows& p, const indices& states,
+                                                       const Exact_matrix::t& p, const indices& states,
                                                        std::span<const Exact_rational::t> b, bool transposed = false);
-inline const Exact_matrix::rows& transitions(const Validated_chain::t& chain) {
-  return Validated_chain::stochastic_matrix(chain).entries();
+inline const Exact_matrix::t& transitions(const Validated_chain::t& chain) {
+  return Validated_chain::stochastic_matrix(chain);
 }
 
 // The solution over the `Sure` states of x_i − Σ_{j Sure} P_ij x_j = rhs(i), present for those

@@ -13,38 +13,34 @@ namespace {
 std::uint64_t bits(const mpz_class& z) { return static_cast<std::uint64_t>(Exact_rational::bit_length(z)); }
 std::uint64_t limbs(std::uint64_t bit_count) { return bit_count / 64 + 1; }
 
-// The common denominator of the rationals of `rows`, when they stay within the exact size bound
-// written over it; nothing otherwise. Every nonzero value grows by the bits the other
-// denominators add, so a few hundred distinct large denominators would multiply the input's size
-// by their number: the count is made before that form is built, and stops early once the common
-// denominator alone makes it pass.
-std::optional<mpz_class> common_denominator_within_bound(std::span<const Exact_matrix::row> rows) {
+// The common denominator of the nonzero rationals that `each` visits, when they stay within
+// the exact size bound written over it; nothing otherwise. Every nonzero value grows by the bits
+// the other denominators add, so a few hundred distinct large denominators would multiply the
+// input's size by their number: the count is made before that form is built, and stops early
+// once the common denominator alone makes it pass. `each(f)` calls f on every nonzero value.
+template <class Each>
+std::optional<mpz_class> common_denominator_within_bound(const Each& each) {
   std::uint64_t nonzero = 0, widest = 0;
-  for (const auto& row : rows) {
-    for (const auto& x : row) {
-      if (Exact_rational::is_zero(x)) continue;
-      ++nonzero;
-      widest = std::max(widest, bits(x.den()));
-    }
-  }
+  each([&](const Exact_rational::t& x) {
+    ++nonzero;
+    widest = std::max(widest, bits(x.den()));
+  });
   mpz_class common = 1;
-  for (const auto& row : rows) {
-    for (const auto& x : row) {
-      if (Exact_rational::is_zero(x) || x.den() == 1) continue;
-      common = Exact_matrix::lcm(common, x.den());
-      // Each value takes at least the common denominator's bits less its own.
-      const std::uint64_t least = bits(common) > widest ? bits(common) - widest : 0;
-      if (least > Exact_size_limit::max_matrix_bits / nonzero) return std::nullopt;
-    }
-  }
+  bool within = true;
+  each([&](const Exact_rational::t& x) {
+    if (!within || x.den() == 1) return;
+    common = Exact_matrix::lcm(common, x.den());
+    // Each value takes at least the common denominator's bits less its own.
+    const std::uint64_t least = bits(common) > widest ? bits(common) - widest : 0;
+    if (least > Exact_size_limit::max_matrix_bits / nonzero) within = false;
+  });
+  if (!within) return std::nullopt;
   std::uint64_t size = bits(common);
-  for (const auto& row : rows) {
-    for (const auto& x : row) {
-      if (Exact_rational::is_zero(x)) continue;
-      size += bits(x.num()) + bits(common) - bits(x.den()) + 1;
-      if (size > Exact_size_limit::max_matrix_bits) return std::nullopt;
-    }
-  }
+  each([&](const Exact_rational::t& x) {
+    if (within) size += bits(x.num()) + bits(common) - bits(x.den()) + 1;
+    if (size > Exact_size_limit::max_matrix_bits) within = false;
+  });
+  if (!within) return std::nullopt;
   return common;
 }
 
@@ -52,13 +48,20 @@ std::optional<mpz_class> common_denominator_within_bound(std::span<const Exact_m
 
 Exact_matrix::integer_form integer_transitions(const Validated_chain::t& chain) {
   const Exact_matrix::t& m = Validated_chain::stochastic_matrix(chain);
-  if (!common_denominator_within_bound(m.entries())) throw Exact_size_limit::exceeded();
+  const auto each_entry = [&m](const auto& f) {
+    for (std::size_t i = 0; i < m.order(); ++i)
+      for (const auto& e : m.nonzeros(i)) f(e.value);
+  };
+  if (!common_denominator_within_bound(each_entry)) throw Exact_size_limit::exceeded();
   return Exact_matrix::integer_representation(m, [] {});
 }
 
 walk::walk(const Exact_matrix::integer_form& p, const std::vector<Exact_rational::t>& v, budget& spent)
     : p_(p), spent_(spent), mass_(p_.n) {
-  auto common = common_denominator_within_bound(std::span(&v, 1));
+  auto common = common_denominator_within_bound([&v](const auto& f) {
+    for (const auto& x : v)
+      if (!Exact_rational::is_zero(x)) f(x);
+  });
   if (!common) throw Exact_size_limit::exceeded();
   denominator_ = std::move(*common);
   for (std::size_t i = 0; i < v.size() && i < p_.n; ++i) mass_[i] = v[i].num() * (denominator_ / v[i].den());

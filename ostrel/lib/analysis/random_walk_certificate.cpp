@@ -10,7 +10,7 @@ std::optional<reversible_random_walk_certificate> validate_reversible_random_wal
     const Validated_chain::t& chain, const Exact_rational::t& h) {
   const int n = static_cast<int>(Validated_chain::state_count(chain));
   if (n < 2 || !valid_holding(h)) return std::nullopt;
-  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& p = Validated_chain::matrix(chain);
   for (int i = 1; i < n; ++i) {
     if (p[i][i] != h) return std::nullopt;
   }

@@ -31,7 +31,7 @@ std::vector<int> normalized_class_indices(const Validated_chain::t& chain,
 std::optional<violation> first_support_mismatch(const Validated_chain::t& chain,
                                                 const std::vector<bool>& membership,
                                                 const std::vector<int>& sorted_class) {
-  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& p = Validated_chain::matrix(chain);
   const auto& topology = Validated_chain::topology(chain);
   for (int i : sorted_class) {
     for (std::size_t target : Topology::out_neighbors(topology, i)) {
@@ -56,7 +56,7 @@ classification classify_closed_class(const Validated_chain::t& chain,
     return Not_reversible{*mismatch};
   }
 
-  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& p = Validated_chain::matrix(chain);
   const auto& topology = Validated_chain::topology(chain);
   std::vector<std::optional<Q>> ratio(n);
   ratio[members.front()] = Exact_rational::one();
@@ -97,13 +97,13 @@ classification classify_closed_class(const Validated_chain::t& chain,
 std::optional<flow_violation> first_violation(const Validated_chain::t& chain,
                                               const std::vector<Exact_rational::t>& pi,
                                               const std::vector<int>& indices) {
-  const auto& p = Validated_chain::matrix(chain).entries();
+  const auto& p = Validated_chain::matrix(chain);
   std::vector<int> s = indices;
   std::stable_sort(s.begin(), s.end());
   for (std::size_t a = 0; a < s.size(); ++a) {
     for (std::size_t b = a + 1; b < s.size(); ++b) {
-      Q forward = pi.at(s[a]) * p.at(s[a]).at(s[b]);
-      Q backward = pi.at(s[b]) * p.at(s[b]).at(s[a]);
+      Q forward = pi.at(s[a]) * Exact_matrix::get(p, s[a], s[b]);
+      Q backward = pi.at(s[b]) * Exact_matrix::get(p, s[b], s[a]);
       if (forward != backward) return flow_violation{s[a], s[b], forward, backward};
     }
   }

@@ -12,6 +12,14 @@ t of_matrix(const std::vector<std::vector<Exact_rational::t>>& rows) {
   return sparse;
 }
 
+t of_exact_matrix(const Exact_matrix::t& m) {
+  t sparse(m.order());
+  for (std::size_t i = 0; i < m.order(); ++i) {
+    for (const auto& e : m.nonzeros(i)) sparse[i].emplace_back(static_cast<int>(e.column), e.value);
+  }
+  return sparse;
+}
+
 std::vector<Exact_rational::t> advance(const t& rows,
                                        const std::vector<Exact_rational::t>& distribution) {
   std::vector<Exact_rational::t> next(rows.size());

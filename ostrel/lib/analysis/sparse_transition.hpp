@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/exact_matrix.hpp"
 #include "foundation/exact_rational.hpp"
 
 namespace Sparse_transition {
@@ -13,6 +14,7 @@ namespace Sparse_transition {
 using t = std::vector<std::vector<std::pair<int, Exact_rational::t>>>;
 
 t of_matrix(const std::vector<std::vector<Exact_rational::t>>& rows);
+t of_exact_matrix(const Exact_matrix::t& m);
 // distribution · P. The distribution has at most one entry per row.
 std::vector<Exact_rational::t> advance(const t& rows, const std::vector<Exact_rational::t>& distribution);
 

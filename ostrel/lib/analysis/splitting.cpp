@@ -86,20 +86,20 @@ result hypercube_singletons(const Structural_context::t& context, const Passage:
   const auto m = Hypercube_quotient::hamming_distance(la, lb);
   if (!m || *m < 1 || *m > d) return decline("mislabelled state");
   const auto kernel = Hypercube_quotient::two_boundary_kernel(d, *m, certificate->holding);
-  const auto& k = kernel.entries();
+  const auto& k = kernel;
   const int width = d - *m + 1;
   const auto at_a = 0;
   const auto at_b = *m * width;
   Passage::indices unknown;
   std::vector<Exact_rational::t> rhs;
-  for (int c = 0; c < static_cast<int>(k.size()); ++c) {
+  for (int c = 0; c < static_cast<int>(k.order()); ++c) {
     if (c == at_a || c == at_b) continue;
     unknown.push_back(c);
     rhs.push_back(k[static_cast<std::size_t>(c)][at_a]);
   }
   const auto y = Passage::solve_on({}, k, unknown, rhs);
   if (!y) return decline("singular quotient system");
-  values by_class(k.size());
+  values by_class(k.order());
   by_class[at_a] = Exact_rational::one();
   for (std::size_t u = 0; u < unknown.size(); ++u) by_class[static_cast<std::size_t>(unknown[u])] = (*y)[u];
   values out;

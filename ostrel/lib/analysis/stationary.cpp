@@ -4,31 +4,35 @@
 
 #include "chain/validated_chain.hpp"
 #include "foundation/exact_backend.hpp"
+#include "foundation/sparse_linear_system.hpp"
 
 namespace Stationary {
 
 Exact_rational::t sum(const vector& v) { return Exact_rational::sum(v); }
 
 bool is_stationary(const Validated_chain::t& chain, const vector& pi) {
-  const auto& p = Validated_chain::matrix(chain).entries();
-  const std::size_t n = p.size();
+  const auto& p = Validated_chain::matrix(chain);
+  const std::size_t n = p.order();
   if (pi.size() != n) return false;
   for (const auto& x : pi) {
     if (!Exact_rational::is_nonnegative(x)) return false;
   }
   if (!Exact_rational::is_one(sum(pi))) return false;
+  std::vector<mpq_class> inflow(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (Exact_rational::is_zero(pi[i])) continue;
+    for (const auto& e : p.nonzeros(i)) inflow[e.column] += pi[i].gmp() * e.value.gmp();
+  }
   for (std::size_t j = 0; j < n; ++j) {
-    mpq_class column;
-    for (std::size_t i = 0; i < n; ++i) column += pi[i].gmp() * p[i][j].gmp();
-    if (column != pi[j].gmp()) return false;
+    if (inflow[j] != pi[j].gmp()) return false;
   }
   return true;
 }
 
 bool is_valid_for_class(const Validated_chain::t& chain, const std::vector<int>& members,
                         const vector& pi) {
-  const auto& p = Validated_chain::matrix(chain).entries();
-  const int n = static_cast<int>(p.size());
+  const auto& p = Validated_chain::matrix(chain);
+  const int n = static_cast<int>(p.order());
   std::vector<bool> marked(n, false);
   for (int i : members) {
     if (i >= 0 && i < n) marked[i] = true;
@@ -41,41 +45,88 @@ bool is_valid_for_class(const Validated_chain::t& chain, const std::vector<int>&
   if (!Exact_rational::is_one(sum(pi))) return false;
   for (int i : members) {
     if (i < 0 || i >= n) return false;
-    for (int j = 0; j < n; ++j) {
-      if (!marked[j] && !Exact_rational::is_zero(p[i][j])) return false;
+    for (const auto& e : p.nonzeros(i)) {
+      if (!marked[e.column]) return false;
     }
   }
+  // Inflow from the members (counted as often as they are listed) into each state.
+  std::vector<mpq_class> inflow(n);
+  for (int i : members) {
+    for (const auto& e : p.nonzeros(i)) inflow[e.column] += pi[i].gmp() * e.value.gmp();
+  }
   for (int j : members) {
-    mpq_class inflow;
-    for (int i : members) inflow += pi[i].gmp() * p[i][j].gmp();
-    if (inflow != pi[j].gmp()) return false;
+    if (inflow[j] != pi[j].gmp()) return false;
   }
   return true;
 }
+
+namespace {
+
+// The stationary row of a large sparse class: the balance equations of all states but the last,
+// with the last state's weight fixed at one, solved sparsely and then scaled to sum one. Without
+// one of its states an irreducible class has nonsingular balance equations, and whenever these
+// have a solution of nonzero sum the system with the normalisation in place of the last balance
+// equation is nonsingular too, with this scaled solution as its own. Nothing when the sparse
+// elimination does not pay or finds no such solution; the dense solve then decides.
+std::optional<vector> solve_sparse_class(const Exact_matrix::t& p, const std::vector<int>& s,
+                                         const std::vector<std::size_t>& position) {
+  const std::size_t k = s.size();
+  if (k - 1 < Sparse_linear_system::sparse_crossover) return std::nullopt;
+  const std::size_t last = k - 1;
+  std::vector<std::vector<Exact_matrix::term>> terms(last);
+  vector b(last);
+  for (std::size_t r = 0; r < last; ++r) terms[r].emplace_back(r, -Exact_rational::one());
+  for (std::size_t c = 0; c < k; ++c) {
+    for (const auto& e : p.nonzeros(static_cast<std::size_t>(s[c]))) {
+      const std::size_t r = position[e.column];
+      if (r >= last) continue;
+      if (c == last) b[r] -= e.value;
+      else terms[r].emplace_back(c, e.value);
+    }
+  }
+  auto y = Sparse_linear_system::solve_when_sparse(Exact_matrix::sum_terms(std::move(terms)), b);
+  if (!y) return std::nullopt;
+  y->push_back(Exact_rational::one());
+  const auto total = Exact_rational::sum(*y);
+  if (Exact_rational::is_zero(total)) return std::nullopt;
+  vector pi(p.order());
+  for (std::size_t r = 0; r < k; ++r) pi[static_cast<std::size_t>(s[r])] = *Exact_rational::div((*y)[r], total);
+  return pi;
+}
+
+}  // namespace
 
 Result::t<vector, failure> solve_closed_class(const Validated_chain::t& chain,
                                               const std::vector<int>& members) {
   std::vector<int> s = members;
   std::stable_sort(s.begin(), s.end());
   const std::size_t k = s.size();
-  const auto& p = Validated_chain::matrix(chain).entries();
-  const int n = static_cast<int>(p.size());
+  const auto& p = Validated_chain::matrix(chain);
+  const int n = static_cast<int>(p.order());
   if (k == 0 || s.front() < 0 || s.back() >= n) return Result::error(failure::Stationary_unavailable);
+  // A state listed twice gives two equal balance equations: no unique solution.
+  if (std::adjacent_find(s.begin(), s.end()) != s.end()) return Result::error(failure::Stationary_unavailable);
+  std::vector<std::size_t> position(static_cast<std::size_t>(n), k);
+  for (std::size_t r = 0; r < k; ++r) position[static_cast<std::size_t>(s[r])] = r;
+  if (auto pi = solve_sparse_class(p, s, position)) {
+    if (!is_valid_for_class(chain, s, *pi)) return Result::error(failure::Stationary_invalid);
+    return std::move(*pi);
+  }
   // Row r is the balance equation of state s_r; the last one gives way to normalisation.
   Exact_linear_system::matrix a(k, vector(k));
   vector b(k);
-  for (std::size_t r = 0; r < k; ++r) {
-    for (std::size_t c = 0; c < k; ++c) {
-      a[r][c] = p[s[c]][s[r]];
-      if (r == c) a[r][c] -= Exact_rational::one();
+  for (std::size_t c = 0; c < k; ++c) {
+    for (const auto& e : p.nonzeros(static_cast<std::size_t>(s[c]))) {
+      if (position[e.column] < k) a[position[e.column]][c] = e.value;
     }
   }
+  for (std::size_t r = 0; r < k; ++r) a[r][r] -= Exact_rational::one();
   std::fill(a[k - 1].begin(), a[k - 1].end(), Exact_rational::one());
   b[k - 1] = Exact_rational::one();
   const auto solved = Exact_backend::solve_linear_system({}, a, b);
   const auto* unique = std::get_if<Exact_linear_system::unique>(&solved);
   if (!unique) return Result::error(failure::Stationary_unavailable);
-  vector pi(p.size());
+  vector pi(p.order());
   for (std::size_t r = 0; r < k; ++r) pi[s[r]] = unique->solution[r];
   if (!is_valid_for_class(chain, s, pi)) return Result::error(failure::Stationary_invalid);
   return pi;

@@ -11,7 +11,7 @@ Result::t<t> create(const Raw_graph::t& raw) {
     if (!index.emplace(nodes[i].id, i).second) duplicate = true;
   if (duplicate) return Result::error(std::string("Validated chain state IDs must be unique."));
 
-  std::vector<std::vector<mpq_class>> sums(n, std::vector<mpq_class>(n));
+  std::vector<std::vector<Exact_matrix::term>> terms(n);
   bool invalid_edge = false;
   for (const auto& e : raw.edge_list()) {
     if (Exact_rational::sign(e.probability) < 0 || e.probability > Exact_rational::one())
@@ -22,22 +22,17 @@ Result::t<t> create(const Raw_graph::t& raw) {
       invalid_edge = true;
       continue;
     }
-    sums[from->second][to->second] += e.probability.gmp();
+    terms[from->second].emplace_back(to->second, e.probability);
   }
   if (invalid_edge)
     return Result::error(std::string(
         "Validated chain edges must resolve to graph states with valid probability weights."));
 
-  Exact_matrix::rows rows(n);
+  // Parallel edges add up; a zero sum is no entry and no successor.
+  Exact_matrix::t matrix = Exact_matrix::sum_terms(std::move(terms));
   Topology::adjacency_lists adjacency(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    rows[i].reserve(n);
-    for (std::size_t j = 0; j < n; ++j) {
-      if (sgn(sums[i][j]) != 0) adjacency[i].push_back(j);
-      rows[i].push_back(Exact_rational::t::of_canonical(std::move(sums[i][j])));
-    }
-  }
-  Exact_matrix::t matrix = Exact_matrix::of_square_array(rows).value();
+  for (std::size_t i = 0; i < n; ++i)
+    for (const auto& e : matrix.nonzeros(i)) adjacency[i].push_back(e.column);
   auto stochastic = Exact_matrix::validate_stochastic(matrix);
   if (!stochastic) return Result::error(stochastic.error());
 

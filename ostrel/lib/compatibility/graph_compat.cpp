@@ -208,7 +208,7 @@ Result::t<built, Result::No_payload> build(const t& graph) {
     if (it == position.end()) return std::nullopt;
     return it->second;
   };
-  std::vector<std::vector<mpq_class>> sums(n, std::vector<mpq_class>(n));
+  std::vector<std::vector<Exact_matrix::term>> terms(n);
   bool edges_ok = true;
   std::vector<Raw_graph::edge> edge_records;
   edge_records.reserve(edges.size());
@@ -218,7 +218,7 @@ Result::t<built, Result::No_payload> build(const t& graph) {
     auto source = locate(from);
     auto target = locate(to);
     resolved_edge r = resolve.resolve(edge);
-    if (source && target && r.valid) sums[*source][*target] += r.weight.gmp();
+    if (source && target && r.valid) terms[*source].emplace_back(*target, r.weight);
     else edges_ok = false;
     const std::string* id = string_of(edge_field(edge, "id"));
     const t* weight = Canonical_value::object_field("weight", edge);
@@ -227,10 +227,7 @@ Result::t<built, Result::No_payload> build(const t& graph) {
   }
   if (!edges_ok) return Result::error();
 
-  Exact_matrix::rows rows(n);
-  for (std::size_t i = 0; i < n; ++i)
-    for (auto& x : sums[i]) rows[i].push_back(Exact_rational::t::of_canonical(std::move(x)));
-  Exact_matrix::t matrix = Exact_matrix::of_square_array(rows).value();
+  Exact_matrix::t matrix = Exact_matrix::sum_terms(std::move(terms));
   bool stochastic = Exact_matrix::validate_stochastic(matrix).ok();
   return built{matrix, stochastic,
                Raw_graph::create(std::move(node_records), std::move(edge_records), mode_of_graph(graph))};

@@ -115,7 +115,7 @@ t array_of_rationals(const std::vector<Exact_rational::t>& v) {
 
 t matrix_value(const Exact_matrix::t& m) {
   Canonical_value::Array out;
-  for (const auto& row : m.entries()) out.items.push_back(array_of_rationals(row));
+  for (const auto& row : Exact_matrix::to_array_copy(m)) out.items.push_back(array_of_rationals(row));
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -42,12 +43,60 @@ void check_product_size(const integer_form& a, const integer_form& b) {
 
 }  // namespace
 
-t::t() : rows_(std::make_shared<const rows>()) {}
+t::t() : storage_(std::make_shared<const storage>()) {}
 
-t t::adopt(rows square_rows) {
+t t::adopt(const rows& square_rows) {
+  auto s = std::make_shared<storage>();
+  s->starts.reserve(square_rows.size() + 1);
+  for (const row& r : square_rows) {
+    for (std::size_t j = 0; j < r.size(); ++j)
+      if (!Exact_rational::is_zero(r[j])) s->entries.push_back({j, r[j]});
+    s->starts.push_back(s->entries.size());
+  }
+  s->entries.shrink_to_fit();
   t m;
-  m.rows_ = std::make_shared<const rows>(std::move(square_rows));
+  m.storage_ = std::move(s);
   return m;
+}
+
+t t::adopt_nonzeros(std::vector<std::vector<entry>> rows) {
+  auto s = std::make_shared<storage>();
+  std::size_t total = 0;
+  for (const auto& r : rows) total += r.size();
+  s->entries.reserve(total);
+  s->starts.reserve(rows.size() + 1);
+  for (auto& r : rows) {
+    std::move(r.begin(), r.end(), std::back_inserter(s->entries));
+    std::vector<entry>().swap(r);
+    s->starts.push_back(s->entries.size());
+  }
+  t m;
+  m.storage_ = std::move(s);
+  return m;
+}
+
+const Exact_rational::t& t::at(std::size_t i, std::size_t j) const {
+  auto r = nonzeros(i);
+  auto found = std::lower_bound(r.begin(), r.end(), j,
+                                [](const entry& e, std::size_t column) { return e.column < column; });
+  return found != r.end() && found->column == j ? found->value : Exact_rational::zero();
+}
+
+t sum_terms(std::vector<std::vector<term>> terms) {
+  std::vector<std::vector<entry>> rows(terms.size());
+  mpq_class sum;
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    auto& row = terms[i];
+    std::stable_sort(row.begin(), row.end(), [](const term& a, const term& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < row.size();) {
+      const std::size_t j = row[k].first;
+      sum = 0;
+      for (; k < row.size() && row[k].first == j; ++k) sum += row[k].second.gmp();
+      if (sgn(sum) != 0) rows[i].push_back({j, Exact_rational::t::of_canonical(sum)});
+    }
+    std::vector<term>().swap(row);
+  }
+  return t::adopt_nonzeros(std::move(rows));
 }
 
 Result::t<t> of_square_array(const rows& input) {
@@ -57,33 +106,73 @@ Result::t<t> of_square_array(const rows& input) {
   return t::adopt(input);
 }
 
-rows to_array_copy(const t& m) { return m.entries(); }
+rows to_array_copy(const t& m) {
+  std::size_t n = m.order();
+  rows out(n, row(n));
+  for (std::size_t i = 0; i < n; ++i)
+    for (const entry& e : m.nonzeros(i)) out[i][e.column] = e.value;
+  return out;
+}
 
 std::size_t dimension(const t& m) { return m.order(); }
 
 const Exact_rational::t& get(const t& m, std::size_t i, std::size_t j) {
-  return m.entries().at(i).at(j);
+  if (i >= m.order() || j >= m.order()) throw std::out_of_range("Exact_matrix.get: index outside the matrix");
+  return m.at(i, j);
 }
 
 t identity(std::size_t n) {
-  rows r(n, row(n));
-  for (std::size_t i = 0; i < n; ++i) r[i][i] = Exact_rational::one();
-  return t::adopt(std::move(r));
+  std::vector<std::vector<entry>> r(n);
+  for (std::size_t i = 0; i < n; ++i) r[i].push_back({i, Exact_rational::one()});
+  return t::adopt_nonzeros(std::move(r));
 }
 
-t multiply(const t& a, const t& b) {
-  const rows& x = a.entries();
-  const rows& y = b.entries();
-  std::size_t n = x.size();
-  rows c(n, row(n));
-  mpq_class sum;
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) {
-      sum = 0;
-      for (std::size_t k = 0; k < n; ++k) sum += x[i][k].gmp() * y[k][j].gmp();
-      c[i][j] = Exact_rational::t::of_canonical(sum);
+namespace {
+
+// Sums per column of one row, touching only the columns that receive a term.
+class row_accumulator {
+ public:
+  explicit row_accumulator(std::size_t n) : sums_(n), touched_(n, false) {}
+  void add_product(std::size_t j, const mpq_class& x, const mpq_class& y) {
+    if (!touched_[j]) {
+      touched_[j] = true;
+      columns_.push_back(j);
     }
-  return t::adopt(std::move(c));
+    term_ = x * y;
+    sums_[j] += term_;
+  }
+  // The nonzero sums in ascending column order; leaves the accumulator empty.
+  std::vector<entry> take() {
+    std::sort(columns_.begin(), columns_.end());
+    std::vector<entry> out;
+    for (std::size_t j : columns_) {
+      if (sgn(sums_[j]) != 0) out.push_back({j, Exact_rational::t::of_canonical(sums_[j])});
+      sums_[j] = 0;
+      touched_[j] = false;
+    }
+    columns_.clear();
+    return out;
+  }
+
+ private:
+  std::vector<mpq_class> sums_;
+  std::vector<bool> touched_;
+  std::vector<std::size_t> columns_;
+  mpq_class term_;
+};
+
+}  // namespace
+
+t multiply(const t& a, const t& b) {
+  std::size_t n = a.order();
+  std::vector<std::vector<entry>> c(n);
+  row_accumulator acc(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const entry& x : a.nonzeros(i))
+      for (const entry& y : b.nonzeros(x.column)) acc.add_product(y.column, x.value.gmp(), y.value.gmp());
+    c[i] = acc.take();
+  }
+  return t::adopt_nonzeros(std::move(c));
 }
 
 Exact_rational::t row_sum(std::span<const Exact_rational::t> r) { return Exact_rational::sum(r); }
@@ -96,8 +185,16 @@ bool is_probability_vector(std::span<const Exact_rational::t> r) {
 
 Result::t<t> validate_stochastic(const t& m) {
   if (m.order() == 0) return Result::error(std::string(not_stochastic));
-  for (const row& r : m.entries())
-    if (!is_probability_vector(r)) return Result::error(std::string(not_stochastic));
+  // Zeros neither count in a sum nor are negative, so the stored entries decide each row.
+  mpq_class sum;
+  for (std::size_t i = 0; i < m.order(); ++i) {
+    sum = 0;
+    for (const entry& e : m.nonzeros(i)) {
+      if (Exact_rational::sign(e.value) < 0) return Result::error(std::string(not_stochastic));
+      sum += e.value.gmp();
+    }
+    if (sum != 1) return Result::error(std::string(not_stochastic));
+  }
   return m;
 }
 
@@ -109,19 +206,19 @@ Result::t<row> validate_distribution(std::size_t n, std::span<const Exact_ration
 
 Result::t<row> extract_probability_row(const t& m, long i) {
   if (i < 0 || static_cast<std::size_t>(i) >= m.order()) return Result::error(std::string(row_index));
-  const row& r = m.entries()[static_cast<std::size_t>(i)];
+  row r(m.order());
+  for (const entry& e : m.nonzeros(static_cast<std::size_t>(i))) r[e.column] = e.value;
   if (!is_probability_vector(r)) return Result::error(std::string(row_values));
   return r;
 }
 
 row advance(std::span<const Exact_rational::t> v, const t& m) {
-  const rows& p = m.entries();
-  std::size_t n = p.size();
+  std::size_t n = m.order();
   if (v.size() < n) throw std::out_of_range("Exact_matrix.advance: vector shorter than the matrix");
   std::vector<mpq_class> acc(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (Exact_rational::is_zero(v[i])) continue;  // adds exact zeros only
-    for (std::size_t j = 0; j < n; ++j) acc[j] += v[i].gmp() * p[i][j].gmp();
+    for (const entry& e : m.nonzeros(i)) acc[e.column] += v[i].gmp() * e.value.gmp();
   }
   row out;
   out.reserve(n);
@@ -180,21 +277,19 @@ integer_form normalize_integer(std::size_t n, std::vector<mpz_class> numerators,
 }
 
 integer_form integer_representation(const t& m, const tick& tick) {
-  const rows& p = m.entries();
-  std::size_t n = p.size();
+  std::size_t n = m.order();
   mpz_class l = 1;
-  for (const row& r : p) {
-    for (const auto& x : r)
-      if (x.den() != 1 && x.den() != l) l = lcm(l, x.den());
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const entry& e : m.nonzeros(i))
+      if (e.value.den() != 1 && e.value.den() != l) l = lcm(l, e.value.den());
     tick();
   }
   std::vector<mpz_class> numerators(n * n);
   mpz_class scale;
   for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      const auto& x = p[i][j];
-      mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), x.den().get_mpz_t());
-      numerators[i * n + j] = x.num() * scale;
+    for (const entry& e : m.nonzeros(i)) {
+      mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), e.value.den().get_mpz_t());
+      numerators[i * n + e.column] = e.value.num() * scale;
     }
     tick();
   }
@@ -330,13 +425,13 @@ t power_z(const progress_callback& progress, const t& m, const mpz_class& e) {
   if (sgn(e) < 0) throw Invalid_argument("Exact_matrix.power_z: negative exponent");
   auto work = fresh_power_representation(progress, m, e);
   const integer_form& r = *work->result;
-  rows out(n, row(n));
+  std::vector<std::vector<entry>> out(n);
   for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) out[i][j] = Exact_rational::make_exn(r.at(i, j), r.denominator);
+    for (std::size_t j : r.support[i]) out[i].push_back({j, Exact_rational::make_exn(r.at(i, j), r.denominator)});
     work->tick();
   }
   work->finish();
-  return t::adopt(std::move(out));
+  return t::adopt_nonzeros(std::move(out));
 }
 
 // ---- Power caches

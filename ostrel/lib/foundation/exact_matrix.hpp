@@ -26,21 +26,62 @@ using rows = std::vector<row>;
 // Whatever it throws abandons the computation.
 using progress_callback = std::function<void(double)>;
 
-// An immutable square matrix. Copies share their rows; `same_object` tells whether two
-// handles are the very same matrix (power caches are bound to one matrix by identity).
+// One stored entry of a row: its column and its value, never zero.
+struct entry {
+  std::size_t column = 0;
+  Exact_rational::t value;
+};
+
+// An immutable square matrix that holds only its nonzero entries, row by row in ascending
+// column order, so a chain costs memory and row walks in its edges rather than in n². Copies
+// share their entries; `same_object` tells whether two handles are the very same matrix (power
+// caches are bound to one matrix by identity).
 class t {
  public:
-  t();
-  // Takes rows that the caller knows to be square.
-  static t adopt(rows square_rows);
+  // Row i of a matrix: an entry by column (zero when none is stored), or the stored entries.
+  class row_view {
+   public:
+    row_view(const t& m, std::size_t i) : m_(&m), i_(i) {}
+    const Exact_rational::t& operator[](std::size_t j) const { return m_->at(i_, j); }
+    std::size_t size() const { return m_->order(); }
+    std::span<const entry> nonzeros() const { return m_->nonzeros(i_); }
 
-  const rows& entries() const { return *rows_; }
-  std::size_t order() const { return rows_->size(); }
-  bool same_object(const t& other) const { return rows_ == other.rows_; }
+   private:
+    const t* m_;
+    std::size_t i_;
+  };
+
+  t();
+  // Takes rows that the caller knows to be square; keeps their nonzero entries.
+  static t adopt(const rows& square_rows);
+  // Takes the nonzero entries of each row of an n×n matrix (n = number of rows), in ascending
+  // column order with every column below n and every value nonzero.
+  static t adopt_nonzeros(std::vector<std::vector<entry>> rows);
+
+  std::size_t order() const { return storage_->starts.size() - 1; }
+  std::size_t nonzero_count() const { return storage_->entries.size(); }
+  std::span<const entry> nonzeros(std::size_t i) const {
+    const auto& s = *storage_;
+    return {s.entries.data() + s.starts[i], s.entries.data() + s.starts[i + 1]};
+  }
+  // Entry (i, j), zero when none is stored; i and j must lie inside the matrix.
+  const Exact_rational::t& at(std::size_t i, std::size_t j) const;
+  row_view operator[](std::size_t i) const { return {*this, i}; }
+  bool same_object(const t& other) const { return storage_ == other.storage_; }
 
  private:
-  std::shared_ptr<const rows> rows_;
+  struct storage {
+    std::vector<std::size_t> starts{0};  // row i holds entries[starts[i] .. starts[i + 1])
+    std::vector<entry> entries;
+  };
+  std::shared_ptr<const storage> storage_;
 };
+
+// Column and weight of one term of a row.
+using term = std::pair<std::size_t, Exact_rational::t>;
+// The n×n matrix (n = number of rows) whose entry (i, j) is the sum of the weights that row i
+// lists for column j; columns must lie below n. Zero sums are not stored.
+t sum_terms(std::vector<std::vector<term>> terms);
 
 Result::t<t> of_square_array(const rows& input);
 rows to_array_copy(const t& m);

@@ -179,7 +179,7 @@ std::optional<Exact_backend::vector> evolve_vector(std::span<const Exact_rationa
   return guarded<Exact_backend::vector>([&]() -> std::optional<Exact_backend::vector> {
     std::size_t n = p.order();
     std::vector<std::string> fields{"evolve", std::to_string(n), k.get_str()};
-    append(fields, matrix_fields(p.entries()));
+    append(fields, matrix_fields(Exact_matrix::to_array_copy(p)));
     append(fields, array_fields(v));
     auto [c, status] = request({}, fields);
     if (status != "ok") return std::nullopt;
@@ -219,7 +219,7 @@ std::optional<Exact_backend::proven_matrix> power_matrix(const Exact_matrix::t& 
   return guarded<Exact_backend::proven_matrix>([&]() -> std::optional<Exact_backend::proven_matrix> {
     std::size_t n = p.order();
     std::vector<std::string> fields{"power", std::to_string(n), k.get_str(), progress ? "1" : "0"};
-    append(fields, matrix_fields(p.entries()));
+    append(fields, matrix_fields(Exact_matrix::to_array_copy(p)));
     auto [c, status] = request(progress, fields);
     if (status != "ok") return std::nullopt;
     emit_progress({}, c);

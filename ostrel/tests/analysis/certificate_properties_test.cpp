@@ -83,7 +83,7 @@ void check_certificates(const Validated_chain::t& c) {
   using namespace Structural_certificate;
   const auto set = certify(c);
   const int n = static_cast<int>(set.state_count);
-  const auto& p = Validated_chain::matrix(c).entries();
+  const auto& p = Validated_chain::matrix(c);
   if (set.birth_death && set.birth_death->stationary) {
     EXPECT_TRUE(Stationary::is_stationary(c, *set.birth_death->stationary));
   }

@@ -40,7 +40,7 @@ inline std::string text(const Exact_matrix::row& r) {
 
 inline std::string text(const Exact_matrix::t& m) {
   std::string s = "[";
-  for (std::size_t i = 0; i < m.order(); ++i) s += (i ? ", " : "") + text(m.entries()[i]);
+  for (std::size_t i = 0; i < m.order(); ++i) s += (i ? ", " : "") + text(Exact_matrix::to_array_copy(m)[i]);
   return s + "]";
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// Square systems A·x = b with few nonzero coefficients per row, solved exactly by Gaussian
+// elimination over the rationals in a fill-reducing order: minimum degree on the pattern of
+// A + Aᵀ, diagonal pivots while they are nonzero, otherwise the shortest remaining row with an
+// entry in the pivot column. A chain's passage and balance systems keep a few entries per row
+// through the elimination where the dense solve would hold and work on all n² of them.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "foundation/exact_linear_system.hpp"
+#include "foundation/exact_matrix.hpp"
+#include "foundation/exact_rational.hpp"
+
+namespace Sparse_linear_system {
+
+// The elimination order of the unknowns: repeatedly the unknown with the fewest neighbours in
+// the graph of A + Aᵀ (lowest index on ties), its neighbours then joined pairwise.
+std::vector<std::size_t> minimum_degree_order(const Exact_matrix::t& a);
+
+// The unique solution; nothing when A is singular or once the eliminated rows would hold more
+// than `max_entries` coefficients (the caller then solves densely).
+std::optional<Exact_linear_system::vector> solve(const Exact_matrix::t& a, std::span<const Exact_rational::t> b,
+                                                 std::size_t max_entries);
+
+// The sparse elimination's solution when it pays: at least `sparse_crossover` unknowns, at most
+// a quarter of the dense size in coefficients, before and during the elimination. Nothing when
+// it does not pay or A is singular.
+std::optional<Exact_linear_system::vector> solve_when_sparse(const Exact_matrix::t& a,
+                                                             std::span<const Exact_rational::t> b);
+
+// The unique solution of a system from a chain: `solve_when_sparse`, otherwise the dense solve
+// through the exact backend. Nothing when the system has no unique solution.
+std::optional<Exact_linear_system::vector> solve_unique(const Exact_matrix::t& a, std::span<const Exact_rational::t> b);
+
+// Systems with fewer unknowns than this are always solved densely.
+inline constexpr std::size_t sparse_crossover = 64;
+
+}  // namespace Sparse_linear_system

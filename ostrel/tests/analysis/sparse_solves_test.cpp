@@ -1,0 +1,125 @@
+// The sparse elimination against the dense Gauss–Jordan solve: random sparse systems (some
+// singular), and the stationary and passage systems of seeded random chains large enough for
+// the chain solves to take the sparse path. Both must give the very same rationals.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "analysis/passage.hpp"
+#include "analysis/stationary.hpp"
+#include "fixtures.hpp"
+#include "foundation/sparse_linear_system.hpp"
+
+namespace {
+
+using namespace fixtures;
+namespace L = Exact_linear_system;
+
+// n states, each moving to its successor on a hidden cycle (so the chain is irreducible) and to
+// up to `extra` random states, with random integer weights.
+Rows sparse_chain(std::mt19937& rng, int n, int extra) {
+  std::vector<int> cycle(n);
+  for (int i = 0; i < n; ++i) cycle[i] = i;
+  std::shuffle(cycle.begin(), cycle.end(), rng);
+  std::uniform_int_distribution<int> weight(1, 6), state(0, n - 1), count(0, extra);
+  Rows p(n, std::vector<Exact_rational::t>(n));
+  for (int k = 0; k < n; ++k) {
+    std::vector<long> w(n, 0);
+    w[cycle[(k + 1) % n]] = weight(rng);
+    for (int e = count(rng); e > 0; --e) w[state(rng)] += weight(rng);
+    long total = 0;
+    for (long x : w) total += x;
+    for (int j = 0; j < n; ++j) p[cycle[k]][j] = Exact_rational::make_exn(w[j], total);
+  }
+  return p;
+}
+
+TEST(SparseLinearSystem, AgreesWithDenseEliminationOnRandomSystems) {
+  std::mt19937 rng(56);
+  std::uniform_int_distribution<int> value(-4, 4), denominator(1, 5), percent(0, 99);
+  for (int round = 0; round < 40; ++round) {
+    const int n = 1 + round % 13;
+    Rows a(n, std::vector<Exact_rational::t>(n));
+    std::vector<Exact_rational::t> b;
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        // Zero diagonals now and then, so pivots must come from other rows.
+        if (percent(rng) < (i == j ? 70 : 25)) a[i][j] = Exact_rational::make_exn(value(rng), denominator(rng));
+      }
+      b.push_back(Exact_rational::make_exn(value(rng), denominator(rng)));
+    }
+    if (round % 5 == 4 && n > 1) a[n - 1] = a[0];  // singular, consistent or not
+    const auto dense = L::solve({}, a, b);
+    const auto sparse = Sparse_linear_system::solve(Exact_matrix::t::adopt(a), b, static_cast<std::size_t>(-1));
+    if (const auto* u = std::get_if<L::unique>(&dense)) {
+      ASSERT_TRUE(sparse.has_value()) << "round " << round;
+      EXPECT_EQ(*sparse, u->solution) << "round " << round;
+    } else {
+      EXPECT_FALSE(sparse.has_value()) << "round " << round;
+    }
+  }
+}
+
+TEST(SparseLinearSystem, GivesUpBeyondItsEntryBudget) {
+  // The arrow: the first unknown meets every other, so eliminating it fills the whole square.
+  const int n = 6;
+  Rows a(n, std::vector<Exact_rational::t>(n));
+  for (int i = 1; i < n; ++i) {
+    a[i][i] = q("2");
+    a[0][i] = q("1");
+    a[i][0] = q("1");
+  }
+  a[0][0] = q("2");
+  const std::vector<Exact_rational::t> b(n, q("1"));
+  const auto m = Exact_matrix::t::adopt(a);
+  EXPECT_TRUE(Sparse_linear_system::solve(m, b, 36).has_value());
+  // Minimum degree leaves the hub for last, so the fill never comes.
+  EXPECT_TRUE(Sparse_linear_system::solve(m, b, 16).has_value());
+  EXPECT_FALSE(Sparse_linear_system::solve(m, b, 15).has_value());
+}
+
+TEST(SparseLinearSystem, ChainSolvesMatchTheDenseSolve) {
+  std::mt19937 rng(5656);
+  for (int round = 0; round < 6; ++round) {
+    const int n = 70 + 15 * round;
+    const Rows p = sparse_chain(rng, n, round % 3);
+    const auto c = chain(p);
+
+    // Stationary row: the sparse path here, against the dense system with the normalisation in
+    // place of the last balance equation.
+    std::vector<int> all(n);
+    for (int i = 0; i < n; ++i) all[i] = i;
+    const auto sparse_pi = Stationary::solve_closed_class(c, all);
+    ASSERT_TRUE(sparse_pi.ok());
+    Rows balance(n, std::vector<Exact_rational::t>(n));
+    std::vector<Exact_rational::t> normal(n);
+    for (int r = 0; r < n; ++r)
+      for (int k = 0; k < n; ++k) balance[r][k] = p[k][r] - (r == k ? q("1") : q("0"));
+    balance[n - 1].assign(n, q("1"));
+    normal[n - 1] = q("1");
+    const auto dense_pi = L::solve({}, balance, normal);
+    ASSERT_TRUE(std::holds_alternative<L::unique>(dense_pi));
+    EXPECT_EQ(sparse_pi.value(), std::get<L::unique>(dense_pi).solution) << "n " << n;
+
+    // Passage systems over all states but a few targets, plain and transposed; a checkpoint
+    // callback keeps the dense elimination.
+    Passage::indices states;
+    std::vector<Exact_rational::t> rhs;
+    for (int i = 0; i < n; ++i) {
+      if (i % 17 == 3) continue;
+      states.push_back(i);
+      rhs.push_back(Exact_rational::make_exn(1 + i % 3, 1 + i % 4));
+    }
+    const L::checkpoint_callback dense = [](const L::checkpoint&) {};
+    for (bool transposed : {false, true}) {
+      const auto& m = Passage::transitions(c);
+      const auto sparse_x = Passage::solve_on({}, m, states, rhs, transposed);
+      const auto dense_x = Passage::solve_on(dense, m, states, rhs, transposed);
+      ASSERT_TRUE(sparse_x.has_value() && dense_x.has_value());
+      EXPECT_EQ(*sparse_x, *dense_x) << "n " << n << (transposed ? " transposed" : "");
+    }
+  }
+}
+
+}  // namespace
