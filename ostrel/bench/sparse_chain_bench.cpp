@@ -1,0 +1,138 @@
+// Large sparse chains through the worker, one request line each, as a user would send them:
+// `analysis.analyzeChain` on the directed cycle of n states (forward 1/2, back 1/3, stay 1/6)
+// and `analysis.analyzeHittingTimes` to one corner of the lazy walk on a side × side grid. Each
+// iteration runs in a child process of its own, so that the peak memory counter (MB, the
+// child's maximum resident set) belongs to that one request.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "native_product/native_product_flint.hpp"
+#include "worker/ostrel.hpp"
+
+namespace {
+
+std::string text(const std::string& s) {
+  std::string out = R"({"$type":"string","value":")";
+  out += s;
+  out += R"("})";
+  return out;
+}
+
+std::string field(const std::string& name, const std::string& value) {
+  std::string out = "[\"";
+  out += name;
+  out += "\",";
+  out += value;
+  out += "]";
+  return out;
+}
+
+std::string object(const std::vector<std::string>& fields) {
+  std::string out = R"({"$type":"object","fields":[)";
+  for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
+  return out + "]}";
+}
+
+std::string array(const std::vector<std::string>& items) {
+  std::string out = R"({"$type":"array","items":[)";
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
+  return out + "]}";
+}
+
+struct edge {
+  std::size_t from, to;
+  std::string weight;
+};
+
+std::string state(std::size_t i) { return std::to_string(i).insert(0, "s"); }
+
+std::string graph(std::size_t n, const std::vector<edge>& edges) {
+  std::vector<std::string> nodes, list;
+  for (std::size_t i = 0; i < n; ++i) nodes.push_back(object({field("id", text(state(i)))}));
+  for (const auto& e : edges) {
+    list.push_back(object({field("from", text(state(e.from))), field("to", text(state(e.to))),
+                           field("weight", text(e.weight))}));
+  }
+  return object({field("nodes", array(nodes)), field("edges", array(list)), field("mode", text("directed"))});
+}
+
+std::string request(const std::string& operation, const std::vector<std::string>& arguments) {
+  std::string out = R"({"protocol":"zelvora-chain-worker/v1","kind":"execute","requestId":"1","operation":")";
+  out += operation;
+  out += R"(","arguments":[)";
+  for (std::size_t i = 0; i < arguments.size(); ++i) out += (i ? "," : "") + arguments[i];
+  return out + "]}";
+}
+
+std::string cycle_request(std::size_t n) {
+  std::vector<edge> edges;
+  for (std::size_t i = 0; i < n; ++i) {
+    edges.push_back({i, (i + 1) % n, "1/2"});
+    edges.push_back({i, (i + n - 1) % n, "1/3"});
+    edges.push_back({i, i, "1/6"});
+  }
+  return request("analysis.analyzeChain", {graph(n, edges)});
+}
+
+std::string grid_request(std::size_t side) {
+  std::vector<edge> edges;
+  for (std::size_t r = 0; r < side; ++r) {
+    for (std::size_t c = 0; c < side; ++c) {
+      std::vector<std::size_t> around;
+      if (r > 0) around.push_back((r - 1) * side + c);
+      if (r + 1 < side) around.push_back((r + 1) * side + c);
+      if (c > 0) around.push_back(r * side + c - 1);
+      if (c + 1 < side) around.push_back(r * side + c + 1);
+      edges.push_back({r * side + c, r * side + c, "1/2"});
+      for (std::size_t to : around) edges.push_back({r * side + c, to, std::to_string(2 * around.size()).insert(0, "1/")});
+    }
+  }
+  return request("analysis.analyzeHittingTimes", {graph(side * side, edges), array({text(state(0))})});
+}
+
+// Answers the line in a child process with its output discarded; the child's peak memory in MB.
+double answer_in_child(const std::string& line) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!std::freopen("/dev/null", "w", stdout)) _exit(3);
+    Native_product_flint::install();
+    Ostrel::process_worker_line(line);
+    std::fflush(stdout);
+    _exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void run(benchmark::State& state, const std::string& line) {
+  double peak = 0;
+  for (auto _ : state) {
+    peak = answer_in_child(line);
+    if (peak < 0) state.SkipWithError("the worker failed");
+  }
+  state.counters["peak_MB"] = peak;
+}
+
+void BM_CycleAnalyzeChain(benchmark::State& state) { run(state, cycle_request(static_cast<std::size_t>(state.range(0)))); }
+
+void BM_GridHittingTimes(benchmark::State& state) { run(state, grid_request(static_cast<std::size_t>(state.range(0)))); }
+
+}  // namespace
+
+BENCHMARK(BM_CycleAnalyzeChain)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GridHittingTimes)->Arg(30)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();
