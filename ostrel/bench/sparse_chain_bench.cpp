@@ -52,7 +52,11 @@ struct edge {
   std::string weight;
 };
 
-std::string state(std::size_t i) { return std::to_string(i).insert(0, "s"); }
+std::string state(std::size_t i) {
+  std::string id = "s";
+  id += std::to_string(i);
+  return id;
+}
 
 std::string graph(std::size_t n, const std::vector<edge>& edges) {
   std::vector<std::string> nodes, list;
@@ -91,8 +95,10 @@ std::string grid_request(std::size_t side) {
       if (r + 1 < side) around.push_back((r + 1) * side + c);
       if (c > 0) around.push_back(r * side + c - 1);
       if (c + 1 < side) around.push_back(r * side + c + 1);
+      std::string move = "1/";
+      move += std::to_string(2 * around.size());
       edges.push_back({r * side + c, r * side + c, "1/2"});
-      for (std::size_t to : around) edges.push_back({r * side + c, to, std::to_string(2 * around.size()).insert(0, "1/")});
+      for (std::size_t to : around) edges.push_back({r * side + c, to, move});
     }
   }
   return request("analysis.analyzeHittingTimes", {graph(side * side, edges), array({text(state(0))})});
