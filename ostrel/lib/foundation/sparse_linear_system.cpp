@@ -72,6 +72,177 @@ void eliminate(equation& target, const equation& pivot, std::vector<std::size_t>
   make_primitive(target);
 }
 
+// Equation i of A·x = b over the integers (times the common denominator of its coefficients
+// and right side), with unknowns renumbered by `position` and in ascending order; primitive.
+equation integer_equation(const Exact_matrix::t& a, std::span<const Exact_rational::t> b, std::size_t i,
+                          const std::vector<std::size_t>& position) {
+  equation e;
+  mpz_class l = b[i].den(), scale;
+  for (const auto& x : a.nonzeros(i)) mpz_lcm(l.get_mpz_t(), l.get_mpz_t(), x.value.den().get_mpz_t());
+  for (const auto& x : a.nonzeros(i)) {
+    mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), x.value.den().get_mpz_t());
+    e.cells.push_back({position[x.column], x.value.num() * scale});
+  }
+  mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), b[i].den().get_mpz_t());
+  e.rhs = b[i].num() * scale;
+  make_primitive(e);
+  std::sort(e.cells.begin(), e.cells.end(), [](const cell& x, const cell& y) { return x.column < y.column; });
+  return e;
+}
+
+// The open rows whose first entry lies in column c, into `candidates` (every earlier column is
+// gone from the open rows), and the pivot among them: row c itself when it is one, otherwise the
+// shortest, lowest index first. Nothing when there is none. Empties the column's holder list,
+// which may name a row twice or rows that lost the entry again.
+template <class First, class Length>
+std::optional<std::size_t> pick_pivot(std::size_t c, std::vector<std::size_t>& holders, const std::vector<bool>& done,
+                                      std::vector<std::size_t>& seen, std::vector<std::size_t>& candidates,
+                                      const First& first_column, const Length& length) {
+  candidates.clear();
+  for (std::size_t r : holders) {
+    if (done[r] || seen[r] == c || first_column(r) != c) continue;
+    seen[r] = c;
+    candidates.push_back(r);
+  }
+  std::vector<std::size_t>().swap(holders);
+  if (candidates.empty()) return std::nullopt;
+  if (seen[c] == c) return c;
+  std::size_t p = candidates.front();
+  for (std::size_t r : candidates)
+    if (length(r) < length(p) || (length(r) == length(p) && r < p)) p = r;
+  return p;
+}
+
+// Arithmetic modulo a prime below 2^62.
+struct modulus {
+  std::uint64_t p;
+  std::uint64_t mul(std::uint64_t x, std::uint64_t y) const {
+    return static_cast<std::uint64_t>(static_cast<unsigned __int128>(x) * y % p);
+  }
+  std::uint64_t sub(std::uint64_t x, std::uint64_t y) const { return x >= y ? x - y : x + p - y; }
+  std::uint64_t inverse(std::uint64_t x) const {
+    std::uint64_t result = 1, base = x, e = p - 2;
+    for (; e != 0; e >>= 1, base = mul(base, base))
+      if (e & 1) result = mul(result, base);
+    return result;
+  }
+  std::uint64_t of(const mpz_class& z) const { return mpz_fdiv_ui(z.get_mpz_t(), p); }
+};
+
+// The elimination of the integer equations modulo p, in the renumbered order: per column its
+// pivot row, the multiples of that row taken from the other rows, and the rows left (U).
+struct modular_factors {
+  struct step {
+    std::size_t row;
+    std::uint64_t factor;
+  };
+  std::vector<std::size_t> pivot_of;
+  std::vector<std::vector<step>> steps;  // per column, in order
+  std::vector<std::vector<std::pair<std::size_t, std::uint64_t>>> rows;
+  std::vector<std::uint64_t> inverse_lead;  // per column, the inverse of its pivot
+};
+
+std::optional<modular_factors> factor_modulo(const std::vector<equation>& w, const modulus& m,
+                                             std::size_t max_entries) {
+  const std::size_t n = w.size();
+  modular_factors f;
+  f.rows.resize(n);
+  f.steps.resize(n);
+  f.pivot_of.resize(n);
+  f.inverse_lead.resize(n);
+  std::vector<std::vector<std::size_t>> holders(n);
+  std::size_t stored = 0;
+  for (std::size_t r = 0; r < n; ++r) {
+    for (const auto& c : w[r].cells) {
+      const std::uint64_t v = m.of(c.value);
+      if (v == 0) continue;
+      f.rows[r].emplace_back(c.column, v);
+      holders[c.column].push_back(r);
+    }
+    stored += f.rows[r].size();
+  }
+  std::vector<bool> done(n, false);
+  std::vector<std::size_t> candidates, seen(n, n);
+  std::vector<std::pair<std::size_t, std::uint64_t>> out;
+  const auto first = [&](std::size_t r) { return f.rows[r].empty() ? n : f.rows[r].front().first; };
+  const auto length = [&](std::size_t r) { return f.rows[r].size(); };
+  for (std::size_t c = 0; c < n; ++c) {
+    const auto chosen = pick_pivot(c, holders[c], done, seen, candidates, first, length);
+    if (!chosen) return std::nullopt;
+    const std::size_t p = *chosen;
+    done[p] = true;
+    f.pivot_of[c] = p;
+    const auto& pivot = f.rows[p];
+    f.inverse_lead[c] = m.inverse(pivot.front().second);
+    for (std::size_t r : candidates) {
+      if (r == p) continue;
+      auto& target = f.rows[r];
+      const std::uint64_t factor = m.mul(target.front().second, f.inverse_lead[c]);
+      f.steps[c].push_back({r, factor});
+      out.clear();
+      auto t = target.begin() + 1;
+      auto q = pivot.begin() + 1;
+      while (t != target.end() || q != pivot.end()) {
+        if (q == pivot.end() || (t != target.end() && t->first < q->first)) {
+          out.push_back(*t++);
+          continue;
+        }
+        const std::uint64_t term = m.mul(factor, q->second);
+        if (t == target.end() || q->first < t->first) {
+          holders[q->first].push_back(r);
+          out.emplace_back(q->first, m.sub(0, term));
+        } else {
+          const std::uint64_t v = m.sub(t->second, term);
+          if (v != 0) out.emplace_back(t->first, v);
+          ++t;
+        }
+        ++q;
+      }
+      stored = stored - target.size() + out.size();
+      target.assign(out.begin(), out.end());
+      if (stored > max_entries) return std::nullopt;
+    }
+  }
+  return f;
+}
+
+// y with A·y ≡ rhs (mod p), both in the renumbered order; rhs is overwritten.
+std::vector<std::uint64_t> solve_modulo(const modular_factors& f, const modulus& m, std::vector<std::uint64_t>& rhs) {
+  const std::size_t n = f.pivot_of.size();
+  for (std::size_t c = 0; c < n; ++c) {
+    const std::uint64_t from = rhs[f.pivot_of[c]];
+    if (from == 0) continue;
+    for (const auto& s : f.steps[c]) rhs[s.row] = m.sub(rhs[s.row], m.mul(s.factor, from));
+  }
+  std::vector<std::uint64_t> y(n);
+  for (std::size_t c = n; c-- > 0;) {
+    const auto& row = f.rows[f.pivot_of[c]];
+    std::uint64_t sum = rhs[f.pivot_of[c]];
+    for (auto e = row.begin() + 1; e != row.end(); ++e) sum = m.sub(sum, m.mul(e->second, y[e->first]));
+    y[c] = m.mul(sum, f.inverse_lead[c]);
+  }
+  return y;
+}
+
+// n/d with n ≡ d·t (mod m), |n| and d at most `bound`, d > 0; nothing when there is none.
+bool reconstruct(const mpz_class& t, const mpz_class& m, const mpz_class& bound, mpz_class& n, mpz_class& d) {
+  mpz_class r0 = m, r1 = t, s0 = 0, s1 = 1, q, tmp;
+  while (r1 > bound) {
+    mpz_fdiv_qr(q.get_mpz_t(), tmp.get_mpz_t(), r0.get_mpz_t(), r1.get_mpz_t());
+    r0 = std::move(r1);
+    r1 = std::move(tmp);
+    tmp = s0 - q * s1;
+    s0 = std::move(s1);
+    s1 = std::move(tmp);
+  }
+  if (sgn(s1) == 0 || abs(s1) > bound) return false;
+  n = sgn(s1) < 0 ? mpz_class(-r1) : r1;
+  d = abs(s1);
+  mpz_class g;
+  mpz_gcd(g.get_mpz_t(), n.get_mpz_t(), d.get_mpz_t());
+  return g == 1;
+}
+
 }  // namespace
 
 std::vector<std::size_t> minimum_degree_order(const Exact_matrix::t& a) {
@@ -126,19 +297,9 @@ std::optional<Exact_linear_system::vector> solve(const Exact_matrix::t& a, std::
   std::vector<equation> w(n);
   std::vector<std::vector<std::size_t>> holders(n);  // rows that had an entry in each column
   std::size_t stored = 0;
-  mpz_class scale;
   for (std::size_t i = 0; i < n; ++i) {
     auto& e = w[position[i]];
-    mpz_class l = b[i].den();
-    for (const auto& x : a.nonzeros(i)) mpz_lcm(l.get_mpz_t(), l.get_mpz_t(), x.value.den().get_mpz_t());
-    for (const auto& x : a.nonzeros(i)) {
-      mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), x.value.den().get_mpz_t());
-      e.cells.push_back({position[x.column], x.value.num() * scale});
-    }
-    mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), b[i].den().get_mpz_t());
-    e.rhs = b[i].num() * scale;
-    make_primitive(e);
-    std::sort(e.cells.begin(), e.cells.end(), [](const cell& x, const cell& y) { return x.column < y.column; });
+    e = integer_equation(a, b, i, position);
     for (const auto& c : e.cells) holders[c.column].push_back(position[i]);
     stored += e.cells.size();
   }
@@ -147,26 +308,12 @@ std::optional<Exact_linear_system::vector> solve(const Exact_matrix::t& a, std::
   std::vector<bool> done(n, false);
   std::vector<std::size_t> pivot_of(n), candidates, filled;
   std::vector<std::size_t> seen(n, n);
+  const auto first = [&](std::size_t r) { return w[r].cells.empty() ? n : w[r].cells.front().column; };
+  const auto length = [&](std::size_t r) { return w[r].cells.size(); };
   for (std::size_t c = 0; c < n; ++c) {
-    // Every column before c is gone from the open rows, so an open row with an entry in
-    // column c starts with it.
-    candidates.clear();
-    for (std::size_t r : holders[c]) {
-      if (done[r] || seen[r] == c || w[r].cells.empty() || w[r].cells.front().column != c) continue;
-      seen[r] = c;
-      candidates.push_back(r);
-    }
-    std::vector<std::size_t>().swap(holders[c]);
-    if (candidates.empty()) return std::nullopt;
-    std::size_t p = candidates.front();
-    if (seen[c] == c) {
-      p = c;
-    } else {
-      for (std::size_t r : candidates) {
-        const std::size_t length = w[r].cells.size(), best = w[p].cells.size();
-        if (length < best || (length == best && r < p)) p = r;
-      }
-    }
+    const auto chosen = pick_pivot(c, holders[c], done, seen, candidates, first, length);
+    if (!chosen) return std::nullopt;
+    const std::size_t p = *chosen;
     done[p] = true;
     pivot_of[c] = p;
     for (std::size_t r : candidates) {
@@ -193,12 +340,121 @@ std::optional<Exact_linear_system::vector> solve(const Exact_matrix::t& a, std::
   return x;
 }
 
+std::optional<Exact_linear_system::vector> solve_p_adic(const Exact_matrix::t& a, std::span<const Exact_rational::t> b,
+                                                        std::size_t max_entries) {
+  const std::size_t n = a.order();
+  if (b.size() < n) throw std::out_of_range("Sparse_linear_system.solve_p_adic: right side too short");
+  if (n == 0) return Exact_linear_system::vector{};
+  const std::vector<std::size_t> order = minimum_degree_order(a);
+  std::vector<std::size_t> position(n);
+  for (std::size_t k = 0; k < n; ++k) position[order[k]] = k;
+  std::vector<equation> w(n);
+  std::size_t stored = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    w[position[i]] = integer_equation(a, b, i, position);
+    stored += w[position[i]].cells.size();
+  }
+  if (stored > max_entries) return std::nullopt;
+
+  // Two primes below 2^62 in turn; a singular system stays singular modulo every prime, an
+  // unlucky prime is rare.
+  std::optional<modular_factors> factors;
+  modulus m{0};
+  mpz_class prime = mpz_class(1) << 62;
+  for (int attempt = 0; attempt < 2 && !factors; ++attempt) {
+    prime -= mpz_class(1) << 40;
+    mpz_nextprime(prime.get_mpz_t(), prime.get_mpz_t());
+    m.p = mpz_get_ui(prime.get_mpz_t());
+    factors = factor_modulo(w, m, max_entries);
+  }
+  if (!factors) return std::nullopt;
+
+  // The solution's numerators and common denominator are at most the Hadamard bound H of the
+  // coefficients with the right side, so p-adic digits past 2·log2(H) + 2 bits determine it.
+  double hadamard_bits = 0;
+  for (const auto& e : w) {
+    mpz_class norm = e.rhs * e.rhs;
+    for (const auto& c : e.cells) norm += c.value * c.value;
+    hadamard_bits += static_cast<double>(mpz_sizeinbase(norm.get_mpz_t(), 2)) / 2 + 1;
+  }
+  const double enough_bits = 2 * hadamard_bits + 64;
+
+  std::vector<mpz_class> residual(n), digits_sum(n);
+  for (std::size_t k = 0; k < n; ++k) residual[k] = w[k].rhs;
+  mpz_class power = 1, bound, t, numerator, denominator;
+  std::vector<std::uint64_t> rhs(n);
+  std::size_t next_try = 4;
+  for (std::size_t digit = 1;; ++digit) {
+    for (std::size_t k = 0; k < n; ++k) rhs[k] = m.of(residual[k]);
+    const std::vector<std::uint64_t> y = solve_modulo(*factors, m, rhs);
+    // residual := (residual − A·y) / p, exactly.
+    for (std::size_t k = 0; k < n; ++k) {
+      for (const auto& c : w[k].cells) {
+        if (y[c.column] != 0) mpz_submul_ui(residual[k].get_mpz_t(), c.value.get_mpz_t(), y[c.column]);
+      }
+      mpz_divexact_ui(residual[k].get_mpz_t(), residual[k].get_mpz_t(), m.p);
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+      if (y[c] != 0) mpz_addmul_ui(digits_sum[c].get_mpz_t(), power.get_mpz_t(), y[c]);
+    }
+    power *= m.p;
+    const double bits = static_cast<double>(mpz_sizeinbase(power.get_mpz_t(), 2));
+    if (digit < next_try && bits < enough_bits) continue;
+    next_try *= 2;
+
+    // Rational reconstruction over one growing common denominator: most entries then need only
+    // a product and a size test.
+    bound = power / 2;
+    mpz_sqrt(bound.get_mpz_t(), bound.get_mpz_t());
+    mpz_class common = 1;
+    std::vector<mpz_class> numerators(n);
+    bool found = true;
+    for (std::size_t c = 0; c < n && found; ++c) {
+      t = digits_sum[c] * common;
+      mpz_fdiv_r(t.get_mpz_t(), t.get_mpz_t(), power.get_mpz_t());
+      if (t <= bound) {
+        numerators[c] = t;
+      } else if (power - t <= bound) {
+        numerators[c] = t - power;
+      } else if (reconstruct(t, power, bound, numerator, denominator)) {
+        common *= denominator;
+        for (std::size_t k = 0; k < c; ++k) numerators[k] *= denominator;
+        numerators[c] = numerator;
+        if (common > bound) found = false;
+      } else {
+        found = false;
+      }
+    }
+    if (found) {
+      // Exact check over the integers: Σ_j A_kj · numerator_j = rhs_k · common for every k.
+      mpz_class sum;
+      bool solves = true;
+      for (std::size_t k = 0; k < n && solves; ++k) {
+        sum = 0;
+        for (const auto& c : w[k].cells) mpz_addmul(sum.get_mpz_t(), c.value.get_mpz_t(), numerators[c.column].get_mpz_t());
+        solves = sum == w[k].rhs * common;
+      }
+      if (solves) {
+        Exact_linear_system::vector x(n);
+        for (std::size_t c = 0; c < n; ++c) {
+          mpq_class q(numerators[c], common);
+          q.canonicalize();
+          x[order[c]] = Exact_rational::t::of_canonical(std::move(q));
+        }
+        return x;
+      }
+    }
+    if (bits >= enough_bits) return std::nullopt;
+  }
+}
+
 std::optional<Exact_linear_system::vector> solve_when_sparse(const Exact_matrix::t& a,
                                                              std::span<const Exact_rational::t> b) {
   const std::size_t n = a.order();
   // The dense solve holds n² entries; the sparse one gives up once it would hold a quarter.
   const std::size_t budget = n * n / 4;
   if (n < sparse_crossover || a.nonzero_count() > budget) return std::nullopt;
+  if (auto x = solve_p_adic(a, b, budget)) return x;
   return solve(a, b, budget);
 }
 

@@ -25,6 +25,16 @@ std::vector<std::size_t> minimum_degree_order(const Exact_matrix::t& a);
 std::optional<Exact_linear_system::vector> solve(const Exact_matrix::t& a, std::span<const Exact_rational::t> b,
                                                  std::size_t max_entries);
 
+// The same solution by p-adic lifting: the elimination runs once modulo a word-size prime, in
+// the same order, and each lifting step solves with those factors for the next p-adic digit of
+// the solution; the digits are turned into rationals by rational reconstruction once they
+// determine them, and the answer is accepted only after an exact check. Big numbers then appear
+// only in the residuals and the answer, not in the factors. Nothing when A is singular (or the
+// elimination modulo the primes tried finds it so), past the entry budget, or when the lifting
+// does not settle within the size bound the coefficients allow.
+std::optional<Exact_linear_system::vector> solve_p_adic(const Exact_matrix::t& a, std::span<const Exact_rational::t> b,
+                                                        std::size_t max_entries);
+
 // The sparse elimination's solution when it pays: at least `sparse_crossover` unknowns, at most
 // a quarter of the dense size in coefficients, before and during the elimination. Nothing when
 // it does not pay or A is singular.

@@ -1,5 +1,5 @@
-// The sparse elimination against the dense Gauss–Jordan solve: random sparse systems (some
-// singular), and the stationary and passage systems of seeded random chains large enough for
+// The sparse elimination and the p-adic lifting against the dense Gauss–Jordan solve: random
+// sparse systems (some singular), and the stationary and passage systems of seeded random chains large enough for
 // the chain solves to take the sparse path. Both must give the very same rationals.
 
 #include <gtest/gtest.h>
@@ -51,12 +51,17 @@ TEST(SparseLinearSystem, AgreesWithDenseEliminationOnRandomSystems) {
     }
     if (round % 5 == 4 && n > 1) a[n - 1] = a[0];  // singular, consistent or not
     const auto dense = L::solve({}, a, b);
-    const auto sparse = Sparse_linear_system::solve(Exact_matrix::t::adopt(a), b, static_cast<std::size_t>(-1));
+    const auto m = Exact_matrix::t::adopt(a);
+    const auto unlimited = static_cast<std::size_t>(-1);
+    const auto sparse = Sparse_linear_system::solve(m, b, unlimited);
+    const auto lifted = Sparse_linear_system::solve_p_adic(m, b, unlimited);
     if (const auto* u = std::get_if<L::unique>(&dense)) {
-      ASSERT_TRUE(sparse.has_value()) << "round " << round;
+      ASSERT_TRUE(sparse.has_value() && lifted.has_value()) << "round " << round;
       EXPECT_EQ(*sparse, u->solution) << "round " << round;
+      EXPECT_EQ(*lifted, u->solution) << "round " << round;
     } else {
       EXPECT_FALSE(sparse.has_value()) << "round " << round;
+      EXPECT_FALSE(lifted.has_value()) << "round " << round;
     }
   }
 }
@@ -73,10 +78,11 @@ TEST(SparseLinearSystem, GivesUpBeyondItsEntryBudget) {
   a[0][0] = q("2");
   const std::vector<Exact_rational::t> b(n, q("1"));
   const auto m = Exact_matrix::t::adopt(a);
-  EXPECT_TRUE(Sparse_linear_system::solve(m, b, 36).has_value());
   // Minimum degree leaves the hub for last, so the fill never comes.
-  EXPECT_TRUE(Sparse_linear_system::solve(m, b, 16).has_value());
-  EXPECT_FALSE(Sparse_linear_system::solve(m, b, 15).has_value());
+  for (const auto& solve : {Sparse_linear_system::solve, Sparse_linear_system::solve_p_adic}) {
+    EXPECT_TRUE(solve(m, b, 16).has_value());
+    EXPECT_FALSE(solve(m, b, 15).has_value());
+  }
 }
 
 TEST(SparseLinearSystem, ChainSolvesMatchTheDenseSolve) {
