@@ -1,8 +1,9 @@
 // Large sparse chains through the worker, one request line each, as a user would send them:
 // `analysis.analyzeChain` on the directed cycle of n states (forward 1/2, back 1/3, stay 1/6)
 // and `analysis.analyzeHittingTimes` to one corner of the lazy walk on a side × side grid. Each
-// iteration runs in a child process of its own, so that the peak memory counter (MB, the
-// child's maximum resident set) belongs to that one request.
+// iteration runs in a child process of its own, so that the counters belong to that one request:
+// the child's peak resident memory in MB and its processor time in seconds (on a loaded machine
+// the wall time can be several times the latter).
 
 #include <benchmark/benchmark.h>
 
@@ -104,8 +105,14 @@ std::string grid_request(std::size_t side) {
   return request("analysis.analyzeHittingTimes", {graph(side * side, edges), array({text(state(0))})});
 }
 
-// Answers the line in a child process with its output discarded; the child's peak memory in MB.
-double answer_in_child(const std::string& line) {
+struct child_usage {
+  double peak_mb = -1;
+  double cpu_seconds = 0;
+};
+
+// Answers the line in a child process with its output discarded; the child's peak memory and
+// processor time (peak −1 when it failed).
+child_usage answer_in_child(const std::string& line) {
   std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
@@ -118,18 +125,20 @@ double answer_in_child(const std::string& line) {
   int status = 0;
   rusage usage{};
   if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return -1;
+    return {};
   }
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return {static_cast<double>(usage.ru_maxrss) / 1024.0, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 void run(benchmark::State& state, const std::string& line) {
-  double peak = 0;
+  child_usage used;
   for (auto _ : state) {
-    peak = answer_in_child(line);
-    if (peak < 0) state.SkipWithError("the worker failed");
+    used = answer_in_child(line);
+    if (used.peak_mb < 0) state.SkipWithError("the worker failed");
   }
-  state.counters["peak_MB"] = peak;
+  state.counters["peak_MB"] = used.peak_mb;
+  state.counters["child_cpu_s"] = used.cpu_seconds;
 }
 
 void BM_CycleAnalyzeChain(benchmark::State& state) { run(state, cycle_request(static_cast<std::size_t>(state.range(0)))); }

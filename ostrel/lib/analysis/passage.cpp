@@ -66,20 +66,33 @@ std::optional<std::vector<Exact_rational::t>> solve_on(const Exact_linear_system
   // Position of each state among `states` (m for the others).
   std::vector<std::size_t> position(p.order(), m);
   for (std::size_t r = 0; r < m; ++r) position[static_cast<std::size_t>(states[r])] = r;
-  // Row r of I − P over `states` (column r when transposed), diagonal included.
-  std::vector<std::vector<Exact_matrix::term>> terms(m);
-  for (std::size_t r = 0; r < m; ++r) {
-    terms[r].emplace_back(r, Exact_rational::one());
-    for (const auto& e : p.nonzeros(static_cast<std::size_t>(states[r]))) {
-      const std::size_t c = position[e.column];
-      if (c == m) continue;
-      if (transposed) terms[c].emplace_back(r, -e.value);
-      else terms[r].emplace_back(c, -e.value);
+  // Calls f(r, c, P(states[r], states[c])) for the nonzero transitions within `states`.
+  const auto each_transition = [&](const auto& f) {
+    for (std::size_t r = 0; r < m; ++r) {
+      for (const auto& e : p.nonzeros(static_cast<std::size_t>(states[r]))) {
+        if (position[e.column] < m) f(r, position[e.column], e.value);
+      }
     }
+  };
+  std::size_t entries = m;
+  each_transition([&](std::size_t r, std::size_t c, const Exact_rational::t&) { entries += r != c; });
+  if (!checkpoint && Sparse_linear_system::worth_trying(m, entries)) {
+    // Row r of I − P over `states` (column r when transposed), diagonal included.
+    std::vector<std::vector<Exact_matrix::term>> terms(m);
+    for (std::size_t r = 0; r < m; ++r) terms[r].emplace_back(r, Exact_rational::one());
+    each_transition([&](std::size_t r, std::size_t c, const Exact_rational::t& weight) {
+      if (transposed) terms[c].emplace_back(r, -weight);
+      else terms[r].emplace_back(c, -weight);
+    });
+    if (auto x = Sparse_linear_system::solve_when_sparse(Exact_matrix::sum_terms(std::move(terms)), b)) return x;
   }
-  const Exact_matrix::t a = Exact_matrix::sum_terms(std::move(terms));
-  if (!checkpoint) return Sparse_linear_system::solve_unique(a, b);
-  auto solved = Exact_backend::solve_linear_system(checkpoint, Exact_matrix::to_array_copy(a), b);
+  Exact_linear_system::matrix a(m, Exact_linear_system::vector(m));
+  for (std::size_t r = 0; r < m; ++r) a[r][r] = Exact_rational::one();
+  each_transition([&](std::size_t r, std::size_t c, const Exact_rational::t& weight) {
+    if (r == c) a[r][r] = Exact_rational::one() - weight;
+    else (transposed ? a[c][r] : a[r][c]) = -weight;
+  });
+  auto solved = Exact_backend::solve_linear_system(checkpoint, a, b);
   auto* unique = std::get_if<Exact_linear_system::unique>(&solved);
   if (!unique) return std::nullopt;
   return std::move(unique->solution);

@@ -71,8 +71,12 @@ namespace {
 std::optional<vector> solve_sparse_class(const Exact_matrix::t& p, const std::vector<int>& s,
                                          const std::vector<std::size_t>& position) {
   const std::size_t k = s.size();
-  if (k - 1 < Sparse_linear_system::sparse_crossover) return std::nullopt;
   const std::size_t last = k - 1;
+  std::size_t entries = last;
+  for (std::size_t c = 0; c < last; ++c) {
+    for (const auto& e : p.nonzeros(static_cast<std::size_t>(s[c]))) entries += position[e.column] < last;
+  }
+  if (!Sparse_linear_system::worth_trying(last, entries)) return std::nullopt;
   std::vector<std::vector<Exact_matrix::term>> terms(last);
   vector b(last);
   for (std::size_t r = 0; r < last; ++r) terms[r].emplace_back(r, -Exact_rational::one());

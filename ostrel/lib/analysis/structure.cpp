@@ -40,10 +40,14 @@ result analyze_with_stationary_solver(const Structural_context::t& context, cons
   const auto closed = Topology::closed_components(topology);
 
   t s{chain, context, {}, {}, {}, false, std::nullopt, 1, false, std::nullopt, {}, {}};
+  // Closed classes are classes themselves, so a class is closed when its first member lies in one.
+  std::vector<bool> in_closed(Validated_chain::state_count(chain), false);
+  for (const auto& c : closed) {
+    for (std::size_t i : c) in_closed[i] = true;
+  }
   for (const auto& component : components) {
     const auto indices = as_ints(component);
-    const bool is_closed =
-        std::any_of(closed.begin(), closed.end(), [&](const auto& c) { return same_indices(as_ints(c), indices); });
+    const bool is_closed = !component.empty() && in_closed[component.front()];
     s.classes.push_back({indices, is_closed, Topology::communicating_class_period(topology, component)});
   }
 

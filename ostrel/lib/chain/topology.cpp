@@ -82,8 +82,15 @@ t::t(const adjacency_lists& adjacency) : successors_(copy_adjacency(adjacency)) 
   component_of_.assign(n, 0);
   for (std::size_t k = 0; k < components_.size(); ++k)
     for (std::size_t v : components_[k]) component_of_[v] = k;
-  for (const auto& c : components_)
-    if (component_is_closed_from(successors_, c)) closed_.push_back(c);
+  // A class is closed when no member has a successor in another class.
+  for (std::size_t k = 0; k < components_.size(); ++k) {
+    const auto& c = components_[k];
+    const bool closed = std::all_of(c.begin(), c.end(), [&](std::size_t v) {
+      return std::all_of(successors_[v].begin(), successors_[v].end(),
+                         [&](std::size_t w) { return component_of_[w] == k; });
+    });
+    if (closed) closed_.push_back(c);
+  }
 }
 
 t of_adjacency(const adjacency_lists& adjacency) { return t(adjacency); }
@@ -149,28 +156,35 @@ std::optional<long> communicating_class_period(const t& topology,
   if (members.empty()) return std::nullopt;
   const adjacency_lists& succ = topology.successors();
   std::size_t n = succ.size();
-  std::vector<bool> in_class(n, false);
-  for (std::size_t v : members) in_class.at(v) = true;
-  std::vector<long> level(n, -1);
+  // Breadth-first levels of the members only (−1 until reached), so a class costs its own size.
+  std::unordered_map<std::size_t, long> level(members.size());
+  for (std::size_t v : members) {
+    if (v >= n) throw std::out_of_range("Topology: class member outside the state range");
+    level.emplace(v, -1);
+  }
   std::size_t root = members.front();
   level[root] = 0;
   std::deque<std::size_t> queue{root};
   while (!queue.empty()) {
     std::size_t u = queue.front();
     queue.pop_front();
-    for (std::size_t w : succ[u])
-      if (in_class[w] && level[w] == -1) {
-        level[w] = level[u] + 1;
+    for (std::size_t w : succ[u]) {
+      auto found = level.find(w);
+      if (found != level.end() && found->second == -1) {
+        found->second = level[u] + 1;
         queue.push_back(w);
       }
+    }
   }
   long g = 0;
   for (std::size_t u : members)
-    for (std::size_t w : succ[u])
-      if (in_class[w]) {
-        long d = level[u] + 1 - level[w];
+    for (std::size_t w : succ[u]) {
+      auto found = level.find(w);
+      if (found != level.end()) {
+        long d = level[u] + 1 - found->second;
         g = gcd(g, d < 0 ? -d : d);
       }
+    }
   if (g == 0) return std::nullopt;
   return g;
 }

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "foundation/exact_backend.hpp"
 
 namespace Sparse_linear_system {
 
@@ -448,22 +447,16 @@ std::optional<Exact_linear_system::vector> solve_p_adic(const Exact_matrix::t& a
   }
 }
 
+bool worth_trying(std::size_t n, std::size_t entries) { return n >= sparse_crossover && entries <= n * n / 4; }
+
 std::optional<Exact_linear_system::vector> solve_when_sparse(const Exact_matrix::t& a,
                                                              std::span<const Exact_rational::t> b) {
   const std::size_t n = a.order();
+  if (!worth_trying(n, a.nonzero_count())) return std::nullopt;
   // The dense solve holds n² entries; the sparse one gives up once it would hold a quarter.
   const std::size_t budget = n * n / 4;
-  if (n < sparse_crossover || a.nonzero_count() > budget) return std::nullopt;
   if (auto x = solve_p_adic(a, b, budget)) return x;
   return solve(a, b, budget);
-}
-
-std::optional<Exact_linear_system::vector> solve_unique(const Exact_matrix::t& a, std::span<const Exact_rational::t> b) {
-  if (auto x = solve_when_sparse(a, b)) return x;
-  auto solved = Exact_backend::solve_linear_system({}, Exact_matrix::to_array_copy(a), b);
-  auto* unique = std::get_if<Exact_linear_system::unique>(&solved);
-  if (!unique) return std::nullopt;
-  return std::move(unique->solution);
 }
 
 }  // namespace Sparse_linear_system

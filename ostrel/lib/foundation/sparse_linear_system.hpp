@@ -35,15 +35,15 @@ std::optional<Exact_linear_system::vector> solve(const Exact_matrix::t& a, std::
 std::optional<Exact_linear_system::vector> solve_p_adic(const Exact_matrix::t& a, std::span<const Exact_rational::t> b,
                                                         std::size_t max_entries);
 
-// The sparse elimination's solution when it pays: at least `sparse_crossover` unknowns, at most
-// a quarter of the dense size in coefficients, before and during the elimination. Nothing when
-// it does not pay or A is singular.
+// Whether a system of n unknowns and that many nonzero coefficients is worth the sparse
+// elimination: at least `sparse_crossover` unknowns and at most a quarter of the dense size.
+bool worth_trying(std::size_t n, std::size_t entries);
+
+// The sparse solution when it pays (`worth_trying`, and fill staying within a quarter of the
+// dense size): p-adic lifting, then the rational elimination. Nothing when it does not pay or
+// A is singular; the caller then solves densely.
 std::optional<Exact_linear_system::vector> solve_when_sparse(const Exact_matrix::t& a,
                                                              std::span<const Exact_rational::t> b);
-
-// The unique solution of a system from a chain: `solve_when_sparse`, otherwise the dense solve
-// through the exact backend. Nothing when the system has no unique solution.
-std::optional<Exact_linear_system::vector> solve_unique(const Exact_matrix::t& a, std::span<const Exact_rational::t> b);
 
 // Systems with fewer unknowns than this are always solved densely.
 inline constexpr std::size_t sparse_crossover = 64;
