@@ -78,30 +78,28 @@ std::vector<int> sorted_indices(const std::vector<std::string>& ids, std::vector
 }
 
 Adjacency positive_adjacency(const Rows& rows, bool keep_self_loops) {
-  Adjacency a(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    for (std::size_t j = 0; j < rows[i].size(); ++j) {
+  Adjacency a(rows.order());
+  for (std::size_t i = 0; i < rows.order(); ++i) {
+    for (const auto& [j, x] : rows.nonzeros(i)) {
       if (i == j && !keep_self_loops) continue;
-      if (Exact_rational::sign(rows[i][j]) > 0) a[i].push_back(static_cast<int>(j));
+      if (Exact_rational::sign(x) > 0) a[i].push_back(static_cast<int>(j));
     }
   }
   return a;
 }
 
 Adjacency weak_adjacency(const Adjacency& a) {
-  std::vector<std::vector<bool>> joined(a.size(), std::vector<bool>(a.size(), false));
+  Adjacency w(a.size());
   for (std::size_t i = 0; i < a.size(); ++i) {
     for (int j : a[i]) {
       if (static_cast<std::size_t>(j) == i) continue;
-      joined[i][j] = true;
-      joined[j][i] = true;
+      w[i].push_back(j);
+      w[j].push_back(static_cast<int>(i));
     }
   }
-  Adjacency w(a.size());
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    for (std::size_t j = 0; j < a.size(); ++j) {
-      if (joined[i][j]) w[i].push_back(static_cast<int>(j));
-    }
+  for (auto& list : w) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
   }
   return w;
 }
@@ -145,14 +143,8 @@ int edge_count(const Adjacency& a) {
 }
 
 bool is_absorbing(const Rows& rows, int i) {
-  const auto& row = rows[i];
-  for (std::size_t j = 0; j < row.size(); ++j) {
-    bool expected_one = static_cast<int>(j) == i;
-    if (expected_one ? !Exact_rational::is_one(row[j]) : !Exact_rational::is_zero(row[j])) {
-      return false;
-    }
-  }
-  return true;
+  const auto row = rows.nonzeros(static_cast<std::size_t>(i));
+  return row.size() == 1 && row.front().column == static_cast<std::size_t>(i) && Exact_rational::is_one(row.front().value);
 }
 
 Classes closed_classes(const Validated_chain::t& chain, const std::vector<std::string>& ids) {
@@ -172,9 +164,9 @@ Classes closed_classes(const Validated_chain::t& chain, const std::vector<std::s
 }
 
 std::vector<match> recognize(const Validated_chain::t& chain) {
-  const Rows rows = Exact_matrix::to_array_copy(Validated_chain::matrix(chain));
+  const Rows& rows = Validated_chain::matrix(chain);
   const auto ids = state_id_texts(chain);
-  const int n = static_cast<int>(rows.size());
+  const int n = static_cast<int>(rows.order());
   const Adjacency a = positive_adjacency(rows, false);
   const Adjacency w = weak_adjacency(a);
   const bool symmetric = support_symmetric(a);

@@ -23,8 +23,8 @@ class t;
 
 namespace Archetypes {
 
-// Transition rows, state order.
-using Rows = Exact_matrix::rows;
+// The transition matrix, state order.
+using Rows = Exact_matrix::t;
 // For each state, an increasing list of state indices.
 using Adjacency = std::vector<std::vector<int>>;
 

@@ -23,20 +23,13 @@ std::vector<int> all_states(std::size_t n) {
 
 std::optional<std::vector<std::vector<int>>> deterministic_permutation(
     const Rows& rows, const std::vector<std::string>& ids) {
-  const int n = static_cast<int>(rows.size());
+  const int n = static_cast<int>(rows.order());
   std::vector<int> successor(n, -1);
   bool failed = false;
   for (int i = 0; i < n; ++i) {
-    int count = 0;
-    int target = -1;
-    for (int j = 0; j < n; ++j) {
-      if (!is_zero(rows[i][j])) {
-        ++count;
-        target = j;
-      }
-    }
-    if (count == 1 && Exact_rational::is_one(rows[i][target])) {
-      successor[i] = target;
+    const auto row = rows.nonzeros(static_cast<std::size_t>(i));
+    if (row.size() == 1 && Exact_rational::is_one(row.front().value)) {
+      successor[i] = static_cast<int>(row.front().column);
     } else {
       failed = true;
     }
@@ -62,7 +55,7 @@ std::optional<std::vector<std::vector<int>>> deterministic_permutation(
 }
 
 std::optional<Random_walk> random_walk(const Rows& rows, const Adjacency& a) {
-  const int n = static_cast<int>(rows.size());
+  const int n = static_cast<int>(rows.order());
   if (n == 0) return std::nullopt;
   for (const auto& list : a) {
     if (list.empty()) return std::nullopt;
@@ -123,7 +116,7 @@ std::optional<std::pair<Q, Q>> gamblers_ruin(const Rows& rows, const std::vector
 
 std::optional<Consecutive_heads_waiting> consecutive_heads(const Rows& rows,
                                                            const std::vector<int>& absorbing) {
-  const int n = static_cast<int>(rows.size());
+  const int n = static_cast<int>(rows.order());
   if (absorbing.size() != 1 || n < 3) return std::nullopt;
   const int terminal = absorbing[0];
   const Adjacency successors = positive_adjacency(rows, true);

@@ -56,7 +56,7 @@ TEST(ArchetypesRecognize, FlipChain) {
 TEST(ArchetypesRecognize, MatchListsInOrder) {
   struct Case {
     const char* name;
-    Rows p;
+    fixtures::Rows p;
     std::vector<std::string> expected;
   };
   const Case cases[] = {

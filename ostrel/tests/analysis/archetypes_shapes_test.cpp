@@ -10,6 +10,8 @@ namespace {
 using namespace fixtures;
 using Archetypes::Adjacency;
 
+Exact_matrix::t matrix(const Rows& p) { return Exact_matrix::t::adopt(p); }
+
 TEST(ArchetypesStateIdOrder, ComparesUtf16CodeUnits) {
   struct Case {
     const char* a;
@@ -39,9 +41,9 @@ TEST(ArchetypesStateIdOrder, ComparesUtf16CodeUnits) {
 
 TEST(ArchetypesSupport, GraphsFromRows) {
   auto p = rows({{"1/2", "1/2", "0"}, {"0", "0", "1"}, {"1/3", "1/3", "1/3"}});
-  EXPECT_EQ(Archetypes::positive_adjacency(p, false), (Adjacency{{1}, {2}, {0, 1}}));
-  EXPECT_EQ(Archetypes::positive_adjacency(p, true), (Adjacency{{0, 1}, {2}, {0, 1, 2}}));
-  auto a = Archetypes::positive_adjacency(p, false);
+  EXPECT_EQ(Archetypes::positive_adjacency(matrix(p), false), (Adjacency{{1}, {2}, {0, 1}}));
+  EXPECT_EQ(Archetypes::positive_adjacency(matrix(p), true), (Adjacency{{0, 1}, {2}, {0, 1, 2}}));
+  auto a = Archetypes::positive_adjacency(matrix(p), false);
   EXPECT_EQ(Archetypes::weak_adjacency(a), (Adjacency{{1, 2}, {0, 2}, {0, 1}}));
   EXPECT_FALSE(Archetypes::support_symmetric(a));
   EXPECT_TRUE(Archetypes::support_symmetric(Archetypes::weak_adjacency(a)));
@@ -49,8 +51,8 @@ TEST(ArchetypesSupport, GraphsFromRows) {
   EXPECT_FALSE(Archetypes::connected(Adjacency{}));
   EXPECT_FALSE(Archetypes::connected(Adjacency{{}, {}}));
   EXPECT_EQ(Archetypes::edge_count(undirected(4, {{0, 1}, {1, 2}, {2, 3}})), 3);
-  EXPECT_TRUE(Archetypes::is_absorbing(rows({{"1", "0"}, {"1/2", "1/2"}}), 0));
-  EXPECT_FALSE(Archetypes::is_absorbing(rows({{"1", "0"}, {"1/2", "1/2"}}), 1));
+  EXPECT_TRUE(Archetypes::is_absorbing(matrix(rows({{"1", "0"}, {"1/2", "1/2"}})), 0));
+  EXPECT_FALSE(Archetypes::is_absorbing(matrix(rows({{"1", "0"}, {"1/2", "1/2"}})), 1));
   EXPECT_EQ(Archetypes::bfs(undirected(4, {{0, 1}, {1, 2}}), 0), (std::vector<int>{0, 1, 2, -1}));
   int visited = 0;
   EXPECT_FALSE(Archetypes::array_for_alli(
@@ -182,14 +184,14 @@ TEST(ArchetypesShapes, GridShapes) {
 
 TEST(ArchetypesPatterns, DeterministicPermutationCycles) {
   auto identity = rows({{"1", "0", "0"}, {"0", "1", "0"}, {"0", "0", "1"}});
-  EXPECT_EQ(Archetypes::deterministic_permutation(identity, ids({"c", "a", "b"})),
+  EXPECT_EQ(Archetypes::deterministic_permutation(matrix(identity), ids({"c", "a", "b"})),
             (std::vector<std::vector<int>>{{1}, {2}, {0}}));
   // c, a, b listed with a -> b -> c -> a: one cycle from a.
   auto three_cycle = rows({{"0", "1", "0"}, {"0", "0", "1"}, {"1", "0", "0"}});
-  EXPECT_EQ(Archetypes::deterministic_permutation(three_cycle, ids({"c", "a", "b"})),
+  EXPECT_EQ(Archetypes::deterministic_permutation(matrix(three_cycle), ids({"c", "a", "b"})),
             (std::vector<std::vector<int>>{{1, 2, 0}}));
-  EXPECT_FALSE(Archetypes::deterministic_permutation(rows({{"1/2", "1/2"}, {"1", "0"}}), ids({"a", "b"})));
-  EXPECT_FALSE(Archetypes::deterministic_permutation(rows({{"0", "1"}, {"0", "1"}}), ids({"a", "b"})));
+  EXPECT_FALSE(Archetypes::deterministic_permutation(matrix(rows({{"1/2", "1/2"}, {"1", "0"}})), ids({"a", "b"})));
+  EXPECT_FALSE(Archetypes::deterministic_permutation(matrix(rows({{"0", "1"}, {"0", "1"}})), ids({"a", "b"})));
 }
 
 TEST(ArchetypesPatterns, SimpleRandomWalk) {
@@ -210,33 +212,33 @@ TEST(ArchetypesPatterns, SimpleRandomWalk) {
       {"identity", rows({{"1", "0"}, {"0", "1"}}), {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Archetypes::random_walk(c.p, Archetypes::positive_adjacency(c.p, false)), c.expected)
+    EXPECT_EQ(Archetypes::random_walk(matrix(c.p), Archetypes::positive_adjacency(matrix(c.p), false)), c.expected)
         << c.name;
   }
 }
 
 TEST(ArchetypesPatterns, BirthDeathOrderFollowsIds) {
   auto staircase = rows({{"0", "1", "0"}, {"0", "0", "1"}, {"0", "0", "1"}});
-  auto w = Archetypes::weak_adjacency(Archetypes::positive_adjacency(staircase, false));
+  auto w = Archetypes::weak_adjacency(Archetypes::positive_adjacency(matrix(staircase), false));
   using Step = Archetypes::Birth_death_step;
-  auto forward = Archetypes::birth_death(staircase, w, ids({"a", "b", "c"}));
+  auto forward = Archetypes::birth_death(matrix(staircase), w, ids({"a", "b", "c"}));
   ASSERT_TRUE(forward);
   EXPECT_EQ(forward->state_order, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(forward->steps, (std::vector<Step>{{"a", q("0"), q("0"), q("1")},
                                                {"b", q("0"), q("0"), q("1")},
                                                {"c", q("0"), q("1"), q("0")}}));
-  auto backward = Archetypes::birth_death(staircase, w, ids({"c", "b", "a"}));
+  auto backward = Archetypes::birth_death(matrix(staircase), w, ids({"c", "b", "a"}));
   ASSERT_TRUE(backward);
   EXPECT_EQ(backward->state_order, (std::vector<int>{2, 1, 0}));
   EXPECT_EQ(backward->steps, (std::vector<Step>{{"a", q("0"), q("1"), q("0")},
                                                 {"b", q("1"), q("0"), q("0")},
                                                 {"c", q("1"), q("0"), q("0")}}));
-  auto one = Archetypes::birth_death(rows({{"1"}}), Adjacency{{}}, ids({"x"}));
+  auto one = Archetypes::birth_death(matrix(rows({{"1"}})), Adjacency{{}}, ids({"x"}));
   ASSERT_TRUE(one);
   EXPECT_EQ(one->steps, (std::vector<Step>{{"x", q("0"), q("1"), q("0")}}));
   auto triangle = rows({{"0", "1/2", "1/2"}, {"1/2", "0", "1/2"}, {"1/2", "1/2", "0"}});
   EXPECT_FALSE(Archetypes::birth_death(
-      triangle, Archetypes::weak_adjacency(Archetypes::positive_adjacency(triangle, false)),
+      matrix(triangle), Archetypes::weak_adjacency(Archetypes::positive_adjacency(matrix(triangle), false)),
       numbered_ids(3)));
 }
 
@@ -262,13 +264,13 @@ TEST(ArchetypesPatterns, GamblersRuin) {
       {"two states", rows({{"1", "0"}, {"0", "1"}}), {0, 1}, {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Archetypes::gamblers_ruin(c.p, c.order), c.expected) << c.name;
+    EXPECT_EQ(Archetypes::gamblers_ruin(matrix(c.p), c.order), c.expected) << c.name;
   }
 }
 
 TEST(ArchetypesPatterns, ConsecutiveHeads) {
   auto two_heads = rows({{"1/2", "1/2", "0"}, {"1/2", "0", "1/2"}, {"0", "0", "1"}});
-  auto found = Archetypes::consecutive_heads(two_heads, {2});
+  auto found = Archetypes::consecutive_heads(matrix(two_heads), {2});
   ASSERT_TRUE(found);
   EXPECT_EQ(*found, (Archetypes::Consecutive_heads_waiting{2, 0, {0, 1}, q("1/2"), q("1/2"), true}));
 
@@ -277,14 +279,14 @@ TEST(ArchetypesPatterns, ConsecutiveHeads) {
                            {"0", "2/3", "1/3", "0"},
                            {"0", "2/3", "0", "1/3"},
                            {"1/3", "2/3", "0", "0"}});
-  found = Archetypes::consecutive_heads(three_heads, {0});
+  found = Archetypes::consecutive_heads(matrix(three_heads), {0});
   ASSERT_TRUE(found);
   EXPECT_EQ(*found, (Archetypes::Consecutive_heads_waiting{0, 1, {1, 2, 3}, q("1/3"), q("2/3"), false}));
 
-  EXPECT_FALSE(Archetypes::consecutive_heads(two_heads, {}));
-  EXPECT_FALSE(Archetypes::consecutive_heads(rows({{"1/2", "1/2"}, {"0", "1"}}), {1}));
+  EXPECT_FALSE(Archetypes::consecutive_heads(matrix(two_heads), {}));
+  EXPECT_FALSE(Archetypes::consecutive_heads(matrix(rows({{"1/2", "1/2"}, {"0", "1"}})), {1}));
   auto tail_differs = rows({{"1/2", "1/2", "0"}, {"1/3", "0", "2/3"}, {"0", "0", "1"}});
-  EXPECT_FALSE(Archetypes::consecutive_heads(tail_differs, {2}));
+  EXPECT_FALSE(Archetypes::consecutive_heads(matrix(tail_differs), {2}));
 }
 
 }  // namespace

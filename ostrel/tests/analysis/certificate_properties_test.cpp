@@ -128,7 +128,7 @@ void check_certificates(const Validated_chain::t& c) {
   bool permutation_match = false;
   for (const auto& m : matches) {
     if (auto* w = std::get_if<Archetypes::Simple_random_walk>(&m)) {
-      auto a = Archetypes::positive_adjacency(Exact_matrix::to_array_copy(Validated_chain::matrix(c)), false);
+      auto a = Archetypes::positive_adjacency(Validated_chain::matrix(c), false);
       connected_undirected_walk = w->undirected && Archetypes::connected(a);
     }
     if (auto* h = std::get_if<Archetypes::Hypercube_support>(&m)) cube = h->hypercube;
