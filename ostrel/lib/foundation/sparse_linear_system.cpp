@@ -244,7 +244,7 @@ bool reconstruct(const mpz_class& t, const mpz_class& m, const mpz_class& bound,
 
 }  // namespace
 
-std::vector<std::size_t> minimum_degree_order(const Exact_matrix::t& a) {
+std::optional<std::vector<std::size_t>> minimum_degree_order(const Exact_matrix::t& a, std::size_t max_entries) {
   const std::size_t n = a.order();
   std::vector<std::vector<std::size_t>> neighbours(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -264,10 +264,14 @@ std::vector<std::size_t> minimum_degree_order(const Exact_matrix::t& a) {
   std::vector<std::size_t> order;
   order.reserve(n);
   std::vector<std::size_t> joined;
+  // Each eliminated row keeps its diagonal and one entry per neighbour left at that point.
+  std::size_t entries = 0;
   while (!by_degree.empty()) {
     const std::size_t v = by_degree.begin()->second;
     by_degree.erase(by_degree.begin());
     order.push_back(v);
+    entries += 1 + neighbours[v].size();
+    if (entries > max_entries) return std::nullopt;
     const std::vector<std::size_t> around = std::move(neighbours[v]);
     neighbours[v].clear();
     for (std::size_t u : around) {
@@ -288,7 +292,9 @@ std::optional<Exact_linear_system::vector> solve(const Exact_matrix::t& a, std::
                                                  std::size_t max_entries) {
   const std::size_t n = a.order();
   if (b.size() < n) throw std::out_of_range("Sparse_linear_system.solve: right side too short");
-  const std::vector<std::size_t> order = minimum_degree_order(a);
+  const auto ordered = minimum_degree_order(a, max_entries);
+  if (!ordered) return std::nullopt;
+  const std::vector<std::size_t>& order = *ordered;
   std::vector<std::size_t> position(n);
   for (std::size_t k = 0; k < n; ++k) position[order[k]] = k;
 
@@ -344,7 +350,9 @@ std::optional<Exact_linear_system::vector> solve_p_adic(const Exact_matrix::t& a
   const std::size_t n = a.order();
   if (b.size() < n) throw std::out_of_range("Sparse_linear_system.solve_p_adic: right side too short");
   if (n == 0) return Exact_linear_system::vector{};
-  const std::vector<std::size_t> order = minimum_degree_order(a);
+  const auto ordered = minimum_degree_order(a, max_entries);
+  if (!ordered) return std::nullopt;
+  const std::vector<std::size_t>& order = *ordered;
   std::vector<std::size_t> position(n);
   for (std::size_t k = 0; k < n; ++k) position[order[k]] = k;
   std::vector<equation> w(n);

@@ -17,8 +17,10 @@
 namespace Sparse_linear_system {
 
 // The elimination order of the unknowns: repeatedly the unknown with the fewest neighbours in
-// the graph of A + Aᵀ (lowest index on ties), its neighbours then joined pairwise.
-std::vector<std::size_t> minimum_degree_order(const Exact_matrix::t& a);
+// the graph of A + Aᵀ (lowest index on ties), its neighbours then joined pairwise. Nothing once
+// the eliminated rows would hold more than `max_entries` entries in that graph's pattern, so
+// that a system that fills in is given up before the ordering itself grows costly.
+std::optional<std::vector<std::size_t>> minimum_degree_order(const Exact_matrix::t& a, std::size_t max_entries);
 
 // The unique solution; nothing when A is singular or once the eliminated rows would hold more
 // than `max_entries` coefficients (the caller then solves densely).
