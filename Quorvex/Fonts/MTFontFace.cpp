@@ -6,6 +6,8 @@
 #include FT_BBOX_H
 #include FT_OUTLINE_H
 
+#include <hb.h>
+
 #include <mutex>
 
 // A FreeType face with its own library, so faces can be used from different threads; calls on one
@@ -13,9 +15,12 @@
 struct MTFontFace::Face {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  hb_font_t* shaper = nullptr;  // made on first use, in design units
+  std::filesystem::path file;
   std::mutex lock;
 
   ~Face() {
+    if (shaper) hb_font_destroy(shaper);
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
   }
@@ -29,6 +34,7 @@ std::optional<MTFontFace> MTFontFace::fromFile(const std::filesystem::path& file
     return std::nullopt;
   }
   if (face->face->units_per_EM == 0) return std::nullopt;
+  face->file = file;
   return MTFontFace(std::move(face), size);
 }
 
@@ -81,4 +87,81 @@ MTFontFace::Rect MTFontFace::boundingRect(std::uint16_t glyph) const {
   FT_Outline_Get_BBox(&slot->outline, &box);
   const double scale = size_ / face_->face->units_per_EM;
   return {box.xMin * scale, box.yMin * scale, (box.xMax - box.xMin) * scale, (box.yMax - box.yMin) * scale};
+}
+
+namespace {
+
+struct OutlineWalk {
+  QPainterPath path;
+  double scale;
+  QPointF point(const FT_Vector* v) const { return {v->x * scale, v->y * scale}; }
+};
+
+int moveTo(const FT_Vector* to, void* user) {
+  auto* walk = static_cast<OutlineWalk*>(user);
+  walk->path.closeSubpath();
+  walk->path.moveTo(walk->point(to));
+  return 0;
+}
+int lineTo(const FT_Vector* to, void* user) {
+  auto* walk = static_cast<OutlineWalk*>(user);
+  walk->path.lineTo(walk->point(to));
+  return 0;
+}
+int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+  auto* walk = static_cast<OutlineWalk*>(user);
+  walk->path.quadTo(walk->point(control), walk->point(to));
+  return 0;
+}
+int cubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user) {
+  auto* walk = static_cast<OutlineWalk*>(user);
+  walk->path.cubicTo(walk->point(control1), walk->point(control2), walk->point(to));
+  return 0;
+}
+
+}  // namespace
+
+QPainterPath MTFontFace::outline(std::uint16_t glyph) const {
+  const std::lock_guard guard(face_->lock);
+  if (FT_Load_Glyph(face_->face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return {};
+  const FT_GlyphSlot slot = face_->face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return {};
+  static const FT_Outline_Funcs funcs = {moveTo, lineTo, conicTo, cubicTo, 0, 0};
+  OutlineWalk walk{{}, size_ / face_->face->units_per_EM};
+  FT_Outline_Decompose(&slot->outline, &funcs, &walk);
+  walk.path.closeSubpath();
+  walk.path.setFillRule(Qt::WindingFill);
+  return walk.path;
+}
+
+std::vector<MTFontFace::ShapedGlyph> MTFontFace::shape(std::u16string_view text) const {
+  const std::lock_guard guard(face_->lock);
+  if (!face_->shaper) {
+    hb_blob_t* blob = hb_blob_create_from_file(face_->file.c_str());
+    hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(face_->face->face_index));
+    face_->shaper = hb_font_create(face);
+    const int units = static_cast<int>(face_->face->units_per_EM);
+    hb_font_set_scale(face_->shaper, units, units);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+  }
+  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()), static_cast<int>(text.size()), 0,
+                      static_cast<int>(text.size()));
+  hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(face_->shaper, buffer, nullptr, 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  const double scale = size_ / face_->face->units_per_EM;
+  std::vector<ShapedGlyph> glyphs;
+  glyphs.reserve(count);
+  for (unsigned i = 0; i < count; ++i) {
+    glyphs.push_back({static_cast<std::uint16_t>(infos[i].codepoint <= 0xFFFF ? infos[i].codepoint : 0),
+                      infos[i].cluster, positions[i].x_advance * scale, positions[i].x_offset * scale,
+                      positions[i].y_offset * scale});
+  }
+  hb_buffer_destroy(buffer);
+  return glyphs;
 }

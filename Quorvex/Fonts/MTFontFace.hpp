@@ -8,6 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <QPainterPath>
 
 class MTFontFace {
  public:
@@ -40,6 +44,20 @@ class MTFontFace {
     friend bool operator==(const Rect&, const Rect&) = default;
   };
   Rect boundingRect(std::uint16_t glyph) const;
+  // The glyph's outline in points, y up from the baseline, the origin at the glyph's origin.
+  QPainterPath outline(std::uint16_t glyph) const;
+
+  // One glyph of a shaped text: the UTF-16 index of the first unit of its cluster, its advance and
+  // its offset from the pen, in points.
+  struct ShapedGlyph {
+    std::uint16_t glyph = 0;
+    std::size_t cluster = 0;
+    double advance = 0;
+    double xOffset = 0;
+    double yOffset = 0;
+  };
+  // The text shaped left to right with the face's own layout features.
+  std::vector<ShapedGlyph> shape(std::u16string_view text) const;
 
  private:
   struct Face;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Fonts/MTFont.hpp"
+#include "MathList/MTMathAtomType.hpp"
 
 class MTFontManager {
  public:
@@ -20,6 +21,11 @@ class MTFontManager {
   std::shared_ptr<MTFont> fontWithName(const std::optional<std::string>& name, double size);
   // "latinmodern-math" at 20 points.
   std::shared_ptr<MTFont> defaultFont() { return fontWithName("latinmodern-math", 20); }
+
+  // The system face for "\\text" runs at the size: the fixed-pitch face for typewriter, the plain
+  // user-interface face otherwise, bold for the bold style or when bold is inherited, italic for
+  // the italic style. Raises an internal inconsistency when the system has no such face at all.
+  static MTFontFace textCTFontForStyle(MTTextStyle style, double size, bool inheritBold = false);
 
  private:
   MTFontManager() = default;

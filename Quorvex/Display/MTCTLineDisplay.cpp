@@ -1,0 +1,55 @@
+#include "Display/MTCTLineDisplay.hpp"
+
+#include <algorithm>
+
+MTCTLineDisplay::MTCTLineDisplay(const MTAttributedString& string, QPointF position, MTRange range,
+                                 std::shared_ptr<const MTFont> font, std::vector<MTMathAtomPtr> atoms)
+    : atoms_(std::move(atoms)) {
+  position_ = position;
+  hidesEditorPlaceholders_ = font && font->editorNumeralCTFont().has_value();
+  setAttributedString(string);
+  this->range = range;
+  width_ = line_.width();
+  const QRectF& bounds = line_.glyphPathBounds();
+  ascent_ = std::max(bounds.y() + bounds.height(), 0.0);
+  descent_ = std::max(-bounds.y(), 0.0);
+  if (hidesEditorPlaceholders_) {
+    // In the editor a line spans at least the numeral face's size, split in its own proportions.
+    const MTFontFace& numerals = *font->editorNumeralCTFont();
+    const double size = numerals.size(), a = numerals.ascent(), d = numerals.descent();
+    if (a + d > 0) {
+      ascent_ = std::max(ascent_, size * a / (a + d));
+      descent_ = std::max(descent_, size * d / (a + d));
+    }
+  }
+  inkMaxX = bounds.isNull() ? 0 : bounds.x() + bounds.width();
+}
+
+void MTCTLineDisplay::setAttributedString(const MTAttributedString& string) {
+  attributedString_ = string;
+  if (hidesEditorPlaceholders_) {
+    std::size_t offset = 0;
+    for (const auto& atom : atoms_) {
+      const std::size_t length = atom->nucleus().size();
+      if (atom->type() == kMTMathAtomPlaceholder && offset + length <= attributedString_.length()) {
+        attributedString_.setForegroundColor({offset, length}, QColor(Qt::transparent));
+      }
+      offset += length;
+    }
+  }
+  line_ = MTTextLine(attributedString_);
+}
+
+void MTCTLineDisplay::setTextColor(const std::optional<QColor>& color) {
+  MTDisplay::setTextColor(color);
+  MTAttributedString recoloured = attributedString_;
+  if (color) recoloured.setForegroundColor({0, recoloured.length()}, *color);
+  setAttributedString(recoloured);
+}
+
+void MTCTLineDisplay::draw(QPainter& painter) const {
+  MTDisplay::draw(painter);
+  painter.save();
+  line_.draw(painter, position_, line_.hasEditorDigitMargins());
+  painter.restore();
+}

@@ -1,0 +1,69 @@
+#include "Display/MTTextLine.hpp"
+
+#include <QPainterPath>
+
+#include "Fonts/MTFontManager.hpp"
+
+namespace {
+
+bool sameRun(const MTTextAttributes& a, const MTTextAttributes& b) {
+  const bool sameFont = a.font.has_value() == b.font.has_value() &&
+                        (!a.font || (a.font->sameFace(*b.font) && a.font->size() == b.font->size()));
+  return sameFont && a.foregroundColor == b.foregroundColor && a.editorDigitMargin == b.editorDigitMargin;
+}
+
+}  // namespace
+
+MTTextLine::MTTextLine(const MTAttributedString& string) {
+  const std::u16string& text = string.string();
+  double pen = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const MTTextAttributes& attributes = string.attributesAt(start);
+    std::size_t end = start + 1;
+    while (end < text.size() && sameRun(attributes, string.attributesAt(end))) ++end;
+    // Units without a face fall back to the plain text face, as an unstyled string would.
+    Run run{attributes.font ? *attributes.font : MTFontManager::textCTFontForStyle(kMTTextStyleRoman, 12),
+            attributes.foregroundColor, attributes.editorDigitMargin, {}, {}};
+    const auto shaped = run.font.shape(std::u16string_view(text).substr(start, end - start));
+    for (std::size_t i = 0; i < shaped.size(); ++i) {
+      const auto& glyph = shaped[i];
+      const QPointF position(pen + glyph.xOffset, glyph.yOffset);
+      run.glyphs.push_back(glyph.glyph);
+      run.positions.push_back(position);
+      pen += glyph.advance;
+      const std::size_t clusterEnd = i + 1 < shaped.size() ? shaped[i + 1].cluster : end - start;
+      if (i + 1 == shaped.size() || shaped[i + 1].cluster != glyph.cluster) {
+        for (std::size_t unit = glyph.cluster; unit < clusterEnd; ++unit) {
+          pen += string.attributesAt(start + unit).kern.value_or(0);
+        }
+      }
+      const auto box = run.font.boundingRect(glyph.glyph);
+      if (box.width > 0 || box.height > 0) {
+        const QRectF ink(position.x() + box.x, position.y() + box.y, box.width, box.height);
+        bounds_ = bounds_.isNull() ? ink : bounds_.united(ink);
+      }
+    }
+    runs_.push_back(std::move(run));
+    start = end;
+  }
+  width_ = pen;
+}
+
+bool MTTextLine::hasEditorDigitMargins() const {
+  for (const auto& run : runs_) {
+    if (run.editorDigitMargin) return true;
+  }
+  return false;
+}
+
+void MTTextLine::draw(QPainter& painter, QPointF origin, bool applyDigitMargins) const {
+  for (const auto& run : runs_) {
+    const QPointF runOrigin = origin + QPointF(applyDigitMargins ? run.editorDigitMargin.value_or(0) : 0, 0);
+    QPainterPath path;
+    for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+      path.addPath(run.font.outline(run.glyphs[i]).translated(runOrigin + run.positions[i]));
+    }
+    painter.fillPath(path, run.color ? QBrush(*run.color) : painter.brush());
+  }
+}

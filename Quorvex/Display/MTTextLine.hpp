@@ -1,0 +1,44 @@
+#pragma once
+// A shaped line of attributed text: runs of units with the same face, colour and digit margin,
+// each shaped with HarfBuzz, kerning added after the characters that carry it. Measures its
+// advance and the bounds of its glyph outlines, and draws the outlines.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+
+#include "Display/MTAttributedString.hpp"
+
+class MTTextLine {
+ public:
+  struct Run {
+    MTFontFace font;
+    std::optional<QColor> color;
+    std::optional<double> editorDigitMargin;
+    std::vector<std::uint16_t> glyphs;
+    std::vector<QPointF> positions;  // relative to the line's origin, y up
+  };
+
+  MTTextLine() = default;
+  explicit MTTextLine(const MTAttributedString& string);
+
+  const std::vector<Run>& runs() const { return runs_; }
+  // The typographic advance of the whole line.
+  double width() const { return width_; }
+  // The union of the glyph outlines' boxes: x, bottom, width, height (y up); empty without ink.
+  const QRectF& glyphPathBounds() const { return bounds_; }
+  bool hasEditorDigitMargins() const;
+
+  // Draws at the origin, each run moved right by its digit margin when asked; runs without a
+  // colour of their own take the painter's brush.
+  void draw(QPainter& painter, QPointF origin, bool applyDigitMargins = false) const;
+
+ private:
+  std::vector<Run> runs_;
+  double width_ = 0;
+  QRectF bounds_;
+};

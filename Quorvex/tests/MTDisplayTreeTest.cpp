@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "Display/MTAccentDisplay.hpp"
+#include "Display/MTCTLineDisplay.hpp"
+#include "Display/MTFractionDisplay.hpp"
+#include "Display/MTGlyphDisplay.hpp"
+#include "Display/MTInnerDisplay.hpp"
+#include "Display/MTMathBoxDisplay.hpp"
+#include "Display/MTRadicalDisplay.hpp"
+#include "Display/MTRuleDisplay.hpp"
+#include "Display/MTTextDisplay.hpp"
+#include "Fonts/MTFontManager.hpp"
+#include "QuorvexTestSupport.hpp"
+
+namespace {
+
+using namespace QuorvexTest;
+
+MTDisplayPtr box(double width, double ascent, double descent, QPointF position = {}) {
+  auto display = std::make_shared<MTDisplay>();
+  display->setWidth(width);
+  display->setAscent(ascent);
+  display->setDescent(descent);
+  display->setPosition(position);
+  return display;
+}
+
+MTMathListDisplayPtr listOf(std::vector<MTDisplayPtr> displays) {
+  return std::make_shared<MTMathListDisplay>(std::move(displays), MTRange{0, 1});
+}
+
+TEST(MTDisplayTreeTest, ListsMeasureTheirSubDisplays) {
+  struct Case {
+    std::vector<MTDisplayPtr> displays;
+    double ascent, descent, width;
+  };
+  const Case cases[] = {
+      {{}, 0, 0, 0},
+      {{box(4, 3, 2, {0, -5})}, 0, 7, 4},
+      // The width is the rightmost advance edge, not a sum.
+      {{box(10, 3, 1, {0, 0}), box(2, 8, 0, {5, 2})}, 10, 1, 10},
+  };
+  for (const auto& c : cases) {
+    const auto list = listOf(c.displays);
+    EXPECT_EQ(list->ascent(), c.ascent);
+    EXPECT_EQ(list->descent(), c.descent);
+    EXPECT_EQ(list->width(), c.width);
+    EXPECT_GE(list->inkMaxX, list->width());
+  }
+}
+
+TEST(MTDisplayTreeTest, RecolouringKeepsLocalColours) {
+  const auto first = box(1, 1, 0), second = box(1, 1, 0);
+  second->localTextColor = QColor(Qt::red);
+  const auto list = listOf({first, second});
+  list->setTextColor(QColor(Qt::blue));
+  list->setTextColor(QColor(Qt::green));
+  EXPECT_EQ(first->textColor(), QColor(Qt::green));
+  EXPECT_EQ(second->textColor(), QColor(Qt::red));
+}
+
+TEST(MTDisplayTreeTest, GlyphShiftAndRuleGeometry) {
+  const auto font = MTFontManager::fontManager().defaultFont();
+  MTGlyphDisplay glyph(font->ctFont().glyphForCharacter(U'('), {0, 1}, font);
+  glyph.setAscent(10);
+  glyph.setDescent(2);
+  glyph.setShiftDown(3);
+  EXPECT_EQ(glyph.ascent(), 7);
+  EXPECT_EQ(glyph.descent(), 5);
+
+  MTRuleDisplay rule({0, 10}, 20, 2, false, {0, 1});
+  EXPECT_EQ(rule.position(), QPointF(0, 9));
+  EXPECT_EQ(rule.width(), 20);
+  EXPECT_EQ(rule.ascent() + rule.descent(), 2);
+  MTRuleDisplay vertical({10, 0}, 20, 2, true, {0, 1});
+  EXPECT_EQ(vertical.position(), QPointF(9, 0));
+  EXPECT_EQ(vertical.ascent(), 20);
+
+  // The stroke covers y 9 to 11 (y up), and nothing above or below.
+  QImage image(30, 30, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.translate(0, 30);
+  painter.scale(1, -1);
+  rule.setTextColor(QColor(Qt::black));
+  rule.draw(painter);
+  painter.end();
+  EXPECT_EQ(image.pixelColor(5, 30 - 10).black(), 255);
+  EXPECT_EQ(image.pixelColor(5, 30 - 13).black(), 0);
+  EXPECT_EQ(image.pixelColor(5, 30 - 7).black(), 0);
+}
+
+TEST(MTDisplayTreeTest, TextLinesMeasureInk) {
+  const auto font = MTFontManager::fontManager().defaultFont();
+  const MTTextDisplay empty(std::nullopt, kMTTextStyleRoman, font->ctFont(), {0, 1});
+  EXPECT_EQ(empty.width(), 0);
+  EXPECT_EQ(empty.ascent(), 0);
+  EXPECT_EQ(empty.text(), u"");
+
+  MTTextAttributes attributes;
+  attributes.font = font->ctFont();
+  MTAttributedString text(u"gx", attributes);
+  const MTCTLineDisplay plain(text, {}, {0, 2}, font, {});
+  const double advance = font->ctFont().advance(font->ctFont().glyphForCharacter(U'g')) +
+                         font->ctFont().advance(font->ctFont().glyphForCharacter(U'x'));
+  EXPECT_NEAR(plain.width(), advance, 1e-9);
+  EXPECT_GT(plain.descent(), 0);  // the descender of g, not the font's line descent
+  EXPECT_LT(plain.ascent(), font->ctFont().ascent());
+  text.addKern(0, 2.5);
+  text.addKern(0, 0.5);
+  EXPECT_NEAR(MTCTLineDisplay(text, {}, {0, 2}, font, {}).width(), advance + 3, 1e-9);
+}
+
+TEST(MTDisplayTreeTest, EditorPlaceholdersStayClear) {
+  const auto font = MTFontManager::fontManager().defaultFont();
+  const auto editor = font->copyFontUsingMathFontEditorNumerals();
+  MTTextAttributes attributes;
+  attributes.font = font->ctFont();
+  const MTAttributedString text(u"12c", attributes);
+  const std::vector<MTMathAtomPtr> atoms = {atom(kMTMathAtomNumber, u"12"), atom(kMTMathAtomPlaceholder, u"c")};
+  for (const auto& [face, hidden] : {std::pair{editor, true}, std::pair{font, false}}) {
+    MTCTLineDisplay line(text, {}, {0, 2}, face, atoms);
+    EXPECT_EQ(line.hidesEditorPlaceholders(), hidden);
+    line.setTextColor(QColor(Qt::red));
+    line.setTextColor(QColor(Qt::green));
+    EXPECT_EQ(line.attributedString().attributesAt(1).foregroundColor, QColor(Qt::green));
+    EXPECT_EQ(line.attributedString().attributesAt(2).foregroundColor,
+              hidden ? QColor(Qt::transparent) : QColor(Qt::green));
+  }
+}
+
+TEST(MTDisplayTreeTest, FractionPlacesItsParts) {
+  const auto numerator = listOf({box(10, 3, 1)}), denominator = listOf({box(6, 3, 1)});
+  MTFractionDisplay fraction(numerator, denominator, {100, 0}, {0, 1});
+  fraction.editorHorizontalPadding = 3;
+  fraction.numeratorAlignment = kMTNumeratorAlignmentLeft;
+  fraction.setNumeratorUp(8);
+  fraction.setDenominatorDown(7);
+  EXPECT_EQ(fraction.width(), 16);
+  EXPECT_EQ(fraction.ascent(), 11);
+  EXPECT_EQ(fraction.descent(), 8);
+  EXPECT_EQ(numerator->position(), QPointF(100, 8));
+  EXPECT_EQ(denominator->position(), QPointF(105, -7));
+  fraction.setPosition({0, 2});
+  EXPECT_EQ(denominator->position(), QPointF(5, -5));
+  EXPECT_EQ(raised([&] { MTFractionDisplay(numerator, denominator, {}, {0, 2}); }).message(),
+            "Fraction range length not 1 - range (0, 2)");
+}
+
+TEST(MTDisplayTreeTest, RadicalDegreeMovesWithTheRadical) {
+  const auto font = MTFontManager::fontManager().defaultFont();
+  const auto radicand = listOf({box(10, 5, 0)}), degree = listOf({box(4, 3, 0)});
+  MTRadicalDisplay radical(radicand, box(8, 12, 2), {0, 0}, {0, 1});
+  radical.setAscent(12);
+  radical.setDescent(2);
+  radical.setDegree(degree, font->mathTable());
+  const auto& table = font->mathTable();
+  const double shift = table.radicalKernBeforeDegree() + 4 + table.radicalKernAfterDegree();
+  EXPECT_NEAR(radical.radicalShift(), std::max(shift, 0.0), 1e-9);
+  EXPECT_NEAR(radical.width(), radical.radicalShift() + 8 + 10, 1e-9);
+  const QPointF degreeBefore = degree->position(), radicandBefore = radicand->position();
+  radical.setPosition({5, 0});
+  EXPECT_EQ(degree->position(), degreeBefore + QPointF(5, 0));
+  EXPECT_EQ(radicand->position(), radicandBefore + QPointF(5, 0));
+}
+
+TEST(MTDisplayTreeTest, BoxesInnerListsAndAccents) {
+  MTMathBoxDisplay crossed(listOf({box(10, 4, 1)}), true, true, true, true, kMTBoxHAlignLeft, kMTStrikeStyleXCancel,
+                           1, 0, {0, 1});
+  EXPECT_EQ(crossed.strikeSegmentPoints(),
+            (std::vector<QPointF>{{0, -1}, {10, 4}, {0, 4}, {10, -1}}));
+  crossed.strikeStyle = static_cast<MTStrikeStyle>(7);
+  EXPECT_TRUE(crossed.strikeSegmentPoints().empty());
+  crossed.setFramePadding(2, 1);
+  EXPECT_EQ(crossed.width(), 16);
+  EXPECT_EQ(crossed.child->position(), QPointF(3, 0));
+  MTMathBoxDisplay lapped(listOf({box(10, 4, 1)}), false, true, true, true, kMTBoxHAlignRight, kMTStrikeStyleNone, 1,
+                          0, {0, 1});
+  EXPECT_EQ(lapped.width(), 0);
+  EXPECT_EQ(lapped.child->position(), QPointF(-10, 0));
+
+  const auto inner = listOf({box(10, 4, 1)});
+  MTInnerDisplay bare(inner, nullptr, nullptr, 3);
+  bare.setPosition({7, 1});
+  EXPECT_EQ(inner->position(), QPointF(7, 1));
+  EXPECT_EQ(bare.width(), 10);
+  EXPECT_EQ(bare.ascent(), 4);
+  EXPECT_EQ(bare.range, (MTRange{3, 1}));
+
+  const auto font = MTFontManager::fontManager().defaultFont();
+  auto accent = std::make_shared<MTGlyphDisplay>(font->ctFont().glyphForCharacter(U'^'), MTRange{0, 1}, font);
+  accent->setWidth(12);
+  accent->inkMaxX = 0;
+  accent->setPosition({2, 5});
+  MTAccentDisplay accented(accent, listOf({box(8, 4, 0)}), {0, 1});
+  accented.setWidth(10);
+  accented.setPosition({100, 0});
+  EXPECT_EQ(accented.inkWidth(), 14);
+}
+
+}  // namespace
