@@ -2,6 +2,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 struct MTComposedCharacters::Iterator {
   icu::UnicodeString text;
@@ -24,6 +25,9 @@ MTUnicode::Span MTComposedCharacters::sequenceAt(std::size_t index) {
   }
   if (!iterator_->breaks) return {index, 1};
   icu::BreakIterator& breaks = *iterator_->breaks;
+  // The break iterator moves an index inside a surrogate pair to the pair's start before it looks
+  // for the preceding boundary, which would then be the one before the pair: start from the pair.
+  if (index > 0 && U16_IS_TRAIL(text_[index]) && U16_IS_LEAD(text_[index - 1])) --index;
   const auto at = static_cast<int32_t>(index);
   const int32_t start = breaks.isBoundary(at) ? at : breaks.preceding(at);
   const int32_t end = breaks.following(start);
