@@ -33,19 +33,22 @@ namespace {
 // The file fontconfig picks for the family and traits; empty when it picks none.
 std::string systemFontFile(const char* family, bool bold, bool italic) {
   std::string result;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return result;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult outcome = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &outcome)) {
+  if (FcPattern* match = FcFontMatch(config, pattern, &outcome)) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) result = reinterpret_cast<char*>(file);
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
   return result;
 }
 

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "Builder/MTMathListBuilder.hpp"
+#include "Display/MTFractionDisplay.hpp"
+#include "Display/MTGlyphDisplay.hpp"
+#include "Display/MTInnerDisplay.hpp"
+#include "Display/MTLargeOpLimitsDisplay.hpp"
+#include "Display/MTRadicalDisplay.hpp"
+#include "Display/MTTextDisplay.hpp"
+#include "Fonts/MTFontManager.hpp"
+#include "QuorvexTestSupport.hpp"
+#include "Typesetter/MTTypesetter.hpp"
+
+namespace {
+
+using namespace QuorvexTest;
+
+std::shared_ptr<MTFont> font20() { return MTFontManager::fontManager().fontWithName("latinmodern-math", 20); }
+
+MTMathListDisplayPtr typeset(std::u16string_view latex, MTLineStyle style, std::shared_ptr<MTFont> font = font20()) {
+  const auto list = MTMathListBuilder::buildFromString(latex);
+  EXPECT_NE(list, nullptr) << MTUnicode::toUTF8(latex);
+  return MTTypesetter::createLineForMathList(list, font, style);
+}
+
+// A MATH constant of the font in points, read from the exported table itself.
+double constant(const MTFont& font, const char* key) {
+  const auto* value = font.rawMathTable()->member("constants")->member(key);
+  EXPECT_NE(value, nullptr) << key;
+  return font.fontSize() * static_cast<double>(value ? value->integerValue().value_or(0) : 0) /
+         font.ctFont().unitsPerEm();
+}
+
+template <class T>
+std::shared_ptr<T> only(const MTMathListDisplayPtr& line) {
+  EXPECT_EQ(line->subDisplays().size(), 1u);
+  return line->subDisplays().empty() ? nullptr : std::dynamic_pointer_cast<T>(line->subDisplays().front());
+}
+
+TEST(MTTypesetterTest, DisplayFractionFollowsTheMathConstants) {
+  const auto font = font20();
+  const auto fraction = only<MTFractionDisplay>(typeset(u"\\frac{1}{2}", kMTLineStyleDisplay));
+  ASSERT_NE(fraction, nullptr);
+  const double axis = constant(*font, "AxisHeight");
+  const double rule = constant(*font, "FractionRuleThickness");
+  // The shifts grow only when the parts would come closer to the bar than the display minimum.
+  const double numeratorGap = constant(*font, "FractionNumDisplayStyleGapMin");
+  const double denominatorGap = constant(*font, "FractionDenomDisplayStyleGapMin");
+  const double up = std::max(constant(*font, "FractionNumeratorDisplayStyleShiftUp"),
+                             axis + rule / 2 + numeratorGap + fraction->numerator()->descent());
+  const double down = std::max(constant(*font, "FractionDenominatorDisplayStyleShiftDown"),
+                               denominatorGap - axis + rule / 2 + fraction->denominator()->ascent());
+  EXPECT_NEAR(fraction->numeratorUp(), up, 1e-9);
+  EXPECT_NEAR(fraction->denominatorDown(), down, 1e-9);
+  EXPECT_NEAR(fraction->linePosition, axis, 1e-9);
+  EXPECT_NEAR(fraction->lineThickness, rule, 1e-9);
+  EXPECT_GT(rule, 0);
+  // The parts are set one style smaller, in text style at the full size.
+  EXPECT_NEAR(fraction->numerator()->position().y(), up, 1e-9);
+  EXPECT_NEAR(fraction->denominator()->position().y(), -down, 1e-9);
+
+  // Without a rule the stack constants apply and no bar is drawn.
+  const auto binomial = only<MTMathListDisplay>(typeset(u"\\binom{n}{k}", kMTLineStyleDisplay));
+  ASSERT_NE(binomial, nullptr);
+  ASSERT_EQ(binomial->subDisplays().size(), 3u);
+  const auto bare = std::dynamic_pointer_cast<MTFractionDisplay>(binomial->subDisplays()[1]);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->lineThickness, 0);
+  EXPECT_GE(bare->numeratorUp(), constant(*font, "StackTopDisplayStyleShiftUp") - 1e-9);
+}
+
+TEST(MTTypesetterTest, SpacesInsideARunAreKerning) {
+  const auto font = font20();
+  struct Case {
+    std::u16string latex;
+    MTLineStyle style;
+    std::vector<double> mu;  // space after each character of the run
+  };
+  const Case cases[] = {
+      {u"a+b", kMTLineStyleText, {4, 4, 0}},
+      {u"a+b", kMTLineStyleScript, {0, 0, 0}},
+      {u"a=b", kMTLineStyleDisplay, {5, 5, 0}},
+      {u"a,b", kMTLineStyleText, {0, 3, 0}},
+      {u"a,b", kMTLineStyleScript, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const auto line = only<MTCTLineDisplay>(typeset(c.latex, c.style));
+    ASSERT_NE(line, nullptr);
+    const auto& text = line->attributedString();
+    const double mu = MTTypesetter::getStyleSize(c.style, *font) / 18;
+    MTTypesetter typesetter(font, c.style, false, false);
+    for (std::size_t i = 0, at = 0; i < c.mu.size(); ++i) {
+      const std::size_t length = text.string()[at] >= 0xD800 && text.string()[at] < 0xDC00 ? 2 : 1;
+      // Letters also carry their italic correction.
+      const auto glyph = text.attributesAt(at).font->glyphForCharacter(
+          length == 2 ? 0x10000 + ((text.string()[at] - 0xD800) << 10) + (text.string()[at + 1] - 0xDC00)
+                      : text.string()[at]);
+      const double italic = typesetter.styleFont()->mathTable().getItalicCorrection(glyph);
+      EXPECT_NEAR(text.attributesAt(at).kern.value_or(0) - italic, c.mu[i] * mu, 1e-5)
+          << MTUnicode::toUTF8(c.latex) << " at " << i;
+      at += length;
+    }
+  }
+}
+
+TEST(MTTypesetterTest, SpacesBetweenDisplaysMoveThePen) {
+  const auto font = font20();
+  const double mu = font->mathTable().muUnit();
+  // A thin space flushes the run.
+  const auto spaced = typeset(u"a\\,b", kMTLineStyleText);
+  ASSERT_EQ(spaced->subDisplays().size(), 2u);
+  const auto& a = spaced->subDisplays()[0];
+  EXPECT_NEAR(spaced->subDisplays()[1]->position().x(), a->width() + 3 * mu, 1e-9);
+  // Fraction then ordinary: 3 mu before x.
+  const auto fraction = typeset(u"\\frac12x", kMTLineStyleText);
+  ASSERT_EQ(fraction->subDisplays().size(), 2u);
+  EXPECT_NEAR(fraction->subDisplays()[1]->position().x(), fraction->subDisplays()[0]->width() + 3 * mu, 1e-9);
+  // A radical on the left of an ordinary gets 4 mu; an ordinary before a radical none.
+  const auto radicalFirst = typeset(u"\\sqrt{x}y", kMTLineStyleText);
+  ASSERT_EQ(radicalFirst->subDisplays().size(), 2u);
+  EXPECT_NEAR(radicalFirst->subDisplays()[1]->position().x(), radicalFirst->subDisplays()[0]->width() + 4 * mu, 1e-9);
+  const auto radicalLast = typeset(u"x\\sqrt{y}", kMTLineStyleText);
+  ASSERT_EQ(radicalLast->subDisplays().size(), 2u);
+  EXPECT_NEAR(radicalLast->subDisplays()[1]->position().x(), radicalLast->subDisplays()[0]->width(), 1e-9);
+  // Spaces alone give no displays but count in the width.
+  const auto spaces = typeset(u"\\quad\\,", kMTLineStyleText);
+  EXPECT_TRUE(spaces->subDisplays().empty());
+  EXPECT_NEAR(spaces->width(), 21 * mu, 1e-9);
+  const auto empty = typeset(u"", kMTLineStyleText);
+  EXPECT_EQ(empty->width(), 0);
+  EXPECT_EQ(empty->range, (MTRange{0, 0}));
+}
+
+TEST(MTTypesetterTest, InvalidPairsGetNoSpaceAndTypesettingGoesOn) {
+  MTTypesetter typesetter(font20(), kMTLineStyleText, false, false);
+  EXPECT_EQ(typesetter.getInterElementSpace(kMTMathAtomBinaryOperator, kMTMathAtomBinaryOperator), 0);
+  EXPECT_EQ(typesetter.getInterElementSpace(kMTMathAtomOpen, kMTMathAtomBinaryOperator), 0);
+  EXPECT_EQ(raised([&] { typesetter.getInterElementSpace(kMTMathAtomOrdinary, kMTMathAtomRadical); }).message(),
+            "Interelement space undefined for radical on the right. Treat radical as ordinary.");
+  // A stack shown as a binary operator next to a binary operator is such a pair.
+  const auto line = typeset(u"a\\overset{x}{+}+b", kMTLineStyleText);
+  EXPECT_GT(line->width(), 0);
+}
+
+TEST(MTTypesetterTest, AbsentFontIsAClearError) {
+  EXPECT_EQ(raised([] { MTTypesetter::createLineForMathList(letters(u"x"), nullptr, kMTLineStyleText); }).message(),
+            "Invalid parameter not satisfying: font");
+}
+
+TEST(MTTypesetterTest, ScriptsFollowTheShiftRules) {
+  const auto font = font20();
+  const auto scriptFont = font->copyFontWithSize(MTTypesetter::getStyleSize(kMTLineStyleScript, *font));
+  const auto line = typeset(u"x^{2}", kMTLineStyleText);
+  ASSERT_EQ(line->subDisplays().size(), 2u);
+  const auto superscript = std::dynamic_pointer_cast<MTMathListDisplay>(line->subDisplays()[1]);
+  ASSERT_NE(superscript, nullptr);
+  EXPECT_EQ(superscript->type, MTMathListDisplay::kMTLinePositionSuperscript);
+  EXPECT_EQ(superscript->index, 0u);
+  EXPECT_NEAR(superscript->position().y(),
+              std::max(constant(*font, "SuperscriptShiftUp"),
+                       superscript->descent() + constant(*font, "SuperscriptBottomMin")),
+              1e-9);
+  // On a non-character nucleus the base shift starts from the nucleus's ascent.
+  const auto inner = typeset(u"\\left(\\frac{a}{b}\\right)^{2}", kMTLineStyleDisplay);
+  ASSERT_EQ(inner->subDisplays().size(), 2u);
+  const double base = inner->subDisplays()[0]->ascent() - constant(*scriptFont, "SuperscriptBaselineDropMax");
+  EXPECT_NEAR(inner->subDisplays()[1]->position().y(), std::max(base, constant(*font, "SuperscriptShiftUp")), 1e-9);
+  // Both scripts keep at least the minimum gap between them.
+  const auto both = typeset(u"x_{i}^{2}", kMTLineStyleText);
+  ASSERT_EQ(both->subDisplays().size(), 3u);
+  const auto& up = both->subDisplays()[1];
+  const auto& down = both->subDisplays()[2];
+  EXPECT_GE((up->position().y() - up->descent()) - (down->position().y() + down->ascent()),
+            constant(*font, "SubSuperscriptGapMin") - 1e-9);
+}
+
+TEST(MTTypesetterTest, RadicalsLargeOperatorsAndDelimiters) {
+  const auto font = font20();
+  const auto radical = only<MTRadicalDisplay>(typeset(u"\\sqrt{x}", kMTLineStyleText));
+  ASSERT_NE(radical, nullptr);
+  EXPECT_NEAR(radical->lineThickness, constant(*font, "RadicalRuleThickness"), 1e-9);
+  EXPECT_NEAR(radical->width(), radical->radicalGlyph()->width() + radical->radicand()->width(), 1e-9);
+  // The bar's top lies at least the gap and rule above the radicand.
+  EXPECT_GE(radical->ascent() - radical->topKern,
+            radical->radicand()->ascent() + constant(*font, "RadicalVerticalGap") +
+                constant(*font, "RadicalRuleThickness") - 1e-9);
+
+  const auto sum = font->ctFont().glyphForCharacter(U'\u2211');
+  const auto display = only<MTLargeOpLimitsDisplay>(typeset(u"\\sum_{i}^{n}", kMTLineStyleDisplay));
+  ASSERT_NE(display, nullptr);
+  const auto glyph = std::dynamic_pointer_cast<MTGlyphDisplay>(display->nucleus());
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(glyph->glyph(), font->mathTable().getLargerGlyph(sum));
+  EXPECT_NE(display->upperLimit(), nullptr);
+  const auto side = typeset(u"\\sum_{i}^{n}", kMTLineStyleText);
+  ASSERT_EQ(side->subDisplays().size(), 3u);
+  EXPECT_EQ(std::dynamic_pointer_cast<MTGlyphDisplay>(side->subDisplays().back())->glyph(), sum);
+
+  MTTypesetter typesetter(font, kMTLineStyleText, false, false);
+  EXPECT_NEAR(typesetter.targetHeightForLargeDelimiterSize(1), 24, 1e-5);
+  EXPECT_EQ(typesetter.targetHeightForLargeDelimiterSize(4), 20 * static_cast<double>(2.47f));
+  const auto big = only<MTDisplay>(typeset(u"\\Bigg(", kMTLineStyleText));
+  EXPECT_GE(big->ascent() + big->descent(), 49.4 - 1e-3);
+  EXPECT_EQ(only<MTDisplay>(typeset(u"\\big.", kMTLineStyleText))->width(), 0);
+  const auto bare = only<MTInnerDisplay>(typeset(u"\\left. x \\right.", kMTLineStyleText));
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->leftDelimiter, nullptr);
+  EXPECT_EQ(bare->rightDelimiter, nullptr);
+  // A tall inner list is enclosed by delimiters that reach 2δ − 5 at least.
+  const auto tall = only<MTInnerDisplay>(typeset(u"\\left(\\frac{\\frac{a}{b}}{\\frac{c}{d}}\\right)", kMTLineStyleDisplay));
+  ASSERT_NE(tall, nullptr);
+  const double axis = constant(*font, "AxisHeight");
+  const double reach = std::max(tall->inner->ascent() - axis, tall->inner->descent() + axis);
+  EXPECT_GE(tall->leftDelimiter->ascent() + tall->leftDelimiter->descent(), 2 * reach - 5 - 1e-6);
+  EXPECT_NEAR((tall->leftDelimiter->ascent() - tall->leftDelimiter->descent()) / 2, axis, 1e-6);
+}
+
+TEST(MTTypesetterTest, AssembliesStretchEvenlyAndStopOnMalformedParts) {
+  MTTypesetter typesetter(font20(), kMTLineStyleText, false, false);
+  const double minOverlap = typesetter.styleFont()->mathTable().minConnectorOverlap();
+  const MTGlyphPart bottom{false, 1, 10, 0, 4}, extender{true, 2, 10, 4, 4}, top{false, 3, 10, 4, 0};
+  // Two parts are 16 long; the joint can give up to 4 − minOverlap more.
+  const auto stretched = typesetter.constructGlyphWithParts({bottom, top}, 17);
+  EXPECT_EQ(stretched.glyphs, (std::vector<std::uint16_t>{1, 3}));
+  EXPECT_NEAR(stretched.total, 17, 1e-6);
+  const auto extended = typesetter.constructGlyphWithParts({bottom, extender, top}, 40);
+  EXPECT_GE(extended.total, 40 - 1e-6);
+  EXPECT_EQ(extended.glyphs.front(), 1);
+  EXPECT_EQ(extended.glyphs.back(), 3);
+  // An extender that adds nothing beyond its overlap, or none at all, cannot reach the target.
+  const MTGlyphPart useless{true, 2, 4, 4, 4};
+  for (const auto& parts : {std::vector{bottom, useless, top}, std::vector{bottom, top}}) {
+    const auto shortLayout = typesetter.constructGlyphWithParts(parts, 1000);
+    EXPECT_LT(shortLayout.total, 1000);
+    EXPECT_EQ(shortLayout.glyphs.size(), shortLayout.offsets.size());
+  }
+  (void)minOverlap;
+}
+
+TEST(MTTypesetterTest, TablesStackRowsAndCentreOnTheAxis) {
+  const auto font = font20();
+  const auto matrix = only<MTMathListDisplay>(typeset(u"\\begin{matrix}a&b\\\\c&d\\end{matrix}", kMTLineStyleText));
+  ASSERT_NE(matrix, nullptr);
+  ASSERT_EQ(matrix->subDisplays().size(), 2u);
+  const auto& first = matrix->subDisplays()[0];
+  const auto& second = matrix->subDisplays()[1];
+  EXPECT_NEAR(first->position().y() - second->position().y(), 1.2 * 20, 1e-9);
+  const double axis = constant(*font, "AxisHeight");
+  EXPECT_NEAR((first->position().y() + first->ascent() + second->position().y() - second->descent()) / 2, axis, 1e-9);
+  const auto row = only<MTMathListDisplay>(typeset(u"\\begin{matrix}a&b\\end{matrix}", kMTLineStyleText));
+  ASSERT_NE(row, nullptr);
+  EXPECT_NEAR((row->ascent() - row->descent()) / 2, axis, 1e-9);
+}
+
+TEST(MTTypesetterTest, TextRunsUseTextFaces) {
+  const auto text = only<MTTextDisplay>(typeset(u"\\text{ab}", kMTLineStyleText));
+  ASSERT_NE(text, nullptr);
+  EXPECT_GT(text->width(), 0);
+  const auto bold = MTFontManager::textCTFontForStyle(kMTTextStyleBold, 20);
+  const auto plain = MTFontManager::textCTFontForStyle(kMTTextStyleRoman, 20);
+  EXPECT_FALSE(bold.sameFace(plain));
+  EXPECT_TRUE(MTFontManager::textCTFontForStyle(kMTTextStyleSansSerif, 20).sameFace(plain));
+  EXPECT_EQ(MTFontManager::textCTFontForStyle(kMTTextStyleRoman, 20, true).postScriptName(), bold.postScriptName());
+}
+
+TEST(MTTypesetterTest, FormulasDrawTheirInk) {
+  const std::u16string formulas[] = {
+      u"\\frac{1}{2}",     u"\\sqrt[3]{x^{2}}", u"\\left(\\frac{a}{b}\\right)", u"\\sum_{i=1}^{n} i",
+      u"\\hat{x}+\\overline{y}", u"\\overrightarrow{abc}", u"\\text{if } x",
+      u"\\begin{array}{|c|c|}\\hline a&b\\\\ \\hline c&d\\end{array}", u"\\cancel{x}\\boxed{y}",
+  };
+  for (const auto& latex : formulas) {
+    const auto line = typeset(latex, kMTLineStyleDisplay);
+    line->setTextColor(QColor(Qt::black));
+    QImage image(200, 120, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(10, 60);
+    painter.scale(1, -1);
+    line->draw(painter);
+    painter.end();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) inked += image.pixelColor(x, y) != QColor(Qt::white);
+    }
+    EXPECT_GT(inked, 20) << MTUnicode::toUTF8(latex);
+  }
+}
+
+}  // namespace
