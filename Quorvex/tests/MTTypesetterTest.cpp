@@ -265,6 +265,90 @@ TEST(MTTypesetterTest, TextRunsUseTextFaces) {
   EXPECT_EQ(MTFontManager::textCTFontForStyle(kMTTextStyleRoman, 20, true).postScriptName(), bold.postScriptName());
 }
 
+TEST(MTTypesetterTest, PreprocessingStylesAndFusesAtoms) {
+  struct Case {
+    std::u16string latex;
+    std::vector<std::u16string> nuclei;
+  };
+  const Case cases[] = {
+      {u"x\\mathrm{x}", {u"\U0001D465", u"x"}},
+      {u"x2", {u"\U0001D4652"}},
+      {u"\\mathit{x1\\Delta}", {u"x1Δ"}},
+      {u"\\mathit{\\alpha}", {u"\U0001D6FC"}},
+      {u"a+b", {u"\U0001D44E", u"+", u"\U0001D44F"}},
+  };
+  for (const auto& c : cases) {
+    MTParseError error;
+    const auto parsed = MTMathListBuilder::buildFromString(c.latex, &error);
+    ASSERT_NE(parsed, nullptr) << MTUnicode::toUTF8(c.latex) << ": " << MTUnicode::toUTF8(error.message);
+    const auto atoms = MTTypesetter::preprocessMathList(*parsed->finalized());
+    std::vector<std::u16string> nuclei;
+    for (const auto& atom : atoms) nuclei.push_back(atom->nucleus());
+    EXPECT_EQ(nuclei, c.nuclei) << MTUnicode::toUTF8(c.latex);
+  }
+}
+
+TEST(MTTypesetterTest, StyleChangesAndColoursSplitRuns) {
+  const auto font = font20();
+  const auto line = typeset(u"a\\scriptstyle b", kMTLineStyleText);
+  ASSERT_EQ(line->subDisplays().size(), 2u);
+  const auto second = std::dynamic_pointer_cast<MTCTLineDisplay>(line->subDisplays()[1]);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NEAR(second->attributedString().attributesAt(0).font->size(),
+              MTTypesetter::getStyleSize(kMTLineStyleScript, *font), 1e-9);
+  // Ordinary next to ordinary: the style atom adds no space of its own.
+  EXPECT_NEAR(second->position().x(), line->subDisplays()[0]->width(), 1e-9);
+  // A coloured part is spaced as an ordinary atom and keeps its colour when recoloured.
+  const auto coloured = typeset(u"a\\color{#ff0000}{b}=c", kMTLineStyleText);
+  ASSERT_EQ(coloured->subDisplays().size(), 3u);
+  coloured->setTextColor(QColor(Qt::black));
+  EXPECT_EQ(coloured->subDisplays()[1]->textColor(), QColor(Qt::red));
+  const double mu = font->mathTable().muUnit();
+  EXPECT_NEAR(coloured->subDisplays()[2]->position().x(),
+              coloured->subDisplays()[1]->position().x() + coloured->subDisplays()[1]->width() + 5 * mu, 1e-9);
+}
+
+TEST(MTTypesetterTest, ItalicCorrections) {
+  const auto font = font20();
+  const auto& table = font->mathTable();
+  const double f = table.getItalicCorrection(font->ctFont().glyphForCharacter(U'\U0001D453'));
+  ASSERT_GT(f, 0);
+  const auto slanted = only<MTCTLineDisplay>(typeset(u"ff", kMTLineStyleText));
+  EXPECT_NEAR(slanted->attributedString().attributesAt(0).kern.value_or(0), f, 1e-6);
+  EXPECT_NEAR(slanted->attributedString().attributesAt(2).kern.value_or(0), f, 1e-6);
+  const auto upright = only<MTCTLineDisplay>(typeset(u"\\mathrm{ff}", kMTLineStyleText));
+  EXPECT_FALSE(upright->attributedString().attributesAt(0).kern.has_value());
+  // A lone superscript sits the correction further right; a subscript at the advance.
+  const auto superscript = typeset(u"f^{2}", kMTLineStyleText);
+  ASSERT_EQ(superscript->subDisplays().size(), 2u);
+  EXPECT_NEAR(superscript->subDisplays()[1]->position().x(), superscript->subDisplays()[0]->width() + f, 1e-6);
+  const auto subscript = typeset(u"f_{2}", kMTLineStyleText);
+  EXPECT_NEAR(subscript->subDisplays()[1]->position().x(), subscript->subDisplays()[0]->width(), 1e-6);
+  const auto both = typeset(u"f_{2}^{2}", kMTLineStyleText);
+  ASSERT_EQ(both->subDisplays().size(), 3u);
+  EXPECT_NEAR(both->subDisplays()[1]->position().x() - both->subDisplays()[2]->position().x(), f, 1e-6);
+}
+
+TEST(MTTypesetterTest, EditorNumeralsAndPlaceholders) {
+  const auto editor = font20()->copyFontUsingMathFontEditorNumerals();
+  const auto number = only<MTCTLineDisplay>(typeset(u"12.5", kMTLineStyleText, editor));
+  const auto& text = number->attributedString();
+  const double margin = std::floor(20 * 0.009 * 64) / 64;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const bool digit = i != 2;
+    EXPECT_TRUE(text.attributesAt(i).editorNumeralRun) << i;
+    EXPECT_EQ(text.attributesAt(i).kern.value_or(0), digit ? 2 * margin : 0) << i;
+    EXPECT_EQ(text.attributesAt(i).editorDigitMargin.has_value(), digit) << i;
+  }
+  const auto placeholder = list({MTMathAtom::atomWithType(kMTMathAtomPlaceholder)});
+  const auto inEditor = only<MTCTLineDisplay>(MTTypesetter::createLineForMathList(placeholder, editor, kMTLineStyleText));
+  EXPECT_EQ(inEditor->attributedString().string(), u"c");
+  EXPECT_EQ(inEditor->attributedString().attributesAt(0).foregroundColor, QColor(Qt::transparent));
+  const auto outside = only<MTCTLineDisplay>(MTTypesetter::createLineForMathList(placeholder, font20(), kMTLineStyleText));
+  EXPECT_EQ(outside->attributedString().string(), placeholder->atoms().front()->nucleus());
+  EXPECT_EQ(outside->attributedString().attributesAt(0).foregroundColor, MTTypesetter::placeholderColor());
+}
+
 TEST(MTTypesetterTest, FormulasDrawTheirInk) {
   const std::u16string formulas[] = {
       u"\\frac{1}{2}",     u"\\sqrt[3]{x^{2}}", u"\\left(\\frac{a}{b}\\right)", u"\\sum_{i=1}^{n} i",
