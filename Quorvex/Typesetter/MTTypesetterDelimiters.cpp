@@ -61,6 +61,7 @@ MTTypesetter::Assembly MTTypesetter::constructGlyphWithParts(const std::vector<M
                                                              double target) const {
   const double minOverlap = table().minConnectorOverlap();
   Assembly longest;
+  double longestReach = 0;
   for (std::size_t repeats = 0;; ++repeats) {
     Assembly layout;
     const MTGlyphPart* previous = nullptr;
@@ -88,11 +89,14 @@ MTTypesetter::Assembly MTTypesetter::constructGlyphWithParts(const std::vector<M
       layout.total = layout.offsets.back() + previous->fullAdvance;
       return layout;
     }
-    // A malformed assembly that cannot grow (no extender, or one that adds nothing beyond its
-    // overlap) would never reach the target: the longest layout stands, short as it is.
-    if (repeats > 0 && layout.total <= longest.total) return longest;
+    // A malformed assembly whose reach (its length with every joint stretched as far as it may
+    // go) does not grow with another extender, or has none, would never reach the target: the
+    // longest layout stands, short as it is.
+    const double reach = layout.total + (joints > 0 ? std::max(allowance, 0.0) * static_cast<double>(joints) : 0);
+    if (repeats > 0 && reach <= longestReach) return longest;
     if (repeats == kMaxExtenderRepeats) return layout;
     longest = std::move(layout);
+    longestReach = reach;
   }
 }
 

@@ -3,11 +3,13 @@
 #include <QImage>
 
 #include "Builder/MTMathListBuilder.hpp"
+#include "Display/MTAccentDisplay.hpp"
 #include "Display/MTFractionDisplay.hpp"
 #include "Display/MTGlyphDisplay.hpp"
 #include "Display/MTInnerDisplay.hpp"
 #include "Display/MTLargeOpLimitsDisplay.hpp"
 #include "Display/MTRadicalDisplay.hpp"
+#include "Display/MTStackDisplay.hpp"
 #include "Display/MTTextDisplay.hpp"
 #include "Fonts/MTFontManager.hpp"
 #include "QuorvexTestSupport.hpp"
@@ -229,14 +231,13 @@ TEST(MTTypesetterTest, AssembliesStretchEvenlyAndStopOnMalformedParts) {
   EXPECT_GE(extended.total, 40 - 1e-6);
   EXPECT_EQ(extended.glyphs.front(), 1);
   EXPECT_EQ(extended.glyphs.back(), 3);
-  // An extender that adds nothing beyond its overlap, or none at all, cannot reach the target.
-  const MTGlyphPart useless{true, 2, 4, 4, 4};
+  // An extender that adds nothing beyond the least overlap, or none at all, cannot reach the target.
+  const MTGlyphPart useless{true, 2, minOverlap, minOverlap, minOverlap};
   for (const auto& parts : {std::vector{bottom, useless, top}, std::vector{bottom, top}}) {
     const auto shortLayout = typesetter.constructGlyphWithParts(parts, 1000);
     EXPECT_LT(shortLayout.total, 1000);
     EXPECT_EQ(shortLayout.glyphs.size(), shortLayout.offsets.size());
   }
-  (void)minOverlap;
 }
 
 TEST(MTTypesetterTest, TablesStackRowsAndCentreOnTheAxis) {
@@ -340,6 +341,15 @@ TEST(MTTypesetterTest, EditorNumeralsAndPlaceholders) {
     EXPECT_EQ(text.attributesAt(i).kern.value_or(0), digit ? 2 * margin : 0) << i;
     EXPECT_EQ(text.attributesAt(i).editorDigitMargin.has_value(), digit) << i;
   }
+  // The editor's fraction: a 1-point bar between padded parts.
+  const auto fraction = only<MTFractionDisplay>(typeset(u"\\frac{1}{2}", kMTLineStyleText, editor));
+  ASSERT_NE(fraction, nullptr);
+  EXPECT_EQ(fraction->lineThickness, 1);
+  EXPECT_GT(fraction->numerator()->editorInlinePadding, 0);
+  EXPECT_NEAR(fraction->width(),
+              std::max(fraction->numerator()->width(), fraction->denominator()->width()) +
+                  2 * fraction->editorHorizontalPadding,
+              1e-9);
   const auto placeholder = list({MTMathAtom::atomWithType(kMTMathAtomPlaceholder)});
   const auto inEditor = only<MTCTLineDisplay>(MTTypesetter::createLineForMathList(placeholder, editor, kMTLineStyleText));
   EXPECT_EQ(inEditor->attributedString().string(), u"c");
@@ -347,6 +357,28 @@ TEST(MTTypesetterTest, EditorNumeralsAndPlaceholders) {
   const auto outside = only<MTCTLineDisplay>(MTTypesetter::createLineForMathList(placeholder, font20(), kMTLineStyleText));
   EXPECT_EQ(outside->attributedString().string(), placeholder->atoms().front()->nucleus());
   EXPECT_EQ(outside->attributedString().attributesAt(0).foregroundColor, MTTypesetter::placeholderColor());
+}
+
+TEST(MTTypesetterTest, AccentsAndStacks) {
+  const auto font = font20();
+  // Scripts of a single accented character go beside the character, under the accent's display.
+  const auto accented = only<MTAccentDisplay>(typeset(u"\\hat{x}^{2}", kMTLineStyleText));
+  ASSERT_NE(accented, nullptr);
+  EXPECT_EQ(accented->accentee()->subDisplays().size(), 2u);
+  const auto plain = only<MTAccentDisplay>(typeset(u"\\hat{x}", kMTLineStyleText));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(accented->accent()->position(), plain->accent()->position());
+  EXPECT_GT(accented->width(), plain->width());
+  // An arrow over a base is stretched to the base's width; a list over it sits at the limit gap.
+  const auto arrow = only<MTStackDisplay>(typeset(u"\\overrightarrow{abcdef}", kMTLineStyleText));
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_NE(arrow->over(), nullptr);
+  EXPECT_GE(arrow->over()->width(), arrow->base()->width() - 1e-6);
+  const auto overset = only<MTStackDisplay>(typeset(u"\\overset{a}{=}", kMTLineStyleText));
+  ASSERT_NE(overset, nullptr);
+  const double gap = std::max(constant(*font, "UpperLimitGapMin"),
+                              constant(*font, "UpperLimitBaselineRiseMin") - overset->over()->descent());
+  EXPECT_NEAR(overset->over()->position().y() - overset->over()->descent() - overset->base()->ascent(), gap, 1e-9);
 }
 
 TEST(MTTypesetterTest, FormulasDrawTheirInk) {
