@@ -1,0 +1,122 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zelvora {
+
+// Turns the JSON text of a graph into a drawable snapshot and runs every edit as decode,
+// transform, snapshot. Two caches keep redrawing cheap: the decoded graphs of the last
+// `graphLimit` texts stored (keyed by their UTF-8 bytes; a lookup does not make a text younger)
+// and the last snapshot prepared without producer hints, which answers a request for an equal
+// graph with equal options and flag, relabelled when only the text differs. Every function
+// handed in may throw; its error reaches the caller unchanged. Main thread only.
+template <typename Graph, typename Options, typename Snapshot> class GraphEditPipeline {
+public:
+  // Measurements a caller supplies to the producer; the pipeline passes them on unread.
+  using ProducerHints = std::unordered_map<std::string, double>;
+  using Decode = std::function<Graph(const std::string& text)>;
+  using Encode = std::function<std::string(const Graph& graph)>;
+  using SnapshotSource = std::function<std::string(const Snapshot& snapshot)>;
+  using ReplacingSource = std::function<Snapshot(const Snapshot& snapshot, const std::string& text)>;
+  using Prepare = std::function<Snapshot(const Graph& graph, const std::string& text, const Options& options, bool diagnostics,
+                                         const std::optional<ProducerHints>& producerHints)>;
+
+  GraphEditPipeline(int graphLimit, Decode decode, Encode encode, SnapshotSource snapshotSource,
+                    ReplacingSource replacingSource, Prepare prepare)
+      : graphLimit_(graphLimit), decode_(std::move(decode)), encode_(std::move(encode)),
+        snapshotSource_(std::move(snapshotSource)), replacingSource_(std::move(replacingSource)),
+        prepare_(std::move(prepare)) {}
+
+  GraphEditPipeline(const GraphEditPipeline&) = delete;
+  GraphEditPipeline& operator=(const GraphEditPipeline&) = delete;
+
+  int graphLimit() const { return graphLimit_; }
+  // How many snapshots were prepared rather than served from the canvas cache.
+  int snapshotPreparationCount() const { return snapshotPreparationCount_; }
+  // The cached texts, least recently stored first.
+  const std::vector<std::string>& graphOrder() const { return graphOrder_; }
+
+  Graph cachedGraph(const std::string& text) {
+    if (const auto found = graphs_.find(text); found != graphs_.end()) return found->second;
+    Graph graph = decode_(text);
+    storeGraph(graph, text);
+    return graph;
+  }
+
+  // Keeps `graph` as the decoding of `text`, as the newest entry; evicts the oldest when full.
+  void storeGraph(const Graph& graph, const std::string& text) {
+    graphs_.insert_or_assign(text, graph);
+    graphOrder_.erase(std::remove(graphOrder_.begin(), graphOrder_.end(), text), graphOrder_.end());
+    const std::size_t left = graphOrder_.size();
+    graphOrder_.push_back(text);
+    if (graphLimit_ >= 0 && left >= static_cast<std::size_t>(graphLimit_)) {
+      graphs_.erase(graphOrder_.front());
+      graphOrder_.erase(graphOrder_.begin());
+    }
+  }
+
+  // The snapshot of `graph`, whose text is `text` (written by `encode` when absent).
+  Snapshot snapshot(const Graph& graph, const std::optional<std::string>& text, const Options& options, bool diagnostics,
+                    const std::optional<ProducerHints>& producerHints = std::nullopt) {
+    const std::string source = text ? *text : encode_(graph);
+    storeGraph(graph, source);
+    if (!producerHints && canvasCache_ && canvasCache_->graph == graph && canvasCache_->options == options &&
+        canvasCache_->diagnostics == diagnostics) {
+      if (snapshotSource_(canvasCache_->snapshot) == source) return canvasCache_->snapshot;
+      return replacingSource_(canvasCache_->snapshot, source);
+    }
+    Snapshot prepared = prepare_(graph, source, options, diagnostics, producerHints);
+    ++snapshotPreparationCount_;
+    if (!producerHints) canvasCache_ = CanvasCache{graph, options, diagnostics, prepared};
+    return prepared;
+  }
+
+  Snapshot snapshot(const std::string& text, const Options& options, bool diagnostics,
+                    const std::optional<ProducerHints>& producerHints = std::nullopt) {
+    return snapshot(cachedGraph(text), text, options, diagnostics, producerHints);
+  }
+
+  // Makes a graph from nothing (`maker` returns the graph and a context) and snapshots it.
+  template <typename Maker> auto build(const Options& options, Maker&& maker) {
+    auto [graph, context] = maker();
+    Snapshot made = snapshot(graph, std::nullopt, options, true);
+    return std::make_pair(std::move(made), std::move(context));
+  }
+
+  // Runs `transform` (graph -> new graph and a context) on the graph of `text` and snapshots
+  // the result; an unchanged graph keeps `text`, so it is neither encoded nor prepared again.
+  template <typename Transform> auto edit(const std::string& text, const Options& options, bool diagnostics, Transform&& transform) {
+    const Graph graph = cachedGraph(text);
+    auto [changed, context] = transform(graph);
+    const std::optional<std::string> source = changed == graph ? std::optional<std::string>(text) : std::nullopt;
+    Snapshot edited = snapshot(changed, source, options, diagnostics);
+    return std::make_pair(std::move(edited), std::move(context));
+  }
+
+private:
+  struct CanvasCache {
+    Graph graph;
+    Options options;
+    bool diagnostics;
+    Snapshot snapshot;
+  };
+
+  int graphLimit_;
+  Decode decode_;
+  Encode encode_;
+  SnapshotSource snapshotSource_;
+  ReplacingSource replacingSource_;
+  Prepare prepare_;
+  std::unordered_map<std::string, Graph> graphs_;
+  std::vector<std::string> graphOrder_;
+  std::optional<CanvasCache> canvasCache_;
+  int snapshotPreparationCount_ = 0;
+};
+
+} // namespace zelvora
