@@ -1,6 +1,9 @@
 #include "Engine/ChainValueConversion.hpp"
 
 #include <string>
+#include <string_view>
+
+#include "Engine/ChainSourceError.hpp"
 
 namespace zelvora {
 
@@ -34,6 +37,40 @@ ChainValue::Array chainValueArrayFromEngineJSON(const EngineJSON::Array& element
 ChainObject chainValueObjectFromEngineJSON(const EngineJSON::Object& members) {
   ChainObject converted;
   for (const auto& [key, member] : members) converted.set(key, chainValueFromEngineJSON(member));
+  return converted;
+}
+
+EngineJSON engineJSONFromChainValue(const ChainValue& value) {
+  switch (value.kind()) {
+  case ChainValue::Kind::boolean:
+    return EngineJSON(*value.boolValue());
+  case ChainValue::Kind::number: {
+    if (const std::optional<std::int64_t> integer = value.intValue()) return EngineJSON(*integer);
+    // A JSON number, or one with a leading plus sign.
+    std::string_view text = *value.numberLiteral();
+    if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+    if (std::optional<ExactDecimal> decimal = ExactDecimal::fromText(text)) return EngineJSON(std::move(*decimal));
+    throw ChainSourceError("Invalid numerical engine JSON value.");
+  }
+  case ChainValue::Kind::string:
+    return EngineJSON(*value.stringValue());
+  case ChainValue::Kind::array: {
+    EngineJSON::Array converted;
+    converted.reserve(value.arrayValue()->size());
+    for (const ChainValue& element : *value.arrayValue()) converted.push_back(engineJSONFromChainValue(element));
+    return EngineJSON(std::move(converted));
+  }
+  case ChainValue::Kind::object:
+    return EngineJSON(engineJSONObjectFromChainValue(*value.objectValue()));
+  case ChainValue::Kind::null:
+    break;
+  }
+  return EngineJSON();
+}
+
+EngineJSON::Object engineJSONObjectFromChainValue(const ChainObject& members) {
+  EngineJSON::Object converted;
+  for (const ChainObject::Member& member : members.members()) converted.insert_or_assign(member.key, engineJSONFromChainValue(member.value));
   return converted;
 }
 
