@@ -65,6 +65,7 @@ TEST(GraphsPresetBuilders, HypercubeKeepsOneEdgePerPair) {
   EXPECT_EQ(cube.graph.nodes.size(), 8u);
   EXPECT_EQ(cube.graph.edges.size(), 12u);
   EXPECT_EQ(cube.graph.grid, "cartesian");
+  EXPECT_EQ(cube.graph.mode, "undirected");
 }
 
 TEST(GraphsPresetBuilders, Failures) {
