@@ -125,6 +125,13 @@ struct Codec<double> {
   static void write(double value, std::string& out);
 };
 
+// Any JSON value, kept as it was read (a null only reaches here inside an array or object).
+template <>
+struct Codec<EngineJSON> {
+  static EngineJSON read(const EngineJSON& value, const std::string&) { return value; }
+  static void write(const EngineJSON& value, std::string& out) { out += value.encode(); }
+};
+
 template <class T>
 struct Codec<std::vector<T>> {
   static std::vector<T> read(const EngineJSON& value, const std::string& path) {
