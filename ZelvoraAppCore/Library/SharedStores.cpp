@@ -10,4 +10,10 @@ ChainLibraryStore& sharedChainLibraryStore() {
   return *store;
 }
 
+SimulationExperimentStore& sharedSimulationExperimentStore() {
+  static auto* store =
+      new SimulationExperimentStore(SimulationExperimentStore::DirectoryProvider([] { return nativeStorageDirectory(); }));
+  return *store;
+}
+
 } // namespace zelvora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Library/ChainLibraryStore.hpp"
+#include "Simulation/SimulationExperimentStore.hpp"
 
 namespace zelvora {
 
@@ -8,5 +9,9 @@ namespace zelvora {
 // safely from any thread; it asks nativeStorageDirectory() for its folder at every operation, so
 // making it touches no file.
 ChainLibraryStore& sharedChainLibraryStore();
+
+// The one experiment store of the process, handed to every window's simulation controller; made
+// like the chain library store, over the same storage folder.
+SimulationExperimentStore& sharedSimulationExperimentStore();
 
 } // namespace zelvora

@@ -1,0 +1,240 @@
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "Simulation/SimulationExperimentStore.hpp"
+#include "Simulation/SimulationExperimentStoreError.hpp"
+#include "support/ChildProcessRole.hpp"
+#include "support/PrintEngineJSON.hpp"
+
+namespace zelvora {
+namespace {
+
+namespace fs = std::filesystem;
+using Case = SimulationExperimentStoreError::Case;
+
+EngineJSON json(const std::string& text) { return EngineJSON::decode(text); }
+
+// A store over a fresh temporary folder, with the helpers to look at its file.
+class ExperimentFolder {
+public:
+  fs::path folder() const { return fs::path(directory_.path().toStdString()) / "storage"; }
+  fs::path file() const { return folder() / "SimulationExperiments.json"; }
+
+  std::string contents() const {
+    std::ifstream stream(file(), std::ios::binary);
+    std::stringstream buffer;
+    buffer << stream.rdbuf();
+    return buffer.str();
+  }
+  void write(const std::string& text) const {
+    fs::create_directories(folder());
+    std::ofstream(file(), std::ios::binary) << text;
+  }
+  std::set<std::string> files() const {
+    std::set<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder())) names.insert(item.path().filename().string());
+    return names;
+  }
+
+  EngineJSON perform(const std::string& operation, const std::string& arguments) {
+    return store_.perform(operation, json(arguments)).result();
+  }
+  std::optional<SimulationExperimentStoreError> failure(const std::string& operation, const EngineJSON& arguments) {
+    try {
+      store_.perform(operation, arguments).result();
+    } catch (const SimulationExperimentStoreError& error) {
+      return error;
+    }
+    return std::nullopt;
+  }
+
+private:
+  QTemporaryDir directory_;
+  SimulationExperimentStore store_{folder()};
+};
+
+constexpr auto cohortA = R"({"cohort":{"key":"A","graphSignature":"G","nextSequence":9,"theory":"kept?"}})";
+
+EngineJSON runArguments(const std::string& id, const std::string& extra = "") {
+  return json(R"({"cohortKey":"A","run":{"id":")" + id + R"(","cohortKey":"A"})" + extra + "}");
+}
+
+TEST(SimulationExperimentStore, ReadingWithoutAFileCreatesOnlyTheFolderAndTheLock) {
+  ExperimentFolder history;
+  EXPECT_EQ(history.perform("getCohort", R"({"key":"A"})"), EngineJSON());
+  EXPECT_EQ(history.files(), (std::set<std::string>{".SimulationExperiments.lock"}));
+  struct stat info {};
+  ASSERT_EQ(::stat((history.folder() / ".SimulationExperiments.lock").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  history.perform("deleteSession", R"({"cohortKey":"A"})");
+  EXPECT_EQ(history.contents(), R"({"activeSessions":{},"cohorts":{},"runs":{},"sessions":{},"version":1})");
+  ASSERT_EQ(::stat(history.file().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(SimulationExperimentStore, AFileItCannotReadFailsEveryOperationAndStaysAsItWas) {
+  const std::string version2 = R"({"version":2,"cohorts":{},"runs":{},"sessions":{},"activeSessions":{}})";
+  const struct {
+    std::string file;
+    std::string message;
+  } files[] = {
+      {version2, "The file uses an unsupported experiment version."},
+      {"not json", "The file is not valid experiment history."},
+      {R"({"version":1,"cohorts":{},"runs":{},"sessions":{}})", "The file is not valid experiment history."},
+      {R"({"version":1.5,"cohorts":{},"runs":{},"sessions":{},"activeSessions":{}})", "The file is not valid experiment history."},
+      {R"({"version":1,"cohorts":{"A":{"key":"B","nextSequence":1}},"runs":{},"sessions":{},"activeSessions":{}})",
+       "A cohort record is invalid."},
+      {R"({"version":1,"cohorts":{},"runs":{"r":{"id":"r","cohortKey":"A","sequence":0}},"sessions":{},"activeSessions":{}})",
+       "A completed run record is invalid."},
+      {R"({"version":1,"cohorts":{},"runs":{},"sessions":{"A":{}},"activeSessions":{}})", "A session record is invalid."},
+      {R"({"version":1,"cohorts":{},"runs":{},"sessions":{},"activeSessions":{"G":{"graphSignature":"G"}}})",
+       "An active session pointer is invalid."},
+  };
+  const char* operations[][2] = {
+      {"getCohort", R"({"key":"A"})"}, {"putCohort", cohortA}, {"putTheory", R"({"cohortKey":"A"})"},
+      {"appendRun", R"({"cohortKey":"A","run":{"id":"r","cohortKey":"A"}})"}, {"listRuns", R"({"cohortKey":"A"})"},
+      {"putSession", R"({"session":{"cohortKey":"A"}})"}, {"getSession", R"({"cohortKey":"A"})"},
+      {"deleteSession", R"({"cohortKey":"A"})"}, {"getLastSessionForGraph", R"({"graphSignature":"G"})"},
+      {"clearCohort", R"({"cohortKey":"A"})"}, {"clearAll", "{}"}, {"noSuchOperation", "{}"},
+  };
+  for (const auto& file : files) {
+    ExperimentFolder history;
+    history.write(file.file);
+    for (const auto& [operation, arguments] : operations) {
+      const auto failure = history.failure(operation, json(arguments));
+      ASSERT_TRUE(failure.has_value()) << operation;
+      EXPECT_EQ(failure->errorCase(), Case::corruptStore) << operation;
+      EXPECT_EQ(failure->localizedDescription(), "Experiment history could not be read. " + file.message) << operation;
+    }
+    EXPECT_EQ(history.contents(), file.file);
+  }
+}
+
+TEST(SimulationExperimentStore, RefusesMalformedRequestsBeforeChangingAnything) {
+  const struct {
+    const char* operation;
+    EngineJSON arguments;
+    SimulationExperimentStoreError expected;
+  } cases[] = {
+      {"getCohort", json("[]"), SimulationExperimentStoreError::invalidRequest("Repository arguments must be an object.")},
+      {"renameCohort", json("{}"), SimulationExperimentStoreError::invalidRequest("Unknown repository operation: renameCohort.")},
+      {"getCohort", json(R"({"key":1})"), SimulationExperimentStoreError::invalidRequest("A string key is required.")},
+      {"putCohort", json(R"({"cohort":{}})"), SimulationExperimentStoreError::invalidRequest("A string key is required.")},
+      {"appendRun", json(R"({"cohortKey":"A"})"), SimulationExperimentStoreError::invalidRequest("An object run is required.")},
+      {"appendRun", runArguments("r", R"(,"completedSession":[])"),
+       SimulationExperimentStoreError::invalidRequest("The completed session must be an object.")},
+      {"appendRun", runArguments("old"), SimulationExperimentStoreError::storageFailed("A run with that ID already exists.")},
+      {"appendRun", json(R"({"cohortKey":"B","run":{"id":"r","cohortKey":"B"}})"), SimulationExperimentStoreError::unknownCohort()},
+  };
+  ExperimentFolder history;
+  history.perform("putCohort", cohortA);
+  history.perform("appendRun", R"({"cohortKey":"A","run":{"id":"old","cohortKey":"A"}})");
+  const std::string before = history.contents();
+  for (const auto& c : cases) {
+    EXPECT_EQ(history.failure(c.operation, c.arguments), c.expected) << c.operation << " " << c.arguments.encode();
+    EXPECT_EQ(history.contents(), before) << c.operation;
+  }
+  EXPECT_EQ(SimulationExperimentStoreError::unknownCohort().localizedDescription(), "Experiment cohort not found.");
+}
+
+TEST(SimulationExperimentStore, CohortsAndRunsNumberedInAppendOrder) {
+  ExperimentFolder history;
+  const EngineJSON stored = history.perform("putCohort", cohortA);
+  EXPECT_EQ(stored, json(R"({"key":"A","graphSignature":"G","nextSequence":1,"theory":null})"));
+  const std::string afterFirst = history.contents();
+  EXPECT_EQ(history.perform("putCohort", R"({"cohort":{"key":"A","graphSignature":"other"}})"), stored);
+  EXPECT_EQ(history.contents(), afterFirst);
+
+  for (const char* id : {"r1", "r2", "r3"}) history.perform("appendRun", runArguments(id).encode());
+  EXPECT_EQ(history.perform("getCohort", R"({"key":"A"})").member("nextSequence")->integerValue(), 4);
+  std::string order;
+  const EngineJSON runs = history.perform("listRuns", R"({"cohortKey":"A"})");
+  for (const EngineJSON& run : *runs.arrayPayload())
+    order += *run.member("id")->stringPayload() + "=" + std::to_string(*run.member("sequence")->integerValue()) + " ";
+  EXPECT_EQ(order, "r3=3 r2=2 r1=1 ");
+
+  EXPECT_EQ(history.perform("putTheory", R"({"cohortKey":"A","theory":{"mean":"1/2"}})").member("theory")->encode(),
+            R"({"mean":"1/2"})");
+  EXPECT_EQ(history.perform("putTheory", R"({"cohortKey":"none"})"), EngineJSON());
+  history.perform("clearCohort", R"({"cohortKey":"A"})");
+  EXPECT_EQ(history.contents(), R"({"activeSessions":{},"cohorts":{},"runs":{},"sessions":{},"version":1})");
+}
+
+TEST(SimulationExperimentStore, SessionsAndTheLastSessionOfAGraph) {
+  ExperimentFolder history;
+  history.perform("putCohort", cohortA);
+  history.perform("putCohort", R"({"cohort":{"key":"B","graphSignature":"G"}})");
+  history.perform("putSession", R"({"session":{"cohortKey":"B","graphSignature":"G","updatedAt":"2025-01-01"}})");
+  const EngineJSON completed = history.perform(
+      "appendRun", runArguments("r", R"(,"completedSession":{"cohortKey":"A","graphSignature":"G","updatedAt":"2024"})").encode());
+  EXPECT_EQ(*completed.member("sequence"), EngineJSON(1));
+
+  // The pointer names the session stored last, with its completed run.
+  const EngineJSON last = history.perform("getLastSessionForGraph", R"({"graphSignature":"G"})");
+  EXPECT_EQ(*last.member("session")->member("cohortKey"), EngineJSON("A"));
+  EXPECT_EQ(*last.member("session")->member("completedRun"), completed);
+  EXPECT_EQ(*last.member("cohort")->member("key"), EngineJSON("A"));
+
+  // Removing it leaves the graph without a session, though B's is still stored.
+  history.perform("deleteSession", R"({"cohortKey":"A"})");
+  EXPECT_EQ(history.perform("getLastSessionForGraph", R"({"graphSignature":"G"})"), EngineJSON());
+  EXPECT_EQ(history.perform("getSession", R"({"cohortKey":"B"})").member("updatedAt")->encode(), R"("2025-01-01")");
+
+  // Without pointers the latest time wins: updatedAt, else startedAt.
+  ExperimentFolder search;
+  search.write(R"({"version":1,"activeSessions":{},"runs":{},"extra":true,
+    "cohorts":{"A":{"key":"A","graphSignature":"G","nextSequence":1},"B":{"key":"B","graphSignature":"G","nextSequence":1},
+               "C":{"key":"C","graphSignature":"H","nextSequence":1}},
+    "sessions":{"A":{"cohortKey":"A","updatedAt":"2024-05"},"B":{"cohortKey":"B","startedAt":"2024-06"},
+                "C":{"cohortKey":"C","updatedAt":"2030"}}})");
+  EXPECT_EQ(*search.perform("getLastSessionForGraph", R"({"graphSignature":"G"})").member("session")->member("cohortKey"),
+            EngineJSON("B"));
+  search.perform("clearAll", "{}");
+  EXPECT_EQ(search.contents(), R"({"activeSessions":{},"cohorts":{},"runs":{},"sessions":{},"version":1})");
+}
+
+const testing::RegisterChildRole appendRuns("append-experiment-runs", [](const QStringList& arguments) {
+  SimulationExperimentStore store(fs::path(arguments.at(0).toStdString()));
+  for (int i = 0; i < arguments.at(2).toInt(); ++i) {
+    const std::string id = arguments.at(1).toStdString() + std::to_string(i);
+    try {
+      store.perform("appendRun", json(R"({"cohortKey":"A","run":{"id":")" + id + R"(","cohortKey":"A"}})")).waitForFinished();
+    } catch (const std::exception& error) {
+      qWarning("append failed: %s", error.what());
+      return 1;
+    }
+  }
+  return 0;
+});
+
+TEST(SimulationExperimentStore, TwoProcessesAppendingAtOnceKeepEveryRun) {
+  ExperimentFolder history;
+  history.perform("putCohort", cohortA);
+  const QString folder = QString::fromStdString(history.folder().string());
+  constexpr int count = 15;
+  auto first = testing::startChildRole("append-experiment-runs", {folder, "first-", QString::number(count)});
+  auto second = testing::startChildRole("append-experiment-runs", {folder, "second-", QString::number(count)});
+  for (auto* process : {first.get(), second.get()}) {
+    ASSERT_TRUE(process->waitForFinished(120'000));
+    EXPECT_EQ(process->exitCode(), 0);
+  }
+  const EngineJSON runs = history.perform("listRuns", R"({"cohortKey":"A"})");
+  std::set<std::int64_t> sequences;
+  for (const EngineJSON& run : *runs.arrayPayload()) sequences.insert(*run.member("sequence")->integerValue());
+  EXPECT_EQ(sequences.size(), 2u * count);
+  EXPECT_EQ(*sequences.rbegin(), 2 * count);
+}
+
+} // namespace
+} // namespace zelvora
