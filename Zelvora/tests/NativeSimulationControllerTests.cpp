@@ -1,0 +1,176 @@
+// Drives the simulation controller against the real simulation engine.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "Concurrency/CancellationError.hpp"
+#include "Engine/SimulationSession.hpp"
+#include "Simulation/NativeSimulationController.hpp"
+#include "Simulation/SimulationCanonicalValues.hpp"
+#include "Simulation/SimulationExperimentStore.hpp"
+#include "support/PrintEngineJSON.hpp"
+#include "support/WaitFor.hpp"
+
+namespace zelvora {
+namespace {
+
+using Phase = NativeSimulationSnapshot::Phase;
+using testing::failureOf;
+
+EngineJSON json(const std::string& text) { return EngineJSON::decode(text); }
+
+// x, y and z: x stays with 1/2, moves to y with 1/3 and to z with 1/6; y and z return to x.
+const EngineJSON threeStates = json(R"({"nodes":[{"id":"x"},{"id":"y"},{"id":"z"}],"edges":[
+  {"id":"p","from":"x","to":"x","weight":"1/2"},{"id":"q","from":"x","to":"y","weight":"1/3"},
+  {"id":"r","from":"x","to":"z","weight":"1/6"},{"id":"s","from":"y","to":"x","weight":"1"},
+  {"id":"t","from":"z","to":"x","weight":"1"}]})");
+
+class NativeSimulationControllerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* bin = std::getenv("ZELVORA_BIN");
+    if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
+    helpers_ = bin;
+    if (!std::filesystem::exists(helpers_ / "Tembry")) GTEST_SKIP() << "Tembry is not built";
+    store_ = std::make_unique<SimulationExperimentStore>(std::filesystem::path(storage_.path().toStdString()));
+    controller = makeController();
+  }
+
+  std::shared_ptr<NativeSimulationController> makeController() {
+    return std::make_shared<NativeSimulationController>(*store_, [this] {
+      ++sessions;
+      return makeSimulationEngineClient(helpers_);
+    });
+  }
+
+  // A controller configured for the three states with seed 2, ending on hitting z.
+  void prepareHittingZ() {
+    testing::waitFor(controller->prepareRun(threeStates, std::nullopt, "2", NativeSimulationEndCondition::hitting({"z"})));
+  }
+
+  EngineJSON perform(const std::string& operation, EngineJSON arguments) {
+    return store_->perform(operation, std::move(arguments)).result();
+  }
+
+  const NativeSimulationSnapshot& snapshot() const { return controller->snapshot().value(); }
+
+  int sessions = 0;
+  std::shared_ptr<NativeSimulationController> controller;
+
+private:
+  std::filesystem::path helpers_;
+  QTemporaryDir storage_;
+  std::unique_ptr<SimulationExperimentStore> store_;
+};
+
+TEST_F(NativeSimulationControllerTest, StartsPausedAndASeekStopsWhereTheRunCompletes) {
+  prepareHittingZ();
+  EXPECT_EQ(snapshot().phase, Phase::configuring);
+  EXPECT_EQ(snapshot().seed, "2");
+  ASSERT_TRUE(testing::waitFor(controller->start(std::nullopt, std::nullopt, std::nullopt)));
+  EXPECT_EQ(snapshot().phase, Phase::paused);
+  EXPECT_EQ(snapshot().cursorStep, 0);
+  EXPECT_EQ(snapshot().currentStateID, "y");
+  EXPECT_EQ(snapshot().bufferedSteps, 10000);
+  EXPECT_FALSE(snapshot().isStarting);
+
+  controller->seek(100);
+  EXPECT_EQ(snapshot().cursorStep, 4);
+  EXPECT_EQ(snapshot().timelineHead, 4);
+  EXPECT_EQ(snapshot().currentStateID, "z");
+  EXPECT_EQ(snapshot().phase, Phase::completed);
+  EXPECT_EQ(snapshot().result, (NativeSimulationResult{4, "z", std::nullopt}));
+
+  // Back inside the committed range: no completion shown, and again at its step.
+  controller->seek(1);
+  EXPECT_EQ(snapshot().phase, Phase::paused);
+  EXPECT_EQ(snapshot().result, std::nullopt);
+  EXPECT_EQ(snapshot().timelineHead, 4);
+  controller->seek(4);
+  EXPECT_EQ(snapshot().phase, Phase::completed);
+
+  testing::waitFor(controller->awaitPendingExperimentWrites());
+  const EngineJSON cohortKey = *controller->experiments().cohort().value()->member("key");
+  const EngineJSON runs = perform("listRuns", EngineJSON(EngineJSON::Object{{"cohortKey", cohortKey}}));
+  ASSERT_EQ(runs.arrayPayload()->size(), 1u);
+  const EngineJSON& run = runs.arrayPayload()->front();
+  EXPECT_EQ(*run.member("sequence"), EngineJSON(1));
+  EXPECT_EQ(*canonicalObjectFieldLookup(run.member("result"), "kind"), canonicalString("hitting"));
+  EXPECT_EQ(canonicalIntegerValue(canonicalObjectFieldLookup(run.member("result"), "step")), 4);
+  const EngineJSON session = perform("getSession", EngineJSON(EngineJSON::Object{{"cohortKey", cohortKey}}));
+  EXPECT_EQ(*session.member("status"), canonicalString("completed"));
+
+  for (std::int64_t step : {std::int64_t{-1}, std::int64_t{10001}})
+    EXPECT_EQ(failureOf([&]() -> QCoro::Task<void> {
+                controller->seek(step);
+                co_return;
+              }()),
+              "The requested simulation step is unavailable.");
+  EXPECT_EQ(failureOf(controller->start(std::nullopt, std::nullopt, std::nullopt)),
+            "Configure the simulation before starting it.");
+}
+
+TEST_F(NativeSimulationControllerTest, AdvancesInSharedBlocksAndKeepsTheStepsOfACancelledAdvance) {
+  testing::waitFor(controller->prepareRun(threeStates, std::nullopt, "7", std::nullopt));
+  ASSERT_TRUE(testing::waitFor(controller->start("x", std::nullopt, std::nullopt)));
+  EXPECT_EQ(failureOf(controller->advance(-1, false, true)), "Simulation advancement must be nonnegative.");
+  EXPECT_EQ(testing::waitFor(controller->advance(0, false, true)), 0);
+
+  auto first = controller->refill();
+  auto second = controller->refill();
+  EXPECT_EQ(testing::waitFor(std::move(first)), 10000);
+  EXPECT_EQ(testing::waitFor(std::move(second)), 10000);
+  EXPECT_EQ(snapshot().bufferedSteps, 20000);
+
+  // The engine stops a long request at a step boundary and answers the steps it took.
+  auto longAdvance = controller->advance(16'000'000, true, false);
+  EXPECT_EQ(failureOf(controller->advance(1, false, false)), "A simulation run is not ready to advance.");
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  controller->cancelAdvance();
+  EXPECT_EQ(failureOf(std::move(longAdvance)), CancellationError().what());
+  const std::int64_t kept = snapshot().bufferedSteps;
+  EXPECT_GE(kept, 20000);
+  EXPECT_LT(kept, 20000 + 16'000'000);
+  EXPECT_FALSE(snapshot().isAdvancing);
+  // The engine's run went on by those steps, so the next block continues from them.
+  EXPECT_EQ(testing::waitFor(controller->advance(5, false, true)), 5);
+  EXPECT_EQ(snapshot().bufferedSteps, kept + 5);
+  EXPECT_TRUE(testing::waitFor(controller->ensureBuffered(kept + 6)));
+  EXPECT_EQ(snapshot().bufferedSteps, kept + 5 + 10000);
+}
+
+TEST_F(NativeSimulationControllerTest, StartsCanBeCancelledRunAgainOrTornDown) {
+  prepareHittingZ();
+  auto cancelled = controller->start(std::nullopt, std::nullopt, std::nullopt);
+  controller->cancelStart();
+  EXPECT_FALSE(testing::waitFor(std::move(cancelled)));
+  EXPECT_FALSE(snapshot().isStarting);
+  EXPECT_EQ(snapshot().error, std::nullopt);
+  EXPECT_EQ(snapshot().initialStateID, std::nullopt);
+
+  ASSERT_TRUE(testing::waitFor(controller->start(std::nullopt, std::nullopt, std::nullopt)));
+  ASSERT_TRUE(testing::waitFor(controller->runAgain("5", std::nullopt)));
+  EXPECT_EQ(snapshot().seed, "5");
+  EXPECT_EQ(snapshot().cursorStep, 0);
+  EXPECT_EQ(snapshot().initialStateID, snapshot().currentStateID);
+  EXPECT_EQ(sessions, 3);
+
+  testing::waitFor(controller->tearDownRun(true));
+  EXPECT_EQ(snapshot().phase, Phase::configuring);
+  // The configuration is the last committed run's.
+  EXPECT_EQ(snapshot().seed, "5");
+  EXPECT_EQ(controller->experiments().activeSession().value(), std::nullopt);
+  EXPECT_FALSE(testing::waitFor(controller->runAgain(std::nullopt, std::nullopt)));
+  EXPECT_TRUE(controller->matchesKernelSignature(threeStates));
+  EXPECT_TRUE(testing::waitFor(controller->start("x", std::nullopt, std::nullopt)));
+}
+
+} // namespace
+} // namespace zelvora

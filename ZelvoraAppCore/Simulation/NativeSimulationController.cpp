@@ -1,0 +1,219 @@
+#include "Simulation/NativeSimulationController.hpp"
+
+#include <QCoreApplication>
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
+
+#include "Concurrency/CancellationError.hpp"
+#include "Simulation/NativeSimulationError.hpp"
+#include "Simulation/SimulationExperimentStore.hpp"
+
+namespace zelvora {
+
+namespace {
+
+// Closes the session without anyone waiting.
+QCoro::Task<void> closeDetached(std::shared_ptr<SimulationEngineClient> client) { co_await client->close(); }
+
+void throwIfStopped(const std::stop_token& stopToken) {
+  if (stopToken.stop_requested()) throw CancellationError();
+}
+
+} // namespace
+
+NativeSimulationController::NativeSimulationController(SimulationExperimentStore& experimentStore, SessionFactory makeSession)
+    : makeSession_(std::move(makeSession)),
+      experiments_(std::make_shared<NativeSimulationExperimentController>(experimentStore)) {}
+
+NativeSimulationController::~NativeSimulationController() {
+  startupTask_.cancel();
+  playbackTask_.cancel();
+  playbackWait_.cancel();
+  refillTask_.cancel();
+  advanceTask_.cancel();
+  if (client_) closeDetached(client_);
+}
+
+void NativeSimulationController::updateSnapshot(const std::function<void(Snapshot&)>& change) {
+  Snapshot next = snapshot_.value();
+  change(next);
+  snapshot_ = std::move(next);
+}
+
+NativeSimulationConfigurationBuilder& NativeSimulationController::requireBuilder() {
+  if (!builder_) builder_.emplace();
+  return *builder_;
+}
+
+QCoro::Task<void> NativeSimulationController::tearDownRun(bool discardingSession) {
+  const auto self = shared_from_this();
+  ++generation_;
+  pause(false);
+  ++refillGeneration_;
+  refillTask_.cancel();
+  refillTask_ = {};
+  advanceTask_.cancel();
+  advanceTask_ = {};
+  if (const SharedTask<bool> startup = std::exchange(startupTask_, {})) {
+    startup.cancel();
+    try {
+      co_await startup.value();
+    } catch (...) {
+    }
+  }
+  std::optional<std::string> message;
+  bool writesFailed = false;
+  try {
+    co_await awaitPendingExperimentWrites();
+  } catch (const std::exception& error) {
+    message = error.what();
+    writesFailed = true;
+  }
+  if (discardingSession && !writesFailed) {
+    try {
+      co_await experiments_->discardActiveSession();
+    } catch (const std::exception& error) {
+      message = error.what();
+    }
+  }
+  completionTask_ = {};
+  std::shared_ptr<SimulationEngineClient> replaced = std::exchange(client_, nullptr);
+  runID_ = std::nullopt;
+  trajectory_.clear();
+  completion_ = std::nullopt;
+  allowsPastCompletion_ = replaying_ = restoring_ = false;
+  feasibilityCache_.clear();
+  impossibleReported_ = false;
+  Snapshot fresh;
+  fresh.seed = configuration_ ? std::optional(configuration_->seed) : std::nullopt;
+  snapshot_ = fresh;
+  if (graph_ && builder_) {
+    try {
+      builder_->prepare(*graph_, std::nullopt, true);
+    } catch (const std::exception& error) {
+      message = error.what();
+    }
+  }
+  updateSnapshot([&](Snapshot& snapshot) { snapshot.error = message; });
+  if (replaced) co_await replaced->close();
+}
+
+QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::optional<EngineJSON> distribution,
+                                                         std::string seed,
+                                                         std::optional<NativeSimulationEndCondition> condition,
+                                                         std::stop_token stopToken) {
+  const auto self = shared_from_this();
+  throwIfStopped(stopToken);
+  if (const SharedTask<void> shutdown = shutdownTask_) {
+    co_await shutdown.value();
+    shutdownTask_ = {};
+  }
+  throwIfStopped(stopToken);
+  co_await tearDownRun(false);
+  throwIfStopped(stopToken);
+  graph_ = std::nullopt;
+  configuration_ = std::nullopt;
+  distribution_ = std::nullopt;
+  condition_ = std::nullopt;
+  kernelSignature_ = std::nullopt;
+  stateIDs_.clear();
+  NativeSimulationConfigurationBuilder& builder = requireBuilder();
+  NativeSimulationConfiguration configuration = builder.configuration(graph, distribution, seed, std::nullopt);
+  if (condition)
+    NativeSimulationConfigurationBuilder::validateEndCondition(StateSet(configuration.stateIDs.begin(), configuration.stateIDs.end()),
+                                                               *condition);
+  graph_ = graph;
+  distribution_ = std::move(distribution);
+  configuration_ = std::move(configuration);
+  condition_ = std::move(condition);
+  kernelSignature_ = NativeSimulationConfigurationBuilder::kernelSignature(graph);
+  builder.prepare(graph, std::nullopt, true);
+  stateIDs_ = StateSet(configuration_->stateIDs.begin(), configuration_->stateIDs.end());
+  updateSnapshot([&](Snapshot& snapshot) { snapshot.seed = configuration_->seed; });
+}
+
+bool NativeSimulationController::matchesKernelSignature(const EngineJSON& graph) const {
+  if (!kernelSignature_ || !builder_) return false;
+  return NativeSimulationConfigurationBuilder::kernelSignature(graph) == *kernelSignature_;
+}
+
+NativeSimulationFamilyLabel NativeSimulationController::structuralFamilyLabel(const EngineJSON& profile) const {
+  if (!builder_) throw NativeSimulationError::invalid("Configure the simulation before reading structural analysis.");
+  return NativeSimulationFamilyLabel::fromProfile(profile);
+}
+
+void NativeSimulationController::pause(bool graceful) {
+  if (graceful && presentingTransition_ && snapshot_->phase == Phase::playing) {
+    if (activePlaybackSpan_) activePlaybackSpan_->requestGracefulPause();
+    gracefulPausePending_ = true;
+    updateSnapshot([](Snapshot& snapshot) { snapshot.phase = Phase::paused; });
+    nextPlaybackStepAt_ = std::nullopt;
+    playbackWait_.cancel();
+    recordExperimentCheckpoint();
+    return;
+  }
+  if (activePlaybackSpan_) activePlaybackSpan_->cancel();
+  activePlaybackSpan_ = nullptr;
+  playbackSpanStartedAt_ = std::nullopt;
+  ++presentationGeneration_;
+  if (cancelTransitionPresentation) cancelTransitionPresentation();
+  gracefulPausePending_ = presentingTransition_ = visibilitySuspendedPlayback_ = resumePlaybackAfterNavigation_ = false;
+  resumeVisibilityWaiters(false);
+  ++playbackGeneration_;
+  playbackTask_.cancel();
+  playbackWait_.cancel();
+  playbackTask_ = {};
+  playbackWait_ = {};
+  nextPlaybackStepAt_ = std::nullopt;
+  if (snapshot_->phase == Phase::playing) updateSnapshot([](Snapshot& snapshot) { snapshot.phase = Phase::paused; });
+  recordExperimentCheckpoint();
+}
+
+void NativeSimulationController::resumeVisibilityWaiters(bool visible) {
+  auto waiters = std::exchange(visibilityWaiters_, {});
+  for (auto& [id, waiter] : waiters) {
+    waiter->addResult(visible);
+    waiter->finish();
+  }
+}
+
+QCoro::Task<bool> NativeSimulationController::waitUntilPresentationVisible(std::stop_token stopToken) {
+  if (stopToken.stop_requested()) co_return false;
+  if (presentationVisible_.value()) co_return true;
+  const QUuid id = QUuid::createUuid();
+  auto waiter = std::make_shared<QPromise<bool>>();
+  waiter->start();
+  QFuture<bool> answer = waiter->future();
+  visibilityWaiters_.emplace(id, waiter);
+  // The waiter leaves the table when its caller gives up; the main thread removes it.
+  std::stop_callback onStop(stopToken, [weak = weak_from_this(), id] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [weak, id] {
+          const auto self = weak.lock();
+          if (!self) return;
+          auto found = self->visibilityWaiters_.find(id);
+          if (found == self->visibilityWaiters_.end()) return;
+          const auto entry = std::move(found->second);
+          self->visibilityWaiters_.erase(found);
+          entry->addResult(false);
+          entry->finish();
+        },
+        Qt::QueuedConnection);
+  });
+  co_return co_await answer;
+}
+
+void NativeSimulationController::recordExperimentCheckpoint() {
+  if (restoring_ || !runExists()) return;
+  const Snapshot& snapshot = snapshot_.value();
+  experiments_->recordCheckpoint(snapshot.cursorStep, snapshot.timelineHead,
+                                 snapshot.phase == Phase::playing ? "playing" : "paused", snapshot.initialStateID);
+}
+
+QCoro::Task<void> NativeSimulationController::awaitPendingExperimentWrites() {
+  if (const auto completion = completionTask_) co_await completion.value();
+  if (const SharedTask<void> drain = experiments_->checkpointDrain()) co_await drain.value();
+}
+
+} // namespace zelvora

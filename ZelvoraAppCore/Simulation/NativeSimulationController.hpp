@@ -1,0 +1,199 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include <QUuid>
+#include <qcoro/qcorotask.h>
+
+#include "Concurrency/SharedTask.hpp"
+#include "Engine/EngineJSON.hpp"
+#include "Engine/SimulationEngineClient.hpp"
+#include "Observation/Published.hpp"
+#include "Simulation/NativeSimulationConfiguration.hpp"
+#include "Simulation/NativeSimulationConfigurationBuilder.hpp"
+#include "Simulation/NativeSimulationEndCondition.hpp"
+#include "Simulation/NativeSimulationExperimentController.hpp"
+#include "Simulation/NativeSimulationFamilyLabel.hpp"
+#include "Simulation/NativeSimulationPlaybackSpan.hpp"
+#include "Simulation/NativeSimulationPresentationStep.hpp"
+#include "Simulation/NativeSimulationResult.hpp"
+#include "Simulation/NativeSimulationSnapshot.hpp"
+#include "Simulation/NativeSimulationTransition.hpp"
+
+template <typename T> class QPromise;
+
+namespace zelvora {
+
+class SimulationExperimentStore;
+
+// The owner of one random-walk simulation of a window's chain: it turns the chain into a run
+// configuration, creates and advances runs on the simulation engine (a new engine session per
+// run), buffers the trajectory, moves the cursor along it and records every run as an
+// experiment. Lives on the main thread and is made with std::make_shared: its tasks hold it.
+//
+// Asynchronous paths capture the counter that guards them before they first wait and apply their
+// result only when it is unchanged afterwards: `generation` guards everything of a run and is
+// raised by every teardown and by the commit of a new run, so stale results drop silently.
+class NativeSimulationController : public std::enable_shared_from_this<NativeSimulationController> {
+public:
+  using Snapshot = NativeSimulationSnapshot;
+  using Phase = NativeSimulationSnapshot::Phase;
+  using StateSet = NativeSimulationEndCondition::StateSet;
+  using SessionFactory = std::function<std::shared_ptr<SimulationEngineClient>()>;
+
+  // Presenters the simulator's view installs; each is optional.
+  using TransitionPresenter = std::function<QCoro::Task<bool>(NativeSimulationPresentationStep)>;
+  using PlaybackSpanPresenter = std::function<QCoro::Task<bool>(std::shared_ptr<NativeSimulationPlaybackSpan>)>;
+  using PlaybackCatchUpPresenter = std::function<void(std::int64_t)>;
+  using CancelTransitionPresentation = std::function<void()>;
+
+  // Steps asked of the engine at once.
+  static constexpr std::int64_t blockSize = 10000;
+
+  // The store is shared by every window and must outlive the controller.
+  NativeSimulationController(SimulationExperimentStore& experimentStore, SessionFactory makeSession);
+  ~NativeSimulationController();
+  NativeSimulationController(const NativeSimulationController&) = delete;
+  NativeSimulationController& operator=(const NativeSimulationController&) = delete;
+
+  ObjectWillChangePublisher& objectWillChange() const { return objectWillChange_; }
+  const Published<Snapshot>& snapshot() const { return snapshot_; }
+  const Published<std::int64_t>& observationRevision() const { return observationRevision_; }
+  const Published<bool>& presentationVisible() const { return presentationVisible_; }
+  NativeSimulationExperimentController& experiments() const { return *experiments_; }
+
+  TransitionPresenter transitionPresenter;
+  PlaybackSpanPresenter playbackSpanPresenter;
+  PlaybackCatchUpPresenter playbackCatchUpPresenter;
+  CancelTransitionPresentation cancelTransitionPresentation;
+
+  // --- Lifecycle ---
+
+  // Tears down any run and configures the controller for the chain. The stop token stands for
+  // the calling task: once stopped, the next check throws CancellationError.
+  QCoro::Task<void> prepareRun(EngineJSON graph, std::optional<EngineJSON> distribution, std::string seed,
+                               std::optional<NativeSimulationEndCondition> condition, std::stop_token stopToken = {});
+  // Ends the current run, keeping the configuration; never fails (a failure ends up in the
+  // snapshot's error).
+  QCoro::Task<void> tearDownRun(bool discardingSession);
+  // With graceful, a running animation finishes its step; otherwise everything stops at once.
+  void pause(bool graceful);
+  // True when the presentation is or becomes visible; false when the caller's token is stopped or
+  // a hard pause releases the waiters.
+  QCoro::Task<bool> waitUntilPresentationVisible(std::stop_token stopToken = {});
+  void recordExperimentCheckpoint();
+  // Waits for the completion record and the checkpoint writes in flight.
+  QCoro::Task<void> awaitPendingExperimentWrites();
+  bool matchesKernelSignature(const EngineJSON& graph) const;
+  NativeSimulationFamilyLabel structuralFamilyLabel(const EngineJSON& profile) const;
+
+  // --- Runs ---
+
+  // Starts a run of the configured chain; false when the start was cancelled or overtaken.
+  QCoro::Task<bool> start(std::optional<std::string> stateID, std::optional<std::string> seed,
+                          std::optional<EngineJSON> seedSeries);
+  // A new run of the current experiment with another seed, replacing the current run once ready;
+  // false when there is nothing to run again.
+  QCoro::Task<bool> runAgain(std::optional<std::string> seed, std::optional<EngineJSON> seedSeries);
+  void cancelStart();
+  // The run specification of the experiment's cohort while a run exists.
+  std::optional<EngineJSON> activeRunSpecification() const;
+  // Fetches up to count further steps; answers the number appended (0 when the run was replaced
+  // meanwhile). Stopping the token cancels the request.
+  QCoro::Task<std::int64_t> advance(std::int64_t count, bool reportsProgress, bool publishesErrors,
+                                    std::stop_token stopToken = {});
+  // One shared block of further steps: callers arriving while it runs get the same count.
+  QCoro::Task<std::int64_t> refill();
+  // Whether the buffer holds step; refills as needed.
+  QCoro::Task<bool> ensureBuffered(std::int64_t step, std::stop_token stopToken = {});
+  void cancelAdvance();
+  std::optional<NativeSimulationTransition> transition(std::int64_t position) const;
+  std::optional<std::string> stateID(std::int64_t step) const;
+  // Moves the cursor to the step, committing new steps, and stops early where the run completes
+  // or becomes impossible.
+  void seek(std::int64_t target);
+  void recordCompletionIfNeeded();
+  void reportImpossibleIfNeeded(const std::string& stateID, std::int64_t step, const StateSet& visited);
+
+private:
+  struct FeasibilityKey {
+    std::string stateID;
+    bool positiveStep = false;
+    StateSet visited;
+    friend auto operator<=>(const FeasibilityKey&, const FeasibilityKey&) = default;
+  };
+
+  QCoro::Task<bool> startRun(NativeSimulationConfiguration prepared, std::optional<std::string> startingState,
+                             std::optional<EngineJSON> seedSeries, bool quiet);
+  QCoro::Task<bool> createRun(std::int64_t startGeneration, NativeSimulationConfiguration prepared,
+                              std::optional<std::string> startingState, std::optional<EngineJSON> seedSeries,
+                              bool quiet, std::stop_token stopToken);
+  // The commit of a created run: one uninterrupted step on the main thread.
+  void commitRun(std::int64_t startGeneration, const std::shared_ptr<SimulationEngineClient>& client,
+                 const NativeSimulationConfiguration& prepared, const EngineJSON& runID, std::vector<std::uint32_t> edges,
+                 const std::optional<NativeSimulationResult>& initialResult, bool initiallyImpossible,
+                 const std::string& initialState, std::shared_ptr<SimulationEngineClient>& replacedClient);
+  bool runExists() const { return snapshot_->initialStateID.has_value(); }
+  bool isInfeasible(const std::string& stateID, std::int64_t step, const StateSet& visited);
+  void resumeVisibilityWaiters(bool visible);
+  // Publishes the snapshot once with the change applied.
+  void updateSnapshot(const std::function<void(Snapshot&)>& change);
+  NativeSimulationConfigurationBuilder& requireBuilder();
+
+  mutable ObjectWillChangePublisher objectWillChange_;
+  Published<Snapshot> snapshot_{objectWillChange_};
+  Published<std::int64_t> observationRevision_{objectWillChange_, 0};
+  Published<bool> presentationVisible_{objectWillChange_, true};
+
+  const SessionFactory makeSession_;
+  const std::shared_ptr<NativeSimulationExperimentController> experiments_;
+
+  SharedTask<std::optional<EngineJSON>> completionTask_;
+  SharedTask<bool> startupTask_;
+  std::optional<NativeSimulationConfigurationBuilder> builder_;
+  std::shared_ptr<SimulationEngineClient> client_;
+  std::optional<EngineJSON> runID_;
+  std::optional<NativeSimulationConfiguration> configuration_;
+  std::optional<EngineJSON> graph_;
+  std::optional<EngineJSON> distribution_;
+  std::optional<NativeSimulationEndCondition> condition_;
+  std::optional<std::string> kernelSignature_;
+  std::vector<std::uint32_t> trajectory_;
+  StateSet stateIDs_;
+  std::optional<NativeSimulationResult> completion_;
+  bool allowsPastCompletion_ = false;
+  bool replaying_ = false;
+  bool restoring_ = false;
+  std::map<FeasibilityKey, bool> feasibilityCache_;
+  bool impossibleReported_ = false;
+  std::int64_t generation_ = 0;
+  SharedTask<SimulationEngineResponse> advanceTask_;
+  SharedTask<std::int64_t> refillTask_;
+  std::int64_t refillGeneration_ = 0;
+  SharedTask<void> playbackTask_;
+  SharedTask<void> playbackWait_;
+  std::optional<double> playbackSpeed_;
+  std::optional<double> nextPlaybackStepAt_;  // seconds of the playback clock
+  std::int64_t playbackGeneration_ = 0;
+  std::int64_t presentationGeneration_ = 0;
+  bool presentingTransition_ = false;
+  std::shared_ptr<NativeSimulationPlaybackSpan> activePlaybackSpan_;
+  std::optional<double> playbackSpanStartedAt_;
+  double playbackSpanInterval_ = 1.0;
+  bool gracefulPausePending_ = false;
+  bool navigationInFlight_ = false;
+  bool visibilitySuspendedPlayback_ = false;
+  bool resumePlaybackAfterNavigation_ = false;
+  std::map<QUuid, std::shared_ptr<QPromise<bool>>> visibilityWaiters_;
+  SharedTask<void> shutdownTask_;
+};
+
+} // namespace zelvora
