@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "Concurrency/CancellationError.hpp"
-#include "Engine/SimulationSession.hpp"
 #include "Simulation/NativeSimulationController.hpp"
 #include "Simulation/SimulationCanonicalValues.hpp"
 #include "Simulation/SimulationExperimentStore.hpp"
+#include "SimulationControllerFixture.hpp"
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
@@ -26,48 +26,14 @@ using testing::failureOf;
 
 EngineJSON json(const std::string& text) { return EngineJSON::decode(text); }
 
-// x, y and z: x stays with 1/2, moves to y with 1/3 and to z with 1/6; y and z return to x.
-const EngineJSON threeStates = json(R"({"nodes":[{"id":"x"},{"id":"y"},{"id":"z"}],"edges":[
-  {"id":"p","from":"x","to":"x","weight":"1/2"},{"id":"q","from":"x","to":"y","weight":"1/3"},
-  {"id":"r","from":"x","to":"z","weight":"1/6"},{"id":"s","from":"y","to":"x","weight":"1"},
-  {"id":"t","from":"z","to":"x","weight":"1"}]})");
+const EngineJSON threeStates = testing::threeStateChain();
 
-class NativeSimulationControllerTest : public ::testing::Test {
+class NativeSimulationControllerTest : public testing::SimulationControllerFixture {
 protected:
-  void SetUp() override {
-    const char* bin = std::getenv("ZELVORA_BIN");
-    if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
-    helpers_ = bin;
-    if (!std::filesystem::exists(helpers_ / "Tembry")) GTEST_SKIP() << "Tembry is not built";
-    store_ = std::make_unique<SimulationExperimentStore>(std::filesystem::path(storage_.path().toStdString()));
-    controller = makeController();
-  }
-
-  std::shared_ptr<NativeSimulationController> makeController() {
-    return std::make_shared<NativeSimulationController>(*store_, [this] {
-      ++sessions;
-      return makeSimulationEngineClient(helpers_);
-    });
-  }
-
   // A controller configured for the three states with seed 2, ending on hitting z.
   void prepareHittingZ() {
     testing::waitFor(controller->prepareRun(threeStates, std::nullopt, "2", NativeSimulationEndCondition::hitting({"z"})));
   }
-
-  EngineJSON perform(const std::string& operation, EngineJSON arguments) {
-    return store_->perform(operation, std::move(arguments)).result();
-  }
-
-  const NativeSimulationSnapshot& snapshot() const { return controller->snapshot().value(); }
-
-  int sessions = 0;
-  std::shared_ptr<NativeSimulationController> controller;
-
-private:
-  std::filesystem::path helpers_;
-  QTemporaryDir storage_;
-  std::unique_ptr<SimulationExperimentStore> store_;
 };
 
 TEST_F(NativeSimulationControllerTest, StartsPausedAndASeekStopsWhereTheRunCompletes) {

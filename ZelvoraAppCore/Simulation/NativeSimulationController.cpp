@@ -21,8 +21,10 @@ void throwIfStopped(const std::stop_token& stopToken) {
 
 } // namespace
 
-NativeSimulationController::NativeSimulationController(SimulationExperimentStore& experimentStore, SessionFactory makeSession)
+NativeSimulationController::NativeSimulationController(SimulationExperimentStore& experimentStore, SessionFactory makeSession,
+                                                       std::shared_ptr<NativeSimulationPlaybackClock> clock)
     : makeSession_(std::move(makeSession)),
+      clock_(std::move(clock)),
       experiments_(std::make_shared<NativeSimulationExperimentController>(experimentStore)) {}
 
 NativeSimulationController::~NativeSimulationController() {
@@ -152,21 +154,29 @@ void NativeSimulationController::pause(bool graceful) {
     recordExperimentCheckpoint();
     return;
   }
+  cancelPresentations();
+  gracefulPausePending_ = presentingTransition_ = visibilitySuspendedPlayback_ = resumePlaybackAfterNavigation_ = false;
+  resumeVisibilityWaiters(false);
+  stopPlaybackLoop();
+  nextPlaybackStepAt_ = std::nullopt;
+  if (snapshot_->phase == Phase::playing) updateSnapshot([](Snapshot& snapshot) { snapshot.phase = Phase::paused; });
+  recordExperimentCheckpoint();
+}
+
+void NativeSimulationController::cancelPresentations() {
   if (activePlaybackSpan_) activePlaybackSpan_->cancel();
   activePlaybackSpan_ = nullptr;
   playbackSpanStartedAt_ = std::nullopt;
   ++presentationGeneration_;
   if (cancelTransitionPresentation) cancelTransitionPresentation();
-  gracefulPausePending_ = presentingTransition_ = visibilitySuspendedPlayback_ = resumePlaybackAfterNavigation_ = false;
-  resumeVisibilityWaiters(false);
+}
+
+void NativeSimulationController::stopPlaybackLoop() {
   ++playbackGeneration_;
   playbackTask_.cancel();
   playbackWait_.cancel();
   playbackTask_ = {};
   playbackWait_ = {};
-  nextPlaybackStepAt_ = std::nullopt;
-  if (snapshot_->phase == Phase::playing) updateSnapshot([](Snapshot& snapshot) { snapshot.phase = Phase::paused; });
-  recordExperimentCheckpoint();
 }
 
 void NativeSimulationController::resumeVisibilityWaiters(bool visible) {

@@ -21,7 +21,10 @@
 #include "Simulation/NativeSimulationConfigurationBuilder.hpp"
 #include "Simulation/NativeSimulationEndCondition.hpp"
 #include "Simulation/NativeSimulationExperimentController.hpp"
+#include "Simulation/NativeSimulationExperimentHistory.hpp"
 #include "Simulation/NativeSimulationFamilyLabel.hpp"
+#include "Simulation/NativeSimulationObservation.hpp"
+#include "Simulation/NativeSimulationPlaybackClock.hpp"
 #include "Simulation/NativeSimulationPlaybackSpan.hpp"
 #include "Simulation/NativeSimulationPresentationStep.hpp"
 #include "Simulation/NativeSimulationResult.hpp"
@@ -59,7 +62,8 @@ public:
   static constexpr std::int64_t blockSize = 10000;
 
   // The store is shared by every window and must outlive the controller.
-  NativeSimulationController(SimulationExperimentStore& experimentStore, SessionFactory makeSession);
+  NativeSimulationController(SimulationExperimentStore& experimentStore, SessionFactory makeSession,
+                             std::shared_ptr<NativeSimulationPlaybackClock> clock = NativeSimulationPlaybackClock::system());
   ~NativeSimulationController();
   NativeSimulationController(const NativeSimulationController&) = delete;
   NativeSimulationController& operator=(const NativeSimulationController&) = delete;
@@ -123,6 +127,50 @@ public:
   void recordCompletionIfNeeded();
   void reportImpossibleIfNeeded(const std::string& stateID, std::int64_t step, const StateSet& visited);
 
+  // --- Playback ---
+
+  // Starts or resumes playback at speed steps per second; automatic is true when playback
+  // starts by itself (its first step then comes one interval later).
+  void play(bool automatic, double speed);
+  // Jumps to the completion of a completed run and plays on past it.
+  QCoro::Task<void> skipToCompletion(double speed);
+  // Hiding suspends playback; showing resumes it and releases the visibility waiters.
+  void setPresentationVisible(bool visible);
+  // Stores the speed; true when running playback was re-timed.
+  bool setPlaybackSpeed(double speed);
+  // Whether the span is the one being presented.
+  bool activePlaybackSpan(const std::shared_ptr<NativeSimulationPlaybackSpan>& span) const;
+  void startPlaybackLoop();
+  bool shouldContinuePlayback(std::int64_t playbackGeneration) const;
+  // One step of the playback loop, animated through the transition presenter when asked.
+  QCoro::Task<void> playbackStep(bool animated, std::int64_t playbackGeneration);
+  std::optional<double> playbackSpeed() const { return playbackSpeed_; }
+  // When the next playback step is due, in seconds of the playback clock.
+  std::optional<double> nextPlaybackStepAt() const { return nextPlaybackStepAt_; }
+  // The presentation of one playback step at a speed (1 when none).
+  static NativeSimulationPresentationStep playbackPresentation(std::optional<double> speed);
+
+  // --- Observations and shutdown ---
+
+  const std::optional<NativeSimulationResult>& completion() const { return completion_; }
+  const std::optional<NativeSimulationEndCondition>& condition() const { return condition_; }
+  std::optional<EngineJSON> activeSeedSeries() const;
+  std::optional<EngineJSON> startingDistribution() const;
+  std::vector<std::int64_t> visitSteps(const std::string& stateID) const;
+  std::int64_t bufferedTrajectoryByteCount() const { return static_cast<std::int64_t>(trajectory_.size()) * 4; }
+  NativeSimulationObservation previewObservation(std::int64_t step, bool atCursor,
+                                                 const std::optional<NativeSimulationPendingVisit>& pendingVisit);
+  void markStationaryPending();
+  // False when the analysis belongs to another chain than the configured one.
+  bool publishStationaryAnalysis(const std::optional<EngineJSON>& analysis, const EngineJSON& graph);
+  bool publishReturnTimeAnalysis(const std::optional<EngineJSON>& analysis, const EngineJSON& graph);
+  EngineJSON returnTimeComparison(std::int64_t step, bool atCursor);
+  QCoro::Task<NativeSimulationExperimentHistory> experimentHistory(std::string cohortKey);
+  // Ends the run and discards its experiment session.
+  QCoro::Task<void> stop();
+  // Ends everything of the controller once; later calls wait for the same shutdown.
+  QCoro::Task<void> shutdown();
+
 private:
   struct FeasibilityKey {
     std::string stateID;
@@ -144,9 +192,29 @@ private:
   bool runExists() const { return snapshot_->initialStateID.has_value(); }
   bool isInfeasible(const std::string& stateID, std::int64_t step, const StateSet& visited);
   void resumeVisibilityWaiters(bool visible);
+  // Cuts the span and the step being presented: cancels the active span, raises
+  // presentationGeneration and tells the presenter.
+  void cancelPresentations();
+  // Stops the playback loop and its wait, raising playbackGeneration.
+  void stopPlaybackLoop();
   // Publishes the snapshot once with the change applied.
   void updateSnapshot(const std::function<void(Snapshot&)>& change);
   NativeSimulationConfigurationBuilder& requireBuilder();
+  static void checkSpeed(double speed);
+  // The loop of one playback generation; it holds the controller only for one pass at a time.
+  static QCoro::Task<void> playbackLoop(std::weak_ptr<NativeSimulationController> weak, std::int64_t loopGeneration,
+                                        std::stop_token stopToken);
+  // One pass of the loop; false ends the loop.
+  QCoro::Task<bool> playbackPass(std::int64_t loopGeneration, std::stop_token stopToken);
+  QCoro::Task<bool> waitForDueStep(double seconds, std::int64_t loopGeneration);
+  QCoro::Task<bool> presentPlaybackSpan(std::int64_t loopGeneration);
+  bool commitSpanBoundary(std::int64_t runGeneration, std::int64_t loopGeneration, std::int64_t presentation,
+                          std::int64_t firstStep, std::int64_t boundary);
+  void retimeSpan(NativeSimulationPlaybackSpan& span, double speed);
+  void refillWhilePlaying();
+  // Writes the failure of the loop of that generation and stops playback.
+  void playbackFailed(const std::exception_ptr& failure, std::int64_t loopGeneration);
+  bool publishAnalysis(const std::optional<EngineJSON>& analysis, const EngineJSON& graph, bool stationary);
 
   mutable ObjectWillChangePublisher objectWillChange_;
   Published<Snapshot> snapshot_{objectWillChange_};
@@ -154,6 +222,7 @@ private:
   Published<bool> presentationVisible_{objectWillChange_, true};
 
   const SessionFactory makeSession_;
+  const std::shared_ptr<NativeSimulationPlaybackClock> clock_;
   const std::shared_ptr<NativeSimulationExperimentController> experiments_;
 
   SharedTask<std::optional<EngineJSON>> completionTask_;
@@ -181,7 +250,7 @@ private:
   SharedTask<void> playbackTask_;
   SharedTask<void> playbackWait_;
   std::optional<double> playbackSpeed_;
-  std::optional<double> nextPlaybackStepAt_;  // seconds of the playback clock
+  std::optional<double> nextPlaybackStepAt_;
   std::int64_t playbackGeneration_ = 0;
   std::int64_t presentationGeneration_ = 0;
   bool presentingTransition_ = false;

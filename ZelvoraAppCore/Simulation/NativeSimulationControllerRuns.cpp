@@ -156,17 +156,9 @@ void NativeSimulationController::commitRun(std::int64_t startGeneration, const s
                                            std::shared_ptr<SimulationEngineClient>& replacedClient) {
   if (generation_ != startGeneration) throw CancellationError();
   requireBuilder().activatePrepared();
-  if (activePlaybackSpan_) activePlaybackSpan_->cancel();
-  activePlaybackSpan_ = nullptr;
-  playbackSpanStartedAt_ = std::nullopt;
-  ++presentationGeneration_;
-  if (cancelTransitionPresentation) cancelTransitionPresentation();
+  cancelPresentations();
   presentingTransition_ = gracefulPausePending_ = false;
-  ++playbackGeneration_;
-  playbackTask_.cancel();
-  playbackWait_.cancel();
-  playbackTask_ = {};
-  playbackWait_ = {};
+  stopPlaybackLoop();
   ++refillGeneration_;
   refillTask_.cancel();
   advanceTask_.cancel();

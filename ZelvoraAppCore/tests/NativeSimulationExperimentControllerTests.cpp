@@ -14,6 +14,7 @@
 #include "Simulation/NativeSimulationError.hpp"
 #include "Simulation/NativeSimulationExperimentController.hpp"
 #include "Simulation/SimulationExperimentStore.hpp"
+#include "support/EventLoop.hpp"
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
@@ -45,11 +46,6 @@ public:
   EngineJSON perform(const std::string& operation, const std::string& arguments) {
     return store_.perform(operation, json(arguments)).result();
   }
-  // Runs the event loop until the condition holds.
-  template <typename Condition> static bool spinUntil(Condition condition) {
-    for (int i = 0; i < 2000 && !condition(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
-  }
   void awaitDrain() {
     if (const SharedTask<void> drain = controller->checkpointDrain()) testing::waitFor(drain.value());
   }
@@ -76,7 +72,7 @@ TEST(NativeSimulationExperimentController, CheckpointsRecordedDuringAWriteMakeOn
 
   auto held = WorkspaceLibraryFile::lock(experiments.folder(), "SimulationExperiments");
   experiments.controller->recordCheckpoint(1, 1, "playing", std::nullopt);
-  ASSERT_TRUE(Experiments::spinUntil([&] { return experiments.transactions == 3; }));
+  ASSERT_TRUE(testing::spinUntil([&] { return experiments.transactions == 3; }));
   for (int step = 2; step <= 11; ++step) experiments.controller->recordCheckpoint(step, step, "playing", std::nullopt);
   held.unlock();
   experiments.awaitDrain();
