@@ -150,6 +150,21 @@ public:
   // The presentation of one playback step at a speed (1 when none).
   static NativeSimulationPresentationStep playbackPresentation(std::optional<double> speed);
 
+  // --- Navigation and restoration ---
+
+  // Moves the cursor by steps, animated step by step through the transition presenter when asked;
+  // true when the cursor ends on another step.
+  QCoro::Task<bool> navigate(std::int64_t steps, bool animated, std::stop_token stopToken = {});
+  QCoro::Task<bool> stepForward();
+  void stepBackward();
+  // Plays a completed run again from step 0; false when there is none.
+  QCoro::Task<bool> replay(double speed);
+  // The presentation of each step of a navigation over distance steps.
+  static NativeSimulationPresentationStep navigationPresentation(std::int64_t distance);
+  // Takes up the last saved experiment of the chain again; false when there is none or another
+  // run overtook it.
+  QCoro::Task<bool> restoreExperiment(EngineJSON graph);
+
   // --- Observations and shutdown ---
 
   const std::optional<NativeSimulationResult>& completion() const { return completion_; }
@@ -189,6 +204,12 @@ private:
                  const NativeSimulationConfiguration& prepared, const EngineJSON& runID, std::vector<std::uint32_t> edges,
                  const std::optional<NativeSimulationResult>& initialResult, bool initiallyImpossible,
                  const std::string& initialState, std::shared_ptr<SimulationEngineClient>& replacedClient);
+  // The run id and the initial state of a "simulation.create" result, when it holds both.
+  struct CreatedRun {
+    EngineJSON runID;
+    std::string initialState;
+  };
+  static std::optional<CreatedRun> createdRun(const EngineJSON& result);
   bool runExists() const { return snapshot_->initialStateID.has_value(); }
   bool isInfeasible(const std::string& stateID, std::int64_t step, const StateSet& visited);
   void resumeVisibilityWaiters(bool visible);
@@ -214,6 +235,7 @@ private:
   void refillWhilePlaying();
   // Writes the failure of the loop of that generation and stops playback.
   void playbackFailed(const std::exception_ptr& failure, std::int64_t loopGeneration);
+  void finishNavigation(bool wasPlaying, std::int64_t runGeneration, std::int64_t presentation, bool cancelled);
   bool publishAnalysis(const std::optional<EngineJSON>& analysis, const EngineJSON& graph, bool stationary);
 
   mutable ObjectWillChangePublisher objectWillChange_;

@@ -96,13 +96,10 @@ QCoro::Task<bool> NativeSimulationController::createRun(std::int64_t startGenera
       co_await client->close();
       co_return false;
     }
-    const EngineJSON* runID = canonicalObjectFieldLookup(&created.value, "runId");
-    const EngineJSON* initial = canonicalValueMember(
-        canonicalObjectFieldLookup(canonicalObjectFieldLookup(&created.value, "state"), "currentStateId"));
-    if (runID == nullptr || initial == nullptr || initial->stringPayload() == nullptr)
-      throw NativeSimulationError::invalid("Simulation creation omitted its initial state.");
-    const EngineJSON run = *runID;
-    const std::string initialState = *initial->stringPayload();
+    const std::optional<CreatedRun> read = createdRun(created.value);
+    if (!read) throw NativeSimulationError::invalid("Simulation creation omitted its initial state.");
+    const EngineJSON run = read->runID;
+    const std::string initialState = read->initialState;
     QCoro::Task<SimulationEngineResponse> advancing =
         client->execute("simulation.advanceEdgeIndices", {run, countArgument(blockSize)}, newRequestID(), {}, stopToken);
     const SimulationEngineResponse block = co_await std::move(advancing);
@@ -146,6 +143,14 @@ QCoro::Task<bool> NativeSimulationController::createRun(std::int64_t startGenera
   co_await client->close();
   if (generation_ != startGeneration && isCancellation(failure)) co_return false;
   std::rethrow_exception(failure);
+}
+
+std::optional<NativeSimulationController::CreatedRun> NativeSimulationController::createdRun(const EngineJSON& result) {
+  const EngineJSON* runID = canonicalObjectFieldLookup(&result, "runId");
+  const EngineJSON* initial =
+      canonicalValueMember(canonicalObjectFieldLookup(canonicalObjectFieldLookup(&result, "state"), "currentStateId"));
+  if (runID == nullptr || initial == nullptr || initial->stringPayload() == nullptr) return std::nullopt;
+  return CreatedRun{*runID, *initial->stringPayload()};
 }
 
 void NativeSimulationController::commitRun(std::int64_t startGeneration, const std::shared_ptr<SimulationEngineClient>& client,
