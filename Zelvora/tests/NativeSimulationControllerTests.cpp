@@ -15,6 +15,7 @@
 #include "Simulation/SimulationCanonicalValues.hpp"
 #include "Simulation/SimulationExperimentStore.hpp"
 #include "SimulationControllerFixture.hpp"
+#include "support/EventLoop.hpp"
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
@@ -23,8 +24,6 @@ namespace {
 
 using Phase = NativeSimulationSnapshot::Phase;
 using testing::failureOf;
-
-EngineJSON json(const std::string& text) { return EngineJSON::decode(text); }
 
 const EngineJSON threeStates = testing::threeStateChain();
 
@@ -98,11 +97,12 @@ TEST_F(NativeSimulationControllerTest, AdvancesInSharedBlocksAndKeepsTheStepsOfA
   // The engine stops a long request at a step boundary and answers the steps it took.
   auto longAdvance = controller->advance(16'000'000, true, false);
   EXPECT_EQ(failureOf(controller->advance(1, false, false)), "A simulation run is not ready to advance.");
-  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // Cancelled once the engine reports that it is under way.
+  ASSERT_TRUE(testing::spinUntil([&] { return snapshot().advanceProgress.has_value(); }));
   controller->cancelAdvance();
   EXPECT_EQ(failureOf(std::move(longAdvance)), CancellationError().what());
   const std::int64_t kept = snapshot().bufferedSteps;
-  EXPECT_GE(kept, 20000);
+  EXPECT_GT(kept, 20000);
   EXPECT_LT(kept, 20000 + 16'000'000);
   EXPECT_FALSE(snapshot().isAdvancing);
   // The engine's run went on by those steps, so the next block continues from them.
