@@ -23,6 +23,12 @@ const EngineJSON& JSONRecordReader::value(std::string_view key) const {
   return found->second;
 }
 
+const EngineJSON& JSONRecordReader::anyValue(std::string_view key) const {
+  auto found = object_->find(key);
+  if (found == object_->end()) throw EngineJSON::DecodingError("No value for the key " + pathOf(key) + ".");
+  return found->second;
+}
+
 void JSONRecordReader::mismatch(std::string_view key, const char* expected) const {
   throw EngineJSON::DecodingError(std::string("Expected ") + expected + " at " + pathOf(key) + ".");
 }
@@ -56,6 +62,18 @@ const EngineJSON::Array& JSONRecordReader::array(std::string_view key) const {
   const EngineJSON& member = value(key);
   if (const auto* elements = member.arrayPayload()) return *elements;
   mismatch(key, "an array");
+}
+
+std::vector<std::string> JSONRecordReader::strings(std::string_view key) const {
+  const EngineJSON::Array& elements = array(key);
+  std::vector<std::string> texts;
+  texts.reserve(elements.size());
+  for (std::size_t index = 0; index < elements.size(); ++index) {
+    const std::string* text = elements[index].stringPayload();
+    if (text == nullptr) throw EngineJSON::DecodingError("Expected a string at " + pathOf(key, index) + ".");
+    texts.push_back(*text);
+  }
+  return texts;
 }
 
 std::optional<EngineJSON> JSONRecordReader::optionalValue(std::string_view key) const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Engine/EngineJSON.hpp"
 
@@ -24,8 +25,12 @@ public:
   // An integer or a decimal, as the nearest double.
   double number(std::string_view key) const;
   const EngineJSON::Array& array(std::string_view key) const;
+  // An array whose every element is a string.
+  std::vector<std::string> strings(std::string_view key) const;
   // Any value but null, for a nested reader.
   const EngineJSON& value(std::string_view key) const;
+  // Any value, null included; only a missing member fails.
+  const EngineJSON& anyValue(std::string_view key) const;
   // Any value; missing or null gives nothing.
   std::optional<EngineJSON> optionalValue(std::string_view key) const;
   // Missing or null gives nothing; anything else must be a string.

@@ -20,15 +20,7 @@ EngineJSON ChainZeroEdgeGroup::jsonValue() const {
 
 ChainZeroEdgeGroup ChainZeroEdgeGroup::fromJSON(const EngineJSON& value) {
   const JSONRecordReader record(value);
-  ChainZeroEdgeGroup group;
-  const EngineJSON::Array& ids = record.array("edgeIDs");
-  for (std::size_t index = 0; index < ids.size(); ++index) {
-    const std::string* id = ids[index].stringPayload();
-    if (id == nullptr) throw EngineJSON::DecodingError("Expected a string at " + record.pathOf("edgeIDs", index) + ".");
-    group.edgeIDs.push_back(*id);
-  }
-  group.label = record.string("label");
-  return group;
+  return ChainZeroEdgeGroup{record.strings("edgeIDs"), record.string("label")};
 }
 
 } // namespace zelvora

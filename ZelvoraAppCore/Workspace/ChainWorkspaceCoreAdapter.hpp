@@ -1,0 +1,108 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Canvas/ChainCanvasDisplayOptions.hpp"
+#include "Canvas/ChainCanvasProducer.hpp"
+#include "Canvas/ChainCanvasSnapshot.hpp"
+#include "Canvas/ChainRouteCache.hpp"
+#include "Chain/ChainBuilders.hpp"
+#include "Chain/ChainGraph.hpp"
+#include "Chain/ChainLiveResult.hpp"
+#include "Engine/EngineJSON.hpp"
+#include "Tools/ChainZeroEdgeGroup.hpp"
+#include "Workspace/ChainWorkspaceBuiltGraph.hpp"
+#include "Workspace/ChainWorkspaceLiveResult.hpp"
+#include "Workspace/ChainWorkspaceProbabilityRow.hpp"
+#include "Workspace/GraphEditPipeline.hpp"
+
+namespace zelvora {
+
+using ChainEditPipeline = GraphEditPipeline<::ChainGraph, ::ChainCanvasDisplayOptions, ::ChainCanvasSnapshot>;
+
+// The stateful layer under a chain workspace source or the chain tools: it wires the edit
+// pipeline to the chain model and the canvas producer and keeps the caches that make repeated
+// canvas work cheap: the decoded graphs and last snapshot of the pipeline (made on first use),
+// the edge routes of the last route key and the engine value of the last graph text asked for.
+// Every cache is keyed by content, so nothing is ever invalidated. Never shared; main thread only.
+class ChainWorkspaceCoreAdapter {
+public:
+  // (lines, font size) -> the width of the widest line, or nothing when it cannot be measured.
+  using MeasureTextWidth = ::ChainLabelWidthMeasure;
+  using ProducerHints = ChainEditPipeline::ProducerHints;
+
+  explicit ChainWorkspaceCoreAdapter(MeasureTextWidth measureTextWidth);
+  ChainWorkspaceCoreAdapter(const ChainWorkspaceCoreAdapter&) = delete;
+  ChainWorkspaceCoreAdapter& operator=(const ChainWorkspaceCoreAdapter&) = delete;
+
+  ChainEditPipeline& edits();
+  int snapshotPreparationCount() { return edits().snapshotPreparationCount(); }
+  int routePreparationCount() const { return routeCache_.preparationCount(); }
+
+  // The graph of a graph JSON text, decoded once while it stays among the newest four.
+  ::ChainGraph graph(const std::string& json);
+  // The snapshot of the graph of `json`, with `json` as its source text.
+  ::ChainCanvasSnapshot snapshotForText(const std::string& json, const ::ChainCanvasDisplayOptions& options, bool diagnostics,
+                                        const std::optional<ProducerHints>& producerHints = std::nullopt);
+  // The snapshot of a chain text, whose graph JSON text the pipeline writes. Throws the parser's
+  // error ("Line 2: ...") unchanged.
+  ::ChainCanvasSnapshot parsedSnapshot(const std::string& text, const ::ChainCanvasDisplayOptions& options, bool diagnostics);
+  // The routes of the graph's unique edges, recomputed only when the route key changes.
+  const ::ChainRouteMap& routes(const ::ChainGraph& graph, std::optional<double> strength);
+
+  // Commits a checked node move (see moveNodeEdit); an unmoved graph keeps `json`.
+  ::ChainCanvasSnapshot moveNode(const std::string& json, const std::string& nodeID, double x, double y,
+                                 const ::ChainCanvasDisplayOptions& options, bool diagnostics);
+  // The drawing with one node placed elsewhere, with the routes of the unmoved graph. Nothing is
+  // cached and only the node and finiteness are checked.
+  ::ChainCanvasSnapshot previewMove(const std::string& json, const std::string& nodeID, double x, double y,
+                                    const ::ChainCanvasDisplayOptions& options, bool diagnostics);
+  // Applies the named chain edit with its engine JSON arguments.
+  ::ChainCanvasSnapshot applyMutation(const std::string& json, const std::string& kind, const EngineJSON& payload,
+                                      const ::ChainCanvasDisplayOptions& options);
+  std::vector<ChainWorkspaceProbabilityRow> probabilityRows(const std::string& json);
+  std::vector<ChainZeroEdgeGroup> zeroEdgeGroups(const std::string& json);
+  // The graph of `json` as one engine value, kept for the last text asked. Throws ChainSourceError
+  // "Invalid numerical engine JSON value." for a number the engines cannot read.
+  EngineJSON graphValue(const std::string& json);
+  ChainWorkspaceBuiltGraph buildChain(const std::string& key, const EngineJSON& parameters,
+                                      const ::ChainCanvasDisplayOptions& options, const ChainBuilders::RandomUnit& random);
+  ChainWorkspaceLiveResult liveResult(const std::string& json, const std::optional<EngineJSON>& records,
+                                      const std::optional<EngineJSON>& coupling, const std::optional<EngineJSON>& edit,
+                                      const ::ChainCanvasDisplayOptions& options);
+
+  // The graph edits the pipeline runs. Each throws ChainSourceError for its own checks and passes
+  // the chain model's errors on.
+  //
+  // The node moved to (x, y). Checks in order: the node exists, the coordinates are finite and,
+  // when validating, no other node lies within 0.000001 and a non-polar grid gets safe integers.
+  static ::ChainGraph moveNodeEdit(const ::ChainGraph& graph, const std::string& nodeID, bool validating, double x, double y);
+  // The chain edit named `kind`, stamped with the current time.
+  static ::ChainGraph mutationEdit(const ::ChainGraph& graph, const std::string& kind, const EngineJSON& payload);
+  // The live edit over the readable records (others dropped) and the readable coupling (else none).
+  static ::ChainLiveResult liveEdit(const ::ChainGraph& graph, const std::optional<EngineJSON>& records,
+                                    const std::optional<EngineJSON>& coupling, const std::optional<EngineJSON>& edit);
+
+private:
+  struct EngineValue {
+    std::string json;
+    EngineJSON value;
+  };
+
+  ::ChainCanvasSnapshot prepare(const ::ChainGraph& graph, const std::string& text, const ::ChainCanvasDisplayOptions& options,
+                                bool diagnostics, const std::optional<ProducerHints>& producerHints);
+  void assertThread() const;
+
+  MeasureTextWidth measureTextWidth_;
+  std::optional<EngineValue> engineCache_;
+  ::ChainRouteCache routeCache_;
+  std::unique_ptr<ChainEditPipeline> edits_;
+  std::thread::id thread_ = std::this_thread::get_id();
+};
+
+} // namespace zelvora

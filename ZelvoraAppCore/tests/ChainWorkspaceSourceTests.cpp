@@ -1,0 +1,305 @@
+#include "Workspace/ChainWorkspaceSource.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Chain/ChainGraphError.hpp"
+#include "Engine/ChainSourceError.hpp"
+#include "Engine/ChainValueConversion.hpp"
+#include "Workspace/ChainWorkspacePreview.hpp"
+
+namespace zelvora {
+namespace {
+
+// Every character is 0.6 of the font size wide.
+std::optional<double> fixedWidth(const std::vector<std::string>& lines, double fontSize) {
+  std::size_t widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, line.size());
+  return static_cast<double>(widest) * fontSize * 0.6;
+}
+
+const ::ChainCanvasDisplayOptions fractions{"fraction", "show", std::nullopt, false};
+
+const std::string starter(ChainWorkspacePreview::defaultText);
+const std::string threeStates = "directed\ncartesian\nparam p 1/2\nnode A 0 0\nnode B 1 0\nnode C 0 1\nedge A B p\nedge A C 1-p\nedge B A 1\nedge C C 1";
+const std::string polarPair = "directed\npolar 8\nnode A 0 0\nnode B 1 0\nedge A B 1\nedge B A 1";
+
+// The same graph JSON with other bytes.
+std::string respaced(const std::string& json) { return "{ " + json.substr(1); }
+
+// Calls `operation` and gives the ChainSourceError's message, or "" when it succeeds.
+std::string sourceError(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const ChainSourceError& error) {
+    return error.message();
+  }
+  return "";
+}
+
+struct SourceTest : ::testing::Test {
+  ChainWorkspaceSource source{fixedWidth};
+
+  std::string json(const std::string& chainText) { return source.parseSnapshot(chainText, fractions).graphJSON; }
+  const std::vector<std::string>& cachedTexts() { return source.native().edits().graphOrder(); }
+};
+
+TEST_F(SourceTest, PreparesASnapshotOnceAndRelabelsItForAnotherTextOfTheSameGraph) {
+  EXPECT_EQ(source.snapshotPreparationCount(), 0);
+  EXPECT_EQ(source.routePreparationCount(), 0);
+
+  const ::ChainCanvasSnapshot parsed = source.parseSnapshot(starter, fractions);
+  EXPECT_EQ(source.snapshotPreparationCount(), 1);
+  EXPECT_EQ(source.routePreparationCount(), 1);
+  EXPECT_EQ(source.snapshot(parsed.graphJSON, fractions), parsed);
+  EXPECT_EQ(source.snapshotPreparationCount(), 1);
+
+  const std::string other = respaced(parsed.graphJSON);
+  ::ChainCanvasSnapshot relabelled = source.snapshot(other, fractions);
+  EXPECT_EQ(relabelled.graphJSON, other);
+  relabelled.graphJSON = parsed.graphJSON;
+  EXPECT_EQ(relabelled, parsed);
+  EXPECT_EQ(source.snapshotPreparationCount(), 1);
+
+  // Hints always prepare and leave the cached snapshot where it was.
+  source.snapshot(parsed.graphJSON, fractions, ChainWorkspaceSource::ProducerHints{{"1", 0.5}});
+  EXPECT_EQ(source.snapshotPreparationCount(), 2);
+  EXPECT_EQ(source.snapshot(parsed.graphJSON, fractions), parsed);
+  EXPECT_EQ(source.snapshotPreparationCount(), 2);
+
+  // The diagnostics flag is part of the key; the bundle asks with it on.
+  const ChainWorkspaceSource::Operations operations = source.editOperations();
+  operations.snapshot(parsed.graphJSON, fractions);
+  EXPECT_EQ(source.snapshotPreparationCount(), 3);
+  source.snapshot(parsed.graphJSON, {"decimal", "show", std::nullopt, false});
+  EXPECT_EQ(source.snapshotPreparationCount(), 4);
+  EXPECT_EQ(source.routePreparationCount(), 1);
+}
+
+TEST_F(SourceTest, KeepsTheGraphsOfTheFourNewestTexts) {
+  std::vector<std::string> texts;
+  for (int x = 1; x <= 5; ++x) texts.push_back(json("directed\ncartesian\nnode A 0 0\nnode B " + std::to_string(x) + " 0\nedge A B 1"));
+  EXPECT_EQ(cachedTexts(), (std::vector<std::string>(texts.begin() + 1, texts.end())));
+  EXPECT_EQ(source.graph(texts[0]).nodes[1].x, 1);
+  EXPECT_EQ(cachedTexts(), (std::vector<std::string>{texts[2], texts[3], texts[4], texts[0]}));
+
+  EXPECT_THROW(source.graph("{"), ::ChainGraphError);
+  EXPECT_THROW(source.graph(R"({"nodes":3})"), ::ChainGraphError);
+  EXPECT_EQ(cachedTexts().size(), 4u);
+}
+
+TEST_F(SourceTest, ChecksACommittedMoveButNotAPreview) {
+  const std::string cartesian = json(threeStates);
+  const std::string polar = json(polarPair);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    const std::string& json;
+    std::string node;
+    double x, y;
+    std::string moveError;    // "" when the move succeeds
+    std::string previewError; // "" when the preview succeeds
+  };
+  const std::vector<Case> cases{
+      {"unknown node, looked up first", cartesian, "Z", nan, 0, "The selected node no longer exists.", "The selected node no longer exists."},
+      {"not finite", cartesian, "n1", nan, 0, "Node coordinates must be finite.", "Node coordinates must be finite."},
+      {"infinite", cartesian, "n1", 0, INFINITY, "Node coordinates must be finite.", "Node coordinates must be finite."},
+      {"within a millionth of another node", cartesian, "n1", 1.0000005, 0, "A node already occupies that coordinate.", ""},
+      {"onto another node", cartesian, "n1", 1, 0, "A node already occupies that coordinate.", ""},
+      {"onto its own place", cartesian, "n1", 0, 0, "", ""},
+      {"fractional on a Cartesian grid", cartesian, "n1", 2.5, 0, "Cartesian node coordinates must be safe integers.", ""},
+      {"beyond the safe integers", cartesian, "n1", 0, 9007199254740992.0, "Cartesian node coordinates must be safe integers.", ""},
+      {"largest safe integer", cartesian, "n1", -9007199254740991.0, 0, "", ""},
+      {"fractional on a polar grid", polar, "n2", 0.5, 0.25, "", ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const int prepared = source.snapshotPreparationCount();
+    EXPECT_EQ(sourceError([&] { source.moveNode(test.json, test.node, test.x, test.y, fractions); }), test.moveError);
+    if (!test.moveError.empty()) EXPECT_EQ(source.snapshotPreparationCount(), prepared);
+    EXPECT_EQ(sourceError([&] { source.previewMove(test.json, test.node, test.x, test.y, fractions); }), test.previewError);
+  }
+}
+
+TEST_F(SourceTest, AMoveWritesTheNewGraphAndAPreviewStoresNothing) {
+  const std::string cartesian = json(threeStates);
+  const int routes = source.routePreparationCount();
+
+  const ::ChainCanvasSnapshot preview = source.previewMove(cartesian, "n1", 5, 5, fractions);
+  EXPECT_EQ(preview.nodes[0].x, 5);
+  EXPECT_NE(preview.graphJSON, cartesian);
+  EXPECT_EQ(source.routePreparationCount(), routes);
+  EXPECT_EQ(cachedTexts(), (std::vector<std::string>{cartesian}));
+
+  const ::ChainCanvasSnapshot unmoved = source.moveNode(cartesian, "n1", 0, 0, fractions);
+  EXPECT_EQ(unmoved.graphJSON, cartesian);
+  const ::ChainCanvasSnapshot moved = source.moveNode(cartesian, "n1", 5, 5, fractions);
+  EXPECT_EQ(source.graph(moved.graphJSON).nodes[0].x, 5);
+  EXPECT_EQ(moved.graphJSON, source.graph(moved.graphJSON).jsonText());
+  EXPECT_EQ(source.routePreparationCount(), routes + 1);
+}
+
+TEST_F(SourceTest, LibraryInputStoresTheCanonicalTextOfAValidChain) {
+  struct Case {
+    const char* name;
+    std::string chainName, text, display;
+    std::string error;
+  };
+  const std::vector<Case> refused{
+      {"blank name before blank text", "  \t", "", "decimal", "Local chain name is required."},
+      {"blank text", "Walk", " \n ", "decimal", "Local chain text is required."},
+      {"parser error", "Walk", "directed\ncartesian\nnode A 0 0\nnode A 1 0", "decimal", ""},
+      {"no node", "Walk", "directed\ncartesian", "decimal", "Local chain must contain at least one node."},
+  };
+  for (const Case& test : refused) {
+    SCOPED_TRACE(test.name);
+    const std::string message = sourceError([&] { source.libraryInput(test.chainName, test.text, test.display, std::nullopt, std::nullopt); });
+    if (test.error.empty()) EXPECT_TRUE(message.starts_with("Line 4")) << message;
+    else EXPECT_EQ(message, test.error);
+  }
+
+  const EngineJSON coupling = EngineJSON::Object{{"version", 1}};
+  const ChainLibraryInput input = source.libraryInput("  Two States ", "  " + starter + "\n\n", " FRACTION ", std::nullopt, coupling);
+  EXPECT_EQ(input.name, "Two States");
+  EXPECT_EQ(input.nameKey, "two states");
+  EXPECT_EQ(input.text, source.graph(source.parseSnapshot(starter, fractions).graphJSON).chainText());
+  EXPECT_EQ(input.probabilityDisplay, "fraction");
+  EXPECT_EQ(input.nodeCount, 2);
+  EXPECT_EQ(input.dynamicsMetadata, std::nullopt);
+  EXPECT_EQ(input.graphCoupling, coupling);
+  for (const char* display : {"Hide", "decimal", "percent", ""}) {
+    const std::string expected = std::string(display) == "Hide" ? "hide" : "decimal";
+    EXPECT_EQ(source.libraryInput("a", starter, display, std::nullopt, std::nullopt).probabilityDisplay, expected) << display;
+  }
+}
+
+TEST_F(SourceTest, LibraryInputAcceptsACanonicalTextOf64KiB) {
+  // One node whose name makes the canonical text as long as asked; the typed text is longer still.
+  const auto typed = [](std::size_t idLength) {
+    return "directed\n\ncartesian\nnode    " + std::string(idLength, 'a') + "    0    0   ";
+  };
+  const std::size_t base = source.libraryInput("n", typed(1), "decimal", std::nullopt, std::nullopt).text.size() - 1;
+  const ChainLibraryInput largest = source.libraryInput("n", typed(65536 - base), "decimal", std::nullopt, std::nullopt);
+  EXPECT_EQ(largest.text.size(), 65536u);
+  EXPECT_GT(typed(65536 - base).size(), 65536u);
+  EXPECT_EQ(sourceError([&] { source.libraryInput("n", typed(65537 - base), "decimal", std::nullopt, std::nullopt); }),
+            "Local chain text must be 64 KiB or smaller.");
+}
+
+TEST_F(SourceTest, GraphValueConvertsOncePerText) {
+  const std::string first = json(starter);
+  const EngineJSON value = source.graphValue(first);
+  EXPECT_EQ(value, engineJSONFromChainValue(source.graph(first).jsonValue()));
+  EXPECT_EQ(value.member("nodes")->arrayPayload()->size(), 2u);
+
+  // Push the text out of the graph cache: a cached value answers without decoding it again.
+  for (int x = 3; x <= 6; ++x) json("directed\ncartesian\nnode A 0 0\nnode B " + std::to_string(x) + " 0");
+  ASSERT_EQ(std::count(cachedTexts().begin(), cachedTexts().end(), first), 0);
+  EXPECT_EQ(source.graphValue(first), value);
+  EXPECT_THROW(source.graphValue("[]"), ::ChainGraphError);
+  EXPECT_EQ(source.graphValue(first), value);
+  EXPECT_EQ(std::count(cachedTexts().begin(), cachedTexts().end(), first), 0);
+
+  // Another text replaces the pair; the bundle goes through the same cache.
+  const std::string second = json(threeStates);
+  EXPECT_EQ(source.editOperations().graphValue(second).member("nodes")->arrayPayload()->size(), 3u);
+  source.graphValue(first);
+  EXPECT_EQ(std::count(cachedTexts().begin(), cachedTexts().end(), first), 1);
+}
+
+TEST_F(SourceTest, ParseErrorsReachTheSourceAsItsOwnAndTheBundleUnchanged) {
+  const std::string bad = "directed\ncartesian\nnode A 0 0\nedge A Z";
+  const std::string message = sourceError([&] { source.parseSnapshot(bad, fractions); });
+  EXPECT_TRUE(message.starts_with("Line 4")) << message;
+  EXPECT_THROW(source.editOperations().parse(bad, fractions), ::ChainGraphError);
+  EXPECT_EQ(source.editOperations().parse(starter, fractions).nodes.size(), 2u);
+}
+
+TEST_F(SourceTest, MutationsBuildersAndCheckerRows) {
+  const std::string graph = json(threeStates);
+  const ::ChainCanvasSnapshot renamed =
+      source.applyMutation(graph, "renameNode", EngineJSON::Object{{"id", "n1"}, {"name", "Start"}}, fractions);
+  EXPECT_EQ(renamed.nodes[0].name, "Start");
+  try {
+    source.applyMutation(graph, "teleport", EngineJSON::Object{}, fractions);
+    ADD_FAILURE() << "unknown edit accepted";
+  } catch (const ::ChainGraphError& error) {
+    EXPECT_EQ(error.message(), "Unsupported native Chain edit.");
+  }
+
+  const std::vector<ChainWorkspaceProbabilityRow> rows = source.probabilityRows(json("directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A B 1/3\nedge B A 0"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ((std::vector<bool>{rows[0].valid, rows[1].valid}), (std::vector<bool>{false, false}));
+  EXPECT_EQ(rows[0].numerator + "/" + rows[0].denominator, "1/3");
+  const std::vector<ChainZeroEdgeGroup> zero = source.zeroEdgeGroups(json("directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A B 1\nedge B A 0"));
+  ASSERT_EQ(zero.size(), 1u);
+  EXPECT_EQ(zero[0].edgeIDs.size(), 1u);
+
+  const auto random = [] { return 0.25; };
+  const ChainWorkspaceBuiltGraph star = source.buildChain("star", EngineJSON::Object{{"leaves", "3"}}, fractions, random);
+  EXPECT_EQ(star.snapshot.nodes.size(), 4u);
+  EXPECT_EQ(star.graphCoupling, std::nullopt);
+  EXPECT_EQ(source.graph(star.snapshot.graphJSON).nodes.size(), 4u);
+  const ChainWorkspaceBuiltGraph live =
+      source.buildChain("erdos-renyi", EngineJSON::Object{{"n", "4"}, {"p", "1/2"}, {"live", true}}, fractions, random);
+  ASSERT_TRUE(live.graphCoupling.has_value());
+  EXPECT_NE(live.graphCoupling->member("candidates"), nullptr);
+  EXPECT_THROW(source.buildChain("pyramid", EngineJSON::Object{}, fractions, random), ::ChainGraphError);
+}
+
+TEST_F(SourceTest, LiveResultsReadWhatTheyCanAndFailOnlyForTheEdit) {
+  const std::string graph = json(threeStates);
+  const EngineJSON records = EngineJSON::Array{
+      EngineJSON::Object{{"name", "p"}, {"declaredSource", "1/3"}, {"liveValue", "1/5"}},
+      EngineJSON::Object{{"name", "p"}, {"declaredSource", "1/2"}, {"liveValue", "1/4"}},
+  };
+  const ChainWorkspaceLiveResult kept = source.liveResult(graph, records, EngineJSON("not a coupling"), std::nullopt, fractions);
+  ASSERT_EQ(kept.parameters.size(), 1u);
+  EXPECT_EQ(kept.parameters[0].name, "p");
+  EXPECT_EQ(kept.parameters[0].numeric, 0.25);
+  EXPECT_EQ(kept.graphCoupling, std::nullopt);
+  ASSERT_EQ(kept.records.arrayPayload()->size(), 1u);
+  EXPECT_EQ(kept.records.arrayPayload()->front().member("liveValue")->stringValue(), "1/4");
+
+  const ChainWorkspaceLiveResult plain = source.liveResult(graph, EngineJSON(3), std::nullopt, std::nullopt, fractions);
+  EXPECT_EQ(plain.parameters[0].numeric, 0.5);
+  EXPECT_EQ(plain.snapshot.graphJSON, graph);
+
+  const ChainWorkspaceLiveResult edited =
+      source.liveResult(graph, std::nullopt, std::nullopt, EngineJSON::Object{{"name", "p"}, {"value", "1/3"}}, fractions);
+  EXPECT_TRUE(edited.accepted);
+  EXPECT_TRUE(edited.changed);
+  EXPECT_NE(edited.snapshot.graphJSON, graph);
+
+  try {
+    source.liveResult(graph, std::nullopt, std::nullopt, EngineJSON::Object{{"value", "1/3"}}, fractions);
+    ADD_FAILURE() << "edit without a name accepted";
+  } catch (const ::ChainGraphError& error) {
+    EXPECT_EQ(error.message(), "Invalid live parameter edit.");
+  }
+}
+
+TEST_F(SourceTest, FitPolicyAndBounds) {
+  std::string written;
+  source.fitPolicy().writeJSON(written);
+  EXPECT_EQ(written,
+            R"({"padding":1.5,"minWidth":9,"minHeight":7,"maxNodeLabelRem":1.4,"cornerControlClearancePixels":-5,"polarScale":1.3})");
+  EXPECT_EQ(ChainWorkspaceFitPolicy::fromJSON(ChainValue::parse(written)), source.fitPolicy());
+
+  const std::string graph = json(starter);
+  EXPECT_EQ(source.graphBounds(graph, 1), (::ChainBounds{-1, -1.5, 3, 1.5}));
+  EXPECT_EQ(source.graphBounds(graph, 2), (::ChainBounds{0, -0.75, 2, 0.75}));
+  EXPECT_EQ(source.graphBounds(graph, NAN), source.graphBounds(graph, 1.12));
+  const ::ChainBounds fitted = source.fitBounds(graph, 800, 600, 16, {});
+  EXPECT_GE(fitted.width(), 9);
+  EXPECT_GE(fitted.height(), 7);
+}
+
+} // namespace
+} // namespace zelvora
