@@ -43,14 +43,14 @@ std::string sourceError(const std::function<void()>& operation) {
   return "";
 }
 
-struct SourceTest : ::testing::Test {
+struct ChainWorkspaceSourceTest : ::testing::Test {
   ChainWorkspaceSource source{fixedWidth};
 
   std::string json(const std::string& chainText) { return source.parseSnapshot(chainText, fractions).graphJSON; }
   const std::vector<std::string>& cachedTexts() { return source.native().edits().graphOrder(); }
 };
 
-TEST_F(SourceTest, PreparesASnapshotOnceAndRelabelsItForAnotherTextOfTheSameGraph) {
+TEST_F(ChainWorkspaceSourceTest, PreparesASnapshotOnceAndRelabelsItForAnotherTextOfTheSameGraph) {
   EXPECT_EQ(source.snapshotPreparationCount(), 0);
   EXPECT_EQ(source.routePreparationCount(), 0);
 
@@ -82,7 +82,23 @@ TEST_F(SourceTest, PreparesASnapshotOnceAndRelabelsItForAnotherTextOfTheSameGrap
   EXPECT_EQ(source.routePreparationCount(), 1);
 }
 
-TEST_F(SourceTest, KeepsTheGraphsOfTheFourNewestTexts) {
+TEST(ChainWorkspaceSource, MeasuresLabelsOnlyForDiagnosticSnapshots) {
+  int measured = 0;
+  ChainWorkspaceSource source([&](const std::vector<std::string>& lines, double fontSize) {
+    ++measured;
+    return fixedWidth(lines, fontSize);
+  });
+  const std::string json = source.parseSnapshot(starter, fractions).graphJSON;
+  source.previewMove(json, "n2", 3, 0, fractions);
+  EXPECT_EQ(measured, 0);
+  source.editOperations().snapshot(json, fractions);
+  EXPECT_GT(measured, 0);
+  measured = 0;
+  source.editOperations().preview(json, "n2", 3, 0, fractions);
+  EXPECT_GT(measured, 0);
+}
+
+TEST_F(ChainWorkspaceSourceTest, KeepsTheGraphsOfTheFourNewestTexts) {
   std::vector<std::string> texts;
   for (int x = 1; x <= 5; ++x) texts.push_back(json("directed\ncartesian\nnode A 0 0\nnode B " + std::to_string(x) + " 0\nedge A B 1"));
   EXPECT_EQ(cachedTexts(), (std::vector<std::string>(texts.begin() + 1, texts.end())));
@@ -94,7 +110,7 @@ TEST_F(SourceTest, KeepsTheGraphsOfTheFourNewestTexts) {
   EXPECT_EQ(cachedTexts().size(), 4u);
 }
 
-TEST_F(SourceTest, ChecksACommittedMoveButNotAPreview) {
+TEST_F(ChainWorkspaceSourceTest, ChecksACommittedMoveButNotAPreview) {
   const std::string cartesian = json(threeStates);
   const std::string polar = json(polarPair);
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -127,7 +143,7 @@ TEST_F(SourceTest, ChecksACommittedMoveButNotAPreview) {
   }
 }
 
-TEST_F(SourceTest, AMoveWritesTheNewGraphAndAPreviewStoresNothing) {
+TEST_F(ChainWorkspaceSourceTest, AMoveWritesTheNewGraphAndAPreviewStoresNothing) {
   const std::string cartesian = json(threeStates);
   const int routes = source.routePreparationCount();
 
@@ -145,7 +161,7 @@ TEST_F(SourceTest, AMoveWritesTheNewGraphAndAPreviewStoresNothing) {
   EXPECT_EQ(source.routePreparationCount(), routes + 1);
 }
 
-TEST_F(SourceTest, LibraryInputStoresTheCanonicalTextOfAValidChain) {
+TEST_F(ChainWorkspaceSourceTest, LibraryInputStoresTheCanonicalTextOfAValidChain) {
   struct Case {
     const char* name;
     std::string chainName, text, display;
@@ -179,7 +195,7 @@ TEST_F(SourceTest, LibraryInputStoresTheCanonicalTextOfAValidChain) {
   }
 }
 
-TEST_F(SourceTest, LibraryInputAcceptsACanonicalTextOf64KiB) {
+TEST_F(ChainWorkspaceSourceTest, LibraryInputAcceptsACanonicalTextOf64KiB) {
   // One node whose name makes the canonical text as long as asked; the typed text is longer still.
   const auto typed = [](std::size_t idLength) {
     return "directed\n\ncartesian\nnode    " + std::string(idLength, 'a') + "    0    0   ";
@@ -192,7 +208,7 @@ TEST_F(SourceTest, LibraryInputAcceptsACanonicalTextOf64KiB) {
             "Local chain text must be 64 KiB or smaller.");
 }
 
-TEST_F(SourceTest, GraphValueConvertsOncePerText) {
+TEST_F(ChainWorkspaceSourceTest, GraphValueConvertsOncePerText) {
   const std::string first = json(starter);
   const EngineJSON value = source.graphValue(first);
   EXPECT_EQ(value, engineJSONFromChainValue(source.graph(first).jsonValue()));
@@ -213,7 +229,7 @@ TEST_F(SourceTest, GraphValueConvertsOncePerText) {
   EXPECT_EQ(std::count(cachedTexts().begin(), cachedTexts().end(), first), 1);
 }
 
-TEST_F(SourceTest, ParseErrorsReachTheSourceAsItsOwnAndTheBundleUnchanged) {
+TEST_F(ChainWorkspaceSourceTest, ParseErrorsReachTheSourceAsItsOwnAndTheBundleUnchanged) {
   const std::string bad = "directed\ncartesian\nnode A 0 0\nedge A Z";
   const std::string message = sourceError([&] { source.parseSnapshot(bad, fractions); });
   EXPECT_TRUE(message.starts_with("Line 4")) << message;
@@ -221,7 +237,7 @@ TEST_F(SourceTest, ParseErrorsReachTheSourceAsItsOwnAndTheBundleUnchanged) {
   EXPECT_EQ(source.editOperations().parse(starter, fractions).nodes.size(), 2u);
 }
 
-TEST_F(SourceTest, MutationsBuildersAndCheckerRows) {
+TEST_F(ChainWorkspaceSourceTest, MutationsBuildersAndCheckerRows) {
   const std::string graph = json(threeStates);
   const ::ChainCanvasSnapshot renamed =
       source.applyMutation(graph, "renameNode", EngineJSON::Object{{"id", "n1"}, {"name", "Start"}}, fractions);
@@ -253,7 +269,7 @@ TEST_F(SourceTest, MutationsBuildersAndCheckerRows) {
   EXPECT_THROW(source.buildChain("pyramid", EngineJSON::Object{}, fractions, random), ::ChainGraphError);
 }
 
-TEST_F(SourceTest, LiveResultsReadWhatTheyCanAndFailOnlyForTheEdit) {
+TEST_F(ChainWorkspaceSourceTest, LiveResultsReadWhatTheyCanAndFailOnlyForTheEdit) {
   const std::string graph = json(threeStates);
   const EngineJSON records = EngineJSON::Array{
       EngineJSON::Object{{"name", "p"}, {"declaredSource", "1/3"}, {"liveValue", "1/5"}},
@@ -285,7 +301,7 @@ TEST_F(SourceTest, LiveResultsReadWhatTheyCanAndFailOnlyForTheEdit) {
   }
 }
 
-TEST_F(SourceTest, FitPolicyAndBounds) {
+TEST_F(ChainWorkspaceSourceTest, FitPolicyAndBounds) {
   std::string written;
   source.fitPolicy().writeJSON(written);
   EXPECT_EQ(written,
