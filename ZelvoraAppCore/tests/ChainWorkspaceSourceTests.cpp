@@ -138,7 +138,9 @@ TEST_F(ChainWorkspaceSourceTest, ChecksACommittedMoveButNotAPreview) {
     SCOPED_TRACE(test.name);
     const int prepared = source.snapshotPreparationCount();
     EXPECT_EQ(sourceError([&] { source.moveNode(test.json, test.node, test.x, test.y, fractions); }), test.moveError);
-    if (!test.moveError.empty()) EXPECT_EQ(source.snapshotPreparationCount(), prepared);
+    if (!test.moveError.empty()) {
+      EXPECT_EQ(source.snapshotPreparationCount(), prepared);
+    }
     EXPECT_EQ(sourceError([&] { source.previewMove(test.json, test.node, test.x, test.y, fractions); }), test.previewError);
   }
 }
@@ -176,8 +178,11 @@ TEST_F(ChainWorkspaceSourceTest, LibraryInputStoresTheCanonicalTextOfAValidChain
   for (const Case& test : refused) {
     SCOPED_TRACE(test.name);
     const std::string message = sourceError([&] { source.libraryInput(test.chainName, test.text, test.display, std::nullopt, std::nullopt); });
-    if (test.error.empty()) EXPECT_TRUE(message.starts_with("Line 4")) << message;
-    else EXPECT_EQ(message, test.error);
+    if (test.error.empty()) {
+      EXPECT_TRUE(message.starts_with("Line 4")) << message;
+    } else {
+      EXPECT_EQ(message, test.error);
+    }
   }
 
   const EngineJSON coupling = EngineJSON::Object{{"version", 1}};
