@@ -14,7 +14,7 @@ namespace zelvora {
 
 namespace {
 
-std::string newRequestID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
+std::string newRequestID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 
 EngineJSON countArgument(std::int64_t count) {
   return EngineJSON(EngineJSON::Object{{"$type", EngineJSON("number")}, {"value", EngineJSON(std::to_string(count))}});
