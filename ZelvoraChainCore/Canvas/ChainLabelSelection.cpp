@@ -172,7 +172,7 @@ class Selector {
       y = start.y + r * (record.shaftEnd.y - start.y);
       angle = foldedDegrees(std::atan2(-(record.to.y - record.from.y), record.to.x - record.from.x));
     } else {
-      const ChainPoint p = record.curve->point(r);
+      const ChainPoint p = curvePoint(*record.curve, r);
       const auto [dx, dy] = record.curve->derivative(r);
       x = p.x;
       y = p.y;
@@ -339,6 +339,13 @@ Input decodeInput(const ChainValue& json) {
 
 }  // namespace
 
+ChainPoint curvePoint(const Curve& curve, double t) {
+  const double u = 1 - t;
+  const double b0 = std::pow(u, 3), b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = std::pow(t, 3);
+  return {b0 * curve.start.x + b1 * curve.c1.x + b2 * curve.c2.x + b3 * curve.end.x,
+          b0 * curve.start.y + b1 * curve.c1.y + b2 * curve.c2.y + b3 * curve.end.y};
+}
+
 PathPoint Path::sample(double distance) const { return pointAt(geometry, samples, length, distance); }
 
 PathPoint pointAt(const Geometry& geometry, const std::vector<Sample>& samples, double length, double distance) {
@@ -362,7 +369,7 @@ PathPoint pointAt(const Geometry& geometry, const std::vector<Sample>& samples, 
   if (g.kind == "cubic" && g.c1 && g.c2) {
     const Curve curve{g.start, *g.c1, *g.c2, g.end};
     const auto [tx, ty] = curve.derivative(t);
-    return {curve.point(t), tx, ty, t};
+    return {curvePoint(curve, t), tx, ty, t};
   }
   if (g.kind == "arc" && g.center && g.radius && g.startAngle && g.sweepAngle) {
     const double angle = *g.startAngle + t * *g.sweepAngle;

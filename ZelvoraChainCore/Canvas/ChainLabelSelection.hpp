@@ -23,6 +23,9 @@ using Point = ChainPoint;
 using Bounds = ChainBounds;
 using Geometry = ChainEdgeGeometry;
 using Curve = ChainCubic;
+// A point of a label's curve in Bernstein form, its cubes taken with std::pow: label placement
+// measures curves this way, so positions and their scores are reproducible to the last bit.
+ChainPoint curvePoint(const Curve& curve, double t);
 
 struct Metrics {
   double width = 0;

@@ -361,7 +361,7 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
         placement.pathRatio = d / std::max(effective, 1e-8);
       }
     } else if (record.curve) {
-      const ChainPoint at = record.curve->point(r);
+      const ChainPoint at = ChainLabelSelection::curvePoint(*record.curve, r);
       const auto [dx, dy] = record.curve->derivative(r);
       placement = {at.x, at.y, folded(degreesOf(-dy, dx)), r};
     } else {
