@@ -24,7 +24,7 @@ EngineJSON json(const char* text) { return EngineJSON::decode(text); }
 // request line; respond ID OPERATION VALUE [EXTRA] prints a response frame.
 constexpr auto prelude = R"sh(
 echo started >> "$DIR/starts"
-echo $$ > "$DIR/pid"
+echo $$ > "$DIR/pid.partial" && mv "$DIR/pid.partial" "$DIR/pid"
 P='"protocol":"zelvora-chain-simulation-worker/v1"'
 field() { printf '%s' "$2" | sed "s/.*\"$1\":\"\([^\"]*\)\".*/\1/"; }
 respond() { printf '{%s,"kind":"response","requestId":"%s","operation":"%s","outcome":{"kind":"returned","value":%s}%s}\n' "$P" "$1" "$2" "$3" "$4"; }
