@@ -1,5 +1,6 @@
 // The command handlers of MTMathListBuilder and the readers of their arguments: text, colours,
 // dimensions, delimiters, environments and tables.
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -118,6 +119,18 @@ std::u16string trimmedOfWhitespaceAndNewlines(std::u16string_view text) {
 }
 
 const std::u16string alignedatMessage = u"alignedat requires a numeric argument, e.g. \\begin{alignedat}{2}";
+
+// Twice a decimal number written without leading zeros, digit by digit.
+std::u16string doubledDecimal(const std::u16string& digits) {
+  std::u16string doubled(digits.size(), u'0');
+  int carry = 0;
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    const int sum = 2 * (digits[i] - u'0') + carry;
+    doubled[i] = static_cast<char16_t>(u'0' + sum % 10);
+    carry = sum / 10;
+  }
+  return carry != 0 ? u"1" + doubled : doubled;
+}
 
 }  // namespace
 
@@ -632,21 +645,20 @@ MTMathAtomPtr MTMathListBuilder::buildTable(const std::optional<std::u16string>&
   }
   if (environment == u"alignedat") {
     const std::u16string digits = argument.value_or(u"");
-    std::int64_t columns = 0;
-    bool valid = !digits.empty() && digits.size() <= 9;  // larger counts match no row
-    for (const char16_t c : digits) {
-      valid = valid && c >= u'0' && c <= u'9';
-      if (valid) columns = columns * 10 + (c - u'0');
-    }
-    if (!valid || columns <= 0) {
+    const bool allDigits =
+        !digits.empty() && std::ranges::all_of(digits, [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    // Leading zeros do not count; the value may be longer than any integer type holds.
+    const std::u16string value = allDigits ? digits.substr(std::min(digits.find_first_not_of(u'0'), digits.size()))
+                                           : std::u16string();
+    if (value.empty()) {
       setError(kMTParseErrorBadCommand, alignedatMessage);
       return nullptr;
     }
     std::size_t longest = 0;
     for (const auto& r : rows) longest = std::max(longest, r.size());
-    if (static_cast<std::int64_t>(longest) != 2 * columns) {
-      setError(kMTParseErrorColumnCount, u"alignedat declares {" + MTUnicode::decimal(columns) + u"} (" +
-                                             MTUnicode::decimal(2 * columns) + u" columns) but a row has " +
+    if (doubledDecimal(value) != MTUnicode::decimal(static_cast<std::int64_t>(longest))) {
+      setError(kMTParseErrorColumnCount, u"alignedat declares {" + value + u"} (" + doubledDecimal(value) +
+                                             u" columns) but a row has " +
                                              MTUnicode::decimal(static_cast<std::int64_t>(longest)) + u" columns");
       return nullptr;
     }
