@@ -12,6 +12,7 @@
 #include "Account/AccountAPIClientError.hpp"
 #include "Account/AccountRedirectGuard.hpp"
 #include "Web/EphemeralURLSession.hpp"
+#include "Web/HttpError.hpp"
 #include "Web/HttpSession.hpp"
 #include "Web/WebServiceAddress.hpp"
 
@@ -267,7 +268,14 @@ struct AccountAPIClient::State {
 
     request.followsRedirectTo = AccountRedirectGuard(baseURL);
     QFuture<HttpResponse> sending = session->send(std::move(request));
-    const HttpResponse response = co_await sending;
+    std::optional<HttpResponse> answered;
+    try {
+      answered = co_await sending;
+    } catch (const HttpError& error) {
+      if (error.code() != HttpError::Code::nonHTTPResponse) throw;
+    }
+    if (!answered) throw AccountAPIClientError(AccountAPIClientError::Case::nonHTTPResponse);
+    const HttpResponse& response = *answered;
 
     if (!response.url.isValid() || !AccountRedirectGuard::sameOrigin(response.url, *url))
       throw AccountAPIClientError(AccountAPIClientError::Case::unexpectedResponseOrigin);

@@ -117,11 +117,15 @@ QCoro::Task<std::string> FirebaseGoogleTokenExchange::firebaseIDToken(std::strin
     response = co_await sending;
   } catch (const CancellationError&) {
     throw;
+  } catch (const HttpError& error) {
+    if (stopToken.stop_requested()) throw CancellationError();
+    if (error.code() != HttpError::Code::nonHTTPResponse) throw Error(Error::Case::transportFailure);
   } catch (const std::exception&) {
     if (stopToken.stop_requested()) throw CancellationError();
     throw Error(Error::Case::transportFailure);
   }
   if (stopToken.stop_requested()) throw CancellationError();
+  if (!response) throw Error(Error::Case::nonHTTPResponse);
 
   const QUrl& origin = response->url;
   if (!origin.isValid() || origin.scheme() != QStringLiteral("https") || origin.host().toLower() != settings_.host.toLower() ||

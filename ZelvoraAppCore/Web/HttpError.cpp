@@ -20,6 +20,7 @@ std::string describe(HttpError::Code code, const std::string& detail) {
   case HttpError::Code::redirectRefused:
     return withDetail("The server redirected to an address that is not allowed");
   case HttpError::Code::badServerResponse:
+  case HttpError::Code::nonHTTPResponse:
     return withDetail("The server's answer could not be used");
   case HttpError::Code::transferFailed:
     return withDetail("The transfer failed");

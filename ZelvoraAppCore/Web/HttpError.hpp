@@ -24,6 +24,8 @@ public:
     redirectRefused,
     // The answer is not one the client can use (for example a status outside 200 to 299).
     badServerResponse,
+    // An answer that is not an HTTP response: no status line with a status from 100 to 599.
+    nonHTTPResponse,
     // Any other failure of the transfer; the detail says which.
     transferFailed,
   };

@@ -104,10 +104,11 @@ std::variant<HttpResponse, std::exception_ptr> outcomeOf(QNetworkReply& reply, Q
       return failure(HttpError::Code::transferFailed, reply.errorString());
   }
   const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!status.isValid()) return failure(HttpError::Code::badServerResponse);
+  const int statusCode = status.isValid() ? status.toInt() : 0;
+  if (statusCode < 100 || statusCode > 599) return failure(HttpError::Code::nonHTTPResponse);
   HttpResponse response;
   response.url = reply.url();
-  response.statusCode = status.toInt();
+  response.statusCode = statusCode;
   for (const auto& [name, value] : reply.rawHeaderPairs()) response.headers.emplace_back(name, value);
   response.body = std::move(body);
   return response;

@@ -184,6 +184,9 @@ TEST_F(AccountAPIClientTest, FailedAnswersCarryTheServiceMessageCodeAndWait) {
        "Verification code was already sent."},
       {"/api/auth/signup/email", {400, R"({"code":"resend_cooldown","attemptId":""})", {}},
        http(400, {}, "resend_cooldown", {}), "The account request failed."},
+      // A status line without an HTTP status is no HTTP answer.
+      {"/api/me", {0, R"({"error":"Please sign in again."})", {}}, AccountAPIClientError(Case::nonHTTPResponse),
+       "The account service returned an invalid response."},
   };
   for (const auto& row : rows) {
     service.routes[row.path] = row.answer;

@@ -113,6 +113,7 @@ TEST_F(FirebaseGoogleTokenExchangeTest, AnswersThatGiveNoUsableTokenFail) {
       {{200, R"({"idToken":" \n "})", {}}, Error(Case::invalidResponse)},
       {{200, R"({"idToken":5})", {}}, Error(Case::invalidResponse)},
       {{200, "<html>", {}}, Error(Case::invalidResponse)},
+      {{0, R"({"idToken":"t"})", {}}, Error(Case::nonHTTPResponse)},
   };
   for (const auto& row : rows) {
     service.routes[exchangePath] = row.answer;

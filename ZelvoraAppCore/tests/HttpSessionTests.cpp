@@ -121,6 +121,19 @@ TEST(HttpSession, CapsTheBodyAndChecksEveryRedirect) {
   EXPECT_EQ(testing::awaitFuture(notFollowing.send(get(server.url("/hop")))).statusCode, 302);
 }
 
+TEST(HttpSession, AnAnswerWithoutAnHttpStatusIsNoHttpResponse) {
+  // The server writes its status line as it is told; 0 and 600 are no HTTP statuses.
+  LocalHttpServer server([](const LocalHttpServer::Request& request) {
+    return LocalHttpServer::Response{request.target.mid(1).toInt(), "body", {}};
+  });
+  HttpSession session({});
+  for (const char* path : {"/0", "/99", "/600"})
+    EXPECT_EQ(failureCode(session.send(get(server.url(path)))), Code::nonHTTPResponse) << path;
+  for (const int status : {204, 599})
+    EXPECT_EQ(testing::awaitFuture(session.send(get(server.url(QStringLiteral("/%1").arg(status))))).statusCode, status);
+  EXPECT_STREQ(HttpError(Code::nonHTTPResponse).what(), HttpError(Code::badServerResponse).what());
+}
+
 TEST(HttpSession, ConnectionFailuresTimeOutsAndCancellation) {
   QTcpServer closed;
   closed.listen(QHostAddress::LocalHost, 0);
@@ -185,3 +198,4 @@ TEST(HttpSession, ARequestThatDecidesItsRedirectsGetsTheRefusedOneBack) {
 
 } // namespace
 } // namespace zelvora
+
