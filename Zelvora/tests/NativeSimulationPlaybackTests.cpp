@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Observation/Subscription.hpp"
 #include "Simulation/NativeSimulationController.hpp"
 #include "Simulation/SimulationExperimentStore.hpp"
 #include "SimulationControllerFixture.hpp"
@@ -206,6 +207,73 @@ TEST_F(NativeSimulationPlaybackTest, SpanBoundariesRefillWhenAtMost2000StepsRema
   QThread::msleep(300);
   spin();
   EXPECT_EQ(snapshot().bufferedSteps, 20000);
+}
+
+TEST_F(NativeSimulationPlaybackTest, ALoopThatWaitsDoesNotKeepItsControllerAlive) {
+  struct Row {
+    const char* waitingFor;
+    bool automatic;
+    double speed;
+    bool spans;
+  };
+  const Row rows[] = {
+      {"its next step", true, 1, false},
+      {"the step presenter", false, 1, false},
+      {"the span presenter", false, 20, true},
+  };
+  for (const Row& row : rows) {
+    controller = makeController();
+    testing::waitFor(controller->prepareRun(threeStates, std::nullopt, "7", std::nullopt));
+    ASSERT_TRUE(testing::waitFor(controller->start("x", std::nullopt, std::nullopt)));
+    auto answer = std::make_shared<QPromise<bool>>();
+    answer->start();
+    int presented = 0;
+    const auto present = [answer, &presented]() -> QCoro::Task<bool> {
+      ++presented;
+      co_return co_await answer->future();
+    };
+    if (row.spans) controller->playbackSpanPresenter = [present](std::shared_ptr<Span>) { return present(); };
+    else controller->transitionPresenter = [present](NativeSimulationPresentationStep) { return present(); };
+    controller->play(row.automatic, row.speed);
+    spin();
+    ASSERT_EQ(presented, row.automatic ? 0 : 1) << row.waitingFor;
+
+    const std::weak_ptr<NativeSimulationController> gone = controller;
+    controller.reset();
+    EXPECT_TRUE(gone.expired()) << row.waitingFor;
+    // The wait ends later; the loop then ends without touching what is gone.
+    manualClock->advance(10);
+    answer->addResult(true);
+    answer->finish();
+    spin();
+    EXPECT_EQ(presented, row.automatic ? 0 : 1) << row.waitingFor;
+  }
+}
+
+TEST_F(NativeSimulationPlaybackTest, ARefillThatOutlivesItsControllerEndsQuietly) {
+  // The refill's failure lines while the test runs.
+  static std::vector<std::string> warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (text.startsWith("[Native Simulator refill]")) warnings.push_back(text.toStdString());
+  });
+  controller->seek(7998);
+  controller->playbackSpanPresenter = [](std::shared_ptr<Span> span) -> QCoro::Task<bool> {
+    for (int boundary = 1; boundary <= 2; ++boundary) span->frame(false, boundary / static_cast<double>(span->count));
+    co_return false;
+  };
+  // The window goes as soon as the refill's request is on its way.
+  const std::weak_ptr<NativeSimulationController> gone = controller;
+  const Subscription dropping = controller->snapshot().subscribe([this](const NativeSimulationSnapshot& next) {
+    if (next.isAdvancing) controller.reset();
+  });
+  controller->play(false, 20);
+  ASSERT_TRUE(testing::spinUntil([&] { return controller == nullptr; }));
+  EXPECT_TRUE(gone.expired());
+  QThread::msleep(300);
+  spin();
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 TEST_F(NativeSimulationPlaybackTest, ShutdownTearsDownOnceAndForeignAnalysesAreRefused) {

@@ -222,7 +222,8 @@ private:
   void updateSnapshot(const std::function<void(Snapshot&)>& change);
   NativeSimulationConfigurationBuilder& requireBuilder();
   static void checkSpeed(double speed);
-  // The loop of one playback generation; it holds the controller only for one pass at a time.
+  // The loop of one playback generation; it and its passes hold the controller only between
+  // their waits, and end once it is gone.
   static QCoro::Task<void> playbackLoop(std::weak_ptr<NativeSimulationController> weak, std::int64_t loopGeneration,
                                         std::stop_token stopToken);
   // One pass of the loop; false ends the loop.

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/HeldBetweenWaits.hpp"
 #include "Simulation/NativeSimulationController.hpp"
 #include "Simulation/NativeSimulationError.hpp"
 
@@ -75,9 +76,10 @@ void NativeSimulationController::startPlaybackLoop() {
 QCoro::Task<void> NativeSimulationController::playbackLoop(std::weak_ptr<NativeSimulationController> weak,
                                                            std::int64_t loopGeneration, std::stop_token stopToken) {
   for (;;) {
-    const auto self = weak.lock();
-    if (!self || stopToken.stop_requested()) co_return;
-    if (!co_await self->playbackPass(loopGeneration, stopToken)) co_return;
+    std::optional<QCoro::Task<bool>> pass;
+    if (const auto self = weak.lock(); self && !stopToken.stop_requested())
+      pass.emplace(self->playbackPass(loopGeneration, stopToken));
+    if (!pass || !co_await std::move(*pass)) co_return;
   }
 }
 
@@ -93,6 +95,7 @@ void NativeSimulationController::playbackFailed(const std::exception_ptr& failur
 }
 
 QCoro::Task<bool> NativeSimulationController::playbackPass(std::int64_t loopGeneration, std::stop_token stopToken) {
+  HeldBetweenWaits<NativeSimulationController> hold(weak_from_this());
   const auto stillPlaying = [&] {
     return loopGeneration == playbackGeneration_ && snapshot_->phase == Phase::playing && nextPlaybackStepAt_ &&
            playbackSpeed_;
@@ -101,15 +104,15 @@ QCoro::Task<bool> NativeSimulationController::playbackPass(std::int64_t loopGene
   const double due = *nextPlaybackStepAt_;
   const double speed = *playbackSpeed_;
   const double now = clock_->now();
-  if (now < due) co_return co_await waitForDueStep(due - now, loopGeneration);
+  if (now < due) co_return co_await hold.across(waitForDueStep(due - now, loopGeneration)) && hold;
 
   const auto dueSteps = static_cast<std::int64_t>(std::floor(speed * (now - due))) + 1;
   std::int64_t count = dueSteps;
   std::exception_ptr failure;
   try {
     if (dueSteps == 1 && speed > spanSpeed && playbackSpanPresenter) {
-      if (co_await presentPlaybackSpan(loopGeneration)) co_return true;
-      if (!stillPlaying()) co_return false;
+      if (co_await hold.across(presentPlaybackSpan(loopGeneration))) co_return true;
+      if (!hold || !stillPlaying()) co_return false;
     }
     if (dueSteps >= 2) {
       const std::int64_t target = snapshot_->cursorStep + dueSteps;
@@ -117,7 +120,8 @@ QCoro::Task<bool> NativeSimulationController::playbackPass(std::int64_t loopGene
         throw NativeSimulationError::invalid("Requested trajectory steps must be nonnegative and belong to an active run.");
       const std::int64_t runGeneration = generation_;
       while (static_cast<std::int64_t>(trajectory_.size()) < target) {
-        const std::int64_t added = co_await refill();
+        const std::int64_t added = co_await hold.across(refill());
+        if (!hold) co_return false;
         if (generation_ != runGeneration || stopToken.stop_requested() || added < blockSize) break;
       }
       if (loopGeneration != playbackGeneration_ || !presentationVisible_.value() || snapshot_->phase != Phase::playing)
@@ -125,7 +129,8 @@ QCoro::Task<bool> NativeSimulationController::playbackPass(std::int64_t loopGene
     }
     const std::int64_t before = snapshot_->cursorStep;
     for (std::int64_t taken = 0; taken < count;) {
-      co_await playbackStep(count == 1, loopGeneration);
+      co_await hold.across(playbackStep(count == 1, loopGeneration));
+      if (!hold) co_return false;
       ++taken;
       if (stopToken.stop_requested() || loopGeneration != playbackGeneration_ || snapshot_->phase != Phase::playing) break;
     }
@@ -135,6 +140,7 @@ QCoro::Task<bool> NativeSimulationController::playbackPass(std::int64_t loopGene
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!hold) co_return false;
   if (failure) {
     playbackFailed(failure, loopGeneration);
     co_return false;
@@ -145,21 +151,27 @@ QCoro::Task<bool> NativeSimulationController::playbackPass(std::int64_t loopGene
 }
 
 QCoro::Task<bool> NativeSimulationController::waitForDueStep(double seconds, std::int64_t loopGeneration) {
+  HeldBetweenWaits<NativeSimulationController> hold(weak_from_this());
   const SharedTask<void> wait = SharedTask<void>::start(
       [clock = clock_, seconds](std::stop_token stopToken) { return clock->sleep(seconds, std::move(stopToken)); });
   playbackWait_ = wait;
   const SharedTask<void> loop = playbackTask_;
   try {
-    co_await wait.value();
+    co_await hold.across(wait.value());
   } catch (...) {
   }
+  if (!hold) co_return false;
   if (loopGeneration == playbackGeneration_) playbackWait_ = {};
   co_return !loop.isCancelled() && loopGeneration == playbackGeneration_ && snapshot_->phase == Phase::playing &&
       presentationVisible_.value();
 }
 
 QCoro::Task<bool> NativeSimulationController::presentPlaybackSpan(std::int64_t loopGeneration) {
-  if (snapshot_->cursorStep == static_cast<std::int64_t>(trajectory_.size())) co_await refill();
+  HeldBetweenWaits<NativeSimulationController> hold(weak_from_this());
+  if (snapshot_->cursorStep == static_cast<std::int64_t>(trajectory_.size())) {
+    co_await hold.across(refill());
+    if (!hold) co_return false;
+  }
   const std::int64_t first = snapshot_->cursorStep;
   if (!playbackSpanPresenter || !presentationVisible_.value() || snapshot_->phase != Phase::playing ||
       loopGeneration != playbackGeneration_ || !playbackSpeed_ || *playbackSpeed_ <= spanSpeed ||
@@ -180,8 +192,10 @@ QCoro::Task<bool> NativeSimulationController::presentPlaybackSpan(std::int64_t l
   };
   activePlaybackSpan_ = span;
   presentingTransition_ = true;
-  const bool ok = co_await playbackSpanPresenter(span);
-  if (activePlaybackSpan_ != span) co_return false;
+  // The presenter may be replaced, or the controller go, while it runs: the call keeps its own.
+  const PlaybackSpanPresenter presenter = playbackSpanPresenter;
+  const bool ok = co_await hold.across(presenter(span));
+  if (!hold || activePlaybackSpan_ != span) co_return false;
   activePlaybackSpan_ = nullptr;
   playbackSpanStartedAt_ = std::nullopt;
   presentingTransition_ = false;
@@ -234,16 +248,18 @@ void NativeSimulationController::refillWhilePlaying() {
   const std::weak_ptr<NativeSimulationController> weak = weak_from_this();
   const SharedTask<std::int64_t> task = SharedTask<std::int64_t>::start(
       [weak, refillGeneration](std::stop_token stopToken) -> QCoro::Task<std::int64_t> {
-        const auto self = weak.lock();
-        if (!self) co_return 0;
+        HeldBetweenWaits<NativeSimulationController> hold(weak);
+        if (!hold) co_return 0;
         std::exception_ptr failure;
         std::int64_t added = 0;
         try {
-          added = co_await self->advance(blockSize, false, false, stopToken);
+          added = co_await hold.across(hold->advance(blockSize, false, false, stopToken));
         } catch (...) {
           failure = std::current_exception();
         }
-        if (self->refillGeneration_ == refillGeneration) self->refillTask_ = {};
+        // A refill that outlives its controller has added nothing anyone will see.
+        if (!hold) co_return 0;
+        if (hold->refillGeneration_ == refillGeneration) hold->refillTask_ = {};
         if (failure) std::rethrow_exception(failure);
         co_return added;
       });
@@ -263,10 +279,13 @@ void NativeSimulationController::refillWhilePlaying() {
 }
 
 QCoro::Task<void> NativeSimulationController::playbackStep(bool animated, std::int64_t loopGeneration) {
-  const auto self = shared_from_this();
+  HeldBetweenWaits<NativeSimulationController> hold(weak_from_this());
   if (snapshot_->phase == Phase::configuring) co_return;
   if (!allowsPastCompletion_ && completion_ && snapshot_->cursorStep >= completion_->step) co_return;
-  if (snapshot_->cursorStep == static_cast<std::int64_t>(trajectory_.size())) co_await refill();
+  if (snapshot_->cursorStep == static_cast<std::int64_t>(trajectory_.size())) {
+    co_await hold.across(refill());
+    if (!hold) co_return;
+  }
   const std::int64_t cursor = snapshot_->cursorStep;
   if (!shouldContinuePlayback(loopGeneration) || cursor >= static_cast<std::int64_t>(trajectory_.size())) co_return;
   const std::optional<NativeSimulationTransition> taken = transition(cursor);
@@ -277,8 +296,9 @@ QCoro::Task<void> NativeSimulationController::playbackStep(bool animated, std::i
     step.fromStep = cursor;
     step.toStep = cursor + 1;
     step.transition = *taken;
-    const bool finished = co_await transitionPresenter(step);
-    if (presentationGeneration_ != presentation) co_return;
+    const TransitionPresenter presenter = transitionPresenter;
+    const bool finished = co_await hold.across(presenter(step));
+    if (!hold || presentationGeneration_ != presentation) co_return;
     presentingTransition_ = false;
     if (!finished) {
       pause(false);

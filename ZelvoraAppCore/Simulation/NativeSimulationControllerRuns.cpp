@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/HeldBetweenWaits.hpp"
 #include "Simulation/NativeSimulationController.hpp"
 #include "Simulation/NativeSimulationError.hpp"
 #include "Simulation/NativeSimulationTrajectoryBlock.hpp"
@@ -213,7 +214,7 @@ std::optional<EngineJSON> NativeSimulationController::activeRunSpecification() c
 
 QCoro::Task<std::int64_t> NativeSimulationController::advance(std::int64_t count, bool reportsProgress,
                                                               bool publishesErrors, std::stop_token stopToken) {
-  const auto self = shared_from_this();
+  HeldBetweenWaits<NativeSimulationController> hold(weak_from_this());
   if (count < 0) throw NativeSimulationError::invalid("Simulation advancement must be nonnegative.");
   if (!client_ || !runID_ || advanceTask_ || !runExists())
     throw NativeSimulationError::invalid("A simulation run is not ready to advance.");
@@ -245,8 +246,9 @@ QCoro::Task<std::int64_t> NativeSimulationController::advance(std::int64_t count
 
   std::exception_ptr failure;
   try {
-    const SimulationEngineResponse response = co_await task.value();
-    if (generation_ != runGeneration) co_return 0;
+    const SimulationEngineResponse response = co_await hold.across(task.value());
+    // An answer for a controller that is gone, or for a run replaced meanwhile, is dropped.
+    if (!hold || generation_ != runGeneration) co_return 0;
     if (!configuration_) throw NativeSimulationError::invalid("The helper returned an invalid trajectory block.");
     std::string from = *snapshot_->initialStateID;
     if (!trajectory_.empty()) from = transition(static_cast<std::int64_t>(trajectory_.size()) - 1)->toStateID;
@@ -264,7 +266,7 @@ QCoro::Task<std::int64_t> NativeSimulationController::advance(std::int64_t count
   } catch (...) {
     failure = std::current_exception();
   }
-  if (generation_ == runGeneration) {
+  if (hold && generation_ == runGeneration) {
     if (publishesErrors) updateSnapshot([&](Snapshot& snapshot) { snapshot.error = errorDescription(failure); });
     advanceTask_ = {};
     updateSnapshot([](Snapshot& snapshot) { snapshot.isAdvancing = false; });

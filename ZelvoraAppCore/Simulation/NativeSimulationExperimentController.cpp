@@ -9,6 +9,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/HeldBetweenWaits.hpp"
 #include "Library/LibraryTimestamp.hpp"
 #include "Simulation/NativeSimulationError.hpp"
 #include "Simulation/SimulationCanonicalValues.hpp"
@@ -76,24 +77,27 @@ void NativeSimulationExperimentController::scheduleCheckpointDrain() {
   if (replacingSession_ || !pendingCheckpoint_ || checkpointDrain_) return;
   checkpointDrain_ = SharedTask<void>::start(
       [weak = weak_from_this()](std::stop_token) -> QCoro::Task<void> {
-        const auto self = weak.lock();
-        if (!self) co_return;
+        // Each write is awaited without holding the controller; once it is gone, the drain ends
+        // and the checkpoint still queued goes with it.
+        HeldBetweenWaits<NativeSimulationExperimentController> hold(weak);
         for (;;) {
-          if (!self->pendingCheckpoint_) {
-            self->checkpointDrain_ = {};
+          if (!hold) co_return;
+          if (!hold->pendingCheckpoint_) {
+            hold->checkpointDrain_ = {};
             co_return;
           }
-          EngineJSON session = *std::exchange(self->pendingCheckpoint_, std::nullopt);
+          EngineJSON session = *std::exchange(hold->pendingCheckpoint_, std::nullopt);
           std::exception_ptr failure;
           try {
-            const QFuture<EngineJSON> putSessionRequest = self->perform("putSession", EngineJSON(Object{{"session", std::move(session)}}));
-            co_await putSessionRequest;
+            QFuture<EngineJSON> putSessionRequest = hold->perform("putSession", EngineJSON(Object{{"session", std::move(session)}}));
+            co_await hold.across(std::move(putSessionRequest));
           } catch (...) {
             failure = std::current_exception();
           }
+          if (!hold) co_return;
           if (failure) {
-            self->setStorageError(failure);
-            self->checkpointDrain_ = {};
+            hold->setStorageError(failure);
+            hold->checkpointDrain_ = {};
             std::rethrow_exception(failure);
           }
         }

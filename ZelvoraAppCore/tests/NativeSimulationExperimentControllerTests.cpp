@@ -89,6 +89,25 @@ TEST(NativeSimulationExperimentController, CheckpointsRecordedDuringAWriteMakeOn
   EXPECT_FALSE(experiments.controller->checkpointDrain());
 }
 
+TEST(NativeSimulationExperimentController, ADrainEndsWithItsWriteOnceTheControllerIsGone) {
+  Experiments experiments;
+  testing::waitFor(experiments.controller->prepareExperiment(cohortK, "7", std::nullopt, "x", {}));
+  auto held = WorkspaceLibraryFile::lock(experiments.folder(), "SimulationExperiments");
+  experiments.controller->recordCheckpoint(1, 1, "playing", std::nullopt);
+  ASSERT_TRUE(testing::spinUntil([&] { return experiments.transactions == 3; }));
+  experiments.controller->recordCheckpoint(2, 2, "playing", std::nullopt);
+  const SharedTask<void> drain = experiments.controller->checkpointDrain();
+  const std::weak_ptr<NativeSimulationExperimentController> gone = experiments.controller;
+
+  // The write in flight does not keep the controller; the checkpoint still queued goes with it.
+  experiments.controller.reset();
+  EXPECT_TRUE(gone.expired());
+  held.unlock();
+  testing::waitFor(drain.value());
+  EXPECT_EQ(experiments.transactions, 3);
+  EXPECT_EQ(*experiments.perform("getSession", R"({"cohortKey":"K"})").member("cursorStep"), number(1));
+}
+
 TEST(NativeSimulationExperimentController, SeedsAreUnsigned64BitDecimalsReadBeforeAnyWrite) {
   const struct {
     const char* typed;
