@@ -1,0 +1,82 @@
+#include "Export/ChainExportAppearance.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Canvas/CanvasJSON.hpp"
+#include "ExactValues/TextWhitespace.hpp"
+#include "Export/ChainNamedColors.hpp"
+
+namespace ChainExportAppearance {
+namespace {
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+// One channel byte linearised; the threshold is WCAG 2.0's 0.03928.
+double linearChannel(int byte) {
+  const double c = byte / 255.0;
+  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+std::string Colors::jsonText() const {
+  std::string out;
+  CanvasJSON::ObjectWriter object(out);
+  object.string("graphColor", graphColor);
+  object.string("backgroundColor", backgroundColor);
+  object.boolean("transparent", transparent);
+  object.boolean("validGraph", validGraph);
+  object.boolean("validBackground", validBackground);
+  object.close();
+  return out;
+}
+
+Colors Colors::fromJSON(const ChainValue& json) {
+  const CanvasJSON::ObjectReader members(json, "export colors");
+  return {members.string("graphColor"), members.string("backgroundColor"), members.boolean("transparent"),
+          members.boolean("validGraph"), members.boolean("validBackground")};
+}
+
+std::pair<std::string, bool> resolveColor(std::string_view text, std::string_view fallback) {
+  if (trimmingWhitespace(text).empty()) return {std::string(fallback), true};
+  if (std::string hex = ChainNamedColors::hexValue(text); !hex.empty()) return {std::move(hex), true};
+  return {std::string(fallback), false};
+}
+
+Colors resolvedColors(std::string_view format, bool custom, std::string_view graphColor, std::string_view backgroundColor,
+                      bool transparent, std::string_view canvasGraphColor) {
+  const bool jpeg = format == "jpeg";
+  if (!custom) {
+    if (jpeg) return {std::string(defaultGraphColor), std::string(defaultBackgroundColor), false, true, true};
+    return {std::string(canvasGraphColor), std::string(defaultBackgroundColor), true, true, true};
+  }
+  auto [graph, validGraph] = resolveColor(graphColor, defaultGraphColor);
+  auto [background, validBackground] = resolveColor(backgroundColor, defaultBackgroundColor);
+  return {std::move(graph), std::move(background), transparent && !jpeg, validGraph, validBackground};
+}
+
+std::string validationMessage(const Colors& colors, bool custom) {
+  if (!custom) return {};
+  if (!colors.validGraph || !colors.validBackground) return "Use a named color or six-digit hex value.";
+  if (colors.transparent) return {};
+  const double l1 = relativeLuminance(colors.graphColor);
+  const double l2 = relativeLuminance(colors.backgroundColor);
+  const double ratio = (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+  if (ratio < minimumContrastRatio) return "Contrast must be at least 4.5:1.";
+  return {};
+}
+
+double relativeLuminance(std::string_view hexColor) {
+  if (hexColor.starts_with('#')) hexColor.remove_prefix(1);
+  if (hexColor.size() < 6) return 0;
+  const auto channel = [&](std::size_t at) { return linearChannel(hexDigit(hexColor[at]) * 16 + hexDigit(hexColor[at + 1])); };
+  return 0.2126 * channel(0) + 0.7152 * channel(2) + 0.0722 * channel(4);
+}
+
+}  // namespace ChainExportAppearance
