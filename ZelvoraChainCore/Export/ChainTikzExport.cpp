@@ -1,7 +1,6 @@
 #include "Export/ChainTikzExport.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -45,9 +44,11 @@ constexpr double degreesPerRadian = 57.29577951308232;
 
 bool isSelfLoop(const ChainEdge& edge) { return UnicodeText::canonicallyEqual(edge.from, edge.to); }
 
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// "#" and exactly six hexadecimal digits of either case, nothing before or after.
 bool isSixDigitHexColor(std::string_view color) {
-  return color.size() == 7 && color[0] == '#' &&
-         std::all_of(color.begin() + 1, color.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+  return color.size() == 7 && color[0] == '#' && std::all_of(color.begin() + 1, color.end(), isHexDigit);
 }
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
