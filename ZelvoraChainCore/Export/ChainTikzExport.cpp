@@ -250,6 +250,8 @@ struct Writer {
   }
 };
 
+std::string endsKey(const std::string& from, const std::string& to) { return UnicodeText::nfc(from) + '\0' + UnicodeText::nfc(to); }
+
 // The label text of one edge's exact probability; empty when it cannot be computed.
 std::string probabilityText(const ChainGraph& graph, const ChainEdge& edge, std::string_view display) {
   try {
@@ -379,13 +381,15 @@ Payload chainPayload(const ChainGraph& graph, std::string_view probabilityDispla
   const ChainRouteMap routes = ChainRoutes::routes(exported, std::nullopt);
   LabelsByEdgeID labels;
   if (probabilityDisplay != "hide") {
+    // The first edge of the whole list for each ordered pair of endpoints.
+    std::unordered_map<std::string, const ChainEdge*> firstByEnds;
+    if (undirected)
+      for (const ChainEdge& edge : graph.edges) firstByEnds.emplace(endsKey(edge.from, edge.to), &edge);
     for (const ChainEdge& edge : exported.edges) {
       const std::string text = probabilityText(graph, edge, probabilityDisplay);
       if (undirected && !isSelfLoop(edge)) {
-        const auto reverse = std::find_if(graph.edges.begin(), graph.edges.end(), [&](const ChainEdge& other) {
-          return UnicodeText::canonicallyEqual(other.from, edge.to) && UnicodeText::canonicallyEqual(other.to, edge.from);
-        });
-        labels[edge.id] = {text, probabilityText(graph, reverse == graph.edges.end() ? edge : *reverse, probabilityDisplay)};
+        const auto reverse = firstByEnds.find(endsKey(edge.to, edge.from));
+        labels[edge.id] = {text, probabilityText(graph, reverse == firstByEnds.end() ? edge : *reverse->second, probabilityDisplay)};
       } else {
         labels[edge.id] = {text};
       }

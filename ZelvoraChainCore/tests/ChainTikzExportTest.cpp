@@ -204,6 +204,14 @@ TEST(ChainTikzExport, UndirectedPairsDrawOnceWithBothProbabilities) {
   EXPECT_EQ(countContaining(all, "text={|\\fontfamily{phv}\\fontseries{m}\\fontshape{n}\\fontsize{0.15cm}{0.18cm}\\selectfont|{3}{/}{4}}"), 1u);
   EXPECT_EQ(countContaining(all, "\\draw[draw=zelvoraLabelGap,line width=0.19cm,line cap=butt] "), 2u);
   EXPECT_EQ(countContaining(all, ",raise=-0.075cm}] "), 2u);
+
+  // The reverse text comes from the first reverse edge of the whole list, or the edge itself.
+  const std::vector<std::string> repeated =
+      chainLines(placed(chain({"A", "B"}, {"e1 A>B 1/4", "e2 B>A 1/2", "e3 B>A 1/3"}, "undirected"), {{0, 0}, {3, 0}}), "fraction");
+  EXPECT_EQ(countContaining(repeated, "{1/2}};"), 1u);
+  EXPECT_EQ(countContaining(repeated, "{1/3}};"), 0u);
+  const std::vector<std::string> single = chainLines(placed(chain({"A", "B"}, {"e1 A>B 1/4"}, "undirected"), {{0, 0}, {3, 0}}), "fraction");
+  EXPECT_EQ(countContaining(single, "{1/4}};"), 2u);
 }
 
 TEST(ChainTikzExport, SelfLoopVisibility) {
