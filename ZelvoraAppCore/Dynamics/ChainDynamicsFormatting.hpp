@@ -3,11 +3,12 @@
 // texts and exact details, the sentences that explain failures, limits and obstructions, and the
 // formatting and lookups the rows are built from. Pure; the calculator calls it on the main thread.
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gmpxx.h>
 
 #include "Chain/ChainGraph.hpp"
 #include "Dynamics/ChainDynamicsCard.hpp"
@@ -16,9 +17,6 @@
 #include "Dynamics/ChainDynamicsResult.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "ExactValues/ExactRational.hpp"
-#include "Learning/ReferenceContentNode.hpp"
-
-#include <gmpxx.h>
 
 namespace zelvora::ChainDynamicsFormatting {
 
