@@ -8,4 +8,6 @@ namespace zelvora {
   return ::ChainCanvasSnapshot::fromJSON(chainValueFromEngineJSON(value));
 }
 
+EngineJSON canvasSnapshotJSON(const ::ChainCanvasSnapshot& snapshot) { return EngineJSON::decode(snapshot.jsonText()); }
+
 } // namespace zelvora

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "Canvas/ChainCanvasSnapshot.hpp"
+#include "Chain/ChainPoint.hpp"
+
+namespace zelvora {
+
+// What the interactive canvas needs of the document it draws and edits, whichever workspace that
+// document belongs to. The canvas calls every member on the main thread and never throws through
+// them: documents show their own failures.
+class CanvasDocumentSource {
+public:
+  virtual ~CanvasDocumentSource() = default;
+
+  // The drag preview while one is set, otherwise the committed graph.
+  virtual const ChainCanvasSnapshot& canvasSnapshot() const = 0;
+  // The viewport the document stored for the canvas; none when none was stored.
+  virtual std::optional<ChainBounds> viewport() const = 0;
+  virtual bool canvasCanUndo() const = 0;
+  virtual bool canvasCanRedo() const = 0;
+  virtual void undo() = 0;
+  virtual void redo() = 0;
+  // Shows the graph as if the node stood at (x, y), without committing.
+  virtual void previewNodeMove(const std::string& id, double x, double y) = 0;
+  // Commits the node at (x, y) as one undoable edit and drops the preview.
+  virtual void moveNode(const std::string& id, double x, double y) = 0;
+  virtual void clearPreview() = 0;
+  // Stores the viewport the canvas now shows.
+  virtual void setViewport(const ChainBounds& bounds) = 0;
+  virtual void reportError(const std::exception& error) = 0;
+};
+
+} // namespace zelvora
