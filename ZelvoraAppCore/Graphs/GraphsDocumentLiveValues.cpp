@@ -107,7 +107,8 @@ bool GraphsDocument::setCouplingProbability(const std::string& text) {
   const ExactRational::ParsedWeight current = ExactRational::parseWeight(sample->probability);
   if (current.ok && current.rational == entered->rational) return true;
 
-  sample->probability = entered->value;
+  // Stored as "n" or "n/d", whatever form was typed.
+  sample->probability = entered->rational.description();
   const auto snapshot = rendered([&] {
     GraphsGraph edited = *graph;
     edited.edges = sample->activeCandidates();
