@@ -1,7 +1,5 @@
 #include "Graphs/GraphsDocument.hpp"
 
-#include <QUuid>
-
 namespace zelvora {
 
 const std::string GraphsDocument::starter =
@@ -18,15 +16,12 @@ GraphsDocument::GraphsDocument(std::shared_ptr<GraphsSource> source, const std::
   initial.weighted = weighted;
   initial.angularDivisionsPreference = snapshot.angularDivisions.value_or(12);
   initial.polarAxisPreference = snapshot.polarAxis;
-  initial.identityToken = newIdentityToken();
   state_ = std::move(initial);
   showAngularDivisions();
   refreshLiveRecords();
   initialBaseline_ = {canonicalText(state_->graph), serializedSettings()};
   baselines_[state_->identityToken] = initialBaseline_;
 }
-
-std::string GraphsDocument::newIdentityToken() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 
 GraphsDocument::LiveValues GraphsDocument::liveValuesOf(const std::vector<LiveRecord>& records) {
   LiveValues values;

@@ -209,7 +209,6 @@ public:
 
 private:
   static LiveValues liveValuesOf(const std::vector<LiveRecord>& records);
-  static std::string newIdentityToken();
   // An edgeless graph with the given direction and grid, axis "right".
   static GraphsGraph emptyGraph(const std::string& mode, const std::string& grid, std::optional<std::int64_t> angularDivisions);
 

@@ -165,7 +165,7 @@ bool GraphsDocument::setCoordinateMode(const std::string& mode, bool discardCurr
     next.polarAxisPreference = "right";
     next.liveRecords.clear();
     next.setGraphCoupling(std::nullopt);
-    next.identityToken = newIdentityToken();
+    next.identityToken = newGraphsIdentityToken();
     next.basedOnName.clear();
     next.libraryEntry.reset();
   }
@@ -201,7 +201,7 @@ void GraphsDocument::startCoordinateModeFromScratch() {
     state.name.clear();
     state.basedOnName.clear();
     state.libraryEntry.reset();
-    state.identityToken = newIdentityToken();
+    state.identityToken = newGraphsIdentityToken();
     state.polarAxisPreference = "right";
   });
   endEditing();

@@ -185,7 +185,7 @@ bool GraphsDocument::openPreparedLibraryEntry(const GraphsLibraryEntry& entry, c
     state.name = asSample ? "" : entry.name;
     state.basedOnName = asSample ? entry.name : "";
     state.libraryEntry = asSample ? std::nullopt : std::optional<GraphsLibraryEntry>(entry);
-    state.identityToken = newIdentityToken();
+    state.identityToken = newGraphsIdentityToken();
     state.angularDivisionsPreference = snapshot->angularDivisions.value_or(12);
     state.polarAxisPreference = snapshot->polarAxis;
   });
@@ -215,7 +215,7 @@ void GraphsDocument::clear() {
     state.setGraphCoupling(std::nullopt);
     state.libraryEntry.reset();
     state.basedOnName.clear();
-    state.identityToken = newIdentityToken();
+    state.identityToken = newGraphsIdentityToken();
     state.angularDivisionsPreference = 12;
     state.polarAxisPreference = "right";
     state.liveRecords.clear();

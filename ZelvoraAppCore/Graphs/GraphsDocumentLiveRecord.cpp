@@ -1,8 +1,12 @@
 #include "Graphs/GraphsDocumentLiveRecord.hpp"
 
+#include <QUuid>
+
 #include "Engine/JSONRecordReader.hpp"
 
 namespace zelvora {
+
+std::string newGraphsIdentityToken() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString(); }
 
 GraphsDocumentLiveRecord GraphsDocumentLiveRecord::fromJSON(const EngineJSON& value, const std::string& path) {
   const JSONRecordReader record(value, path);

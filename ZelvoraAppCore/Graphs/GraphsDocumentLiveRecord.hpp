@@ -6,6 +6,9 @@
 
 namespace zelvora {
 
+// A new identity token: a random UUID in its standard upper-case text form.
+std::string newGraphsIdentityToken();
+
 // The live value of one declared graph parameter.
 struct GraphsDocumentLiveRecord {
   std::string name;

@@ -26,7 +26,7 @@ struct GraphsDocumentModeDraft {
   std::string polarAxis;
   std::vector<GraphsDocumentLiveRecord> liveRecords;
   RecoveredGraphsCoupling _graphCoupling;
-  std::string identityToken;
+  std::string identityToken = newGraphsIdentityToken();
   std::string basedOnName;
   std::optional<GraphsLibraryEntry> libraryEntry;
 

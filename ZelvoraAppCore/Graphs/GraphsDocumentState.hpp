@@ -39,7 +39,7 @@ struct GraphsDocumentState {
   // Stored under "graphCoupling", always written.
   RecoveredGraphsCoupling _graphCoupling;
   // A UUID text naming this piece of work.
-  std::string identityToken;
+  std::string identityToken = newGraphsIdentityToken();
   // The sample the work started from; "" when none.
   std::string basedOnName;
   std::optional<GraphsLibraryEntry> libraryEntry;
