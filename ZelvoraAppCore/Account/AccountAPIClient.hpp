@@ -22,6 +22,7 @@
 #include "Account/AccountSignupEmail.hpp"
 #include "Account/AccountSignupVerification.hpp"
 #include "Account/NativeAccountPasswordPolicy.hpp"
+#include "Learning/ExploreSnapshot.hpp"
 #include "Learning/RecordJSON.hpp"
 
 namespace zelvora {
@@ -88,6 +89,10 @@ public:
   QCoro::Task<AccountProfileSetup> fetchProfileSetup();
   QCoro::Task<AccountAuthentication> completeProfile(std::string username, std::string displayName);
   QCoro::Task<NativeAccountPasswordPolicy> fetchPasswordPolicy();
+
+  // The Explore snapshot with the signed-in user's daily completion and streaks: GET
+  // "/api/explore" in turn with the other exchanges; errors of send() and of decoding unchanged.
+  QCoro::Task<ExploreSnapshot> fetchExploreSnapshot();
 
 private:
   struct State;

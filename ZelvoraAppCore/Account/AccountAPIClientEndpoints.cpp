@@ -104,4 +104,8 @@ QCoro::Task<NativeAccountPasswordPolicy> AccountAPIClient::fetchPasswordPolicy()
   co_return bootstrap.settings;
 }
 
+QCoro::Task<ExploreSnapshot> AccountAPIClient::fetchExploreSnapshot() {
+  return requestJSON<ExploreSnapshot>("/api/explore");
+}
+
 } // namespace zelvora

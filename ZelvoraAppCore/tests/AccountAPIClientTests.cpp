@@ -13,6 +13,7 @@
 #include "Account/AccountAPIClientError.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "support/AccountTestService.hpp"
+#include "support/LearningTestAnswers.hpp"
 #include "support/WaitFor.hpp"
 
 namespace zelvora {
@@ -442,6 +443,28 @@ TEST_F(AccountAPIClientTest, ASignupCodeRequestInsideTheWaitReturnsTheAttemptUnd
       EXPECT_EQ(error->status(), 429);
     }
   }
+}
+
+TEST_F(AccountAPIClientTest, TheSignedInExploreSnapshotWaitsItsTurnAndCarriesTheSession) {
+  service.routes["/api/auth/login"] = setting({QByteArray("zelvora_session=tok; Path=/; Secure; Expires=") + farFuture});
+  service.routes["/api/explore"] = {200, testing::exploreSnapshotAnswer("2026-02-01"), {}};
+  service.held = {"/api/auth/login"};
+  auto signingIn = client.signIn("ada", "pw");
+  auto fetching = client.fetchExploreSnapshot();
+  runUntilReceived(service.server, 1);
+  runEventsFor(200ms);
+  ASSERT_EQ(service.server.requests().size(), 1u);
+  service.server.answerHeld(service.routes["/api/auth/login"]);
+  testing::waitFor(std::move(signingIn));
+
+  EXPECT_EQ(testing::waitFor(std::move(fetching)).daily.dateUtc, "2026-02-01");
+  const auto& explore = service.server.requests().at(1);
+  EXPECT_EQ(explore.method + " " + explore.target, "GET /api/explore");
+  EXPECT_EQ(explore.header("cookie"), "zelvora_session=tok");
+  EXPECT_EQ(explore.header("accept"), "application/json");
+
+  service.routes["/api/explore"] = {200, R"({"daily":{}})", {}};
+  EXPECT_THROW(testing::waitFor(client.fetchExploreSnapshot()), EngineJSON::DecodingError);
 }
 
 } // namespace

@@ -12,23 +12,15 @@
 #include "Account/AccountSessionPersistence.hpp"
 #include "Web/HttpSession.hpp"
 #include "LocalHttpServer.hpp"
+#include "RoutedTestService.hpp"
 #include "TestCertificate.hpp"
 
 namespace zelvora::testing {
 
-// A stand-in of a web service over TLS on a loopback address: answers by request target, "{}"
-// with 200 for any target it was not told about, and holds the targets listed in `held`.
-struct TLSTestService {
-  std::map<QByteArray, LocalHttpServer::Response> routes;
-  std::set<QByteArray> held;
-  LocalHttpServer server;
-
+// A stand-in of a web service over TLS on a loopback address (see RoutedTestService).
+struct TLSTestService : RoutedTestService {
   explicit TLSTestService(QHostAddress address = QHostAddress::LocalHost)
-      : server([this](const LocalHttpServer::Request& request) -> std::optional<LocalHttpServer::Response> {
-          if (held.contains(request.target)) return std::nullopt;
-          const auto route = routes.find(request.target);
-          return route == routes.end() ? LocalHttpServer::Response{200, "{}", {}} : route->second;
-        }, LocalHttpServer::Options{address, testCertificate().serverConfiguration()}) {}
+      : RoutedTestService(LocalHttpServer::Options{address, testCertificate().serverConfiguration()}) {}
 };
 
 // A session that trusts the test certificate and nothing else.

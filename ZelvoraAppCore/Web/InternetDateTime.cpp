@@ -1,0 +1,95 @@
+#include "Web/InternetDateTime.hpp"
+
+#include <cstddef>
+
+namespace zelvora::InternetDateTime {
+
+namespace {
+
+// Reads the text from left to right; every step answers whether what it expected was there.
+class Cursor {
+public:
+  explicit Cursor(std::string_view text) : text_(text) {}
+
+  bool atEnd() const { return index_ == text_.size(); }
+  char peek() const { return atEnd() ? '\0' : text_[index_]; }
+
+  bool literal(char expected) {
+    if (peek() != expected) return false;
+    ++index_;
+    return true;
+  }
+
+  // Exactly `count` ASCII digits.
+  bool digits(std::size_t count, int& value) {
+    value = 0;
+    for (std::size_t taken = 0; taken < count; ++taken) {
+      const char c = peek();
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+      ++index_;
+    }
+    return true;
+  }
+
+  // One or more digits of a fraction of a second, in nanoseconds.
+  bool fraction(std::chrono::nanoseconds& value) {
+    long long nanoseconds = 0;
+    long long scale = 100'000'000;
+    std::size_t taken = 0;
+    for (char c = peek(); c >= '0' && c <= '9'; c = peek(), ++taken) {
+      nanoseconds += (c - '0') * scale;
+      scale /= 10;
+      ++index_;
+    }
+    value = std::chrono::nanoseconds(nanoseconds);
+    return taken > 0;
+  }
+
+private:
+  std::string_view text_;
+  std::size_t index_ = 0;
+};
+
+} // namespace
+
+std::optional<std::chrono::system_clock::time_point> parse(std::string_view text) {
+  using namespace std::chrono;
+  Cursor cursor(text);
+  int yearValue = 0;
+  int monthValue = 0;
+  int dayValue = 0;
+  int hourValue = 0;
+  int minuteValue = 0;
+  int secondValue = 0;
+  if (!cursor.digits(4, yearValue) || !cursor.literal('-') || !cursor.digits(2, monthValue) || !cursor.literal('-') ||
+      !cursor.digits(2, dayValue) || !cursor.literal('T') || !cursor.digits(2, hourValue) || !cursor.literal(':') ||
+      !cursor.digits(2, minuteValue) || !cursor.literal(':') || !cursor.digits(2, secondValue))
+    return std::nullopt;
+  const year_month_day date{year(yearValue), month(static_cast<unsigned>(monthValue)),
+                            day(static_cast<unsigned>(dayValue))};
+  if (!date.ok() || hourValue > 23 || minuteValue > 59 || secondValue > 59) return std::nullopt;
+
+  nanoseconds fraction{0};
+  if (cursor.literal('.') && !cursor.fraction(fraction)) return std::nullopt;
+
+  minutes offset{0};
+  if (!cursor.literal('Z')) {
+    const char sign = cursor.peek();
+    if (sign != '+' && sign != '-') return std::nullopt;
+    cursor.literal(sign);
+    int offsetHours = 0;
+    int offsetMinutes = 0;
+    if (!cursor.digits(2, offsetHours) || !cursor.literal(':') || !cursor.digits(2, offsetMinutes) ||
+        offsetHours > 23 || offsetMinutes > 59)
+      return std::nullopt;
+    offset = hours(offsetHours) + minutes(offsetMinutes);
+    if (sign == '-') offset = -offset;
+  }
+  if (!cursor.atEnd()) return std::nullopt;
+
+  const auto local = sys_days(date) + hours(hourValue) + minutes(minuteValue) + seconds(secondValue) + fraction;
+  return time_point_cast<system_clock::duration>(local - offset);
+}
+
+} // namespace zelvora::InternetDateTime
