@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Concurrency/CancellationError.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Learning/ExploreAPIClient.hpp"
 #include "Learning/ProblemsAPIClient.hpp"
@@ -74,9 +75,10 @@ TEST_F(LearningWebClientsTest, SlugsAreOneEscapedSegmentOnTheWireBelowTheRootOfT
     EXPECT_TRUE(request.body.isEmpty());
   }
 
-  // Text that is not UTF-8 cannot be escaped: nothing is sent.
-  const auto error = clientError<ExploreAPIClientError>(explore.fetchTopicPage("\xFF"));
-  EXPECT_EQ(error, ExploreAPIClientError::invalidURL());
+  // Text that is not UTF-8 cannot be escaped, and a relative base resolves nothing: nothing is sent.
+  EXPECT_EQ(clientError<ExploreAPIClientError>(explore.fetchTopicPage("\xFF")), ExploreAPIClientError::invalidURL());
+  EXPECT_EQ(clientError<ExploreAPIClientError>(ExploreAPIClient(session, QUrl("relative/base")).fetchSnapshot()),
+            ExploreAPIClientError::invalidURL());
   EXPECT_EQ(service.server.requests().size(), 7u);
 }
 
@@ -176,6 +178,15 @@ TEST_F(LearningWebClientsTest, TheBookAsksForBothAnswersAtOnceAndTheBootstrapsFa
   service.routes["/api/public/bootstrap"] = {200, bootstrapAnswer, {}};
   service.routes["/api/reference"] = {404, "", {}};
   EXPECT_EQ(clientError<ReferenceAPIClientError>(reference.fetchDocument()), ReferenceAPIClientError::httpStatus(404));
+
+  // Stopping the caller stops both transfers.
+  service.held = {"/api/public/bootstrap", "/api/reference"};
+  const std::size_t before = service.server.requests().size();
+  std::stop_source stopping;
+  auto stopped = reference.fetchDocument(stopping.get_token());
+  ASSERT_TRUE(testing::spinUntil([&] { return service.server.requests().size() == before + 2; }));
+  stopping.request_stop();
+  EXPECT_THROW(testing::waitFor(std::move(stopped)), CancellationError);
 }
 
 TEST_F(LearningWebClientsTest, ASectionViewPostsTheTrimmedIdentifierAndNeverFails) {
