@@ -9,7 +9,8 @@
 
 namespace zelvora {
 
-// A saved Markov chain that a reference section can show, as the web service sends it.
+// A saved Markov chain that a reference section can show, as the web service sends it; only
+// ever read.
 struct ReferenceSavedChain {
   // The name saved-chain directives use.
   std::string name;
@@ -23,11 +24,6 @@ struct ReferenceSavedChain {
   static ReferenceSavedChain readJSON(const RecordJSON::ObjectReader& reader) {
     return {reader.required<std::string>("name"), reader.required<std::string>("text"),
             reader.required<std::string>("probabilityDisplay")};
-  }
-  void writeJSON(RecordJSON::ObjectWriter& writer) const {
-    writer.field("name", name);
-    writer.field("text", text);
-    writer.field("probabilityDisplay", probabilityDisplay);
   }
 
   std::size_t hashValue() const { return RecordFields::hash(fields()); }
