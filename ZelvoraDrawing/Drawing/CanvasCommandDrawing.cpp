@@ -12,17 +12,6 @@ namespace CanvasCommandDrawing {
 
 namespace {
 
-void applyClip(QPainter& painter, const CanvasClip& clip) {
-  QPainterPath path = clip.path;
-  path.setFillRule(Qt::WindingFill);
-  if (clip.subtract) {
-    QPainterPath area;
-    area.addRect(CanvasTransparencyLayer::currentClipBounds(painter));
-    path = area.subtracted(path);
-  }
-  painter.setClipPath(path, Qt::IntersectClip);
-}
-
 void drawGroup(const CanvasCommand::Group& group, QPainter& painter, CanvasFilterCache& cache, const CanvasRevealState* reveal) {
   if (!(group.opacity > 0)) return;
   for (const CanvasClip& clip : group.clips) applyClip(painter, clip);
@@ -100,6 +89,17 @@ void drawFiltered(const CanvasCommand::Filtered& f, QPainter& painter, CanvasFil
 }
 
 }  // namespace
+
+void applyClip(QPainter& painter, const CanvasClip& clip) {
+  QPainterPath path = clip.path;
+  path.setFillRule(Qt::WindingFill);
+  if (clip.subtract) {
+    QPainterPath area;
+    area.addRect(CanvasTransparencyLayer::currentClipBounds(painter));
+    path = area.subtracted(path);
+  }
+  painter.setClipPath(path, Qt::IntersectClip);
+}
 
 void draw(const CanvasCommand& command, QPainter& painter, CanvasFilterCache& cache, const CanvasRevealState* reveal) {
   painter.save();

@@ -30,6 +30,9 @@ namespace CanvasCommandDrawing {
 
 // Draws one command (and everything inside it) between save and restore.
 void draw(const CanvasCommand& command, QPainter& painter, CanvasFilterCache& filterCache, const CanvasRevealState* reveal);
+// Clips to the clip's path (non-zero winding), or, for a subtract clip, to the current clip area
+// minus the path.
+void applyClip(QPainter& painter, const CanvasClip& clip);
 // Fills and strokes one path in the current user space.
 void drawPath(const QPainterPath& path, const std::optional<QColor>& fill, bool evenOdd, const CanvasStroke& stroke,
               const std::optional<CanvasRevealDash>& revealDash, QPainter& painter);

@@ -43,7 +43,10 @@ void CanvasLayer::render(QPainter& painter) const {
     if (mask_->shape_) clip.setFillRule(mask_->shape_->evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     painter.setClipPath(mask_->toSuperlayer().map(clip), Qt::IntersectClip);
   }
-  const auto content = [this](QPainter& target) {
+  const QRectF bounds(QPointF(), frame_.size());
+  if (masksToBounds_) painter.setClipRect(bounds, Qt::IntersectClip);
+  const auto content = [this, &bounds](QPainter& target) {
+    if (backgroundColor_) target.fillRect(bounds, *backgroundColor_);
     if (shape_) drawShape(*shape_, target);
     for (const auto& sublayer : sublayers_) sublayer->render(target);
   };

@@ -45,8 +45,24 @@ class CanvasLayer {
   const std::shared_ptr<CanvasLayer>& mask() const { return mask_; }
   void setMask(std::shared_ptr<CanvasLayer> mask) { mask_ = std::move(mask); }
 
+  // A colour filled over the layer's bounds, beneath its content.
+  const std::optional<QColor>& backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::optional<QColor> color) { backgroundColor_ = std::move(color); }
+  // True: the content and sublayers are clipped to the layer's bounds.
+  bool masksToBounds() const { return masksToBounds_; }
+  void setMasksToBounds(bool masks) { masksToBounds_ = masks; }
+
   const std::vector<std::shared_ptr<CanvasLayer>>& sublayers() const { return sublayers_; }
   void addSublayer(std::shared_ptr<CanvasLayer> layer) { sublayers_.push_back(std::move(layer)); }
+  void setSublayers(std::vector<std::shared_ptr<CanvasLayer>> layers) { sublayers_ = std::move(layers); }
+  // Removes that sublayer (compared by identity), when it is one.
+  void removeSublayer(const std::shared_ptr<CanvasLayer>& layer) { std::erase(sublayers_, layer); }
+  // Puts `replacement` where `old` is, when it is a sublayer.
+  void replaceSublayer(const std::shared_ptr<CanvasLayer>& old, std::shared_ptr<CanvasLayer> replacement) {
+    for (auto& sublayer : sublayers_) {
+      if (sublayer == old) sublayer = std::move(replacement);
+    }
+  }
   // Removes the sublayers from index `count` on.
   void removeSublayers(std::size_t count) {
     if (sublayers_.size() > count) sublayers_.resize(count);
@@ -61,6 +77,8 @@ class CanvasLayer {
   QRectF frame_;
   QTransform transform_;
   float opacity_ = 1;
+  std::optional<QColor> backgroundColor_;
+  bool masksToBounds_ = false;
   std::shared_ptr<CanvasLayer> mask_;
   std::vector<std::shared_ptr<CanvasLayer>> sublayers_;
   std::optional<Shape> shape_;

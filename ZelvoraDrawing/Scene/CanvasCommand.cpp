@@ -8,6 +8,7 @@
 #include "Scene/CanvasColorComponents.hpp"
 #include "Scene/CanvasPaintTransform.hpp"
 #include "Scene/CanvasPreparationCache.hpp"
+#include "Scene/CanvasRectUnion.hpp"
 #include "Scene/CanvasSceneError.hpp"
 #include "Scene/SVGPath.hpp"
 #include "Text/CLocaleNumber.hpp"
@@ -141,12 +142,7 @@ CanvasCommand CanvasCommand::make(const CanvasPaint& paint, CanvasPreparationCac
 
 namespace {
 
-void unite(std::optional<QRectF>& bounds, const std::optional<QRectF>& more) {
-  if (!more) return;
-  bounds = bounds ? bounds->united(*more) : *more;
-}
-
-// QRectF::united drops empty rectangles; bounds of zero width or height still count here.
+// Bounds of zero width or height still count.
 std::optional<QRectF> boundsOf(const QPainterPath& path) {
   if (path.isEmpty()) return std::nullopt;
   return path.boundingRect();
@@ -158,7 +154,7 @@ std::optional<QRectF> pathBounds(const CanvasCommand::Path& p) {
   if (p.fill && p.fill->alphaF() > 0) bounds = boundsOf(p.transform.map(p.geometry));
   const CanvasStroke& s = p.stroke;
   if (s.color && s.color->alphaF() > 0 && s.width > 0) {
-    unite(bounds, boundsOf(s.nonScaling ? s.outline(p.transform.map(p.geometry)) : p.transform.map(s.outline(p.geometry))));
+    uniteRect(bounds, boundsOf(s.nonScaling ? s.outline(p.transform.map(p.geometry)) : p.transform.map(s.outline(p.geometry))));
   }
   return bounds;
 }
@@ -172,7 +168,7 @@ std::optional<QRectF> textBounds(const CanvasCommand::Text& t) {
     QTransform placement;
     placement.translate(g.x, g.y);
     placement.rotate(g.rotation);
-    unite(bounds, (placement * t.transform).mapRect(ink));
+    uniteRect(bounds, (placement * t.transform).mapRect(ink));
   }
   return bounds;
 }
@@ -183,7 +179,7 @@ std::optional<QRectF> CanvasCommand::bounds() const {
   if (const Group* g = as<Group>()) {
     if (!(g->opacity > 0)) return std::nullopt;
     std::optional<QRectF> bounds;
-    for (const CanvasCommand& child : g->children) unite(bounds, child.bounds());
+    for (const CanvasCommand& child : g->children) uniteRect(bounds, child.bounds());
     return bounds;
   }
   if (const Path* p = as<Path>()) return pathBounds(*p);

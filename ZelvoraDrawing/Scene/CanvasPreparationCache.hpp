@@ -22,11 +22,13 @@ class CanvasPreparationCache {
   const Entries& previous() const { return previous_; }
   const Entries& entries() const { return entries_; }
   Entries takeEntries() { return std::move(entries_); }
+  // The previous update's entries back, for an update that failed after moving them in.
+  Entries takePrevious() { return std::move(previous_); }
   int preparedCount() const { return preparedCount_; }
   int reusedCount() const { return reusedCount_; }
 
  private:
-  const Entries previous_;
+  Entries previous_;
   Entries entries_;
   int preparedCount_ = 0;
   int reusedCount_ = 0;

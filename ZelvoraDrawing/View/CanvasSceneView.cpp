@@ -1,0 +1,383 @@
+#include "View/CanvasSceneView.hpp"
+
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QThread>
+
+#include <cmath>
+
+#include "Drawing/CanvasTransparencyLayer.hpp"
+#include "Scene/CanvasColorComponents.hpp"
+#include "Scene/CanvasRectUnion.hpp"
+#include "Scene/CanvasSceneError.hpp"
+#include "Scene/CanvasSceneJSON.hpp"
+
+namespace {
+
+void assertMainThread() {
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+bool isFiniteFrame(const CanvasScene::Frame& f) {
+  return std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.width) && std::isfinite(f.height) && f.width >= 0 &&
+         f.height >= 0;
+}
+
+bool isFiniteRect(const QRectF& r) {
+  return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+std::optional<QRectF> mapped(const QTransform& transform, const std::optional<QRectF>& rect) {
+  if (!rect) return std::nullopt;
+  return transform.mapRect(*rect);
+}
+
+}  // namespace
+
+CanvasSceneView::CanvasSceneView(QWidget* parent) : CanvasPlatformView(parent) {}
+
+CanvasSceneView::CanvasSceneView(const QRectF& frame, QWidget* parent) : CanvasPlatformView(parent) { setViewFrame(frame); }
+
+CanvasSceneView::~CanvasSceneView() = default;
+
+// MARK: Full update
+
+void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport) {
+  assertMainThread();
+  if (!isFiniteFrame(scene.frame) || (scene.opacity && !std::isfinite(*scene.opacity)) ||
+      (scene.blurRadius && !std::isfinite(*scene.blurRadius))) {
+    throw CanvasSceneError::invalidGeometry();
+  }
+  if (!scene.items && !scene_) throw CanvasSceneError::missingGeometry();
+
+  // The cache takes the previous entries; a failure below hands them back untouched.
+  std::optional<CanvasPreparationCache> cache;
+  std::vector<CanvasCommand> prepared;
+  std::optional<std::vector<CanvasClip>> preparedClips;
+  try {
+    if (scene.items) {
+      cache.emplace(std::move(commandCache_));
+      prepared = cache->prepareItems(*scene.items);
+    }
+    if (sourceClips_ != scene.clips) {
+      preparedClips.emplace();
+      if (scene.clips) {
+        for (const CanvasPaint::Clip& clip : *scene.clips) preparedClips->emplace_back(clip);
+      }
+    }
+  } catch (...) {
+    if (cache) commandCache_ = cache->takePrevious();
+    throw;
+  }
+
+  const std::optional<CanvasScene>& old = scene_;
+  const bool geometryChanged = cache || preparedClips || !old || old->background != scene.background ||
+                               old->frame.width != scene.frame.width || old->frame.height != scene.frame.height;
+  const bool redraw = geometryChanged || (old ? old->opacity.value_or(1) : 1) != scene.opacity.value_or(1);
+  const bool visibilityChanged = !old || old->visible != scene.visible;
+
+  scene_ = scene;
+
+  if (cache) {
+    if (!keepsPathReveals) cancelPathReveals();
+    commands_ = std::move(prepared);
+    sourcePaints_ = *scene.items;
+    preparedCommandCount_ += cache->preparedCount();
+    reusedCommandCount_ += cache->reusedCount();
+    commandCache_ = cache->takeEntries();
+    if (!keepsViewport) {
+      viewportScene_.reset();
+      viewportCommands_.clear();
+      viewportTransform_ = QTransform();
+    }
+    preparedPathReveals_.clear();
+    for (const CanvasPaint& item : sourcePaints_) {
+      const std::vector<CanvasPathReveal> reveals = item.pathReveals();
+      preparedPathReveals_.insert(preparedPathReveals_.end(), reveals.begin(), reveals.end());
+    }
+    filterCache_.prune(sourcePaints_);
+    preparedDrawingBounds_.reset();
+    for (const CanvasPaint& paint : sourcePaints_) {
+      if (const auto found = commandCache_.find(paint); found != commandCache_.end()) uniteRect(preparedDrawingBounds_, found->second.bounds);
+    }
+    drawingBounds_ = viewportDrawingBounds(viewportTransform_, viewportCommands_);
+    ++geometryPreparationCount_;
+    updateDrawingExtent();
+  }
+  if (preparedClips) {
+    sceneClips_ = std::move(*preparedClips);
+    sourceClips_ = scene.clips;
+  }
+
+  const double newBlur = std::max(scene.blurRadius.value_or(0), 0.0);
+  const double oldBlur = blurRadius_;
+  blurRadius_ = newBlur;
+
+  if (redraw) {
+    invalidateRaster(geometryChanged);
+  } else if (newBlur != oldBlur) {
+    blurredImage_ = QImage();
+  }
+  if (!scene.visible || newBlur == 0) {
+    pendingMetal_.reset();
+    hideMetalLayer();
+    ++presentationEpoch_;
+  }
+  setSceneHidden(!scene.visible);
+  updateVectorLayers();
+
+  if (newBlur == oldBlur) {
+    if (redraw || visibilityChanged) markForDisplay();
+  } else if (!redraw && !visibilityChanged && scene.visible && newBlur > 0 && metalLayer_ && hasWindow()) {
+    // Only the blur changed: the raster still holds, the render queue blurs it anew.
+    presentMetalRaster(*scene_);
+  } else {
+    markForDisplay();
+  }
+}
+
+void CanvasSceneView::updateSceneData(std::string_view json, bool keepsPathReveals) {
+  updateScene(CanvasSceneJSON::decodeScene(json), keepsPathReveals, false);
+}
+
+void CanvasSceneView::updateSceneJSON(const zelvora::EngineJSON& scene, bool keepsPathReveals) {
+  updateSceneData(scene.encode(), keepsPathReveals);
+}
+
+// MARK: Viewport-only update
+
+void CanvasSceneView::updateViewportScene(const CanvasScene& scene, const QTransform& t, bool keepsPathReveals) {
+  assertMainThread();
+  const bool finiteTransform = std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22()) &&
+                               std::isfinite(t.dx()) && std::isfinite(t.dy());
+  const bool uniformScale = t.m11() > 0 && t.m11() == t.m22() && t.m12() == 0 && t.m21() == 0 && t.m13() == 0 && t.m23() == 0 &&
+                            t.m33() == 1;
+  if (!scene_ || !isFiniteFrame(scene.frame) || !scene.items || !finiteTransform || !uniformScale) {
+    throw CanvasSceneError::invalidGeometry();
+  }
+  std::vector<CanvasCommand> converted;
+  converted.reserve(scene.items->size());
+  for (const CanvasPaint& item : *scene.items) converted.push_back(CanvasCommand::make(item, nullptr));
+
+  if (!keepsPathReveals) cancelPathReveals();
+  viewportScene_ = scene;
+  viewportCommands_ = std::move(converted);
+  viewportTransform_ = t;
+  drawingBounds_ = viewportDrawingBounds(viewportTransform_, viewportCommands_);
+  ++viewportPreparationCount_;
+  updateDrawingExtent();
+  updateVectorViewport();
+  invalidateRaster(true);
+  markForDisplay();
+}
+
+void CanvasSceneView::updateViewportSceneData(std::string_view json, const QTransform& transform, bool keepsPathReveals) {
+  updateViewportScene(CanvasSceneJSON::decodeScene(json), transform, keepsPathReveals);
+}
+
+std::optional<QRectF> CanvasSceneView::viewportDrawingBounds(const QTransform& transform,
+                                                             const std::vector<CanvasCommand>& viewportCommands) const {
+  std::optional<QRectF> bounds = mapped(transform, preparedDrawingBounds_);
+  for (const CanvasCommand& command : viewportCommands) uniteRect(bounds, command.bounds());
+  return bounds;
+}
+
+// MARK: Drawing extent and frame
+
+void CanvasSceneView::setViewportFrame(const QRectF& frame, bool allowsDrawingOverflow) {
+  viewportFrame_ = frame;
+  allowsDrawingOverflow_ = allowsDrawingOverflow;
+  updateDrawingExtent();
+}
+
+void CanvasSceneView::updateDrawingExtent() {
+  assertMainThread();
+  if (!viewportFrame_) return;
+  const double w = viewportFrame_->width(), h = viewportFrame_->height();
+  std::optional<QRectF> extent;
+  if (allowsDrawingOverflow_ && drawingBounds_ && isFiniteRect(*drawingBounds_)) {
+    const double s = backingScale();
+    std::optional<QRectF> u = QRectF(0, 0, w, h);
+    uniteRect(u, drawingBounds_->adjusted(-1 / s, -1 / s, 1 / s, 1 / s));
+    if (u->left() < 0 || u->top() < 0 || u->right() > w || u->bottom() > h) {
+      const double x = std::floor(s * u->left()) / s, y = std::floor(s * u->top()) / s;
+      extent = QRectF(x, y, std::ceil(s * u->right()) / s - x, std::ceil(s * u->bottom()) / s - y);
+    }
+  }
+  setDrawingExtent(extent);
+  const QRectF frame = extent ? extent->translated(viewportFrame_->topLeft()) : *viewportFrame_;
+  if (frame != viewFrame()) setViewFrame(frame);
+}
+
+void CanvasSceneView::setDrawingExtent(const std::optional<QRectF>& extent) {
+  if (extent == drawingExtent_) return;
+  drawingExtent_ = extent;
+  invalidateRaster(true);
+  // The layers sit at the viewport's origin; a view grown past it draws on its raster path.
+  if (drawingExtent_ && vectorRoot_) removeVectorLayers();
+  markForDisplay();
+}
+
+QRectF CanvasSceneView::viewFrame() const { return frame_ ? *frame_ : QRectF(geometry()); }
+
+void CanvasSceneView::setViewFrame(const QRectF& frame) {
+  frame_ = frame;
+  const QRect covered = frame.toAlignedRect();
+  if (covered != geometry()) setGeometry(covered);
+}
+
+void CanvasSceneView::resizeEvent(QResizeEvent* event) {
+  // Resized from outside (a layout): the widget's own geometry is the frame again.
+  if (frame_ && frame_->toAlignedRect() != geometry()) frame_.reset();
+  CanvasPlatformView::resizeEvent(event);
+}
+
+void CanvasSceneView::moveEvent(QMoveEvent* event) {
+  if (frame_ && frame_->toAlignedRect() != geometry()) frame_.reset();
+  CanvasPlatformView::moveEvent(event);
+}
+
+std::optional<QRectF> CanvasSceneView::sceneFrame() const {
+  if (!scene_) return std::nullopt;
+  return QRectF(scene_->frame.x, scene_->frame.y, scene_->frame.width, scene_->frame.height);
+}
+
+// MARK: Drawing
+
+void CanvasSceneView::paintEvent(QPaintEvent* event) {
+  CanvasPlatformView::paintEvent(event);
+  if (!metalLayer_ || metalLayer_->hidden || metalLayer_->contents.isNull()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QRectF frame = viewFrame();
+  painter.translate(frame.topLeft() - QPointF(geometry().topLeft()));
+  painter.drawImage(QRectF(QPointF(), frame.size()), metalLayer_->contents);
+}
+
+void CanvasSceneView::draw(QPainter& painter, const QRectF&) {
+  drawing_ = true;
+  painter.save();
+  // The widget covers the fractional frame rounded outwards; the drawing stands at the frame.
+  if (frame_) painter.translate(frame_->topLeft() - QPointF(geometry().topLeft()));
+  if (performance_) {
+    performance_->measure(CanvasPerformanceWork::canvasDraw, [&] { drawScene(painter); });
+    performance_->count("canvasDraw");
+  } else {
+    drawScene(painter);
+  }
+  painter.restore();
+  drawing_ = false;
+}
+
+std::optional<QRectF> CanvasSceneView::drawingRect(const CanvasScene& scene) const {
+  const CanvasScene::Frame& size = viewportScene_ ? viewportScene_->frame : scene.frame;
+  const QRectF r = drawingExtent_ ? *drawingExtent_ : QRectF(0, 0, size.width, size.height);
+  if (!isFiniteRect(r) || !(r.width() > 0) || !(r.height() > 0)) return std::nullopt;
+  return r;
+}
+
+void CanvasSceneView::drawScene(QPainter& painter) {
+  if (!scene_ || !scene_->visible || !(scene_->frame.width > 0) || !(scene_->frame.height > 0)) return;
+  const std::optional<QRectF> r = drawingRect(*scene_);
+  if (!r) return;
+  painter.save();
+  const QRectF bounds(QPointF(), viewFrame().size());
+  if (vectorRoot_ && hasWindow()) {
+    vectorRoot_->render(painter);
+    painter.restore();
+    return;
+  }
+  painter.setClipRect(bounds, Qt::IntersectClip);
+  painter.scale(bounds.width() / r->width(), bounds.height() / r->height());
+  if (blurRadius_ > 0) {
+    if (hasWindow()) {
+      presentMetalRaster(*scene_);
+    } else {
+      const QTransform t = painter.worldTransform();
+      const double s = std::max({std::hypot(t.m11(), t.m12()), 1.0, std::hypot(t.m21(), t.m22())}) * painter.device()->devicePixelRatioF();
+      const QImage image = blurredImage(s);
+      if (!image.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, r->width(), r->height()), image);
+      } else {
+        drawSceneContents(painter, *scene_);
+      }
+    }
+  } else {
+    drawSceneContents(painter, *scene_);
+  }
+  painter.restore();
+}
+
+void CanvasSceneView::drawSceneContents(QPainter& painter, const CanvasScene& scene) {
+  const std::optional<QRectF> r = drawingRect(scene);
+  if (!r) return;
+  painter.save();
+  painter.translate(-r->x(), -r->y());
+  for (const CanvasClip& clip : sceneClips_) CanvasCommandDrawing::applyClip(painter, clip);
+  const std::optional<std::vector<double>>& background = viewportScene_ ? viewportScene_->background : scene.background;
+  if (const std::optional<QColor> color = colorFromComponents(background)) {
+    painter.fillRect(QRectF(0, 0, scene.frame.width, scene.frame.height), *color);
+  }
+  const double opacity = std::max(scene.opacity.value_or(1), 0.0);
+  if (opacity > 0) {
+    const CanvasRevealState reveal{pathRevealElapsed_.value_or(0), pathRevealDuration_, &activePathReveals_};
+    const CanvasRevealState* revealState = pathRevealElapsed_ ? &reveal : nullptr;
+    const auto contents = [&](QPainter& target) {
+      for (const CanvasCommand& command : viewportCommands_) CanvasCommandDrawing::draw(command, target, filterCache_, nullptr);
+      target.save();
+      target.setTransform(viewportTransform_, true);
+      for (const CanvasCommand& command : commands_) CanvasCommandDrawing::draw(command, target, filterCache_, revealState);
+      target.restore();
+    };
+    if (opacity < 1) {
+      CanvasTransparencyLayer::draw(painter, opacity, contents);
+    } else {
+      contents(painter);
+    }
+  }
+  painter.restore();
+}
+
+// MARK: Invalidation and platform hooks
+
+void CanvasSceneView::invalidateRaster(bool advancingEpoch) {
+  rasterImage_ = QImage();
+  blurredImage_ = QImage();
+  pendingMetal_.reset();
+  requestedFrame_.reset();
+  if (advancingEpoch) ++presentationEpoch_;
+}
+
+void CanvasSceneView::setSceneHidden(bool hidden) {
+  if (!hidden) {
+    if (hiddenByScene_) show();
+    hiddenByScene_ = false;
+    return;
+  }
+  if (hiddenByScene_) return;
+  // A window its owner has not shown yet, or a view its owner hid, is left as it is: showing the
+  // scene again must not show what the owner keeps hidden.
+  if (isHidden() && (isWindow() || testAttribute(Qt::WA_WState_ExplicitShowHide))) return;
+  hiddenByScene_ = true;
+  hide();
+}
+
+void CanvasSceneView::markForDisplay() {
+  // A drawing pass that asks for another would repaint without end.
+  if (!drawing_) update();
+}
+
+void CanvasSceneView::windowVisibilityDidChange() {
+  startPathRevealLink();
+  updateDrawingExtent();
+  updateVectorLayers();
+  markForDisplay();
+}
+
+void CanvasSceneView::backingScaleDidChange() {
+  updateDrawingExtent();
+  invalidateRaster(true);
+  markForDisplay();
+}

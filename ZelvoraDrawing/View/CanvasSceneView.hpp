@@ -1,0 +1,239 @@
+#pragma once
+// The drawing surface of the application's canvases and of the raster export. It takes canvas
+// scenes, prepares their paints into commands through its preparation cache, keeps a separate
+// viewport scene (grid, background) placed by one uniform-scale transform, and shows the result:
+//
+// - as retained layers (one per scene item, reused by paint equality, under one graph transform),
+//   so panning and zooming only change that transform and the grid;
+// - by its own drawing pass, and for a blurred scene from a raster of the scene that the process-
+//   wide render queue blurs one frame at a time (views without a window blur on the main thread).
+//
+// It also sizes itself around drawing that overflows the viewport, plays path reveals on a display
+// link, gives raster snapshots and reports each drawing pass to an optional performance recorder.
+// Every operation runs on the main thread; a failed update leaves the view unchanged.
+
+#include <QImage>
+#include <QRectF>
+#include <QTransform>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Drawing/CanvasCommandDrawing.hpp"
+#include "Drawing/CanvasFilterCache.hpp"
+#include "Drawing/CanvasLayer.hpp"
+#include "Engine/EngineJSON.hpp"
+#include "Scene/CanvasPathRevealKey.hpp"
+#include "Scene/CanvasPreparationCache.hpp"
+#include "Scene/CanvasScene.hpp"
+#include "View/CanvasDisplayLinkLifetime.hpp"
+#include "View/CanvasPerformanceRecording.hpp"
+#include "View/CanvasPlatformView.hpp"
+
+class CanvasSceneView : public CanvasPlatformView {
+ public:
+  struct RasterSnapshot {
+    QImage image;  // null: none
+    QRectF rect;
+  };
+
+  explicit CanvasSceneView(QWidget* parent = nullptr);
+  // A view whose frame (in its parent's coordinates) may be fractional.
+  explicit CanvasSceneView(const QRectF& frame, QWidget* parent = nullptr);
+  ~CanvasSceneView() override;
+
+  // A full update. Throws CanvasSceneError (invalidGeometry for a non-finite frame, opacity or
+  // blur radius or a negative size; missingGeometry for a first scene without items) or the
+  // preparation's errors.
+  void updateScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport);
+  // The scene from its JSON text, then updateScene without keeping the viewport; decoding errors
+  // are thrown.
+  void updateSceneData(std::string_view json, bool keepsPathReveals);
+  // The scene as an engine JSON value, encoded and decoded, then as updateSceneData.
+  void updateSceneJSON(const zelvora::EngineJSON& scene, bool keepsPathReveals);
+  // A viewport-only update: the viewport items and the uniform-scale transform (a = d > 0, b = c = 0)
+  // that places the scene's commands in the view. Throws CanvasSceneError invalidGeometry without a
+  // scene, for an invalid frame, absent items or another transform; conversion errors are thrown.
+  void updateViewportScene(const CanvasScene& scene, const QTransform& transform, bool keepsPathReveals);
+  void updateViewportSceneData(std::string_view json, const QTransform& transform, bool keepsPathReveals);
+
+  // Stores the viewport rectangle (in the parent's coordinates) and whether the drawing may overflow
+  // it, then updateDrawingExtent.
+  void setViewportFrame(const QRectF& frame, bool allowsDrawingOverflow);
+  void setAllowsDrawingOverflow(bool allows) { allowsDrawingOverflow_ = allows; }
+  // Recomputes drawingExtent and the view's frame from the viewport frame and the drawing bounds.
+  void updateDrawingExtent();
+
+  // Plays the reveals of the current scene once over `duration` seconds (finite and > 0, else
+  // std::invalid_argument).
+  void startPathReveals(double duration);
+  void cancelPathReveals();
+  // One frame of the reveal animation at `elapsed` seconds (finite and ≥ 0, else
+  // std::invalid_argument); the display link calls it with the time since the start.
+  void advancePathReveals(double elapsed);
+
+  // The scene rasterised at `scale` pixels per point and the rectangle it covers; (none, zero
+  // rectangle) when it cannot be made. Shares the view's raster cache.
+  RasterSnapshot rasterSnapshot(double scale);
+
+  const std::shared_ptr<CanvasPerformanceRecording>& performance() const { return performance_; }
+  void setPerformance(std::shared_ptr<CanvasPerformanceRecording> performance) { performance_ = std::move(performance); }
+  bool retainsVectorLayers() const { return retainsVectorLayers_; }
+  void setRetainsVectorLayers(bool retains);
+
+  const std::optional<QRectF>& viewportFrame() const { return viewportFrame_; }
+  bool allowsDrawingOverflow() const { return allowsDrawingOverflow_; }
+  // What the drawing covers in view coordinates; nothing when it covers nothing.
+  const std::optional<QRectF>& drawingBounds() const { return drawingBounds_; }
+  // The pixel-aligned rectangle, relative to the viewport's origin, the view covers while the
+  // drawing overflows the viewport. Setting a different one invalidates the raster.
+  const std::optional<QRectF>& drawingExtent() const { return drawingExtent_; }
+  void setDrawingExtent(const std::optional<QRectF>& extent);
+  // The view's frame in its parent's coordinates, fractional where the widget's geometry is not.
+  QRectF viewFrame() const;
+  void setViewFrame(const QRectF& frame);
+
+  const std::optional<CanvasScene>& scene() const { return scene_; }
+  std::optional<QRectF> sceneFrame() const;
+  const std::optional<double>& pathRevealElapsed() const { return pathRevealElapsed_; }
+  double pathRevealCompletionTime() const { return pathRevealCompletionTime_; }
+  std::uint64_t presentationEpoch() const { return presentationEpoch_; }
+  double blurRadius() const { return blurRadius_; }
+  bool isPathRevealActive() const { return pathRevealElapsed_.has_value(); }
+  bool hasPreparedPathReveals() const { return !preparedPathReveals_.empty(); }
+  bool hasVectorRoot() const { return vectorRoot_ != nullptr; }
+  int vectorLayerCount() const { return static_cast<int>(vectorLayerCache_.size()); }
+
+  int preparedCommandCount() const { return preparedCommandCount_; }
+  int reusedCommandCount() const { return reusedCommandCount_; }
+  int vectorLayerPreparationCount() const { return vectorLayerPreparationCount_; }
+  int vectorViewportUpdateCount() const { return vectorViewportUpdateCount_; }
+  int preparedVectorRecordCount() const { return preparedVectorRecordCount_; }
+  int reusedVectorRecordCount() const { return reusedVectorRecordCount_; }
+  int vectorRootPreparationCount() const { return vectorRootPreparationCount_; }
+  int viewportPreparationCount() const { return viewportPreparationCount_; }
+  int geometryPreparationCount() const { return geometryPreparationCount_; }
+  int vectorRasterizationCount() const { return vectorRasterizationCount_; }
+  int blurRenderingCount() const { return blurRenderingCount_; }
+  int filterSourceRasterizationCount() const { return filterCache_.sourceRasterizationCount(); }
+  int filterRenderingCount() const { return filterCache_.renderingCount(); }
+  int filterEntryCount() const { return static_cast<int>(filterCache_.entries().size()); }
+  // The blurred frame last presented by the render queue; null before the first.
+  QImage presentedFrame() const { return metalLayer_ ? metalLayer_->contents : QImage(); }
+
+  // The whole drawing into `painter`, which stands at the view's top left in points; measured as
+  // canvasDraw work when a recorder is attached.
+  void draw(QPainter& painter, const QRectF& dirtyRect) override;
+  void windowVisibilityDidChange() override;
+  void backingScaleDidChange() override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  // The overlay that shows blurred frames above the view's own drawing.
+  struct MetalLayer {
+    QImage contents;
+    bool hidden = true;
+    double contentsScale = 1;
+  };
+  // A frame waiting for the render queue: the raster, the blur deviation in pixels, its epoch.
+  struct PendingFrame {
+    QImage input;
+    double sigma = 0;
+    std::uint64_t generation = 0;
+  };
+  // What the last submitted frame shows: a frame with the same key is not rendered again.
+  struct FrameKey {
+    std::uint64_t generation = 0;
+    double blurRadius = 0;
+    double scale = 0;
+    friend bool operator==(const FrameKey&, const FrameKey&) = default;
+  };
+
+  void drawScene(QPainter& painter);
+  void drawSceneContents(QPainter& painter, const CanvasScene& scene);
+  std::optional<QRectF> drawingRect(const CanvasScene& scene) const;
+  std::optional<QRectF> viewportDrawingBounds(const QTransform& transform, const std::vector<CanvasCommand>& viewportCommands) const;
+  void invalidateRaster(bool advancingEpoch);
+  void setSceneHidden(bool hidden);
+  void markForDisplay();
+
+  // The layer tree.
+  bool usesVectorLayers() const;
+  void updateVectorLayers();
+  void removeVectorLayers();
+  void updateVectorViewport();
+
+  // The raster and its blur.
+  QImage rasterInput(const CanvasScene& scene, double scale);
+  QImage blurredImage(double scale);
+  void presentMetalRaster(const CanvasScene& scene);
+  void scheduleMetalFrame();
+  void finishMetalFrame(std::uint64_t generation, const QImage& frame);
+  void hideMetalLayer();
+
+  // The reveal clock.
+  void startPathRevealLink();
+  void pathRevealFrameChanged();
+
+  std::shared_ptr<CanvasPerformanceRecording> performance_;
+  std::optional<CanvasScene> scene_;
+  std::vector<CanvasCommand> commands_;
+  CanvasPreparationCache::Entries commandCache_;
+  std::vector<CanvasPaint> sourcePaints_;
+  std::optional<CanvasScene> viewportScene_;
+  std::vector<CanvasCommand> viewportCommands_;
+  QTransform viewportTransform_;
+  bool retainsVectorLayers_ = false;
+  std::shared_ptr<CanvasLayer> vectorRoot_;
+  std::shared_ptr<CanvasLayer> vectorGraph_;
+  std::shared_ptr<CanvasLayer> vectorGrid_;
+  std::optional<std::vector<CanvasPaint>> vectorGridPaints_;
+  std::unordered_map<CanvasPaint, std::shared_ptr<CanvasLayer>> vectorLayerCache_;
+  std::optional<QRectF> vectorLayerFrame_;
+  int preparedCommandCount_ = 0;
+  int reusedCommandCount_ = 0;
+  int vectorLayerPreparationCount_ = 0;
+  int vectorViewportUpdateCount_ = 0;
+  int preparedVectorRecordCount_ = 0;
+  int reusedVectorRecordCount_ = 0;
+  int vectorRootPreparationCount_ = 0;
+  std::optional<QRectF> preparedDrawingBounds_;
+  int viewportPreparationCount_ = 0;
+  CanvasFilterCache filterCache_;
+  std::vector<CanvasClip> sceneClips_;
+  double blurRadius_ = 0;
+  QImage rasterImage_;
+  std::optional<MetalLayer> metalLayer_;
+  bool metalInFlight_ = false;
+  std::uint64_t presentationEpoch_ = 0;
+  std::optional<PendingFrame> pendingMetal_;
+  std::optional<FrameKey> requestedFrame_;
+  double rasterScale_ = 0;
+  QImage blurredImage_;
+  std::optional<std::vector<CanvasPaint::Clip>> sourceClips_;
+  int geometryPreparationCount_ = 0;
+  int vectorRasterizationCount_ = 0;
+  int blurRenderingCount_ = 0;
+  std::optional<QRectF> viewportFrame_;
+  bool allowsDrawingOverflow_ = false;
+  std::vector<CanvasPathReveal> preparedPathReveals_;
+  CanvasPathReveals activePathReveals_;
+  double pathRevealDuration_ = 0.7;
+  double pathRevealCompletionTime_ = 0;
+  std::optional<double> pathRevealStartTime_;
+  CanvasDisplayLinkLifetime pathRevealLifetime_;
+  std::optional<double> pathRevealElapsed_;
+  std::optional<QRectF> drawingBounds_;
+  std::optional<QRectF> drawingExtent_;
+  std::optional<QRectF> frame_;
+  bool hiddenByScene_ = false;
+  bool drawing_ = false;
+};

@@ -1,0 +1,119 @@
+// The retained layer tree of a scene view: one layer per scene item in a graph container that
+// carries the viewport transform, and the viewport items in a grid container beside it, both under
+// one root that clips to the scene and fills its background. Item layers are reused by paint
+// equality while the scene size stays; the view's drawing pass renders the tree.
+#include "View/CanvasSceneView.hpp"
+
+#include "Drawing/CanvasCommandLayers.hpp"
+#include "Scene/CanvasColorComponents.hpp"
+#include "Scene/CanvasRectUnion.hpp"
+
+void CanvasSceneView::setRetainsVectorLayers(bool retains) {
+  if (retains == retainsVectorLayers_) return;
+  retainsVectorLayers_ = retains;
+  updateVectorLayers();
+}
+
+bool CanvasSceneView::usesVectorLayers() const {
+  return retainsVectorLayers_ && hasWindow() && scene_ && scene_->visible && blurRadius_ == 0 && !pathRevealElapsed_ &&
+         (!scene_->opacity || *scene_->opacity == 1) && !drawingExtent_ && sceneClips_.empty();
+}
+
+void CanvasSceneView::updateVectorLayers() {
+  if (!usesVectorLayers()) {
+    removeVectorLayers();
+    return;
+  }
+  const QRectF frame(0, 0, scene_->frame.width, scene_->frame.height);
+  const bool sameFrame = vectorLayerFrame_ == frame;
+  static const std::unordered_map<CanvasPaint, std::shared_ptr<CanvasLayer>> none;
+  const auto& old = sameFrame ? vectorLayerCache_ : none;
+
+  std::unordered_map<CanvasPaint, std::shared_ptr<CanvasLayer>> cache;
+  std::vector<std::shared_ptr<CanvasLayer>> itemLayers;
+  for (std::size_t i = 0; i < sourcePaints_.size() && i < commands_.size(); ++i) {
+    const CanvasPaint& paint = sourcePaints_[i];
+    std::shared_ptr<CanvasLayer> layer;
+    // The same paint twice in one scene gets a second, fresh layer.
+    if (const auto found = old.find(paint); found != old.end() && !cache.contains(paint)) {
+      layer = found->second;
+      ++reusedVectorRecordCount_;
+    } else {
+      const auto prepared = commandCache_.find(paint);
+      std::optional<QRectF> extent = frame;
+      uniteRect(extent, prepared != commandCache_.end() ? prepared->second.bounds : commands_[i].bounds());
+      layer = CanvasCommandLayers::makeLayer(commands_[i], frame, extent->adjusted(-2, -2, 2, 2));
+      ++preparedVectorRecordCount_;
+    }
+    if (!layer) {
+      removeVectorLayers();
+      return;
+    }
+    itemLayers.push_back(layer);
+    cache.emplace(paint, std::move(layer));
+  }
+
+  const std::vector<CanvasPaint> gridPaints = viewportScene_ && viewportScene_->items ? *viewportScene_->items : std::vector<CanvasPaint>{};
+  std::shared_ptr<CanvasLayer> grid;
+  if (sameFrame && vectorGridPaints_ == gridPaints && vectorGrid_) {
+    grid = vectorGrid_;
+  } else {
+    grid = CanvasLayer::container(frame);
+    for (const CanvasCommand& command : viewportCommands_) {
+      auto layer = CanvasCommandLayers::makeLayer(command, frame, frame);
+      if (!layer) {
+        removeVectorLayers();
+        return;
+      }
+      grid->addSublayer(std::move(layer));
+    }
+  }
+
+  if (!sameFrame || !vectorRoot_ || !vectorGraph_) {
+    vectorRoot_ = CanvasLayer::container(frame);
+    vectorRoot_->setMasksToBounds(true);
+    vectorGraph_ = CanvasLayer::container(frame);
+    ++vectorRootPreparationCount_;
+  }
+  vectorGraph_->setSublayers(std::move(itemLayers));
+  vectorRoot_->setSublayers({grid, vectorGraph_});
+  vectorRoot_->setBackgroundColor(colorFromComponents(viewportScene_ ? viewportScene_->background : scene_->background));
+  vectorGraph_->setTransform(viewportTransform_);
+
+  vectorLayerCache_ = std::move(cache);
+  vectorLayerFrame_ = frame;
+  vectorGrid_ = std::move(grid);
+  vectorGridPaints_ = gridPaints;
+  ++vectorLayerPreparationCount_;
+  markForDisplay();
+}
+
+void CanvasSceneView::removeVectorLayers() {
+  vectorRoot_.reset();
+  vectorGraph_.reset();
+  vectorGrid_.reset();
+  vectorLayerCache_.clear();
+  vectorLayerFrame_.reset();
+  markForDisplay();
+}
+
+void CanvasSceneView::updateVectorViewport() {
+  if (!vectorRoot_ || !scene_) return;
+  const CanvasScene::Frame& size = viewportScene_ ? viewportScene_->frame : scene_->frame;
+  const QRectF frame(0, 0, size.width, size.height);
+  std::shared_ptr<CanvasLayer> grid = CanvasCommandLayers::containerLayer(viewportCommands_, vectorGrid_, frame, frame);
+  if (!grid) {
+    // The grid has no layer form: the raster path draws from now on.
+    vectorRoot_.reset();
+    vectorGraph_.reset();
+    vectorGrid_.reset();
+    return;
+  }
+  vectorRoot_->setFrame(frame);
+  vectorRoot_->setBackgroundColor(viewportScene_ ? colorFromComponents(viewportScene_->background) : std::nullopt);
+  if (vectorGrid_ && vectorGrid_ != grid) vectorRoot_->replaceSublayer(vectorGrid_, grid);
+  vectorGrid_ = std::move(grid);
+  vectorGridPaints_ = viewportScene_ && viewportScene_->items ? *viewportScene_->items : std::vector<CanvasPaint>{};
+  vectorGraph_->setTransform(viewportTransform_);
+  ++vectorViewportUpdateCount_;
+}

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include "Scene/CanvasSceneError.hpp"
+#include "Scene/CanvasSceneJSON.hpp"
+#include "View/CanvasSceneView.hpp"
+
+namespace {
+
+CanvasScene scene(std::string_view json) { return CanvasSceneJSON::decodeScene(json); }
+
+// A filled square of side `size` at (x, y) in a 100 × 100 scene.
+std::string square(double x, double y, double size, std::string_view color = "[1,0,0,1]") {
+  const auto n = [](double v) { return CanvasSceneJSON::numberText(v); };
+  return R"({"kind":"path","path":"M )" + n(x) + " " + n(y) + " h " + n(size) + " v " + n(size) + " h " + n(-size) + R"( Z","fill":)" +
+         std::string(color) + "}";
+}
+
+std::string sceneOf(const std::vector<std::string>& items, std::string_view extra = "") {
+  std::string json = R"({"frame":{"x":0,"y":0,"width":100,"height":100},"visible":true)" + std::string(extra) + R"(,"items":[)";
+  for (std::size_t i = 0; i < items.size(); ++i) json += (i ? "," : "") + items[i];
+  return json + "]}";
+}
+
+CanvasSceneError::Kind errorOf(const std::function<void()>& update) {
+  try {
+    update();
+  } catch (const CanvasSceneError& error) {
+    return error.kind();
+  }
+  ADD_FAILURE() << "no CanvasSceneError";
+  return CanvasSceneError::Kind::unknownPaintKind;
+}
+
+// A shown window of 200 × 200 points holding one view at its top left.
+struct Window {
+  QWidget host;
+  CanvasSceneView* view = new CanvasSceneView(&host);
+
+  Window() {
+    host.resize(200, 200);
+    view->setGeometry(0, 0, 100, 100);
+    host.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+  }
+  QImage picture() { return view->grab().toImage(); }
+};
+
+TEST(CanvasSceneView, UpdatesAreCheckedBeforeAnythingChanges) {
+  CanvasSceneView view;
+  EXPECT_EQ(errorOf([&] { view.updateScene(scene(R"({"frame":{"x":0,"y":0,"width":100,"height":100},"visible":true})"), false, false); }),
+            CanvasSceneError::Kind::missingGeometry);
+  EXPECT_EQ(errorOf([&] { view.updateViewportScene(scene(sceneOf({})), {}, false); }), CanvasSceneError::Kind::invalidGeometry);
+
+  view.updateScene(scene(sceneOf({square(0, 0, 10)}, R"(,"blurRadius":-3)")), false, false);
+  EXPECT_EQ(view.blurRadius(), 0);
+  EXPECT_EQ(view.preparedCommandCount(), 1);
+
+  const CanvasScene before = *view.scene();
+  CanvasScene invalid = before;
+  for (double bad : {std::nan(""), double(INFINITY)}) {
+    invalid.blurRadius = bad;
+    EXPECT_EQ(errorOf([&] { view.updateScene(invalid, false, false); }), CanvasSceneError::Kind::invalidGeometry);
+  }
+  invalid = before;
+  invalid.frame.width = -1;
+  EXPECT_EQ(errorOf([&] { view.updateScene(invalid, false, false); }), CanvasSceneError::Kind::invalidGeometry);
+
+  // Only a uniform positive scale with a translation places the scene.
+  const CanvasScene grid = scene(sceneOf({}));
+  for (const QTransform& bad : {QTransform::fromScale(2, 3), QTransform().rotate(30), QTransform::fromScale(-1, -1), QTransform(1, 0, 0, 1, NAN, 0)}) {
+    EXPECT_EQ(errorOf([&] { view.updateViewportScene(grid, bad, false); }), CanvasSceneError::Kind::invalidGeometry);
+  }
+  view.updateViewportScene(grid, QTransform(2, 0, 0, 2, 10, 0), false);
+  EXPECT_EQ(view.drawingBounds(), QRectF(10, 0, 20, 20));
+
+  // A paint that fails to prepare leaves the view as it was, its cache included.
+  EXPECT_EQ(errorOf([&] { view.updateScene(scene(sceneOf({square(0, 0, 10), R"({"kind":"circle"})"})), false, false); }),
+            CanvasSceneError::Kind::unknownPaintKind);
+  EXPECT_EQ(*view.scene(), before);
+  EXPECT_EQ(view.drawingBounds(), QRectF(10, 0, 20, 20));
+  view.updateScene(scene(sceneOf({square(0, 0, 10), square(50, 50, 10)})), false, false);
+  EXPECT_EQ(view.reusedCommandCount(), 1);
+  EXPECT_EQ(view.preparedCommandCount(), 2);
+  // A full update that does not keep the viewport drops it.
+  EXPECT_EQ(view.drawingBounds(), QRectF(0, 0, 60, 60));
+}
+
+TEST(CanvasSceneView, ScenesWithoutItemsChangeOnlyTheEffects) {
+  CanvasSceneView view;
+  // Blurred, so that only invalidation moves the raster epoch.
+  view.updateScene(scene(sceneOf({square(0, 0, 10)}, R"(,"blurRadius":2)")), false, false);
+  const int prepared = view.geometryPreparationCount();
+  const std::uint64_t epoch = view.presentationEpoch();
+
+  // Moving the frame's origin neither redraws nor invalidates anything.
+  view.updateScene(scene(R"({"frame":{"x":40,"y":-7,"width":100,"height":100},"blurRadius":2,"visible":true})"), false, false);
+  EXPECT_EQ(view.presentationEpoch(), epoch);
+  EXPECT_EQ(view.geometryPreparationCount(), prepared);
+  EXPECT_EQ(view.drawingBounds(), QRectF(0, 0, 10, 10));
+
+  // A background is a change of geometry; the commands stay.
+  view.updateScene(scene(R"({"frame":{"x":0,"y":0,"width":100,"height":100},"background":[0,0,1,1],"blurRadius":2,"visible":true})"),
+                   false, false);
+  EXPECT_EQ(view.presentationEpoch(), epoch + 1);
+  EXPECT_EQ(view.geometryPreparationCount(), prepared);
+  EXPECT_EQ(view.preparedCommandCount(), 1);
+}
+
+TEST(CanvasSceneView, OverflowingDrawingGrowsTheViewOnThePixelGrid) {
+  Window window;
+  ASSERT_EQ(window.host.windowHandle()->devicePixelRatio(), 2);
+  CanvasSceneView& view = *window.view;
+  view.updateScene(scene(sceneOf({square(-5.2, 0, 50)})), false, false);
+  ASSERT_EQ(view.drawingBounds(), QRectF(-5.2, 0, 50, 50));
+  view.setViewportFrame(QRectF(10, 20, 100, 100), true);
+  EXPECT_EQ(view.drawingExtent(), QRectF(-6, -0.5, 106, 100.5));
+  EXPECT_EQ(view.viewFrame(), QRectF(4, 19.5, 106, 100.5));
+  EXPECT_EQ(view.geometry(), QRect(4, 19, 106, 101));
+
+  // The drawing stands where the viewport puts it: the square's left edge at x = 10 − 5.2 in the host.
+  window.host.update();
+  const QImage picture = window.host.grab().toImage();
+  EXPECT_EQ(picture.pixel(QPoint(2 * 6, 2 * 30)), qRgb(255, 0, 0));
+  EXPECT_NE(picture.pixel(QPoint(2 * 4, 2 * 30)), qRgb(255, 0, 0));
+
+  view.updateScene(scene(sceneOf({square(1, 1, 98)})), false, false);
+  EXPECT_EQ(view.drawingExtent(), std::nullopt);
+  EXPECT_EQ(view.viewFrame(), QRectF(10, 20, 100, 100));
+  view.updateScene(scene(sceneOf({square(-5.2, 0, 50)})), false, false);
+  view.setViewportFrame(QRectF(10, 20, 100, 100), false);
+  EXPECT_EQ(view.drawingExtent(), std::nullopt);
+}
+
+TEST(CanvasSceneView, LayersAreReusedByPaintAndMovedByTheViewport) {
+  Window window;
+  CanvasSceneView& view = *window.view;
+  view.setRetainsVectorLayers(true);
+  const std::string a = square(0, 0, 10), b = square(20, 0, 10, "[0,1,0,1]"), c = square(40, 0, 10, "[0,0,1,1]");
+  view.updateScene(scene(sceneOf({a, b, c})), false, false);
+  ASSERT_TRUE(view.hasVectorRoot());
+  EXPECT_EQ(view.preparedVectorRecordCount(), 3);
+
+  view.updateScene(scene(sceneOf({a, square(20, 20, 10, "[0,1,0,1]"), c})), false, false);
+  EXPECT_EQ(view.preparedVectorRecordCount(), 4);
+  EXPECT_EQ(view.reusedVectorRecordCount(), 2);
+  EXPECT_EQ(view.vectorRootPreparationCount(), 1);
+  EXPECT_EQ(window.picture().pixel(2 * 25, 2 * 25), qRgb(0, 255, 0));
+
+  // Panning changes the graph transform and the grid only.
+  view.updateViewportScene(scene(sceneOf({R"({"kind":"path","path":"M 0 90 H 100","stroke":[0,0,0,1],"strokeWidth":2})"})),
+                           QTransform(1, 0, 0, 1, 30, 0), false);
+  EXPECT_EQ(view.preparedVectorRecordCount(), 4);
+  EXPECT_EQ(view.reusedVectorRecordCount(), 2);
+  EXPECT_EQ(view.vectorViewportUpdateCount(), 1);
+  EXPECT_TRUE(view.hasVectorRoot());
+  const QImage panned = window.picture();
+  EXPECT_EQ(panned.pixel(2 * 55, 2 * 25), qRgb(0, 255, 0));
+  EXPECT_EQ(panned.pixel(2 * 50, 2 * 90), qRgb(0, 0, 0));
+
+  // Two equal paints get two layers; a new size builds every layer again.
+  view.updateScene(scene(R"({"frame":{"x":0,"y":0,"width":90,"height":90},"visible":true,"items":[)" + a + "," + a + "]}"), false, false);
+  EXPECT_EQ(view.preparedVectorRecordCount(), 6);
+  EXPECT_EQ(view.reusedVectorRecordCount(), 2);
+  EXPECT_EQ(view.vectorLayerCount(), 1);
+
+  // A command without a layer form, a partial opacity or clips put the scene on the raster path.
+  for (const std::string& json :
+       {sceneOf({a, R"({"kind":"path","path":"M 0 0 L 9 9","stroke":[0,0,0,1],"nonScalingStroke":true})"}),
+        sceneOf({a}, R"(,"opacity":0.5)"),
+        sceneOf({a}, R"(,"clips":[{"operation":"intersect","paths":[{"kind":"path","path":"M 0 0 H 5 V 5 Z","fill":[0,0,0,1]}]}])")}) {
+    view.updateScene(scene(json), false, false);
+    EXPECT_FALSE(view.hasVectorRoot()) << json;
+  }
+  view.updateScene(scene(sceneOf({a})), false, false);
+  EXPECT_TRUE(view.hasVectorRoot());
+  // A drawing that overflows the viewport is drawn from the raster.
+  view.setViewportFrame(QRectF(0, 0, 5, 5), true);
+  EXPECT_FALSE(view.hasVectorRoot());
+}
+
+TEST(CanvasSceneView, SceneEffectsAsDrawn) {
+  CanvasSceneView view(QRectF(0, 0, 40, 40));
+  const auto draw = [&](std::string_view json) {
+    view.updateScene(scene(json), false, false);
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    view.draw(painter, {});
+    return image;
+  };
+  const std::string frame = R"({"frame":{"x":0,"y":0,"width":40,"height":40},"background":[0,0,1,1],"visible":true)";
+  const std::string item = R"(,"items":[{"kind":"path","path":"M 0 0 H 20 V 20 H 0 Z","fill":[1,0,0,1]}]})";
+  // Opacity 0 still fills the background; 1.5 draws fully opaque.
+  EXPECT_EQ(draw(frame + R"(,"opacity":0)" + item).pixel(5, 5), qRgb(0, 0, 255));
+  EXPECT_EQ(draw(frame + R"(,"opacity":1.5)" + item).pixel(5, 5), qRgb(255, 0, 0));
+  // A subtract clip of the scene leaves a hole, background included.
+  const QImage clipped =
+      draw(frame + R"(,"clips":[{"operation":"subtract","paths":[{"kind":"path","path":"M 0 0 H 10 V 10 H 0 Z","fill":[0,0,0,1]}]}])" + item);
+  EXPECT_EQ(qAlpha(clipped.pixel(5, 5)), 0);
+  EXPECT_EQ(clipped.pixel(15, 15), qRgb(255, 0, 0));
+  // An invisible scene draws nothing.
+  EXPECT_EQ(qAlpha(draw(R"({"frame":{"x":0,"y":0,"width":40,"height":40},"background":[0,0,1,1],"visible":false})").pixel(30, 30)), 0);
+}
+
+TEST(CanvasSceneView, InvisibleScenesHideTheView) {
+  Window window;
+  CanvasSceneView& view = *window.view;
+  view.updateScene(scene(sceneOf({square(0, 0, 10)})), false, false);
+  EXPECT_TRUE(view.isVisible());
+  view.updateScene(scene(R"({"frame":{"x":0,"y":0,"width":100,"height":100},"visible":false})"), false, false);
+  EXPECT_FALSE(view.isVisible());
+  EXPECT_FALSE(view.isDisplayVisible());
+  view.updateScene(scene(R"({"frame":{"x":0,"y":0,"width":100,"height":100},"visible":true})"), false, false);
+  EXPECT_TRUE(view.isVisible());
+
+  // A view its owner hid stays hidden.
+  view.hide();
+  view.updateScene(scene(R"({"frame":{"x":0,"y":0,"width":100,"height":100},"visible":false})"), false, false);
+  view.updateScene(scene(R"({"frame":{"x":0,"y":0,"width":100,"height":100},"visible":true})"), false, false);
+  EXPECT_FALSE(view.isVisible());
+}
+
+TEST(CanvasSceneView, ScenesFromJSONValues) {
+  CanvasSceneView view;
+  view.updateSceneJSON(zelvora::EngineJSON::decode(sceneOf({square(0, 0, 12.5)})), false);
+  EXPECT_EQ(view.drawingBounds(), QRectF(0, 0, 12.5, 12.5));
+  EXPECT_THROW(view.updateSceneData(R"({"frame":{"x":0,"y":0},"visible":true,"items":[]})", false), std::exception);
+  EXPECT_EQ(view.drawingBounds(), QRectF(0, 0, 12.5, 12.5));
+}
+
+}  // namespace
