@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QSemaphore>
+#include <QTest>
+#include <QWidget>
+
+#include "Drawing/CanvasGaussianBlur.hpp"
+#include "Scene/CanvasSceneJSON.hpp"
+#include "View/CanvasMetalContext.hpp"
+#include "View/CanvasSceneView.hpp"
+
+namespace {
+
+CanvasScene blurredScene(double blur, double width = 100, double height = 100) {
+  CanvasScene scene = CanvasSceneJSON::decodeScene(
+      R"({"frame":{"x":0,"y":0,"width":100,"height":100},"visible":true,"items":[
+          {"kind":"path","path":"M 20 20 H 60 V 60 H 20 Z","fill":[1,0,0,1]}]})");
+  scene.frame.width = width;
+  scene.frame.height = height;
+  scene.blurRadius = blur;
+  return scene;
+}
+
+// An update of the blur alone: no items, so nothing is prepared again.
+CanvasScene blurOnly(double blur) {
+  CanvasScene scene = blurredScene(blur);
+  scene.items.reset();
+  return scene;
+}
+
+// Holds the render thread until released, so that frames queue up behind it.
+struct RenderBlocker {
+  QSemaphore gate;
+  RenderBlocker() {
+    CanvasMetalContext::shared().submit([this] { gate.acquire(); });
+  }
+  ~RenderBlocker() { release(); }
+  void release() {
+    if (!released) gate.release();
+    released = true;
+  }
+  bool released = false;
+};
+
+TEST(CanvasSceneRaster, SnapshotsShareTheRaster) {
+  CanvasSceneView view;
+  EXPECT_TRUE(view.rasterSnapshot(2).image.isNull());
+  view.updateScene(blurredScene(0, 100.5, 40), false, false);
+  for (double bad : {0.0, -1.0, std::nan(""), double(INFINITY)}) {
+    const CanvasSceneView::RasterSnapshot none = view.rasterSnapshot(bad);
+    EXPECT_TRUE(none.image.isNull());
+    EXPECT_EQ(none.rect, QRectF());
+  }
+  const CanvasSceneView::RasterSnapshot snapshot = view.rasterSnapshot(2);
+  EXPECT_EQ(snapshot.image.size(), QSize(201, 80));
+  EXPECT_EQ(snapshot.rect, QRectF(0, 0, 100.5, 40));
+  EXPECT_EQ(snapshot.image.pixel(2 * 30, 2 * 30), qRgb(255, 0, 0));
+  EXPECT_EQ(view.vectorRasterizationCount(), 1);
+
+  const std::uint64_t epoch = view.presentationEpoch();
+  view.rasterSnapshot(2);
+  EXPECT_EQ(view.vectorRasterizationCount(), 1);
+  EXPECT_EQ(view.rasterSnapshot(1).image.size(), QSize(101, 40));
+  EXPECT_EQ(view.vectorRasterizationCount(), 2);
+  EXPECT_EQ(view.presentationEpoch(), epoch + 1);
+}
+
+TEST(CanvasSceneRaster, ViewsWithoutAWindowBlurWhileDrawing) {
+  CanvasSceneView view(QRectF(0, 0, 100, 100));
+  view.updateScene(blurredScene(4), false, false);
+  const auto draw = [&] {
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    view.draw(painter, {});
+    return image;
+  };
+  const QImage image = draw();
+  EXPECT_EQ(view.blurRenderingCount(), 1);
+  // Soft edges: partly covered outside the square, fully inside it.
+  EXPECT_GT(qAlpha(image.pixel(18, 40)), 0);
+  EXPECT_LT(qAlpha(image.pixel(21, 40)), 255);
+  EXPECT_EQ(qAlpha(image.pixel(40, 40)), 255);
+  draw();
+  EXPECT_EQ(view.blurRenderingCount(), 1);
+  EXPECT_EQ(view.vectorRasterizationCount(), 1);
+}
+
+struct BlurredWindow {
+  QWidget host;
+  CanvasSceneView* view = new CanvasSceneView(&host);
+
+  BlurredWindow() {
+    host.resize(100, 100);
+    view->setGeometry(0, 0, 100, 100);
+    view->updateScene(blurredScene(2), false, false);
+    host.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->blurRenderingCount() == 1; }));
+  }
+};
+
+TEST(CanvasSceneRaster, OnlyTheNewestWaitingFrameFollows) {
+  BlurredWindow window;
+  CanvasSceneView& view = *window.view;
+  EXPECT_EQ(view.vectorRasterizationCount(), 1);
+  {
+    RenderBlocker blocker;
+    // A blur change alone goes straight to the render thread; the raster stays.
+    for (double blur : {3.0, 4.0, 5.0, 6.0}) view.updateScene(blurOnly(blur), false, false);
+    blocker.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.blurRenderingCount() == 3; }));
+  }
+  QTest::qWait(50);
+  EXPECT_EQ(view.blurRenderingCount(), 3);
+  EXPECT_EQ(view.vectorRasterizationCount(), 1);
+  const QImage raster = view.rasterSnapshot(2).image;
+  EXPECT_EQ(view.presentedFrame(), CanvasGaussianBlur::blurred(raster, 2 * 6.0));
+}
+
+TEST(CanvasSceneRaster, StaleAndHiddenFramesAreNotShown) {
+  BlurredWindow window;
+  CanvasSceneView& view = *window.view;
+  {
+    // The frame of blur 3 renders while new items arrive: it belongs to old content.
+    RenderBlocker blocker;
+    view.updateScene(blurOnly(3), false, false);
+    CanvasScene moved = blurredScene(3);
+    moved.items->front().path = "M 0 0 H 10 V 10 H 0 Z";
+    view.updateScene(moved, false, false);
+    blocker.release();
+    // The next drawing pass rasterises the new content and its frame follows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.blurRenderingCount() == 2; }));
+    EXPECT_EQ(view.vectorRasterizationCount(), 2);
+    EXPECT_EQ(qAlpha(view.presentedFrame().pixel(2 * 40, 2 * 40)), 0);
+  }
+  {
+    RenderBlocker blocker;
+    view.updateScene(blurOnly(5), false, false);
+    view.hide();
+    blocker.release();
+    QTest::qWait(100);
+    EXPECT_EQ(view.blurRenderingCount(), 2);
+  }
+  view.show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.blurRenderingCount() == 3; }));
+}
+
+}  // namespace
