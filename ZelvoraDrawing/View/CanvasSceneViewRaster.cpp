@@ -72,7 +72,10 @@ void CanvasSceneView::presentMetalRaster(const CanvasScene& scene) {
   if (input.isNull()) return;
   // Every repaint passes here; a frame of this content already on its way or shown is not redone.
   const FrameKey key{presentationEpoch_, blurRadius_, s};
-  if (requestedFrame_ == key) return;
+  if (requestedFrame_ == key) {
+    scheduleMetalFrame();
+    return;
+  }
   if (!metalLayer_) metalLayer_.emplace();
   metalLayer_->contentsScale = s;
   pendingMetal_ = PendingFrame{input, s * blurRadius_, presentationEpoch_};
@@ -106,6 +109,9 @@ void CanvasSceneView::finishMetalFrame(std::uint64_t generation, const QImage& f
     metalLayer_->hidden = false;
     ++blurRenderingCount_;
     markForDisplay();
+  } else if (!pendingMetal_) {
+    // Dropped with nothing newer waiting: the next drawing pass asks for this content again.
+    requestedFrame_.reset();
   }
   scheduleMetalFrame();
 }

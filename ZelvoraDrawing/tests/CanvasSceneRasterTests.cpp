@@ -86,6 +86,14 @@ TEST(CanvasSceneRaster, ViewsWithoutAWindowBlurWhileDrawing) {
   EXPECT_EQ(view.vectorRasterizationCount(), 1);
 }
 
+// Waits until the render thread has run every job submitted so far, then delivers their results.
+void finishRendering() {
+  QSemaphore done;
+  CanvasMetalContext::shared().submit([&done] { done.release(); });
+  done.acquire();
+  QCoreApplication::sendPostedEvents();
+}
+
 struct BlurredWindow {
   QWidget host;
   CanvasSceneView* view = new CanvasSceneView(&host);
@@ -139,7 +147,7 @@ TEST(CanvasSceneRaster, StaleAndHiddenFramesAreNotShown) {
     view.updateScene(blurOnly(5), false, false);
     view.hide();
     blocker.release();
-    QTest::qWait(100);
+    finishRendering();
     EXPECT_EQ(view.blurRenderingCount(), 2);
   }
   view.show();
