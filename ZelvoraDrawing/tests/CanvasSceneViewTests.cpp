@@ -159,6 +159,12 @@ TEST(CanvasSceneView, LayersAreReusedByPaintAndMovedByTheViewport) {
   const QImage panned = window.picture();
   EXPECT_EQ(panned.pixel(2 * 55, 2 * 25), qRgb(0, 255, 0));
   EXPECT_EQ(panned.pixel(2 * 50, 2 * 90), qRgb(0, 0, 0));
+  // A grid without a layer form puts the scene on the raster path.
+  view.updateViewportScene(scene(sceneOf({R"({"kind":"radialGradient","gradientCenter":[50,50],"gradientRadius":10,
+      "gradientStops":[{"offset":0,"color":[0,0,0,1]},{"offset":1,"color":[0,0,0,0]}]})"})),
+                           QTransform(1, 0, 0, 1, 30, 0), false);
+  EXPECT_FALSE(view.hasVectorRoot());
+  EXPECT_EQ(window.picture().pixel(2 * 55, 2 * 25), qRgb(0, 255, 0));
 
   // Two equal paints get two layers; a new size builds every layer again.
   view.updateScene(scene(R"({"frame":{"x":0,"y":0,"width":90,"height":90},"visible":true,"items":[)" + a + "," + a + "]}"), false, false);
