@@ -7,24 +7,26 @@
 #include <cmath>
 #include <limits>
 
-#include "Export/CanvasExportRasterError.hpp"
+#include "Export/WorkspaceExportError.hpp"
 #include "View/CanvasSceneView.hpp"
 
 namespace CanvasExportRaster {
 
 namespace {
 
+[[noreturn]] void fail(const char* message) { throw zelvora::WorkspaceExportError::invalid(message); }
+
 bool isValidDimension(double x) { return std::isfinite(x) && x > 0 && x < 9.223372036854776e18; }
 
 }  // namespace
 
 QImage render(std::string_view json, double width, double height) {
-  if (!isValidDimension(width) || !isValidDimension(height)) throw CanvasExportRasterError("The export image dimensions are invalid.");
+  if (!isValidDimension(width) || !isValidDimension(height)) fail("The export image dimensions are invalid.");
   const double w = std::trunc(width), h = std::trunc(height);
   constexpr double largest = std::numeric_limits<int>::max();
-  if (w < 1 || h < 1 || w > largest || h > largest) throw CanvasExportRasterError("Could not create the export image.");
+  if (w < 1 || h < 1 || w > largest || h > largest) fail("Could not create the export image.");
   QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) throw CanvasExportRasterError("Could not create the export image.");
+  if (image.isNull()) fail("Could not create the export image.");
 
   CanvasSceneView view(QRectF(0, 0, width, height));
   view.updateSceneData(json, false);
@@ -43,7 +45,7 @@ QByteArray encode(std::string_view json, Format format, double width, double hei
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format == Format::png ? "png" : "jpeg");
   if (format == Format::jpeg) writer.setQuality(94);
-  if (!writer.write(image) || data.isEmpty()) throw CanvasExportRasterError("Could not encode the export image.");
+  if (!writer.write(image) || data.isEmpty()) fail("Could not encode the export image.");
   return data;
 }
 

@@ -11,7 +11,7 @@ namespace CanvasExportRaster {
 
 enum class Format { png, jpeg };
 
-// Throws CanvasExportRasterError for a size that is not positive and finite ("The export image
+// Throws WorkspaceExportError (invalid) for a size that is not positive and finite ("The export image
 // dimensions are invalid.") or truncates below one pixel or cannot be allocated ("Could not create
 // the export image."); errors of reading the scene and of the view's update are passed on.
 QImage render(std::string_view json, double width, double height);

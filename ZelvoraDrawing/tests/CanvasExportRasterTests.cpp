@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "Export/CanvasExportRaster.hpp"
-#include "Export/CanvasExportRasterError.hpp"
+#include "Export/WorkspaceExportError.hpp"
 #include "Scene/CanvasSceneError.hpp"
 
 namespace {
@@ -14,7 +14,7 @@ const char* const squareScene = R"({"frame":{"x":0,"y":0,"width":100.7,"height":
 std::string exportError(double width, double height) {
   try {
     CanvasExportRaster::render(squareScene, width, height);
-  } catch (const CanvasExportRasterError& error) {
+  } catch (const zelvora::WorkspaceExportError& error) {
     return error.message();
   }
   return "no error";
