@@ -70,7 +70,9 @@ TEST(GraphsLibraryEntries, InputChecksNameThenText) {
   for (const auto& [name, text, code, message] : cases) {
     const auto [thrownCode, thrownMessage] = failureOf([&] { GraphsLibraryPreparation::input(name, text, false, std::nullopt); });
     EXPECT_EQ(thrownCode, code) << text;
-    if (!message.empty()) EXPECT_EQ(thrownMessage, message);
+    if (!message.empty()) {
+      EXPECT_EQ(thrownMessage, message);
+    }
   }
 
   const EngineJSON input = GraphsLibraryPreparation::input("  My Path\u00a0", pathText, true, std::nullopt);
