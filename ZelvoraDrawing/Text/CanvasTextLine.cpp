@@ -4,6 +4,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Lines are laid out unhinted at this pixel size and scaled to the size asked for, so that widths
@@ -44,6 +46,8 @@ std::shared_ptr<const CanvasTextLine> CanvasTextLine::make(const QString& text, 
   const double baseline = textLine.ascent();
   line->outline_.setFillRule(Qt::WindingFill);
   line->width_ = textLine.horizontalAdvance() * scale;
+  line->offsets_.reserve(static_cast<std::size_t>(text.size()) + 1);
+  for (int i = 0; i <= text.size(); ++i) line->offsets_.push_back(textLine.cursorToX(i) * scale);
   for (const QGlyphRun& run : textLine.glyphRuns()) {
     const QRawFont raw = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
@@ -61,4 +65,9 @@ std::shared_ptr<const CanvasTextLine> CanvasTextLine::make(const QString& text, 
     line->runs_.push_back({outline});
   }
   return line;
+}
+
+double CanvasTextLine::offsetForIndex(qsizetype index) const {
+  if (offsets_.empty()) return 0;
+  return offsets_[static_cast<std::size_t>(std::clamp<qsizetype>(index, 0, static_cast<qsizetype>(offsets_.size()) - 1))];
 }

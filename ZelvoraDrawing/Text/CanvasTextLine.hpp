@@ -25,12 +25,17 @@ class CanvasTextLine {
   // The union of the runs' outlines.
   const QPainterPath& outline() const { return outline_; }
   double width() const { return width_; }
+  // The x offset at which the character starting at a UTF-16 index of the text begins; the
+  // length of the text gives the end of the line. Indexes outside the text are clamped.
+  double offsetForIndex(qsizetype index) const;
 
  private:
   QString text_;
   std::vector<Run> runs_;
   QPainterPath outline_;
   double width_ = 0;
+  // Cursor offsets for the UTF-16 indexes 0...text length.
+  std::vector<double> offsets_;
 };
 
 // The font at a size in user-space units: the raw font of `font` (its family, weight and style).

@@ -1,0 +1,54 @@
+#pragma once
+// A chain snapshot prepared for repeated use: the snapshot, the chain document it was drawn from
+// and indexes by id. Construction checks that nodes and edges are consistent (distinct ids, finite
+// positions and font sizes, edges between known nodes, a document with "nodes" and "edges"
+// arrays), so lookups need no further checks. A plain value; building it draws nothing.
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Canvas/ChainCanvasSnapshot.hpp"
+#include "CardTransitions/WorkspaceCardMorphNode.hpp"
+#include "Engine/EngineJSON.hpp"
+
+struct NativeChainCanvasStyle;
+struct NativeChainCanvasPresentation;
+
+class NativeChainGraph {
+ public:
+  // Takes the given document, else parses the snapshot's graphJSON (its parse error passes
+  // unchanged). Throws CanvasGeometryError::invalidGraph for an inconsistent snapshot or document.
+  explicit NativeChainGraph(ChainCanvasSnapshot snapshot, std::optional<zelvora::EngineJSON> graph = std::nullopt);
+  static NativeChainGraph make(ChainCanvasSnapshot snapshot, std::optional<zelvora::EngineJSON> graph = std::nullopt) {
+    return NativeChainGraph(std::move(snapshot), std::move(graph));
+  }
+
+  const ChainCanvasSnapshot& snapshot() const { return snapshot_; }
+  const zelvora::EngineJSON& graph() const { return graph_; }
+  const std::unordered_map<std::string, ChainCanvasSnapshot::Node>& nodesByID() const { return nodesByID_; }
+  const std::unordered_map<std::string, ChainCanvasSnapshot::Edge>& edgesByID() const { return edgesByID_; }
+  const std::unordered_map<std::string, zelvora::EngineJSON>& documentEdgesByID() const { return documentEdgesByID_; }
+
+  const ChainCanvasSnapshot::Node* node(const std::string& id) const;
+  const ChainCanvasSnapshot::Edge* edge(const std::string& id) const;
+  const zelvora::EngineJSON* documentEdge(const std::string& id) const;
+
+  // The obstructed edges: by id in a directed chain, else by their two end ids, sorted and joined
+  // by a NUL character, so both directions share one key.
+  std::unordered_set<std::string> obstructedEdgeKeys() const;
+
+  // The card transition node of a state, painted alone for the rectangle's size. Main thread only.
+  WorkspaceCardMorphNode morphDestination(const std::string& nodeID, const NativeChainCanvasStyle& style,
+                                          const NativeChainCanvasPresentation& presentation, const QRectF& circleRect) const;
+
+  friend bool operator==(const NativeChainGraph&, const NativeChainGraph&) = default;
+
+ private:
+  ChainCanvasSnapshot snapshot_;
+  zelvora::EngineJSON graph_;
+  std::unordered_map<std::string, ChainCanvasSnapshot::Node> nodesByID_;
+  std::unordered_map<std::string, ChainCanvasSnapshot::Edge> edgesByID_;
+  std::unordered_map<std::string, zelvora::EngineJSON> documentEdgesByID_;
+};

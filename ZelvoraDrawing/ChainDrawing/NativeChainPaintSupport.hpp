@@ -1,0 +1,34 @@
+#pragma once
+// Small helpers the chain painter's paint functions share.
+
+#include <cmath>
+#include <string>
+
+#include "Canvas/CanvasGeometryError.hpp"
+#include "Canvas/CanvasPathGeometry.hpp"
+#include "Scene/CanvasColor.hpp"
+#include "Scene/CanvasPaint.hpp"
+
+namespace NativeChainPaintSupport {
+
+// A path number: shortest round-trip text, ".0" on whole values.
+inline std::string number(double x) { return CanvasPathGeometry::numberText(x); }
+inline std::string point(ChainPoint p) { return number(p.x) + " " + number(p.y); }
+
+// a·t + b·(1 − t) per component, alpha included.
+inline CanvasColor mix(const CanvasColor& a, const CanvasColor& b, double t) { return b.mixed(a, t); }
+
+inline bool isUnit(double x) { return std::isfinite(x) && x >= 0 && x <= 1; }
+
+[[noreturn]] inline void invalid(const char* name) { throw CanvasGeometryError::invalidGeometry(name); }
+
+inline CanvasPaint pathPaint(std::string path) {
+  CanvasPaint p{.kind = "path"};
+  p.path = std::move(path);
+  return p;
+}
+
+// Asserts, in debug builds, that painting runs on the main thread.
+void assertMainThread();
+
+}  // namespace NativeChainPaintSupport

@@ -1,0 +1,288 @@
+// The scene builder: validation, the layers in drawing order, the edges with their arrow heads
+// and reveals, the cut and the decorative curves.
+
+#include <QCoreApplication>
+#include <QPainterPath>
+#include <QThread>
+
+#include <cmath>
+
+#include "Canvas/CanvasRouteMetrics.hpp"
+#include "ChainDrawing/NativeChainGeometry.hpp"
+#include "ChainDrawing/NativeChainPaintSupport.hpp"
+#include "Geometry/CanvasGridGeometry.hpp"
+#include "Scene/SVGPath.hpp"
+
+void NativeChainPaintSupport::assertMainThread() {
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+namespace NativeChainGeometry {
+
+using namespace NativeChainPaintSupport;
+
+namespace {
+
+constexpr double edgeWidth = 0.055;
+constexpr double dimmedLoopOpacity = 0.35;
+constexpr double cutStrokeWidth = 0.075;
+
+// Whether an edge touches a state: its source, or in an undirected chain either end.
+bool touches(const ChainCanvasSnapshot::Edge& edge, const std::optional<std::string>& id, bool directed) {
+  return id && (edge.from == *id || (!directed && edge.to == *id));
+}
+
+struct EdgeInputs {
+  const ChainCanvasSnapshot& snapshot;
+  const CanvasViewport& viewport;
+  const NativeChainCanvasStyle& style;
+  const NativeChainCanvasPresentation& presentation;
+};
+
+std::optional<Paint> edgePaint(const EdgeInputs& in, const ChainCanvasSnapshot::Edge& edge) {
+  const NativeChainCanvasPresentation& p = in.presentation;
+  const NativeChainCanvasStyle& style = in.style;
+  const bool directed = in.snapshot.isDirected();
+  const bool loop = edge.from == edge.to;
+  if (p.hiddenEdgeIDs.contains(edge.id) || (loop && in.snapshot.selfLoopDisplay == "hide")) return std::nullopt;
+  const double s = in.viewport.scale();
+
+  const bool underCheck = touches(edge, p.checkerNodeID, directed);
+  const bool touchesSelection = touches(edge, p.selectedNodeID, directed);
+  CanvasColor base = style.edgeColor();
+  if (underCheck) {
+    base = p.checkerIsGood ? style.success : style.error;
+  } else if (touchesSelection) {
+    base = style.error;
+  }
+  const CanvasColor labelColour = underCheck || touchesSelection ? base : style.text;
+
+  CanvasColor colour = base;
+  double annotationOpacity = 1;
+  if (const auto found = p.edgeAnnotations.find(edge.id); found != p.edgeAnnotations.end()) {
+    const NativeChainEdgeAnnotation& annotation = found->second;
+    if (!isUnit(annotation.intensity) || !isUnit(annotation.opacity)) invalid("edge transition intensity");
+    colour = mix(style.simulatorTransition, annotation.color.value_or(base), annotation.intensity);
+    annotationOpacity = annotation.opacity;
+  }
+
+  LabelPaints label;
+  if (p.showLabels && !p.movingNodeID && in.snapshot.probabilityDisplay != "hide") label = labelPaints(edge.label, in.viewport, labelColour);
+
+  Paint line = pathPaint(CanvasPathGeometry::svgPath(edge.geometry, in.viewport));
+  std::optional<CanvasPathReveal> reveal;
+  if (p.edgeRedrawAll || touches(edge, p.edgeRedrawNodeID, directed)) {
+    const double length = s * CanvasRouteMetrics(edge.geometry).totalLength();
+    if (length > 0) {
+      const bool reverse = !directed && p.edgeRedrawNodeID && edge.to == *p.edgeRedrawNodeID && edge.from != *p.edgeRedrawNodeID;
+      reveal = CanvasPathReveal{edge.id, CanvasPathReveal::Kind::stroke, length, reverse, 0, 0, 0, 0};
+    }
+  }
+  line.stroke = colour.components();
+  line.strokeWidth = edgeWidth * s;
+  line.lineCap = "round";
+  line.lineJoin = "round";
+  if (!label.backdrops.empty()) line.clips = std::vector<Clip>{{"subtract", std::move(label.backdrops)}};
+  line.reveal = reveal;
+
+  std::vector<Paint> children{std::move(line)};
+  if (directed) {
+    const std::optional<ChainCanvasSnapshot::ArrowMarker>& marker = edge.arrowMarker ? edge.arrowMarker : in.snapshot.arrowMarker;
+    if (!marker) invalid("shared arrow marker");
+    Paint head = arrowMarkerPaint(edge.geometry, *marker, in.viewport, colour);
+    if (reveal) {
+      const double m = marker->markerWidth * edgeWidth * s;
+      head.reveal = CanvasPathReveal{edge.id,          CanvasPathReveal::Kind::marker, reveal->pathLength, false, marker->viewBox[2],
+                                     marker->viewBox[3], m, marker->refX * m / marker->viewBox[2]};
+    }
+    children.push_back(std::move(head));
+  }
+  for (Paint& paint : label.paints) children.push_back(std::move(paint));
+
+  const bool dimmed = loop && in.snapshot.selfLoopDisplay == "dim" && !underCheck && !touchesSelection && p.selectedEdgeID != edge.id;
+  Paint group{.kind = "group"};
+  group.children = std::move(children);
+  group.opacity = (dimmed ? dimmedLoopOpacity : 1) * annotationOpacity;
+  return group;
+}
+
+std::optional<Paint> cutPaint(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
+                              const NativeChainCanvasPresentation& p) {
+  const std::optional<std::string>& path = p.cutPath ? p.cutPath : snapshot.cutPath;
+  if (!path || path->empty()) return std::nullopt;
+  CanvasColor fill = style.cutFillColor();
+  fill.alpha *= p.cutFillOpacity;
+  const double s = viewport.scale();
+  const CanvasViewport::FitTransform fit = viewport.fitTransform();
+  const ChainBounds& bounds = viewport.bounds();
+  Paint cut = pathPaint(*path);
+  cut.fill = fill.components();
+  cut.stroke = style.cutStrokeColor().components();
+  cut.strokeWidth = cutStrokeWidth;
+  cut.fillRule = "evenodd";
+  // The cut path is in graph units with y negated.
+  cut.transform = std::vector<double>{s, 0, 0, s, fit.offset.x - s * bounds.minX, fit.offset.y + s * bounds.maxY};
+  if (p.cutStrokeProgress) {
+    const double progress = *p.cutStrokeProgress;
+    if (!isUnit(progress)) invalid("cut progress");
+    const double length = pathLength(*path);
+    cut.dash = std::vector<double>{length, length};
+    cut.dashOffset = (1 - progress) * length;
+  }
+  return cut;
+}
+
+void appendDecorativeCurve(std::vector<Paint>& items, const NativeChainDecorativeQuadratic& curve, const ChainCanvasSnapshot& snapshot,
+                           const CanvasViewport& viewport) {
+  const auto finite = [](ChainPoint q) { return std::isfinite(q.x) && std::isfinite(q.y); };
+  if (!std::isfinite(curve.strokeWidth) || !(curve.strokeWidth > 0) || !finite(curve.start) || !finite(curve.control) ||
+      !finite(curve.end)) {
+    invalid("decorative quadratic");
+  }
+  Paint path = pathPaint("M " + point(viewport.viewPoint(curve.start)) + " Q " + point(viewport.viewPoint(curve.control)) + " " +
+                         point(viewport.viewPoint(curve.end)));
+  path.stroke = curve.color.components();
+  path.strokeWidth = curve.strokeWidth;
+  items.push_back(std::move(path));
+
+  if (!snapshot.arrowMarker) invalid("decorative shared marker");
+  // A head four stroke widths long along the curve's end tangent.
+  const double size = 4 * curve.strokeWidth / (edgeWidth * viewport.scale());
+  const ChainCanvasSnapshot::ArrowMarker marker{{0, 0, 10, 10}, 9, 5, size, size, "auto", snapshot.arrowMarker->path};
+  items.push_back(arrowMarkerPaint({.kind = "line", .start = curve.control, .end = curve.end}, marker, viewport, curve.color));
+}
+
+}  // namespace
+
+Paint arrowMarkerPaint(const ChainEdgeGeometry& geometry, const ChainCanvasSnapshot::ArrowMarker& marker, const CanvasViewport& viewport,
+                       const CanvasColor& color) {
+  const std::vector<double>& box = marker.viewBox;
+  const bool validBox = box.size() == 4 && std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) &&
+                        std::isfinite(box[3]) && box[2] > 0 && box[3] > 0;
+  if (!validBox || !std::isfinite(marker.refX) || !std::isfinite(marker.refY) || !std::isfinite(marker.markerWidth) ||
+      !(marker.markerWidth > 0) || !std::isfinite(marker.markerHeight) || !(marker.markerHeight > 0) || marker.path.empty() ||
+      (marker.orient != "auto" && marker.orient != "auto-start-reverse")) {
+    invalid("shared arrow marker");
+  }
+  const CanvasRoutePoint end = CanvasPathGeometry::point(geometry, 1);
+  const ChainPoint tip = viewport.viewPoint(end.point);
+  const double length = std::hypot(end.tangent.x, end.tangent.y);
+  if (!(length > 0)) invalid("arrow tangent");
+  const double c = end.tangent.x / length, n = -end.tangent.y / length;
+  const double k = std::min(marker.markerWidth / box[2], marker.markerHeight / box[3]) * edgeWidth * viewport.scale();
+  Paint head = pathPaint(marker.path);
+  head.fill = color.components();
+  head.transform = std::vector<double>{c * k,
+                                       n * k,
+                                       -n * k,
+                                       c * k,
+                                       tip.x - marker.refX * c * k + marker.refY * n * k,
+                                       tip.y - marker.refX * n * k - marker.refY * c * k};
+  return head;
+}
+
+double pathLength(std::string_view pathData) {
+  const QPainterPath path = SVGPath::painterPath(pathData);
+  double total = 0;
+  QPointF current;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element element = path.elementAt(i);
+    if (element.isMoveTo()) {
+      current = element;
+    } else if (element.isLineTo()) {
+      total += std::hypot(element.x - current.x(), element.y - current.y());
+      current = element;
+    } else {
+      invalid("cut contour");
+    }
+  }
+  if (!std::isfinite(total) || !(total > 0)) invalid("cut contour");
+  return total;
+}
+
+Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
+            const NativeChainCanvasPresentation& p) {
+  assertMainThread();
+  if (!std::isfinite(p.opacity) || !std::isfinite(p.blurRadius) || !isUnit(p.edgeOpacity) || !isUnit(p.cutFillOpacity)) {
+    invalid("presentation");
+  }
+  const bool drawsGraph = p.showGraph && !p.walkerOnly;
+  std::vector<Paint> items;
+  if (p.showGrid && !p.walkerOnly) items = gridPaints(snapshot, viewport, style);
+
+  std::optional<std::size_t> edgeLayer;
+  if (drawsGraph) {
+    const EdgeInputs inputs{snapshot, viewport, style, p};
+    std::vector<Paint> edges;
+    for (const ChainCanvasSnapshot::Edge& edge : snapshot.edges) {
+      if (std::optional<Paint> paint = edgePaint(inputs, edge)) edges.push_back(std::move(*paint));
+    }
+    const bool grouped = p.edgeOpacity != 1 || (p.minigraphHighlightIDs && !p.minigraphHighlightIDs->empty());
+    if (grouped && !edges.empty()) {
+      Paint layer{.kind = "group"};
+      layer.opacity = p.edgeOpacity;
+      layer.children = std::move(edges);
+      edgeLayer = items.size();
+      items.push_back(std::move(layer));
+    } else {
+      for (Paint& edge : edges) items.push_back(std::move(edge));
+    }
+
+    if (p.showCuts) {
+      if (std::optional<Paint> cut = cutPaint(snapshot, viewport, style, p)) items.push_back(std::move(*cut));
+    }
+
+    std::vector<Paint> discs;
+    for (const ChainCanvasSnapshot::Node& node : snapshot.nodes) {
+      if (std::optional<Paint> state = statePaint(snapshot, node, viewport, style, p, discs)) items.push_back(std::move(*state));
+    }
+    // No part of an edge is drawn inside a state's disc.
+    if (edgeLayer && !discs.empty()) items[*edgeLayer].clips = std::vector<Clip>{{"subtract", std::move(discs)}};
+
+    for (Paint& mark : previewMarkPaints(snapshot, viewport, style, p)) items.push_back(std::move(mark));
+    for (const NativeChainDecorativeQuadratic& curve : p.decorativeQuadratics) appendDecorativeCurve(items, curve, snapshot, viewport);
+  }
+
+  if (p.showGraph || p.walkerOnly) {
+    std::optional<ChainPoint> walker = p.walkerPoint;
+    if (!walker && p.currentStateID) {
+      for (const ChainCanvasSnapshot::Node& node : snapshot.nodes) {
+        if (node.id == *p.currentStateID) {
+          walker = ChainPoint{node.x, node.y};
+          break;
+        }
+      }
+    }
+    if (walker) {
+      for (Paint& paint : walkerPaints(viewport.viewPoint(*walker), viewport.scale(), p.walkerHaloIntensity, p.walkerScale,
+                                       p.walkerBrightness, style)) {
+        items.push_back(std::move(paint));
+      }
+    }
+  }
+
+  Scene result;
+  result.frame = {0, 0, viewport.size().width, viewport.size().height};
+  result.visible = true;
+  if (!p.walkerOnly) result.background = style.background;
+  result.opacity = p.opacity;
+  result.blurRadius = p.blurRadius;
+  result.items = std::move(items);
+  return result;
+}
+
+ChainPoint snap(const ChainCanvasSnapshot& snapshot, ChainPoint point) { return CanvasGridGeometry::snap(snapshot, point); }
+
+std::optional<ChainPoint> placementPoint(const ChainCanvasSnapshot& snapshot, ChainPoint point) {
+  return CanvasGridGeometry::placementPoint(snapshot, point);
+}
+
+std::optional<ChainPoint> moveTarget(const ChainCanvasSnapshot& snapshot, const std::string& nodeID, ChainPoint point) {
+  return CanvasGridGeometry::moveTarget(snapshot, nodeID, point);
+}
+
+void checkEdgePath(const ChainEdgeGeometry& geometry, const CanvasViewport& viewport) {
+  SVGPath::painterPath(CanvasPathGeometry::svgPath(geometry, viewport));
+}
+
+}  // namespace NativeChainGeometry
