@@ -1,0 +1,89 @@
+// Produced snapshots of real chains drawn through the painter and the drawing library.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "Canvas/ChainCanvasProducer.hpp"
+#include "Chain/ChainTextParser.hpp"
+#include "ChainDrawing/NativeChainGeometry.hpp"
+#include "Drawing/CanvasCommandDrawing.hpp"
+#include "Drawing/CanvasFilterCache.hpp"
+#include "Scene/CanvasCommand.hpp"
+#include "Scene/CanvasSceneJSON.hpp"
+#include "Text/CanvasTextMetrics.hpp"
+
+namespace {
+
+constexpr std::string_view chainText =
+    "directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 1 2\nedge A B 1/2\nedge B A 1/3\nedge A A 1/2\nedge B C 2/3\nedge C A 1";
+
+ChainCanvasSnapshot produced(std::string_view text) {
+  const ChainLabelWidthMeasure measure = [](const std::vector<std::string>& lines, double size) -> std::optional<double> {
+    return CanvasTextMetrics::maximumWidth(lines, size);
+  };
+  return ChainCanvasProducer::snapshot(ChainTextParser::parse(text), {"fraction", "show"}, std::nullopt, std::nullopt, false, std::nullopt,
+                                       measure);
+}
+
+QImage draw(const CanvasScene& scene) {
+  QImage image(int(scene.frame.width), int(scene.frame.height), QImage::Format_ARGB32_Premultiplied);
+  const std::vector<double>& b = *scene.background;
+  image.fill(QColor::fromRgbF(float(b[0]), float(b[1]), float(b[2]), float(b[3])));
+  QPainter painter(&image);
+  CanvasFilterCache filters;
+  for (const CanvasPaint& item : *scene.items) CanvasCommandDrawing::draw(CanvasCommand::make(item, nullptr), painter, filters, nullptr);
+  return image;
+}
+
+TEST(NativeChainDrawing, ProducedChainsDrawAsTheirSceneSays) {
+  const ChainCanvasSnapshot snapshot = produced(chainText);
+  const CanvasViewport viewport({-1, -1, 3, 3}, {400, 400});
+  NativeChainCanvasPresentation p;
+  p.selectedNodeID = "n2";
+  p.edgeRedrawAll = true;
+  p.edgeOpacity = 0.9;
+  p.nodeAnnotations["n3"].probability = 0.4;
+  p.walkerPoint = ChainPoint{1, 1};
+  p.walkerHaloIntensity = 0.6;
+  const NativeChainCanvasStyle& style = NativeChainCanvasStyle::light();
+  const CanvasScene scene = NativeChainGeometry::canvasScene(snapshot, viewport, style, p);
+  EXPECT_EQ(CanvasSceneJSON::decodeScene(NativeChainGeometry::sceneJSON(snapshot, viewport, style, p).encode()), scene);
+
+  const QImage image = draw(scene);
+  // The interior of C is the node fill; its outline is ink.
+  const ChainPoint c = viewport.viewPoint({1, 2});
+  EXPECT_EQ(image.pixelColor(int(c.x), int(c.y + 25)), QColor(Qt::white));
+  EXPECT_LT(image.pixelColor(int(c.x + 33), int(c.y)).lightness(), 100);
+  // The edge from C down to A passes through (0.75, 1.5), away from its label: ink there.
+  const ChainPoint middle = viewport.viewPoint({0.75, 1.5});
+  bool inked = false;
+  for (int dx = -3; dx <= 3; ++dx) inked = inked || image.pixelColor(int(middle.x) + dx, int(middle.y)).lightness() < 128;
+  EXPECT_TRUE(inked);
+  // The edges of the selected state B are drawn in the error colour.
+  const ChainPoint bToC = viewport.viewPoint({1.25, 1.5});
+  bool red = false;
+  for (int dx = -3; dx <= 3; ++dx) {
+    const QColor pixel = image.pixelColor(int(bToC.x) + dx, int(bToC.y));
+    red = red || (pixel.red() > 150 && pixel.green() < 90);
+  }
+  EXPECT_TRUE(red);
+}
+
+TEST(NativeChainDrawing, PolarAndUndirectedChainsPrepare) {
+  const char* texts[] = {
+      "undirected\npolar 6\npolar-axis up\nnode A 0 0\nnode B 2 0\nnode C 2 1\nedge A B\nedge B C\nedge C A\nedge B B",
+      "directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A B 1\nedge B A 1",
+  };
+  for (const char* text : texts) {
+    const ChainCanvasSnapshot snapshot = produced(text);
+    const CanvasViewport viewport(snapshot.bounds, {300, 200});
+    NativeChainCanvasPresentation p;
+    p.edgeRedrawNodeID = "n1";
+    const CanvasScene scene = NativeChainGeometry::canvasScene(snapshot, viewport, NativeChainCanvasStyle::dark(), p);
+    for (const CanvasPaint& item : *scene.items) EXPECT_NO_THROW(CanvasCommand::make(item, nullptr)) << text;
+    EXPECT_GT(scene.items->size(), snapshot.nodes.size());
+  }
+}
+
+}  // namespace
