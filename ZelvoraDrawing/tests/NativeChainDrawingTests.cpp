@@ -6,6 +6,7 @@
 
 #include "Canvas/ChainCanvasProducer.hpp"
 #include "Chain/ChainTextParser.hpp"
+#include "Export/ChainSVGExport.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "Drawing/CanvasCommandDrawing.hpp"
 #include "Drawing/CanvasFilterCache.hpp"
@@ -82,6 +83,10 @@ TEST(NativeChainDrawing, PolarAndUndirectedChainsPrepare) {
     p.edgeRedrawNodeID = "n1";
     const CanvasScene scene = NativeChainGeometry::canvasScene(snapshot, viewport, NativeChainCanvasStyle::dark(), p);
     for (const CanvasPaint& item : *scene.items) EXPECT_NO_THROW(CanvasCommand::make(item, nullptr)) << text;
+    // The export's SVG writer reads the same document.
+    const std::string svg = ChainSVGExport::document(
+        NativeChainGeometry::exportSceneData(snapshot, viewport, NativeChainCanvasStyle::dark(), p), std::nullopt, 1);
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_GT(scene.items->size(), snapshot.nodes.size());
   }
 }
