@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "Workspace/ChainWorkspaceDraft.hpp"
+
+// The workspace draft file "ChainWorkspaceDraft.json" in the storage folder, read and written
+// whole under the store file lock ".ChainWorkspaceDraft.lock". Synchronous; keeps no state.
+namespace zelvora::ChainWorkspaceDraftStore {
+
+inline constexpr std::string_view baseName = "ChainWorkspaceDraft";
+
+// A well-formed draft of a version other than the one this program reads.
+class CorruptDataError : public std::runtime_error {
+public:
+  CorruptDataError() : std::runtime_error("The data couldn’t be read because it isn’t in the correct format.") {}
+};
+
+// The saved draft; nothing when no file exists. Throws the lock's std::system_error, the file
+// read's error, EngineJSON::DecodingError (or the snapshot reader's error) for content that is
+// not a draft, CorruptDataError for another version. The lock is always released.
+std::optional<ChainWorkspaceDraft> load(const std::filesystem::path& folder);
+
+// Replaces the saved draft; on any failure the previous file stays as it was.
+void save(const ChainWorkspaceDraft& draft, const std::filesystem::path& folder);
+
+// Writes the draft as the data file of `name` in the folder, under that name's lock.
+void write(const std::filesystem::path& folder, std::string_view name, const ChainWorkspaceDraft& draft);
+
+// Writes the draft's compact text (keys sorted, "/" unescaped) to the file in one atomic step.
+void encode(const ChainWorkspaceDraft& draft, const std::filesystem::path& url);
+
+} // namespace zelvora::ChainWorkspaceDraftStore
