@@ -42,4 +42,9 @@ struct ChainWorkspaceViewPreferencesSnapshot {
   friend bool operator==(const ChainWorkspaceViewPreferencesSnapshot&, const ChainWorkspaceViewPreferencesSnapshot&) = default;
 };
 
+// The lenient reader of the text stored in the user defaults: each field that is missing or not
+// one of its values falls back to its default; a legacy Boolean "selfLoopsVisible" still decides
+// the self-loop display when no valid one is stored. Never fails.
+ChainWorkspaceViewPreferencesSnapshot chainViewPreferencesSnapshot(const std::optional<std::string>& text);
+
 } // namespace zelvora

@@ -1,10 +1,12 @@
 #include "Text/CLocaleNumber.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <utility>
 
 namespace CLocaleNumber {
 
@@ -17,16 +19,31 @@ locale_t cLocale() {
 
 bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-}  // namespace
-
-std::optional<double> parseDouble(std::string_view text) {
+// The whole text's conversion with the range error it reported.
+std::optional<std::pair<double, bool>> convert(std::string_view text) {
   if (text.empty() || isCSpace(text.front()) || text.front() == '\0') return std::nullopt;
   const std::string owned(text);  // strtod needs a terminated buffer
   if (owned.find('\0') != std::string::npos) return std::nullopt;
   char* end = nullptr;
+  errno = 0;
   const double value = strtod_l(owned.c_str(), &end, cLocale());
+  const bool rangeError = errno == ERANGE;
   if (end != owned.c_str() + owned.size()) return std::nullopt;
-  return value;
+  return std::make_pair(value, rangeError);
+}
+
+}  // namespace
+
+std::optional<double> parseDouble(std::string_view text) {
+  const auto converted = convert(text);
+  if (!converted) return std::nullopt;
+  return converted->first;
+}
+
+std::optional<double> parseDoubleInRange(std::string_view text) {
+  const auto converted = convert(text);
+  if (!converted || converted->second) return std::nullopt;
+  return converted->first;
 }
 
 ShortestDecimal shortestDecimal(double x) {

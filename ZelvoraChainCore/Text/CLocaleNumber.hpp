@@ -12,6 +12,10 @@ namespace CLocaleNumber {
 // completely. Correctly rounded; out-of-range magnitudes give an infinity (or zero) as strtod does.
 std::optional<double> parseDouble(std::string_view text);
 
+// As parseDouble, but also nothing when the conversion reports a range error (an overflow to
+// infinity or an underflow towards zero).
+std::optional<double> parseDoubleInRange(std::string_view text);
+
 // The shortest decimal digits that read back to |x| (ties to the closer candidate), for a finite
 // nonzero x: |x| = d1.d2...dk × 10^exponent, no trailing zero digits unless k = 1.
 struct ShortestDecimal {

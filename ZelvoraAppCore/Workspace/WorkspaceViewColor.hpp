@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "Engine/EngineJSON.hpp"
+
+namespace zelvora {
+
+// One colour text as a workspace's colour parser reads it.
+struct WorkspaceViewColor {
+  // The colour as the workspace stores it; "" when the text is not a colour.
+  std::string normalized;
+  // "#" and six hexadecimal digits; "" when the text is not a colour.
+  std::string hex;
+  // The text names the colour rather than giving its digits.
+  bool isName = false;
+
+  // All three members required. Throws EngineJSON::DecodingError.
+  static WorkspaceViewColor fromJSON(const EngineJSON& value);
+
+  friend bool operator==(const WorkspaceViewColor&, const WorkspaceViewColor&) = default;
+};
+
+} // namespace zelvora
