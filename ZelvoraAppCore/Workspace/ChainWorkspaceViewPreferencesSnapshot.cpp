@@ -2,13 +2,13 @@
 
 #include <initializer_list>
 
-#include "Engine/EngineJSONNumber.hpp"
 #include "Engine/JSONRecordReader.hpp"
 #include "ExactValues/TextWhitespace.hpp"
 #include "Export/ChainNamedColors.hpp"
 #include "Text/UnicodeText.hpp"
 #include "Workspace/WorkspaceColorPreferences.hpp"
 #include "Workspace/WorkspacePreferenceValues.hpp"
+#include "Workspace/WorkspaceViewPreferenceMembers.hpp"
 
 namespace zelvora {
 namespace {
@@ -44,33 +44,17 @@ std::string stringOneOf(const EngineJSON* value, std::initializer_list<const cha
 } // namespace
 
 EngineJSON ChainWorkspaceViewPreferencesSnapshot::jsonValue() const {
-  return EngineJSON(EngineJSON::Object{
-      {"probabilityDisplay", EngineJSON(probabilityDisplay)},
-      {"selfLoopDisplay", EngineJSON(selfLoopDisplay)},
-      {"polarEdgeCurveStrength", engineJSONNumber(polarEdgeCurveStrength)},
-      {"canvasFrame", EngineJSON(canvasFrame)},
-      {"autoFit", EngineJSON(autoFit)},
-      {"edgeColor", EngineJSON(edgeColor)},
-      {"nodeColor", EngineJSON(nodeColor)},
-      {"nodeFillColor", EngineJSON(nodeFillColor)},
-      {"textColor", EngineJSON(textColor)},
-  });
+  EngineJSON::Object object{{"probabilityDisplay", EngineJSON(probabilityDisplay)}};
+  WorkspaceViewPreferenceMembers::write(*this, object);
+  return EngineJSON(std::move(object));
 }
 
-ChainWorkspaceViewPreferencesSnapshot ChainWorkspaceViewPreferencesSnapshot::fromJSON(const EngineJSON& value,
-                                                                                     const std::string& path) {
+ChainWorkspaceViewPreferencesSnapshot ChainWorkspaceViewPreferencesSnapshot::fromJSON(const EngineJSON& value, const std::string& path) {
   const JSONRecordReader record(value, path);
-  return ChainWorkspaceViewPreferencesSnapshot{
-      .probabilityDisplay = record.string("probabilityDisplay"),
-      .selfLoopDisplay = record.string("selfLoopDisplay"),
-      .polarEdgeCurveStrength = record.number("polarEdgeCurveStrength"),
-      .canvasFrame = record.string("canvasFrame"),
-      .autoFit = record.string("autoFit"),
-      .edgeColor = record.string("edgeColor"),
-      .nodeColor = record.string("nodeColor"),
-      .nodeFillColor = record.string("nodeFillColor"),
-      .textColor = record.string("textColor"),
-  };
+  ChainWorkspaceViewPreferencesSnapshot snapshot;
+  snapshot.probabilityDisplay = record.string("probabilityDisplay");
+  WorkspaceViewPreferenceMembers::read(record, snapshot);
+  return snapshot;
 }
 
 ChainWorkspaceViewPreferencesSnapshot chainViewPreferencesSnapshot(const std::optional<std::string>& text) {

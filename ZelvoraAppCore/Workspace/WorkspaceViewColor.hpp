@@ -15,6 +15,10 @@ struct WorkspaceViewColor {
   // The text names the colour rather than giving its digits.
   bool isName = false;
 
+  // A typed colour read by the named-colour table: a colour name (normalized to its canonical
+  // name) or six hexadecimal digits. Never fails.
+  static WorkspaceViewColor named(const std::string& text);
+
   // All three members required. Throws EngineJSON::DecodingError.
   static WorkspaceViewColor fromJSON(const EngineJSON& value);
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <QSettings>
@@ -110,6 +112,14 @@ public:
     if (!continuousPersistencePending_) return;
     store(snapshot_->jsonValue().encode());
     continuousPersistencePending_ = false;
+  }
+
+protected:
+  // Sets one field through update when the value is exactly one of the allowed texts; any other
+  // value changes nothing and reports nothing.
+  void updateIfAllowed(const std::string& value, std::initializer_list<std::string_view> allowed, std::string Snapshot::*field) {
+    for (const std::string_view candidate : allowed)
+      if (value == candidate) return update([&](Snapshot& snapshot) { snapshot.*field = value; });
   }
 
 private:

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "Export/ChainNamedColors.hpp"
 #include "Workspace/ChainWorkspaceViewPreferencesSnapshot.hpp"
 
 namespace zelvora {
@@ -18,9 +17,7 @@ namespace {
 using Snapshot = ChainWorkspaceViewPreferencesSnapshot;
 using Preferences = WorkspaceViewPreferences<Snapshot>;
 
-WorkspaceViewColor chainColor(const std::string& text) {
-  return {ChainNamedColors::normalizedColor(text), ChainNamedColors::hexValue(text), !ChainNamedColors::canonicalName(text).empty()};
-}
+WorkspaceViewColor chainColor(const std::string& text) { return WorkspaceViewColor::named(text); }
 
 struct WorkspaceViewPreferencesTest : ::testing::Test {
   QTemporaryDir folder;
