@@ -157,7 +157,8 @@ void GraphsDocument::notify(const std::string& text, bool isError) {
   hasError_ = isError;
 }
 
-bool GraphsDocument::commit(const ChainCanvasSnapshot& snapshot) {
+bool GraphsDocument::commit(ChainCanvasSnapshot snapshot) {
+  // Taken by value: the snapshot may be the preview, which this clears.
   preview_ = std::nullopt;
   if (snapshot.graphJSON == state_->graph.graphJSON) return false;
   const bool hadUnapplied = hasUnappliedText();
@@ -175,8 +176,8 @@ bool GraphsDocument::mutate(const GraphsMutation& mutation) {
     if (mode->mode == state_->graph.mode) return false;
     if (hasUnappliedText() && !applyText()) return false;
   }
-  const auto snapshot = rendered([&] { return source_->mutate(state_->graph.graphJSON, mutation, *displayOptions_, liveValues()); });
-  return snapshot && commit(*snapshot);
+  auto snapshot = rendered([&] { return source_->mutate(state_->graph.graphJSON, mutation, *displayOptions_, liveValues()); });
+  return snapshot && commit(std::move(*snapshot));
 }
 
 bool GraphsDocument::setWeighted(bool weighted) {
@@ -238,7 +239,7 @@ void GraphsDocument::moveNode(const std::string& id, double x, double y) {
     show(error);
     return;
   }
-  commit(snapshot);
+  commit(std::move(snapshot));
 }
 
 void GraphsDocument::cancelPreview() { preview_ = std::nullopt; }

@@ -119,7 +119,7 @@ public:
   bool setWeighted(bool weighted);
   void setViewPreferences(const std::string& edgeLabelDisplay, const std::string& selfLoopDisplay, double curveStrength);
   void setCurvatureEditing(bool editing);
-  bool commit(const ChainCanvasSnapshot& snapshot);
+  bool commit(ChainCanvasSnapshot snapshot);
 
   // Canvas.
   void previewNode(const std::string& id, double x, double y);

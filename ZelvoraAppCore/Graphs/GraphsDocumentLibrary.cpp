@@ -174,6 +174,8 @@ bool GraphsDocument::openPreparedLibraryEntry(const GraphsLibraryEntry& entry, c
   options.weighted = prepared.weighted;
   const auto snapshot = rendered([&] { return source_->snapshot(prepared.snapshot.graphJSON, options); });
   if (!snapshot) return false;
+  // The entry may be the state's own, which the update below replaces.
+  const std::string entryID = entry.id;
   editGroup_.reset();
   recordHistory();
   updateState([&](State& state) {
@@ -195,7 +197,7 @@ bool GraphsDocument::openPreparedLibraryEntry(const GraphsLibraryEntry& entry, c
   refreshLiveRecords();
   reconcileGraphCoupling();
   clearMessage();
-  invalidatedTargets_.erase(entry.id);
+  invalidatedTargets_.erase(entryID);
   markGraphSaved();
   call(onGraphReplacement);
   call(onAutoFit);

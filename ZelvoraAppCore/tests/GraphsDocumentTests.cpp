@@ -82,6 +82,16 @@ TEST_F(GraphsDocumentTest, TextThatChangesTheGridParksTheOldMode) {
   EXPECT_TRUE(document.history().undoStack().back().state.modeDrafts.contains("cartesian"));
 }
 
+TEST_F(GraphsDocumentTest, CommittingTheShownPreviewKeepsItsGraph) {
+  const std::string id = state().graph.nodes[0].id;
+  document.previewNode(id, 5, 5);
+  ASSERT_TRUE(*document.preview());
+  EXPECT_TRUE(document.commit(**document.preview()));
+  EXPECT_FALSE(*document.preview());
+  EXPECT_EQ(state().graph.nodes[0].x, 5);
+  EXPECT_EQ(undoCount(), 1u);
+}
+
 TEST_F(GraphsDocumentTest, CanvasEditsRecordOneEntryEach) {
   const std::uint64_t fit = *document.fitRequestID();
   document.requestFit();
