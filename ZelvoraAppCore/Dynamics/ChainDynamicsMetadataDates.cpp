@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -108,9 +109,13 @@ std::optional<TimePoint> parsedDate(std::string_view text) {
   const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(trimmed.data(), static_cast<std::int32_t>(trimmed.size())));
   const std::unique_ptr<icu::TimeZone> utc = utcZone();
 
-  // Internet date-times, with and then without fractional seconds.
-  for (const char* pattern : {"yyyy-MM-dd'T'HH:mm:ss.SSSXXXXX", "yyyy-MM-dd'T'HH:mm:ssXXXXX"})
-    if (std::optional<TimePoint> date = parsed(unicode, pattern, *utc)) return date;
+  // Internet date-times, with and then without fractional seconds. Their year has four digits, as
+  // the stored form writes it back; a longer one would not survive the rewrite.
+  const bool fourDigitYear = trimmed.size() > 4 && trimmed[4] == '-' &&
+                             std::all_of(trimmed.begin(), trimmed.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+  if (fourDigitYear)
+    for (const char* pattern : {"yyyy-MM-dd'T'HH:mm:ss.SSSXXXXX", "yyyy-MM-dd'T'HH:mm:ssXXXXX"})
+      if (std::optional<TimePoint> date = parsed(unicode, pattern, *utc)) return date;
 
   if (isShortNumber(trimmed)) return shortNumber(trimmed);
 

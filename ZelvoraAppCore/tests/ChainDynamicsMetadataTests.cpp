@@ -61,7 +61,7 @@ TEST(ChainDynamicsMetadataDates, InternetDateTimesAndDateForms) {
     EXPECT_EQ(Metadata::parsedDate(c.text), c.time) << c.text;
 
   for (const char* unread : {"", "  ", "garbage", "2026-02-30", "2026-13-01", "2026-12-17T25:00:00Z", "12/17/2026 x",
-                             "2026-12-17T10:11:12.345Z trailing"})
+                             "2026-12-17T10:11:12.345Z trailing", "99999-12-18T01:00:00Z"})
     EXPECT_FALSE(Metadata::parsedDate(unread)) << unread;
 }
 
