@@ -121,7 +121,9 @@ QCoro::Task<void> ExploreContentStore::waitForDailyReset(std::string resetsAtUtc
   if (!reset) co_return;
   // The store outlives the sleep, whoever else lets go of it.
   const std::shared_ptr<ExploreContentStore> self = shared_from_this();
-  const std::chrono::duration<double> wait = *reset - now_();
+  // In seconds of each side: the two instants may lie further apart than the clock's span.
+  using Seconds = std::chrono::duration<double>;
+  const Seconds wait = Seconds(reset->time_since_epoch()) - Seconds(now_().time_since_epoch());
   if (wait.count() > 0) {
     try {
       auto sleeping = NativeSimulationPlaybackClock::system()->sleep(wait.count(), stopToken);

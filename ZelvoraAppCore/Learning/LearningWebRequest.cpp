@@ -30,6 +30,8 @@ bool isValidUTF8(std::string_view text) {
 
 std::optional<std::string> escapePathComponent(std::string_view text) {
   if (!isValidUTF8(text)) return std::nullopt;
+  // Resolving a path drops "." and ".." segments (escaped or not), so they cannot name one component.
+  if (text == "." || text == "..") return std::nullopt;
   static constexpr char hexadecimal[] = "0123456789ABCDEF";
   std::string escaped;
   escaped.reserve(text.size());
@@ -64,8 +66,8 @@ QCoro::Task<std::optional<HttpResponse>> transfer(std::shared_ptr<HttpSession> s
   try {
     co_return co_await sending;
   } catch (const HttpError& error) {
-    // The session reports an answer without an HTTP status this way.
-    if (error.code() != HttpError::Code::badServerResponse) throw;
+    // The session reports an answer without a usable HTTP status this way.
+    if (error.code() != HttpError::Code::nonHTTPResponse && error.code() != HttpError::Code::badServerResponse) throw;
   }
   co_return std::nullopt;
 }

@@ -88,8 +88,13 @@ std::optional<std::chrono::system_clock::time_point> parse(std::string_view text
   }
   if (!cursor.atEnd()) return std::nullopt;
 
-  const auto local = sys_days(date) + hours(hourValue) + minutes(minuteValue) + seconds(secondValue) + fraction;
-  return time_point_cast<system_clock::duration>(local - offset);
+  // Whole seconds first: the clock's nanoseconds span only the years 1678 to 2261, and a time
+  // outside them has no instant here.
+  const sys_seconds instant = sys_days(date) + hours(hourValue) + minutes(minuteValue) + seconds(secondValue) - offset;
+  constexpr auto earliest = duration_cast<seconds>(system_clock::duration::min()) + seconds(1);
+  constexpr auto latest = duration_cast<seconds>(system_clock::duration::max()) - seconds(1);
+  if (instant.time_since_epoch() < earliest || instant.time_since_epoch() > latest) return std::nullopt;
+  return time_point_cast<system_clock::duration>(instant) + duration_cast<system_clock::duration>(fraction);
 }
 
 } // namespace zelvora::InternetDateTime

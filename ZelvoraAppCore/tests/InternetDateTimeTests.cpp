@@ -27,6 +27,7 @@ TEST(InternetDateTime, ReadsBothFormsWithZoneAndOffset) {
       {"2026-01-05T01:30:00+01:30", at(day, 0s)},
       {"2026-01-04T23:00:00.250-01:00", at(day, 250ms)},
       {"2024-02-29T23:59:59Z", at(2024y / February / 29, 23h + 59min + 59s)},
+      {"1700-01-01T00:00:00Z", at(1700y / January / 1, 0s)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -40,7 +41,9 @@ TEST(InternetDateTime, RefusesEverythingElse) {
                                  "2026-01-05T00:00:00+01", "2026-01-05T00:00:00Z ", " 2026-01-05T00:00:00Z",
                                  "2026-1-05T00:00:00Z", "2025-02-29T00:00:00Z", "2026-13-01T00:00:00Z",
                                  "2026-01-05T24:00:00Z", "2026-01-05T00:60:00Z", "2026-01-05T00:00:60Z",
-                                 "2026-01-05T00:00:00+24:00", "2026-01-05T00:00:00.25Zjunk", "+2026-01-05T00:00:00Z"}) {
+                                 "2026-01-05T00:00:00+24:00", "2026-01-05T00:00:00.25Zjunk", "+2026-01-05T00:00:00Z",
+                                 // Beyond the clock's span.
+                                 "9999-12-31T23:59:59Z", "1600-01-01T00:00:00Z"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(InternetDateTime::parse(text), std::nullopt);
   }

@@ -77,6 +77,9 @@ TEST_F(LearningWebClientsTest, SlugsAreOneEscapedSegmentOnTheWireBelowTheRootOfT
 
   // Text that is not UTF-8 cannot be escaped, and a relative base resolves nothing: nothing is sent.
   EXPECT_EQ(clientError<ExploreAPIClientError>(explore.fetchTopicPage("\xFF")), ExploreAPIClientError::invalidURL());
+  // Dot segments would be resolved away, naming another endpoint.
+  for (const char* dots : {".", ".."})
+    EXPECT_EQ(clientError<ExploreAPIClientError>(explore.fetchTopicPage(dots)), ExploreAPIClientError::invalidURL());
   EXPECT_EQ(clientError<ExploreAPIClientError>(ExploreAPIClient(session, QUrl("relative/base")).fetchSnapshot()),
             ExploreAPIClientError::invalidURL());
   EXPECT_EQ(service.server.requests().size(), 7u);
@@ -91,6 +94,9 @@ TEST_F(LearningWebClientsTest, OnlyStatusesFrom200To299PassAndTheBodyMustFitTheR
     if (status >= 200 && status <= 299) EXPECT_EQ(error, std::nullopt);
     else EXPECT_EQ(error, ExploreAPIClientError::httpStatus(status));
   }
+  // A status line without an HTTP status is no HTTP answer.
+  service.routes["/api/explore"] = {0, testing::exploreSnapshotAnswer(), {}};
+  EXPECT_EQ(clientError<ExploreAPIClientError>(explore.fetchSnapshot()), ExploreAPIClientError::nonHTTPResponse());
   service.routes["/api/explore"] = {204, "", {}};
   EXPECT_THROW(testing::waitFor(explore.fetchSnapshot()), EngineJSON::DecodingError);
   service.routes["/api/explore"] = {200, R"({"daily":null})", {}};
