@@ -170,19 +170,19 @@ public:
   void requestFit();
 
   // Commits an edited drawing of the chain as one undoable step; an identical graph JSON text
-  // only drops the preview.
-  void applySnapshot(const ::ChainCanvasSnapshot& snapshot);
+  // only drops the preview. This and the library operations below take their arguments by value:
+  // a caller may pass what the preview or the state holds, which they replace.
+  void applySnapshot(::ChainCanvasSnapshot snapshot);
   // Applies the editor text; false when it does not parse or the current chain cannot be parked.
   bool applyEditorText();
   // Replaces the chain by one the chain builder made. Throws when the current chain cannot be
   // parked; nothing has changed then.
   void applyGeneratedChain(const ChainWorkspaceBuiltGraph& prepared, bool resetViewport);
   // Starts over from the starter chain with a new identity.
-  void clearDraft(const ::ChainCanvasSnapshot& starter);
-  void openEntry(const ChainLibraryEntry& entry, const ::ChainCanvasSnapshot& snapshot, const std::optional<EngineJSON>& coupling,
-                 bool asNewCopy);
-  void attachLibraryEntry(const ChainLibraryEntry& entry);
-  void detachLibraryEntry(const std::string& name);
+  void clearDraft(::ChainCanvasSnapshot starter);
+  void openEntry(ChainLibraryEntry entry, ::ChainCanvasSnapshot snapshot, std::optional<EngineJSON> coupling, bool asNewCopy);
+  void attachLibraryEntry(ChainLibraryEntry entry);
+  void detachLibraryEntry(std::string name);
 
   void setProbabilityDisplay(const std::string& value);
   void setSelfLoopDisplay(const std::string& value);

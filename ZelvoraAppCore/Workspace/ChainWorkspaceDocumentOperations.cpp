@@ -95,10 +95,10 @@ void ChainWorkspaceDocument::moveNode(const std::string& id, double x, double y)
     reportError(error);
     return;
   }
-  applySnapshot(moved);
+  applySnapshot(std::move(moved));
 }
 
-void ChainWorkspaceDocument::applySnapshot(const ::ChainCanvasSnapshot& snapshot) {
+void ChainWorkspaceDocument::applySnapshot(::ChainCanvasSnapshot snapshot) {
   preview_ = std::nullopt;
   if (snapshot.graphJSON == state_->graph.graphJSON) return;
   recordHistory(false);
@@ -168,7 +168,7 @@ void ChainWorkspaceDocument::applyGeneratedChain(const ChainWorkspaceBuiltGraph&
   if (onApplied) onApplied();
 }
 
-void ChainWorkspaceDocument::clearDraft(const ::ChainCanvasSnapshot& starter) {
+void ChainWorkspaceDocument::clearDraft(::ChainCanvasSnapshot starter) {
   recordHistory(false);
   change([&](State& state) { state.graph = starter; });
   change([&](State& state) { state.editorText = starter.text; });
@@ -188,8 +188,8 @@ void ChainWorkspaceDocument::clearDraft(const ::ChainCanvasSnapshot& starter) {
   showMessage("Draft cleared.", false);
 }
 
-void ChainWorkspaceDocument::openEntry(const ChainLibraryEntry& entry, const ::ChainCanvasSnapshot& snapshot,
-                                       const std::optional<EngineJSON>& coupling, bool asNewCopy) {
+void ChainWorkspaceDocument::openEntry(ChainLibraryEntry entry, ::ChainCanvasSnapshot snapshot,
+                                       std::optional<EngineJSON> coupling, bool asNewCopy) {
   recordHistory(false);
   change([&](State& state) { state.graph = snapshot; });
   graphReplaced();
@@ -212,14 +212,14 @@ void ChainWorkspaceDocument::openEntry(const ChainLibraryEntry& entry, const ::C
   clearMessage();
 }
 
-void ChainWorkspaceDocument::attachLibraryEntry(const ChainLibraryEntry& entry) {
+void ChainWorkspaceDocument::attachLibraryEntry(ChainLibraryEntry entry) {
   change([&](State& state) { state.name = entry.name; });
   change([&](State& state) { state.libraryEntry = entry; });
   change([&](State& state) { state.dynamicsMetadata = entry.dynamicsMetadata; });
   change([](State& state) { state.basedOnName.clear(); });
 }
 
-void ChainWorkspaceDocument::detachLibraryEntry(const std::string& name) {
+void ChainWorkspaceDocument::detachLibraryEntry(std::string name) {
   change([](State& state) { state.libraryEntry.reset(); });
   change([](State& state) { state.basedOnName.clear(); });
   change([&](State& state) { state.name = name; });

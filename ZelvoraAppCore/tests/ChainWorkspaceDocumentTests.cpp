@@ -289,6 +289,25 @@ TEST_F(ChainWorkspaceDocumentTest, ClearingTheDraftStartsANewIdentityAndCanBeUnd
   EXPECT_EQ(state().identityToken, token);
 }
 
+TEST_F(ChainWorkspaceDocumentTest, OperationsMayBeGivenWhatThePreviewOrTheStateHolds) {
+  document->previewNodeMove("n2", 3, 0);
+  document->applySnapshot(document->canvasSnapshot());
+  EXPECT_EQ(state().graph.nodes[1].x, 3);
+
+  // A name longer than any inline string buffer, so a dangling read cannot pass unnoticed.
+  const std::string name = "A walk on two states with a long name";
+  const ChainLibraryEntry entry{"id", name, "walk", twoStates, "decimal", EngineJSON("meta"), std::nullopt, 1, "a", "b"};
+  document->openEntry(entry, drawn(twoStates), std::nullopt, false);
+  document->openEntry(*state().libraryEntry, state().graph, state().graphCoupling, true);
+  EXPECT_EQ(state().basedOnName, name);
+  EXPECT_EQ(state().dynamicsMetadata, EngineJSON("meta"));
+  document->attachLibraryEntry(entry);
+  document->attachLibraryEntry(*state().libraryEntry);
+  document->detachLibraryEntry(state().libraryEntry->name);
+  EXPECT_EQ(state().name, name);
+  EXPECT_FALSE(state().libraryEntry.has_value());
+}
+
 TEST_F(ChainWorkspaceDocumentTest, OpeningEntriesAndTheLiveParameterValues) {
   const ChainLibraryEntry entry{"id", "Walk", "walk", twoStates, "decimal", EngineJSON("meta"), std::nullopt, 1, "a", "b"};
   document->openEntry(entry, drawn(twoStates), std::nullopt, false);
