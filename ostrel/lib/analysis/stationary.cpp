@@ -1,6 +1,7 @@
 #include "analysis/stationary.hpp"
 
 #include <algorithm>
+#include <ranges>
 
 #include "chain/validated_chain.hpp"
 #include "foundation/exact_backend.hpp"
@@ -10,6 +11,35 @@ namespace Stationary {
 
 Exact_rational::t sum(const vector& v) { return Exact_rational::sum(v); }
 
+namespace {
+
+// Σ over `sources` (repeats counted) of π_i·P[i][j] equals π_j for every j in `columns`. With π
+// over one common denominator, π = s / L, this is Σ s_i·P[i][j] = s_j: the sums then carry only
+// the small denominators of P, so no step takes the gcd of two large numbers.
+template <class Sources, class Columns>
+bool balances(const Exact_matrix::t& p, const Sources& sources, const Columns& columns, const vector& pi) {
+  const auto [s, common] = Exact_matrix::stationary_integer(pi);
+  std::vector<mpq_class> inflow(p.order());
+  mpq_class term;
+  for (const auto i : sources) {
+    const mpz_class& weight = s[static_cast<std::size_t>(i)];
+    if (sgn(weight) == 0) continue;
+    for (const auto& e : p.nonzeros(static_cast<std::size_t>(i))) {
+      mpz_mul(term.get_num_mpz_t(), weight.get_mpz_t(), e.value.num().get_mpz_t());
+      term.get_den() = e.value.den();
+      term.canonicalize();
+      inflow[e.column] += term;
+    }
+  }
+  for (const auto j : columns) {
+    const auto& in = inflow[static_cast<std::size_t>(j)];
+    if (in.get_den() != 1 || in.get_num() != s[static_cast<std::size_t>(j)]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool is_stationary(const Validated_chain::t& chain, const vector& pi) {
   const auto& p = Validated_chain::matrix(chain);
   const std::size_t n = p.order();
@@ -18,15 +48,8 @@ bool is_stationary(const Validated_chain::t& chain, const vector& pi) {
     if (!Exact_rational::is_nonnegative(x)) return false;
   }
   if (!Exact_rational::is_one(sum(pi))) return false;
-  std::vector<mpq_class> inflow(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (Exact_rational::is_zero(pi[i])) continue;
-    for (const auto& e : p.nonzeros(i)) inflow[e.column] += pi[i].gmp() * e.value.gmp();
-  }
-  for (std::size_t j = 0; j < n; ++j) {
-    if (inflow[j] != pi[j].gmp()) return false;
-  }
-  return true;
+  const auto every = std::views::iota(std::size_t{0}, n);
+  return balances(p, every, every, pi);
 }
 
 bool is_valid_for_class(const Validated_chain::t& chain, const std::vector<int>& members,
@@ -49,15 +72,7 @@ bool is_valid_for_class(const Validated_chain::t& chain, const std::vector<int>&
       if (!marked[e.column]) return false;
     }
   }
-  // Inflow from the members (counted as often as they are listed) into each state.
-  std::vector<mpq_class> inflow(n);
-  for (int i : members) {
-    for (const auto& e : p.nonzeros(i)) inflow[e.column] += pi[i].gmp() * e.value.gmp();
-  }
-  for (int j : members) {
-    if (inflow[j] != pi[j].gmp()) return false;
-  }
-  return true;
+  return balances(p, members, members, pi);
 }
 
 namespace {
