@@ -97,6 +97,17 @@ TEST(NativeProductFlint, DeclinesWithoutCountingAndCountsAnswers) {
   EXPECT_EQ((*power)[0][1][0], "7");
   EXPECT_EQ((*power)[0][1][1], "8");
   EXPECT_EQ(N::call_count(), before + 2);
+
+  // From `native_power_order_limit` states on, powers are the exact core's: the bridge
+  // declines without a kernel call, and the registered backend gives the computed matrix.
+  std::mt19937_64 random(55);
+  for (std::size_t n : {N::native_power_order_limit - 1, N::native_power_order_limit}) {
+    Exact_matrix::t big = random_stochastic(random, n);
+    const bool native = n < N::native_power_order_limit;
+    const auto calls = N::call_count();
+    EXPECT_EQ(N::power_matrix(big, 3, {}).has_value(), native) << n;
+    EXPECT_EQ(N::call_count(), calls + (native ? 1 : 0)) << n;
+  }
 }
 
 TEST(NativeProductFlint, ProgressErrorsAndSizeLimitEndTheComputation) {

@@ -318,9 +318,18 @@ class kernel {
     common_form r(n, n);
     raise(r, p, k, n);
     spend(static_cast<std::uint64_t>(n));
+    // Each entry is three numbers of at most the largest numerator's or the denominator's
+    // digits, each written with a space and maybe a sign: the response is reserved at that
+    // bound once, and every number is written into a scratch buffer and appended from there.
+    const std::size_t digits = static_cast<std::size_t>(max_bits(r) * 30103 / 100000) + 2;
     std::string out = "ok 0";
-    // Each entry is at most three numbers of the denominator's size.
-    out.reserve(static_cast<std::size_t>(n * n) * (3 * (fmpz_sizeinbase(r.denominator.v, 10) + 3)) + 8);
+    out.reserve(static_cast<std::size_t>(n * n) * 3 * (digits + 2) + 8);
+    std::vector<char> scratch(digits + 2);
+    const auto put = [&](const fmpz_t value) {
+      fmpz_get_str(scratch.data(), 10, value);
+      out += ' ';
+      out.append(scratch.data());
+    };
     integer g, a, b, num, den;
     for (slong i = 0; i < n; ++i)
       for (slong j = 0; j < n; ++j) {
@@ -328,12 +337,13 @@ class kernel {
         fmpz_xgcd(g.v, a.v, b.v, r.numerators.at(i, j), r.denominator.v);
         fmpz_divexact(num.v, r.numerators.at(i, j), g.v);
         fmpz_divexact(den.v, r.denominator.v, g.v);
-        append_integer(out, num.v);
-        append_integer(out, den.v);
-        append_integer(out, a.v);
+        put(num.v);
+        put(den.v);
+        put(a.v);
       }
+    out += '\n';
     report(1.0);
-    return out + "\n";
+    return out;
   }
 
   std::string evolve() {

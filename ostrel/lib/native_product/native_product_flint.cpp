@@ -96,7 +96,8 @@ response_cursor cursor(std::vector<std::string> tokens) { return {std::move(toke
 
 std::string next(response_cursor& c) {
   if (c.position >= c.tokens.size()) throw Invalid_argument("native FLINT response ended early");
-  return c.tokens[c.position++];
+  // Each token is read once: hand it over rather than copy it.
+  return std::move(c.tokens[c.position++]);
 }
 
 namespace {
@@ -215,7 +216,7 @@ std::optional<Exact_backend::vector> solve_linear_system(const Exact_linear_syst
 
 std::optional<Exact_backend::proven_matrix> power_matrix(const Exact_matrix::t& p, const mpz_class& k,
                                                          const Exact_matrix::progress_callback& progress) {
-  if (!fits_native_ulong(k)) return std::nullopt;
+  if (!fits_native_ulong(k) || p.order() >= native_power_order_limit) return std::nullopt;
   return guarded<Exact_backend::proven_matrix>([&]() -> std::optional<Exact_backend::proven_matrix> {
     std::size_t n = p.order();
     std::vector<std::string> fields{"power", std::to_string(n), k.get_str(), progress ? "1" : "0"};

@@ -36,7 +36,14 @@ std::optional<Exact_backend::vector> evolve_vector(std::span<const Exact_rationa
                                                    const mpz_class& k);
 std::optional<Exact_backend::vector> solve_linear_system(const Exact_linear_system::matrix& a,
                                                          std::span<const Exact_rational::t> b);
-// A failing progress callback's own error propagates; every other failure declines.
+// Matrices of at least this order decline powers, which the exact core then computes: a
+// native answer carries an extended gcd and three decimal texts per entry, and these cost more
+// than FLINT's faster products save (`ostrel_exact_kernel_bench`: the exact path is faster from
+// 8 states on, for exponents from 16 to 100, up to the sizes the exact size bound admits).
+inline constexpr std::size_t native_power_order_limit = 8;
+
+// A failing progress callback's own error propagates; every other failure declines, and so do
+// matrices of `native_power_order_limit` states or more.
 std::optional<Exact_backend::proven_matrix> power_matrix(const Exact_matrix::t& p, const mpz_class& k,
                                                          const Exact_matrix::progress_callback& progress);
 std::optional<Mixing::accelerator> mixing_factory(const Exact_matrix::rows& p,
