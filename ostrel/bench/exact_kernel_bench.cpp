@@ -7,6 +7,8 @@
 #include <flint/fmpz_mat.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "foundation/exact_backend.hpp"
 #include "foundation/exact_linear_system.hpp"
@@ -75,10 +77,29 @@ void BM_ExactPower(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Exact_matrix::power_z({}, p, power_exponent));
 }
 
+// The power as the engine computes it: the registry, whose native bridge declines from
+// `native_power_order_limit` states on.
 void BM_BackendPower(benchmark::State& state) {
   Native_product_flint::install();
   Exact_matrix::t p = stochastic(static_cast<std::size_t>(state.range(0)), 3);
   for (auto _ : state) benchmark::DoNotOptimize(Exact_backend::power_matrix({}, p, power_exponent));
+}
+
+// The kernel's power request at any size, with the answer's entries read as the bridge reads them.
+void BM_NativeKernelPower(benchmark::State& state) {
+  namespace N = Native_product_flint;
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  std::vector<std::string> fields{"power", std::to_string(n), std::to_string(power_exponent), "0"};
+  for (auto& f : N::matrix_fields(Exact_matrix::to_array_copy(stochastic(n, 3)))) fields.push_back(std::move(f));
+  for (auto _ : state) {
+    auto [c, status] = N::request({}, fields);
+    N::emit_progress({}, c);
+    Exact_backend::proven_matrix out(n, std::vector<Exact_backend::proven_entry>(n));
+    for (auto& row : out)
+      for (auto& entry : row)
+        for (auto& text : entry) text = N::next(c);
+    benchmark::DoNotOptimize(out);
+  }
 }
 
 // P^k over one common denominator with fmpz_mat_mul and a joint gcd reduction per product.
@@ -143,6 +164,7 @@ BENCHMARK(BM_BackendSolve)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillise
 BENCHMARK(BM_FlintSolve)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactPower)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackendPower)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NativeKernelPower)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlintPower)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

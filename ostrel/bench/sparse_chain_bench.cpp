@@ -16,66 +16,14 @@
 #include <vector>
 
 #include "native_product/native_product_flint.hpp"
+#include "worker_request.hpp"
 #include "worker/ostrel.hpp"
 
 namespace {
 
-std::string text(const std::string& s) {
-  std::string out = R"({"$type":"string","value":")";
-  out += s;
-  out += R"("})";
-  return out;
-}
-
-std::string field(const std::string& name, const std::string& value) {
-  std::string out = "[\"";
-  out += name;
-  out += "\",";
-  out += value;
-  out += "]";
-  return out;
-}
-
-std::string object(const std::vector<std::string>& fields) {
-  std::string out = R"({"$type":"object","fields":[)";
-  for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
-  return out + "]}";
-}
-
-std::string array(const std::vector<std::string>& items) {
-  std::string out = R"({"$type":"array","items":[)";
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
-  return out + "]}";
-}
-
-struct edge {
-  std::size_t from, to;
-  std::string weight;
-};
-
-std::string state(std::size_t i) {
-  std::string id = "s";
-  id += std::to_string(i);
-  return id;
-}
-
-std::string graph(std::size_t n, const std::vector<edge>& edges) {
-  std::vector<std::string> nodes, list;
-  for (std::size_t i = 0; i < n; ++i) nodes.push_back(object({field("id", text(state(i)))}));
-  for (const auto& e : edges) {
-    list.push_back(object({field("from", text(state(e.from))), field("to", text(state(e.to))),
-                           field("weight", text(e.weight))}));
-  }
-  return object({field("nodes", array(nodes)), field("edges", array(list)), field("mode", text("directed"))});
-}
-
-std::string request(const std::string& operation, const std::vector<std::string>& arguments) {
-  std::string out = R"({"protocol":"zelvora-chain-worker/v1","kind":"execute","requestId":"1","operation":")";
-  out += operation;
-  out += R"(","arguments":[)";
-  for (std::size_t i = 0; i < arguments.size(); ++i) out += (i ? "," : "") + arguments[i];
-  return out + "]}";
-}
+using Worker_request::edge;
+using Worker_request::graph;
+using Worker_request::request;
 
 std::string cycle_request(std::size_t n) {
   std::vector<edge> edges;
@@ -102,7 +50,8 @@ std::string grid_request(std::size_t side) {
       for (std::size_t to : around) edges.push_back({r * side + c, to, move});
     }
   }
-  return request("analysis.analyzeHittingTimes", {graph(side * side, edges), array({text(state(0))})});
+  return request("analysis.analyzeHittingTimes",
+                 {graph(side * side, edges), Worker_request::array({Worker_request::text(Worker_request::state(0))})});
 }
 
 struct child_usage {
