@@ -50,7 +50,10 @@ bool is_linear_solution(const Exact_linear_system::matrix& a, std::span<const Ex
   // denominator l of its coefficients and b[i]; then Σ (l·A[i][j])·X[j] must equal l·b[i]·d.
   // Exactly the rational test, without a gcd per term.
   mpz_class d = 1;
-  for (const auto& q : x) mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), q.den().get_mpz_t());
+  // Solutions mostly share one denominator: a divisibility test spares the gcd of the lcm.
+  for (const auto& q : x) {
+    if (!mpz_divisible_p(d.get_mpz_t(), q.den().get_mpz_t())) mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), q.den().get_mpz_t());
+  }
   std::vector<mpz_class> scaled_x(n);
   for (std::size_t j = 0; j < n; ++j) {
     mpz_divexact(scaled_x[j].get_mpz_t(), d.get_mpz_t(), x[j].den().get_mpz_t());

@@ -462,7 +462,9 @@ integer_form cached_power_representation(power_cache& cache, const mpz_class& e)
 std::pair<std::vector<mpz_class>, mpz_class> stationary_integer(
     std::span<const Exact_rational::t> pi) {
   mpz_class l = 1;
-  for (const auto& x : pi) l = lcm(l, x.den());
+  for (const auto& x : pi) {
+    if (!mpz_divisible_p(l.get_mpz_t(), x.den().get_mpz_t())) l = lcm(l, x.den());
+  }
   std::vector<mpz_class> s;
   s.reserve(pi.size());
   mpz_class scale;

@@ -149,8 +149,11 @@ std::vector<std::string> matrix_fields(const Exact_matrix::rows& p) {
   return out;
 }
 
-std::pair<response_cursor, std::string> request(const Exact_matrix::progress_callback& progress,
-                                                const std::vector<std::string>& fields) {
+namespace {
+
+// Sends one request text, already joined, and reads the status.
+std::pair<response_cursor, std::string> request_text(const Exact_matrix::progress_callback& progress,
+                                                     const std::string& text) {
   native_kernel_report report = [&progress](double x) {
     if (!progress) return;
     try {
@@ -159,11 +162,6 @@ std::pair<response_cursor, std::string> request(const Exact_matrix::progress_cal
       throw Progress_callback_error{std::current_exception()};
     }
   };
-  std::string text;
-  for (const auto& f : fields) {
-    if (!text.empty()) text += ' ';
-    text += f;
-  }
   response_cursor c = cursor(tokens(native_kernel_request(text, report, checkpoint_slot())));
   std::string status = next(c);
   if (status == "error") {
@@ -172,6 +170,31 @@ std::pair<response_cursor, std::string> request(const Exact_matrix::progress_cal
     throw Invalid_argument("native FLINT rejected request: " + reason);
   }
   return {std::move(c), std::move(status)};
+}
+
+// Appends " numerator denominator" of each value, as `array_fields` gives them.
+void append_rationals(std::string& text, std::span<const Exact_rational::t> values) {
+  for (const auto& q : values) {
+    for (const mpz_class* z : {&q.num(), &q.den()}) {
+      const std::size_t at = text.size() + 1;
+      text.resize(at + mpz_sizeinbase(z->get_mpz_t(), 10) + 2);
+      text[at - 1] = ' ';
+      mpz_get_str(text.data() + at, 10, z->get_mpz_t());
+      text.resize(at + std::char_traits<char>::length(text.data() + at));
+    }
+  }
+}
+
+}  // namespace
+
+std::pair<response_cursor, std::string> request(const Exact_matrix::progress_callback& progress,
+                                                const std::vector<std::string>& fields) {
+  std::string text;
+  for (const auto& f : fields) {
+    if (!text.empty()) text += ' ';
+    text += f;
+  }
+  return request_text(progress, text);
 }
 
 std::optional<Exact_backend::vector> evolve_vector(std::span<const Exact_rational::t> v, const Exact_matrix::t& p,
@@ -200,10 +223,11 @@ std::optional<Exact_backend::vector> solve_linear_system(const Exact_linear_syst
   for (const auto& row : a)
     if (row.size() != n) return std::nullopt;
   return guarded<Exact_backend::vector>([&]() -> std::optional<Exact_backend::vector> {
-    std::vector<std::string> fields{"solve", std::to_string(n)};
-    append(fields, matrix_fields(a));
-    append(fields, array_fields(b));
-    auto [c, status] = request({}, fields);
+    // The fields of a large system are written straight into the request text.
+    std::string text = "solve " + std::to_string(n);
+    for (const auto& row : a) append_rationals(text, row);
+    append_rationals(text, b);
+    auto [c, status] = request_text({}, text);
     emit_progress({}, c);
     if (status != "ok") return std::nullopt;
     Exact_backend::vector out;
