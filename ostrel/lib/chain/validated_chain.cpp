@@ -2,7 +2,7 @@
 
 namespace Validated_chain {
 
-Result::t<t> create(const Raw_graph::t& raw) {
+Result::t<t> create(Raw_graph::t raw) {
   const auto& nodes = raw.node_list();
   std::size_t n = nodes.size();
   std::unordered_map<State_id::t, std::size_t> index(n);
@@ -39,7 +39,7 @@ Result::t<t> create(const Raw_graph::t& raw) {
   std::vector<State_id::t> ids;
   ids.reserve(n);
   for (const auto& node : nodes) ids.push_back(node.id);
-  return t(fields{raw, std::move(ids), std::move(index), matrix, stochastic.value(),
+  return t(fields{std::move(raw), std::move(ids), std::move(index), matrix, stochastic.value(),
                   Topology::of_adjacency(adjacency)});
 }
 

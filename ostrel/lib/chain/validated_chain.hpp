@@ -37,7 +37,8 @@ class t {
 
 // Errors: "Validated chain state IDs must be unique.", "Validated chain edges must resolve to
 // graph states with valid probability weights.", or the stochastic check's message.
-Result::t<t> create(const Raw_graph::t& raw);
+// The chain keeps the graph: pass it over (std::move) when the caller no longer needs it.
+Result::t<t> create(Raw_graph::t raw);
 
 inline const Raw_graph::t& raw_graph(const t& c) { return c.get().raw; }
 inline std::vector<State_id::t> state_ids(const t& c) { return c.get().state_ids; }

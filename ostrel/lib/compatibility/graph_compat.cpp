@@ -236,7 +236,7 @@ Result::t<built, Result::No_payload> build(const t& graph) {
 Result::t<Validated_chain::t, Result::No_payload> validated_chain_of_graph(const t& graph) {
   auto b = build(graph);
   if (!b) return Result::error();
-  auto chain = Validated_chain::create(b.value().raw);
+  auto chain = Validated_chain::create(std::move(b.value().raw));
   if (!chain) return Result::error();
   return chain.value();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "compatibility/compat_error.hpp"
@@ -49,6 +50,12 @@ void loop(const std::function<void(const std::string&)>& handler) {
     if (length < 0) return;
     std::string line(buffer, static_cast<std::size_t>(length));
     if (!line.empty() && line.back() == '\n') line.pop_back();
+    // A long line's buffer is not kept beside its copy while the line is answered.
+    if (capacity > (std::size_t{1} << 20)) {
+      std::free(buffer);
+      buffer = nullptr;
+      capacity = 0;
+    }
     handler(line);
   }
 }
@@ -70,32 +77,38 @@ value parse_failure_worker(const std::string& message, Json_text::allocator& a) 
 
 void process_worker_line(const std::string& line) {
   long long calls_before = backend_calls();
-  Json_text::document request;
+  // Freed once its arguments are decoded: a large chain's request is not kept while it is analysed.
+  auto request = std::make_unique<Json_text::document>();
   Json_text::document output;
   auto& a = output.GetAllocator();
   value response;
   try {
-    if (auto error = Json_text::parse(line, request)) {
+    if (auto error = Json_text::parse(line, *request)) {
       response = parse_failure_worker(*error, a);
     } else {
-      const value* progress_field = Json_text::field(request, "progress");
+      const value* progress_field = Json_text::field(*request, "progress");
       Worker_api::progress_function progress;
       if (progress_field != nullptr && progress_field->IsTrue()) {
-        const value* id = Json_text::field(request, "requestId");
-        const value* operation = Json_text::field(request, "operation");
-        progress = [&request, id, operation](const Canonical_value::t& v) {
+        // The request's id and operation, copied for the progress lines.
+        auto kept = std::make_shared<Json_text::document>(rapidjson::kObjectType);
+        auto& ka = kept->GetAllocator();
+        const value* id = Json_text::field(*request, "requestId");
+        const value* operation = Json_text::field(*request, "operation");
+        kept->AddMember("requestId", id ? value(*id, ka) : value(rapidjson::kNullType), ka);
+        kept->AddMember("operation", operation ? value(*operation, ka) : value(rapidjson::kNullType), ka);
+        progress = [kept](const Canonical_value::t& v) {
           Json_text::document line_document;
           auto& la = line_document.GetAllocator();
           value out(rapidjson::kObjectType);
           out.AddMember("protocol", Json_text::string(Worker_api::protocol, la), la);
           out.AddMember("kind", "progress", la);
-          out.AddMember("requestId", id ? value(*id, la) : value(rapidjson::kNullType), la);
-          out.AddMember("operation", operation ? value(*operation, la) : value(rapidjson::kNullType), la);
+          out.AddMember("requestId", value((*kept)["requestId"], la), la);
+          out.AddMember("operation", value((*kept)["operation"], la), la);
           out.AddMember("progress", Canonical_value::to_json(v, la), la);
           emit(out);
         };
       }
-      response = Worker_api::execute_json(progress ? &progress : nullptr, request, a);
+      response = Worker_api::execute_json(progress ? &progress : nullptr, *request, a, [&request] { request.reset(); });
     }
   } catch (const std::exception& e) {
     response = parse_failure_worker(e.what(), a);

@@ -119,7 +119,8 @@ value failed(const std::optional<std::string>& request_id, const std::optional<s
   return response(request_id, operation, std::move(outcome), a);
 }
 
-value execute_json(const progress_function* progress, const value& request, Json_text::allocator& a) {
+value execute_json(const progress_function* progress, const value& request, Json_text::allocator& a,
+                   const std::function<void()>& release) {
   auto request_id = nonempty(string_field("requestId", request));
   auto operation = nonempty(string_field("operation", request));
   if (!request.IsObject()) {
@@ -159,6 +160,7 @@ value execute_json(const progress_function* progress, const value& request, Json
     if (!decoded) return failed(request_id, operation, "invalid_arguments", decoded.error(), a);
     arguments.push_back(std::move(decoded).value());
   }
+  if (release) release();
 
   try {
     Callback_runtime::t runtime;

@@ -31,9 +31,11 @@ const std::vector<progress_place>& progress_operations();
 
 using progress_function = std::function<void(const Canonical_value::t&)>;
 
-// The response (without `backendCalls`) to a parsed request. Never fails.
+// The response (without `backendCalls`) to a parsed request. Never fails. `release`, when
+// given, is called once the arguments are decoded, before the operation runs; the request is
+// not read after it, so the caller may free the request document there.
 Json_text::value execute_json(const progress_function* progress, const Json_text::value& request,
-                              Json_text::allocator& a);
+                              Json_text::allocator& a, const std::function<void()>& release = {});
 Json_text::value capabilities_json(Json_text::allocator& a);
 Json_text::value response(const std::optional<std::string>& request_id, const std::optional<std::string>& operation,
                           Json_text::value outcome, Json_text::allocator& a);
