@@ -2,6 +2,7 @@
 
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "ChainDrawing/NativeChainGraph.hpp"
+#include "CardTransitions/WorkspaceCardMorphRegistry.hpp"
 
 zelvora::EngineJSON chainDynamicsCardMorphScene(const NativeChainGraph& graph, const std::string& nodeID,
                                                 const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
@@ -30,4 +31,20 @@ zelvora::EngineJSON chainDynamicsCardMorphScene(const NativeChainGraph& graph, c
   if (!object) throw CanvasGeometryError::invalidGeometry("Dynamics transition paint");
   (*object)["background"] = nullptr;
   return scene;
+}
+
+std::vector<WorkspaceCardMorphNode> chainDynamicsCardMorphNodes(const NativeChainGraph& graph,
+                                                                const std::vector<ChainCanvasSnapshot::Node>& nodes,
+                                                                const CanvasViewport& viewport, const QWidget* source,
+                                                                const QWidget* target, const NativeChainCanvasStyle& style,
+                                                                const NativeChainCanvasPresentation& presentation, double radius) {
+  std::vector<WorkspaceCardMorphNode> result;
+  result.reserve(nodes.size());
+  for (const ChainCanvasSnapshot::Node& node : nodes) {
+    const ChainPoint center = viewport.viewPoint({node.x, node.y});
+    const QRectF circle(center.x - radius, center.y - radius, 2 * radius, 2 * radius);
+    const QRectF rect = WorkspaceCardMorphRegistry::convertRect(circle, source, target);
+    result.push_back(graph.morphDestination(node.id, style, presentation, rect));
+  }
+  return result;
 }

@@ -3,8 +3,14 @@
 // Main thread only.
 
 #include <string>
+#include <vector>
 
+#include "Canvas/ChainCanvasSnapshot.hpp"
+#include "CardTransitions/WorkspaceCardMorphNode.hpp"
 #include "Engine/EngineJSON.hpp"
+
+class CanvasViewport;
+class QWidget;
 
 class NativeChainGraph;
 struct NativeChainCanvasStyle;
@@ -18,3 +24,13 @@ struct NativeChainCanvasPresentation;
 zelvora::EngineJSON chainDynamicsCardMorphScene(const NativeChainGraph& graph, const std::string& nodeID,
                                                 const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
                                                 double width, double height);
+
+// The morph nodes of the listed states of a drawing shown in `source` through `viewport`, in list
+// order: each state's circle of `radius` view points, converted into `target`'s coordinates (window
+// coordinates when there is none), with its scene painted at the converted size. The first failure
+// of chainDynamicsCardMorphScene is thrown; nothing partial is returned.
+std::vector<WorkspaceCardMorphNode> chainDynamicsCardMorphNodes(const NativeChainGraph& graph,
+                                                                const std::vector<ChainCanvasSnapshot::Node>& nodes,
+                                                                const CanvasViewport& viewport, const QWidget* source,
+                                                                const QWidget* target, const NativeChainCanvasStyle& style,
+                                                                const NativeChainCanvasPresentation& presentation, double radius);

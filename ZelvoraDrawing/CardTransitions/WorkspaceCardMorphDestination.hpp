@@ -1,0 +1,18 @@
+#pragma once
+// Where a card morph lands: the panel at rest, the panel graph's nodes with their circles and
+// scenes (ids unique), a scene of the graph without its nodes, and the graph's rectangle inside
+// the panel. Rectangles in the morph view's coordinates.
+
+#include <QRectF>
+
+#include <vector>
+
+#include "CardTransitions/WorkspaceCardMorphNode.hpp"
+#include "Engine/EngineJSON.hpp"
+
+struct WorkspaceCardMorphDestination {
+  QRectF panelRect;
+  std::vector<WorkspaceCardMorphNode> nodes;
+  zelvora::EngineJSON edges;
+  QRectF graphRect;
+};
