@@ -16,14 +16,14 @@ WorkspaceCardMorphOverlay::WorkspaceCardMorphOverlay(WorkspaceCardMorphControlle
     : QWidget(parent), controller_(&controller), view_(new WorkspaceCardMorphView(QRect(), color(background), border, this)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
-  update(background, border);
+  configure(background, border);
 }
 
 WorkspaceCardMorphOverlay::~WorkspaceCardMorphOverlay() {
   view_->clearMorph();
 }
 
-void WorkspaceCardMorphOverlay::update(const CanvasColor& background, QColor border) {
+void WorkspaceCardMorphOverlay::configure(const CanvasColor& background, QColor border) {
   view_->setCardBackground(color(background));
   view_->setCardBorder(border);
   if (controller_) controller_->attach(view_);

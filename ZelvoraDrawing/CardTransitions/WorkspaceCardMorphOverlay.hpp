@@ -19,7 +19,7 @@ class WorkspaceCardMorphOverlay : public QWidget {
   ~WorkspaceCardMorphOverlay() override;
 
   // New colours, then attaches the view again.
-  void update(const CanvasColor& background, QColor border);
+  void configure(const CanvasColor& background, QColor border);
   WorkspaceCardMorphView* view() const { return view_; }
 
  protected:
