@@ -15,10 +15,6 @@ constexpr double haloIntensity = 0.48;
 constexpr double ringRadius = 0.43;
 constexpr double targetRadius = 0.49;
 
-bool contains(const std::optional<std::vector<std::string>>& list, const std::string& name) {
-  return list && std::find(list->begin(), list->end(), name) != list->end();
-}
-
 // The first element of a scene's "items", its "children", when both are there.
 const EngineJSON::Array* firstChildren(const EngineJSON& scene) {
   const EngineJSON* items = scene.member("items");
@@ -115,7 +111,7 @@ void ChainDynamicsPreviewSurface::makeStillDrawing() {
     annotation.targetRingRadius = ringRadius;
     if (markers) {
       const std::string& name = state.name;
-      if (contains(markers->walkers, name)) {
+      if (ChainDynamicsPreviewSurface::names(markers->walkers, name)) {
         annotation.showStartMarker = true;
         annotation.startMarkerHaloIntensity = haloIntensity;
       }
@@ -123,11 +119,11 @@ void ChainDynamicsPreviewSurface::makeStillDrawing() {
         annotation.probability = markers->probabilities->at(name);
         if (markers->probabilityStartAngles && markers->probabilityStartAngles->contains(name))
           annotation.probabilityStartDegrees = markers->probabilityStartAngles->at(name);
-      } else if (contains(markers->targets, name)) {
+      } else if (ChainDynamicsPreviewSurface::names(markers->targets, name)) {
         annotation.targetRingOpacity = 1;
         annotation.targetRingRadius = targetRadius;
       }
-      if (markers->trajectory && !contains(markers->walkers, name)) annotation.previewVisited = contains(markers->visited, name);
+      if (markers->trajectory && !ChainDynamicsPreviewSurface::names(markers->walkers, name)) annotation.previewVisited = ChainDynamicsPreviewSurface::names(markers->visited, name);
     }
     presentation.nodeAnnotations[state.id] = annotation;
   }
@@ -186,7 +182,7 @@ void ChainDynamicsPreviewSurface::makeLayeredDrawing() {
       if (!children) continue;
       EngineJSON::Array rings(children->size() > 2 ? children->begin() + 2 : children->end(), children->end());
       makePainter(scene, true, std::move(rings));
-    } else if (contains(markers->targets, name)) {
+    } else if (ChainDynamicsPreviewSurface::names(markers->targets, name)) {
       annotation.targetRingOpacity = 1;
       annotation.targetRingRadius = targetRadius;
       NativeChainCanvasPresentation presentation = alone(state.id);
@@ -202,9 +198,9 @@ void ChainDynamicsPreviewSurface::makeLayeredDrawing() {
   NativeChainCanvasPresentation rings = base;
   rings.hiddenEdgeIDs = edgeIDs;
   for (const auto& state : snapshot.nodes) {
-    if (contains(markers->walkers, state.name)) continue;
+    if (ChainDynamicsPreviewSurface::names(markers->walkers, state.name)) continue;
     NativeChainNodeAnnotation annotation;
-    annotation.previewVisited = contains(markers->visited, state.name);
+    annotation.previewVisited = ChainDynamicsPreviewSurface::names(markers->visited, state.name);
     annotation.targetRingRadius = ringRadius;
     rings.nodeAnnotations[state.id] = annotation;
   }

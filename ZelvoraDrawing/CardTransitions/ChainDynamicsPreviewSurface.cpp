@@ -13,10 +13,6 @@
 
 namespace {
 
-bool contains(const std::optional<std::vector<std::string>>& list, const std::string& name) {
-  return list && std::find(list->begin(), list->end(), name) != list->end();
-}
-
 // The walk a variant's markers describe, if any.
 std::optional<zelvora::ChainDynamicsCatalogWalkMotion> chooseMotion(const zelvora::ChainDynamicsPreview::Variant& variant) {
   using Motion = zelvora::ChainDynamicsCatalogWalkMotion;
@@ -29,7 +25,7 @@ std::optional<zelvora::ChainDynamicsCatalogWalkMotion> chooseMotion(const zelvor
       markers.trajectoryGeometry && markers.trajectoryGeometry->size() + 1 == markers.trajectory->size()) {
     return Motion(Motion::Cover{*markers.trajectory});
   }
-  if (markers.walkers && markers.walkers->size() == 2 && contains(markers.targets, "C") &&
+  if (markers.walkers && markers.walkers->size() == 2 && ChainDynamicsPreviewSurface::names(markers.targets, "C") &&
       names == std::set<std::string>{"A", "B", "C", "D", "E"}) {
     return Motion(Motion::Coalescence{});
   }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -65,6 +66,10 @@ class ChainDynamicsPreviewSurface : public QWidget {
   const std::vector<CanvasSceneView*>& targets() const { return targets_; }
   const std::vector<CanvasSceneView*>& arrowheads() const { return arrowheads_; }
   const std::vector<MovingWalker>& movingWalkers() const { return movingWalkers_; }
+  // Whether a marker list is present and names the state.
+  static bool names(const std::optional<std::vector<std::string>>& list, const std::string& name) {
+    return list && std::find(list->begin(), list->end(), name) != list->end();
+  }
   // A painter's opacity as the last frame set it (1 before any).
   static double alpha(const CanvasSceneView* painter);
 
