@@ -64,6 +64,11 @@ void Controller::open(const std::string& cardID, bool reducedMotion, std::functi
     phase_ = Phase::selected;
     return;
   }
+  // A card opened from `selected` starts afresh: the earlier card's geometry and pairs would
+  // otherwise keep the capture step waiting.
+  source_.reset();
+  destination_.reset();
+  mapping_.reset();
   phase_ = Phase::preparing;
   set(panelProgress_, 0, Animation::none);
   set(panelContentOpacity_, 0, Animation::none);

@@ -355,6 +355,19 @@ TEST_F(MorphFixture, RevealsThenHandsOverOnTheCurrentToken) {
   EXPECT_EQ(*controller.phase(), Controller::Phase::selected);
   EXPECT_TRUE(view->targetNodes().empty());
 
+  // Another opening from `selected` captures the card afresh.
+  int selects = 0;
+  controller.open("card", false, [&] { ++selects; }, [&](WorkspaceCardMorphView*) { return std::optional(destination()); }, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(selects, 1);
+  QCoreApplication::processEvents();
+  scheduler->runNext();
+  EXPECT_EQ(*controller.phase(), Controller::Phase::opening);
+  controller.cancel();
+  scheduler->jobs.clear();
+  controller.showSelectedImmediately("card");
+  EXPECT_EQ(*controller.phase(), Controller::Phase::selected);
+
   // A failing destination on the way back reports once, after everything is back at rest.
   std::vector<double> seenProgress;
   controller.close(false, [](WorkspaceCardMorphView*) -> std::optional<WorkspaceCardMorphDestination> {
