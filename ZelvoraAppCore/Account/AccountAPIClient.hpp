@@ -22,6 +22,11 @@
 #include "Account/AccountSignupEmail.hpp"
 #include "Account/AccountSignupVerification.hpp"
 #include "Account/NativeAccountPasswordPolicy.hpp"
+#include "Account/PracticeEvent.hpp"
+#include "Account/ProblemAnswerResult.hpp"
+#include "Account/ProblemsProgress.hpp"
+#include "Account/ReferenceProgress.hpp"
+#include "Account/RevealedProblemAnswer.hpp"
 #include "Learning/ExploreSnapshot.hpp"
 #include "Learning/RecordJSON.hpp"
 
@@ -89,6 +94,24 @@ public:
   QCoro::Task<AccountProfileSetup> fetchProfileSetup();
   QCoro::Task<AccountAuthentication> completeProfile(std::string username, std::string displayName);
   QCoro::Task<NativeAccountPasswordPolicy> fetchPasswordPolicy();
+
+  // Progress. An identifier goes into its path as one segment, letters, marks and digits of any
+  // script and "-._~" as they are, everything else percent-encoded; an empty identifier, or one
+  // that is not UTF-8, fails with invalidURL and sends nothing. A write given an expected user
+  // name goes out as a write tied to that user (performCheckingSession), else as a plain POST.
+  QCoro::Task<ProblemsProgress> fetchProblemsProgress();
+  QCoro::Task<ReferenceProgress> fetchReferenceProgress();
+  // The answer is not read.
+  QCoro::Task<void> recordReferenceView(std::string sectionID);
+  QCoro::Task<ReferenceProgress> setReferenceDone(std::string sectionID, bool done,
+                                                  std::optional<std::string> expectedUsername);
+  QCoro::Task<ProblemAnswerResult> checkAnswer(std::string problemID, std::string submission, std::string attemptID,
+                                               std::optional<std::string> expectedUsername);
+  QCoro::Task<RevealedProblemAnswer> revealAnswer(std::string problemID);
+  // The count goes out as "metadata": {"hintsRevealed": count} for a hint, {"linesRevealed":
+  // count} for any other event. The answer must be a JSON document; its content is not read.
+  QCoro::Task<void> recordProgress(std::string problemRef, PracticeEvent event, std::optional<std::int64_t> count,
+                                   std::optional<std::string> expectedUsername);
 
   // The Explore snapshot with the signed-in user's daily completion and streaks: GET
   // "/api/explore" in turn with the other exchanges; errors of send() and of decoding unchanged.

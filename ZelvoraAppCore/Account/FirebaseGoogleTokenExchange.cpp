@@ -12,6 +12,7 @@
 #include "Learning/RecordJSON.hpp"
 #include "Web/HttpError.hpp"
 #include "Web/HttpSession.hpp"
+#include "Web/PercentEncoding.hpp"
 
 namespace zelvora {
 
@@ -30,26 +31,6 @@ struct ExchangeResponse {
 
 bool isBlank(const std::string& text) { return QString::fromStdString(text).trimmed().isEmpty(); }
 
-bool isUnreserved(char32_t scalar) {
-  if (scalar == U'-' || scalar == U'.' || scalar == U'_' || scalar == U'~') return true;
-  switch (QChar::category(scalar)) {
-  case QChar::Letter_Uppercase:
-  case QChar::Letter_Lowercase:
-  case QChar::Letter_Titlecase:
-  case QChar::Letter_Modifier:
-  case QChar::Letter_Other:
-  case QChar::Mark_NonSpacing:
-  case QChar::Mark_SpacingCombining:
-  case QChar::Mark_Enclosing:
-  case QChar::Number_DecimalDigit:
-  case QChar::Number_Letter:
-  case QChar::Number_Other:
-    return true;
-  default:
-    return false;
-  }
-}
-
 } // namespace
 
 FirebaseGoogleTokenExchange::FirebaseGoogleTokenExchange(std::shared_ptr<HttpSession> session)
@@ -59,20 +40,8 @@ FirebaseGoogleTokenExchange::FirebaseGoogleTokenExchange(std::shared_ptr<HttpSes
     : session_(std::move(session)), settings_(std::move(settings)) {}
 
 std::string FirebaseGoogleTokenExchange::percentEncoded(const std::string& token) {
-  std::string encoded;
-  for (const char32_t scalar : QString::fromStdString(token).toUcs4()) {
-    const QByteArray utf8 = QString::fromUcs4(&scalar, 1).toUtf8();
-    if (isUnreserved(scalar)) {
-      encoded += utf8.toStdString();
-      continue;
-    }
-    for (const char byte : utf8) {
-      static constexpr char hex[] = "0123456789ABCDEF";
-      const auto octet = static_cast<unsigned char>(byte);
-      encoded += {'%', hex[octet >> 4], hex[octet & 0xF]};
-    }
-  }
-  return encoded;
+  // Bytes that are not UTF-8 stand for U+FFFD, as the token reaches the query as text.
+  return *PercentEncoding::keepingAlphanumerics(QString::fromStdString(token).toStdString());
 }
 
 QCoro::Task<std::string> FirebaseGoogleTokenExchange::firebaseIDToken(std::string googleIDToken, std::string apiKey,

@@ -1,6 +1,7 @@
 #include "Web/InternetDateTime.hpp"
 
 #include <cstddef>
+#include <cstdio>
 
 namespace zelvora::InternetDateTime {
 
@@ -95,6 +96,19 @@ std::optional<std::chrono::system_clock::time_point> parse(std::string_view text
   constexpr auto latest = duration_cast<seconds>(system_clock::duration::max()) - seconds(1);
   if (instant.time_since_epoch() < earliest || instant.time_since_epoch() > latest) return std::nullopt;
   return time_point_cast<system_clock::duration>(instant) + duration_cast<system_clock::duration>(fraction);
+}
+
+std::string format(std::chrono::system_clock::time_point instant) {
+  using namespace std::chrono;
+  const auto wholeSeconds = floor<seconds>(instant);
+  const auto dayStart = floor<days>(wholeSeconds);
+  const year_month_day date(dayStart);
+  const hh_mm_ss time(wholeSeconds - dayStart);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+  return text;
 }
 
 } // namespace zelvora::InternetDateTime

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zelvora {
@@ -15,6 +16,10 @@ namespace InternetDateTime {
 // space in place of the T, a missing zone, an impossible day or time all give nothing. Fractional
 // seconds count to the nanosecond; further digits are read and dropped.
 std::optional<std::chrono::system_clock::time_point> parse(std::string_view text);
+
+// The instant in UTC with whole seconds (a fraction is dropped) and the zone Z, as in
+// 2025-03-04T05:06:07Z; parse reads it back.
+std::string format(std::chrono::system_clock::time_point instant);
 
 } // namespace InternetDateTime
 

@@ -1,0 +1,56 @@
+#include "Account/UserDefaultsPendingSubmissions.hpp"
+
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include <QByteArray>
+#include <QSettings>
+#include <qcoro/qcorofuture.h>
+
+namespace zelvora {
+
+namespace {
+
+using Queue = std::vector<PendingGradedSubmission>;
+
+// The stored bytes, or nothing when no bytes are stored.
+std::optional<QByteArray> storedBytes(const QSettings& settings) {
+  const QVariant value = settings.value(UserDefaultsPendingSubmissions::key);
+  if (value.typeId() != QMetaType::QByteArray) return std::nullopt;
+  return value.toByteArray();
+}
+
+Queue decodeQueue(const QByteArray& bytes) {
+  return RecordJSON::decode<Queue>(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+} // namespace
+
+QCoro::Task<Queue> UserDefaultsPendingSubmissions::loadSubmissions() {
+  QFuture<Queue> loading = executor_.run([] {
+    const std::optional<QByteArray> bytes = storedBytes(QSettings());
+    return bytes ? decodeQueue(*bytes) : Queue();
+  });
+  co_return co_await loading;
+}
+
+QCoro::Task<void> UserDefaultsPendingSubmissions::saveSubmissions(Queue submissions) {
+  QFuture<void> saving = executor_.run([submissions = std::move(submissions)] {
+    const QByteArray encoded = QByteArray::fromStdString(RecordJSON::encode(submissions));
+    QSettings settings;
+    if (const std::optional<QByteArray> previous = storedBytes(settings)) {
+      bool readable = true;
+      try {
+        decodeQueue(*previous);
+      } catch (const std::exception&) {
+        readable = false;
+      }
+      if (!readable) settings.setValue(unreadableKey, *previous);
+    }
+    settings.setValue(key, encoded);
+  });
+  co_await saving;
+}
+
+} // namespace zelvora
