@@ -49,5 +49,12 @@ TEST(InternetDateTime, RefusesEverythingElse) {
   }
 }
 
+TEST(InternetDateTime, WritesWholeSecondsInUTCThatReadBack) {
+  const system_clock::time_point instant = at(2025y / March / 4, 5h + 6min + 7s + 999ms);
+  EXPECT_EQ(InternetDateTime::format(instant), "2025-03-04T05:06:07Z");
+  EXPECT_EQ(InternetDateTime::parse(InternetDateTime::format(instant)), std::optional(at(2025y / March / 4, 5h + 6min + 7s)));
+  EXPECT_EQ(InternetDateTime::format(at(1969y / December / 31, 23h + 59min + 59s + 500ms)), "1969-12-31T23:59:59Z");
+}
+
 } // namespace
 } // namespace zelvora
