@@ -53,7 +53,8 @@ QCoro::Task<void> NativeAccountStore::fetchInitialSession() {
 
 QCoro::Task<void> NativeAccountStore::refreshSession() {
   const auto self = shared_from_this();
-  co_await loadOnce();
+  auto loading = loadOnce();
+  co_await std::move(loading);
   if (isBusy()) co_return;
   const std::int64_t generation = generation_;
   std::optional<AccountSession> fetched;
@@ -164,17 +165,19 @@ QCoro::Task<std::optional<AccountAuthentication>> NativeAccountStore::authentica
   }
   session_ = std::move(session);
   profile_ = std::nullopt;
-  co_await loadProfile();
+  auto loadingProfile = loadProfile();
+  co_await std::move(loadingProfile);
   isAuthenticating_ = false;
   co_return answer;
 }
 
 QCoro::Task<void> NativeAccountStore::signIn(std::string username, std::string password) {
-  co_await authenticate(
+  auto authenticating = authenticate(
       [client = client_, username = std::move(username), password = std::move(password)] {
         return client->signIn(username, password);
       },
       false, nullptr);
+  co_await std::move(authenticating);
 }
 
 QCoro::Task<void> NativeAccountStore::requestEmailCode(std::string email) {
@@ -207,12 +210,13 @@ QCoro::Task<std::optional<AccountAuthentication>> NativeAccountStore::verifyEmai
 }
 
 QCoro::Task<void> NativeAccountStore::signInGoogle(std::string firebaseIDToken) {
-  co_await authenticate([client = client_, token = std::move(firebaseIDToken)] { return client->signInGoogle(token); },
-                        false, nullptr);
+  auto authenticating = authenticate(
+      [client = client_, token = std::move(firebaseIDToken)] { return client->signInGoogle(token); }, false, nullptr);
+  co_await std::move(authenticating);
 }
 
 QCoro::Task<void> NativeAccountStore::signInGoogle(TokenProvider tokenProvider) {
-  co_await authenticate(
+  auto authenticating = authenticate(
       [client = client_, tokenProvider = std::move(tokenProvider)]() -> QCoro::Task<AccountAuthentication> {
         auto providing = tokenProvider();
         const std::string token = co_await std::move(providing);
@@ -220,6 +224,7 @@ QCoro::Task<void> NativeAccountStore::signInGoogle(TokenProvider tokenProvider) 
         co_return co_await std::move(signingIn);
       },
       false, nullptr);
+  co_await std::move(authenticating);
 }
 
 template <typename Answer>

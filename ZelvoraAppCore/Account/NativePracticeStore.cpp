@@ -40,7 +40,10 @@ QCoro::Task<void> NativePracticeStore::syncSession(std::optional<AccountSession>
   if (hydrated_ && facts.username == accountKey_ && facts.signedIn == *isSignedIn_) {
     canSaveProgress_ = facts.canSave;
     sessionAllowsProgress_ = facts.canSave;
-    if (facts.canSave && replayPending) co_await retryPendingSubmissions();
+    if (facts.canSave && replayPending) {
+      auto replaying = retryPendingSubmissions();
+      co_await std::move(replaying);
+    }
     co_return;
   }
 
@@ -71,7 +74,10 @@ QCoro::Task<void> NativePracticeStore::syncSession(std::optional<AccountSession>
       [self, generation](std::stop_token) { return self->hydrate(generation); });
   hydrateTask_ = hydration;
   co_await hydration.value();
-  if (generation_ == generation && replayPending) co_await retryPendingSubmissions();
+  if (generation_ == generation && replayPending) {
+    auto replaying = retryPendingSubmissions();
+    co_await std::move(replaying);
+  }
 }
 
 QCoro::Task<void> NativePracticeStore::hydrate(std::int64_t generation) {
@@ -164,7 +170,8 @@ QCoro::Task<void> NativePracticeStore::retryPendingSubmissions() {
     if (replayingGeneration_ == generation) replayingGeneration_ = std::nullopt;
   };
 
-  co_await ensurePendingLoaded();
+  auto loadingQueue = ensurePendingLoaded();
+  co_await std::move(loadingQueue);
   std::vector<PendingGradedSubmission> snapshot;
   if (generation_ == generation)
     std::ranges::copy_if(pendingQueue_, std::back_inserter(snapshot),
@@ -198,7 +205,8 @@ QCoro::Task<void> NativePracticeStore::retryPendingSubmissions() {
     }
     if (result->progressSaved == true || !result->isGraded()) {
       std::erase_if(pendingQueue_, [&](const PendingGradedSubmission& queued) { return queued.attemptID == entry.attemptID; });
-      co_await savePendingQueue();
+      auto saving = savePendingQueue();
+      co_await std::move(saving);
       continue;
     }
     errorMessage_ = result->progressWarning ? result->progressWarning->message : std::string(progressNotSavedMessage);
@@ -209,7 +217,10 @@ QCoro::Task<void> NativePracticeStore::retryPendingSubmissions() {
     break;
   }
 
-  if (refreshes && generation_ == generation) co_await refreshProgress(generation);
+  if (refreshes && generation_ == generation) {
+    auto refreshing = refreshProgress(generation);
+    co_await std::move(refreshing);
+  }
   endReplay();
 }
 

@@ -60,7 +60,8 @@ QCoro::Task<std::optional<ProblemAnswerResult>> NativePracticeStore::submit(Prob
   const std::int64_t generation = generation_;
   PublishedEdit::insert(checkingProblemIDs_, problemID);
   setCheck(problemID, {"Checking\u2026", Tone::checking});
-  std::optional<ProblemAnswerResult> result = co_await check(std::move(problem), std::move(trimmed), generation);
+  auto checking = check(std::move(problem), std::move(trimmed), generation);
+  std::optional<ProblemAnswerResult> result = co_await std::move(checking);
   if (generation_ != generation) co_return std::nullopt;
   PublishedEdit::erase(checkingProblemIDs_, problemID);
   co_return result;
@@ -69,8 +70,10 @@ QCoro::Task<std::optional<ProblemAnswerResult>> NativePracticeStore::submit(Prob
 QCoro::Task<std::optional<ProblemAnswerResult>> NativePracticeStore::check(ProblemRecord problem, std::string submission,
                                                                            std::int64_t generation) {
   const std::string problemID = problem.uuid;
-  co_await waitForHydration();
-  co_await ensurePendingLoaded();
+  auto hydrating = waitForHydration();
+  co_await std::move(hydrating);
+  auto loadingQueue = ensurePendingLoaded();
+  co_await std::move(loadingQueue);
   if (generation_ != generation) co_return std::nullopt;
 
   const std::optional<std::string> username = sessionAllowsProgress_ ? accountKey_ : std::nullopt;
@@ -91,7 +94,8 @@ QCoro::Task<std::optional<ProblemAnswerResult>> NativePracticeStore::check(Probl
   const auto withAttempt = [&](const PendingGradedSubmission& entry) { return entry.attemptID == attemptID; };
   if (username && std::ranges::none_of(pendingQueue_, withAttempt)) {
     pendingQueue_.push_back({*username, problemID, submission, attemptID, InternetDateTime::format(now_())});
-    co_await savePendingQueue();
+    auto saving = savePendingQueue();
+    co_await std::move(saving);
     if (generation_ != generation) co_return std::nullopt;
   }
 
@@ -116,7 +120,8 @@ QCoro::Task<std::optional<ProblemAnswerResult>> NativePracticeStore::check(Probl
   if (!username || result->progressSaved == true || !graded) {
     pendingAttempts_.erase(problemID);
     std::erase_if(pendingQueue_, withAttempt);
-    co_await savePendingQueue();
+    auto saving = savePendingQueue();
+    co_await std::move(saving);
     if (generation_ != generation) co_return std::nullopt;
   }
   const bool progressLost = username && !result->progressSaved && graded;
@@ -127,7 +132,10 @@ QCoro::Task<std::optional<ProblemAnswerResult>> NativePracticeStore::check(Probl
 
   setCheck(problemID, feedbackFor(*result, progressLost));
   if (graded) updateLocalRecord(problem, result->correct == true);
-  if (*canSaveProgress_ && result->progressSaved == true) co_await refreshProgress(generation);
+  if (*canSaveProgress_ && result->progressSaved == true) {
+    auto refreshing = refreshProgress(generation);
+    co_await std::move(refreshing);
+  }
   co_return result;
 }
 
@@ -153,7 +161,10 @@ QCoro::Task<void> NativePracticeStore::revealAnswer(ProblemRecord problem) {
   } else {
     PublishedEdit::assign(revealedAnswers_, problemID, revealed->answerLatex);
     const std::optional<ProblemProgressRecord> current = record(problem.slug);
-    if (!current || !current->isSolved()) co_await recordEvent(problem, PracticeEvent::answerRevealed, std::nullopt);
+    if (!current || !current->isSolved()) {
+      auto recording = recordEvent(problem, PracticeEvent::answerRevealed, std::nullopt);
+      co_await std::move(recording);
+    }
   }
   if (generation_ == generation) PublishedEdit::erase(revealingProblemIDs_, problemID);
 }
@@ -162,7 +173,8 @@ QCoro::Task<void> NativePracticeStore::recordEvent(ProblemRecord problem, Practi
                                                    std::optional<std::int64_t> linesRevealed) {
   const auto self = shared_from_this();
   const std::int64_t generation = generation_;
-  co_await waitForHydration();
+  auto hydrating = waitForHydration();
+  co_await std::move(hydrating);
   if (generation_ != generation) co_return;
 
   const std::optional<ProblemProgressRecord> current = record(problem.slug);
@@ -186,7 +198,10 @@ QCoro::Task<void> NativePracticeStore::recordEvent(ProblemRecord problem, Practi
   }
   if (generation_ != generation) co_return;
   if (error) fail(error);
-  else co_await refreshProgress(generation);
+  else {
+    auto refreshing = refreshProgress(generation);
+    co_await std::move(refreshing);
+  }
 }
 
 QCoro::Task<void> NativePracticeStore::recordOpened(ProblemRecord problem) {
@@ -195,7 +210,8 @@ QCoro::Task<void> NativePracticeStore::recordOpened(ProblemRecord problem) {
 
 QCoro::Task<void> NativePracticeStore::recordTopics(ProblemRecord problem) {
   if (const auto current = record(problem.slug); current && current->topicsShown) co_return;
-  co_await recordEvent(std::move(problem), PracticeEvent::topicsShown, std::nullopt);
+  auto recording = recordEvent(std::move(problem), PracticeEvent::topicsShown, std::nullopt);
+  co_await std::move(recording);
 }
 
 QCoro::Task<void> NativePracticeStore::recordHint(ProblemRecord problem) {
@@ -205,7 +221,8 @@ QCoro::Task<void> NativePracticeStore::recordHint(ProblemRecord problem) {
 QCoro::Task<void> NativePracticeStore::recordSolution(ProblemRecord problem, std::int64_t linesRevealed) {
   const std::optional<ProblemProgressRecord> current = record(problem.slug);
   if (current ? current->solutionLinesRevealed >= linesRevealed : linesRevealed < 1) co_return;
-  co_await recordEvent(std::move(problem), PracticeEvent::solutionRevealed, linesRevealed);
+  auto recording = recordEvent(std::move(problem), PracticeEvent::solutionRevealed, linesRevealed);
+  co_await std::move(recording);
 }
 
 QCoro::Task<void> NativePracticeStore::setProofComplete(ProblemRecord problem, bool complete) {
@@ -214,8 +231,9 @@ QCoro::Task<void> NativePracticeStore::setProofComplete(ProblemRecord problem, b
   if (problem.answerType != proofStrategy || writingProblemIDs_->contains(problemID)) co_return;
   const std::int64_t generation = generation_;
   PublishedEdit::insert(writingProblemIDs_, problemID);
-  co_await recordEvent(std::move(problem), complete ? PracticeEvent::proofComplete : PracticeEvent::proofIncomplete,
+  auto recording = recordEvent(std::move(problem), complete ? PracticeEvent::proofComplete : PracticeEvent::proofIncomplete,
                        std::nullopt);
+  co_await std::move(recording);
   if (generation_ == generation) PublishedEdit::erase(writingProblemIDs_, problemID);
 }
 
@@ -235,7 +253,8 @@ QCoro::Task<void> NativePracticeStore::toggleReferenceDone(std::string sectionID
   const std::int64_t generation = generation_;
   PublishedEdit::insert(savingReferenceSectionIDs_, sectionID);
   errorMessage_ = std::nullopt;
-  co_await waitForHydration();
+  auto hydrating = waitForHydration();
+  co_await std::move(hydrating);
   if (generation_ != generation) co_return;
 
   const auto flag = referenceDoneBySectionID_->find(sectionID);
