@@ -96,6 +96,33 @@ protected:
       std::make_shared<NativePracticeStore>(client, pending, [this] { return now; });
 };
 
+TEST_F(NativePracticeStoreTest, AnAccountChangeClearsEverythingAtOnceThenHydrates) {
+  service.routes["/api/me/progress"] = json(R"({"username":"ada","bySlug":{}})");
+  std::vector<std::string> writes;
+  const auto note = [&](const char* name) { return [&writes, name](const auto&) { writes.emplace_back(name); }; };
+  std::vector<Subscription> subscriptions;
+  subscriptions.push_back(store->bySlug().subscribe(note("bySlug")));
+  subscriptions.push_back(store->referenceDoneBySectionID().subscribe(note("referenceDone")));
+  subscriptions.push_back(store->checks().subscribe(note("checks")));
+  subscriptions.push_back(store->errorMessage().subscribe(note("errorMessage")));
+  subscriptions.push_back(store->revision().subscribe(note("revision")));
+  subscriptions.push_back(store->sessionRevision().subscribe(note("sessionRevision")));
+  subscriptions.push_back(store->isSignedIn().subscribe(note("isSignedIn")));
+  subscriptions.push_back(store->canSaveProgress().subscribe(note("canSaveProgress")));
+  writes.clear();
+  syncAs("ada");
+  EXPECT_EQ(writes, (std::vector<std::string>{"sessionRevision", "isSignedIn", "canSaveProgress", "bySlug", "referenceDone",
+                                              "checks", "errorMessage", "revision", "bySlug", "referenceDone", "revision"}));
+  EXPECT_EQ(*store->revision(), 2);
+
+  // The same account again only restates the right to save.
+  writes.clear();
+  syncAs("ada");
+  EXPECT_EQ(writes, (std::vector<std::string>{"canSaveProgress"}));
+  EXPECT_EQ(*store->sessionRevision(), 1);
+  EXPECT_EQ(requestsTo("/api/me/progress").size(), 1u);
+}
+
 TEST_F(NativePracticeStoreTest, ProgressWritesCarryTheirBodiesAndIdentifiersGoAsOneSegment) {
   const struct {
     PracticeEvent event;
