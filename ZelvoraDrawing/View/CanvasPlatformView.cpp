@@ -65,7 +65,8 @@ void CanvasPlatformView::paintEvent(QPaintEvent* event) {
 
 void CanvasPlatformView::refreshWindow() {
   QWindow* window = hostWindow();
-  if (window == observedWindow_) return;
+  if (window == observedWindow_ && !windowLost_) return;
+  windowLost_ = false;
   forgetWindow();
   if (window) observeWindow(window);
   windowVisibilityDidChange();
@@ -85,10 +86,13 @@ void CanvasPlatformView::observeWindow(QWindow* window) {
               }),
       connect(window, &QWindow::visibleChanged, this, [this] { markForDisplayLater(); }),
       connect(window, &QWindow::screenChanged, this, [this] { backingScaleDidChange(); }),
+      // The widget still names its window while the window is being destroyed: look again once
+      // that is over.
       connect(window, &QObject::destroyed, this,
               [this] {
                 forgetWindow();
-                windowVisibilityDidChange();
+                windowLost_ = true;
+                QMetaObject::invokeMethod(this, [this] { refreshWindow(); }, Qt::QueuedConnection);
               }),
   };
 }

@@ -45,5 +45,7 @@ class CanvasPlatformView : public QWidget {
   void markForDisplayLater();
 
   QPointer<QWindow> observedWindow_;
+  // The observed window was destroyed and no other has been looked for since.
+  bool windowLost_ = false;
   std::vector<QMetaObject::Connection> visibilityObservers_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -68,6 +69,37 @@ TEST(CanvasPlatformView, FollowsItsWindow) {
   EXPECT_EQ(view->windowChanges, 3);
   EXPECT_FALSE(view->hasWindow());
   delete view;
+}
+
+// Reads its window on every change, as the scene view does.
+struct ScaleReadingView : CountingView {
+  using CountingView::CountingView;
+  double lastScale = 0;
+  void windowVisibilityDidChange() override {
+    CountingView::windowVisibilityDidChange();
+    lastScale = backingScale();
+  }
+};
+
+TEST(CanvasPlatformView, ALostWindowIsNotReadWhileItIsDestroyed) {
+  QWidget outer;
+  outer.resize(80, 80);
+  outer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&outer));
+  auto* holder = new QWidget;
+  holder->resize(50, 50);
+  auto* view = new ScaleReadingView(holder);
+  holder->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(holder));
+  ASSERT_TRUE(view->hasWindow());
+
+  // Becoming a child destroys the holder's own native window.
+  holder->setParent(&outer);
+  holder->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->hostWindow(), outer.windowHandle());
+  EXPECT_EQ(view->lastScale, 2);
+  delete holder;
 }
 
 struct Recorder : CanvasPerformanceRecording {
