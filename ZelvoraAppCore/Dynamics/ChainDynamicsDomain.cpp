@@ -1,0 +1,180 @@
+#include "Dynamics/ChainDynamicsDomain.hpp"
+
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <unordered_set>
+
+#include <sys/random.h>
+
+#include "Canvas/ChainCutContours.hpp"
+#include "Concurrency/CancellationError.hpp"
+#include "Dynamics/ChainDynamicsEngineRequests.hpp"
+#include "Dynamics/ChainDynamicsError.hpp"
+#include "Dynamics/ChainDynamicsFormatting.hpp"
+#include "Dynamics/ChainDynamicsPreparation.hpp"
+#include "Dynamics/ChainDynamicsRestorationPreparation.hpp"
+
+namespace zelvora {
+
+ChainDynamicsDomain::ChainDynamicsDomain(OstrelClient client) : client(std::move(client)) {}
+
+std::shared_ptr<ChainDynamicsDomain> ChainDynamicsDomain::make(OstrelClient client) {
+  return std::shared_ptr<ChainDynamicsDomain>(new ChainDynamicsDomain(std::move(client)));
+}
+
+std::string ChainDynamicsDomain::newRequestID() {
+  std::array<unsigned char, 16> bytes{};
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t read = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (read > 0) filled += static_cast<std::size_t>(read);
+    else if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "getrandom");
+  }
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+  std::string text;
+  text.reserve(36);
+  static constexpr char digits[] = "0123456789ABCDEF";
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (at == 4 || at == 6 || at == 8 || at == 10) text.push_back('-');
+    text.push_back(digits[bytes[at] >> 4]);
+    text.push_back(digits[bytes[at] & 0x0F]);
+  }
+  return text;
+}
+
+const ChainGraph& ChainDynamicsDomain::cachedGraph(const ChainCanvasSnapshot& snapshot) {
+  if (!graphCache_ || graphCache_->first != snapshot.graphJSON)
+    graphCache_.emplace(snapshot.graphJSON, ChainGraph::fromJSONText(snapshot.graphJSON));
+  return graphCache_->second;
+}
+
+std::string ChainDynamicsDomain::graphSignature(std::string_view cardKey, const ChainCanvasSnapshot& snapshot) {
+  if (!signatureCache_ || signatureCache_->graphJSON != snapshot.graphJSON)
+    signatureCache_.emplace(
+        SignatureCache{snapshot.graphJSON, ChainDynamicsGraphSignature::prepare(snapshot.graphJSON), {}});
+  const std::string kind = ChainDynamicsGraphSignature::kindByCard(cardKey);
+  if (const auto found = signatureCache_->signatures.find(kind); found != signatureCache_->signatures.end())
+    return found->second;
+  std::string signature = ChainDynamicsGraphSignature::signature(cardKey, signatureCache_->prepared);
+  signatureCache_->signatures.emplace(kind, signature);
+  return signature;
+}
+
+ChainDynamicsValidation ChainDynamicsDomain::validation(std::string_view cardKey, const ChainCanvasSnapshot& snapshot,
+                                                        const ChainDynamicsInputs& inputs) {
+  return ChainDynamicsPreparation::validation(cardKey, cachedGraph(snapshot), inputs);
+}
+
+ChainDynamicsResult ChainDynamicsDomain::makeResult(std::string_view cardKey, const EngineJSON& value,
+                                                    const ChainCanvasSnapshot& snapshot,
+                                                    const ChainDynamicsInputs& inputs) {
+  return ChainDynamicsFormatting::resultRows(cardKey, value, cachedGraph(snapshot), inputs);
+}
+
+std::string ChainDynamicsDomain::contourPath(const ChainCanvasSnapshot& snapshot,
+                                             const std::vector<std::string>& stateIDs) {
+  const std::unordered_set<std::string> ids(stateIDs.begin(), stateIDs.end());
+  return ChainCutContours::svgPath(ChainCutContours::contours(cachedGraph(snapshot), ids, std::nullopt), true);
+}
+
+bool ChainDynamicsDomain::isAnalyzable(const ChainCanvasSnapshot& snapshot) {
+  return ChainDynamicsPreparation::isWellFormedChain(cachedGraph(snapshot));
+}
+
+std::optional<ChainAnalysisData> ChainDynamicsDomain::restoredAnalysis(const ChainCanvasSnapshot& snapshot,
+                                                                       const EngineJSON& value,
+                                                                       std::string_view stateOrder) {
+  return ChainDynamicsRestorationPreparation::restoredAnalysis(cachedGraph(snapshot), value, stateOrder);
+}
+
+QCoro::Task<EngineJSON> ChainDynamicsDomain::calculate(std::string requestID, std::string cardKey,
+                                                       const ChainCanvasSnapshot& snapshot, ChainDynamicsInputs inputs,
+                                                       ProgressHandler progress, std::stop_token stopToken) {
+  return calculateGraph(std::move(requestID), std::move(cardKey), snapshot.graphJSON, std::move(inputs),
+                        std::move(progress), std::move(stopToken));
+}
+
+QCoro::Task<EngineJSON> ChainDynamicsDomain::calculateGraph(std::string requestID, std::string cardKey,
+                                                            std::string graphJSON, ChainDynamicsInputs inputs,
+                                                            ProgressHandler progress, std::stop_token stopToken) {
+  // The calculation keeps a chain of its own; the cached one may be replaced meanwhile.
+  ChainGraph chain = ChainGraph::fromJSONText(graphJSON);
+  if (cardKey != "__analysis" && !ChainDynamicsPreparation::validation(cardKey, chain, inputs).canCalculate)
+    throw ChainDynamicsError("The Dynamics inputs are incomplete or invalid.");
+  cancelCalculation(requestID);
+  const std::string generation = newRequestID();
+  const std::weak_ptr<ChainDynamicsDomain> weak = weak_from_this();
+  const SharedTask<EngineJSON> task = SharedTask<EngineJSON>::start(
+      [weak, requestID, cardKey, chain = std::move(chain), inputs = std::move(inputs), generation,
+       progress = std::move(progress)](std::stop_token token) -> QCoro::Task<EngineJSON> {
+        std::shared_ptr<ChainDynamicsDomain> domain = weak.lock();
+        if (!domain) throw CancellationError();
+        ProgressHandler guard = [weak, requestID, generation, progress](const EngineJSON& document) {
+          if (const auto held = weak.lock()) held->forwardProgress(requestID, generation, progress, document);
+        };
+        co_return co_await ChainDynamicsEngine::calculate(requestID, cardKey, chain, inputs, std::move(guard), domain,
+                                                          token);
+      });
+  calculations.insert_or_assign(requestID, Calculation{generation, task});
+  const std::stop_callback cancelWithCaller(stopToken, [task] { task.cancel(); });
+
+  std::exception_ptr failure;
+  std::optional<EngineJSON> value;
+  try {
+    value = co_await task.value();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // The task keeps the domain alive only while it runs; this frame belongs to the domain.
+  finishCalculation(requestID, generation);
+  if (failure) std::rethrow_exception(failure);
+  co_return std::move(*value);
+}
+
+void ChainDynamicsDomain::forwardProgress(std::string_view requestID, std::string_view generation,
+                                          const ProgressHandler& progress, const EngineJSON& document) const {
+  const auto entry = calculations.find(requestID);
+  if (entry == calculations.end() || entry->second.generation != generation || entry->second.task.isCancelled())
+    return;
+  if (progress) progress(document);
+}
+
+void ChainDynamicsDomain::finishCalculation(std::string_view requestID, std::string_view generation) {
+  const auto entry = calculations.find(requestID);
+  if (entry != calculations.end() && entry->second.generation == generation) calculations.erase(entry);
+}
+
+void ChainDynamicsDomain::cancelCalculation(std::string_view requestID) {
+  const auto entry = calculations.find(requestID);
+  if (entry == calculations.end()) return;
+  entry->second.task.cancel();
+  calculations.erase(entry);
+}
+
+void ChainDynamicsDomain::resetCalculations() {
+  for (const auto& [requestID, calculation] : calculations) calculation.task.cancel();
+  calculations.clear();
+  profileSignature.reset();
+  retainedProfile.reset();
+}
+
+QCoro::Task<EngineJSON> ChainDynamicsDomain::analyze(const ChainCanvasSnapshot& snapshot, std::stop_token stopToken) {
+  return calculate(newRequestID(), "__analysis", snapshot, ChainDynamicsInputs{}, [](const EngineJSON&) {},
+                   std::move(stopToken));
+}
+
+QCoro::Task<EngineJSON> ChainDynamicsDomain::simulationTheory(const ChainCanvasSnapshot& snapshot,
+                                                              EngineJSON endCondition, std::stop_token stopToken) {
+  return simulationTheoryOfGraph(snapshot.graphJSON, std::move(endCondition), std::move(stopToken));
+}
+
+QCoro::Task<EngineJSON> ChainDynamicsDomain::simulationTheoryOfGraph(std::string graphJSON, EngineJSON endCondition,
+                                                                     std::stop_token stopToken) {
+  ChainGraph chain = ChainGraph::fromJSONText(graphJSON);
+  co_return co_await ChainDynamicsEngine::simulationTheory(std::move(chain), std::move(endCondition), newRequestID(),
+                                                           shared_from_this(), std::move(stopToken));
+}
+
+} // namespace zelvora

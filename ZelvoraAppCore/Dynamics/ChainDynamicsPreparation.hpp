@@ -1,0 +1,27 @@
+#pragma once
+// What the calculator decides about a chain before it asks the engine: the structural signature
+// that keys the retained profile, whether a card's inputs can be calculated, and whether the
+// chain is well formed. Pure.
+
+#include <string>
+#include <string_view>
+
+#include "Chain/ChainGraph.hpp"
+#include "Dynamics/ChainDynamicsInputs.hpp"
+#include "Dynamics/ChainDynamicsValidation.hpp"
+
+namespace zelvora::ChainDynamicsPreparation {
+
+// {"mode","nodes":[[id, uniform]...],"edges":[[from, to, weight or null]...]}: changes exactly
+// when the structure an engine profile describes changes, never with names or positions.
+std::string structuralSignature(const ChainGraph& chain);
+
+// At least one state, distinct non-empty ids, every edge between states, every probability row
+// valid. Never throws.
+bool isWellFormedChain(const ChainGraph& chain);
+
+// Whether the card (catalogue or calculator key) may run with the inputs on the chain. Throws
+// only the canonical codec's error of a stored starting distribution that does not decode.
+ChainDynamicsValidation validation(std::string_view cardKey, const ChainGraph& chain, const ChainDynamicsInputs& inputs);
+
+} // namespace zelvora::ChainDynamicsPreparation
