@@ -203,8 +203,12 @@ QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, Ch
     domain->profileSignature = signature;
     domain->retainedProfile.reset();
   }
+  const std::vector<std::string> ids = stateIDs(chain.nodes);
+  const StateIDSet known(ids.begin(), ids.end());
+  // Escaping a set that holds every state is answered here, without any request.
+  const bool answersLocally = kind == "escape" && escapeTargetStateIDs(ids, inputs).empty();
   std::optional<EngineJSON> profile = domain->retainedProfile;
-  if (!profile && kind != "kemeny" && kind != "coalescence") {
+  if (!profile && kind != "kemeny" && kind != "coalescence" && !answersLocally) {
     try {
       profile = co_await buildStructuralProfile(domain, chain, requestID, stopToken);
     } catch (const std::exception&) {
@@ -222,8 +226,6 @@ QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, Ch
     options.emplace("startingDistribution", distribution ? std::move(*distribution) : EngineJSON(nullptr));
   }
 
-  const std::vector<std::string> ids = stateIDs(chain.nodes);
-  const StateIDSet known(ids.begin(), ids.end());
   const EngineProgressHandler relay = [progress](const EngineJSON& value) { forwardProgress(value, progress); };
 
   // The card's one request, built before anything is awaited.
