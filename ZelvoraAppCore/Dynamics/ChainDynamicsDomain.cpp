@@ -73,6 +73,14 @@ ChainDynamicsResult ChainDynamicsDomain::makeResult(std::string_view cardKey, co
   return ChainDynamicsFormatting::resultRows(cardKey, value, cachedGraph(snapshot), inputs);
 }
 
+std::string ChainDynamicsDomain::engineGraph(const ChainCanvasSnapshot& snapshot) {
+  return ChainDynamicsPreparation::engineGraph(cachedGraph(snapshot));
+}
+
+EngineJSON ChainDynamicsDomain::exactValueURL(std::string_view link, std::string_view fraction) {
+  return ChainDynamicsPreparation::exactValueURL(link, fraction);
+}
+
 std::string ChainDynamicsDomain::contourPath(const ChainCanvasSnapshot& snapshot,
                                              const std::vector<std::string>& stateIDs) {
   const std::unordered_set<std::string> ids(stateIDs.begin(), stateIDs.end());

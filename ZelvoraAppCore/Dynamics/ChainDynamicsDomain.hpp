@@ -53,6 +53,9 @@ public:
                                      const ChainDynamicsInputs& inputs);
   ChainDynamicsResult makeResult(std::string_view cardKey, const EngineJSON& value, const ChainCanvasSnapshot& snapshot,
                                  const ChainDynamicsInputs& inputs);
+  // The graph key the calculator keeps its history under.
+  std::string engineGraph(const ChainCanvasSnapshot& snapshot);
+  static EngineJSON exactValueURL(std::string_view link, std::string_view fraction);
   std::string contourPath(const ChainCanvasSnapshot& snapshot, const std::vector<std::string>& stateIDs);
   bool isAnalyzable(const ChainCanvasSnapshot& snapshot);
   std::optional<ChainAnalysisData> restoredAnalysis(const ChainCanvasSnapshot& snapshot, const EngineJSON& value,

@@ -9,12 +9,23 @@
 #include "Chain/ChainGraph.hpp"
 #include "Dynamics/ChainDynamicsInputs.hpp"
 #include "Dynamics/ChainDynamicsValidation.hpp"
+#include "Engine/EngineJSON.hpp"
 
 namespace zelvora::ChainDynamicsPreparation {
 
 // {"mode","nodes":[[id, uniform]...],"edges":[[from, to, weight or null]...]}: changes exactly
 // when the structure an engine profile describes changes, never with names or positions.
 std::string structuralSignature(const ChainGraph& chain);
+
+// The chain by state positions: {"mode","nodes":[[name, uniform]...],"edges":[[from, to, weight]...]}
+// with the edges sorted by their texts. Unchanged by new state ids or another edge order; the
+// calculator keys its history by it.
+std::string engineGraph(const ChainGraph& chain);
+
+// The exact-value viewer's details for a result row's link and the value's exact fraction: the
+// value id and reduced scale of a usable link, and the fraction (scaled when the link says so)
+// with its digit counts. Throws ChainDynamicsError for a fraction or scale that does not read.
+EngineJSON exactValueURL(std::string_view link, std::string_view fraction);
 
 // At least one state, distinct non-empty ids, every edge between states, every probability row
 // valid. Never throws.
