@@ -151,6 +151,19 @@ TEST_F(ChainDynamicsDomainEndToEnd, KemenyCardSendsOneRequest) {
   EXPECT_NE(std::find(rows.begin(), rows.end(), "Kemeny's constant = 2.542"), rows.end()) << ::testing::PrintToString(rows);
 }
 
+TEST_F(ChainDynamicsDomainEndToEnd, ConductanceCardReportsProgressAndItsMinimizingCut) {
+  const ChainCanvasSnapshot snapshot = snapshotOf(cardText("conductance"));
+  std::vector<EngineJSON> progress;
+  const EngineJSON value = calculate("g1", "conductance", snapshot, {}, &progress);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(ChainDynamicsDomain::progressText("conductance", progress.front()), "Searching cuts: 0 / 510…");
+  const ChainDynamicsResult result = domain_->makeResult("conductance", value, snapshot, {});
+  const std::vector<std::string> rows = rowTexts(result);
+  for (const char* row : {"Conductance = 0.077", "S = {f, g, h, i}"})
+    EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row << " " << ::testing::PrintToString(rows);
+  EXPECT_EQ(result.message, "1 minimizing cut.");
+}
+
 TEST_F(ChainDynamicsDomainEndToEnd, EscapeFromEveryStateIsAnsweredWithoutTheEngine) {
   const ChainCanvasSnapshot snapshot = snapshotOf(cardText("escape-time"));
   ChainDynamicsInputs inputs;

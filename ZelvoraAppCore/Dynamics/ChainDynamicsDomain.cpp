@@ -1,19 +1,21 @@
 #include "Dynamics/ChainDynamicsDomain.hpp"
 
-#include <array>
-#include <cstdio>
+#include <cstdint>
 #include <exception>
 #include <unordered_set>
 
-#include <sys/random.h>
-
 #include "Canvas/ChainCutContours.hpp"
 #include "Concurrency/CancellationError.hpp"
+#include "Dynamics/ChainDynamicsCatalogSourceData.hpp"
+#include "Dynamics/ChainDynamicsEngineMinimizers.hpp"
 #include "Dynamics/ChainDynamicsEngineRequests.hpp"
 #include "Dynamics/ChainDynamicsError.hpp"
 #include "Dynamics/ChainDynamicsFormatting.hpp"
 #include "Dynamics/ChainDynamicsPreparation.hpp"
 #include "Dynamics/ChainDynamicsRestorationPreparation.hpp"
+#include "Dynamics/ChainDynamicsValues.hpp"
+#include "Engine/ChainCanonicalCodec.hpp"
+#include "Engine/ChainValueConversion.hpp"
 
 namespace zelvora {
 
@@ -24,15 +26,9 @@ std::shared_ptr<ChainDynamicsDomain> ChainDynamicsDomain::make(OstrelClient clie
 }
 
 std::string ChainDynamicsDomain::newRequestID() {
-  std::array<unsigned char, 16> bytes{};
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t read = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (read > 0) filled += static_cast<std::size_t>(read);
-    else if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "getrandom");
-  }
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+  std::vector<std::uint8_t> bytes = ChainDynamicsEngine::secureRandomBytes(16);
+  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
+  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
   std::string text;
   text.reserve(36);
   static constexpr char digits[] = "0123456789ABCDEF";
@@ -42,6 +38,37 @@ std::string ChainDynamicsDomain::newRequestID() {
     text.push_back(digits[bytes[at] & 0x0F]);
   }
   return text;
+}
+
+std::vector<ChainDynamicsCard> ChainDynamicsDomain::catalogCards() { return ChainDynamicsCatalogSourceData::decodeCards(); }
+
+std::string ChainDynamicsDomain::progressText(std::string_view cardKey, const EngineJSON& progress) {
+  return ChainDynamicsPreparation::progressText(cardKey, progress);
+}
+
+EngineJSON ChainDynamicsDomain::cycleConductanceMinimizer(const EngineJSON& value,
+                                                          const std::vector<std::string>& shownStateIDs) {
+  static constexpr std::string_view unavailable = "Conductance minimizer catalog is unavailable.";
+  const EngineJSON decoded = ChainCanonicalCodec::decode(value);
+  const std::optional<mpz_class> count = ChainDynamicsValues::bigIntMember(decoded.member("minimizerCount"));
+  const EngineJSON* catalog = decoded.member("minimizerCatalog");
+  // A count of zero or less has no next rank.
+  if (!count || *count <= 0 || catalog == nullptr) throw ChainDynamicsError(std::string(unavailable));
+  const std::optional<ChainConductanceCuts> cuts = ChainConductanceCuts::fromCatalog(
+      chainValueFromEngineJSON(*catalog), count->get_str(), ChainDynamicsValues::stringList(decoded.member("stateOrder")));
+  if (!cuts) throw ChainDynamicsError(std::string(unavailable));
+  std::optional<mpz_class> current;
+  if (const std::optional<std::string> shown = cuts->rank(shownStateIDs))
+    current = ChainCanonicalCodec::isDecimalIntegerText(*shown);
+  if (!current) current = ChainDynamicsValues::bigIntMember(decoded.member("cutRank"));
+  if (!current) throw ChainDynamicsError("Select a conductance cut rank before cycling.");
+  const mpz_class next = (*current + 1) % *count;
+  const EngineJSON updated = ChainDynamicsEngine::representativeMinimizer(decoded, *cuts, next.get_str());
+  const EngineJSON* representative = updated.member("representativeMinimizer");
+  const EngineJSON* stateIDs = representative != nullptr ? representative->member("stateIds") : nullptr;
+  return EngineJSON(EngineJSON::Object{
+      {"value", ChainCanonicalCodec::encode(updated, true)},
+      {"cutStateIDs", stateIDs != nullptr ? *stateIDs : EngineJSON(EngineJSON::Array{})}});
 }
 
 const ChainGraph& ChainDynamicsDomain::cachedGraph(const ChainCanvasSnapshot& snapshot) {

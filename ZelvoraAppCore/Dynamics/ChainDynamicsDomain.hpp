@@ -21,6 +21,7 @@
 #include "Canvas/ChainCanvasSnapshot.hpp"
 #include "Chain/ChainGraph.hpp"
 #include "Concurrency/SharedTask.hpp"
+#include "Dynamics/ChainDynamicsCard.hpp"
 #include "Dynamics/ChainDynamicsGraphSignature.hpp"
 #include "Dynamics/ChainDynamicsInputs.hpp"
 #include "Dynamics/ChainDynamicsResult.hpp"
@@ -47,6 +48,15 @@ public:
 
   // A random version 4 UUID, upper-case, from the system's secure random bytes.
   static std::string newRequestID();
+
+  // The built-in cards, in catalogue order.
+  static std::vector<ChainDynamicsCard> catalogCards();
+  static std::string progressText(std::string_view cardKey, const EngineJSON& progress);
+  // {"value": the conductance value with the next minimizer in place, "cutStateIDs": its states}.
+  // Throws ChainDynamicsError "Conductance minimizer catalog is unavailable." without a usable
+  // catalogue or a positive count, and "Select a conductance cut rank before cycling." when no
+  // current rank is known.
+  static EngineJSON cycleConductanceMinimizer(const EngineJSON& value, const std::vector<std::string>& shownStateIDs);
 
   std::string graphSignature(std::string_view cardKey, const ChainCanvasSnapshot& snapshot);
   ChainDynamicsValidation validation(std::string_view cardKey, const ChainCanvasSnapshot& snapshot,

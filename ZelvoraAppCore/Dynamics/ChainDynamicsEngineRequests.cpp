@@ -10,6 +10,7 @@
 #include "Concurrency/CancellationError.hpp"
 #include "Dynamics/ChainDynamicsDomain.hpp"
 #include "Dynamics/ChainDynamicsEngine.hpp"
+#include "Dynamics/ChainDynamicsEngineMinimizers.hpp"
 #include "Dynamics/ChainDynamicsError.hpp"
 #include "Dynamics/ChainDynamicsPreparation.hpp"
 #include "Dynamics/ChainDynamicsValues.hpp"
@@ -305,6 +306,12 @@ QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, Ch
       }
       throwIfStopped(stopToken);
     }
+  }
+  if (kind == "conductance" && result.objectPayload() != nullptr) {
+    const EngineJSON* ok = result.member("ok");
+    if (ok != nullptr && ok->boolPayload() != nullptr && *ok->boolPayload() &&
+        ChainDynamicsValues::text(result.member("status")) == "success" && result.member("minimizerCatalog") != nullptr)
+      result = minimizerCatalog(result, {});
   }
   co_return ChainCanonicalCodec::encode(result, true);
 }

@@ -27,6 +27,10 @@ std::string engineGraph(const ChainGraph& chain);
 // with its digit counts. Throws ChainDynamicsError for a fraction or scale that does not read.
 EngineJSON exactValueURL(std::string_view link, std::string_view fraction);
 
+// The line a running mixing or conductance card shows for an engine progress document (canonical
+// form); empty for every other card. Throws the canonical codec's error.
+std::string progressText(std::string_view cardKey, const EngineJSON& progress);
+
 // At least one state, distinct non-empty ids, every edge between states, every probability row
 // valid. Never throws.
 bool isWellFormedChain(const ChainGraph& chain);

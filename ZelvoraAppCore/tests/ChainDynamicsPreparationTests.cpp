@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Chain/ChainTextParser.hpp"
+#include "Dynamics/ChainDynamicsDomain.hpp"
 #include "Dynamics/ChainDynamicsEngineRequests.hpp"
+#include "Dynamics/ChainDynamicsValues.hpp"
 #include "Dynamics/ChainDynamicsError.hpp"
 #include "Dynamics/ChainDynamicsPreparation.hpp"
 #include "support/DynamicsTestSupport.hpp"
@@ -238,6 +240,73 @@ TEST(ChainDynamicsEngineSimulationValue, StateEntryLookup) {
   EXPECT_EQ(ChainDynamicsEngine::stateEntry(list, "a"), &list[2]);
   EXPECT_EQ(ChainDynamicsEngine::stateEntry(list, ""), &list[0]);
   EXPECT_EQ(ChainDynamicsEngine::stateEntry(list, "b"), nullptr);
+}
+
+} // namespace
+} // namespace zelvora
+
+namespace zelvora {
+namespace {
+
+EngineJSON conductanceValue(const char* count, const char* extra) {
+  return DynamicsTestSupport::tagged(std::string(R"({"ok":true,"minimizerCount":{"$type":"bigint","value":")") + count +
+                                     R"("},"minimizerCatalog":{"kind":"fixed_size","size":1},"stateOrder":["a","b","c"])" +
+                                     extra + "}");
+}
+
+std::string cycleFailure(const EngineJSON& value, const std::vector<std::string>& shown) {
+  try {
+    ChainDynamicsDomain::cycleConductanceMinimizer(value, shown);
+  } catch (const ChainDynamicsError& error) {
+    return error.message();
+  }
+  return "";
+}
+
+TEST(ChainDynamicsDomainCycling, NextMinimizerWrapsAroundTheCount) {
+  const EngineJSON fromShown = ChainDynamicsDomain::cycleConductanceMinimizer(conductanceValue("3", ""), {"c"});
+  EXPECT_EQ(*fromShown.member("cutStateIDs"), json(R"(["a"])"));
+  const EngineJSON value = ChainCanonicalCodec::decode(*fromShown.member("value"));
+  EXPECT_EQ(ChainDynamicsValues::bigIntMember(value.member("cutRank")), mpz_class(0));
+  EXPECT_EQ(*value.member("representativeKind"), EngineJSON("minimizing_representative"));
+
+  const EngineJSON fromStored = ChainDynamicsDomain::cycleConductanceMinimizer(
+      conductanceValue("3", R"(,"cutRank":{"$type":"bigint","value":"1"})"), {"zz"});
+  EXPECT_EQ(*fromStored.member("cutStateIDs"), json(R"(["c"])"));
+
+  EXPECT_EQ(cycleFailure(conductanceValue("3", ""), {}), "Select a conductance cut rank before cycling.");
+  for (const char* count : {"0", "-2"})
+    EXPECT_EQ(cycleFailure(conductanceValue(count, R"(,"cutRank":{"$type":"bigint","value":"0"})"), {"a"}),
+              "Conductance minimizer catalog is unavailable.")
+        << count;
+  EXPECT_EQ(cycleFailure(DynamicsTestSupport::tagged(
+                             R"({"minimizerCount":{"$type":"bigint","value":"3"},"cutRank":{"$type":"bigint","value":"1"}})"),
+                         {}),
+            "Conductance minimizer catalog is unavailable.");
+}
+
+TEST(ChainDynamicsPreparation, ProgressTexts) {
+  const struct {
+    const char* card;
+    const char* progress;
+    const char* text;
+  } cases[] = {
+      {"mixing", R"({"phase":"narrowing","step":4})", "Narrowing the first qualifying step…"},
+      {"mixing", R"({"step":4})", "Checking n=4…"},
+      {"mixing", R"({"step":4.5})", "Preparing the exact calculation…"},
+      {"mixing", R"({"step":"4"})", "Preparing the exact calculation…"},
+      {"mixing", "[1]", "Preparing the exact calculation…"},
+      {"conductance", R"({"completedCutCount":{"$type":"bigint","value":"5"},"projectedCutCount":{"$type":"bigint","value":"70"}})",
+       "Searching cuts: 5 / 70…"},
+      {"conductance", R"({"completedCutCount":"5","projectedCutCount":"x"})", "Searching cuts: 5 / x…"},
+      {"conductance", R"({"completedCutCount":"5","projectedCutCount":null})",
+       "Preparing the exact conductance calculation…"},
+      {"spectral-gap", R"({"step":4})", ""},
+      {"hitting-time", R"({"step":4})", ""},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(ChainDynamicsPreparation::progressText(test.card, DynamicsTestSupport::tagged(test.progress)), test.text)
+        << test.card << " " << test.progress;
 }
 
 } // namespace
