@@ -251,6 +251,29 @@ TEST_F(ChainDynamicsDomainEndToEnd, SimulatorTheoreticalValues) {
   EXPECT_EQ(transport_->requests.size(), 1u);
 }
 
+// The walk on the five-dimensional hypercube that stays put with probability 1/2.
+std::string lazyHypercube() {
+  std::string text = "directed\ncartesian\n";
+  for (int state = 0; state < 32; ++state)
+    text += "node q" + std::to_string(state) + " " + std::to_string(state % 8) + " " + std::to_string(state / 8) + "\n";
+  for (int state = 0; state < 32; ++state) {
+    const std::string from = "q" + std::to_string(state);
+    text += "edge " + from + " " + from + " 1/2\n";
+    for (int bit = 0; bit < 5; ++bit) text += "edge " + from + " q" + std::to_string(state ^ (1 << bit)) + " 1/10\n";
+  }
+  return text;
+}
+
+TEST_F(ChainDynamicsDomainEndToEnd, HypercubeCoverTimeComesFromTheStoredValue) {
+  const ChainCanvasSnapshot snapshot = snapshotOf(lazyHypercube());
+  const EngineJSON cover = ChainCanonicalCodec::encode(
+      EngineJSON::decode(R"({"kind":"cover","start":{"stateId":"n1"}})"), true);
+  EXPECT_EQ(decodedString(testing::waitFor(domain_->simulationTheory(snapshot, cover))), "302.056");
+  ASSERT_GE(transport_->requestIDs().size(), 2u);
+  EXPECT_TRUE(transport_->requestIDs()[0].ends_with(":cover"));
+  EXPECT_TRUE(transport_->requestIDs()[1].ends_with(":profile"));
+}
+
 TEST_F(ChainDynamicsDomainEndToEnd, AnalysisRunsWithoutValidation) {
   const ChainCanvasSnapshot snapshot = snapshotOf(gamblersRuin);
   const EngineJSON value = ChainCanonicalCodec::decode(testing::waitFor(domain_->analyze(snapshot)));

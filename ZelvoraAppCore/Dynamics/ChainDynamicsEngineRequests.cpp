@@ -253,6 +253,8 @@ QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, Ch
       arguments.push_back(stringArray(targets));
       arguments.emplace_back(options);
     }
+  } else if (kind == "cover") {
+    // Its own requests, below.
   } else if (kind == "return" || kind == "__analysis") {
     operation = chainOperation;
     arguments.emplace_back(options);
@@ -283,7 +285,9 @@ QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, Ch
   }
 
   EngineJSON result;
-  if (operation.empty()) {
+  if (kind == "cover") {
+    result = co_await coverTimes(chain, options, requestID, domain, stopToken);
+  } else if (operation.empty()) {
     result = localEscapeResult(chain, inputs.useStartingDistribution);
   } else {
     EngineJSON returned = co_await execute(domain, std::move(operation), std::move(arguments), requestID,
@@ -377,7 +381,12 @@ QCoro::Task<EngineJSON> simulationTheory(ChainGraph chain, EngineJSON endConditi
     const EngineJSON::Array entries = arrayMember(result.member("positiveReturnTimes"));
     co_return simulationValue(result, stateEntry(entries, startState));
   }
-  if (kind == "cover") throw ChainDynamicsError(unknownCardMessage + kind);
+  if (kind == "cover") {
+    const EngineJSON result = co_await coverTimes(chain, options, requestID, domain, stopToken);
+    if (fromDistribution) co_return simulationValue(result, result.member("startCoverTime"));
+    const EngineJSON::Array entries = arrayMember(result.member("coverTimes"));
+    co_return simulationValue(result, stateEntry(entries, startState));
+  }
 
   std::vector<std::string> targets;
   if (kind == "escape") {

@@ -44,6 +44,15 @@ void forwardProgress(const EngineJSON& value, ProgressHandler handler);
 QCoro::Task<EngineJSON> buildStructuralProfile(std::shared_ptr<ChainDynamicsDomain> domain, ChainGraph chain,
                                                std::string requestID, std::stop_token stopToken);
 
+// Expected cover times from every state under requestID + ":cover", certified with the chain's
+// structural profile when the engine could not answer exactly, the five-dimensional hypercube's
+// stored exact value supplied and linked, and every entry marked with whether an exact value is
+// available.
+QCoro::Task<EngineJSON> coverTimes(ChainGraph chain, EngineJSON::Object options, std::string requestID,
+                                   std::shared_ptr<ChainDynamicsDomain> domain, std::stop_token stopToken);
+bool needsCertifiedCover(const EngineJSON& result);
+EngineJSON annotateCoverEntry(const EngineJSON& entry, const EngineJSON::Object& linkFields);
+
 // One card calculation: the card's requests and their result in canonical tagged form.
 QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, ChainGraph chain,
                                   ChainDynamicsInputs inputs, ProgressHandler progress,
