@@ -46,6 +46,17 @@ std::string ChainDynamicsDomain::progressText(std::string_view cardKey, const En
   return ChainDynamicsPreparation::progressText(cardKey, progress);
 }
 
+EngineJSON ChainDynamicsDomain::storedMetadata(std::string_view cardKey, const EngineJSON& value,
+                                               const ChainDynamicsInputs& inputs) {
+  return ChainDynamicsPreparation::storedMetadata(cardKey, value, inputs);
+}
+
+EngineJSON ChainDynamicsDomain::metadataEntry(std::string_view cardKey, const ChainCanvasSnapshot& snapshot,
+                                              const ChainDynamicsInputs& inputs, const std::optional<EngineJSON>& result) {
+  return ChainDynamicsRestorationPreparation::metadataEntry(cardKey, cachedGraph(snapshot), inputs, result,
+                                                            [&] { return graphSignature(cardKey, snapshot); });
+}
+
 EngineJSON ChainDynamicsDomain::cycleConductanceMinimizer(const EngineJSON& value,
                                                           const std::vector<std::string>& shownStateIDs) {
   static constexpr std::string_view unavailable = "Conductance minimizer catalog is unavailable.";

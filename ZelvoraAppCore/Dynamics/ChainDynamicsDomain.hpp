@@ -58,6 +58,11 @@ public:
   // current rank is known.
   static EngineJSON cycleConductanceMinimizer(const EngineJSON& value, const std::vector<std::string>& shownStateIDs);
 
+  static EngineJSON storedMetadata(std::string_view cardKey, const EngineJSON& value, const ChainDynamicsInputs& inputs);
+  // The card's entry of the stored dynamics metadata, signed with this domain's cached signature.
+  EngineJSON metadataEntry(std::string_view cardKey, const ChainCanvasSnapshot& snapshot, const ChainDynamicsInputs& inputs,
+                           const std::optional<EngineJSON>& result);
+
   std::string graphSignature(std::string_view cardKey, const ChainCanvasSnapshot& snapshot);
   ChainDynamicsValidation validation(std::string_view cardKey, const ChainCanvasSnapshot& snapshot,
                                      const ChainDynamicsInputs& inputs);

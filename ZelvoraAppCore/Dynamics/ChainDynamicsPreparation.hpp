@@ -31,6 +31,10 @@ EngineJSON exactValueURL(std::string_view link, std::string_view fraction);
 // form); empty for every other card. Throws the canonical codec's error.
 std::string progressText(std::string_view cardKey, const EngineJSON& progress);
 
+// The card's engine value (canonical) reduced to what the card shows for the inputs' start state;
+// values without a per-state part come back unchanged. Throws the canonical codec's errors.
+EngineJSON storedMetadata(std::string_view cardKey, const EngineJSON& value, const ChainDynamicsInputs& inputs);
+
 // At least one state, distinct non-empty ids, every edge between states, every probability row
 // valid. Never throws.
 bool isWellFormedChain(const ChainGraph& chain);

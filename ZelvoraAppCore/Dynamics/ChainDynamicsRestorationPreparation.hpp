@@ -2,10 +2,13 @@
 // What the calculator rebuilds from kept results: the chain analysis panel's data from an
 // "analysis.analyzeChain" result, in the panel's state order.
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Chain/ChainGraph.hpp"
+#include "Dynamics/ChainDynamicsInputs.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Workspace/ChainAnalysisData.hpp"
 
@@ -16,5 +19,12 @@ namespace zelvora::ChainDynamicsRestorationPreparation {
 // Throws the canonical codec's error for a value that does not decode.
 std::optional<ChainAnalysisData> restoredAnalysis(const ChainGraph& chain, const EngineJSON& result,
                                                   std::string_view stateOrder);
+
+// The card's entry of the stored dynamics metadata: the inputs of a card that is calculated again
+// on restoration, or the kept result of one that is not, with the chain's current signature for
+// the card from `signature`. Throws ChainDynamicsError "Unknown Dynamics metadata card: " and the
+// key for a card outside the stored eleven, and the canonical codec's and `signature`'s errors.
+EngineJSON metadataEntry(std::string_view cardKey, const ChainGraph& chain, const ChainDynamicsInputs& inputs,
+                         const std::optional<EngineJSON>& result, const std::function<std::string()>& signature);
 
 } // namespace zelvora::ChainDynamicsRestorationPreparation

@@ -6,6 +6,8 @@
 #include "Dynamics/ChainDynamicsValues.hpp"
 #include "Dynamics/ChainDynamicsError.hpp"
 #include "Dynamics/ChainDynamicsPreparation.hpp"
+#include "Dynamics/ChainDynamicsRestorationPreparation.hpp"
+#include "Engine/ChainSourceError.hpp"
 #include "support/DynamicsTestSupport.hpp"
 #include "support/PrintEngineJSON.hpp"
 
@@ -307,6 +309,65 @@ TEST(ChainDynamicsPreparation, ProgressTexts) {
   for (const auto& test : cases)
     EXPECT_EQ(ChainDynamicsPreparation::progressText(test.card, DynamicsTestSupport::tagged(test.progress)), test.text)
         << test.card << " " << test.progress;
+}
+
+} // namespace
+} // namespace zelvora
+
+namespace zelvora {
+namespace {
+
+TEST(ChainDynamicsPreparation, StoredValuesKeepTheStartStatesEntry) {
+  ChainDynamicsInputs inputs;
+  inputs.startStateID = "2";
+  const EngineJSON returnTimes =
+      DynamicsTestSupport::tagged(R"({"ok":true,"status":"x","positiveReturnTimes":[{"stateId":"a"},{"stateId":2,"v":1}]})");
+  EXPECT_EQ(ChainCanonicalCodec::decode(ChainDynamicsPreparation::storedMetadata("return-time", returnTimes, inputs)),
+            json(R"({"ok":true,"positiveReturnTimes":[{"stateId":2,"v":1}]})"));
+  inputs.startStateID.reset();
+  EXPECT_EQ(ChainCanonicalCodec::decode(ChainDynamicsPreparation::storedMetadata("return-time", returnTimes, inputs)),
+            json(R"({"ok":true,"positiveReturnTimes":[]})"));
+  const EngineJSON mixing = DynamicsTestSupport::tagged(R"({"ok":true,"status":"does_not_mix","obstructions":[1]})");
+  EXPECT_EQ(ChainCanonicalCodec::decode(ChainDynamicsPreparation::storedMetadata("mixing", mixing, inputs)),
+            json(R"({"ok":true,"status":"does_not_mix"})"));
+  EXPECT_EQ(ChainCanonicalCodec::decode(
+                ChainDynamicsPreparation::storedMetadata("splitting", DynamicsTestSupport::tagged("null"), inputs)),
+            json(R"({"ok":null})"));
+  EXPECT_EQ(ChainDynamicsPreparation::storedMetadata("kemeny", mixing, inputs), mixing);
+  EXPECT_THROW(ChainDynamicsPreparation::storedMetadata("kemeny", json(R"({"x":1})"), inputs), ChainSourceError);
+}
+
+TEST(ChainDynamicsRestorationPreparation, MetadataEntriesOfKeptAndRecalculatedCards) {
+  const ChainGraph chain = chainOf({{"a", "A"}, {"b", "B"}});
+  const auto signature = [] { return std::string("sig"); };
+  const EngineJSON kemeny = ChainDynamicsRestorationPreparation::metadataEntry(
+      "kemeny", chain, {},
+      DynamicsTestSupport::tagged(
+          R"({"ok":true,"status":"success","kemenyConstant":{"$type":"rational","numerator":"3","denominator":"2"}})"),
+      signature);
+  EXPECT_EQ(*kemeny.member("valueText"), EngineJSON("3/2"));
+  EXPECT_EQ(*kemeny.member("graphSignature"), EngineJSON("sig"));
+  const EngineJSON failed = ChainDynamicsRestorationPreparation::metadataEntry(
+      "kemeny", chain, {}, DynamicsTestSupport::tagged(R"({"ok":true,"status":"failed"})"), signature);
+  EXPECT_EQ(*failed.member("valueText"), EngineJSON(""));
+  EXPECT_EQ(failed.member("graphSignature"), nullptr);
+
+  const EngineJSON estimated = DynamicsTestSupport::tagged(
+      R"({"ok":true,"coverTimes":[{"stateId":"a","status":"estimated"}],"hittingTimes":[{"stateId":"a","status":"estimated"}]})");
+  ChainDynamicsInputs inputs;
+  inputs.startStateID = "a";
+  EXPECT_EQ(*ChainDynamicsRestorationPreparation::metadataEntry("cover-time", chain, inputs, estimated, signature)
+                 .member("calculated"),
+            EngineJSON(true));
+  EXPECT_EQ(*ChainDynamicsRestorationPreparation::metadataEntry("hitting-time", chain, inputs, estimated, signature)
+                 .member("calculated"),
+            EngineJSON(false));
+  try {
+    ChainDynamicsRestorationPreparation::metadataEntry("entropy-rate", chain, {}, std::nullopt, signature);
+    ADD_FAILURE() << "entropy rate has no entry";
+  } catch (const ChainDynamicsError& error) {
+    EXPECT_EQ(error.message(), "Unknown Dynamics metadata card: entropy-rate");
+  }
 }
 
 } // namespace
