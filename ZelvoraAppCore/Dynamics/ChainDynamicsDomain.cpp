@@ -173,8 +173,8 @@ QCoro::Task<EngineJSON> ChainDynamicsDomain::calculateGraph(std::string requestI
   } catch (...) {
     failure = std::current_exception();
   }
-  // The task keeps the domain alive only while it runs; this frame belongs to the domain.
-  finishCalculation(requestID, generation);
+  // The task keeps the domain alive only while it runs: a domain gone meanwhile has no table left.
+  if (const auto domain = weak.lock()) domain->finishCalculation(requestID, generation);
   if (failure) std::rethrow_exception(failure);
   co_return std::move(*value);
 }
