@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "Engine/EngineJSON.hpp"
 
@@ -12,8 +11,6 @@ namespace zelvora {
 // shown, how strongly polar edges bow, the canvas frame, automatic fitting and four colours.
 // The value itself enforces nothing; the setters and the stored-text reader keep the value sets.
 struct ChainWorkspaceViewPreferencesSnapshot {
-  // The user-defaults key of the chain workspace's stored preferences.
-  static constexpr std::string_view storageKey = "chain-generator-live-view-prefs-v1";
 
   // "fraction", "decimal" or "hide".
   std::string probabilityDisplay = "decimal";

@@ -14,18 +14,15 @@
 #include "Workspace/ChainWorkspaceDraft.hpp"
 #include "Workspace/ChainWorkspacePreview.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
+#include "support/ChainWorkspaceTestSupport.hpp"
 
 namespace zelvora {
 namespace {
 
+using testing::fixedWidth;
+
 using State = ChainWorkspaceDocument::State;
 using ModeDraft = ChainWorkspaceDocument::ModeDraft;
-
-std::optional<double> fixedWidth(const std::vector<std::string>& lines, double fontSize) {
-  std::size_t widest = 0;
-  for (const std::string& line : lines) widest = std::max(widest, line.size());
-  return static_cast<double>(widest) * fontSize * 0.6;
-}
 
 const ::ChainCanvasDisplayOptions decimals{"decimal", "show", 0.55, false};
 const std::string starterText(ChainWorkspacePreview::defaultText);

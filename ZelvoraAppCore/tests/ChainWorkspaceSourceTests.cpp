@@ -13,16 +13,13 @@
 #include "Engine/ChainSourceError.hpp"
 #include "Engine/ChainValueConversion.hpp"
 #include "Workspace/ChainWorkspacePreview.hpp"
+#include "support/ChainWorkspaceTestSupport.hpp"
 
 namespace zelvora {
 namespace {
 
-// Every character is 0.6 of the font size wide.
-std::optional<double> fixedWidth(const std::vector<std::string>& lines, double fontSize) {
-  std::size_t widest = 0;
-  for (const std::string& line : lines) widest = std::max(widest, line.size());
-  return static_cast<double>(widest) * fontSize * 0.6;
-}
+using testing::fixedWidth;
+using testing::sourceError;
 
 const ::ChainCanvasDisplayOptions fractions{"fraction", "show", std::nullopt, false};
 
@@ -32,16 +29,6 @@ const std::string polarPair = "directed\npolar 8\nnode A 0 0\nnode B 1 0\nedge A
 
 // The same graph JSON with other bytes.
 std::string respaced(const std::string& json) { return "{ " + json.substr(1); }
-
-// Calls `operation` and gives the ChainSourceError's message, or "" when it succeeds.
-std::string sourceError(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const ChainSourceError& error) {
-    return error.message();
-  }
-  return "";
-}
 
 struct ChainWorkspaceSourceTest : ::testing::Test {
   ChainWorkspaceSource source{fixedWidth};

@@ -22,11 +22,11 @@ WorkspaceViewColor chainColor(const std::string& text) { return WorkspaceViewCol
 struct WorkspaceViewPreferencesTest : ::testing::Test {
   QTemporaryDir folder;
   QSettings defaults{folder.filePath("defaults.ini"), QSettings::IniFormat};
-  const QString key = QString::fromLatin1(Snapshot::storageKey.data(), static_cast<qsizetype>(Snapshot::storageKey.size()));
+  const QString key = QStringLiteral("chain-generator-live-view-prefs-v1");
   std::vector<std::string> colorsParsed;
 
   std::unique_ptr<Preferences> make(std::optional<Snapshot> restored = std::nullopt) {
-    return std::make_unique<Preferences>(defaults, std::string(Snapshot::storageKey), std::move(restored), chainViewPreferencesSnapshot,
+    return std::make_unique<Preferences>(defaults, key.toStdString(), std::move(restored), chainViewPreferencesSnapshot,
                                          [this](const std::string& text) {
                                            colorsParsed.push_back(text);
                                            return chainColor(text);

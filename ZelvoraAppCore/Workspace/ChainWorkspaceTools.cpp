@@ -1,0 +1,334 @@
+#include "Workspace/ChainWorkspaceTools.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "Chain/ChainCoordinates.hpp"
+#include "Chain/ChainLibraryDocument.hpp"
+#include "Engine/ChainCanonicalCodec.hpp"
+#include "Engine/ChainSourceError.hpp"
+#include "Engine/ChainValueConversion.hpp"
+#include "ExactValues/ChainMathFormatting.hpp"
+#include "ExactValues/TextWhitespace.hpp"
+#include "Export/ChainNamedColors.hpp"
+#include "Text/UnicodeText.hpp"
+#include "Tools/ChainToolPresentation.hpp"
+
+namespace zelvora {
+namespace {
+
+const char* const notSquare = "Worker matrix must be square.";
+
+EngineJSON overrides(const std::optional<EngineJSON>& parameterValues) { return parameterValues ? *parameterValues : EngineJSON(); }
+
+std::optional<ChainValue> chainValue(const std::optional<EngineJSON>& value) {
+  return value ? std::optional<ChainValue>(chainValueFromEngineJSON(*value)) : std::nullopt;
+}
+
+EngineJSON taggedArray(EngineJSON::Array items) { return EngineJSON::Object{{"$type", "array"}, {"items", std::move(items)}}; }
+
+::ChainCanvasDisplayOptions displayOptions(const std::string& probabilityDisplay, const std::string& selfLoopDisplay) {
+  return {probabilityDisplay, selfLoopDisplay, std::nullopt, false};
+}
+
+// The non-empty object's member "items" when it is an array.
+const EngineJSON::Array* itemsOf(const EngineJSON* value) {
+  if (value == nullptr) return nullptr;
+  const EngineJSON::Object* object = value->objectPayload();
+  if (object == nullptr || object->empty()) return nullptr;
+  const EngineJSON* items = value->member("items");
+  return items == nullptr ? nullptr : items->arrayPayload();
+}
+
+// The rows of the undecoded result, looked up under the tagged "matrix" field when nested.
+const EngineJSON::Array* rawRows(const EngineJSON& result, bool nested) {
+  const EngineJSON* value = &result;
+  if (nested && result.objectPayload() != nullptr) {
+    const EngineJSON* fields = result.member("fields");
+    if (fields != nullptr && fields->arrayPayload() != nullptr)
+      for (const EngineJSON& field : *fields->arrayPayload()) {
+        const EngineJSON::Array* pair = field.arrayPayload();
+        const std::string* name = pair != nullptr && pair->size() == 2 ? (*pair)[0].stringPayload() : nullptr;
+        if (name != nullptr && *name == "matrix") {
+          value = &(*pair)[1];
+          break;
+        }
+      }
+  }
+  if (value->objectPayload() == nullptr) return nullptr;
+  const EngineJSON* items = value->member("items");
+  return items == nullptr ? nullptr : items->arrayPayload();
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Two characters read as a base-16 number with an optional sign; -1 when they do not read.
+int channel(char first, char second) {
+  const int low = hexDigit(second);
+  if (low < 0) return -1;
+  if (first == '+') return low;
+  if (first == '-') return -low;
+  const int high = hexDigit(first);
+  return high < 0 ? -1 : high * 16 + low;
+}
+
+double linear(int value) {
+  const double c = value / 255.0;
+  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(const std::string& color) {
+  if (color.size() < 7) return std::numeric_limits<double>::quiet_NaN();
+  return 0.2126 * linear(channel(color[1], color[2])) + 0.7152 * linear(channel(color[3], color[4])) +
+         0.0722 * linear(channel(color[5], color[6]));
+}
+
+} // namespace
+
+ChainWorkspaceTools::ChainWorkspaceTools(MeasureTextWidth measureTextWidth)
+    : native_(std::make_shared<ChainWorkspaceCoreAdapter>(std::move(measureTextWidth))) {}
+
+::ChainCanvasSnapshot ChainWorkspaceTools::resnapshot(const ::ChainGraph& changed, const ::ChainGraph& original,
+                                                      const ::ChainCanvasSnapshot& snapshot) {
+  const std::optional<std::string> source = changed == original ? std::optional<std::string>(snapshot.graphJSON) : std::nullopt;
+  return native().edits().snapshot(changed, source, displayOptions(snapshot.probabilityDisplay, snapshot.selfLoopDisplay), false);
+}
+
+::ChainCanvasSnapshot ChainWorkspaceTools::applyProbabilityRepair(const ::ChainCanvasSnapshot& snapshot,
+                                                                  const std::vector<std::string>& nodeIDs, const std::string& kind,
+                                                                  bool skipNodesWithoutOutgoingEdges) {
+  const ::ChainGraph graph = native().graph(snapshot.graphJSON);
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  const ::ChainGraph repaired = ChainRepairRow::applyRepair(graph, nodeIDs, kind, skipNodesWithoutOutgoingEdges, now.count());
+  return resnapshot(repaired, graph, snapshot);
+}
+
+ChainRepairRow ChainWorkspaceTools::probabilityRepairRow(const ::ChainCanvasSnapshot& snapshot, const std::string& nodeID) {
+  return ChainRepairRow::forNode(native().graph(snapshot.graphJSON), nodeID, snapshot.probabilityDisplay);
+}
+
+std::vector<ChainZeroEdgeGroup> ChainWorkspaceTools::zeroEdgeGroups(const ::ChainCanvasSnapshot& snapshot) {
+  return native().zeroEdgeGroups(snapshot.graphJSON);
+}
+
+::ChainCanvasSnapshot ChainWorkspaceTools::removeZeroProbabilityEdges(const ::ChainCanvasSnapshot& snapshot,
+                                                                      const std::vector<std::string>& edgeIDs) {
+  const ::ChainGraph graph = native().graph(snapshot.graphJSON);
+  return resnapshot(ChainRepairRow::removingEdges(graph, edgeIDs), graph, snapshot);
+}
+
+ChainStartingDraft ChainWorkspaceTools::startingDraft(const ::ChainCanvasSnapshot& snapshot,
+                                                      const std::optional<std::vector<ChainStartingMass>>& masses,
+                                                      const std::optional<EngineJSON>& parameterValues) {
+  return ChainToolPresentation::startingDraft(native().graph(snapshot.graphJSON), masses, overrides(parameterValues));
+}
+
+bool ChainWorkspaceTools::startingDistributionReady(const ::ChainCanvasSnapshot& snapshot,
+                                                    const std::optional<std::vector<ChainStartingMass>>& masses,
+                                                    const std::optional<EngineJSON>& parameterValues) {
+  return startingDraft(snapshot, masses, parameterValues).consumerReady;
+}
+
+ChainStartingDraft ChainWorkspaceTools::updateStartingMass(const ::ChainCanvasSnapshot& snapshot,
+                                                           const std::optional<std::vector<ChainStartingMass>>& masses,
+                                                           const std::string& stateID, const std::string& text,
+                                                           const std::optional<EngineJSON>& parameterValues) {
+  const ::ChainGraph graph = native().graph(snapshot.graphJSON);
+  const EngineJSON values = overrides(parameterValues);
+  return ChainToolPresentation::updateStartingMass(graph, ChainToolPresentation::startingDraft(graph, masses, values), stateID, text,
+                                                   values);
+}
+
+std::vector<ChainStartingMass> ChainWorkspaceTools::validateStartingMasses(const ::ChainCanvasSnapshot& snapshot,
+                                                                           const std::optional<std::vector<ChainStartingMass>>& masses,
+                                                                           const std::optional<EngineJSON>& parameterValues) {
+  const ::ChainGraph graph = native().graph(snapshot.graphJSON);
+  const EngineJSON values = overrides(parameterValues);
+  return ChainToolPresentation::validateStartingMasses(graph, ChainToolPresentation::startingDraft(graph, masses, values), values);
+}
+
+ChainMatrixPresentation ChainWorkspaceTools::matrixPresentation(const ::ChainCanvasSnapshot& snapshot,
+                                                                const std::optional<EngineJSON>& matrix, const std::string& display,
+                                                                const std::string& order, std::int64_t steps) {
+  MatrixKey key{snapshot.graphJSON, matrix, display, order, steps};
+  if (matrixCache_ && matrixCache_->key == key) return matrixCache_->presentation;
+  ChainMatrixPresentation presentation =
+      ChainToolPresentation::matrixLatex(native().graph(snapshot.graphJSON), matrix ? *matrix : EngineJSON(), display, order, steps);
+  matrixCache_ = MatrixEntry{std::move(key), presentation};
+  return presentation;
+}
+
+ChainMatrixWeight ChainWorkspaceTools::matrixWeight(const std::string& numerator, const std::string& denominator,
+                                                    const std::string& display, const std::optional<std::string>& sourceName,
+                                                    const std::optional<std::string>& targetName, std::int64_t steps) {
+  const ExactRational value = ExactRational::fromTexts(numerator, denominator);
+  const auto name = [](const std::optional<std::string>& text) {
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
+  };
+  ChainToolPresentation::ExactValueMath math = ChainToolPresentation::exactValueMath(value, display, name(sourceName), name(targetName), steps);
+  return {std::move(math.latex), math.approximate};
+}
+
+std::string ChainWorkspaceTools::escapeLaTeXText(const std::string& text) { return ChainMathFormatting::escapeLaTeXText(text); }
+
+EngineJSON ChainWorkspaceTools::graphArgument(const ::ChainCanvasSnapshot& snapshot) {
+  return ChainCanonicalCodec::encode(EngineJSON::decode(snapshot.graphJSON), false);
+}
+
+std::vector<EngineJSON> ChainWorkspaceTools::powerMatrixArguments(const EngineJSON& matrix, std::int64_t steps) {
+  const EngineJSON::Array* rows = matrix.arrayPayload();
+  if (rows == nullptr) throw ChainSourceError(notSquare);
+  EngineJSON::Array canonicalRows;
+  canonicalRows.reserve(rows->size());
+  for (const EngineJSON& row : *rows) {
+    const EngineJSON::Array* cells = row.arrayPayload();
+    if (cells == nullptr) throw ChainSourceError(notSquare);
+    EngineJSON::Array canonicalCells;
+    canonicalCells.reserve(cells->size());
+    for (const EngineJSON& cell : *cells) {
+      const auto [numerator, denominator] = ChainToolPresentation::exactTexts(ChainCanonicalCodec::exactRational(&cell));
+      canonicalCells.push_back(ChainCanonicalCodec::rationalValue(numerator, denominator));
+    }
+    canonicalRows.push_back(taggedArray(std::move(canonicalCells)));
+  }
+  return {taggedArray(std::move(canonicalRows)), ChainCanonicalCodec::encode(EngineJSON(steps), true)};
+}
+
+EngineJSON ChainWorkspaceTools::workerMatrixRows(const EngineJSON& result, bool nested) {
+  const EngineJSON decoded = ChainCanonicalCodec::decode(result);
+  const EngineJSON* matrix = &decoded;
+  if (nested) {
+    matrix = decoded.objectPayload() != nullptr ? decoded.member("matrix") : nullptr;
+    if (matrix == nullptr) throw ChainSourceError(notSquare);
+  }
+  const EngineJSON::Array* rows = matrix->arrayPayload();
+  if (rows == nullptr) throw ChainSourceError(notSquare);
+  for (const EngineJSON& row : *rows)
+    if (row.arrayPayload() == nullptr || row.arrayPayload()->size() != rows->size()) throw ChainSourceError(notSquare);
+
+  const EngineJSON::Array* raw = rawRows(result, nested);
+  EngineJSON::Array answer;
+  answer.reserve(rows->size());
+  for (std::size_t i = 0; i < rows->size(); ++i) {
+    const EngineJSON::Array* rawCells = raw != nullptr && i < raw->size() ? itemsOf(&(*raw)[i]) : nullptr;
+    const EngineJSON::Array& cells = *(*rows)[i].arrayPayload();
+    EngineJSON::Array row;
+    row.reserve(cells.size());
+    for (std::size_t j = 0; j < cells.size(); ++j) {
+      if (rawCells != nullptr && j < rawCells->size()) {
+        const EngineJSON& rawCell = (*rawCells)[j];
+        const EngineJSON::Object* object = rawCell.objectPayload();
+        const EngineJSON* type = object != nullptr && !object->empty() ? rawCell.member("$type") : nullptr;
+        const std::string* typeName = type != nullptr ? type->stringPayload() : nullptr;
+        if (typeName != nullptr && (*typeName == "null" || *typeName == "undefined"))
+          throw ChainSourceError("Cannot read properties of " + *typeName + " (reading 'numerator')");
+      }
+      if (cells[j].objectPayload() == nullptr) throw ChainSourceError("Cannot convert undefined to a BigInt");
+      auto [numerator, denominator] = ChainToolPresentation::exactTexts(ChainCanonicalCodec::exactRational(&cells[j]));
+      row.emplace_back(EngineJSON::Object{{"numerator", std::move(numerator)}, {"denominator", std::move(denominator)}});
+    }
+    answer.emplace_back(std::move(row));
+  }
+  return answer;
+}
+
+EngineJSON ChainWorkspaceTools::startingDistributionArgument(const std::vector<ChainStartingMass>& masses) {
+  EngineJSON::Array items;
+  items.reserve(masses.size());
+  for (const ChainStartingMass& mass : masses)
+    items.push_back(ChainCanonicalCodec::objectValue({{"stateId", EngineJSON::Object{{"$type", "string"}, {"value", mass.stateId}}},
+                                                      {"probability", ChainCanonicalCodec::rationalValue(mass.numerator, mass.denominator)}}));
+  return taggedArray(std::move(items));
+}
+
+std::optional<EngineJSON> ChainWorkspaceTools::commitStartingDistribution(const ::ChainCanvasSnapshot& snapshot,
+                                                                          const std::optional<std::vector<ChainStartingMass>>& masses,
+                                                                          const std::optional<EngineJSON>& parameterValues) {
+  return ChainToolPresentation::commitStartingDistribution(native().graph(snapshot.graphJSON), masses, overrides(parameterValues));
+}
+
+std::optional<EngineJSON> ChainWorkspaceTools::libraryCoupling(const ::ChainCanvasSnapshot& snapshot,
+                                                               const std::optional<EngineJSON>& coupling) {
+  const ::ChainGraph graph = native().graph(snapshot.graphJSON);
+  const std::optional<ChainValue> fitting = ChainLibraryDocument::coupling(graph, chainValue(coupling));
+  const std::optional<ChainValue> stored = ChainLibraryDocument::storedCoupling(fitting, graph.chainText());
+  return stored ? std::optional<EngineJSON>(engineJSONFromChainValue(*stored)) : std::nullopt;
+}
+
+ChainPreparedLibraryEntry ChainWorkspaceTools::prepareLibraryEntry(const ChainLibraryEntry& entry, const std::string& selfLoopDisplay) {
+  const ChainBuiltGraph restored = ChainLibraryDocument::restoreCoupledGraph(entry.text, chainValue(entry.graphCoupling));
+  ::ChainCanvasSnapshot snapshot =
+      native().edits().snapshot(restored.graph, std::nullopt, displayOptions(entry.probabilityDisplay, selfLoopDisplay), false);
+  std::optional<EngineJSON> coupling;
+  if (restored.coupling) coupling = engineJSONFromChainValue(restored.coupling->jsonValue());
+  return {std::move(snapshot), std::move(coupling)};
+}
+
+bool ChainWorkspaceTools::differsFromLibraryEntry(const ::ChainCanvasSnapshot& snapshot, const std::optional<EngineJSON>& coupling,
+                                                  const ChainLibraryEntry& entry) {
+  return ChainLibraryDocument::differsFromStored(native().graph(snapshot.graphJSON), chainValue(coupling), entry.text,
+                                                 chainValue(entry.graphCoupling));
+}
+
+::ChainCanvasSnapshot ChainWorkspaceTools::snapshotShowingSelfLoops(const ::ChainCanvasSnapshot& snapshot) {
+  return native().snapshotForText(snapshot.graphJSON, displayOptions(snapshot.probabilityDisplay, "show"), false);
+}
+
+ChainWorkspaceViewPreferencesSnapshot ChainWorkspaceTools::viewPreferencesSnapshot(const std::optional<std::string>& text) {
+  return chainViewPreferencesSnapshot(text);
+}
+
+WorkspaceViewColor ChainWorkspaceTools::viewColor(const std::string& text) { return WorkspaceViewColor::named(text); }
+
+double ChainWorkspaceTools::normalizedCurveStrength(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.55; }
+
+std::string ChainWorkspaceTools::normalizedSelfLoopDisplay(const std::string& text) {
+  std::string display = UnicodeText::lowercased(trimmingWhitespace(text));
+  return display == "dim" || display == "hide" ? display : "show";
+}
+
+std::optional<std::int64_t> ChainWorkspaceTools::parsedAngularDivisions(const std::string& text) {
+  const std::optional<double> number = ChainCoordinates::parseNumber(text);
+  if (!number) return std::nullopt;
+  constexpr double limit = 9223372036854775808.0;
+  if (!std::isfinite(*number) || std::trunc(*number) != *number || *number < -limit || *number >= limit)
+    throw EngineJSON::DecodingError("Angular divisions do not fit an Int.");
+  return static_cast<std::int64_t>(*number);
+}
+
+std::string ChainWorkspaceTools::changingAngularDivisions(const std::string& graphJSON, std::int64_t angularDivisionsPreference,
+                                                          std::int64_t divisions, const std::string& polarAxisPreference) {
+  const ::ChainGraph graph = native().graph(graphJSON);
+  const ::ChainGraph changed = ChainCoordinates::changingAngularDivisions(graph, angularDivisionsPreference, divisions, polarAxisPreference);
+  return changed == graph ? graphJSON : changed.jsonText();
+}
+
+std::string ChainWorkspaceTools::changingPolarAxis(const std::string& graphJSON, const std::string& polarAxis) {
+  return ChainCoordinates::changingPolarAxis(native().graph(graphJSON), polarAxis).jsonText();
+}
+
+std::string ChainWorkspaceTools::settingGrid(const std::string& graphJSON, const std::string& grid, std::int64_t angularDivisions) {
+  return ChainCoordinates::settingGrid(native().graph(graphJSON), grid, angularDivisions).jsonText();
+}
+
+std::string ChainWorkspaceTools::libraryDocumentJSON(const std::string& graphJSON, std::int64_t angularDivisionsPreference,
+                                                     const std::optional<EngineJSON>& coupling) {
+  return ChainLibraryDocument::jsonText(native().graph(graphJSON), angularDivisionsPreference, chainValue(coupling));
+}
+
+double ChainWorkspaceTools::contrastRatio(const std::string& colorA, const std::string& colorB) {
+  const double a = relativeLuminance(colorA);
+  const double b = relativeLuminance(colorB);
+  if (std::isnan(a) || std::isnan(b)) return std::numeric_limits<double>::quiet_NaN();
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+} // namespace zelvora
