@@ -7,6 +7,10 @@
 #include "Engine/EngineClientError.hpp"
 #include "Engine/MacCalculationEngineTransport.hpp"
 #include "Engine/OstrelClient.hpp"
+#include "Tools/ChainMatrixController.hpp"
+#include "Workspace/ChainWorkspaceSource.hpp"
+#include "Workspace/ChainWorkspaceTools.hpp"
+#include "support/EventLoop.hpp"
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
@@ -57,6 +61,26 @@ TEST_F(OstrelEndToEnd, ValidationMetadata) {
   const EngineJSON document = testing::waitFor(client().validationMetadata());
   EXPECT_EQ(*document.member("protocol"), EngineJSON("zelvora-chain-diff/v1"));
   EXPECT_EQ(*document.member("status"), EngineJSON("ok"));
+}
+
+TEST_F(OstrelEndToEnd, TheMatrixControllerLoadsPAndItsFifthPower) {
+  const auto width = [](const std::vector<std::string>&, double) -> std::optional<double> { return 10.0; };
+  ChainWorkspaceSource source(width);
+  const ::ChainCanvasSnapshot chain =
+      source.parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A A 1/2\nedge A B 1/2\nedge B B 1",
+                           {"fraction", "show", std::nullopt, false});
+  const auto controller = std::make_shared<ChainMatrixController>(std::make_shared<ChainWorkspaceTools>(width));
+  const OstrelClient engine = client();
+  testing::waitFor(controller->loadTransitionMatrix(chain, engine));
+  ASSERT_EQ(*controller->error(), "");
+  EXPECT_EQ(controller->fingerprint(), "1/2,1/2;0/1,1/1");
+
+  controller->setExponentText("5");
+  controller->calculate(engine);
+  ASSERT_TRUE(testing::spinUntil([&] { return !*controller->isCalculating(); }));
+  ASSERT_EQ(*controller->error(), "");
+  EXPECT_EQ(*controller->displayedExponent(), 5);
+  EXPECT_EQ(ChainMatrixController::matrixFingerprint(**controller->displayedMatrix()), "1/32,31/32;0/1,1/1");
 }
 
 } // namespace
