@@ -1,0 +1,89 @@
+#pragma once
+// Carries a chain drawing between the canvas and a panel: fits both ends, moves the overlay's
+// drawing frame by frame on a frame clock, and publishes how the interface around it fades and
+// blurs. One per window; main thread only.
+
+#include "Kit/MarkovChainHandoffTiming.hpp"
+#include "Kit/ZelvoraFrameClock.hpp"
+#include "Kit/ZelvoraGraphHandoffMath.hpp"
+#include "Observation/Published.hpp"
+
+#include <QPointer>
+#include <QRectF>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CanvasPerformanceRecording;
+class CanvasViewport;
+class ZelvoraHandoffCanvasView;
+struct CanvasScene;
+struct ChainCanvasSnapshot;
+struct NativeChainCanvasPresentation;
+struct NativeChainCanvasStyle;
+
+class ZelvoraGraphHandoff {
+ public:
+  struct Frame {
+    double rawProgress = 0;
+    double easedProgress = 0;
+    double elapsedMs = 0;
+    double interfaceOpacity = 0;
+    double panelOpacity = 0;
+    bool opening = false;
+    bool reversingOpening = false;
+  };
+  enum class Completion { landedOpen, landedClosed, cancelled };
+
+  struct Request {
+    bool opening = true;
+    bool immediate = false;
+    std::optional<QRectF> clipRect;
+    std::optional<QRectF> revealRect;
+    QRectF sourceRect;
+    ChainBounds sourceViewport;
+    QRectF destinationRect;
+    ChainBounds destinationViewport;
+    std::shared_ptr<CanvasPerformanceRecording> performance;
+    std::function<void(const Frame&)> onFrame;
+    std::function<void(Completion)> completion;
+  };
+
+  explicit ZelvoraGraphHandoff(std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
+  ~ZelvoraGraphHandoff();
+  ZelvoraGraphHandoff(const ZelvoraGraphHandoff&) = delete;
+  ZelvoraGraphHandoff& operator=(const ZelvoraGraphHandoff&) = delete;
+
+  zelvora::Published<bool> isRunning{false};
+  zelvora::Published<ZelvoraGraphHandoffMath::Presentation> presentation{{0, 0, std::nullopt}};
+
+  // Publishes only a value that differs from the current one.
+  void setPresentation(double interfaceOpacity, double panelOpacity, std::optional<double> blurRadius);
+
+  // The chain's drawing, without grid, walker or current state, fully opaque and sharp.
+  void startChain(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
+                  const NativeChainCanvasPresentation& presentation, MarkovChainHandoffTiming destination,
+                  Request request);
+  void begin(ZelvoraGraphHandoffTiming timing, const ChainBounds& sceneBounds,
+             std::function<CanvasScene(const CanvasViewport&)> sceneBuilder, Request request);
+  bool reverseOpening();
+  void cancel();
+
+  ZelvoraHandoffCanvasView* view() const;
+  void setView(ZelvoraHandoffCanvasView* view);
+  bool isActive() const { return active_ != nullptr; }
+  // One display-link tick at a media time.
+  void advance(double now);
+
+ private:
+  struct Animation;
+  void render(Animation& animation);
+  void finish(const std::shared_ptr<Animation>& animation, Completion completion);
+
+  std::shared_ptr<ZelvoraFrameClock> clock_;
+  QPointer<QWidget> view_;
+  std::shared_ptr<Animation> active_;
+  std::unique_ptr<ZelvoraDisplayLink> link_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,66 @@
+#pragma once
+// The transparent overlay a handoff draws in: a travel view carrying the travelling drawing, moved
+// by a transform about the travel view's own origin and clipped by a rectangle. It never takes
+// pointer input and is no accessibility element.
+
+#include "Chain/ChainPoint.hpp"
+#include "Kit/ZelvoraGraphHandoffMath.hpp"
+
+#include <QPointer>
+#include <QTransform>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CanvasPerformanceRecording;
+class CanvasSceneView;
+class CanvasViewport;
+struct CanvasScene;
+class ZelvoraGraphHandoff;
+
+class ZelvoraHandoffCanvasView : public QWidget {
+ public:
+  using SceneBuilder = std::function<CanvasScene(const CanvasViewport&)>;
+
+  explicit ZelvoraHandoffCanvasView(QWidget* parent = nullptr);
+  ~ZelvoraHandoffCanvasView() override;
+
+  void attach(ZelvoraGraphHandoff& controller, bool visible);
+  // What the host does when it goes: a running handoff ends cancelled and the controller forgets
+  // this overlay.
+  void detach();
+  // The controller is going.
+  void forgetController() { controller_ = nullptr; }
+
+  // Builds the canvas of the drawing and returns the transform it is drawn with.
+  ZelvoraGraphHandoffMath::Transform prepare(const std::optional<QRectF>& initialClip, const QRectF& sourceRect,
+                                             const ChainBounds& sourceViewport, const ChainBounds& sceneBounds,
+                                             const SceneBuilder& sceneBuilder,
+                                             const std::shared_ptr<CanvasPerformanceRecording>& performance);
+  void apply(const QTransform& transform, const std::optional<QRectF>& clip);
+  void setClip(const std::optional<QRectF>& clip);
+  void reset();
+
+  bool showProxy() const { return showProxy_; }
+  void setShowProxy(bool show);
+  ZelvoraGraphHandoff* controller() const { return controller_; }
+  CanvasSceneView* canvas() const { return canvas_; }
+  QWidget* travelView() const;
+  const QTransform& travelTransform() const { return travelTransform_; }
+  const std::optional<QRectF>& clip() const { return clip_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  class TravelView;
+
+  ZelvoraGraphHandoff* controller_ = nullptr;
+  CanvasSceneView* canvas_ = nullptr;
+  TravelView* travelView_ = nullptr;
+  QTransform travelTransform_;
+  std::optional<QRectF> clip_;
+  bool showProxy_ = false;
+};

@@ -1,0 +1,164 @@
+#include "Kit/ZelvoraGraphHandoff.hpp"
+#include "Kit/ZelvoraGraphHandoffError.hpp"
+#include "Kit/ZelvoraHandoffCanvasView.hpp"
+#include "Scene/CanvasScene.hpp"
+#include "Canvas/CanvasViewport.hpp"
+#include "support/ManualFrameClock.hpp"
+
+#include <QWidget>
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ZelvoraGraphHandoffMath;
+
+TEST(ZelvoraGraphHandoffMath, FitsAndInterpolates) {
+  EXPECT_EQ(fit(QRectF(10, 20, 200, 100), {0, 0, 10, 10}), (Transform{10, 60, 120}));
+  EXPECT_EQ(fit(QRectF(10, 20, 200, 100), {0, 0, 10, 10}).rect({0, 0, 10, 10}), QRectF(60, 20, 100, 100));
+  for (auto [rect, viewport] : std::vector<std::pair<QRectF, ChainBounds>>{
+           {QRectF(0, 0, 0, 10), {0, 0, 1, 1}}, {QRectF(0, 0, 10, 10), {0, 1, 1, 1}}, {QRectF(0, NAN, 10, 10), {0, 0, 1, 1}}}) {
+    try {
+      fit(rect, viewport);
+      ADD_FAILURE() << "no error";
+    } catch (const ZelvoraGraphHandoffError& error) {
+      EXPECT_EQ(error.kind(), ZelvoraGraphHandoffError::invalidGeometry);
+    }
+  }
+  EXPECT_DOUBLE_EQ(easedProgress(0.25), 0.5 * std::pow(0.5, 2.8));
+  EXPECT_DOUBLE_EQ(easedProgress(0.75), 1 - 0.5 * std::pow(0.5, 2.8));
+  EXPECT_EQ(easedProgress(-1), 0);
+  EXPECT_EQ(easedProgress(2), 1);
+  EXPECT_EQ(relativeTransform({2, 10, 20}, {4, 30, 40}), QTransform(2, 0, 0, 2, 10, 0));
+  const QRectF clip(0, 0, 10, 10), reveal(10, 10, 30, 30);
+  EXPECT_EQ(interpolatedClip(clip, reveal, true, 0.5), QRectF(5, 5, 20, 20));
+  EXPECT_EQ(interpolatedClip(clip, reveal, false, 0.25), QRectF(7.5, 7.5, 25, 25));
+  EXPECT_EQ(interpolatedClip(clip, std::nullopt, true, 0.5), clip);
+}
+
+TEST(MarkovChainHandoffTiming, AnalysisFadesThePanelLateAndBlurs) {
+  const auto analysis = timing(MarkovChainHandoffTiming::analysis);
+  EXPECT_EQ(analysis.duration, 0.85);
+  auto at = [&](double seconds) { return analysis.presentation(true, seconds / 0.85, easedProgress(seconds / 0.85)); };
+  EXPECT_EQ(at(0.65).panelOpacity, 0);
+  EXPECT_DOUBLE_EQ(at(0.77).panelOpacity, 1);
+  EXPECT_DOUBLE_EQ(*at(0.72).blurRadius, 3);
+  EXPECT_DOUBLE_EQ(*at(0.8).blurRadius, 3);
+  const auto simulator = timing(MarkovChainHandoffTiming::simulator);
+  EXPECT_FALSE(simulator.presentation(true, 0.5, 0.5).blurRadius);
+  EXPECT_DOUBLE_EQ(simulator.presentation(false, 0.5, 0.6).panelOpacity, 0.2);
+}
+
+ZelvoraGraphHandoffTiming linear(double duration) {
+  return {duration, [](bool opening, double, double eased) {
+            return Presentation{opening ? eased : 1 - eased, 0, std::nullopt};
+          }};
+}
+
+CanvasScene emptyScene(const CanvasViewport& viewport) {
+  CanvasScene scene;
+  scene.frame = {0, 0, viewport.size().width, viewport.size().height};
+  scene.items = std::vector<CanvasPaint>{};
+  return scene;
+}
+
+struct HandoffFixture : testing::Test {
+  HandoffFixture() {
+    window.resize(400, 300);
+    overlay = new ZelvoraHandoffCanvasView(&window);
+    overlay->resize(400, 300);
+    overlay->attach(handoff, true);
+    window.show();
+  }
+
+  ZelvoraGraphHandoff::Request request(bool immediate) {
+    ZelvoraGraphHandoff::Request request;
+    request.immediate = immediate;
+    request.sourceRect = QRectF(0, 0, 200, 100);
+    request.sourceViewport = {0, 0, 10, 10};
+    request.destinationRect = QRectF(10, 20, 200, 100);
+    request.destinationViewport = {0, 0, 10, 10};
+    request.onFrame = [this](const ZelvoraGraphHandoff::Frame& frame) { frames.push_back(frame); };
+    request.completion = [this](ZelvoraGraphHandoff::Completion completion) { completions.push_back(completion); };
+    return request;
+  }
+
+  std::shared_ptr<ManualFrameClock> clock = std::make_shared<ManualFrameClock>();
+  ZelvoraGraphHandoff handoff{clock};
+  QWidget window;
+  ZelvoraHandoffCanvasView* overlay;
+  std::vector<ZelvoraGraphHandoff::Frame> frames;
+  std::vector<ZelvoraGraphHandoff::Completion> completions;
+};
+
+TEST_F(HandoffFixture, ImmediateLandsBeforeBeginReturns) {
+  handoff.begin(linear(1), {0, 0, 10, 10}, emptyScene, request(true));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].rawProgress, 0);
+  EXPECT_EQ(frames[1].rawProgress, 1);
+  EXPECT_EQ(completions, std::vector{ZelvoraGraphHandoff::Completion::landedOpen});
+  EXPECT_FALSE(*handoff.isRunning);
+  EXPECT_EQ(clock->linksStarted, 0);
+  // The drawing has landed on the destination, scale 10 at (60, 120); the canvas draws it at
+  // scale 10 at (0, 100).
+  EXPECT_EQ(overlay->travelTransform(), QTransform(1, 0, 0, 1, 60, 20));
+}
+
+TEST_F(HandoffFixture, RunsOnTheClockAndReverses) {
+  handoff.begin(linear(1), {0, 0, 10, 10}, emptyScene, request(false));
+  EXPECT_TRUE(*handoff.isRunning);
+  EXPECT_THROW(handoff.begin(linear(1), {0, 0, 10, 10}, emptyScene, request(false)), ZelvoraGraphHandoffError);
+  clock->now += 0.5;
+  clock->frame();
+  EXPECT_DOUBLE_EQ(frames.back().rawProgress, 0.5);
+  EXPECT_TRUE(handoff.reverseOpening());
+  EXPECT_FALSE(handoff.reverseOpening());
+  clock->now += 0.3;
+  clock->frame();
+  EXPECT_TRUE(frames.back().reversingOpening);
+  EXPECT_NEAR(frames.back().rawProgress, 0.2, 1e-12);
+  clock->now += 5;
+  clock->frame();
+  EXPECT_EQ(frames.back().rawProgress, 0);
+  EXPECT_EQ(completions, std::vector{ZelvoraGraphHandoff::Completion::landedClosed});
+  EXPECT_FALSE(clock->linkRunning());
+}
+
+TEST_F(HandoffFixture, ALateTickStopsAtTheEnd) {
+  handoff.begin(linear(1), {0, 0, 10, 10}, emptyScene, request(false));
+  clock->now += 7;
+  clock->frame();
+  EXPECT_EQ(frames.back().rawProgress, 1);
+  EXPECT_EQ(frames.back().easedProgress, 1);
+  EXPECT_EQ(completions, std::vector{ZelvoraGraphHandoff::Completion::landedOpen});
+}
+
+TEST_F(HandoffFixture, DismantlingTheOverlayCancelsAndDetaches) {
+  handoff.begin(linear(1), {0, 0, 10, 10}, emptyScene, request(false));
+  delete overlay;
+  EXPECT_EQ(completions, std::vector{ZelvoraGraphHandoff::Completion::cancelled});
+  EXPECT_FALSE(*handoff.isRunning);
+  try {
+    handoff.begin(linear(1), {0, 0, 10, 10}, emptyScene, request(false));
+    ADD_FAILURE() << "no error";
+  } catch (const ZelvoraGraphHandoffError& error) {
+    EXPECT_EQ(error.kind(), ZelvoraGraphHandoffError::notAttached);
+  }
+}
+
+TEST_F(HandoffFixture, FailedPreparationLeavesNothingRunning) {
+  auto failing = [](const CanvasViewport&) -> CanvasScene { throw std::runtime_error("no scene"); };
+  EXPECT_THROW(handoff.begin(linear(1), {0, 0, 10, 10}, failing, request(false)), std::runtime_error);
+  EXPECT_FALSE(*handoff.isRunning);
+  EXPECT_TRUE(frames.empty());
+  handoff.setPresentation(1, 0, 3);
+  int published = 0;
+  auto subscription = handoff.presentation.subscribe([&](const Presentation&) { ++published; });
+  handoff.setPresentation(1, 0, 3);
+  EXPECT_EQ(published, 1);
+}
+
+}  // namespace
