@@ -50,6 +50,8 @@ public:
   ObjectWillChangePublisher& objectWillChange() const { return objectWillChange_; }
   const Published<Snapshot>& snapshot() const { return snapshot_; }
   const std::string& key() const { return key_; }
+  // The colour reader given at creation.
+  const ParseColor& parseColor() const { return parseColor_; }
   bool defersContinuousPersistence() const { return defersContinuousPersistence_; }
   bool continuousPersistencePending() const { return continuousPersistencePending_; }
 
