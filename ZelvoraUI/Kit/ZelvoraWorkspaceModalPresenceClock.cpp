@@ -1,0 +1,65 @@
+#include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
+
+#include <QEvent>
+#include <QGraphicsBlurEffect>
+#include <QGraphicsOpacityEffect>
+
+ZelvoraWorkspaceModalPresenceClock::ZelvoraWorkspaceModalPresenceClock(std::shared_ptr<ZelvoraWorkspaceModalPresence> presence,
+                                                                       QWidget* parent)
+    : QWidget(parent), presence_(presence) {
+  setFixedSize(0, 0);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  anchor_ = std::make_shared<ZelvoraWorkspaceModalPresence::Anchor>(
+      ZelvoraWorkspaceModalPresence::Anchor{[this] { return window() != nullptr && window()->isVisible(); }});
+  anchorIfShown();
+}
+
+ZelvoraWorkspaceModalPresenceClock::~ZelvoraWorkspaceModalPresenceClock() {
+  if (auto presence = presence_.lock()) presence->releaseAnchor(anchor_.get());
+}
+
+void ZelvoraWorkspaceModalPresenceClock::anchorIfShown() {
+  auto presence = presence_.lock();
+  if (presence == nullptr) return;
+  if (isVisible())
+    presence->setAnchor(anchor_);
+  else
+    presence->releaseAnchor(anchor_.get());
+}
+
+bool ZelvoraWorkspaceModalPresenceClock::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+      anchorIfShown();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+void ZelvoraWorkspaceModalEffects::applyBackdropBlur(QWidget& workspace, double radius) {
+  if (radius <= 0) {
+    if (dynamic_cast<QGraphicsBlurEffect*>(workspace.graphicsEffect()) != nullptr) workspace.setGraphicsEffect(nullptr);
+    return;
+  }
+  auto* blur = dynamic_cast<QGraphicsBlurEffect*>(workspace.graphicsEffect());
+  if (blur == nullptr) {
+    blur = new QGraphicsBlurEffect;
+    workspace.setGraphicsEffect(blur);
+  }
+  // Qt's radius is about twice the Gaussian deviation that a point radius names.
+  blur->setBlurRadius(radius * 2);
+}
+
+void ZelvoraWorkspaceModalEffects::applyPanelOpacity(QWidget& panel, double opacity) {
+  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(panel.graphicsEffect());
+  if (effect == nullptr) {
+    effect = new QGraphicsOpacityEffect;
+    panel.setGraphicsEffect(effect);
+  }
+  effect->setOpacity(opacity);
+}

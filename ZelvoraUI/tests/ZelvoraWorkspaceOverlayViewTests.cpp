@@ -1,0 +1,75 @@
+#include "Kit/ZelvoraHandoffEffects.hpp"
+#include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
+#include "Kit/ZelvoraWorkspaceToastStack.hpp"
+#include "support/ManualFrameClock.hpp"
+
+#include <QGraphicsBlurEffect>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Phase = ZelvoraWorkspaceModalPresence::Phase;
+
+TEST(ZelvoraWorkspaceModalPresenceClock, AnchorsWhileItsWindowIsShown) {
+  auto clock = std::make_shared<ManualFrameClock>();
+  auto presence = ZelvoraWorkspaceModalPresence::create(clock);
+  QWidget window;
+  auto* anchor = new ZelvoraWorkspaceModalPresenceClock(presence, &window);
+  presence->present(true, false);
+  EXPECT_EQ(clock->linksStarted, 0);
+  window.show();
+  EXPECT_NE(presence->anchor(), nullptr);
+  clock->frame();
+  EXPECT_EQ(*presence->phase, Phase::entering);
+  clock->finishAnimation();
+  presence->dismiss(false);
+  clock->finishAnimation();
+  EXPECT_EQ(*presence->phase, Phase::settling);
+  delete anchor;  // leaving while settling unmounts
+  EXPECT_EQ(*presence->phase, Phase::hidden);
+  EXPECT_EQ(presence->anchor(), nullptr);
+}
+
+TEST(ZelvoraWorkspaceModalEffects, BlursTheWorkspaceAndLiftsIt) {
+  QWidget workspace;
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(workspace, 4);
+  ASSERT_NE(dynamic_cast<QGraphicsBlurEffect*>(workspace.graphicsEffect()), nullptr);
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(workspace, 0);
+  EXPECT_EQ(workspace.graphicsEffect(), nullptr);
+}
+
+TEST(ZelvoraHandoffEffects, BlurFallsBackToTheInterfaceOpacity) {
+  using ZelvoraHandoffEffects::blurRadius;
+  EXPECT_EQ(blurRadius({0, 0, std::nullopt}, std::nullopt), 0);
+  EXPECT_EQ(blurRadius({1, 0, std::nullopt}, std::nullopt), 3);
+  EXPECT_EQ(blurRadius({1, 0, 1.5}, std::nullopt), 1.5);
+  EXPECT_EQ(blurRadius({1, 0, 1.5}, 7), 7);
+  EXPECT_EQ(ZelvoraHandoffEffects::opacity({0.2, 0.7, std::nullopt}, ZelvoraHandoffEffects::Channel::panel), 0.7);
+  EXPECT_EQ(ZelvoraHandoffEffects::opacity(nullptr, ZelvoraHandoffEffects::Channel::panel), 1);
+}
+
+TEST(ZelvoraWorkspaceToastStack, StacksCardsInTheCentredColumn) {
+  ZelvoraWorkspaceToastCenter center;
+  ZelvoraWorkspaceToastStack stack(center);
+  stack.resize(1200, 400);
+  stack.setControlsWidths(300, 200);
+  center.show("", ZelvoraWorkspaceToast::Kind::info);
+  center.show("Saved", ZelvoraWorkspaceToast::Kind::success);
+  center.show(QString("word ").repeated(40), ZelvoraWorkspaceToast::Kind::error, std::nullopt, true);
+  const auto rects = stack.cardRects();
+  ASSERT_EQ(rects.size(), 3u);
+  EXPECT_EQ(rects[0].top(), 12);
+  EXPECT_EQ(rects[0].width(), 220);
+  EXPECT_EQ(rects[0].center().x(), 600);
+  EXPECT_EQ(rects[1].top(), rects[0].bottom() + 10);
+  EXPECT_EQ(rects[2].width(), 500);
+  EXPECT_GT(rects[2].height(), rects[1].height());  // the long message wraps
+  QImage image(1200, 400, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  stack.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  EXPECT_EQ(qAlpha(image.pixel(600, 20)), 255);
+  EXPECT_EQ(qAlpha(image.pixel(100, 20)), 0);
+}
+
+}  // namespace
