@@ -1,0 +1,26 @@
+#pragma once
+// The rounded workspace button: Helvetica 15.04 semibold, at least 42 points high, 16 points of
+// padding, corner radius 6.
+
+#include "Kit/ZelvoraWorkspaceButtonFace.hpp"
+
+#include <QAbstractButton>
+
+class ZelvoraWorkspaceButton : public QAbstractButton {
+ public:
+  ZelvoraWorkspaceButton(const QString& title, bool primary, QWidget* parent = nullptr);
+
+  bool primary() const { return primary_; }
+  bool hovered() const { return hovered_; }
+  ZelvoraWorkspaceButtonFace face() const;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  bool primary_;
+  bool hovered_ = false;
+};

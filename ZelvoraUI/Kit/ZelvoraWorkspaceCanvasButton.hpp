@@ -1,0 +1,39 @@
+#pragma once
+// The capsule button that floats over a canvas: Helvetica 16 in secondary ink, a fixed height, a
+// fixed width or 13 points of padding, an accent outline and a shadow while hovered, and an
+// optional badge over its top trailing corner.
+
+#include "Kit/ZelvoraWorkspaceButtonFace.hpp"
+
+#include <QAbstractButton>
+
+#include <optional>
+
+class ZelvoraWorkspaceCanvasButton : public QAbstractButton {
+ public:
+  ZelvoraWorkspaceCanvasButton(const QString& title, std::optional<double> width, double height, QWidget* parent = nullptr);
+
+  // Draws an icon in place of the title.
+  void setIconName(const QString& name) { iconName_ = name; update(); }
+  // A widget laid over the top trailing corner (the builder's "BETA" tag).
+  void setBadge(QWidget* badge);
+  // Keeps the resting look whatever the pointer does (the builder button).
+  void setShowsInteraction(bool shows) { showsInteraction_ = shows; update(); }
+
+  ZelvoraWorkspaceButtonFace face() const;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::optional<double> width_;
+  double height_;
+  QString iconName_;
+  QWidget* badge_ = nullptr;
+  bool hovered_ = false;
+  bool showsInteraction_ = true;
+};

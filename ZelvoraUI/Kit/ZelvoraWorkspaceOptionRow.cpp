@@ -1,0 +1,52 @@
+#include "Kit/ZelvoraWorkspaceOptionRow.hpp"
+
+#include "Kit/ZelvoraPalette.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <cmath>
+
+namespace {
+constexpr const char* selectedProperty = "zelvoraSelected";
+
+void setInk(QWidget* widget, const ZelvoraAppearanceColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, color.resolve(zelvoraIsDarkAppearance(palette)));
+  palette.setColor(QPalette::ButtonText, palette.color(QPalette::WindowText));
+  widget->setPalette(palette);
+}
+}  // namespace
+
+ZelvoraWorkspaceOptionRow::ZelvoraWorkspaceOptionRow(const QString& label, const Options& options, const QString& selected,
+                                                     const Choice& choice, Look look, QWidget* parent)
+    : QWidget(parent), label_(new QLabel(label)) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(look.spacing);
+  label_->setFont(ZelvoraPalette::font(look.labelSize, look.boldLabel ? QFont::Bold : QFont::Normal));
+  setInk(label_, look.boldLabel ? ZelvoraPalette::secondaryInk() : ZelvoraPalette::muted());
+  layout->addWidget(label_, 0, Qt::AlignBottom);
+  for (std::size_t index = 0; index < options.size(); ++index) {
+    const auto& [key, title] = options[index];
+    if (index > 0) {
+      auto* slash = new QLabel("/");
+      slash->setFont(ZelvoraPalette::font(look.choiceSize));
+      setInk(slash, ZelvoraPalette::secondaryInk());
+      layout->addWidget(slash, 0, Qt::AlignBottom);
+      ++separators_;
+    }
+    const bool isSelected = key == selected;
+    QWidget* view = choice(key, title);
+    view->setFont(ZelvoraPalette::font(look.choiceSize, isSelected ? QFont::Bold : QFont::Normal));
+    setInk(view, isSelected && look.selectedInInk ? ZelvoraPalette::ink() : ZelvoraPalette::secondaryInk());
+    view->setProperty(selectedProperty, isSelected);
+    if (isSelected) view->setAccessibleDescription("selected");
+    layout->addWidget(view, 0, Qt::AlignBottom);
+    choices_.push_back(view);
+  }
+  setFixedHeight(int(std::ceil(look.height)));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+bool ZelvoraWorkspaceOptionRow::isMarkedSelected(const QWidget* choice) { return choice->property(selectedProperty).toBool(); }

@@ -1,0 +1,43 @@
+#pragma once
+// A label followed by slash-separated choices, the selected one in bold and marked selected for
+// accessibility. The caller builds each choice's widget (selecting it is the caller's business).
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QLabel;
+
+class ZelvoraWorkspaceOptionRow : public QWidget {
+ public:
+  using Options = std::vector<std::pair<QString, QString>>;
+  using Choice = std::function<QWidget*(const QString& key, const QString& title)>;
+
+  // `labelSize`, `choiceSize`, `spacing` and `height` give the look: 16 / 14.4 / 4 / 18.5 for the
+  // workspace option row, 15.2 / 15.2 / 5 / 17.5 for the settings choice row.
+  struct Look {
+    double labelSize = 16;
+    bool boldLabel = false;
+    double choiceSize = 14.4;
+    int spacing = 4;
+    double height = 18.5;
+    bool selectedInInk = false;
+  };
+
+  ZelvoraWorkspaceOptionRow(const QString& label, const Options& options, const QString& selected, const Choice& choice,
+                            Look look, QWidget* parent = nullptr);
+
+  QLabel* label() const { return label_; }
+  const std::vector<QWidget*>& choices() const { return choices_; }
+  int separatorCount() const { return separators_; }
+  // Whether a choice widget carries the selected mark.
+  static bool isMarkedSelected(const QWidget* choice);
+
+ private:
+  QLabel* label_;
+  std::vector<QWidget*> choices_;
+  int separators_ = 0;
+};

@@ -1,0 +1,94 @@
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraWorkspaceButton.hpp"
+#include "Kit/ZelvoraWorkspaceButtonFace.hpp"
+#include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
+#include "Kit/ZelvoraWorkspaceOptionRow.hpp"
+#include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
+#include "Kit/ZelvoraWorkspaceToolHeader.hpp"
+#include "Kit/ZelvoraWorkspaceToolPanel.hpp"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Face = ZelvoraWorkspaceButtonFace;
+
+TEST(ZelvoraWorkspaceButtonFace, WorkspaceLooks) {
+  const auto hoveredPrimary = Face::workspace(true, true, true, false);
+  EXPECT_EQ(hoveredPrimary.fill, ZelvoraPalette::accentBright().light);
+  EXPECT_EQ(hoveredPrimary.lift, -1);
+  EXPECT_EQ(hoveredPrimary.text, QColor(Qt::white));
+  const auto disabled = Face::workspace(false, false, true, true);
+  EXPECT_EQ(disabled.opacity, 0.42);
+  EXPECT_EQ(disabled.lift, 0);
+  EXPECT_EQ(disabled.outline, ZelvoraPalette::border().dark);
+  EXPECT_EQ(disabled.overlay.alpha(), 0);
+  EXPECT_EQ(Face::workspace(false, true, true, false).outline, ZelvoraPalette::strongBorder().light);
+}
+
+TEST(ZelvoraWorkspaceButtonFace, CanvasLooks) {
+  const auto hovered = Face::canvas(true, true, false, false, false);
+  EXPECT_EQ(hovered.outline, ZelvoraPalette::accentOverBorder().light);
+  EXPECT_EQ(hovered.lift, -1);
+  EXPECT_EQ(Face::canvas(true, true, false, true, false).lift, 0);  // reduced motion: outline but no lift
+  const auto disabled = Face::canvas(false, true, false, false, false);
+  EXPECT_EQ(disabled.opacity, 1);
+  EXPECT_EQ(disabled.outline, ZelvoraPalette::border().light);
+  EXPECT_NEAR(Face::canvas(true, false, true, false, false).fill.alphaF(), 0.7, 1e-3);
+}
+
+TEST(ZelvoraWorkspaceCanvasButton, SizesToItsLabelOrItsWidth) {
+  ZelvoraWorkspaceCanvasButton fit("Fit", std::nullopt, 34);
+  const double label = QFontMetricsF(fit.font()).horizontalAdvance("Fit");
+  EXPECT_EQ(fit.sizeHint(), QSize(int(std::ceil(label + 26)), 34));
+  ZelvoraWorkspaceCanvasButton gear("", 42, 34);
+  gear.setIconName("gear");
+  EXPECT_EQ(gear.sizeHint(), QSize(42, 34));
+  gear.resize(gear.sizeHint());
+  QImage image(42, 34, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  gear.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  EXPECT_EQ(qAlpha(image.pixel(21, 17)), 255);  // the surface fill inside the capsule
+  EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);       // outside the capsule's round end
+}
+
+TEST(ZelvoraWorkspaceChrome, LabelsRowsAndHeaders) {
+  ZelvoraWorkspaceSectionLabel label("Text Input");
+  EXPECT_EQ(label.text(), "TEXT INPUT");
+  int built = 0;
+  auto choice = [&](const QString&, const QString& title) {
+    ++built;
+    return new QLabel(title);
+  };
+  ZelvoraWorkspaceOptionRow row("Frame:", {{"on", "On"}, {"off", "Off"}, {"auto", "Auto"}}, "off", choice, {});
+  EXPECT_EQ(built, 3);
+  EXPECT_EQ(row.separatorCount(), 2);
+  EXPECT_FALSE(ZelvoraWorkspaceOptionRow::isMarkedSelected(row.choices()[0]));
+  EXPECT_TRUE(ZelvoraWorkspaceOptionRow::isMarkedSelected(row.choices()[1]));
+  EXPECT_TRUE(row.choices()[1]->font().bold());
+  EXPECT_EQ(row.height(), 19);
+  ZelvoraWorkspaceOptionRow none("Frame:", {{"on", "On"}}, "", choice, {});
+  EXPECT_EQ(none.separatorCount(), 0);
+  EXPECT_FALSE(ZelvoraWorkspaceOptionRow::isMarkedSelected(none.choices()[0]));
+
+  auto* close = new QWidget;
+  close->setFixedSize(30, 40);
+  ZelvoraWorkspaceToolHeader header("Matrix", close);
+  header.resize(400, header.sizeHint().height());
+  header.show();
+  EXPECT_EQ(header.title()->y(), 0);
+  EXPECT_EQ(close->y(), 0);
+  EXPECT_EQ(header.height(), 40);
+  EXPECT_EQ(ZelvoraWorkspaceToolPanelMetrics::padding, 25);
+  EXPECT_EQ(ZelvoraWorkspaceToolPanelMetrics::editorHeight, 153.968);
+  auto* content = new QWidget;
+  ZelvoraWorkspaceToolPanel panel(content);
+  panel.resize(200, 200);
+  panel.show();
+  EXPECT_EQ(content->geometry(), QRect(25, 25, 150, 150));
+}
+
+}  // namespace
