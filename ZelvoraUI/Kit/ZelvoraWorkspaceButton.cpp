@@ -9,32 +9,19 @@
 #include <cmath>
 
 ZelvoraWorkspaceButton::ZelvoraWorkspaceButton(const QString& title, bool primary, QWidget* parent)
-    : QAbstractButton(parent), primary_(primary) {
+    : ZelvoraWorkspaceHoverButton(parent), primary_(primary) {
   setText(title);
   setFont(ZelvoraPalette::font(15.04, QFont::DemiBold));
-  setAttribute(Qt::WA_Hover);
   setCursor(Qt::PointingHandCursor);
 }
 
 ZelvoraWorkspaceButtonFace ZelvoraWorkspaceButton::face() const {
-  return ZelvoraWorkspaceButtonFace::workspace(primary_, isEnabled(), hovered_, zelvoraIsDarkAppearance(this));
+  return ZelvoraWorkspaceButtonFace::workspace(primary_, isEnabled(), hovered(), zelvoraIsDarkAppearance(this));
 }
 
 QSize ZelvoraWorkspaceButton::sizeHint() const {
   const QFontMetricsF metrics(font());
   return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + 32)), 42);
-}
-
-void ZelvoraWorkspaceButton::enterEvent(QEnterEvent* event) {
-  hovered_ = true;
-  update();
-  QAbstractButton::enterEvent(event);
-}
-
-void ZelvoraWorkspaceButton::leaveEvent(QEvent* event) {
-  hovered_ = false;
-  update();
-  QAbstractButton::leaveEvent(event);
 }
 
 void ZelvoraWorkspaceButton::paintEvent(QPaintEvent*) {

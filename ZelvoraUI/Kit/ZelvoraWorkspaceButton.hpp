@@ -4,23 +4,19 @@
 
 #include "Kit/ZelvoraWorkspaceButtonFace.hpp"
 
-#include <QAbstractButton>
+#include "Kit/ZelvoraWorkspaceHoverButton.hpp"
 
-class ZelvoraWorkspaceButton : public QAbstractButton {
+class ZelvoraWorkspaceButton : public ZelvoraWorkspaceHoverButton {
  public:
   ZelvoraWorkspaceButton(const QString& title, bool primary, QWidget* parent = nullptr);
 
   bool primary() const { return primary_; }
-  bool hovered() const { return hovered_; }
   ZelvoraWorkspaceButtonFace face() const;
   QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
 
  private:
   bool primary_;
-  bool hovered_ = false;
 };

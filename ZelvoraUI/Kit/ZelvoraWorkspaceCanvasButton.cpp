@@ -12,10 +12,9 @@
 
 ZelvoraWorkspaceCanvasButton::ZelvoraWorkspaceCanvasButton(const QString& title, std::optional<double> width, double height,
                                                            QWidget* parent)
-    : QAbstractButton(parent), width_(width), height_(height) {
+    : ZelvoraWorkspaceHoverButton(parent), width_(width), height_(height) {
   setText(title);
   setFont(ZelvoraPalette::font(16));
-  setAttribute(Qt::WA_Hover);
 }
 
 void ZelvoraWorkspaceCanvasButton::setBadge(QWidget* badge) {
@@ -30,25 +29,13 @@ void ZelvoraWorkspaceCanvasButton::setBadge(QWidget* badge) {
 }
 
 ZelvoraWorkspaceButtonFace ZelvoraWorkspaceCanvasButton::face() const {
-  return ZelvoraWorkspaceButtonFace::canvas(isEnabled(), showsInteraction_ && hovered_, showsInteraction_ && isDown(),
+  return ZelvoraWorkspaceButtonFace::canvas(isEnabled(), showsInteraction_ && hovered(), showsInteraction_ && isDown(),
                                             ZelvoraReducedMotion::enabled(), zelvoraIsDarkAppearance(this));
 }
 
 QSize ZelvoraWorkspaceCanvasButton::sizeHint() const {
   const double width = width_.value_or(QFontMetricsF(font()).horizontalAdvance(text()) + 26);
   return QSize(int(std::ceil(width)), int(std::ceil(height_)));
-}
-
-void ZelvoraWorkspaceCanvasButton::enterEvent(QEnterEvent* event) {
-  hovered_ = true;
-  update();
-  QAbstractButton::enterEvent(event);
-}
-
-void ZelvoraWorkspaceCanvasButton::leaveEvent(QEvent* event) {
-  hovered_ = false;
-  update();
-  QAbstractButton::leaveEvent(event);
 }
 
 void ZelvoraWorkspaceCanvasButton::resizeEvent(QResizeEvent*) {

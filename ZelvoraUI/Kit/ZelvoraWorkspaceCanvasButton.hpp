@@ -5,11 +5,11 @@
 
 #include "Kit/ZelvoraWorkspaceButtonFace.hpp"
 
-#include <QAbstractButton>
+#include "Kit/ZelvoraWorkspaceHoverButton.hpp"
 
 #include <optional>
 
-class ZelvoraWorkspaceCanvasButton : public QAbstractButton {
+class ZelvoraWorkspaceCanvasButton : public ZelvoraWorkspaceHoverButton {
  public:
   ZelvoraWorkspaceCanvasButton(const QString& title, std::optional<double> width, double height, QWidget* parent = nullptr);
 
@@ -25,8 +25,6 @@ class ZelvoraWorkspaceCanvasButton : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -34,6 +32,5 @@ class ZelvoraWorkspaceCanvasButton : public QAbstractButton {
   double height_;
   QString iconName_;
   QWidget* badge_ = nullptr;
-  bool hovered_ = false;
   bool showsInteraction_ = true;
 };
