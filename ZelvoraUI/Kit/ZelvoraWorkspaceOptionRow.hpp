@@ -26,6 +26,8 @@ class ZelvoraWorkspaceOptionRow : public QWidget {
     double height = 18.5;
     bool selectedInInk = false;
   };
+  // The settings panels' choice row: bold 15.2 label, 15.2 choices, the selected one in ink.
+  static Look settingsChoice() { return {15.2, true, 15.2, 5, 17.5, true}; }
 
   ZelvoraWorkspaceOptionRow(const QString& label, const Options& options, const QString& selected, const Choice& choice,
                             Look look, QWidget* parent = nullptr);
