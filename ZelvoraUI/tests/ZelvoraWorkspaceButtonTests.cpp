@@ -92,3 +92,31 @@ TEST(ZelvoraWorkspaceChrome, LabelsRowsAndHeaders) {
 }
 
 }  // namespace
+
+#include "Kit/ZelvoraWorkspaceHeading.hpp"
+
+#include <QGraphicsOpacityEffect>
+
+namespace {
+
+TEST(ZelvoraWorkspaceHeading, TheWordIsAButtonOnlyWhenItSwitches) {
+  int switched = 0;
+  ZelvoraWorkspaceHeading switching("Chains", "", [&] { ++switched; });
+  ASSERT_NE(dynamic_cast<QAbstractButton*>(switching.word()), nullptr);
+  EXPECT_EQ(switching.suffix(), nullptr);
+  static_cast<QAbstractButton*>(switching.word())->click();
+  EXPECT_EQ(switched, 1);
+  ZelvoraWorkspaceHeading fixed("Chains", " Library");
+  EXPECT_EQ(dynamic_cast<QAbstractButton*>(fixed.word()), nullptr);
+  EXPECT_NE(fixed.suffix(), nullptr);
+
+  QWidget control;
+  workspaceDisabledAppearance(control, false, 0.42, 1);
+  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(control.graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_NEAR(effect->opacity(), 0.42, 1e-9);
+  workspaceDisabledAppearance(control, true, 0.42, 1);
+  EXPECT_EQ(effect->opacity(), 1);
+}
+
+}  // namespace
