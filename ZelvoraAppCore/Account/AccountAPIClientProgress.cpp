@@ -11,7 +11,9 @@ namespace {
 
 QString segment(const std::string& identifier) {
   const std::optional<std::string> encoded = PercentEncoding::keepingAlphanumerics(identifier);
-  if (identifier.empty() || !encoded) throw AccountAPIClientError(AccountAPIClientError::Case::invalidURL);
+  // Resolving a path drops "." and ".." segments, which would send the request elsewhere.
+  if (identifier.empty() || identifier == "." || identifier == ".." || !encoded)
+    throw AccountAPIClientError(AccountAPIClientError::Case::invalidURL);
   return QString::fromStdString(*encoded);
 }
 

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include "Account/AccountAPIClient.hpp"
+#include "Account/AccountAPIClientError.hpp"
 #include "Concurrency/CancellationError.hpp"
 #include "Learning/GraphemeText.hpp"
 #include "Observation/PublishedEdit.hpp"
@@ -39,6 +40,17 @@ PracticeAnswerFeedback feedbackFor(const ProblemAnswerResult& result, bool progr
   if (added) return {text + " " + *added, Tone::neutral};
   if (!result.isGraded()) return {text, Tone::neutral};
   return {text, result.correct == true ? Tone::correct : Tone::incorrect};
+}
+
+// Whether the request could not be addressed at all (its id names no path segment).
+bool isUnaddressable(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const AccountAPIClientError& accountError) {
+    return accountError.errorCase() == AccountAPIClientError::Case::invalidURL;
+  } catch (...) {
+    return false;
+  }
 }
 
 } // namespace
@@ -108,9 +120,15 @@ QCoro::Task<std::optional<ProblemAnswerResult>> NativePracticeStore::check(Probl
     error = std::current_exception();
   }
   if (error) {
-    if (generation_ == generation) {
-      setCheck(problemID, {errorDescription(error), Tone::neutral});
-      handleSessionError(error);
+    if (generation_ != generation) co_return std::nullopt;
+    setCheck(problemID, {errorDescription(error), Tone::neutral});
+    handleSessionError(error);
+    // An id that cannot name a path never will: kept queued, it would stop every later replay.
+    if (isUnaddressable(error) && std::ranges::any_of(pendingQueue_, withAttempt)) {
+      pendingAttempts_.erase(problemID);
+      std::erase_if(pendingQueue_, withAttempt);
+      auto saving = savePendingQueue();
+      co_await std::move(saving);
     }
     co_return std::nullopt;
   }
@@ -332,7 +350,9 @@ void NativePracticeStore::updateLocalRecord(const ProblemRecord& problem, bool c
     if (correct) {
       updated.correctAt = now;
       if (const auto opened = InternetDateTime::parse(updated.openedAt)) {
-        const double minutes = std::chrono::duration<double>(instant - *opened).count() / 60;
+        // In seconds of each side: the clock's nanoseconds overflow over spans of 292 years.
+        using Seconds = std::chrono::duration<double>;
+        const double minutes = (Seconds(instant.time_since_epoch()) - Seconds(opened->time_since_epoch())).count() / 60;
         updated.firstCorrectMinutes = std::max(1.0, std::round(minutes));
       }
     }

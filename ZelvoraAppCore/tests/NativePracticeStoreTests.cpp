@@ -148,7 +148,7 @@ TEST_F(NativePracticeStoreTest, ProgressWritesCarryTheirBodiesAndIdentifiersGoAs
 
   // Nothing is sent for an identifier that cannot be a segment, or for a write whose user left.
   const std::size_t before = service.server.requests().size();
-  for (const std::string id : {"", "\xff"}) {
+  for (const std::string id : {"", "\xff", ".", ".."}) {
     try {
       testing::waitFor(client->checkAnswer(id, "42", "A1", std::nullopt));
       ADD_FAILURE() << "sent";
@@ -160,6 +160,15 @@ TEST_F(NativePracticeStoreTest, ProgressWritesCarryTheirBodiesAndIdentifiersGoAs
   EXPECT_EQ(testing::failureOf(client->checkAnswer("p1", "42", "A1", "bob")), "Sign in required to save progress");
   EXPECT_EQ(service.server.requests().size(), before + 1);
   EXPECT_EQ(service.server.requests().back().target, "/api/me");
+}
+
+TEST_F(NativePracticeStoreTest, AnAnswerThatCannotBeAddressedIsNotLeftQueued) {
+  syncAs("ada");
+  const std::size_t before = service.server.requests().size();
+  EXPECT_FALSE(testing::waitFor(store->submit(problem("..", "dots"), "42")));
+  EXPECT_TRUE(pending->stored.empty());
+  EXPECT_EQ(store->checks()->at("..").tone, Tone::neutral);
+  EXPECT_EQ(service.server.requests().size(), before);
 }
 
 TEST_F(NativePracticeStoreTest, AnUnsavedWrongAnswerStaysQueuedAndIsResentWithItsAttemptId) {
