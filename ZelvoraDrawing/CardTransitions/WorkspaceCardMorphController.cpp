@@ -125,12 +125,15 @@ void Controller::launch(DestinationProvider destination, ErrorHandler onError) {
 
 void Controller::runOpening(int task, ErrorHandler onError) {
   if (!taskIsCurrent(task)) return;
-  if (!overlay_ || !source_ || !destination_ || !mapping_) return;
-  try {
-    overlay_->flyNodes(*source_, *destination_, *mapping_, false);
-  } catch (...) {
-    fail(onError);
-    return;
+  // Without an overlay there is nothing to fly, but the opening still runs its course: stopping
+  // here would leave the controller preparing for good.
+  if (overlay_ && source_ && destination_ && mapping_) {
+    try {
+      overlay_->flyNodes(*source_, *destination_, *mapping_, false);
+    } catch (...) {
+      fail(onError);
+      return;
+    }
   }
   phase_ = Phase::opening;
   set(catalogOpacity_, 0, Animation::fade);

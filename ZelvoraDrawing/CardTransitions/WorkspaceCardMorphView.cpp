@@ -64,7 +64,9 @@ void WorkspaceCardMorphView::clearMorph() {
   for (const QPointer<CanvasSceneView>& painter : targetPainters_) {
     if (!painter) continue;
     painter->cancelPathReveals();
-    delete painter.data();
+    // The live graph may report that it painted from inside a repaint of this window.
+    painter->hide();
+    painter->deleteLater();
   }
   targetPainters_.clear();
   card_.reset();

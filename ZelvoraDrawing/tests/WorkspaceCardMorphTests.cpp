@@ -334,6 +334,20 @@ TEST_F(MorphFixture, OpensAndCancels) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(MorphFixture, AnOpeningWhoseOverlayWentStillOpens) {
+  controller.attach(view);
+  controller.registry().registerCard("card", stage.card, 1);
+  controller.registry().registerPreview("card", 0, stage.preview0, [&](QWidget*) { return cardNodes(1); });
+  controller.open(
+      "card", false, nullptr, [&](WorkspaceCardMorphView*) { return std::optional(destination()); }, nullptr);
+  for (int turn = 0; turn < 4 && scheduler->jobs.empty(); ++turn) QCoreApplication::processEvents();
+  ASSERT_EQ(scheduler->jobs.size(), 1u);
+  delete view;
+  view = nullptr;
+  scheduler->runNext();
+  EXPECT_EQ(*controller.phase(), Controller::Phase::opening);
+}
+
 TEST_F(MorphFixture, RevealsThenHandsOverOnTheCurrentToken) {
   controller.attach(view);
   controller.registry().registerCard("card", stage.card, std::nullopt);
