@@ -129,6 +129,17 @@ bool ChainDynamicsDomain::isAnalyzable(const ChainCanvasSnapshot& snapshot) {
   return ChainDynamicsPreparation::isWellFormedChain(cachedGraph(snapshot));
 }
 
+ChainDynamicsRestoration ChainDynamicsDomain::restoration(std::string_view cardKey, const std::optional<EngineJSON>& entry,
+                                                          const ChainCanvasSnapshot& snapshot) {
+  return ChainDynamicsRestorationPreparation::restoration(
+      cardKey, entry, cachedGraph(snapshot), [&] { return graphSignature(cardKey, snapshot); }, snapshot.graphJSON);
+}
+
+std::optional<EngineJSON> ChainDynamicsDomain::restoredValue(std::string_view cardKey, const std::optional<EngineJSON>& entry,
+                                                             const ChainCanvasSnapshot& snapshot) {
+  return restoration(cardKey, entry, snapshot).value;
+}
+
 std::optional<ChainAnalysisData> ChainDynamicsDomain::restoredAnalysis(const ChainCanvasSnapshot& snapshot,
                                                                        const EngineJSON& value,
                                                                        std::string_view stateOrder) {

@@ -24,6 +24,7 @@
 #include "Dynamics/ChainDynamicsCard.hpp"
 #include "Dynamics/ChainDynamicsGraphSignature.hpp"
 #include "Dynamics/ChainDynamicsInputs.hpp"
+#include "Dynamics/ChainDynamicsRestoration.hpp"
 #include "Dynamics/ChainDynamicsResult.hpp"
 #include "Dynamics/ChainDynamicsValidation.hpp"
 #include "Engine/EngineJSON.hpp"
@@ -73,6 +74,12 @@ public:
   static EngineJSON exactValueURL(std::string_view link, std::string_view fraction);
   std::string contourPath(const ChainCanvasSnapshot& snapshot, const std::vector<std::string>& stateIDs);
   bool isAnalyzable(const ChainCanvasSnapshot& snapshot);
+  // The card as stored in `entry`, compared with this domain's cached signature for the card.
+  ChainDynamicsRestoration restoration(std::string_view cardKey, const std::optional<EngineJSON>& entry,
+                                       const ChainCanvasSnapshot& snapshot);
+  // Only the kept result of that restoration.
+  std::optional<EngineJSON> restoredValue(std::string_view cardKey, const std::optional<EngineJSON>& entry,
+                                          const ChainCanvasSnapshot& snapshot);
   std::optional<ChainAnalysisData> restoredAnalysis(const ChainCanvasSnapshot& snapshot, const EngineJSON& value,
                                                     std::string_view stateOrder);
 

@@ -9,6 +9,7 @@
 
 #include "Chain/ChainGraph.hpp"
 #include "Dynamics/ChainDynamicsInputs.hpp"
+#include "Dynamics/ChainDynamicsRestoration.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Workspace/ChainAnalysisData.hpp"
 
@@ -26,5 +27,15 @@ std::optional<ChainAnalysisData> restoredAnalysis(const ChainGraph& chain, const
 // key for a card outside the stored eleven, and the canonical codec's and `signature`'s errors.
 EngineJSON metadataEntry(std::string_view cardKey, const ChainGraph& chain, const ChainDynamicsInputs& inputs,
                          const std::optional<EngineJSON>& result, const std::function<std::string()>& signature);
+
+// The card as the user left it, from its stored entry (nothing or JSON null when there is none):
+// inputs cleaned against the chain's current states, and either the kept result rebuilt in
+// canonical tagged form (only while the stored signature equals the current one) or a request
+// to calculate again. The current signature comes from `signature`, else from `graphJSON`, else
+// from the chain. Throws the metadata's failure for an unknown card, the signature's errors, the
+// random source's and the cut catalogue's errors for conductance, and the canonical codec's.
+ChainDynamicsRestoration restoration(std::string_view cardKey, const std::optional<EngineJSON>& storedEntry,
+                                     const ChainGraph& chain, const std::function<std::string()>& signature = {},
+                                     std::optional<std::string_view> graphJSON = std::nullopt);
 
 } // namespace zelvora::ChainDynamicsRestorationPreparation
