@@ -117,6 +117,14 @@ TEST(ChainDynamicsRestoration, KeptResultsAreRebuiltWhileTheSignatureHolds) {
            "cutRank":{"$type":"bigint","value":"0"},"representativeKind":"unique",
            "minimizerFamily":{"family":"hypercube","dimension":2,
                               "holding":{"$type":"rational","numerator":"1","denominator":"2"}}})"},
+      // A representative that is no longer a cut of the catalogue: one is drawn (here the only one).
+      {"conductance", R"({"graphSignature":"sig","calculated":true,"valueText":"1","minimizerCountText":"1",
+                          "representativeStateIds":["c"],"representativeKind":"unique",
+                          "minimizerCatalog":{"kind":"subsets","subsets":[[0,1]]},"minimizerStateOrder":["a","b","c"]})",
+       R"({"ok":true,"status":"success","conductance":{"$type":"rational","numerator":"1","denominator":"1"},
+           "minimizerCount":{"$type":"bigint","value":"1"},"stateOrder":["a","b","c"],
+           "minimizerCatalog":{"kind":"subsets","subsets":[[0,1]]},"representativeMinimizer":{"stateIds":["a","b"]},
+           "cutRank":{"$type":"bigint","value":"0"},"representativeKind":"unique","minimizerFamily":null})"},
   };
   for (const Case& test : cases) {
     const ChainDynamicsRestoration restoration = restored(test.card, test.entry);
