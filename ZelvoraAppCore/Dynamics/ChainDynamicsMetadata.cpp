@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ExactValues/TextWhitespace.hpp"
+#include "Web/InternetDateTime.hpp"
 
 namespace zelvora::ChainDynamicsMetadata {
 
@@ -244,20 +245,6 @@ EngineJSON conductanceEntry(const Common& card) {
   return EngineJSON(std::move(entry));
 }
 
-// yyyy-MM-ddTHH:mm:ss.SSSZ of whole milliseconds since 1970.
-std::string internetDateTime(std::chrono::sys_time<std::chrono::milliseconds> time) {
-  using namespace std::chrono;
-  const sys_days day = floor<days>(time);
-  const year_month_day date(day);
-  const hh_mm_ss<milliseconds> clock(time - day);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%03ldZ", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<long>(clock.hours().count()), static_cast<long>(clock.minutes().count()),
-                static_cast<long>(clock.seconds().count()), static_cast<long>(clock.subseconds().count()));
-  return text;
-}
-
 } // namespace
 
 EngineJSON normalizedEntry(std::string_view cardKey, const EngineJSON& rawEntry) {
@@ -289,7 +276,7 @@ EngineJSON cardEntries(const EngineJSON& cards, TimePoint time) {
   // Truncated toward zero to whole milliseconds.
   const std::chrono::milliseconds milliseconds(static_cast<std::int64_t>(std::trunc(time.time_since_epoch().count())));
   return EngineJSON(Object{{"version", EngineJSON(1)},
-                           {"updatedAt", EngineJSON(internetDateTime(std::chrono::sys_time(milliseconds)))},
+                           {"updatedAt", EngineJSON(InternetDateTime::formatMilliseconds(std::chrono::sys_time(milliseconds)))},
                            {"cards", EngineJSON(std::move(entries))}});
 }
 

@@ -98,17 +98,34 @@ std::optional<std::chrono::system_clock::time_point> parse(std::string_view text
   return time_point_cast<system_clock::duration>(instant) + duration_cast<system_clock::duration>(fraction);
 }
 
-std::string format(std::chrono::system_clock::time_point instant) {
+namespace {
+
+// yyyy-MM-ddTHH:mm:ss, then the fraction's digits when there are any, then Z.
+std::string formatted(std::chrono::sys_time<std::chrono::milliseconds> instant, bool withMilliseconds) {
   using namespace std::chrono;
-  const auto wholeSeconds = floor<seconds>(instant);
-  const auto dayStart = floor<days>(wholeSeconds);
-  const year_month_day date(dayStart);
-  const hh_mm_ss time(wholeSeconds - dayStart);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
-                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
-  return text;
+  const sys_days day = floor<days>(instant);
+  const year_month_day date(day);
+  const hh_mm_ss<milliseconds> time(instant - day);
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ld", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<long>(time.hours().count()),
+                static_cast<long>(time.minutes().count()), static_cast<long>(time.seconds().count()));
+  std::string result = text;
+  if (withMilliseconds) {
+    std::snprintf(text, sizeof text, ".%03ld", static_cast<long>(time.subseconds().count()));
+    result += text;
+  }
+  return result + "Z";
+}
+
+} // namespace
+
+std::string format(std::chrono::system_clock::time_point instant) {
+  return formatted(std::chrono::floor<std::chrono::seconds>(instant), false);
+}
+
+std::string formatMilliseconds(std::chrono::sys_time<std::chrono::milliseconds> instant) {
+  return formatted(instant, true);
 }
 
 } // namespace zelvora::InternetDateTime

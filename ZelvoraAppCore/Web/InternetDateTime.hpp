@@ -20,6 +20,9 @@ std::optional<std::chrono::system_clock::time_point> parse(std::string_view text
 // The instant in UTC with whole seconds (a fraction is dropped) and the zone Z, as in
 // 2025-03-04T05:06:07Z; parse reads it back.
 std::string format(std::chrono::system_clock::time_point instant);
+// The same with whole milliseconds, as in 2025-03-04T05:06:07.250Z, over the wider span of a
+// millisecond count.
+std::string formatMilliseconds(std::chrono::sys_time<std::chrono::milliseconds> instant);
 
 } // namespace InternetDateTime
 
