@@ -114,6 +114,17 @@ std::string ChainBuilderFormDraft::integerText(std::string_view key, const Engin
   return std::to_string(integer.value_or(0));
 }
 
+std::optional<std::string> ChainBuilderFormDraft::sampleKey(ChainBuilderKind kind, const EngineJSON& parameters) {
+  switch (kind.kind()) {
+  case ChainBuilderKind::random:
+    return "random:" + integerText("n", parameters);
+  case ChainBuilderKind::grid:
+    return "grid:" + integerText("rows", parameters) + ":" + integerText("columns", parameters);
+  default:
+    return std::nullopt;
+  }
+}
+
 std::optional<double> ChainBuilderFormDraft::parsedNumber(std::string_view text, bool exact, double lower,
                                                           double upper) {
   std::optional<double> value;

@@ -11,6 +11,7 @@
 #include "Chain/ChainValue.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Tools/ChainBuilderKind.hpp"
+#include "Workspace/WorkspaceBuilderBuildSession.hpp"
 
 namespace zelvora {
 
@@ -58,7 +59,20 @@ struct ChainBuilderFormDraft {
   // run of decimal digits.
   static std::optional<double> parsedNumber(std::string_view text, bool exact, double lower, double upper);
 
+  // Builds the family from this form through the screen's session. The random graph and the grid
+  // replay their samples while their size ("random:n", "grid:rows:columns") stays the same; the
+  // other families draw none. Throws what `build` throws, leaving the session as it was.
+  template <class Result>
+  Result buildPreview(ChainBuilderKind kind, WorkspaceBuilderBuildSession<EngineJSON, Result>& session,
+                      const typename WorkspaceBuilderBuildSession<EngineJSON, Result>::BuildFunction& build) const {
+    const EngineJSON parameters = parameterObject(kind);
+    return session.cachedBuild(std::string(kind.rawValue()), parameters, sampleKey(kind, parameters), build);
+  }
+
   friend bool operator==(const ChainBuilderFormDraft&, const ChainBuilderFormDraft&) = default;
+
+private:
+  static std::optional<std::string> sampleKey(ChainBuilderKind kind, const EngineJSON& parameters);
 };
 
 } // namespace zelvora

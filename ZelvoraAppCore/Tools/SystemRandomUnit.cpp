@@ -1,0 +1,9 @@
+#include "Tools/SystemRandomUnit.hpp"
+
+#include <QRandomGenerator>
+
+namespace zelvora {
+
+double systemRandomUnit() { return QRandomGenerator::system()->generateDouble(); }
+
+} // namespace zelvora
