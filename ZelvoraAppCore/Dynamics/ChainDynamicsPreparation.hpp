@@ -22,6 +22,13 @@ std::string structuralSignature(const ChainGraph& chain);
 // calculator keys its history by it.
 std::string engineGraph(const ChainGraph& chain);
 
+// The card's graph signature (catalogue or calculator key) from the chain itself, for when no
+// graph JSON text is at hand: the structural signature for spectral and coalescence; mode, each
+// state's id, name and uniform flag, and the edges whole for mixing, return and distribution;
+// mode, nodes and edges whole for every other card. Throws the encoder's and the chain value
+// conversion's errors.
+std::string graphSignature(std::string_view cardKey, const ChainGraph& chain);
+
 // The exact-value viewer's details for a result row's link and the value's exact fraction: the
 // value id and reduced scale of a usable link, and the fraction (scaled when the link says so)
 // with its digit counts. Throws ChainDynamicsError for a fraction or scale that does not read.

@@ -9,6 +9,7 @@
 #include "Dynamics/ChainDynamicsPreparation.hpp"
 #include "Dynamics/ChainDynamicsValues.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
+#include "Engine/ChainValueConversion.hpp"
 
 namespace zelvora::ChainDynamicsPreparation {
 
@@ -53,6 +54,29 @@ std::string engineGraph(const ChainGraph& chain) {
   for (auto& [text, entry] : edges) sorted.push_back(std::move(entry));
   return ChainDynamicsValues::objectText(
       {{"mode", EngineJSON(chain.mode)}, {"nodes", EngineJSON(std::move(nodes))}, {"edges", EngineJSON(std::move(sorted))}});
+}
+
+std::string graphSignature(std::string_view cardKey, const ChainGraph& chain) {
+  const std::string kind = ChainDynamicsValues::calculatorCardKey(cardKey);
+  if (kind == "spectral" || kind == "coalescence") return structuralSignature(chain);
+  EngineJSON::Array edges;
+  edges.reserve(chain.edges.size());
+  for (const ChainEdge& edge : chain.edges) edges.push_back(engineJSONFromChainValue(edge.jsonValue()));
+  if (kind == "mixing" || kind == "return" || kind == "distribution") {
+    std::string text = R"({"mode":")" + chain.mode + R"(","nodes":[)";
+    for (std::size_t at = 0; at < chain.nodes.size(); ++at) {
+      const ChainNode& node = chain.nodes[at];
+      if (at > 0) text += ',';
+      text += ChainDynamicsValues::objectText(
+          {{"id", EngineJSON(node.id)}, {"name", EngineJSON(node.name)}, {"uniform", EngineJSON(node.uniform)}});
+    }
+    return text + R"(],"edges":)" + ChainDynamicsValues::jsonText(EngineJSON(std::move(edges))) + "}";
+  }
+  EngineJSON::Array nodes;
+  nodes.reserve(chain.nodes.size());
+  for (const ChainNode& node : chain.nodes) nodes.push_back(engineJSONFromChainValue(node.jsonValue()));
+  return ChainDynamicsValues::objectText(
+      {{"mode", EngineJSON(chain.mode)}, {"nodes", EngineJSON(std::move(nodes))}, {"edges", EngineJSON(std::move(edges))}});
 }
 
 EngineJSON exactValueURL(std::string_view link, std::string_view fraction) {

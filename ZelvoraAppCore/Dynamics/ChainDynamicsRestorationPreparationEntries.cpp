@@ -38,7 +38,8 @@ const EngineJSON* startEntry(std::string_view kind, const EngineJSON& document, 
 } // namespace
 
 EngineJSON metadataEntry(std::string_view cardKey, const ChainGraph& chain, const ChainDynamicsInputs& inputs,
-                         const std::optional<EngineJSON>& result, const std::function<std::string()>& signature) {
+                         const std::optional<EngineJSON>& result, const std::function<std::string()>& signature,
+                         std::optional<std::string_view> graphJSON) {
   const std::string kind = ChainDynamicsValues::calculatorCardKey(cardKey);
   const std::optional<EngineJSON> document =
       result ? std::optional<EngineJSON>(ChainCanonicalCodec::decode(*result)) : std::nullopt;
@@ -100,7 +101,7 @@ EngineJSON metadataEntry(std::string_view cardKey, const ChainGraph& chain, cons
     put("resultStatus", ok ? copied(value.member("status")) : EngineJSON(nullptr));
     put("mixingTime", ok ? copied(value.member("mixingTime")) : EngineJSON(nullptr));
     put("obstructions", ok ? copied(value.member("obstructions")) : EngineJSON(nullptr));
-    if (ok) put("graphSignature", EngineJSON(signature()));
+    if (ok) put("graphSignature", EngineJSON(currentSignature(kind, chain, signature, graphJSON)));
   } else if (kind == "conductance") {
     const mpz_class count = ChainDynamicsValues::bigIntMember(value.member("minimizerCount")).value_or(0);
     calculated = ok && status == "success" && ChainDynamicsValues::rationalMember(value.member("conductance")) && count >= 1;
@@ -130,7 +131,7 @@ EngineJSON metadataEntry(std::string_view cardKey, const ChainGraph& chain, cons
   }
   if (kind != "mixing") {
     put("calculated", EngineJSON(calculated));
-    if (calculated && !recalculated) put("graphSignature", EngineJSON(signature()));
+    if (calculated && !recalculated) put("graphSignature", EngineJSON(currentSignature(kind, chain, signature, graphJSON)));
   }
   return ChainDynamicsMetadata::normalizedEntry(kind, EngineJSON(std::move(entry)));
 }

@@ -4,6 +4,7 @@
 #include "Dynamics/ChainDynamicsEngineMinimizers.hpp"
 #include "Dynamics/ChainDynamicsGraphSignature.hpp"
 #include "Dynamics/ChainDynamicsMetadata.hpp"
+#include "Dynamics/ChainDynamicsPreparation.hpp"
 #include "Dynamics/ChainDynamicsRestorationPreparation.hpp"
 #include "Dynamics/ChainDynamicsValues.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
@@ -133,6 +134,13 @@ std::optional<EngineJSON> keptResult(const std::string& kind, const EngineJSON& 
 
 } // namespace
 
+std::string currentSignature(std::string_view cardKey, const ChainGraph& chain, const std::function<std::string()>& signature,
+                             std::optional<std::string_view> graphJSON) {
+  if (signature) return signature();
+  if (graphJSON) return ChainDynamicsGraphSignature::signature(cardKey, ChainDynamicsGraphSignature::prepare(*graphJSON));
+  return ChainDynamicsPreparation::graphSignature(cardKey, chain);
+}
+
 ChainDynamicsRestoration restoration(std::string_view cardKey, const std::optional<EngineJSON>& storedEntry,
                                      const ChainGraph& chain, const std::function<std::string()>& signature,
                                      std::optional<std::string_view> graphJSON) {
@@ -166,10 +174,7 @@ ChainDynamicsRestoration restoration(std::string_view cardKey, const std::option
   }
 
   if (kind == "mixing") inputs.epsilonText = text(entry, "epsilonText");
-  const std::string current = signature   ? signature()
-                              : graphJSON ? ChainDynamicsGraphSignature::signature(kind, ChainDynamicsGraphSignature::prepare(*graphJSON))
-                                          : ChainDynamicsGraphSignature::signatureOfText(kind, chain.jsonText());
-  if (text(entry, "graphSignature") != current) return restored;
+  if (text(entry, "graphSignature") != currentSignature(kind, chain, signature, graphJSON)) return restored;
   if (const std::optional<EngineJSON> result = keptResult(kind, entry, states, stateIDs.size()))
     restored.value = ChainCanonicalCodec::encode(*result, true);
   return restored;

@@ -6,6 +6,7 @@
 #include "Dynamics/ChainDynamicsValues.hpp"
 #include "Dynamics/ChainDynamicsError.hpp"
 #include "Dynamics/ChainDynamicsPreparation.hpp"
+#include "Dynamics/ChainDynamicsGraphSignature.hpp"
 #include "Dynamics/ChainDynamicsRestorationPreparation.hpp"
 #include "Engine/ChainSourceError.hpp"
 #include "support/DynamicsTestSupport.hpp"
@@ -127,6 +128,28 @@ TEST(ChainDynamicsPreparation, StructuralSignatureFollowsStructureOnly) {
   ChainGraph uniform = chain;
   uniform.nodes[1].uniform = true;
   EXPECT_NE(ChainDynamicsPreparation::structuralSignature(uniform), signature);
+}
+
+TEST(ChainDynamicsPreparation, GraphSignatureOfTheChainObject) {
+  EXPECT_EQ(ChainDynamicsPreparation::graphSignature("mixing", chainOf({{"a", "A"}})),
+            R"({"mode":"directed","nodes":[{"id":"a","name":"A","uniform":false}],"edges":[]})");
+
+  ChainGraph chain = chainOf({{"a", "A"}, {"b", "B/2"}});
+  chain.nodes[1].x = 1.5;
+  chain.nodes[1].uniform = true;
+  chain.edges = {edge("a", "b", "1/2"), edge("b", "a", "1"), edge("a", "a", std::nullopt)};
+  chain.edges[0].id = "e1";
+  EXPECT_EQ(ChainDynamicsPreparation::graphSignature("kemeny", chain),
+            R"({"mode":"directed","nodes":[{"id":"a","name":"A","uniform":false,"x":0,"y":0},)"
+            R"({"id":"b","name":"B/2","uniform":true,"x":1.5,"y":0}],"edges":[{"from":"a","id":"e1","to":"b","weight":"1/2"},)"
+            R"({"from":"b","id":"","to":"a","weight":"1"},{"from":"a","id":"","to":"a","weight":null}]})");
+  EXPECT_EQ(ChainDynamicsPreparation::graphSignature("spectral-gap", chain), ChainDynamicsPreparation::structuralSignature(chain));
+  // Every kind agrees with the signature of the chain's own graph text.
+  for (const char* card : {"spectral-gap", "coalescence-time", "n-step", "return-time", "mixing", "kemeny", "hitting-time",
+                           "conductance", "entropy-rate"})
+    EXPECT_EQ(ChainDynamicsPreparation::graphSignature(card, chain),
+              ChainDynamicsGraphSignature::signatureOfText(card, chain.jsonText()))
+        << card;
 }
 
 TEST(ChainDynamicsPreparation, WellFormedChains) {

@@ -2,6 +2,7 @@
 
 #include "Dynamics/ChainDynamicsGraphSignature.hpp"
 #include "Dynamics/ChainDynamicsMetadata.hpp"
+#include "Dynamics/ChainDynamicsPreparation.hpp"
 #include "Dynamics/ChainDynamicsRestorationPreparation.hpp"
 #include "Dynamics/ChainDynamicsValues.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
@@ -165,7 +166,35 @@ TEST(ChainDynamicsRestoration, SignatureSourcesAndUnknownCards) {
   EXPECT_FALSE(ChainDynamicsRestorationPreparation::restoration("kemeny", entry, threeStates(), [] { return std::string("x"); },
                                                                  graphJSON)
                    .value);
-  EXPECT_THROW(restored("entropy-rate", nullptr), ChainDynamicsMetadata::Failure);
+  try {
+    restored("entropy-rate", nullptr);
+    ADD_FAILURE() << "entropy rate has no entry";
+  } catch (const ChainDynamicsMetadata::Failure& failure) {
+    EXPECT_EQ(failure.message(), "Unknown Dynamics metadata card: entropy-rate");
+  }
+}
+
+// Without a signature function or graph text, entries are signed and checked with the chain itself.
+TEST(ChainDynamicsRestoration, ChainObjectSignatureWithoutOtherSources) {
+  ChainGraph chain = threeStates();
+  chain.nodes[1].x = 0.25;
+  const EngineJSON kemeny = DynamicsTestSupport::tagged(
+      R"({"ok":true,"status":"success","kemenyConstant":{"$type":"rational","numerator":"7","denominator":"4"}})");
+  const EngineJSON entry = ChainDynamicsRestorationPreparation::metadataEntry("kemeny", chain, {}, kemeny);
+  EXPECT_EQ(*entry.member("graphSignature"), EngineJSON(ChainDynamicsPreparation::graphSignature("kemeny", chain)));
+  EXPECT_EQ(ChainDynamicsRestorationPreparation::restoration("kemeny", entry, chain).value, std::optional<EngineJSON>(kemeny));
+
+  const std::string graphJSON = chain.jsonText();
+  EXPECT_EQ(*ChainDynamicsRestorationPreparation::metadataEntry("kemeny", chain, {}, kemeny, {}, graphJSON).member("graphSignature"),
+            EngineJSON(ChainDynamicsGraphSignature::signatureOfText("kemeny", graphJSON)));
+
+  ChainGraph moved = chain;
+  moved.nodes[1].x = 2;
+  EXPECT_FALSE(ChainDynamicsRestorationPreparation::restoration("kemeny", entry, moved).value);
+  // Spectral results only follow the structure.
+  const EngineJSON spectral = ChainDynamicsRestorationPreparation::metadataEntry(
+      "spectral-gap", chain, {}, DynamicsTestSupport::tagged(R"({"ok":true,"status":"success","spectralGap":0.5,"absoluteSpectralGap":0.25})"));
+  EXPECT_TRUE(ChainDynamicsRestorationPreparation::restoration("spectral-gap", spectral, moved).value);
 }
 
 } // namespace
