@@ -1,5 +1,8 @@
 # Shared helpers for the project's targets.
 
+# Test programs that measure or draw text, or show views, need an application: this main makes one.
+set(ZELVORA_GUI_TEST_MAIN ${CMAKE_SOURCE_DIR}/ZelvoraDrawing/tests/support/GuiTestMain.cpp)
+
 # zelvora_add_tests(<target> SOURCES ... LIBRARIES ... [WORKING_DIRECTORY dir])
 # One GoogleTest executable per module, registered with ctest case by case.
 function(zelvora_add_tests target)
