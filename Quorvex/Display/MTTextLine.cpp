@@ -18,6 +18,7 @@ MTTextLine::MTTextLine(const MTAttributedString& string) {
   const std::u16string& text = string.string();
   double pen = 0;
   std::size_t start = 0;
+  offsets_.assign(text.size(), 0);
   while (start < text.size()) {
     const MTTextAttributes& attributes = string.attributesAt(start);
     std::size_t end = start + 1;
@@ -29,6 +30,14 @@ MTTextLine::MTTextLine(const MTAttributedString& string) {
     for (std::size_t i = 0; i < shaped.size(); ++i) {
       const auto& glyph = shaped[i];
       const QPointF position(pen + glyph.xOffset, glyph.yOffset);
+      if (i == 0 || shaped[i - 1].cluster != glyph.cluster) {
+        std::size_t next = i + 1;
+        while (next < shaped.size() && shaped[next].cluster == glyph.cluster) ++next;
+        const std::size_t clusterEnd = next < shaped.size() ? shaped[next].cluster : end - start;
+        for (std::size_t unit = glyph.cluster; unit < clusterEnd && start + unit < text.size(); ++unit) {
+          offsets_[start + unit] = pen;
+        }
+      }
       run.glyphs.push_back(glyph.glyph);
       run.positions.push_back(position);
       pen += glyph.advance;
@@ -48,6 +57,10 @@ MTTextLine::MTTextLine(const MTAttributedString& string) {
     start = end;
   }
   width_ = pen;
+}
+
+double MTTextLine::offsetForStringIndex(std::size_t index) const {
+  return index < offsets_.size() ? offsets_[index] : width_;
 }
 
 bool MTTextLine::hasEditorDigitMargins() const {

@@ -32,6 +32,10 @@ class MTTextLine {
   // The union of the glyph outlines' boxes: x, bottom, width, height (y up); empty without ink.
   const QRectF& glyphPathBounds() const { return bounds_; }
   bool hasEditorDigitMargins() const;
+  // Where a caret before the UTF-16 unit at the index stands: the pen position at the start of
+  // the unit's cluster (kerning after earlier characters included); the line's width at or past
+  // its end.
+  double offsetForStringIndex(std::size_t index) const;
 
   // Draws at the origin, each run moved right by its digit margin when asked; runs without a
   // colour of their own take the painter's brush.
@@ -41,4 +45,5 @@ class MTTextLine {
   std::vector<Run> runs_;
   double width_ = 0;
   QRectF bounds_;
+  std::vector<double> offsets_;  // one per unit
 };

@@ -113,6 +113,23 @@ TEST(MTDisplayTreeTest, TextLinesMeasureInk) {
   EXPECT_NEAR(MTCTLineDisplay(text, {}, {0, 2}, font, {}).width(), advance + 3, 1e-9);
 }
 
+TEST(MTDisplayTreeTest, LineOffsetsFollowTheShapedPen) {
+  const auto font = MTFontManager::fontManager().defaultFont();
+  const MTFontFace& face = font->ctFont();
+  MTTextAttributes attributes;
+  attributes.font = face;
+  // "a", the surrogate pair of U+1D465 (mathematical italic x), "b"; kerning after the "a".
+  MTAttributedString text(u"a\U0001D465b", attributes);
+  text.addKern(0, 1.5);
+  const MTTextLine line(text);
+  const double a = face.advance(face.glyphForCharacter(U'a')), x = face.advance(face.glyphForCharacter(U'\U0001D465'));
+  const double expected[] = {0, a + 1.5, a + 1.5, a + 1.5 + x, line.width(), line.width()};
+  for (std::size_t index = 0; index < std::size(expected); ++index) {
+    EXPECT_NEAR(line.offsetForStringIndex(index), expected[index], 1e-9) << index;
+  }
+  EXPECT_NEAR(line.width(), a + 1.5 + x + face.advance(face.glyphForCharacter(U'b')), 1e-9);
+}
+
 TEST(MTDisplayTreeTest, EditorPlaceholdersStayClear) {
   const auto font = MTFontManager::fontManager().defaultFont();
   const auto editor = font->copyFontUsingMathFontEditorNumerals();
