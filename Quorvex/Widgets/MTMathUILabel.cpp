@@ -144,7 +144,8 @@ void MTMathUILabel::layoutSubviews() {
   if (mathList_) {
     displayList_ = typesetDisplayList();
     displayList_->setTextColor(textColor_);
-    const double width = this->width(), height = this->height(), inkWidth = displayList_->inkWidth();
+    const QSizeF bounds = boundsSize();
+    const double width = bounds.width(), height = bounds.height(), inkWidth = displayList_->inkWidth();
     const auto& insets = contentInsets_;
     double x = 0;
     switch (textAlignment_) {
@@ -208,12 +209,18 @@ bool MTMathUILabel::event(QEvent* event) {
 
 void MTMathUILabel::paintEvent(QPaintEvent*) {
   layoutSubtreeIfNeeded();
-  if (!mathList_ || !displayList_) return;
   QPainter painter(this);
+  drawDisplay(painter);
+}
+
+void MTMathUILabel::drawDisplay(QPainter& painter) const {
+  if (!mathList_ || !displayList_) return;
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.translate(0, height());
+  painter.translate(0, boundsSize().height());
   painter.scale(1, -1);
   displayList_->draw(painter);
+  painter.restore();
 }
 
 void MTMathUILabel::resizeEvent(QResizeEvent* event) {

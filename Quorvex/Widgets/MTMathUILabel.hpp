@@ -15,6 +15,7 @@
 #include <string>
 
 #include <QColor>
+#include <QPainter>
 #include <QMarginsF>
 #include <QSizeF>
 #include <QWidget>
@@ -102,6 +103,11 @@ class MTMathUILabel : public QWidget {
   QSize sizeHint() const override;
 
  protected:
+  // The space the tree is placed in: the widget's size unless a subclass keeps an exact one.
+  virtual QSizeF boundsSize() const { return QSizeF(size()); }
+  // Draws the laid-out tree, the painter's space turned y-up over the bounds.
+  void drawDisplay(QPainter& painter) const;
+
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

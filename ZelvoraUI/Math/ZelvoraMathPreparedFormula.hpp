@@ -1,0 +1,51 @@
+#pragma once
+// One formula typeset ahead of display: its math list, the size a view gives it, its baseline,
+// its parse error, and the rendered label typeset for it, which goes to the first view that asks
+// (every later view gets an empty label that copies the math list). Main thread only.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QSizeF>
+
+#include "Math/ZelvoraMathDisplayRequest.hpp"
+#include "MathList/MTMathList.hpp"
+
+class ZelvoraMathRenderedLabel;
+
+class ZelvoraMathPreparedFormula final {
+ public:
+  // Typesets at once: in the math typography at fontSize × katexScale, with the presentation's
+  // row stretch, at least 1.2 × that size tall.
+  explicit ZelvoraMathPreparedFormula(ZelvoraMathDisplayMetrics::Request request);
+  ~ZelvoraMathPreparedFormula();
+  ZelvoraMathPreparedFormula(const ZelvoraMathPreparedFormula&) = delete;
+  ZelvoraMathPreparedFormula& operator=(const ZelvoraMathPreparedFormula&) = delete;
+
+  const ZelvoraMathDisplayMetrics::Request& request() const { return request_; }
+  const MTMathListPtr& mathList() const { return mathList_; }
+  QSizeF size() const { return size_; }
+  // From the top edge down to the baseline.
+  double baselineFromTop() const { return baselineFromTop_; }
+  // The parse error's message.
+  const std::optional<std::string>& error() const { return error_; }
+
+  // The prepared label the first time (never for a formula with an error), else a new empty one.
+  std::unique_ptr<ZelvoraMathRenderedLabel> makeLabel();
+  // The prepared label, taken out whatever the error; null once taken.
+  std::unique_ptr<ZelvoraMathRenderedLabel> takePreparedLabel();
+  bool hasPreparedLabel() const { return preparedLabel_ != nullptr; }
+
+  // Spaces the rows of the list's own tables, and of tables inside its inner lists and groups,
+  // (stretch − 1) × 1.2 font sizes further apart.
+  static void applyRowStretch(const MTMathList& list, double stretch);
+
+ private:
+  ZelvoraMathDisplayMetrics::Request request_;
+  MTMathListPtr mathList_;
+  QSizeF size_;
+  double baselineFromTop_ = 0;
+  std::optional<std::string> error_;
+  std::unique_ptr<ZelvoraMathRenderedLabel> preparedLabel_;
+};

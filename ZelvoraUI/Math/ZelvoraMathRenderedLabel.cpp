@@ -1,0 +1,130 @@
+#include "Math/ZelvoraMathRenderedLabel.hpp"
+
+#include <cmath>
+
+#include <QPainter>
+#include <QString>
+
+#include "Math/ZelvoraMathExactCopyButton.hpp"
+#include "Math/ZelvoraMathInteractionRegions.hpp"
+#include "Math/ZelvoraMathPreparedFormula.hpp"
+#include "Math/ZelvoraMathTypography.hpp"
+
+ZelvoraMathRenderedLabel::ZelvoraMathRenderedLabel(QWidget* parent) : MTMathUILabel(parent) {
+  setFocusPolicy(Qt::NoFocus);
+}
+
+ZelvoraMathRenderedLabel::~ZelvoraMathRenderedLabel() = default;
+
+void ZelvoraMathRenderedLabel::configure(const std::shared_ptr<ZelvoraMathPreparedFormula>& entry,
+                                         OnExactCopy onExactCopy, const OnError& onError) {
+  onExactCopy_ = std::move(onExactCopy);
+  if (entry_ && entry_->request() == entry->request()) return;
+  const ZelvoraMathDisplayMetrics::Request& request = entry->request();
+  const bool alreadyTypeset = preparedRequest_ == request;
+  preparedRequest_.emplace(request);
+  entry_ = entry;
+  setDisplayErrorInline(true);
+  setRetainsTypesetLayout(true);
+  if (!alreadyTypeset) {
+    const std::unique_ptr<ZelvoraMathRenderedLabel> prepared = entry->takePreparedLabel();
+    if (!entry->error() && prepared) {
+      adoptTypesetLayoutFromLabel(*prepared);
+    } else {
+      ZelvoraMathTypography::configure(*this, request.pointSize(), request.displayMode);
+      if (entry->mathList()) {
+        setMathList(entry->mathList()->copy());
+      } else {
+        setLatex(QString::fromStdString(request.latex).toStdU16String());
+      }
+    }
+  }
+  // The ink is fixed for the key: another appearance comes as another key.
+  setTextColor(zelvoraMathForegroundInk(request.foreground).resolve(request.theme == "dark").toRgb());
+  removeInteractionViews();
+  setAccessibilityElement(true);
+  invalidateIntrinsicContentSize();
+  setNeedsLayout();
+  if (entry->error() && onError) onError(*entry->error());
+}
+
+void ZelvoraMathRenderedLabel::copyValue(const ZelvoraMathExactCopyButton& sender) const {
+  if (onExactCopy_) onExactCopy_(sender.exact());
+}
+
+void ZelvoraMathRenderedLabel::setPresentationFrame(QSizeF size, double scale) {
+  frameSize_ = size;
+  scale_ = scale;
+  resize(static_cast<int>(std::ceil(size.width() * scale)), static_cast<int>(std::ceil(size.height() * scale)));
+  setNeedsLayout();
+}
+
+QSizeF ZelvoraMathRenderedLabel::boundsSize() const { return frameSize_ ? *frameSize_ : MTMathUILabel::boundsSize(); }
+
+QSizeF ZelvoraMathRenderedLabel::intrinsicContentSize() const {
+  return entry_ ? entry_->size() : MTMathUILabel::intrinsicContentSize();
+}
+
+void ZelvoraMathRenderedLabel::layout() {
+  MTMathUILabel::layout();
+  if (!entry_ || !entry_->request().presentation || !displayList()) return;
+  const auto regions = ZelvoraMathInteractionRegions::make(*displayList(), *entry_->request().presentation);
+  if (interactionViews_.size() != regions.size()) {
+    removeInteractionViews();
+    bool anyButton = false;
+    for (const auto& region : regions) {
+      QWidget* view;
+      if (region.value.exactCopy && entry_->request().enablesExactCopy) {
+        auto* button = new ZelvoraMathExactCopyButton(this);
+        button->setExact(*region.value.exactCopy);
+        QObject::connect(button, &QAbstractButton::clicked, this, [this, button] { copyValue(*button); });
+        view = button;
+        anyButton = true;
+      } else {
+        view = new QWidget(this);
+      }
+      if (region.value.tooltip) view->setToolTip(QString::fromStdString(*region.value.tooltip));
+      view->show();
+      interactionViews_.push_back(view);
+    }
+    setAccessibilityElement(!anyButton);
+    lastRegions_.clear();
+  }
+  std::vector<QRectF> rects;
+  for (const auto& region : regions) rects.push_back(region.rect);
+  if (rects != lastRegions_) {
+    // Regions are in the tree's space (y up); child frames are y-down and scaled with the drawing.
+    const double height = boundsSize().height();
+    for (std::size_t i = 0; i < std::min(rects.size(), interactionViews_.size()); ++i) {
+      const QRectF& r = rects[i];
+      interactionViews_[i]->setGeometry(
+          QRectF(r.x() * scale_, (height - r.y() - r.height()) * scale_, r.width() * scale_, r.height() * scale_)
+              .toAlignedRect());
+    }
+    lastRegions_ = std::move(rects);
+  }
+}
+
+void ZelvoraMathRenderedLabel::paintEvent(QPaintEvent*) {
+  layoutSubtreeIfNeeded();
+  QPainter painter(this);
+  painter.scale(scale_, scale_);
+  drawDisplay(painter);
+}
+
+void ZelvoraMathRenderedLabel::removeInteractionViews() {
+  // Later: a button may be removed while it sends its click.
+  for (QWidget* view : interactionViews_) {
+    view->hide();
+    view->deleteLater();
+  }
+  interactionViews_.clear();
+  lastRegions_.clear();
+}
+
+void ZelvoraMathRenderedLabel::setAccessibilityElement(bool element) {
+  accessibilityElement_ = element;
+  const auto& latex = entry_ ? entry_->request().latex : std::string();
+  setAccessibleName(element ? QStringLiteral("Math formula") : QString());
+  setAccessibleDescription(element ? QString::fromStdString(latex) : QString());
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The label that shows one prepared formula: the engine's math label taking over the layout the
+// formula was typeset with, drawn in the fixed ink of the formula's theme, reporting a parse error
+// once per formula, with an invisible copy button (or a tooltip-only view) over each exact value.
+// It never takes keyboard focus itself; its copy buttons do.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QRectF>
+
+#include "Math/ZelvoraMathDisplayRequest.hpp"
+#include "Widgets/MTMathUILabel.hpp"
+
+class ZelvoraMathExactCopyButton;
+class ZelvoraMathPreparedFormula;
+
+class ZelvoraMathRenderedLabel : public MTMathUILabel {
+ public:
+  using OnExactCopy = std::function<void(const std::string&)>;
+  using OnError = std::function<void(const std::string&)>;
+
+  explicit ZelvoraMathRenderedLabel(QWidget* parent = nullptr);
+  ~ZelvoraMathRenderedLabel() override;
+
+  // Installs a prepared formula. A label that shows the same key already keeps everything (and
+  // does not report the error again); a label prepared for the key keeps its typesetting; any
+  // other adopts the formula's prepared label, or typesets a copy of its math list.
+  void configure(const std::shared_ptr<ZelvoraMathPreparedFormula>& entry, OnExactCopy onExactCopy,
+                 const OnError& onError);
+  // The action of the copy buttons: hands the button's exact text to the callback, when there is one.
+  void copyValue(const ZelvoraMathExactCopyButton& sender) const;
+
+  const std::shared_ptr<ZelvoraMathPreparedFormula>& entry() const { return entry_; }
+  const OnExactCopy& onExactCopy() const { return onExactCopy_; }
+  void setOnExactCopy(OnExactCopy onExactCopy) { onExactCopy_ = std::move(onExactCopy); }
+  const std::optional<ZelvoraMathDisplayMetrics::Request>& preparedRequest() const { return preparedRequest_; }
+  void setPreparedRequest(const ZelvoraMathDisplayMetrics::Request& request) { preparedRequest_.emplace(request); }
+  const std::vector<QWidget*>& interactionViews() const { return interactionViews_; }
+  const std::vector<QRectF>& lastRegions() const { return lastRegions_; }
+  // "Math formula" with the LaTeX as value, unless copy buttons stand for the formula's values.
+  bool isAccessibilityElement() const { return accessibilityElement_; }
+
+  // The formula's exact size, drawn scaled by the factor: the widget takes the scaled size
+  // rounded up to whole points, the tree is placed in the unscaled size.
+  void setPresentationFrame(QSizeF size, double scale = 1);
+  double presentationScale() const { return scale_; }
+
+  QSizeF intrinsicContentSize() const override;
+  void layout() override;
+
+ protected:
+  QSizeF boundsSize() const override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void removeInteractionViews();
+  void setAccessibilityElement(bool element);
+
+  OnExactCopy onExactCopy_;
+  std::shared_ptr<ZelvoraMathPreparedFormula> entry_;
+  std::optional<ZelvoraMathDisplayMetrics::Request> preparedRequest_;
+  std::vector<QWidget*> interactionViews_;
+  std::vector<QRectF> lastRegions_;
+  bool accessibilityElement_ = false;
+  std::optional<QSizeF> frameSize_;
+  double scale_ = 1;
+};

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <stop_token>
+
+#include "Concurrency/CancellationError.hpp"
+#include "Math/NativeMathError.hpp"
+#include "Math/ZelvoraMathDisplayMetrics.hpp"
+#include "Math/ZelvoraMathPreparedBatch.hpp"
+#include "Math/ZelvoraMathRenderedLabel.hpp"
+#include "Math/ZelvoraMathTypography.hpp"
+#include "MathList/MTFraction.hpp"
+#include "MathList/MTInner.hpp"
+#include "MathList/MTMathTable.hpp"
+#include "support/WaitFor.hpp"
+
+namespace {
+
+using ZelvoraMathDisplayMetrics::Request;
+
+Request key(std::string latex, double fontSize = 16, std::optional<zelvora::NativeMathPresentation> presentation = {}) {
+  return Request(std::move(latex), fontSize, 1.21, true, "light", ZelvoraMathForeground::primary, false,
+                 std::move(presentation));
+}
+
+TEST(ZelvoraMathPreparedBatchTest, KeysCompareEveryField) {
+  const Request base = key("x");
+  EXPECT_EQ(base.fontIdentity, ZelvoraMathTypography::fontIdentity);
+  EXPECT_EQ(base, key("x"));
+  EXPECT_EQ(std::hash<Request>{}(base), std::hash<Request>{}(key("x")));
+  // 0 and -0 are one size.
+  EXPECT_EQ(key("x", 0.0), key("x", -0.0));
+  EXPECT_EQ(std::hash<Request>{}(key("x", 0.0)), std::hash<Request>{}(key("x", -0.0)));
+  const Request others[] = {
+      key("y"),
+      key("x", 17),
+      Request("x", 16, 1.21, false, "light", ZelvoraMathForeground::primary, false),
+      Request("x", 16, 1.21, true, "dark", ZelvoraMathForeground::primary, false),
+      Request("x", 16, 1.21, true, "light", ZelvoraMathForeground::muted, false),
+      Request("x", 16, 1.21, true, "light", ZelvoraMathForeground::primary, true),
+      key("x", 16, zelvora::NativeMathPresentation{.latex = "x"}),
+  };
+  for (const auto& other : others) EXPECT_FALSE(other == base);
+}
+
+TEST(ZelvoraMathPreparedBatchTest, APreparedFormulaIsAtLeastOneAndAFifthOfItsSizeTall) {
+  const double pointSize = 16 * 1.21;
+  struct Case {
+    std::string latex;
+    bool tall;
+  };
+  const Case cases[] = {{"-", false}, {"\\frac{\\frac{1}{2}}{\\frac{3}{4}}", true}};
+  for (const auto& c : cases) {
+    ZelvoraMathPreparedFormula formula(key(c.latex));
+    EXPECT_FALSE(formula.error());
+    ASSERT_NE(formula.mathList(), nullptr);
+    auto label = formula.makeLabel();
+    ASSERT_NE(label->displayList(), nullptr);
+    const QSizeF natural = label->MTMathUILabel::intrinsicContentSize();
+    EXPECT_EQ(formula.size().width(), natural.width());
+    EXPECT_EQ(formula.size().height(), c.tall ? natural.height() : 1.2 * pointSize) << c.latex;
+    EXPECT_GT(formula.size().height(), natural.height() - (c.tall ? 0.01 : 0));
+    // The baseline is measured from the formula's own height.
+    EXPECT_DOUBLE_EQ(formula.baselineFromTop(), formula.size().height() - label->displayList()->position().y());
+    EXPECT_EQ(label->preparedRequest(), formula.request());
+    EXPECT_EQ(label->fontSize(), pointSize);
+  }
+}
+
+TEST(ZelvoraMathPreparedBatchTest, TheTypesetLabelGoesToOneCallerOnly) {
+  ZelvoraMathPreparedFormula good(key("x^2"));
+  auto first = good.makeLabel();
+  auto second = good.makeLabel();
+  EXPECT_EQ(first->mathList(), good.mathList());
+  EXPECT_TRUE(first->preparedRequest().has_value());
+  EXPECT_EQ(second->mathList(), nullptr);
+  EXPECT_FALSE(second->preparedRequest().has_value());
+
+  ZelvoraMathPreparedFormula bad(key("\\frac{1"));
+  ASSERT_TRUE(bad.error().has_value());
+  EXPECT_FALSE(bad.error()->empty());
+  EXPECT_EQ(bad.mathList(), nullptr);
+  EXPECT_GE(bad.size().height(), 1.2 * 16 * 1.21);
+  EXPECT_TRUE(bad.hasPreparedLabel());
+  EXPECT_EQ(bad.makeLabel()->mathList(), nullptr);
+  EXPECT_FALSE(bad.hasPreparedLabel());
+}
+
+TEST(ZelvoraMathPreparedBatchTest, RowStretchSpacesTheOuterTablesOnly) {
+  const auto stretched = [](double stretch) {
+    return ZelvoraMathPreparedFormula(
+        key("\\left(\\begin{matrix}1\\\\2\\end{matrix}\\right)+\\frac{\\begin{matrix}1\\\\2\\end{matrix}}{3}", 16,
+            zelvora::NativeMathPresentation{.latex = "", .rowStretch = stretch}));
+  };
+  const auto normal = stretched(1), wide = stretched(2);
+  for (const auto* formula : {&normal, &wide}) {
+    const auto& atoms = formula->mathList()->atoms();
+    const auto& inner = dynamic_cast<const MTInner&>(*atoms.front());
+    const auto& table = dynamic_cast<const MTMathTable&>(*inner.innerList->atoms().front());
+    EXPECT_DOUBLE_EQ(table.interRowAdditionalSpacing, formula == &normal ? 0 : 4);
+    const auto& fraction = dynamic_cast<const MTFraction&>(*atoms.back());
+    EXPECT_EQ(dynamic_cast<const MTMathTable&>(*fraction.numerator->atoms().front()).interRowAdditionalSpacing, 0);
+  }
+  EXPECT_GT(wide.size().height(), normal.size().height());
+}
+
+TEST(ZelvoraMathPreparedBatchTest, BuildPreparesEachKeyOnceAndStopsAtAFailure) {
+  EXPECT_TRUE(ZelvoraMathPreparedBatch::build({})->entries().empty());
+
+  std::vector<std::string> prepared;
+  const auto record = [&](const Request& request, double seconds) {
+    EXPECT_GE(seconds, 0);
+    prepared.push_back(request.latex);
+  };
+  const auto batch = ZelvoraMathPreparedBatch::build({key("a"), key("b"), key("a")}, record);
+  EXPECT_EQ(prepared, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(batch->entries().size(), 2u);
+  EXPECT_NE(batch->entry(key("a")), nullptr);
+  EXPECT_EQ(batch->entry(key("c")), nullptr);
+  batch->close();
+  EXPECT_TRUE(batch->entries().empty());
+
+  prepared.clear();
+  try {
+    ZelvoraMathPreparedBatch::build({key("a"), key("b"), key("\\sqrt{"), key("d")}, record);
+    ADD_FAILURE() << "no error";
+  } catch (const NativeMathError& error) {
+    EXPECT_STREQ(NativeMathError::domain, "NativeMath");
+    EXPECT_EQ(error.code(), 1);
+    EXPECT_EQ(error.localizedDescription(), ZelvoraMathPreparedFormula(key("\\sqrt{")).error());
+  }
+  EXPECT_EQ(prepared, (std::vector<std::string>{"a", "b"}));
+
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_THROW(ZelvoraMathPreparedBatch::build({key("a")}, {}, stop.get_token()), zelvora::CancellationError);
+}
+
+TEST(ZelvoraMathPreparedBatchTest, IncrementalPreparationYieldsBeforeItsFirstFormula) {
+  int turns = 0;
+  const auto onBatch = [&] { ++turns; };
+  const auto empty = zelvora::testing::waitFor(ZelvoraMathDisplayMetrics::prepareIncrementally({}, onBatch));
+  EXPECT_TRUE(empty->entries().empty());
+  EXPECT_EQ(turns, 0);
+
+  int prepared = 0;
+  const auto batch = zelvora::testing::waitFor(ZelvoraMathDisplayMetrics::prepareIncrementally(
+      {key("a"), key("a"), key("b")}, onBatch, [&](const Request&, double) { ++prepared; }));
+  EXPECT_EQ(batch->entries().size(), 2u);
+  EXPECT_EQ(prepared, 2);
+  EXPECT_GE(turns, 1);
+  EXPECT_LE(turns, 2);
+
+  std::stop_source stop;
+  turns = 0;
+  EXPECT_THROW(zelvora::testing::waitFor(ZelvoraMathDisplayMetrics::prepareIncrementally(
+                   {key("a"), key("b")}, [&] { stop.request_stop(); }, {}, stop.get_token())),
+               zelvora::CancellationError);
+  EXPECT_THROW(zelvora::testing::waitFor(ZelvoraMathDisplayMetrics::prepareIncrementally({key("\\sqrt{")})), NativeMathError);
+  EXPECT_EQ(zelvora::testing::waitFor(ZelvoraMathDisplayMetrics::prepare({key("a")}))->entries().size(), 1u);
+}
+
+}  // namespace
