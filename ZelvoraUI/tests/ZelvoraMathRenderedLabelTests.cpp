@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "Math/ZelvoraMathExactCopyButton.hpp"
+#include "Math/ZelvoraMathPreparedFormula.hpp"
+#include "Math/ZelvoraMathRenderedLabel.hpp"
+#include "Widgets/MTLabel.hpp"
+
+namespace {
+
+using ZelvoraMathDisplayMetrics::Request;
+using zelvora::NativeMathPresentation;
+using zelvora::NativeMathValue;
+
+const std::string matrix = "\\begin{pmatrix}1&2\\\\3&4\\end{pmatrix}";
+
+NativeMathPresentation cells() {
+  const auto cell = [](std::string text) { return NativeMathValue{.latex = text, .exactCopy = text, .tooltip = "Click to copy"}; };
+  return {.latex = matrix, .cells = std::vector<std::vector<NativeMathValue>>{{cell("1"), cell("2")}, {cell("3"), cell("4")}}};
+}
+
+std::shared_ptr<ZelvoraMathPreparedFormula> formula(std::string latex, bool copy = false,
+                                                    std::optional<NativeMathPresentation> presentation = {},
+                                                    std::string theme = "light",
+                                                    ZelvoraMathForeground foreground = ZelvoraMathForeground::primary) {
+  return std::make_shared<ZelvoraMathPreparedFormula>(
+      Request(std::move(latex), 16, 1.21, true, std::move(theme), foreground, copy, std::move(presentation)));
+}
+
+// A label showing the formula as a surface shows it: configured, framed and laid out.
+std::unique_ptr<ZelvoraMathRenderedLabel> shown(const std::shared_ptr<ZelvoraMathPreparedFormula>& entry,
+                                                ZelvoraMathRenderedLabel::OnExactCopy onCopy = {}) {
+  auto label = entry->makeLabel();
+  label->configure(entry, std::move(onCopy), {});
+  label->setPresentationFrame(entry->size());
+  label->layoutSubtreeIfNeeded();
+  return label;
+}
+
+TEST(ZelvoraMathRenderedLabelTest, AnErrorIsReportedOncePerInstalledKey) {
+  const auto bad = formula("\\frac{1");
+  std::vector<std::string> errors;
+  const auto onError = [&](const std::string& message) { errors.push_back(message); };
+  ZelvoraMathRenderedLabel label;
+  label.configure(bad, {}, onError);
+  label.configure(bad, {}, onError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors.front(), *bad->error());
+  EXPECT_TRUE(label.displayErrorInline());
+  EXPECT_FALSE(label.errorLabel().isHidden());
+  label.configure(formula("x"), {}, onError);
+  label.configure(bad, {}, onError);
+  EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST(ZelvoraMathRenderedLabelTest, APreparedLabelIsNotTypesetAgain) {
+  const auto entry = formula("\\sum_{i=1}^{n} i");
+  auto prepared = entry->makeLabel();
+  const auto tree = prepared->typesetDisplayList();
+  prepared->configure(entry, {}, {});
+  prepared->layoutSubtreeIfNeeded();
+  EXPECT_EQ(prepared->displayList(), tree);
+  EXPECT_EQ(prepared->entry(), entry);
+
+  // Another label adopts the prepared one while the entry still has it.
+  const auto other = formula("\\sqrt{2}");
+  ZelvoraMathRenderedLabel adopting;
+  const auto kept = other->makeLabel();  // taken: the next label copies the math list instead
+  ZelvoraMathRenderedLabel copying;
+  copying.configure(other, {}, {});
+  EXPECT_NE(copying.mathList(), other->mathList());
+  EXPECT_EQ(copying.latex(), kept->latex());
+  EXPECT_EQ(copying.fontSize(), 16 * 1.21);
+
+  const auto third = formula("a+b");
+  adopting.configure(third, {}, {});
+  EXPECT_FALSE(third->hasPreparedLabel());
+  EXPECT_EQ(adopting.mathList(), third->mathList());
+  EXPECT_EQ(adopting.intrinsicContentSize(), third->size());
+}
+
+TEST(ZelvoraMathRenderedLabelTest, InkFollowsTheKeysThemeAndForeground) {
+  struct Case {
+    std::string theme;
+    ZelvoraMathForeground foreground;
+    QColor ink;
+  };
+  const Case cases[] = {
+      {"light", ZelvoraMathForeground::primary, QColor(5, 5, 5)},
+      {"dark", ZelvoraMathForeground::primary, QColor(235, 235, 235)},
+      {"dark", ZelvoraMathForeground::secondary, QColor(214, 214, 209)},
+      {"light", ZelvoraMathForeground::muted, QColor(139, 139, 133)},
+  };
+  for (const auto& c : cases) {
+    const auto label = shown(formula("x", false, std::nullopt, c.theme, c.foreground));
+    EXPECT_EQ(label->textColor(), c.ink) << c.theme;
+    EXPECT_EQ(label->displayList()->textColor(), c.ink);
+  }
+}
+
+TEST(ZelvoraMathRenderedLabelTest, ExactValuesGetButtonsOnlyWithACopyCallback) {
+  for (const bool copy : {false, true}) {
+    const auto entry = formula(matrix, copy, cells());
+    const auto label = shown(entry, copy ? [](const std::string&) {} : ZelvoraMathRenderedLabel::OnExactCopy());
+    ASSERT_EQ(label->interactionViews().size(), 4u);
+    EXPECT_EQ(label->isAccessibilityElement(), !copy);
+    for (QWidget* view : label->interactionViews()) {
+      auto* button = dynamic_cast<ZelvoraMathExactCopyButton*>(view);
+      EXPECT_EQ(button != nullptr, copy);
+      if (button) {
+        EXPECT_EQ(button->accessibleName(), "Copy exact fraction");
+      }
+      EXPECT_EQ(view->toolTip(), "Click to copy");
+      EXPECT_EQ(view->parentWidget(), label.get());
+      EXPECT_TRUE(label->rect().contains(view->geometry()));
+    }
+    // Rows come top to bottom in the label's y-down space.
+    EXPECT_LT(label->interactionViews()[0]->geometry().top(), label->interactionViews()[2]->geometry().top());
+    EXPECT_LT(label->interactionViews()[0]->geometry().left(), label->interactionViews()[1]->geometry().left());
+    // A later layout with the same regions keeps the views.
+    const auto views = label->interactionViews();
+    label->setNeedsLayout();
+    label->layoutSubtreeIfNeeded();
+    EXPECT_EQ(label->interactionViews(), views);
+  }
+  const auto plain = shown(formula("x"));
+  EXPECT_TRUE(plain->interactionViews().empty());
+  EXPECT_TRUE(plain->isAccessibilityElement());
+  EXPECT_EQ(plain->accessibleName(), "Math formula");
+  EXPECT_EQ(plain->accessibleDescription(), "x");
+}
+
+TEST(ZelvoraMathRenderedLabelTest, CopyButtonsReactToReturnSpaceAndKeypadEnter) {
+  std::vector<std::string> copied;
+  const auto entry = formula(matrix, true, cells());
+  const auto label = shown(entry, [&](const std::string& text) { copied.push_back(text); });
+  auto* button = dynamic_cast<ZelvoraMathExactCopyButton*>(label->interactionViews()[1]);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->exact(), "2");
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool copies;
+  };
+  const Case cases[] = {
+      {Qt::Key_Return, Qt::NoModifier, true},
+      {Qt::Key_Space, Qt::NoModifier, true},
+      {Qt::Key_Enter, Qt::KeypadModifier, true},
+      {Qt::Key_Return, Qt::ShiftModifier, true},
+      {Qt::Key_Return, Qt::ControlModifier, false},
+      {Qt::Key_Enter, Qt::KeypadModifier | Qt::AltModifier, false},
+      {Qt::Key_Return, Qt::MetaModifier, false},
+      {Qt::Key_A, Qt::NoModifier, false},
+  };
+  for (const auto& c : cases) {
+    copied.clear();
+    QTest::keyClick(button, c.key, c.modifiers);
+    EXPECT_EQ(copied, c.copies ? std::vector<std::string>{"2"} : std::vector<std::string>{}) << c.key;
+  }
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(copied, std::vector<std::string>{"2"});
+
+  // A disabled button copies nothing; neither does a label whose callback was cleared.
+  copied.clear();
+  button->setEnabled(false);
+  for (const auto key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter}) QTest::keyClick(button, key);
+  EXPECT_TRUE(copied.empty());
+  button->setEnabled(true);
+  label->setOnExactCopy({});
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_TRUE(copied.empty());
+}
+
+TEST(ZelvoraMathRenderedLabelTest, AValueBehindAPrefixGetsOneButton) {
+  const NativeMathPresentation presentation{
+      .latex = "P=\\frac{1}{3}", .value = NativeMathValue{.latex = "\\frac{1}{3}", .prefixLatex = "P=", .exactCopy = "1/3"}};
+  const auto label = shown(formula("P=\\frac{1}{3}", true, presentation));
+  ASSERT_EQ(label->interactionViews().size(), 1u);
+  const QRect frame = label->interactionViews().front()->geometry();
+  EXPECT_GT(frame.left(), 10);
+  EXPECT_GT(frame.height(), 16);
+}
+
+}  // namespace
