@@ -1,0 +1,91 @@
+#include "Math/ZelvoraMathDisplay.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QDebug>
+#include <QEvent>
+
+#include "Kit/ZelvoraPalette.hpp"
+#include "Math/ZelvoraMathPreparedBatch.hpp"
+#include "Math/ZelvoraMathPreparedFormula.hpp"
+
+ZelvoraMathDisplay::ZelvoraMathDisplay(Configuration configuration, QWidget* parent)
+    : QWidget(parent), configuration_(std::move(configuration)) {}
+
+ZelvoraMathDisplay::~ZelvoraMathDisplay() {
+  // A removed label keeps no reference to the panel's callback.
+  if (surface_ != nullptr) surface_->setOnExactCopy({});
+}
+
+void ZelvoraMathDisplay::setConfiguration(Configuration configuration) {
+  configuration_ = std::move(configuration);
+  setNeedsEvaluation();
+}
+
+void ZelvoraMathDisplay::logError(const std::string& message) {
+  qWarning().noquote() << "[Native math]" << QString::fromStdString(message);
+}
+
+void ZelvoraMathDisplay::evaluate() {
+  needsEvaluation_ = false;
+  const auto& c = configuration_;
+  const std::string& latex = c.nativePresentation ? c.nativePresentation->latex : c.latex;
+  const std::string theme = zelvoraIsDarkAppearance(this) ? "dark" : "light";
+  ZelvoraMathDisplayMetrics::Request key(latex, c.fontSize, c.katexScale, c.displayMode, theme, c.foreground,
+                                         static_cast<bool>(c.onExactCopy), c.nativePresentation);
+  if (!current_ || !(current_->request() == key)) {
+    const auto batch = ZelvoraMathPreparedBatch::environmentValue(this);
+    auto entry = batch ? batch->entry(key) : nullptr;
+    current_ = entry ? std::move(entry) : std::make_shared<ZelvoraMathPreparedFormula>(std::move(key));
+  }
+  const QSizeF size = current_->size();
+  scale_ = 1;
+  if (c.fittedWidth) {
+    const double quotient = std::max(*c.fittedWidth, 0.0) / std::max(size.width(), 1.0);
+    if (quotient < 1) scale_ = quotient;
+  }
+  if (surface_ == nullptr) {
+    surface_ = current_->makeLabel().release();
+    surface_->setParent(this);
+    surface_->move(0, 0);
+    surface_->show();
+  }
+  surface_->configure(current_, c.onExactCopy, c.onError);
+  surface_->setPresentationFrame(size, scale_);
+  updateGeometry();
+  update();
+}
+
+double ZelvoraMathDisplay::baselineFromTop() const { return current_ ? current_->baselineFromTop() * scale_ : 0; }
+
+QSizeF ZelvoraMathDisplay::presentedSize() const { return current_ ? current_->size() * scale_ : QSizeF(); }
+
+QSize ZelvoraMathDisplay::sizeHint() const {
+  if (needsEvaluation_) const_cast<ZelvoraMathDisplay*>(this)->evaluate();
+  const QSizeF size = presentedSize();
+  return {static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
+}
+
+void ZelvoraMathDisplay::setNeedsEvaluation() {
+  needsEvaluation_ = true;
+  if (isVisible()) evaluate();
+  updateGeometry();
+}
+
+void ZelvoraMathDisplay::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The theme is part of the key.
+  if (event->type() == QEvent::PaletteChange) setNeedsEvaluation();
+}
+
+bool ZelvoraMathDisplay::event(QEvent* event) {
+  // A new ancestor may carry a prepared batch.
+  if (event->type() == QEvent::ParentChange) setNeedsEvaluation();
+  return QWidget::event(event);
+}
+
+void ZelvoraMathDisplay::showEvent(QShowEvent* event) {
+  if (needsEvaluation_) evaluate();
+  QWidget::showEvent(event);
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QPalette>
+#include <QPointer>
+#include <QTest>
+
+#include "Widgets/MTLabel.hpp"
+
+#include "Math/ZelvoraMathDisplay.hpp"
+#include "Math/ZelvoraMathPreparedBatch.hpp"
+#include "Math/ZelvoraMathPreparedFormula.hpp"
+
+namespace {
+
+using ZelvoraMathDisplayMetrics::Request;
+
+ZelvoraMathDisplay::Configuration configuration(std::string latex, std::optional<double> fittedWidth = {}) {
+  return {.latex = std::move(latex), .displayMode = true, .fontSize = 16, .katexScale = 1.21,
+          .onError = [](const std::string&) {}, .fittedWidth = fittedWidth};
+}
+
+Request keyOf(const std::string& latex, bool copy = false) {
+  return Request(latex, 16, 1.21, true, "light", ZelvoraMathForeground::primary, copy);
+}
+
+TEST(ZelvoraMathDisplayTest, ScalesDownToAFittedWidthButNeverUp) {
+  const double width = ZelvoraMathPreparedFormula(keyOf("x+y")).size().width();
+  struct Case {
+    std::string latex;
+    std::optional<double> fittedWidth;
+    double scale;
+  };
+  const Case cases[] = {
+      {"x+y", std::nullopt, 1},
+      {"x+y", width, 1},
+      {"x+y", width * 4, 1},
+      {"x+y", width / 2, 0.5},
+      {"x+y", 0, 0},
+      {"x+y", -5, 0},
+      // An empty formula is scaled as if it were one point wide.
+      {"", 0.25, 0.25},
+  };
+  for (const auto& c : cases) {
+    ZelvoraMathDisplay view(configuration(c.latex, c.fittedWidth));
+    view.evaluate();
+    EXPECT_DOUBLE_EQ(view.scale(), c.scale) << c.latex << " " << c.fittedWidth.value_or(-1);
+    EXPECT_DOUBLE_EQ(view.baselineFromTop(), view.current()->baselineFromTop() * c.scale);
+    EXPECT_EQ(view.presentedSize(), view.current()->size() * c.scale);
+    EXPECT_EQ(view.sizeHint(), QSize(std::ceil(view.presentedSize().width()), std::ceil(view.presentedSize().height())));
+    EXPECT_EQ(view.surface()->size(), view.sizeHint());
+  }
+}
+
+TEST(ZelvoraMathDisplayTest, TakesItsFormulaFromABatchOnAnAncestor) {
+  QWidget screen;
+  QWidget container(&screen);
+  const auto batch = ZelvoraMathPreparedBatch::build({keyOf("a^2")});
+  ZelvoraMathPreparedBatch::setEnvironmentValue(screen, batch);
+  const auto prepared = batch->entry(keyOf("a^2"));
+
+  auto* first = new ZelvoraMathDisplay(configuration("a^2"), &container);
+  auto* second = new ZelvoraMathDisplay(configuration("a^2"), &container);
+  auto withCopy = configuration("a^2");
+  withCopy.onExactCopy = [](const std::string&) {};
+  auto* copying = new ZelvoraMathDisplay(withCopy, &container);
+  auto* missing = new ZelvoraMathDisplay(configuration("b^2"), &container);
+  screen.show();
+  EXPECT_EQ(first->current(), prepared);
+  EXPECT_EQ(second->current(), prepared);
+  // The first view got the typeset label; the second one copies the math list.
+  EXPECT_EQ(first->surface()->mathList(), prepared->mathList());
+  EXPECT_NE(second->surface()->mathList(), prepared->mathList());
+  EXPECT_EQ(second->surface()->latex(), u"a^{2}");
+  // A copy callback makes another key; a key the batch lacks is typeset by the view itself.
+  EXPECT_NE(copying->current(), prepared);
+  EXPECT_TRUE(copying->current()->request().enablesExactCopy);
+  ASSERT_NE(missing->current(), nullptr);
+  EXPECT_EQ(missing->current()->request().latex, "b^2");
+  EXPECT_NE(missing->surface()->displayList(), nullptr);
+
+  // The formula stays while the key does; closing the batch does not take it away.
+  batch->close();
+  first->setConfiguration(configuration("a^2"));
+  EXPECT_EQ(first->current(), prepared);
+  first->setConfiguration(configuration("a^3"));
+  EXPECT_NE(first->current(), prepared);
+}
+
+TEST(ZelvoraMathDisplayTest, KeysFollowThePresentationAndTheTheme) {
+  auto withPresentation = configuration("ignored");
+  withPresentation.nativePresentation = zelvora::NativeMathPresentation{.latex = "\\frac{1}{2}"};
+  ZelvoraMathDisplay view(withPresentation);
+  view.evaluate();
+  EXPECT_EQ(view.current()->request().latex, "\\frac{1}{2}");
+  EXPECT_EQ(view.surface()->latex(), u"\\frac{1}{2}");
+  EXPECT_EQ(view.current()->request().theme, "light");
+
+  QPalette dark = view.palette();
+  dark.setColor(QPalette::Window, QColor(10, 10, 10));
+  dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+  view.setPalette(dark);
+  view.evaluate();
+  EXPECT_EQ(view.current()->request().theme, "dark");
+  EXPECT_EQ(view.surface()->textColor(), QColor(235, 235, 235));
+}
+
+TEST(ZelvoraMathDisplayTest, ReportsAFormulaThatFailsAndForgetsTheCallbackWhenRemoved) {
+  std::vector<std::string> errors;
+  auto failing = configuration("\\sqrt{");
+  failing.onError = [&](const std::string& message) { errors.push_back(message); };
+  ZelvoraMathDisplay view(failing);
+  view.evaluate();
+  view.evaluate();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_FALSE(view.surface()->errorLabel().isHidden());
+  EXPECT_GE(view.presentedSize().height(), 1.2 * 16 * 1.21);
+
+  int copies = 0;
+  auto copying = configuration("x");
+  copying.onExactCopy = [&](const std::string&) { ++copies; };
+  QPointer<ZelvoraMathRenderedLabel> label;
+  {
+    ZelvoraMathDisplay removed(copying);
+    removed.evaluate();
+    label = removed.surface();
+    label->setParent(nullptr);  // a label that outlives its view
+  }
+  ASSERT_FALSE(label.isNull());
+  EXPECT_FALSE(static_cast<bool>(label->onExactCopy()));
+  delete label.data();
+  EXPECT_EQ(copies, 0);
+}
+
+}  // namespace
