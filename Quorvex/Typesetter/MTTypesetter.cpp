@@ -20,6 +20,7 @@
 #include "MathList/MTTextAtom.hpp"
 #include "MathList/MTUnderLine.hpp"
 #include "Support/MTException.hpp"
+#include "Support/MTHexColor.hpp"
 #include "Typesetter/MTStyledLetters.hpp"
 
 MTMathListDisplayPtr MTTypesetter::createLineForMathList(const MTMathListPtr& list, const FontPtr& font,
@@ -238,8 +239,8 @@ void MTTypesetter::createDisplayAtoms(const std::vector<MTMathAtomPtr>& atoms) {
         addInterElementSpace(previous, type);
         const auto& colored = static_cast<const MTColoredAtom&>(*atom);
         const auto display = createLineForMathList(colored.innerList, font_, style_);
-        const QColor color = QColor::fromString(QString::fromStdU16String(colored.colorString));
-        (type == kMTMathAtomColor ? display->localTextColor : display->localBackgroundColor) = color;
+        (type == kMTMathAtomColor ? display->localTextColor : display->localBackgroundColor) =
+            colorFromHexString(colored.colorString);
         placeDisplay(display);
         break;
       }
