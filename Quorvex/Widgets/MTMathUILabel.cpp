@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPalette>
 #include <QWindow>
@@ -173,6 +174,15 @@ void MTMathUILabel::layoutSubtreeIfNeeded() {
 void MTMathUILabel::setNeedsLayout() {
   needsLayout_ = true;
   update();
+  if (layoutPassPosted_) return;
+  layoutPassPosted_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        layoutPassPosted_ = false;
+        layoutSubtreeIfNeeded();
+      },
+      Qt::QueuedConnection);
 }
 
 QSizeF MTMathUILabel::sizeThatFits(QSizeF) const {

@@ -87,7 +87,8 @@ class MTMathUILabel : public QWidget {
   void adoptTypesetLayoutFromLabel(MTMathUILabel& label);
 
   // Layout: places the tree in the bounds. layout() runs layoutSubviews; layoutSubtreeIfNeeded
-  // lays out now when something asked for it (drawing does the same).
+  // lays out now when something asked for it. A request is met by a layout pass from the event
+  // loop, or earlier by drawing.
   virtual void layout();
   void layoutSubviews();
   void layoutSubtreeIfNeeded();
@@ -130,4 +131,5 @@ class MTMathUILabel : public QWidget {
   MTMathListDisplayPtr displayList_;
   EdgeInsets contentInsets_;
   bool needsLayout_ = true;
+  bool layoutPassPosted_ = false;
 };

@@ -130,6 +130,17 @@ TEST(MTMathUILabelTest, PlacesTheTreeByAlignmentAndInsets) {
   }
 }
 
+TEST(MTMathUILabelTest, ALayoutRequestIsMetFromTheEventLoop) {
+  MTMathUILabel label;
+  label.resize(80, 40);
+  label.setLatex(u"y");
+  EXPECT_TRUE(label.needsLayout());
+  EXPECT_EQ(label.displayList(), nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(label.needsLayout());
+  EXPECT_NE(label.displayList(), nullptr);
+}
+
 TEST(MTMathUILabelTest, AFlatFormulaIsCentredAsIfHalfTheFontSizeTall) {
   BoxLabel label(5, 3, 1);
   label.resize(60, 40);
