@@ -129,6 +129,8 @@ void MTMathUILabel::adoptTypesetLayoutFromLabel(MTMathUILabel& label) {
   mathList_ = label.mathList_;
   latex_ = label.latex_;
   error_ = label.error_;
+  // The source's error text comes along, so an error shown there reads the same here.
+  errorLabel_->setText(label.errorLabel_->text());
   showError(!label.errorLabel_->isHidden());
   retainedDisplayList_ = std::move(label.retainedDisplayList_);
   label.retainedDisplayList_.reset();

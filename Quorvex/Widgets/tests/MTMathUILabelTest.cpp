@@ -267,11 +267,25 @@ TEST(MTMathUILabelTest, AnAdoptedTreeIsPlacedAndColouredByTheReceiver) {
   EXPECT_DOUBLE_EQ(tree->position().x(), 200 - tree->inkWidth());
   EXPECT_GT(pixelsNear(image, Qt::red), 0);
   EXPECT_EQ(pixelsNear(image, Qt::green), 0);
+  EXPECT_TRUE(receiver.errorLabel().isHidden());
   // The source typesets again when it is laid out.
   source.setNeedsLayout();
   source.layoutSubtreeIfNeeded();
   EXPECT_NE(source.displayList(), nullptr);
   EXPECT_NE(source.displayList(), tree);
+}
+
+TEST(MTMathUILabelTest, AnAdoptedErrorKeepsItsTextAndVisibility) {
+  MTMathUILabel source, receiver;
+  source.setRetainsTypesetLayout(true);
+  receiver.setRetainsTypesetLayout(true);
+  source.setLatex(u"\\left(x");
+  receiver.adoptTypesetLayoutFromLabel(source);
+  ASSERT_TRUE(receiver.error().has_value());
+  EXPECT_EQ(receiver.error(), source.error());
+  EXPECT_EQ(receiver.mathList(), nullptr);
+  EXPECT_FALSE(receiver.errorLabel().isHidden());
+  EXPECT_EQ(receiver.errorLabel().text(), QString::fromStdU16String(source.error()->message));
 }
 
 TEST(MTMathUILabelTest, DrawsTheFormulaUpright) {
