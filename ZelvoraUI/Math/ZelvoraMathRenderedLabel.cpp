@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QString>
 
@@ -10,7 +11,30 @@
 #include "Math/ZelvoraMathPreparedFormula.hpp"
 #include "Math/ZelvoraMathTypography.hpp"
 
+namespace {
+
+// A label that stands for its formula reads as static text: "Math formula", valued by its LaTeX.
+class RenderedLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit RenderedLabelAccessible(QWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+  QString text(QAccessible::Text text) const override {
+    return text == QAccessible::Value ? widget()->accessibleDescription() : QAccessibleWidget::text(text);
+  }
+};
+
+QAccessibleInterface* renderedLabelAccessible(const QString&, QObject* object) {
+  auto* label = dynamic_cast<ZelvoraMathRenderedLabel*>(object);
+  return label != nullptr && label->isAccessibilityElement() ? new RenderedLabelAccessible(label) : nullptr;
+}
+
+}  // namespace
+
 ZelvoraMathRenderedLabel::ZelvoraMathRenderedLabel(QWidget* parent) : MTMathUILabel(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(renderedLabelAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   setFocusPolicy(Qt::NoFocus);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 
 #include "Math/ZelvoraMathExactCopyButton.hpp"
@@ -129,6 +130,11 @@ TEST(ZelvoraMathRenderedLabelTest, ExactValuesGetButtonsOnlyWithACopyCallback) {
   EXPECT_TRUE(plain->isAccessibilityElement());
   EXPECT_EQ(plain->accessibleName(), "Math formula");
   EXPECT_EQ(plain->accessibleDescription(), "x");
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(plain.get());
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+  EXPECT_EQ(accessible->text(QAccessible::Name), "Math formula");
+  EXPECT_EQ(accessible->text(QAccessible::Value), "x");
 }
 
 TEST(ZelvoraMathRenderedLabelTest, CopyButtonsReactToReturnSpaceAndKeypadEnter) {
