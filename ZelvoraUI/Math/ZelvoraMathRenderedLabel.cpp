@@ -116,9 +116,12 @@ void ZelvoraMathRenderedLabel::layout() {
   }
   std::vector<QRectF> rects;
   for (const auto& region : regions) rects.push_back(region.rect);
-  if (rects != lastRegions_) {
-    // Regions are in the tree's space (y up); child frames are y-down and scaled with the drawing.
-    const double height = boundsSize().height();
+  // Regions are in the tree's space (y up); child frames are y-down and scaled with the drawing,
+  // so a new height or scale moves the views as new rectangles do.
+  const double height = boundsSize().height();
+  const QPointF placement(height, scale_);
+  if (rects != lastRegions_ || placement != lastPlacement_) {
+    lastPlacement_ = placement;
     for (std::size_t i = 0; i < std::min(rects.size(), interactionViews_.size()); ++i) {
       const QRectF& r = rects[i];
       interactionViews_[i]->setGeometry(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QPointF>
 #include <QRectF>
 
 #include "Math/ZelvoraMathDisplayRequest.hpp"
@@ -65,6 +66,7 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
   std::optional<ZelvoraMathDisplayMetrics::Request> preparedRequest_;
   std::vector<QWidget*> interactionViews_;
   std::vector<QRectF> lastRegions_;
+  QPointF lastPlacement_;  // the bounds height and the scale the views were placed for
   bool accessibilityElement_ = false;
   std::optional<QSizeF> frameSize_;
   double scale_ = 1;

@@ -125,6 +125,17 @@ TEST(ZelvoraMathRenderedLabelTest, ExactValuesGetButtonsOnlyWithACopyCallback) {
     label->layoutSubtreeIfNeeded();
     EXPECT_EQ(label->interactionViews(), views);
   }
+  // Drawn at half size, the views shrink with the formula.
+  const auto entry = formula(matrix, true, cells());
+  const auto label = shown(entry, [](const std::string&) {});
+  const QRect full = label->interactionViews()[3]->geometry();
+  label->setPresentationFrame(entry->size(), 0.5);
+  label->layoutSubtreeIfNeeded();
+  const QRect half = label->interactionViews()[3]->geometry();
+  EXPECT_TRUE(label->rect().contains(half));
+  EXPECT_NEAR(half.center().x(), full.center().x() / 2.0, 1.5);
+  EXPECT_NEAR(half.center().y(), full.center().y() / 2.0, 1.5);
+
   const auto plain = shown(formula("x"));
   EXPECT_TRUE(plain->interactionViews().empty());
   EXPECT_TRUE(plain->isAccessibilityElement());
