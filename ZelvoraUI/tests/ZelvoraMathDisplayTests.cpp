@@ -51,6 +51,34 @@ TEST(ZelvoraMathDisplayTest, ScalesDownToAFittedWidthButNeverUp) {
   }
 }
 
+// The height of the drawn ink, in pixels of an image of the view at one pixel per point.
+int inkHeight(ZelvoraMathDisplay& view) {
+  QImage image(view.sizeHint(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  view.render(&image);
+  int top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) > 100) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  return bottom - top + 1;
+}
+
+TEST(ZelvoraMathDisplayTest, DrawsTheFormulaAtItsScale) {
+  ZelvoraMathDisplay full(configuration("\\frac{1}{2}"));
+  full.evaluate();
+  ZelvoraMathDisplay half(configuration("\\frac{1}{2}", full.current()->size().width() / 2));
+  half.evaluate();
+  ASSERT_DOUBLE_EQ(half.scale(), 0.5);
+  const int fullInk = inkHeight(full), halfInk = inkHeight(half);
+  EXPECT_GT(fullInk, 20);
+  EXPECT_NEAR(halfInk, fullInk / 2.0, 2);
+}
+
 TEST(ZelvoraMathDisplayTest, TakesItsFormulaFromABatchOnAnAncestor) {
   QWidget screen;
   QWidget container(&screen);
