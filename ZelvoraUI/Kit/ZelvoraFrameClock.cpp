@@ -7,15 +7,23 @@ namespace {
 
 class TimerLink final : public ZelvoraDisplayLink {
  public:
-  TimerLink(std::function<void(double)> tick, const QElapsedTimer& clock) {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(16);
-    QObject::connect(&timer_, &QTimer::timeout, [tick = std::move(tick), &clock] { tick(clock.nsecsElapsed() / 1e9); });
-    timer_.start();
+  TimerLink(std::function<void(double)> tick, const QElapsedTimer& clock) : timer_(new QTimer) {
+    timer_->setTimerType(Qt::PreciseTimer);
+    timer_->setInterval(16);
+    QObject::connect(timer_, &QTimer::timeout, [tick = std::move(tick), &clock] { tick(clock.nsecsElapsed() / 1e9); });
+    timer_->start();
   }
+  // A link is often let go from its own tick: the timer stops at once and goes once its event ends.
+  ~TimerLink() override {
+    timer_->stop();
+    timer_->disconnect();
+    timer_->deleteLater();
+  }
+  TimerLink(const TimerLink&) = delete;
+  TimerLink& operator=(const TimerLink&) = delete;
 
  private:
-  QTimer timer_;
+  QTimer* timer_;
 };
 
 class TimerFrameClock final : public ZelvoraFrameClock {

@@ -1,0 +1,132 @@
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+#include <limits>
+
+QFont ZelvoraWorkspaceTextLineModifier::font(const QWidget& widget) const {
+  QFont font = family == "Menlo" ? ZelvoraPalette::monoFont(size, weight) : ZelvoraPalette::font(size, weight);
+  if (family != "Menlo" && family != "Helvetica") font.setFamily(family);
+  // Line boxes are measured in points as pixels; Qt scales point sizes by the screen's logical DPI.
+  font.setPointSizeF(size * 72.0 / widget.logicalDpiY());
+  return font;
+}
+
+ZelvoraWorkspaceTextLineBox ZelvoraWorkspaceTextLineModifier::box(double scale) const {
+  return ZelvoraWorkspaceTextLineBox::measure(family, lineHeight, size, weight, scale);
+}
+
+ZelvoraWorkspaceTextLine::ZelvoraWorkspaceTextLine(const QString& text, ZelvoraWorkspaceTextLineModifier style,
+                                                   QWidget* parent)
+    : QWidget(parent), text_(text), style_(std::move(style)) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ZelvoraWorkspaceTextLine::setText(const QString& text) {
+  text_ = text;
+  updateGeometry();
+  update();
+}
+
+void ZelvoraWorkspaceTextLine::setTracking(double tracking) {
+  tracking_ = tracking;
+  updateGeometry();
+  update();
+}
+
+void ZelvoraWorkspaceTextLine::setWordWrap(bool wrap) {
+  wrap_ = wrap;
+  updateGeometry();
+}
+
+void ZelvoraWorkspaceTextLine::setColor(std::optional<ZelvoraAppearanceColor> color) {
+  color_ = std::move(color);
+  update();
+}
+
+QColor ZelvoraWorkspaceTextLine::textColor() const {
+  return color_ ? color_->resolve(this) : palette().color(QPalette::WindowText);
+}
+
+QFont ZelvoraWorkspaceTextLine::textFont() const {
+  QFont font = style_.font(*this);
+  if (tracking_ != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, tracking_);
+  return font;
+}
+
+ZelvoraWorkspaceTextLineBox ZelvoraWorkspaceTextLine::box() const { return style_.box(devicePixelRatioF()); }
+
+std::vector<double> ZelvoraWorkspaceTextLine::naturalBaselines(QTextLayout& layout, double width) const {
+  layout.setFont(textFont());
+  QTextOption option;
+  option.setWrapMode(wrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  layout.setTextOption(option);
+  std::vector<double> baselines;
+  double y = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(wrap_ ? width : std::numeric_limits<float>::max() / 4);
+    line.setPosition(QPointF(0, y));
+    baselines.push_back(y + line.ascent());
+    y += line.height();
+  }
+  layout.endLayout();
+  return baselines;
+}
+
+ZelvoraWorkspaceTextLine::Arrangement ZelvoraWorkspaceTextLine::arrange(double width, double boundsHeight) const {
+  QTextLayout layout(text_);
+  Arrangement arrangement;
+  arrangement.baselines = naturalBaselines(layout, width);
+  if (arrangement.baselines.empty()) arrangement.baselines.push_back(QFontMetricsF(textFont()).ascent());
+  const QRectF extent = layout.boundingRect();
+  double textWidth = 0;
+  for (int index = 0; index < layout.lineCount(); ++index) textWidth = std::max(textWidth, layout.lineAt(index).naturalTextWidth());
+  arrangement.child = {QSizeF(textWidth, extent.height()), arrangement.baselines.front(), arrangement.baselines.back()};
+  const ZelvoraWorkspaceTextLineLayout lineLayout{box(), style_.minimumHeight};
+  arrangement.size = lineLayout.sizeThatFits(arrangement.child);
+  arrangement.top = lineLayout.childTop(boundsHeight < 0 ? arrangement.size.height() : boundsHeight, arrangement.child);
+  return arrangement;
+}
+
+double ZelvoraWorkspaceTextLine::firstBaseline() const {
+  const auto arrangement = arrange(width(), height());
+  return arrangement.top + arrangement.baselines.front();
+}
+
+double ZelvoraWorkspaceTextLine::lastBaseline() const {
+  const auto arrangement = arrange(width(), height());
+  return arrangement.top + arrangement.baselines.back();
+}
+
+QSize ZelvoraWorkspaceTextLine::sizeHint() const {
+  const QSizeF size = arrange(std::numeric_limits<float>::max() / 4, -1).size;
+  return {int(std::ceil(size.width())), int(std::ceil(size.height()))};
+}
+
+int ZelvoraWorkspaceTextLine::heightForWidth(int width) const {
+  return int(std::ceil(arrange(width, -1).size.height()));
+}
+
+void ZelvoraWorkspaceTextLine::paintEvent(QPaintEvent*) {
+  QTextLayout layout(text_);
+  const auto baselines = naturalBaselines(layout, width());
+  const auto arrangement = arrange(width(), height());
+  QPainter painter(this);
+  painter.setPen(textColor());
+  for (int index = 0; index < layout.lineCount(); ++index) {
+    QTextLine line = layout.lineAt(index);
+    // Each line's top puts its baseline where the arrangement wants it.
+    const double baseline = arrangement.top + arrangement.baselines[std::size_t(index)];
+    line.draw(&painter, QPointF(0, baseline - baselines[std::size_t(index)]));
+  }
+}
+
+void ZelvoraWorkspaceTextLine::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) update();
+  QWidget::changeEvent(event);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// A text set on a line box snapped to the device pixels of the screen it is on, so that labels in
+// neighbouring controls share their baselines exactly. One line is exactly the box high (or the
+// minimum height); wrapped text keeps its own height, centred. The text is drawn in the widget's
+// foreground (window text) colour unless a colour is given.
+
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceTextLineLayout.hpp"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QTextLayout;
+
+// A text style: family "Helvetica" or "Menlo", point size and weight, and an optional line height
+// and minimum height.
+struct ZelvoraWorkspaceTextLineModifier {
+  double size = 16;
+  QFont::Weight weight = QFont::Normal;
+  std::optional<double> lineHeight;
+  std::optional<double> minimumHeight;
+  QString family = "Helvetica";
+
+  // The font whose pixel size, on `widget`'s screen, is `size` points.
+  QFont font(const QWidget& widget) const;
+  ZelvoraWorkspaceTextLineBox box(double scale) const;
+};
+
+class ZelvoraWorkspaceTextLine : public QWidget {
+ public:
+  ZelvoraWorkspaceTextLine(const QString& text, ZelvoraWorkspaceTextLineModifier style, QWidget* parent = nullptr);
+
+  const QString& text() const { return text_; }
+  void setText(const QString& text);
+  const ZelvoraWorkspaceTextLineModifier& style() const { return style_; }
+  void setTracking(double tracking);
+  void setWordWrap(bool wrap);
+  void setColor(std::optional<ZelvoraAppearanceColor> color);
+  QColor textColor() const;
+
+  // The box measured at the widget's display scale.
+  ZelvoraWorkspaceTextLineBox box() const;
+  // Baselines from the widget's top at its current height.
+  double firstBaseline() const;
+  double lastBaseline() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+  bool hasHeightForWidth() const override { return wrap_; }
+  int heightForWidth(int width) const override;
+
+ protected:
+  // The laid-out text: where each line's baseline goes, from the text's own top, and its size.
+  struct Arrangement {
+    ZelvoraWorkspaceTextChild child;
+    std::vector<double> baselines;
+    double top = 0;
+    QSizeF size;
+  };
+  virtual Arrangement arrange(double width, double boundsHeight) const;
+  // The text's lines at `width` (unbounded without wrapping), at their natural pitch.
+  std::vector<double> naturalBaselines(QTextLayout& layout, double width) const;
+  QFont textFont() const;
+
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QString text_;
+  ZelvoraWorkspaceTextLineModifier style_;
+  double tracking_ = 0;
+  bool wrap_ = false;
+  std::optional<ZelvoraAppearanceColor> color_;
+};

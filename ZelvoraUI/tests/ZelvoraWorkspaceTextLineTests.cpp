@@ -1,0 +1,87 @@
+#include "Kit/ZelvoraWorkspaceParagraph.hpp"
+#include "Kit/ZelvoraWorkspaceParagraphLayout.hpp"
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const ZelvoraWorkspaceTextLineBox box{24, 18, 2};
+
+TEST(ZelvoraWorkspaceTextLineLayout, SingleLinesTakeTheBoxAndWrappedTextItsOwnHeight) {
+  struct Case {
+    const char* name;
+    ZelvoraWorkspaceTextChild child;
+    std::optional<double> minimumHeight;
+    QSizeF size;
+    double topIn40;
+  };
+  const Case cases[] = {
+      // One line: the box height, the baseline on the box baseline centred in the bounds.
+      {"one line", {{50, 19}, 15, 15}, std::nullopt, {50, 24}, 18 + 8 - 15},
+      {"minimum wins", {{50, 19}, 15, 15}, 30, {50, 30}, 18 + 8 - 15},
+      // Two lines: the text's own height, centred without snapping.
+      {"two lines", {{50, 37}, 15, 33}, std::nullopt, {50, 37}, 1.5},
+      {"no baselines", {{50, 19}, std::nullopt, std::nullopt}, std::nullopt, {50, 19}, 10.5},
+  };
+  for (const auto& test : cases) {
+    const ZelvoraWorkspaceTextLineLayout layout{box, test.minimumHeight};
+    EXPECT_EQ(layout.sizeThatFits(test.child), test.size) << test.name;
+    EXPECT_DOUBLE_EQ(layout.childTop(40, test.child), test.topIn40) << test.name;
+  }
+  EXPECT_EQ((ZelvoraWorkspaceTextLineLayout{box, 30}.sizeThatFits(std::nullopt)), QSizeF());
+  // An offset that is no sixty-fourth of a pixel snaps down.
+  const ZelvoraWorkspaceTextLineLayout layout{box, std::nullopt};
+  EXPECT_DOUBLE_EQ(*layout.firstBaseline(24.01, {{50, 19}, 15, 15}), 18);
+}
+
+TEST(ZelvoraWorkspaceParagraphLayout, CountsLinesAtTheBoxPitch) {
+  const ZelvoraWorkspaceParagraphLayout layout{box};
+  const ZelvoraWorkspaceTextChild child{{80, 70}, 14, 14 + 2.6 * 24};
+  EXPECT_EQ(layout.lineCount(child), 4);
+  EXPECT_EQ(layout.sizeThatFits(child), QSizeF(80, 96));
+  EXPECT_DOUBLE_EQ(layout.childTop(child), 4);
+  EXPECT_DOUBLE_EQ(layout.lastBaseline(child), 3 * 24 + 18);
+  EXPECT_EQ(layout.sizeThatFits(std::nullopt), QSizeF());
+}
+
+// The lowest row with ink in a rendering of `widget`.
+int lowestInkRow(QWidget& widget) {
+  QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  for (int y = image.height() - 1; y >= 0; --y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 128) return y;
+  return -1;
+}
+
+TEST(ZelvoraWorkspaceTextLine, DrawsOnTheSnappedBaseline) {
+  ZelvoraWorkspaceTextLine line("HHH", {12.8, QFont::Normal, 17.28, 17.28});
+  line.resize(line.sizeHint().width(), 30);
+  EXPECT_EQ(line.sizeHint().height(), 18);
+  const double baseline = line.box().baselineOffset(30);
+  EXPECT_DOUBLE_EQ(line.firstBaseline(), baseline);
+  // Capitals without descenders end on the row just above the baseline.
+  EXPECT_EQ(lowestInkRow(line), int(std::ceil(baseline)) - 1);
+
+  // Text too wide for its width wraps and keeps its own height.
+  ZelvoraWorkspaceTextLine wrapped("Open the library of chains", {16, QFont::Normal, 24, std::nullopt});
+  wrapped.setWordWrap(true);
+  EXPECT_GT(wrapped.heightForWidth(60), 24);
+}
+
+TEST(ZelvoraWorkspaceParagraph, SetsItsLinesOneBoxApart) {
+  ZelvoraWorkspaceParagraph paragraph("One two three four five six seven eight nine ten", {14.72, QFont::Normal, 21.344});
+  const double pitch = paragraph.box().height;
+  const int height = paragraph.heightForWidth(90);
+  paragraph.resize(90, height);
+  ASSERT_GT(paragraph.lineCount(), 1);
+  EXPECT_EQ(height, int(std::ceil(paragraph.lineCount() * pitch)));
+  EXPECT_DOUBLE_EQ(paragraph.firstBaseline(), paragraph.box().baseline);
+  EXPECT_DOUBLE_EQ(paragraph.lastBaseline() - paragraph.firstBaseline(), (paragraph.lineCount() - 1) * pitch);
+}
+
+}  // namespace
