@@ -1,5 +1,7 @@
 #include "Kit/ZelvoraPalette.hpp"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 bool zelvoraIsDarkAppearance(const QPalette& palette) {
@@ -44,7 +46,11 @@ QColor overBorder(double br, double bg, double bb, double borderOpacity) {
 QFont builtFont(const QString& family, double size, QFont::Weight weight) {
   zelvoraInstallFontSubstitutions();
   QFont font(family);
-  font.setPointSizeF(size);
+  // Sizes are in points of the layout, where a point is a logical pixel; Qt's point sizes are
+  // scaled by the screen's logical DPI, so convert, or every text would be a third too large on a
+  // 96-DPI screen.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  font.setPointSizeF(screen == nullptr ? size : size * 72.0 / screen->logicalDotsPerInchY());
   font.setWeight(weight);
   return font;
 }

@@ -14,6 +14,11 @@ void ZelvoraWorkspaceAssetIcon::setForeground(std::optional<QColor> color) {
   update();
 }
 
+void ZelvoraWorkspaceAssetIcon::setRotation(double degrees) {
+  rotation_ = degrees;
+  update();
+}
+
 QColor ZelvoraWorkspaceAssetIcon::foreground() const { return foreground_.value_or(palette().color(QPalette::WindowText)); }
 
 std::map<QString, WorkspaceSVGIcon> ZelvoraWorkspaceAssetIcon::loadIcons(const QDir& bundle) {
@@ -42,5 +47,11 @@ void ZelvoraWorkspaceAssetIcon::paintEvent(QPaintEvent*) {
   const auto icon = table.find(name_);
   if (icon == table.end()) return;
   QPainter painter(this);
+  if (rotation_ != 0) {
+    const QPointF centre = QRectF(rect()).center();
+    painter.translate(centre);
+    painter.rotate(rotation_);
+    painter.translate(-centre);
+  }
   icon->second.draw(painter, QRectF(rect()), foreground());
 }

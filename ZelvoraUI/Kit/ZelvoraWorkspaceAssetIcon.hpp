@@ -25,6 +25,9 @@ class ZelvoraWorkspaceAssetIcon : public QWidget {
   // The colour drawn with; the palette's window text colour when none is set.
   void setForeground(std::optional<QColor> color);
   QColor foreground() const;
+  // Turns the drawing about the widget's centre.
+  void setRotation(double degrees);
+  double rotation() const { return rotation_; }
 
   // The icons of the bundle, read on first use.
   static const std::map<QString, WorkspaceSVGIcon>& iconTable();
@@ -37,4 +40,5 @@ class ZelvoraWorkspaceAssetIcon : public QWidget {
  private:
   QString name_;
   std::optional<QColor> foreground_;
+  double rotation_ = 0;
 };

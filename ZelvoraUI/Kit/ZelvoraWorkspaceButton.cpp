@@ -1,11 +1,13 @@
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 ZelvoraWorkspaceButton::ZelvoraWorkspaceButton(const QString& title, bool primary, QWidget* parent)
@@ -13,6 +15,21 @@ ZelvoraWorkspaceButton::ZelvoraWorkspaceButton(const QString& title, bool primar
   setText(title);
   setFont(ZelvoraPalette::font(15.04, QFont::DemiBold));
   setCursor(Qt::PointingHandCursor);
+}
+
+void ZelvoraWorkspaceButton::setTypography(bool typography) {
+  typography_ = typography;
+  update();
+}
+
+double ZelvoraWorkspaceButton::titleBaseline(double height) const {
+  if (typography_) {
+    const auto box = ZelvoraWorkspaceTextLineBox::measure("Helvetica", 15.04, 15.04, QFont::DemiBold, devicePixelRatioF());
+    // The title's line box is at least 42 high, centred in the button.
+    return box.baselineOffset(std::max(height, 42.0));
+  }
+  const QFontMetricsF metrics(font());
+  return (height + metrics.ascent() - metrics.descent()) / 2;
 }
 
 ZelvoraWorkspaceButtonFace ZelvoraWorkspaceButton::face() const {
@@ -36,6 +53,12 @@ void ZelvoraWorkspaceButton::paintEvent(QPaintEvent*) {
   painter.fillPath(shape, look.overlay);
   painter.setPen(QPen(look.outline, 1));
   painter.drawPath(shape);
-  painter.setPen(look.text);
-  painter.drawText(QRectF(rect()).adjusted(16, 0, -16, 0), Qt::AlignCenter, text());
+  paintLabel(painter, QRectF(rect()).adjusted(16, 0, -16, 0), look);
+}
+
+void ZelvoraWorkspaceButton::paintLabel(QPainter& painter, const QRectF& label, const ZelvoraWorkspaceButtonFace& face) {
+  painter.setPen(face.text);
+  painter.setFont(font());
+  const double width = QFontMetricsF(font()).horizontalAdvance(text());
+  painter.drawText(QPointF(label.center().x() - width / 2, label.top() + titleBaseline(label.height())), text());
 }

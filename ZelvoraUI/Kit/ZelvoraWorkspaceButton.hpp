@@ -1,6 +1,7 @@
 #pragma once
 // The rounded workspace button: Helvetica 15.04 semibold, at least 42 points high, 16 points of
-// padding, corner radius 6.
+// padding, corner radius 6. With `typography` its title sits on a line box snapped to the device
+// pixels; without, it is only centred.
 
 #include "Kit/ZelvoraWorkspaceButtonFace.hpp"
 
@@ -11,12 +12,19 @@ class ZelvoraWorkspaceButton : public ZelvoraWorkspaceHoverButton {
   ZelvoraWorkspaceButton(const QString& title, bool primary, QWidget* parent = nullptr);
 
   bool primary() const { return primary_; }
+  bool typography() const { return typography_; }
+  void setTypography(bool typography);
   ZelvoraWorkspaceButtonFace face() const;
   QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Draws the title in `label` (the button less its padding), in the face's text colour.
+  virtual void paintLabel(QPainter& painter, const QRectF& label, const ZelvoraWorkspaceButtonFace& face);
+  // Where the title's baseline goes in a space `height` high.
+  double titleBaseline(double height) const;
 
  private:
   bool primary_;
+  bool typography_ = false;
 };

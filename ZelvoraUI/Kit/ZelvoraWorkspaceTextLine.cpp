@@ -11,8 +11,8 @@
 QFont ZelvoraWorkspaceTextLineModifier::font(const QWidget& widget) const {
   QFont font = family == "Menlo" ? ZelvoraPalette::monoFont(size, weight) : ZelvoraPalette::font(size, weight);
   if (family != "Menlo" && family != "Helvetica") font.setFamily(family);
-  // Line boxes are measured in points as pixels; Qt scales point sizes by the screen's logical DPI.
-  font.setPointSizeF(size * 72.0 / widget.logicalDpiY());
+  // The palette sizes fonts for the primary screen; a screen of another density gets its own.
+  if (const double dpi = widget.logicalDpiY(); dpi > 0) font.setPointSizeF(size * 72.0 / dpi);
   return font;
 }
 

@@ -46,7 +46,9 @@ TEST(ZelvoraPalette, FollowsTheWidgetsPalette) {
 TEST(ZelvoraPalette, FontsUseTheStandInFamilies) {
   EXPECT_TRUE(QFontInfo(ZelvoraPalette::font(16)).family().startsWith("Nimbus Sans"));
   EXPECT_TRUE(QFontInfo(ZelvoraPalette::monoFont(11.52, QFont::Bold)).family().startsWith("DejaVu Sans Mono"));
-  EXPECT_DOUBLE_EQ(ZelvoraPalette::font(20.8, QFont::Bold).pointSizeF(), 20.8);
+  // A point of the layout is a logical pixel, whatever the screen's logical DPI.
+  EXPECT_EQ(QFontInfo(ZelvoraPalette::font(20.8, QFont::Bold)).pixelSize(), 21);
+  EXPECT_EQ(QFontInfo(ZelvoraPalette::monoFont(14.4)).pixelSize(), 14);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "Kit/ZelvoraWorkspacePlainButton.hpp"
+
+ZelvoraWorkspacePlainButton::ZelvoraWorkspacePlainButton(QBoxLayout::Direction direction, QWidget* parent)
+    : QAbstractButton(parent), layout_(new QBoxLayout(direction, this)) {
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void ZelvoraWorkspacePlainButton::addLabel(QWidget* widget, Qt::Alignment alignment) {
+  widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  layout_->addWidget(widget, 0, alignment);
+}
+
+QSize ZelvoraWorkspacePlainButton::sizeHint() const { return layout_->sizeHint(); }
+
+void ZelvoraWorkspacePlainButton::paintEvent(QPaintEvent*) {}

@@ -1,0 +1,24 @@
+#pragma once
+// A button with no look of its own: its label is the widgets laid out inside it, which take no
+// pointer input, so a click anywhere on them clicks the button.
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+
+class ZelvoraWorkspacePlainButton : public QAbstractButton {
+ public:
+  // The label's widgets go into `labelLayout()`.
+  explicit ZelvoraWorkspacePlainButton(QBoxLayout::Direction direction = QBoxLayout::LeftToRight, QWidget* parent = nullptr);
+  QBoxLayout& labelLayout() const { return *layout_; }
+  // Adds a widget to the label.
+  void addLabel(QWidget* widget, Qt::Alignment alignment = {});
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QBoxLayout* layout_;
+};
