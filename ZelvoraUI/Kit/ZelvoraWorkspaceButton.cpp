@@ -15,6 +15,8 @@ ZelvoraWorkspaceButton::ZelvoraWorkspaceButton(const QString& title, bool primar
   setText(title);
   setFont(ZelvoraPalette::font(15.04, QFont::DemiBold));
   setCursor(Qt::PointingHandCursor);
+  // As wide as the row offers.
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void ZelvoraWorkspaceButton::setTypography(bool typography) {

@@ -1,24 +1,12 @@
 #include "Kit/ZelvoraWorkspaceHeading.hpp"
 
-#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceHeadingText.hpp"
+#include "Kit/ZelvoraWorkspacePlainButton.hpp"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 
-namespace {
-
-QFont headingFont() { return ZelvoraPalette::font(28, QFont::Bold); }
-
-QLabel* headingText(const QString& text) {
-  auto* label = new QLabel(text);
-  label->setFont(headingFont());
-  label->setMinimumHeight(30);
-  return label;
-}
-
-}  // namespace
+#include <cmath>
 
 ZelvoraWorkspaceHeading::ZelvoraWorkspaceHeading(const QString& word, const QString& suffix, std::function<void()> onSwitch,
                                                  QWidget* parent)
@@ -27,22 +15,20 @@ ZelvoraWorkspaceHeading::ZelvoraWorkspaceHeading(const QString& word, const QStr
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   if (onSwitch) {
-    auto* button = new QPushButton(word);
-    button->setFlat(true);
-    button->setFont(headingFont());
-    button->setStyleSheet("QPushButton { border: none; padding: 0; }");
-    connect(button, &QPushButton::clicked, this, [onSwitch] { onSwitch(); });
+    auto* button = new ZelvoraWorkspacePlainButton;
+    button->addLabel(new ZelvoraWorkspaceHeadingText(word));
+    connect(button, &QAbstractButton::clicked, this, [onSwitch] { onSwitch(); });
     word_ = button;
   } else {
-    word_ = headingText(word);
+    word_ = new ZelvoraWorkspaceHeadingText(word);
   }
   layout->addWidget(word_, 0, Qt::AlignVCenter);
   if (!suffix.isEmpty()) {
-    suffix_ = headingText(suffix);
+    suffix_ = new ZelvoraWorkspaceHeadingText(suffix);
     layout->addWidget(suffix_, 0, Qt::AlignVCenter);
   }
   layout->addStretch(1);
-  setFixedHeight(30);
+  setFixedHeight(int(std::ceil(29.4)));
 }
 
 void workspaceDisabledAppearance(QWidget& view, bool enabled, double disabledOpacity, double enabledOpacity) {
