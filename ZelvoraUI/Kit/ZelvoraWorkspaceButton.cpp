@@ -10,8 +10,20 @@
 #include <algorithm>
 #include <cmath>
 
-ZelvoraWorkspaceButton::ZelvoraWorkspaceButton(const QString& title, bool primary, QWidget* parent)
-    : ZelvoraWorkspaceHoverButton(parent), primary_(primary) {
+namespace {
+
+// The standard ease-in-out timing curve, (0.42, 0) and (0.58, 1).
+QEasingCurve easeInOut() {
+  QEasingCurve curve(QEasingCurve::BezierSpline);
+  curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+  return curve;
+}
+
+}  // namespace
+
+ZelvoraWorkspaceButton::ZelvoraWorkspaceButton(const QString& title, bool primary, QWidget* parent,
+                                               std::shared_ptr<ZelvoraFrameClock> clock)
+    : ZelvoraWorkspaceHoverButton(easeInOut(), parent, std::move(clock)), primary_(primary) {
   setText(title);
   setFont(ZelvoraPalette::font(15.04, QFont::DemiBold));
   setCursor(Qt::PointingHandCursor);
@@ -35,7 +47,10 @@ double ZelvoraWorkspaceButton::titleBaseline(double height) const {
 }
 
 ZelvoraWorkspaceButtonFace ZelvoraWorkspaceButton::face() const {
-  return ZelvoraWorkspaceButtonFace::workspace(primary_, isEnabled(), hovered(), zelvoraIsDarkAppearance(this));
+  const bool isDark = zelvoraIsDarkAppearance(this);
+  return ZelvoraWorkspaceButtonFace::blend(ZelvoraWorkspaceButtonFace::workspace(primary_, isEnabled(), false, isDark),
+                                           ZelvoraWorkspaceButtonFace::workspace(primary_, isEnabled(), true, isDark),
+                                           hoverAmount());
 }
 
 QSize ZelvoraWorkspaceButton::sizeHint() const {

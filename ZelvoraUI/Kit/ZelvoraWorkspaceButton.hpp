@@ -9,11 +9,13 @@
 
 class ZelvoraWorkspaceButton : public ZelvoraWorkspaceHoverButton {
  public:
-  ZelvoraWorkspaceButton(const QString& title, bool primary, QWidget* parent = nullptr);
+  ZelvoraWorkspaceButton(const QString& title, bool primary, QWidget* parent = nullptr,
+                         std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
 
   bool primary() const { return primary_; }
   bool typography() const { return typography_; }
   void setTypography(bool typography);
+  // The look now, part way between resting and hovered while the hover eases.
   ZelvoraWorkspaceButtonFace face() const;
   QSize sizeHint() const override;
 

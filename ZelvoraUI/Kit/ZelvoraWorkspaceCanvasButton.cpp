@@ -11,8 +11,8 @@
 #include <cmath>
 
 ZelvoraWorkspaceCanvasButton::ZelvoraWorkspaceCanvasButton(const QString& title, std::optional<double> width, double height,
-                                                           QWidget* parent)
-    : ZelvoraWorkspaceHoverButton(parent), width_(width), height_(height) {
+                                                           QWidget* parent, std::shared_ptr<ZelvoraFrameClock> clock)
+    : ZelvoraWorkspaceHoverButton(ZelvoraReducedMotion::easeCurve(), parent, std::move(clock)), width_(width), height_(height) {
   setText(title);
   setFont(ZelvoraPalette::font(16));
 }
@@ -29,8 +29,12 @@ void ZelvoraWorkspaceCanvasButton::setBadge(QWidget* badge) {
 }
 
 ZelvoraWorkspaceButtonFace ZelvoraWorkspaceCanvasButton::face() const {
-  return ZelvoraWorkspaceButtonFace::canvas(isEnabled(), showsInteraction_ && hovered(), showsInteraction_ && isDown(),
-                                            ZelvoraReducedMotion::enabled(), zelvoraIsDarkAppearance(this));
+  const bool pressed = showsInteraction_ && isDown(), reducedMotion = ZelvoraReducedMotion::enabled();
+  const bool isDark = zelvoraIsDarkAppearance(this);
+  return ZelvoraWorkspaceButtonFace::blend(
+      ZelvoraWorkspaceButtonFace::canvas(isEnabled(), false, pressed, reducedMotion, isDark),
+      ZelvoraWorkspaceButtonFace::canvas(isEnabled(), true, pressed, reducedMotion, isDark),
+      showsInteraction_ ? hoverAmount() : 0);
 }
 
 QSize ZelvoraWorkspaceCanvasButton::sizeHint() const {
@@ -51,8 +55,7 @@ void ZelvoraWorkspaceCanvasButton::paintEvent(QPaintEvent*) {
   const double radius = bounds.height() / 2;
   QPainterPath capsule;
   capsule.addRoundedRect(bounds, radius, radius);
-  const QColor shadow = ZelvoraWorkspaceButtonFace::canvasShadow(look.outline != ZelvoraPalette::border().resolve(this));
-  if (shadow.alpha() > 0) painter.fillPath(capsule.translated(0, 3), shadow);
+  if (look.shadow.alpha() > 0) painter.fillPath(capsule.translated(0, 3), look.shadow);
   painter.fillPath(capsule, look.fill);
   painter.setPen(QPen(look.outline, 1));
   painter.drawPath(capsule);

@@ -11,7 +11,8 @@
 
 class ZelvoraWorkspaceCanvasButton : public ZelvoraWorkspaceHoverButton {
  public:
-  ZelvoraWorkspaceCanvasButton(const QString& title, std::optional<double> width, double height, QWidget* parent = nullptr);
+  ZelvoraWorkspaceCanvasButton(const QString& title, std::optional<double> width, double height, QWidget* parent = nullptr,
+                               std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
 
   // Draws an icon in place of the title.
   void setIconName(const QString& name) { iconName_ = name; update(); }

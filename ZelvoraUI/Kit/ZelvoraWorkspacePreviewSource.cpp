@@ -83,9 +83,9 @@ void spaceLines(QTextEdit& text) {
 class ZelvoraWorkspacePreviewSource::ApplyButton final : public ZelvoraWorkspaceButton {
  public:
   ApplyButton(bool canApply, std::shared_ptr<ZelvoraFrameClock> clock)
-      : ZelvoraWorkspaceButton("Apply", true),
+      : ZelvoraWorkspaceButton("Apply", true, nullptr, clock),
         progress_(canApply ? 1 : 0),
-        ticker_(std::move(clock), [this] { update(); }, [this](double now) { return progress_.isRunning(now); }) {
+        ticker_(clock, [this] { update(); }, [this](double now) { return progress_.isRunning(now); }) {
     setEnabled(canApply);
   }
 

@@ -7,7 +7,10 @@
 #include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
 #include "Kit/ZelvoraWorkspaceToolHeader.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
+#include "support/ManualFrameClock.hpp"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -38,6 +41,57 @@ TEST(ZelvoraWorkspaceButtonFace, CanvasLooks) {
   EXPECT_EQ(disabled.opacity, 1);
   EXPECT_EQ(disabled.outline, ZelvoraPalette::border().light);
   EXPECT_NEAR(Face::canvas(true, false, true, false, false).fill.alphaF(), 0.7, 1e-3);
+}
+
+void pointer(QWidget& button, bool inside) {
+  if (inside) {
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(&button, &enter);
+  } else {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&button, &leave);
+  }
+}
+
+TEST(ZelvoraWorkspaceHoverButton, HoverLooksEaseInAndOut) {
+  auto clock = std::make_shared<ManualFrameClock>();
+  ZelvoraWorkspaceButton button("Save", true, nullptr, clock);
+  pointer(button, true);
+  EXPECT_EQ(button.face().lift, 0);
+  clock->now += 0.07;
+  clock->frame();
+  const auto halfway = button.face();
+  EXPECT_GT(halfway.lift, -1);
+  EXPECT_LT(halfway.lift, 0);
+  EXPECT_NE(halfway.fill, ZelvoraPalette::accent().light);
+  clock->now += 0.08;
+  clock->frame();
+  EXPECT_EQ(button.face().lift, -1);
+  EXPECT_EQ(button.face().fill, ZelvoraPalette::accentBright().light);
+  EXPECT_FALSE(clock->linkRunning());
+  // A disabled button shows no hover look, pointer or not.
+  button.setEnabled(false);
+  EXPECT_EQ(button.face().lift, 0);
+  EXPECT_EQ(button.face().opacity, 0.42);
+
+  // Under reduced motion the looks change at once.
+  ZelvoraReducedMotion::setEnabled(true);
+  ZelvoraWorkspaceCanvasButton canvas("Fit", std::nullopt, 34, nullptr, clock);
+  pointer(canvas, true);
+  const auto hovered = canvas.face();
+  pointer(canvas, false);
+  ZelvoraReducedMotion::setEnabled(false);
+  EXPECT_EQ(hovered.outline, ZelvoraPalette::accentOverBorder().light);
+  EXPECT_EQ(hovered.lift, 0);
+  EXPECT_EQ(canvas.face().outline, ZelvoraPalette::border().light);
+
+  // A colour fading in from clear keeps its hue.
+  Face clear, wash;
+  clear.overlay = Qt::transparent;
+  wash.overlay = QColor(100, 0, 0, 200);
+  const QColor mixed = Face::blend(clear, wash, 0.5).overlay;
+  EXPECT_EQ(mixed.red(), 100);
+  EXPECT_EQ(mixed.alpha(), 100);
 }
 
 TEST(ZelvoraWorkspaceCanvasButton, SizesToItsLabelOrItsWidth) {

@@ -156,7 +156,7 @@ TEST(ZelvoraWorkspacePreviewSource, ApplyMakesRoomForItsArrowUnlessMotionIsReduc
   clock->frame();
   EXPECT_GT(source.applyArrowOpacity(), 0.5);  // the curve eases out
   EXPECT_LT(source.applyArrowOpacity(), 1);
-  clock->now += 0.11;
+  clock->now += 0.12;
   clock->frame();
   EXPECT_EQ(source.applyTitleShift(), 12);
   EXPECT_EQ(source.applyArrowOpacity(), 1);

@@ -1,0 +1,41 @@
+#include "Kit/ZelvoraWorkspaceHoverButton.hpp"
+
+#include "Kit/ZelvoraReducedMotion.hpp"
+
+#include <QEvent>
+
+ZelvoraWorkspaceHoverButton::ZelvoraWorkspaceHoverButton(const QEasingCurve& curve, QWidget* parent,
+                                                         std::shared_ptr<ZelvoraFrameClock> clock)
+    : QAbstractButton(parent),
+      curve_(curve),
+      ticker_(std::move(clock), [this] { update(); }, [this](double now) { return hover_.isRunning(now); }) {
+  setAttribute(Qt::WA_Hover);
+}
+
+void ZelvoraWorkspaceHoverButton::enterEvent(QEnterEvent* event) {
+  hovered_ = true;
+  followHover();
+  QAbstractButton::enterEvent(event);
+}
+
+void ZelvoraWorkspaceHoverButton::leaveEvent(QEvent* event) {
+  hovered_ = false;
+  followHover();
+  QAbstractButton::leaveEvent(event);
+}
+
+void ZelvoraWorkspaceHoverButton::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange) followHover();
+  QAbstractButton::changeEvent(event);
+}
+
+void ZelvoraWorkspaceHoverButton::followHover() {
+  const double target = hovered_ && isEnabled() ? 1 : 0;
+  if (ZelvoraReducedMotion::enabled()) {
+    hover_.jumpTo(target);
+  } else {
+    hover_.animateTo(target, ticker_.now(), hoverSeconds, curve_);
+    ticker_.run();
+  }
+  update();
+}
