@@ -1,6 +1,8 @@
 #include "Kit/ZelvoraWorkspaceToastStack.hpp"
 
+#include "Drawing/CanvasGaussianBlur.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
 #include "Kit/ZelvoraWorkspaceToastLayout.hpp"
 
@@ -8,9 +10,17 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+#include <set>
+
 namespace {
 
 constexpr double horizontalPadding = 13, verticalPadding = 11, markSize = 18, markSpacing = 10, lineHeight = 21.344;
+constexpr double rowGap = 10, drop = 8;
+// The card's shadow: sRGB 15, 18, 24 at 0.2, radius 17 (a shadow's radius is twice its Gaussian
+// deviation), 14 points down.
+constexpr double shadowRadius = 17, shadowOffset = 14;
+const QColor shadowColor = QColor::fromRgbF(15 / 255.f, 18 / 255.f, 24 / 255.f, 0.2f);
 
 double textWidth(const ZelvoraWorkspaceToast& toast, double cardWidth) {
   const double mark = toast.kind == ZelvoraWorkspaceToast::Kind::info ? 0 : markSize + markSpacing;
@@ -19,10 +29,59 @@ double textWidth(const ZelvoraWorkspaceToast& toast, double cardWidth) {
 
 }  // namespace
 
-ZelvoraWorkspaceToastStack::ZelvoraWorkspaceToastStack(ZelvoraWorkspaceToastCenter& center, QWidget* parent)
-    : QWidget(parent), center_(center) {
+ZelvoraWorkspaceToastStack::ZelvoraWorkspaceToastStack(ZelvoraWorkspaceToastCenter& center, QWidget* parent,
+                                                       std::shared_ptr<ZelvoraFrameClock> clock)
+    : QWidget(parent),
+      center_(center),
+      ticker_(std::move(clock), [this] { update(); },
+              [this](double now) {
+                for (const auto& [id, row] : rows_)
+                  if (row.shown.isRunning(now) || row.slot.isRunning(now)) return true;
+                return false;
+              }) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  subscription_ = center_.items.subscribe([this](const std::vector<ZelvoraWorkspaceToast>&) { update(); });
+  subscription_ = center_.items.subscribe([this](const std::vector<ZelvoraWorkspaceToast>& items) { follow(items); });
+}
+
+void ZelvoraWorkspaceToastStack::follow(const std::vector<ZelvoraWorkspaceToast>& items) {
+  std::set<QString> live;
+  for (const auto& toast : items) {
+    live.insert(toast.id);
+    auto [row, added] = rows_.try_emplace(toast.id);
+    const bool enters = isVisible() && !row->second.entered;
+    if (added || enters || row->second.exiting != toast.exiting) {
+      row->second.exiting = toast.exiting;
+      row->second.entered = row->second.entered || isVisible();
+      retarget(row->second);
+    }
+  }
+  std::erase_if(rows_, [&](const auto& row) { return !live.contains(row.first); });
+  update();
+}
+
+void ZelvoraWorkspaceToastStack::retarget(Row& row) {
+  const double shown = row.entered && !row.exiting ? 1 : 0;
+  const double slot = row.exiting ? 0 : 1;
+  if (ZelvoraReducedMotion::enabled()) {
+    row.shown.jumpTo(shown);
+    row.slot.jumpTo(slot);
+    return;
+  }
+  const double seconds = row.exiting ? exitSeconds : enterSeconds;
+  const double now = ticker_.now();
+  row.shown.animateTo(shown, now, seconds, ZelvoraReducedMotion::easeCurve());
+  row.slot.animateTo(slot, now, seconds, ZelvoraReducedMotion::easeCurve());
+  ticker_.run();
+}
+
+void ZelvoraWorkspaceToastStack::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Rows are entered when they first appear on screen.
+  for (auto& [id, row] : rows_) {
+    if (row.entered) continue;
+    row.entered = true;
+    retarget(row);
+  }
 }
 
 void ZelvoraWorkspaceToastStack::setControlsWidths(double leading, double trailing) {
@@ -38,53 +97,112 @@ double ZelvoraWorkspaceToastStack::cardHeight(const ZelvoraWorkspaceToast& toast
   return std::max(lines * lineHeight, toast.kind == ZelvoraWorkspaceToast::Kind::info ? 0.0 : markSize) + 2 * verticalPadding;
 }
 
-std::vector<QRectF> ZelvoraWorkspaceToastStack::cardRects() const {
+std::vector<ZelvoraWorkspaceToastStack::Card> ZelvoraWorkspaceToastStack::cards() const {
   const double inset = ZelvoraWorkspaceToastLayout::inset(width(), leadingControlsWidth_, trailingControlsWidth_);
   const double column = ZelvoraWorkspaceToastLayout::columnWidth(width(), inset);
-  std::vector<QRectF> rects;
+  const double now = ticker_.now();
+  std::vector<Card> cards;
   double y = 12;
   bool first = true;
   for (const auto& toast : *center_.items) {
-    if (toast.exiting) continue;  // an exiting toast's slot has closed
-    if (!first) y += 10;
+    const auto row = rows_.find(toast.id);
+    const double shown = row == rows_.end() ? 0 : row->second.shown.value(now);
+    const double slot = row == rows_.end() ? 1 : row->second.slot.value(now);
+    if (!first) y += rowGap * slot;
     first = false;
     const double cardWidth = ZelvoraWorkspaceToastLayout::cardWidth(toast, column);
     const double height = cardHeight(toast, cardWidth);
-    rects.emplace_back(inset + (column - cardWidth) / 2, y, cardWidth, height);
-    y += height;
+    // The card hangs from the top of its row, which closes while the toast exits.
+    if (shown > 0) cards.push_back({toast.id, QRectF(inset + (column - cardWidth) / 2, y + drop * (1 - shown), cardWidth, height), shown});
+    y += height * slot;
   }
+  return cards;
+}
+
+std::vector<QRectF> ZelvoraWorkspaceToastStack::cardRects() const {
+  std::vector<QRectF> rects;
+  for (const auto& card : cards()) rects.push_back(card.rect);
   return rects;
+}
+
+void ZelvoraWorkspaceToastStack::paintShadow(QPainter& painter, const QRectF& card) {
+  const double scale = devicePixelRatioF();
+  const double sigma = shadowRadius / 2;
+  const double margin = std::ceil(3 * sigma);
+  QImage& shadow = shadows_[{card.width(), card.height()}];
+  if (shadow.isNull() || shadow.devicePixelRatio() != scale) {
+    if (shadows_.size() > 16) {  // sizes come and go with the messages; keep a few
+      shadows_.clear();
+      paintShadow(painter, card);
+      return;
+    }
+    const QSizeF extent = card.size() + QSizeF(2 * margin, 2 * margin);
+    QImage image((extent * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter shape(&image);
+      shape.setRenderHint(QPainter::Antialiasing);
+      shape.scale(scale, scale);
+      QPainterPath path;
+      path.addRoundedRect(QRectF(QPointF(margin, margin), card.size()), 6, 6);
+      shape.fillPath(path, shadowColor);
+    }
+    shadow = CanvasGaussianBlur::blurred(image, sigma * scale);
+    shadow.setDevicePixelRatio(scale);
+  }
+  painter.drawImage(card.topLeft() + QPointF(-margin, shadowOffset - margin), shadow);
 }
 
 void ZelvoraWorkspaceToastStack::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const auto rects = cardRects();
-  std::size_t index = 0;
-  for (const auto& toast : *center_.items) {
-    if (toast.exiting) continue;
-    const QRectF card = rects[index++];
-    QPainterPath shape;
-    shape.addRoundedRect(card, 6, 6);
-    painter.fillPath(shape.translated(0, 4), QColor(15, 18, 24, 30));
-    painter.fillPath(shape, ZelvoraPalette::surface().resolve(this));
-    painter.setPen(QPen(ZelvoraPalette::border().resolve(this), 1));
-    painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 5.5, 5.5);
-    double textLeft = card.left() + horizontalPadding;
-    const QRectF mark(textLeft, card.top() + verticalPadding, markSize, markSize);
-    if (toast.kind == ZelvoraWorkspaceToast::Kind::success) {
-      const auto& table = ZelvoraWorkspaceAssetIcon::iconTable();
-      if (auto icon = table.find("checkmark2"); icon != table.end())
-        icon->second.draw(painter, mark, ZelvoraPalette::success().resolve(this));
-    } else if (toast.kind == ZelvoraWorkspaceToast::Kind::error) {
-      painter.setFont(ZelvoraPalette::font(16, QFont::Bold));
-      painter.setPen(ZelvoraPalette::accent().resolve(this));
-      painter.drawText(mark, Qt::AlignCenter, QString(QChar(0x00D7)));
+  const double scale = devicePixelRatioF();
+  for (const auto& card : cards()) {
+    const auto toast = std::find_if(center_.items->begin(), center_.items->end(),
+                                    [&](const ZelvoraWorkspaceToast& item) { return item.id == card.id; });
+    if (card.opacity >= 1) {
+      paintCard(painter, *toast, card.rect);
+      continue;
     }
-    if (toast.kind != ZelvoraWorkspaceToast::Kind::info) textLeft += markSize + markSpacing;
-    painter.setFont(ZelvoraPalette::font(14.72));
-    painter.setPen((toast.kind == ZelvoraWorkspaceToast::Kind::info ? ZelvoraPalette::secondaryInk() : ZelvoraPalette::ink()).resolve(this));
-    painter.drawText(QRectF(textLeft, card.top() + verticalPadding, textWidth(toast, card.width()), card.height() - 2 * verticalPadding),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, toast.message);
+    // A fading card fades as one layer with its shadow.
+    const QRect layerRect = card.rect.adjusted(-shadowRadius * 2, -shadowRadius * 2, shadowRadius * 2, shadowOffset + shadowRadius * 2)
+                                .toAlignedRect();
+    QImage layer(layerRect.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(scale);
+    layer.fill(Qt::transparent);
+    {
+      QPainter layerPainter(&layer);
+      layerPainter.setRenderHint(QPainter::Antialiasing);
+      layerPainter.translate(-layerRect.topLeft());
+      paintCard(layerPainter, *toast, card.rect);
+    }
+    painter.setOpacity(card.opacity);
+    painter.drawImage(layerRect.topLeft(), layer);
+    painter.setOpacity(1);
   }
+}
+
+void ZelvoraWorkspaceToastStack::paintCard(QPainter& painter, const ZelvoraWorkspaceToast& toast, const QRectF& card) {
+  paintShadow(painter, card);
+  QPainterPath shape;
+  shape.addRoundedRect(card, 6, 6);
+  painter.fillPath(shape, ZelvoraPalette::surface().resolve(this));
+  painter.setPen(QPen(ZelvoraPalette::border().resolve(this), 1));
+  painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 5.5, 5.5);
+  double textLeft = card.left() + horizontalPadding;
+  const QRectF mark(textLeft, card.top() + verticalPadding, markSize, markSize);
+  if (toast.kind == ZelvoraWorkspaceToast::Kind::success) {
+    const auto& table = ZelvoraWorkspaceAssetIcon::iconTable();
+    if (auto icon = table.find("checkmark2"); icon != table.end())
+      icon->second.draw(painter, mark, ZelvoraPalette::success().resolve(this));
+  } else if (toast.kind == ZelvoraWorkspaceToast::Kind::error) {
+    painter.setFont(ZelvoraPalette::font(16, QFont::Bold));
+    painter.setPen(ZelvoraPalette::accent().resolve(this));
+    painter.drawText(mark, Qt::AlignCenter, QString(QChar(0x00D7)));
+  }
+  if (toast.kind != ZelvoraWorkspaceToast::Kind::info) textLeft += markSize + markSpacing;
+  painter.setFont(ZelvoraPalette::font(14.72));
+  painter.setPen((toast.kind == ZelvoraWorkspaceToast::Kind::info ? ZelvoraPalette::secondaryInk() : ZelvoraPalette::ink()).resolve(this));
+  painter.drawText(QRectF(textLeft, card.top() + verticalPadding, textWidth(toast, card.width()), card.height() - 2 * verticalPadding),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, toast.message);
 }

@@ -1,28 +1,64 @@
 #pragma once
 // The live toasts as a centred column at the top of a workspace, clear of its top control groups.
-// Clicks pass through to the workspace.
+// A new toast fades in while rising 8 points (0.22 s); an exiting one fades out and sinks while
+// its slot closes (0.18 s), so the toasts below slide up; under reduced motion both happen at
+// once. Clicks pass through to the workspace.
 
+#include "Kit/ZelvoraAnimatedValue.hpp"
+#include "Kit/ZelvoraAnimationTicker.hpp"
 #include "Kit/ZelvoraWorkspaceToastCenter.hpp"
 #include "Observation/Subscription.hpp"
 
 #include <QWidget>
 
+#include <map>
+
 class ZelvoraWorkspaceToastStack : public QWidget {
  public:
-  ZelvoraWorkspaceToastStack(ZelvoraWorkspaceToastCenter& center, QWidget* parent = nullptr);
+  static constexpr double enterSeconds = 0.22;
+  static constexpr double exitSeconds = 0.18;
+
+  explicit ZelvoraWorkspaceToastStack(ZelvoraWorkspaceToastCenter& center, QWidget* parent = nullptr,
+                                      std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
 
   void setControlsWidths(double leading, double trailing);
-  // The card rectangles of the live toasts, top to bottom, in the stack's coordinates.
+
+  // One drawn card: where it is now, in the stack's coordinates, and its opacity.
+  struct Card {
+    QString id;
+    QRectF rect;
+    double opacity = 1;
+  };
+  std::vector<Card> cards() const;
+  // The card rectangles of the toasts, top to bottom.
   std::vector<QRectF> cardRects() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // The motion of one toast's row: `shown` drives opacity and the 8-point drop, `slot` the row's
+  // height and the gap above it.
+  struct Row {
+    bool entered = false;
+    bool exiting = false;
+    ZelvoraAnimatedValue shown{0};
+    ZelvoraAnimatedValue slot{1};
+  };
+
+  void follow(const std::vector<ZelvoraWorkspaceToast>& items);
+  void retarget(Row& row);
   double cardHeight(const ZelvoraWorkspaceToast& toast, double width) const;
+  void paintCard(QPainter& painter, const ZelvoraWorkspaceToast& toast, const QRectF& card);
+  void paintShadow(QPainter& painter, const QRectF& card);
 
   ZelvoraWorkspaceToastCenter& center_;
   double leadingControlsWidth_ = 0;
   double trailingControlsWidth_ = 0;
+  std::map<QString, Row> rows_;
+  ZelvoraAnimationTicker ticker_;
   zelvora::Subscription subscription_;
+  // Blurred shadows by card size, at the scale they were drawn for.
+  std::map<std::pair<double, double>, QImage> shadows_;
 };

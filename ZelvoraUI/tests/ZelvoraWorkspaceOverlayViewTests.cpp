@@ -1,4 +1,5 @@
 #include "Kit/ZelvoraHandoffEffects.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
 #include "Kit/ZelvoraWorkspaceToastStack.hpp"
 #include "support/ManualFrameClock.hpp"
@@ -51,12 +52,15 @@ TEST(ZelvoraHandoffEffects, BlurFallsBackToTheInterfaceOpacity) {
 
 TEST(ZelvoraWorkspaceToastStack, StacksCardsInTheCentredColumn) {
   ZelvoraWorkspaceToastCenter center;
-  ZelvoraWorkspaceToastStack stack(center);
+  auto clock = std::make_shared<ManualFrameClock>();
+  ZelvoraWorkspaceToastStack stack(center, nullptr, clock);
   stack.resize(1200, 400);
   stack.setControlsWidths(300, 200);
+  stack.show();
   center.show("", ZelvoraWorkspaceToast::Kind::info);
   center.show("Saved", ZelvoraWorkspaceToast::Kind::success);
   center.show(QString("word ").repeated(40), ZelvoraWorkspaceToast::Kind::error, std::nullopt, true);
+  clock->now += 1;  // entered
   const auto rects = stack.cardRects();
   ASSERT_EQ(rects.size(), 3u);
   EXPECT_EQ(rects[0].top(), 12);
@@ -70,6 +74,62 @@ TEST(ZelvoraWorkspaceToastStack, StacksCardsInTheCentredColumn) {
   stack.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
   EXPECT_EQ(qAlpha(image.pixel(600, 20)), 255);
   EXPECT_EQ(qAlpha(image.pixel(100, 20)), 0);
+  // The shadow is blurred: it fades out below the card instead of ending in an edge.
+  const int below = int(rects[2].bottom()) + 4;
+  EXPECT_GT(qAlpha(image.pixel(600, below)), qAlpha(image.pixel(600, below + 20)));
+  EXPECT_GT(qAlpha(image.pixel(600, below + 20)), 0);
+}
+
+TEST(ZelvoraWorkspaceToastStack, RowsFadeInAndTheirSlotsCloseOnExit) {
+  ZelvoraWorkspaceToastCenter center;
+  auto clock = std::make_shared<ManualFrameClock>();
+  ZelvoraWorkspaceToastStack stack(center, nullptr, clock);
+  stack.resize(1200, 400);
+  stack.show();
+  center.show("First", ZelvoraWorkspaceToast::Kind::info, QString("a"));
+  center.show("Second", ZelvoraWorkspaceToast::Kind::info, QString("b"));
+  EXPECT_TRUE(stack.cards().empty());  // entering from clear
+  EXPECT_TRUE(clock->linkRunning());
+  clock->now += 0.11;
+  auto cards = stack.cards();
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_GT(cards[0].opacity, 0);
+  EXPECT_LT(cards[0].opacity, 1);
+  EXPECT_GT(cards[0].rect.top(), 12);  // still rising
+  clock->now += 0.12;
+  clock->frame();
+  EXPECT_FALSE(clock->linkRunning());
+  cards = stack.cards();
+  EXPECT_EQ(cards[0].opacity, 1);
+  EXPECT_EQ(cards[0].rect.top(), 12);
+  const double secondTop = cards[1].rect.top();
+  EXPECT_EQ(secondTop, cards[0].rect.bottom() + 10);
+
+  // The first toast exits: it fades and its slot closes, so the second slides up.
+  auto items = *center.items;
+  items[0].exiting = true;
+  center.items = items;
+  clock->now += 0.09;
+  cards = stack.cards();
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_LT(cards[0].opacity, 1);
+  EXPECT_LT(cards[1].rect.top(), secondTop);
+  EXPECT_GT(cards[1].rect.top(), 12);
+  clock->now += 0.1;
+  cards = stack.cards();
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].id, "b");
+  EXPECT_EQ(cards[0].rect.top(), 12 + 10);  // its own gap stays while a toast precedes it
+
+  // Under reduced motion a toast shown again is back at once.
+  ZelvoraReducedMotion::setEnabled(true);
+  items[0].exiting = false;
+  center.items = items;
+  ZelvoraReducedMotion::setEnabled(false);
+  cards = stack.cards();
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(cards[0].opacity, 1);
+  EXPECT_EQ(cards[1].rect.top(), secondTop);
 }
 
 }  // namespace
