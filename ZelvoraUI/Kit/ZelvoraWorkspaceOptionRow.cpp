@@ -21,19 +21,23 @@ void setInk(QWidget* widget, const ZelvoraAppearanceColor& color) {
 ZelvoraWorkspaceOptionRow::ZelvoraWorkspaceOptionRow(const QString& label, const Options& options, const QString& selected,
                                                      const Choice& choice, Look look, QWidget* parent)
     : QWidget(parent), label_(new QLabel(label)) {
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(look.spacing);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(look.labelSpacing);
   label_->setFont(ZelvoraPalette::font(look.labelSize, look.boldLabel ? QFont::Bold : QFont::Normal));
   setInk(label_, look.boldLabel ? ZelvoraPalette::secondaryInk() : ZelvoraPalette::muted());
-  layout->addWidget(label_, 0, Qt::AlignBottom);
+  row->addWidget(label_, 0, look.alignment);
+  auto* layout = new QHBoxLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(look.spacing);
+  row->addLayout(layout);
   for (std::size_t index = 0; index < options.size(); ++index) {
     const auto& [key, title] = options[index];
     if (index > 0) {
       auto* slash = new QLabel("/");
       slash->setFont(ZelvoraPalette::font(look.choiceSize));
       setInk(slash, ZelvoraPalette::secondaryInk());
-      layout->addWidget(slash, 0, Qt::AlignBottom);
+      layout->addWidget(slash, 0, look.alignment);
       ++separators_;
     }
     const bool isSelected = key == selected;
@@ -42,7 +46,7 @@ ZelvoraWorkspaceOptionRow::ZelvoraWorkspaceOptionRow(const QString& label, const
     setInk(view, isSelected && look.selectedInInk ? ZelvoraPalette::ink() : ZelvoraPalette::secondaryInk());
     view->setProperty(selectedProperty, isSelected);
     if (isSelected) view->setAccessibleDescription("selected");
-    layout->addWidget(view, 0, Qt::AlignBottom);
+    layout->addWidget(view, 0, look.alignment);
     choices_.push_back(view);
   }
   setFixedHeight(int(std::ceil(look.height)));

@@ -16,8 +16,9 @@ class ZelvoraWorkspaceOptionRow : public QWidget {
   using Options = std::vector<std::pair<QString, QString>>;
   using Choice = std::function<QWidget*(const QString& key, const QString& title)>;
 
-  // `labelSize`, `choiceSize`, `spacing` and `height` give the look: 16 / 14.4 / 4 / 18.5 for the
-  // workspace option row, 15.2 / 15.2 / 5 / 17.5 for the settings choice row.
+  // `labelSize`, `choiceSize`, `spacing` (between choices), `labelSpacing` (after the label),
+  // `height` and `alignment` give the look: 16 / 14.4 / 4 / 4 / 18.5 on the bottom for the
+  // workspace option row, 15.2 / 15.2 / 5 / 8 / 17.5 centred for the settings choice row.
   struct Look {
     double labelSize = 16;
     bool boldLabel = false;
@@ -25,9 +26,11 @@ class ZelvoraWorkspaceOptionRow : public QWidget {
     int spacing = 4;
     double height = 18.5;
     bool selectedInInk = false;
+    int labelSpacing = 4;
+    Qt::Alignment alignment = Qt::AlignBottom;
   };
   // The settings panels' choice row: bold 15.2 label, 15.2 choices, the selected one in ink.
-  static Look settingsChoice() { return {15.2, true, 15.2, 5, 17.5, true}; }
+  static Look settingsChoice() { return {15.2, true, 15.2, 5, 17.5, true, 8, Qt::AlignVCenter}; }
 
   ZelvoraWorkspaceOptionRow(const QString& label, const Options& options, const QString& selected, const Choice& choice,
                             Look look, QWidget* parent = nullptr);

@@ -33,6 +33,13 @@ TEST(ZelvoraWorkspaceSettingsContent, ChoiceRowsAndColourRows) {
   EXPECT_FALSE(choice.choices()[0]->font().bold());
   EXPECT_TRUE(choice.choices()[1]->font().bold());
   EXPECT_NE(choice.choices()[0]->palette().color(QPalette::WindowText), choice.choices()[1]->palette().color(QPalette::WindowText));
+  // Eight points after the settings label, four after the workspace row's.
+  ZelvoraWorkspaceOptionRow option("Frame:", {{"on", "On"}}, "on", [](const QString&, const QString& title) { return new QLabel(title); },
+                                   {});
+  for (auto [row, gap] : {std::pair{&choice, 8}, std::pair{&option, 4}}) {
+    row->show();
+    EXPECT_EQ(row->choices()[0]->x() - row->label()->geometry().right() - 1, gap);
+  }
   auto* field = new QWidget;
   field->setFixedSize(100, 20);
   ZelvoraWorkspaceColorRow row("Edge", Qt::red, 60, field);
