@@ -60,16 +60,16 @@ QFont ZelvoraWorkspaceTextLine::textFont() const {
 
 ZelvoraWorkspaceTextLineBox ZelvoraWorkspaceTextLine::box() const { return style_.box(devicePixelRatioF()); }
 
-std::vector<double> ZelvoraWorkspaceTextLine::naturalBaselines(QTextLayout& layout, double width) const {
-  layout.setFont(textFont());
+std::vector<double> ZelvoraWorkspaceTextLine::layOutLines(QTextLayout& layout, const QFont& font, bool wrap, double width) {
+  layout.setFont(font);
   QTextOption option;
-  option.setWrapMode(wrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
   layout.setTextOption(option);
   std::vector<double> baselines;
   double y = 0;
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(wrap_ ? width : std::numeric_limits<float>::max() / 4);
+    line.setLineWidth(wrap ? width : std::numeric_limits<float>::max() / 4);
     line.setPosition(QPointF(0, y));
     baselines.push_back(y + line.ascent());
     y += line.height();

@@ -48,6 +48,10 @@ class ZelvoraWorkspaceTextLine : public QWidget {
   double firstBaseline() const;
   double lastBaseline() const;
 
+  // Lays `layout` out in `font`, wrapping at `width` or not at all, its lines at their natural
+  // pitch; returns each line's baseline from the text's top.
+  static std::vector<double> layOutLines(QTextLayout& layout, const QFont& font, bool wrap, double width);
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
   bool hasHeightForWidth() const override { return wrap_; }
@@ -63,7 +67,9 @@ class ZelvoraWorkspaceTextLine : public QWidget {
   };
   virtual Arrangement arrange(double width, double boundsHeight) const;
   // The text's lines at `width` (unbounded without wrapping), at their natural pitch.
-  std::vector<double> naturalBaselines(QTextLayout& layout, double width) const;
+  std::vector<double> naturalBaselines(QTextLayout& layout, double width) const {
+    return layOutLines(layout, textFont(), wrap_, width);
+  }
   QFont textFont() const;
 
   void paintEvent(QPaintEvent* event) override;

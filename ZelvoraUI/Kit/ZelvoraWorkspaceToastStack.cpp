@@ -4,18 +4,20 @@
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Kit/ZelvoraWorkspaceToastLayout.hpp"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <cmath>
 #include <set>
 
 namespace {
 
-constexpr double horizontalPadding = 13, verticalPadding = 11, markSize = 18, markSpacing = 10, lineHeight = 21.344;
+constexpr double horizontalPadding = 13, verticalPadding = 11, markSize = 18, markSpacing = 10;
+constexpr double messageSize = 14.72, lineHeight = 21.344;
 constexpr double rowGap = 10, drop = 8;
 // The card's shadow: sRGB 15, 18, 24 at 0.2, radius 17 (a shadow's radius is twice its Gaussian
 // deviation), 14 points down.
@@ -90,11 +92,15 @@ void ZelvoraWorkspaceToastStack::setControlsWidths(double leading, double traili
   update();
 }
 
+ZelvoraWorkspaceTextLineBox ZelvoraWorkspaceToastStack::messageBox() const {
+  return ZelvoraWorkspaceTextLineBox::measure("Helvetica", lineHeight, messageSize, QFont::Normal, devicePixelRatioF());
+}
+
 double ZelvoraWorkspaceToastStack::cardHeight(const ZelvoraWorkspaceToast& toast, double width) const {
-  const QFontMetricsF metrics(ZelvoraPalette::font(14.72));
-  const QRectF text = metrics.boundingRect(QRectF(0, 0, textWidth(toast, width), 1e6), Qt::TextWordWrap, toast.message);
-  const double lines = std::max(1.0, std::round(text.height() / metrics.lineSpacing()));
-  return std::max(lines * lineHeight, toast.kind == ZelvoraWorkspaceToast::Kind::info ? 0.0 : markSize) + 2 * verticalPadding;
+  QTextLayout layout(toast.message);
+  const auto lines = ZelvoraWorkspaceTextLine::layOutLines(layout, ZelvoraPalette::font(messageSize), true, textWidth(toast, width));
+  const double text = double(std::max<std::size_t>(lines.size(), 1)) * messageBox().height;
+  return std::max(text, toast.kind == ZelvoraWorkspaceToast::Kind::info ? 0.0 : markSize) + 2 * verticalPadding;
 }
 
 std::vector<ZelvoraWorkspaceToastStack::Card> ZelvoraWorkspaceToastStack::cards() const {
@@ -201,8 +207,13 @@ void ZelvoraWorkspaceToastStack::paintCard(QPainter& painter, const ZelvoraWorks
     painter.drawText(mark, Qt::AlignCenter, QString(QChar(0x00D7)));
   }
   if (toast.kind != ZelvoraWorkspaceToast::Kind::info) textLeft += markSize + markSpacing;
-  painter.setFont(ZelvoraPalette::font(14.72));
+  // The message is a paragraph: its baselines one snapped line box apart, the first on the box's.
   painter.setPen((toast.kind == ZelvoraWorkspaceToast::Kind::info ? ZelvoraPalette::secondaryInk() : ZelvoraPalette::ink()).resolve(this));
-  painter.drawText(QRectF(textLeft, card.top() + verticalPadding, textWidth(toast, card.width()), card.height() - 2 * verticalPadding),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, toast.message);
+  QTextLayout layout(toast.message);
+  const auto natural = ZelvoraWorkspaceTextLine::layOutLines(layout, ZelvoraPalette::font(messageSize), true, textWidth(toast, card.width()));
+  const auto box = messageBox();
+  for (int index = 0; index < layout.lineCount(); ++index) {
+    const double baseline = card.top() + verticalPadding + box.baseline + index * box.height;
+    layout.lineAt(index).draw(&painter, QPointF(textLeft, baseline - natural[std::size_t(index)]));
+  }
 }

@@ -6,6 +6,7 @@
 
 #include "Kit/ZelvoraAnimatedValue.hpp"
 #include "Kit/ZelvoraAnimationTicker.hpp"
+#include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
 #include "Kit/ZelvoraWorkspaceToastCenter.hpp"
 #include "Observation/Subscription.hpp"
 
@@ -50,6 +51,7 @@ class ZelvoraWorkspaceToastStack : public QWidget {
   void follow(const std::vector<ZelvoraWorkspaceToast>& items);
   void retarget(Row& row);
   double cardHeight(const ZelvoraWorkspaceToast& toast, double width) const;
+  ZelvoraWorkspaceTextLineBox messageBox() const;
   void paintCard(QPainter& painter, const ZelvoraWorkspaceToast& toast, const QRectF& card);
   void paintShadow(QPainter& painter, const QRectF& card);
 
