@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <cmath>
@@ -106,6 +107,15 @@ double ZelvoraWorkspaceTextLine::lastBaseline() const {
 QSize ZelvoraWorkspaceTextLine::sizeHint() const {
   const QSizeF size = arrange(std::numeric_limits<float>::max() / 4, -1).size;
   return {int(std::ceil(size.width())), int(std::ceil(size.height()))};
+}
+
+QSize ZelvoraWorkspaceTextLine::minimumSizeHint() const {
+  if (!wrap_) return sizeHint();
+  const QFontMetricsF metrics(textFont());
+  double widest = 0;
+  for (const QString& word : text_.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+    widest = std::max(widest, metrics.horizontalAdvance(word));
+  return {int(std::ceil(widest)), sizeHint().height()};
 }
 
 int ZelvoraWorkspaceTextLine::heightForWidth(int width) const {

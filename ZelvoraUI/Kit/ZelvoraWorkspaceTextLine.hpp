@@ -53,7 +53,8 @@ class ZelvoraWorkspaceTextLine : public QWidget {
   static std::vector<double> layOutLines(QTextLayout& layout, const QFont& font, bool wrap, double width);
 
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  // Wrapping text can narrow down to its widest word.
+  QSize minimumSizeHint() const override;
   bool hasHeightForWidth() const override { return wrap_; }
   int heightForWidth(int width) const override;
 

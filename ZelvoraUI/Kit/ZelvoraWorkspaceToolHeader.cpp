@@ -1,19 +1,13 @@
 #include "Kit/ZelvoraWorkspaceToolHeader.hpp"
 
-#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
 #include <QHBoxLayout>
 
-#include <cmath>
-
 ZelvoraWorkspaceToolHeader::ZelvoraWorkspaceToolHeader(const QString& title, QWidget* close, QWidget* parent)
-    : QWidget(parent), title_(new QLabel(title)) {
-  QFont font = ZelvoraPalette::font(20.8, QFont::Bold);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, -0.52);
-  title_->setFont(font);
+    : QWidget(parent), title_(new ZelvoraWorkspaceTextLine(title, {20.8, QFont::Bold, 22.464, 22.464})) {
+  title_->setTracking(-0.52);
   title_->setWordWrap(true);
-  title_->setMinimumHeight(int(std::ceil(22.464)));
-  title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(16);

@@ -5,6 +5,7 @@
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
 #include "Kit/ZelvoraWorkspaceOptionRow.hpp"
 #include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Kit/ZelvoraWorkspaceToolHeader.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 #include "support/ManualFrameClock.hpp"
@@ -136,6 +137,14 @@ TEST(ZelvoraWorkspaceChrome, LabelsRowsAndHeaders) {
   EXPECT_EQ(header.title()->y(), 0);
   EXPECT_EQ(close->y(), 0);
   EXPECT_EQ(header.height(), 40);
+  // A short close control leaves the one-line title's box (at least 22.464) as the height; a
+  // narrow header wraps the title, which then takes its own height.
+  auto* small = new QWidget;
+  small->setFixedSize(20, 20);
+  ZelvoraWorkspaceToolHeader line("Transition Matrix", small);
+  EXPECT_EQ(line.sizeHint().height(), 23);
+  EXPECT_LT(line.title()->minimumSizeHint().width(), line.title()->sizeHint().width());
+  EXPECT_GT(line.title()->heightForWidth(60), 2 * 22);
   EXPECT_EQ(ZelvoraWorkspaceToolPanelMetrics::padding, 25);
   EXPECT_EQ(ZelvoraWorkspaceToolPanelMetrics::editorHeight, 153.968);
   auto* content = new QWidget;
