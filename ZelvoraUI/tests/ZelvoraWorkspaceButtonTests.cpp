@@ -144,7 +144,11 @@ TEST(ZelvoraWorkspaceChrome, LabelsRowsAndHeaders) {
   ZelvoraWorkspaceToolHeader line("Transition Matrix", small);
   EXPECT_EQ(line.sizeHint().height(), 23);
   EXPECT_LT(line.title()->minimumSizeHint().width(), line.title()->sizeHint().width());
-  EXPECT_GT(line.title()->heightForWidth(60), 2 * 22);
+  line.resize(120, line.heightForWidth(120));
+  line.show();
+  EXPECT_GT(line.title()->height(), 2 * 22);
+  EXPECT_EQ(line.title()->y(), 0);
+  EXPECT_EQ(small->y(), 0);
   EXPECT_EQ(ZelvoraWorkspaceToolPanelMetrics::padding, 25);
   EXPECT_EQ(ZelvoraWorkspaceToolPanelMetrics::editorHeight, 153.968);
   auto* content = new QWidget;
