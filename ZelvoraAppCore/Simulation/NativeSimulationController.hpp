@@ -19,6 +19,7 @@
 #include "Observation/Published.hpp"
 #include "Simulation/NativeSimulationConfiguration.hpp"
 #include "Simulation/NativeSimulationConfigurationBuilder.hpp"
+#include "Simulation/NativeSimulationControl.hpp"
 #include "Simulation/NativeSimulationEndCondition.hpp"
 #include "Simulation/NativeSimulationExperimentController.hpp"
 #include "Simulation/NativeSimulationExperimentHistory.hpp"
@@ -45,18 +46,13 @@ class SimulationExperimentStore;
 // Asynchronous paths capture the counter that guards them before they first wait and apply their
 // result only when it is unchanged afterwards: `generation` guards everything of a run and is
 // raised by every teardown and by the commit of a new run, so stale results drop silently.
-class NativeSimulationController : public std::enable_shared_from_this<NativeSimulationController> {
+class NativeSimulationController : public NativeSimulationControl,
+                                   public std::enable_shared_from_this<NativeSimulationController> {
 public:
   using Snapshot = NativeSimulationSnapshot;
   using Phase = NativeSimulationSnapshot::Phase;
   using StateSet = NativeSimulationEndCondition::StateSet;
   using SessionFactory = std::function<std::shared_ptr<SimulationEngineClient>()>;
-
-  // Presenters the simulator's view installs; each is optional.
-  using TransitionPresenter = std::function<QCoro::Task<bool>(NativeSimulationPresentationStep)>;
-  using PlaybackSpanPresenter = std::function<QCoro::Task<bool>(std::shared_ptr<NativeSimulationPlaybackSpan>)>;
-  using PlaybackCatchUpPresenter = std::function<void(std::int64_t)>;
-  using CancelTransitionPresentation = std::function<void()>;
 
   // Steps asked of the engine at once.
   static constexpr std::int64_t blockSize = 10000;
@@ -64,20 +60,18 @@ public:
   // The store is shared by every window and must outlive the controller.
   NativeSimulationController(SimulationExperimentStore& experimentStore, SessionFactory makeSession,
                              std::shared_ptr<NativeSimulationPlaybackClock> clock = NativeSimulationPlaybackClock::system());
-  ~NativeSimulationController();
+  ~NativeSimulationController() override;
   NativeSimulationController(const NativeSimulationController&) = delete;
   NativeSimulationController& operator=(const NativeSimulationController&) = delete;
 
   ObjectWillChangePublisher& objectWillChange() const { return objectWillChange_; }
-  const Published<Snapshot>& snapshot() const { return snapshot_; }
-  const Published<std::int64_t>& observationRevision() const { return observationRevision_; }
-  const Published<bool>& presentationVisible() const { return presentationVisible_; }
+  const Published<Snapshot>& snapshot() const override { return snapshot_; }
+  const Published<std::int64_t>& observationRevision() const override { return observationRevision_; }
+  const Published<bool>& presentationVisible() const override { return presentationVisible_; }
   NativeSimulationExperimentController& experiments() const { return *experiments_; }
-
-  TransitionPresenter transitionPresenter;
-  PlaybackSpanPresenter playbackSpanPresenter;
-  PlaybackCatchUpPresenter playbackCatchUpPresenter;
-  CancelTransitionPresentation cancelTransitionPresentation;
+  std::optional<std::string> experimentCohortKey() const override;
+  std::optional<std::string> storageError() const override;
+  Subscription observeChanges(std::function<void()> callback) const override;
 
   // --- Lifecycle ---
 
@@ -89,27 +83,27 @@ public:
   // snapshot's error).
   QCoro::Task<void> tearDownRun(bool discardingSession);
   // With graceful, a running animation finishes its step; otherwise everything stops at once.
-  void pause(bool graceful);
+  void pause(bool graceful) override;
   // True when the presentation is or becomes visible; false when the caller's token is stopped or
   // a hard pause releases the waiters.
   QCoro::Task<bool> waitUntilPresentationVisible(std::stop_token stopToken = {});
   void recordExperimentCheckpoint();
   // Waits for the completion record and the checkpoint writes in flight.
-  QCoro::Task<void> awaitPendingExperimentWrites();
+  QCoro::Task<void> awaitPendingExperimentWrites() override;
   bool matchesKernelSignature(const EngineJSON& graph) const;
-  NativeSimulationFamilyLabel structuralFamilyLabel(const EngineJSON& profile) const;
+  NativeSimulationFamilyLabel structuralFamilyLabel(const EngineJSON& profile) const override;
 
   // --- Runs ---
 
   // Starts a run of the configured chain; false when the start was cancelled or overtaken.
   QCoro::Task<bool> start(std::optional<std::string> stateID, std::optional<std::string> seed,
-                          std::optional<EngineJSON> seedSeries);
+                          std::optional<EngineJSON> seedSeries) override;
   // A new run of the current experiment with another seed, replacing the current run once ready;
   // false when there is nothing to run again.
-  QCoro::Task<bool> runAgain(std::optional<std::string> seed, std::optional<EngineJSON> seedSeries);
-  void cancelStart();
+  QCoro::Task<bool> runAgain(std::optional<std::string> seed, std::optional<EngineJSON> seedSeries) override;
+  void cancelStart() override;
   // The run specification of the experiment's cohort while a run exists.
-  std::optional<EngineJSON> activeRunSpecification() const;
+  std::optional<EngineJSON> activeRunSpecification() const override;
   // Fetches up to count further steps; answers the number appended (0 when the run was replaced
   // meanwhile). Stopping the token cancels the request.
   QCoro::Task<std::int64_t> advance(std::int64_t count, bool reportsProgress, bool publishesErrors,
@@ -119,8 +113,8 @@ public:
   // Whether the buffer holds step; refills as needed.
   QCoro::Task<bool> ensureBuffered(std::int64_t step, std::stop_token stopToken = {});
   void cancelAdvance();
-  std::optional<NativeSimulationTransition> transition(std::int64_t position) const;
-  std::optional<std::string> stateID(std::int64_t step) const;
+  std::optional<NativeSimulationTransition> transition(std::int64_t position) const override;
+  std::optional<std::string> stateID(std::int64_t step) const override;
   // Moves the cursor to the step, committing new steps, and stops early where the run completes
   // or becomes impossible.
   void seek(std::int64_t target);
@@ -131,15 +125,15 @@ public:
 
   // Starts or resumes playback at speed steps per second; automatic is true when playback
   // starts by itself (its first step then comes one interval later).
-  void play(bool automatic, double speed);
+  void play(bool automatic, double speed) override;
   // Jumps to the completion of a completed run and plays on past it.
-  QCoro::Task<void> skipToCompletion(double speed);
+  QCoro::Task<void> skipToCompletion(double speed) override;
   // Hiding suspends playback; showing resumes it and releases the visibility waiters.
-  void setPresentationVisible(bool visible);
+  void setPresentationVisible(bool visible) override;
   // Stores the speed; true when running playback was re-timed.
-  bool setPlaybackSpeed(double speed);
+  bool setPlaybackSpeed(double speed) override;
   // Whether the span is the one being presented.
-  bool activePlaybackSpan(const std::shared_ptr<NativeSimulationPlaybackSpan>& span) const;
+  bool activePlaybackSpan(const std::shared_ptr<NativeSimulationPlaybackSpan>& span) const override;
   void startPlaybackLoop();
   bool shouldContinuePlayback(std::int64_t playbackGeneration) const;
   // One step of the playback loop, animated through the transition presenter when asked.
@@ -154,11 +148,11 @@ public:
 
   // Moves the cursor by steps, animated step by step through the transition presenter when asked;
   // true when the cursor ends on another step.
-  QCoro::Task<bool> navigate(std::int64_t steps, bool animated, std::stop_token stopToken = {});
+  QCoro::Task<bool> navigate(std::int64_t steps, bool animated, std::stop_token stopToken = {}) override;
   QCoro::Task<bool> stepForward();
   void stepBackward();
   // Plays a completed run again from step 0; false when there is none.
-  QCoro::Task<bool> replay(double speed);
+  QCoro::Task<bool> replay(double speed) override;
   // The presentation of each step of a navigation over distance steps.
   static NativeSimulationPresentationStep navigationPresentation(std::int64_t distance);
   // Takes up the last saved experiment of the chain again; false when there is none or another
@@ -167,24 +161,24 @@ public:
 
   // --- Observations and shutdown ---
 
-  const std::optional<NativeSimulationResult>& completion() const { return completion_; }
-  const std::optional<NativeSimulationEndCondition>& condition() const { return condition_; }
-  std::optional<EngineJSON> activeSeedSeries() const;
+  const std::optional<NativeSimulationResult>& completion() const override { return completion_; }
+  const std::optional<NativeSimulationEndCondition>& condition() const override { return condition_; }
+  std::optional<EngineJSON> activeSeedSeries() const override;
   std::optional<EngineJSON> startingDistribution() const;
   std::vector<std::int64_t> visitSteps(const std::string& stateID) const;
   std::int64_t bufferedTrajectoryByteCount() const { return static_cast<std::int64_t>(trajectory_.size()) * 4; }
   NativeSimulationObservation previewObservation(std::int64_t step, bool atCursor,
-                                                 const std::optional<NativeSimulationPendingVisit>& pendingVisit);
-  void markStationaryPending();
+                                                 const std::optional<NativeSimulationPendingVisit>& pendingVisit) override;
+  void markStationaryPending() override;
   // False when the analysis belongs to another chain than the configured one.
-  bool publishStationaryAnalysis(const std::optional<EngineJSON>& analysis, const EngineJSON& graph);
-  bool publishReturnTimeAnalysis(const std::optional<EngineJSON>& analysis, const EngineJSON& graph);
-  EngineJSON returnTimeComparison(std::int64_t step, bool atCursor);
-  QCoro::Task<NativeSimulationExperimentHistory> experimentHistory(std::string cohortKey);
+  bool publishStationaryAnalysis(const std::optional<EngineJSON>& analysis, const EngineJSON& graph) override;
+  bool publishReturnTimeAnalysis(const std::optional<EngineJSON>& analysis, const EngineJSON& graph) override;
+  EngineJSON returnTimeComparison(std::int64_t step, bool atCursor) override;
+  QCoro::Task<NativeSimulationExperimentHistory> experimentHistory(std::string cohortKey) override;
   // Ends the run and discards its experiment session.
-  QCoro::Task<void> stop();
+  QCoro::Task<void> stop() override;
   // Ends everything of the controller once; later calls wait for the same shutdown.
-  QCoro::Task<void> shutdown();
+  QCoro::Task<void> shutdown() override;
 
 private:
   struct FeasibilityKey {

@@ -5,7 +5,29 @@
 #include "Simulation/NativeSimulationError.hpp"
 #include "Simulation/SimulationCanonicalValues.hpp"
 
+#include <vector>
+
 namespace zelvora {
+
+std::optional<std::string> NativeSimulationController::experimentCohortKey() const {
+  const std::optional<EngineJSON>& cohort = experiments_->cohort().value();
+  const EngineJSON* key = cohort ? cohort->member("key") : nullptr;
+  return key != nullptr ? key->stringValue() : std::nullopt;
+}
+
+std::optional<std::string> NativeSimulationController::storageError() const { return experiments_->storageError().value(); }
+
+Subscription NativeSimulationController::observeChanges(std::function<void()> callback) const {
+  auto subscriptions = std::make_shared<std::vector<Subscription>>();
+  const auto notify = [callback](const auto&) { callback(); };
+  subscriptions->push_back(snapshot_.subscribe(notify));
+  subscriptions->push_back(observationRevision_.subscribe(notify));
+  subscriptions->push_back(presentationVisible_.subscribe(notify));
+  subscriptions->push_back(experiments_->cohort().subscribe(notify));
+  subscriptions->push_back(experiments_->activeSession().subscribe(notify));
+  subscriptions->push_back(experiments_->storageError().subscribe(notify));
+  return Subscription([subscriptions] { subscriptions->clear(); });
+}
 
 std::optional<EngineJSON> NativeSimulationController::activeSeedSeries() const {
   const std::optional<EngineJSON>& session = experiments_->activeSession().value();
