@@ -1,0 +1,234 @@
+// The screen's actions: the ready actions (start, run again, replay, continue, stop) under one
+// busy flag and generation, seeds, speed, transport, scrubbing and shutdown.
+#include <cmath>
+#include <exception>
+
+#include "Concurrency/CancellationError.hpp"
+#include "Concurrency/HeldBetweenWaits.hpp"
+#include "ExactValues/TextWhitespace.hpp"
+#include "Simulation/NativeSimulationSeed.hpp"
+#include "Simulation/SimulationCanonicalValues.hpp"
+#include "NativeSimulationViewModel.hpp"
+
+namespace zelvora {
+
+namespace {
+
+using Glyph = ZelvoraSimulationTransportGlyph;
+
+} // namespace
+
+std::optional<NativeSimulationViewModel::Seed> NativeSimulationViewModel::startSeed() {
+  const std::string typed = trimmingWhitespace(seedText_.value());
+  if (typed.empty()) return Seed{std::to_string(NativeSimulationSeed::random()), std::nullopt};
+  const std::optional<std::uint64_t> seed = NativeSimulationSeed::parse(typed);
+  if (!seed) {
+    seedError_ = std::string(seedRefusal);
+    return std::nullopt;
+  }
+  return Seed{std::to_string(*seed), EngineJSON(typed)};
+}
+
+NativeSimulationViewModel::Seed NativeSimulationViewModel::runAgainSeed(NativeSimulationControl& simulation) {
+  std::optional<std::string> series;
+  if (const std::optional<EngineJSON> active = simulation.activeSeedSeries()) {
+    if (const std::string* text = active->stringPayload()) series = *text;
+    else if (const EngineJSON* value = canonicalValueMember(&*active); value != nullptr && value->stringPayload() != nullptr)
+      series = *value->stringPayload();
+  }
+  if (series)
+    if (const std::optional<std::string> next = NativeSimulationSeed::nextInSeries(*series))
+      if (const std::optional<std::uint64_t> seed = NativeSimulationSeed::parse(*next)) {
+        seedText_ = *next;
+        return Seed{std::to_string(*seed), EngineJSON(*next)};
+      }
+  return Seed{std::to_string(NativeSimulationSeed::random()), std::nullopt};
+}
+
+void NativeSimulationViewModel::perform(Action action, const std::shared_ptr<NativeSimulationControl>& simulation,
+                                        Start start) {
+  if (action == Action::cancel) {
+    cancelReadyAction(simulation);
+    return;
+  }
+  if (isBusy_.value() || !simulation) return;
+  actionError_ = std::nullopt;
+  std::optional<Seed> seed;
+  if (action == Action::start) {
+    seed = startSeed();
+    if (!seed) return;
+  }
+  const std::uint64_t generation = ++readyActionGeneration_;
+  readyActionTask_.emplace();
+  isBusy_ = true;
+  runReadyAction(weak_from_this(), simulation, action, generation, std::move(start), std::move(seed));
+}
+
+QCoro::Task<void> NativeSimulationViewModel::runReadyAction(std::weak_ptr<NativeSimulationViewModel> weak,
+                                                            std::shared_ptr<NativeSimulationControl> simulation,
+                                                            Action action, std::uint64_t generation, Start start,
+                                                            std::optional<Seed> seed) {
+  HeldBetweenWaits<NativeSimulationViewModel> hold(weak);
+  const double speed = hold->speed_.value();
+  bool ok = false;
+  std::exception_ptr failure;
+  try {
+    switch (action) {
+    case Action::start:
+      ok = co_await hold.across(
+          simulation->start(start.usesDistribution ? std::nullopt : start.stateID, seed->decimal, seed->series));
+      break;
+    case Action::runAgain: {
+      const Seed next = hold->runAgainSeed(*simulation);
+      ok = co_await hold.across(simulation->runAgain(next.decimal, next.series));
+      break;
+    }
+    case Action::replay: co_await hold.across(simulation->replay(speed)); break;
+    case Action::continue_: co_await hold.across(simulation->skipToCompletion(speed)); break;
+    case Action::stop: co_await hold.across(simulation->stop()); break;
+    case Action::cancel: break;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!hold || hold->readyActionGeneration_ != generation) co_return;
+  hold->readyActionTask_.reset();
+  hold->isBusy_ = false;
+  try {
+    if (failure) std::rethrow_exception(failure);
+    // A run just started or started again plays by itself.
+    if (ok) simulation->play(true, hold->speed_.value());
+  } catch (...) {
+    hold->showActionFailure(std::current_exception(), simulation.get());
+  }
+}
+
+void NativeSimulationViewModel::showActionFailure(const std::exception_ptr& failure, const NativeSimulationControl* simulation) {
+  if (isCancellation(failure)) return;
+  const std::string text = errorDescription(failure);
+  // A failed creation is already shown as the snapshot's error.
+  if (simulation != nullptr && simulation->snapshot()->error == text) return;
+  actionError_ = text;
+}
+
+void NativeSimulationViewModel::cancelReadyAction(const std::shared_ptr<NativeSimulationControl>& simulation) {
+  ++readyActionGeneration_;
+  if (simulation) simulation->cancelStart();
+  if (readyActionTask_) {
+    readyActionTask_->stop.request_stop();
+    readyActionTask_.reset();
+    isBusy_ = false;
+  }
+}
+
+void NativeSimulationViewModel::setSeedText(std::string text) {
+  seedText_ = std::move(text);
+  seedError_ = std::nullopt;
+}
+
+void NativeSimulationViewModel::setSpeed(double speed, const std::shared_ptr<NativeSimulationControl>& simulation) {
+  if (!std::isfinite(speed) || speed <= 0) return;
+  speed_ = speed;
+  if (!simulation) return;
+  try {
+    simulation->setPlaybackSpeed(speed);
+  } catch (...) {
+    showActionFailure(std::current_exception(), simulation.get());
+  }
+}
+
+void NativeSimulationViewModel::setStageVisible(bool visible, const std::shared_ptr<NativeSimulationControl>& simulation) {
+  if (simulation) simulation->setPresentationVisible(visible);
+}
+
+void NativeSimulationViewModel::performTransport(Glyph glyph, const std::shared_ptr<NativeSimulationControl>& simulation) {
+  if (!simulation) return;
+  const NativeSimulationSnapshot& snapshot = simulation->snapshot().value();
+  const std::int64_t cursor = presentedCursor_.value();
+  if (!NativeSimulationDisplay::transportState(snapshot, cursor, simulation->completion(), isBusy_.value()).isEnabled(glyph))
+    return;
+  runTransport(weak_from_this(), simulation, glyph, cursor, snapshot.timelineHead, speed_.value());
+}
+
+QCoro::Task<void> NativeSimulationViewModel::runTransport(std::weak_ptr<NativeSimulationViewModel> weak,
+                                                          std::shared_ptr<NativeSimulationControl> simulation, Glyph glyph,
+                                                          std::int64_t cursor, std::int64_t head, double speed) {
+  std::exception_ptr failure;
+  try {
+    switch (glyph) {
+    case Glyph::skipBack: co_await simulation->navigate(-cursor, false); break;
+    case Glyph::previous: co_await simulation->navigate(-1, true); break;
+    case Glyph::play: simulation->play(false, speed); break;
+    case Glyph::pause: simulation->pause(true); break;
+    case Glyph::next: co_await simulation->navigate(1, true); break;
+    case Glyph::skipForward: {
+      const std::optional<NativeSimulationResult>& completion = simulation->completion();
+      const std::int64_t target = completion && completion->step > cursor ? completion->step : head;
+      co_await simulation->navigate(target - cursor, false);
+      break;
+    }
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (const auto self = weak.lock(); self && failure) self->showActionFailure(failure, simulation.get());
+}
+
+void NativeSimulationViewModel::scrub(double position, const std::shared_ptr<NativeSimulationControl>& simulation) {
+  if (!simulation || !std::isfinite(position)) return;
+  const NativeSimulationSnapshot& snapshot = simulation->snapshot().value();
+  if (!NativeSimulationDisplay::runExists(snapshot)) return;
+  const auto rounded = static_cast<double>(std::llround(std::clamp(position, 0.0, static_cast<double>(snapshot.timelineHead))));
+  const auto target = static_cast<std::int64_t>(rounded);
+  if (target == presentedCursor_.value()) return;
+  scrubTarget_ = target;
+  if (scrubbing_) return;
+  scrubbing_ = true;
+  runScrub(weak_from_this(), simulation);
+}
+
+QCoro::Task<void> NativeSimulationViewModel::runScrub(std::weak_ptr<NativeSimulationViewModel> weak,
+                                                      std::weak_ptr<NativeSimulationControl> weakSimulation) {
+  HeldBetweenWaits<NativeSimulationViewModel> hold(weak);
+  while (hold && hold->scrubTarget_) {
+    const std::int64_t target = *hold->scrubTarget_;
+    const auto simulation = weakSimulation.lock();
+    if (!simulation) break;
+    const std::int64_t cursor = simulation->snapshot()->cursorStep;
+    if (target == cursor) break;
+    QCoro::Task<bool> navigation = simulation->navigate(target - cursor, false);
+    bool moved = false;
+    try {
+      moved = co_await hold.across(std::move(navigation));
+    } catch (...) {
+      if (hold) hold->showActionFailure(std::current_exception(), simulation.get());
+      break;
+    }
+    if (!hold) co_return;
+    if (!moved && hold->scrubTarget_ == target) break;
+  }
+  if (!hold) co_return;
+  hold->scrubbing_ = false;
+  hold->scrubTarget_ = std::nullopt;
+}
+
+QCoro::Task<void> NativeSimulationViewModel::shutdown(std::shared_ptr<NativeSimulationControl> simulation) {
+  isOpen_ = false;
+  cut();
+  if (analysisTask_) analysisTask_->stop.request_stop();
+  if (theoryTask_) theoryTask_->stop.request_stop();
+  analysisTask_.reset();
+  theoryTask_.reset();
+  ++analysisGeneration_;
+  ++theoryGeneration_;
+  ++historyGeneration_;
+  analysisKernel_.reset();
+  theoryKey_.reset();
+  historyKey_.reset();
+  familyLabel_ = NativeSimulationFamilyLabel{};
+  report_ = NativeSimulationReport{};
+  if (domain_) domain_->resetCalculations();
+  if (simulation) co_await simulation->shutdown();
+}
+
+} // namespace zelvora

@@ -1,0 +1,237 @@
+// The chain engine's analyses that the controller publishes, the report (exact value of the end
+// condition, the cohort's history, the return-time line) and the escape set's contour.
+#include <exception>
+
+#include "Concurrency/CancellationError.hpp"
+#include "Concurrency/HeldBetweenWaits.hpp"
+#include "Engine/ChainCanonicalCodec.hpp"
+#include "Simulation/NativeSimulationConfigurationBuilder.hpp"
+#include "Workspace/ChainWorkspaceDocument.hpp"
+#include "NativeSimulationViewModel.hpp"
+
+namespace zelvora {
+
+namespace {
+
+constexpr std::string_view profileOperation = "analysis.buildStructuralProfile";
+constexpr std::string_view stationaryOperation = "analysis.analyzeStationaryDecomposition";
+constexpr std::string_view chainOperation = "analysis.analyzeChain";
+
+} // namespace
+
+void NativeSimulationViewModel::prepare(const std::shared_ptr<NativeSimulationControl>& simulation,
+                                        ChainWorkspaceDocument& document) {
+  if (simulation_.lock() != simulation) attach(simulation);
+  isOpen_ = true;
+  setGraph(document.state()->graph);
+  graphValue_ = document.currentGraphValue();
+  if (!graphValue_) {
+    requestRefresh();
+    return;
+  }
+  std::string kernel;
+  try {
+    kernel = NativeSimulationConfigurationBuilder::kernelSignature(*graphValue_);
+  } catch (const std::exception&) {
+    familyLabel_ = NativeSimulationFamilyLabel{};
+    analysisKernel_.reset();
+    requestRefresh();
+    return;
+  }
+  if (kernel != analysisKernel_) startAnalyses(simulation, std::move(kernel), *graphValue_);
+  requestRefresh();
+}
+
+void NativeSimulationViewModel::setGraph(std::optional<ChainCanvasSnapshot> snapshot) {
+  const bool changed = !snapshot || !snapshotGraph_ || snapshot->graphJSON != snapshotGraph_->graphJSON;
+  snapshotGraph_ = std::move(snapshot);
+  if (!changed) return;
+  routes_.clear();
+  contours_.clear();
+}
+
+void NativeSimulationViewModel::startAnalyses(const std::shared_ptr<NativeSimulationControl>& simulation,
+                                              std::string kernel, EngineJSON graph) {
+  const std::uint64_t generation = ++analysisGeneration_;
+  if (analysisTask_) analysisTask_->stop.request_stop();
+  analysisKernel_ = std::move(kernel);
+  familyLabel_ = NativeSimulationFamilyLabel{};
+  try {
+    simulation->markStationaryPending();
+  } catch (const std::exception&) {
+    // Not configured yet: the publications below answer false and the next prepare asks again.
+  }
+  analysisTask_.emplace();
+  runAnalyses(weak_from_this(), simulation, generation, std::move(graph), analysisTask_->stop.get_token());
+}
+
+QCoro::Task<void> NativeSimulationViewModel::runAnalyses(std::weak_ptr<NativeSimulationViewModel> weak,
+                                                         std::weak_ptr<NativeSimulationControl> weakSimulation,
+                                                         std::uint64_t generation, EngineJSON graph,
+                                                         std::stop_token stopToken) {
+  HeldBetweenWaits<NativeSimulationViewModel> hold(weak);
+  const OstrelClient client = hold->client;
+  const std::vector<EngineJSON> arguments{ChainCanonicalCodec::encode(graph, true)};
+  const auto current = [&] { return hold && hold->analysisGeneration_ == generation && !stopToken.stop_requested(); };
+
+  // The family label: any failure leaves it empty.
+  try {
+    const OstrelResponse profile = co_await hold.across(client.execute(
+        std::string(profileOperation), arguments, ChainDynamicsDomain::newRequestID(), {}, stopToken));
+    if (!current()) co_return;
+    if (const auto simulation = weakSimulation.lock()) hold->familyLabel_ = simulation->structuralFamilyLabel(profile.value);
+  } catch (const std::exception&) {
+    if (!current()) co_return;
+  }
+
+  // The two analyses the controller publishes; a failed request publishes none, so the status
+  // shows "unavailable" instead of staying pending.
+  for (const bool stationary : {true, false}) {
+    std::optional<EngineJSON> value;
+    try {
+      const OstrelResponse response = co_await hold.across(
+          client.execute(std::string(stationary ? stationaryOperation : chainOperation), arguments,
+                         ChainDynamicsDomain::newRequestID(), {}, stopToken));
+      value = response.value;
+    } catch (...) {
+      if (isCancellation(std::current_exception())) co_return;
+    }
+    if (!current()) co_return;
+    bool accepted = false;
+    if (const auto simulation = weakSimulation.lock()) {
+      try {
+        accepted = stationary ? simulation->publishStationaryAnalysis(value, graph)
+                              : simulation->publishReturnTimeAnalysis(value, graph);
+      } catch (const std::exception&) {
+      }
+    }
+    // The controller runs another chain: the next prepare asks again.
+    if (!accepted) hold->analysisKernel_.reset();
+  }
+  if (current()) hold->analysisTask_.reset();
+}
+
+void NativeSimulationViewModel::setReport(const std::function<void(NativeSimulationReport&)>& change) {
+  NativeSimulationReport updated = report_.value();
+  change(updated);
+  if (updated != report_.value()) report_ = std::move(updated);
+}
+
+void NativeSimulationViewModel::refreshReturnLine(NativeSimulationControl& simulation) {
+  const NativeSimulationSnapshot& snapshot = simulation.snapshot().value();
+  std::optional<std::string> line;
+  if (NativeSimulationDisplay::runExists(snapshot) && snapshot.currentStateID) {
+    try {
+      const EngineJSON comparison = simulation.returnTimeComparison(0, true);
+      // The controller writes the comparison plainly; a tagged one is decoded first.
+      const EngineJSON document =
+          comparison.member("$type") != nullptr ? ChainCanonicalCodec::decode(comparison) : comparison;
+      const NativeSimulationDisplay::StateNames names =
+          snapshotGraph_ ? NativeSimulationDisplay::stateNames(*snapshotGraph_) : NativeSimulationDisplay::StateNames{};
+      line = NativeSimulationDisplay::returnLine(document, *snapshot.currentStateID, names);
+    } catch (const std::exception&) {
+    }
+  }
+  setReport([&](NativeSimulationReport& report) { report.returnLine = std::move(line); });
+}
+
+void NativeSimulationViewModel::refreshReport(NativeSimulationControl& simulation) {
+  const NativeSimulationSnapshot& snapshot = simulation.snapshot().value();
+  const bool running = NativeSimulationDisplay::runExists(snapshot);
+
+  // The exact value of the end condition, once per chain drawing and run specification.
+  std::optional<EngineJSON> specification;
+  if (running && snapshotGraph_ && simulation.condition()) specification = simulation.activeRunSpecification();
+  if (specification) {
+    std::string key = snapshotGraph_->graphJSON + "\n" + specification->encode();
+    if (key != theoryKey_) {
+      const std::uint64_t generation = ++theoryGeneration_;
+      if (theoryTask_) theoryTask_->stop.request_stop();
+      theoryKey_ = std::move(key);
+      setReport([](NativeSimulationReport& report) { report.theory = std::nullopt; });
+      theoryTask_.emplace();
+      runTheory(weak_from_this(), generation, *snapshotGraph_, *specification, theoryTask_->stop.get_token());
+    }
+  } else {
+    if (theoryTask_) theoryTask_->stop.request_stop();
+    theoryTask_.reset();
+    theoryKey_.reset();
+    setReport([](NativeSimulationReport& report) { report.theory = std::nullopt; });
+  }
+
+  // The cohort's history, read again when the run, its seed or its completion changes.
+  const std::optional<std::string> cohort = simulation.experimentCohortKey();
+  if (!cohort) {
+    historyKey_.reset();
+    setReport([](NativeSimulationReport& report) { report.history = std::nullopt; });
+    return;
+  }
+  const NativeSimulationResult* completion = simulation.completion() ? &*simulation.completion() : nullptr;
+  std::string key = *cohort + "\n" + snapshot.initialStateID.value_or("-") + "\n" + snapshot.seed.value_or("-") + "\n" +
+                    (completion != nullptr ? std::to_string(completion->step) : "-");
+  if (key == historyKey_) return;
+  historyKey_ = std::move(key);
+  runHistory(weak_from_this(), simulation_, ++historyGeneration_, *cohort);
+}
+
+QCoro::Task<void> NativeSimulationViewModel::runTheory(std::weak_ptr<NativeSimulationViewModel> weak,
+                                                       std::uint64_t generation, ChainCanvasSnapshot graph,
+                                                       EngineJSON specification, std::stop_token stopToken) {
+  HeldBetweenWaits<NativeSimulationViewModel> hold(weak);
+  const std::shared_ptr<ChainDynamicsDomain> domain = hold->dynamicsDomain().shared_from_this();
+  std::string text;
+  try {
+    const EngineJSON value = co_await hold.across(domain->simulationTheory(graph, std::move(specification), stopToken));
+    text = NativeSimulationDisplay::theoryText(value);
+  } catch (...) {
+    if (isCancellation(std::current_exception())) co_return;
+    text = "Unavailable";
+  }
+  if (!hold || hold->theoryGeneration_ != generation || stopToken.stop_requested()) co_return;
+  hold->theoryTask_.reset();
+  hold->setReport([&](NativeSimulationReport& report) { report.theory = std::move(text); });
+}
+
+QCoro::Task<void> NativeSimulationViewModel::runHistory(std::weak_ptr<NativeSimulationViewModel> weak,
+                                                        std::weak_ptr<NativeSimulationControl> weakSimulation,
+                                                        std::uint64_t generation, std::string cohortKey) {
+  const auto simulation = weakSimulation.lock();
+  if (!simulation) co_return;
+  try {
+    co_await simulation->awaitPendingExperimentWrites();
+  } catch (...) {
+    // The controller shows its own storage failures.
+  }
+  try {
+    NativeSimulationExperimentHistory history = co_await simulation->experimentHistory(std::move(cohortKey));
+    const auto self = weak.lock();
+    if (!self || self->historyGeneration_ != generation) co_return;
+    self->setReport([&](NativeSimulationReport& report) { report.history = std::move(history); });
+  } catch (...) {
+    // The previous history stays.
+  }
+}
+
+ChainDynamicsDomain& NativeSimulationViewModel::dynamicsDomain() {
+  if (!domain_) domain_ = ChainDynamicsDomain::make(client);
+  return *domain_;
+}
+
+std::optional<std::string> NativeSimulationViewModel::contourPath(const std::vector<std::string>& stateIDs) {
+  if (stateIDs.empty() || !snapshotGraph_) return std::nullopt;
+  std::string key = snapshotGraph_->graphJSON + "\n";
+  for (std::size_t i = 0; i < stateIDs.size(); ++i) {
+    if (i > 0) key.push_back('\0');
+    key += stateIDs[i];
+  }
+  if (const auto found = contours_.find(key); found != contours_.end()) return found->second;
+  try {
+    std::string path = dynamicsDomain().contourPath(*snapshotGraph_, stateIDs);
+    contours_.emplace(std::move(key), path);
+    return path;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+} // namespace zelvora
