@@ -74,10 +74,14 @@ QCoro::Task<void> NativeSimulationViewModel::runReadyAction(std::weak_ptr<Native
   std::exception_ptr failure;
   try {
     switch (action) {
-    case Action::start:
-      ok = co_await hold.across(
-          simulation->start(start.usesDistribution ? std::nullopt : start.stateID, seed->decimal, seed->series));
+    case Action::start: {
+      // Arguments are made before the wait: GCC 12 mishandles conditional temporaries in co_await.
+      std::optional<std::string> state;
+      if (!start.usesDistribution) state = start.stateID;
+      QCoro::Task<bool> starting = simulation->start(std::move(state), seed->decimal, seed->series);
+      ok = co_await hold.across(std::move(starting));
       break;
+    }
     case Action::runAgain: {
       const Seed next = hold->runAgainSeed(*simulation);
       ok = co_await hold.across(simulation->runAgain(next.decimal, next.series));

@@ -88,10 +88,11 @@ QCoro::Task<void> NativeSimulationViewModel::runAnalyses(std::weak_ptr<NativeSim
   // shows "unavailable" instead of staying pending.
   for (const bool stationary : {true, false}) {
     std::optional<EngineJSON> value;
+    std::string operation(stationary ? stationaryOperation : chainOperation);
     try {
-      const OstrelResponse response = co_await hold.across(
-          client.execute(std::string(stationary ? stationaryOperation : chainOperation), arguments,
-                         ChainDynamicsDomain::newRequestID(), {}, stopToken));
+      QCoro::Task<OstrelResponse> request =
+          client.execute(std::move(operation), arguments, ChainDynamicsDomain::newRequestID(), {}, stopToken);
+      const OstrelResponse response = co_await hold.across(std::move(request));
       value = response.value;
     } catch (...) {
       if (isCancellation(std::current_exception())) co_return;
