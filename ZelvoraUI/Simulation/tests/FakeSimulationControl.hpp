@@ -148,7 +148,8 @@ public:
   QCoro::Task<NativeSimulationExperimentHistory> experimentHistory(std::string key) override {
     calls.push_back("experimentHistory(" + key + ")");
     if (!history) throw std::runtime_error("no history");
-    co_return *history;
+    // A copy: this QCoro moves from a non-const lvalue given to co_return.
+    co_return NativeSimulationExperimentHistory(*history);
   }
   QCoro::Task<void> awaitPendingExperimentWrites() override {
     calls.push_back("awaitPendingExperimentWrites");

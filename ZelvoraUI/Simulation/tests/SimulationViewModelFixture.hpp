@@ -16,12 +16,13 @@
 namespace zelvora::testing {
 
 // A at (0, 0) and B at (2, 0); e1 from A to B drawn from (0.33, 0) to (1.6, 0).
-inline ChainCanvasSnapshot abChain(const std::string& weight = "1") {
+inline ChainCanvasSnapshot abChain(const std::string& weight = "1/2", double bx = 2) {
   ChainCanvasSnapshot snapshot;
-  snapshot.graphJSON = R"({"nodes":[{"id":"A","name":"A"},{"id":"B","name":"B"}],"edges":[{"id":"e1","from":"A","to":"B","weight":")" +
-                       weight + R"("},{"id":"e2","from":"B","to":"A","weight":"1"}]})";
+  snapshot.graphJSON = R"({"nodes":[{"id":"A","name":"A","x":0,"y":0},{"id":"B","name":"B","x":)" + std::to_string(bx) +
+                       R"(,"y":0}],"edges":[{"id":"e1","from":"A","to":"B","weight":")" + weight +
+                       R"("},{"id":"e0","from":"A","to":"A","weight":"1/2"},{"id":"e2","from":"B","to":"A","weight":"1"}]})";
   snapshot.mode = "directed";
-  snapshot.nodes = {{"A", "A", 0, 0}, {"B", "B", 2, 0}};
+  snapshot.nodes = {{"A", "A", 0, 0}, {"B", "B", bx, 0}};
   ChainCanvasSnapshot::Edge edge;
   edge.id = "e1";
   edge.from = "A";
@@ -37,7 +38,9 @@ inline ChainCanvasSnapshot abChain(const std::string& weight = "1") {
 // on the A/B chain; the control's run stands at step 3 in A.
 class SimulationViewModelFixture : public ::testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override { prepareRun(); }
+
+  void prepareRun() {
     control->publish([](NativeSimulationSnapshot& snapshot) {
       snapshot.phase = NativeSimulationSnapshot::Phase::paused;
       snapshot.initialStateID = "A";
