@@ -1,5 +1,6 @@
 // The screen's actions: the ready actions (start, run again, replay, continue, stop) under one
 // busy flag and generation, seeds, speed, transport, scrubbing and shutdown.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -182,8 +183,8 @@ void NativeSimulationViewModel::scrub(double position, const std::shared_ptr<Nat
   if (!simulation || !std::isfinite(position)) return;
   const NativeSimulationSnapshot& snapshot = simulation->snapshot().value();
   if (!NativeSimulationDisplay::runExists(snapshot)) return;
-  const auto rounded = static_cast<double>(std::llround(std::clamp(position, 0.0, static_cast<double>(snapshot.timelineHead))));
-  const auto target = static_cast<std::int64_t>(rounded);
+  // Halves round away from zero.
+  const std::int64_t target = std::llround(std::clamp(position, 0.0, static_cast<double>(snapshot.timelineHead)));
   if (target == presentedCursor_.value()) return;
   scrubTarget_ = target;
   if (scrubbing_) return;

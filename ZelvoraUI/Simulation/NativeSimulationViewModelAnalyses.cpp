@@ -21,6 +21,7 @@ constexpr std::string_view chainOperation = "analysis.analyzeChain";
 
 void NativeSimulationViewModel::prepare(const std::shared_ptr<NativeSimulationControl>& simulation,
                                         ChainWorkspaceDocument& document) {
+  if (!simulation) return;
   if (simulation_.lock() != simulation) attach(simulation);
   isOpen_ = true;
   setGraph(document.state()->graph);
