@@ -229,7 +229,7 @@ private:
   void refreshReturnLine(NativeSimulationControl& simulation);
   void refreshReport(NativeSimulationControl& simulation);
   static QCoro::Task<void> runTheory(std::weak_ptr<NativeSimulationViewModel> weak, std::uint64_t generation,
-                                     ChainCanvasSnapshot graph, EngineJSON specification, std::stop_token stopToken);
+                                     ChainCanvasSnapshot graph, EngineJSON runRequest, std::stop_token stopToken);
   static QCoro::Task<void> runHistory(std::weak_ptr<NativeSimulationViewModel> weak,
                                       std::weak_ptr<NativeSimulationControl> simulation, std::uint64_t generation,
                                       std::string cohortKey);

@@ -141,18 +141,18 @@ void NativeSimulationViewModel::refreshReport(NativeSimulationControl& simulatio
   const NativeSimulationSnapshot& snapshot = simulation.snapshot().value();
   const bool running = NativeSimulationDisplay::runExists(snapshot);
 
-  // The exact value of the end condition, once per chain drawing and run specification.
-  std::optional<EngineJSON> specification;
-  if (running && snapshotGraph_ && simulation.condition()) specification = simulation.activeRunSpecification();
-  if (specification) {
-    std::string key = snapshotGraph_->graphJSON + "\n" + specification->encode();
+  // The exact value of the end condition, once per chain drawing and run request.
+  std::optional<EngineJSON> runRequest;
+  if (running && snapshotGraph_ && simulation.condition()) runRequest = simulation.activeRunSpecification();
+  if (runRequest) {
+    std::string key = snapshotGraph_->graphJSON + "\n" + runRequest->encode();
     if (key != theoryKey_) {
       const std::uint64_t generation = ++theoryGeneration_;
       if (theoryTask_) theoryTask_->stop.request_stop();
       theoryKey_ = std::move(key);
       setReport([](NativeSimulationReport& report) { report.theory = std::nullopt; });
       theoryTask_.emplace();
-      runTheory(weak_from_this(), generation, *snapshotGraph_, *specification, theoryTask_->stop.get_token());
+      runTheory(weak_from_this(), generation, *snapshotGraph_, *runRequest, theoryTask_->stop.get_token());
     }
   } else {
     if (theoryTask_) theoryTask_->stop.request_stop();
@@ -178,12 +178,12 @@ void NativeSimulationViewModel::refreshReport(NativeSimulationControl& simulatio
 
 QCoro::Task<void> NativeSimulationViewModel::runTheory(std::weak_ptr<NativeSimulationViewModel> weak,
                                                        std::uint64_t generation, ChainCanvasSnapshot graph,
-                                                       EngineJSON specification, std::stop_token stopToken) {
+                                                       EngineJSON runRequest, std::stop_token stopToken) {
   HeldBetweenWaits<NativeSimulationViewModel> hold(weak);
   const std::shared_ptr<ChainDynamicsDomain> domain = hold->dynamicsDomain().shared_from_this();
   std::string text;
   try {
-    const EngineJSON value = co_await hold.across(domain->simulationTheory(graph, std::move(specification), stopToken));
+    const EngineJSON value = co_await hold.across(domain->simulationTheory(graph, std::move(runRequest), stopToken));
     text = NativeSimulationDisplay::theoryText(value);
   } catch (...) {
     if (isCancellation(std::current_exception())) co_return;

@@ -26,7 +26,7 @@ public:
   std::optional<NativeSimulationResult> completionValue;
   std::optional<NativeSimulationEndCondition> conditionValue;
   std::optional<EngineJSON> seedSeries;
-  std::optional<EngineJSON> runSpecification;
+  std::optional<EngineJSON> runRequest;
   std::optional<std::string> cohortKey;
   std::optional<std::string> storageFailure;
   bool spanActive = true;
@@ -58,7 +58,7 @@ public:
   const std::optional<NativeSimulationResult>& completion() const override { return completionValue; }
   const std::optional<NativeSimulationEndCondition>& condition() const override { return conditionValue; }
   std::optional<EngineJSON> activeSeedSeries() const override { return seedSeries; }
-  std::optional<EngineJSON> activeRunSpecification() const override { return runSpecification; }
+  std::optional<EngineJSON> activeRunSpecification() const override { return runRequest; }
   std::optional<std::string> experimentCohortKey() const override { return cohortKey; }
   std::optional<std::string> storageError() const override { return storageFailure; }
   bool activePlaybackSpan(const std::shared_ptr<NativeSimulationPlaybackSpan>&) const override { return spanActive; }

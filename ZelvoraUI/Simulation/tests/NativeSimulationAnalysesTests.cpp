@@ -159,6 +159,23 @@ TEST_F(NativeSimulationAnalysesTests, TheReturnLineAndTheTheoryFollowTheRun) {
   EXPECT_FALSE(viewModel->report()->theory);
   EXPECT_EQ(transport->requests.size(), 3u);
 
+  // With an end condition the exact value is asked for once per run request; the fake engine's
+  // empty answer reads as unavailable.
+  control->conditionValue = NativeSimulationEndCondition::hitting({"B"});
+  control->runRequest = canonical(R"({"kind":"hitting","start":{"mode":"state","stateId":"A"},
+    "endCondition":{"kind":"hitting","targetStateIds":["B"]}})");
+  control->publish([](NativeSimulationSnapshot&) {});
+  settle();
+  EXPECT_EQ(transport->requests.size(), 4u);
+  EXPECT_EQ(viewModel->report()->theory, "Unavailable");
+  control->publish([](NativeSimulationSnapshot& snapshot) { snapshot.cursorStep = 21; });
+  settle();
+  EXPECT_EQ(transport->requests.size(), 4u);
+  control->conditionValue.reset();
+  control->publish([](NativeSimulationSnapshot&) {});
+  settle();
+  EXPECT_FALSE(viewModel->report()->theory);
+
   control->publish([](NativeSimulationSnapshot& snapshot) { snapshot.initialStateID.reset(); });
   settle();
   EXPECT_FALSE(viewModel->report()->returnLine);
