@@ -24,6 +24,18 @@ class MTCTLineDisplay : public MTDisplay {
   void setTextColor(const std::optional<QColor>& color) override;
   void draw(QPainter& painter) const override;
 
+  MTMathListIndexPtr closestIndexToPoint(QPointF point) const override;
+  QPointF caretPositionForIndex(const MTMathListIndexPtr& index) const override;
+  void highlightCharacterAtIndex(const MTMathListIndexPtr& index, const QColor& color) override;
+  void highlightWithColor(const QColor& color) override;
+  void updateEmptySlotsWithActiveIndex(const MTMathListIndexPtr& index) override;
+  double caretFontSizeForIndex(const MTMathListIndexPtr& index) const override;
+  QRectF caretSlotBoundsForIndex(const MTMathListIndexPtr& index) const override;
+  // The atom holding a UTF-16 index of the string (the atom count past the last one), and the
+  // string index at which an atom begins.
+  std::size_t convertToMathListIndex(std::size_t stringIndex) const;
+  std::size_t mathListIndexToStringIndex(std::size_t atomIndex) const;
+
  private:
   bool hidesEditorPlaceholders_ = false;
   MTTextLine line_;

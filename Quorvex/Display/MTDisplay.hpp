@@ -14,9 +14,13 @@
 #include <QRectF>
 
 #include "MathList/MTMathAtomType.hpp"
+#include "MathList/MTMathListIndex.hpp"
+#include "MathList/MTMathListRange.hpp"
 
 // "No index": the largest signed value.
 inline constexpr std::size_t MTNotFound = static_cast<std::size_t>(INT64_MAX);
+// The caret position of an index the display cannot place.
+inline const QPointF MTNoCaretPosition(-1, -1);
 
 class MTDisplay;
 using MTDisplayPtr = std::shared_ptr<MTDisplay>;
@@ -44,6 +48,21 @@ class MTDisplay {
   virtual void setPosition(QPointF position) { position_ = position; }
   const std::optional<QColor>& textColor() const { return textColor_; }
   virtual void setTextColor(const std::optional<QColor>& color) { textColor_ = color; }
+
+  // Editing: list positions and their geometry, in the space the display's position is given in.
+  // Displays that typeset no editable list answer nothing: no index, no caret position (-1, -1),
+  // no rectangle, size 0.
+  virtual MTMathListIndexPtr closestIndexToPoint(QPointF point) const;
+  virtual QPointF caretPositionForIndex(const MTMathListIndexPtr& index) const;
+  virtual void highlightCharacterAtIndex(const MTMathListIndexPtr& index, const QColor& color);
+  virtual void highlightWithColor(const QColor& color);
+  // The box a selected range covers; absent for nothing (and for an empty range).
+  virtual std::optional<QRectF> selectionBoundsForRange(const MTMathListRange& range) const;
+  // Hides placeholder glyphs and marks empty slots grey, except the slot the index is in.
+  virtual void updateEmptySlotsWithActiveIndex(const MTMathListIndexPtr& index);
+  virtual double caretFontSizeForIndex(const MTMathListIndexPtr& index) const;
+  // The slot the caret fills at the index (y up); the zero rectangle for none.
+  virtual QRectF caretSlotBoundsForIndex(const MTMathListIndexPtr& index) const;
 
   bool hasScript = false;
   std::optional<QColor> localTextColor;

@@ -30,6 +30,14 @@ class MTFractionDisplay : public MTDisplay {
   void setTextColor(const std::optional<QColor>& color) override;
   void draw(QPainter& painter) const override;
 
+  MTMathListIndexPtr closestIndexToPoint(QPointF point) const override;
+  QPointF caretPositionForIndex(const MTMathListIndexPtr& index) const override;
+  void highlightCharacterAtIndex(const MTMathListIndexPtr& index, const QColor& color) override;
+  void highlightWithColor(const QColor& color) override;
+  void updateEmptySlotsWithActiveIndex(const MTMathListIndexPtr& index) override;
+  // The numerator or the denominator.
+  MTMathListDisplayPtr subAtomForIndexType(MTMathListSubIndexType type) const;
+
  private:
   MTMathListDisplayPtr numerator_;
   MTMathListDisplayPtr denominator_;

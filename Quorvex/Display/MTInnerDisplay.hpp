@@ -23,4 +23,10 @@ class MTInnerDisplay : public MTDisplay {
   void setPosition(QPointF position) override;
   void setTextColor(const std::optional<QColor>& color) override;
   void draw(QPainter& painter) const override;
+
+  MTMathListIndexPtr closestIndexToPoint(QPointF point) const override;
+  QPointF caretPositionForIndex(const MTMathListIndexPtr& index) const override;
+  void highlightCharacterAtIndex(const MTMathListIndexPtr& index, const QColor& color) override;
+  void highlightWithColor(const QColor& color) override;
+  void updateEmptySlotsWithActiveIndex(const MTMathListIndexPtr& index) override;
 };

@@ -23,6 +23,18 @@ class MTMathListDisplay : public MTDisplay {
   void setTextColor(const std::optional<QColor>& color) override;
   void draw(QPainter& painter) const override;
 
+  MTMathListIndexPtr closestIndexToPoint(QPointF point) const override;
+  QPointF caretPositionForIndex(const MTMathListIndexPtr& index) const override;
+  void highlightCharacterAtIndex(const MTMathListIndexPtr& index, const QColor& color) override;
+  void highlightWithColor(const QColor& color) override;
+  void updateEmptySlotsWithActiveIndex(const MTMathListIndexPtr& index) override;
+  std::optional<QRectF> selectionBoundsForRange(const MTMathListRange& range) const override;
+  double caretFontSizeForIndex(const MTMathListIndexPtr& index) const override;
+  QRectF caretSlotBoundsForIndex(const MTMathListIndexPtr& index) const override;
+  // The sub-display that holds the position: a script line, a construct's branch list or the
+  // display of the atom; null when none does.
+  MTDisplayPtr subAtomForIndex(const MTMathListIndexPtr& index) const;
+
  private:
   std::vector<MTDisplayPtr> subDisplays_;
 };

@@ -23,6 +23,14 @@ class MTRadicalDisplay : public MTDisplay {
   void setTextColor(const std::optional<QColor>& color) override;
   void draw(QPainter& painter) const override;
 
+  MTMathListIndexPtr closestIndexToPoint(QPointF point) const override;
+  QPointF caretPositionForIndex(const MTMathListIndexPtr& index) const override;
+  void highlightCharacterAtIndex(const MTMathListIndexPtr& index, const QColor& color) override;
+  void highlightWithColor(const QColor& color) override;
+  void updateEmptySlotsWithActiveIndex(const MTMathListIndexPtr& index) override;
+  // The radicand or the degree.
+  MTMathListDisplayPtr subAtomForIndexType(MTMathListSubIndexType type) const;
+
  private:
   MTDisplayPtr radicalGlyph_;
   double radicalShift_ = 0;

@@ -1,5 +1,8 @@
 #include "Display/MTTextLine.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QPainterPath>
 
 #include "Fonts/MTFontManager.hpp"
@@ -16,9 +19,10 @@ bool sameRun(const MTTextAttributes& a, const MTTextAttributes& b) {
 
 MTTextLine::MTTextLine(const MTAttributedString& string) {
   const std::u16string& text = string.string();
+  caretOffsets_.assign(text.size() + 1, 0);
+  clusterStarts_.assign(text.size() + 1, false);
   double pen = 0;
   std::size_t start = 0;
-  offsets_.assign(text.size(), 0);
   while (start < text.size()) {
     const MTTextAttributes& attributes = string.attributesAt(start);
     std::size_t end = start + 1;
@@ -31,17 +35,18 @@ MTTextLine::MTTextLine(const MTAttributedString& string) {
       const auto& glyph = shaped[i];
       const QPointF position(pen + glyph.xOffset, glyph.yOffset);
       if (i == 0 || shaped[i - 1].cluster != glyph.cluster) {
+        // A cluster may be drawn with several glyphs: it ends where the next cluster starts.
         std::size_t next = i + 1;
         while (next < shaped.size() && shaped[next].cluster == glyph.cluster) ++next;
         const std::size_t clusterEnd = next < shaped.size() ? shaped[next].cluster : end - start;
-        for (std::size_t unit = glyph.cluster; unit < clusterEnd && start + unit < text.size(); ++unit) {
-          offsets_[start + unit] = pen;
+        clusterStarts_[start + glyph.cluster] = true;
+        for (std::size_t unit = glyph.cluster; unit < std::max(clusterEnd, glyph.cluster + 1); ++unit) {
+          caretOffsets_[start + unit] = pen;
         }
       }
       run.glyphs.push_back(glyph.glyph);
       run.positions.push_back(position);
       pen += glyph.advance;
-      const std::size_t clusterEnd = i + 1 < shaped.size() ? shaped[i + 1].cluster : end - start;
       if (i + 1 == shaped.size() || shaped[i + 1].cluster != glyph.cluster) {
         for (std::size_t unit = glyph.cluster; unit < clusterEnd; ++unit) {
           pen += string.attributesAt(start + unit).kern.value_or(0);
@@ -57,10 +62,21 @@ MTTextLine::MTTextLine(const MTAttributedString& string) {
     start = end;
   }
   width_ = pen;
+  caretOffsets_.back() = pen;
+  clusterStarts_.back() = true;
 }
 
 double MTTextLine::offsetForStringIndex(std::size_t index) const {
-  return index < offsets_.size() ? offsets_[index] : width_;
+  return caretOffsets_.empty() ? 0 : caretOffsets_[std::min(index, caretOffsets_.size() - 1)];
+}
+
+std::optional<std::size_t> MTTextLine::stringIndexForPosition(double x) const {
+  if (caretOffsets_.size() < 2) return std::nullopt;
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < caretOffsets_.size(); ++i) {
+    if (clusterStarts_[i] && std::abs(caretOffsets_[i] - x) < std::abs(caretOffsets_[best] - x)) best = i;
+  }
+  return best;
 }
 
 bool MTTextLine::hasEditorDigitMargins() const {

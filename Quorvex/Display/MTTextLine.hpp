@@ -32,10 +32,12 @@ class MTTextLine {
   // The union of the glyph outlines' boxes: x, bottom, width, height (y up); empty without ink.
   const QRectF& glyphPathBounds() const { return bounds_; }
   bool hasEditorDigitMargins() const;
-  // Where a caret before the UTF-16 unit at the index stands: the pen position at the start of
-  // the unit's cluster (kerning after earlier characters included); the line's width at or past
-  // its end.
+
+  // The pen position at which the character holding the UTF-16 index begins (the line's width at
+  // its length), from the shaped advances and kerning; units inside one cluster share its start.
   double offsetForStringIndex(std::size_t index) const;
+  // The character boundary nearest to x (the earlier of two equally near); absent for an empty line.
+  std::optional<std::size_t> stringIndexForPosition(double x) const;
 
   // Draws at the origin, each run moved right by its digit margin when asked; runs without a
   // colour of their own take the painter's brush.
@@ -45,5 +47,7 @@ class MTTextLine {
   std::vector<Run> runs_;
   double width_ = 0;
   QRectF bounds_;
-  std::vector<double> offsets_;  // one per unit
+  // For each unit and the end: the start of its cluster, and whether a cluster starts there.
+  std::vector<double> caretOffsets_;
+  std::vector<bool> clusterStarts_;
 };

@@ -63,6 +63,9 @@ class MTMathList {
   // The atom at the position; null for a null index, a position at the end of its list, or a
   // branch the atom lacks.
   MTMathAtomPtr atomAtListIndex(const MTMathListIndex* index) const;
+  // The list a branch of the atom holds (a script, a part of a fraction or radical, the list a
+  // group, box, accent or line wraps); null when the atom has no such branch.
+  static MTMathListPtr branchList(const MTMathAtom& atom, MTMathListSubIndexType type);
 
  private:
   void checkAddable(const MTMathAtomPtr& atom) const;

@@ -47,20 +47,6 @@ const MTRadical* radicalOf(const MTMathAtom& atom) {
   return atom.type() == kMTMathAtomRadical ? dynamic_cast<const MTRadical*>(&atom) : nullptr;
 }
 
-// The list a branch of the atom holds, or null when the atom has no such branch.
-MTMathListPtr branchList(const MTMathAtom& atom, MTMathListSubIndexType type) {
-  switch (type) {
-    case kMTSubIndexTypeSuperscript: return atom.superScript();
-    case kMTSubIndexTypeSubscript: return atom.subScript();
-    case kMTSubIndexTypeNumerator: return fractionOf(atom) ? fractionOf(atom)->numerator : nullptr;
-    case kMTSubIndexTypeDenominator: return fractionOf(atom) ? fractionOf(atom)->denominator : nullptr;
-    case kMTSubIndexTypeRadicand: return radicalOf(atom) ? radicalOf(atom)->radicand : nullptr;
-    case kMTSubIndexTypeDegree: return radicalOf(atom) ? radicalOf(atom)->degree : nullptr;
-    case kMTSubIndexTypeInner: return innerListOf(atom);
-    default: return nullptr;
-  }
-}
-
 // The branch list for an edit that must reach into it.
 MTMathList& editedBranch(const MTMathAtomPtr& atom, MTMathListSubIndexType type, std::uint64_t atomIndex) {
   switch (type) {
@@ -80,7 +66,7 @@ MTMathList& editedBranch(const MTMathAtomPtr& atom, MTMathListSubIndexType type,
       break;
     default: break;
   }
-  const MTMathListPtr list = branchList(*atom, type);
+  const MTMathListPtr list = MTMathList::branchList(*atom, type);
   MTException::require(list != nullptr, "No list in branch " + number(type) + " of the atom at index " + number(atomIndex));
   return *list;
 }
@@ -91,6 +77,19 @@ const MTMathAtomPtr& atomAt(const std::vector<MTMathAtomPtr>& atoms, std::uint64
 }
 
 }  // namespace
+
+MTMathListPtr MTMathList::branchList(const MTMathAtom& atom, MTMathListSubIndexType type) {
+  switch (type) {
+    case kMTSubIndexTypeSuperscript: return atom.superScript();
+    case kMTSubIndexTypeSubscript: return atom.subScript();
+    case kMTSubIndexTypeNumerator: return fractionOf(atom) ? fractionOf(atom)->numerator : nullptr;
+    case kMTSubIndexTypeDenominator: return fractionOf(atom) ? fractionOf(atom)->denominator : nullptr;
+    case kMTSubIndexTypeRadicand: return radicalOf(atom) ? radicalOf(atom)->radicand : nullptr;
+    case kMTSubIndexTypeDegree: return radicalOf(atom) ? radicalOf(atom)->degree : nullptr;
+    case kMTSubIndexTypeInner: return innerListOf(atom);
+    default: return nullptr;
+  }
+}
 
 void MTMathList::insertAtomAtListIndex(const MTMathAtomPtr& atom, const MTMathListIndex& index) {
   const std::uint64_t i = index.atomIndex;

@@ -3,6 +3,8 @@
 // atom or list refuses ("Error"), a violated precondition or a position out of range. Bad LaTeX
 // never raises; the parser reports it as an MTParseError value.
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -28,3 +30,11 @@ class MTException : public std::exception {
   Kind kind_;
   std::string reason_;
 };
+
+// A precondition whose violation stops the program, printing the condition's text: callers are
+// built never to break it.
+inline void MTRequireFatal(bool condition, const char* expression) {
+  if (condition) return;
+  std::fprintf(stderr, "Quorvex: fatal check failed: %s\n", expression);
+  std::abort();
+}

@@ -11,10 +11,6 @@ namespace {
 
 using namespace QuorvexTest;
 
-MTMathListIndexPtr at(std::uint64_t i) { return MTMathListIndex::level0Index(i); }
-MTMathListIndexPtr in(std::uint64_t i, MTMathListSubIndexType type, MTMathListIndexPtr sub) {
-  return MTMathListIndex::indexAtLocation(i, std::move(sub), type);
-}
 MTMathListPtr parsed(const char16_t* latex) {
   MTMathListPtr list = MTMathListBuilder::buildFromString(latex);
   EXPECT_NE(list, nullptr);

@@ -8,10 +8,6 @@ namespace {
 
 using namespace QuorvexTest;
 
-MTMathListIndexPtr at(std::uint64_t i) { return MTMathListIndex::level0Index(i); }
-MTMathListIndexPtr in(std::uint64_t i, MTMathListSubIndexType type, MTMathListIndexPtr sub) {
-  return MTMathListIndex::indexAtLocation(i, std::move(sub), type);
-}
 std::u16string text(const MTMathListIndexPtr& index) { return index ? index->description() : u"nil"; }
 
 TEST(MTMathListIndexTest, Steps) {

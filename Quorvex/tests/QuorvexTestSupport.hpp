@@ -26,6 +26,18 @@ inline MTMathListPtr letters(std::u16string_view text) {
   return result;
 }
 
+// List positions: (i), and (i, type: sub).
+inline MTMathListIndexPtr at(std::uint64_t i) { return MTMathListIndex::level0Index(i); }
+inline MTMathListIndexPtr in(std::uint64_t i, MTMathListSubIndexType type, MTMathListIndexPtr sub) {
+  return MTMathListIndex::indexAtLocation(i, std::move(sub), type);
+}
+// "[2, 4:[1]]", or "nil".
+inline std::string text(const MTMathListIndexPtr& index) {
+  return index ? MTUnicode::toUTF8(index->description()) : "nil";
+}
+
+inline std::string text(std::u16string_view s) { return MTUnicode::toUTF8(s); }
+
 // The exception the call raises; fails the test when it raises none.
 inline MTException raised(const std::function<void()>& call) {
   try {
