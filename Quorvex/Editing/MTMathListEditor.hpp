@@ -123,6 +123,7 @@ class MTMathListEditor {
   void insertStructureAtCaret(const MTMathAtomPtr& atom, MTMathListSubIndexType enter);
   void handleScriptButton(MTMathListSubIndexType type);
   void leaveNucleusPosition();
+  void insertPair(char16_t left, char16_t right);
 
   MTMathListPtr mathList_;
   MTMathListIndexPtr insertionIndex_;

@@ -296,16 +296,20 @@ bool MTMathListEditor::handleParenthesis(const std::u16string& text) {
   return true;
 }
 
-void MTMathListEditor::insertParens() {
-  mathList_->insertAtomAtListIndex(atomForCharacter(u'('), *insertionIndex_);
-  insertionIndex_ = insertionIndex_->next();
-  mathList_->insertAtomAtListIndex(atomForCharacter(u')'), *insertionIndex_);
-}
+void MTMathListEditor::insertParens() { insertPair(u'(', u')'); }
 
-void MTMathListEditor::insertAbsValue() {
-  mathList_->insertAtomAtListIndex(atomForCharacter(u'|'), *insertionIndex_);
+void MTMathListEditor::insertAbsValue() { insertPair(u'|', u'|'); }
+
+void MTMathListEditor::insertPair(char16_t left, char16_t right) {
+  mathList_->insertAtomAtListIndex(atomForCharacter(left), *insertionIndex_);
   insertionIndex_ = insertionIndex_->next();
-  mathList_->insertAtomAtListIndex(atomForCharacter(u'|'), *insertionIndex_);
+  mathList_->insertAtomAtListIndex(atomForCharacter(right), *insertionIndex_);
+  // Typed between a nucleus and its scripts, the closing atom took the scripts over: the caret
+  // between the two is then a plain position.
+  if (insertionIndex_->finalSubIndexType() == kMTSubIndexTypeNucleus) {
+    const MTMathAtomPtr opening = mathList_->atomAtListIndex(insertionIndex_.get());
+    if (opening && !opening->superScript() && !opening->subScript()) insertionIndex_ = insertionIndex_->levelDown()->next();
+  }
 }
 
 // Deletion.

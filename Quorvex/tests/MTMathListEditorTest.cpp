@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "Builder/MTMathListBuilder.hpp"
 #include "Display/MTMathListDisplay.hpp"
 #include "Editing/MTMathListEditor.hpp"
@@ -351,3 +354,43 @@ TEST(MTMathListEditorTest, StructureKeysAlwaysLeaveAPlaceableCaret) {
 }
 
 }  // namespace
+
+// Random keystrokes and caret moves never leave the caret where the formula has no position or
+// where the typeset formula cannot place it.
+TEST(MTMathListEditorTest, RandomEditingKeepsTheCaretValid) {
+  const std::vector<std::u16string> keys = {u"1", u"x", u"+", u"=", u"/", u"^", u"_", u"\u221A", u"\u221B", u"(",
+                                            u")", u"()", u"||", u"\u2044", u"sin", u"\u03C0"};
+  std::mt19937 random(50);
+  for (int round = 0; round < 30; ++round) {
+    Editor editor;
+    editor.setInsertionIndex(nullptr);  // as focusing does
+    std::string trail;
+    for (int step = 0; step < 30; ++step) {
+      const std::uint32_t choice = random() % (keys.size() + 8);
+      if (choice < keys.size()) {
+        editor.insertText(keys[choice]);
+        trail += text(keys[choice]) + " ";
+      } else {
+        const std::uint32_t action = choice - static_cast<std::uint32_t>(keys.size());
+        trail += "#" + std::to_string(action) + " ";
+        switch (action) {
+          case 0: editor.deleteBackward(); break;
+          case 1: editor.moveCaretLeft(); break;
+          case 2: editor.moveCaretRight(); break;
+          case 3: editor.moveCaretUp(); break;
+          case 4: editor.moveCaretDown(); break;
+          case 5: editor.moveCaretToNextBranch(); break;
+          case 6: editor.selectAll(); break;
+          default: editor.moveCaretToPreviousBranch(); break;
+        }
+      }
+      const auto caret = editor.insertionIndex();
+      const auto positions = editor.nativeCaretPositions();
+      const bool known = std::any_of(positions.begin(), positions.end(), [&](const auto& p) { return *p == *caret; });
+      ASSERT_TRUE(known) << trail << " caret " << text(caret) << " in " << text(editor.latexString());
+      QPointF point;
+      ASSERT_NO_THROW(point = editor.display()->caretPositionForIndex(caret)) << trail << text(caret);
+      ASSERT_NE(point, MTNoCaretPosition) << trail << " caret " << text(caret) << " in " << text(editor.latexString());
+    }
+  }
+}
