@@ -376,7 +376,7 @@ MTMathListIndexPtr MTMathListDisplay::closestIndexToPoint(QPointF point) const {
 
 QPointF MTMathListDisplay::caretPositionForIndex(const MTMathListIndexPtr& index) const {
   if (!index) return MTNoCaretPosition;
-  if (index->atomIndex == rangeEnd(range)) return {width() - editorInlinePadding, 0};
+  if (index->atomIndex == rangeEnd(range)) return QPointF(width() - editorInlinePadding, 0) + position_;
   if (!inRange(index->atomIndex, range)) return MTNoCaretPosition;
   const MTDisplayPtr holder = subAtomForIndex(index);
   QPointF position;

@@ -83,6 +83,9 @@ TEST(MTDisplayEditingTest, ScriptsAndTheNucleusEnd) {
   // The caret after the nucleus stands at the nucleus' end; the list's end after the script.
   EXPECT_EQ(list->caretPositionForIndex(in(0, kMTSubIndexTypeNucleus, at(1))).x(), nucleus->width());
   EXPECT_EQ(list->caretPositionForIndex(at(1)), QPointF(list->width(), 0));
+  // A list's end stands on its own baseline wherever the list is placed.
+  list->setPosition({7, 3});
+  EXPECT_EQ(list->caretPositionForIndex(at(1)), QPointF(list->width() + 7, 3));
   EXPECT_GT(list->caretPositionForIndex(in(0, kMTSubIndexTypeSuperscript, at(0))).y(), 0);
 }
 
