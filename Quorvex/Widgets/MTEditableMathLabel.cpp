@@ -240,6 +240,7 @@ void MTEditableMathLabel::moveCaretToPoint(QPointF point) {
 // Focus and input.
 
 bool MTEditableMathLabel::becomeFirstResponder() {
+  if (!acceptsFirstResponder()) return false;
   setFocus(Qt::OtherFocusReason);
   if (!editing_) {
     editing_ = true;
@@ -262,7 +263,7 @@ void MTEditableMathLabel::startEditing() {
 
 void MTEditableMathLabel::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  if (!editing_) {
+  if (!editing_ && acceptsFirstResponder()) {
     editing_ = true;
     doBecomeFirstResponder();
   }

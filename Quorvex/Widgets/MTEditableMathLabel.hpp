@@ -68,6 +68,7 @@ class MTEditableMathLabel : public QWidget, public MTMathListEditor {
   void insertionPointChanged() override;
 
   // Focus.
+  virtual bool acceptsFirstResponder() const { return true; }
   bool isFirstResponder() const { return editing_; }
   bool becomeFirstResponder();
   bool resignFirstResponder();
