@@ -44,7 +44,6 @@ ZelvoraMathEditorView::ZelvoraMathEditorView(QWidget* parent) : MTEditableMathLa
   setBackgroundColor(Qt::transparent);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::IBeamCursor);
-  setAccessibleDescription(QStringLiteral("text field"));
 }
 
 void ZelvoraMathEditorView::configure(const std::u16string& latex, double fontSize, std::optional<double> fieldHeight,
@@ -53,6 +52,7 @@ void ZelvoraMathEditorView::configure(const std::u16string& latex, double fontSi
                                       bool dark, ZelvoraMathForeground foreground, const QString& accessibilityLabel,
                                       std::optional<bool> focused) {
   enabled_ = enabled;
+  setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
   parameters_ = std::move(parameterNames);
   declaredHeight_ = fieldHeight;
   dark_ = dark;

@@ -124,6 +124,7 @@ class ZelvoraMathEditorView : public MTEditableMathLabel, private MTEditableMath
 
   // Keys and pointer.
   void handleKeyDown(QKeyEvent& event);
+  void interpretKeyEvent(QKeyEvent& event);
   void handleTab(bool backward);
   void moveHorizontally(bool left, bool extending);
   void moveWith(const std::function<void()>& move, bool extending);

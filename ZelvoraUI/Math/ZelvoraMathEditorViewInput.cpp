@@ -69,7 +69,7 @@ void ZelvoraMathEditorView::handleKeyDown(QKeyEvent& event) {
       deleteToBeginningOfLine();
       return;
     }
-    MTEditableMathLabel::keyPressEvent(&event);
+    interpretKeyEvent(event);
     return;
   }
   switch (keyCodeOf(event)) {
@@ -87,6 +87,18 @@ void ZelvoraMathEditorView::handleKeyDown(QKeyEvent& event) {
     case 124: moveHorizontally(false, shift); return;
     case 125: moveWith([this] { moveCaretDown(); }, shift); return;
     case 126: moveWith([this] { moveCaretUp(); }, shift); return;
+    default: break;
+  }
+  interpretKeyEvent(event);
+}
+
+// The text system's reading of a key: characters are typed, editing keys become their actions.
+void ZelvoraMathEditorView::interpretKeyEvent(QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Backspace: deleteBackwardAction(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: insertNewline(); return;
+    case Qt::Key_Escape: cancelOperation(); return;
     default: break;
   }
   const QString text = event.text();

@@ -78,6 +78,25 @@ TEST(ZelvoraMathEditorViewTests, HeightFollowsTheContentAndTheMode) {
   EXPECT_EQ(field.view->renderedLabel().contentInsets().left, 0);
 }
 
+TEST(ZelvoraMathEditorViewTests, InksFollowTheForegroundAndTheColourScheme) {
+  struct Case {
+    ZelvoraMathForeground foreground;
+    bool dark;
+    QColor text;
+  };
+  const Case cases[] = {
+      {ZelvoraMathForeground::primary, false, QColor(5, 5, 5)},
+      {ZelvoraMathForeground::secondary, true, QColor(214, 214, 209)},
+      {ZelvoraMathForeground::muted, true, QColor(139, 139, 133)},
+      {ZelvoraMathForeground::muted, false, QColor(139, 139, 133)},
+  };
+  for (const auto& c : cases) {
+    ZelvoraMathEditorView view;
+    view.configure(u"x", 20, std::nullopt, std::nullopt, std::nullopt, true, c.dark, c.foreground, {}, std::nullopt);
+    EXPECT_EQ(view.textColor().rgb(), c.text.rgb()) << c.dark;
+  }
+}
+
 TEST(ZelvoraMathEditorViewTests, ShortcutWordsPublishOncePerKeyAndUndoStepByStep) {
   Field field;
   field.show();
@@ -91,7 +110,12 @@ TEST(ZelvoraMathEditorViewTests, ShortcutWordsPublishOncePerKeyAndUndoStepByStep
   EXPECT_EQ(field.edits.back(), "p");
   QTest::keyClick(field.view, Qt::Key_Y, Qt::MetaModifier);
   EXPECT_EQ(field.latex(), "\\pi");
+  // Command-Shift-Delete reaches the text system's backspace, still one undoable edit.
+  QTest::keyClick(field.view, Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(field.latex(), "");
+  EXPECT_EQ(field.view->undoEntries().size(), 3u);
   // A refused or empty change records nothing.
+  field.configure(u"z");
   field.configure(u"");
   const std::size_t published = field.edits.size();
   QTest::keyClick(field.view, Qt::Key_Backspace);
