@@ -34,11 +34,11 @@ MTTextLine::MTTextLine(const MTAttributedString& string) {
     for (std::size_t i = 0; i < shaped.size(); ++i) {
       const auto& glyph = shaped[i];
       const QPointF position(pen + glyph.xOffset, glyph.yOffset);
+      // A cluster may be drawn with several glyphs: it ends where the next cluster starts.
+      std::size_t next = i + 1;
+      while (next < shaped.size() && shaped[next].cluster == glyph.cluster) ++next;
+      const std::size_t clusterEnd = next < shaped.size() ? shaped[next].cluster : end - start;
       if (i == 0 || shaped[i - 1].cluster != glyph.cluster) {
-        // A cluster may be drawn with several glyphs: it ends where the next cluster starts.
-        std::size_t next = i + 1;
-        while (next < shaped.size() && shaped[next].cluster == glyph.cluster) ++next;
-        const std::size_t clusterEnd = next < shaped.size() ? shaped[next].cluster : end - start;
         clusterStarts_[start + glyph.cluster] = true;
         for (std::size_t unit = glyph.cluster; unit < std::max(clusterEnd, glyph.cluster + 1); ++unit) {
           caretOffsets_[start + unit] = pen;

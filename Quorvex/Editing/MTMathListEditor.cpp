@@ -15,8 +15,10 @@ using namespace MTEditingPaths;
 
 namespace {
 
-constexpr char16_t kSlotMark = u'\uE001';
-constexpr char16_t kOffsetMark = u'\uE000';
+// Marks written into a copy of the list while exporting: noncharacters, which no registered symbol
+// stands for and ordinary text does not hold.
+constexpr char16_t kSlotMark = u'\uFDD1';
+constexpr char16_t kOffsetMark = u'\uFDD0';
 
 bool isPlaceholder(const MTMathAtomPtr& atom) { return atom && atom->type() == kMTMathAtomPlaceholder; }
 
