@@ -45,6 +45,12 @@ TEST(WeightCompat, ParseWeight) {
       {"parseWeight", {Z("1")}, parsed("true", "1", "1")},
       {"parseWeight", {Q("1/2")}, parsed("false", "0", "[object Object]")},
       {"parseWeight", {S("123456789012345678901234567890/246913578024691357802469135780")}, parsed("true", "1/2", "1/2")},
+      // Either side of the machine-word reading: 18 digits, then 19.
+      {"parseWeight", {S("123456789012345678/246913578024691356")}, parsed("true", "1/2", "1/2")},
+      {"parseWeight", {S("1234567890123456789/2469135780246913578")}, parsed("true", "1/2", "1/2")},
+      {"parseWeight", {S("999999999999999999/999999999999999998")}, parsed("false", "999999999999999999/999999999999999998", "999999999999999999/999999999999999998")},
+      {"parseWeight", {S("007/014")}, parsed("true", "1/2", "1/2")},
+      {"parseWeight", {S("0/5")}, parsed("true", "0", "0")},
   });
 }
 

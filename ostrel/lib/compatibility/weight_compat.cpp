@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <locale.h>
 
 #include "compatibility/compat_error.hpp"
@@ -88,11 +89,17 @@ std::string raw_to_string(const t& v) {
   return value_string(v);
 }
 
-std::string trim(std::string_view s) {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
   while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
   while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-  return std::string(s);
+  return s;
 }
+
+}  // namespace
+
+std::string trim(std::string_view s) { return std::string(trimmed(s)); }
 
 mpz_class z_of_string_compatible(const std::string& s) {
   std::string trimmed = trim(s);
@@ -162,12 +169,26 @@ t make(const t& a, const t& b) {
   return Rational{checked_rational(n, d)};
 }
 
+namespace {
+
+// The value of a nonempty run of decimal digits; short runs skip the text conversion.
+mpz_class digits_value(std::string_view digits) {
+  if (digits.size() <= 18) {
+    unsigned long value = 0;
+    for (char c : digits) value = value * 10 + static_cast<unsigned long>(c - '0');
+    return mpz_class(value);
+  }
+  return mpz_class(std::string(digits), 10);
+}
+
+}  // namespace
+
 std::optional<mpz_class> parse_signed_integer(std::string_view s) {
   if (s.empty()) return std::nullopt;
   std::string_view body = s;
   if (body.front() == '+' || body.front() == '-') body.remove_prefix(1);
   if (body.empty() || !all_digits(body)) return std::nullopt;
-  mpz_class z{std::string(body), 10};
+  mpz_class z = digits_value(body);
   return s.front() == '-' ? mpz_class(-z) : z;
 }
 
@@ -189,7 +210,7 @@ std::optional<std::pair<mpz_class, mpz_class>> parse_decimal(std::string_view s)
   auto dot = body.find('.');
   if (dot == std::string_view::npos) {
     if (body.empty() || !all_digits(body)) return std::nullopt;
-    return std::pair{mpz_class(sign * mpz_class(std::string(body), 10)), mpz_class(1)};
+    return std::pair{mpz_class(sign * digits_value(body)), mpz_class(1)};
   }
   if (body.find('.', dot + 1) != std::string_view::npos) return std::nullopt;
   std::string_view w = body.substr(0, dot), f = body.substr(dot + 1);
@@ -200,30 +221,71 @@ std::optional<std::pair<mpz_class, mpz_class>> parse_decimal(std::string_view s)
   return std::pair{mpz_class(sign * n), d};
 }
 
-t parse_weight(const t& v) {
-  std::string text = trim(raw_to_string(v));
-  auto result = [](bool ok, const Exact_rational::t& q, std::string normalized) -> t {
-    return Object{{{"ok", Boolean{ok}}, {"rational", Rational{q}}, {"normalized", String{std::move(normalized)}}}};
+namespace {
+
+struct parsed_weight {
+  bool ok = false;
+  Exact_rational::t rational;
+  bool fraction = false;  // read as a fraction, whose normalized text is the rational's own
+};
+
+// "a/b" with a and b below 10^18 and b nonzero, the usual weight, read in machine words.
+std::optional<Exact_rational::t> small_fraction(std::string_view text) {
+  const auto slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const std::string_view a = text.substr(0, slash), b = text.substr(slash + 1);
+  if (a.empty() || b.empty() || a.size() > 18 || b.size() > 18 || !all_digits(a) || !all_digits(b)) {
+    return std::nullopt;
+  }
+  auto value = [](std::string_view digits) {
+    unsigned long v = 0;
+    for (char c : digits) v = v * 10 + static_cast<unsigned long>(c - '0');
+    return v;
   };
+  const unsigned long n = value(a), d = value(b);
+  if (d == 0) return std::nullopt;
+  const unsigned long g = std::gcd(n, d);
+  mpq_class q;
+  mpq_set_ui(q.get_mpq_t(), n / g, d / g);
+  return Exact_rational::t::of_canonical(std::move(q));
+}
+
+parsed_weight parse_weight_text(std::string_view text) {
   auto in_range = [](const Exact_rational::t& q) {
     return Exact_rational::is_nonnegative(q) && Exact_rational::compare(q, Exact_rational::one()) <= 0;
   };
-  if (text.empty()) return result(false, Exact_rational::zero(), text);
+  if (text.empty()) return {};
+  if (auto q = small_fraction(text)) {
+    const bool ok = in_range(*q);
+    return {ok, std::move(*q), true};
+  }
   if (auto f = parse_fraction(text)) {
-    if (sgn(f->second) == 0) return result(false, Exact_rational::zero(), text);
+    if (sgn(f->second) == 0) return {};
     Exact_rational::t q = Exact_rational::make_exn(f->first, f->second);
-    return result(in_range(q), q, Exact_rational::to_weight_text(q));
+    return {in_range(q), std::move(q), true};
   }
   if (auto d = parse_decimal(text)) {
     Exact_rational::t q = Exact_rational::make_exn(d->first, d->second);
-    return result(in_range(q), q, text);
+    return {in_range(q), std::move(q), false};
   }
-  return result(false, Exact_rational::zero(), text);
+  return {};
+}
+
+}  // namespace
+
+t parse_weight(const t& v) {
+  const std::string text = trim(raw_to_string(v));
+  parsed_weight p = parse_weight_text(text);
+  std::string normalized = p.fraction ? Exact_rational::to_weight_text(p.rational) : text;
+  return Object{{{"ok", Boolean{p.ok}}, {"rational", Rational{std::move(p.rational)}},
+                 {"normalized", String{std::move(normalized)}}}};
 }
 
 std::pair<bool, Exact_rational::t> parse_weight_rational(const t& v) {
-  t parsed = parse_weight(v);
-  return {object_field("ok", parsed)->as<Boolean>()->value, object_field("rational", parsed)->as<Rational>()->value};
+  // A String weight is read in place, without the copies of its text.
+  const String* s = v.as<String>();
+  parsed_weight p = s ? parse_weight_text(trimmed(s->value)) : parse_weight_text(trim(raw_to_string(v)));
+  return {p.ok, std::move(p.rational)};
 }
 
 Exact_rational::t add(const t& a, const t& b) {
