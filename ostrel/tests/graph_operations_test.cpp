@@ -127,4 +127,38 @@ TEST(GraphArguments, BuildKeepsRawRecordsAndValidates) {
   EXPECT_FALSE(Graph_compat::validated_chain_of_graph(Obj({{"nodes", S("x")}})).ok());
 }
 
+// The chain of a graph reuses the build's matrix; it must be the chain its raw graph makes.
+TEST(GraphArguments, ChainOfGraphIsTheChainOfItsRawGraph) {
+  t g = graph({Obj({{"id", S("a")}, {"uniform", B(true)}}), node("b"), node("c")},
+              {edge("e1", "a", "b", S("5")), edge("e2", "a", "c", S("0")), edge("e3", "b", "c", S("1/4")),
+               edge("e4", "b", "c", S("0.25")), edge("e5", "b", "b", S("1/2")), edge("e6", "c", "a", S("1")),
+               edge("e7", "c", "b", S("0"))});
+  auto built = Graph_compat::build(g);
+  ASSERT_TRUE(built.ok());
+  auto direct = Validated_chain::create(built.value().raw);
+  auto chain = Graph_compat::validated_chain_of_graph(g);
+  ASSERT_TRUE(direct.ok());
+  ASSERT_TRUE(chain.ok());
+  const Exact_matrix::t& m = Validated_chain::matrix(chain.value());
+  const Exact_matrix::t& expected = Validated_chain::matrix(direct.value());
+  ASSERT_EQ(m.order(), 3u);
+  EXPECT_EQ(m.nonzero_count(), expected.nonzero_count());
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(m.at(i, j), expected.at(i, j)) << i << "," << j;
+  EXPECT_EQ(Exact_rational::to_weight_text(m.at(0, 2)), "1/2");  // uniform: 1/2 whatever the weight says
+  EXPECT_EQ(Exact_rational::to_weight_text(m.at(1, 2)), "1/2");  // parallel edges add up
+  EXPECT_TRUE(Exact_rational::is_zero(m.at(2, 1)));
+  EXPECT_TRUE(Validated_chain::stochastic_matrix(chain.value()).same_object(m));
+  EXPECT_EQ(Validated_chain::topology(chain.value()).successors(),
+            Validated_chain::topology(direct.value()).successors());
+  EXPECT_EQ(Validated_chain::state_ids(chain.value()), Validated_chain::state_ids(direct.value()));
+  EXPECT_EQ(Validated_chain::index_of(chain.value(), State_id::of_string_exn("c")), 2u);
+  EXPECT_EQ(Raw_graph::edges(Validated_chain::raw_graph(chain.value())).size(), 7u);
+
+  // A row that does not sum to one makes no chain, though every edge is valid.
+  EXPECT_FALSE(Graph_compat::validated_chain_of_graph(
+                   graph({node("a")}, {edge("e1", "a", "a", S("1/2")), edge("e2", "a", "a", S("1/4"))}))
+                   .ok());
+}
+
 }  // namespace

@@ -2,6 +2,26 @@
 
 namespace Validated_chain {
 
+namespace {
+
+// The chain of a graph whose ids are unique (indexed in `index`) and whose summed edges make
+// the stochastic `matrix`.
+t assemble(Raw_graph::t raw, std::unordered_map<State_id::t, std::size_t> index, Exact_matrix::t matrix) {
+  const std::size_t n = matrix.order();
+  Topology::adjacency_lists adjacency(n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (const auto& e : matrix.nonzeros(i)) adjacency[i].push_back(e.column);
+  std::vector<State_id::t> ids;
+  ids.reserve(n);
+  for (const auto& node : raw.node_list()) ids.push_back(node.id);
+  // The stochastic check hands back the matrix it was given.
+  Exact_matrix::t stochastic = matrix;
+  return t(fields{std::move(raw), std::move(ids), std::move(index), std::move(matrix), std::move(stochastic),
+                  Topology::of_adjacency(adjacency)});
+}
+
+}  // namespace
+
 Result::t<t> create(Raw_graph::t raw) {
   const auto& nodes = raw.node_list();
   std::size_t n = nodes.size();
@@ -30,17 +50,16 @@ Result::t<t> create(Raw_graph::t raw) {
 
   // Parallel edges add up; a zero sum is no entry and no successor.
   Exact_matrix::t matrix = Exact_matrix::sum_terms(std::move(terms));
-  Topology::adjacency_lists adjacency(n);
-  for (std::size_t i = 0; i < n; ++i)
-    for (const auto& e : matrix.nonzeros(i)) adjacency[i].push_back(e.column);
   auto stochastic = Exact_matrix::validate_stochastic(matrix);
   if (!stochastic) return Result::error(stochastic.error());
+  return assemble(std::move(raw), std::move(index), std::move(matrix));
+}
 
-  std::vector<State_id::t> ids;
-  ids.reserve(n);
-  for (const auto& node : nodes) ids.push_back(node.id);
-  return t(fields{std::move(raw), std::move(ids), std::move(index), matrix, stochastic.value(),
-                  Topology::of_adjacency(adjacency)});
+t of_checked(Raw_graph::t raw, Exact_matrix::t matrix) {
+  const auto& nodes = raw.node_list();
+  std::unordered_map<State_id::t, std::size_t> index(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) index.emplace(nodes[i].id, i);
+  return assemble(std::move(raw), std::move(index), std::move(matrix));
 }
 
 std::optional<std::size_t> index_of(const t& c, const State_id::t& id) {

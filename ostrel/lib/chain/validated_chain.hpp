@@ -39,6 +39,10 @@ class t {
 // graph states with valid probability weights.", or the stochastic check's message.
 // The chain keeps the graph: pass it over (std::move) when the caller no longer needs it.
 Result::t<t> create(Raw_graph::t raw);
+// The chain `create` makes of a graph that is known to pass its checks, from `matrix`, the
+// graph's edges already summed (rows and columns in node order) and found stochastic: for the
+// graph reader, which has just made and checked both, so that they are not made twice.
+t of_checked(Raw_graph::t raw, Exact_matrix::t matrix);
 
 inline const Raw_graph::t& raw_graph(const t& c) { return c.get().raw; }
 inline std::vector<State_id::t> state_ids(const t& c) { return c.get().state_ids; }

@@ -33,11 +33,6 @@ class resolver {
       if (const std::string* s = string_of(id)) first_node_.try_emplace(*s, i);
       else other_nodes_.push_back(i);
     }
-    for (std::size_t e = 0; e < edges_.size(); ++e) {
-      const t& from = edge_field(edges_[e], "from");
-      if (const std::string* s = string_of(from)) edges_from_string_[*s].push_back(e);
-      else other_edges_.push_back(e);
-    }
   }
 
   // The first node whose id strictly equals `id`.
@@ -54,6 +49,7 @@ class resolver {
 
   // The edges whose `from` strictly equals `id`, in list order.
   std::vector<std::size_t> edges_from(const t& id) const {
+    index_edges();
     if (const std::string* s = string_of(id)) {
       auto it = edges_from_string_.find(*s);
       return it == edges_from_string_.end() ? std::vector<std::size_t>{} : it->second;
@@ -91,12 +87,24 @@ class resolver {
   }
 
  private:
+  // The edges by source, made when first asked for: only uniform nodes and outgoing sums need them.
+  void index_edges() const {
+    if (edges_indexed_) return;
+    edges_indexed_ = true;
+    for (std::size_t e = 0; e < edges_.size(); ++e) {
+      const t& from = edge_field(edges_[e], "from");
+      if (const std::string* s = string_of(from)) edges_from_string_[*s].push_back(e);
+      else other_edges_.push_back(e);
+    }
+  }
+
   const std::vector<t>& nodes_;
   const std::vector<t>& edges_;
   std::unordered_map<std::string, std::size_t> first_node_;
   std::vector<std::size_t> other_nodes_;
-  std::unordered_map<std::string, std::vector<std::size_t>> edges_from_string_;
-  std::vector<std::size_t> other_edges_;
+  mutable bool edges_indexed_ = false;
+  mutable std::unordered_map<std::string, std::vector<std::size_t>> edges_from_string_;
+  mutable std::vector<std::size_t> other_edges_;
 };
 
 const State_id::t& invalid_id() {
@@ -223,22 +231,22 @@ Result::t<built, Result::No_payload> build(const t& graph) {
     const std::string* id = string_of(edge_field(edge, "id"));
     const t* weight = Canonical_value::object_field("weight", edge);
     edge_records.push_back({id ? std::optional(*id) : std::nullopt, end_id(from), end_id(to),
-                            weight ? Weight_compat::value_string(*weight) : "0", r.weight});
+                            weight ? Weight_compat::value_string(*weight) : "0", std::move(r.weight)});
   }
   if (!edges_ok) return Result::error();
 
   Exact_matrix::t matrix = Exact_matrix::sum_terms(std::move(terms));
   bool stochastic = Exact_matrix::validate_stochastic(matrix).ok();
-  return built{matrix, stochastic,
+  return built{std::move(matrix), stochastic,
                Raw_graph::create(std::move(node_records), std::move(edge_records), mode_of_graph(graph))};
 }
 
 Result::t<Validated_chain::t, Result::No_payload> validated_chain_of_graph(const t& graph) {
   auto b = build(graph);
-  if (!b) return Result::error();
-  auto chain = Validated_chain::create(std::move(b.value().raw));
-  if (!chain) return Result::error();
-  return chain.value();
+  if (!b || !b.value().stochastic) return Result::error();
+  // The build has checked all that the chain's creation would: unique ids, edges between
+  // them with weights from 0 to 1 (the weight reader refuses others), rows summing to one.
+  return Validated_chain::of_checked(std::move(b.value().raw), std::move(b.value().matrix));
 }
 
 t matrix_value(const Exact_matrix::t& m) { return Matrix_compat::matrix_value(m); }

@@ -88,8 +88,14 @@ t sum_terms(std::vector<std::vector<term>> terms) {
   for (std::size_t i = 0; i < terms.size(); ++i) {
     auto& row = terms[i];
     std::stable_sort(row.begin(), row.end(), [](const term& a, const term& b) { return a.first < b.first; });
+    rows[i].reserve(row.size());
     for (std::size_t k = 0; k < row.size();) {
       const std::size_t j = row[k].first;
+      if (k + 1 == row.size() || row[k + 1].first != j) {  // a single term is its own sum
+        if (!Exact_rational::is_zero(row[k].second)) rows[i].push_back({j, std::move(row[k].second)});
+        ++k;
+        continue;
+      }
       sum = 0;
       for (; k < row.size() && row[k].first == j; ++k) sum += row[k].second.gmp();
       if (sgn(sum) != 0) rows[i].push_back({j, Exact_rational::t::of_canonical(sum)});
