@@ -58,7 +58,7 @@ inline std::string show(const t& v) {
   if (auto n = v.as<Number>()) return "#" + number_text(n->value);
   if (auto z = v.as<Bigint>()) return z->value.get_str() + "n";
   if (auto q = v.as<Rational>()) return Exact_rational::to_weight_text(q->value);
-  if (auto p = v.as<Rational_with_coprime_proof>()) return p->numerator + "/" + p->denominator + "!" + p->coprime_inverse;
+  if (auto p = v.as<Rational_with_coprime_proof>()) return p->numerator() + "/" + p->denominator() + "!" + p->coprime_inverse();
   std::string out;
   if (auto a = v.as<Array>()) {
     for (const auto& item : a->items) out += (out.empty() ? "" : ",") + show(item);

@@ -185,9 +185,9 @@ Json_text::value to_json(const t& v, allocator& a) {
           out.AddMember("denominator", text(c.value.den().get_str(), a), a);
         } else if constexpr (std::is_same_v<C, Rational_with_coprime_proof>) {
           tag("rational-with-coprime-proof");
-          out.AddMember("numerator", text(c.numerator, a), a);
-          out.AddMember("denominator", text(c.denominator, a), a);
-          out.AddMember("coprimeInverse", text(c.coprime_inverse, a), a);
+          out.AddMember("numerator", text(c.numerator(), a), a);
+          out.AddMember("denominator", text(c.denominator(), a), a);
+          out.AddMember("coprimeInverse", text(c.coprime_inverse(), a), a);
         } else if constexpr (std::is_same_v<C, Array>) {
           tag("array");
           value items(rapidjson::kArrayType);
@@ -235,8 +235,8 @@ bool equal(const t& a, const t& b) {
                              std::is_same_v<C, Rational>) {
           return x.value == y.value;
         } else if constexpr (std::is_same_v<C, Rational_with_coprime_proof>) {
-          return x.numerator == y.numerator && x.denominator == y.denominator &&
-                 x.coprime_inverse == y.coprime_inverse;
+          return x.numerator() == y.numerator() && x.denominator() == y.denominator() &&
+                 x.coprime_inverse() == y.coprime_inverse();
         } else if constexpr (std::is_same_v<C, Array>) {
           if (x.items.size() != y.items.size()) return false;
           for (std::size_t i = 0; i < x.items.size(); ++i) {

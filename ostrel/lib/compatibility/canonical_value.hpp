@@ -6,6 +6,7 @@
 
 #include <gmpxx.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,23 @@ struct String { std::string value; };
 struct Number { number value; };
 struct Bigint { mpz_class value; };
 struct Rational { Exact_rational::t value; };
-struct Rational_with_coprime_proof { std::string numerator, denominator, coprime_inverse; };
+// Large and rare (matrix powers from the native kernel): the three texts are kept apart and
+// shared by copies, so that they do not widen every value.
+class Rational_with_coprime_proof {
+ public:
+  Rational_with_coprime_proof(std::string numerator, std::string denominator, std::string coprime_inverse)
+      : texts_(std::make_shared<const texts>(
+            texts{std::move(numerator), std::move(denominator), std::move(coprime_inverse)})) {}
+  const std::string& numerator() const { return texts_->numerator; }
+  const std::string& denominator() const { return texts_->denominator; }
+  const std::string& coprime_inverse() const { return texts_->coprime_inverse; }
+
+ private:
+  struct texts {
+    std::string numerator, denominator, coprime_inverse;
+  };
+  std::shared_ptr<const texts> texts_;
+};
 struct Array { std::vector<t> items; };
 struct Object { std::vector<field> fields; };
 
