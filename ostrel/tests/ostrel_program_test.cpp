@@ -143,6 +143,29 @@ TEST(OstrelProgram, BackendCallsCountPerLine) {
   for (const auto& l : got) EXPECT_EQ(l.rfind(R"({"backendCalls":0,)", 0), 0u) << l;
 }
 
+// Input is read in chunks: a line far longer than one, lines that end inside one, an empty
+// line and a last line without a line feed are each answered once, in order.
+TEST(OstrelProgram, LinesOfEveryLengthAreAnsweredInOrder) {
+  auto line = [](const std::string& id, const std::string& padding) {
+    return request(R"("requestId":")" + id + R"(","operation":"weights.rationalEqualsOne","arguments":[)" + padding +
+                   half + "]");
+  };
+  auto answer = [](const std::string& id) {
+    return R"({"backendCalls":0,)" + worker + R"(,"kind":"response","requestId":")" + id +
+           R"(","operation":"weights.rationalEqualsOne","outcome":{"kind":"returned","value":{"$type":"boolean","value":false}}})";
+  };
+  const std::string input = line("a", "") + "\n" + line("b", std::string(300000, ' ')) + "\n" + line("c", "") + "\n\n" +
+                            line("d", std::string(70000, ' '));
+  auto got = lines(run_program("Ostrel", "--worker", input).out);
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0], answer("a"));
+  EXPECT_EQ(got[1], answer("b"));
+  EXPECT_EQ(got[2], answer("c"));
+  EXPECT_EQ(got[3], failed("null", "null", "invalid_json",
+                           "Invalid JSON request: JSON parse error at offset 0: The document is empty."));
+  EXPECT_EQ(got[4], answer("d"));
+}
+
 TEST(OstrelProgram, WorkerDeepNestingIsRefused) {
   std::string deep = request(R"("requestId":"r","operation":"weights.parseWeight","arguments":[)" +
                              std::string(2000, '[') + std::string(2000, ']') + "]");

@@ -1,6 +1,11 @@
 #include "compatibility/json_text.hpp"
 
+#include <algorithm>
+
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -8,25 +13,37 @@ namespace Json_text {
 
 namespace {
 
-// Deepest nesting of a text already known to be valid JSON.
-int nesting_depth(std::string_view text) {
-  int depth = 0, deepest = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
+// Hands a reader's events on to the document being built and keeps the deepest nesting seen.
+class depth_keeping_handler {
+ public:
+  explicit depth_keeping_handler(document& into) : into_(into) {}
+  int deepest() const { return deepest_; }
+
+  bool Null() { return into_.Null(); }
+  bool Bool(bool b) { return into_.Bool(b); }
+  bool Int(int i) { return into_.Int(i); }
+  bool Uint(unsigned i) { return into_.Uint(i); }
+  bool Int64(int64_t i) { return into_.Int64(i); }
+  bool Uint64(uint64_t i) { return into_.Uint64(i); }
+  bool Double(double d) { return into_.Double(d); }
+  bool RawNumber(const char* s, rapidjson::SizeType length, bool copy) { return into_.RawNumber(s, length, copy); }
+  bool String(const char* s, rapidjson::SizeType length, bool copy) { return into_.String(s, length, copy); }
+  bool Key(const char* s, rapidjson::SizeType length, bool copy) { return into_.Key(s, length, copy); }
+  bool StartObject() { return enter() && into_.StartObject(); }
+  bool EndObject(rapidjson::SizeType members) { --depth_; return into_.EndObject(members); }
+  bool StartArray() { return enter() && into_.StartArray(); }
+  bool EndArray(rapidjson::SizeType elements) { --depth_; return into_.EndArray(elements); }
+
+ private:
+  bool enter() {
+    deepest_ = std::max(deepest_, ++depth_);
+    return true;
   }
-  return deepest;
-}
+
+  document& into_;
+  int depth_ = 0;
+  int deepest_ = 0;
+};
 
 }  // namespace
 
@@ -36,12 +53,25 @@ std::optional<std::string> parse(std::string_view line, document& into) {
     into.SetNull();
     return "JSON parse error at offset " + std::to_string(zero) + ": Invalid zero byte.";
   }
-  into.Parse<rapidjson::kParseIterativeFlag>(line.data(), line.size());
-  if (into.HasParseError()) {
-    return "JSON parse error at offset " + std::to_string(into.GetErrorOffset()) + ": " +
-           rapidjson::GetParseError_En(into.GetParseError());
+  // The document is built from the reader's events, so that its depth is known without a
+  // second pass over the text.
+  rapidjson::ParseResult result;
+  int deepest = 0;
+  auto read = [&](document& d) {
+    depth_keeping_handler handler(d);
+    rapidjson::MemoryStream bytes(line.data(), line.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
+    rapidjson::Reader reader;
+    result = reader.Parse<rapidjson::kParseIterativeFlag>(input, handler);
+    deepest = handler.deepest();
+    return !result.IsError();
+  };
+  into.Populate(read);
+  if (result.IsError()) {
+    return "JSON parse error at offset " + std::to_string(result.Offset()) + ": " +
+           rapidjson::GetParseError_En(result.Code());
   }
-  if (nesting_depth(line) > max_depth) {
+  if (deepest > max_depth) {
     into.SetNull();
     return "JSON parse error: the document nests deeper than " + std::to_string(max_depth) +
            " levels.";

@@ -1,5 +1,6 @@
 #include "worker/ostrel.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -7,6 +8,9 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include "compatibility/compat_error.hpp"
 #include "compatibility/protocol_v1.hpp"
@@ -38,25 +42,67 @@ value add_fields(std::vector<std::pair<std::string, value>> fields, value docume
   return out;
 }
 
-void loop(const std::function<void(const std::string&)>& handler) {
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
-  struct release {
-    char*& p;
-    ~release() { std::free(p); }
-  } guard{buffer};
+namespace {
+
+constexpr int large_block_from_heap_limit = 32 << 20;
+
+// Appends what standard input has next (at most one chunk); false at its end or on an error.
+bool read_more(std::string& buffer) {
+  constexpr std::size_t chunk = std::size_t{1} << 16;
+  const std::size_t used = buffer.size();
+  if (buffer.capacity() - used < chunk) buffer.reserve(std::max(2 * buffer.capacity(), used + chunk));
+  buffer.resize(used + chunk);
+  ssize_t got = 0;
+  do {
+    got = ::read(STDIN_FILENO, buffer.data() + used, chunk);
+  } while (got < 0 && errno == EINTR);
+  buffer.resize(used + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+  return got > 0;
+}
+
+}  // namespace
+
+void loop(const std::function<void(std::string)>& handler) {
+  // A request's phases follow one another (its text, the parsed document, its values, the
+  // chain, the solve). Large blocks come from the heap too, so that each phase reuses what the
+  // one before released instead of faulting in fresh pages.
+  mallopt(M_MMAP_THRESHOLD, large_block_from_heap_limit);
+  // Input is read into one buffer. A line that fills it is handed over with the buffer itself,
+  // so that a long request is neither copied nor kept once the handler lets it go; shorter lines
+  // are copied out.
+  std::string buffer;
+  std::size_t start = 0;    // the first byte not yet handed out
+  std::size_t scanned = 0;  // no line feed between start and here
+  bool ended = false;
   for (;;) {
-    ssize_t length = getline(&buffer, &capacity, stdin);
-    if (length < 0) return;
-    std::string line(buffer, static_cast<std::size_t>(length));
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    // A long line's buffer is not kept beside its copy while the line is answered.
-    if (capacity > (std::size_t{1} << 20)) {
-      std::free(buffer);
-      buffer = nullptr;
-      capacity = 0;
+    std::size_t end = buffer.find('\n', scanned);
+    if (end == std::string::npos) {
+      if (!ended) {
+        buffer.erase(0, start);
+        start = 0;
+        scanned = buffer.size();
+        ended = !read_more(buffer);
+        continue;
+      }
+      if (start == buffer.size()) return;
+      end = buffer.size();  // the last line needs no line feed
     }
-    handler(line);
+    std::string line;
+    const std::size_t after = std::min(end + 1, buffer.size());
+    if (start == 0 && buffer.size() - after < end) {
+      std::string rest = buffer.substr(after);
+      line = std::move(buffer);
+      line.resize(end);
+      buffer = std::move(rest);
+      start = 0;
+    } else {
+      line.assign(buffer, start, end - start);
+      start = after;
+    }
+    scanned = start;
+    handler(std::move(line));
+    // What the answer left free goes back to the system between requests.
+    malloc_trim(0);
   }
 }
 
@@ -75,7 +121,7 @@ value parse_failure_worker(const std::string& message, Json_text::allocator& a) 
 
 }  // namespace
 
-void process_worker_line(const std::string& line) {
+void process_worker_line(std::string line) {
   long long calls_before = backend_calls();
   // Freed once its arguments are decoded: a large chain's request is not kept while it is analysed.
   auto request = std::make_unique<Json_text::document>();
@@ -83,7 +129,9 @@ void process_worker_line(const std::string& line) {
   auto& a = output.GetAllocator();
   value response;
   try {
-    if (auto error = Json_text::parse(line, *request)) {
+    auto error = Json_text::parse(line, *request);
+    std::string().swap(line);  // the document holds all that is needed of it
+    if (error) {
       response = parse_failure_worker(*error, a);
     } else {
       const value* progress_field = Json_text::field(*request, "progress");
@@ -116,7 +164,7 @@ void process_worker_line(const std::string& line) {
   finish(calls_before, std::move(response), a);
 }
 
-void process_line(const std::string& line) {
+void process_line(std::string line) {
   long long calls_before = backend_calls();
   Json_text::document request;
   Json_text::document output;
