@@ -31,6 +31,36 @@ std::string encode(const std::string& json) {
 
 std::string number(const std::string& text) { return decode(R"({"$type":"number","value":")" + text + "\"}"); }
 
+// Reading in place gives what reading a copy gives, errors and their offsets included; an owned
+// copy outlives the text the document was read from.
+TEST(JsonText, ReadingInPlaceAgreesAndOwnedCopiesOutliveTheText) {
+  const std::vector<std::string> texts = {
+      R"({"a":["x\"y\u00e9",1,-2.5e3,true,null],"b":{"c":"\ud83d\ude00"}})",
+      R"({"a":1,"a":2})",
+      "",
+      "[1,2",
+      R"({"a":"\q"})",
+      R"({"a":"\ud800"})",
+      std::string("[1,\0]", 5),
+      std::string(1001, '[') + std::string(1001, ']'),
+      std::string(1000, '[') + std::string(1000, ']'),
+  };
+  for (const std::string& text : texts) {
+    Json_text::document copied, in_place;
+    const auto expected = Json_text::parse(text, copied);
+    std::string line = text;
+    const auto got = Json_text::parse_in_place(line, in_place);
+    EXPECT_EQ(got, expected) << text;
+    if (!expected) EXPECT_EQ(Json_text::print(in_place), Json_text::print(copied)) << text;
+  }
+  std::string line = texts[0];
+  Json_text::document d, out;
+  ASSERT_FALSE(Json_text::parse_in_place(line, d));
+  Json_text::value kept = Json_text::owned_copy(d, out.GetAllocator());
+  line.assign(line.size(), 'x');
+  EXPECT_EQ(Json_text::print(kept), R"({"a":["x\"yé",1,-2500.0,true,null],"b":{"c":"😀"}})");
+}
+
 TEST(CanonicalValue, NumberTextsDecodeOnlyWhenCanonical) {
   struct Case { const char* text; const char* expected; };
   for (auto c : {Case{"0", "#0"}, Case{"-0", "#-0"}, Case{"1.5", "#1.5"}, Case{"NaN", "#NaN"},

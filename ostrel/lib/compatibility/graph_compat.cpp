@@ -72,7 +72,7 @@ class resolver {
     const t& weight = edge_field(edge, "weight");
     bool unset = weight.is<Canonical_value::Undefined>() || weight.is<Canonical_value::Null>();
     auto [ok, q] = Weight_compat::parse_weight_rational(unset ? Canonical_value::string("0") : weight);
-    return {ok, q};
+    return {ok, std::move(q)};
   }
 
   std::pair<bool, Exact_rational::t> outgoing(const t& id) const {

@@ -47,22 +47,26 @@ class depth_keeping_handler {
 
 }  // namespace
 
-std::optional<std::string> parse(std::string_view line, document& into) {
+namespace {
+
+std::optional<std::string> zero_byte_error(std::string_view line, document& into) {
   // The reader stops at a zero byte as if the text ended there; JSON never holds one raw.
-  if (auto zero = line.find('\0'); zero != std::string_view::npos) {
-    into.SetNull();
-    return "JSON parse error at offset " + std::to_string(zero) + ": Invalid zero byte.";
-  }
-  // The document is built from the reader's events, so that its depth is known without a
-  // second pass over the text.
+  const auto zero = line.find('\0');
+  if (zero == std::string_view::npos) return std::nullopt;
+  into.SetNull();
+  return "JSON parse error at offset " + std::to_string(zero) + ": Invalid zero byte.";
+}
+
+// The document is built from the reader's events, so that its depth is known without a second
+// pass over the text.
+template <unsigned flags, class Stream>
+std::optional<std::string> read_document(Stream& input, document& into) {
   rapidjson::ParseResult result;
   int deepest = 0;
   auto read = [&](document& d) {
     depth_keeping_handler handler(d);
-    rapidjson::MemoryStream bytes(line.data(), line.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
     rapidjson::Reader reader;
-    result = reader.Parse<rapidjson::kParseIterativeFlag>(input, handler);
+    result = reader.Parse<flags | rapidjson::kParseIterativeFlag>(input, handler);
     deepest = handler.deepest();
     return !result.IsError();
   };
@@ -79,6 +83,21 @@ std::optional<std::string> parse(std::string_view line, document& into) {
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> parse(std::string_view line, document& into) {
+  if (auto error = zero_byte_error(line, into)) return error;
+  rapidjson::MemoryStream bytes(line.data(), line.size());
+  rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
+  return read_document<rapidjson::kParseNoFlags>(input, into);
+}
+
+std::optional<std::string> parse_in_place(std::string& line, document& into) {
+  if (auto error = zero_byte_error(line, into)) return error;
+  rapidjson::InsituStringStream input(line.data());
+  return read_document<rapidjson::kParseInsituFlag>(input, into);
+}
+
 std::string print(const value& v) {
   rapidjson::StringBuffer buffer;
   rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -88,6 +107,23 @@ std::string print(const value& v) {
 
 value string(std::string_view text, allocator& a) {
   return value(text.data(), static_cast<rapidjson::SizeType>(text.size()), a);
+}
+
+value owned_copy(const value& v, allocator& a) {
+  if (v.IsString()) return string({v.GetString(), v.GetStringLength()}, a);
+  if (v.IsArray()) {
+    value out(rapidjson::kArrayType);
+    for (const value& item : v.GetArray()) out.PushBack(owned_copy(item, a), a);
+    return out;
+  }
+  if (v.IsObject()) {
+    value out(rapidjson::kObjectType);
+    for (const auto& member : v.GetObject()) {
+      out.AddMember(owned_copy(member.name, a), owned_copy(member.value, a), a);
+    }
+    return out;
+  }
+  return value(v, a);
 }
 
 const value* field(const value& v, std::string_view name) {

@@ -21,12 +21,18 @@ inline constexpr int max_depth = 1000;
 // Parses exactly one JSON document. On failure returns the reason (where and why the text is
 // not JSON, or that it nests too deeply).
 std::optional<std::string> parse(std::string_view line, document& into);
+// The same, without copying the document's strings: they stay in `line`, which the reading
+// changes and which must outlive the document.
+std::optional<std::string> parse_in_place(std::string& line, document& into);
 
 // Compact text: no whitespace, standard escapes only, UTF-8 passed through.
 std::string print(const value& v);
 
 // A JSON string value holding a copy of the text.
 value string(std::string_view text, allocator& a);
+
+// A copy that owns all its strings, also those that a document read in place keeps in its text.
+value owned_copy(const value& v, allocator& a);
 
 // The first field of that name in an object, or nullptr (also when v is not an object).
 const value* field(const value& v, std::string_view name);

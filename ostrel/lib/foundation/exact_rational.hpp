@@ -16,6 +16,15 @@ namespace Exact_rational {
 class t {
  public:
   t() = default;  // zero
+  t(const t&) = default;
+  // GMP ends the process when an allocation fails, so moves never throw: containers of
+  // rationals move their elements when they grow instead of copying the numbers.
+  t(t&& other) noexcept : q_(std::move(other.q_)) {}
+  t& operator=(const t&) = default;
+  t& operator=(t&& other) noexcept {
+    q_ = std::move(other.q_);
+    return *this;
+  }
   const mpz_class& num() const { return q_.get_num(); }
   const mpz_class& den() const { return q_.get_den(); }
   const mpq_class& gmp() const { return q_; }

@@ -129,8 +129,12 @@ void process_worker_line(std::string line) {
   auto& a = output.GetAllocator();
   value response;
   try {
-    auto error = Json_text::parse(line, *request);
-    std::string().swap(line);  // the document holds all that is needed of it
+    // The document's strings stay in the line: both go once the arguments are decoded.
+    auto release = [&request, &line] {
+      request.reset();
+      std::string().swap(line);
+    };
+    auto error = Json_text::parse_in_place(line, *request);
     if (error) {
       response = parse_failure_worker(*error, a);
     } else {
@@ -142,8 +146,10 @@ void process_worker_line(std::string line) {
         auto& ka = kept->GetAllocator();
         const value* id = Json_text::field(*request, "requestId");
         const value* operation = Json_text::field(*request, "operation");
-        kept->AddMember("requestId", id ? value(*id, ka) : value(rapidjson::kNullType), ka);
-        kept->AddMember("operation", operation ? value(*operation, ka) : value(rapidjson::kNullType), ka);
+        // Owned copies: the request's strings go with its line before the progress lines.
+        kept->AddMember("requestId", id ? Json_text::owned_copy(*id, ka) : value(rapidjson::kNullType), ka);
+        kept->AddMember("operation", operation ? Json_text::owned_copy(*operation, ka) : value(rapidjson::kNullType),
+                        ka);
         progress = [kept](const Canonical_value::t& v) {
           Json_text::document line_document;
           auto& la = line_document.GetAllocator();
@@ -156,7 +162,7 @@ void process_worker_line(std::string line) {
           emit(out);
         };
       }
-      response = Worker_api::execute_json(progress ? &progress : nullptr, *request, a, [&request] { request.reset(); });
+      response = Worker_api::execute_json(progress ? &progress : nullptr, *request, a, release);
     }
   } catch (const std::exception& e) {
     response = parse_failure_worker(e.what(), a);
