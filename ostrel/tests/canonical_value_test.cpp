@@ -51,7 +51,9 @@ TEST(JsonText, ReadingInPlaceAgreesAndOwnedCopiesOutliveTheText) {
     std::string line = text;
     const auto got = Json_text::parse_in_place(line, in_place);
     EXPECT_EQ(got, expected) << text;
-    if (!expected) EXPECT_EQ(Json_text::print(in_place), Json_text::print(copied)) << text;
+    if (!expected) {
+      EXPECT_EQ(Json_text::print(in_place), Json_text::print(copied)) << text;
+    }
   }
   std::string line = texts[0];
   Json_text::document d, out;
