@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -45,6 +46,13 @@ value add_fields(std::vector<std::pair<std::string, value>> fields, value docume
 namespace {
 
 constexpr int large_block_from_heap_limit = 32 << 20;
+constexpr std::size_t heap_growth_kept = std::size_t{32} << 20;
+
+// Bytes the allocator holds from the system.
+std::size_t heap_size() {
+  const auto info = mallinfo2();
+  return info.arena + info.hblkhd;
+}
 
 // Appends what standard input has next (at most one chunk); false at its end or on an error.
 bool read_more(std::string& buffer) {
@@ -64,9 +72,11 @@ bool read_more(std::string& buffer) {
 
 void loop(const std::function<void(std::string)>& handler) {
   // A request's phases follow one another (its text, the parsed document, its values, the
-  // chain, the solve). Large blocks come from the heap too, so that each phase reuses what the
-  // one before released instead of faulting in fresh pages.
+  // chain, the solve). Large blocks come from the heap too, and the heap is not shrunk while a
+  // request is answered, so that each phase reuses what the one before released instead of
+  // faulting in fresh pages; it is trimmed after an answer that grew it much.
   mallopt(M_MMAP_THRESHOLD, large_block_from_heap_limit);
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
   // Input is read into one buffer. A line that fills it is handed over with the buffer itself,
   // so that a long request is neither copied nor kept once the handler lets it go; shorter lines
   // are copied out.
@@ -100,9 +110,10 @@ void loop(const std::function<void(std::string)>& handler) {
       start = after;
     }
     scanned = start;
+    const std::size_t heap_before = heap_size();
     handler(std::move(line));
-    // What the answer left free goes back to the system between requests.
-    malloc_trim(0);
+    // An answer that grew the heap much gives back what it left free.
+    if (heap_size() > heap_before + heap_growth_kept) malloc_trim(0);
   }
 }
 
