@@ -10,6 +10,11 @@ ChainLibraryStore& sharedChainLibraryStore() {
   return *store;
 }
 
+GraphLibraryStore& sharedGraphLibraryStore() {
+  static auto* store = new GraphLibraryStore(GraphLibraryStore::DirectoryProvider([] { return nativeStorageDirectory(); }));
+  return *store;
+}
+
 SimulationExperimentStore& sharedSimulationExperimentStore() {
   static auto* store =
       new SimulationExperimentStore(SimulationExperimentStore::DirectoryProvider([] { return nativeStorageDirectory(); }));
