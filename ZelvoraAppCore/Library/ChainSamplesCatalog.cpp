@@ -1,12 +1,8 @@
 #include "Library/ChainSamplesCatalog.hpp"
 
-#include <chrono>
-
-#include <qcoro/qcorofuture.h>
-
 #include "Engine/JSONRecordReader.hpp"
 #include "Text/UnicodeText.hpp"
-#include "Web/HttpError.hpp"
+#include "Web/CatalogDownload.hpp"
 #include "Web/HttpSession.hpp"
 #include "Web/WebServiceAddress.hpp"
 
@@ -40,18 +36,9 @@ QCoro::Task<std::vector<ChainLibraryEntry>> fetchEntries(std::stop_token stopTok
   co_return co_await fetchEntries(HttpSession::shared(), WebServiceAddress::baseURL(), std::move(stopToken));
 }
 
-QCoro::Task<std::vector<ChainLibraryEntry>> fetchEntries(HttpSession& session, QUrl baseURL,
-                                                         std::stop_token stopToken) {
-  const auto url = WebServiceAddress::resolve(baseURL, QString::fromLatin1(path));
-  if (!url) throw HttpError(HttpError::Code::badURL, baseURL.toString().toStdString());
-  HttpRequest request;
-  request.method = "GET";
-  request.url = *url;
-  request.headers = {{"Accept", "application/json"}};
-  request.timeout = std::chrono::seconds(60);
-  const HttpResponse response = co_await session.send(std::move(request), std::move(stopToken));
-  if (response.statusCode < 200 || response.statusCode > 299) throw HttpError(HttpError::Code::badServerResponse);
-  co_return entries(std::string_view(response.body.constData(), static_cast<std::size_t>(response.body.size())));
+QCoro::Task<std::vector<ChainLibraryEntry>> fetchEntries(HttpSession& session, QUrl baseURL, std::stop_token stopToken) {
+  const QByteArray body = co_await downloadCatalog(session, std::move(baseURL), path, std::nullopt, std::move(stopToken));
+  co_return entries(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
 }
 
 std::vector<ChainLibraryEntry> entries(std::string_view data) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,9 @@ struct HttpRequest {
   QByteArray body;
   // The longest wait for more data.
   std::chrono::milliseconds timeout = std::chrono::seconds(60);
+  // A smaller cap than the session's on this answer's body, when set; past it the transfer fails
+  // with bodyTooLarge as the body arrives.
+  std::optional<std::int64_t> maximumBodyBytes;
   // When set, decides each redirect of this request in place of the session: a target it refuses
   // is not followed and the redirect answer itself comes back. Answering false to every target
   // turns redirects off. Called on the session's thread.

@@ -1,5 +1,6 @@
 #include "Web/HttpSession.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -124,6 +125,10 @@ struct HttpSession::Shared {
   QNetworkAccessManager* manager = nullptr;
   std::set<std::shared_ptr<Transfer>> running;
 
+  std::int64_t bodyCap(const Transfer& transfer) const {
+    return std::min(configuration.maximumBodyBytes, transfer.request.maximumBodyBytes.value_or(configuration.maximumBodyBytes));
+  }
+
   void start(const std::shared_ptr<Transfer>& transfer) {
     if (transfer->ending == Transfer::Ending::cancelled) {
       end(transfer, std::make_exception_ptr(CancellationError()));
@@ -159,7 +164,7 @@ struct HttpSession::Shared {
     QObject::connect(reply, &QNetworkReply::readyRead, context, [this, transfer] {
       if (transfer->reply == nullptr) return;
       transfer->body += transfer->reply->readAll();
-      if (transfer->body.size() > configuration.maximumBodyBytes) stop(transfer, Transfer::Ending::tooLarge);
+      if (transfer->body.size() > bodyCap(*transfer)) stop(transfer, Transfer::Ending::tooLarge);
     });
     QObject::connect(reply, &QNetworkReply::redirected, context, [this, transfer](const QUrl& target) {
       if (transfer->reply == nullptr) return;
@@ -182,7 +187,7 @@ struct HttpSession::Shared {
     reply->deleteLater();
     if (transfer->ending == Transfer::Ending::none && reply->isOpen()) {
       transfer->body += reply->readAll();
-      if (transfer->body.size() > configuration.maximumBodyBytes) transfer->ending = Transfer::Ending::tooLarge;
+      if (transfer->body.size() > bodyCap(*transfer)) transfer->ending = Transfer::Ending::tooLarge;
     }
     switch (transfer->ending) {
     case Transfer::Ending::none:
