@@ -85,10 +85,10 @@ QCoro::Task<void> GraphsLibraryController::save() {
     co_return;
   }
 
-  if (onModalOperationCompleted) onModalOperationCompleted("library-save");
   if (!editorUnchanged()) {
     // Stored as the sheet held it; the edits made meanwhile stay unsaved and a pending open is
     // dropped.
+    if (onModalOperationCompleted) onModalOperationCompleted("library-save");
     isBusy() = false;
     saveSession() = std::nullopt;
     pendingOpenID_.reset();
@@ -98,6 +98,7 @@ QCoro::Task<void> GraphsLibraryController::save() {
   }
   document_->acceptSavedEntry(*saved, copy);
   const std::optional<std::string> pending = pendingOpenID_;
+  if (onModalOperationCompleted) onModalOperationCompleted("library-save");
   isBusy() = false;
   saveSession() = std::nullopt;
   pendingOpenID_.reset();
