@@ -217,7 +217,9 @@ TEST_F(WorkspaceLibraryCoordinatorTest, ProtectedSaveWaitsForOneResolutionDelive
   coordinator->resolveProtectedSave(Kind::discarded); // nothing pending: not kept
   std::optional<Coordinator::ProtectedSaveResult> result;
   auto waiting = [](std::shared_ptr<Coordinator> coordinator, std::optional<Coordinator::ProtectedSaveResult>& result) -> QCoro::Task<void> {
-    result = co_await coordinator->awaitProtectedSave([] { return true; });
+    std::function<bool()> begin = [] { return true; };
+    auto waiting = coordinator->awaitProtectedSave(std::move(begin));
+    result = co_await std::move(waiting);
   }(coordinator, result);
   settle();
   EXPECT_FALSE(result);

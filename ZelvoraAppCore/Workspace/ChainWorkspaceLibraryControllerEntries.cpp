@@ -1,0 +1,185 @@
+#include "Workspace/ChainWorkspaceLibraryController.hpp"
+
+#include <utility>
+
+#include <qcoro/qcorofuture.h>
+
+#include "Library/ChainLibraryError.hpp"
+
+namespace zelvora {
+
+namespace {
+
+bool isRevisionConflict(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ChainLibraryError& error) {
+    return error.errorCase() == ChainLibraryError::Case::revisionConflict;
+  } catch (...) {
+    return false;
+  }
+}
+
+} // namespace
+
+QCoro::Task<void> ChainWorkspaceLibraryController::openEntry(ChainLibraryEntry entry) {
+  const auto self = retained();
+  if (*isBusy() || saveSession()->has_value()) co_return;
+  const std::int64_t version = ++entryOpenVersion_;
+  const std::string source = *selectedSource();
+  if (source != "samples") {
+    // The stored copy only proves that the entry still exists.
+    std::optional<ChainLibraryEntry> stored;
+    bool failed = false;
+    try {
+      stored = co_await store_.entryWithId(entry.id);
+    } catch (...) {
+      failed = true;
+    }
+    if (failed) {
+      showMessage("Could not open chain.", true);
+      co_return;
+    }
+    if (!stored) {
+      co_await refresh();
+      showMessage("This chain no longer exists.", true);
+      co_return;
+    }
+  }
+  pendingOpenSource_ = source;
+  if (entryOpenVersion_ != version) co_return;
+  if (*isBusy() || saveSession()->has_value()) co_return;
+  if (!hasUnsavedChanges()) {
+    co_await performOpen(entry.id);
+    co_return;
+  }
+  // Opens on when the "Save before opening" sheet is saved or discarded.
+  pendingOpenID_ = entry.id;
+  beginSave(true, std::nullopt);
+}
+
+QCoro::Task<void> ChainWorkspaceLibraryController::performOpen(std::string id) {
+  const auto self = retained();
+  const bool isSample = pendingOpenSource_ == "samples";
+  if (*isBusy()) co_return;
+  isBusy() = true;
+  const auto fail = [this] {
+    showMessage("Could not open chain.", true);
+    isBusy() = false;
+  };
+
+  std::optional<ChainLibraryEntry> found;
+  bool failed = false;
+  try {
+    if (isSample) {
+      std::vector<ChainLibraryEntry> samples = co_await loadSamples_();
+      for (ChainLibraryEntry& sample : samples)
+        if (sample.id == id) {
+          found = std::move(sample);
+          break;
+        }
+    } else {
+      found = co_await store_.entryWithId(id);
+    }
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) co_return fail();
+  if (!found) {
+    co_await refresh();
+    showMessage("This chain no longer exists.", true);
+    isBusy() = false;
+    co_return;
+  }
+
+  // The entry just read is opened, with any edits made elsewhere since the list was loaded.
+  const ChainLibraryWorkingCopy copy = capture_();
+  std::optional<ChainPreparedLibraryEntry> prepared;
+  try {
+    prepared = tools_->prepareLibraryEntry(*found, copy.graph.selfLoopDisplay);
+  } catch (...) {
+  }
+  if (!prepared || !(isSample ? onOpenSample_ : onOpen_)(*found, *prepared)) co_return fail();
+  invalidatedTargets_.erase(found->id);
+  recordBaseline();
+  modalOperationCompleted("library");
+  isLibraryVisible() = false;
+  onMessage_(isSample ? "Loaded " + found->name + " to draft." : "Editing " + found->name + ".", false);
+  isBusy() = false;
+}
+
+void ChainWorkspaceLibraryController::beginDelete(const ChainLibraryEntry& entry) {
+  if (*isBusy()) return;
+  deleteSession() = DeleteSession{entry, false, "", true};
+}
+
+void ChainWorkspaceLibraryController::cancelDelete() {
+  if (*isBusy()) return;
+  deleteSession() = std::nullopt;
+}
+
+QCoro::Task<void> ChainWorkspaceLibraryController::confirmDelete() {
+  const auto self = retained();
+  if (*isBusy() || !deleteSession()->has_value() || !(*deleteSession())->canConfirm) co_return;
+  const DeleteSession confirmation = **deleteSession();
+  const ChainLibraryEntry& entry = confirmation.entry;
+  isBusy() = true;
+
+  std::optional<bool> removed;
+  std::exception_ptr failure;
+  try {
+    removed = co_await store_.deleteEntry(entry.id, entry.revision);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (removed && *removed) {
+    modalOperationCompleted("library-delete");
+    deleteSession() = std::nullopt;
+    invalidateTarget(entry);
+    postChange("deleted", entry);
+    co_await refresh();
+    showMessage("Deleted from library.", false);
+    isBusy() = false;
+    co_return;
+  }
+  if (removed) {
+    deleteSession() = std::nullopt;
+    co_await refresh();
+    showMessage("This entry was already deleted.", true);
+    isBusy() = false;
+    co_return;
+  }
+  if (!isRevisionConflict(failure)) {
+    showMessage(errorDescription(failure), true);
+    isBusy() = false;
+    co_return;
+  }
+
+  // The entry moved on: show its new state and ask again.
+  std::optional<ChainLibraryEntry> reread;
+  bool rereadFailed = false;
+  try {
+    reread = co_await store_.entryWithId(entry.id);
+  } catch (...) {
+    rereadFailed = true;
+  }
+  if (rereadFailed) {
+    deleteSession() = DeleteSession{entry, confirmation.changed, "Could not refresh the entry. Cancel and try again.", false};
+  } else if (reread) {
+    deleteSession() = DeleteSession{*reread, true, "", true};
+    co_await refresh();
+  } else {
+    deleteSession() = std::nullopt;
+    showMessage("This entry was already deleted.", true);
+    co_await refresh();
+  }
+  isBusy() = false;
+}
+
+void ChainWorkspaceLibraryController::invalidateTarget(const ChainLibraryEntry& entry) {
+  invalidatedTargets_.insert_or_assign(entry.id, entry.name);
+  const ChainLibraryWorkingCopy copy = capture_();
+  if (copy.editingEntry && copy.editingEntry->id == entry.id) onDetach_(entry.name);
+}
+
+} // namespace zelvora
