@@ -140,6 +140,8 @@ public:
   bool curvatureEditing() const { return curvatureEditing_; }
 
   ::ChainCanvasDisplayOptions displayOptions() const;
+  // The text-to-snapshot steps the document uses, for owners that draw chains for it.
+  const Operations& operations() const { return source_; }
   bool hasUnappliedText() const;
   std::optional<EngineJSON> currentGraphValue();
   // The graph of a graph JSON text as one value, kept for the last text asked; nothing when the
