@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Workspace/ChainWorkspaceDraft.hpp"
 #include "support/AwaitFuture.hpp"
 #include "support/ChainLibraryWindow.hpp"
 #include "support/WaitFor.hpp"
@@ -171,6 +172,31 @@ TEST_F(ChainWorkspaceCoordinateControllerTest, CancellingThePendingSwitchClosesI
   EXPECT_EQ(state(), before);
   EXPECT_EQ(coordinates->grid(), "cartesian");
   EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ChainWorkspaceCoordinateControllerTest, AParkedChainThatNoLongerParsesIsDroppedAndTheModeStartsAfresh) {
+  ChainWorkspaceDraft restored;
+  restored.active = window.document->makeModeDraft(true);
+  restored.preferences.probabilityDisplay = "fraction";
+  restored.preferences.selfLoopDisplay = "show";
+  restored.polarAxis = "right";
+  ChainWorkspaceDocument::ModeDraft broken = restored.active;
+  broken.graph.text = "directed\nnode A";
+  broken.editorText = broken.graph.text;
+  broken.name = "Walk";
+  broken.libraryEntry = ChainLibraryEntry{"entry-1", "Walk", "walk", twoStates, "fraction"};
+  broken.identityToken = "BROKEN";
+  restored.modes.emplace("polar", broken);
+  window.document->restoreWorkspaceDraft(restored);
+
+  switchTo("polar");
+  EXPECT_EQ(coordinates->grid(), "polar");
+  EXPECT_FALSE(state().modeDrafts.count("polar"));
+  // Nothing of the broken chain's identity comes along, so no save can write the starter over its entry.
+  EXPECT_FALSE(state().libraryEntry);
+  EXPECT_EQ(state().name, "");
+  EXPECT_NE(state().identityToken, "BROKEN");
+  EXPECT_EQ(state().editorText, state().graph.text);
 }
 
 TEST_F(ChainWorkspaceCoordinateControllerTest, PolarSettingsChangeTheChainOnlyWhenTheyDiffer) {
