@@ -246,14 +246,19 @@ public:
   // answer is busy at once, without calling begin, while the owner is busy, a save sheet is open
   // or another wait is pending; blocked when begin refuses. Otherwise the caller waits until
   // resolveProtectedSave (or the coordinator's end, as cancelled) and receives the result on
-  // the main thread, once. Cancelling the caller's task does not end the wait.
+  // the main thread, once. Cancelling the caller's task does not end the wait. Callers inside a
+  // coroutine make begin a named value first: GCC 12 destroys a temporary function object in a
+  // co_await expression twice.
   virtual QCoro::Task<ProtectedSaveResult> awaitProtectedSave(std::function<bool()> begin) {
     if (*isBusy_ || saveSession_->has_value() || protectedSave_) co_return ProtectedSaveResult(Kind::busy);
     auto pending = std::make_shared<QPromise<ProtectedSaveResult>>();
     pending->start();
     QFuture<ProtectedSaveResult> outcome = pending->future();
     protectedSave_ = std::move(pending);
-    if (!begin()) resolveProtectedSave(Kind::blocked);
+    const bool begun = begin();
+    // Whatever begin holds is not kept for the length of the wait.
+    begin = nullptr;
+    if (!begun) resolveProtectedSave(Kind::blocked);
     // Nothing of the coordinator is touched after this wait: it may be gone by then.
     co_return co_await outcome;
   }

@@ -238,8 +238,11 @@ TEST_F(WorkspaceLibraryCoordinatorTest, ProtectedSaveWaitsForOneResolutionDelive
 }
 
 TEST_F(WorkspaceLibraryCoordinatorTest, ADestroyedCoordinatorCancelsThePendingWait) {
-  auto waiting = coordinator->awaitProtectedSave([] { return true; });
+  // The begin step may hold the coordinator; the wait does not keep it.
+  const std::weak_ptr<Coordinator> weak = coordinator;
+  auto waiting = coordinator->awaitProtectedSave([held = coordinator] { return held != nullptr; });
   coordinator.reset();
+  ASSERT_TRUE(weak.expired());
   EXPECT_EQ(testing::waitFor(std::move(waiting)).kind, Kind::cancelled);
 }
 
