@@ -41,7 +41,7 @@ ZelvoraMathRenderedLabel::ZelvoraMathRenderedLabel(QWidget* parent) : MTMathUILa
 ZelvoraMathRenderedLabel::~ZelvoraMathRenderedLabel() = default;
 
 void ZelvoraMathRenderedLabel::configure(const std::shared_ptr<ZelvoraMathPreparedFormula>& entry,
-                                         OnExactCopy onExactCopy, const OnError& onError) {
+                                         OnExactCopy onExactCopy, OnError onError) {
   onExactCopy_ = std::move(onExactCopy);
   if (entry_ && entry_->request() == entry->request()) return;
   const ZelvoraMathDisplayMetrics::Request& request = entry->request();
@@ -69,11 +69,15 @@ void ZelvoraMathRenderedLabel::configure(const std::shared_ptr<ZelvoraMathPrepar
   setAccessibilityElement(true);
   invalidateIntrinsicContentSize();
   setNeedsLayout();
-  if (entry->error() && onError) onError(*entry->error());
+  // The callback may configure the label's owner again, which can let go of its function and of
+  // the entry: both are held here until it returns.
+  if (const auto shownEntry = entry; shownEntry->error() && onError) onError(*shownEntry->error());
 }
 
 void ZelvoraMathRenderedLabel::copyValue(const ZelvoraMathExactCopyButton& sender) const {
-  if (onExactCopy_) onExactCopy_(sender.exact());
+  // A copy, since the callback may configure the label again and replace its own function.
+  const OnExactCopy onExactCopy = onExactCopy_;
+  if (onExactCopy) onExactCopy(sender.exact());
 }
 
 void ZelvoraMathRenderedLabel::setPresentationFrame(QSizeF size, double scale) {

@@ -31,7 +31,7 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
   // does not report the error again); a label prepared for the key keeps its typesetting; any
   // other adopts the formula's prepared label, or typesets a copy of its math list.
   void configure(const std::shared_ptr<ZelvoraMathPreparedFormula>& entry, OnExactCopy onExactCopy,
-                 const OnError& onError);
+                 OnError onError);
   // The action of the copy buttons: hands the button's exact text to the callback, when there is one.
   void copyValue(const ZelvoraMathExactCopyButton& sender) const;
 

@@ -13,6 +13,8 @@
 namespace {
 
 using ZelvoraMathDisplayMetrics::Request;
+using zelvora::NativeMathPresentation;
+using zelvora::NativeMathValue;
 
 ZelvoraMathDisplay::Configuration configuration(std::string latex, std::optional<double> fittedWidth = {}) {
   return {.latex = std::move(latex), .displayMode = true, .fontSize = 16, .katexScale = 1.21,
@@ -157,6 +159,34 @@ TEST(ZelvoraMathDisplayTest, ReportsAFormulaThatFailsAndForgetsTheCallbackWhenRe
   EXPECT_FALSE(static_cast<bool>(label->onExactCopy()));
   delete label.data();
   EXPECT_EQ(copies, 0);
+}
+
+// Callbacks that hand the view its own configuration again: the call that runs them must not
+// free them under their feet (the captured tag keeps each callback in heap storage).
+TEST(ZelvoraMathDisplayTest, CallbacksMayReconfigureTheViewTheyRunIn) {
+  const NativeMathPresentation presentation{
+      .latex = "P=\\frac{1}{3}", .value = NativeMathValue{.latex = "\\frac{1}{3}", .prefixLatex = "P=", .exactCopy = "1/3"}};
+  std::vector<std::string> seen;
+  ZelvoraMathDisplay view(configuration("x"));
+  view.show();
+  auto copying = configuration("");
+  copying.nativePresentation = presentation;
+  copying.onExactCopy = [&view, &seen, tag = std::string("copied ")](const std::string& exact) {
+    view.setConfiguration(view.configuration());
+    seen.push_back(tag + exact);
+  };
+  view.setConfiguration(copying);
+  view.surface()->layoutSubtreeIfNeeded();
+  ASSERT_EQ(view.surface()->interactionViews().size(), 1u);
+  QTest::mouseClick(view.surface()->interactionViews().front(), Qt::LeftButton);
+
+  auto failing = configuration("\\frac{1");
+  failing.onError = [&view, &seen, tag = std::string("failed ")](const std::string&) {
+    view.setConfiguration(view.configuration());
+    seen.push_back(tag);
+  };
+  view.setConfiguration(failing);
+  EXPECT_EQ(seen, (std::vector<std::string>{"copied 1/3", "failed "}));
 }
 
 }  // namespace
