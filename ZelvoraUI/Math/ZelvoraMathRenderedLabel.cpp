@@ -14,17 +14,25 @@
 namespace {
 
 // A label that stands for its formula reads as static text: "Math formula", valued by its LaTeX.
+// Qt keeps the first interface it makes for a widget, so this one answers from the label's
+// current state: while copy buttons stand for the values it is a plain container of them.
 class RenderedLabelAccessible : public QAccessibleWidget {
  public:
-  explicit RenderedLabelAccessible(QWidget* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-  QString text(QAccessible::Text text) const override {
-    return text == QAccessible::Value ? widget()->accessibleDescription() : QAccessibleWidget::text(text);
+  explicit RenderedLabelAccessible(ZelvoraMathRenderedLabel* label) : QAccessibleWidget(label), label_(label) {}
+  QAccessible::Role role() const override {
+    return label_->isAccessibilityElement() ? QAccessible::StaticText : QAccessibleWidget::role();
   }
+  QString text(QAccessible::Text text) const override {
+    return text == QAccessible::Value ? label_->accessibleDescription() : QAccessibleWidget::text(text);
+  }
+
+ private:
+  ZelvoraMathRenderedLabel* label_;
 };
 
 QAccessibleInterface* renderedLabelAccessible(const QString&, QObject* object) {
   auto* label = dynamic_cast<ZelvoraMathRenderedLabel*>(object);
-  return label != nullptr && label->isAccessibilityElement() ? new RenderedLabelAccessible(label) : nullptr;
+  return label != nullptr ? new RenderedLabelAccessible(label) : nullptr;
 }
 
 }  // namespace

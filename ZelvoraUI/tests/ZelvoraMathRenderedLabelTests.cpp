@@ -199,4 +199,25 @@ TEST(ZelvoraMathRenderedLabelTest, AValueBehindAPrefixGetsOneButton) {
   EXPECT_GT(frame.height(), 16);
 }
 
+// Qt keeps the first interface it is given for a widget, so the label's must follow the label
+// as its copy buttons come and go, whichever state it was first asked in.
+TEST(ZelvoraMathRenderedLabelTest, AccessibilityFollowsTheCopyButtonsAfterTheFirstQuery) {
+  for (const bool buttonsFirst : {false, true}) {
+    const auto plain = formula("x");
+    const auto withButtons = formula(matrix, true, cells());
+    const auto label = shown(buttonsFirst ? withButtons : plain, [](const std::string&) {});
+    for (const auto& entry : {buttonsFirst ? withButtons : plain, buttonsFirst ? plain : withButtons}) {
+      label->configure(entry, [](const std::string&) {}, {});
+      label->setPresentationFrame(entry->size());
+      label->layoutSubtreeIfNeeded();
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label.get());
+      ASSERT_NE(accessible, nullptr);
+      const bool element = entry == plain;
+      EXPECT_EQ(label->isAccessibilityElement(), element);
+      EXPECT_EQ(accessible->role() == QAccessible::StaticText, element) << buttonsFirst;
+      EXPECT_EQ(accessible->text(QAccessible::Value), element ? "x" : "") << buttonsFirst;
+    }
+  }
+}
+
 }  // namespace
