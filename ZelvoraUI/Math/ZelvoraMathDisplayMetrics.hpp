@@ -23,7 +23,8 @@ QCoro::Task<std::shared_ptr<ZelvoraMathPreparedBatch>> prepare(std::vector<Reque
 
 // build, letting other main-thread work run whenever 1/120 s has passed since the last turn
 // (always before the first formula); onBatch is called after each turn. A stop request throws
-// zelvora::CancellationError.
+// zelvora::CancellationError. Dropping the returned task does not stop it: a caller requests a stop
+// through the token before its owner goes.
 QCoro::Task<std::shared_ptr<ZelvoraMathPreparedBatch>> prepareIncrementally(
     std::vector<Request> requests, std::function<void()> onBatch = {},
     ZelvoraMathPreparedBatch::OnPrepared onPrepared = {}, std::stop_token stopToken = {});
