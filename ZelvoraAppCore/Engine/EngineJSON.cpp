@@ -1,6 +1,6 @@
 #include "Engine/EngineJSON.hpp"
 
-#include <QString>
+#include "Text/UnicodeText.hpp"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
@@ -184,11 +184,9 @@ bool EngineJSON::memberIsString(std::string_view key, std::string_view text) con
 bool canonicallyEquivalent(std::string_view lhs, std::string_view rhs) {
   if (lhs == rhs) return true;
   if (isASCII(lhs) && isASCII(rhs)) return false;
-  const auto normalized = [](std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-        .normalized(QString::NormalizationForm_D);
-  };
-  return normalized(lhs) == normalized(rhs);
+  // ICU's tables, as every stored key is normalised with: two texts are equivalent when their
+  // composed forms agree.
+  return UnicodeText::nfc(lhs) == UnicodeText::nfc(rhs);
 }
 
 bool operator==(const EngineJSON& lhs, const EngineJSON& rhs) {

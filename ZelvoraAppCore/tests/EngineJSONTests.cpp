@@ -58,6 +58,10 @@ TEST(EngineJSON, EqualityFollowsCasesAndValues) {
   // U+00E9 and e followed by U+0301 are canonically equivalent.
   EXPECT_EQ(EngineJSON("caf\xC3\xA9"), EngineJSON("cafe\xCC\x81"));
   EXPECT_NE(EngineJSON("cafe"), EngineJSON("caf\xC3\xA9"));
+  // Marks in either canonical order, and the ohm sign against capital omega.
+  EXPECT_TRUE(canonicallyEquivalent("a\xCC\x87\xCC\xA3", "a\xCC\xA3\xCC\x87"));
+  EXPECT_TRUE(canonicallyEquivalent("\xE2\x84\xA6", "\xCE\xA9"));
+  EXPECT_FALSE(canonicallyEquivalent("\xE2\x84\xA6", "O"));
 }
 
 TEST(EngineJSON, AccessorsAnswerOnlyForTheirCase) {
