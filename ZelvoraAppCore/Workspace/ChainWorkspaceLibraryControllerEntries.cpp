@@ -46,9 +46,10 @@ QCoro::Task<void> ChainWorkspaceLibraryController::openEntry(ChainLibraryEntry e
       co_return;
     }
   }
-  pendingOpenSource_ = source;
+  // A request overtaken by a newer one leaves the newer one's source alone.
   if (entryOpenVersion_ != version) co_return;
   if (*isBusy() || saveSession()->has_value()) co_return;
+  pendingOpenSource_ = source;
   if (!hasUnsavedChanges()) {
     co_await performOpen(entry.id);
     co_return;

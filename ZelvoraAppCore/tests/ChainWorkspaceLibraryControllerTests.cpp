@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <semaphore>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,34 @@ TEST_F(ChainWorkspaceLibraryControllerTest, OpeningProtectsUnsavedWorkFirst) {
   EXPECT_EQ(b.message(), "Editing Walk.");
   EXPECT_FALSE(b.library->hasUnsavedChanges());
   EXPECT_FALSE(*b.library->isBusy());
+}
+
+TEST_F(ChainWorkspaceLibraryControllerTest, AnOvertakenOpeningLeavesTheNewerOnesSource) {
+  ASSERT_TRUE(a.edit(twoStates));
+  const ChainLibraryEntry saved = saveAs(a, "Walk");
+  // A window whose store waits at its gate while the test opens a sample meanwhile.
+  std::binary_semaphore gate(1);
+  ChainLibraryStore gated([&, path = std::filesystem::path(folder.path().toStdString())] {
+    gate.acquire();
+    gate.release();
+    return path;
+  });
+  ChainLibraryWindow c{gated};
+  c.samples = {ChainLibraryEntry{"sample-1", "Random walk", "", twoStates, "fraction"}};
+  ASSERT_TRUE(c.edit(threeStates));
+
+  gate.acquire();
+  auto overtaken = c.library->openEntry(saved);
+  testing::waitFor(c.library->selectSource("samples"));
+  testing::waitFor(c.library->openEntry(c.samples.front()));
+  ASSERT_TRUE(c.library->saveSession()->has_value());
+  EXPECT_EQ((*c.library->saveSession())->title, "Save before opening");
+  gate.release();
+  testing::waitFor(std::move(overtaken));
+
+  testing::waitFor(c.library->discardSave());
+  EXPECT_EQ(c.message(), "Loaded Random walk to draft.");
+  EXPECT_EQ(c.state().basedOnName, "Random walk");
 }
 
 TEST_F(ChainWorkspaceLibraryControllerTest, OpeningWhatIsGoneReloadsAndSaysSo) {
