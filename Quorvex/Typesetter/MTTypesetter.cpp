@@ -163,10 +163,9 @@ void MTTypesetter::createDisplayAtoms(const std::vector<MTMathAtomPtr>& atoms) {
         addInterElementSpace(previous, kMTMathAtomOrdinary);
         const auto& radical = static_cast<const MTRadical&>(*atom);
         const auto display = makeRadical(radical.radicand, atom->indexRange());
-        if (radical.degree) {
-          display->setDegree(createLineForMathList(radical.degree, font_, kMTLineStyleScriptScript),
-                             table());
-        }
+        // The degree came finalized with the rest of the list; finalizing it again would drop the
+        // digits of its numbers, which the editor needs as caret stops.
+        if (radical.degree) display->setDegree(typeset(radical.degree, kMTLineStyleScriptScript, false), table());
         appendDisplay(display);
         scripts(display);
         break;

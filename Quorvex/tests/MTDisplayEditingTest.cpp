@@ -89,6 +89,31 @@ TEST(MTDisplayEditingTest, ScriptsAndTheNucleusEnd) {
   EXPECT_GT(list->caretPositionForIndex(in(0, kMTSubIndexTypeSuperscript, at(0))).y(), 0);
 }
 
+// A number in a root's degree, alone or inside a fraction there, has a caret stop at every digit,
+// like the same number anywhere else.
+TEST(MTDisplayEditingTest, DegreeDigitsAreCaretStops) {
+  const auto inDegree = [](MTMathListIndexPtr sub) { return in(0, kMTSubIndexTypeDegree, std::move(sub)); };
+  const std::pair<std::u16string_view, std::function<MTMathListIndexPtr(std::uint64_t)>> cases[] = {
+      {u"\\sqrt[12]{x}", [&](std::uint64_t k) { return inDegree(at(k)); }},
+      {u"\\sqrt[\\frac{12}{3}]{x}", [&](std::uint64_t k) { return inDegree(in(0, kMTSubIndexTypeNumerator, at(k))); }},
+  };
+  for (const auto& [latex, position] : cases) {
+    SCOPED_TRACE(text(latex));
+    const auto list = typeset(latex);
+    double previous = -1e9;
+    for (std::uint64_t k = 0; k <= 2; ++k) {
+      const QPointF caret = list->caretPositionForIndex(position(k));
+      EXPECT_GT(caret.x(), previous) << k;
+      EXPECT_EQ(text(list->closestIndexToPoint(caret)), text(position(k)));
+      previous = caret.x();
+    }
+    const auto box = list->selectionBoundsForRange(MTMathListRange(position(1), 1));
+    ASSERT_TRUE(box);
+    EXPECT_DOUBLE_EQ(box->left(), list->caretPositionForIndex(position(1)).x());
+    EXPECT_DOUBLE_EQ(box->right(), list->caretPositionForIndex(position(2)).x());
+  }
+}
+
 TEST(MTDisplayEditingTest, ConstructsWithoutCaretPositions) {
   for (const std::u16string_view latex : {u"\\hat{x}", u"\\sum\\limits_{i}"}) {
     EXPECT_EQ(typeset(latex)->caretPositionForIndex(at(0)), MTNoCaretPosition) << MTUnicode::toUTF8(latex);
