@@ -122,10 +122,12 @@ void ZelvoraMathEditorView::insertShortcutExpansion(const std::string& value) {
   const MTMathListPtr list = MTMathListBuilder::buildFromString(source);
   if (!list) return;
   fillPlaceholders(*list);
-  const MTMathListIndexPtr caret = insertionIndex() ? insertionIndex() : MTMathListIndex::level0Index(0);
+  MTMathListIndexPtr inserted = insertionIndex() ? insertionIndex() : MTMathListIndex::level0Index(0);
+  // Between a nucleus and its scripts the new atom goes in after the nucleus and takes the scripts.
+  if (inserted->finalSubIndexType() == kMTSubIndexTypeNucleus) inserted = inserted->levelDown()->next();
   insertMathListAtCaret(*list);
-  if (root) setInsertionIndex(caret->levelUpWithSubIndex(MTMathListIndex::level0Index(0), kMTSubIndexTypeRadicand));
-  if (binomial) setInsertionIndex(caret->levelUpWithSubIndex(MTMathListIndex::level0Index(0), kMTSubIndexTypeNumerator));
+  if (root) setInsertionIndex(inserted->levelUpWithSubIndex(MTMathListIndex::level0Index(0), kMTSubIndexTypeRadicand));
+  if (binomial) setInsertionIndex(inserted->levelUpWithSubIndex(MTMathListIndex::level0Index(0), kMTSubIndexTypeNumerator));
 }
 
 void ZelvoraMathEditorView::fillPlaceholders(const MTMathList& list) {

@@ -142,6 +142,27 @@ TEST(ZelvoraMathEditorViewTests, TypingBuildsAFractionAndSpacesBecomeControlSpac
   EXPECT_EQ(text(root.view->insertionIndex()), "[0, 6:[0]]");
 }
 
+// A root or binomial word typed between a nucleus and its scripts opens its slot there, and the
+// caret lands in that slot, ready for the next key.
+TEST(ZelvoraMathEditorViewTests, ShortcutsBetweenANucleusAndItsScripts) {
+  struct Case {
+    const char* word;
+    std::string caret, latex;
+  };
+  for (const Case& c : {Case{"sqrt", "[1, 6:[0]]", "x\\sqrt{2}^{2}"}, Case{"binom", "[1, 4:[0]]", "x\\binom{2}{ }^{2}"}}) {
+    SCOPED_TRACE(c.word);
+    Field field(u"x^{2}");
+    field.show();
+    field.view->becomeFirstResponder();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(field.view, Qt::Key_Left);
+    ASSERT_EQ(text(field.view->insertionIndex()), "[0, 1:[1]]");
+    QTest::keyClicks(field.view, c.word);
+    EXPECT_EQ(text(field.view->insertionIndex()), c.caret);
+    QTest::keyClicks(field.view, "2");
+    EXPECT_EQ(field.latex(), c.latex);
+  }
+}
+
 TEST(ZelvoraMathEditorViewTests, TheValueLoopsWithoutEcho) {
   Field field(u"x");
   field.show();
