@@ -126,7 +126,10 @@ void MTEditableMathLabel::insertionPointChanged() {
   normalizeCaretAtPlaceholder();
   setKeyboardMode();
   const QPointF position = caretRectForIndex(insertionIndex());
-  if (position == MTNoCaretPosition) return;
+  if (position == MTNoCaretPosition) {  // inside a construct with no caret stops: show none rather than a stale one
+    removeCaretView();
+    return;
+  }
   const auto& tree = label_->displayList();
   double size = tree ? tree->caretFontSizeForIndex(insertionIndex()) : 0;
   if (size <= 0) size = fontSize();

@@ -128,6 +128,18 @@ TEST(MTEditableMathLabelTest, TheCaretStandsOnTheFormulaBaseline) {
   EXPECT_EQ(text(shown.label->closestIndexToPoint({start.x() - 5, baseline})), "[0]");
 }
 
+// Before an accent there is no caret stop: the caret disappears instead of staying where it was.
+TEST(MTEditableMathLabelTest, NoCaretWhereTheFormulaHasNoCaretStop) {
+  Shown shown;
+  shown.label->setMathList(MTMathListBuilder::buildFromString(u"a\\hat{x}"));
+  shown.label->becomeFirstResponder();
+  ASSERT_EQ(shown.label->caretView().parentWidget(), shown.label);
+  shown.label->setInsertionIndex(at(1));
+  EXPECT_EQ(shown.label->caretView().parentWidget(), nullptr);
+  shown.label->setInsertionIndex(at(0));
+  EXPECT_EQ(shown.label->caretView().parentWidget(), shown.label);
+}
+
 TEST(MTEditableMathLabelTest, ClicksFocusFirstThenPlaceTheCaret) {
   Shown shown;
   shown.label->setMathList(MTMathListBuilder::buildFromString(u"xyz"));
