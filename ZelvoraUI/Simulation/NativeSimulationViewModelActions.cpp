@@ -220,6 +220,11 @@ QCoro::Task<void> NativeSimulationViewModel::runScrub(std::weak_ptr<NativeSimula
 QCoro::Task<void> NativeSimulationViewModel::shutdown(std::shared_ptr<NativeSimulationControl> simulation) {
   isOpen_ = false;
   cut();
+  // Let go of the controller: neither a refresh still pending nor one its shutdown publishes may
+  // fill the report again. The next prepare attaches afresh and reads everything anew.
+  subscription_.cancel();
+  simulation_.reset();
+  refreshKey_.reset();
   if (analysisTask_) analysisTask_->stop.request_stop();
   if (theoryTask_) theoryTask_->stop.request_stop();
   analysisTask_.reset();

@@ -29,6 +29,13 @@ EngineJSON lazyCycle() {
     "parameters":{"holdingProbability":{"$type":"rational","numerator":"1","denominator":"2"}}}]})");
 }
 
+// The controller's comparison of return times to A: 4.5 observed over 2 returns, 3 exact.
+EngineJSON returnsToA() {
+  return EngineJSON::decode(R"({"values":[{"stateId":"A","observed":{"status":"finite","value":4.5,
+    "completedReturnCount":2},"theoretical":{"stateId":"A","status":"finite","value":{"$type":"rational","numerator":"3",
+    "denominator":"1"}}}]})");
+}
+
 // The value with every "numerator" member replaced by a text that is no integer.
 EngineJSON unreadable(EngineJSON value) {
   if (EngineJSON::Object* members = value.objectPayload())
@@ -119,6 +126,37 @@ TEST_F(NativeSimulationAnalysesTests, NothingIsAppliedAfterShutdown) {
   EXPECT_TRUE(control->published.size() == 2u);  // those of the set-up's chain only
 }
 
+TEST_F(NativeSimulationAnalysesTests, AfterShutdownTheReportStaysEmptyUntilTheStageOpensAgain) {
+  control->comparison = returnsToA();
+  control->cohortKey = "cohort-1";
+  control->history = NativeSimulationExperimentHistory{};
+  control->conditionValue = NativeSimulationEndCondition::hitting({"B"});
+  control->runRequest = canonical(R"({"kind":"hitting","start":{"mode":"state","stateId":"A"},
+    "endCondition":{"kind":"hitting","targetStateIds":["B"]}})");
+  control->publish([](NativeSimulationSnapshot& snapshot) { snapshot.cursorStep = 20; });
+  settle();
+  ASSERT_TRUE(viewModel->report()->returnLine && viewModel->report()->theory && viewModel->report()->history);
+
+  // A refresh still pending at the shutdown, and one the controller's shutdown causes, read nothing.
+  control->publish([](NativeSimulationSnapshot&) {});
+  control->calls.clear();
+  transport->requests.clear();
+  [](std::shared_ptr<NativeSimulationViewModel> model, std::shared_ptr<testing::FakeSimulationControl> simulation)
+      -> QCoro::Task<void> { co_await model->shutdown(simulation); }(viewModel, control);
+  control->publish([](NativeSimulationSnapshot&) {});
+  settle();
+  EXPECT_EQ(viewModel->report().value(), NativeSimulationReport{});
+  EXPECT_EQ(control->calls, (Calls{"shutdown"}));
+  EXPECT_TRUE(transport->requests.empty());
+
+  // Opening the stage again on the same run fills the report anew.
+  viewModel->prepare(control, *document);
+  settle();
+  EXPECT_EQ(viewModel->report()->returnLine, "Return time to A: observed 4.50 over 2 returns \u00b7 exact 3");
+  EXPECT_EQ(viewModel->report()->theory, "Unavailable");
+  EXPECT_EQ(viewModel->report()->history, control->history);
+}
+
 TEST_F(NativeSimulationAnalysesTests, TheHistoryIsReadOnceTheWritesLandAndOncePerKey) {
   control->history = NativeSimulationExperimentHistory{
       std::nullopt, {}, EngineJSON::decode(R"({"runCount":3,"sampleCount":2,"kind":"hitting","meanStoppingTime":3.5})"), {}};
@@ -149,9 +187,7 @@ TEST_F(NativeSimulationAnalysesTests, TheHistoryIsReadOnceTheWritesLandAndOncePe
 }
 
 TEST_F(NativeSimulationAnalysesTests, TheReturnLineAndTheTheoryFollowTheRun) {
-  control->comparison = EngineJSON::decode(R"({"values":[{"stateId":"A","observed":{"status":"finite","value":4.5,
-    "completedReturnCount":2},"theoretical":{"stateId":"A","status":"finite","value":{"$type":"rational","numerator":"3",
-    "denominator":"1"}}}]})");
+  control->comparison = returnsToA();
   control->publish([](NativeSimulationSnapshot& snapshot) { snapshot.cursorStep = 20; });
   settle();
   EXPECT_EQ(viewModel->report()->returnLine, "Return time to A: observed 4.50 over 2 returns \u00b7 exact 3");
