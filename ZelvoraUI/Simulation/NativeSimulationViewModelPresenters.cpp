@@ -162,6 +162,8 @@ void NativeSimulationViewModel::spanFrame(double time, Answers& answers) {
   }
   const auto simulation = control();
   if (!simulation || !simulation->activePlaybackSpan(span) || !simulation->presentationVisible().value()) {
+    // No cut clears the active edge here: it fades out like any other.
+    fadeHighlight(state.activeHighlight, time, span->edgeDecay);
     finishSpan(false, answers);
     return;
   }

@@ -233,6 +233,20 @@ TEST_F(NativeSimulationPresentersTests, ASpanAnswersFalseWhenRefusedHiddenOrNoLo
   EXPECT_EQ(*answer, false);
 }
 
+TEST_F(NativeSimulationPresentersTests, ASpanEndedWithoutACutFadesItsEdgeAndStopsTheFrames) {
+  const auto answer = present(control->playbackSpanPresenter(span(40, 5, 20)));
+  clock->advance(0);
+  advanceTo(100.1);
+  EXPECT_NEAR(lit("e1"), 1, tolerance);
+
+  control->visibleField = false;
+  advanceTo(100.12);
+  EXPECT_EQ(*answer, false);
+  advanceTo(102);
+  EXPECT_EQ(lit("e1"), 0);
+  EXPECT_FALSE(clock->hasFrameHandlers());
+}
+
 TEST_F(NativeSimulationPresentersTests, PresentersOfAViewModelThatIsGoneAnswerFalse) {
   const auto waiting = present(control->transitionPresenter(playbackStep()));
   viewModel.reset();
