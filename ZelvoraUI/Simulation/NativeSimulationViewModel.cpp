@@ -72,11 +72,11 @@ void NativeSimulationViewModel::refresh() {
   if (!motion_ && !spanState_) {
     presentedCursor_ = snapshot.cursorStep;
     timelinePosition_ = static_cast<double>(snapshot.cursorStep);
-    NativeSimulationWalker resting = walker_.value();
+    NativeSimulationWalker resting = shownWalker();
     resting.stateID = snapshot.currentStateID;
     resting.point = std::nullopt;
     resting.arrived = true;
-    walker_ = std::move(resting);
+    setWalker(std::move(resting));
     distributionPreview_ = std::nullopt;
   }
   const RefreshKey key{snapshot.cursorStep, snapshot.timelineHead, simulation->observationRevision().value(),

@@ -198,6 +198,9 @@ private:
   void finishSpan(bool answer, Answers& answers);
   std::uint64_t addHighlight(std::string edgeID, double start, double lead, double fade);
   void fadeHighlight(std::optional<std::uint64_t> id, double time, std::optional<double> fade = std::nullopt);
+  // The walker as drawn so far: the frame's draft while a frame runs, else the one shown.
+  const NativeSimulationWalker& shownWalker() const { return frameWalker_ ? *frameWalker_ : walker_.value(); }
+  void setWalker(NativeSimulationWalker walker);
   // The walker's lit edges at the time; faded highlights go.
   std::map<std::string, double> edgeIntensities(double time);
   std::optional<NativeSimulationWalkerPath> path(const NativeSimulationTransition& transition, Direction direction);
@@ -265,6 +268,7 @@ private:
   std::vector<Highlight> highlights_;
   std::uint64_t lastHighlight_ = 0;
   std::optional<NativeSimulationFrameClock::Token> frameToken_;
+  std::optional<NativeSimulationWalker> frameWalker_;
 
   std::optional<ChainCanvasSnapshot> snapshotGraph_;
   std::optional<EngineJSON> graphValue_;

@@ -45,8 +45,7 @@ void NativeSimulationViewModel::cut(bool keepingFadingHighlights) {
   const auto simulation = control();
   const std::optional<NativeSimulationSnapshot> snapshot =
       simulation ? std::optional(simulation->snapshot().value()) : std::nullopt;
-  walker_ = NativeSimulationWalker{snapshot ? snapshot->currentStateID : walker_->stateID, std::nullopt, true,
-                                   edgeIntensities(clock->now())};
+  setWalker({snapshot ? snapshot->currentStateID : shownWalker().stateID, std::nullopt, true, edgeIntensities(clock->now())});
   if (snapshot) {
     presentedCursor_ = snapshot->cursorStep;
     timelinePosition_ = static_cast<double>(snapshot->cursorStep);
@@ -83,7 +82,7 @@ NativeSimulationAwaiter NativeSimulationViewModel::beginTransition(const NativeS
   } else {
     if (motion_->path)
       motion_->highlight = addHighlight(motion_->path->edgeID, motion_->start, step.highlightLead, motion_->timing.edgeDecay);
-    walker_ = NativeSimulationWalker{motion_->leaving, std::nullopt, false, edgeIntensities(motion_->start)};
+    setWalker({motion_->leaving, std::nullopt, false, edgeIntensities(motion_->start)});
     ensureFrameHandler();
     motionFrame(motion_->start, answers);
   }
@@ -98,13 +97,13 @@ void NativeSimulationViewModel::motionFrame(double time, Answers& answers) {
     arrive(time, answers);
     return;
   }
-  NativeSimulationWalker moving = walker_.value();
+  NativeSimulationWalker moving = shownWalker();
   moving.stateID = motion.leaving;
   moving.arrived = false;
   moving.point = motion.path && motion.timing.progress(elapsed) > 0
                      ? std::optional(motion.path->point(motion.timing.eased(elapsed)))
                      : std::nullopt;
-  if (moving != walker_.value()) walker_ = std::move(moving);
+  setWalker(std::move(moving));
 }
 
 void NativeSimulationViewModel::arrive(double, Answers& answers) {
@@ -112,7 +111,7 @@ void NativeSimulationViewModel::arrive(double, Answers& answers) {
   motion_.reset();
   fadeHighlight(motion.highlight, motion.start + motion.timing.arrivalTime());
   const double now = clock->now();
-  walker_ = NativeSimulationWalker{motion.reaching, std::nullopt, true, edgeIntensities(now)};
+  setWalker({motion.reaching, std::nullopt, true, edgeIntensities(now)});
   presentedCursor_ = motion.step.toStep;
   timelinePosition_ = static_cast<double>(motion.step.toStep);
   std::optional<NativeSimulationObservation> preview;
@@ -184,13 +183,13 @@ void NativeSimulationViewModel::spanFrame(double time, Answers& answers) {
   }
   presentedCursor_ = span->fromStep + frame.completedCount;
   timelinePosition_ = static_cast<double>(span->fromStep) + frame.virtualCount;
-  NativeSimulationWalker moving = walker_.value();
+  NativeSimulationWalker moving = shownWalker();
   if (frame.completed || frame.stoppedAtBoundary) {
     fadeHighlight(current.activeHighlight, time, span->edgeDecay);
     moving.stateID = simulation->stateID(presentedCursor_.value());
     moving.point = std::nullopt;
     moving.arrived = true;
-    walker_ = std::move(moving);
+    setWalker(std::move(moving));
     finishSpan(true, answers);
     return;
   }
@@ -198,7 +197,7 @@ void NativeSimulationViewModel::spanFrame(double time, Answers& answers) {
   moving.arrived = false;
   moving.point = activePath && !current.reducedMotion ? std::optional(activePath->point(frame.localFraction))
                                                       : std::nullopt;
-  if (moving != walker_.value()) walker_ = std::move(moving);
+  setWalker(std::move(moving));
 }
 
 void NativeSimulationViewModel::finishSpan(bool answer, Answers& answers) {
@@ -211,7 +210,7 @@ void NativeSimulationViewModel::catchUp(std::int64_t step) {
   const auto simulation = control();
   std::optional<std::string> state = simulation ? simulation->stateID(step) : std::nullopt;
   if (!state && simulation) state = simulation->snapshot()->currentStateID;
-  walker_ = NativeSimulationWalker{state, std::nullopt, true, {}};
+  setWalker({state, std::nullopt, true, {}});
   presentedCursor_ = step;
   timelinePosition_ = static_cast<double>(step);
 }
@@ -226,19 +225,24 @@ void NativeSimulationViewModel::ensureFrameHandler() {
 void NativeSimulationViewModel::frame(double time) {
   const auto keep = shared_from_this();
   Answers answers;
+  // The frame draws the walker in a draft and shows it once, at the end, when it changed.
+  frameWalker_ = walker_.value();
   if (motion_) motionFrame(time, answers);
   if (spanState_) spanFrame(time, answers);
-  const std::map<std::string, double> lit = edgeIntensities(time);
-  if (lit != walker_->edgeIntensities) {
-    NativeSimulationWalker updated = walker_.value();
-    updated.edgeIntensities = lit;
-    walker_ = std::move(updated);
-  }
+  NativeSimulationWalker drawn = std::move(*frameWalker_);
+  frameWalker_.reset();
+  drawn.edgeIntensities = edgeIntensities(time);
+  if (drawn != walker_.value()) walker_ = std::move(drawn);
   if (!motion_ && !spanState_ && highlights_.empty() && frameToken_) {
     clock->removeFrameHandler(*frameToken_);
     frameToken_.reset();
   }
   for (auto& [awaiter, answer] : answers) awaiter.resolve(answer);
+}
+
+void NativeSimulationViewModel::setWalker(NativeSimulationWalker walker) {
+  if (frameWalker_) *frameWalker_ = std::move(walker);
+  else if (walker != walker_.value()) walker_ = std::move(walker);
 }
 
 std::uint64_t NativeSimulationViewModel::addHighlight(std::string edgeID, double start, double lead, double fade) {

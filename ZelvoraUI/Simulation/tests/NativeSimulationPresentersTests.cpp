@@ -100,6 +100,21 @@ TEST_F(NativeSimulationPresentersTests, ATransitionLightsItsEdgeMovesTheWalkerAn
   EXPECT_FALSE(clock->hasFrameHandlers());
 }
 
+TEST_F(NativeSimulationPresentersTests, EachFrameShowsTheWalkerOnceWhenItChanged) {
+  const auto answer = present(control->transitionPresenter(playbackStep()));
+  int shown = 0;
+  const Subscription counting = viewModel->walker().subscribe([&shown](const Walker&) { ++shown; });
+  shown = 0;
+  // The walker moves along its edge while the edge lights up; then it arrives.
+  advanceTo(100.37);
+  EXPECT_EQ(shown, 1);
+  advanceTo(100.63);
+  EXPECT_EQ(*answer, true);
+  EXPECT_EQ(shown, 2);
+  advanceTo(100.63);
+  EXPECT_EQ(shown, 2);
+}
+
 TEST_F(NativeSimulationPresentersTests, UnderReducedMotionATransitionArrivesAtOnce) {
   reducedMotion = true;
   const auto answer = present(control->transitionPresenter(playbackStep()));
