@@ -215,7 +215,8 @@ private:
   Seed runAgainSeed(NativeSimulationControl& simulation);
   static QCoro::Task<void> runReadyAction(std::weak_ptr<NativeSimulationViewModel> weak,
                                           std::shared_ptr<NativeSimulationControl> simulation, Action action,
-                                          std::uint64_t generation, Start start, std::optional<Seed> seed);
+                                          std::uint64_t generation, Start start, std::optional<Seed> seed,
+                                          std::stop_token stopToken);
   static QCoro::Task<void> runTransport(std::weak_ptr<NativeSimulationViewModel> weak,
                                         std::shared_ptr<NativeSimulationControl> simulation,
                                         ZelvoraSimulationTransportGlyph glyph, std::int64_t cursor, std::int64_t head,

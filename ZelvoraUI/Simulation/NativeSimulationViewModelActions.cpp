@@ -62,13 +62,14 @@ void NativeSimulationViewModel::perform(Action action, const std::shared_ptr<Nat
   const std::uint64_t generation = ++readyActionGeneration_;
   readyActionTask_.emplace();
   isBusy_ = true;
-  runReadyAction(weak_from_this(), simulation, action, generation, std::move(start), std::move(seed));
+  runReadyAction(weak_from_this(), simulation, action, generation, std::move(start), std::move(seed),
+                 readyActionTask_->stop.get_token());
 }
 
 QCoro::Task<void> NativeSimulationViewModel::runReadyAction(std::weak_ptr<NativeSimulationViewModel> weak,
                                                             std::shared_ptr<NativeSimulationControl> simulation,
                                                             Action action, std::uint64_t generation, Start start,
-                                                            std::optional<Seed> seed) {
+                                                            std::optional<Seed> seed, std::stop_token stopToken) {
   HeldBetweenWaits<NativeSimulationViewModel> hold(weak);
   const double speed = hold->speed_.value();
   bool ok = false;
@@ -96,7 +97,8 @@ QCoro::Task<void> NativeSimulationViewModel::runReadyAction(std::weak_ptr<Native
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!hold || hold->readyActionGeneration_ != generation) co_return;
+  // A cancelled or overtaken action applies nothing of its outcome.
+  if (!hold || stopToken.stop_requested() || hold->readyActionGeneration_ != generation) co_return;
   hold->readyActionTask_.reset();
   hold->isBusy_ = false;
   try {
