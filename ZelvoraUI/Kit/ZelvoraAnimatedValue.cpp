@@ -7,7 +7,7 @@ void ZelvoraAnimatedValue::animateTo(double target, double now, double seconds, 
     jumpTo(target);
     return;
   }
-  if (target == to_ && isRunning(now)) return;  // already on its way there
+  if (target == to_) return;  // already there, or on its way
   from_ = value(now);
   to_ = target;
   start_ = now;

@@ -10,6 +10,7 @@ class ZelvoraAnimatedValue {
   explicit ZelvoraAnimatedValue(double value = 0) : from_(value), to_(value) {}
 
   // Eases toward `target` from the value at `now` over `seconds`; no time at all lands at once.
+  // The target it already holds or moves to starts nothing.
   void animateTo(double target, double now, double seconds, const QEasingCurve& curve);
   void jumpTo(double target);
 

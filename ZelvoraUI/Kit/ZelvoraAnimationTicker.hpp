@@ -14,7 +14,7 @@ class ZelvoraAnimationTicker {
                          std::function<bool(double now)> isRunning);
 
   double now() const { return clock_->mediaTime(); }
-  // Starts the ticks unless they already come.
+  // Starts the ticks unless they already come or nothing moves.
   void run();
   bool isTicking() const { return link_ != nullptr; }
 

@@ -95,6 +95,18 @@ TEST(ZelvoraWorkspaceHoverButton, HoverLooksEaseInAndOut) {
   EXPECT_EQ(mixed.alpha(), 100);
 }
 
+TEST(ZelvoraWorkspaceHoverButton, ALookThatStaysStartsNoFrames) {
+  auto clock = std::make_shared<ManualFrameClock>();
+  ZelvoraWorkspaceButton button("Save", true, nullptr, clock);
+  button.setEnabled(false);
+  pointer(button, true);
+  pointer(button, false);
+  EXPECT_EQ(clock->linksStarted, 0);
+  button.setEnabled(true);
+  pointer(button, true);
+  EXPECT_EQ(clock->linksStarted, 1);
+}
+
 TEST(ZelvoraWorkspaceCanvasButton, SizesToItsLabelOrItsWidth) {
   ZelvoraWorkspaceCanvasButton fit("Fit", std::nullopt, 34);
   const double label = QFontMetricsF(fit.font()).horizontalAdvance("Fit");
