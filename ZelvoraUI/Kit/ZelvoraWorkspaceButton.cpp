@@ -23,7 +23,7 @@ QEasingCurve easeInOut() {
 
 ZelvoraWorkspaceButton::ZelvoraWorkspaceButton(const QString& title, bool primary, QWidget* parent,
                                                std::shared_ptr<ZelvoraFrameClock> clock)
-    : ZelvoraWorkspaceHoverButton(easeInOut(), parent, std::move(clock)), primary_(primary) {
+    : ZelvoraWorkspaceHoverButton(easeInOut(), hoverSeconds, parent, std::move(clock)), primary_(primary) {
   setText(title);
   setFont(ZelvoraPalette::font(15.04, QFont::DemiBold));
   setCursor(Qt::PointingHandCursor);

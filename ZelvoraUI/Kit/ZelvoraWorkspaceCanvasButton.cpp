@@ -12,7 +12,10 @@
 
 ZelvoraWorkspaceCanvasButton::ZelvoraWorkspaceCanvasButton(const QString& title, std::optional<double> width, double height,
                                                            QWidget* parent, std::shared_ptr<ZelvoraFrameClock> clock)
-    : ZelvoraWorkspaceHoverButton(ZelvoraReducedMotion::easeCurve(), parent, std::move(clock)), width_(width), height_(height) {
+    // Under reduced motion the hover look changes at once.
+    : ZelvoraWorkspaceHoverButton(ZelvoraReducedMotion::easeCurve(), 0, parent, std::move(clock)),
+      width_(width),
+      height_(height) {
   setText(title);
   setFont(ZelvoraPalette::font(16));
 }

@@ -4,10 +4,11 @@
 
 #include <QEvent>
 
-ZelvoraWorkspaceHoverButton::ZelvoraWorkspaceHoverButton(const QEasingCurve& curve, QWidget* parent,
+ZelvoraWorkspaceHoverButton::ZelvoraWorkspaceHoverButton(const QEasingCurve& curve, double reducedSeconds, QWidget* parent,
                                                          std::shared_ptr<ZelvoraFrameClock> clock)
     : QAbstractButton(parent),
       curve_(curve),
+      reducedSeconds_(reducedSeconds),
       ticker_(std::move(clock), [this] { update(); }, [this](double now) { return hover_.isRunning(now); }) {
   setAttribute(Qt::WA_Hover);
 }
@@ -31,11 +32,7 @@ void ZelvoraWorkspaceHoverButton::changeEvent(QEvent* event) {
 
 void ZelvoraWorkspaceHoverButton::followHover() {
   const double target = hovered_ && isEnabled() ? 1 : 0;
-  if (ZelvoraReducedMotion::enabled()) {
-    hover_.jumpTo(target);
-  } else {
-    hover_.animateTo(target, ticker_.now(), hoverSeconds, curve_);
-    ticker_.run();
-  }
+  hover_.animateTo(target, ticker_.now(), ZelvoraReducedMotion::enabled() ? reducedSeconds_ : hoverSeconds, curve_);
+  ticker_.run();
   update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A button that tracks whether the pointer is over it and eases its hover look in and out over
-// 0.14 seconds (at once under reduced motion). A disabled button shows no hover look.
+// 0.14 seconds, or over `reducedSeconds` under reduced motion (none: at once). A disabled button
+// shows no hover look.
 
 #include "Kit/ZelvoraAnimatedValue.hpp"
 #include "Kit/ZelvoraAnimationTicker.hpp"
@@ -11,8 +12,8 @@ class ZelvoraWorkspaceHoverButton : public QAbstractButton {
  public:
   static constexpr double hoverSeconds = 0.14;
 
-  explicit ZelvoraWorkspaceHoverButton(const QEasingCurve& curve, QWidget* parent = nullptr,
-                                       std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
+  ZelvoraWorkspaceHoverButton(const QEasingCurve& curve, double reducedSeconds, QWidget* parent = nullptr,
+                              std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
   bool hovered() const { return hovered_; }
   // How far the hover look has come in: 0 at rest, 1 fully hovered.
   double hoverAmount() const { return hover_.value(ticker_.now()); }
@@ -27,6 +28,7 @@ class ZelvoraWorkspaceHoverButton : public QAbstractButton {
 
   bool hovered_ = false;
   QEasingCurve curve_;
+  double reducedSeconds_;
   ZelvoraAnimatedValue hover_;
   ZelvoraAnimationTicker ticker_;
 };

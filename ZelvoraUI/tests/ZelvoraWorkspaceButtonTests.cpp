@@ -75,13 +75,19 @@ TEST(ZelvoraWorkspaceHoverButton, HoverLooksEaseInAndOut) {
   EXPECT_EQ(button.face().lift, 0);
   EXPECT_EQ(button.face().opacity, 0.42);
 
-  // Under reduced motion the looks change at once.
+  // Under reduced motion the canvas button's looks change at once; the workspace button still eases.
   ZelvoraReducedMotion::setEnabled(true);
   ZelvoraWorkspaceCanvasButton canvas("Fit", std::nullopt, 34, nullptr, clock);
   pointer(canvas, true);
   const auto hovered = canvas.face();
   pointer(canvas, false);
+  ZelvoraWorkspaceButton eased("Save", false, nullptr, clock);
+  pointer(eased, true);
+  clock->now += 0.07;
+  const double easing = eased.face().lift;
   ZelvoraReducedMotion::setEnabled(false);
+  EXPECT_GT(easing, -1);
+  EXPECT_LT(easing, 0);
   EXPECT_EQ(hovered.outline, ZelvoraPalette::accentOverBorder().light);
   EXPECT_EQ(hovered.lift, 0);
   EXPECT_EQ(canvas.face().outline, ZelvoraPalette::border().light);
