@@ -86,6 +86,8 @@ class ZelvoraWorkspacePreviewSource::ApplyButton final : public ZelvoraWorkspace
       : ZelvoraWorkspaceButton("Apply", true, nullptr, clock),
         progress_(canApply ? 1 : 0),
         ticker_(clock, [this] { update(); }, [this](double now) { return progress_.isRunning(now); }) {
+    // The title sits on its snapped line box, like "Copy" beside it.
+    setTypography(true);
     setEnabled(canApply);
   }
 

@@ -141,6 +141,8 @@ TEST(ZelvoraWorkspacePreviewSource, EditorOrReadOnlyTextAndTheHelpButton) {
   EXPECT_TRUE(readOnly.copyButton()->isVisible());
   EXPECT_TRUE(readOnly.applyButton()->isVisible());
   EXPECT_FALSE(readOnly.applyButton()->isEnabled());
+  EXPECT_TRUE(readOnly.copyButton()->typography());
+  EXPECT_TRUE(readOnly.applyButton()->typography());
 }
 
 TEST(ZelvoraWorkspacePreviewSource, ApplyMakesRoomForItsArrowUnlessMotionIsReduced) {
