@@ -2,7 +2,8 @@
 // Shows a modal's content for the owner's current value, and keeps showing the last value, faded,
 // disabled and deaf to the pointer, while the presence fades it out after the owner has closed it;
 // once the presence unmounts, the value is forgotten. A change of the owner's modal identity
-// presents or dismisses; closing for a handoff dismisses at once.
+// presents or dismisses; closing for a handoff dismisses at once. A new value under the same
+// identity goes into the content already shown, so the view keeps its focus, caret and scroll.
 
 #include "Kit/ZelvoraAnimatedValue.hpp"
 #include "Kit/ZelvoraAnimationTicker.hpp"
@@ -20,21 +21,28 @@
 #include <memory>
 #include <optional>
 
-template <std::equality_comparable Value>
+template <std::equality_comparable Value, std::derived_from<QWidget> Content = QWidget>
 class ZelvoraWorkspaceRetainedModal : public QWidget {
  public:
-  using Content = std::function<QWidget*(const Value&)>;
+  // Builds the content for a value when the modal mounts.
+  using Build = std::function<Content*(const Value&)>;
+  // Shows a new value in the content already built.
+  using Update = std::function<void(Content&, const Value&)>;
 
-  ZelvoraWorkspaceRetainedModal(std::shared_ptr<ZelvoraWorkspaceModalPresence> presence, bool animated, Content content,
-                                QWidget* parent = nullptr,
+  ZelvoraWorkspaceRetainedModal(std::shared_ptr<ZelvoraWorkspaceModalPresence> presence, bool animated, Build build,
+                                Update update, QWidget* parent = nullptr,
                                 std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard())
       : QWidget(parent),
         presence_(std::move(presence)),
         animated_(animated),
-        content_(std::move(content)),
+        build_(std::move(build)),
+        update_(std::move(update)),
         ticker_(std::move(clock), [this] { applyOpacity(); }, [this](double now) { return opacity_.isRunning(now); }) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Tells the presence when the modal is in a shown window. It belongs to the modal, not to the
+    // content, so that replacing or removing the content never lets go of the presence's anchor.
+    new ZelvoraWorkspaceModalPresenceClock(presence_, this);
     mountedSubscription_ = presence_->isMounted.subscribe([this](bool mounted) {
       mounted_ = mounted;
       if (!mounted) retained_.reset();
@@ -65,7 +73,7 @@ class ZelvoraWorkspaceRetainedModal : public QWidget {
     refresh();
   }
 
-  QWidget* content() const { return shown_; }
+  Content* content() const { return shown_; }
   const std::optional<Value>& retained() const { return retained_; }
   double contentOpacity() const { return opacity_.value(ticker_.now()); }
 
@@ -108,56 +116,72 @@ class ZelvoraWorkspaceRetainedModal : public QWidget {
   }
 
   void refresh() {
+    // While mounted, the value on screen is the one to keep through the exit.
+    if (mounted_ && value_) retained_ = value_;
     const std::optional<Value>& wanted = value_ ? value_ : retained_;
-    const bool shows = mounted_ && wanted.has_value();
-    if (shown_ != nullptr && (!shows || shownValue_ != wanted)) {
-      // Letting go of the clock may unmount the presence, which comes back here: forget first.
-      QWidget* old = shown_;
-      shown_ = nullptr;
-      shownValue_.reset();
-      delete old;
+    if (!mounted_ || !wanted) {
+      removeContent();
+      return;
     }
-    if (shows && shown_ == nullptr) {
-      shownValue_ = wanted;
-      shown_ = new QWidget;
-      auto* stack = new QVBoxLayout(shown_);
-      stack->setContentsMargins(0, 0, 0, 0);
-      // The clock behind the content tells the presence when the modal is in a shown window.
-      new ZelvoraWorkspaceModalPresenceClock(presence_, shown_);
-      stack->addWidget(content_(*wanted), 0, Qt::AlignCenter);
-      layout()->addWidget(shown_);
-      if (isVisible()) shown_->show();
-      applyOpacity();
-      applyInteraction();
+    if (shown_ == nullptr) {
+      buildContent(*wanted);
+    } else if (shownValue_ != wanted) {
+      update_(*shown_, *wanted);
     }
+    shownValue_ = wanted;
+  }
+
+  void buildContent(const Value& value) {
+    removeContent();
+    frame_ = new QWidget;
+    auto* stack = new QVBoxLayout(frame_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    shown_ = build_(value);
+    stack->addWidget(shown_, 0, Qt::AlignCenter);
+    layout()->addWidget(frame_);
+    if (isVisible()) frame_->show();
+    applyOpacity();
+    applyInteraction();
+  }
+
+  void removeContent() {
+    // Forget first: the content's own teardown may reach back here.
+    QWidget* old = frame_;
+    frame_ = nullptr;
+    shown_ = nullptr;
+    shownValue_.reset();
+    delete old;
   }
 
   void applyOpacity() {
-    if (shown_ == nullptr) return;
+    if (frame_ == nullptr) return;
     // Drawn as one group at the presence's opacity.
-    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(shown_->graphicsEffect());
+    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(frame_->graphicsEffect());
     if (effect == nullptr) {
       effect = new QGraphicsOpacityEffect;
-      shown_->setGraphicsEffect(effect);
+      frame_->setGraphicsEffect(effect);
     }
     effect->setOpacity(contentOpacity());
   }
 
   void applyInteraction() {
-    if (shown_ == nullptr) return;
-    shown_->setEnabled(!exiting_);
-    shown_->setAttribute(Qt::WA_TransparentForMouseEvents, exiting_);
+    if (frame_ == nullptr) return;
+    frame_->setEnabled(!exiting_);
+    frame_->setAttribute(Qt::WA_TransparentForMouseEvents, exiting_);
   }
 
   std::shared_ptr<ZelvoraWorkspaceModalPresence> presence_;
   bool animated_;
-  Content content_;
+  Build build_;
+  Update update_;
   std::optional<Value> value_;
   std::optional<QString> id_;
   bool dismissForHandoff_ = false;
   std::optional<Value> retained_;
   std::optional<Value> shownValue_;
-  QPointer<QWidget> shown_;
+  // The group that fades and is disabled as one, and the content inside it.
+  QPointer<QWidget> frame_;
+  QPointer<Content> shown_;
   bool appeared_ = false;
   bool mounted_ = false;
   bool exiting_ = false;

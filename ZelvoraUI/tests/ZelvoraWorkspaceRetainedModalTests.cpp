@@ -1,24 +1,36 @@
 #include "Kit/ZelvoraWorkspaceRetainedModal.hpp"
 #include "support/ManualFrameClock.hpp"
 
-#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Phase = ZelvoraWorkspaceModalPresence::Phase;
-using Modal = ZelvoraWorkspaceRetainedModal<QString>;
+using Modal = ZelvoraWorkspaceRetainedModal<QString, QLineEdit>;
 
 struct RetainedModalTest : testing::Test {
   std::shared_ptr<ManualFrameClock> clock = std::make_shared<ManualFrameClock>();
   std::shared_ptr<ZelvoraWorkspaceModalPresence> presence = ZelvoraWorkspaceModalPresence::create(clock);
   QWidget window;
-  Modal* modal = new Modal(presence, true, [](const QString& value) { return new QLabel(value); }, &window, clock);
+  int builds = 0;
+  Modal* modal = new Modal(
+      presence, true,
+      [this](const QString& value) {
+        ++builds;
+        return new QLineEdit(value);
+      },
+      [](QLineEdit& field, const QString& value) { field.setText(value); }, &window, clock);
 
-  QString shownText() const {
-    auto* label = modal->content() == nullptr ? nullptr : modal->content()->findChild<QLabel*>();
-    return label == nullptr ? QString() : label->text();
+  QString shownText() const { return modal->content() == nullptr ? QString() : modal->content()->text(); }
+  // The widget the pointer would reach at the content's centre.
+  QWidget* underPointer() {
+    window.resize(240, 120);
+    modal->resize(240, 120);
+    modal->layout()->activate();
+    return window.childAt(modal->content()->mapTo(&window, modal->content()->rect().center()));
   }
 };
 
@@ -38,13 +50,14 @@ TEST_F(RetainedModalTest, FadesInAndKeepsTheLastValueWhileFadingOut) {
   EXPECT_EQ(*presence->phase, Phase::shown);
   EXPECT_EQ(modal->contentOpacity(), 1);
   EXPECT_TRUE(modal->content()->isEnabled());
+  EXPECT_EQ(underPointer(), modal->content());
 
   // The owner closes it: the last value stays, fading, disabled and deaf to the pointer.
   modal->setModal(std::nullopt, std::nullopt);
   EXPECT_EQ(*presence->phase, Phase::exiting);
   EXPECT_EQ(shownText(), "Export");
   EXPECT_FALSE(modal->content()->isEnabled());
-  EXPECT_TRUE(modal->content()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_NE(underPointer(), modal->content());
   clock->now += 0.09;
   EXPECT_LT(modal->contentOpacity(), 1);
   clock->now += 0.1;
@@ -68,12 +81,47 @@ TEST_F(RetainedModalTest, AHandoffClosesAtOnceAndLeavingTheScreenUnmounts) {
 
   modal->setModal("Library", "library");
   EXPECT_EQ(shownText(), "Library");
-  modal->setModal("Library, renamed", "library");  // same modal, new value: no new life cycle
-  EXPECT_EQ(*presence->phase, Phase::mounting);
-  EXPECT_EQ(shownText(), "Library, renamed");
   delete modal;
   EXPECT_EQ(*presence->phase, Phase::hidden);
   EXPECT_EQ(presence->anchor(), nullptr);
+}
+
+TEST_F(RetainedModalTest, ANewValueUnderTheSameIdentityKeepsTheViewThroughItsExit) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  modal->setModal("1 -> 0", "panel");
+  clock->frame();
+  clock->now += 0.2;
+  clock->finishAnimation();
+  QLineEdit* field = modal->content();
+  field->setFocus();
+  ASSERT_TRUE(field->hasFocus());
+
+  // The owner updates the panel while it is open: no new life cycle, the same view, still focused.
+  modal->setModal("1 -> 0 -> 1", "panel");
+  EXPECT_EQ(*presence->phase, Phase::shown);
+  EXPECT_EQ(modal->content(), field);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(field->text(), "1 -> 0 -> 1");
+  EXPECT_TRUE(field->hasFocus());
+
+  // Closed, it fades out showing its latest value, then goes.
+  modal->setModal(std::nullopt, std::nullopt);
+  EXPECT_EQ(*presence->phase, Phase::exiting);
+  EXPECT_EQ(modal->content(), field);
+  EXPECT_EQ(field->text(), "1 -> 0 -> 1");
+  EXPECT_FALSE(field->isEnabled());
+  clock->now += 0.09;
+  EXPECT_GT(modal->contentOpacity(), 0);
+  EXPECT_LT(modal->contentOpacity(), 1);
+  clock->now += 0.1;
+  clock->finishAnimation();
+  clock->frame();
+  clock->frame();
+  EXPECT_EQ(*presence->phase, Phase::hidden);
+  EXPECT_EQ(modal->content(), nullptr);
+  EXPECT_EQ(builds, 1);
 }
 
 }  // namespace
