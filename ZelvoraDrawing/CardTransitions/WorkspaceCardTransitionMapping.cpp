@@ -1,6 +1,6 @@
 #include "CardTransitions/WorkspaceCardTransitionMapping.hpp"
 
-#include <QRandomGenerator>
+#include "Tools/SystemRandomUnit.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +24,9 @@ void shuffle(std::vector<T>& list, const WorkspaceCardTransitionMapping::RandomS
 
 }  // namespace
 
-double WorkspaceCardTransitionMapping::systemRandom() {
-  const std::uint64_t bits = QRandomGenerator::system()->generate64() >> 11;
-  return std::ldexp(static_cast<double>(bits), -53);
-}
-
 WorkspaceCardTransitionMapping WorkspaceCardTransitionMapping::make(int cardNodeCount, const std::vector<std::string>& graphNodeIDs,
                                                                     const RandomSource& random) {
-  const RandomSource draw = random ? random : RandomSource(&WorkspaceCardTransitionMapping::systemRandom);
+  const RandomSource draw = random ? random : RandomSource(&zelvora::systemRandomUnit);
   std::vector<int> cards(static_cast<std::size_t>(std::max(cardNodeCount, 0)));
   std::iota(cards.begin(), cards.end(), 0);
   shuffle(cards, draw);

@@ -27,8 +27,6 @@ struct WorkspaceCardTransitionMapping {
   // of n elements drawing n − 1 numbers. Without a source the system generator draws.
   static WorkspaceCardTransitionMapping make(int cardNodeCount, const std::vector<std::string>& graphNodeIDs,
                                              const RandomSource& random = {});
-  // The default source: 53 random bits of the system generator scaled into [0, 1).
-  static double systemRandom();
 
   friend bool operator==(const WorkspaceCardTransitionMapping&, const WorkspaceCardTransitionMapping&) = default;
 };
