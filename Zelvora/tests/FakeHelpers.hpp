@@ -38,9 +38,10 @@ public:
 
   void touch(const std::string& name) const { std::ofstream(path(name)) << ""; }
 
-  // Waits, serving events, until the file exists; gives up after ten seconds.
+  // Waits, serving events, until the file exists; gives up after a minute, which only a
+  // helper that never starts reaches (starting one can take seconds on a loaded machine).
   bool waitFor(const std::string& name) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!exists(name)) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       QCoreApplication::processEvents();
