@@ -163,8 +163,6 @@ void MTTypesetter::createDisplayAtoms(const std::vector<MTMathAtomPtr>& atoms) {
         addInterElementSpace(previous, kMTMathAtomOrdinary);
         const auto& radical = static_cast<const MTRadical&>(*atom);
         const auto display = makeRadical(radical.radicand, atom->indexRange());
-        // The degree came finalized with the rest of the list; finalizing it again would drop the
-        // digits of its numbers, which the editor needs as caret stops.
         if (radical.degree) display->setDegree(typeset(radical.degree, kMTLineStyleScriptScript, false), table());
         appendDisplay(display);
         scripts(display);
@@ -218,8 +216,7 @@ void MTTypesetter::createDisplayAtoms(const std::vector<MTMathAtomPtr>& atoms) {
       case kMTMathAtomOrdGroup: {
         flush();
         spaceAs(kMTMathAtomOrdinary);
-        const auto display =
-            createLineForMathList(static_cast<const MTMathGroup&>(*atom).innerList, font_, style_);
+        const auto display = typeset(static_cast<const MTMathGroup&>(*atom).innerList, style_, false);
         placeDisplay(display);
         scripts(display);
         break;
@@ -237,7 +234,7 @@ void MTTypesetter::createDisplayAtoms(const std::vector<MTMathAtomPtr>& atoms) {
         flush();
         addInterElementSpace(previous, type);
         const auto& colored = static_cast<const MTColoredAtom&>(*atom);
-        const auto display = createLineForMathList(colored.innerList, font_, style_);
+        const auto display = typeset(colored.innerList, style_, false);
         (type == kMTMathAtomColor ? display->localTextColor : display->localBackgroundColor) =
             colorFromHexString(colored.colorString);
         placeDisplay(display);
@@ -282,7 +279,7 @@ MTDisplayPtr MTTypesetter::makeTextDisplay(const MTMathAtom& atom) const {
 
 MTDisplayPtr MTTypesetter::makeBox(const MTMathAtom& atom) const {
   const auto& box = static_cast<const MTMathBox&>(atom);
-  const auto content = createLineForMathList(box.innerList, font_, box.drawFrame ? kMTLineStyleDisplay : style_);
+  const auto content = typeset(box.innerList, box.drawFrame ? kMTLineStyleDisplay : style_, false);
   auto display = std::make_shared<MTMathBoxDisplay>(content, box.keepWidth, box.keepHeight, box.keepDepth,
                                                     box.drawChild, box.hAlign, box.strikeStyle,
                                                     table().fractionRuleThickness(), 0.55 * table().accentBaseHeight(),

@@ -141,6 +141,9 @@ class MTTypesetter {
   void addAtomToCurrentLine(const MTMathAtomPtr& atom, const MTMathAtomPtr& previous);
   MTDisplayPtr makeTextDisplay(const MTMathAtom& atom) const;
   MTDisplayPtr makeBox(const MTMathAtom& atom) const;
+  // Nested lists (scripts, branches, degrees, groups, colours, box contents) came finalized with
+  // the list that holds them; finalizing one again would drop the separate digits of its numbers,
+  // which the editor needs as caret stops.
   MTMathListDisplayPtr typeset(const MTMathListPtr& list, MTLineStyle style, bool cramped) const {
     return createLineForMathList(list, font_, style, cramped);
   }

@@ -3,6 +3,7 @@
 #include "Builder/MTMathListBuilder.hpp"
 #include "Display/MTCTLineDisplay.hpp"
 #include "Display/MTFractionDisplay.hpp"
+#include "Display/MTMathBoxDisplay.hpp"
 #include "Display/MTMathListDisplay.hpp"
 #include "Factory/MTMathAtomFactory.hpp"
 #include "MathList/MTFraction.hpp"
@@ -89,28 +90,49 @@ TEST(MTDisplayEditingTest, ScriptsAndTheNucleusEnd) {
   EXPECT_GT(list->caretPositionForIndex(in(0, kMTSubIndexTypeSuperscript, at(0))).y(), 0);
 }
 
-// A number in a root's degree, alone or inside a fraction there, has a caret stop at every digit,
-// like the same number anywhere else.
-TEST(MTDisplayEditingTest, DegreeDigitsAreCaretStops) {
+// A number in a nested list (a root's degree, a fraction there, a group, a colour, a colour box,
+// a box) has a caret stop at every digit, like the same number anywhere else. Groups, colours and
+// boxes are asked through their own display, which numbers its list from 0.
+TEST(MTDisplayEditingTest, NestedDigitsAreCaretStops) {
+  using Position = std::function<MTMathListIndexPtr(std::uint64_t)>;
+  using Inner = std::function<MTDisplayPtr(const MTMathListDisplayPtr&)>;
   const auto inDegree = [](MTMathListIndexPtr sub) { return in(0, kMTSubIndexTypeDegree, std::move(sub)); };
-  const std::pair<std::u16string_view, std::function<MTMathListIndexPtr(std::uint64_t)>> cases[] = {
-      {u"\\sqrt[12]{x}", [&](std::uint64_t k) { return inDegree(at(k)); }},
-      {u"\\sqrt[\\frac{12}{3}]{x}", [&](std::uint64_t k) { return inDegree(in(0, kMTSubIndexTypeNumerator, at(k))); }},
+  const Inner whole = [](const MTMathListDisplayPtr& list) -> MTDisplayPtr { return list; };
+  const Inner nestedList = [](const MTMathListDisplayPtr& list) -> MTDisplayPtr {
+    return first<MTMathListDisplay>(*list);
   };
-  for (const auto& [latex, position] : cases) {
+  const Inner boxContent = [](const MTMathListDisplayPtr& list) -> MTDisplayPtr {
+    const auto box = first<MTMathBoxDisplay>(*list);
+    return box ? box->child : nullptr;
+  };
+  const struct {
+    std::u16string_view latex;
+    Inner inner;
+    Position position;
+  } cases[] = {
+      {u"\\sqrt[12]{x}", whole, [&](std::uint64_t k) { return inDegree(at(k)); }},
+      {u"\\sqrt[\\frac{12}{3}]{x}", whole,
+       [&](std::uint64_t k) { return inDegree(in(0, kMTSubIndexTypeNumerator, at(k))); }},
+      {u"{12}", nestedList, at},
+      {u"\\color{#ff0000}{12}", nestedList, at},
+      {u"\\colorbox{#ff0000}{12}", nestedList, at},
+      {u"\\boxed{12}", boxContent, at},
+  };
+  for (const auto& [latex, inner, position] : cases) {
     SCOPED_TRACE(text(latex));
-    const auto list = typeset(latex);
+    const auto display = inner(typeset(latex));
+    ASSERT_TRUE(display);
     double previous = -1e9;
     for (std::uint64_t k = 0; k <= 2; ++k) {
-      const QPointF caret = list->caretPositionForIndex(position(k));
+      const QPointF caret = display->caretPositionForIndex(position(k));
       EXPECT_GT(caret.x(), previous) << k;
-      EXPECT_EQ(text(list->closestIndexToPoint(caret)), text(position(k)));
+      EXPECT_EQ(text(display->closestIndexToPoint(caret)), text(position(k)));
       previous = caret.x();
     }
-    const auto box = list->selectionBoundsForRange(MTMathListRange(position(1), 1));
+    const auto box = display->selectionBoundsForRange(MTMathListRange(position(1), 1));
     ASSERT_TRUE(box);
-    EXPECT_DOUBLE_EQ(box->left(), list->caretPositionForIndex(position(1)).x());
-    EXPECT_DOUBLE_EQ(box->right(), list->caretPositionForIndex(position(2)).x());
+    EXPECT_DOUBLE_EQ(box->left(), display->caretPositionForIndex(position(1)).x());
+    EXPECT_DOUBLE_EQ(box->right(), display->caretPositionForIndex(position(2)).x());
   }
 }
 
