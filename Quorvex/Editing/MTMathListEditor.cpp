@@ -136,6 +136,13 @@ void MTMathListEditor::normalizeCaretAtPlaceholder() {
   }
 }
 
+// An unfocused editor's refresh leaves the caret where it was, possibly on an empty slot's
+// placeholder, where the typing rules cannot build. Edits move it first as the focused refresh
+// would, so typing replaces the slot whether or not the editor has the focus.
+void MTMathListEditor::settleCaretForEdit() {
+  if (!hasSelection() && !hasEditingFocus()) normalizeCaretAtPlaceholder();
+}
+
 QPointF MTMathListEditor::caretRectForIndex(const MTMathListIndexPtr&) { return {}; }
 MTMathListIndexPtr MTMathListEditor::closestIndexToPoint(QPointF) { return nullptr; }
 
@@ -227,6 +234,7 @@ MTMathListPtr MTMathListEditor::selectedMathList() const {
 
 void MTMathListEditor::insertMathListAtCaret(const MTMathList& list) {
   deleteSelection();
+  settleCaretForEdit();
   MTMathListIndexPtr position = caretOrEnd();
   if (isPlaceholder(mathList_->atomAtListIndex(position.get()))) mathList_->removeAtomAtListIndex(*position);
   for (const auto& atom : list.atoms()) {

@@ -113,6 +113,8 @@ class MTMathListEditor {
 
   // The model's part of the refresh: placeholders shown and the caret kept off them.
   void normalizeCaretAtPlaceholder();
+  // Edits start from the caret a focused refresh would have left, also while unfocused.
+  void settleCaretForEdit();
   // Sets the caret without a refresh.
   void storeInsertionIndex(MTMathListIndexPtr index) { insertionIndex_ = std::move(index); }
   bool hasSelection() const { return selectedRange_ && selectedRange_->length() > 0; }

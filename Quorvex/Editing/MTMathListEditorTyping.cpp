@@ -74,6 +74,7 @@ void MTMathListEditor::insertText(const std::u16string& text) {
     return;
   }
   if (!insertionIndex_) insertionIndex_ = caretOrEnd();
+  settleCaretForEdit();
   if (handleParenthesis(text)) return;
   const char16_t c = text.front();
   const MTMathAtomPtr atom =
@@ -82,6 +83,7 @@ void MTMathListEditor::insertText(const std::u16string& text) {
                             text == u"\u221A" || text == u"\u221B";
   if (!structureKey && !atom) return;
   deleteSelection();
+  settleCaretForEdit();
   if (outermostBranch(*insertionIndex_) == kMTSubIndexTypeDenominator && atom && atom->type() == kMTMathAtomRelation) {
     // Typed in a denominator, a relation goes just after the enclosing atom.
     insertionIndex_ = insertionIndex_->levelDown()->next();
@@ -281,6 +283,7 @@ bool MTMathListEditor::handleParenthesis(const std::u16string& text) {
   }
   const MTMathListPtr content = selectedMathList();
   deleteSelection();
+  settleCaretForEdit();
   MTMathListIndexPtr position = caretOrEnd();
   if (position->finalSubIndexType() == kMTSubIndexTypeNucleus) position = position->levelDown()->next();
   if (isPlaceholder(mathList_->atomAtListIndex(position.get()))) mathList_->removeAtomAtListIndex(*position);
@@ -319,6 +322,7 @@ void MTMathListEditor::deleteBackward() {
     deleteSelection();
     return;
   }
+  settleCaretForEdit();
   if (deleteBackwardAcrossBoundary()) return;
   const MTMathListIndexPtr caret = caretOrEnd();
   const MTMathListIndexPtr previous = caret->previous();

@@ -23,6 +23,7 @@ using namespace QuorvexTest;
 class Editor : public MTMathListEditor {
  public:
   int modified = 0, returns = 0;
+  bool focused = true;
   MTMathListDisplayPtr display() const {
     static const auto font = MTFontManager::fontManager().fontWithName("latinmodern-math", 20);
     return MTTypesetter::createLineForMathList(mathList(), font, kMTLineStyleDisplay);
@@ -37,6 +38,7 @@ class Editor : public MTMathListEditor {
   void notifyTextModified() override { ++modified; }
   void notifyReturnPressed() override { ++returns; }
   QPointF caretRectForIndex(const MTMathListIndexPtr& index) override { return display()->caretPositionForIndex(index); }
+  bool hasEditingFocus() const override { return focused; }
 };
 
 TEST(MTMathListEditorTest, TypingBuildsStructures) {
@@ -307,6 +309,40 @@ TEST(MTMathListEditorTest, RefreshKeepsTheCaretBeforeAnEmptySlot) {
   editor.setMathList(letters(u"a"));
   editor.setInsertionIndex(at(1));
   EXPECT_EQ(text(editor.insertionIndex()), "[1]");
+}
+
+// An unfocused editor's refresh leaves the caret on or after an empty slot's placeholder; typing
+// and pasting there still replace the slot, as in a focused editor.
+TEST(MTMathListEditorTest, UnfocusedEditingStartsWhereFocusedEditingDoes) {
+  struct Case {
+    std::u16string keys;
+    MTMathListIndexPtr caret;
+    std::u16string key;  // empty: paste "y"
+    std::string latex;
+  };
+  const auto nucleus = in(0, kMTSubIndexTypeNucleus, at(1));
+  const Case cases[] = {
+      {u"^", nucleus, u"=", "=^{ }"},
+      {u"_", nucleus, u"1", "1_{ }"},
+      {u"^", nucleus, u"(", "\\left( \\right)"},
+      {u"^", nucleus, u"", "y"},
+      {u"/", in(0, kMTSubIndexTypeNumerator, at(1)), u"x", "\\frac{x}{ }"},
+  };
+  for (const auto& c : cases) {
+    for (const bool focused : {true, false}) {
+      SCOPED_TRACE(text(c.keys) + " " + text(c.caret) + " " + text(c.key) + (focused ? " focused" : " unfocused"));
+      Editor editor;
+      editor.focused = focused;
+      editor.type(c.keys);
+      editor.setInsertionIndex(c.caret);
+      if (c.key.empty()) {
+        EXPECT_NO_THROW(editor.insertMathListAtCaret(*letters(u"y")));
+      } else {
+        EXPECT_NO_THROW(editor.insertText(c.key));
+      }
+      EXPECT_EQ(text(editor.latexString()), c.latex);
+    }
+  }
 }
 
 TEST(MTMathListEditorTest, PastingReplacesASlotWithCopies) {
