@@ -109,6 +109,18 @@ TEST(MTEditableMathLabelTest, FocusShowsTheCaretBeforeSlots) {
   shown.label->keyboard = nullptr;
 }
 
+// Keys sent to a label without the focus edit it as they would with the focus: the caret left on
+// the nucleus of an empty slot carrying a script still lets "=" replace the slot.
+TEST(MTEditableMathLabelTest, KeysReachingAnUnfocusedLabelReplaceItsSlot) {
+  Shown shown;
+  shown.label->insertText(u"^");
+  shown.label->moveCaretLeft();
+  ASSERT_FALSE(shown.label->isFirstResponder());
+  QTest::keyClick(shown.label, '=');
+  EXPECT_EQ(latex(*shown.label), "=^{ }");
+  EXPECT_EQ(shown.label->caretView().parentWidget(), nullptr);
+}
+
 TEST(MTEditableMathLabelTest, TheCaretStandsOnTheFormulaBaseline) {
   Shown shown;
   shown.label->setMathList(MTMathListBuilder::buildFromString(u"xy"));
