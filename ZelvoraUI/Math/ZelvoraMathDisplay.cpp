@@ -51,8 +51,10 @@ void ZelvoraMathDisplay::evaluate() {
     surface_->move(0, 0);
     surface_->show();
   }
-  surface_->configure(current_, c.onExactCopy, c.onError);
   surface_->setPresentationFrame(size, scale_);
+  // Last: its error callback may configure this view again, and the formula shown then keeps the
+  // size it was given.
+  surface_->configure(current_, c.onExactCopy, c.onError);
   updateGeometry();
   update();
 }

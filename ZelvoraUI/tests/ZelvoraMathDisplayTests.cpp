@@ -189,4 +189,20 @@ TEST(ZelvoraMathDisplayTest, CallbacksMayReconfigureTheViewTheyRunIn) {
   EXPECT_EQ(seen, (std::vector<std::string>{"copied 1/3", "failed "}));
 }
 
+// An error callback that shows another formula: the label takes that formula's size and scale,
+// not the failed one's.
+TEST(ZelvoraMathDisplayTest, AnErrorCallbackThatSetsAnotherFormulaSizesTheLabelForIt) {
+  for (const std::optional<double> fittedWidth : {std::optional<double>(), std::optional<double>(20)}) {
+    ZelvoraMathDisplay view(configuration("x"));
+    view.show();
+    auto failing = configuration("\\frac{1", fittedWidth);
+    failing.onError = [&view, fittedWidth](const std::string&) {
+      view.setConfiguration(configuration("x+y+z+w", fittedWidth));
+    };
+    view.setConfiguration(failing);
+    ASSERT_EQ(view.current()->request().latex, "x+y+z+w");
+    EXPECT_EQ(view.surface()->size(), view.sizeHint()) << fittedWidth.value_or(-1);
+  }
+}
+
 }  // namespace
