@@ -12,6 +12,7 @@
 #include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
 
 #include <QGraphicsOpacityEffect>
+#include <QHideEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -84,6 +85,16 @@ class ZelvoraWorkspaceRetainedModal : public QWidget {
     appeared_ = true;
     followIdentity();
     refresh();
+  }
+
+  void hideEvent(QHideEvent* event) override {
+    QWidget::hideEvent(event);
+    // A minimised window keeps its modal. Hidden itself, or with its window, the modal has left
+    // the screen: it goes at once (a hidden view has no fade to show), and showing it again
+    // presents the owner's modal afresh.
+    if (event->spontaneous()) return;
+    appeared_ = false;
+    presence_->detach();
   }
 
  private:

@@ -86,6 +86,41 @@ TEST_F(RetainedModalTest, AHandoffClosesAtOnceAndLeavingTheScreenUnmounts) {
   EXPECT_EQ(presence->anchor(), nullptr);
 }
 
+// Hidden, alone or with its window, the modal unmounts at once and forgets its value; shown again
+// it presents the owner's open modal afresh.
+TEST_F(RetainedModalTest, HidingUnmountsAndShowingAgainPresents) {
+  const auto hideModal = [this] { modal->hide(); };
+  const auto hideWindow = [this] { window.hide(); };
+  const auto showModal = [this] { modal->show(); };
+  const auto showWindow = [this] { window.show(); };
+  const struct {
+    std::function<void()> hide, show;
+  } cases[] = {{hideModal, showModal}, {hideWindow, showWindow}};
+  window.show();
+  modal->setModal("Export", "export");
+  for (const auto& c : cases) {
+    clock->frame();
+    clock->now += 0.2;
+    clock->finishAnimation();
+    ASSERT_EQ(*presence->phase, Phase::shown);
+    c.hide();
+    EXPECT_FALSE(*presence->isMounted);
+    EXPECT_EQ(*presence->phase, Phase::hidden);
+    EXPECT_EQ(presence->anchor(), nullptr);
+    EXPECT_EQ(modal->content(), nullptr);
+    EXPECT_FALSE(modal->retained().has_value());
+    c.show();
+    EXPECT_EQ(*presence->phase, Phase::mounting);
+    EXPECT_EQ(shownText(), "Export");
+  }
+  // Closed while hidden: nothing comes back.
+  modal->hide();
+  modal->setModal(std::nullopt, std::nullopt);
+  modal->show();
+  EXPECT_EQ(*presence->phase, Phase::hidden);
+  EXPECT_EQ(modal->content(), nullptr);
+}
+
 TEST_F(RetainedModalTest, ANewValueUnderTheSameIdentityKeepsTheViewThroughItsExit) {
   window.show();
   window.activateWindow();
