@@ -19,9 +19,13 @@ namespace {
 constexpr double horizontalPadding = 13, verticalPadding = 11, markSize = 18, markSpacing = 10;
 constexpr double messageSize = 14.72, lineHeight = 21.344;
 constexpr double rowGap = 10, drop = 8;
-// The card's shadow: sRGB 15, 18, 24 at 0.2, radius 17 (a shadow's radius is twice its Gaussian
-// deviation), 14 points down.
+// The card's shadow: sRGB 15, 18, 24 at 0.2, radius 17 (a blur radius is the Gaussian deviation,
+// as for the backdrop blur behind a modal), 14 points down.
 constexpr double shadowRadius = 17, shadowOffset = 14;
+// How far the blurred shadow reaches past the card's shape: three deviations. So soft a shadow
+// holds no detail finer than a few points: it is blurred at a quarter pixel per point, whatever
+// the screen, and drawn scaled up smoothly.
+constexpr double shadowMargin = 3 * shadowRadius, shadowResolution = 0.25;
 const QColor shadowColor = QColor::fromRgbF(15 / 255.f, 18 / 255.f, 24 / 255.f, 0.2f);
 
 double textWidth(const ZelvoraWorkspaceToast& toast, double cardWidth) {
@@ -132,31 +136,33 @@ std::vector<QRectF> ZelvoraWorkspaceToastStack::cardRects() const {
 }
 
 void ZelvoraWorkspaceToastStack::paintShadow(QPainter& painter, const QRectF& card) {
-  const double scale = devicePixelRatioF();
-  const double sigma = shadowRadius / 2;
-  const double margin = std::ceil(3 * sigma);
+  const QSizeF extent = card.size() + QSizeF(2 * shadowMargin, 2 * shadowMargin);
   QImage& shadow = shadows_[{card.width(), card.height()}];
-  if (shadow.isNull() || shadow.devicePixelRatio() != scale) {
+  if (shadow.isNull()) {
     if (shadows_.size() > 16) {  // sizes come and go with the messages; keep a few
       shadows_.clear();
       paintShadow(painter, card);
       return;
     }
-    const QSizeF extent = card.size() + QSizeF(2 * margin, 2 * margin);
-    QImage image((extent * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels(static_cast<int>(std::ceil(extent.width() * shadowResolution)),
+                       static_cast<int>(std::ceil(extent.height() * shadowResolution)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
       QPainter shape(&image);
       shape.setRenderHint(QPainter::Antialiasing);
-      shape.scale(scale, scale);
+      shape.scale(shadowResolution, shadowResolution);
       QPainterPath path;
-      path.addRoundedRect(QRectF(QPointF(margin, margin), card.size()), 6, 6);
+      path.addRoundedRect(QRectF(QPointF(shadowMargin, shadowMargin), card.size()), 6, 6);
       shape.fillPath(path, shadowColor);
     }
-    shadow = CanvasGaussianBlur::blurred(image, sigma * scale);
-    shadow.setDevicePixelRatio(scale);
+    shadow = CanvasGaussianBlur::blurred(image, shadowRadius * shadowResolution);
   }
-  painter.drawImage(card.topLeft() + QPointF(-margin, shadowOffset - margin), shadow);
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(card.topLeft() + QPointF(-shadowMargin, shadowOffset - shadowMargin), extent), shadow,
+                    QRectF(QPointF(0, 0), extent * shadowResolution));
+  painter.restore();
 }
 
 void ZelvoraWorkspaceToastStack::paintEvent(QPaintEvent*) {
@@ -171,7 +177,7 @@ void ZelvoraWorkspaceToastStack::paintEvent(QPaintEvent*) {
       continue;
     }
     // A fading card fades as one layer with its shadow.
-    const QRect layerRect = card.rect.adjusted(-shadowRadius * 2, -shadowRadius * 2, shadowRadius * 2, shadowOffset + shadowRadius * 2)
+    const QRect layerRect = card.rect.adjusted(-shadowMargin, -shadowMargin, shadowMargin, shadowOffset + shadowMargin)
                                 .toAlignedRect();
     QImage layer(layerRect.size() * scale, QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(scale);

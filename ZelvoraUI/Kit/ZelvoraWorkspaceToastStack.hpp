@@ -61,6 +61,6 @@ class ZelvoraWorkspaceToastStack : public QWidget {
   std::map<QString, Row> rows_;
   ZelvoraAnimationTicker ticker_;
   zelvora::Subscription subscription_;
-  // Blurred shadows by card size, at the scale they were drawn for.
+  // Blurred shadows by card size.
   std::map<std::pair<double, double>, QImage> shadows_;
 };

@@ -78,6 +78,10 @@ TEST(ZelvoraWorkspaceToastStack, StacksCardsInTheCentredColumn) {
   const int below = int(rects[2].bottom()) + 4;
   EXPECT_GT(qAlpha(image.pixel(600, below)), qAlpha(image.pixel(600, below + 20)));
   EXPECT_GT(qAlpha(image.pixel(600, below + 20)), 0);
+  // The shadow's radius, 17, is its Gaussian deviation: one deviation below the edge of the shape
+  // it blurs (14 points under the card), 0.2 × (1 − Φ(1)) of it is left.
+  const double edge = rects[2].bottom() + 14;
+  EXPECT_NEAR(qAlpha(image.pixel(600, int(edge + 17))), 0.2 * 255 * 0.158655, 1.5);
 }
 
 TEST(ZelvoraWorkspaceToastStack, RowsFadeInAndTheirSlotsCloseOnExit) {
