@@ -158,6 +158,20 @@ TEST_F(ChainWorkspaceCoordinateControllerTest, DiscardingSwitchesWithoutAnOffer)
   EXPECT_EQ(state().graph.text, window.starter.text);
 }
 
+TEST_F(ChainWorkspaceCoordinateControllerTest, CancellingTheSaveSheetEndsTheSwitchInTheModeItLeft) {
+  savedWalk();
+  QCoro::Task<void> switching = switchWithUnappliedText();
+  const ChainWorkspaceDocument::State before = state();
+  window.library->cancelSave();
+  testing::waitFor(std::move(switching));
+  EXPECT_FALSE(coordinates->waitingForProtection());
+  EXPECT_FALSE(window.library->saveSession()->has_value());
+  EXPECT_EQ(coordinates->grid(), "cartesian");
+  EXPECT_EQ(state(), before);
+  EXPECT_TRUE(coordinates->continuationPointers().empty());
+  EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(ChainWorkspaceCoordinateControllerTest, CancellingThePendingSwitchClosesItsSheet) {
   savedWalk();
   QCoro::Task<void> switching = switchWithUnappliedText();

@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <semaphore>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,12 +30,26 @@ using Kind = ChainWorkspaceLibraryController::Kind;
 const std::string twoStates = "directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A B 1\nedge B A 1";
 const std::string threeStates = "directed\ncartesian\nnode A 0 0\nnode B 1 0\nnode C 0 1\nedge A B 1\nedge B C 1\nedge C A 1";
 
+// A store on a library folder whose operations wait while the test holds the gate.
+struct GatedStore {
+  std::binary_semaphore gate{1};
+  ChainLibraryStore store;
+
+  explicit GatedStore(std::filesystem::path folder)
+      : store([this, folder = std::move(folder)] {
+          gate.acquire();
+          gate.release();
+          return folder;
+        }) {}
+};
+
 // Two windows of this process over one library folder, and another instance of the
 // application: a second store on the same folder.
 struct ChainWorkspaceLibraryControllerTest : ::testing::Test {
   QTemporaryDir folder;
-  ChainLibraryStore store{std::filesystem::path(folder.path().toStdString())};
-  ChainLibraryStore otherInstance{std::filesystem::path(folder.path().toStdString())};
+  std::filesystem::path folderPath{folder.path().toStdString()};
+  ChainLibraryStore store{folderPath};
+  ChainLibraryStore otherInstance{folderPath};
   ChainLibraryWindow a{store};
   ChainLibraryWindow b{store};
 
@@ -142,6 +159,76 @@ TEST_F(ChainWorkspaceLibraryControllerTest, AChainEditedAfterTheSheetOpenedIsNot
   EXPECT_EQ(*a.library->saveMessage(), "The editor changed. Close this dialog and save the current working copy.");
   EXPECT_TRUE(*a.library->saveMessageIsError());
   EXPECT_TRUE(awaitFuture(store.entries()).empty());
+}
+
+TEST_F(ChainWorkspaceLibraryControllerTest, AnEditDuringTheWriteStoresTheSheetsCopyButLeavesTheWindowUnsaved) {
+  ASSERT_TRUE(a.edit(twoStates));
+  const ChainLibraryEntry walk = saveAs(a, "Walk");
+  // The sheet is a protected save's, or the "Save before opening" sheet of an open request.
+  for (const bool protectedSave : {true, false}) {
+    GatedStore gated(folderPath);
+    ChainLibraryWindow c{gated.store};
+    ASSERT_TRUE(c.edit(threeStates));
+    std::optional<QCoro::Task<ChainWorkspaceLibraryController::ProtectedSaveResult>> waiting;
+    if (protectedSave) waiting.emplace(c.library->requestProtectedSave("Save before closing", false));
+    else testing::waitFor(c.library->openEntry(walk));
+    ASSERT_TRUE(c.library->saveSession()->has_value());
+    const std::string name = protectedSave ? "Closing" : "Opening";
+    c.library->updateSaveName(name);
+    const auto baselines = c.library->baselines();
+
+    gated.gate.acquire();
+    QCoro::Task<void> saving = c.library->confirmSave();
+    EXPECT_TRUE(*c.library->isBusy());
+    c.document->setName("Renamed meanwhile");
+    gated.gate.release();
+    testing::waitFor(std::move(saving));
+
+    EXPECT_EQ(c.message(), "Saved the original entry. Your current working copy was left unchanged.") << name;
+    EXPECT_FALSE(c.hasError());
+    EXPECT_FALSE(c.library->saveSession()->has_value());
+    EXPECT_FALSE(*c.library->isBusy());
+    EXPECT_FALSE(c.library->pendingOpenID());
+    EXPECT_FALSE(c.state().libraryEntry); // nothing attached, nothing opened
+    EXPECT_EQ(c.state().name, "Renamed meanwhile");
+    EXPECT_EQ(c.library->baselines(), baselines);
+    EXPECT_TRUE(c.library->authorities().empty());
+    EXPECT_TRUE(c.library->hasUnsavedChanges());
+    if (waiting) {
+      EXPECT_EQ(testing::waitFor(std::move(*waiting)).kind, Kind::superseded);
+    }
+    bool stored = false;
+    for (const ChainLibraryEntry& entry : awaitFuture(store.entries()))
+      stored = stored || (entry.name == name && entry.text == c.state().graph.text);
+    EXPECT_TRUE(stored) << name;
+  }
+}
+
+TEST_F(ChainWorkspaceLibraryControllerTest, ASavedSaveBeforeOpeningSheetOpensTheEntryAfterwards) {
+  ASSERT_TRUE(a.edit(twoStates));
+  const ChainLibraryEntry walk = saveAs(a, "Walk");
+  // With the library shown, the list is reloaded before the entry opens.
+  for (const bool shown : {false, true}) {
+    ChainLibraryWindow c{store};
+    if (shown) testing::waitFor(c.library->openLibrary());
+    ASSERT_TRUE(c.edit(threeStates));
+    open(c, walk);
+    ASSERT_EQ(c.library->pendingOpenID(), walk.id);
+    const std::string name = shown ? "Shown" : "Hidden";
+    c.library->updateSaveName(name);
+    testing::waitFor(c.library->confirmSave());
+
+    EXPECT_EQ(c.state().libraryEntry, walk) << name;
+    EXPECT_EQ(c.message(), "Editing Walk.");
+    EXPECT_FALSE(c.library->pendingOpenID());
+    EXPECT_FALSE(c.library->saveSession()->has_value());
+    EXPECT_FALSE(*c.library->isLibraryVisible());
+    EXPECT_FALSE(*c.library->isBusy());
+    EXPECT_FALSE(c.library->hasUnsavedChanges());
+    const std::vector<ChainLibraryEntry> stored = awaitFuture(store.entries());
+    EXPECT_EQ(stored.back().name, name);
+    EXPECT_EQ(c.library->entries()->size(), shown ? stored.size() : 0u);
+  }
 }
 
 TEST_F(ChainWorkspaceLibraryControllerTest, SavingOverAnEntryAnotherInstanceChangedDetachesTheWindow) {
@@ -278,23 +365,18 @@ TEST_F(ChainWorkspaceLibraryControllerTest, AnOvertakenOpeningLeavesTheNewerOnes
   ASSERT_TRUE(a.edit(twoStates));
   const ChainLibraryEntry saved = saveAs(a, "Walk");
   // A window whose store waits at its gate while the test opens a sample meanwhile.
-  std::binary_semaphore gate(1);
-  ChainLibraryStore gated([&, path = std::filesystem::path(folder.path().toStdString())] {
-    gate.acquire();
-    gate.release();
-    return path;
-  });
-  ChainLibraryWindow c{gated};
+  GatedStore gated(folderPath);
+  ChainLibraryWindow c{gated.store};
   c.samples = {ChainLibraryEntry{"sample-1", "Random walk", "", twoStates, "fraction"}};
   ASSERT_TRUE(c.edit(threeStates));
 
-  gate.acquire();
+  gated.gate.acquire();
   auto overtaken = c.library->openEntry(saved);
   testing::waitFor(c.library->selectSource("samples"));
   testing::waitFor(c.library->openEntry(c.samples.front()));
   ASSERT_TRUE(c.library->saveSession()->has_value());
   EXPECT_EQ((*c.library->saveSession())->title, "Save before opening");
-  gate.release();
+  gated.gate.release();
   testing::waitFor(std::move(overtaken));
 
   testing::waitFor(c.library->discardSave());
@@ -325,6 +407,60 @@ TEST_F(ChainWorkspaceLibraryControllerTest, OpeningWhatIsGoneReloadsAndSaysSo) {
   const ChainLibraryEntry vanished{"sample-2", "Gone", "", twoStates, "fraction"};
   open(b, vanished);
   EXPECT_EQ(*b.library->message(), "This chain no longer exists.");
+}
+
+TEST_F(ChainWorkspaceLibraryControllerTest, AnOpenThatFailsSaysSoInTheLibraryAndChangesNothingElse) {
+  ChainLibraryStore unavailable([]() -> std::filesystem::path { throw std::runtime_error("offline"); });
+  const ChainLibraryEntry undrawable{"sample-1", "Broken", "", "directed\nnode A", "fraction"};
+  struct Case {
+    std::string what;
+    ChainLibraryStore* store;
+    std::optional<std::string> samplesFailure;
+  };
+  for (const Case& test : std::vector<Case>{{"the store fails", &unavailable, std::nullopt},
+                                            {"the catalogue fails", &store, "offline"},
+                                            {"the sample cannot be drawn", &store, std::nullopt}}) {
+    ChainLibraryWindow w{*test.store};
+    w.samples = {undrawable};
+    w.samplesFailure = test.samplesFailure;
+    testing::waitFor(w.library->openLibrary());
+    const ChainWorkspaceDocument::State before = w.state();
+    if (test.store == &unavailable) {
+      testing::waitFor(w.library->performOpen("entry-1"));
+    } else {
+      testing::waitFor(w.library->selectSource("samples"));
+      testing::waitFor(w.library->openEntry(undrawable));
+    }
+    EXPECT_EQ(*w.library->message(), "Could not open chain.") << test.what;
+    EXPECT_TRUE(*w.library->messageIsError());
+    EXPECT_FALSE(*w.library->isBusy());
+    EXPECT_TRUE(*w.library->isLibraryVisible());
+    EXPECT_EQ(w.state(), before);
+    EXPECT_EQ(w.message(), "");
+  }
+}
+
+TEST_F(ChainWorkspaceLibraryControllerTest, AnotherWindowsSaveReloadsOnlyAShownLocalList) {
+  struct Case {
+    bool shown;
+    std::string source;
+    int reloads;
+  };
+  int saved = 0;
+  for (const Case& test : std::vector<Case>{{false, "local", 0}, {true, "samples", 0}, {true, "local", 1}}) {
+    ChainLibraryWindow c{store};
+    if (test.shown) testing::waitFor(c.library->openLibrary());
+    testing::waitFor(c.library->selectSource(test.source));
+    int reloads = 0;
+    const Subscription counting = c.library->isRefreshing().subscribe([&](bool refreshing) { reloads += refreshing ? 1 : 0; });
+    const int sampleLoads = c.sampleLoads;
+    ASSERT_TRUE(a.edit(++saved % 2 ? twoStates : threeStates));
+    saveAs(a, "Walk " + std::to_string(saved));
+    settle();
+    ASSERT_TRUE(testing::spinUntil([&] { return !*c.library->isRefreshing(); }));
+    EXPECT_EQ(reloads, test.reloads) << test.shown << " " << test.source;
+    EXPECT_EQ(c.sampleLoads, sampleLoads);
+  }
 }
 
 TEST_F(ChainWorkspaceLibraryControllerTest, DeletingAChangedEntryAsksAgain) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,8 @@ struct ChainLibraryWindow {
   std::shared_ptr<ChainWorkspaceDocument> document = ChainWorkspaceDocument::make(starter, source->editOperations(), 0.55);
   // The sample catalogue this window fetches.
   std::vector<ChainLibraryEntry> samples;
+  // When set, fetching the catalogue fails with this text.
+  std::optional<std::string> samplesFailure;
   int sampleLoads = 0;
   std::shared_ptr<ChainWorkspaceLibraryController> library;
 
@@ -57,6 +61,7 @@ struct ChainLibraryWindow {
   }
   static QCoro::Task<std::vector<ChainLibraryEntry>> loadSamples(ChainLibraryWindow* window) {
     ++window->sampleLoads;
+    if (window->samplesFailure) throw std::runtime_error(*window->samplesFailure);
     // A copy: this QCoro moves from a returned lvalue.
     std::vector<ChainLibraryEntry> samples = window->samples;
     co_return samples;
