@@ -132,9 +132,9 @@ QCoro::Task<void> GraphsLibraryController::requestOpen(GraphsLibraryEntry entry)
       co_return;
     }
   }
-  pendingOpenSource_ = source;
-  // A newer request took over meanwhile.
+  // A newer request took over meanwhile; its source stays, so what it opens comes from there.
   if (source != "samples" && entryOpenVersion_ != request) co_return;
+  pendingOpenSource_ = source;
   if (*isBusy() || saveSession()->has_value()) co_return;
   if (!document_->hasUnsavedChanges()) {
     co_await performOpen(entry.id);

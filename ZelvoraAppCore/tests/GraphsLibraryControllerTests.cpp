@@ -1,9 +1,11 @@
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <semaphore>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,29 @@ void post(const QVariantMap& userInfo) {
 }
 
 QByteArray bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+
+// A store on the test's folder that numbers its operations from 1. Operations wait while the test
+// holds the gate; the one numbered failingCall fails as if the folder were unreachable, and the
+// library file is removed just before the one numbered vanishingCall.
+struct ScriptedStore {
+  std::binary_semaphore gate{1};
+  std::atomic<int> calls{0};
+  std::atomic<int> failingCall{0};
+  std::atomic<int> vanishingCall{0};
+  GraphLibraryStore store;
+
+  explicit ScriptedStore(fs::path folder)
+      : store([this, folder = std::move(folder)] {
+          gate.acquire();
+          gate.release();
+          const int call = ++calls;
+          if (call == failingCall) throw std::runtime_error("The disk is gone.");
+          if (call == vanishingCall) fs::remove(folder / "GraphLibrary.json");
+          return folder;
+        }) {}
+};
+
+const std::string unavailable = "Local library is unavailable. The disk is gone.";
 
 class GraphsLibraryControllerTest : public ::testing::Test {
 protected:
@@ -177,15 +202,11 @@ TEST_F(GraphsLibraryControllerTest, RefusedSavesKeepTheSheetOpenAndTellTheDocume
 
 TEST_F(GraphsLibraryControllerTest, EditingWhileTheStoreWritesStoresTheSheetCopyAndSupersedesTheWait) {
   // The store waits at its gate until the test has edited the graph.
-  std::binary_semaphore gate(1);
-  GraphLibraryStore gated([&, path = folder.folder] {
-    gate.acquire();
-    gate.release();
-    return path;
-  });
+  ScriptedStore gated(folder.folder);
+  std::binary_semaphore& gate = gated.gate;
   auto document = std::make_shared<GraphsDocument>(test::graphsSource(), GraphsDocument::starter, false);
   auto library = std::make_shared<GraphsLibraryController>(
-      document, gated, []() -> QCoro::Task<std::vector<GraphsLibraryEntry>> { co_return std::vector<GraphsLibraryEntry>{}; });
+      document, gated.store, []() -> QCoro::Task<std::vector<GraphsLibraryEntry>> { co_return std::vector<GraphsLibraryEntry>{}; });
 
   auto waiting = library->requestProtectedSave("Save before closing", false);
   ASSERT_TRUE(library->saveSession()->has_value());
@@ -207,6 +228,163 @@ TEST_F(GraphsLibraryControllerTest, EditingWhileTheStoreWritesStoresTheSheetCopy
   EXPECT_FALSE(document->state()->libraryEntry);
   EXPECT_EQ(document->state()->name, "Renamed meanwhile");
   EXPECT_EQ(folder.store.list().result().size(), 1u);
+}
+
+TEST_F(GraphsLibraryControllerTest, ASaveThatFailsKeepsTheSheetAndItsWaitOpen) {
+  const std::string gone = "The saved entry was deleted. Your working copy has been preserved.";
+  struct Case {
+    bool editsEntry;
+    bool vanishesBeforeTheReadBack; // else the write fails
+    std::string sheetMessage;
+    // What the document shows; detached under the entry's name when it is not empty.
+    std::string documentMessage;
+    std::string posted;
+  };
+  const Case cases[] = {
+      {false, true, gone, "", "created"},
+      {true, true, gone, "Walk was deleted in another window or app instance.", "updated"},
+      {false, false, unavailable, "", ""},
+      {true, false, unavailable, "", ""},
+  };
+  for (const Case& test : cases) {
+    PostedChanges posted;
+    ScriptedStore scripted(folder.folder);
+    GraphsLibraryWindow c{scripted.store};
+    if (test.editsEntry) {
+      saveAs(c, "Walk");
+      ASSERT_TRUE(c.nudge());
+    }
+    c.document->notify("", false);
+    const GraphsDocument::State before = c.state();
+    settle();
+    posted.changes.clear();
+    auto waiting = c.library->requestProtectedSave("Save before closing", false);
+    c.library->updateSaveName("Walk");
+    // The next operation is the write, the one after it the read-back.
+    if (test.vanishesBeforeTheReadBack) scripted.vanishingCall = scripted.calls + 2;
+    else scripted.failingCall = scripted.calls + 1;
+    testing::waitFor(c.library->save());
+
+    SCOPED_TRACE(test.sheetMessage + (test.editsEntry ? ", editing an entry" : ", a new graph"));
+    EXPECT_EQ(*c.library->saveMessage(), test.sheetMessage);
+    EXPECT_TRUE(*c.library->saveMessageIsError());
+    EXPECT_TRUE(c.library->saveSession()->has_value());
+    EXPECT_FALSE(*c.library->isBusy());
+    EXPECT_TRUE(c.library->hasPendingProtectedSave());
+    EXPECT_EQ(*c.document->message(), test.documentMessage);
+    if (test.documentMessage.empty()) {
+      EXPECT_EQ(c.state(), before);
+    } else {
+      EXPECT_FALSE(c.state().libraryEntry);
+      EXPECT_EQ(c.state().name, "Walk");
+    }
+    settle();
+    EXPECT_EQ(posted.types(), test.posted.empty() ? std::vector<std::string>{} : std::vector<std::string>{test.posted});
+    c.library->cancelSave();
+    EXPECT_EQ(testing::waitFor(std::move(waiting)), Kind::cancelled);
+  }
+}
+
+TEST_F(GraphsLibraryControllerTest, WhileAnOpenOrASaveRunsTheOtherFlowsDoNothing) {
+  const GraphsLibraryEntry walk = saveAs(b, "Walk");
+  for (const bool saving : {true, false}) {
+    ScriptedStore scripted(folder.folder);
+    GraphsLibraryWindow c{scripted.store};
+    if (saving) {
+      c.library->requestSave();
+      c.library->updateSaveName(" Mine ");
+    }
+    scripted.gate.acquire();
+    QCoro::Task<void> running = saving ? c.library->save() : c.library->performOpen(walk.id);
+    ASSERT_TRUE(*c.library->isBusy());
+    const auto sheet = *c.library->saveSession();
+    const std::int64_t openRequests = c.library->entryOpenVersion();
+
+    testing::waitFor(c.library->requestOpen(walk));
+    testing::waitFor(c.library->performOpen(walk.id));
+    c.library->requestSave();
+    testing::waitFor(c.library->save());
+    testing::waitFor(c.library->discardSave());
+    c.library->cancelSave();
+    EXPECT_EQ(testing::waitFor(c.library->requestProtectedSave(std::nullopt, true)), Kind::busy);
+    EXPECT_EQ(c.library->entryOpenVersion(), openRequests);
+    EXPECT_EQ(c.library->saveSession()->has_value(), sheet.has_value());
+    if (sheet) {
+      EXPECT_EQ((*c.library->saveSession())->id, sheet->id);
+    }
+    EXPECT_TRUE(*c.library->isBusy());
+
+    scripted.gate.release();
+    testing::waitFor(std::move(running));
+    EXPECT_FALSE(*c.library->isBusy());
+    // One write and its read-back, or one read.
+    EXPECT_EQ(scripted.calls, saving ? 2 : 1);
+    EXPECT_EQ(c.completed, std::vector<std::string>{saving ? "library-save" : "library"});
+    EXPECT_EQ(c.state().libraryEntry->name, saving ? "Mine" : "Walk");
+  }
+}
+
+TEST_F(GraphsLibraryControllerTest, ASavedSaveBeforeOpeningSheetOpensTheEntryAfterwards) {
+  const GraphsLibraryEntry walk = saveAs(b, "Walk");
+  // With the browser shown, the list is reloaded before the entry opens.
+  for (const bool shown : {false, true}) {
+    GraphsLibraryWindow c{folder.store};
+    if (shown) testing::waitFor(c.library->openLibrary());
+    const Subscription reloads =
+        c.library->isRefreshing().subscribe([&](bool refreshing) { if (refreshing) c.completed.push_back("reload"); });
+    ASSERT_TRUE(c.nudge());
+    testing::waitFor(c.library->requestOpen(walk));
+    ASSERT_EQ(c.library->pendingOpenID(), walk.id);
+    const std::string name = shown ? "Shown" : "Hidden";
+    c.library->updateSaveName(name);
+    testing::waitFor(c.library->save());
+
+    EXPECT_EQ(c.state().libraryEntry->id, walk.id) << name;
+    EXPECT_EQ(*c.document->message(), "Editing Walk.");
+    EXPECT_FALSE(c.library->pendingOpenID());
+    EXPECT_FALSE(c.library->saveSession()->has_value());
+    EXPECT_FALSE(*c.library->isLibraryVisible());
+    EXPECT_FALSE(*c.library->isBusy());
+    const std::vector<std::string> expected =
+        shown ? std::vector<std::string>{"library-save", "reload", "library"} : std::vector<std::string>{"library-save", "library"};
+    EXPECT_EQ(c.completed, expected);
+    EXPECT_EQ(*folder.store.list().result().back().member("name"), EngineJSON(name));
+  }
+}
+
+TEST_F(GraphsLibraryControllerTest, OfTwoQuickOpeningsOnlyTheLastApplies) {
+  const GraphsLibraryEntry walk = saveAs(b, "Walk");
+  const GraphsLibraryEntry cycle = GraphsLibraryEntry::fromRecord(
+      folder.otherInstance.create(GraphsLibraryPreparation::input("Cycle", GraphsDocument::starter, false, std::nullopt)).result());
+  ScriptedStore scripted(folder.folder);
+
+  // Both local: the first stops after its read.
+  GraphsLibraryWindow c{scripted.store};
+  scripted.gate.acquire();
+  QCoro::Task<void> first = c.library->requestOpen(walk);
+  QCoro::Task<void> second = c.library->requestOpen(cycle);
+  scripted.gate.release();
+  testing::waitFor(std::move(first));
+  testing::waitFor(std::move(second));
+  EXPECT_EQ(c.state().libraryEntry->id, cycle.id);
+  EXPECT_EQ(c.completed, std::vector<std::string>{"library"});
+  EXPECT_EQ(*c.library->message(), "");
+
+  // A sample asked for while a local read runs: the overtaken request leaves the sample's source.
+  GraphsLibraryWindow d{scripted.store};
+  d.samples = {GraphsLibraryEntry{"petersen", "Petersen", "petersen", "undirected\ncartesian\nnode P 0 0", false, std::nullopt, 1, "", ""}};
+  ASSERT_TRUE(d.nudge());
+  scripted.gate.acquire();
+  QCoro::Task<void> overtaken = d.library->requestOpen(walk);
+  testing::waitFor(d.library->selectSource("samples"));
+  testing::waitFor(d.library->requestOpen(d.samples.front()));
+  ASSERT_TRUE(d.library->saveSession()->has_value());
+  scripted.gate.release();
+  testing::waitFor(std::move(overtaken));
+  EXPECT_EQ(d.library->pendingOpenSource(), "samples");
+  testing::waitFor(d.library->discardSave());
+  EXPECT_EQ(*d.document->message(), "Loaded Petersen to draft.");
+  EXPECT_EQ(d.state().basedOnName, "Petersen");
 }
 
 TEST_F(GraphsLibraryControllerTest, OpeningAsksToSaveUnsavedWorkFirstAndOpensLocalEntriesAndSamples) {
@@ -339,6 +517,51 @@ TEST_F(GraphsLibraryControllerTest, DeletingChecksTheRevisionAndReportsEntriesAl
   settle();
   EXPECT_EQ(posted.changes.size(), postedBefore);
   EXPECT_FALSE(*a.library->isBusy());
+}
+
+TEST_F(GraphsLibraryControllerTest, ADeleteTheStoreCannotCompleteKeepsItsConfirmation) {
+  struct Case {
+    bool changedElsewhere;
+    std::string message;
+    std::string confirmationError;
+  };
+  const Case cases[] = {
+      // The delete itself fails: the confirmation stays confirmable.
+      {false, unavailable, ""},
+      // The entry changed elsewhere and cannot be read again: it can only be cancelled.
+      {true, "", "Could not refresh the entry. Cancel and try again."},
+  };
+  for (const Case& test : cases) {
+    ScriptedStore scripted(folder.folder);
+    GraphsLibraryWindow c{scripted.store};
+    const GraphsLibraryEntry walk = saveAs(c, "Walk");
+    if (test.changedElsewhere)
+      folder.otherInstance.update(walk.id, GraphsLibraryPreparation::input("Walk", walk.text, true, std::nullopt), 1).waitForFinished();
+    c.library->requestDelete(walk);
+    scripted.failingCall = scripted.calls + (test.changedElsewhere ? 2 : 1);
+    testing::waitFor(c.library->confirmDelete());
+
+    SCOPED_TRACE(test.changedElsewhere ? "changed elsewhere" : "delete fails");
+    EXPECT_FALSE(*c.library->isBusy());
+    EXPECT_EQ(*c.library->message(), test.message);
+    EXPECT_EQ(*c.library->messageIsError(), !test.message.empty());
+    ASSERT_TRUE(c.library->deleteSession()->has_value());
+    const auto& confirmation = **c.library->deleteSession();
+    EXPECT_EQ(confirmation.entry, walk);
+    EXPECT_FALSE(confirmation.changed);
+    EXPECT_EQ(confirmation.error, test.confirmationError);
+    EXPECT_EQ(confirmation.canConfirm, test.confirmationError.empty());
+    EXPECT_EQ(c.state().libraryEntry, walk);
+
+    const int calls = scripted.calls;
+    testing::waitFor(c.library->confirmDelete());
+    if (!confirmation.canConfirm) {
+      EXPECT_EQ(scripted.calls, calls); // nothing asked of the store
+    }
+    c.library->cancelDelete();
+    EXPECT_FALSE(c.library->deleteSession()->has_value());
+    fs::remove(folder.folder / "GraphLibrary.json");
+  }
 }
 
 TEST_F(GraphsLibraryControllerTest, AControllerReleasedWhileAProtectedSaveWaitsAnswersCancelled) {
