@@ -1,13 +1,11 @@
 #pragma once
 
-#include <exception>
 #include <memory>
-#include <type_traits>
 #include <utility>
 
-#include <QFuture>
-#include <QPromise>
 #include <QThreadPool>
+
+#include "Concurrency/PoolWork.hpp"
 
 namespace zelvora {
 
@@ -22,22 +20,7 @@ public:
   SerialExecutor& operator=(const SerialExecutor&) = delete;
 
   // The future ends with the work's result, or with the exception it threw, unchanged.
-  template <typename Work> auto run(Work work) -> QFuture<std::invoke_result_t<Work&>> {
-    using Result = std::invoke_result_t<Work&>;
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> future = promise->future();
-    promise->start();
-    pool_->start([promise, work = std::move(work)]() mutable {
-      try {
-        if constexpr (std::is_void_v<Result>) work();
-        else promise->addResult(work());
-      } catch (...) {
-        promise->setException(std::current_exception());
-      }
-      promise->finish();
-    });
-    return future;
-  }
+  template <typename Work> auto run(Work work) { return runOnPool(*pool_, std::move(work)); }
 
 private:
   std::unique_ptr<QThreadPool> pool_;

@@ -1,5 +1,9 @@
 #include "Library/NativeGraphsSamplesCatalog.hpp"
 
+#include <QThreadPool>
+#include <qcoro/qcorofuture.h>
+
+#include "Concurrency/PoolWork.hpp"
 #include "Engine/JSONRecordReader.hpp"
 #include "Web/CatalogDownload.hpp"
 #include "Web/HttpSession.hpp"
@@ -34,8 +38,13 @@ QCoro::Task<std::vector<GraphsLibraryEntry>> fetch(std::stop_token stopToken) {
 }
 
 QCoro::Task<std::vector<GraphsLibraryEntry>> fetch(HttpSession& session, QUrl baseURL, std::stop_token stopToken) {
-  const QByteArray body = co_await downloadCatalog(session, std::move(baseURL), path, maximumBodyBytes, std::move(stopToken));
-  co_return decode(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+  QByteArray body = co_await downloadCatalog(session, std::move(baseURL), path, maximumBodyBytes, std::move(stopToken));
+  // Decoded on the shared pool, so the awaiting thread (the GUI thread in the application) stays
+  // free; the entries or the decoding error come back to it unchanged.
+  QFuture<std::vector<GraphsLibraryEntry>> decoding = runOnPool(*QThreadPool::globalInstance(), [body = std::move(body)] {
+    return decode(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+  });
+  co_return co_await std::move(decoding);
 }
 
 std::vector<GraphsLibraryEntry> decode(std::string_view data) {
