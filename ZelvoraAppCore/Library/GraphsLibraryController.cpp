@@ -241,10 +241,12 @@ bool GraphsLibraryController::beginProtectedSave(bool allowsDiscard, std::option
 
 QCoro::Task<GraphsLibraryController::ProtectedSaveResult> GraphsLibraryController::requestProtectedSave(
     std::optional<std::string> title, bool allowsDiscard) {
-  // Named rather than a temporary of the awaited call, which this compiler destroys twice.
+  // The begin step and the call stay out of the co_await expression: this compiler destroys
+  // temporaries made there twice.
   std::function<bool()> begin = [this, title = std::move(title), allowsDiscard] { return beginProtectedSave(allowsDiscard, title); };
+  QCoro::Task<ProtectedSaveResult> waiting = awaitProtectedSave(std::move(begin));
   // No strong hold across the wait: a controller released meanwhile answers cancelled.
-  co_return co_await awaitProtectedSave(std::move(begin));
+  co_return co_await std::move(waiting);
 }
 
 void GraphsLibraryController::requestSave() {
