@@ -1,23 +1,12 @@
 #include "Dynamics/ChainDynamicsCatalogPreparation.hpp"
 
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QCoro/QCoroFuture>
-#include <exception>
-#include <optional>
 
+#include "Concurrency/PoolWork.hpp"
 #include "Dynamics/ChainDynamicsCatalogPreparationClock.hpp"
 
 namespace zelvora::ChainDynamicsCatalogPreparation {
-namespace {
-
-// What the worker hands back: the catalogue or the error that ended it.
-struct Outcome {
-  std::optional<ChainDynamicsPreparedCatalog> catalog;
-  std::exception_ptr error;
-};
-
-} // namespace
 
 ChainDynamicsPreparedCatalog prepare() {
   return decodeArtifact();
@@ -37,17 +26,11 @@ ChainDynamicsPreparedCatalog decodeArtifact(std::stop_token stopToken) {
 
 QCoro::Task<ChainDynamicsPreparedCatalog> prepareInBackground(std::stop_token stopToken) {
   checkCancellation(stopToken);
-  Outcome outcome = co_await QtConcurrent::run(QThreadPool::globalInstance(), [stopToken] {
-    Outcome result;
-    try {
-      result.catalog = decodeArtifact(stopToken);
-    } catch (...) {
-      result.error = std::current_exception();
-    }
-    return result;
-  });
-  if (outcome.error) std::rethrow_exception(outcome.error);
-  co_return std::move(*outcome.catalog);
+  // The work is handed to the pool before the wait: GCC 12 destroys a lambda made inside a
+  // `co_await` expression twice.
+  QFuture<ChainDynamicsPreparedCatalog> decoding =
+      runOnPool(*QThreadPool::globalInstance(), [stopToken] { return decodeArtifact(stopToken); });
+  co_return co_await std::move(decoding);
 }
 
 } // namespace zelvora::ChainDynamicsCatalogPreparation
