@@ -59,15 +59,18 @@ protected:
   }
   const NativeSimulationSnapshot& snapshot() const { return controller->snapshot().value(); }
 
+private:
+  std::filesystem::path helpers_;
+  // Declared before the store and the controllers, so the folder outlives their last writes
+  // (removed first, it was made again by them and left behind).
+  QTemporaryDir storage_;
+
+protected:
   // The clock of controllers made from now on; the system's when none.
   std::shared_ptr<NativeSimulationPlaybackClock> clock;
   int sessions = 0;
   std::unique_ptr<SimulationExperimentStore> store_;
   std::shared_ptr<NativeSimulationController> controller;
-
-private:
-  std::filesystem::path helpers_;
-  QTemporaryDir storage_;
 };
 
 } // namespace zelvora::testing
