@@ -82,6 +82,23 @@ TEST_F(NativeSimulationControllerTest, StartsPausedAndASeekStopsWhereTheRunCompl
             "Configure the simulation before starting it.");
 }
 
+TEST_F(NativeSimulationControllerTest, ExperimentWritesAndReadsInFlightDoNotKeepTheControllerAlive) {
+  prepareHittingZ();
+  ASSERT_TRUE(testing::waitFor(controller->start(std::nullopt, std::nullopt, std::nullopt)));
+  controller->seek(100);  // completes at step 4, whose record is being written
+  const std::string cohortKey = *controller->experimentCohortKey();
+  auto writes = controller->awaitPendingExperimentWrites();
+  auto reading = controller->experimentHistory(cohortKey);
+
+  const std::weak_ptr<NativeSimulationController> gone = controller;
+  controller.reset();
+  EXPECT_TRUE(gone.expired());
+  testing::waitFor(std::move(writes));
+  EXPECT_TRUE(testing::waitFor(std::move(reading)).cohort);
+  const EngineJSON runs = perform("listRuns", EngineJSON(EngineJSON::Object{{"cohortKey", EngineJSON(cohortKey)}}));
+  EXPECT_EQ(runs.arrayPayload()->size(), 1u);
+}
+
 TEST_F(NativeSimulationControllerTest, AdvancesInSharedBlocksAndKeepsTheStepsOfACancelledAdvance) {
   testing::waitFor(controller->prepareRun(threeStates, std::nullopt, "7", std::nullopt));
   ASSERT_TRUE(testing::waitFor(controller->start("x", std::nullopt, std::nullopt)));

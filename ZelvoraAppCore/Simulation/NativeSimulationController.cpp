@@ -222,8 +222,10 @@ void NativeSimulationController::recordExperimentCheckpoint() {
 }
 
 QCoro::Task<void> NativeSimulationController::awaitPendingExperimentWrites() {
+  // The controller may go while the completion is written; the drain is the experiments' own.
+  const std::shared_ptr<NativeSimulationExperimentController> experiments = experiments_;
   if (const auto completion = completionTask_) co_await completion.value();
-  if (const SharedTask<void> drain = experiments_->checkpointDrain()) co_await drain.value();
+  if (const SharedTask<void> drain = experiments->checkpointDrain()) co_await drain.value();
 }
 
 } // namespace zelvora

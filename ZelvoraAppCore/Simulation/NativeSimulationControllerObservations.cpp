@@ -102,10 +102,11 @@ EngineJSON NativeSimulationController::returnTimeComparison(std::int64_t step, b
 }
 
 QCoro::Task<NativeSimulationExperimentHistory> NativeSimulationController::experimentHistory(std::string cohortKey) {
-  const auto self = shared_from_this();
   if (!builder_) throw NativeSimulationError::invalid("Configure the simulation before reading experiment history.");
-  const std::optional<EngineJSON> cohort = co_await experiments_->cohortForKey(cohortKey);
-  const EngineJSON::Array runs = co_await experiments_->runs(cohortKey);
+  // The reads need only the experiments: a slow one does not keep the controller alive.
+  const std::shared_ptr<NativeSimulationExperimentController> experiments = experiments_;
+  const std::optional<EngineJSON> cohort = co_await experiments->cohortForKey(cohortKey);
+  const EngineJSON::Array runs = co_await experiments->runs(cohortKey);
   co_return NativeSimulationConfigurationBuilder::experimentHistory(cohort, runs);
 }
 
