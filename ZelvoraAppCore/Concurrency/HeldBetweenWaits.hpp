@@ -24,6 +24,7 @@ public:
 
   explicit operator bool() const { return strong_ != nullptr; }
   T* operator->() const { return strong_.get(); }
+  T* get() const { return strong_.get(); }
 
   // The task's value or failure, awaited without holding the object.
   template <typename R> QCoro::Task<R> across(QCoro::Task<R> task) { return released<R>(std::move(task)); }

@@ -213,12 +213,17 @@ private:
   };
   std::optional<Seed> startSeed();
   Seed runAgainSeed(NativeSimulationControl& simulation);
+  // The ready action's operation on the controller, answering whether it started a run.
+  static QCoro::Task<bool> readyOperation(NativeSimulationControl& simulation, Action action, const Start& start,
+                                          const std::optional<Seed>& seed, double speed);
+  // Actions and report reads hold the controller only between their waits: one whose controller
+  // goes while it waits ends without applying anything.
   static QCoro::Task<void> runReadyAction(std::weak_ptr<NativeSimulationViewModel> weak,
-                                          std::shared_ptr<NativeSimulationControl> simulation, Action action,
+                                          std::weak_ptr<NativeSimulationControl> simulation, Action action,
                                           std::uint64_t generation, Start start, std::optional<Seed> seed,
                                           std::stop_token stopToken);
   static QCoro::Task<void> runTransport(std::weak_ptr<NativeSimulationViewModel> weak,
-                                        std::shared_ptr<NativeSimulationControl> simulation,
+                                        std::weak_ptr<NativeSimulationControl> simulation,
                                         ZelvoraSimulationTransportGlyph glyph, std::int64_t cursor, std::int64_t head,
                                         double speed);
   static QCoro::Task<void> runScrub(std::weak_ptr<NativeSimulationViewModel> weak,

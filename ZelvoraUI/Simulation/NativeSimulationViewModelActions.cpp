@@ -17,6 +17,14 @@ namespace {
 
 using Glyph = ZelvoraSimulationTransportGlyph;
 
+QCoro::Task<bool> answering(bool answer) { co_return answer; }
+
+// Waits for an operation that starts no run.
+template <typename R> QCoro::Task<bool> startingNoRun(QCoro::Task<R> operation) {
+  co_await std::move(operation);
+  co_return false;
+}
+
 } // namespace
 
 std::optional<NativeSimulationViewModel::Seed> NativeSimulationViewModel::startSeed() {
@@ -66,34 +74,41 @@ void NativeSimulationViewModel::perform(Action action, const std::shared_ptr<Nat
                  readyActionTask_->stop.get_token());
 }
 
+QCoro::Task<bool> NativeSimulationViewModel::readyOperation(NativeSimulationControl& simulation, Action action,
+                                                            const Start& start, const std::optional<Seed>& seed,
+                                                            double speed) {
+  switch (action) {
+  case Action::start: {
+    // Made apart from any wait: GCC 12 mishandles conditional temporaries in a co_await argument.
+    std::optional<std::string> state;
+    if (!start.usesDistribution) state = start.stateID;
+    return simulation.start(std::move(state), seed->decimal, seed->series);
+  }
+  case Action::runAgain: return simulation.runAgain(seed->decimal, seed->series);
+  case Action::replay: return startingNoRun(simulation.replay(speed));
+  case Action::continue_: return startingNoRun(simulation.skipToCompletion(speed));
+  case Action::stop: return startingNoRun(simulation.stop());
+  case Action::cancel: break;
+  }
+  return answering(false);
+}
+
 QCoro::Task<void> NativeSimulationViewModel::runReadyAction(std::weak_ptr<NativeSimulationViewModel> weak,
-                                                            std::shared_ptr<NativeSimulationControl> simulation,
+                                                            std::weak_ptr<NativeSimulationControl> weakSimulation,
                                                             Action action, std::uint64_t generation, Start start,
                                                             std::optional<Seed> seed, std::stop_token stopToken) {
   HeldBetweenWaits<NativeSimulationViewModel> hold(weak);
+  HeldBetweenWaits<NativeSimulationControl> simulation(std::move(weakSimulation));
+  if (!hold || !simulation) co_return;
   const double speed = hold->speed_.value();
   bool ok = false;
   std::exception_ptr failure;
   try {
-    switch (action) {
-    case Action::start: {
-      // Arguments are made before the wait: GCC 12 mishandles conditional temporaries in co_await.
-      std::optional<std::string> state;
-      if (!start.usesDistribution) state = start.stateID;
-      QCoro::Task<bool> starting = simulation->start(std::move(state), seed->decimal, seed->series);
-      ok = co_await hold.across(std::move(starting));
-      break;
-    }
-    case Action::runAgain: {
-      const Seed next = hold->runAgainSeed(*simulation);
-      ok = co_await hold.across(simulation->runAgain(next.decimal, next.series));
-      break;
-    }
-    case Action::replay: co_await hold.across(simulation->replay(speed)); break;
-    case Action::continue_: co_await hold.across(simulation->skipToCompletion(speed)); break;
-    case Action::stop: co_await hold.across(simulation->stop()); break;
-    case Action::cancel: break;
-    }
+    if (action == Action::runAgain) seed = hold->runAgainSeed(*simulation.get());
+    QCoro::Task<bool> operation = readyOperation(*simulation.get(), action, start, seed, speed);
+    // Neither the view model nor the controller is kept alive by the wait.
+    QCoro::Task<bool> releasingControl = simulation.across(std::move(operation));
+    ok = co_await hold.across(std::move(releasingControl));
   } catch (...) {
     failure = std::current_exception();
   }
@@ -101,6 +116,8 @@ QCoro::Task<void> NativeSimulationViewModel::runReadyAction(std::weak_ptr<Native
   if (!hold || stopToken.stop_requested() || hold->readyActionGeneration_ != generation) co_return;
   hold->readyActionTask_.reset();
   hold->isBusy_ = false;
+  // Nor does one whose controller went meanwhile.
+  if (!simulation) co_return;
   try {
     if (failure) std::rethrow_exception(failure);
     // A run just started or started again plays by itself.
@@ -158,27 +175,36 @@ void NativeSimulationViewModel::performTransport(Glyph glyph, const std::shared_
 }
 
 QCoro::Task<void> NativeSimulationViewModel::runTransport(std::weak_ptr<NativeSimulationViewModel> weak,
-                                                          std::shared_ptr<NativeSimulationControl> simulation, Glyph glyph,
-                                                          std::int64_t cursor, std::int64_t head, double speed) {
+                                                          std::weak_ptr<NativeSimulationControl> weakSimulation,
+                                                          Glyph glyph, std::int64_t cursor, std::int64_t head, double speed) {
+  // The navigation holds neither the view model nor the controller while it waits.
+  HeldBetweenWaits<NativeSimulationControl> simulation(std::move(weakSimulation));
+  if (!simulation) co_return;
   std::exception_ptr failure;
   try {
+    std::optional<std::int64_t> steps;
     switch (glyph) {
-    case Glyph::skipBack: co_await simulation->navigate(-cursor, false); break;
-    case Glyph::previous: co_await simulation->navigate(-1, true); break;
+    case Glyph::skipBack: steps = -cursor; break;
+    case Glyph::previous: steps = -1; break;
     case Glyph::play: simulation->play(false, speed); break;
     case Glyph::pause: simulation->pause(true); break;
-    case Glyph::next: co_await simulation->navigate(1, true); break;
+    case Glyph::next: steps = 1; break;
     case Glyph::skipForward: {
       const std::optional<NativeSimulationResult>& completion = simulation->completion();
-      const std::int64_t target = completion && completion->step > cursor ? completion->step : head;
-      co_await simulation->navigate(target - cursor, false);
+      steps = (completion && completion->step > cursor ? completion->step : head) - cursor;
       break;
     }
+    }
+    if (steps) {
+      const bool animated = glyph == Glyph::previous || glyph == Glyph::next;
+      QCoro::Task<bool> navigation = simulation->navigate(*steps, animated);
+      co_await simulation.across(std::move(navigation));
     }
   } catch (...) {
     failure = std::current_exception();
   }
-  if (const auto self = weak.lock(); self && failure) self->showActionFailure(failure, simulation.get());
+  if (!failure || !simulation) co_return;
+  if (const auto self = weak.lock()) self->showActionFailure(failure, simulation.get());
 }
 
 void NativeSimulationViewModel::scrub(double position, const std::shared_ptr<NativeSimulationControl>& simulation) {
@@ -197,18 +223,18 @@ void NativeSimulationViewModel::scrub(double position, const std::shared_ptr<Nat
 QCoro::Task<void> NativeSimulationViewModel::runScrub(std::weak_ptr<NativeSimulationViewModel> weak,
                                                       std::weak_ptr<NativeSimulationControl> weakSimulation) {
   HeldBetweenWaits<NativeSimulationViewModel> hold(weak);
-  while (hold && hold->scrubTarget_) {
+  HeldBetweenWaits<NativeSimulationControl> simulation(std::move(weakSimulation));
+  while (hold && hold->scrubTarget_ && simulation) {
     const std::int64_t target = *hold->scrubTarget_;
-    const auto simulation = weakSimulation.lock();
-    if (!simulation) break;
     const std::int64_t cursor = simulation->snapshot()->cursorStep;
     if (target == cursor) break;
     QCoro::Task<bool> navigation = simulation->navigate(target - cursor, false);
     bool moved = false;
     try {
-      moved = co_await hold.across(std::move(navigation));
+      QCoro::Task<bool> releasingControl = simulation.across(std::move(navigation));
+      moved = co_await hold.across(std::move(releasingControl));
     } catch (...) {
-      if (hold) hold->showActionFailure(std::current_exception(), simulation.get());
+      if (hold && simulation) hold->showActionFailure(std::current_exception(), simulation.get());
       break;
     }
     if (!hold) co_return;

@@ -197,17 +197,22 @@ QCoro::Task<void> NativeSimulationViewModel::runTheory(std::weak_ptr<NativeSimul
 QCoro::Task<void> NativeSimulationViewModel::runHistory(std::weak_ptr<NativeSimulationViewModel> weak,
                                                         std::weak_ptr<NativeSimulationControl> weakSimulation,
                                                         std::uint64_t generation, std::string cohortKey) {
-  const auto simulation = weakSimulation.lock();
+  // The reads keep neither the view model nor the controller alive; the history of a controller
+  // that went meanwhile is dropped.
+  HeldBetweenWaits<NativeSimulationControl> simulation(std::move(weakSimulation));
   if (!simulation) co_return;
   try {
-    co_await simulation->awaitPendingExperimentWrites();
+    QCoro::Task<void> writes = simulation->awaitPendingExperimentWrites();
+    co_await simulation.across(std::move(writes));
   } catch (...) {
     // The controller shows its own storage failures.
   }
+  if (!simulation) co_return;
   try {
-    NativeSimulationExperimentHistory history = co_await simulation->experimentHistory(std::move(cohortKey));
+    QCoro::Task<NativeSimulationExperimentHistory> reading = simulation->experimentHistory(std::move(cohortKey));
+    NativeSimulationExperimentHistory history = co_await simulation.across(std::move(reading));
     const auto self = weak.lock();
-    if (!self || self->historyGeneration_ != generation) co_return;
+    if (!simulation || !self || self->historyGeneration_ != generation) co_return;
     self->setReport([&](NativeSimulationReport& report) { report.history = std::move(history); });
   } catch (...) {
     // The previous history stays.

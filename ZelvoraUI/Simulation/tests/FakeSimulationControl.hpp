@@ -14,8 +14,8 @@
 
 namespace zelvora::testing {
 
-// A simulation control that records every call as text and answers from its fields; start and
-// run again wait for the test to answer them.
+// A simulation control that records every call as text and answers from its fields; start waits
+// for the test to answer it, and so do history reads while a gate is set.
 class FakeSimulationControl : public NativeSimulationControl {
 public:
   std::vector<std::string> calls;
@@ -40,6 +40,8 @@ public:
   std::optional<NativeSimulationExperimentHistory> history;
   std::optional<std::string> startFailure;
   NativeSimulationAwaiter startAnswer;
+  // When set, history reads wait for it to be resolved.
+  std::optional<NativeSimulationAwaiter> historyGate;
   std::vector<NativeSimulationPendingVisit> pendingVisits;
   std::vector<std::optional<EngineJSON>> published;
   // Stepped by navigate(by:), so that scrubbing sees the cursor move.
@@ -115,9 +117,11 @@ public:
                           std::optional<EngineJSON> series) override {
     calls.push_back("start(stateID: " + stateID.value_or("none") + ", seed: " + seed.value_or("none") +
                     ", seedSeries: " + (series ? series->encode() : "none") + ")");
+    // Nothing of the fake is read after the wait: it may be gone by then.
     const NativeSimulationAwaiter answer = startAnswer;
+    const std::optional<std::string> failure = startFailure;
     const bool ok = co_await answer;
-    if (startFailure) throw std::runtime_error(*startFailure);
+    if (failure) throw std::runtime_error(*failure);
     co_return ok;
   }
   QCoro::Task<bool> runAgain(std::optional<std::string> seed, std::optional<EngineJSON> series) override {
@@ -147,9 +151,11 @@ public:
   }
   QCoro::Task<NativeSimulationExperimentHistory> experimentHistory(std::string key) override {
     calls.push_back("experimentHistory(" + key + ")");
-    if (!history) throw std::runtime_error("no history");
+    const std::optional<NativeSimulationExperimentHistory> answer = history;
+    if (const std::optional<NativeSimulationAwaiter> gate = historyGate) co_await *gate;
+    if (!answer) throw std::runtime_error("no history");
     // A copy: this QCoro moves from a non-const lvalue given to co_return.
-    co_return NativeSimulationExperimentHistory(*history);
+    co_return NativeSimulationExperimentHistory(*answer);
   }
   QCoro::Task<void> awaitPendingExperimentWrites() override {
     calls.push_back("awaitPendingExperimentWrites");

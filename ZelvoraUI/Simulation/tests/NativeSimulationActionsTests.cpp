@@ -1,5 +1,6 @@
 // The view model's actions against a fake control: ready actions and seeds, transport, speed,
 // scrubbing and shutdown.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,6 +134,46 @@ TEST_F(NativeSimulationActionsTests, FailuresBecomeTheActionErrorUnlessTheSnapsh
   control->startAnswer.resolve(true);
   EXPECT_EQ(viewModel->actionError().value(), "Configure the simulation before starting it.");
   EXPECT_EQ(std::count(control->calls.begin(), control->calls.end(), "play(automatic: true, speed: 2)"), 0);
+}
+
+TEST_F(NativeSimulationActionsTests, AStartOrHistoryReadWaitingWhenItsControllerGoesEndsWithoutIt) {
+  const struct {
+    const char* waiting;
+    const char* lastCall;
+    // Begins the wait and answers what ends it.
+    std::function<NativeSimulationAwaiter()> begin;
+  } rows[] = {
+      {"start", "start(",
+       [&] {
+         startWith("ABC");
+         return control->startAnswer;
+       }},
+      {"history read", "experimentHistory(cohort-1)",
+       [&] {
+         control->history = NativeSimulationExperimentHistory{};
+         control->historyGate = NativeSimulationAwaiter();
+         control->cohortKey = "cohort-1";
+         control->publish([](NativeSimulationSnapshot&) {});
+         settle();
+         return *control->historyGate;
+       }},
+  };
+  for (const auto& row : rows) {
+    control = std::make_shared<testing::FakeSimulationControl>();
+    prepareRun();
+    const NativeSimulationAwaiter answer = row.begin();
+    ASSERT_TRUE(control->calls.back().starts_with(row.lastCall)) << row.waiting;
+
+    const std::weak_ptr<testing::FakeSimulationControl> gone = control;
+    control.reset();
+    EXPECT_TRUE(gone.expired()) << row.waiting;
+    // The wait ends later and applies nothing.
+    answer.resolve(true);
+    settle();
+    EXPECT_FALSE(viewModel->isBusy().value()) << row.waiting;
+    EXPECT_FALSE(viewModel->actionError().value()) << row.waiting;
+    EXPECT_FALSE(viewModel->report()->history) << row.waiting;
+  }
 }
 
 TEST_F(NativeSimulationActionsTests, OtherReadyActionsPassTheSpeed) {
