@@ -25,6 +25,30 @@ Queue decodeQueue(const QByteArray& bytes) {
   return RecordJSON::decode<Queue>(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+bool readsAsQueue(const QByteArray& bytes) {
+  try {
+    decodeQueue(bytes);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Keeps unreadable queue bytes under the first free key of the unreadable key, then the same key
+// followed by ".2", ".3" and so on; bytes kept already are not kept twice.
+void keepAside(QSettings& settings, const QByteArray& bytes) {
+  for (int number = 1;; ++number) {
+    const QString key = QString::fromLatin1(UserDefaultsPendingSubmissions::unreadableKey) +
+                        (number > 1 ? QStringLiteral(".%1").arg(number) : QString());
+    const QVariant kept = settings.value(key);
+    if (!kept.isValid()) {
+      settings.setValue(key, bytes);
+      return;
+    }
+    if (kept.typeId() == QMetaType::QByteArray && kept.toByteArray() == bytes) return;
+  }
+}
+
 } // namespace
 
 QCoro::Task<Queue> UserDefaultsPendingSubmissions::loadSubmissions() {
@@ -39,15 +63,8 @@ QCoro::Task<void> UserDefaultsPendingSubmissions::saveSubmissions(Queue submissi
   QFuture<void> saving = executor_.run([submissions = std::move(submissions)] {
     const QByteArray encoded = QByteArray::fromStdString(RecordJSON::encode(submissions));
     QSettings settings;
-    if (const std::optional<QByteArray> previous = storedBytes(settings)) {
-      bool readable = true;
-      try {
-        decodeQueue(*previous);
-      } catch (const std::exception&) {
-        readable = false;
-      }
-      if (!readable) settings.setValue(unreadableKey, *previous);
-    }
+    if (const std::optional<QByteArray> previous = storedBytes(settings); previous && !readsAsQueue(*previous))
+      keepAside(settings, *previous);
     settings.setValue(key, encoded);
   });
   co_await saving;

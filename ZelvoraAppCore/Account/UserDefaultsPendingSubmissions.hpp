@@ -13,7 +13,8 @@ namespace zelvora {
 //
 // Stored bytes that do not read as a queue make loading fail and stay as they are; the save that
 // then replaces them first copies them under the same key with ".unreadable" appended, so the
-// entries of other accounts they may hold are not silently lost.
+// entries of other accounts they may hold are not silently lost. Later unreadable bytes go under
+// that key followed by ".2", ".3" and so on, never over bytes kept earlier.
 class UserDefaultsPendingSubmissions final : public PendingGradedSubmissionPersistence {
 public:
   static constexpr auto key = "zelvora.pending-graded-submissions.v1";

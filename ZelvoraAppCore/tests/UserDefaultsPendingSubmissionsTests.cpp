@@ -54,9 +54,19 @@ TEST_F(UserDefaultsPendingSubmissionsTest, UnreadableBytesFailTheLoadAndAreKeptA
   EXPECT_EQ(QSettings().value(UserDefaultsPendingSubmissions::unreadableKey).toByteArray(), unreadable);
 
   // A readable queue is replaced without a copy.
-  QSettings().remove(UserDefaultsPendingSubmissions::unreadableKey);
   testing::waitFor(store.saveSubmissions({}));
-  EXPECT_FALSE(QSettings().contains(UserDefaultsPendingSubmissions::unreadableKey));
+  EXPECT_FALSE(QSettings().contains(QString(UserDefaultsPendingSubmissions::unreadableKey) + ".2"));
+
+  // Later unreadable bytes are kept beside the earlier ones, and the same bytes once.
+  const QByteArray second = "{";
+  for (const QByteArray& bytes : {second, second, unreadable}) {
+    QSettings().setValue(UserDefaultsPendingSubmissions::key, bytes);
+    testing::waitFor(store.saveSubmissions(queue));
+  }
+  EXPECT_EQ(QSettings().value(UserDefaultsPendingSubmissions::unreadableKey).toByteArray(), unreadable);
+  EXPECT_EQ(QSettings().value(QString(UserDefaultsPendingSubmissions::unreadableKey) + ".2").toByteArray(), second);
+  EXPECT_FALSE(QSettings().contains(QString(UserDefaultsPendingSubmissions::unreadableKey) + ".3"));
+  EXPECT_EQ(testing::waitFor(store.loadSubmissions()), queue);
 }
 
 } // namespace
