@@ -169,6 +169,30 @@ TEST_F(NativeAccountStoreTest, AProfileRefusedWith401ReReadsTheSession) {
   EXPECT_EQ(service.received("/api/me/profile/view"), 1u);
 }
 
+TEST_F(NativeAccountStoreTest, ARefreshKeepsTheProfileOfAnUnchangedSessionOnly) {
+  testing::waitFor(store->loadOnce());
+  testing::waitFor(store->loadProfile());
+  ASSERT_TRUE(store->profile()->has_value());
+  recordWrites();
+  testing::waitFor(store->refreshSession());
+  EXPECT_EQ(writes, std::vector<std::string>{"session"});
+  EXPECT_TRUE(store->profile()->has_value());
+
+  // Another user's session: the profile goes first.
+  service.routes["/api/me"] = sessionOf("bob");
+  writes.clear();
+  testing::waitFor(store->refreshSession());
+  EXPECT_EQ(writes, (std::vector<std::string>{"profile", "session"}));
+  EXPECT_EQ(username(), "bob");
+  EXPECT_FALSE(store->profile()->has_value());
+
+  // A failed read shows its error and keeps the session.
+  service.routes["/api/me"] = json(R"({"error":"Try later"})", 503);
+  testing::waitFor(store->refreshSession());
+  EXPECT_EQ(*store->errorMessage(), "Try later");
+  EXPECT_EQ(username(), "bob");
+}
+
 TEST_F(NativeAccountStoreTest, FailuresReachTheErrorTextButCancellationsOfASignInDoNot) {
   testing::waitFor(store->signInGoogle([]() -> QCoro::Task<std::string> {
     throw CancellationError();
