@@ -28,34 +28,16 @@ Result::t<t> decode_number(const value* field) {
   if (field == nullptr || !field->IsString()) {
     return Result::error(std::string("Canonical number values must be nonempty strings."));
   }
-  std::string_view s = json_string(*field);
-  if (s == "NaN") return t(Number{{number::NaN}});
-  if (s == "Infinity") return t(Number{{number::Infinity}});
-  if (s == "-Infinity") return t(Number{{number::Negative_infinity}});
-  if (s == "-0") return t(Number{{number::Negative_zero}});
-  double d = 0;
-  if (s.empty() || !read_double(s, d) || !std::isfinite(d) ||
-      default_finite_number_string(d) != s) {
-    return Result::error("Invalid canonical number: " + std::string(s));
-  }
-  return t(Number{{number::Finite, d == 0 ? 0.0 : d}});
+  return number_of_text(json_string(*field));
 }
 
 Result::t<t> decode_rational(const value& json) {
   const value* n = Json_text::field(json, "numerator");
   const value* d = Json_text::field(json, "denominator");
-  if (n == nullptr || d == nullptr || !n->IsString() || !d->IsString() ||
-      !decimal_integer(json_string(*n)) || !decimal_integer(json_string(*d))) {
+  if (n == nullptr || d == nullptr || !n->IsString() || !d->IsString()) {
     return Result::error(std::string("Canonical rational components must be decimal integer strings."));
   }
-  mpz_class num(std::string(json_string(*n)), 10), den(std::string(json_string(*d)), 10);
-  if (sgn(den) <= 0) return Result::error(std::string("Canonical rational denominator must be positive."));
-  if (sgn(num) == 0 && den != 1) {
-    return Result::error(std::string("Canonical zero rational must have denominator one."));
-  }
-  Exact_rational::t q = Exact_rational::make_exn(num, den);
-  if (q.num() != num || q.den() != den) return Result::error(std::string("Canonical rational must be reduced."));
-  return t(Rational{std::move(q)});
+  return rational_of_texts(json_string(*n), json_string(*d));
 }
 
 Result::t<t> decode_array(const value& json, int depth) {
@@ -114,10 +96,8 @@ Result::t<t> decode(const value& json, int depth) {
   }
   if (tag == "number") return decode_number(v);
   if (tag == "bigint") {
-    if (v == nullptr || !v->IsString() || !decimal_integer(json_string(*v))) {
-      return Result::error(std::string("Invalid canonical bigint."));
-    }
-    return t(Bigint{mpz_class(std::string(json_string(*v)), 10)});
+    if (v == nullptr || !v->IsString()) return Result::error(std::string("Invalid canonical bigint."));
+    return bigint_of_text(json_string(*v));
   }
   if (tag == "rational") return decode_rational(json);
   if (tag == "rational-with-coprime-proof") {
@@ -129,6 +109,38 @@ Result::t<t> decode(const value& json, int depth) {
 }
 
 }  // namespace
+
+Result::t<t> number_of_text(std::string_view s) {
+  if (s == "NaN") return t(Number{{number::NaN}});
+  if (s == "Infinity") return t(Number{{number::Infinity}});
+  if (s == "-Infinity") return t(Number{{number::Negative_infinity}});
+  if (s == "-0") return t(Number{{number::Negative_zero}});
+  double d = 0;
+  if (s.empty() || !read_double(s, d) || !std::isfinite(d) ||
+      default_finite_number_string(d) != s) {
+    return Result::error("Invalid canonical number: " + std::string(s));
+  }
+  return t(Number{{number::Finite, d == 0 ? 0.0 : d}});
+}
+
+Result::t<t> bigint_of_text(std::string_view s) {
+  if (!decimal_integer(s)) return Result::error(std::string("Invalid canonical bigint."));
+  return t(Bigint{mpz_class(std::string(s), 10)});
+}
+
+Result::t<t> rational_of_texts(std::string_view numerator, std::string_view denominator) {
+  if (!decimal_integer(numerator) || !decimal_integer(denominator)) {
+    return Result::error(std::string("Canonical rational components must be decimal integer strings."));
+  }
+  mpz_class num(std::string(numerator), 10), den(std::string(denominator), 10);
+  if (sgn(den) <= 0) return Result::error(std::string("Canonical rational denominator must be positive."));
+  if (sgn(num) == 0 && den != 1) {
+    return Result::error(std::string("Canonical zero rational must have denominator one."));
+  }
+  Exact_rational::t q = Exact_rational::make_exn(num, den);
+  if (q.num() != num || q.den() != den) return Result::error(std::string("Canonical rational must be reduced."));
+  return t(Rational{std::move(q)});
+}
 
 number number::of_double(double d) {
   if (std::isnan(d)) return {NaN, 0};

@@ -87,6 +87,10 @@ inline constexpr int max_depth = 256;
 
 Json_text::value to_json(const t& v, Json_text::allocator& a);
 Result::t<t> of_json(const Json_text::value& json);
+// The scalar payloads as `of_json` reads them from their texts, with its messages.
+Result::t<t> number_of_text(std::string_view text);
+Result::t<t> bigint_of_text(std::string_view text);
+Result::t<t> rational_of_texts(std::string_view numerator, std::string_view denominator);
 
 std::string number_text(const number& n);
 bool equal(const t& a, const t& b);

@@ -17,6 +17,7 @@
 #include "compatibility/protocol_v1.hpp"
 #include "native_product/native_kernel.hpp"
 #include "native_product/native_product_flint.hpp"
+#include "worker/streamed_request.hpp"
 #include "worker/worker_api.hpp"
 
 namespace Ostrel {
@@ -145,7 +146,11 @@ void process_worker_line(std::string line) {
       request.reset();
       std::string().swap(line);
     };
-    auto error = Json_text::parse_in_place(line, *request);
+    // A request of the usual shape is read in one pass; any other is parsed whole.
+    auto streamed = Streamed_request::read(line, *request);
+    std::optional<std::string> error;
+    if (streamed) std::string().swap(line);  // the envelope holds its own strings
+    else error = Json_text::parse_in_place(line, *request);
     if (error) {
       response = parse_failure_worker(*error, a);
     } else {
@@ -173,7 +178,7 @@ void process_worker_line(std::string line) {
           emit(out);
         };
       }
-      response = Worker_api::execute_json(progress ? &progress : nullptr, *request, a, release);
+      response = Worker_api::execute_json(progress ? &progress : nullptr, *request, a, release, std::move(streamed));
     }
   } catch (const std::exception& e) {
     response = parse_failure_worker(e.what(), a);

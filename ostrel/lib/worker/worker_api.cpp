@@ -120,7 +120,7 @@ value failed(const std::optional<std::string>& request_id, const std::optional<s
 }
 
 value execute_json(const progress_function* progress, const value& request, Json_text::allocator& a,
-                   const std::function<void()>& release) {
+                   const std::function<void()>& release, std::optional<std::vector<Canonical_value::t>> decoded) {
   auto request_id = nonempty(string_field("requestId", request));
   auto operation = nonempty(string_field("operation", request));
   if (!request.IsObject()) {
@@ -155,10 +155,11 @@ value execute_json(const progress_function* progress, const value& request, Json
                   a);
   }
   Compat_dispatch::arguments arguments;
+  if (decoded) arguments = std::move(*decoded);
   for (const value& item : arguments_json->GetArray()) {
-    auto decoded = Canonical_value::of_json(item);
-    if (!decoded) return failed(request_id, operation, "invalid_arguments", decoded.error(), a);
-    arguments.push_back(std::move(decoded).value());
+    auto read = Canonical_value::of_json(item);
+    if (!read) return failed(request_id, operation, "invalid_arguments", read.error(), a);
+    arguments.push_back(std::move(read).value());
   }
   if (release) release();
 
@@ -178,7 +179,8 @@ value execute_json(const progress_function* progress, const value& request, Json
             return Canonical_value::Null{};
           });
     }
-    Canonical_value::t result = Compat_dispatch::invoke(runtime, std::string(entry->compatibility), arguments);
+    Canonical_value::t result =
+        Compat_dispatch::invoke(runtime, std::string(entry->compatibility), std::move(arguments));
     value outcome(rapidjson::kObjectType);
     outcome.AddMember("kind", "returned", a);
     outcome.AddMember("value", Canonical_value::to_json(result, a), a);

@@ -1,0 +1,25 @@
+#pragma once
+// A worker request read in one pass over its line, its arguments decoded into canonical values
+// as the reader meets them: a large chain never exists as a JSON document next to its values.
+// The rest of the request becomes a small document whose "arguments" is an empty array.
+//
+// Only requests of the usual shape are read this way: valid JSON within the nesting limit, an
+// object with one "arguments" array, every argument a valid canonical value whose members come
+// in the order the engine writes them ("$type" first, "numerator" before "denominator") with
+// nothing else beside them. For any other line `read` gives nothing, and the caller parses the
+// line whole, which words every error as before.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compatibility/canonical_value.hpp"
+#include "compatibility/json_text.hpp"
+
+namespace Streamed_request {
+
+// The decoded arguments, the rest of the request in `envelope`; nothing (and `envelope` null)
+// when the line is not of the usual shape.
+std::optional<std::vector<Canonical_value::t>> read(const std::string& line, Json_text::document& envelope);
+
+}  // namespace Streamed_request

@@ -1,0 +1,117 @@
+// Worker requests read in one pass: a line read this way gives exactly the values and the rest
+// of the request that parsing it whole and decoding its arguments give; any other line is left
+// to that parse.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compatibility/canonical_value.hpp"
+#include "compatibility/json_text.hpp"
+#include "worker/streamed_request.hpp"
+
+namespace {
+
+std::string request(const std::string& arguments, const std::string& more = "") {
+  return R"({"protocol":"zelvora-chain-worker/v1","kind":"execute","requestId":"1",)" + more +
+         R"("operation":"weights.parseWeight","arguments":[)" + arguments + "]}";
+}
+
+std::string text(const std::string& s) { return R"({"$type":"string","value":")" + s + R"("})"; }
+
+std::string nested_arrays(int depth, const std::string& inner) {
+  std::string out = inner;
+  for (int i = 0; i < depth; ++i) out = R"({"$type":"array","items":[)" + out + "]}";
+  return out;
+}
+
+// The line parsed whole: its arguments decoded, and the rest printed with an empty argument list.
+struct whole {
+  std::vector<Canonical_value::t> arguments;
+  std::string envelope;
+};
+
+whole parse_whole(const std::string& line) {
+  Json_text::document d;
+  EXPECT_FALSE(Json_text::parse(line, d).has_value()) << line;
+  whole out;
+  for (auto& member : d.GetObject()) {
+    if (std::string(member.name.GetString()) != "arguments") continue;
+    for (const auto& item : member.value.GetArray()) {
+      auto decoded = Canonical_value::of_json(item);
+      EXPECT_TRUE(decoded.ok()) << line;
+      if (decoded) out.arguments.push_back(decoded.value());
+    }
+    member.value.SetArray();
+  }
+  out.envelope = Json_text::print(d);
+  return out;
+}
+
+TEST(StreamedRequest, ReadsUsualRequestsAsTheWholeParse) {
+  const std::vector<std::string> lines = {
+      request(""),
+      request(text("1/2")),
+      request(text(R"(a\"b\\c\u00e9\ud83d\ude00\n)") + "," + text("")),
+      request(R"({"$type":"null"},{"$type":"undefined"},{"$type":"boolean","value":false})"),
+      request(R"({"$type":"number","value":"-0"},{"$type":"number","value":"NaN"},{"$type":"number","value":"1e+21"})"),
+      request(R"({"$type":"bigint","value":"-123456789012345678901234567890"})"),
+      request(R"({"$type":"rational","numerator":"-3","denominator":"4"},)"
+              R"({"$type":"rational","numerator":"0","denominator":"1"})"),
+      request(R"({"$type":"array","items":[]},{"$type":"object","fields":[]})"),
+      request(R"({"$type":"object","fields":[["nodes",{"$type":"array","items":[{"$type":"object","fields":[["id",)" +
+              text("s0") + R"(]]}]}],["mode",)" + text("directed") + R"(],["",{"$type":"null"}]]})"),
+      request(nested_arrays(256, text("deep"))),
+      request(text("x"), R"("progress":true,"extra":{"a":[1,-2,3.5,1e300,true,false,null,"s"],"b":{}},)"
+                         R"("kind":"again",)"),
+      request(text("x"), R"("extra":)" + std::string(999, '[') + std::string(999, ']') + ","),
+      R"(  {"arguments":[{"$type":"null"}],"requestId":"7"}  )",
+      R"({"requestId":"no arguments"})",
+  };
+  for (const auto& line : lines) {
+    Json_text::document envelope;
+    const auto streamed = Streamed_request::read(line, envelope);
+    ASSERT_TRUE(streamed.has_value()) << line;
+    const whole expected = parse_whole(line);
+    EXPECT_EQ(Json_text::print(envelope), expected.envelope) << line;
+    ASSERT_EQ(streamed->size(), expected.arguments.size()) << line;
+    for (std::size_t i = 0; i < streamed->size(); ++i) {
+      EXPECT_TRUE(Canonical_value::equal((*streamed)[i], expected.arguments[i])) << line;
+    }
+  }
+}
+
+TEST(StreamedRequest, LeavesOtherLinesToTheWholeParse) {
+  const std::vector<std::string> lines = {
+      // not JSON, or too deep for it
+      "", "{", request(text("x")) + "x", request(text("x")) + "}", std::string(R"({"a":"b)") + '\0' + R"("})",
+      request(text("x"), R"("extra":)" + std::string(1000, '[') + std::string(1000, ']') + ","),
+      // not a request object with one argument array
+      "[]", "null", R"({"arguments":{}})", R"({"arguments":5})", R"({"arguments":[],"arguments":[]})",
+      // values the whole decoding refuses
+      request("5"), request("[]"), request(R"({"$type":"wat"})"), request(R"({"$type":5})"), request("{}"),
+      request(R"({"$type":"rational-with-coprime-proof","numerator":"1","denominator":"2","coprimeInverse":"1"})"),
+      request(R"({"$type":"number","value":"01"})"), request(R"({"$type":"number","value":5})"),
+      request(R"({"$type":"bigint","value":"012"})"), request(R"({"$type":"boolean","value":"true"})"),
+      request(R"({"$type":"rational","numerator":"2","denominator":"4"})"),
+      request(R"({"$type":"rational","numerator":"1","denominator":"-2"})"),
+      request(R"({"$type":"rational","numerator":"0","denominator":"2"})"),
+      request(R"({"$type":"object","fields":[["a",)" + text("1") + R"(],["a",)" + text("2") + "]]}"),
+      request(R"({"$type":"object","fields":[["a"]]})"),
+      request(R"({"$type":"object","fields":[[5,{"$type":"null"}]]})"),
+      request(R"({"$type":"object","fields":[["a",{"$type":"null"},{"$type":"null"}]]})"),
+      request(R"({"$type":"array","items":5})"), request(R"({"$type":"array","items":[5]})"),
+      request(nested_arrays(257, text("too deep"))),
+      // valid values in an order or with members the reader does not take: parsed whole
+      request(R"({"value":"x","$type":"string"})"), request(R"({"$type":"string","value":"x","extra":1})"),
+      request(R"({"$type":"rational","denominator":"2","numerator":"1"})"), request(R"({"$type":"null","value":1})"),
+  };
+  for (const auto& line : lines) {
+    Json_text::document envelope;
+    EXPECT_FALSE(Streamed_request::read(line, envelope).has_value()) << line;
+    EXPECT_TRUE(envelope.IsNull()) << line;
+  }
+}
+
+}  // namespace
