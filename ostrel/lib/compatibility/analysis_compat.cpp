@@ -26,6 +26,10 @@ Result::t<Validated_chain::t, t> chain(const arguments& args) {
   return built.value();
 }
 
+void release_graph(arguments& args) {
+  if (!args.empty()) args.front() = cv::Undefined{};
+}
+
 const t& options_t::field(std::string_view name) const {
   static const t undefined;
   const t* found = cv::object_field(name, fields);

@@ -58,6 +58,9 @@ const Canonical_value::t& argument(const arguments& args, std::size_t position);
 // The validated chain of argument 0, or the "invalid_chain" document the adapter returns at
 // once without reading any other argument.
 Result::t<Validated_chain::t, Canonical_value::t> chain(const arguments& args);
+// Lets argument 0, the graph, go, for an analysis that has read all it needs from it: a large
+// graph is not kept beside its chain while the analysis runs. Nothing reads argument 0 after it.
+void release_graph(arguments& args);
 
 // The fields of an options argument (first occurrence of a name counts).
 struct options_t {

@@ -31,42 +31,42 @@ std::vector<family> make_families() {
         "ChainWeights.isProbabilityRational", "ChainWeights.makeRational", "ChainWeights.multiplyRational",
         "ChainWeights.parseWeight", "ChainWeights.rationalEqualsOne", "ChainWeights.rationalToNumber",
         "ChainWeights.rationalToWeightText", "ChainWeights.sumRationals"},
-       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t&, const std::string& name, arguments& args) {
          return Weight_compat::invoke(name, args);
        }},
       {"Matrix",
        {"MarkovChainAnalysis.advanceRationalDistribution", "MarkovChainAnalysis.extractStartingDistribution",
         "MarkovChainAnalysis.powerRationalMatrix", "MarkovChainMatrix.evolveRationalDistribution"},
-       [](Callback_runtime::t& runtime, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t& runtime, const std::string& name, arguments& args) {
          return Matrix_compat::invoke(runtime, name, args);
        }},
       {"Linear system",
        {"MarkovChainLinearSystem.solveRationalLinearSystem"},
-       [](Callback_runtime::t& runtime, const std::string&, const arguments& args) {
+       [](Callback_runtime::t& runtime, const std::string&, arguments& args) {
          return Linear_system_compat::invoke(runtime, args);
        }},
       {"Graph",
        {"MarkovChainAnalysis.buildTransitionMatrix", "MarkovChainAnalysis.effectiveEdgeWeightRational",
         "MarkovChainAnalysis.invalidProbabilityNodes", "MarkovChainAnalysis.outgoingProbabilitySum",
         "MarkovChainAnalysis.zeroProbabilityEdgeGroups"},
-       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t&, const std::string& name, arguments& args) {
          return Graph_compat::invoke(name, args);
        }},
       {"Distribution",
        {"MarkovChainAnalysis.aggregateStartingDistributionValues", "MarkovChainAnalysis.evolveStartingDistribution",
         "MarkovChainAnalysis.normalizeStartingDistribution", "MarkovChainAnalysis.totalVariationDistance"},
-       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t&, const std::string& name, arguments& args) {
          return Distribution_compat::invoke(name, args);
        }},
       {"Ordering",
        {"MarkovChainAnalysis.compareStateNames"},
-       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t&, const std::string& name, arguments& args) {
          return Ordering_compat::invoke(name, args);
        }},
       {"Structure",
        {"MarkovChainAnalysis.analyzeChain", "MarkovChainAnalysis.analyzeStationaryDecomposition",
         "MarkovChainAnalysis.groupStationaryDistribution"},
-       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t&, const std::string& name, arguments& args) {
          return Structure_compat::invoke(name, args);
        }},
       {"Passage",
@@ -74,34 +74,34 @@ std::vector<family> make_families() {
         "MarkovChainAnalysis.analyzeExpectedVisits", "MarkovChainAnalysis.analyzeFirstPassageDistributions",
         "MarkovChainAnalysis.analyzeHittingTimes", "MarkovChainAnalysis.analyzePositiveReturnDistributions",
         "MarkovChainAnalysis.analyzeSplittingProbabilities"},
-       [](Callback_runtime::t& runtime, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t& runtime, const std::string& name, arguments& args) {
          return Passage_compat::invoke(runtime, name, args);
        }},
       {"Cover", {"MarkovChainAnalysis.analyzeCoverTimes"},
-       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t&, const std::string& name, arguments& args) {
          return Cover_compat::invoke(name, args);
        }},
       {"Edge cover", {"MarkovChainAnalysis.analyzeEdgeCoverTimes"},
-       [](Callback_runtime::t&, const std::string&, const arguments& args) { return Edge_cover_compat::invoke(args); }},
+       [](Callback_runtime::t&, const std::string&, arguments& args) { return Edge_cover_compat::invoke(args); }},
       {"Coalescence", {"MarkovChainAnalysis.analyzeCoalescenceTime"},
-       [](Callback_runtime::t&, const std::string&, const arguments& args) { return Coalescence_compat::invoke(args); }},
+       [](Callback_runtime::t&, const std::string&, arguments& args) { return Coalescence_compat::invoke(args); }},
       {"Mixing",
        {"MarkovChainAnalysis.analyzeMixingProfile", "MarkovChainAnalysis.analyzeMixingTime"},
-       [](Callback_runtime::t& runtime, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t& runtime, const std::string& name, arguments& args) {
          return Mixing_compat::invoke(runtime, name, args);
        }},
       {"Kemeny", {"MarkovChainAnalysis.analyzeKemenyConstant"},
-       [](Callback_runtime::t&, const std::string&, const arguments& args) { return Kemeny_compat::invoke(args); }},
+       [](Callback_runtime::t&, const std::string&, arguments& args) { return Kemeny_compat::invoke(args); }},
       {"Entropy", {"MarkovChainAnalysis.analyzeEntropyRate"},
-       [](Callback_runtime::t&, const std::string&, const arguments& args) { return Entropy_compat::invoke(args); }},
+       [](Callback_runtime::t&, const std::string&, arguments& args) { return Entropy_compat::invoke(args); }},
       {"Conductance", {"MarkovChainAnalysis.analyzeConductance"},
-       [](Callback_runtime::t& runtime, const std::string&, const arguments& args) {
+       [](Callback_runtime::t& runtime, const std::string&, arguments& args) {
          return Conductance_compat::invoke(runtime, args);
        }},
       {"Spectral",
        {"MarkovChainSpectral.DEFAULT_MAX_SWEEPS", "MarkovChainSpectral.DEFAULT_TOLERANCES",
         "MarkovChainSpectral.decomposeSymmetricMatrix", "MarkovChainAnalysis.analyzeSpectralGap"},
-       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t&, const std::string& name, arguments& args) {
          return Spectral_compat::invoke(name, args);
        }},
       {"Format",
@@ -109,13 +109,13 @@ std::vector<family> make_families() {
         "MarkovChainAnalysis.compactPrimePowerDenominator", "MarkovChainAnalysis.compactReciprocalPrimePower",
         "MarkovChainAnalysis.rationalRoundsToZeroAtDecimalPlaces",
         "MarkovChainAnalysis.rationalScientificNotationParts"},
-       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t&, const std::string& name, arguments& args) {
          return Format_compat::invoke(name, args);
        }},
       {"Archetypes",
        {"MarkovChainArchetypes.MAX_HYPERCUBE_STATES", "MarkovChainArchetypes.recognizeChainArchetypes",
         "MarkovChainAnalysis.buildStructuralProfile"},
-       [](Callback_runtime::t&, const std::string& name, const arguments& args) {
+       [](Callback_runtime::t&, const std::string& name, arguments& args) {
          return Archetypes_compat::invoke(name, args);
        }},
   };
@@ -128,7 +128,7 @@ const std::vector<family>& families() {
   return table;
 }
 
-Canonical_value::t invoke(Callback_runtime::t& runtime, const std::string& name, const arguments& args) {
+Canonical_value::t invoke(Callback_runtime::t& runtime, const std::string& name, arguments args) {
   for (const family& f : families()) {
     for (std::string_view member : f.members) {
       if (member == name) return f.run(runtime, name, args);

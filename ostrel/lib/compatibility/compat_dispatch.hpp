@@ -15,9 +15,10 @@ namespace Compat_dispatch {
 using arguments = std::vector<Canonical_value::t>;
 
 // A family's entry as the dispatcher calls it. Each table row adapts this to what its family
-// takes (runtime, name, arguments), so plugging a family in is one row.
+// takes (runtime, name, arguments), so plugging a family in is one row. The arguments are the
+// operation's own: an analysis may let go of one it has read in full (`Analysis_compat::release_graph`).
 using entry = std::function<Canonical_value::t(Callback_runtime::t& runtime, const std::string& name,
-                                               const arguments& args)>;
+                                               arguments& args)>;
 
 struct family {
   std::string_view name;
@@ -29,7 +30,7 @@ struct family {
 const std::vector<family>& families();
 
 // Runs the operation; a name no family owns raises UnsupportedOperationError.
-Canonical_value::t invoke(Callback_runtime::t& runtime, const std::string& name, const arguments& args);
+Canonical_value::t invoke(Callback_runtime::t& runtime, const std::string& name, arguments args);
 
 // The argument at a position, Undefined past the end of the list.
 const Canonical_value::t& argument(const arguments& args, std::size_t position);

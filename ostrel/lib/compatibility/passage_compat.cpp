@@ -89,12 +89,13 @@ std::vector<Exact_rational::t> masses(const t& graph, const t& assignments) {
   return out;
 }
 
-t analyze_hitting_times(Callback_runtime::t& runtime, const ac::arguments& args) {
+t analyze_hitting_times(Callback_runtime::t& runtime, ac::arguments& args) {
   auto chain = ac::chain(args);
   if (!chain) return chain.error();
   const auto targets = ac::state_set(chain.value(), ac::argument(args, 1));
   const ac::options_t opts = ac::options(ac::argument(args, 2));
   const auto start = ac::starting_distribution(ac::argument(args, 0), opts.field("startingDistribution"));
+  ac::release_graph(args);
   const auto checkpoint = ac::checkpoint(runtime, 2, opts);
   const auto context = ac::context(chain.value(), opts);
   const auto run = Hitting::analyze_dispatch_with_context(mode::Automatic, context, targets, checkpoint);
@@ -234,7 +235,7 @@ t analyze_positive_return_distributions(const ac::arguments& args) {
 
 }  // namespace
 
-t invoke(Callback_runtime::t& runtime, const std::string& name, const arguments& args) {
+t invoke(Callback_runtime::t& runtime, const std::string& name, arguments& args) {
   if (name == "MarkovChainAnalysis.analyzeHittingTimes") return analyze_hitting_times(runtime, args);
   if (name == "MarkovChainAnalysis.analyzeCommuteTime") return analyze_commute_time(args);
   if (name == "MarkovChainAnalysis.analyzeSplittingProbabilities") return analyze_splitting_probabilities(runtime, args);

@@ -13,6 +13,6 @@ namespace Passage_compat {
 
 using arguments = std::vector<Canonical_value::t>;
 
-Canonical_value::t invoke(Callback_runtime::t& runtime, const std::string& name, const arguments& args);
+Canonical_value::t invoke(Callback_runtime::t& runtime, const std::string& name, arguments& args);
 
 }  // namespace Passage_compat

@@ -133,7 +133,7 @@ value execute_json(const value& request, Json_text::allocator& a) {
     auto decoded_scripts = decode_callbacks(request);
     if (!decoded_scripts) Compat_error::raise_type(decoded_scripts.error());
     runtime = Callback_runtime::create(std::move(decoded_scripts).value());
-    Canonical_value::t result = Compat_dispatch::invoke(runtime, *operation, arguments);
+    Canonical_value::t result = Compat_dispatch::invoke(runtime, *operation, std::move(arguments));
     value outcome(rapidjson::kObjectType);
     outcome.AddMember("kind", "returned", a);
     outcome.AddMember("value", Canonical_value::to_json(result, a), a);

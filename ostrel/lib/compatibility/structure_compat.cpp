@@ -48,9 +48,10 @@ t positive_return_times(const Structure::t& s) {
   return out;
 }
 
-t analyze_chain(const arguments& args) {
+t analyze_chain(arguments& args) {
   auto chain = ac::chain(args);
   if (!chain) return chain.error();
+  ac::release_graph(args);
   const auto opts = ac::options(ac::argument(args, 1));
   const auto context = ac::context(chain.value(), opts);
   const auto run = Structure::analyze_dispatch_with_context(context);
@@ -143,7 +144,7 @@ t groups(const std::vector<std::string>& ids, const std::vector<Exact_rational::
   return out;
 }
 
-t invoke(const std::string& name, const arguments& args) {
+t invoke(const std::string& name, arguments& args) {
   if (name == "MarkovChainAnalysis.analyzeChain") return analyze_chain(args);
   if (name == "MarkovChainAnalysis.analyzeStationaryDecomposition") return analyze_stationary_decomposition(args);
   if (name == "MarkovChainAnalysis.groupStationaryDistribution") return group_stationary_distribution(args);

@@ -15,7 +15,7 @@ namespace Structure_compat {
 
 using arguments = std::vector<Canonical_value::t>;
 
-Canonical_value::t invoke(const std::string& name, const arguments& args);
+Canonical_value::t invoke(const std::string& name, arguments& args);
 
 // The states grouped by equal mass: the distinct masses in descending order, each as
 // {stateIds (state-id order), value}; a zero mass forms a group too.

@@ -281,7 +281,8 @@ TEST(PassageCompat, ArgumentChecksInPositionOrder) {
   });
   Callback_runtime::t runtime;
   try {
-    Passage_compat::invoke(runtime, prefix + "analyzeCoverTimes", {c2});
+    Passage_compat::arguments args{c2};
+    Passage_compat::invoke(runtime, prefix + "analyzeCoverTimes", args);
     FAIL() << "an unknown name must raise";
   } catch (const Compat_error::Raised& e) {
     EXPECT_EQ(e.error.name.value_or("") + ": " + e.error.message,
