@@ -322,6 +322,8 @@ std::optional<std::vector<t>> read(const std::string& line, Json_text::document&
   envelope.SetNull();
   if (line.find('\0') != std::string::npos) return std::nullopt;
   // Read in place from a copy: the line itself stays as it came, for the whole parse if needed.
+  // The reader recurses into arrays and objects, at most one level past the nesting limit, where
+  // the handler stops it.
   std::string text = line;
   std::vector<t> arguments;
   bool read_whole = false;
@@ -329,7 +331,7 @@ std::optional<std::vector<t>> read(const std::string& line, Json_text::document&
     handler events(d, arguments);
     rapidjson::InsituStringStream input(text.data());
     rapidjson::Reader reader;
-    read_whole = !reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag>(input, events).IsError() &&
+    read_whole = !reader.Parse<rapidjson::kParseInsituFlag>(input, events).IsError() &&
                  events.complete();
     return read_whole;
   };
