@@ -116,7 +116,10 @@ class kernel {
  private:
   static constexpr const char* rejection = "error malformed_or_rejected_request\n";
 
-  std::vector<std::string_view> tokens_;
+  // The request's tokens are read one after another from its text; their number is counted
+  // first, so that a verb knows whether all it needs is there.
+  std::string_view text_;
+  std::size_t token_count_ = 0;
   std::size_t position_ = 0;
   const native_kernel_report& report_;
   const native_kernel_checkpoint& checkpoint_;
@@ -129,23 +132,31 @@ class kernel {
 
   // ---- Reading
 
+  static bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
   void tokenize(std::string_view text) {
-    std::size_t i = 0;
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (i < text.size()) {
+    text_ = text;
+    for (std::size_t i = 0; i < text.size();) {
       while (i < text.size() && space(text[i])) ++i;
-      std::size_t start = i;
+      if (i == text.size()) break;
+      ++token_count_;
       while (i < text.size() && !space(text[i])) ++i;
-      if (i > start) tokens_.push_back(text.substr(start, i - start));
     }
   }
 
   std::string_view next() {
-    if (position_ >= tokens_.size()) throw rejected{};
-    return tokens_[position_++];
+    if (position_ >= token_count_) throw rejected{};
+    ++position_;
+    std::size_t start = 0;
+    while (start < text_.size() && space(text_[start])) ++start;
+    std::size_t end = start;
+    while (end < text_.size() && !space(text_[end])) ++end;
+    const std::string_view token = text_.substr(start, end - start);
+    text_.remove_prefix(end);
+    return token;
   }
 
-  std::size_t remaining() const { return tokens_.size() - position_; }
+  std::size_t remaining() const { return token_count_ - position_; }
 
   long next_long() {
     std::string token(next());
