@@ -13,12 +13,11 @@ Exact_rational::t sum(const vector& v) { return Exact_rational::sum(v); }
 
 namespace {
 
-// Σ over `sources` (repeats counted) of π_i·P[i][j] equals π_j for every j in `columns`. With π
-// over one common denominator, π = s / L, this is Σ s_i·P[i][j] = s_j: the sums then carry only
-// the small denominators of P, so no step takes the gcd of two large numbers.
+// Σ over `sources` (repeats counted) of s_i·P[i][j] equals s_j for every j in `columns`, the
+// sums kept as fractions: each term over its row's small denominator.
 template <class Sources, class Columns>
-bool balances(const Exact_matrix::t& p, const Sources& sources, const Columns& columns, const vector& pi) {
-  const auto [s, common] = Exact_matrix::stationary_integer(pi);
+bool balances_as_fractions(const Exact_matrix::t& p, const Sources& sources, const Columns& columns,
+                           const std::vector<mpz_class>& s) {
   std::vector<mpq_class> inflow(p.order());
   mpq_class term;
   for (const auto i : sources) {
@@ -34,6 +33,51 @@ bool balances(const Exact_matrix::t& p, const Sources& sources, const Columns& c
   for (const auto j : columns) {
     const auto& in = inflow[static_cast<std::size_t>(j)];
     if (in.get_den() != 1 || in.get_num() != s[static_cast<std::size_t>(j)]) return false;
+  }
+  return true;
+}
+
+// Σ over `sources` (repeats counted) of π_i·P[i][j] equals π_j for every j in `columns`. With π
+// over one common denominator, π = s / L, this is Σ s_i·P[i][j] = s_j. Row i of P is m_i / D_i
+// over the common denominator D_i of its entries; with D the common multiple of the sources'
+// D_i and w_i = s_i·(D / D_i), it is Σ w_i·m_ij = s_j·D, in whole numbers: one large product
+// per row and no gcd per term. When D is much longer than L (rows of unrelated denominators),
+// the sums are kept as fractions instead.
+template <class Sources, class Columns>
+bool balances(const Exact_matrix::t& p, const Sources& sources, const Columns& columns, const vector& pi) {
+  const auto [s, common] = Exact_matrix::stationary_integer(pi);
+  const auto row = [](auto i) { return static_cast<std::size_t>(i); };
+  std::vector<mpz_class> row_denominator(p.order());  // 0 until the row is met
+  mpz_class d = 1;
+  for (const auto i : sources) {
+    mpz_class& di = row_denominator[row(i)];
+    if (sgn(s[row(i)]) == 0 || di != 0) continue;
+    di = 1;
+    for (const auto& e : p.nonzeros(row(i))) {
+      if (!mpz_divisible_p(di.get_mpz_t(), e.value.den().get_mpz_t())) {
+        mpz_lcm(di.get_mpz_t(), di.get_mpz_t(), e.value.den().get_mpz_t());
+      }
+    }
+    if (!mpz_divisible_p(d.get_mpz_t(), di.get_mpz_t())) mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), di.get_mpz_t());
+  }
+  if (mpz_sizeinbase(d.get_mpz_t(), 2) > mpz_sizeinbase(common.get_mpz_t(), 2) + 64) {
+    return balances_as_fractions(p, sources, columns, s);
+  }
+  std::vector<mpz_class> inflow(p.order());
+  mpz_class w, m;
+  for (const auto i : sources) {
+    if (sgn(s[row(i)]) == 0) continue;
+    const mpz_class& di = row_denominator[row(i)];
+    mpz_divexact(w.get_mpz_t(), d.get_mpz_t(), di.get_mpz_t());
+    w *= s[row(i)];
+    for (const auto& e : p.nonzeros(row(i))) {
+      mpz_divexact(m.get_mpz_t(), di.get_mpz_t(), e.value.den().get_mpz_t());
+      m *= e.value.num();
+      mpz_addmul(inflow[e.column].get_mpz_t(), w.get_mpz_t(), m.get_mpz_t());
+    }
+  }
+  for (const auto j : columns) {
+    if (inflow[row(j)] != s[row(j)] * d) return false;
   }
   return true;
 }

@@ -32,6 +32,19 @@ TEST(Stationary, WholeChainTest) {
   EXPECT_EQ(Stationary::sum(vec({"1/3", "2/3", "-1"})), q("0"));
 }
 
+TEST(Stationary, RowsOfUnrelatedLargeDenominators) {
+  // Symmetric, so uniform is stationary; the rows' denominators multiply to far more than the
+  // distribution's, and the balance sums are then kept as fractions.
+  auto c = chain(rows({{"4611685971182747687/4611685975477714963", "1/2147483647", "1/2147483629"},
+                       {"1/2147483647", "4611685880988434555/4611685885283401789", "1/2147483587"},
+                       {"1/2147483629", "1/2147483587", "4611685842333730007/4611685846628697223"}}));
+  EXPECT_TRUE(Stationary::is_stationary(c, vec({"1/3", "1/3", "1/3"})));
+  EXPECT_FALSE(Stationary::is_stationary(c, vec({"1/3", "1/3", "1/3", "0"})));
+  EXPECT_FALSE(Stationary::is_stationary(c, vec({"1/4", "1/4", "1/2"})));
+  EXPECT_TRUE(Stationary::is_valid_for_class(c, {2, 0, 1}, vec({"1/3", "1/3", "1/3"})));
+  EXPECT_FALSE(Stationary::is_valid_for_class(c, {0, 1, 2}, vec({"1/2", "1/4", "1/4"})));
+}
+
 TEST(Stationary, ClassTest) {
   // State 0 leaks into 1, 1 into 2; state 2 absorbs.
   auto c = chain(rows({{"1/2", "1/2", "0"}, {"0", "1/2", "1/2"}, {"0", "0", "1"}}));
