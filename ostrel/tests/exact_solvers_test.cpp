@@ -176,6 +176,32 @@ TEST(ExactBackend, IsLinearSolution) {
     y[k] = y[k] + q("1/7");
     EXPECT_FALSE(Exact_backend::is_linear_solution(m, y, x));
   }
+
+  // As in a chain's balance equations: one large prime denominator per column and long
+  // solutions, which the test takes column by column.
+  const char* primes[] = {"2305843009213693951", "2305843009213693921", "2305843009213693907",
+                          "2305843009213693723", "2305843009213693693"};
+  for (int round = 0; round < 20; ++round) {
+    std::size_t n = 1 + random() % 5;
+    Exact_matrix::rows m(n);
+    Exact_matrix::row x, y(n);
+    for (std::size_t j = 0; j < n; ++j) {
+      mpz_class long_number;
+      mpz_ui_pow_ui(long_number.get_mpz_t(), 3, 600 + random() % 200);
+      x.push_back(Exact_rational::make_exn(long_number - static_cast<long>(random() % 1000), 1 + random() % 12));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = 0; j < n; ++j) {
+        const long numerator = static_cast<long>(random() % 13) - 6;
+        m[i].push_back(Exact_rational::make_exn(mpz_class(numerator), mpz_class(primes[j])));
+        y[i] = y[i] + m[i][j] * x[j];
+      }
+    }
+    EXPECT_TRUE(Exact_backend::is_linear_solution(m, y, x));
+    std::size_t k = random() % n;
+    y[k] = y[k] + q("1/7");
+    EXPECT_FALSE(Exact_backend::is_linear_solution(m, y, x));
+  }
 }
 
 TEST(ExactLinearSystem, RandomSystemsSolveExactly) {
