@@ -1,6 +1,6 @@
 // Worker requests read in one pass: a line read this way gives exactly the values and the rest
 // of the request that parsing it whole and decoding its arguments give; any other line is left
-// to that parse.
+// to that parse, as it came.
 
 #include <gtest/gtest.h>
 
@@ -70,10 +70,11 @@ TEST(StreamedRequest, ReadsUsualRequestsAsTheWholeParse) {
       R"({"requestId":"no arguments"})",
   };
   for (const auto& line : lines) {
-    Json_text::document envelope;
-    const auto streamed = Streamed_request::read(line, envelope);
-    ASSERT_TRUE(streamed.has_value()) << line;
     const whole expected = parse_whole(line);
+    Json_text::document envelope;
+    std::string read_in_place = line;
+    const auto streamed = Streamed_request::read(read_in_place, envelope);
+    ASSERT_TRUE(streamed.has_value()) << line;
     EXPECT_EQ(Json_text::print(envelope), expected.envelope) << line;
     ASSERT_EQ(streamed->size(), expected.arguments.size()) << line;
     for (std::size_t i = 0; i < streamed->size(); ++i) {
@@ -103,14 +104,20 @@ TEST(StreamedRequest, LeavesOtherLinesToTheWholeParse) {
       request(R"({"$type":"object","fields":[["a",{"$type":"null"},{"$type":"null"}]]})"),
       request(R"({"$type":"array","items":5})"), request(R"({"$type":"array","items":[5]})"),
       request(nested_arrays(257, text("too deep"))),
+      // refused after strings were read in place, with and without escapes
+      request(text("a") + "," + text("b") + R"(,{"$type":"wat"})"),
+      request(text(R"(a\"b\\c\u00e9)") + R"(,{"$type":"string","value":"x\ny"},{"$type":"wat"})"),
+      request(text("a") + "," + text("b"), R"("extra":"\t",)") + ",",
       // valid values in an order or with members the reader does not take: parsed whole
       request(R"({"value":"x","$type":"string"})"), request(R"({"$type":"string","value":"x","extra":1})"),
       request(R"({"$type":"rational","denominator":"2","numerator":"1"})"), request(R"({"$type":"null","value":1})"),
   };
   for (const auto& line : lines) {
     Json_text::document envelope;
-    EXPECT_FALSE(Streamed_request::read(line, envelope).has_value()) << line;
+    std::string read_in_place = line;
+    EXPECT_FALSE(Streamed_request::read(read_in_place, envelope).has_value()) << line;
     EXPECT_TRUE(envelope.IsNull()) << line;
+    EXPECT_EQ(read_in_place, line);  // as it came, for the whole parse
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -318,26 +319,31 @@ class handler {
 
 }  // namespace
 
-std::optional<std::vector<t>> read(const std::string& line, Json_text::document& envelope) {
+std::optional<std::vector<t>> read(std::string& line, Json_text::document& envelope) {
   envelope.SetNull();
   if (line.find('\0') != std::string::npos) return std::nullopt;
-  // Read in place from a copy: the line itself stays as it came, for the whole parse if needed.
-  // The reader recurses into arrays and objects, at most one level past the nesting limit, where
-  // the handler stops it.
-  std::string text = line;
+  // The line is read in place: the reader decodes each string where it stands and ends it with a
+  // zero byte where its closing quote was. A string without escapes keeps all its other bytes,
+  // so a line without backslashes is restored by turning the zero bytes back into quotes; a line
+  // with them is read from a copy. The reader recurses into arrays and objects, at most one
+  // level past the nesting limit, where the handler stops it.
+  const bool escapes = line.find('\\') != std::string::npos;
+  std::string copy;
+  if (escapes) copy = line;
+  std::string& text = escapes ? copy : line;
   std::vector<t> arguments;
   bool read_whole = false;
   auto generate = [&](Json_text::document& d) {
     handler events(d, arguments);
     rapidjson::InsituStringStream input(text.data());
     rapidjson::Reader reader;
-    read_whole = !reader.Parse<rapidjson::kParseInsituFlag>(input, events).IsError() &&
-                 events.complete();
+    read_whole = !reader.Parse<rapidjson::kParseInsituFlag>(input, events).IsError() && events.complete();
     return read_whole;
   };
   envelope.Populate(generate);
   if (!read_whole) {
     envelope.SetNull();
+    if (!escapes) std::replace(line.begin(), line.end(), '\0', '"');
     return std::nullopt;
   }
   return arguments;

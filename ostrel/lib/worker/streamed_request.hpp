@@ -19,7 +19,8 @@
 namespace Streamed_request {
 
 // The decoded arguments, the rest of the request in `envelope`; nothing (and `envelope` null)
-// when the line is not of the usual shape.
-std::optional<std::vector<Canonical_value::t>> read(const std::string& line, Json_text::document& envelope);
+// when the line is not of the usual shape. The line is read in place: what it holds afterwards
+// is undefined when the arguments are given, and the line as it came when nothing is.
+std::optional<std::vector<Canonical_value::t>> read(std::string& line, Json_text::document& envelope);
 
 }  // namespace Streamed_request
