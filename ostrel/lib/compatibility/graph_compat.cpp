@@ -230,8 +230,8 @@ Result::t<built, Result::No_payload> build(const t& graph) {
     else edges_ok = false;
     const std::string* id = string_of(edge_field(edge, "id"));
     const t* weight = Canonical_value::object_field("weight", edge);
-    edge_records.push_back({id ? std::optional(*id) : std::nullopt, end_id(from), end_id(to),
-                            weight ? Weight_compat::value_string(*weight) : "0", std::move(r.weight)});
+    edge_records.emplace_back(id ? std::optional(*id) : std::nullopt, end_id(from), end_id(to),
+                              weight ? Weight_compat::value_string(*weight) : "0", std::move(r.weight));
   }
   if (!edges_ok) return Result::error();
 

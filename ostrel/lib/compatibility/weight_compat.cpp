@@ -229,8 +229,9 @@ struct parsed_weight {
   bool fraction = false;  // read as a fraction, whose normalized text is the rational's own
 };
 
-// "a/b" with a and b below 10^18 and b nonzero, the usual weight, read in machine words.
-std::optional<Exact_rational::t> small_fraction(std::string_view text) {
+// "a/b" with a and b below 10^18 and b nonzero, the usual weight, read in machine words: the
+// fraction in lowest terms.
+std::optional<std::pair<unsigned long, unsigned long>> small_fraction(std::string_view text) {
   const auto slash = text.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
   const std::string_view a = text.substr(0, slash), b = text.substr(slash + 1);
@@ -245,9 +246,13 @@ std::optional<Exact_rational::t> small_fraction(std::string_view text) {
   const unsigned long n = value(a), d = value(b);
   if (d == 0) return std::nullopt;
   const unsigned long g = std::gcd(n, d);
+  return std::pair{n / g, d / g};
+}
+
+mpq_class machine_fraction(unsigned long numerator, unsigned long denominator) {
   mpq_class q;
-  mpq_set_ui(q.get_mpq_t(), n / g, d / g);
-  return Exact_rational::t::of_canonical(std::move(q));
+  mpq_set_ui(q.get_mpq_t(), numerator, denominator);
+  return q;
 }
 
 parsed_weight parse_weight_text(std::string_view text) {
@@ -255,9 +260,9 @@ parsed_weight parse_weight_text(std::string_view text) {
     return Exact_rational::is_nonnegative(q) && Exact_rational::compare(q, Exact_rational::one()) <= 0;
   };
   if (text.empty()) return {};
-  if (auto q = small_fraction(text)) {
-    const bool ok = in_range(*q);
-    return {ok, std::move(*q), true};
+  // Made in place: every move of a rational allocates for the one it leaves behind.
+  if (auto f = small_fraction(text)) {
+    return {f->first <= f->second, Exact_rational::t::of_canonical(machine_fraction(f->first, f->second)), true};
   }
   if (auto f = parse_fraction(text)) {
     if (sgn(f->second) == 0) return {};

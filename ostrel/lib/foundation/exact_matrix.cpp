@@ -87,12 +87,15 @@ t sum_terms(std::vector<std::vector<term>> terms) {
   mpq_class sum;
   for (std::size_t i = 0; i < terms.size(); ++i) {
     auto& row = terms[i];
-    std::stable_sort(row.begin(), row.end(), [](const term& a, const term& b) { return a.first < b.first; });
+    const auto by_column = [](const term& a, const term& b) { return a.first < b.first; };
+    // Rows mostly come in column order already; sorting moves every term, and each move of a
+    // rational allocates.
+    if (!std::is_sorted(row.begin(), row.end(), by_column)) std::stable_sort(row.begin(), row.end(), by_column);
     rows[i].reserve(row.size());
     for (std::size_t k = 0; k < row.size();) {
       const std::size_t j = row[k].first;
       if (k + 1 == row.size() || row[k + 1].first != j) {  // a single term is its own sum
-        if (!Exact_rational::is_zero(row[k].second)) rows[i].push_back({j, std::move(row[k].second)});
+        if (!Exact_rational::is_zero(row[k].second)) rows[i].emplace_back(j, std::move(row[k].second));
         ++k;
         continue;
       }
