@@ -194,15 +194,23 @@ bool is_probability_vector(std::span<const Exact_rational::t> r) {
 
 Result::t<t> validate_stochastic(const t& m) {
   if (m.order() == 0) return Result::error(std::string(not_stochastic));
-  // Zeros neither count in a sum nor are negative, so the stored entries decide each row.
-  mpq_class sum;
+  // Zeros neither count in a sum nor are negative, so the stored entries decide each row. A row
+  // sums to one when, over the common denominator d of its entries, its numerators sum to d.
+  mpz_class d, sum, scale;
   for (std::size_t i = 0; i < m.order(); ++i) {
-    sum = 0;
+    d = 1;
     for (const entry& e : m.nonzeros(i)) {
       if (Exact_rational::sign(e.value) < 0) return Result::error(std::string(not_stochastic));
-      sum += e.value.gmp();
+      if (!mpz_divisible_p(d.get_mpz_t(), e.value.den().get_mpz_t())) {
+        mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), e.value.den().get_mpz_t());
+      }
     }
-    if (sum != 1) return Result::error(std::string(not_stochastic));
+    sum = 0;
+    for (const entry& e : m.nonzeros(i)) {
+      mpz_divexact(scale.get_mpz_t(), d.get_mpz_t(), e.value.den().get_mpz_t());
+      mpz_addmul(sum.get_mpz_t(), scale.get_mpz_t(), e.value.num().get_mpz_t());
+    }
+    if (sum != d) return Result::error(std::string(not_stochastic));
   }
   return m;
 }
