@@ -28,6 +28,9 @@ TEST(NativeKernel, AnswersTheFourVerbs) {
   EXPECT_EQ(ask("evolve 2 0 1 2 1 2 0 1 1 1 2 4 2 4"), "ok 0 1 2 1 2\n");
   EXPECT_EQ(ask("solve 2 1 1 1 1 1 1 1 1 1 1 2 1"), "none 0\n");
   EXPECT_EQ(ask("solve 2 2 1 1 1 1 1 3 1 3 1 5 1"), "ok 0 4 5 7 5\n");
+  // Numbers past a machine word, leading zeros and negative zero read as FLINT reads them.
+  EXPECT_EQ(ask("solve 1 36893488147419103232 1 73786976294838206464 0001"), "ok 0 2 1\n");
+  EXPECT_EQ(ask("solve 1 -3 1 -0 7"), "ok 0 0 1\n");
   EXPECT_EQ(ask("mix 2 1 -1 0 1 2 1 2 0 1 1 1 0 1 1 1 1 4"), "ok 0 1\n");
   EXPECT_EQ(ask("mix 2 1 1 0 1 2 1 2 0 1 1 1 0 1 1 1 1 4"), "ok 0 -1\n");  // row 1 is already (0, 1)
   EXPECT_EQ(ask("mix 2 3 -1 0 1 2 1 2 0 1 1 1 0 1 1 1 1 16"), "ok 0 1\n");  // d(3) = 1/8 > 1/16
@@ -49,7 +52,9 @@ TEST(NativeKernel, AnswersTheFourVerbs) {
 TEST(NativeKernel, RejectsMalformedRequests) {
   for (const char* text : {"power 0 1 0", "invert 1 1 1", "", "power 2 3 0 1 2 1 2 0 1 1", "power 1 2 0 1 0",
                            "power 1 2 0 1 -3", "power x 2 0 1 1", "power 1 2x 0 1 1", "evolve 1 -1 1 1 1 1",
-                           "solve 1 1 1", "mix 2 1 2 0 1 2 1 2 0 1 1 1 0 1 1 1 1 4", "solve 1000000 1 1"}) {
+                           "solve 1 1 1", "mix 2 1 2 0 1 2 1 2 0 1 1 1 0 1 1 1 1 4", "solve 1000000 1 1",
+                           "solve 1 +1 1 1 1", "solve 1 1x 1 1 1", "solve 1 1 - 1 1", "solve 1 1 1 1 -1",
+                           "solve 1 1 1 1 -18446744073709551616"}) {
     EXPECT_EQ(ask(text), "error malformed_or_rejected_request\n") << text;
   }
   // Tokens past the last one needed are ignored; any run of white space separates tokens.

@@ -7,6 +7,7 @@
 #include <flint/fmpz_mat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -187,8 +188,15 @@ class kernel {
   }
 
   void next_integer(fmpz_t out) {
-    std::string token(next());
-    if (fmpz_set_str(out, token.c_str(), 10) != 0) throw rejected{};
+    const std::string_view token = next();
+    // Most numbers fit a machine word: read there, they take the value fmpz_set_str gives them.
+    long word = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), word);
+    if (error == std::errc() && end == token.data() + token.size()) {
+      fmpz_set_si(out, word);
+      return;
+    }
+    if (fmpz_set_str(out, std::string(token).c_str(), 10) != 0) throw rejected{};
   }
 
   void next_rational(fmpz_t num, fmpz_t den) {

@@ -176,6 +176,13 @@ std::pair<response_cursor, std::string> request_text(const Exact_matrix::progres
 void append_rationals(std::string& text, std::span<const Exact_rational::t> values) {
   for (const auto& q : values) {
     for (const mpz_class* z : {&q.num(), &q.den()}) {
+      if (mpz_fits_slong_p(z->get_mpz_t())) {  // most are: written from a machine word
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, mpz_get_si(z->get_mpz_t())).ptr;
+        text += ' ';
+        text.append(digits, static_cast<std::size_t>(end - digits));
+        continue;
+      }
       const std::size_t at = text.size() + 1;
       text.resize(at + mpz_sizeinbase(z->get_mpz_t(), 10) + 2);
       text[at - 1] = ' ';
