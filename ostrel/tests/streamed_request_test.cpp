@@ -59,6 +59,9 @@ TEST(StreamedRequest, ReadsUsualRequestsAsTheWholeParse) {
       request(R"({"$type":"bigint","value":"-123456789012345678901234567890"})"),
       request(R"({"$type":"rational","numerator":"-3","denominator":"4"},)"
               R"({"$type":"rational","numerator":"0","denominator":"1"})"),
+      // the application writes members in ascending key order
+      request(R"({"$type":"rational","denominator":"4","numerator":"-3"},)"
+              R"({"$type":"object","fields":[["p",{"$type":"rational","denominator":"3","numerator":"1"}]]})"),
       request(R"({"$type":"array","items":[]},{"$type":"object","fields":[]})"),
       request(R"({"$type":"object","fields":[["nodes",{"$type":"array","items":[{"$type":"object","fields":[["id",)" +
               text("s0") + R"(]]}]}],["mode",)" + text("directed") + R"(],["",{"$type":"null"}]]})"),
@@ -98,6 +101,10 @@ TEST(StreamedRequest, LeavesOtherLinesToTheWholeParse) {
       request(R"({"$type":"rational","numerator":"2","denominator":"4"})"),
       request(R"({"$type":"rational","numerator":"1","denominator":"-2"})"),
       request(R"({"$type":"rational","numerator":"0","denominator":"2"})"),
+      request(R"({"$type":"rational","denominator":"4","numerator":"2"})"),
+      request(R"({"$type":"rational","denominator":"2","denominator":"2"})"),
+      request(R"({"$type":"rational","numerator":"1","numerator":"1"})"),
+      request(R"({"$type":"rational","denominator":"2"})"),
       request(R"({"$type":"object","fields":[["a",)" + text("1") + R"(],["a",)" + text("2") + "]]}"),
       request(R"({"$type":"object","fields":[["a"]]})"),
       request(R"({"$type":"object","fields":[[5,{"$type":"null"}]]})"),
@@ -110,7 +117,8 @@ TEST(StreamedRequest, LeavesOtherLinesToTheWholeParse) {
       request(text("a") + "," + text("b"), R"("extra":"\t",)") + ",",
       // valid values in an order or with members the reader does not take: parsed whole
       request(R"({"value":"x","$type":"string"})"), request(R"({"$type":"string","value":"x","extra":1})"),
-      request(R"({"$type":"rational","denominator":"2","numerator":"1"})"), request(R"({"$type":"null","value":1})"),
+      request(R"({"$type":"rational","denominator":"2","numerator":"1","extra":1})"),
+      request(R"({"$type":"null","value":1})"),
   };
   for (const auto& line : lines) {
     Json_text::document envelope;

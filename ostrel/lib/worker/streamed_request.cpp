@@ -38,7 +38,7 @@ const char* payload_key(tag which) {
     case tag::string:
     case tag::number:
     case tag::bigint: return "value";
-    case tag::rational: return "numerator";
+    case tag::rational: return "numerator";  // or "denominator": either may come first
     case tag::array: return "items";
     case tag::object: return "fields";
   }
@@ -53,14 +53,17 @@ struct level {
     pair,       // ["name", value] in an object's fields
   };
   // What a tagged value or a pair waits for next.
-  enum class step { type_key, type, payload_key, payload, denominator_key, denominator, list, end, name, value };
+  enum class step { type_key, type, payload_key, payload, second_key, second, list, end, name, value };
 
   kind shape;
   step next;
   int depth = 0;         // a tagged value's nesting, 0 for an argument; a pair's is its object's
   t* slot = nullptr;     // where a tagged value is read into, in the list that holds it
   tag which = tag::null;
-  std::string_view numerator;  // a rational's, until its denominator comes
+  // A rational's first component until the second comes, and whether it was the denominator
+  // (the application writes members in ascending key order, the engine numerator first).
+  std::string_view first_component;
+  bool denominator_first = false;
 };
 
 // The reader's events: the envelope's members go to the document, the arguments become
@@ -101,8 +104,14 @@ class handler {
     if (top.shape != level::kind::tagged) return false;
     switch (top.next) {
       case level::step::type_key: return expect(top, name == "$type", level::step::type);
-      case level::step::payload_key: return expect(top, name == payload_key(top.which), level::step::payload);
-      case level::step::denominator_key: return expect(top, name == "denominator", level::step::denominator);
+      case level::step::payload_key:
+        if (top.which == tag::rational && name == "denominator") {
+          top.denominator_first = true;
+          return expect(top, true, level::step::payload);
+        }
+        return expect(top, name == payload_key(top.which), level::step::payload);
+      case level::step::second_key:
+        return expect(top, name == (top.denominator_first ? "numerator" : "denominator"), level::step::second);
       default: return false;
     }
   }
@@ -258,7 +267,9 @@ class handler {
         top.next = payload_key(*which) ? level::step::payload_key : level::step::end;
         return true;
       }
-      case level::step::denominator: return settle(top, Canonical_value::rational_of_texts(top.numerator, text));
+      case level::step::second:
+        return settle(top, top.denominator_first ? Canonical_value::rational_of_texts(text, top.first_component)
+                                                 : Canonical_value::rational_of_texts(top.first_component, text));
       case level::step::payload: break;
       default: return false;
     }
@@ -270,8 +281,8 @@ class handler {
       case tag::number: return settle(top, Canonical_value::number_of_text(text));
       case tag::bigint: return settle(top, Canonical_value::bigint_of_text(text));
       case tag::rational:
-        top.numerator = text;
-        top.next = level::step::denominator_key;
+        top.first_component = text;
+        top.next = level::step::second_key;
         return true;
       default: return false;
     }
@@ -340,10 +351,18 @@ std::optional<std::vector<t>> read(std::string& line, Json_text::document& envel
     read_whole = !reader.Parse<rapidjson::kParseInsituFlag>(input, events).IsError() && events.complete();
     return read_whole;
   };
-  envelope.Populate(generate);
-  if (!read_whole) {
+  const auto restore = [&] {
     envelope.SetNull();
     if (!escapes) std::replace(line.begin(), line.end(), '\0', '"');
+  };
+  try {
+    envelope.Populate(generate);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  if (!read_whole) {
+    restore();
     return std::nullopt;
   }
   return arguments;

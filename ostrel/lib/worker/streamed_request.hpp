@@ -5,8 +5,8 @@
 //
 // Only requests of the usual shape are read this way: valid JSON within the nesting limit, an
 // object with one "arguments" array, every argument a valid canonical value whose members come
-// in the order the engine writes them ("$type" first, "numerator" before "denominator") with
-// nothing else beside them. For any other line `read` gives nothing, and the caller parses the
+// in the order the engine writes them ("$type" first; a rational's two components in either
+// order) with nothing else beside them. For any other line `read` gives nothing, and the caller parses the
 // line whole, which words every error as before.
 
 #include <optional>
