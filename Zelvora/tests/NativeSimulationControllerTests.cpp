@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -153,6 +155,45 @@ TEST_F(NativeSimulationControllerTest, StartsCanBeCancelledRunAgainOrTornDown) {
   EXPECT_FALSE(testing::waitFor(controller->runAgain(std::nullopt, std::nullopt)));
   EXPECT_TRUE(controller->matchesKernelSignature(threeStates));
   EXPECT_TRUE(testing::waitFor(controller->start("x", std::nullopt, std::nullopt)));
+}
+
+TEST_F(NativeSimulationControllerTest, ReleasingTheControllerEndsWhatItWasWaitingFor) {
+  struct Case {
+    const char* name;
+    // Brings the controller to the operation and starts it; the operation then waits.
+    std::function<QCoro::Task<bool>()> begin;
+    // Whether an experiment of the chain is stored by then.
+    bool stored;
+  };
+  const std::vector<Case> cases{
+      {"a start creating its run", [&] { return controller->start(std::nullopt, std::nullopt, std::nullopt); },
+       false},
+      {"a navigation waiting to be shown",
+       [&] {
+         EXPECT_TRUE(testing::waitFor(controller->start(std::nullopt, std::nullopt, std::nullopt)));
+         controller->setPresentationVisible(false);
+         return controller->navigate(3, false);
+       },
+       true},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    controller = makeController();
+    lastSession = nullptr;
+    prepareHittingZ();
+    QCoro::Task<bool> pending = each.begin();
+    ASSERT_TRUE(testing::spinUntil([&] { return lastSession != nullptr; }));
+    const std::weak_ptr<NativeSimulationController> gone = controller;
+    controller.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(testing::waitFor(std::move(pending)));
+    // The engine session of the run, made or being made, has ended.
+    EXPECT_EQ(failureOf(lastSession->execute("simulation.create", {}, "late")),
+              "Engine transport failed: Simulation session is closed.");
+    controller = makeController();
+    EXPECT_EQ(testing::waitFor(controller->restoreExperiment(threeStates)), each.stored);
+    testing::waitFor(controller->shutdown());
+  }
 }
 
 } // namespace

@@ -48,7 +48,8 @@ protected:
         *store_,
         [this] {
           ++sessions;
-          return makeSimulationEngineClient(helpers_);
+          lastSession = makeSimulationEngineClient(helpers_);
+          return lastSession;
         },
         clock ? clock : NativeSimulationPlaybackClock::system());
   }
@@ -69,6 +70,8 @@ protected:
   // The clock of controllers made from now on; the system's when none.
   std::shared_ptr<NativeSimulationPlaybackClock> clock;
   int sessions = 0;
+  // The client over the session made last.
+  std::shared_ptr<SimulationEngineClient> lastSession;
   std::unique_ptr<SimulationExperimentStore> store_;
   std::shared_ptr<NativeSimulationController> controller;
 };

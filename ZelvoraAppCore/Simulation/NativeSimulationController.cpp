@@ -33,6 +33,8 @@ NativeSimulationController::~NativeSimulationController() {
   playbackWait_.cancel();
   refillTask_.cancel();
   advanceTask_.cancel();
+  // Navigations waiting for the presentation end rather than wait forever.
+  resumeVisibilityWaiters(false);
   if (client_) closeDetached(client_);
 }
 

@@ -41,7 +41,9 @@ class SimulationExperimentStore;
 // The owner of one random-walk simulation of a window's chain: it turns the chain into a run
 // configuration, creates and advances runs on the simulation engine (a new engine session per
 // run), buffers the trajectory, moves the cursor along it and records every run as an
-// experiment. Lives on the main thread and is made with std::make_shared: its tasks hold it.
+// experiment. Lives on the main thread and is made with std::make_shared. Starts, navigation,
+// playback and the skip to the completion hold it only between their waits, so releasing it
+// cancels them; preparation, teardown, refills, restoration and shutdown hold it to their end.
 //
 // Asynchronous paths capture the counter that guards them before they first wait and apply their
 // result only when it is unchanged afterwards: `generation` guards everything of a run and is
@@ -95,7 +97,8 @@ public:
 
   // --- Runs ---
 
-  // Starts a run of the configured chain; false when the start was cancelled or overtaken.
+  // Starts a run of the configured chain; false when the start was cancelled or overtaken, or the
+  // controller was released meanwhile (its engine session is then closed unused).
   QCoro::Task<bool> start(std::optional<std::string> stateID, std::optional<std::string> seed,
                           std::optional<EngineJSON> seedSeries) override;
   // A new run of the current experiment with another seed, replacing the current run once ready;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/HeldBetweenWaits.hpp"
 #include "Simulation/NativeSimulationController.hpp"
 #include "Simulation/NativeSimulationError.hpp"
 
@@ -24,7 +25,7 @@ NativeSimulationPresentationStep NativeSimulationController::navigationPresentat
 }
 
 QCoro::Task<bool> NativeSimulationController::navigate(std::int64_t steps, bool animated, std::stop_token stopToken) {
-  const auto self = shared_from_this();
+  HeldBetweenWaits<NativeSimulationController> hold(weak_from_this());
   if (steps == 0 || !runExists() || navigationInFlight_) co_return false;
   const bool wasPlaying = snapshot_->phase == Phase::playing;
   pause(false);
@@ -50,7 +51,9 @@ QCoro::Task<bool> NativeSimulationController::navigate(std::int64_t steps, bool 
         throw NativeSimulationError::invalid("Requested trajectory steps must be nonnegative and belong to an active run.");
       const std::int64_t fetchGeneration = generation_;
       while (static_cast<std::int64_t>(trajectory_.size()) < target) {
-        const std::int64_t added = co_await refill();
+        const std::int64_t added = co_await hold.across(refill());
+        // Once the controller has gone, nothing of it is touched again.
+        if (!hold) co_return false;
         if (generation_ != fetchGeneration || stopToken.stop_requested() ||
             (added < blockSize && static_cast<std::int64_t>(trajectory_.size()) < target)) {
           finish();
@@ -58,7 +61,13 @@ QCoro::Task<bool> NativeSimulationController::navigate(std::int64_t steps, bool 
         }
       }
     }
-    if (!current() || !co_await waitUntilPresentationVisible(stopToken)) {
+    if (!current()) {
+      finish();
+      co_return false;
+    }
+    const bool visible = co_await hold.across(waitUntilPresentationVisible(stopToken));
+    if (!hold) co_return false;
+    if (!visible) {
       finish();
       co_return false;
     }
@@ -81,7 +90,9 @@ QCoro::Task<bool> NativeSimulationController::navigate(std::int64_t steps, bool 
         step.fromStep = cursor;
         step.toStep = cursor + direction;
         step.transition = *taken;
-        const bool finished = co_await transitionPresenter(step);
+        const TransitionPresenter presenter = transitionPresenter;
+        const bool finished = co_await hold.across(presenter(step));
+        if (!hold) co_return false;
         if (presentationGeneration_ == presentation) presentingTransition_ = false;
         if (!current()) {
           finish();
@@ -92,7 +103,9 @@ QCoro::Task<bool> NativeSimulationController::navigate(std::int64_t steps, bool 
           finish();
           co_return false;
         }
-        if (!co_await waitUntilPresentationVisible(stopToken) || !current()) {
+        const bool shown = co_await hold.across(waitUntilPresentationVisible(stopToken));
+        if (!hold) co_return false;
+        if (!shown || !current()) {
           finish();
           co_return false;
         }
@@ -109,6 +122,7 @@ QCoro::Task<bool> NativeSimulationController::navigate(std::int64_t steps, bool 
   } catch (...) {
     failure = std::current_exception();
   }
+  if (!hold) co_return false;
   finish();
   if (failure) std::rethrow_exception(failure);
   co_return moved;

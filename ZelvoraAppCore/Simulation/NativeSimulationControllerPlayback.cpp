@@ -349,12 +349,16 @@ bool NativeSimulationController::activePlaybackSpan(const std::shared_ptr<Native
 }
 
 QCoro::Task<void> NativeSimulationController::skipToCompletion(double speed) {
-  const auto self = shared_from_this();
+  HeldBetweenWaits<NativeSimulationController> hold(weak_from_this());
   if (!completion_) co_return;
   pause(false);
   seek(completion_->step);
-  co_await awaitPendingExperimentWrites();
-  co_await experiments_->markContinued();
+  // The experiments outlive a controller released during their write.
+  const std::shared_ptr<NativeSimulationExperimentController> experiments = experiments_;
+  co_await hold.across(awaitPendingExperimentWrites());
+  if (!hold) co_return;
+  co_await hold.across(experiments->markContinued());
+  if (!hold) co_return;
   allowsPastCompletion_ = true;
   replaying_ = false;
   updateSnapshot([](Snapshot& snapshot) { snapshot.phase = Phase::paused; });

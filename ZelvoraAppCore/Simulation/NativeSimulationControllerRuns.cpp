@@ -25,7 +25,6 @@ EngineJSON countArgument(std::int64_t count) {
 
 QCoro::Task<bool> NativeSimulationController::start(std::optional<std::string> stateID, std::optional<std::string> seed,
                                                     std::optional<EngineJSON> seedSeries) {
-  const auto self = shared_from_this();
   if (snapshot_->phase != Phase::configuring || snapshot_->isStarting || !graph_ || !configuration_)
     throw NativeSimulationError::invalid("Configure the simulation before starting it.");
   NativeSimulationConfiguration prepared =
@@ -34,7 +33,6 @@ QCoro::Task<bool> NativeSimulationController::start(std::optional<std::string> s
 }
 
 QCoro::Task<bool> NativeSimulationController::runAgain(std::optional<std::string> seed, std::optional<EngineJSON> seedSeries) {
-  const auto self = shared_from_this();
   if (snapshot_->isStarting || !runExists() || !condition_ || !graph_) co_return false;
   const std::optional<EngineJSON> specification = activeRunSpecification();
   if (!specification) co_return false;
@@ -60,21 +58,29 @@ QCoro::Task<bool> NativeSimulationController::runAgain(std::optional<std::string
 QCoro::Task<bool> NativeSimulationController::startRun(NativeSimulationConfiguration prepared,
                                                        std::optional<std::string> startingState,
                                                        std::optional<EngineJSON> seedSeries, bool quiet) {
+  HeldBetweenWaits<NativeSimulationController> hold(weak_from_this());
   const std::int64_t startGeneration = generation_;
   updateSnapshot([](Snapshot& snapshot) { snapshot.isStarting = true; });
   const SharedTask<bool> task = SharedTask<bool>::start(
-      [self = shared_from_this(), startGeneration, prepared = std::move(prepared), startingState = std::move(startingState),
-       seedSeries = std::move(seedSeries), quiet](std::stop_token stopToken) {
-        return self->createRun(startGeneration, prepared, startingState, seedSeries, quiet, stopToken);
+      [weak = weak_from_this(), startGeneration, prepared = std::move(prepared), startingState = std::move(startingState),
+       seedSeries = std::move(seedSeries), quiet](std::stop_token stopToken) -> QCoro::Task<bool> {
+        // A controller released before the creation began leaves it nothing to do.
+        HeldBetweenWaits<NativeSimulationController> creator(weak);
+        if (!creator) co_return false;
+        QCoro::Task<bool> creating =
+            creator->createRun(startGeneration, prepared, startingState, seedSeries, quiet, std::move(stopToken));
+        co_return co_await creator.across(std::move(creating));
       });
   startupTask_ = task;
   std::exception_ptr failure;
   bool answer = false;
   try {
-    answer = co_await task.value();
+    answer = co_await hold.across(task.value());
   } catch (...) {
     failure = std::current_exception();
   }
+  // A released controller cancelled the creation; nobody is left to hear how it ended.
+  if (!hold) co_return false;
   if (generation_ == startGeneration) {
     startupTask_ = {};
     updateSnapshot([](Snapshot& snapshot) { snapshot.isStarting = false; });
@@ -87,14 +93,19 @@ QCoro::Task<bool> NativeSimulationController::createRun(std::int64_t startGenera
                                                         std::optional<std::string> startingState,
                                                         std::optional<EngineJSON> seedSeries, bool quiet,
                                                         std::stop_token stopToken) {
+  HeldBetweenWaits<NativeSimulationController> hold(weak_from_this());
   const std::shared_ptr<SimulationEngineClient> client = makeSession_();
+  // The experiments end what they began even when the controller goes meanwhile.
+  const std::shared_ptr<NativeSimulationExperimentController> experiments = experiments_;
+  // Overtaken by a newer generation, or the controller went: the new session is closed unused.
+  const auto stale = [&] { return !hold || generation_ != startGeneration; };
   std::exception_ptr failure;
   try {
     QCoro::Task<SimulationEngineResponse> creating =
         client->execute("simulation.create", {prepared.canonical}, newRequestID(), {}, stopToken);
-    const SimulationEngineResponse created = co_await std::move(creating);
-    if (generation_ != startGeneration) {
-      co_await client->close();
+    const SimulationEngineResponse created = co_await hold.across(std::move(creating));
+    if (stale()) {
+      co_await hold.across(client->close());
       co_return false;
     }
     const std::optional<CreatedRun> read = createdRun(created.value);
@@ -103,9 +114,9 @@ QCoro::Task<bool> NativeSimulationController::createRun(std::int64_t startGenera
     const std::string initialState = read->initialState;
     QCoro::Task<SimulationEngineResponse> advancing =
         client->execute("simulation.advanceEdgeIndices", {run, countArgument(blockSize)}, newRequestID(), {}, stopToken);
-    const SimulationEngineResponse block = co_await std::move(advancing);
-    if (generation_ != startGeneration) {
-      co_await client->close();
+    const SimulationEngineResponse block = co_await hold.across(std::move(advancing));
+    if (stale()) {
+      co_await hold.across(client->close());
       co_return false;
     }
     std::vector<std::uint32_t> edges = NativeSimulationTrajectoryBlock::decode(block.value, 0, prepared.transitions, initialState);
@@ -120,29 +131,35 @@ QCoro::Task<bool> NativeSimulationController::createRun(std::int64_t startGenera
                                                    NativeSimulationConfigurationBuilder::Context::prepared);
     }
     EngineJSON cohort = NativeSimulationConfigurationBuilder::cohortRecord(*graph_, prepared, condition_, startingState);
-    if (const auto previous = completionTask_) co_await previous.value();
-    if (generation_ != startGeneration) {
-      builder.prepared.reset();
-      co_await client->close();
+    if (const auto previous = completionTask_) co_await hold.across(previous.value());
+    if (stale()) {
+      if (hold) builder.prepared.reset();
+      co_await hold.across(client->close());
       co_return false;
     }
     std::shared_ptr<SimulationEngineClient> replaced;
-    co_await experiments_->prepareExperiment(
-        std::move(cohort), prepared.seed, seedSeries, initialState, [&] {
-          commitRun(startGeneration, client, prepared, run, std::move(edges), initialResult, initiallyImpossible,
-                    initialState, replaced);
-        });
-    recordExperimentCheckpoint();
-    recordCompletionIfNeeded();
-    if (replaced) co_await replaced->close();
+    // Called while the experiment waits on the store, when the controller may have gone.
+    NativeSimulationExperimentController::Apply commit = [&, weak = weak_from_this()] {
+      const auto self = weak.lock();
+      if (!self) throw CancellationError();
+      self->commitRun(startGeneration, client, prepared, run, std::move(edges), initialResult, initiallyImpossible,
+                      initialState, replaced);
+    };
+    QCoro::Task<void> preparing =
+        experiments->prepareExperiment(std::move(cohort), prepared.seed, seedSeries, initialState, std::move(commit));
+    co_await hold.across(std::move(preparing));
+    if (hold) {
+      recordExperimentCheckpoint();
+      recordCompletionIfNeeded();
+    }
+    if (replaced) co_await hold.across(replaced->close());
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (generation_ == startGeneration && !quiet)
-    updateSnapshot([&](Snapshot& snapshot) { snapshot.error = errorDescription(failure); });
-  co_await client->close();
-  if (generation_ != startGeneration && isCancellation(failure)) co_return false;
+  if (!stale() && !quiet) updateSnapshot([&](Snapshot& snapshot) { snapshot.error = errorDescription(failure); });
+  co_await hold.across(client->close());
+  if (!hold || (generation_ != startGeneration && isCancellation(failure))) co_return false;
   std::rethrow_exception(failure);
 }
 
