@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "Display/MTMathListDisplay.hpp"
+#include "Support/MTException.hpp"
 #include "Widgets/MTCancelView.hpp"
 #include "Widgets/MTCaretHandle.hpp"
 #include "Widgets/MTCaretView.hpp"
@@ -231,7 +232,14 @@ MTMathListIndexPtr MTEditableMathLabel::closestIndexToPoint(QPointF point) {
   label_->layoutSubtreeIfNeeded();
   const auto& tree = label_->displayList();
   if (!tree) return nullptr;
-  return tree->closestIndexToPoint(flipTransform_.map(point));
+  // The display's hit test refuses a point over a group, colour or box at the top level (it has
+  // no caret stop beside one); such a point places no caret rather than ending the event that
+  // asked with an exception.
+  try {
+    return tree->closestIndexToPoint(flipTransform_.map(point));
+  } catch (const MTException&) {
+    return nullptr;
+  }
 }
 
 void MTEditableMathLabel::moveCaretToPoint(QPointF point) {

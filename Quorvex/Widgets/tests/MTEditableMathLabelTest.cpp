@@ -168,6 +168,20 @@ TEST(MTEditableMathLabelTest, ClicksFocusFirstThenPlaceTheCaret) {
   EXPECT_EQ(text(shown.label->insertionIndex()), "[2]");
 }
 
+// A click over a group has no caret stop to give: the caret stays where it was.
+TEST(MTEditableMathLabelTest, AClickOverAGroupKeepsTheCaret) {
+  Shown shown;
+  shown.label->setMathList(MTMathListBuilder::buildFromString(u"x{12}y"));
+  shown.label->becomeFirstResponder();
+  shown.label->setInsertionIndex(at(0));
+  const double start = shown.label->caretRectForIndex(at(0)).x();
+  const double end = shown.label->caretRectForIndex(at(3)).x();
+  const QPoint overTheGroup(static_cast<int>((start + end) / 2), shown.label->height() / 2);
+  EXPECT_EQ(text(shown.label->closestIndexToPoint(overTheGroup)), "nil");
+  QTest::mouseClick(shown.label, Qt::LeftButton, {}, overTheGroup);
+  EXPECT_EQ(text(shown.label->insertionIndex()), "[0]");
+}
+
 TEST(MTEditableMathLabelTest, ASelectionHidesTheCaretAndShowsItsBox) {
   Shown shown;
   shown.label->setMathList(MTMathListBuilder::buildFromString(u"abcd"));
