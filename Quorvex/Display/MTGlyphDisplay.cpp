@@ -21,7 +21,10 @@ void MTGlyphDisplay::draw(QPainter& painter) const {
 
 void MTGlyphDisplay::drawGlyphs(QPainter& painter, const MTFontFace& face, const std::vector<std::uint16_t>& glyphs,
                                 const std::vector<QPointF>& positions, const std::optional<QColor>& color) {
+  // Non-zero winding, as each outline is meant: the overlapping pieces of an assembly add up
+  // instead of cancelling where they meet.
   QPainterPath path;
+  path.setFillRule(Qt::WindingFill);
   for (std::size_t i = 0; i < glyphs.size() && i < positions.size(); ++i) {
     path.addPath(face.outline(glyphs[i]).translated(positions[i]));
   }

@@ -90,6 +90,7 @@ void MTTextLine::draw(QPainter& painter, QPointF origin, bool applyDigitMargins)
   for (const auto& run : runs_) {
     const QPointF runOrigin = origin + QPointF(applyDigitMargins ? run.editorDigitMargin.value_or(0) : 0, 0);
     QPainterPath path;
+    path.setFillRule(Qt::WindingFill);  // overlapping glyphs add up instead of cancelling
     for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
       path.addPath(run.font.outline(run.glyphs[i]).translated(runOrigin + run.positions[i]));
     }

@@ -113,6 +113,34 @@ TEST(MTDisplayTreeTest, TextLinesMeasureInk) {
   EXPECT_NEAR(MTCTLineDisplay(text, {}, {0, 2}, font, {}).width(), advance + 3, 1e-9);
 }
 
+TEST(MTDisplayTreeTest, OverlappingGlyphsOfALineAddUp) {
+  // "ll" kerned back by the advance of "l": the second letter lies exactly on the first, and the
+  // line shows one letter's ink, not none.
+  const auto font = MTFontManager::fontManager().fontWithName("latinmodern-math", 40);
+  MTTextAttributes attributes;
+  attributes.font = font->ctFont();
+  const double advance = font->ctFont().advance(font->ctFont().glyphForCharacter(U'l'));
+  const auto inked = [](MTCTLineDisplay&& display) {
+    QImage image(60, 60, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(10, 50);
+    painter.scale(1, -1);
+    display.setTextColor(QColor(Qt::black));
+    display.draw(painter);
+    painter.end();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y).lightness() < 128;
+    return count;
+  };
+  MTAttributedString twice(u"ll", attributes);
+  twice.addKern(0, -advance);
+  const int single = inked(MTCTLineDisplay(MTAttributedString(u"l", attributes), {}, {0, 1}, font, {}));
+  EXPECT_GT(single, 50);
+  EXPECT_EQ(inked(MTCTLineDisplay(twice, {}, {0, 2}, font, {})), single);
+}
+
 TEST(MTDisplayTreeTest, LineOffsetsFollowTheShapedPen) {
   const auto font = MTFontManager::fontManager().defaultFont();
   const MTFontFace& face = font->ctFont();

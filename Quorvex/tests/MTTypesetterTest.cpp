@@ -5,6 +5,7 @@
 #include "Builder/MTMathListBuilder.hpp"
 #include "Display/MTAccentDisplay.hpp"
 #include "Display/MTFractionDisplay.hpp"
+#include "Display/MTGlyphConstructionDisplay.hpp"
 #include "Display/MTGlyphDisplay.hpp"
 #include "Display/MTInnerDisplay.hpp"
 #include "Display/MTLargeOpLimitsDisplay.hpp"
@@ -379,6 +380,74 @@ TEST(MTTypesetterTest, AccentsAndStacks) {
   const double gap = std::max(constant(*font, "UpperLimitGapMin"),
                               constant(*font, "UpperLimitBaselineRiseMin") - overset->over()->descent());
   EXPECT_NEAR(overset->over()->position().y() - overset->over()->descent() - overset->base()->ascent(), gap, 1e-9);
+}
+
+// The formula drawn black on white, `scale` pixels per point, its baseline origin `margin`
+// points in from the left and below the top; y grows downwards in the image.
+QImage rendered(const MTMathListDisplayPtr& line, double scale, double margin) {
+  line->setTextColor(QColor(Qt::black));
+  QImage image(int((line->width() + 2 * margin) * scale), int((line->ascent() + line->descent() + 2 * margin) * scale),
+               QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(scale, scale);
+  painter.translate(margin, margin + line->ascent());
+  painter.scale(1, -1);
+  line->draw(painter);
+  painter.end();
+  return image;
+}
+
+// A square matrix of `n` rows, every entry `entry`.
+std::u16string bracketedMatrix(int n, std::u16string_view entry) {
+  std::u16string latex = u"\\left[\\begin{matrix}";
+  for (int row = 0; row < n; ++row) {
+    for (int column = 0; column < n; ++column) latex += (column > 0 ? u"&" : u"") + std::u16string(entry);
+    latex += row + 1 < n ? u"\\\\" : u"";
+  }
+  return latex + u"\\end{matrix}\\right]";
+}
+
+TEST(MTTypesetterTest, AssembledDelimitersArePaintedSolid) {
+  // Brackets tall enough to be built from parts: the parts overlap at their joints, and the
+  // overlaps are ink like the rest of the stroke.
+  struct Case {
+    const char* font;
+    std::u16string latex;
+  } cases[] = {
+      {"texgyretermes-math", u"\\left[\\begin{matrix}1&0&0\\\\0&1&0\\\\0&0&1\\end{matrix}\\right]"},
+      {"latinmodern-math", bracketedMatrix(6, u"\\frac{1}{2}")},
+  };
+  for (const Case& c : cases) {
+    const auto line = typeset(c.latex, kMTLineStyleText, MTFontManager::fontManager().fontWithName(c.font, 20));
+    const auto inner = only<MTInnerDisplay>(line);
+    ASSERT_NE(inner, nullptr);
+    const double scale = 4, margin = 2;
+    const QImage image = rendered(line, scale, margin);
+    const auto dark = [&](int x, int y) { return image.pixelColor(x, y).lightness() < 128; };
+    for (const auto& delimiter : {inner->leftDelimiter, inner->rightDelimiter}) {
+      const auto assembly = std::dynamic_pointer_cast<MTGlyphConstructionDisplay>(delimiter);
+      ASSERT_NE(assembly, nullptr) << c.font;
+      EXPECT_GT(assembly->numGlyphs(), 2);
+      // The vertical stroke is the column of the delimiter with the most ink.
+      const QRectF box = delimiter->displayBounds();
+      int stroke = -1, most = 0;
+      for (int x = int((margin + box.left()) * scale); x < int((margin + box.right()) * scale); ++x) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) count += dark(x, y);
+        if (count > most) stroke = x, most = count;
+      }
+      ASSERT_GE(stroke, 0);
+      int top = 0, bottom = image.height() - 1;
+      while (top < bottom && !dark(stroke, top)) ++top;
+      while (bottom > top && !dark(stroke, bottom)) --bottom;
+      EXPECT_GT(bottom - top, box.height() * scale * 0.95) << c.font;
+      int unpainted = 0;
+      for (int y = top; y <= bottom; ++y) unpainted += !dark(stroke, y);
+      EXPECT_EQ(unpainted, 0) << c.font << ": column " << stroke << " from row " << top << " to " << bottom;
+    }
+  }
 }
 
 TEST(MTTypesetterTest, FormulasDrawTheirInk) {
