@@ -59,8 +59,9 @@ public:
     return true;
   }
 
-  void reset(const std::string& signature) {
-    signature_ = signature;
+  // Starts afresh for a chain; without a signature the history belongs to no chain yet.
+  void reset(std::optional<std::string> signature) {
+    signature_ = std::move(signature);
     histories_ = {};
     order_ = {};
     field.reset();
