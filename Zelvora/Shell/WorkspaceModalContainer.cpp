@@ -1,0 +1,291 @@
+#include "Shell/WorkspaceModalContainer.hpp"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+#include "Math/ZelvoraMathEditorView.hpp"
+#include "Shell/WorkspaceViewHierarchy.hpp"
+
+namespace {
+
+constexpr const char* generationProperty = "zelvora.modalFocusGeneration";
+
+// Every registered container, oldest first; the newest live one registered with a window is that
+// window's topmost modal.
+std::vector<QPointer<WorkspaceModalContainer>>& activeHosts() {
+  static std::vector<QPointer<WorkspaceModalContainer>> hosts;
+  return hosts;
+}
+
+void purge(const WorkspaceModalContainer* container) {
+  std::erase_if(activeHosts(), [container](const QPointer<WorkspaceModalContainer>& host) {
+    return host == nullptr || host == container;
+  });
+}
+
+// The window's focus generation, advanced at every registration and unregistration on it: a focus
+// restore queued under an older generation does nothing.
+quint64 advanceGeneration(QWidget* window) {
+  const quint64 next = window->property(generationProperty).toULongLong() + 1;
+  window->setProperty(generationProperty, next);
+  return next;
+}
+
+quint64 generation(const QWidget* window) { return window->property(generationProperty).toULongLong(); }
+
+bool isPlain(const QKeyEvent& event) {
+  return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::NoModifier;
+}
+bool isTab(const QKeyEvent& event) { return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab; }
+bool isBackward(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Backtab || event.modifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool isInMathEditor(const QWidget* widget) {
+  for (const QWidget* view = widget; view != nullptr; view = view->parentWidget()) {
+    if (dynamic_cast<const ZelvoraMathEditorView*>(view) != nullptr) return true;
+  }
+  return false;
+}
+
+bool hasMathEditorAncestor(const QWidget* widget) { return widget->parentWidget() != nullptr && isInMathEditor(widget->parentWidget()); }
+
+// A window-modal dialog on `window` stands for a sheet attached to it.
+bool hasSheet(const QWidget* window) {
+  const auto topLevels = QApplication::topLevelWidgets();
+  return std::any_of(topLevels.begin(), topLevels.end(), [window](const QWidget* widget) {
+    return widget->isVisible() && widget->windowModality() == Qt::WindowModal && widget->parentWidget() != nullptr &&
+           widget->parentWidget()->window() == window;
+  });
+}
+
+// Gives focus back after a modal went, unless another registration or unregistration on the
+// window has happened since.
+void restoreFocus(const QPointer<QWidget>& window, quint64 expected, const std::shared_ptr<WorkspaceModalFocusSession>& session,
+                  const QPointer<QWidget>& opener) {
+  if (window == nullptr || generation(window) != expected) return;
+  if (session != nullptr && session->restore && session->restore(session->restoresRing())) return;
+  if (opener != nullptr && opener != window && opener->window() == window &&
+      !WorkspaceViewHierarchy::isHiddenOrHasHiddenAncestor(opener) && opener->isEnabled()) {
+    opener->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (WorkspaceModalContainer* next = WorkspaceModalContainer::topmostModal(window)) next->hosting().setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
+// The key presses of the application, seen where they reach a window, before any widget.
+class WorkspaceModalContainer::Monitor : public QObject {
+ public:
+  explicit Monitor(WorkspaceModalContainer* container) : QObject(container), container_(container) {
+    qApp->installEventFilter(this);
+  }
+  ~Monitor() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType() || container_ == nullptr) return false;
+    return container_->handleMonitoredKey(static_cast<QWindow*>(watched), static_cast<QKeyEvent&>(*event));
+  }
+
+ private:
+  QPointer<WorkspaceModalContainer> container_;
+};
+
+WorkspaceModalContainer::WorkspaceModalContainer(QWidget* parent)
+    : QWidget(parent), hosting_(new WorkspaceModalHostingView(this)), escapeRegistry_(new WorkspaceModalEscapeRegistry(this)) {
+  setFocusPolicy(Qt::NoFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(hosting_);
+  hosting_->setFocusPolicy(Qt::NoFocus);
+  new QVBoxLayout(hosting_);
+  hosting_->layout()->setContentsMargins(0, 0, 0, 0);
+  WorkspaceModalEscapeRegistry::setEnvironmentValue(hosting_, escapeRegistry_);
+  setAccessibleName(QStringLiteral("Modal"));
+}
+
+WorkspaceModalContainer::~WorkspaceModalContainer() {
+  // A container removed from memory gives focus back as a removed host does.
+  dispose();
+  delete eventMonitor_;
+  eventMonitor_ = nullptr;
+}
+
+void WorkspaceModalContainer::update(const QString& modalID, std::shared_ptr<WorkspaceModalFocusSession> session,
+                                     std::function<void()> onEscape, QWidget* rootView) {
+  const bool same = modalID_ && *modalID_ == modalID;
+  if (!same && isRegistered()) unregisterModal(false);
+  modalID_ = modalID;
+  session_ = std::move(session);
+  onEscape_ = std::move(onEscape);
+  if (rootView != nullptr && rootView != rootView_) {
+    if (rootView_ != nullptr) rootView_->deleteLater();
+    rootView_ = rootView;
+    hosting_->layout()->addWidget(rootView);
+  }
+  if (WorkspaceViewHierarchy::windowOf(this) == nullptr) return;
+  if (same && isRegistered()) return;
+  registerModal();
+}
+
+void WorkspaceModalContainer::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  unregisterModal(true);
+}
+
+bool WorkspaceModalContainer::isInside(const QWidget* widget) const { return WorkspaceViewHierarchy::isSelfOrDescendant(widget, this); }
+
+void WorkspaceModalContainer::registerModal() {
+  QWidget* window = WorkspaceViewHierarchy::windowOf(this);
+  if (window == nullptr || disposed_ || !modalID_) return;
+  registeredWindow_ = window;
+  QWidget* focus = window->focusWidget();
+  opener_ = isInside(focus) ? nullptr : (focus != nullptr ? focus : window);
+  purge(this);
+  activeHosts().emplace_back(this);
+  advanceGeneration(window);
+  if (!WorkspaceViewHierarchy::isHiddenOrHasHiddenAncestor(this)) hosting_->setFocus(Qt::OtherFocusReason);
+  delete eventMonitor_;
+  eventMonitor_ = new Monitor(this);
+  scheduleFocusCheck();
+}
+
+void WorkspaceModalContainer::unregisterModal(bool restore) {
+  const QPointer<QWidget> window = registeredWindow_;
+  const QPointer<QWidget> opener = opener_;
+  const std::shared_ptr<WorkspaceModalFocusSession> session = session_;
+  delete eventMonitor_;
+  eventMonitor_ = nullptr;
+  registeredWindow_ = nullptr;
+  opener_ = nullptr;
+  purge(this);
+  if (window == nullptr) return;
+  const quint64 expected = advanceGeneration(window);
+  if (restore && !WorkspaceViewHierarchy::isHiddenOrHasHiddenAncestor(this)) {
+    QMetaObject::invokeMethod(qApp, [window, expected, session, opener] { restoreFocus(window, expected, session, opener); },
+                              Qt::QueuedConnection);
+  }
+}
+
+WorkspaceModalContainer* WorkspaceModalContainer::topmostModal(const QWidget* window) {
+  const auto& hosts = activeHosts();
+  for (auto host = hosts.rbegin(); host != hosts.rend(); ++host) {
+    WorkspaceModalContainer* container = *host;
+    if (container != nullptr && container->registeredWindow_ == window &&
+        !WorkspaceViewHierarchy::isHiddenOrHasHiddenAncestor(container)) {
+      return container;
+    }
+  }
+  return nullptr;
+}
+
+// Answers true to consume the key.
+bool WorkspaceModalContainer::handleMonitoredKey(const QWindow* keyWindow, QKeyEvent& event) {
+  QWidget* window = registeredWindow_;
+  if (window == nullptr || window->windowHandle() != keyWindow) return false;
+  if (topmostModal(window) != this) return false;
+  const bool plain = isPlain(event);
+  if (event.key() == Qt::Key_Escape && plain && session_ != nullptr) session_->escaped = true;
+  QWidget* focus = window->focusWidget();
+  if (isInside(focus)) {
+    if (isTab(event) && plain && !isInMathEditor(focus) && moveKeyFocus(isBackward(event))) return true;
+    scheduleFocusCheck();
+    return false;
+  }
+  hosting_->setFocus(Qt::OtherFocusReason);
+  scheduleFocusCheck();
+  return false;
+}
+
+void WorkspaceModalContainer::keyPressEvent(QKeyEvent* event) {
+  if (isPlain(*event)) {
+    if (isTab(*event)) {
+      moveKeyFocus(isBackward(*event));
+    } else if (event->key() == Qt::Key_Escape) {
+      if (session_ != nullptr) session_->escaped = true;
+      if (!escapeRegistry_->handleEscape() && onEscape_) {
+        const auto close = onEscape_;
+        close();
+      }
+    }
+  }
+  // No key goes on past the modal.
+  event->accept();
+}
+
+bool WorkspaceModalContainer::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) movedWindow();
+  // A modal registered while it was still hidden takes focus once it shows.
+  if (event->type() == QEvent::Show && isRegistered() && topmostModal(registeredWindow_) == this &&
+      !isInside(registeredWindow_->focusWidget())) {
+    hosting_->setFocus(Qt::OtherFocusReason);
+  }
+  return QWidget::event(event);
+}
+
+void WorkspaceModalContainer::movedWindow() {
+  QWidget* window = WorkspaceViewHierarchy::windowOf(this);
+  if (window == registeredWindow_) return;
+  unregisterModal(true);
+  if (window != nullptr && !disposed_) registerModal();
+}
+
+void WorkspaceModalContainer::scheduleFocusCheck() {
+  if (focusCheckQueued_) return;
+  focusCheckQueued_ = true;
+  QMetaObject::invokeMethod(this, [this] { checkFocus(); }, Qt::QueuedConnection);
+}
+
+void WorkspaceModalContainer::checkFocus() {
+  focusCheckQueued_ = false;
+  QWidget* window = registeredWindow_;
+  if (window == nullptr || topmostModal(window) != this || hasSheet(window) || isInside(window->focusWidget())) return;
+  hosting_->setFocus(Qt::OtherFocusReason);
+}
+
+bool WorkspaceModalContainer::moveKeyFocus(bool backward) {
+  QWidget* window = WorkspaceViewHierarchy::windowOf(this);
+  if (window == nullptr) return false;
+  if (QLayout* layout = hosting_->layout()) layout->activate();
+  // Focusable controls in pre-order, keeping only the innermost ones.
+  std::vector<QWidget*> candidates;
+  std::function<void(QWidget*)> collect = [&](QWidget* view) {
+    for (QObject* child : view->children()) {
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (widget == nullptr || widget->isWindow()) continue;
+      if (!widget->isHidden() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+          !hasMathEditorAncestor(widget)) {
+        candidates.push_back(widget);
+      }
+      if (!widget->isHidden()) collect(widget);
+    }
+  };
+  collect(hosting_);
+  std::erase_if(candidates, [&](QWidget* candidate) {
+    return std::any_of(candidates.begin(), candidates.end(), [candidate](QWidget* other) {
+      return other != candidate && candidate->isAncestorOf(other);
+    });
+  });
+  if (candidates.empty()) return false;
+  const QWidget* current = window->focusWidget();
+  std::optional<std::size_t> index;
+  for (std::size_t i = 0; i < candidates.size() && !index; ++i) {
+    if (candidates[i] == current) index = i;
+  }
+  for (std::size_t i = 0; i < candidates.size() && !index && current != nullptr; ++i) {
+    if (candidates[i]->isAncestorOf(current)) index = i;
+  }
+  const std::size_t count = candidates.size();
+  const std::size_t next = !index ? (backward ? count - 1 : 0) : backward ? (*index + count - 1) % count : (*index + 1) % count;
+  candidates[next]->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  return isInside(window->focusWidget());
+}

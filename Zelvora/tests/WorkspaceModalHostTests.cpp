@@ -1,0 +1,185 @@
+// Workspace modals driven by real key and mouse events in an offscreen window: focus kept inside,
+// Tab cycling, nested Escape first, and focus given back to the launch control with or without its
+// ring.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "Shell/WorkspaceModalFocusRegistry.hpp"
+#include "Shell/WorkspaceModalHost.hpp"
+
+namespace {
+
+void settle() {
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+}
+
+// A screen with a launch control that opens a modal with a field, Cancel and OK.
+struct ModalScreen : testing::Test {
+  QWidget window;
+  WorkspaceModalFocusRegistry registry;
+  QPushButton* other = new QPushButton("Other", &window);
+  QPushButton* open = new QPushButton("Open", &window);
+  QPointer<WorkspaceModalContainer> modal;
+  QLineEdit* field = nullptr;
+  QPushButton* cancel = nullptr;
+  QPushButton* ok = nullptr;
+
+  ModalScreen() {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(other);
+    layout->addWidget(open);
+    WorkspaceModalFocusRegistry::setEnvironmentValue(&window, &registry);
+    workspaceModalLauncher(open, "open");
+    QObject::connect(open, &QPushButton::clicked, [this] { show(); });
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  ~ModalScreen() override {
+    if (modal != nullptr) delete modal;
+  }
+
+  void show() {
+    registry.beginSession("browse", "open");
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    field = new QLineEdit(content);
+    cancel = new QPushButton("Cancel", content);
+    ok = new QPushButton("OK", content);
+    column->addWidget(field);
+    column->addWidget(cancel);
+    column->addWidget(ok);
+    QObject::connect(cancel, &QPushButton::clicked, [this] { close(); });
+    QObject::connect(ok, &QPushButton::clicked, [this] {
+      registry.sessions.at("browse")->completed = true;
+      close();
+    });
+    const auto session = registry.sessions.count("browse") != 0 ? registry.sessions.at("browse") : nullptr;
+    modal = WorkspaceModalHost{"browse", session, [this] { close(); }, content}.makeView(&window);
+    modal->setGeometry(50, 50, 300, 200);
+    modal->show();
+    registry.mounted.insert("browse");
+  }
+  void close() {
+    if (modal == nullptr) return;
+    WorkspaceModalHost::dismantleView(*modal);
+    modal->hide();
+    modal->deleteLater();
+    registry.mounted.erase("browse");
+    registry.sessions.erase("browse");
+  }
+  void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+  }
+  QWidget* focus() const { return window.focusWidget(); }
+};
+
+TEST_F(ModalScreen, TabCyclesInsideTheModalAndWraps) {
+  QTest::mouseClick(open, Qt::LeftButton);
+  ASSERT_NE(modal, nullptr);
+  EXPECT_EQ(focus(), &modal->hosting());
+  EXPECT_EQ(WorkspaceModalContainer::topmostModal(&window), modal);
+
+  std::vector<QWidget*> order;
+  for (int press = 0; press < 4; ++press) {
+    key(Qt::Key_Tab);
+    order.push_back(focus());
+  }
+  EXPECT_EQ(order, (std::vector<QWidget*>{field, cancel, ok, field}));
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(focus(), ok);
+
+  // A click outside moves focus out; the next key brings it back first.
+  other->setFocus(Qt::MouseFocusReason);
+  key(Qt::Key_A);
+  EXPECT_TRUE(modal->isAncestorOf(focus()));
+}
+
+TEST_F(ModalScreen, EscapeClosesTheNestedElementFirst) {
+  QTest::mouseClick(open, Qt::LeftButton);
+  auto* menu = new QWidget(modal->rootView());
+  menu->show();
+  workspaceModalEscape(menu, [menu] { menu->hide(); });
+  key(Qt::Key_Tab);
+  key(Qt::Key_Escape, Qt::ControlModifier);
+  EXPECT_TRUE(menu->isVisible());
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(menu->isVisible());
+  ASSERT_NE(modal, nullptr);
+  EXPECT_FALSE(modal->isDisposed());
+  key(Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(modal, nullptr);
+  EXPECT_EQ(focus(), open);
+  EXPECT_FALSE(workspaceModalLauncherShowsRing(open));
+}
+
+TEST_F(ModalScreen, TheRingReturnsOnlyAfterAKeyboardOpenAndCancel) {
+  struct Case {
+    const char* name;
+    bool byKeyboard;
+    Qt::Key close;  // Space on Cancel, Space on OK, or Escape
+    QPushButton* ModalScreen::*button;
+    bool ring;
+  };
+  const std::vector<Case> cases = {
+      {"keyboard open, Cancel", true, Qt::Key_Space, &ModalScreen::cancel, true},
+      {"keyboard open, OK", true, Qt::Key_Space, &ModalScreen::ok, false},
+      {"keyboard open, Escape", true, Qt::Key_Escape, nullptr, false},
+      {"click open, Cancel", false, Qt::Key_Space, &ModalScreen::cancel, false},
+  };
+  for (const Case& test : cases) {
+    if (test.byKeyboard) {
+      other->setFocus(Qt::OtherFocusReason);
+      key(Qt::Key_Tab);
+      ASSERT_EQ(focus(), open) << test.name;
+      key(Qt::Key_Space);
+    } else {
+      QTest::mouseClick(open, Qt::LeftButton);
+    }
+    ASSERT_NE(modal, nullptr) << test.name;
+    if (test.button != nullptr) {
+      (this->*test.button)->setFocus(Qt::TabFocusReason);
+      key(test.close);
+    } else {
+      key(Qt::Key_Escape);
+    }
+    settle();
+    EXPECT_EQ(modal, nullptr) << test.name;
+    EXPECT_EQ(focus(), open) << test.name;
+    EXPECT_EQ(workspaceModalLauncherShowsRing(open), test.ring) << test.name;
+  }
+}
+
+TEST_F(ModalScreen, TheLaterModalIsTopmostUntilItIsHidden) {
+  QTest::mouseClick(open, Qt::LeftButton);
+  QPointer<WorkspaceModalContainer> first = modal;
+  auto* inner = new QPushButton("Inner");
+  int innerEscapes = 0;
+  auto* second = WorkspaceModalHost{"second", nullptr, [&] { ++innerEscapes; }, inner}.makeView(&window);
+  second->setGeometry(60, 60, 100, 100);
+  second->show();
+  EXPECT_EQ(WorkspaceModalContainer::topmostModal(&window), second);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focus(), inner);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(innerEscapes, 1);
+  EXPECT_NE(first, nullptr);
+
+  second->hide();
+  EXPECT_EQ(WorkspaceModalContainer::topmostModal(&window), first);
+  second->show();
+  EXPECT_EQ(WorkspaceModalContainer::topmostModal(&window), second);
+  delete second;
+  settle();
+  // Focus goes back to where it was when the second modal opened: inside the first.
+  EXPECT_EQ(focus(), &first->hosting());
+}
+
+}  // namespace
