@@ -1,0 +1,126 @@
+#include "Controls/WorkspaceButtonCursorModifier.hpp"
+#include "Controls/WorkspaceButtonStyle.hpp"
+#include "Controls/WorkspacePixelPhase.hpp"
+#include "Controls/WorkspacePlainButtonStyle.hpp"
+#include "Controls/WorkspacePrimitiveButton.hpp"
+#include "Controls/WorkspaceScrollPaintModifier.hpp"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WorkspacePrimitiveButton, PixelPhasePutsTheFrameOnTheDeviceGrid) {
+  struct Case {
+    QRectF frame;
+    double scale;
+    QSizeF phase;
+  };
+  const Case cases[] = {
+      {{10.3, 4, 20.3, 8}, 2, {-0.3, 0}},        // (10.3 - 10.5) + (20.3 - 20.5) / 2
+      {{10, 4, 20, 8}, 1, {0, 0}},               // whole points at scale 1
+      {{10.25, 0, 20, 10}, 2, {-0.25, 0}},       // 20.5 device pixels: the half goes away from zero, to 21
+      {{10.3, 0.3, 20, 10}, 0, {0.3, 0.3}},      // a scale below 1 counts as 1
+      {{11, 11, 20, 20}, 1.5, {-1.0 / 3, -1.0 / 3}},
+      {{-0.25, 0, 10, 10}, 2, {0.25, 0}},        // -0.5 device pixels rounds to -1
+  };
+  for (const auto& [frame, scale, phase] : cases) {
+    const QSizeF got = WorkspacePrimitiveButton::pixelPhase(frame, scale);
+    EXPECT_NEAR(got.width(), phase.width(), 1e-12) << frame.x() << " at " << scale;
+    EXPECT_NEAR(got.height(), phase.height(), 1e-12) << frame.y() << " at " << scale;
+  }
+}
+
+TEST(WorkspacePrimitiveButton, PhaseStaysFrozenWhileATrackedScrollAreaScrolls) {
+  QScrollArea area;
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  auto* button = WorkspacePlainButtonStyle{}.makeTextButton(QStringLiteral("Go"), {});
+  layout->addWidget(button);
+  area.setWidget(content);
+  auto* tracking = WorkspaceScrollPaintModifier::workspaceScrollTracking(area);
+  auto& phase = button->pixelPhaseTracker();
+
+  // A gesture on the viewport: scrolling from its first phase to its end.
+  const auto wheel = [&](Qt::ScrollPhase scrollPhase) {
+    QWheelEvent event(QPointF(5, 5), area.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -10), Qt::NoButton,
+                      Qt::NoModifier, scrollPhase, false);
+    QCoreApplication::sendEvent(area.viewport(), &event);
+  };
+  wheel(Qt::ScrollBegin);
+  EXPECT_TRUE(WorkspaceScrollPaintModifier::workspaceScrollInProgress(button));
+  phase.frameChanged(QRectF(10.3, 0, 20.3, 10), 2);
+  EXPECT_EQ(button->paintPhase(), QSizeF(0, 0));
+  wheel(Qt::ScrollMomentum);
+  EXPECT_TRUE(tracking->scrolling());
+  wheel(Qt::ScrollEnd);
+  EXPECT_FALSE(WorkspaceScrollPaintModifier::workspaceScrollInProgress(button));
+  phase.frameChanged(QRectF(10.3, 0, 20.3, 10), 2);
+  EXPECT_NEAR(button->paintPhase().width(), -0.3, 1e-12);
+
+  // A plain wheel step scrolls until it has been at rest for a moment.
+  wheel(Qt::NoScrollPhase);
+  EXPECT_TRUE(tracking->scrolling());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !tracking->scrolling(); }, 2000));
+
+  // Outside any tracked area every frame change counts.
+  WorkspacePrimitiveButton loose(std::nullopt, {});
+  loose.pixelPhaseTracker().frameChanged(QRectF(0, 10.3, 5, 20.3), 2);
+  EXPECT_NEAR(loose.paintPhase().height(), -0.3, 1e-12);
+  EXPECT_FALSE(loose.role().has_value());
+  EXPECT_EQ(WorkspacePrimitiveButton(WorkspaceButtonRole::destructive, {}).role(), WorkspaceButtonRole::destructive);
+}
+
+TEST(WorkspaceButtonCursorModifier, PointerFollowsEnabledStateAndDisabledChoice) {
+  struct Case {
+    WorkspaceDisabledButtonCursor disabled;
+    Qt::CursorShape whenDisabled;
+  };
+  for (const auto& [disabled, whenDisabled] : {Case{WorkspaceDisabledButtonCursor::pointer, Qt::PointingHandCursor},
+                                               Case{WorkspaceDisabledButtonCursor::arrow, Qt::ArrowCursor},
+                                               Case{WorkspaceDisabledButtonCursor::notAllowed, Qt::ForbiddenCursor}}) {
+    std::unique_ptr<WorkspacePrimitiveButton> button(WorkspacePlainButtonStyle{disabled}.makeBody({}));
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+    button->setEnabled(false);
+    EXPECT_EQ(button->cursor().shape(), whenDisabled);
+    button->setEnabled(true);
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+  }
+}
+
+TEST(WorkspacePlainButtonStyle, AClickAnywhereOnTheLabelRunsTheActionOnce) {
+  int runs = 0;
+  std::unique_ptr<WorkspacePrimitiveButton> button(
+      WorkspacePlainButtonStyle{}.makeTextButton(QStringLiteral("Reset"), [&] { ++runs; }));
+  button->resize(button->sizeHint() + QSize(20, 10));
+  button->show();
+  EXPECT_EQ(WorkspacePlainButtonStyle::textLabel(*button)->text(), QStringLiteral("Reset"));
+  QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
+  EXPECT_EQ(runs, 2);
+  button->setEnabled(false);
+  QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(WorkspaceButtonStyle, StandardButtonShowsNotAllowedWhenDisabledAndRunsItsAction) {
+  int runs = 0;
+  std::unique_ptr<ZelvoraWorkspaceButton> button(WorkspaceButtonStyle{true, true}.makeBody(QStringLiteral("Apply"), [&] { ++runs; }));
+  EXPECT_TRUE(button->primary());
+  EXPECT_TRUE(button->typography());
+  button->resize(160, 42);
+  button->show();
+  QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+  button->setEnabled(false);
+  EXPECT_EQ(button->cursor().shape(), Qt::ForbiddenCursor);
+  EXPECT_EQ(button->face().lift, 0);
+}
+
+}  // namespace
