@@ -51,7 +51,7 @@ WorkspaceExportPreparation WorkspaceExportDomain::preparation(const ChainCanvasS
   const std::vector<ChainNode> nodes =
       workspace_ == ExportWorkspace::graphs ? GraphsGraph::fromJSON(json).nodes : ChainGraph::fromJSON(json).nodes;
   return {WorkspaceExportColors::from(colors), ChainExportAppearance::validationMessage(colors, isTrue(request, "custom")),
-          ChainCanvasBounds::bounds(nodes, {}, {})};
+          ChainCanvasBounds::holdingDrawing(ChainCanvasBounds::bounds(nodes, {}, {}), snapshot)};
 }
 
 ChainTikzExport::Payload WorkspaceExportDomain::tikzPayload(const ChainCanvasSnapshot& snapshot,

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "Canvas/CanvasGraphIndex.hpp"
+#include "Canvas/ChainLabels.hpp"
 #include "Canvas/ChainRoutes.hpp"
 
 namespace ChainCanvasBounds {
@@ -25,6 +27,9 @@ class Extent {
     if (y < box_.minY) box_.minY = y;
     if (y > box_.maxY) box_.maxY = y;
   }
+
+  bool empty() const { return !(box_.minX <= box_.maxX && box_.minY <= box_.maxY); }
+  const ChainBounds& box() const { return box_; }
 
   ChainBounds padded() const {
     ChainBounds b{box_.minX - margin, box_.minY - margin, box_.maxX + margin, box_.maxY + margin};
@@ -64,7 +69,53 @@ ChainBounds extent(const std::vector<ChainNode>& nodes, const std::vector<ChainE
   return box.padded();
 }
 
+// The ink of one edge label: the band its text fills along a loop, or its box (with the arrows
+// and backdrops of a two-way label) turned to its rotation.
+void addLabel(Extent& box, const ChainCanvasSnapshot::Label& label) {
+  if (std::all_of(label.lines.begin(), label.lines.end(), [](const std::string& line) { return line.empty(); })) return;
+  if (label.arc) {
+    const ChainCanvasSnapshot::LoopLabelArc& a = *label.arc;
+    const double half = (label.fontSize + 0.04) / 2;
+    const int steps = 16;
+    for (int i = 0; i <= steps; ++i) {
+      const double angle = a.startAngle + (a.endAngle - a.startAngle) * i / steps;
+      for (const double r : {a.radius - half, a.radius + half}) box.add(a.center.x + r * std::cos(angle), a.center.y + r * std::sin(angle));
+    }
+    return;
+  }
+  // Label-local points run along the label (x) and down across it (y), turned by the rotation
+  // (degrees, growing clockwise on the page).
+  const double theta = label.rotation * std::numbers::pi / 180;
+  const double c = std::cos(theta), n = std::sin(theta);
+  const auto add = [&](double x, double y) { box.add(label.x + c * x - n * y, label.y - (n * x + c * y)); };
+  for (const double x : {-label.width / 2, label.width / 2})
+    for (const double y : {-label.height / 2, label.height / 2}) add(x, y);
+  for (const auto* shapes : {&label.arrowPolygons, &label.textPolylines})
+    for (const std::vector<ChainPoint>& shape : *shapes)
+      for (const ChainPoint& p : shape) add(p.x, p.y);
+  if (label.backdropPolygons)
+    for (const std::vector<ChainPoint>& shape : *label.backdropPolygons)
+      for (const ChainPoint& p : shape) add(p.x, p.y);
+}
+
 }  // namespace
+
+ChainBounds holdingDrawing(const ChainBounds& bounds, const ChainCanvasSnapshot& snapshot) {
+  constexpr double inkMargin = 0.25;
+  Extent ink;
+  for (const ChainCanvasSnapshot::Node& node : snapshot.nodes) {
+    ink.add(node.x - snapshot.nodeRadius, node.y - snapshot.nodeRadius);
+    ink.add(node.x + snapshot.nodeRadius, node.y + snapshot.nodeRadius);
+  }
+  for (const ChainCanvasSnapshot::Edge& edge : snapshot.edges) {
+    for (const ChainLabels::Sample& s : ChainLabels::path(edge.geometry).samples) ink.add(s.x, s.y);
+    addLabel(ink, edge.label);
+  }
+  if (ink.empty()) return bounds;
+  const ChainBounds& b = ink.box();
+  return {std::min(bounds.minX, b.minX - inkMargin), std::min(bounds.minY, b.minY - inkMargin),
+          std::max(bounds.maxX, b.maxX + inkMargin), std::max(bounds.maxY, b.maxY + inkMargin)};
+}
 
 ChainBounds paddedExtent(const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges, const ChainRouteMap& routes) {
   return extent(nodes, edges, routes, true);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Canvas/ChainCanvasSnapshot.hpp"
 #include "Canvas/ChainRoute.hpp"
 #include "Chain/ChainEdge.hpp"
 #include "Chain/ChainNode.hpp"
@@ -31,5 +32,10 @@ ChainBounds zoomedNodeBounds(const std::vector<ChainNode>& nodes, double zoom);
 std::pair<ChainBounds, ChainBounds> drawingBounds(const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges,
                                                   const ChainRouteMap& routes, const std::vector<std::vector<ChainPoint>>& polygons,
                                                   std::optional<double> inset, std::optional<double> centerX);
+
+// The bounds grown, where needed, to hold everything the snapshot draws with a margin of 0.25:
+// node discs, edge strokes with their arrowheads, self-loops and edge labels. A picture framed by
+// them loses no loop and no label.
+ChainBounds holdingDrawing(const ChainBounds& bounds, const ChainCanvasSnapshot& snapshot);
 
 }  // namespace ChainCanvasBounds

@@ -4,9 +4,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include "Canvas/ChainCanvasProducer.hpp"
 #include "Chain/ChainTextParser.hpp"
 #include "Export/ChainSVGExport.hpp"
+#include "Export/WorkspaceExportDomain.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "Drawing/CanvasCommandDrawing.hpp"
 #include "Drawing/CanvasFilterCache.hpp"
@@ -89,6 +92,40 @@ TEST(NativeChainDrawing, PolarAndUndirectedChainsPrepare) {
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_GT(scene.items->size(), snapshot.nodes.size());
   }
+}
+
+TEST(NativeChainDrawing, ExportFrameHoldsEveryLoopAndLabel) {
+  // Prepared and framed as the export sheet does: the preparation's bounds at 1200 pixels wide.
+  const ChainCanvasSnapshot snapshot = produced(
+      "directed\ncartesian\nnode A 0 0\nnode B 3 0\nedge A A 1/2\nedge A B 1/2\nedge B A 1/3\nedge B B 2/3");
+  const zelvora::WorkspaceExportDomain domain(zelvora::ExportWorkspace::chain);
+  const ChainBounds bounds = domain.preparation(snapshot, zelvora::EngineJSON::decode(R"({"format":"svg"})")).bounds;
+  const double width = 1200, height = std::round(width * bounds.height() / bounds.width());
+  const CanvasViewport viewport(bounds, {width, height});
+  NativeChainCanvasPresentation p;
+  p.showGrid = false;
+  const NativeChainCanvasStyle& style = NativeChainCanvasStyle::light();
+  const std::string svg = ChainSVGExport::document(NativeChainGeometry::exportSceneData(snapshot, viewport, style, p), std::nullopt, 1);
+  const std::string frame = "width=\"" + std::to_string(int(width)) + "\" height=\"" + std::to_string(int(height)) + "\"";
+  EXPECT_NE(svg.find(frame), std::string::npos) << svg.substr(0, 200);
+
+  // Drawn with room around the frame, nothing is inked outside it.
+  const CanvasScene scene = NativeChainGeometry::canvasScene(snapshot, viewport, style, p);
+  const int room = 200;
+  QImage image(int(width) + 2 * room, int(height) + 2 * room, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.translate(room, room);
+  CanvasFilterCache filters;
+  for (const CanvasPaint& item : *scene.items) CanvasCommandDrawing::draw(CanvasCommand::make(item, nullptr), painter, filters, nullptr);
+  painter.end();
+  const QRect inside(room, room, int(width), int(height));
+  int outside = 0, within = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y).lightness() < 200) ++(inside.contains(x, y) ? within : outside);
+  EXPECT_GT(within, 1000);
+  EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
