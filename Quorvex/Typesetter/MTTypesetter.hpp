@@ -123,7 +123,10 @@ class MTTypesetter {
   std::shared_ptr<MTGlyphConstructionDisplay> constructGlyph(std::uint16_t glyph, double height) const;
   std::shared_ptr<MTHorizontalGlyphAssemblyDisplay> constructHorizontalGlyph(std::uint16_t glyph, double width,
                                                                              MTRange range) const;
-  MTDisplayPtr findGlyphForBoundary(std::u16string_view delimiter, double height) const;
+  // The delimiter for `height`, centred on the axis. When no size variant reaches `cover`, an
+  // assembly is built for the larger of the two: it can be made any length, so it never falls
+  // short of what it encloses.
+  MTDisplayPtr findGlyphForBoundary(std::u16string_view delimiter, double height, double cover = 0) const;
   double targetHeightForLargeDelimiterSize(std::uint64_t size) const;
   MTDisplayPtr makeLargeDelimiter(const MTLargeDelimiter& delimiter);
   MTDisplayPtr makeInner(const MTInner& inner, std::size_t index);

@@ -1,4 +1,5 @@
 // Delimiters, inner lists and glyphs built from parts.
+#include <algorithm>
 #include <limits>
 
 #include "Display/MTGlyphDisplay.hpp"
@@ -132,12 +133,15 @@ std::shared_ptr<MTHorizontalGlyphAssemblyDisplay> MTTypesetter::constructHorizon
   return display;
 }
 
-MTDisplayPtr MTTypesetter::findGlyphForBoundary(std::u16string_view delimiter, double height) const {
+MTDisplayPtr MTTypesetter::findGlyphForBoundary(std::u16string_view delimiter, double height, double cover) const {
   const std::uint16_t glyph = findGlyphForCharacterAtIndex(0, delimiter);
   GlyphMetrics metrics;
   const std::uint16_t variant = findGlyph(glyph, height, false, metrics);
+  GlyphMetrics largest = metrics;
+  if (cover > height) findGlyph(glyph, cover, false, largest);
   MTDisplayPtr display;
-  if (height > metrics.ascent + metrics.descent) display = constructGlyph(glyph, height);
+  if (height > metrics.ascent + metrics.descent || cover > largest.ascent + largest.descent)
+    display = constructGlyph(glyph, std::max(height, cover));
   if (!display) {
     display = std::make_shared<MTGlyphDisplay>(variant, MTRange{MTNotFound, 0}, styleFont_);
     display->setAscent(metrics.ascent);
@@ -172,9 +176,11 @@ MTDisplayPtr MTTypesetter::makeInner(const MTInner& inner, std::size_t index) {
   const double axis = table().axisHeight();
   const double reach = std::max(list->ascent() - axis, list->descent() + axis);
   const double height = std::max(reach / 500 * 901, 2 * reach - 5);
+  // A size variant may fall short of the list by the allowance above; a delimiter built from parts
+  // covers all of it.
   const auto boundary = [&](const MTMathAtomPtr& atom) -> MTDisplayPtr {
     if (!atom || atom->nucleus().empty()) return nullptr;
-    return findGlyphForBoundary(atom->nucleus(), height);
+    return findGlyphForBoundary(atom->nucleus(), height, 2 * reach);
   };
   return std::make_shared<MTInnerDisplay>(list, boundary(inner.leftBoundary()), boundary(inner.rightBoundary()), index);
 }

@@ -450,6 +450,38 @@ TEST(MTTypesetterTest, AssembledDelimitersArePaintedSolid) {
   }
 }
 
+TEST(MTTypesetterTest, BuiltDelimitersCoverWhatTheyEnclose) {
+  // Six rows of halves: the brackets are built from parts, and reach over the first row's
+  // numerators and under the last row's denominators, on the page as in the metrics.
+  for (const char* font : {"latinmodern-math", "texgyretermes-math"}) {
+    for (const MTLineStyle style : {kMTLineStyleText, kMTLineStyleDisplay}) {
+      const auto line = typeset(bracketedMatrix(6, u"\\frac{1}{2}"), style, MTFontManager::fontManager().fontWithName(font, 20));
+      const auto inner = only<MTInnerDisplay>(line);
+      ASSERT_NE(inner, nullptr);
+      ASSERT_NE(std::dynamic_pointer_cast<MTGlyphConstructionDisplay>(inner->leftDelimiter), nullptr) << font;
+      // Offsets of parts are kept in single precision.
+      EXPECT_GE(inner->leftDelimiter->ascent(), inner->inner->ascent() - 1e-4) << font;
+      EXPECT_GE(inner->leftDelimiter->descent(), inner->inner->descent() - 1e-4) << font;
+
+      const double scale = 4, margin = 2;
+      const QImage image = rendered(line, scale, margin);
+      // The first and last inked rows between two columns of the image.
+      const auto inkedRows = [&](double left, double right) {
+        int top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+          for (int x = int((margin + left) * scale); x < int((margin + right) * scale); ++x)
+            if (image.pixelColor(x, y).lightness() < 128) top = std::min(top, y), bottom = std::max(bottom, y);
+        return std::pair{top, bottom};
+      };
+      const QRectF bracket = inner->leftDelimiter->displayBounds(), entries = inner->inner->displayBounds();
+      const auto [bracketTop, bracketBottom] = inkedRows(bracket.left(), bracket.right());
+      const auto [entriesTop, entriesBottom] = inkedRows(entries.left(), entries.right());
+      EXPECT_LE(bracketTop, entriesTop) << font;
+      EXPECT_GE(bracketBottom, entriesBottom) << font;
+    }
+  }
+}
+
 TEST(MTTypesetterTest, FormulasDrawTheirInk) {
   const std::u16string formulas[] = {
       u"\\frac{1}{2}",     u"\\sqrt[3]{x^{2}}", u"\\left(\\frac{a}{b}\\right)", u"\\sum_{i=1}^{n} i",
