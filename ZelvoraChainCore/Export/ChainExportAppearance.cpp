@@ -54,7 +54,12 @@ Colors resolvedColors(std::string_view format, bool custom, std::string_view gra
   const bool jpeg = format == "jpeg";
   if (!custom) {
     if (jpeg) return {std::string(defaultGraphColor), std::string(defaultBackgroundColor), false, true, true};
-    return {std::string(canvasGraphColor), std::string(defaultBackgroundColor), true, true, true};
+    // A TikZ picture lands on a white page, whatever the canvas's appearance: a canvas colour
+    // that cannot be read there (the white ink of the dark appearance) gives way to black.
+    const bool unreadableOnPage = format == "tikz" && isSixDigitHexColor(canvasGraphColor) &&
+                                  contrastRatio(canvasGraphColor, defaultBackgroundColor) < minimumContrastRatio;
+    return {std::string(unreadableOnPage ? defaultGraphColor : canvasGraphColor), std::string(defaultBackgroundColor), true,
+            true, true};
   }
   auto [graph, validGraph] = resolveColor(graphColor, defaultGraphColor);
   auto [background, validBackground] = resolveColor(backgroundColor, defaultBackgroundColor);
@@ -65,11 +70,20 @@ std::string validationMessage(const Colors& colors, bool custom) {
   if (!custom) return {};
   if (!colors.validGraph || !colors.validBackground) return "Use a named color or six-digit hex value.";
   if (colors.transparent) return {};
-  const double l1 = relativeLuminance(colors.graphColor);
-  const double l2 = relativeLuminance(colors.backgroundColor);
-  const double ratio = (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
-  if (ratio < minimumContrastRatio) return "Contrast must be at least 4.5:1.";
+  if (contrastRatio(colors.graphColor, colors.backgroundColor) < minimumContrastRatio) return "Contrast must be at least 4.5:1.";
   return {};
+}
+
+bool isSixDigitHexColor(std::string_view text) {
+  return text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+         });
+}
+
+double contrastRatio(std::string_view hexColor1, std::string_view hexColor2) {
+  const double l1 = relativeLuminance(hexColor1);
+  const double l2 = relativeLuminance(hexColor2);
+  return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
 }
 
 double relativeLuminance(std::string_view hexColor) {

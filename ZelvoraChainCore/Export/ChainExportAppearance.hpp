@@ -34,7 +34,8 @@ struct Colors {
 
 // The colour set of an export. Without custom colours the typed texts and the transparency
 // request are ignored: a "jpeg" is black on opaque white, every other format takes the canvas
-// graph colour on a transparent background. A "jpeg" is never transparent.
+// graph colour on a transparent background, except that a "tikz" picture takes black when the
+// canvas colour contrasts with a white page by less than 4.5:1. A "jpeg" is never transparent.
 Colors resolvedColors(std::string_view format, bool custom, std::string_view graphColor, std::string_view backgroundColor,
                       bool transparent, std::string_view canvasGraphColor);
 
@@ -45,6 +46,12 @@ std::string validationMessage(const Colors& colors, bool custom);
 // The "#rrggbb" value of a typed colour and whether it was understood: an empty (or blank) text
 // gives the fallback as understood, an unreadable one the fallback as not understood.
 std::pair<std::string, bool> resolveColor(std::string_view text, std::string_view fallback);
+
+// "#" and exactly six hexadecimal digits of either case, nothing before or after.
+bool isSixDigitHexColor(std::string_view text);
+
+// The WCAG 2.0 contrast ratio (1 to 21) of two well-formed "#rrggbb" colours.
+double contrastRatio(std::string_view hexColor1, std::string_view hexColor2);
 
 // The WCAG 2.0 relative luminance (0 to 1) of a well-formed "#rrggbb" colour.
 double relativeLuminance(std::string_view hexColor);

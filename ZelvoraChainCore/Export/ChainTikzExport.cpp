@@ -13,6 +13,7 @@
 #include "Canvas/ChainSelfLoop.hpp"
 #include "Chain/ChainGraphError.hpp"
 #include "ExactValues/ToFixedString.hpp"
+#include "Export/ChainExportAppearance.hpp"
 #include "Export/ChainJavaScriptJSON.hpp"
 #include "Export/UniqueUnorderedPairs.hpp"
 #include "Text/CLocaleNumber.hpp"
@@ -42,14 +43,44 @@ constexpr std::string_view dimmedOpacity = ",opacity=0.35";
 constexpr double turnOverRotation = 60;
 constexpr double degreesPerRadian = 57.29577951308232;
 
+// The math form of a Greek letter or the minus sign; a capital that looks like a Latin letter is
+// that letter. Empty for every other character.
+std::string_view mathSymbol(char32_t c) {
+  static constexpr std::string_view capitals[] = {
+      "A", "B", "\\Gamma", "\\Delta", "E", "Z", "H", "\\Theta", "I", "K", "\\Lambda", "M", "N", "\\Xi", "O", "\\Pi", "P",
+      "", "\\Sigma", "T", "\\Upsilon", "\\Phi", "X", "\\Psi", "\\Omega"};
+  static constexpr std::string_view smalls[] = {
+      "\\alpha", "\\beta", "\\gamma", "\\delta", "\\varepsilon", "\\zeta", "\\eta", "\\theta", "\\iota",
+      "\\kappa", "\\lambda", "\\mu", "\\nu", "\\xi", "o", "\\pi", "\\rho", "\\varsigma", "\\sigma",
+      "\\tau", "\\upsilon", "\\varphi", "\\chi", "\\psi", "\\omega"};
+  if (c >= 0x391 && c <= 0x3a9) return capitals[c - 0x391];
+  if (c >= 0x3b1 && c <= 0x3c9) return smalls[c - 0x3b1];
+  switch (c) {
+    case 0x3d1: return "\\vartheta";
+    case 0x3d5: return "\\phi";
+    case 0x3d6: return "\\varpi";
+    case 0x3f1: return "\\varrho";
+    case 0x3f5: return "\\epsilon";
+    case 0x2212: return "-";
+    default: return {};
+  }
+}
+
+// Whether pdflatex sets the character in OT1 text as it is, through the LaTeX kernel's UTF-8
+// definitions: Latin-1 and Latin Extended-A but for the letters with ogonek, the eth, thorn,
+// eng, barred and middle-dot letters and the guillemets, and a few typographic signs.
+bool setInText(char32_t c) {
+  static constexpr char32_t missing[] = {0xab,  0xbb,  0xd0,  0xde,  0xf0,  0xfe,  0x104, 0x105, 0x110, 0x111,
+                                         0x118, 0x119, 0x126, 0x127, 0x12e, 0x12f, 0x138, 0x13f, 0x140, 0x149,
+                                         0x14a, 0x14b, 0x166, 0x167, 0x172, 0x173, 0x17f};
+  static constexpr char32_t signs[] = {0x237,  0x2013, 0x2014, 0x2018, 0x2019, 0x201c, 0x201d,
+                                       0x2020, 0x2021, 0x2022, 0x2026, 0x2030, 0x20ac, 0x2122};
+  if (c >= 0xa0 && c <= 0x17f) return std::find(std::begin(missing), std::end(missing), c) == std::end(missing);
+  return std::find(std::begin(signs), std::end(signs), c) != std::end(signs);
+}
+
 bool isSelfLoop(const ChainEdge& edge) { return UnicodeText::canonicallyEqual(edge.from, edge.to); }
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// "#" and exactly six hexadecimal digits of either case, nothing before or after.
-bool isSixDigitHexColor(std::string_view color) {
-  return color.size() == 7 && color[0] == '#' && std::all_of(color.begin() + 1, color.end(), isHexDigit);
-}
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
   std::string out;
@@ -101,20 +132,26 @@ struct Writer {
 
   std::string num(double value) { return number(value, state); }
 
-  void selfLoopLabel(const ChainNode& node, const ChainRoute& route, const std::string& text, std::string_view opacity) {
+  // The text runs along the far side of the loop in the label's reading direction (`rotation`
+  // degrees, as placements measure it), so it reads upright on every side of its node.
+  void selfLoopLabel(const ChainNode& node, const ChainRoute& route, double rotation, const std::string& text,
+                     std::string_view opacity) {
     double width = ChainLabels::estimatedMetrics({text}, false, std::nullopt).width;
     if (!(width >= 0)) width = 0;
     const ChainSelfLoop loop = ChainSelfLoop::make(node, route, 0, nodeRadius);
     const double a = width / (2 * loop.radius);
     const double quarter = std::numbers::pi / 2;
+    // From the start to the end the text runs along +perp at the loop's far point.
+    const double reading = rotation * std::numbers::pi / 180;
+    const bool reversed = loop.perpX * std::cos(reading) - loop.perpY * std::sin(reading) < 0;
     ChainEdgeGeometry arc;
     arc.kind = "arc";
-    arc.start = loop.point(quarter + a);
-    arc.end = loop.point(quarter - a);
+    arc.start = loop.point(reversed ? quarter - a : quarter + a);
+    arc.end = loop.point(reversed ? quarter + a : quarter - a);
     arc.center = loop.center;
     arc.radius = loop.radius;
     arc.startAngle = std::atan2(arc.start.y - loop.center.y, arc.start.x - loop.center.x);
-    arc.sweepAngle = 2 * a;
+    arc.sweepAngle = reversed ? -2 * a : 2 * a;
     const std::string path = pathText(arc, state);
     labelLines.push_back("\\draw[draw=zelvoraLabelGap,line width=" + num(loopLabelGapWidth) + "cm,line cap=butt" +
                          std::string(opacity) + "] " + path + ";");
@@ -174,7 +211,7 @@ struct Writer {
     const ChainLabels::Placement at =
         placed != placements.end() ? placed->second : ChainLabels::defaultPlacement(from, to, route);
     if (isSelfLoop(edge))
-      selfLoopLabel(from, route, texts[0], opacity);
+      selfLoopLabel(from, route, at.rotation, texts[0], opacity);
     else if (graph.mode == "undirected" && texts.size() == 2)
       reciprocalLabel(from, to, route, at, texts);
     else
@@ -220,7 +257,8 @@ struct Writer {
         "}",
     };
     if (!transparent) {
-      const ChainBounds b = ChainCanvasBounds::bounds(graph.nodes, {}, {});
+      // The background lies under every node, edge and loop drawn, and their labels.
+      const ChainBounds b = ChainCanvasBounds::paddedExtent(graph.nodes, visible, routes);
       out.push_back("\\fill[zelvoraBackground] (" + num(b.minX) + "," + num(b.minY) + ") rectangle (" + num(b.maxX) + "," +
                     num(b.maxY) + ");");
     }
@@ -283,7 +321,7 @@ void validate(const ChainGraph& graph, std::string_view selfLoopDisplay, std::st
   if (graph.mode != "directed" && graph.mode != "undirected") throw ChainGraphError("Invalid graph mode.");
   if (selfLoopDisplay != "show" && selfLoopDisplay != "dim" && selfLoopDisplay != "hide")
     throw ChainGraphError("Explicit self-loop visibility is required.");
-  if (!isSixDigitHexColor(graphColor) || !isSixDigitHexColor(backgroundColor))
+  if (!ChainExportAppearance::isSixDigitHexColor(graphColor) || !ChainExportAppearance::isSixDigitHexColor(backgroundColor))
     throw ChainGraphError("Colors must be six-digit hex values.");
   std::unordered_set<std::string> ids;
   for (const ChainNode& node : graph.nodes) ids.insert(UnicodeText::nfc(node.id));
@@ -347,14 +385,30 @@ std::vector<std::string> polygonPaths(const std::vector<std::vector<ChainPoint>>
 }
 
 std::string escapeTeX(std::string_view text) {
+  const std::string composed = UnicodeText::nfc(text);
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const auto* escape = std::find_if(std::begin(texEscapes), std::end(texEscapes), [c](const auto& row) { return row.first == c; });
-    if (escape != std::end(texEscapes))
-      out += escape->second;
-    else
-      out += c;
+  out.reserve(composed.size());
+  for (std::size_t i = 0; i < composed.size();) {
+    const Utf8::Scalar scalar = Utf8::decode(composed, i);
+    const char32_t c = scalar.value;
+    if (c < 0x80) {
+      const auto* escape =
+          std::find_if(std::begin(texEscapes), std::end(texEscapes), [c](const auto& row) { return char32_t(row.first) == c; });
+      if (escape != std::end(texEscapes))
+        out += escape->second;
+      else if (c == '\t' || c == '\n' || c == '\r')
+        out += ' ';
+      else
+        out += c < 0x20 || c == 0x7f ? '?' : char(c);
+    } else if (const std::string_view math = mathSymbol(c); !math.empty()) {
+      const bool latinLetter = math.size() == 1 && math != "-";
+      out += latinLetter ? std::string(math) : "\\ensuremath{" + std::string(math) + "}";
+    } else if (setInText(c)) {
+      out += composed.substr(i, scalar.length);
+    } else {
+      out += '?';
+    }
+    i += scalar.length;
   }
   return out;
 }

@@ -40,11 +40,16 @@ struct NumberState {
 // Label texts by edge id: one text, or two for the two directions of an undirected edge.
 using LabelsByEdgeID = std::unordered_map<std::string, std::vector<std::string>>;
 
-// The TeX escapes of user text, by character.
+// The TeX escapes of user text, by character: TeX's special characters, and those the pictures'
+// OT1 text font would print as another character ("<" as "¡", "|" as a dash, '"' as a closing
+// quote, "--" as an en dash).
 inline constexpr std::pair<char, std::string_view> texEscapes[] = {
     {'\\', "\\textbackslash{}"}, {'{', "\\{"},  {'}', "\\}"},  {'$', "\\$"},
     {'&', "\\&"},                {'#', "\\#"},  {'%', "\\%"},  {'_', "\\_"},
     {'~', "\\textasciitilde{}"}, {'^', "\\textasciicircum{}"},
+    {'<', "\\textless{}"},       {'>', "\\textgreater{}"},  {'|', "\\textbar{}"},
+    {'"', "{\\fontencoding{T1}\\selectfont\\symbol{34}}"}, {'\'', "\\textquotesingle{}"},
+    {'`', "\\textasciigrave{}"}, {'-', "-{}"},
 };
 
 // ---- Checks and text builders ----
@@ -76,6 +81,12 @@ std::vector<std::string> pointTokens(const std::vector<ChainPoint>& points, Numb
 std::string polygonPath(const std::vector<ChainPoint>& points, bool closed, NumberState& state);
 std::vector<std::string> polygonPaths(const std::vector<std::vector<ChainPoint>>& polygons, NumberState& state);
 
+// User text as pdflatex sets it in the pictures' OT1 text font, taken in composed form: the
+// escapes above; letters and signs the LaTeX kernel sets in OT1 text (Latin-1 and Latin
+// Extended-A but for the few it lacks, and common typographic punctuation) as they are; Greek
+// letters and the minus sign through math commands ("α" gives "\ensuremath{\alpha}"); line breaks
+// and tabs as spaces; and every other character, which pdflatex cannot set (an emoji, a
+// Cyrillic letter), as "?".
 std::string escapeTeX(std::string_view text);
 
 // Every character escaped and braced, for text set along a path: "1/2" gives "{1}{/}{2}".

@@ -43,6 +43,20 @@ TEST(ChainExportAppearance, CanvasColoursIgnoreTypedTexts) {
     EXPECT_EQ(colors, (Colors{"rgb(1,2,3)", "#ffffff", true, true, true})) << format;
     EXPECT_EQ(ChainExportAppearance::validationMessage(colors, false), "");
   }
+  // A TikZ picture lands on a white page: the dark appearance's white ink gives way to black,
+  // a readable canvas colour stays, and other formats keep the canvas colour as it is.
+  struct Case {
+    const char* format;
+    const char* canvas;
+    const char* graph;
+  } canvasCases[] = {
+      {"tikz", "#ffffff", "#000000"}, {"tikz", "#F2F2F7", "#000000"}, {"tikz", "#1c1c1e", "#1c1c1e"},
+      {"tikz", "#767676", "#767676"}, {"svg", "#ffffff", "#ffffff"},  {"png", "#ffffff", "#ffffff"},
+  };
+  for (const Case& c : canvasCases) {
+    const Colors colors = ChainExportAppearance::resolvedColors(c.format, false, "", "", false, c.canvas);
+    EXPECT_EQ(colors, (Colors{c.graph, "#ffffff", true, true, true})) << c.format << " " << c.canvas;
+  }
   const Colors jpeg = ChainExportAppearance::resolvedColors("jpeg", false, "white", "black", true, "#ffffff");
   EXPECT_EQ(jpeg, (Colors{"#000000", "#ffffff", false, true, true}));
   // Invalid flags only count for custom colours.

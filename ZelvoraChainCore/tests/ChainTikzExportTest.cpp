@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -102,6 +105,24 @@ TEST(ChainTikzExport, ValidationInOrder) {
 TEST(ChainTikzExport, TextBuilders) {
   EXPECT_EQ(ChainTikzExport::escapeTeX("50%_a \\{x}$&#~^"),
             "50\\%\\_a \\textbackslash{}\\{x\\}\\$\\&\\#\\textasciitilde{}\\textasciicircum{}");
+  // Characters the OT1 text font would print as others, and characters pdflatex cannot set in it.
+  struct Case {
+    const char* text;
+    const char* escaped;
+  } cases[] = {
+      {"<x>", "\\textless{}x\\textgreater{}"},
+      {"a|b", "a\\textbar{}b"},
+      {"\"q\"", "{\\fontencoding{T1}\\selectfont\\symbol{34}}q{\\fontencoding{T1}\\selectfont\\symbol{34}}"},
+      {"`a'", "\\textasciigrave{}a\\textquotesingle{}"},
+      {"a--b", "a-{}-{}b"},
+      {"Caf\u00e9 \u00df\u0141", "Caf\u00e9 \u00df\u0141"},
+      {"Cafe\u0301", "Caf\u00e9"},  // composed first
+      {"\u03b1\u2212\u03a9\u0391", "\\ensuremath{\\alpha}\\ensuremath{-}\\ensuremath{\\Omega}A"},
+      {"x\U0001F600\u0416\u0105", "x???"},
+      {"a\tb\nc\x01", "a b c?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChainTikzExport::escapeTeX(c.text), c.escaped) << c.text;
+  EXPECT_EQ(ChainTikzExport::decorationText("<1>"), "{\\textless{}}{1}{\\textgreater{}}");
   EXPECT_EQ(ChainTikzExport::decorationText("1/2"), "{1}{/}{2}");
   EXPECT_EQ(ChainTikzExport::decorationText("a b"), "{a}{ }{b}");
   EXPECT_EQ(ChainTikzExport::decorationText("%\xC3\xA9"), "{\\%}{\xC3\xA9}");
@@ -224,6 +245,48 @@ TEST(ChainTikzExport, SelfLoopVisibility) {
   EXPECT_EQ(countContaining(dimmed, "line cap=butt,opacity=0.35] "), 1u);
   EXPECT_EQ(countContaining(dimmed, "\\path[decorate,opacity=0.35,decoration="), 1u);
   EXPECT_EQ(countContaining(dimmed, "opacity=0.35"), 3u);
+}
+
+TEST(ChainTikzExport, LoopLabelsReadUpright) {
+  // A loop's label runs along the far side of its loop in the label's reading direction: left to
+  // right on loops above and below their node, upwards on loops to either side.
+  struct Case {
+    double loopAngle;
+    double readingX;
+    double readingY;
+  } cases[] = {{90, 1, 0}, {-90, 1, 0}, {45, 1, -1}, {0, 0, 1}, {180, 0, 1}, {-135, 1, -1}};
+  for (const Case& c : cases) {
+    const ChainGraph graph = chain({"A"}, {"e1 A>A 1"});
+    ChainRoute route;
+    route.loopAngle = c.loopAngle;
+    const std::vector<std::string> all =
+        lines(ChainTikzExport::routedPayload(graph, {{"e1", route}}, {{"e1", {"1/2"}}}, "show", "#000000", "#ffffff", false).tikz);
+    const auto text = std::find_if(all.begin(), all.end(), [](const std::string& line) { return line.starts_with("\\path[decorate"); });
+    ASSERT_NE(text, all.end()) << c.loopAngle;
+    // "... (x,y) arc[start angle=a,delta angle=d,radius=r];"
+    double x = 0, y = 0, a = 0, d = 0, r = 0;
+    ASSERT_EQ(std::sscanf(text->c_str() + text->rfind("] (") + 3, "%lf,%lf) arc[start angle=%lf,delta angle=%lf,radius=%lf]", &x, &y, &a,
+                          &d, &r),
+              5)
+        << *text;
+    const double toRadians = std::numbers::pi / 180;
+    const double endX = x - r * std::cos(a * toRadians) + r * std::cos((a + d) * toRadians);
+    const double endY = y - r * std::sin(a * toRadians) + r * std::sin((a + d) * toRadians);
+    EXPECT_GT((endX - x) * c.readingX + (endY - y) * c.readingY, 0) << c.loopAngle;
+  }
+}
+
+TEST(ChainTikzExport, BackgroundHoldsEveryLoop) {
+  // B's loop turns away from A, to the right: its far side reaches 0.9 beyond B's centre, and its
+  // label beyond that.
+  const ChainGraph graph = placed(chain({"A", "B"}, {"e1 A>B 1/2", "e2 B>B 1", "e3 A>A 1/2"}), {{0, 0}, {6, 0}});
+  const std::vector<std::string> all = chainLines(graph, "fraction");
+  const auto background = std::find_if(all.begin(), all.end(), [](const std::string& line) { return line.starts_with("\\fill[zelvoraBackground]"); });
+  ASSERT_NE(background, all.end());
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  ASSERT_EQ(std::sscanf(background->c_str(), "\\fill[zelvoraBackground] (%lf,%lf) rectangle (%lf,%lf);", &minX, &minY, &maxX, &maxY), 4);
+  EXPECT_GE(maxX, 6 + 0.9 + 0.3);
+  EXPECT_LE(minX, -0.9 - 0.3);
 }
 
 TEST(ChainTikzExport, RoutedFailuresAndSkippedLabels) {
