@@ -11,6 +11,7 @@
 
 #include "Canvas/CanvasGraphIndex.hpp"
 #include "Canvas/ChainRoutes.hpp"
+#include "Canvas/ChainSelfLoop.hpp"
 #include "Text/UnicodeText.hpp"
 
 namespace ChainRoutes {
@@ -252,11 +253,21 @@ class LoopSurroundings {
     }
     for (std::size_t f = 0; f < state.edgeCount(); ++f) {
       if (state.index().ends(f).id == ends.id) continue;
-      for (const ChainRouteSample& q : state.sampledEdge(f).samples) {
+      const std::vector<ChainRouteSample>& samples = state.sampledEdge(f).samples;
+      for (const ChainRouteSample& q : samples) {
         const double d = std::hypot(q.x - n.x, q.y - n.y);
         if (d > 0 && d <= 2.4) edgePoints_.push_back({(q.x - n.x) / d, (q.y - n.y) / d, 2.4 - d});
       }
+      if (!state.index().ends(f).selfLoop) addNearbyInk(n, samples);
     }
+  }
+
+  // Whether the loop's circle runs over a stretch of another edge beyond the node's rim (where
+  // the loop and the node's own edges all meet the node).
+  bool crossesAnEdge(const ChainSelfLoop& loop) const {
+    return std::any_of(nearbyInk_.begin(), nearbyInk_.end(), [&](const ChainPoint& p) {
+      return std::hypot(p.x - loop.center.x, p.y - loop.center.y) < loop.radius + inkClearance;
+    });
   }
 
   double directionCost(double degrees) const {
@@ -271,8 +282,30 @@ class LoopSurroundings {
   struct Pull {
     double ux, uy, weight;
   };
+  // Points every 0.02 along the stretches of an edge outside the node that a loop could reach.
+  void addNearbyInk(const ChainNode& n, const std::vector<ChainRouteSample>& samples) {
+    const double reach = loopReach + inkClearance;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+      const ChainRouteSample &a = samples[i - 1], &b = samples[i];
+      const double length = std::hypot(b.x - a.x, b.y - a.y);
+      if (std::hypot(a.x - n.x, a.y - n.y) > reach + length) continue;
+      const int pieces = std::max(1, static_cast<int>(std::ceil(length / 0.02)));
+      for (int k = 0; k <= pieces; ++k) {
+        const ChainPoint p{a.x + (b.x - a.x) * k / pieces, a.y + (b.y - a.y) * k / pieces};
+        const double d = std::hypot(p.x - n.x, p.y - n.y);
+        if (d >= referenceNodeRadius + rimClearance && d <= reach) nearbyInk_.push_back(p);
+      }
+    }
+  }
+
+  // How far a loop's far side lies from its node's centre, the room kept between a loop and an
+  // edge (about a stroke's width), and the ring outside the node where they may meet.
+  static constexpr double loopReach = 0.9;
+  static constexpr double inkClearance = 0.02;
+  static constexpr double rimClearance = 0.05;
   std::vector<Pull> neighbours_;
   std::vector<Pull> edgePoints_;
+  std::vector<ChainPoint> nearbyInk_;
 };
 
 }  // namespace
@@ -387,22 +420,26 @@ ChainRouteMap routes(const ChainGraph& graph, std::optional<double> strength) {
     }
   }
 
-  // Self-loops leave their node where nothing else is.
+  // Self-loops leave their node where nothing else is, and never across an edge while some
+  // direction keeps them clear of every edge.
   for (std::size_t e = 0; e < edgeCount; ++e) {
     const auto& ends = index.ends(e);
     if (!ends.selfLoop || ends.source == nullptr) continue;
     const LoopSurroundings surroundings(state, e);
     std::optional<ChainRoute> best;
     double bestScore = std::numeric_limits<double>::infinity();
+    bool bestClear = false;
     int i = 0;
     for (int degrees = 0; degrees < 360; degrees += 10) {
       if (degrees == 270) continue;
       ChainRoute candidate;
       candidate.loopAngle = degrees;
       const double score = 1000 * surroundings.directionCost(degrees) + state.cost(e, candidate) + 0.001 * i++;
-      if (!best || score < bestScore) {
+      const bool clear = !surroundings.crossesAnEdge(ChainSelfLoop::make(*ends.source, candidate, 0, referenceNodeRadius));
+      if (!best || (clear && !bestClear) || (clear == bestClear && score < bestScore)) {
         best = candidate;
         bestScore = score;
+        bestClear = clear;
       }
     }
     state.store(e, *best);

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "Canvas/ChainCubic.hpp"
 #include "Canvas/ChainRouteCache.hpp"
 #include "Canvas/ChainRoutes.hpp"
+#include "Canvas/ChainSelfLoop.hpp"
+#include "Chain/ChainBuilders.hpp"
+#include "Export/UniqueUnorderedPairs.hpp"
 #include "CanvasTestGraphs.hpp"
 
 namespace {
@@ -47,6 +54,35 @@ TEST(ChainEdgeRouting, SelfLoopsTurnAwayFromTheirSurroundings) {
   const ChainRoute loop = routesOf(placed({"A 0 0", "B 2 0", "C 0 2"}, {"l A>A -", "e A>B -", "f A>C -"})).at("l");
   EXPECT_GT(*loop.loopAngle, 180);
   EXPECT_LT(*loop.loopAngle, 270);
+}
+
+TEST(ChainEdgeRouting, SelfLoopsStayClearOfEdges) {
+  // In the lazy 3-cube every node has a loop and three edges, and the nodes crowd one side of the
+  // corner states: turned away from the crowd alone, the loops of 011 and 100 would lie across
+  // their own edges to 111 and 000.
+  ChainGraph cube = ChainBuilders::hypercube("3", true, "1/2");
+  std::unordered_set<std::string> seen;
+  cube.edges = uniqueUnorderedPairs(cube.edges, seen);  // one drawn edge per pair, as on the canvas
+  const ChainRouteMap routes = routesOf(cube);
+  std::unordered_map<std::string, const ChainNode*> nodes;
+  for (const ChainNode& n : cube.nodes) nodes[n.id] = &n;
+  for (const ChainEdge& loopEdge : cube.edges) {
+    if (loopEdge.from != loopEdge.to) continue;
+    const ChainNode& n = *nodes.at(loopEdge.from);
+    const ChainSelfLoop loop = ChainSelfLoop::make(n, routes.at(loopEdge.id), 0, ChainRoutes::referenceNodeRadius);
+    for (const ChainEdge& edge : cube.edges) {
+      if (edge.from == edge.to) continue;
+      const ChainNode &a = *nodes.at(edge.from), &b = *nodes.at(edge.to);
+      // Every point of the edge beyond the node's rim keeps clear of the loop's circle.
+      for (int k = 0; k <= 400; ++k) {
+        const ChainPoint p = ChainCubic::forRoute(a, b, routes.at(edge.id)).point(k / 400.0);
+        if (std::hypot(p.x - n.x, p.y - n.y) < ChainRoutes::referenceNodeRadius + 0.05) continue;
+        EXPECT_GT(std::hypot(p.x - loop.center.x, p.y - loop.center.y), loop.radius)
+            << n.name << "'s loop at " << *routes.at(loopEdge.id).loopAngle << " and " << a.name << "-" << b.name;
+        if (std::hypot(p.x - loop.center.x, p.y - loop.center.y) <= loop.radius) break;
+      }
+    }
+  }
 }
 
 TEST(ChainEdgeRouting, StraightPreferences) {
