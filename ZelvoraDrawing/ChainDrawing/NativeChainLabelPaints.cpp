@@ -91,12 +91,16 @@ Paint arcTextPaint(const std::string& text, const ChainEdgeGeometry& arc, const 
                    const CanvasColor& color, double arcLength, double direction) {
   const CanvasTextMetrics::Metrics metrics = CanvasTextMetrics::metrics(text, false, fontSize);
   const double t0 = (arcLength - metrics.width) / 2;
+  const std::vector<Character> all = characters(text, metrics);
+  // A lone character stands upright: turned along a loop at the side of its node, a "1" would
+  // read as a dash.
+  const bool upright = all.size() == 1;
   std::vector<Glyph> glyphs;
-  for (const Character& c : characters(text, metrics)) {
+  for (const Character& c : all) {
     const double h = (c.next - c.start) / 2;
     const double q = arcLength > 0 ? (t0 + c.start + h) / arcLength : 0.5;
     const CanvasRoutePoint at = CanvasPathGeometry::point(arc, direction > 0 ? q : 1 - q);
-    const double alpha = std::atan2(-at.tangent.y * direction, at.tangent.x * direction);
+    const double alpha = upright ? 0 : std::atan2(-at.tangent.y * direction, at.tangent.x * direction);
     glyphs.push_back(centredGlyph(c, viewport.viewPoint(at.point), alpha, metrics.baselineOffset));
   }
   return textPaintOf(std::move(glyphs), fontSize, color, false);

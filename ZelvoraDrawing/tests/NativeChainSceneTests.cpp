@@ -493,6 +493,22 @@ TEST(NativeChainLabelPaints, LinesPolylinesArcsAndBackdrops) {
   EXPECT_DOUBLE_EQ(*paints.backdrops[0].strokeWidth, 24);
   // Read left to right over the top of the loop: upright glyphs.
   EXPECT_LT(paints.paints[0].glyphs->at(0).x, paints.paints[0].glyphs->at(2).x);
+  // On a loop at the side of its node the text turns with the loop, but a lone character stands
+  // upright, centred on the loop's far point.
+  ChainCanvasSnapshot::Label side = label({"1/3"}, 2.9, 0);
+  side.rotation = -90;
+  side.arc = ChainCanvasSnapshot::LoopLabelArc{{2.48, 0}, 0.42, -0.3, 0.3};
+  paints = NativeChainGeometry::labelPaints(side, view, ink);
+  ASSERT_EQ(paints.paints[0].glyphs->size(), 3u);
+  EXPECT_NEAR(std::abs(paints.paints[0].glyphs->at(1).rotation), 90, 1e-6);
+  side.lines = {"1"};
+  paints = NativeChainGeometry::labelPaints(side, view, ink);
+  ASSERT_EQ(paints.paints[0].glyphs->size(), 1u);
+  const CanvasPaint::Glyph& one = paints.paints[0].glyphs->at(0);
+  EXPECT_EQ(one.rotation, 0);
+  const ChainPoint far = view.viewPoint({2.9, 0});
+  const double oneWidth = CanvasTextMetrics::metrics("1", false, side.fontSize * view.scale()).width;
+  EXPECT_NEAR(one.x + oneWidth / 2, far.x, 1e-6);
 
   EXPECT_TRUE(NativeChainGeometry::labelPaints(label({"", ""}, 0, 0), view, ink).paints.empty());
   EXPECT_EQ(NativeChainGeometry::polygonPath({{1, 2}}), "M 1.0 2.0  Z");
