@@ -1,0 +1,103 @@
+// The definitions block and the commute-time disclosure of the selected card.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVariantAnimation>
+
+#include "Dynamics/tests/ChainDynamicsControllerFixture.hpp"
+#include "DynamicsViews/ChainDynamicsBoundedFormula.hpp"
+#include "DynamicsViews/ChainDynamicsCalculatorDefinitions.hpp"
+#include "DynamicsViews/ChainDynamicsCommuteDisclosure.hpp"
+#include "DynamicsViews/ChainDynamicsExplanationView.hpp"
+#include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
+#include "Math/ZelvoraMathDisplay.hpp"
+
+namespace zelvora {
+namespace {
+
+using Selection = ChainDynamicsController::Selection;
+using testing::idOf;
+
+class ChainDynamicsDefinitionsTests : public testing::ChainDynamicsControllerFixture {};
+
+TEST_F(ChainDynamicsDefinitionsTests, ShowsTheCardsDefinitionsAndExplainsTheSplittingMethod) {
+  ChainDynamicsCalculatorDefinitions definitions(controller, 300);
+  definitions.show();
+  EXPECT_TRUE(definitions.formulas().empty());
+  EXPECT_EQ(definitions.methodButton(), nullptr);
+
+  show("kemeny");
+  settle();
+  ASSERT_EQ(definitions.formulas().size(), 1u);
+  EXPECT_EQ(definitions.formulas()[0]->display()->configuration().latex,
+            "K = \\displaystyle\\sum_{j \\ne i} \\pi_j H_{ij}");
+  EXPECT_EQ(definitions.formulas()[0]->display()->configuration().fontSize, 16.8);
+
+  show("splitting");
+  settle();
+  ASSERT_NE(definitions.methodButton(), nullptr);
+  EXPECT_EQ(definitions.methodButton()->accessibleName(), "Explain the splitting-probability equation");
+  ASSERT_EQ(definitions.formulas().size(), 1u);
+  EXPECT_EQ(definitions.formulas()[0]->width(), 272);
+  QTest::mouseClick(definitions.methodButton(), Qt::LeftButton);
+  EXPECT_TRUE(definitions.showsMethod());
+  ASSERT_NE(definitions.methodPopover(), nullptr);
+  EXPECT_EQ(definitions.methodPopover()->width(), 420);
+  int paragraphs = 0;
+  for (QWidget* child : definitions.methodPopover()->findChildren<QWidget*>())
+    paragraphs += dynamic_cast<ChainDynamicsExplanationView*>(child) != nullptr;
+  EXPECT_EQ(paragraphs, 7);
+  int bullets = 0;
+  for (const QLabel* label : definitions.methodPopover()->findChildren<QLabel*>()) bullets += label->text() == "•";
+  EXPECT_EQ(bullets, 3);
+  definitions.toggleMethod();
+  EXPECT_FALSE(definitions.showsMethod());
+}
+
+TEST_F(ChainDynamicsDefinitionsTests, CommuteTimeNeedsOneStartAndOneTarget) {
+  ChainDynamicsCommuteDisclosure disclosure(controller, 400, false);
+  disclosure.show();
+  EXPECT_FALSE(disclosure.isAvailable());
+  EXPECT_FALSE(disclosure.button()->isEnabled());
+  EXPECT_TRUE(disclosure.unavailableMark()->isVisible());
+  EXPECT_EQ(disclosure.unavailableMark()->toolTip(), "Requires a single starting state and a single target state.");
+  EXPECT_EQ(disclosure.height(), 80);
+
+  show("hitting-time");
+  controller->setStartState(idOf(graph, "s"));
+  controller->applyDraft(Selection::target, {idOf(graph, "B"), idOf(graph, "C")});
+  settle();
+  EXPECT_FALSE(disclosure.isAvailable());
+  controller->applyDraft(Selection::target, {idOf(graph, "C")});
+  settle();
+  EXPECT_TRUE(disclosure.isAvailable());
+  EXPECT_TRUE(disclosure.button()->isEnabled());
+  EXPECT_FALSE(disclosure.unavailableMark()->isVisible());
+
+  QTest::mouseClick(disclosure.button(), Qt::LeftButton);
+  EXPECT_TRUE(disclosure.isExpanded());
+  EXPECT_EQ(disclosure.button()->accessibleDescription(), "Expanded");
+  EXPECT_EQ(disclosure.chevron()->rotation(), 90);
+  ASSERT_NE(disclosure.formulaView(), nullptr);
+  EXPECT_EQ(disclosure.formula(), ChainDynamicsCommuteDisclosure::defaultFormula);
+  ASSERT_NE(disclosure.animation(), nullptr);
+  EXPECT_EQ(disclosure.animation()->duration(), 500);
+
+  // With the starting distribution in use it is unavailable; it stays expanded with the blank.
+  ChainDynamicsInputs inputs = state("hitting-time").inputs;
+  inputs.useStartingDistribution = true;
+  inputs.startingDistribution = DynamicsTestSupport::json(R"({"s":"1"})");
+  controller->openCard("hitting-time", inputs);
+  settle();
+  EXPECT_FALSE(disclosure.isAvailable());
+  EXPECT_TRUE(disclosure.isExpanded());
+  EXPECT_EQ(disclosure.formula(), ChainDynamicsCommuteDisclosure::defaultFormula);
+
+  ChainDynamicsCommuteDisclosure still(controller, 400, true);
+  still.toggle();
+  EXPECT_EQ(still.animation(), nullptr);
+  EXPECT_NE(still.formulaView(), nullptr);
+}
+
+}  // namespace
+}  // namespace zelvora
