@@ -16,6 +16,7 @@
 #include "Dynamics/ChainDynamicsError.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "Engine/MacCalculationEngineTransport.hpp"
+#include "RecordingTransport.hpp"
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
@@ -24,36 +25,7 @@
 namespace zelvora {
 namespace {
 
-// Passes every request on to the engine and keeps its envelope.
-class RecordingTransport : public EngineRequestTransport {
-public:
-  explicit RecordingTransport(std::shared_ptr<EngineRequestTransport> engine) : engine_(std::move(engine)) {}
-
-  QCoro::Task<EngineJSON> metadata(EngineChannel channel, std::stop_token stopToken) override {
-    return engine_->metadata(channel, std::move(stopToken));
-  }
-  QCoro::Task<EngineJSON> send(EngineChannel channel, EngineJSON request, EngineCancellation cancellation,
-                               EngineProgressHandler onProgress, std::stop_token stopToken) override {
-    requests.push_back(request);
-    return engine_->send(channel, std::move(request), cancellation, std::move(onProgress), std::move(stopToken));
-  }
-
-  std::vector<std::string> requestIDs() const {
-    std::vector<std::string> ids;
-    for (const EngineJSON& request : requests) ids.push_back(*request.member("requestId")->stringPayload());
-    return ids;
-  }
-  std::vector<std::string> operations() const {
-    std::vector<std::string> names;
-    for (const EngineJSON& request : requests) names.push_back(*request.member("operation")->stringPayload());
-    return names;
-  }
-
-  std::vector<EngineJSON> requests;
-
-private:
-  std::shared_ptr<EngineRequestTransport> engine_;
-};
+using testing::RecordingTransport;
 
 std::string cardText(std::string_view cardKey) {
   for (const ChainDynamicsCard& card : ChainDynamicsCatalogSourceData::decodeCards())

@@ -1,0 +1,85 @@
+// The dynamics calculator over the real chain engine: a hitting-time card runs once and its
+// result row copies its text.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "Canvas/ChainCanvasProducer.hpp"
+#include "Chain/ChainTextParser.hpp"
+#include "Dynamics/ChainDynamicsCatalogSourceData.hpp"
+#include "DynamicsViews/ChainDynamicsCalculatorResults.hpp"
+#include "Engine/MacCalculationEngineTransport.hpp"
+#include "RecordingTransport.hpp"
+#include "support/EventLoop.hpp"
+
+namespace zelvora {
+namespace {
+
+// The media time of a test: still.
+class StillClock : public ZelvoraFrameClock {
+public:
+  std::unique_ptr<ZelvoraDisplayLink> startLink(std::function<void(double)>) override { return nullptr; }
+  double mediaTime() const override { return 10; }
+  void afterAnimation(double, std::function<void()> completion) override { completion(); }
+};
+
+TEST(ChainDynamicsControllerEndToEnd, HittingTimeRunsOnceAndItsRowCopiesTheExpectedTime) {
+  const char* bin = std::getenv("ZELVORA_BIN");
+  if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
+  const std::filesystem::path executable = helperExecutableURL(bin, "Ostrel");
+  if (!std::filesystem::exists(executable)) GTEST_SKIP() << executable << " is not built";
+  const auto transport =
+      std::make_shared<testing::RecordingTransport>(std::make_shared<MacCalculationEngineTransport>(NativeEngineTransport(executable)));
+  std::vector<std::string> copied;
+  const auto controller = ChainDynamicsController::make(
+      ChainDynamicsDomain::make(OstrelClient(transport)), {}, [&](const std::string& text) { copied.push_back(text); },
+      std::nullopt, {}, std::make_shared<StillClock>());
+
+  std::string chainText;
+  for (const ChainDynamicsCard& card : ChainDynamicsCatalogSourceData::decodeCards())
+    if (card.cardKey == "hitting-time") chainText = card.text;
+  const ChainGraph chain = ChainTextParser::parse(chainText);
+  const ChainCanvasSnapshot snapshot = ChainCanvasProducer::snapshot(chain, ChainCanvasDisplayOptions{}, chain.jsonText());
+  const auto idOf = [&](std::string_view name) {
+    for (const auto& node : snapshot.nodes)
+      if (node.name == name) return node.id;
+    return std::string();
+  };
+  controller->updateGraph(snapshot, std::nullopt);
+  controller->setSelectedCard(std::string("hitting-time"));
+  controller->beginSelection(ChainDynamicsController::Selection::start);
+  controller->selectState(idOf("s"));
+  controller->beginSelection(ChainDynamicsController::Selection::target);
+  controller->selectState(idOf("C"));
+  controller->finishSelection();
+  ASSERT_TRUE(controller->canStartSelectedCalculation());
+
+  ChainDynamicsCalculatorResults results(controller, 400,
+                                         {ChainDynamicsCalculatorResults::Region::progress,
+                                          ChainDynamicsCalculatorResults::Region::display,
+                                          ChainDynamicsCalculatorResults::Region::values},
+                                         true, std::make_shared<StillClock>());
+  results.show();
+  controller->toggleSelectedCalculation();
+  ASSERT_TRUE(testing::spinUntil([&] { return !controller->selectedCardState().isRunning; }));
+  ASSERT_TRUE(testing::spinUntil([&] { return !results.rowViews().empty(); }));
+  EXPECT_EQ(transport->operations(), (std::vector<std::string>{"analysis.buildStructuralProfile",
+                                                             "analysis.analyzeHittingTimes",
+                                                             "analysis.analyzeCommuteTime"}));
+
+  // The rows' own Copy actions hand their texts to the clipboard writer.
+  for (QWidget* row : results.rowViews()) {
+    ASSERT_EQ(row->actions().size(), 1);
+    row->actions()[0]->trigger();
+  }
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), "Expected hitting time = 9.00"), 1) << ::testing::PrintToString(copied);
+  controller->shutdown();
+}
+
+}  // namespace
+}  // namespace zelvora
