@@ -85,7 +85,6 @@ TEST_F(ChainDynamicsCalculatorResultsTests, AnAnswerShowsItsRowsWhichCopyTheirTe
   actions[0]->trigger();
   EXPECT_EQ(copied, std::vector<std::string>{"Kemeny's constant = 2.542"});
   EXPECT_GT(inkPixels(results->grab().toImage()), blankInk / 2);
-  results->grab().save("/tmp/chain-dynamics-results.png");
 
   // The display switch goes to the controller and the view follows.
   QTest::mouseClick(results->fractionButton(), Qt::LeftButton);

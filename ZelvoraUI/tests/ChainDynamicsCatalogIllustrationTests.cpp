@@ -1,5 +1,6 @@
 // Catalogue illustrations: the arrangement of a card's variants, the eigenvalue strip and the
 // graph preview's registration for card morphs.
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -98,7 +99,6 @@ TEST(ChainDynamicsSpectrum, PlacesEigenvaluesOnTheScaledStrip) {
   palette.setColor(QPalette::Window, Qt::white);
   strip.setPalette(palette);
   const QImage image = strip.grab().toImage();
-  image.save("/tmp/chain-dynamics-spectrum.png");
   const double ratio = image.devicePixelRatio();
   const auto at = [&](QPointF point) { return image.pixelColor((point * ratio).toPoint()); };
   const QColor accent = ZelvoraPalette::accent().resolve(false);
@@ -138,6 +138,12 @@ TEST(ChainDynamicsGraphPreview, RegistersItsSurfaceUnderTheCardsIDOnly) {
   registry.registerCard("kemeny", card, std::nullopt);
   preview->updateSurface();
   EXPECT_TRUE(registry.geometryNotificationScheduled() || notifications > 0);
+  // The surface paints the variant's states, which become the card's morph nodes.
+  QCoreApplication::processEvents();
+  catalogue.grab();
+  const auto source = registry.source("kemeny");
+  ASSERT_TRUE(source.has_value());
+  EXPECT_EQ(source->nodes.size(), variant.snapshot.nodes.size());
   // The registry does not keep the preview alive, nor the preview the registry.
   delete preview;
   EXPECT_NO_THROW(registry.source("kemeny"));

@@ -44,8 +44,14 @@ TEST(ChainDynamicsExplanationView, SetsStyledRunsAndFormulasOnOneBaseline) {
   EXPECT_DOUBLE_EQ(formula.frame.bottom() - formula.formula->baseline, pieces[0].baselineY);
   EXPECT_DOUBLE_EQ(formula.baselineY, pieces[0].baselineY);
 
-  QImage image = view.grab().toImage();
-  image.save("/tmp/chain-dynamics-explanation.png");
+  // The dark appearance typesets its own formula images beside the light ones.
+  QPalette dark = view.palette();
+  dark.setColor(QPalette::Window, QColor(10, 10, 10));
+  dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+  view.setPalette(dark);
+  EXPECT_EQ(view.images().size(), 2u);
+  view.pieces();
+  EXPECT_EQ(view.images().size(), 2u);
 }
 
 TEST(ChainDynamicsExplanationView, WrapsCentredLinesWithoutNegativeSpacing) {
