@@ -45,6 +45,23 @@ TEST_F(ChainDynamicsControllerRunsTests, ASuccessfulRunStoresValueResultAndRepor
   EXPECT_EQ(transport->sent.size(), 1u);
 }
 
+TEST_F(ChainDynamicsControllerRunsTests, DisplayAndOrderChangedDuringARunApplyToItsResult) {
+  transport->holding = true;
+  show("kemeny");
+  controller->toggleSelectedCalculation();
+  ASSERT_TRUE(testing::spinUntil([&] { return transport->heldRequests().size() == 1; }, 5'000));
+  controller->setStateOrder("az");
+  controller->setSelectedDisplay("fraction");
+  // Other edits of a running card are refused.
+  controller->setEpsilonText("1/8");
+  EXPECT_EQ(state("kemeny").inputs.epsilonText, "1/4");
+  transport->releaseAll();
+  ASSERT_TRUE(finishRun("kemeny"));
+  EXPECT_EQ(state("kemeny").inputs.stateOrder, "az");
+  EXPECT_EQ(state("kemeny").inputs.display, "fraction");
+  EXPECT_EQ(firstRowText("kemeny"), "Kemeny's constant = 61/24");
+}
+
 TEST_F(ChainDynamicsControllerRunsTests, AFailedRunKeepsItsLastProgressAndShowsTheError) {
   transport->failures["analysis.analyzeKemenyConstant"] = "Engine transport failed: broken pipe";
   show("kemeny");
