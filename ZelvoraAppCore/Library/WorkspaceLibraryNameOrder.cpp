@@ -14,12 +14,12 @@ struct WorkspaceLibraryNameOrder::Collation {
   std::unique_ptr<icu::Collator> collator;
 };
 
-WorkspaceLibraryNameOrder::WorkspaceLibraryNameOrder() : collation_(std::make_unique<Collation>()) {
+WorkspaceLibraryNameOrder::WorkspaceLibraryNameOrder(Folding folding) : collation_(std::make_unique<Collation>()) {
   UErrorCode status = U_ZERO_ERROR;
   const std::string localeName = QLocale().name().toStdString();
   std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale(localeName.c_str()), status));
   if (U_FAILURE(status) || !collator) return;
-  collator->setStrength(icu::Collator::PRIMARY);
+  collator->setStrength(folding == Folding::caseOnly ? icu::Collator::SECONDARY : icu::Collator::PRIMARY);
   collation_->collator = std::move(collator);
 }
 

@@ -7,12 +7,16 @@
 namespace zelvora {
 
 // How a library sheet searches and sorts entry names. Search keys are trimmed of white space and
-// line breaks and lower-cased without locale tailoring; names sort ignoring case and diacritics
-// in the user's current locale. Not safe to share between threads.
+// line breaks and lower-cased without locale tailoring; names sort ignoring case (and, unless told
+// otherwise, diacritics) in the user's current locale. Not safe to share between threads.
 class WorkspaceLibraryNameOrder {
 public:
-  // The collator of the application's current locale, at primary strength.
-  WorkspaceLibraryNameOrder();
+  // What the order ignores besides the order of code points.
+  enum class Folding { caseAndDiacritics, caseOnly };
+
+  // The collator of the application's current locale, at primary strength (secondary strength
+  // when only case is ignored).
+  explicit WorkspaceLibraryNameOrder(Folding folding = Folding::caseAndDiacritics);
   ~WorkspaceLibraryNameOrder();
   WorkspaceLibraryNameOrder(const WorkspaceLibraryNameOrder&) = delete;
   WorkspaceLibraryNameOrder& operator=(const WorkspaceLibraryNameOrder&) = delete;

@@ -5,13 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-ZelvoraFlowLayout::ZelvoraFlowLayout(double spacing, QWidget* parent) : QLayout(parent), spacing_(spacing) {
-  setContentsMargins(0, 0, 0, 0);
-}
-
-ZelvoraFlowLayout::~ZelvoraFlowLayout() {
-  while (auto* item = takeAt(0)) delete item;
-}
+ZelvoraFlowLayout::ZelvoraFlowLayout(double spacing, QWidget* parent) : ZelvoraItemListLayout(parent), spacing_(spacing) {}
 
 ZelvoraFlowLayout::Arrangement ZelvoraFlowLayout::arrange(const std::vector<QSizeF>& sizes, double maximumWidth, double spacing) {
   Arrangement arrangement;
@@ -31,16 +25,9 @@ ZelvoraFlowLayout::Arrangement ZelvoraFlowLayout::arrange(const std::vector<QSiz
   return arrangement;
 }
 
-void ZelvoraFlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
-int ZelvoraFlowLayout::count() const { return int(items_.size()); }
-QLayoutItem* ZelvoraFlowLayout::itemAt(int index) const { return items_.value(index); }
-QLayoutItem* ZelvoraFlowLayout::takeAt(int index) {
-  return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
-}
-
 std::vector<QSizeF> ZelvoraFlowLayout::idealSizes() const {
   std::vector<QSizeF> sizes;
-  for (auto* item : items_) sizes.emplace_back(item->sizeHint());
+  for (auto* item : items()) sizes.emplace_back(item->sizeHint());
   return sizes;
 }
 
@@ -50,7 +37,7 @@ QSize ZelvoraFlowLayout::sizeHint() const {
 
 QSize ZelvoraFlowLayout::minimumSize() const {
   QSize minimum;
-  for (auto* item : items_) minimum = minimum.expandedTo(item->sizeHint());
+  for (auto* item : items()) minimum = minimum.expandedTo(item->sizeHint());
   return minimum;
 }
 
@@ -63,5 +50,5 @@ void ZelvoraFlowLayout::setGeometry(const QRect& rect) {
   const auto sizes = idealSizes();
   const auto arrangement = arrange(sizes, rect.width(), spacing_);
   for (std::size_t i = 0; i < sizes.size(); ++i)
-    items_[qsizetype(i)]->setGeometry(QRect((QPointF(rect.topLeft()) + arrangement.positions[i]).toPoint(), sizes[i].toSize()));
+    items()[qsizetype(i)]->setGeometry(QRect((QPointF(rect.topLeft()) + arrangement.positions[i]).toPoint(), sizes[i].toSize()));
 }

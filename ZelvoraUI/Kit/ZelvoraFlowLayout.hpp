@@ -2,13 +2,12 @@
 // Sets its items in rows from left to right, wrapping like words in a paragraph; every item keeps
 // its ideal size. The spacing is used both between neighbours and between rows.
 
-#include <QLayout>
-#include <QList>
+#include "Kit/ZelvoraItemListLayout.hpp"
 
 #include <limits>
 #include <vector>
 
-class ZelvoraFlowLayout : public QLayout {
+class ZelvoraFlowLayout : public ZelvoraItemListLayout {
  public:
   struct Arrangement {
     QSizeF size;
@@ -16,17 +15,12 @@ class ZelvoraFlowLayout : public QLayout {
   };
 
   explicit ZelvoraFlowLayout(double spacing, QWidget* parent = nullptr);
-  ~ZelvoraFlowLayout() override;
 
   // The positions of items of the given ideal sizes within a maximum width (infinite: one row).
   static Arrangement arrange(const std::vector<QSizeF>& sizes, double maximumWidth, double spacing);
 
   double flowSpacing() const { return spacing_; }
 
-  void addItem(QLayoutItem* item) override;
-  int count() const override;
-  QLayoutItem* itemAt(int index) const override;
-  QLayoutItem* takeAt(int index) override;
   QSize sizeHint() const override;
   QSize minimumSize() const override;
   bool hasHeightForWidth() const override { return true; }
@@ -37,5 +31,4 @@ class ZelvoraFlowLayout : public QLayout {
   std::vector<QSizeF> idealSizes() const;
 
   double spacing_;
-  QList<QLayoutItem*> items_;
 };
