@@ -15,9 +15,10 @@
 
 class ZelvoraWorkspaceAssetIcon : public QWidget {
  public:
-  static constexpr std::array<const char*, 17> iconNames{
-      "gear",    "paintbrush", "info",      "external",  "cross", "cross2",    "arrow",    "routing-auto", "routing-straight",
-      "warning", "chevron2",   "histogram", "seed",      "stopwatch", "darkmode", "cycle", "checkmark2"};
+  static constexpr std::array<const char*, 19> iconNames{
+      "gear",    "paintbrush", "info",      "external",  "cross",     "cross2",   "arrow",   "routing-auto", "routing-straight",
+      "warning", "chevron2",   "histogram", "seed",      "stopwatch", "darkmode", "cycle",   "checkmark2",   "shuffle",
+      "chevron.down"};
 
   explicit ZelvoraWorkspaceAssetIcon(QString name, QWidget* parent = nullptr);
 

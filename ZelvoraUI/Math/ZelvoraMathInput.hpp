@@ -12,18 +12,12 @@
 #include <QSizeF>
 #include <QString>
 
+#include "Kit/ZelvoraBinding.hpp"
 #include "Kit/ZelvoraWorkspaceHeading.hpp"
 #include "Math/ZelvoraMathForeground.hpp"
 
 class QWidget;
 class ZelvoraMathEditorView;
-
-// A value owned elsewhere: read and written through these two functions.
-template <class T>
-struct ZelvoraBinding {
-  std::function<T()> get;
-  std::function<void(const T&)> set;
-};
 
 struct ZelvoraMathInput {
   // The environment values read on every update.

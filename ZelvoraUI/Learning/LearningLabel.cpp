@@ -1,0 +1,60 @@
+#include "Learning/LearningLabel.hpp"
+
+#include <QAccessibleWidget>
+#include <QEvent>
+
+namespace {
+
+// A heading label reads as a heading named by its text; other labels keep Qt's own interface.
+class HeadingAccessible : public QAccessibleWidget {
+ public:
+  explicit HeadingAccessible(LearningLabel* label) : QAccessibleWidget(label, QAccessible::Heading), label_(label) {}
+  QString text(QAccessible::Text text) const override {
+    return text == QAccessible::Name ? label_->text() : QAccessibleWidget::text(text);
+  }
+
+ private:
+  LearningLabel* label_;
+};
+
+QAccessibleInterface* headingAccessible(const QString&, QObject* object) {
+  auto* label = dynamic_cast<LearningLabel*>(object);
+  return label != nullptr && label->isHeading() ? new HeadingAccessible(label) : nullptr;
+}
+
+}  // namespace
+
+LearningLabel::LearningLabel(const QString& text, const QFont& font, ZelvoraAppearanceColor color, QWidget* parent)
+    : QLabel(parent), color_(std::move(color)) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(headingAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
+  setTextFormat(Qt::PlainText);
+  // Inside a button a label would take the button's text role.
+  setForegroundRole(QPalette::WindowText);
+  setText(text);
+  setFont(font);
+  applyColor();
+}
+
+void LearningLabel::setColor(ZelvoraAppearanceColor color) {
+  color_ = std::move(color);
+  applyColor();
+}
+
+void LearningLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) applyColor();
+}
+
+void LearningLabel::applyColor() {
+  // The appearance is the page's: the label's own text colour must not decide it.
+  const QWidget* page = parentWidget() != nullptr ? parentWidget() : this;
+  const QColor color = color_.resolve(page == this ? zelvoraIsDarkAppearance(QPalette()) : zelvoraIsDarkAppearance(page));
+  if (palette().color(QPalette::WindowText) == color) return;
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, color);
+  setPalette(palette);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A text of the learning pages: always plain text (texts from the web services are shown as they
+// are, never as markup), in a fixed font and a colour that follows the appearance of the page it
+// stands on.
+
+#include <QLabel>
+
+#include "Kit/ZelvoraPalette.hpp"
+
+class LearningLabel : public QLabel {
+ public:
+  LearningLabel(const QString& text, const QFont& font, ZelvoraAppearanceColor color, QWidget* parent = nullptr);
+
+  const ZelvoraAppearanceColor& color() const { return color_; }
+  void setColor(ZelvoraAppearanceColor color);
+  // A heading reads as one to assistive technologies.
+  bool isHeading() const { return heading_; }
+  void setHeading(bool heading) { heading_ = heading; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void applyColor();
+
+  ZelvoraAppearanceColor color_;
+  bool heading_ = false;
+};
