@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <chrono>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "Account/NativePracticeStore.hpp"
+#include "Kit/ZelvoraLandingEyebrow.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Learning/ExploreActionButton.hpp"
 #include "Learning/ExploreCenteredFlow.hpp"
@@ -83,6 +85,8 @@ void expectColor(QColor actual, QColor expected, int tolerance = 2) {
   EXPECT_NEAR(actual.green(), expected.green(), tolerance);
   EXPECT_NEAR(actual.blue(), expected.blue(), tolerance);
 }
+
+std::shared_ptr<NativePracticeStore> emptyPractice() { return std::make_shared<NativePracticeStore>(nullptr, nullptr); }
 
 ExploreSnapshot snapshot(std::size_t trendingCount = 3) {
   ExploreSnapshot made;
@@ -164,6 +168,35 @@ TEST(ExploreLandingView, TheCountdownTicksAndServerTextsStayPlain) {
   EXPECT_TRUE(shows(view, "Log in to track stats"));
 }
 
+TEST(LearningPages, TheEyebrowMovesIntoTheHostsNavigation) {
+  for (const bool inNavigation : {false, true}) {
+    QWidget host;
+    ZelvoraLandingEyebrow::setInNavigation(&host, inNavigation);
+    auto* landing = new ExploreLandingView(snapshot(), false, [](const auto&) {}, [](const auto&) {});
+    auto* catalog = new ProblemCatalogView({}, emptyPractice(), "", [](const auto&) {});
+    std::set<std::string> expanded;
+    auto* reference = new ReferenceCatalogView({}, {[&] { return expanded; }, [&](const auto& value) { expanded = value; }},
+                                               [](const auto&) {}, false);
+    auto* layout = new QVBoxLayout(&host);
+    for (QWidget* page : std::initializer_list<QWidget*>{landing, catalog, reference}) layout->addWidget(page);
+    host.resize(900, 2400);
+    host.show();
+    settle();
+    for (QWidget* page : std::initializer_list<QWidget*>{landing, catalog, reference}) {
+      EXPECT_EQ(childrenOf<ZelvoraLandingEyebrow>(*page).size(), inNavigation ? 0u : 1u);
+      // The title stands at the column's very top, or 36 points down under the eyebrow.
+      const auto labels = page->findChildren<QLabel*>();
+      const auto title = std::ranges::find_if(labels, [](const QLabel* label) {
+        return label->text() == "Explore" || label->text() == "Problems" || label->text() == "Reference";
+      });
+      ASSERT_NE(title, labels.end());
+      const int top = (*title)->mapTo(page, QPoint()).y();
+      if (inNavigation) EXPECT_EQ(top, 0);
+      else EXPECT_GT(top, 36);
+    }
+  }
+}
+
 TEST(ExploreEyebrow, UpperCasesAroundTheApostrophe) {
   const ExploreEyebrow eyebrow("Today\u2019s Daily Challenge", 12.16);
   EXPECT_EQ(eyebrow.text(), "TODAY\u2019S DAILY CHALLENGE");
@@ -243,7 +276,6 @@ ProblemRecord problem(const std::string& slug, const std::string& difficulty, co
   return made;
 }
 
-std::shared_ptr<NativePracticeStore> emptyPractice() { return std::make_shared<NativePracticeStore>(nullptr, nullptr); }
 
 QAbstractButton* chip(const QWidget& bar, const char* label) {
   for (auto* button : bar.findChildren<QAbstractButton*>(label))
