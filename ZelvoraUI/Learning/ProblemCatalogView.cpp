@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -24,8 +25,14 @@
 
 using zelvora::ProblemRecord;
 
+namespace {
+
+double contentWidthOf(double offeredWidth) { return std::max(0.0, std::min(offeredWidth, 1320.0) - 48); }
+
+}  // namespace
+
 ProblemCatalogView::ColumnWidths ProblemCatalogView::columnWidths(double offeredWidth) {
-  const double content = std::max(0.0, std::min(offeredWidth, 1320.0) - 48);
+  const double content = contentWidthOf(offeredWidth);
   const double rest = std::max(0.0, content - 24 - 54 - 72 - 112);
   return {0.6 * rest, 0.4 * rest};
 }
@@ -222,6 +229,10 @@ ProblemCatalogView::ProblemCatalogView(std::vector<ProblemRecord> problems,
   page_->setWidthChanged([this](double width) {
     if (columnWidths(width) != columnWidths(builtWidth_)) refresh();
   });
+  // More rows as the table's end comes near the bottom of the page, also once the rows already
+  // made have been laid out.
+  QObject::connect(page_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillRows(); });
+  QObject::connect(page_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { fillRows(); });
   build();
 }
 
@@ -356,6 +367,9 @@ void ProblemCatalogView::refresh() {
   }
   filterBar_ = bar;
 
+  rowsLayout_ = nullptr;
+  tableRows_ = visible;
+  shownRows_ = 0;
   QWidget* made = table(visible);
   if (table_ != nullptr) {
     delete page_->column().replaceWidget(table_, made);
@@ -364,6 +378,7 @@ void ProblemCatalogView::refresh() {
     page_->column().addWidget(made);
   }
   table_ = made;
+  fillRows();
 }
 
 QWidget* ProblemCatalogView::filterBar() {
@@ -426,7 +441,7 @@ QWidget* ProblemCatalogView::filterBar() {
   return bar;
 }
 
-QWidget* ProblemCatalogView::table(const std::vector<ProblemRecord>& visible) const {
+QWidget* ProblemCatalogView::table(const std::vector<ProblemRecord>& visible) {
   const ColumnWidths widths = columnWidths(builtWidth_);
   auto* table = new QWidget;
   table->setObjectName("table");
@@ -456,9 +471,28 @@ QWidget* ProblemCatalogView::table(const std::vector<ProblemRecord>& visible) co
     empty->setContentsMargins(0, 28, 0, 28);
     layout->addWidget(empty);
   } else {
-    for (const ProblemRecord& problem : visible) layout->addWidget(problemRow(problem, widths));
+    // Rows are made as they come into view.
+    auto* rows = new QWidget;
+    rows->setObjectName("rows");
+    rowsLayout_ = stack(rows, 0);
+    layout->addWidget(rows);
   }
   return table;
+}
+
+void ProblemCatalogView::fillRows() {
+  if (rowsLayout_ == nullptr || shownRows_ >= tableRows_.size()) return;
+  // The rows' own laid-out height, not their widget's, which lags behind the rows just made.
+  const QWidget* rows = rowsLayout_->parentWidget();
+  const int width = rows->width() > 100 ? rows->width() : int(std::max(contentWidthOf(builtWidth_), 100.0));
+  const int bottom = rows->mapTo(page_->viewport(), QPoint(0, 0)).y() + rowsLayout_->totalHeightForWidth(width);
+  if (shownRows_ > 0 && bottom > page_->viewport()->height() + rowLookahead) return;
+  const ColumnWidths widths = columnWidths(builtWidth_);
+  const std::size_t end = std::min(tableRows_.size(), shownRows_ + rowBatch);
+  for (; shownRows_ < end; ++shownRows_) rowsLayout_->addWidget(problemRow(tableRows_[shownRows_], widths));
+  // Looked at again once these are laid out: a tall page may want more before anything scrolls.
+  if (shownRows_ < tableRows_.size() && isVisible())
+    QMetaObject::invokeMethod(this, [this] { fillRows(); }, Qt::QueuedConnection);
 }
 
 QWidget* ProblemCatalogView::problemRow(const ProblemRecord& problem, const ColumnWidths& widths) const {

@@ -19,6 +19,7 @@ class LearningLabel;
 class LearningPage;
 class QAbstractButton;
 class QBoxLayout;
+class QVBoxLayout;
 class QLineEdit;
 
 class ProblemCatalogView : public QWidget {
@@ -54,6 +55,9 @@ class ProblemCatalogView : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  static constexpr std::size_t rowBatch = 20;
+  static constexpr int rowLookahead = 600;
+
   ProblemCatalogFilters::ProgressLookup progressLookup() const;
   void build();
   // Everything that follows the filters and the progress: the count, the shuffle button, the
@@ -61,8 +65,10 @@ class ProblemCatalogView : public QWidget {
   void refresh();
   QWidget* searchBlock();
   QWidget* filterBar();
-  QWidget* table(const std::vector<zelvora::ProblemRecord>& visible) const;
+  QWidget* table(const std::vector<zelvora::ProblemRecord>& visible);
   QWidget* problemRow(const zelvora::ProblemRecord& problem, const ColumnWidths& widths) const;
+  // Makes the next rows while the end of those made is less than a screen below the page.
+  void fillRows();
   void changeFilters(const std::function<void(ProblemCatalogFilters&)>& change);
 
   std::vector<zelvora::ProblemRecord> problems_;
@@ -74,6 +80,9 @@ class ProblemCatalogView : public QWidget {
   QBoxLayout* filtersBlock_ = nullptr;
   QWidget* filterBar_ = nullptr;
   QWidget* table_ = nullptr;
+  QVBoxLayout* rowsLayout_ = nullptr;
+  std::vector<zelvora::ProblemRecord> tableRows_;
+  std::size_t shownRows_ = 0;
   QLineEdit* searchField_ = nullptr;
   LearningLabel* countLine_ = nullptr;
   QAbstractButton* shuffle_ = nullptr;

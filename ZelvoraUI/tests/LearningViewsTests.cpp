@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -351,6 +353,26 @@ TEST(ProblemCatalogView, ProgressFromThePracticeStoreRedrawsOnALaterTurn) {
   settle();
   EXPECT_EQ(view.findChild<QLabel*>("countLine")->text(), "1 of 2 visible");
   EXPECT_EQ(childrenOf<ProblemProgressBadge>(*view.findChild<QAbstractButton*>("uuid-2")).at(0)->text(), "Opened");
+}
+
+TEST(ProblemCatalogView, RowsAreMadeAsTheyComeIntoView) {
+  std::vector<ProblemRecord> problems;
+  for (int i = 0; i < 200; ++i) problems.push_back(problem(std::to_string(i), "Easy"));
+  ProblemCatalogView view(problems, emptyPractice(), "", [](const auto&) {});
+  view.resize(1320, 900);
+  view.show();
+  settle();
+  const auto madeRows = [&] { return view.findChild<QWidget*>("rows")->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly).size(); };
+  const auto first = madeRows();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 100);
+  auto* scrollBar = view.findChild<QScrollArea*>()->verticalScrollBar();
+  for (int i = 0; i < 40 && madeRows() < 200; ++i) {
+    scrollBar->setValue(scrollBar->maximum());
+    settle();
+  }
+  EXPECT_EQ(madeRows(), 200);
+  EXPECT_NE(view.findChild<QAbstractButton*>("uuid-199"), nullptr);
 }
 
 TEST(ProblemCatalogView, TheFilterBarWrapsWhenItDoesNotFit) {
