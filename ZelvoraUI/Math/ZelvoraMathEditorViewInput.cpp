@@ -5,29 +5,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "Kit/ZelvoraWorkspaceKeyboardEvent.hpp"
 #include "Math/ZelvoraMathEditorView.hpp"
 
 namespace {
 
 // The application's key codes of the keys the field handles; 0 for any other key.
-int keyCodeOf(const QKeyEvent& event) {
-  switch (event.key()) {
-    case Qt::Key_Return: return 36;
-    case Qt::Key_Enter: return 76;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 48;
-    case Qt::Key_Backspace: return 51;
-    case Qt::Key_Escape: return 53;
-    case Qt::Key_Home: return 115;
-    case Qt::Key_Delete: return 117;
-    case Qt::Key_End: return 119;
-    case Qt::Key_Left: return 123;
-    case Qt::Key_Right: return 124;
-    case Qt::Key_Down: return 125;
-    case Qt::Key_Up: return 126;
-    default: return 0;
-  }
-}
+int keyCodeOf(const QKeyEvent& event) { return ZelvoraWorkspaceKeyboardEvent::virtualKeyCode(event.key()); }
 
 // The key's character without modifiers, lower-cased: letters only, which the shortcuts use.
 QChar plainCharacter(const QKeyEvent& event) {
