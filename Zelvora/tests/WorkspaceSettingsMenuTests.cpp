@@ -1,0 +1,144 @@
+#include "Controls/WorkspaceCanvasMenuHeader.hpp"
+#include "Controls/WorkspaceCanvasSliderControl.hpp"
+#include "Controls/WorkspacePrimitiveButton.hpp"
+#include "Controls/WorkspaceSettingsAngleField.hpp"
+#include "Controls/WorkspaceSettingsMenu.hpp"
+#include "Controls/WorkspaceUnderlinedField.hpp"
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceOptionRow.hpp"
+#include "Math/ZelvoraMathDisplay.hpp"
+#include "support/ManualFrameClock.hpp"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct MenuFixture {
+  std::vector<std::string> log;
+  QWidget window;
+  QWidget* canvas = new QWidget(&window);
+  WorkspaceSettingsMenu* menu;
+
+  explicit MenuFixture(WorkspaceCanvasSettings settings) {
+    WorkspaceSettingsMenu::Callbacks callbacks;
+    callbacks.onAngularDivisionsChange = [this](std::int64_t count, bool first) {
+      log.push_back("angle " + std::to_string(count) + (first ? " first" : ""));
+    };
+    callbacks.onPolarAxisChange = [this](const QString& key) { log.push_back("axis " + key.toStdString()); };
+    callbacks.onCanvasFrameChange = [this](const QString& key) { log.push_back("frame " + key.toStdString()); };
+    callbacks.onAutoFitChange = [this](const QString& key) { log.push_back("fit " + key.toStdString()); };
+    callbacks.onCurveStrengthChange = [this](double value) { log.push_back("curve " + std::to_string(value).substr(0, 4)); };
+    callbacks.onClose = [this] { log.push_back("close"); };
+    menu = new WorkspaceSettingsMenu(settings, callbacks, {}, &window, std::make_shared<ManualFrameClock>());
+    canvas->setGeometry(0, 500, 300, 100);
+    window.resize(400, 640);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    // The field takes the focus a turn after the panel is up.
+    if (!QTest::qWaitFor([this] { return menu->angleField().hasFocus(); }, 1000)) ADD_FAILURE() << "no focus";
+  }
+  QString equation() const {
+    return menu->angleEquation().isVisibleTo(menu) ? QString::fromStdString(menu->angleEquation().configuration().latex)
+                                                   : QString();
+  }
+  void retype(const QString& text) {
+    menu->angleField().selectAll();
+    QTest::keyClicks(&menu->angleField(), text);
+  }
+};
+
+WorkspaceCanvasSettings settingsWith(std::int64_t count, bool isPolar = true) {
+  WorkspaceCanvasSettings settings;
+  settings.angularDivisions = count;
+  settings.isPolar = isPolar;
+  settings.curveStrength = 0.35;
+  return settings;
+}
+
+TEST(WorkspaceSettingsMenu, TypedCountsAreReportedOnlyWhenValidWithTheirEquation) {
+  MenuFixture fixture(settingsWith(8));
+  auto& field = fixture.menu->angleField();
+  EXPECT_TRUE(field.hasFocus());
+  EXPECT_TRUE(fixture.menu->angularFocused());
+  EXPECT_EQ(field.text(), QStringLiteral("8"));
+  EXPECT_EQ(fixture.menu->angleInput().underlineColor(), ZelvoraPalette::accent().light);
+  EXPECT_EQ(fixture.equation(), QStringLiteral("360^\\circ / 8 = 45^\\circ"));
+
+  fixture.retype(QStringLiteral("1"));
+  EXPECT_TRUE(fixture.log.empty());
+  EXPECT_EQ(fixture.equation(), QString());
+  QTest::keyClicks(&field, QStringLiteral("2"));
+  EXPECT_EQ(fixture.log, (std::vector<std::string>{"angle 12 first"}));
+  EXPECT_EQ(fixture.equation(), QStringLiteral("360^\\circ / 12 = 30^\\circ"));
+
+  // The pass goes on until Return; the next accepted count starts a new one.
+  fixture.log.clear();
+  fixture.retype(QStringLiteral("7"));
+  EXPECT_EQ(fixture.equation(), QStringLiteral("360^\\circ / 7 = 51.429^\\circ"));
+  QTest::keyClick(&field, Qt::Key_Return);
+  fixture.retype(QStringLiteral("9"));
+  EXPECT_EQ(fixture.log, (std::vector<std::string>{"angle 7", "angle 9 first"}));
+
+  // A letter puts the current count back at once; the current count again reports nothing.
+  fixture.log.clear();
+  QTest::keyClicks(&field, QStringLiteral("x"));
+  EXPECT_EQ(field.text(), QStringLiteral("8"));
+  fixture.retype(QStringLiteral("8"));
+  EXPECT_TRUE(fixture.log.empty());
+
+  // Leaving the field with a count below 3 puts the current count back; the press on the canvas
+  // ends the editing.
+  fixture.retype(QStringLiteral("2"));
+  QTest::mouseClick(fixture.canvas, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_FALSE(field.hasFocus());
+  EXPECT_FALSE(fixture.menu->angularFocused());
+  EXPECT_EQ(field.text(), QStringLiteral("8"));
+  EXPECT_EQ(fixture.menu->angleInput().underlineColor(), ZelvoraPalette::border().light);
+}
+
+TEST(WorkspaceSettingsMenu, ChoicesSliderAndEscapeReportThroughTheirCallbacks) {
+  MenuFixture fixture(settingsWith(8));
+  auto* polar = fixture.menu->polarChoice();
+  ASSERT_NE(polar, nullptr);
+  EXPECT_EQ(polar->label()->text(), QStringLiteral("Zero-angle axis:"));
+  EXPECT_TRUE(ZelvoraWorkspaceOptionRow::isMarkedSelected(polar->choices()[0]));
+  // The already selected option calls again.
+  for (int twice = 0; twice < 2; ++twice) QTest::mouseClick(polar->choices()[0], Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseClick(fixture.menu->frameChoice()->choices()[1], Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseClick(fixture.menu->autoFitChoice()->choices()[0], Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(fixture.log, (std::vector<std::string>{"axis right", "axis right", "frame off", "fit on"}));
+
+  auto& slider = fixture.menu->curveSlider();
+  EXPECT_EQ(slider.doubleValue(), 0.35);
+  EXPECT_EQ(slider.altIncrement(), 0.01);
+  EXPECT_EQ(slider.height(), 14);
+  EXPECT_EQ(fixture.menu->curveValue().configuration().latex, "0.35");
+  EXPECT_EQ(fixture.menu->width(), 286);
+
+  // A new snapshot: the choice rows and the slider follow; a chain that is not polar has no axis row.
+  auto next = settingsWith(8, false);
+  next.canvasFrame = QStringLiteral("off");
+  next.curveStrength = 0.5;
+  fixture.menu->setSettings(next);
+  EXPECT_EQ(fixture.menu->polarChoice(), nullptr);
+  EXPECT_TRUE(ZelvoraWorkspaceOptionRow::isMarkedSelected(fixture.menu->frameChoice()->choices()[1]));
+  EXPECT_EQ(slider.doubleValue(), 0.5);
+  EXPECT_EQ(fixture.menu->curveValue().configuration().latex, "0.50");
+
+  fixture.log.clear();
+  QTest::keyClick(&fixture.menu->angleField(), Qt::Key_Escape);
+  QTest::mouseClick(&fixture.menu->header().closeButton(), Qt::LeftButton, {}, QPoint(12, 12));
+  EXPECT_EQ(fixture.log, (std::vector<std::string>{"close", "close"}));
+  EXPECT_EQ(fixture.menu->header().closeButton().accessibleName(), QStringLiteral("Close graph settings"));
+  fixture.window.grab().save(QStringLiteral("/tmp/zelvora-settings.png"));
+}
+
+}  // namespace
