@@ -115,6 +115,7 @@ void WorkspaceSettingsMenu::build() {
     kept->hide();
   }
   if (content_ != nullptr) {
+    hostLayout_->removeWidget(content_);
     content_->hide();
     content_->deleteLater();
   }
@@ -126,11 +127,12 @@ void WorkspaceSettingsMenu::build() {
   if (!settings_.isPolar) polarChoice_ = nullptr;
   content_ = new ZelvoraWorkspaceSettingsContent(settings_.isPolar, parts);
   hostLayout_->addWidget(content_);
+  content_->show();
   for (QWidget* kept : {static_cast<QWidget*>(header_), static_cast<QWidget*>(angleInput_), equationFrame_,
                         static_cast<QWidget*>(slider_), curveValueFrame_}) {
     kept->show();
   }
-  slider_->setMinimumWidth(120);
+  slider_->setMinimumWidth(60);
 }
 
 void WorkspaceSettingsMenu::setSettings(const WorkspaceCanvasSettings& settings) {
