@@ -1,0 +1,98 @@
+#include "Controls/WorkspaceCanvasButtonStyle.hpp"
+
+#include "Controls/WorkspaceAssetIcon.hpp"
+#include "Controls/WorkspaceButtonCursorModifier.hpp"
+#include "Controls/WorkspaceHoverObserver.hpp"
+#include "Controls/WorkspacePixelPhase.hpp"
+#include "Environment/WorkspaceEnvironment.hpp"
+#include "Kit/ZelvoraPalette.hpp"
+
+#include <QEvent>
+#include <QPointer>
+
+namespace {
+
+constexpr const char* badgeProperty = "workspaceCanvasButtonBadge";
+
+// Keeps the badge beside its button: a sibling laid over the button's top trailing corner,
+// moved 18 points right and 18 up, inverted in the dark appearance, shown with the button.
+class BadgePlacement : public QObject {
+ public:
+  BadgePlacement(ZelvoraWorkspaceCanvasButton& button, WorkspaceAssetIcon& badge)
+      : QObject(&button), button_(button), badge_(&badge) {
+    button.installEventFilter(this);
+    follow();
+  }
+  ~BadgePlacement() override { delete badge_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ParentChange:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::PaletteChange:
+      case QEvent::ZOrderChange:
+        follow();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void follow() {
+    if (!badge_) return;
+    QWidget* parent = button_.parentWidget();
+    if (badge_->parentWidget() != parent) badge_->setParent(parent);
+    badge_->setInverted(zelvoraIsDarkAppearance(&button_));
+    const QPoint corner = button_.geometry().topRight() + QPoint(1, 0);
+    badge_->move(corner + QPoint(18 - badge_->width() / 2, -18 - badge_->height() / 2));
+    badge_->setVisible(parent != nullptr && button_.isVisibleTo(parent));
+    badge_->raise();
+  }
+
+  ZelvoraWorkspaceCanvasButton& button_;
+  QPointer<WorkspaceAssetIcon> badge_;
+};
+
+}  // namespace
+
+ZelvoraWorkspaceCanvasButton* WorkspaceCanvasButtonStyle::makeBody(const QString& title, std::function<void()> action,
+                                                                   QWidget* label, QWidget* parent,
+                                                                   std::shared_ptr<ZelvoraFrameClock> clock) const {
+  auto* button = new ZelvoraWorkspaceCanvasButton(label != nullptr ? QString() : title, width, height, parent, std::move(clock));
+  if (!title.isEmpty()) button->setAccessibleName(title);
+  if (action) QObject::connect(button, &QAbstractButton::clicked, button, [action = std::move(action)] { action(); });
+  if (label != nullptr) {
+    label->setParent(button);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->adjustSize();
+    label->move((button->sizeHint().width() - label->width()) / 2, (button->sizeHint().height() - label->height()) / 2);
+    WorkspaceEnvironment::set(button, WorkspaceCanvasButtonHoveredKey, false);
+  }
+  WorkspaceHoverObserver::observe(*button, [button](bool hovered) {
+    WorkspaceEnvironment::set(button, WorkspaceCanvasButtonHoveredKey, hovered);
+  });
+  WorkspaceButtonCursorModifier::apply(*button, WorkspaceDisabledButtonCursor::pointer);
+  WorkspacePixelPhase::track(*button);
+  if (showsBetaBadge) {
+    auto* badge = new WorkspaceAssetIcon(QStringLiteral("beta1"), std::nullopt, WorkspaceAssetIcon::RenderingMode::original);
+    badge->setFixedSize(28, 28);
+    badge->setAccessibleName(QString());
+    button->setProperty(badgeProperty, QVariant::fromValue<QObject*>(badge));
+    new BadgePlacement(*button, *badge);
+  }
+  return button;
+}
+
+bool WorkspaceCanvasButtonStyle::isHovered(const QWidget* label) {
+  return WorkspaceEnvironment::value(label, WorkspaceCanvasButtonHoveredKey).toBool();
+}
+
+QWidget* WorkspaceCanvasButtonStyle::badge(const ZelvoraWorkspaceCanvasButton& button) {
+  return qobject_cast<QWidget*>(button.property(badgeProperty).value<QObject*>());
+}
