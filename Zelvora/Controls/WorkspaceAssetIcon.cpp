@@ -1,5 +1,7 @@
 #include "Controls/WorkspaceAssetIcon.hpp"
 
+#include "Shell/NativeResources.hpp"
+
 #include <QCache>
 #include <QFile>
 #include <QImage>
@@ -32,6 +34,7 @@ Cache& cache() {
   return instance;
 }
 
+// Set by the shell or a test; otherwise the main bundle's native resources.
 QString& processFolder() {
   static QString folder;
   return folder;
@@ -151,7 +154,15 @@ void WorkspaceAssetIcon::setNativeResources(std::optional<QString> folder) {
 
 void WorkspaceAssetIcon::setNativeResourcesFolder(const QString& folder) { processFolder() = folder; }
 
-QString WorkspaceAssetIcon::nativeResourcesFolder() { return processFolder(); }
+QString WorkspaceAssetIcon::nativeResourcesFolder() {
+  if (!processFolder().isEmpty()) return processFolder();
+  static const QString mainBundle = [] {
+    QString folder = QString::fromStdString(nativeResourcesURL(NativeBundle::main()).string());
+    while (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    return folder;
+  }();
+  return mainBundle;
+}
 
 QString WorkspaceAssetIcon::svgPath(const QString& nativeResources, const QString& name) {
   return nativeResources + QStringLiteral("/assets/svgs/") + name + QStringLiteral(".svg");

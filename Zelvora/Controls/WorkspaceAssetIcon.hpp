@@ -42,7 +42,8 @@ class WorkspaceAssetIcon : public QWidget {
   // The resources folder read from; the process-wide one when none is set.
   void setNativeResources(std::optional<QString> folder);
 
-  // The folder every icon reads from unless it has its own; empty until the shell sets it.
+  // The folder every icon reads from unless it has its own: the one set here, or else the main
+  // bundle's native resources.
   static void setNativeResourcesFolder(const QString& folder);
   static QString nativeResourcesFolder();
   // "<folder>/assets/svgs/<name>.svg".

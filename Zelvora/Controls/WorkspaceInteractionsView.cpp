@@ -1,6 +1,7 @@
 #include "Controls/WorkspaceInteractionsView.hpp"
 
 #include "Controls/WorkspaceToolHeader.hpp"
+#include "Shell/WorkspaceModalEscapeRegistry.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 
@@ -81,6 +82,10 @@ WorkspaceInteractionsView::WorkspaceInteractionsView(Rows keyboard, Rows canvas,
   outer->addWidget(panel);
   setFixedWidth(720);
   setFocusPolicy(Qt::StrongFocus);
+  // Inside a modal, Escape runs this panel's close first.
+  workspaceModalEscape(this, [this] {
+    if (onClose_) onClose_();
+  });
 }
 
 QWidget* WorkspaceInteractionsView::column(const QString& title, const Rows& rows, std::vector<QWidget*>& made) {

@@ -251,3 +251,45 @@ TEST(WorkspaceMovingTitle, InterpolatesEveryMeasureWithinTheEnds) {
 }
 
 }  // namespace
+
+#include "Controls/WorkspaceOptionRow.hpp"
+#include "Shell/WorkspaceModalEscapeRegistry.hpp"
+#include "Shell/WorkspaceModalFocusRegistry.hpp"
+
+namespace {
+
+TEST(WorkspaceOptionRow, OptionsAreLaunchControlsAndCallAgainWhenSelected) {
+  QWidget screen;
+  WorkspaceModalFocusRegistry registry;
+  WorkspaceModalFocusRegistry::setEnvironmentValue(&screen, &registry);
+  std::vector<QString> chosen;
+  auto* row = new WorkspaceOptionRow(QStringLiteral("Display"),
+                                     {{QStringLiteral("fraction"), QStringLiteral("Fraction")},
+                                      {QStringLiteral("decimal"), QStringLiteral("Decimal")}},
+                                     QStringLiteral("fraction"), [&](const QString& key) { chosen.push_back(key); }, &screen);
+  screen.resize(300, 40);
+  screen.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(registry.targets.count(QStringLiteral("sidebar-option-Display-fraction")));
+  EXPECT_TRUE(registry.targets.count(QStringLiteral("sidebar-option-Display-decimal")));
+  EXPECT_NE(WorkspaceOptionRow::launcherID(QStringLiteral("Display"), QStringLiteral("a")),
+            WorkspaceOptionRow::launcherID(QStringLiteral("Displa"), QStringLiteral("ya")) + QStringLiteral("x"));
+  QTest::mouseClick(row->choices()[0], Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseClick(row->choices()[0], Qt::LeftButton, {}, QPoint(2, 2));
+  QTest::mouseClick(row->choices()[1], Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(chosen, (std::vector<QString>{"fraction", "fraction", "decimal"}));
+}
+
+TEST(WorkspaceInteractionsView, RegistersItsCloseAsTheModalsEscape) {
+  QWidget modal;
+  WorkspaceModalEscapeRegistry registry;
+  WorkspaceModalEscapeRegistry::setEnvironmentValue(&modal, &registry);
+  int closes = 0;
+  new WorkspaceInteractionsView({}, {}, [&] { ++closes; }, &modal);
+  modal.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(registry.handleEscape());
+  EXPECT_EQ(closes, 1);
+}
+
+}  // namespace
