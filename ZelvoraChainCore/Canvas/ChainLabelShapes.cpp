@@ -15,7 +15,9 @@ namespace {
 constexpr double pi = std::numbers::pi;
 constexpr double shaftOuter = 0.0475;
 constexpr double shaftInner = 0.024999999999999998;
-constexpr double barb = 0.09999999999999999;
+// The barb rises a shaft's thickness beyond the shaft, and so stays clear of the text line on its
+// side, whose baseline lies about 0.078 from the label's middle.
+constexpr double barb = 0.07;
 constexpr double head = 0.075;
 
 std::vector<ChainPoint> rounded(const std::vector<ChainPoint>& points, bool close) {

@@ -148,7 +148,7 @@ TEST(ChainLabels, TwoWayShapes) {
   EXPECT_EQ(ChainLabels::reciprocalLines("0.5", "0.5", a, a, 0), Lines{"0.5"});
 
   const auto arrows = ChainLabels::arrowPolygons(0.5);
-  const std::vector<ChainPoint> first{{-0.25, -0.0475}, {0.175, -0.0475}, {0.175, -0.09999999999999999},
+  const std::vector<ChainPoint> first{{-0.25, -0.0475}, {0.175, -0.0475}, {0.175, -0.07},
                                       {0.25, -0.024999999999999998}, {-0.25, -0.024999999999999998}, {-0.25, -0.0475}};
   EXPECT_EQ(arrows[0], first);
   EXPECT_EQ(arrows[1].front(), arrows[1].back());

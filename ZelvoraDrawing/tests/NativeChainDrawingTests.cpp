@@ -128,4 +128,48 @@ TEST(NativeChainDrawing, ExportFrameHoldsEveryLoopAndLabel) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST(NativeChainDrawing, TwoWayLabelTextsClearTheirArrows) {
+  // The texts of a two-way label, drawn blue, and its arrows, drawn red.
+  const ChainCanvasSnapshot snapshot =
+      produced("undirected\ncartesian\nnode A 0 0\nnode B 2 0\nedge A B 1/2\nedge B A 1/4");
+  const CanvasViewport viewport({0, -0.5, 2, 0.5}, {1600, 800});
+  const ChainCanvasSnapshot::Label& label = snapshot.edges.at(0).label;
+  ASSERT_EQ(label.arrowPolygons.size(), 2u);
+  const NativeChainGeometry::LabelPaints paints = NativeChainGeometry::labelPaints(label, viewport, CanvasColor{0, 0, 0, 1});
+  QImage image(1600, 800, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  CanvasFilterCache filters;
+  for (std::size_t i = 0; i < paints.paints.size(); ++i) {
+    CanvasPaint paint = paints.paints[i];
+    paint.fill = i < label.arrowPolygons.size() ? std::vector<double>{1, 0, 0, 1} : std::vector<double>{0, 0, 1, 1};
+    CanvasCommandDrawing::draw(CanvasCommand::make(paint, nullptr), painter, filters, nullptr);
+  }
+  painter.end();
+  // The arrows lie between the two text lines, apart from both: no arrow reaches up or down
+  // beside the text on its side.
+  const int middle = int(viewport.viewPoint({label.x, label.y}).y);
+  int upperTextBottom = -1, lowerTextTop = image.height(), arrowsTop = image.height(), arrowsBottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.blue() > 128 && c.red() < 128) {
+        if (y < middle)
+          upperTextBottom = std::max(upperTextBottom, y);
+        else
+          lowerTextTop = std::min(lowerTextTop, y);
+      } else if (c.red() > 128 && c.blue() < 128) {
+        arrowsTop = std::min(arrowsTop, y);
+        arrowsBottom = std::max(arrowsBottom, y);
+      }
+    }
+  ASSERT_GE(upperTextBottom, 0);
+  ASSERT_LT(lowerTextTop, image.height());
+  // At 800 pixels a unit, 4 pixels are 0.005.
+  EXPECT_GE(arrowsTop - upperTextBottom, 4);
+  EXPECT_GE(lowerTextTop - arrowsBottom, 4);
+}
+
 }  // namespace
