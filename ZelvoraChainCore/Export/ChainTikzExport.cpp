@@ -155,7 +155,14 @@ struct Writer {
     const std::string path = pathText(arc, state);
     labelLines.push_back("\\draw[draw=zelvoraLabelGap,line width=" + num(loopLabelGapWidth) + "cm,line cap=butt" +
                          std::string(opacity) + "] " + path + ";");
-    labelLines.push_back(textAlongPath(opacity, text, path, state));
+    // A lone character stands upright on the loop's far point: turned with the loop, a "1" would
+    // read as a dash.
+    const std::string composed = UnicodeText::nfc(text);
+    if (!composed.empty() && Utf8::decode(composed, 0).length == composed.size())
+      labelLines.push_back("\\node[text=zelvoraGraph,inner sep=0pt,outer sep=0pt,font={" + pathFont(state) + "}" +
+                           std::string(opacity) + "] at " + point(loop.point(quarter), state) + " {" + escapeTeX(composed) + "};");
+    else
+      labelLines.push_back(textAlongPath(opacity, text, path, state));
   }
 
   void reciprocalLabel(const ChainNode& from, const ChainNode& to, const ChainRoute& route, const ChainLabels::Placement& at,

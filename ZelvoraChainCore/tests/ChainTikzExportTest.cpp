@@ -276,6 +276,24 @@ TEST(ChainTikzExport, LoopLabelsReadUpright) {
   }
 }
 
+TEST(ChainTikzExport, LoneCharacterLoopLabelsStandUpright) {
+  // On a loop to the right of its node, "1" stands upright on the loop's far point (0.9 from the
+  // node's centre) instead of turning with the loop; longer texts still follow the loop.
+  const ChainGraph graph = chain({"A"}, {"e1 A>A 1"});
+  ChainRoute route;
+  route.loopAngle = 0;
+  const auto labelled = [&](const std::string& text) {
+    return lines(ChainTikzExport::routedPayload(graph, {{"e1", route}}, {{"e1", {text}}}, "show", "#000000", "#ffffff", false).tikz);
+  };
+  const std::vector<std::string> one = labelled("1");
+  EXPECT_EQ(countContaining(one, "decorate"), 0u);
+  EXPECT_EQ(countContaining(one, "\\node[text=zelvoraGraph,inner sep=0pt,outer sep=0pt,font={\\fontfamily{phv}\\fontseries{m}"
+                                 "\\fontshape{n}\\fontsize{0.15cm}{0.18cm}\\selectfont}] at (0.9,0) {1};"),
+            1u);
+  EXPECT_EQ(countContaining(one, "\\draw[draw=zelvoraLabelGap,"), 1u);
+  EXPECT_EQ(countContaining(labelled("12"), "decorate"), 1u);
+}
+
 TEST(ChainTikzExport, BackgroundHoldsEveryLoop) {
   // B's loop turns away from A, to the right: its far side reaches 0.9 beyond B's centre, and its
   // label beyond that.
