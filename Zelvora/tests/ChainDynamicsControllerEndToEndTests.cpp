@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -28,30 +30,51 @@ public:
   void afterAnimation(double, std::function<void()> completion) override { completion(); }
 };
 
-TEST(ChainDynamicsControllerEndToEnd, HittingTimeRunsOnceAndItsRowCopiesTheExpectedTime) {
-  const char* bin = std::getenv("ZELVORA_BIN");
-  if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
-  const std::filesystem::path executable = helperExecutableURL(bin, "Ostrel");
-  if (!std::filesystem::exists(executable)) GTEST_SKIP() << executable << " is not built";
-  const auto transport =
-      std::make_shared<testing::RecordingTransport>(std::make_shared<MacCalculationEngineTransport>(NativeEngineTransport(executable)));
-  std::vector<std::string> copied;
-  const auto controller = ChainDynamicsController::make(
-      ChainDynamicsDomain::make(OstrelClient(transport)), {}, [&](const std::string& text) { copied.push_back(text); },
-      std::nullopt, {}, std::make_shared<StillClock>());
+const std::set<ChainDynamicsCalculatorResults::Region> allRegions{ChainDynamicsCalculatorResults::Region::progress,
+                                                                  ChainDynamicsCalculatorResults::Region::display,
+                                                                  ChainDynamicsCalculatorResults::Region::values};
 
-  std::string chainText;
-  for (const ChainDynamicsCard& card : ChainDynamicsCatalogSourceData::decodeCards())
-    if (card.cardKey == "hitting-time") chainText = card.text;
-  const ChainGraph chain = ChainTextParser::parse(chainText);
-  const ChainCanvasSnapshot snapshot = ChainCanvasProducer::snapshot(chain, ChainCanvasDisplayOptions{}, chain.jsonText());
-  const auto idOf = [&](std::string_view name) {
+// A controller over the real chain engine, on the example chain of a catalogue card.
+class ChainDynamicsControllerEndToEnd : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* bin = std::getenv("ZELVORA_BIN");
+    if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
+    const std::filesystem::path executable = helperExecutableURL(bin, "Ostrel");
+    if (!std::filesystem::exists(executable)) GTEST_SKIP() << executable << " is not built";
+    transport = std::make_shared<testing::RecordingTransport>(
+        std::make_shared<MacCalculationEngineTransport>(NativeEngineTransport(executable)));
+    controller = ChainDynamicsController::make(
+        ChainDynamicsDomain::make(OstrelClient(transport)), {}, [this](const std::string& text) { copied.push_back(text); },
+        std::nullopt, {}, std::make_shared<StillClock>());
+  }
+  void TearDown() override {
+    if (controller) controller->shutdown();
+  }
+
+  void open(std::string_view cardKey) {
+    std::string chainText;
+    for (const ChainDynamicsCard& card : ChainDynamicsCatalogSourceData::decodeCards())
+      if (card.cardKey == cardKey) chainText = card.text;
+    const ChainGraph chain = ChainTextParser::parse(chainText);
+    snapshot = ChainCanvasProducer::snapshot(chain, ChainCanvasDisplayOptions{}, chain.jsonText());
+    controller->updateGraph(snapshot, std::nullopt);
+    controller->setSelectedCard(std::string(cardKey));
+  }
+  std::string idOf(std::string_view name) const {
     for (const auto& node : snapshot.nodes)
       if (node.name == name) return node.id;
-    return std::string();
-  };
-  controller->updateGraph(snapshot, std::nullopt);
-  controller->setSelectedCard(std::string("hitting-time"));
+    return {};
+  }
+
+  std::shared_ptr<testing::RecordingTransport> transport;
+  std::shared_ptr<ChainDynamicsController> controller;
+  ChainCanvasSnapshot snapshot;
+  std::vector<std::string> copied;
+};
+
+TEST_F(ChainDynamicsControllerEndToEnd, HittingTimeRunsOnceAndItsRowCopiesTheExpectedTime) {
+  open("hitting-time");
   controller->beginSelection(ChainDynamicsController::Selection::start);
   controller->selectState(idOf("s"));
   controller->beginSelection(ChainDynamicsController::Selection::target);
@@ -59,11 +82,7 @@ TEST(ChainDynamicsControllerEndToEnd, HittingTimeRunsOnceAndItsRowCopiesTheExpec
   controller->finishSelection();
   ASSERT_TRUE(controller->canStartSelectedCalculation());
 
-  ChainDynamicsCalculatorResults results(controller, 400,
-                                         {ChainDynamicsCalculatorResults::Region::progress,
-                                          ChainDynamicsCalculatorResults::Region::display,
-                                          ChainDynamicsCalculatorResults::Region::values},
-                                         true, std::make_shared<StillClock>());
+  ChainDynamicsCalculatorResults results(controller, 400, allRegions, true, std::make_shared<StillClock>());
   results.show();
   controller->toggleSelectedCalculation();
   ASSERT_TRUE(testing::spinUntil([&] { return !controller->selectedCardState().isRunning; }));
@@ -78,7 +97,21 @@ TEST(ChainDynamicsControllerEndToEnd, HittingTimeRunsOnceAndItsRowCopiesTheExpec
     row->actions()[0]->trigger();
   }
   EXPECT_EQ(std::count(copied.begin(), copied.end(), "Expected hitting time = 9.00"), 1) << ::testing::PrintToString(copied);
-  controller->shutdown();
+}
+
+TEST_F(ChainDynamicsControllerEndToEnd, ConductanceShowsItsCutsCaptionUnderTheRows) {
+  open("conductance");
+  ChainDynamicsCalculatorResults results(controller, 400, allRegions, true, std::make_shared<StillClock>());
+  results.show();
+  controller->toggleSelectedCalculation();
+  ASSERT_TRUE(testing::spinUntil([&] { return !controller->selectedCardState().isRunning; }));
+  ASSERT_TRUE(testing::spinUntil([&] { return !results.rowViews().empty(); }));
+  const auto labels = results.findChildren<QLabel*>();
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                          [](const QLabel* label) { return label->text() == "1 minimizing cut."; }));
+  // One cut: nothing to cycle through; the cut is drawn around its states.
+  EXPECT_EQ(results.cycleButton(), nullptr);
+  EXPECT_TRUE(controller->graphPresentation(0).cutPath.has_value());
 }
 
 }  // namespace
