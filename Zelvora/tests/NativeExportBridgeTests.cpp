@@ -1,0 +1,131 @@
+// The export bridge's services over a save panel the test answers, the real clipboard and windows
+// of the offscreen platform, and resource folders made by the test.
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "Export/WorkspaceExportServiceError.hpp"
+#include "Shell/NativeExportBridge.hpp"
+#include "support/WaitFor.hpp"
+
+namespace {
+
+using zelvora::EngineJSON;
+
+// Answers with the path it is given, or cancels without one; remembers what it was asked.
+struct AnsweringPanel : NativeExportSavePanel {
+  std::optional<std::filesystem::path> answer;
+  std::optional<Request> asked;
+  QCoro::Task<std::optional<std::filesystem::path>> choose(Request request) override {
+    asked = request;
+    co_return answer;
+  }
+};
+
+struct ExportBridge : testing::Test {
+  QTemporaryDir folder;
+  std::shared_ptr<AnsweringPanel> panel = std::make_shared<AnsweringPanel>();
+  NativeExportBridge bridge{NativeBundle{folder.path().toStdString(), std::nullopt}, panel};
+
+  EngineJSON dispatch(const std::string& requestText) {
+    return zelvora::testing::waitFor(bridge.dispatch(EngineJSON::decode(requestText)));
+  }
+  std::string refusal(const std::string& requestText) {
+    try {
+      dispatch(requestText);
+    } catch (const zelvora::WorkspaceExportServiceError& error) {
+      return error.description();
+    }
+    return "no refusal";
+  }
+};
+
+TEST_F(ExportBridge, RefusesMalformedRequestsAndUnknownServices) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"[]", "Native export requires a service and payload."},
+      {R"({"service":"export.save"})", "Native export requires a service and payload."},
+      {R"({"service":7,"payload":{}})", "Native export requires a service and payload."},
+      {R"({"service":"Export.save","payload":{}})", "Unsupported native export service: Export.save"},
+      {R"({"service":"export.save","payload":{"filename":"graphs/chain.svg","mimeType":"image/svg+xml","base64":"PHN2Zz4="}})",
+       "The export file or its encoded contents are invalid."},
+      {R"({"service":"export.save","payload":{"filename":"chain.svg","mimeType":"image/svg+xml","base64":"PHN2\nZz4="}})",
+       "The export file or its encoded contents are invalid."},
+      {R"({"service":"export.save","payload":{"filename":"chain.gif","mimeType":"image/gif","base64":"R0lG"}})",
+       "Unsupported export format: image/gif"},
+      {R"({"service":"clipboard.writeText","payload":{}})", "Clipboard text is missing."},
+      {R"({"service":"exactValues.open","payload":{"details":{"numerator":"-12","denominator":"7","numeratorDigits":3,"denominatorDigits":1}}})",
+       "The exact-value payload is invalid."},
+      {R"({"service":"exactValues.open","payload":{"details":{"numerator":"-12","denominator":"07","numeratorDigits":2,"denominatorDigits":2}}})",
+       "The exact-value payload is invalid."},
+      {R"({"service":"exactValues.load","payload":{"valueId":"cover-time-hypercube-4"}})", "Exact value not found."},
+  };
+  for (const auto& [request, expected] : cases) EXPECT_EQ(refusal(request), expected) << request;
+  EXPECT_FALSE(panel->asked);
+}
+
+TEST_F(ExportBridge, ACancelledSaveWritesNothingAndAConfirmedOneWritesTheBytes) {
+  const std::string request =
+      R"({"service":"export.save","payload":{"filename":"chain.svg","mimeType":"image/svg+xml","base64":"PHN2Zz4="}})";
+  EXPECT_EQ(dispatch(request).encode(), R"({"saved":false})");
+  ASSERT_TRUE(panel->asked);
+  EXPECT_EQ(panel->asked->filename, "chain.svg");
+  EXPECT_EQ(panel->asked->mimeType, "image/svg+xml");
+  EXPECT_TRUE(QDir(folder.path()).isEmpty());
+
+  const QString target = folder.filePath("drawing.svg");
+  panel->answer = target.toStdString();
+  EXPECT_EQ(dispatch(request).encode(), R"({"saved":true})");
+  QFile written(target);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), QByteArray("<svg>"));
+
+  panel->answer = folder.filePath("missing/drawing.svg").toStdString();
+  EXPECT_THROW(dispatch(request), std::runtime_error);
+}
+
+TEST_F(ExportBridge, CopiesTextToTheClipboard) {
+  EXPECT_EQ(dispatch(R"({"service":"clipboard.writeText","payload":{"text":"\\draw (0,0);"}})").encode(), "true");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("\\draw (0,0);"));
+}
+
+TEST_F(ExportBridge, OpensAnExactValueWindow) {
+  const auto before = NativeExportBridge::openExactValueWindows().size();
+  EXPECT_EQ(dispatch(R"({"service":"exactValues.open","payload":{"details":{"numerator":"-12","denominator":"7",)"
+                     R"("numeratorDigits":2,"denominatorDigits":1}}})")
+                .encode(),
+            "true");
+  const auto windows = NativeExportBridge::openExactValueWindows();
+  ASSERT_EQ(windows.size(), before + 1);
+  QWidget* window = windows.back();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Exact value"));
+  EXPECT_TRUE(window->isVisible());
+  window->close();
+  EXPECT_EQ(NativeExportBridge::openExactValueWindows().size(), before);
+}
+
+TEST_F(ExportBridge, LoadsTheExactValueDocumentOrSaysItIsMissing) {
+  const std::string request = R"({"service":"exactValues.load","payload":{"valueId":"cover-time-hypercube-5"}})";
+  EXPECT_EQ(refusal(request), "The bundled Q5 exact-value artifact is missing.");
+  // The application's own resources do not hold the document yet.
+  NativeExportBridge shipped(NativeBundle::main(), panel);
+  try {
+    zelvora::testing::waitFor(shipped.dispatch(EngineJSON::decode(request)));
+    ADD_FAILURE() << "the shipped document is not expected yet";
+  } catch (const zelvora::WorkspaceExportServiceError& error) {
+    EXPECT_EQ(error.description(), "The bundled Q5 exact-value artifact is missing.");
+  }
+
+  const std::filesystem::path document = nativeResourcesURL(bridge.bundle()) / NativeExportBridge::exactValueDocument;
+  std::filesystem::create_directories(document.parent_path());
+  QFile file(QString::fromStdString(document.string()));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"exact":"1234/5"})");
+  file.close();
+  EXPECT_EQ(dispatch(request).encode(), R"({"fraction":"1234/5","valueId":"cover-time-hypercube-5"})");
+}
+
+}  // namespace
