@@ -1,0 +1,63 @@
+#pragma once
+// The look of a switch item while a switch runs: its opacity, blur radius and offset follow the
+// timeline's progress, the item's ink, whether its workspace is the one switched to, and whether
+// both workspaces hold its key. Applied to a view with `workspaceSwitchItem`, it marks the view's
+// place with an anchor under its key; while a switch runs the view is captured once as one group
+// and the switch overlay draws that picture blurred, faded and offset (an item may move beyond its
+// parent's bounds), and the view itself draws nothing. Otherwise the view is drawn unchanged.
+
+#include <QGraphicsEffect>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+#include "Observation/Subscription.hpp"
+#include "Shell/WorkspaceSwitchInk.hpp"
+#include "Shell/WorkspaceSwitchPresentation.hpp"
+
+class WorkspaceSwitchAnchorView;
+
+class WorkspaceSwitchLiveInk : public QGraphicsEffect {
+ public:
+  struct Look {
+    double opacity = 1;
+    double blurRadius = 0;  // points
+    QPointF offset;         // points, y downwards
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+
+  // The look at progress `p` of an item that is (`isTarget`) or is not in the incoming workspace,
+  // with its pair of places when both workspaces hold its key.
+  static Look look(WorkspaceSwitchInk ink, bool running, bool isTarget, double p,
+                   const std::optional<WorkspaceSwitchPresentation::Pair>& pair);
+
+  WorkspaceSwitchLiveInk(QWidget* view, const QString& key, WorkspaceSwitchInk ink);
+  // The look now, from the presentation and workspace name the view sees.
+  Look currentLook() const;
+  const QString& key() const { return key_; }
+  QWidget* view() const { return view_; }
+  // The view drawn as one picture, taken once per switch.
+  const QPixmap& capture();
+
+ protected:
+  void draw(QPainter* painter) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void follow();
+  void changed();
+
+  QPointer<QWidget> view_;
+  QString key_;
+  WorkspaceSwitchInk ink_;
+  WorkspaceSwitchAnchorView* anchor_;
+  QPointer<WorkspaceSwitchPresentation> presentation_;
+  zelvora::Subscription running_;
+  bool capturing_ = false;
+  QPixmap captured_;
+};
+
+// Makes `view` a switch item under `key` with `ink`.
+void workspaceSwitchItem(QWidget* view, const QString& key, WorkspaceSwitchInk ink);

@@ -1,0 +1,82 @@
+#include "Shell/WorkspaceSwitchOverlay.hpp"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <cmath>
+
+#include "Drawing/CanvasGaussianBlur.hpp"
+#include "Shell/WorkspaceSwitchLiveInk.hpp"
+#include "Shell/WorkspaceViewHierarchy.hpp"
+
+#include "Shell/WorkspaceSwitchPresentation.hpp"
+
+WorkspaceSwitchOverlay::WorkspaceSwitchOverlay(WorkspaceSwitchPresentation* presentation, QWidget* parent)
+    : QWidget(parent), presentation_(presentation) {
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAccessibleName(QString());
+  setFocusPolicy(Qt::NoFocus);
+  hide();
+  // The field announces the change before storing it: the overlay follows on a later turn.
+  running_ = presentation->isRunning().subscribe([this](bool) { QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection); });
+  progress_ = presentation->timeline().progress.subscribe([this](double) { update(); });
+}
+
+void WorkspaceSwitchOverlay::paintEvent(QPaintEvent*) {
+  if (presentation_ == nullptr || !*presentation_->isRunning()) return;
+  QPainter painter(this);
+  for (WorkspaceSwitchLiveInk* ink : presentation_->inks()) {
+    QWidget* view = ink->view();
+    if (view == nullptr || view->window() != window() || WorkspaceViewHierarchy::isHiddenOrHasHiddenAncestor(view)) continue;
+    const WorkspaceSwitchLiveInk::Look look = ink->currentLook();
+    if (look.opacity <= 0) continue;
+    const QPixmap& picture = ink->capture();
+    if (picture.isNull()) continue;
+    const QPointF place = QPointF(mapFrom(window(), view->mapTo(window(), QPoint(0, 0)))) + look.offset;
+    painter.setOpacity(look.opacity);
+    if (look.blurRadius <= 0) {
+      painter.drawPixmap(place, picture);
+      continue;
+    }
+    // The blur spreads three deviations beyond the picture.
+    const qreal scale = picture.devicePixelRatio();
+    const int pad = int(std::ceil(look.blurRadius * 3 * scale));
+    QImage padded(picture.width() + 2 * pad, picture.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    padded.fill(Qt::transparent);
+    {
+      QPainter copy(&padded);
+      copy.drawPixmap(pad, pad, picture);
+    }
+    QImage blurred = CanvasGaussianBlur::blurred(padded, look.blurRadius * scale);
+    blurred.setDevicePixelRatio(scale);
+    painter.drawImage(place - QPointF(pad / scale, pad / scale), blurred);
+  }
+}
+
+void WorkspaceSwitchOverlay::follow() {
+  const bool running = presentation_ != nullptr && *presentation_->isRunning();
+  if (running && parentWidget() != nullptr) {
+    setGeometry(parentWidget()->rect());
+    raise();
+  }
+  setVisible(running);
+  if (running) presentation_->startClock(this);
+}
+
+bool WorkspaceSwitchOverlay::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Show:
+      if (presentation_ != nullptr) presentation_->startClock(this);
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+      event->accept();
+      return true;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
