@@ -1,0 +1,61 @@
+#pragma once
+// Answers Undo and Redo of a workspace window with the canvas history: a zero-size widget the
+// screen keeps in its background attaches a coordinator to its window, which takes the Undo and
+// Redo shortcuts of the window (a focused text field keeps its own) and answers the Edit menu's
+// validation. `history` is asked at every validation, undo and redo, so it always reflects the
+// current document. One coordinator per window: the bridge attached last owns it. Main thread only.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "Canvas/CanvasHistory.hpp"
+
+class QAction;
+
+class WorkspaceHistoryBridge : public QWidget {
+ public:
+  using History = std::function<std::optional<CanvasHistory>()>;
+
+  // The responder a window's Undo and Redo reach.
+  class Coordinator : public QObject {
+   public:
+    enum class Command { undo, redo };
+
+    explicit Coordinator(QObject* parent = nullptr);
+    ~Coordinator() override;
+    History history;
+
+    // Attaches to `window`, taking over from another coordinator there; none detaches.
+    void install(QWidget* window);
+    void uninstall();
+    void undo();
+    void redo();
+    // Whether the command is available now; false for a window without a history.
+    bool validate(Command command) const;
+    QWidget* root() const { return root_; }
+
+   private:
+    QPointer<QWidget> root_;
+    QAction* undoAction_;
+    QAction* redoAction_;
+  };
+
+  explicit WorkspaceHistoryBridge(History history, QWidget* parent = nullptr);
+  ~WorkspaceHistoryBridge() override;
+
+  // An update: the screen's current closure.
+  void update(History history);
+  Coordinator& coordinator() { return *coordinator_; }
+
+  // The coordinator attached to `window`, or null.
+  static Coordinator* coordinator(const QWidget* window);
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  Coordinator* coordinator_;
+};

@@ -1,0 +1,105 @@
+// The keyboard bridge's key filter and the history bridge's coordinator, with real key events in
+// offscreen windows.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "Shell/WorkspaceHistoryBridge.hpp"
+#include "Shell/WorkspaceKeyboardBridge.hpp"
+
+namespace {
+
+struct KeyboardScreen : testing::Test {
+  QWidget window;
+  QLineEdit* field = new QLineEdit(&window);
+  QSlider* slider = new QSlider(&window);
+  QPushButton* button = new QPushButton("Go", &window);
+  std::vector<int> handled;
+  bool allowsEditing = false;
+  bool consumes = true;
+  WorkspaceKeyboardBridge* bridge = new WorkspaceKeyboardBridge(
+      [this](const QKeyEvent& key) {
+        handled.push_back(key.key());
+        return consumes;
+      },
+      [this](const QKeyEvent&) { return allowsEditing; }, &window);
+
+  KeyboardScreen() {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    layout->addWidget(slider);
+    layout->addWidget(button);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  void key(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
+};
+
+TEST_F(KeyboardScreen, SeesKeysBeforeTheFocusedControlUnlessItEdits) {
+  button->setFocus();
+  key(Qt::Key_A);
+  EXPECT_EQ(handled, std::vector<int>{Qt::Key_A});
+
+  field->setFocus();
+  key(Qt::Key_B);
+  EXPECT_EQ(handled.size(), 1u);
+  EXPECT_EQ(field->text(), QStringLiteral("b"));
+  slider->setFocus();
+  key(Qt::Key_C);
+  EXPECT_EQ(handled.size(), 1u);
+
+  allowsEditing = true;
+  field->setFocus();
+  key(Qt::Key_D);
+  EXPECT_EQ(handled.size(), 2u);
+  EXPECT_EQ(field->text(), QStringLiteral("b"));  // consumed
+
+  consumes = false;
+  key(Qt::Key_E);
+  EXPECT_EQ(field->text(), QStringLiteral("be"));  // handled and let through
+
+  bridge->hide();
+  button->setFocus();
+  key(Qt::Key_F);
+  EXPECT_EQ(handled.size(), 3u);
+  bridge->show();
+  delete bridge;
+  key(Qt::Key_G);
+  EXPECT_EQ(handled.size(), 3u);
+}
+
+TEST(WorkspaceHistoryBridge, OneCoordinatorAWindowAndNoHistoryDisables) {
+  QWidget window;
+  int undos = 0;
+  CanvasHistory history{true, false, [&] { ++undos; }, [] { ADD_FAILURE() << "redo while it cannot"; }};
+  auto* first = new WorkspaceHistoryBridge([&] { return std::optional(history); }, &window);
+  auto* second = new WorkspaceHistoryBridge([] { return std::optional<CanvasHistory>(); }, &window);
+  EXPECT_EQ(WorkspaceHistoryBridge::coordinator(&window), &second->coordinator());
+  EXPECT_FALSE(second->coordinator().validate(WorkspaceHistoryBridge::Coordinator::Command::undo));
+  second->coordinator().undo();
+
+  first->update([&] { return std::optional(history); });
+  auto* coordinator = WorkspaceHistoryBridge::coordinator(&window);
+  ASSERT_EQ(coordinator, &first->coordinator());
+  EXPECT_TRUE(coordinator->validate(WorkspaceHistoryBridge::Coordinator::Command::undo));
+  EXPECT_FALSE(coordinator->validate(WorkspaceHistoryBridge::Coordinator::Command::redo));
+  coordinator->undo();
+  coordinator->redo();
+  EXPECT_EQ(undos, 1);
+
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undos, 2);
+  delete first;
+  EXPECT_EQ(WorkspaceHistoryBridge::coordinator(&window), nullptr);
+}
+
+}  // namespace
