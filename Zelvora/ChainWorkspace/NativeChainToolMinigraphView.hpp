@@ -1,0 +1,93 @@
+#pragma once
+// A small drawing of a chain for tool panels and previews: a chain snapshot inside caller-given
+// graph bounds with a style, optionally lighting the hovered (else the selected) state and dimming
+// the others, fading single edges by a factor each, reporting the state under the pointer and
+// clicked states, and telling its host once when it is on screen with a size. It keeps the scene
+// it prepared last: unchanged inputs do no work, and without node illumination a change of edge
+// factors alone repaints that scene without preparing another. A failed paint is logged as one
+// line and leaves the previous drawing. Main thread only.
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "Canvas/CanvasViewport.hpp"
+#include "Canvas/ChainCanvasSnapshot.hpp"
+#include "CardTransitions/ChainDynamicsPreviewLayoutContext.hpp"
+#include "ChainDrawing/NativeChainCanvasPresentation.hpp"
+#include "ChainDrawing/NativeChainCanvasStyle.hpp"
+#include "ChainDrawing/NativeChainGraph.hpp"
+#include "Chain/ChainPoint.hpp"
+#include "Geometry/CanvasHit.hpp"
+#include "Scene/CanvasScene.hpp"
+
+class CanvasSceneView;
+
+class NativeChainToolMinigraphView : public QWidget {
+ public:
+  explicit NativeChainToolMinigraphView(QWidget* parent = nullptr);
+
+  std::function<void(NativeChainToolMinigraphView*)> onGeometryReady;
+  std::map<std::string, double> edgeOpacities;
+  std::optional<ChainCanvasSnapshot> snapshot;
+  std::optional<ChainBounds> graphBounds;
+  std::optional<NativeChainCanvasStyle> style;
+  std::optional<std::string> selectedID;
+  std::optional<std::string> hoveredID;
+  bool usesNodeIllumination = false;
+  std::function<void(const std::string&)> onNodeClick;
+  std::function<void(const std::optional<std::string>&)> onNodeHover;
+
+  // A new card size or display scale forgets the frozen paint size and the painted key.
+  void updateLayoutContext(const ChainDynamicsPreviewLayoutContext& context);
+  // Paints when something changed since the drawing on screen.
+  void paintIfNeeded();
+
+  CanvasSceneView& painter() const { return *painter_; }
+  int scenePreparationCount() const { return scenePreparationCount_; }
+  const std::optional<CanvasScene>& baseScene() const { return baseScene_; }
+  const std::optional<std::string>& pointerNodeID() const { return pointerNodeID_; }
+  // `base` with the edge factors applied to a copy: its first items are the drawn edges of
+  // `drawn`, in order, self-loops left out when the loops are hidden.
+  static CanvasScene applyEdgeOpacities(const CanvasScene& base, const ChainCanvasSnapshot& drawn, bool hidesSelfLoops,
+                                        const std::map<std::string, double>& edgeOpacities);
+  // The scene the painter shows, with its edge factors applied.
+  const std::optional<CanvasScene>& paintedScene() const { return paintedScene_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  struct PaintKey {
+    ChainCanvasSnapshot snapshot;
+    ChainBounds graphBounds;
+    CanvasSize size;
+    NativeChainCanvasStyle style;
+    NativeChainCanvasPresentation presentation;
+    friend bool operator==(const PaintKey&, const PaintKey&) = default;
+  };
+
+  void layout();
+  std::optional<CanvasHit> hitAt(const QPointF& point) const;
+  void updatePointerNode(const QPointF& point);
+  void clearPointerNode();
+
+  CanvasSceneView* painter_;
+  std::optional<std::string> pointerNodeID_;
+  std::optional<NativeChainGraph> graph_;
+  std::optional<CanvasViewport> viewport_;
+  std::optional<PaintKey> paintKey_;
+  std::optional<ChainDynamicsPreviewLayoutContext> layoutContext_;
+  std::optional<CanvasSize> logicalPaintSize_;
+  std::optional<CanvasScene> baseScene_;
+  std::optional<CanvasScene> paintedScene_;
+  std::map<std::string, double> paintedEdgeOpacities_;
+  int scenePreparationCount_ = 0;
+};
