@@ -1,5 +1,7 @@
 #include "Shell/NativeFrameMeasurements.hpp"
 
+#include <stdexcept>
+
 #include "Chain/ChainValue.hpp"
 #include "Shell/NativePerformanceJSON.hpp"
 
@@ -48,4 +50,27 @@ ChainValue NativeFrameMeasurements::json() const {
   object.set("includingFirst", includingFirst.json());
   object.set("afterFirst", afterFirst.json());
   return ChainValue::object(std::move(object));
+}
+
+NativeFrameMeasurements NativeFrameMeasurements::fromJSON(const ChainValue& value) {
+  using namespace NativePerformanceJSON;
+  const ChainObject& members = object(value);
+  const auto numbersOf = [&](std::string_view key) {
+    std::vector<double> values;
+    for (const ChainValue& element : arrayMember(members, key)) {
+      const auto number = element.doubleValue();
+      if (!number) throw std::invalid_argument("The performance report is invalid.");
+      values.push_back(*number);
+    }
+    return values;
+  };
+  NativeFrameMeasurements measurements({}, 0);
+  measurements.sampleStatus = textMember(members, "sampleStatus");
+  measurements.callbackOffsetsMs = numbersOf("callbackOffsetsMs");
+  measurements.intervalsIncludingFirstMs = numbersOf("intervalsIncludingFirstMs");
+  measurements.firstCallbackMs = optionalNumberMember(members, "firstCallbackMs");
+  measurements.rejectedSamples = integerMember(members, "rejectedSamples");
+  measurements.includingFirst = NativeIntervalStatistics::fromJSON(member(members, "includingFirst"));
+  measurements.afterFirst = NativeIntervalStatistics::fromJSON(member(members, "afterFirst"));
+  return measurements;
 }

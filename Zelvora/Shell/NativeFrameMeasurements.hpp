@@ -22,6 +22,8 @@ struct NativeFrameMeasurements {
   // From the accepted offsets (strictly increasing, in milliseconds) and the rejected count.
   NativeFrameMeasurements(std::vector<double> offsetsMs, std::int64_t rejectedSamples);
   ChainValue json() const;
+  // The measurements as written; throws std::invalid_argument for another shape.
+  static NativeFrameMeasurements fromJSON(const ChainValue& value);
 
   friend bool operator==(const NativeFrameMeasurements&, const NativeFrameMeasurements&) = default;
 };

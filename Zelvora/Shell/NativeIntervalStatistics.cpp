@@ -29,3 +29,16 @@ ChainValue NativeIntervalStatistics::json() const {
   object.set("intervalsOver50Ms", NativePerformanceJSON::integer(intervalsOver50Ms));
   return ChainValue::object(std::move(object));
 }
+
+NativeIntervalStatistics NativeIntervalStatistics::fromJSON(const ChainValue& value) {
+  using namespace NativePerformanceJSON;
+  const ChainObject& members = object(value);
+  NativeIntervalStatistics statistics;
+  statistics.count = integerMember(members, "count");
+  statistics.p50Ms = optionalNumberMember(members, "p50Ms");
+  statistics.p95Ms = optionalNumberMember(members, "p95Ms");
+  statistics.maximumMs = optionalNumberMember(members, "maximumMs");
+  statistics.intervalsOver25Ms = integerMember(members, "intervalsOver25Ms");
+  statistics.intervalsOver50Ms = integerMember(members, "intervalsOver50Ms");
+  return statistics;
+}

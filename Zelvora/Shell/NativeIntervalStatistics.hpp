@@ -20,6 +20,8 @@ struct NativeIntervalStatistics {
   explicit NativeIntervalStatistics(std::vector<double> intervals = {});
   // Its JSON object; the three optional numbers are left out when there is no interval.
   ChainValue json() const;
+  // The statistics as written; throws std::invalid_argument for another shape.
+  static NativeIntervalStatistics fromJSON(const ChainValue& value);
 
   friend bool operator==(const NativeIntervalStatistics&, const NativeIntervalStatistics&) = default;
 };

@@ -1,5 +1,8 @@
 #include "Shell/NativePerformanceReport.hpp"
 
+#include <stdexcept>
+#include <type_traits>
+
 #include "Chain/ChainValue.hpp"
 #include "Shell/NativePerformanceJSON.hpp"
 
@@ -78,4 +81,80 @@ std::string NativePerformanceReport::encodedJSON() const {
   object.set("counters", ChainValue::object(std::move(counterObject)));
   object.set("timingMeaning", text(timingMeaning));
   return ChainValue::object(std::move(object)).jsonText(true);
+}
+
+using NativePerformanceJSON::arrayMember;
+using NativePerformanceJSON::booleanMember;
+using NativePerformanceJSON::integerMember;
+using NativePerformanceJSON::member;
+using NativePerformanceJSON::numberMember;
+using NativePerformanceJSON::object;
+using NativePerformanceJSON::textMember;
+
+NativePerformanceViewState NativePerformanceViewState::fromJSON(const ChainValue& value) {
+  const ChainObject& members = object(value);
+  return {numberMember(members, "widthPoints"),       numberMember(members, "heightPoints"),
+          numberMember(members, "backingScale"),      booleanMember(members, "windowVisible"),
+          booleanMember(members, "occlusionVisible"), booleanMember(members, "miniaturized"),
+          booleanMember(members, "viewHidden")};
+}
+
+NativeVisibilitySample NativeVisibilitySample::fromJSON(const ChainValue& value) {
+  const ChainObject& members = object(value);
+  return {numberMember(members, "offsetMs"), textMember(members, "event"),
+          NativePerformanceViewState::fromJSON(member(members, "state"))};
+}
+
+NativeWorkSample NativeWorkSample::fromJSON(const ChainValue& value) {
+  const ChainObject& members = object(value);
+  return {textMember(members, "kind"), numberMember(members, "offsetMs"), numberMember(members, "elapsedMs"),
+          NativePerformanceJSON::optionalNumberMember(members, "threadCPUMs")};
+}
+
+namespace {
+
+template <typename Element>
+std::vector<Element> elementsOf(const ChainObject& members, std::string_view key) {
+  std::vector<Element> elements;
+  for (const ChainValue& value : arrayMember(members, key)) {
+    if constexpr (std::is_same_v<Element, std::string>) {
+      if (value.stringValue() == nullptr) throw std::invalid_argument("The performance report is invalid.");
+      elements.push_back(*value.stringValue());
+    } else {
+      elements.push_back(Element::fromJSON(value));
+    }
+  }
+  return elements;
+}
+
+}  // namespace
+
+NativePerformanceReport NativePerformanceReport::decode(std::string_view line) {
+  const ChainValue value = ChainValue::parse(line);
+  const ChainObject& members = object(value);
+  NativePerformanceReport report;
+  report.schemaVersion = integerMember(members, "schemaVersion");
+  report.transition = textMember(members, "transition");
+  report.outcome = textMember(members, "outcome");
+  report.epochStartMs = numberMember(members, "epochStartMs");
+  report.epochEndMs = numberMember(members, "epochEndMs");
+  report.durationMs = numberMember(members, "durationMs");
+  for (const auto& entry : object(member(members, "context")).members()) {
+    if (entry.value.stringValue() == nullptr) throw std::invalid_argument("The performance report is invalid.");
+    report.context[entry.key] = *entry.value.stringValue();
+  }
+  report.initialView = NativePerformanceViewState::fromJSON(member(members, "initialView"));
+  report.finalView = NativePerformanceViewState::fromJSON(member(members, "finalView"));
+  report.valid = booleanMember(members, "valid");
+  report.invalidReasons = elementsOf<std::string>(members, "invalidReasons");
+  report.visibility = elementsOf<NativeVisibilitySample>(members, "visibility");
+  report.callbacks = NativeFrameMeasurements::fromJSON(member(members, "callbacks"));
+  report.work = elementsOf<NativeWorkSample>(members, "work");
+  for (const auto& entry : object(member(members, "counters")).members()) {
+    const auto count = entry.value.intValue();
+    if (!count) throw std::invalid_argument("The performance report is invalid.");
+    report.counters[entry.key] = *count;
+  }
+  report.timingMeaning = textMember(members, "timingMeaning");
+  return report;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Shell/NativeFrameMeasurements.hpp"
@@ -26,6 +27,7 @@ struct NativePerformanceViewState {
   // Visible window, not occluded, not miniaturised, view shown.
   bool isFullyVisible() const { return windowVisible && occlusionVisible && !miniaturized && !viewHidden; }
   ChainValue json() const;
+  static NativePerformanceViewState fromJSON(const ChainValue& value);
 
   friend bool operator==(const NativePerformanceViewState&, const NativePerformanceViewState&) = default;
 };
@@ -36,6 +38,7 @@ struct NativeVisibilitySample {
   NativePerformanceViewState state;
 
   ChainValue json() const;
+  static NativeVisibilitySample fromJSON(const ChainValue& value);
   friend bool operator==(const NativeVisibilitySample&, const NativeVisibilitySample&) = default;
 };
 
@@ -46,6 +49,7 @@ struct NativeWorkSample {
   std::optional<double> threadCPUMs;  // absent for asynchronous work
 
   ChainValue json() const;
+  static NativeWorkSample fromJSON(const ChainValue& value);
   friend bool operator==(const NativeWorkSample&, const NativeWorkSample&) = default;
 };
 
@@ -74,4 +78,7 @@ struct NativePerformanceReport {
   // The report's JSON line (without its line feed). Throws std::invalid_argument for a number that
   // is not finite.
   std::string encodedJSON() const;
+  // A report read back from its JSON line, with the same keys; throws std::invalid_argument for
+  // another shape, and the reader's error for text that is not JSON.
+  static NativePerformanceReport decode(std::string_view line);
 };

@@ -109,7 +109,6 @@ WorkspaceModalContainer::WorkspaceModalContainer(QWidget* parent)
   new QVBoxLayout(hosting_);
   hosting_->layout()->setContentsMargins(0, 0, 0, 0);
   WorkspaceModalEscapeRegistry::setEnvironmentValue(hosting_, escapeRegistry_);
-  setAccessibleName(QStringLiteral("Modal"));
 }
 
 WorkspaceModalContainer::~WorkspaceModalContainer() {

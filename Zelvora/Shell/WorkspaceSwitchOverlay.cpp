@@ -14,7 +14,6 @@
 WorkspaceSwitchOverlay::WorkspaceSwitchOverlay(WorkspaceSwitchPresentation* presentation, QWidget* parent)
     : QWidget(parent), presentation_(presentation) {
   setAttribute(Qt::WA_NoSystemBackground);
-  setAccessibleName(QString());
   setFocusPolicy(Qt::NoFocus);
   hide();
   // The field announces the change before storing it: the overlay follows on a later turn.

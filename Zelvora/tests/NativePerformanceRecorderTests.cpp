@@ -8,6 +8,7 @@
 #include "../../ZelvoraUI/tests/support/ManualFrameClock.hpp"
 #include "Chain/ChainValue.hpp"
 #include "Shell/NativePerformanceRecorder.hpp"
+#include "support/WaitFor.hpp"
 
 namespace {
 
@@ -72,6 +73,9 @@ TEST(NativePerformanceReport, IsOneLineWithSortedKeysAndEscapedSlashes) {
   EXPECT_EQ(keys, (std::vector<std::string>{"callbacks", "context", "counters", "durationMs", "epochEndMs", "epochStartMs",
                                             "finalView", "initialView", "invalidReasons", "outcome", "schemaVersion",
                                             "timingMeaning", "transition", "valid", "visibility", "work"}));
+
+  EXPECT_EQ(NativePerformanceReport::decode(line).encodedJSON(), line);  // read back with the same keys
+  EXPECT_THROW(NativePerformanceReport::decode(R"({"schemaVersion":1})"), std::invalid_argument);
 
   report.durationMs = INFINITY;
   EXPECT_THROW(report.encodedJSON(), std::invalid_argument);
@@ -197,6 +201,26 @@ TEST_F(RecorderFixture, WorkDuringWhichTheRecordingEndsLeavesNoSample) {
   ASSERT_TRUE(report);
   EXPECT_TRUE(report->work.empty());
   (void)token;
+}
+
+TEST_F(RecorderFixture, AsynchronousWorkHasNoCPUTimeAndWindowChangesAreSampled) {
+  recorder.beginTransition(Recorder::Transition::simulatorOpen, view, {});
+  const int value = zelvora::testing::waitFor(recorder.measureAsync<int>(Recorder::Work::simulationConfigure, [this]() -> QCoro::Task<int> {
+    frames->now += 0.004;
+    co_return 3;
+  }));
+  EXPECT_EQ(value, 3);
+  window.resize(320, 200);
+  QCoreApplication::processEvents();
+  const auto report = recorder.cancelActiveTransition();
+  ASSERT_TRUE(report);
+  ASSERT_EQ(report->work.size(), 1u);
+  EXPECT_EQ(report->work[0].kind, "simulationConfigure");
+  EXPECT_FALSE(report->work[0].threadCPUMs);
+  EXPECT_NEAR(report->work[0].elapsedMs, 4, 1e-6);
+  std::vector<std::string> events;
+  for (const auto& sample : report->visibility) events.push_back(sample.event);
+  EXPECT_NE(std::find(events.begin(), events.end(), "NSWindowDidResizeNotification"), events.end());
 }
 
 TEST(NativePerformanceRecorder, IsOnOnlyForExactlyOne) {
