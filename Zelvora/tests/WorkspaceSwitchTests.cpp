@@ -183,6 +183,13 @@ TEST_F(SwitchWindow, TheLaterOfTwoAnchorsUnderOneKeyWinsAndHiddenOnesAreSkipped)
   EXPECT_FALSE(presentation.anchors("elsewhere"));
 }
 
+TEST(WorkspaceHeading, TheSwitchingWordShowsThePointerEvenWhenDisabled) {
+  WorkspaceHeading heading("Chain", " Lab", [] {});
+  ASSERT_NE(heading.suffix(), nullptr);
+  heading.word()->setEnabled(false);
+  EXPECT_EQ(heading.word()->cursor().shape(), Qt::PointingHandCursor);
+}
+
 TEST(WorkspaceHeading, ASuffixlessHeadingWithoutSwitchIsPlainText) {
   WorkspaceHeading heading("Graphs", "");
   EXPECT_EQ(heading.suffix(), nullptr);
