@@ -183,6 +183,31 @@ TEST_F(SwitchWindow, TheLaterOfTwoAnchorsUnderOneKeyWinsAndHiddenOnesAreSkipped)
   EXPECT_FALSE(presentation.anchors("elsewhere"));
 }
 
+TEST_F(SwitchWindow, TheOverlayDrawsAGlidingItemOnItsWay) {
+  const auto box = [](QWidget* host, int x) {
+    auto* view = new QWidget(host);
+    view->setGeometry(x, 200, 20, 20);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    view->setPalette(palette);
+    workspaceSwitchItem(view, "box", WorkspaceSwitchInk::steady);
+    view->show();
+  };
+  box(chain, 10);
+  box(graphs, 110);
+  switchTo("graphs");
+  settle();
+  presentation.tick(0, 0);
+  presentation.tick(0.2, 0.225);  // half the duration: progress 0.5
+  settle();
+  const QImage image = window.grab().toImage();
+  const auto isRed = [&](int x, int y) { return image.pixelColor(x * 2, y * 2) == QColor(Qt::red); };
+  EXPECT_TRUE(isRed(70, 210));   // the incoming copy, half way from 10 to 110
+  EXPECT_FALSE(isRed(20, 210));  // the outgoing copy is not shown
+  EXPECT_FALSE(isRed(120, 210));
+}
+
 TEST(WorkspaceHeading, TheSwitchingWordShowsThePointerEvenWhenDisabled) {
   WorkspaceHeading heading("Chain", " Lab", [] {});
   ASSERT_NE(heading.suffix(), nullptr);
