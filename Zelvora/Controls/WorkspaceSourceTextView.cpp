@@ -1,0 +1,142 @@
+#include "Controls/WorkspaceSourceTextView.hpp"
+
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
+
+#include <QFontMetricsF>
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
+
+WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  setAcceptRichText(false);
+  setAutoFormatting(QTextEdit::AutoNone);
+  setUndoRedoEnabled(true);
+  setTabChangesFocus(false);
+  setFont(ZelvoraPalette::monoFont(fontSize));
+  setAccessibleName(QStringLiteral("Text Input"));
+  // Plain text: pasted rich text arrives as its characters only.
+  document()->setDefaultFont(font());
+  connect(this, &QTextEdit::textChanged, this, [this] {
+    if (owner_.text.set) owner_.text.set(toPlainText());
+  });
+  typographyDisplayScale_ = devicePixelRatioF();
+  layOut();
+  apply({});
+}
+
+double WorkspaceSourceTextView::baselineOffset() const {
+  return ZelvoraWorkspaceTextLineBox::measure(QStringLiteral("Menlo"), lineHeight, fontSize, QFont::Normal,
+                                              typographyDisplayScale_)
+      .baseline;
+}
+
+void WorkspaceSourceTextView::layOut() {
+  const bool isDark = zelvoraIsDarkAppearance(this);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Text, ZelvoraPalette::nsInk().resolve(isDark));
+  colours.setColor(QPalette::Base, ZelvoraPalette::nsSurface().resolve(isDark));
+  setPalette(colours);
+  // Every line is 21.328 points high.
+  QTextBlockFormat format;
+  format.setLineHeight(lineHeight, QTextBlockFormat::FixedHeight);
+  format.setTopMargin(0);
+  QTextCursor all(document());
+  all.select(QTextCursor::Document);
+  const bool modified = document()->isModified();
+  const bool undo = isUndoRedoEnabled();
+  setUndoRedoEnabled(false);
+  all.mergeBlockFormat(format);
+  setUndoRedoEnabled(undo);
+  document()->setModified(modified);
+  // The space above the first line puts its baseline, and with the fixed pitch every line's, where
+  // the line box does: measured on the laid out first line, wherever the layout puts text within
+  // its line.
+  document()->setDocumentMargin(0);
+  const auto placeFirstLine = [this](double top) {
+    QTextFrameFormat frame = document()->rootFrame()->frameFormat();
+    frame.setTopMargin(top);
+    frame.setBottomMargin(inset);
+    frame.setLeftMargin(inset);
+    frame.setRightMargin(inset);
+    document()->rootFrame()->setFrameFormat(frame);
+  };
+  placeFirstLine(inset);
+  const QTextBlock first = document()->firstBlock();
+  const QRectF block = document()->documentLayout()->blockBoundingRect(first);
+  if (const QTextLayout* lines = first.layout(); lines != nullptr && lines->lineCount() > 0) {
+    const QTextLine line = lines->lineAt(0);
+    const double baseline = block.top() + line.y() + line.ascent();
+    placeFirstLine(inset + (inset + baselineOffset() - baseline));
+  }
+  viewport()->update();
+}
+
+void WorkspaceSourceTextView::apply(const WorkspaceSourceEditor& description) {
+  owner_ = description;
+  const bool enabled = isEnabled();
+  verticalScrollBar()->setEnabled(enabled);
+  setReadOnly(!enabled);
+  setTextInteractionFlags(enabled ? Qt::TextEditorInteraction : Qt::NoTextInteraction);
+  const double scale = devicePixelRatioF();
+  if (scale != typographyDisplayScale_) {
+    typographyDisplayScale_ = scale;
+    layOut();
+  }
+  if (!owner_.text.get) return;
+  const QString bound = owner_.text.get();
+  if (toPlainText() == bound) return;
+  const int at = textCursor().position();
+  {
+    const QSignalBlocker quiet(this);
+    setPlainText(bound);
+  }
+  layOut();
+  QTextCursor caret(document());
+  caret.setPosition(std::min(at, int(bound.size())));
+  setTextCursor(caret);
+}
+
+void WorkspaceSourceTextView::keyPressEvent(QKeyEvent* event) {
+  const bool command = (event->modifiers() & Qt::ControlModifier) != 0;
+  if (event->key() == Qt::Key_Return && command) {
+    if (owner_.onApply) owner_.onApply();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    clearFocus();
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+  // New lines take the fixed line height too.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) layOut();
+}
+
+void WorkspaceSourceTextView::focusInEvent(QFocusEvent* event) {
+  QTextEdit::focusInEvent(event);
+  if (owner_.onFocusChanged) owner_.onFocusChanged(true);
+}
+
+void WorkspaceSourceTextView::focusOutEvent(QFocusEvent* event) {
+  QTextEdit::focusOutEvent(event);
+  if (owner_.onFocusChanged) owner_.onFocusChanged(false);
+}
+
+bool WorkspaceSourceTextView::event(QEvent* event) {
+  if (event->type() == QEvent::ScreenChangeInternal) {
+    const double scale = devicePixelRatioF();
+    if (scale != typographyDisplayScale_) {
+      typographyDisplayScale_ = scale;
+      layOut();
+    }
+  }
+  return QTextEdit::event(event);
+}

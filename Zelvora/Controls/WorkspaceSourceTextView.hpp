@@ -1,0 +1,39 @@
+#pragma once
+// The plain-text editor of a workspace's chain or graph text: Menlo 13.76 in ink on the surface
+// colour, every line 21.328 points high with its baseline where the shared text line box puts it
+// at the display's scale, 12 points of inset, no substitutions of any kind. Ctrl+Return applies
+// the text (no newline), Escape gives up the keyboard focus, and focus changes are reported. The
+// text follows the binding both ways; an outside change keeps the caret where it was, or at the
+// end of a shorter text. A rich text editor holding plain text only: its layout keeps the fixed
+// line height, which the plain text layout does not.
+
+#include "Controls/WorkspaceSourceEditor.hpp"
+
+#include <QTextEdit>
+
+class WorkspaceSourceTextView : public QTextEdit {
+ public:
+  static constexpr double fontSize = 13.76;
+  static constexpr double lineHeight = 21.328;
+  static constexpr double inset = 12;
+
+  explicit WorkspaceSourceTextView(QWidget* parent = nullptr);
+
+  // The update pass.
+  void apply(const WorkspaceSourceEditor& description);
+  double typographyDisplayScale() const { return typographyDisplayScale_; }
+  // How far below a line's top its baseline lies.
+  double baselineOffset() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void layOut();
+
+  WorkspaceSourceEditor owner_;
+  double typographyDisplayScale_ = 1;
+};

@@ -1,0 +1,86 @@
+#include "Controls/WorkspaceSourceTextView.hpp"
+#include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EditorFixture {
+  QString text = QStringLiteral("a -> b: 1/2\nb -> a: 1");
+  int applies = 0;
+  std::vector<bool> focus;
+  QWidget window;
+  WorkspaceSourceTextView* editor = new WorkspaceSourceTextView(&window);
+  QWidget* other = new QWidget(&window);
+
+  EditorFixture() {
+    window.resize(400, 300);
+    editor->setGeometry(0, 0, 400, 200);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(0, 220, 100, 40);
+    update();
+    window.show();
+    QApplication::setActiveWindow(&window);
+  }
+  void update() {
+    editor->apply({{[this] { return text; }, [this](const QString& value) { text = value; }},
+                   [this] { ++applies; },
+                   [this](bool focused) { focus.push_back(focused); }});
+  }
+};
+
+TEST(WorkspaceSourceEditor, ApplyEscapeAndFocus) {
+  EditorFixture fixture;
+  EXPECT_EQ(fixture.editor->toPlainText(), fixture.text);
+  EXPECT_EQ(fixture.editor->accessibleName(), QStringLiteral("Text Input"));
+  fixture.editor->setFocus();
+  QApplication::processEvents();
+  QTextCursor end(fixture.editor->document());
+  end.movePosition(QTextCursor::End);
+  fixture.editor->setTextCursor(end);
+  QTest::keyClick(fixture.editor, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(fixture.applies, 1);
+  EXPECT_EQ(fixture.text, QStringLiteral("a -> b: 1/2\nb -> a: 1"));
+  QTest::keyClick(fixture.editor, Qt::Key_Return);
+  QTest::keyClicks(fixture.editor, QStringLiteral("\"x\" -- y"));
+  EXPECT_EQ(fixture.text, QStringLiteral("a -> b: 1/2\nb -> a: 1\n\"x\" -- y"));
+  EXPECT_EQ(fixture.applies, 1);
+  QTest::keyClick(fixture.editor, Qt::Key_Escape);
+  EXPECT_FALSE(fixture.editor->hasFocus());
+  EXPECT_EQ(fixture.focus, (std::vector<bool>{true, false}));
+}
+
+TEST(WorkspaceSourceEditor, OutsideChangesKeepTheCaretAndLinesKeepTheirPitch) {
+  EditorFixture fixture;
+  QTextCursor caret(fixture.editor->document());
+  caret.setPosition(5);
+  fixture.editor->setTextCursor(caret);
+  fixture.text = QStringLiteral("x -> y: 1\nz");
+  fixture.update();
+  EXPECT_EQ(fixture.editor->toPlainText(), fixture.text);
+  EXPECT_EQ(fixture.editor->textCursor().position(), 5);
+  fixture.text = QStringLiteral("ab");
+  fixture.update();
+  EXPECT_EQ(fixture.editor->textCursor().position(), 2);
+
+  fixture.text = QStringLiteral("one\ntwo\nthree");
+  fixture.update();
+  QApplication::processEvents();
+  const auto lineTop = [&](int position) {
+    QTextCursor at(fixture.editor->document());
+    at.setPosition(position);
+    return fixture.editor->cursorRect(at).top();
+  };
+  EXPECT_NEAR(lineTop(4) - lineTop(0), WorkspaceSourceTextView::lineHeight, 1.0);
+  EXPECT_NEAR(lineTop(8) - lineTop(0), 2 * WorkspaceSourceTextView::lineHeight, 1.0);
+  // The first baseline lies where the line box puts it below the inset.
+  const QTextLine line = fixture.editor->document()->firstBlock().layout()->lineAt(0);
+  EXPECT_NEAR(lineTop(0) + line.ascent(), WorkspaceSourceTextView::inset + fixture.editor->baselineOffset(), 1.0);
+}
+
+}  // namespace
