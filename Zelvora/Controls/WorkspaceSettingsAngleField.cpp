@@ -78,7 +78,6 @@ void WorkspaceSettingsAngleField::focusIfNeeded() {
 void WorkspaceSettingsAngleField::focusNow() {
   if (!active_ || !description_.focused.get || !description_.focused.get()) return;
   if (!isEnabled() || !isVisible() || hasFocus()) return;
-  window()->activateWindow();
   setFocus(Qt::OtherFocusReason);
 }
 
