@@ -85,7 +85,9 @@ void WorkspaceBackButton::follow() {
   }
   if (label_ != nullptr) {
     QPalette colours = label_->palette();
+    // Inside a button a label draws in the button's text role.
     colours.setColor(QPalette::WindowText, colour);
+    colours.setColor(QPalette::ButtonText, colour);
     colours.setColor(QPalette::Text, colour);
     label_->setPalette(colours);
   }

@@ -48,7 +48,9 @@ class ThemeChip : public WorkspacePrimitiveButton {
     appearanceIsDark_ = appearanceIsDark;
     const QColor ink = selected ? ZelvoraPalette::ink().resolve(appearanceIsDark) : (dark ? QColor(235, 235, 235) : QColor(5, 5, 5));
     QPalette colours = text_->palette();
+    // Inside a button a label draws in the button's text role.
     colours.setColor(QPalette::WindowText, ink);
+    colours.setColor(QPalette::ButtonText, ink);
     text_->setPalette(colours);
     if (icon_ != nullptr) icon_->setForeground(ink);
     setAccessibleDescription(selected ? QStringLiteral("selected") : QString());

@@ -167,6 +167,13 @@ TEST(WorkspaceThemePicker, ChipsPreviewTheirThemesAndPickingCloses) {
   clock->frame();
   EXPECT_EQ(picker->stripOpacity(), 1);
   QApplication::processEvents();
+  window.grab().save(QStringLiteral("/tmp/zelvora-theme.png"));
+  // The dark chip keeps its light text.
+  const QImage strip = picker->strip().grab().toImage();
+  const QPoint darkChip = picker->chip(1).geometry().center() * 2;
+  int light = 0;
+  for (int dx = -40; dx < 40; ++dx) light += qGray(strip.pixel(darkChip + QPoint(dx, 0))) > 128;
+  EXPECT_GT(light, 0);
 
   EXPECT_TRUE(WorkspaceThemePicker::darkLook(QStringLiteral("system"), true));
   EXPECT_FALSE(WorkspaceThemePicker::darkLook(QStringLiteral("system"), false));
