@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QPointer>
 
+#include <cmath>
+
 namespace {
 
 constexpr const char* badgeProperty = "workspaceCanvasButtonBadge";
@@ -59,6 +61,32 @@ class BadgePlacement : public QObject {
   QPointer<WorkspaceAssetIcon> badge_;
 };
 
+// Keeps a label widget centred on its button and rising with the face (to the nearest point while
+// the lift eases).
+class LabelPlacement : public QObject {
+ public:
+  LabelPlacement(ZelvoraWorkspaceCanvasButton& button, QWidget& label) : QObject(&button), button_(button), label_(label) {
+    button.installEventFilter(this);
+    follow();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Paint) follow();
+    return false;
+  }
+
+ private:
+  void follow() {
+    const QPoint centred((button_.width() - label_.width()) / 2, (button_.height() - label_.height()) / 2);
+    const QPoint at = centred + QPoint(0, int(std::lround(button_.face().lift)));
+    if (label_.pos() != at) label_.move(at);
+  }
+
+  ZelvoraWorkspaceCanvasButton& button_;
+  QWidget& label_;
+};
+
 }  // namespace
 
 ZelvoraWorkspaceCanvasButton* WorkspaceCanvasButtonStyle::makeBody(const QString& title, std::function<void()> action,
@@ -71,7 +99,7 @@ ZelvoraWorkspaceCanvasButton* WorkspaceCanvasButtonStyle::makeBody(const QString
     label->setParent(button);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->adjustSize();
-    label->move((button->sizeHint().width() - label->width()) / 2, (button->sizeHint().height() - label->height()) / 2);
+    new LabelPlacement(*button, *label);
     WorkspaceEnvironment::set(button, WorkspaceCanvasButtonHoveredKey, false);
   }
   WorkspaceHoverObserver::observe(*button, [button](bool hovered) {

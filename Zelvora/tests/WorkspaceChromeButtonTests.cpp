@@ -123,8 +123,15 @@ TEST(WorkspaceCanvasButtonStyle, HoverFlagBadgeAndPointer) {
   button->setGeometry(100, 100, 116, 34);
   toolbar.show();
   EXPECT_FALSE(WorkspaceCanvasButtonStyle::isHovered(label));
+  const QPoint rest = label->pos();
+  EXPECT_EQ(label->geometry().center().x(), button->rect().center().x());
   enter(*button);
   EXPECT_TRUE(WorkspaceCanvasButtonStyle::isHovered(label));
+  clock->now += 1;
+  clock->frame();
+  QApplication::processEvents();
+  button->repaint();
+  EXPECT_EQ(label->pos(), rest - QPoint(0, 1));  // the label rises with the face
   leave(*button);
   EXPECT_FALSE(WorkspaceCanvasButtonStyle::isHovered(label));
 
