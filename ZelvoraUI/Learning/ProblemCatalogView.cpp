@@ -1,6 +1,7 @@
 #include "Learning/ProblemCatalogView.hpp"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QMenu>
@@ -245,6 +246,13 @@ ProblemCatalogFilters::ProgressLookup ProblemCatalogView::progressLookup() const
   return [practice = practice_](const std::string& slug) { return practice->record(slug); };
 }
 
+void ProblemCatalogView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The menu's chevron takes the new appearance's ink; the shuffle symbol follows the palette.
+  if (event->type() == QEvent::PaletteChange && countLine_ != nullptr)
+    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
 void ProblemCatalogView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (ZelvoraLandingEyebrow::inNavigation(this) != builtInNavigation_) build();
@@ -315,7 +323,6 @@ QWidget* ProblemCatalogView::searchBlock() {
   shuffle->setFixedSize(46, 46);
   auto* shuffleIcon = new ZelvoraWorkspaceAssetIcon("shuffle");
   shuffleIcon->setFixedSize(18, 18);
-  shuffleIcon->setForeground(ZelvoraPalette::ink().resolve(this));
   shuffle->addLabel(shuffleIcon, Qt::AlignCenter);
   shuffle->setAccessibleName("Pick a random visible question");
   QObject::connect(shuffle, &QAbstractButton::clicked, this, [this] {

@@ -52,6 +52,7 @@ class ProblemCatalogView : public QWidget {
   static std::string countLine(std::size_t visible, std::size_t total);
 
  protected:
+  void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
