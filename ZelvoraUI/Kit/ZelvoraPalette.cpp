@@ -21,6 +21,13 @@ void zelvoraInstallFontSubstitutions() {
   (void)installed;
 }
 
+void zelvoraSetInk(QWidget* widget, const ZelvoraAppearanceColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, color.resolve(zelvoraIsDarkAppearance(palette)));
+  palette.setColor(QPalette::ButtonText, palette.color(QPalette::WindowText));
+  widget->setPalette(palette);
+}
+
 QColor ZelvoraAppearanceColor::resolve(const QWidget* widget) const { return resolve(zelvoraIsDarkAppearance(widget)); }
 
 namespace ZelvoraPalette {
@@ -66,6 +73,7 @@ QColor srgbColor(bool isDark, double darkRed, double darkGreen, double darkBlue,
 
 QFont font(double size, QFont::Weight weight) { return builtFont("Helvetica", size, weight); }
 QFont monoFont(double size, QFont::Weight weight) { return builtFont("Menlo", size, weight); }
+QFont timesFont(double size) { return builtFont("Nimbus Roman", size, QFont::Normal); }
 
 ZelvoraAppearanceColor ink() { return nsInk(); }
 ZelvoraAppearanceColor surface() { return nsSurface(); }

@@ -27,6 +27,9 @@ struct ZelvoraAppearanceColor {
   friend bool operator==(const ZelvoraAppearanceColor&, const ZelvoraAppearanceColor&) = default;
 };
 
+// Sets the text colour (window and button text) of `widget` for the appearance it is drawn in.
+void zelvoraSetInk(QWidget* widget, const ZelvoraAppearanceColor& color);
+
 namespace ZelvoraPalette {
 
 // The sRGB colour of the dark or the light values; components are divided by 255.
@@ -36,6 +39,8 @@ QColor srgbColor(bool isDark, double darkRed, double darkGreen, double darkBlue,
 // "Helvetica" (Nimbus Sans here) and "Menlo" (DejaVu Sans Mono here) at a point size and weight.
 QFont font(double size, QFont::Weight weight = QFont::Normal);
 QFont monoFont(double size, QFont::Weight weight = QFont::Normal);
+// "TimesNewRomanPSMT" (Nimbus Roman here) at a point size.
+QFont timesFont(double size);
 
 ZelvoraAppearanceColor ink();
 ZelvoraAppearanceColor surface();

@@ -10,12 +10,6 @@
 namespace {
 constexpr const char* selectedProperty = "zelvoraSelected";
 
-void setInk(QWidget* widget, const ZelvoraAppearanceColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, color.resolve(zelvoraIsDarkAppearance(palette)));
-  palette.setColor(QPalette::ButtonText, palette.color(QPalette::WindowText));
-  widget->setPalette(palette);
-}
 }  // namespace
 
 ZelvoraWorkspaceOptionRow::ZelvoraWorkspaceOptionRow(const QString& label, const Options& options, const QString& selected,
@@ -24,9 +18,10 @@ ZelvoraWorkspaceOptionRow::ZelvoraWorkspaceOptionRow(const QString& label, const
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(look.labelSpacing);
-  label_->setFont(ZelvoraPalette::font(look.labelSize, look.boldLabel ? QFont::Bold : QFont::Normal));
-  setInk(label_, look.boldLabel ? ZelvoraPalette::secondaryInk() : ZelvoraPalette::muted());
+  if (!look.inheritsLabelFont) label_->setFont(ZelvoraPalette::font(look.labelSize, look.boldLabel ? QFont::Bold : QFont::Normal));
+  zelvoraSetInk(label_, look.labelInk.value_or(look.boldLabel ? ZelvoraPalette::secondaryInk() : ZelvoraPalette::muted()));
   row->addWidget(label_, 0, look.alignment);
+  if (label.isEmpty()) label_->hide();
   auto* layout = new QHBoxLayout;
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(look.spacing);
@@ -36,20 +31,20 @@ ZelvoraWorkspaceOptionRow::ZelvoraWorkspaceOptionRow(const QString& label, const
     if (index > 0) {
       auto* slash = new QLabel("/");
       slash->setFont(ZelvoraPalette::font(look.choiceSize));
-      setInk(slash, ZelvoraPalette::secondaryInk());
+      zelvoraSetInk(slash, look.separatorInk.value_or(ZelvoraPalette::secondaryInk()));
       layout->addWidget(slash, 0, look.alignment);
       ++separators_;
     }
     const bool isSelected = key == selected;
     QWidget* view = choice(key, title);
     view->setFont(ZelvoraPalette::font(look.choiceSize, isSelected ? QFont::Bold : QFont::Normal));
-    setInk(view, isSelected && look.selectedInInk ? ZelvoraPalette::ink() : ZelvoraPalette::secondaryInk());
+    zelvoraSetInk(view, look.choiceInk.value_or(isSelected && look.selectedInInk ? ZelvoraPalette::ink() : ZelvoraPalette::secondaryInk()));
     view->setProperty(selectedProperty, isSelected);
     if (isSelected) view->setAccessibleDescription("selected");
     layout->addWidget(view, 0, look.alignment);
     choices_.push_back(view);
   }
-  setFixedHeight(int(std::ceil(look.height)));
+  if (look.fixedHeight) setFixedHeight(int(std::ceil(look.height)));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

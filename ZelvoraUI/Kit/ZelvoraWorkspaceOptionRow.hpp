@@ -1,11 +1,15 @@
 #pragma once
 // A label followed by slash-separated choices, the selected one in bold and marked selected for
 // accessibility. The caller builds each choice's widget (selecting it is the caller's business).
+// An empty label is left out.
+
+#include "Kit/ZelvoraPalette.hpp"
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +32,14 @@ class ZelvoraWorkspaceOptionRow : public QWidget {
     bool selectedInInk = false;
     int labelSpacing = 4;
     Qt::Alignment alignment = Qt::AlignBottom;
+    // Inks that replace the row's own: label, slashes, every choice.
+    std::optional<ZelvoraAppearanceColor> labelInk;
+    std::optional<ZelvoraAppearanceColor> separatorInk;
+    std::optional<ZelvoraAppearanceColor> choiceInk;
+    // The label keeps the font it inherits instead of `labelSize`.
+    bool inheritsLabelFont = false;
+    // Without a fixed height the row takes its natural height.
+    bool fixedHeight = true;
   };
   // The settings panels' choice row: bold 15.2 label, 15.2 choices, the selected one in ink.
   static Look settingsChoice() { return {15.2, true, 15.2, 5, 17.5, true, 8, Qt::AlignVCenter}; }

@@ -29,12 +29,6 @@ QVBoxLayout* column(QWidget* owner, int spacing) {
   return layout;
 }
 
-void setInk(QWidget* widget, const ZelvoraAppearanceColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, color.resolve(zelvoraIsDarkAppearance(palette)));
-  palette.setColor(QPalette::ButtonText, palette.color(QPalette::WindowText));
-  widget->setPalette(palette);
-}
 
 class Swatch : public QWidget {
  public:
@@ -68,7 +62,7 @@ class Swatch : public QWidget {
 
 ZelvoraWorkspaceSettingsLabel::ZelvoraWorkspaceSettingsLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setFont(ZelvoraPalette::font(15.2, QFont::Bold));
-  setInk(this, ZelvoraPalette::secondaryInk());
+  zelvoraSetInk(this, ZelvoraPalette::secondaryInk());
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -98,7 +92,7 @@ ZelvoraWorkspaceColorsContent::ZelvoraWorkspaceColorsContent(QWidget* header, QW
   layout->addWidget(header);
   layout->addWidget(rows);
   reset->setFont(ZelvoraPalette::font(13.12, QFont::Bold));
-  setInk(reset, ZelvoraPalette::accent());
+  zelvoraSetInk(reset, ZelvoraPalette::accent());
   layout->addWidget(reset, 0, Qt::AlignLeft);
 }
 
@@ -107,7 +101,7 @@ ZelvoraWorkspaceColorRow::ZelvoraWorkspaceColorRow(const QString& label, QColor 
     : QWidget(parent), swatch_(new Swatch(color)) {
   auto* name = new QLabel(label + ":");
   name->setFont(ZelvoraPalette::font(15.2, QFont::Bold));
-  setInk(name, ZelvoraPalette::secondaryInk());
+  zelvoraSetInk(name, ZelvoraPalette::secondaryInk());
   name->setFixedWidth(int(std::round(labelWidth)));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
