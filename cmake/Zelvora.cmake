@@ -2,21 +2,50 @@
 
 # Test programs that measure or draw text, or show views, need an application: this main makes one.
 set(ZELVORA_GUI_TEST_MAIN ${CMAKE_SOURCE_DIR}/ZelvoraDrawing/tests/support/GuiTestMain.cpp)
+set(ZELVORA_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZelvoraTestSuites.cmake)
 
 # zelvora_add_tests(<target> SOURCES ... LIBRARIES ... [WORKING_DIRECTORY dir])
-# One GoogleTest executable per module, registered with ctest case by case.
+# One GoogleTest executable per module, registered with ctest suite by suite ("<target>.<Suite>",
+# see ZelvoraTestSuites.cmake): the list is written each time the program is built.
 function(zelvora_add_tests target)
   cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # A test program starts once a suite. Linked at a fixed address it is spared the millions of
+  # relocations a position-independent program of its size (sanitizers, debug information) applies
+  # at each start, about half its start-up time.
+  target_link_options(${target} PRIVATE -no-pie)
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  gtest_discover_tests(${target}
-    WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
-    PROPERTIES ENVIRONMENT "ZELVORA_BIN=${CMAKE_BINARY_DIR}/bin;QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS ${suites_file}
+    COMMAND ${CMAKE_COMMAND}
+            -D TEST_TARGET=${target}
+            -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+            -D TEST_WORKING_DIR=${ARG_WORKING_DIRECTORY}
+            "-DTEST_ENVIRONMENT=ZELVORA_BIN=${CMAKE_BINARY_DIR}/bin,QT_QPA_PLATFORM=offscreen"
+            "-DTEST_COSTS=$<JOIN:$<TARGET_PROPERTY:${target},ZELVORA_SUITE_COSTS>,,>"
+            -D CTEST_FILE=${suites_file}
+            -P ${ZELVORA_TEST_SUITES_SCRIPT}
+    VERBATIM)
+  # Until the program is built there is nothing to list: ctest then says so.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${suites_file}\")\n"
+    "  include(\"${suites_file}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# zelvora_suite_costs(<target> <Suite>=<seconds> ...)
+# Suites known to take long (seconds under the sanitizers), so that ctest starts them first.
+function(zelvora_suite_costs target)
+  set_property(TARGET ${target} APPEND PROPERTY ZELVORA_SUITE_COSTS ${ARGN})
 endfunction()
 
 # zelvora_add_benchmark(<target> SOURCES ... LIBRARIES ...)

@@ -1,0 +1,65 @@
+# Registers a GoogleTest program's suites with ctest, one test a suite: run after the program is
+# built (cmake -P), it lists the program's tests and writes CTEST_FILE, which ctest includes.
+#
+# A suite runs as one process with --gtest_filter=<suite>.*, so the program, the sanitizer runtime
+# and Qt start once a suite rather than once a case; a failing case is named by GoogleTest's own
+# "[  FAILED  ] Suite.Case" lines in the suite's output, and a crash fails its suite only.
+#
+# Inputs (-D): TEST_TARGET, TEST_EXECUTABLE, TEST_WORKING_DIR, TEST_ENVIRONMENT (comma-separated),
+# TEST_COSTS (suite=seconds, comma-separated), CTEST_FILE.
+
+execute_process(
+  COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+  WORKING_DIRECTORY "${TEST_WORKING_DIR}"
+  TIMEOUT 60
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  file(REMOVE "${CTEST_FILE}")
+  message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${status}):\n${listing}\n${errors}")
+endif()
+
+# A suite's line is its name and a dot (typed suites add "  # TypeParam = ..."); its cases follow,
+# indented.
+# (Brackets and semicolons in a case's parameter text would upset the list: they go first.)
+string(REGEX REPLACE "[][;]" "_" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites)
+set(suite "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([A-Za-z0-9_/]+)\\.( .*)?$")
+    set(suite "${CMAKE_MATCH_1}")
+    list(APPEND suites "${suite}")
+    set(cases_${suite} 0)
+  elseif(suite AND line MATCHES "^  [A-Za-z0-9_/]+")
+    math(EXPR cases_${suite} "${cases_${suite}} + 1")
+  endif()
+endforeach()
+
+string(REPLACE "," ";" TEST_ENVIRONMENT "${TEST_ENVIRONMENT}")
+string(REPLACE "," ";" TEST_COSTS "${TEST_COSTS}")
+foreach(entry IN LISTS TEST_COSTS)
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 name)
+  list(GET pair 1 seconds)
+  set(cost_${name} ${seconds})
+endforeach()
+
+set(script "# Written by ZelvoraTestSuites.cmake from ${TEST_EXECUTABLE} --gtest_list_tests.\n")
+foreach(suite IN LISTS suites)
+  # ctest starts the costliest tests first (until it has timed them itself): a suite known to be
+  # long says how long, the others count half a second a case, so the long suites never start last
+  # and form the tail.
+  if(DEFINED cost_${suite})
+    set(cost ${cost_${suite}})
+  else()
+    math(EXPR cost "(${cases_${suite}} + 1) / 2")
+  endif()
+  set(name "${TEST_TARGET}.${suite}")
+  string(APPEND script
+    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
+    " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==] COST ${cost} LABELS [==[${TEST_TARGET}]==])\n")
+endforeach()
+file(WRITE "${CTEST_FILE}" "${script}")
