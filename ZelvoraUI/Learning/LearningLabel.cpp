@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFontMetricsF>
 
 namespace {
 
@@ -37,6 +38,13 @@ LearningLabel::LearningLabel(const QString& text, const QFont& font, ZelvoraAppe
   setText(text);
   setFont(font);
   applyColor();
+}
+
+void LearningLabel::setSpacedText(const QString& text, double extra) {
+  const double pitch = QFontMetricsF(font()).lineSpacing() + extra;
+  setTextFormat(Qt::RichText);
+  setText(QStringLiteral("<p style=\"line-height: %1px; margin: 0\">%2</p>").arg(pitch).arg(text.toHtmlEscaped()));
+  setAccessibleName(text);
 }
 
 void LearningLabel::setColor(ZelvoraAppearanceColor color) {

@@ -13,6 +13,9 @@ class LearningLabel : public QLabel {
 
   const ZelvoraAppearanceColor& color() const { return color_; }
   void setColor(ZelvoraAppearanceColor color);
+  // Sets the text with its lines `extra` points further apart than the font's own; the text is
+  // still shown as written, never read as markup.
+  void setSpacedText(const QString& text, double extra);
   // A heading reads as one to assistive technologies.
   bool isHeading() const { return heading_; }
   void setHeading(bool heading) { heading_ = heading; }

@@ -21,7 +21,7 @@ class AccentRule : public QWidget {
 }  // namespace
 
 LearningPageHeader::LearningPageHeader(QWidget* caption, const QString& title, const std::optional<QString>& lede,
-                                       QWidget* parent)
+                                       double ledeLineSpacing, QWidget* parent)
     : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -33,7 +33,9 @@ LearningPageHeader::LearningPageHeader(QWidget* caption, const QString& title, c
   layout->addWidget(titleLabel);
   if (lede) {
     auto* ledeLabel = new LearningLabel(*lede, ZelvoraPalette::font(16), ZelvoraPalette::nsSecondaryInk());
+    ledeLabel->setObjectName("lede");
     ledeLabel->setWordWrap(true);
+    if (ledeLineSpacing > 0) ledeLabel->setSpacedText(*lede, ledeLineSpacing);
     layout->addWidget(ledeLabel);
   }
   layout->addWidget(new AccentRule);

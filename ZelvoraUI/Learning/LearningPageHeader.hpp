@@ -9,7 +9,8 @@
 
 class LearningPageHeader : public QWidget {
  public:
-  // The caption, when given, goes first and is owned by the header.
+  // The caption, when given, goes first and is owned by the header. The lede's lines stand
+  // `ledeLineSpacing` points further apart than the font's own.
   LearningPageHeader(QWidget* caption, const QString& title, const std::optional<QString>& lede,
-                     QWidget* parent = nullptr);
+                     double ledeLineSpacing = 0, QWidget* parent = nullptr);
 };

@@ -266,7 +266,7 @@ void ProblemCatalogView::build() {
   QWidget* eyebrow = builtInNavigation_ ? nullptr : new ZelvoraLandingEyebrow(ZelvoraLandingPage::problems);
   page_->column().addWidget(new LearningPageHeader(
       eyebrow, "Problems",
-      QString("The goal is not volume. It is learning to recognize the structure behind good answers.")));
+      QString("The goal is not volume. It is learning to recognize the structure behind good answers."), 6));
   auto* filters = new QWidget;
   filtersBlock_ = stack(filters, 22);
   filtersBlock_->addWidget(searchBlock());

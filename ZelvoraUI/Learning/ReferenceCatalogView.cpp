@@ -147,7 +147,8 @@ QWidget* ReferenceCatalogView::header() const {
   QWidget* eyebrow = builtInNavigation_ ? nullptr : new ZelvoraLandingEyebrow(ZelvoraLandingPage::reference);
   return new LearningPageHeader(eyebrow, "Reference",
                                 QString("Short notes on what matters, the recurring structure, and what to notice "
-                                        "faster next time. Not a textbook dump."));
+                                        "faster next time. Not a textbook dump."),
+                                6);
 }
 
 QWidget* ReferenceCatalogView::chaptersBlock() {

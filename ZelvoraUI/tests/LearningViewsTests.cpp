@@ -512,6 +512,19 @@ TEST(ReferenceCatalogView, NoVisibleChapterShowsTheEmptyPanel) {
   EXPECT_TRUE(shows(view, "Reference content is not available yet."));
   EXPECT_FALSE(shows(view, "I = Critical"));
   EXPECT_TRUE(view.findChildren<QAbstractButton*>("disclosure").empty());
+
+  // The lede's lines stand 6 points further apart than the font's, and it still reads as written.
+  view.resize(400, 900);
+  view.show();
+  settle();
+  const auto* lede = view.findChild<QLabel*>("lede");
+  ASSERT_NE(lede, nullptr);
+  EXPECT_EQ(lede->accessibleName().toStdString(),
+            "Short notes on what matters, the recurring structure, and what to notice faster next time. Not a textbook dump.");
+  const QFontMetricsF metrics(lede->font());
+  const int lines = int(std::lround(lede->height() / (metrics.lineSpacing() + 6)));
+  EXPECT_GE(lines, 2);
+  EXPECT_NEAR(lede->height(), lines * (metrics.lineSpacing() + 6), 8);
 }
 
 TEST(ReferenceStatusView, HeadlinesGuidanceAndAppearance) {
