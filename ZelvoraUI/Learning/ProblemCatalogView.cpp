@@ -326,7 +326,14 @@ QWidget* ProblemCatalogView::searchBlock() {
   shuffle->addLabel(shuffleIcon, Qt::AlignCenter);
   shuffle->setAccessibleName("Pick a random visible question");
   QObject::connect(shuffle, &QAbstractButton::clicked, this, [this] {
-    if (const auto picked = filters_.pickRandomProblem(problems_, progressLookup(), randomBytes_)) onOpenProblem_(*picked);
+    std::optional<ProblemRecord> picked;
+    try {
+      picked = filters_.pickRandomProblem(problems_, progressLookup(), randomBytes_);
+    } catch (const std::exception&) {
+      // Without secure random bytes nothing is drawn, as when no problem is visible.
+      return;
+    }
+    if (picked) onOpenProblem_(*picked);
   });
   shuffle_ = shuffle;
   controlsLayout->addWidget(shuffle, 0, Qt::AlignBottom);

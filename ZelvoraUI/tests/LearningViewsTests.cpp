@@ -334,6 +334,10 @@ TEST(ProblemCatalogView, ChipsTheCountLineAndTheTableFollowTheFilters) {
   QTest::mouseClick(view.findChild<QAbstractButton*>("shuffle"), Qt::LeftButton);
   QTest::mouseClick(view.findChild<QAbstractButton*>("uuid-2"), Qt::LeftButton);
   EXPECT_EQ(opened, (std::vector<std::string>{"4", "2"}));
+  // A random source that fails draws nothing.
+  view.setRandomBytes([](std::size_t) -> std::vector<std::uint8_t> { throw std::runtime_error("no randomness"); });
+  QTest::mouseClick(view.findChild<QAbstractButton*>("shuffle"), Qt::LeftButton);
+  EXPECT_EQ(opened.size(), 2u);
 
   // A server text is shown as written, markup and all.
   const QLabel* title = labelWithText(view, "<i>Gambler</i>");
