@@ -219,7 +219,7 @@ QFuture<bool> ChainLibraryStore::deleteEntry(std::string id, std::int64_t expect
 
 std::vector<ChainLibraryEntry> ChainLibraryStore::readEntries(const std::filesystem::path& url) {
   if (!WorkspaceLibraryFile::fileExists(url)) return {};
-  const std::string data = WorkspaceLibraryFile::read(url);
+  const std::string data = WorkspaceLibraryFile::read(url, maximumReadBytes);
   std::vector<ChainLibraryEntry> entries;
   std::int64_t version = 0;
   try {

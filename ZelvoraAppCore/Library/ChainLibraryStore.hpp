@@ -31,6 +31,9 @@ public:
   static constexpr std::size_t maximumTextBytes = 65'536;
   // By the size measure of the store files.
   static constexpr std::size_t maximumFileBytes = 1'048'576;
+  // The most bytes read from the data file: room past the size limit for what the measure leaves
+  // out and for the blanks of a file edited by hand.
+  static constexpr std::size_t maximumReadBytes = 4 * maximumFileBytes;
 
   // Gives the storage folder, or throws; asked at every operation.
   using DirectoryProvider = std::function<std::filesystem::path()>;

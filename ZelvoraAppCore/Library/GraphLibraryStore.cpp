@@ -118,7 +118,7 @@ bool hasRevision(const EngineJSON& record, std::int64_t expected) {
 Records readRecords(const std::filesystem::path& url) {
   if (!WorkspaceLibraryFile::fileExists(url)) return {};
   try {
-    const EngineJSON document = EngineJSON::decode(WorkspaceLibraryFile::read(url));
+    const EngineJSON document = EngineJSON::decode(WorkspaceLibraryFile::read(url, GraphLibraryStore::maximumReadBytes));
     const JSONRecordReader file(document);
     Records records = file.array("entries");
     if (file.integer("version") != 1)

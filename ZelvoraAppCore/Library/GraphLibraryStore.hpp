@@ -30,6 +30,9 @@ public:
   static constexpr std::size_t maximumTextBytes = 65'536;
   // By the size measure of the store files, over the records without their name keys.
   static constexpr std::size_t maximumLibraryBytes = 1'048'576;
+  // The most bytes read from the data file: room past the size limit for what the measure leaves
+  // out and for the blanks of a file edited by hand.
+  static constexpr std::size_t maximumReadBytes = 4 * maximumLibraryBytes;
 
   // Gives the storage folder, or throws; asked at the start of every operation, from the store's
   // thread.

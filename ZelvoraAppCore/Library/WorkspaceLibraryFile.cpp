@@ -1,5 +1,6 @@
 #include "Library/WorkspaceLibraryFile.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -49,6 +50,26 @@ void writeAll(int descriptor, std::string_view bytes) {
   }
 }
 
+// True for the names mkostemp gives a temporary file of the prefix: six letters or digits after it.
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
+// Removes the regular files of the folder named like a temporary file of the prefix. What cannot be
+// listed or removed stays; the write goes on all the same.
+void removeStaleTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator item(folder, error), end; !error && item != end; item.increment(error)) {
+    std::error_code statusError;
+    if (isTemporaryName(item->path().filename().string(), prefix) &&
+        item->symlink_status(statusError).type() == std::filesystem::file_type::regular)
+      ::unlink(item->path().c_str());
+  }
+}
+
 } // namespace
 
 LockedFile::LockedFile(std::filesystem::path url, std::int32_t descriptor)
@@ -89,9 +110,18 @@ bool fileExists(const std::filesystem::path& url) {
   return std::filesystem::exists(url, error);
 }
 
-std::string read(const std::filesystem::path& url) {
-  OpenDescriptor descriptor(::open(url.c_str(), O_RDONLY | O_CLOEXEC));
+std::string read(const std::filesystem::path& url, std::size_t maximumBytes) {
+  // Examined before it is opened, so no device is opened at all, and opened without waiting, so
+  // a FIFO put in its place meanwhile cannot hold the transaction (and its lock) forever.
+  struct stat status = {};
+  if (::stat(url.c_str(), &status) != 0) throw posixError(errno);
+  OpenDescriptor descriptor(::open(url.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (descriptor.get() < 0) throw posixError(errno);
+  if (::fstat(descriptor.get(), &status) != 0) throw posixError(errno);
+  if (S_ISDIR(status.st_mode)) throw posixError(EISDIR);
+  if (!S_ISREG(status.st_mode))
+    throw std::runtime_error("The file \"" + url.filename().string() + "\" is not a regular file.");
+  if (static_cast<std::uintmax_t>(status.st_size) > maximumBytes) throw posixError(EFBIG);
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -102,6 +132,8 @@ std::string read(const std::filesystem::path& url) {
     }
     if (count == 0) return content;
     content.append(buffer, static_cast<std::size_t>(count));
+    // A file that grows while it is read stops at the limit all the same.
+    if (content.size() > maximumBytes) throw posixError(EFBIG);
   }
 }
 
@@ -109,7 +141,9 @@ std::string encode(const EngineJSON& document) { return document.encode(); }
 
 void writeAtomically(const std::filesystem::path& url, std::string_view bytes) {
   const std::filesystem::path folder = url.parent_path();
-  std::string pattern = (folder / ("." + url.filename().string() + ".XXXXXX")).string();
+  const std::string temporaryPrefix = "." + url.filename().string() + ".";
+  removeStaleTemporaries(folder, temporaryPrefix);
+  std::string pattern = (folder / (temporaryPrefix + "XXXXXX")).string();
   std::vector<char> temporaryPath(pattern.begin(), pattern.end());
   temporaryPath.push_back('\0');
   // mkostemp creates the file for its owner only (0600).

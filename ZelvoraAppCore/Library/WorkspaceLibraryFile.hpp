@@ -64,15 +64,23 @@ auto withLock(const std::filesystem::path& directory, std::string_view name, Bod
 // True when something exists at the path; a path that cannot be examined counts as missing.
 bool fileExists(const std::filesystem::path& url);
 
-// The whole content of a file; failures are std::system_error.
-std::string read(const std::filesystem::path& url);
+// The most bytes read from a data file of a store without a tighter limit of its own.
+inline constexpr std::size_t maximumReadBytes = 32 * 1024 * 1024;
+
+// The whole content of a regular file of at most maximumBytes bytes (a symbolic link to one
+// counts). Anything else fails at once, before a byte is read: a FIFO, a device or a socket in the
+// file's place with std::runtime_error, a folder or a longer file with std::system_error, as does
+// any failure of the system.
+std::string read(const std::filesystem::path& url, std::size_t maximumBytes = maximumReadBytes);
 
 // The bytes every store writes for its document: compact, keys sorted, "/" unescaped.
 std::string encode(const EngineJSON& document);
 
 // Replaces the file in one step: the bytes go to an owner-only temporary file in the same
 // folder, are flushed to the disk and renamed over the file, so a reader sees the old document
-// or the new one, never a part. On failure the previous file is left as it was.
+// or the new one, never a part. On failure the previous file is left as it was. Called under the
+// store's lock: no other writer of the file is at work then, so the temporary files that writers
+// killed before their rename left behind (".<file name>.XXXXXX") are removed first.
 void writeAtomically(const std::filesystem::path& url, std::string_view bytes);
 
 // The UTF-8 size of the compact normalised form of an encoded document (invalid UTF-8 read as

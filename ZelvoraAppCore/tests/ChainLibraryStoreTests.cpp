@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QFuture>
 #include <QTemporaryDir>
@@ -378,6 +379,18 @@ TEST(ChainLibraryStore, StorageFailuresAreReportedAsUnavailable) {
   EXPECT_EQ(failureOf(noFolder.entries()),
             ChainLibraryError::storageUnavailable("The application data folder could not be found."));
   EXPECT_EQ(failureOf(dataIsFolder.entries()), ChainLibraryError::storageUnavailable("Is a directory"));
+  // A FIFO or a device in the data file's place fails at once, and the lock is free again.
+  fs::create_directories(root / "fifo");
+  ASSERT_EQ(::mkfifo((root / "fifo" / "ChainLibrary.json").c_str(), 0600), 0);
+  fs::create_directories(root / "zero");
+  fs::create_symlink("/dev/zero", root / "zero" / "ChainLibrary.json");
+  for (const char* folder : {"fifo", "zero"}) {
+    ChainLibraryStore store(root / folder);
+    for (int attempt = 0; attempt < 2; ++attempt)
+      EXPECT_EQ(failureOf(store.create(input("Walk"))),
+                ChainLibraryError::storageUnavailable("The file \"ChainLibrary.json\" is not a regular file."))
+          << folder;
+  }
   const auto notADirectory = failureOf(underFile.create(input("Walk")));
   ASSERT_TRUE(notADirectory);
   EXPECT_EQ(notADirectory->code(), "storage_unavailable");

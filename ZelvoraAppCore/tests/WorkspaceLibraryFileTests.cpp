@@ -1,14 +1,19 @@
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 #include <system_error>
 #include <thread>
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "Library/WorkspaceLibraryFile.hpp"
+#include "support/ChildProcessRole.hpp"
 
 namespace zelvora {
 namespace {
@@ -148,6 +154,121 @@ TEST(WorkspaceLibraryFile, AtomicWriteReplacesTheFileWithAnOwnerOnlyOneAndLeaves
   fs::create_directories(folder / "Busy.json" / "inside");
   EXPECT_THROW(WorkspaceLibraryFile::writeAtomically(folder / "Busy.json", "x"), std::system_error);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+// The error read() ends with, or "" when it returns.
+std::string readFailure(const fs::path& url, std::size_t maximumBytes = WorkspaceLibraryFile::maximumReadBytes) {
+  try {
+    WorkspaceLibraryFile::read(url, maximumBytes);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(WorkspaceLibraryFile, ReadsOnlyRegularFilesAndNoMoreThanTheLimitFailingAtOnce) {
+  QTemporaryDir temporary;
+  const fs::path folder(temporary.path().toStdString());
+  std::ofstream(folder / "Store.json") << "{\"version\":1}";
+  fs::create_symlink(folder / "Store.json", folder / "Linked.json");
+  ASSERT_EQ(::mkfifo((folder / "Fifo.json").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", folder / "Zero.json");
+  fs::create_directory(folder / "Folder.json");
+
+  // Should a read wait in the FIFO after all, a writer that comes and goes ends the wait.
+  std::atomic<bool> readsDone = false;
+  std::thread unblocker([&] {
+    for (int i = 0; i < 300 && !readsDone; ++i) std::this_thread::sleep_for(10ms);
+    if (readsDone) return;
+    const int writer = ::open((folder / "Fifo.json").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(WorkspaceLibraryFile::read(folder / "Linked.json"), "{\"version\":1}");
+  EXPECT_EQ(WorkspaceLibraryFile::read(folder / "Store.json", 13), "{\"version\":1}");
+  EXPECT_EQ(readFailure(folder / "Store.json", 12), "File too large");
+  EXPECT_EQ(readFailure(folder / "Fifo.json"), "The file \"Fifo.json\" is not a regular file.");
+  EXPECT_EQ(readFailure(folder / "Zero.json"), "The file \"Zero.json\" is not a regular file.");
+  EXPECT_EQ(readFailure(folder / "Folder.json"), "Is a directory");
+  EXPECT_EQ(readFailure(folder / "Missing.json"), "No such file or directory");
+  readsDone = true;
+  unblocker.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+}
+
+TEST(WorkspaceLibraryFile, AWriteRemovesOnlyTheStaleTemporaryFilesOfItsOwnFile) {
+  QTemporaryDir temporary;
+  const fs::path folder(temporary.path().toStdString());
+  for (const char* name : {".Store.json.a1B2c3", ".Store.json.ZZZZZZ", ".Store.json.abc", ".Store.json.a1B2c3d",
+                           ".Store.json.a-B2c3", ".Other.json.a1B2c3", "Store.json.a1B2c3", ".Store.lock"})
+    std::ofstream(folder / name) << "partial";
+  fs::create_symlink(folder / ".Other.json.a1B2c3", folder / ".Store.json.linked");
+  fs::create_directory(folder / ".Store.json.folder");
+
+  WorkspaceLibraryFile::writeAtomically(folder / "Store.json", "new");
+  std::set<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder)) names.insert(item.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{".Store.json.abc", ".Store.json.a1B2c3d", ".Store.json.a-B2c3",
+                                          ".Other.json.a1B2c3", "Store.json.a1B2c3", ".Store.lock",
+                                          ".Store.json.linked", ".Store.json.folder", "Store.json"}));
+}
+
+std::set<std::string> temporaryFiles(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder))
+    if (item.path().filename().string().starts_with(".Store.json.")) names.insert(item.path().filename().string());
+  return names;
+}
+
+// Writes a large document to "Store.json" in the folder under the lock, again and again; each
+// document is one letter repeated, the letter moving on with each write.
+[[noreturn]] void writeForever(const fs::path& folder) {
+  for (int round = 0;; ++round) {
+    const std::string document = "\"" + std::string(4 << 20, static_cast<char>('a' + round % 26)) + "\"";
+    WorkspaceLibraryFile::withLock(folder, "Store", [&](const fs::path& url) { WorkspaceLibraryFile::writeAtomically(url, document); });
+  }
+}
+
+// Starts a writer that keeps writing to the folder (a forked copy of this process), kills it as
+// soon as a new temporary file shows it in the middle of a write, and does so the given number of
+// times. Then checks that the file holds one whole document, writes once more and prints how
+// many temporary files there were before that write and how many after it.
+const testing::RegisterChildRole killWriters("kill-writers", [](const QStringList& arguments) {
+  const fs::path folder(arguments.at(0).toStdString());
+  for (int kill = 0; kill < arguments.at(1).toInt(); ++kill) {
+    const std::set<std::string> before = temporaryFiles(folder);
+    const pid_t writer = ::fork();
+    if (writer < 0) return 2;
+    if (writer == 0) writeForever(folder);
+    const auto writing = [&] {
+      return std::ranges::any_of(temporaryFiles(folder), [&](const std::string& name) { return !before.contains(name); });
+    };
+    for (int wait = 0; wait < 20'000 && !writing(); ++wait) std::this_thread::sleep_for(1ms);
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+  }
+  if (fs::exists(folder / "Store.json")) {
+    const std::string document = WorkspaceLibraryFile::read(folder / "Store.json");
+    if (document.size() != (4u << 20) + 2 || document.find_first_not_of(document[1], 1) != document.size() - 1) return 3;
+  }
+  const std::size_t stale = temporaryFiles(folder).size();
+  WorkspaceLibraryFile::withLock(folder, "Store", [](const fs::path& url) { WorkspaceLibraryFile::writeAtomically(url, "[]"); });
+  if (WorkspaceLibraryFile::read(folder / "Store.json") != "[]") return 4;
+  std::printf("%zu %zu\n", stale, temporaryFiles(folder).size());
+  return 0;
+});
+
+TEST(WorkspaceLibraryFile, WritersKilledMidWriteLeaveNoTemporaryFileAfterTheNextWrite) {
+  QTemporaryDir temporary;
+  auto child = testing::startChildRole("kill-writers", {temporary.path(), "8"}, QProcess::SeparateChannels);
+  ASSERT_TRUE(child->waitForFinished(120'000));
+  EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
+  // Each writer removes what the one killed before it left, so one temporary file at most is
+  // found before the last write, and none after it.
+  const QList<QByteArray> counts = child->readAllStandardOutput().trimmed().split(' ');
+  ASSERT_EQ(counts.size(), 2);
+  EXPECT_LE(counts[0].toInt(), 1);
+  EXPECT_EQ(counts[1].toInt(), 0);
 }
 
 TEST(WorkspaceLibraryFile, EncodesCompactlyWithSortedKeysAndMeasuresTheNormalisedText) {
