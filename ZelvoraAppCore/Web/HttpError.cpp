@@ -17,8 +17,12 @@ std::string describe(HttpError::Code code, const std::string& detail) {
     return withDetail("The request timed out");
   case HttpError::Code::bodyTooLarge:
     return withDetail("The server's answer is too large");
+  case HttpError::Code::headersTooLarge:
+    return withDetail("The server's answer has a header too large to be read");
   case HttpError::Code::redirectRefused:
     return withDetail("The server redirected to an address that is not allowed");
+  case HttpError::Code::tooManyRedirects:
+    return withDetail("The server redirected too many times");
   case HttpError::Code::badServerResponse:
   case HttpError::Code::nonHTTPResponse:
     return withDetail("The server's answer could not be used");

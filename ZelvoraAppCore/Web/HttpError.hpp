@@ -18,10 +18,14 @@ public:
     cannotConnect,
     // No data arrived for longer than the request's time-out.
     timedOut,
-    // The body grew past the session's cap.
+    // The body grew past the session's cap, counted once decoded.
     bodyTooLarge,
-    // A redirect pointed to an address the address rule refuses.
+    // The header block of an answer is too large (or has too many fields) to be read.
+    headersTooLarge,
+    // A redirect pointed to an address the address rule refuses, or from https to plain http.
     redirectRefused,
+    // More redirects in a row than the session follows (a loop, most likely).
+    tooManyRedirects,
     // The answer is not one the client can use (for example a status outside 200 to 299).
     badServerResponse,
     // An answer that is not an HTTP response: no status line with a status from 100 to 599.

@@ -27,9 +27,10 @@ struct HttpRequest {
   // A smaller cap than the session's on this answer's body, when set; past it the transfer fails
   // with bodyTooLarge as the body arrives.
   std::optional<std::int64_t> maximumBodyBytes;
-  // When set, decides each redirect of this request in place of the session: a target it refuses
-  // is not followed and the redirect answer itself comes back. Answering false to every target
-  // turns redirects off. Called on the session's thread.
+  // When set, decides each redirect of this request in place of the session: a target it refuses,
+  // or one the address rule refuses (a step from https down to plain http among them), is not
+  // followed and the redirect answer itself comes back. Answering false to every target turns
+  // redirects off. Called on the session's thread.
   std::function<bool(const QUrl& target)> followsRedirectTo;
 };
 

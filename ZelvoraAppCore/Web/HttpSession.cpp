@@ -36,7 +36,7 @@ public:
 // One request from send() to its answer. Everything but the promise and the stop callback's
 // registration is touched on the session's thread only.
 struct Transfer {
-  enum class Ending { none, cancelled, tooLarge, redirectRefused };
+  enum class Ending { none, cancelled, tooLarge };
 
   std::shared_ptr<QPromise<HttpResponse>> promise;
   HttpRequest request;
@@ -44,7 +44,7 @@ struct Transfer {
   bool done = false;
   QByteArray body;
   Ending ending = Ending::none;
-  // Redirects this transfer has followed itself (for requests that decide their own).
+  // Redirects this transfer has followed.
   int hops = 0;
   std::optional<std::stop_callback<std::function<void()>>> onStop;
 };
@@ -61,17 +61,26 @@ std::variant<HttpResponse, std::exception_ptr> failure(HttpError::Code code, con
 
 constexpr int maximumRedirects = 10;
 
-// The request a redirect answer leads to, when the request decides its own redirects and lets
-// this one through. 303, and 301 or 302 after a POST, go on as a GET without the body.
-std::optional<HttpRequest> redirectedRequest(const HttpRequest& request, QNetworkReply& reply, int hops) {
-  if (!request.followsRedirectTo || hops >= maximumRedirects || reply.error() != QNetworkReply::NoError)
-    return std::nullopt;
+// The target of a redirect answer: a 301, 302, 303, 307 or 308 with a Location, resolved against
+// the address that answered. Nothing for any other answer.
+std::optional<QUrl> redirectTarget(QNetworkReply& reply) {
+  if (reply.error() != QNetworkReply::NoError) return std::nullopt;
   const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return std::nullopt;
   const QByteArray location = reply.rawHeader("Location");
   if (location.isEmpty()) return std::nullopt;
-  const QUrl target = reply.url().resolved(QUrl::fromEncoded(location, QUrl::StrictMode));
-  if (!HttpSession::isAllowedAddress(target) || !request.followsRedirectTo(target)) return std::nullopt;
+  return reply.url().resolved(QUrl::fromEncoded(location, QUrl::StrictMode));
+}
+
+// The address rule for one hop: the target must be an allowed address, and an https address
+// never leads to plain http, not even on this machine.
+bool mayRedirect(const QUrl& from, const QUrl& to) {
+  return HttpSession::isAllowedAddress(to) && (from.scheme() != "https" || to.scheme() == "https");
+}
+
+// The request a followed redirect leads to. 303, and 301 or 302 after a POST, go on as a GET
+// without the body; 307 and 308 repeat the request as it was.
+HttpRequest redirectedRequest(const HttpRequest& request, int status, const QUrl& target) {
   HttpRequest next = request;
   next.url = target;
   if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
@@ -84,8 +93,29 @@ std::optional<HttpRequest> redirectedRequest(const HttpRequest& request, QNetwor
   return next;
 }
 
+// The errors Qt reports an HTTP status of 400 or more with: the content and server ranges, 400
+// and 418 as an invalid operation, 407 as a proxy's demand.
+bool namesAnHttpStatus(QNetworkReply::NetworkError error) {
+  return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError) ||
+         error == QNetworkReply::ProtocolInvalidOperationError || error == QNetworkReply::ProxyAuthenticationRequiredError;
+}
+
+// The most deflate (and so gzip) expands its input: 1032 bytes out of one.
+constexpr std::int64_t deflateExpansion = 1032;
+
+// Whether a body that Qt could not decompress may have been stopped by Qt's check of the decoded
+// size, set to the cap, instead of being corrupt: Qt reports both alike, but the check can only
+// fire once the compressed bytes could decode past the cap.
+bool mayHaveDecodedPastCap(const QNetworkReply& reply, std::int64_t cap) {
+  const QVariant compressed = reply.attribute(QNetworkRequest::OriginalContentLengthAttribute);
+  return !compressed.isValid() || compressed.toLongLong() > cap / deflateExpansion;
+}
+
 // What a reply that was not ended by the session itself amounts to.
-std::variant<HttpResponse, std::exception_ptr> outcomeOf(QNetworkReply& reply, QByteArray body) {
+std::variant<HttpResponse, std::exception_ptr> outcomeOf(QNetworkReply& reply, QByteArray body, std::int64_t bodyCap) {
+  const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const int statusCode = status.isValid() ? status.toInt() : 0;
   switch (reply.error()) {
   case QNetworkReply::NoError:
     break;
@@ -99,14 +129,19 @@ std::variant<HttpResponse, std::exception_ptr> outcomeOf(QNetworkReply& reply, Q
   case QNetworkReply::TemporaryNetworkFailureError:
     return failure(HttpError::Code::cannotConnect, reply.errorString());
   default:
-    // Errors below 200 are failures of the network or a proxy, ProtocolFailure a garbled
-    // answer; the rest name an HTTP status and the answer stands.
-    if (reply.error() < 200 || reply.error() == QNetworkReply::ProtocolFailure)
-      return failure(HttpError::Code::transferFailed, reply.errorString());
+    // Only an error that stands for the answer's own status of 400 or more lets the answer
+    // stand. Every other one is a failed transfer: of the network or a proxy, of the protocol, or
+    // of the content, as a body that does not decompress (with the status 200 it came with).
+    if (statusCode >= 400 && namesAnHttpStatus(reply.error())) break;
+    if (reply.error() == QNetworkReply::UnknownContentError && !reply.rawHeader("Content-Encoding").isEmpty() &&
+        mayHaveDecodedPastCap(reply, bodyCap))
+      return failure(HttpError::Code::bodyTooLarge);
+    return failure(HttpError::Code::transferFailed, reply.errorString());
   }
-  const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  const int statusCode = status.isValid() ? status.toInt() : 0;
   if (statusCode < 100 || statusCode > 599) return failure(HttpError::Code::nonHTTPResponse);
+  // Qt parses a header block only within its own limits (about a hundred fields and a hundred
+  // kilobytes); past them it keeps no field at all and goes on as if nothing were wrong.
+  if (reply.rawHeaderPairs().isEmpty()) return failure(HttpError::Code::headersTooLarge);
   HttpResponse response;
   response.url = reply.url();
   response.statusCode = statusCode;
@@ -143,18 +178,18 @@ struct HttpSession::Shared {
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    // A request that decides its own redirects gets every redirect answer back and follows the
-    // ones it allows itself (finish()).
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         configuration.followsRedirects && !given.followsRedirectTo
-                             ? QNetworkRequest::UserVerifiedRedirectPolicy
-                             : QNetworkRequest::ManualRedirectPolicy);
+    // Qt decodes a compressed body itself, a whole batch of received bytes at a time; its check
+    // of the decoded size stops a body that expands like a bomb once it passes the cap, before
+    // the decoded bytes fill the memory. The cap itself counts the decoded bytes as they come.
+    request.setDecompressedSafetyCheckThreshold(bodyCap(*transfer));
+    // Every redirect answer comes back here and is followed hop by hop (finish()), so each hop
+    // meets the address rule and the limit.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!configuration.trustedCertificates.isEmpty()) {
       QSslConfiguration tls = request.sslConfiguration();
       tls.setCaCertificates(configuration.trustedCertificates);
       request.setSslConfiguration(tls);
     }
-    request.setMaximumRedirectsAllowed(10);
     QNetworkReply* reply = given.method == "GET" && given.body.isEmpty()
                                ? manager->get(request)
                                : manager->sendCustomRequest(request, given.method, given.body);
@@ -165,11 +200,6 @@ struct HttpSession::Shared {
       if (transfer->reply == nullptr) return;
       transfer->body += transfer->reply->readAll();
       if (transfer->body.size() > bodyCap(*transfer)) stop(transfer, Transfer::Ending::tooLarge);
-    });
-    QObject::connect(reply, &QNetworkReply::redirected, context, [this, transfer](const QUrl& target) {
-      if (transfer->reply == nullptr) return;
-      if (isAllowedAddress(target)) emit transfer->reply->redirectAllowed();
-      else stop(transfer, Transfer::Ending::redirectRefused);
     });
     QObject::connect(reply, &QNetworkReply::finished, context, [this, transfer] { finish(transfer); });
   }
@@ -191,14 +221,11 @@ struct HttpSession::Shared {
     }
     switch (transfer->ending) {
     case Transfer::Ending::none:
-      if (auto next = redirectedRequest(transfer->request, *reply, transfer->hops)) {
-        ++transfer->hops;
-        transfer->request = std::move(*next);
-        transfer->body.clear();
-        start(transfer);
+      if (const auto target = redirectTarget(*reply); target && followsRedirects(transfer->request)) {
+        follow(transfer, *reply, *target);
         break;
       }
-      end(transfer, outcomeOf(*reply, std::move(transfer->body)));
+      end(transfer, outcomeOf(*reply, std::move(transfer->body), bodyCap(*transfer)));
       break;
     case Transfer::Ending::cancelled:
       end(transfer, std::make_exception_ptr(CancellationError()));
@@ -206,10 +233,32 @@ struct HttpSession::Shared {
     case Transfer::Ending::tooLarge:
       end(transfer, failure(HttpError::Code::bodyTooLarge));
       break;
-    case Transfer::Ending::redirectRefused:
-      end(transfer, failure(HttpError::Code::redirectRefused));
-      break;
     }
+  }
+
+  bool followsRedirects(const HttpRequest& request) const {
+    return request.followsRedirectTo || configuration.followsRedirects;
+  }
+
+  // Goes on to the redirect's target when the address rule and the request allow it. A target
+  // the request itself refuses gives the redirect answer back; one the rule refuses fails with
+  // redirectRefused, unless the request decides its redirects.
+  void follow(const std::shared_ptr<Transfer>& transfer, QNetworkReply& reply, const QUrl& target) {
+    const HttpRequest& request = transfer->request;
+    const bool allowed = mayRedirect(request.url, target);
+    if (!allowed || (request.followsRedirectTo && !request.followsRedirectTo(target))) {
+      if (request.followsRedirectTo) end(transfer, outcomeOf(reply, std::move(transfer->body), bodyCap(*transfer)));
+      else end(transfer, failure(HttpError::Code::redirectRefused));
+      return;
+    }
+    if (transfer->hops >= maximumRedirects) {
+      end(transfer, failure(HttpError::Code::tooManyRedirects));
+      return;
+    }
+    ++transfer->hops;
+    transfer->request = redirectedRequest(request, reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), target);
+    transfer->body.clear();
+    start(transfer);
   }
 
   void end(const std::shared_ptr<Transfer>& transfer, std::variant<HttpResponse, std::exception_ptr> outcome) {
@@ -233,9 +282,7 @@ HttpSession::HttpSession(Configuration configuration) : shared_(std::make_shared
         shared->manager = new QNetworkAccessManager(shared->context);
         shared->manager->setCookieJar(new RefusingCookieJar(shared->manager));
         shared->manager->setAutoDeleteReplies(false);
-        shared->manager->setRedirectPolicy(shared->configuration.followsRedirects
-                                               ? QNetworkRequest::UserVerifiedRedirectPolicy
-                                               : QNetworkRequest::ManualRedirectPolicy);
+        shared->manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
       },
       Qt::BlockingQueuedConnection);
 }

@@ -17,14 +17,16 @@ namespace zelvora {
 // The one way the web clients reach the network. A session owns a network manager on a thread
 // of its own, so it may be used from any thread; every answer comes back through a future.
 // It keeps no cookies, no cache and no credentials, sends nothing to an address outside the
-// address rule, caps the body as it arrives, and ends a transfer that stays silent longer than the
-// request's time-out. Each session has a network manager of its own, so sessions share nothing.
+// address rule (at every redirect hop, which it follows itself), refuses a header block past
+// Qt's limits, caps the decoded body as it arrives, and ends a transfer that stays silent longer
+// than the request's time-out. Each session has a network manager of its own, so sessions share nothing.
 class HttpSession {
 public:
   struct Configuration {
-    // The most bytes of one answer's body; a longer one fails with bodyTooLarge.
+    // The most bytes of one answer's body, once decoded; a longer one fails with bodyTooLarge.
     std::int64_t maximumBodyBytes = 16 * 1024 * 1024;
-    // Redirects are followed only to addresses the rule allows; off, a redirect is the answer.
+    // Redirects are followed only to addresses the rule allows, never from https to plain http,
+    // and at most ten in a row (then tooManyRedirects); off, a redirect is the answer.
     bool followsRedirects = true;
     // The certificate authorities https answers must chain to; empty means the system's. A test
     // trusts its own server's certificate this way, for its session only.

@@ -110,6 +110,22 @@ TEST(ChainSamplesCatalog, FetchesFromTheServerEveryTimeAndAcceptsOnlySuccess) {
   EXPECT_EQ(testing::waitFor(ChainSamplesCatalog::fetchEntries(session, base)), expectedEntries());
 }
 
+TEST(ChainSamplesCatalog, ACatalogueBehindSeveralRedirectsArrivesEveryTime) {
+  // The catalogue's address leads through "/moved/<hops>" down to "/moved/1", which answers.
+  int hops = 0;
+  LocalHttpServer server([&](const LocalHttpServer::Request& request) {
+    const int left = request.target == "/api/public/chain-catalog" ? hops : request.target.mid(7).toInt() - 1;
+    if (left == 0) return LocalHttpServer::Response{200, catalogue, {{"Content-Type", "application/json"}}};
+    return LocalHttpServer::Response{left % 2 == 0 ? 301 : 302, "", {{"Location", "/moved/" + QByteArray::number(left)}}};
+  });
+  HttpSession session({});
+  for (hops = 2; hops <= 5; hops += 3) {
+    for (int attempt = 0; attempt < 20; ++attempt)
+      EXPECT_EQ(outcomeOf(ChainSamplesCatalog::fetchEntries(session, server.baseURL())), "2 entries") << hops << " hops";
+  }
+  EXPECT_EQ(server.requests().size(), 20u * 3 + 20u * 6);
+}
+
 TEST(ChainSamplesCatalog, TheDefaultFetchUsesTheConfiguredAddressAndRefusesPlainHttpElsewhere) {
   QTemporaryDir settingsFolder;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());

@@ -1,9 +1,17 @@
 #include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -14,7 +22,9 @@
 #include "Web/EphemeralURLSession.hpp"
 #include "Web/HttpSession.hpp"
 #include "support/AwaitFuture.hpp"
+#include "support/ChildProcessRole.hpp"
 #include "support/LocalHttpServer.hpp"
+#include "support/TestCertificate.hpp"
 
 namespace zelvora {
 namespace {
@@ -48,14 +58,23 @@ bool endsCancelled(QFuture<HttpResponse> future) {
   return false;
 }
 
-// Answers by path: "/ok" and "/missing" plainly, "/big/<n>" with n bytes, "/hop" and "/away"
-// with redirects; any other path is held open without an answer.
+LocalHttpServer::Response redirectTo(const QByteArray& location, int status = 302) {
+  return LocalHttpServer::Response{status, "", {{"Location", location}}};
+}
+
+// Answers by path: "/ok" and "/missing" plainly, "/big/<n>" with n bytes; with redirects "/hop"
+// to "/ok", "/away" to another host, "/hops/<n>" through n hops to "/ok", "/loop" to itself and
+// "/to?<address>" to the address; any other path is held open without an answer.
 std::optional<LocalHttpServer::Response> answer(const LocalHttpServer::Request& request) {
   if (request.target == "/ok") return LocalHttpServer::Response{200, "hello", {{"Set-Cookie", "session=1"}}};
   if (request.target == "/missing") return LocalHttpServer::Response{404, "gone", {{"X-Reason", "none"}}};
   if (request.target.startsWith("/big/")) return LocalHttpServer::Response{200, QByteArray(request.target.mid(5).toInt(), 'b'), {}};
-  if (request.target == "/hop") return LocalHttpServer::Response{302, "", {{"Location", "/ok"}}};
-  if (request.target == "/away") return LocalHttpServer::Response{302, "", {{"Location", "http://example.org/ok"}}};
+  if (request.target == "/hop") return redirectTo("/ok");
+  if (request.target == "/away") return redirectTo("http://example.org/ok");
+  if (request.target == "/hops/0") return redirectTo("/ok", 307);
+  if (request.target.startsWith("/hops/")) return redirectTo("/hops/" + QByteArray::number(request.target.mid(6).toInt() - 1), 307);
+  if (request.target == "/loop") return redirectTo("/loop");
+  if (request.target.startsWith("/to?")) return redirectTo(QByteArray::fromPercentEncoding(request.target.mid(4)));
   return std::nullopt;
 }
 
@@ -121,6 +140,189 @@ TEST(HttpSession, CapsTheBodyAndChecksEveryRedirect) {
   EXPECT_EQ(testing::awaitFuture(notFollowing.send(get(server.url("/hop")))).statusCode, 302);
 }
 
+TEST(HttpSession, FollowsRedirectsHopByHopUpToALimitAndNeverFromHttpsToHttp) {
+  LocalHttpServer plain(answer);
+  LocalHttpServer secure(answer, {.tls = testing::testCertificate().serverConfiguration()});
+  HttpSession session({.trustedCertificates = {testing::testCertificate().certificate}});
+  const auto via = [](const LocalHttpServer& server, const QUrl& target) {
+    return server.url("/to?" + QString::fromLatin1(QUrl::toPercentEncoding(target.toString())));
+  };
+
+  // A POST behind five 307s arrives at the end as it was sent, each time.
+  HttpRequest post = get(plain.url("/hops/5"));
+  post.method = "POST";
+  post.body = "x";
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const HttpResponse followed = testing::awaitFuture(session.send(post));
+    ASSERT_EQ(followed.statusCode, 200) << attempt;
+    EXPECT_EQ(followed.body, "hello");
+    EXPECT_EQ(followed.url, plain.url("/ok"));
+  }
+  ASSERT_EQ(plain.requests().size(), 20u * 7);
+  EXPECT_EQ(plain.requests().back().method, "POST");
+  EXPECT_EQ(plain.requests().back().body, "x");
+
+  // Ten hops are followed, the eleventh is not.
+  EXPECT_EQ(testing::awaitFuture(session.send(get(plain.url("/hops/9")))).statusCode, 200);
+  EXPECT_EQ(failureCode(session.send(get(plain.url("/hops/10")))), Code::tooManyRedirects);
+  EXPECT_EQ(failureCode(session.send(get(plain.url("/loop")))), Code::tooManyRedirects);
+
+  struct Row {
+    QUrl url;
+    std::optional<Code> failure;
+  };
+  const Row rows[] = {
+      {via(plain, secure.url("/hops/2")), std::nullopt},
+      {via(secure, secure.url("/hops/2")), std::nullopt},
+      {via(secure, plain.url("/ok")), Code::redirectRefused},
+      {via(secure, via(secure, plain.url("/ok"))), Code::redirectRefused},
+      {via(plain, via(secure, plain.url("/ok"))), Code::redirectRefused},
+      {via(secure, QUrl("http://localhost/ok")), Code::redirectRefused},
+      {via(secure, QUrl("ftp://127.0.0.1/ok")), Code::redirectRefused},
+  };
+  for (const auto& row : rows) EXPECT_EQ(failureCode(session.send(get(row.url))), row.failure) << row.url.toString().toStdString();
+
+  // A request that decides its redirects gets a downgrade back as the answer, even when it would
+  // follow the target.
+  HttpRequest deciding = get(via(secure, plain.url("/ok")));
+  deciding.followsRedirectTo = [](const QUrl&) { return true; };
+  EXPECT_EQ(testing::awaitFuture(session.send(deciding)).statusCode, 302);
+  deciding.url = secure.url("/loop");
+  EXPECT_EQ(failureCode(session.send(deciding)), Code::tooManyRedirects);
+}
+
+// What gzip makes of the data.
+QByteArray gzipped(const QByteArray& data) {
+  QProcess gzip;
+  gzip.start("gzip", {"-c", "-n"});
+  gzip.write(data);
+  gzip.closeWriteChannel();
+  gzip.waitForFinished(60'000);
+  return gzip.readAllStandardOutput();
+}
+
+// A compressed body of 64 KiB that decodes to 64 MiB of zero bytes.
+const QByteArray& gzipBomb() {
+  static const QByteArray bomb = [] {
+    QProcess shell;
+    shell.start("sh", {"-c", "head -c 67108864 /dev/zero | gzip -c -n"});
+    shell.waitForFinished(60'000);
+    return shell.readAllStandardOutput();
+  }();
+  return bomb;
+}
+
+// A JSON array of at least `bytes` bytes: of numbers that hardly compress, or of one number over
+// and over that compresses about a thousandfold.
+QByteArray jsonArray(qsizetype bytes, bool repetitive) {
+  if (repetitive) return "[" + QByteArray("7,").repeated(bytes / 2) + "0]";
+  QByteArray json = "[";
+  std::uint32_t state = 1;
+  while (json.size() < bytes) {
+    state = state * 1'664'525u + 1'013'904'223u;
+    json += QByteArray::number(state) + ",";
+  }
+  json += "0]";
+  return json;
+}
+
+LocalHttpServer::Response gzipAnswer(QByteArray body) {
+  return LocalHttpServer::Response{200, std::move(body), {{"Content-Type", "application/json"}, {"Content-Encoding", "gzip"}}};
+}
+
+TEST(HttpSession, CapsTheHeaderBlockAndTheDecodedBodyAndFailsOnABodyThatDoesNotDecode) {
+  const QByteArray catalogue = jsonArray(1'000'000, false);
+  std::map<QByteArray, LocalHttpServer::Response> answers = {
+      {"/catalogue", gzipAnswer(gzipped(catalogue))},
+      {"/past-cap", gzipAnswer(gzipped(jsonArray(2 * 1024 * 1024, false)))},
+      {"/past-cap-repetitive", gzipAnswer(gzipped(jsonArray(8 * 1024 * 1024, true)))},
+      {"/bomb", gzipAnswer(gzipBomb())},
+      {"/corrupt", gzipAnswer("not compressed at all")},
+      {"/big-header", {200, "x", {{"X-Padding", QByteArray(1024 * 1024, 'h')}}}},
+      {"/fair-header", {200, "x", {{"X-Padding", QByteArray(60 * 1024, 'h')}}}},
+      {"/many-headers", {200, "x", {}}},
+  };
+  for (int i = 0; i < 150; ++i) answers["/many-headers"].headers.emplace_back("X-Field-" + QByteArray::number(i), "x");
+  LocalHttpServer server([&](const LocalHttpServer::Request& request) { return answers.at(request.target); });
+  HttpSession session({.maximumBodyBytes = 2 * 1024 * 1024});
+
+  const HttpResponse decoded = testing::awaitFuture(session.send(get(server.url("/catalogue"))));
+  EXPECT_EQ(decoded.statusCode, 200);
+  EXPECT_TRUE(decoded.body == catalogue) << decoded.body.size();
+  EXPECT_EQ(server.requests().back().header("accept-encoding").value_or("").contains("gzip"), true);
+  EXPECT_EQ(testing::awaitFuture(session.send(get(server.url("/fair-header")))).body, "x");
+
+  struct Row {
+    const char* path;
+    Code failure;
+  };
+  const Row rows[] = {
+      {"/past-cap", Code::bodyTooLarge},        {"/past-cap-repetitive", Code::bodyTooLarge},
+      {"/bomb", Code::bodyTooLarge},            {"/corrupt", Code::transferFailed},
+      {"/big-header", Code::headersTooLarge},   {"/many-headers", Code::headersTooLarge},
+  };
+  for (const auto& row : rows) EXPECT_EQ(failureCode(session.send(get(server.url(row.path)))), row.failure) << row.path;
+}
+
+// A figure of the process's memory from /proc/self/status, in kilobytes: "VmRSS" what it holds
+// now, "VmHWM" the most it held.
+long memoryFigure(const char* name) {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(name)) return line.mid(line.indexOf(':') + 1).trimmed().split(' ').front().toLong();
+  return 0;
+}
+
+// Fetches the address with a session at its defaults; prints the status or the error's
+// description, then by how many kilobytes the process's peak memory exceeded its memory before.
+const testing::RegisterChildRole fetchMeasuringMemory("fetch-measuring-memory", [](const QStringList& arguments) {
+  HttpSession session({});
+  const long before = memoryFigure("VmRSS");
+  std::string outcome;
+  try {
+    outcome = std::to_string(testing::awaitFuture(session.send(get(QUrl(arguments.at(0))))).statusCode);
+  } catch (const HttpError& error) {
+    outcome = error.description();
+  }
+  std::printf("%s\n%ld\n", outcome.c_str(), memoryFigure("VmHWM") - before);
+  return 0;
+});
+
+TEST(HttpSession, AHugeHeaderOrAGzipBombEndsInAnErrorWithoutTakingMuchMemory) {
+  const std::map<QByteArray, LocalHttpServer::Response> answers = {
+      {"/bomb", gzipAnswer(gzipBomb())},
+      {"/big-header", {200, "x", {{"X-Padding", QByteArray(1024 * 1024, 'h')}}}},
+  };
+  LocalHttpServer server([&](const LocalHttpServer::Request& request) { return answers.at(request.target); });
+  struct Row {
+    const char* path;
+    const char* outcome;
+  };
+  const Row rows[] = {
+      {"/bomb", "The server's answer is too large."},
+      {"/big-header", "The server's answer has a header too large to be read."},
+  };
+  for (const auto& row : rows) {
+    QProcess child;
+    // Freed memory goes back at once, not into the address sanitizer's quarantine.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":quarantine_size_mb=0");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QEventLoop loop;
+    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60s, &loop, &QEventLoop::quit);
+    child.start(QCoreApplication::applicationFilePath(), {"--child-role", "fetch-measuring-memory", server.url(row.path).toString()});
+    loop.exec();
+    ASSERT_EQ(child.state(), QProcess::NotRunning) << row.path;
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << row.path;
+    EXPECT_EQ(lines[0].toStdString(), row.outcome);
+    EXPECT_LT(lines[1].toLong(), 64 * 1024) << row.path << ": kilobytes more at the peak";
+  }
+}
+
 TEST(HttpSession, AnAnswerWithoutAnHttpStatusIsNoHttpResponse) {
   // The server writes its status line as it is told; 0 and 600 are no HTTP statuses.
   LocalHttpServer server([](const LocalHttpServer::Request& request) {
@@ -129,7 +331,7 @@ TEST(HttpSession, AnAnswerWithoutAnHttpStatusIsNoHttpResponse) {
   HttpSession session({});
   for (const char* path : {"/0", "/99", "/600"})
     EXPECT_EQ(failureCode(session.send(get(server.url(path)))), Code::nonHTTPResponse) << path;
-  for (const int status : {204, 599})
+  for (const int status : {204, 400, 401, 407, 418, 429, 500, 503, 599})
     EXPECT_EQ(testing::awaitFuture(session.send(get(server.url(QStringLiteral("/%1").arg(status))))).statusCode, status);
   EXPECT_STREQ(HttpError(Code::nonHTTPResponse).what(), HttpError(Code::badServerResponse).what());
 }
