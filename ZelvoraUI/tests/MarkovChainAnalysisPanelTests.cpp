@@ -1,0 +1,233 @@
+// The analysis panel over a controller whose engine is scripted, drawn offscreen.
+#include "ChainPanels/MarkovChainAnalysisInlineLayout.hpp"
+#include "ChainPanels/MarkovChainAnalysisPanel.hpp"
+#include "ChainPanels/MarkovChainAnalysisUnavailableNote.hpp"
+
+#include "Canvas/ChainCanvasProducer.hpp"
+#include "Chain/ChainTextParser.hpp"
+#include "Engine/ChainCanonicalCodec.hpp"
+#include "FakeEngines.hpp"
+#include "support/HostButton.hpp"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTest>
+#include <QTextDocumentFragment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zelvora::EngineJSON;
+using Measure = MarkovChainAnalysisInlineLayout::Measure;
+
+
+ChainAnalysisPanelPlatform hostPlatform(std::vector<QString>* formulas = nullptr) {
+  return {[formulas](const QString& latex, double size) -> QWidget* {
+            if (formulas != nullptr) formulas->push_back(latex + " @" + QString::number(size));
+            return new QLabel(latex);
+          },
+          [](QWidget* label, std::function<void()> action) -> QWidget* { return new HostButton(label, std::move(action)); },
+          [] { return new QLabel("×"); }};
+}
+
+// Every text under `root`, depth first in child order; rich text read as plain text.
+QString textOf(const QWidget* root) {
+  QString text;
+  for (const QObject* child : root->children()) {
+    const auto* widget = qobject_cast<const QWidget*>(child);
+    if (widget == nullptr) continue;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+      const QVariant whole = label->property("zelvoraText");
+      text += whole.isValid() ? whole.toString()
+                              : (label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                                     : label->text());
+    }
+    text += textOf(widget);
+  }
+  return text;
+}
+
+std::string analysisDocument(const std::vector<std::string>& ids, const std::string& period, bool uniform, const std::string& value) {
+  std::string list;
+  for (const std::string& id : ids) list += (list.empty() ? "\"" : ",\"") + id + "\"";
+  return R"({"ok":true,"recurrentIds":[)" + list + R"(],"transientIds":[],"irreducible":true,"uniqueStationary":true,"period":)" +
+         period + R"(,"hasUniformStationaryDistribution":)" + (uniform ? "true" : "false") +
+         R"(,"communicatingClasses":[{"stateIds":[)" + list + R"(],"closed":true,"recurrent":true,"period":)" + period +
+         R"(}],"stationaryGroups":[{"stateIds":[)" + list + R"(],"value":)" + value + R"(}],"stationaryClassDistributions":[]})";
+}
+
+struct PanelFixture {
+  explicit PanelFixture(std::string_view chain, std::function<std::string(const ChainCanvasSnapshot&)> document = {}) {
+    snapshot = ChainCanvasProducer::snapshot(ChainTextParser::parse(chain), {"decimal", "show"});
+    transport = std::make_shared<zelvora::testing::ScriptedTransport>();
+    const std::string answer = document ? document(snapshot) : "{}";
+    transport->answers["analysis.analyzeChain"] = zelvora::ChainCanonicalCodec::encode(EngineJSON::decode(answer), true);
+    controller = ChainAnalysisController::make(zelvora::OstrelClient(transport));
+  }
+  std::string id(const std::string& name) const {
+    for (const auto& node : snapshot.nodes)
+      if (node.name == name) return node.id;
+    return {};
+  }
+  void analyse() {
+    controller->refresh(snapshot);
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  }
+  MarkovChainAnalysisPanel& show(std::vector<QString>* formulas = nullptr) {
+    panel = std::make_unique<MarkovChainAnalysisPanel>(controller, hostPlatform(formulas), std::nullopt, [this] { ++libraryOpened; },
+                                                       [this](double height) { contentHeights.push_back(height); });
+    panel->resize(480, 700);
+    panel->show();
+    panel->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    return *panel;
+  }
+
+  ChainCanvasSnapshot snapshot;
+  std::shared_ptr<zelvora::testing::ScriptedTransport> transport;
+  std::shared_ptr<ChainAnalysisController> controller;
+  std::unique_ptr<MarkovChainAnalysisPanel> panel;
+  int libraryOpened = 0;
+  std::vector<double> contentHeights;
+};
+
+constexpr std::string_view periodTwo =
+    "directed\ncartesian\nnode A 0 0\nnode B 1 0\nnode C 2 0\nedge A B 1\nedge B A 1/2\nedge B C 1/2\nedge C B 1";
+
+TEST(MarkovChainAnalysisPanel, PanelHeightKeepsBetweenItsBounds) {
+  struct Case {
+    double available, content, height;
+  };
+  for (const Case& c : {Case{1000, 300, 580}, Case{1000, 500, 638.5}, Case{1000, 1000, 760}, Case{400, 1000, 352}, Case{30, 0, 25.8}})
+    EXPECT_EQ(MarkovChainAnalysisPanel::panelHeight(c.available, c.content), c.height) << c.available << " " << c.content;
+}
+
+TEST(MarkovChainAnalysisPanel, SectionTexts) {
+  EXPECT_EQ(MarkovChainAnalysisPanel::periodText(std::nullopt), "No single chain-wide period; see class periods above");
+  EXPECT_EQ(MarkovChainAnalysisPanel::periodText(1), "Aperiodic (period 1)");
+  EXPECT_EQ(MarkovChainAnalysisPanel::periodText(3), "Periodic (period 3)");
+  EXPECT_EQ(MarkovChainAnalysisPanel::classLabel({"0", 0, {}, false, false, std::nullopt}), "C1 — Not closed, transient, no return cycle:");
+}
+
+TEST(MarkovChainAnalysisPanel, OneClassFlowsAsASentenceOfStateTargets) {
+  PanelFixture fixture(periodTwo, [](const ChainCanvasSnapshot& snapshot) {
+    std::vector<std::string> ids;
+    for (const auto& node : snapshot.nodes) ids.push_back(node.id);
+    return analysisDocument(ids, "2", false, R"({"$type":"rational","numerator":"1","denominator":"3"})");
+  });
+  fixture.analyse();
+  MarkovChainAnalysisPanel& panel = fixture.show();
+  QWidget* flow = nullptr;
+  for (QWidget* widget : panel.sectionStack()->findChildren<QWidget*>())
+    if (auto* layout = dynamic_cast<MarkovChainAnalysisInlineLayout*>(widget->layout()); layout != nullptr && layout->hasHeightForWidth())
+      flow = widget;
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(textOf(flow), "C1 — Closed, recurrent, period 2: {A, B, C}");
+  ASSERT_EQ(panel.targets().size(), 3u);
+  for (const char* name : {"A", "B", "C"}) EXPECT_TRUE(panel.targets().contains(QString::fromStdString("state:" + fixture.id(name))));
+  const QString all = textOf(panel.sectionStack());
+  EXPECT_TRUE(all.contains("Recurrent: All 3 states are recurrent")) << all.toStdString();
+  EXPECT_TRUE(all.contains("Irreducible: Yes"));
+  EXPECT_TRUE(all.contains("Periodic (period 2)"));
+  EXPECT_TRUE(all.contains("1/3: {A, B, C}")) << all.toStdString();
+  ASSERT_FALSE(fixture.contentHeights.empty());
+  EXPECT_GT(fixture.contentHeights.back(), 200);
+
+  // Clicking a state pins it; clicking it again unpins it and keeps it from being emphasised.
+  QWidget* b = panel.targets().at(QString::fromStdString("state:" + fixture.id("B")));
+  QTest::mouseClick(b, Qt::LeftButton);
+  ASSERT_TRUE(*fixture.controller->pinned());
+  EXPECT_EQ((*fixture.controller->pinned())->key, "state:" + fixture.id("B"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(b->accessibleDescription(), "Pinned");
+  // The pin changes no section: the target under the pointer stays.
+  EXPECT_EQ(panel.targets().at(QString::fromStdString("state:" + fixture.id("B"))), b);
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_FALSE(*fixture.controller->pinned());
+  EXPECT_EQ(fixture.controller->suppressedKey(), "state:" + fixture.id("B"));
+
+  // Keyboard focus on a target becomes the controller's focused target.
+  panel.targets().at(QString::fromStdString("state:" + fixture.id("C")))->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panel.focusedTargetKey(), QString::fromStdString("state:" + fixture.id("C")));
+  ASSERT_TRUE(*fixture.controller->focused());
+  EXPECT_EQ((*fixture.controller->focused())->stateIDs, std::vector<std::string>{fixture.id("C")});
+
+}
+
+TEST(MarkovChainAnalysisPanel, UniformStationaryMassReadsAsOneSentence) {
+  PanelFixture fixture("directed\ncartesian\nnode a 0 0\nnode b 1 0\nnode c 2 0\nnode d 3 0\nnode e 4 0\n"
+                       "edge a b 1\nedge b c 1\nedge c d 1\nedge d e 1\nedge e a 1",
+                       [](const ChainCanvasSnapshot& snapshot) {
+                         std::vector<std::string> ids;
+                         for (const auto& node : snapshot.nodes) ids.push_back(node.id);
+                         return analysisDocument(ids, "5", true, R"({"$type":"rational","numerator":"1","denominator":"5"})");
+                       });
+  fixture.analyse();
+  MarkovChainAnalysisPanel& panel = fixture.show();
+  const QString all = textOf(panel.sectionStack());
+  EXPECT_TRUE(all.contains("All 5 states in this chain have an equal stationary mass of 1/5.")) << all.toStdString();
+}
+
+TEST(MarkovChainAnalysisPanel, AnUnanalysableChainShowsTheSkeletonAndTheNote) {
+  PanelFixture fixture("directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A B 1/2");
+  fixture.analyse();
+  MarkovChainAnalysisPanel& panel = fixture.show();
+  EXPECT_FALSE(panel.stateOrderRow()->isEnabled());
+  ASSERT_NE(panel.note(), nullptr);
+  // Centred at 40 % of the area's height, 32 points narrower than the area (halo margins aside).
+  const QRect note = panel.note()->geometry();
+  const QWidget* area = panel.note()->parentWidget();
+  EXPECT_EQ(note.width() - 72, std::min(area->width() - 32, 360));
+  EXPECT_NEAR(note.center().y(), 0.4 * area->height(), 1.5);
+  QAbstractButton* library = nullptr;
+  for (QAbstractButton* button : panel.note()->findChildren<QAbstractButton*>()) library = button;
+  ASSERT_NE(library, nullptr);
+  library->click();
+  EXPECT_EQ(fixture.libraryOpened, 1);
+  EXPECT_TRUE(textOf(panel.sectionStack()).contains("Recurrent: —"));
+}
+
+TEST(MarkovChainAnalysisPanel, ChoosingAnOrderDropsThePin) {
+  PanelFixture fixture(periodTwo, [](const ChainCanvasSnapshot& snapshot) {
+    std::vector<std::string> ids;
+    for (const auto& node : snapshot.nodes) ids.push_back(node.id);
+    return analysisDocument(ids, "2", false, R"({"$type":"rational","numerator":"1","denominator":"3"})");
+  });
+  fixture.analyse();
+  MarkovChainAnalysisPanel& panel = fixture.show();
+  fixture.controller->togglePin(ChainAnalysisController::Target::forState(fixture.id("A")));
+  const QList<QAbstractButton*> choices = panel.stateOrderRow()->findChildren<QAbstractButton*>();
+  ASSERT_EQ(choices.size(), 2);
+  choices[1]->click();
+  EXPECT_EQ(*fixture.controller->stateOrder(), "az");
+  EXPECT_FALSE(*fixture.controller->pinned());
+  // Choosing the order it already has still drops a new pin.
+  fixture.controller->togglePin(ChainAnalysisController::Target::forState(fixture.id("A")));
+  QCoreApplication::processEvents();
+  panel.stateOrderRow()->findChildren<QAbstractButton*>()[1]->click();
+  EXPECT_FALSE(*fixture.controller->pinned());
+}
+
+TEST(MarkovChainAnalysisInlineLayout, WrapsOnOneBaselinePerLine) {
+  using Layout = MarkovChainAnalysisInlineLayout;
+  EXPECT_EQ(Layout::arrange({}, 100, 24).size, QSizeF(0, 0));
+  // Two sizes on one line share a baseline: the smaller moves down by the difference.
+  const auto line = Layout::arrange({{30, 20, 16}, {20, 12, 10}}, 100, 24);
+  EXPECT_EQ(line.size, QSizeF(50, 24));
+  EXPECT_EQ(line.positions[1], QPointF(30, 6));
+  // A strict break: ending exactly at the width stays; the next piece wraps.
+  const auto wrapped = Layout::arrange({{60, 20, 16}, {40, 20, 16}, {10, 20, 16}}, 100, 24);
+  EXPECT_EQ(wrapped.positions[1], QPointF(60, 0));
+  EXPECT_EQ(wrapped.positions[2], QPointF(0, 24));
+  EXPECT_EQ(wrapped.size, QSizeF(100, 48));
+  // A piece wider than the width stands alone on its line; tall lines grow past the line height.
+  const auto wide = Layout::arrange({{150, 30, 25}, {10, 20, 16}}, 100, 24);
+  EXPECT_EQ(wide.size, QSizeF(150, 30 + 24));
+  EXPECT_EQ(Layout::arrange({{60, 20, 16}, {60, 20, 16}}, std::numeric_limits<double>::infinity(), 24).size, QSizeF(120, 24));
+}
+
+}  // namespace
