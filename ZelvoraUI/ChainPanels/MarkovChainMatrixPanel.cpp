@@ -1,0 +1,456 @@
+#include "ChainPanels/MarkovChainMatrixPanel.hpp"
+
+#include "ChainPanels/ChainPanelText.hpp"
+#include "ChainPanels/MarkovChainMatrixControls.hpp"
+#include "ChainPanels/ZelvoraWorkspaceToolChoice.hpp"
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
+#include "Kit/ZelvoraWorkspaceToolPanel.hpp"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+using zelvora::ChainMatrixPresentation;
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// The matrix area's frame: the surface with a 1-point inside stroke in the border colour.
+class MatrixArea : public QScrollArea {
+ public:
+  MatrixArea() {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setAlignment(Qt::AlignCenter);
+    viewport()->setAutoFillBackground(false);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter painter(viewport());
+      painter.fillRect(viewport()->rect(), ZelvoraPalette::surface().resolve(this));
+    }
+    QScrollArea::paintEvent(event);
+  }
+  bool viewportEvent(QEvent* event) override {
+    const bool handled = QScrollArea::viewportEvent(event);
+    if (event->type() == QEvent::Paint) {
+      QPainter painter(viewport());
+      painter.setPen(QPen(ZelvoraPalette::border().resolve(this), 1));
+      painter.drawRect(QRectF(viewport()->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    return handled;
+  }
+};
+
+// The sheet's chrome: padded by the tool-panel padding on the surface colour.
+class SheetSurface : public QWidget {
+ public:
+  explicit SheetSurface(QWidget* content) {
+    auto* layout = new QVBoxLayout(this);
+    const int padding = int(ZelvoraWorkspaceToolPanelMetrics::padding);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->addWidget(content);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), ZelvoraPalette::surface().resolve(this));
+  }
+};
+
+// A rule of one point in a colour that can change.
+class Rule : public QWidget {
+ public:
+  Rule() { setFixedHeight(1); }
+  void setColor(const ZelvoraAppearanceColor& color) {
+    color_ = color;
+    update();
+  }
+  const ZelvoraAppearanceColor& color() const { return color_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), color_.resolve(this));
+  }
+
+ private:
+  ZelvoraAppearanceColor color_ = ZelvoraPalette::border();
+};
+
+void clear(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+}
+
+}  // namespace
+
+MarkovChainMatrixPanel::MarkovChainMatrixPanel(ChainCanvasSnapshot graph, std::shared_ptr<zelvora::ChainWorkspaceTools> tools,
+                                               zelvora::OstrelClient engine, std::shared_ptr<zelvora::ChainMatrixController> calculation,
+                                               ChainMatrixPanelPlatform platform, std::optional<QSizeF> maximumSheetSize,
+                                               std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent),
+      graph_(std::move(graph)),
+      tools_(std::move(tools)),
+      engine_(std::move(engine)),
+      calculation_(std::move(calculation)),
+      platform_(std::move(platform)),
+      maximumSheetSize_(maximumSheetSize),
+      onClose_(std::move(onClose)) {
+  content_ = new QWidget;
+  auto* stack = new QVBoxLayout(content_);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(12);
+  stack->setAlignment(Qt::AlignTop);
+
+  head_ = new QWidget;
+  QBoxLayout* head = ChainPanelText::column(head_, 12);
+  ZelvoraWorkspaceTextLine* title = ChainPanelText::panelTitle("Transition Matrix");
+  title->setContentsMargins(0, 0, 50, 0);
+  head->addWidget(title);
+  settingsHolder_ = new QWidget;
+  ChainPanelText::row(settingsHolder_, 0);
+  calculateGroup_ = new QWidget;
+  QBoxLayout* calculate = ChainPanelText::row(calculateGroup_, 9);
+  QLabel* calculateLabel = ChainPanelText::label("Calculate", ZelvoraPalette::font(14.4, QFont::Bold), ZelvoraPalette::accent());
+  calculateButton_ = platform_.button(calculateLabel, [this] { calculation_->calculate(engine_); });
+  calculate->addWidget(calculateButton_, 0, Qt::AlignVCenter);
+  indicator_ = new QProgressBar;
+  indicator_->setRange(0, 0);
+  indicator_->setTextVisible(false);
+  indicator_->setFixedSize(16, 16);
+  indicator_->setAccessibleName("Calculating");
+  indicator_->hide();
+  calculate->addWidget(indicator_, 0, Qt::AlignVCenter);
+  head->addWidget(new MarkovChainMatrixControls([this] { return settingsHolder_; }, [this] { return calculateGroup_; }));
+  stack->addWidget(head_);
+
+  matrixArea_ = new MatrixArea;
+  stack->addWidget(matrixArea_, 0, Qt::AlignHCenter);
+
+  footer_ = new QWidget;
+  ChainPanelText::column(footer_, 12);
+  footer_->hide();
+  stack->addWidget(footer_);
+
+  // The exponent: a superscript field of P, its underline telling whether a calculation is due.
+  exponentGroup_ = new QWidget;
+  exponentGroup_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  QBoxLayout* exponent = ChainPanelText::column(exponentGroup_, 0);
+  exponentField_ = new QLineEdit;
+  exponentField_->setFrame(false);
+  exponentField_->setFont(ZelvoraPalette::timesFont(17));
+  exponentField_->setAlignment(Qt::AlignCenter);
+  exponentField_->setAccessibleName("Matrix exponent");
+  QPalette fieldPalette = exponentField_->palette();
+  fieldPalette.setColor(QPalette::Base, Qt::transparent);
+  exponentField_->setPalette(fieldPalette);
+  QObject::connect(exponentField_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    calculation_->setExponentText(text.toStdString());
+    // A refused text leaves the previous one.
+    if (qt(*calculation_->exponentText()) != text) exponentField_->setText(qt(*calculation_->exponentText()));
+    updateExponent();
+  });
+  QObject::connect(exponentField_, &QLineEdit::returnPressed, this, [this] { calculation_->calculate(engine_); });
+  exponent->addWidget(exponentField_);
+  underline_ = new Rule;
+  exponent->addWidget(underline_);
+
+  if (platform_.presentation == ChainMatrixPanelPlatform::Presentation::floatingPanel) {
+    card_ = new ZelvoraWorkspaceToolPanel(content_);
+  } else {
+    card_ = new SheetSurface(content_);
+  }
+  closeControl_ = platform_.closeButton([this] { close(); });
+  closeControl_->setParent(card_);
+  card_->installEventFilter(this);
+  escapeWrapper_ = platform_.escape ? platform_.escape(card_, [this] { close(); }) : card_;
+  escapeWrapper_->setParent(this);
+
+  willChange_ = calculation_->objectWillChange().add([this] { redraw_.schedule(); });
+  redraw_.runNow();
+}
+
+MarkovChainMatrixPanel::~MarkovChainMatrixPanel() { willChange_.cancel(); }
+
+double MarkovChainMatrixPanel::sheetWidth(std::optional<double> largestWidth, double stateOrderWidth, double equationWidth,
+                                          double settingsWidth, double calculateWidth) {
+  const double upper = std::max(stateOrderWidth, equationWidth) + 42;
+  const double lower = settingsWidth + 24 + calculateWidth + 40;
+  const double content = std::max(upper, lower) + 2 * ZelvoraWorkspaceToolPanelMetrics::padding;
+  return largestWidth && *largestWidth < content ? *largestWidth : content;
+}
+
+namespace {
+
+double fixedHeight(const MarkovChainMatrixPanel::Measured& measured) {
+  return measured.chromeHeight + 12 + 50 + (measured.footerShown ? measured.footerHeight + 12 : 0);
+}
+
+double contentHeight(const MarkovChainMatrixPanel::Measured& measured) {
+  return measured.hasPresentation ? measured.stateOrder.height() + 20 + measured.equation.height() + 42 : 42;
+}
+
+}  // namespace
+
+QSizeF MarkovChainMatrixPanel::sheetSize(const Measured& measured, std::optional<QSizeF> maximumSheetSize) {
+  const double stateOrder = measured.hasPresentation ? measured.stateOrder.width() : 0;
+  const double equation = measured.hasPresentation ? measured.equation.width() : 0;
+  const double width = sheetWidth(maximumSheetSize ? std::optional<double>(maximumSheetSize->width()) : std::nullopt, stateOrder,
+                                  equation, measured.settings.width(), measured.calculate.width());
+  double height = contentHeight(measured) + fixedHeight(measured);
+  if (maximumSheetSize) height = std::min(height, maximumSheetSize->height());
+  return {width, height};
+}
+
+MarkovChainMatrixPanel::Frame MarkovChainMatrixPanel::frame(ChainMatrixPanelPlatform::Presentation presentation, QSizeF offered,
+                                                            std::size_t nodeCount, const Measured& measured,
+                                                            std::optional<QSizeF> maximumSheetSize) {
+  const bool floating = presentation == ChainMatrixPanelPlatform::Presentation::floatingPanel;
+  const double inset = floating ? 36 : 0;
+  const QSizeF available(std::max(offered.width() - inset, 0.0), std::max(offered.height() - inset, 0.0));
+  const bool small = nodeCount <= 6;
+  const double contentWidth =
+      measured.hasPresentation ? std::max(measured.stateOrder.width(), measured.equation.width()) + 42 : 42;
+  const double controlsWidth = measured.settings.width() + 24 + measured.calculate.width() + 40;
+  const double fixed = fixedHeight(measured);
+  Frame frame;
+  if (floating) {
+    frame.panel.setWidth(std::min(available.width(), std::max(small ? 650.0 : 0.0, std::max(contentWidth, controlsWidth) + 50)));
+    frame.panel.setHeight(std::min(available.height(), std::max(small ? 414.0 : 0.0, std::max(contentHeight(measured), small ? 274.0 : 0.0) + fixed)));
+  } else {
+    frame.panel = QSizeF(available.width(), std::min(available.height(), sheetSize(measured, maximumSheetSize).height()));
+  }
+  frame.matrixHeight = std::max(frame.panel.height() - fixed, 0.0);
+  return frame;
+}
+
+void MarkovChainMatrixPanel::setGraph(ChainCanvasSnapshot graph) {
+  const bool changed = graph.graphJSON != graph_.graphJSON;
+  graph_ = std::move(graph);
+  if (changed && isVisible()) load();
+  redraw_.schedule();
+}
+
+QSize MarkovChainMatrixPanel::sizeHint() const {
+  if (platform_.presentation == ChainMatrixPanelPlatform::Presentation::sheet)
+    return sheetSize(measured_, maximumSheetSize_).toSize();
+  return QWidget::sizeHint();
+}
+
+void MarkovChainMatrixPanel::close() {
+  calculation_->cancel();
+  if (onClose_) onClose_();
+}
+
+void MarkovChainMatrixPanel::load() {
+  loadedGraph_ = graph_.graphJSON;
+  // The controller applies only its newest load, so a changed chain supersedes a running one.
+  calculation_->loadTransitionMatrix(graph_, engine_);
+}
+
+void MarkovChainMatrixPanel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A panel always opens in one of the two offered displays.
+  calculation_->probabilityDisplay() = *calculation_->probabilityDisplay() == "fraction" ? "fraction" : "decimal";
+  load();
+}
+
+void MarkovChainMatrixPanel::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  calculation_->cancel();
+}
+
+void MarkovChainMatrixPanel::refreshNow() { redraw_.runNow(); }
+
+void MarkovChainMatrixPanel::refresh() {
+  std::optional<ChainMatrixPresentation> presentation;
+  try {
+    presentation = tools_->matrixPresentation(graph_, calculation_->visibleMatrix(), *calculation_->probabilityDisplay(),
+                                              *calculation_->stateOrder(), *calculation_->displayedExponent());
+  } catch (const std::exception&) {
+    // No presentation: the matrix area stays empty.
+  }
+  if (!presentationBuilt_ || presentation != presentation_) {
+    presentation_ = std::move(presentation);
+    presentationBuilt_ = true;
+    buildMatrix();
+  }
+  const std::string settingsKey = *calculation_->probabilityDisplay() + "/" + *calculation_->stateOrder();
+  if (settings_ == nullptr || settingsKey != settingsKey_) {
+    settingsKey_ = settingsKey;
+    buildSettings();
+  }
+  calculateButton_->setEnabled(calculation_->canCalculate());
+  indicator_->setVisible(*calculation_->isCalculating());
+  updateExponent();
+  buildFooter();
+  measure();
+  place();
+}
+
+void MarkovChainMatrixPanel::buildSettings() {
+  clear(settingsHolder_->layout());
+  settings_ = new QWidget;
+  QBoxLayout* row = ChainPanelText::row(settings_, 24);
+  const auto choice = [this](const QString& label, const ZelvoraWorkspaceOptionRow::Options& options, const std::string& selected,
+                             bool display) {
+    return new ZelvoraWorkspaceToolChoice(
+        label, options, qt(selected), ZelvoraPalette::secondaryInk(), [this, display](const QString& key, const QString& title) {
+          return platform_.button(new QLabel(title), [this, display, key] {
+            (display ? calculation_->probabilityDisplay() : calculation_->stateOrder()) = key.toStdString();
+          });
+        });
+  };
+  row->addWidget(choice("Display:", {{"fraction", "Fraction"}, {"decimal", "Decimal"}}, *calculation_->probabilityDisplay(), true),
+                 0, Qt::AlignVCenter);
+  row->addWidget(choice("State Order:", {{"default", "Default"}, {"az", "A-Z"}}, *calculation_->stateOrder(), false), 0,
+                 Qt::AlignVCenter);
+  settingsHolder_->layout()->addWidget(settings_);
+}
+
+void MarkovChainMatrixPanel::buildMatrix() {
+  // The exponent field outlives the formulas around it, so typing keeps its focus.
+  exponentGroup_->setParent(nullptr);
+  delete matrixArea_->takeWidget();
+  stateOrderView_ = nullptr;
+  equationView_ = nullptr;
+  if (!presentation_) return;
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(20);
+  stateOrderView_ = platform_.formula({qt(presentation_->stateOrderLatex), true, matrixFontSize, std::nullopt, {}});
+  column->addWidget(stateOrderView_, 0, Qt::AlignCenter);
+
+  equationView_ = new QWidget;
+  QBoxLayout* equation = ChainPanelText::row(equationView_, 12);
+  auto* power = new QWidget;
+  power->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  QBoxLayout* powerRow = ChainPanelText::row(power, 0, Qt::AlignTop);
+  QWidget* letter = platform_.formula({"P", false, matrixFontSize * 1.65, std::nullopt, {}});
+  // The field rides 7 points above P's top, as its superscript.
+  letter->setContentsMargins(0, 7, 0, 0);
+  powerRow->addWidget(letter, 0, Qt::AlignTop);
+  powerRow->addWidget(exponentGroup_, 0, Qt::AlignTop);
+  equation->addWidget(power, 0, Qt::AlignVCenter);
+  equation->addWidget(platform_.formula({presentation_->approximate ? "\\approx" : "=", false, matrixFontSize, std::nullopt, {}}), 0,
+                      Qt::AlignVCenter);
+  equation->addWidget(platform_.formula({qt(presentation_->latex), true, matrixFontSize, presentation_->nativeMath,
+                                         [this](const QString& exact) { copied(exact); }}),
+                      0, Qt::AlignVCenter);
+  // The equation's own pieces keep their sizes; spare width goes to both sides.
+  equation->insertStretch(0, 1);
+  equation->addStretch(1);
+  column->addWidget(equationView_, 0, Qt::AlignCenter);
+  matrixArea_->setWidget(body);
+  body->setAutoFillBackground(false);
+  exponentGroup_->show();
+}
+
+void MarkovChainMatrixPanel::updateExponent() {
+  const QString text = qt(*calculation_->exponentText());
+  if (exponentField_->text() != text) exponentField_->setText(text);
+  const bool valid = calculation_->requestedExponent().has_value();
+  zelvoraSetInk(exponentField_, valid ? ZelvoraPalette::ink() : ZelvoraPalette::accent());
+  QPalette palette = exponentField_->palette();
+  palette.setColor(QPalette::Text, (valid ? ZelvoraPalette::ink() : ZelvoraPalette::accent()).resolve(zelvoraIsDarkAppearance(palette)));
+  exponentField_->setPalette(palette);
+  const QFontMetricsF metrics(exponentField_->font());
+  exponentField_->setFixedWidth(int(std::ceil(std::max(15.0, metrics.horizontalAdvance(text) + 4))));
+  static_cast<Rule*>(underline_)->setColor(calculation_->needsCalculation() ? ZelvoraPalette::accent() : ZelvoraPalette::border());
+  exponentField_->setEnabled(!*calculation_->isCalculating());
+}
+
+void MarkovChainMatrixPanel::buildFooter() {
+  clear(footer_->layout());
+  const QFont font = ZelvoraPalette::font(13.76);
+  if (*calculation_->progressVisible()) {
+    auto* progress = new QWidget;
+    QBoxLayout* row = ChainPanelText::row(progress, 12);
+    row->addWidget(ChainPanelText::label("Calculating", font, ZelvoraPalette::ink()), 0, Qt::AlignVCenter);
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 1000);
+    bar->setValue(int(std::lround(std::clamp(*calculation_->progress(), 0.0, 1.0) * 1000)));
+    bar->setTextVisible(false);
+    bar->setMaximumWidth(220);
+    row->addWidget(bar, 1, Qt::AlignVCenter);
+    footer_->layout()->addWidget(progress);
+  }
+  if (!calculation_->error()->empty())
+    footer_->layout()->addWidget(ChainPanelText::label(qt(*calculation_->error()), font, ZelvoraPalette::accent(), true));
+  if (!copyMessage_.isEmpty()) footer_->layout()->addWidget(ChainPanelText::label(copyMessage_, font, ZelvoraPalette::success()));
+  footer_->setVisible(footer_->layout()->count() > 0);
+}
+
+void MarkovChainMatrixPanel::copied(const QString& exact) {
+  const bool written = platform_.copyExact && platform_.copyExact(exact);
+  copyMessage_ = written ? "Exact fraction copied." : "Could not copy exact fraction.";
+  buildFooter();
+  measure();
+  place();
+}
+
+void MarkovChainMatrixPanel::measure() {
+  Measured measured;
+  measured.hasPresentation = presentation_.has_value() && stateOrderView_ != nullptr;
+  if (measured.hasPresentation) {
+    measured.stateOrder = stateOrderView_->sizeHint();
+    measured.equation = equationView_->sizeHint();
+  }
+  measured.settings = settings_ != nullptr ? QSizeF(settings_->sizeHint()) : QSizeF();
+  measured.calculate = calculateGroup_->sizeHint();
+  measured.chromeHeight = head_->sizeHint().height();
+  measured.footerShown = !footer_->isHidden();
+  measured.footerHeight = measured.footerShown ? footer_->sizeHint().height() : 0;
+  measured_ = measured;
+  updateGeometry();
+}
+
+void MarkovChainMatrixPanel::place() {
+  frame_ = frame(platform_.presentation, size(), graph_.nodes.size(), measured_, maximumSheetSize_);
+  const QSizeF panel = frame_.panel;
+  const QRectF card(QPointF((width() - panel.width()) / 2, (height() - panel.height()) / 2), panel);
+  escapeWrapper_->setGeometry(card.toAlignedRect());
+  if (escapeWrapper_ != card_) card_->setGeometry(QRect(QPoint(0, 0), card.size().toSize()));
+  const double innerWidth = std::max(panel.width() - 50, 0.0);
+  matrixArea_->setFixedSize(QSizeF(innerWidth, frame_.matrixHeight).toSize());
+  if (measured_.hasPresentation) {
+    const double inner = std::max(std::max(measured_.stateOrder.width(), measured_.equation.width()), std::max(innerWidth - 42, 0.0));
+    const double slack =
+        std::max(frame_.matrixHeight - 42 - (measured_.stateOrder.height() + 20 + measured_.equation.height()), 0.0) / 2;
+    stateOrderView_->setMinimumSize(QSizeF(inner, measured_.stateOrder.height() + slack).toSize());
+    equationView_->setMinimumSize(QSizeF(inner, measured_.equation.height() + slack).toSize());
+  }
+  closeControl_->adjustSize();
+  closeControl_->move(card_->width() - 23 - closeControl_->width(), 14);
+  closeControl_->raise();
+}
+
+void MarkovChainMatrixPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  place();
+}
+
+bool MarkovChainMatrixPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == card_ && event->type() == QEvent::Resize) {
+    closeControl_->adjustSize();
+    closeControl_->move(card_->width() - 23 - closeControl_->width(), 14);
+  }
+  return QWidget::eventFilter(watched, event);
+}

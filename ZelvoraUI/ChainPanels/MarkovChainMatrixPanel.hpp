@@ -1,0 +1,160 @@
+#pragma once
+// The transition-matrix tool: the power P^n of the chain's transition matrix, typeset, with the
+// states' display order above it; the probability display and state order choices, the exponent
+// typed as a superscript of P, and the calculation with its progress. The matrix, its powers and
+// their cache are the matrix controller's; the panel presents what it publishes, on a queued turn
+// after each announced change, and forwards the user's actions. Buttons, formulas, the close
+// control, the escape key and the pasteboard come from the host's factories. It floats as a tool
+// panel or fills a sheet.
+
+#include "Canvas/ChainCanvasSnapshot.hpp"
+#include "ChainPanels/ZelvoraCoalescedTurn.hpp"
+#include "Engine/OstrelClient.hpp"
+#include "Observation/Subscription.hpp"
+#include "Tools/ChainMatrixController.hpp"
+#include "Tools/ChainMatrixPresentation.hpp"
+#include "Tools/NativeMathPresentation.hpp"
+#include "Workspace/ChainWorkspaceTools.hpp"
+
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QScrollArea;
+class QVBoxLayout;
+
+// One formula for the host to typeset.
+struct ChainMatrixFormula {
+  QString latex;
+  bool displayMode = false;
+  double fontSize = 0;
+  std::optional<zelvora::NativeMathPresentation> nativePresentation;
+  std::function<void(const QString& exact)> onExactCopy;
+};
+
+struct ChainMatrixPanelPlatform {
+  enum class Presentation { floatingPanel, sheet };
+  Presentation presentation = Presentation::floatingPanel;
+  std::function<QWidget*(const ChainMatrixFormula&)> formula;
+  std::function<QWidget*(QWidget* label, std::function<void()> action)> button;
+  std::function<QWidget*(std::function<void()> action)> closeButton;
+  // Wraps the panel so that the escape key runs the action; returns what takes its place.
+  std::function<QWidget*(QWidget* content, std::function<void()> action)> escape;
+  // Writes the text to the pasteboard; whether that worked.
+  std::function<bool(const QString&)> copyExact;
+};
+
+class MarkovChainMatrixPanel : public QWidget {
+ public:
+  static constexpr double matrixFontSize = 20.24;
+
+  // What the size rules measure of the panel's parts.
+  struct Measured {
+    QSizeF stateOrder;
+    QSizeF equation;
+    QSizeF settings;
+    QSizeF calculate;
+    double chromeHeight = 0;
+    double footerHeight = 0;
+    bool footerShown = false;
+    bool hasPresentation = false;
+  };
+  // The panel's size and the matrix area's height in the space offered.
+  struct Frame {
+    QSizeF panel;
+    double matrixHeight = 0;
+  };
+
+  MarkovChainMatrixPanel(ChainCanvasSnapshot graph, std::shared_ptr<zelvora::ChainWorkspaceTools> tools, zelvora::OstrelClient engine,
+                         std::shared_ptr<zelvora::ChainMatrixController> calculation, ChainMatrixPanelPlatform platform,
+                         std::optional<QSizeF> maximumSheetSize, std::function<void()> onClose, QWidget* parent = nullptr);
+  ~MarkovChainMatrixPanel() override;
+
+  // The sheet's width: the wider of the matrix band and the controls band, padded on both sides,
+  // then held to the largest width when one is given.
+  static double sheetWidth(std::optional<double> largestWidth, double stateOrderWidth, double equationWidth, double settingsWidth,
+                           double calculateWidth);
+  static QSizeF sheetSize(const Measured& measured, std::optional<QSizeF> maximumSheetSize);
+  static Frame frame(ChainMatrixPanelPlatform::Presentation presentation, QSizeF offered, std::size_t nodeCount,
+                     const Measured& measured, std::optional<QSizeF> maximumSheetSize);
+
+  // A new chain: a changed graph text starts a new load.
+  void setGraph(ChainCanvasSnapshot graph);
+  // The sheet's ideal size; none when floating.
+  QSize sizeHint() const override;
+
+  const Measured& measured() const { return measured_; }
+  const Frame& currentFrame() const { return frame_; }
+  const QString& copyMessage() const { return copyMessage_; }
+  const std::optional<zelvora::ChainMatrixPresentation>& presentation() const { return presentation_; }
+  QWidget* card() const { return card_; }
+  QWidget* calculateButton() const { return calculateButton_; }
+  QLineEdit* exponentField() const { return exponentField_; }
+  QWidget* exponentUnderline() const { return underline_; }
+  QWidget* footer() const { return footer_; }
+  QWidget* settingsRow() const { return settingsHolder_; }
+  // Closes as the close control and the escape key do.
+  void close();
+  // Presents what the controller holds now, as the queued turn would.
+  void refreshNow();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void refresh();
+  void buildSettings();
+  void buildMatrix();
+  void buildFooter();
+  void updateExponent();
+  void measure();
+  void place();
+  void load();
+  void copied(const QString& exact);
+
+  ChainCanvasSnapshot graph_;
+  std::shared_ptr<zelvora::ChainWorkspaceTools> tools_;
+  zelvora::OstrelClient engine_;
+  std::shared_ptr<zelvora::ChainMatrixController> calculation_;
+  ChainMatrixPanelPlatform platform_;
+  std::optional<QSizeF> maximumSheetSize_;
+  std::function<void()> onClose_;
+
+  QString copyMessage_;
+  Measured measured_;
+  Frame frame_;
+  std::optional<zelvora::ChainMatrixPresentation> presentation_;
+  bool presentationBuilt_ = false;
+  std::string settingsKey_;
+  std::string loadedGraph_;
+  ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};
+  zelvora::Subscription willChange_;
+
+  QWidget* escapeWrapper_ = nullptr;
+  QWidget* card_ = nullptr;
+  QWidget* content_ = nullptr;
+  QWidget* head_ = nullptr;
+  QWidget* settingsHolder_ = nullptr;
+  QWidget* settings_ = nullptr;
+  QWidget* calculateGroup_ = nullptr;
+  QWidget* calculateButton_ = nullptr;
+  QProgressBar* indicator_ = nullptr;
+  QScrollArea* matrixArea_ = nullptr;
+  QWidget* stateOrderView_ = nullptr;
+  QWidget* equationView_ = nullptr;
+  QLineEdit* exponentField_ = nullptr;
+  QWidget* underline_ = nullptr;
+  QWidget* exponentGroup_ = nullptr;
+  QWidget* footer_ = nullptr;
+  QWidget* closeControl_ = nullptr;
+};

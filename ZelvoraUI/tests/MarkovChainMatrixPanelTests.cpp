@@ -1,0 +1,165 @@
+// The transition-matrix panel's size rules, and the panel over a matrix controller whose engine is
+// scripted.
+#include "ChainPanels/MarkovChainMatrixPanel.hpp"
+
+#include "Engine/ChainCanonicalCodec.hpp"
+#include "FakeEngines.hpp"
+#include "support/HostButton.hpp"
+#include "Kit/ZelvoraPalette.hpp"
+#include "Workspace/ChainWorkspaceSource.hpp"
+#include "support/ChainWorkspaceTestSupport.hpp"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zelvora::EngineJSON;
+using Presentation = ChainMatrixPanelPlatform::Presentation;
+using Measured = MarkovChainMatrixPanel::Measured;
+
+TEST(MarkovChainMatrixPanel, SheetWidthTakesTheWiderBandPaddedAndClamped) {
+  using Panel = MarkovChainMatrixPanel;
+  EXPECT_EQ(Panel::sheetWidth(std::nullopt, 300, 500, 200, 100), 592);
+  EXPECT_EQ(Panel::sheetWidth(560, 300, 500, 200, 100), 560);
+  EXPECT_EQ(Panel::sheetWidth(700, 300, 500, 200, 100), 592);
+  EXPECT_EQ(Panel::sheetWidth(592, 300, 500, 200, 100), 592);
+  EXPECT_EQ(Panel::sheetWidth(std::nullopt, 0, 0, 0, 0), 114);
+  EXPECT_EQ(Panel::sheetWidth(std::nullopt, 0, 0, 200, 100), 414);
+  EXPECT_EQ(Panel::sheetWidth(0, 300, 500, 200, 100), 0);
+}
+
+TEST(MarkovChainMatrixPanel, FloatingPanelsOfSmallChainsHaveMinimumSizes) {
+  Measured measured;
+  measured.hasPresentation = true;
+  measured.stateOrder = {100, 30};
+  measured.equation = {200, 80};
+  measured.settings = {250, 20};
+  measured.calculate = {80, 20};
+  measured.chromeHeight = 70;
+  const auto frame = [&](QSizeF offered, std::size_t nodes) {
+    return MarkovChainMatrixPanel::frame(Presentation::floatingPanel, offered, nodes, measured, std::nullopt);
+  };
+  EXPECT_EQ(frame({1400, 900}, 6).panel, QSizeF(650, 414));
+  // Seven states: only as large as the content (controls 250 + 24 + 80 + 40, plus 50).
+  EXPECT_EQ(frame({1400, 900}, 7).panel, QSizeF(444, 30 + 20 + 80 + 42 + 70 + 62));
+  EXPECT_EQ(frame({400, 300}, 6).panel, QSizeF(364, 264));
+  EXPECT_EQ(frame({1400, 900}, 6).matrixHeight, 414 - 132);
+
+  // Without a presentation the matrix content counts as 42 by 42; a sheet never passes its maximum.
+  measured.hasPresentation = false;
+  const QSizeF sheet = MarkovChainMatrixPanel::sheetSize(measured, QSizeF(300, 100));
+  EXPECT_EQ(sheet, QSizeF(300, 100));
+  EXPECT_EQ(MarkovChainMatrixPanel::sheetSize(measured, std::nullopt), QSizeF(394 + 50, 42 + 132));
+  EXPECT_EQ(MarkovChainMatrixPanel::frame(Presentation::sheet, {1000, 120}, 3, measured, std::nullopt).panel, QSizeF(1000, 120));
+}
+
+
+std::string rational(const std::string& numerator, const std::string& denominator) {
+  return R"({"$type":"rational","numerator":")" + numerator + R"(","denominator":")" + denominator + "\"}";
+}
+
+struct MatrixFixture {
+  MatrixFixture() {
+    const std::string row1 = R"({"$type":"array","items":[)" + rational("1", "2") + "," + rational("1", "2") + "]}";
+    const std::string row2 = R"({"$type":"array","items":[)" + rational("0", "1") + "," + rational("1", "1") + "]}";
+    transport->answers["analysis.buildTransitionMatrix"] =
+        EngineJSON::decode(R"({"$type":"object","fields":[["matrix",{"$type":"array","items":[)" + row1 + "," + row2 + "]}]]}");
+    ChainMatrixPanelPlatform platform;
+    platform.presentation = Presentation::floatingPanel;
+    platform.formula = [this](const ChainMatrixFormula& formula) -> QWidget* {
+      formulas.push_back(formula.latex);
+      if (formula.onExactCopy) copy = formula.onExactCopy;
+      return new QLabel(formula.latex.left(20));
+    };
+    platform.button = [](QWidget* label, std::function<void()> action) -> QWidget* { return new HostButton(label, std::move(action)); };
+    platform.closeButton = [this](std::function<void()> action) -> QWidget* {
+      auto* close = new HostButton(new QLabel("×"), std::move(action));
+      closeButton = close;
+      return close;
+    };
+    platform.escape = [](QWidget* content, std::function<void()>) { return content; };
+    platform.copyExact = [this](const QString& text) {
+      copied.push_back(text);
+      return copyWorks;
+    };
+    panel = std::make_unique<MarkovChainMatrixPanel>(chain, tools, engine, controller, platform, std::nullopt, [this] { ++closed; });
+    panel->resize(1000, 700);
+    panel->show();
+    for (int turn = 0; turn < 30; ++turn) QCoreApplication::processEvents();
+  }
+
+  std::shared_ptr<zelvora::ChainWorkspaceTools> tools = std::make_shared<zelvora::ChainWorkspaceTools>(zelvora::testing::fixedWidth);
+  zelvora::ChainWorkspaceSource source{zelvora::testing::fixedWidth};
+  ChainCanvasSnapshot chain = source.parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A A 1/2\nedge A B 1/2\nedge B B 1",
+                                                   {"fraction", "show", std::nullopt, false});
+  std::shared_ptr<zelvora::testing::ScriptedTransport> transport = std::make_shared<zelvora::testing::ScriptedTransport>();
+  zelvora::OstrelClient engine{transport};
+  std::shared_ptr<zelvora::ChainMatrixController> controller = std::make_shared<zelvora::ChainMatrixController>(tools);
+  std::vector<QString> formulas;
+  std::vector<QString> copied;
+  bool copyWorks = true;
+  std::function<void(const QString&)> copy;
+  QAbstractButton* closeButton = nullptr;
+  int closed = 0;
+  std::unique_ptr<MarkovChainMatrixPanel> panel;
+};
+
+TEST(MarkovChainMatrixPanel, ShowsTheLoadedMatrixAndTakesOnlyValidExponents) {
+  MatrixFixture fixture;
+  ASSERT_TRUE(*fixture.controller->baseMatrix());
+  ASSERT_TRUE(fixture.panel->presentation());
+  // A small chain floats at its minimum size, centred.
+  EXPECT_EQ(fixture.panel->currentFrame().panel, QSizeF(650, 414));
+  EXPECT_EQ(fixture.panel->card()->geometry(), QRect(175, 143, 650, 414));
+  EXPECT_NE(std::find(fixture.formulas.begin(), fixture.formulas.end(), "P"), fixture.formulas.end());
+  EXPECT_FALSE(fixture.panel->calculateButton()->isEnabled());
+
+  QLineEdit* field = fixture.panel->exponentField();
+  const auto type = [&](const QString& text) {
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  };
+  type("0");
+  EXPECT_EQ(field->text(), "0");
+  EXPECT_EQ(field->palette().color(QPalette::Text), ZelvoraPalette::accent().light);
+  EXPECT_FALSE(fixture.panel->calculateButton()->isEnabled());
+  type("5");
+  EXPECT_EQ(field->text(), "5");
+  EXPECT_EQ(field->palette().color(QPalette::Text), ZelvoraPalette::ink().light);
+  EXPECT_TRUE(fixture.panel->calculateButton()->isEnabled());
+  // A leading zero is refused: the previous text stays.
+  field->setCursorPosition(0);
+  QTest::keyClicks(field, "0");
+  EXPECT_EQ(field->text(), "5");
+  type("1000");
+  EXPECT_EQ(field->palette().color(QPalette::Text), ZelvoraPalette::accent().light);
+  type("1");
+  EXPECT_FALSE(fixture.panel->calculateButton()->isEnabled());
+
+  // Copying an exact entry reports the outcome in the footer.
+  ASSERT_TRUE(fixture.copy);
+  fixture.copy("1/2");
+  EXPECT_EQ(fixture.copied, std::vector<QString>{"1/2"});
+  EXPECT_EQ(fixture.panel->copyMessage(), "Exact fraction copied.");
+  EXPECT_FALSE(fixture.panel->footer()->isHidden());
+  fixture.copyWorks = false;
+  fixture.copy("1/2");
+  EXPECT_EQ(fixture.panel->copyMessage(), "Could not copy exact fraction.");
+
+  // Choosing a display stores it in the controller.
+  QAbstractButton* fraction = fixture.panel->settingsRow()->findChildren<QAbstractButton*>().at(0);
+  fraction->click();
+  EXPECT_EQ(*fixture.controller->probabilityDisplay(), "fraction");
+
+  fixture.closeButton->click();
+  EXPECT_EQ(fixture.closed, 1);
+}
+
+}  // namespace
