@@ -1,0 +1,36 @@
+#include "ChainPanels/ZelvoraStartingDistributionFooter.hpp"
+
+#include "ChainPanels/ChainPanelText.hpp"
+
+#include <QBoxLayout>
+#include <QScrollArea>
+
+ZelvoraStartingDistributionFooter::ZelvoraStartingDistributionFooter(const std::function<QWidget*()>& vector,
+                                                                     const std::function<QWidget*()>& total,
+                                                                     const std::function<QWidget*()>& bar, QWidget* parent)
+    : QWidget(parent) {
+  QBoxLayout* column = ChainPanelText::column(this, 12);
+  auto* top = new QWidget;
+  QBoxLayout* row = ChainPanelText::row(top, 20);
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFixedHeight(64);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* padded = new QWidget;
+  QBoxLayout* paddedLayout = ChainPanelText::row(padded, 0);
+  paddedLayout->setContentsMargins(0, 0, 0, 16);
+  paddedLayout->addWidget(vector(), 0, Qt::AlignBottom);
+  scroll->setWidget(padded);
+  scroll->setWidgetResizable(true);
+  row->addWidget(scroll, 1, Qt::AlignBottom);
+  auto* totalHolder = new QWidget;
+  QBoxLayout* totalLayout = ChainPanelText::row(totalHolder, 0);
+  totalLayout->setContentsMargins(0, 0, 0, 16);
+  totalLayout->addWidget(total());
+  row->addWidget(totalHolder, 0, Qt::AlignBottom);
+  column->addWidget(top);
+  QWidget* massBar = bar();
+  massBar->setFixedHeight(12);
+  column->addWidget(massBar);
+}
