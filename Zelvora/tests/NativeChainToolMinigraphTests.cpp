@@ -8,6 +8,7 @@
 #include "Chain/ChainTextParser.hpp"
 #include "ChainWorkspace/NativeChainToolMinigraph.hpp"
 #include "Text/CanvasTextMetrics.hpp"
+#include "View/CanvasSceneView.hpp"
 
 namespace {
 
@@ -90,6 +91,26 @@ TEST_F(Minigraph, EqualUpdatesPrepareOnceAndFadesReuseTheScene) {
   input.selectedID = input.graph.nodes.at(1).id;  // the hovered state stays the focus
   input.updateView(*view);
   EXPECT_EQ(view->scenePreparationCount(), prepared + 1);
+}
+
+// Pixels of the drawing that are neither paper nor ink.
+int greyPixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int lightness = image.pixelColor(x, y).lightness();
+      count += lightness > 90 && lightness < 180;
+    }
+  }
+  return count;
+}
+
+TEST_F(Minigraph, AFadedEdgeIsDrawnGrey) {
+  const int before = greyPixels(view->painter().grab().toImage());
+  input.edgeOpacities = {{input.graph.edges.at(0).id, 0.5}};
+  input.updateView(*view);
+  QCoreApplication::processEvents();
+  EXPECT_GT(greyPixels(view->painter().grab().toImage()), before + 200);
 }
 
 TEST_F(Minigraph, InvalidInputsLogAndKeepTheDrawing) {

@@ -5,10 +5,23 @@
 
 namespace CanvasTransparencyLayer {
 
+namespace {
+
+// The device's size in device pixels: images and pixmaps report pixels, widgets their size in
+// points.
+QSize pixelSize(const QPaintDevice& device) {
+  if (device.devType() != QInternal::Widget) return QSize(device.width(), device.height());
+  const qreal ratio = device.devicePixelRatioF();
+  return QSizeF(device.width() * ratio, device.height() * ratio).toSize();
+}
+
+}  // namespace
+
 QRectF logicalDeviceRect(const QPainter& painter) {
   const QPaintDevice* device = painter.device();
   const qreal ratio = device->devicePixelRatioF();
-  return QRectF(0, 0, device->width() / ratio, device->height() / ratio);
+  const QSize pixels = pixelSize(*device);
+  return QRectF(0, 0, pixels.width() / ratio, pixels.height() / ratio);
 }
 
 QRectF currentClipBounds(const QPainter& painter) {
@@ -21,7 +34,7 @@ void draw(QPainter& painter, double opacity, const std::function<void(QPainter&)
   QRectF area = logicalDeviceRect(painter);
   if (painter.hasClipping()) area &= painter.worldTransform().mapRect(painter.clipBoundingRect());
   const QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() &
-                       QRect(0, 0, painter.device()->width(), painter.device()->height());
+                       QRect(QPoint(0, 0), pixelSize(*painter.device()));
   if (pixels.isEmpty()) return;
   QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);
