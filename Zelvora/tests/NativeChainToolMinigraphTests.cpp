@@ -113,6 +113,21 @@ TEST_F(Minigraph, AFadedEdgeIsDrawnGrey) {
   EXPECT_GT(greyPixels(view->painter().grab().toImage()), before + 200);
 }
 
+TEST_F(Minigraph, InACardThePaintSizeStaysUntilTheScaleChanges) {
+  input.logicalPreviewSize = QSizeF(200, 100);
+  input.updateView(*view);
+  QCoreApplication::processEvents();
+  const int inCard = view->scenePreparationCount();
+  EXPECT_EQ(inCard, prepared + 1);  // a new layout context paints again
+  view->resize(260, 130);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->scenePreparationCount(), inCard);
+  input.displayScale = 3;
+  input.updateView(*view);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->scenePreparationCount(), inCard + 1);
+}
+
 TEST_F(Minigraph, InvalidInputsLogAndKeepTheDrawing) {
   const CanvasScene before = *view->paintedScene();
   for (double factor : {1.2, -0.1, double(INFINITY), double(NAN)}) {
