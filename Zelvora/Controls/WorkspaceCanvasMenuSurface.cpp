@@ -1,8 +1,9 @@
 #include "Controls/WorkspaceCanvasMenuSurface.hpp"
 
-#include "Environment/WorkspaceEnvironment.hpp"
+#include "ChainPanels/ZelvoraExpandingCanvasMenu.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,13 +28,11 @@ WorkspaceCanvasMenuSurface::WorkspaceCanvasMenuSurface(QWidget* content, std::op
   followSurface();
 }
 
-bool WorkspaceCanvasMenuSurface::ownsSurface() const {
-  const QVariant owns = WorkspaceEnvironment::value(this, ownsSurfaceKey);
-  return !owns.isValid() || owns.toBool();
-}
+bool WorkspaceCanvasMenuSurface::ownsSurface() const { return ZelvoraExpandingCanvasMenu::canvasMenuOwnsSurface(this); }
 
 void WorkspaceCanvasMenuSurface::followSurface() {
-  if (auto* shadow = static_cast<QGraphicsDropShadowEffect*>(graphicsEffect())) {
+  // The expanding menu puts an effect of its own on its panel, in place of this shadow.
+  if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect())) {
     shadow->setColor(QColor(15, 18, 24, ownsSurface() ? 31 : 0));
     shadow->setEnabled(ownsSurface());
   }
@@ -45,7 +44,15 @@ void WorkspaceCanvasMenuSurface::refit() {
 }
 
 bool WorkspaceCanvasMenuSurface::event(QEvent* event) {
-  if (event->type() == WorkspaceEnvironment::Change::type() || event->type() == QEvent::ParentChange) followSurface();
+  switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Show:
+    case QEvent::DynamicPropertyChange:
+      followSurface();
+      break;
+    default:
+      break;
+  }
   if (event->type() == QEvent::LayoutRequest) refit();
   return QWidget::event(event);
 }

@@ -10,8 +10,6 @@
 
 class WorkspaceCanvasMenuSurface : public QWidget {
  public:
-  // The environment key through which the expanding menu says it draws the surface itself.
-  static constexpr const char* ownsSurfaceKey = "ZelvoraCanvasMenuOwnsSurface";
   static constexpr int width = 286;
   // Inside the padding.
   static constexpr int contentWidth = 256;
@@ -19,7 +17,8 @@ class WorkspaceCanvasMenuSurface : public QWidget {
   // Wraps `content` (reparented).
   WorkspaceCanvasMenuSurface(QWidget* content, std::optional<double> height, QWidget* parent = nullptr);
 
-  // Whether the panel draws its fill, border and shadow: true unless an ancestor says otherwise.
+  // Whether the panel draws its fill, border and shadow: true unless it is the panel of an
+  // expanding canvas menu, whose container draws them.
   bool ownsSurface() const;
   QWidget* content() const { return content_; }
 

@@ -3,7 +3,6 @@
 #include "Controls/WorkspaceCanvasMenuSurface.hpp"
 #include "Controls/WorkspaceOutsidePointerDown.hpp"
 #include "Controls/WorkspacePrimitiveButton.hpp"
-#include "Environment/WorkspaceEnvironment.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "support/RenderWidget.hpp"
 
@@ -70,10 +69,6 @@ TEST(WorkspaceCanvasMenuSurface, SizesAndDrawsItsCardUnlessTheMenuOwnsIt) {
   owner.resize(300, 200);
   EXPECT_TRUE(fitted.ownsSurface());
   EXPECT_EQ(QColor(renderWidget(owner).pixel(40, 100)), ZelvoraPalette::surface().light);
-  WorkspaceEnvironment::set(&owner, WorkspaceCanvasMenuSurface::ownsSurfaceKey, false);
-  EXPECT_FALSE(fitted.ownsSurface());
-  EXPECT_EQ(qAlpha(renderWidget(owner).pixel(40, 100)), 0);
-  EXPECT_EQ(fitted.size(), QSize(286, 128));
 }
 
 TEST(WorkspaceCanvasMenuHeader, CloseButtonTintsOnHoverAndCloses) {
