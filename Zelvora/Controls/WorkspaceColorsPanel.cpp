@@ -10,10 +10,36 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 using zelvora::WorkspaceColorField;
+
+namespace {
+
+// A colour's text field whose hint, shown while it is empty, is set in Helvetica 15.36 medium in
+// the muted colour, the typed text in 15.36 regular ink.
+class ColorTextField : public QLineEdit {
+ public:
+  static constexpr const char* hint = "Type any color, or #hex";
+
+  ColorTextField() { setAccessibleDescription(QString::fromLatin1(hint)); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLineEdit::paintEvent(event);
+    if (!text().isEmpty()) return;
+    QPainter painter(this);
+    painter.setFont(ZelvoraPalette::font(15.36, QFont::Medium));
+    painter.setPen(ZelvoraPalette::muted().resolve(this));
+    const QRect area = contentsRect().marginsRemoved(textMargins()).adjusted(2, 0, 0, 0);
+    const QString shown = painter.fontMetrics().elidedText(QString::fromLatin1(hint), Qt::ElideRight, area.width());
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
+  }
+};
+
+}  // namespace
 
 WorkspaceColorsPanel::WorkspaceColorsPanel(std::function<void()> onClose, std::function<void(std::exception_ptr)> onError,
                                            QWidget* parent)
@@ -30,14 +56,12 @@ WorkspaceColorsPanel::WorkspaceColorsPanel(std::function<void()> onClose, std::f
     Row& row = rows_[std::size_t(field)];
     row.field = field;
     const QString label = QString::fromUtf8(zelvora::label(field).data(), qsizetype(zelvora::label(field).size()));
-    row.text = new QLineEdit;
+    row.text = new ColorTextField;
     row.text->setFrame(false);
     row.text->setStyleSheet(QStringLiteral("background: transparent;"));
     row.text->setFont(ZelvoraPalette::font(15.36));
-    row.text->setPlaceholderText(QStringLiteral("Type any color, or #hex"));
     QPalette colours = row.text->palette();
     colours.setColor(QPalette::Text, ZelvoraPalette::ink().resolve(isDark));
-    colours.setColor(QPalette::PlaceholderText, ZelvoraPalette::muted().resolve(isDark));
     row.text->setPalette(colours);
     // Room for the clear button at the trailing edge.
     row.text->setTextMargins(0, 0, 18, 0);
@@ -46,7 +70,8 @@ WorkspaceColorsPanel::WorkspaceColorsPanel(std::function<void()> onClose, std::f
     connect(row.text, &QLineEdit::textEdited, this, [this, field](const QString& text) { type(field, text); });
     row.underlined = new WorkspaceUnderlinedField(row.text, 1);
     row.underlined->setFixedHeight(24);
-    row.underlined->setMinimumWidth(150);
+    // The row's width less the label, the swatch and their spacing.
+    row.underlined->setMinimumWidth(176);
 
     row.clear = WorkspacePlainButtonStyle{WorkspaceDisabledButtonCursor::pointer}.makeBody([this, field] {
       leaveFields();
