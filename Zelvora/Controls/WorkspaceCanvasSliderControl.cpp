@@ -66,6 +66,8 @@ void WorkspaceCanvasSliderControl::apply(const WorkspaceCanvasSlider& descriptio
 }
 
 double WorkspaceCanvasSliderControl::fraction() const {
+  // A range without width has no knob position: the knob rests at its start.
+  if (!(maximum_ > minimum_)) return 0;
   return (value_ - minimum_) / (maximum_ - minimum_);
 }
 

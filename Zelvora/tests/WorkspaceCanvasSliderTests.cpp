@@ -75,6 +75,12 @@ TEST(WorkspaceCanvasSlider, DrawsTrackProgressAndKnobOfTheStandardStyle) {
   EXPECT_EQ(pixel(50, 4.5), accent);                // knob top
   EXPECT_NE(pixel(60, 10), accent);                 // track beyond the knob
   EXPECT_EQ(qAlpha(image.pixel(2 * 20, 2 * 4)), 0);  // above the track
+
+  // An empty range draws its knob at the start instead of nowhere.
+  WorkspaceCanvasSlider empty = fixture.recorder.description(1, std::nullopt, false, true);
+  empty.minimum = empty.maximum = 1;
+  fixture.slider->apply(empty);
+  EXPECT_EQ(fixture.slider->fraction(), 0);
 }
 
 TEST(WorkspaceCanvasSlider, CoalescedDragDeliversOneValueAFrameAndTheLastBeforeTheEnd) {
