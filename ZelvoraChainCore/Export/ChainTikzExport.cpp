@@ -421,10 +421,12 @@ std::string escapeTeX(std::string_view text) {
 }
 
 std::string decorationText(std::string_view text) {
+  // Composed first: an accent typed as its own mark would otherwise stand alone, unsettable.
+  const std::string composed = UnicodeText::nfc(text);
   std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = Utf8::decode(text, i).length;
-    out += "{" + escapeTeX(text.substr(i, length)) + "}";
+  for (std::size_t i = 0; i < composed.size();) {
+    const std::size_t length = Utf8::decode(composed, i).length;
+    out += "{" + escapeTeX(std::string_view(composed).substr(i, length)) + "}";
     i += length;
   }
   return out;

@@ -125,6 +125,8 @@ TEST(ChainTikzExport, TextBuilders) {
   EXPECT_EQ(ChainTikzExport::decorationText("<1>"), "{\\textless{}}{1}{\\textgreater{}}");
   EXPECT_EQ(ChainTikzExport::decorationText("1/2"), "{1}{/}{2}");
   EXPECT_EQ(ChainTikzExport::decorationText("a b"), "{a}{ }{b}");
+  // A decomposed accent joins its letter, as it does in a node's name.
+  EXPECT_EQ(ChainTikzExport::decorationText("e\xcc\x81t"), "{\xc3\xa9}{t}");
   EXPECT_EQ(ChainTikzExport::decorationText("%\xC3\xA9"), "{\\%}{\xC3\xA9}");
 
   NumberState state;
