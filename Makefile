@@ -7,22 +7,32 @@ setup:
 	@bash scripts/setup.sh
 
 configure: setup
+	@echo "== Configuring the debug build with sanitizers (build/)"
 	@cmake --preset dev >/dev/null
 
 build: configure
+	@echo "== Building with $(JOBS) jobs: [done/total] steps"
 	@cmake --build --preset dev -j $(JOBS)
 
 test: build
+	@echo "== Running the tests, one process a GoogleTest suite, $(JOBS) at a time"
 	@ctest --preset dev -j $(JOBS)
 
 release: setup
+	@echo "== Configuring the release build (build-release/)"
 	@cmake --preset release >/dev/null
+	@echo "== Building with $(JOBS) jobs: [done/total] steps"
 	@cmake --build --preset release -j $(JOBS)
 
 bench: release
 	@bash scripts/bench.sh
 
-run: release
+# Only the programs (the engines and, once it exists, the application), not the tests.
+run: setup
+	@echo "== Configuring the release build (build-release/)"
+	@cmake --preset release >/dev/null
+	@echo "== Building the programs with $(JOBS) jobs: [done/total] steps"
+	@cmake --build --preset release -j $(JOBS) --target zelvora_programs
 	@bash scripts/run.sh build-release/bin
 
 clean:
