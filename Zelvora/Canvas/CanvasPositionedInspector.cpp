@@ -1,0 +1,120 @@
+#include "Canvas/CanvasPositionedInspector.hpp"
+
+#include <QEvent>
+#include <QTimer>
+
+#include "Controls/WorkspaceInspectorControls.hpp"
+#include "Controls/WorkspaceInspectorDragView.hpp"
+
+CanvasPositionedInspector::CanvasPositionedInspector(QWidget* workspace, QWidget* content, std::string selectionKey,
+                                                     SelectionAnchor selectionAnchor, std::function<void(const std::exception&)> onError)
+    : QObject(workspace),
+      workspace_(workspace),
+      menu_(content),
+      selectionKey_(std::move(selectionKey)),
+      selectionAnchor_(std::move(selectionAnchor)),
+      onError_(std::move(onError)) {
+  menu_->setParent(workspace);
+  workspace->installEventFilter(this);
+  menu_->hide();
+  menu_->installEventFilter(this);
+  surface_ = new WorkspaceInspectorDragView(menu_);
+  menuSize_ = menu_->sizeHint();
+  schedulePlacement();
+}
+
+void CanvasPositionedInspector::setSelectionKey(std::string key) {
+  if (key == selectionKey_) return;
+  selectionKey_ = std::move(key);
+  inputChanged();
+}
+
+void CanvasPositionedInspector::inputChanged() {
+  ++input_;
+  arrange();
+  schedulePlacement();
+}
+
+CanvasInspectorDrag::Geometry CanvasPositionedInspector::geometry() const {
+  return {QRectF(QPointF(workspace_->mapTo(workspace_->window(), QPoint())), QSizeF(workspace_->size())), menuSize_, viewportSize_};
+}
+
+void CanvasPositionedInspector::schedulePlacement() {
+  if (placementPending_) return;
+  placementPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    placementPending_ = false;
+    place();
+  });
+}
+
+void CanvasPositionedInspector::place() {
+  if (!workspace_ || !menu_) return;
+  drag_.follow(selectionKey_);
+  if (drag_.position) {
+    drag_.keepInside(geometry());
+  } else {
+    try {
+      if (const std::optional<QPointF> point = selectionAnchor_ ? selectionAnchor_(geometry().workspace, menuSize_) : std::nullopt)
+        placed_ = Placement{input_, *point};
+    } catch (const std::exception& error) {
+      if (onError_) onError_(error);
+    }
+  }
+  arrange();
+}
+
+void CanvasPositionedInspector::arrange() {
+  if (!workspace_ || !menu_) return;
+  const QString key = QString::fromStdString(selectionKey_);
+  std::optional<QPointF> origin;
+  if (drag_.selection == selectionKey_ && drag_.position)
+    origin = clampInspectorOrigin(*drag_.position, geometry());
+  else if (placed_ && placed_->input == input_)
+    origin = placed_->point;
+
+  WorkspaceInspectorDragSurface description;
+  description.selectionID = key;
+  description.excludedControls = WorkspaceInspectorControls::frames(*menu_);
+  description.onViewport = [this](QSizeF size) {
+    if (size == viewportSize_) return;
+    viewportSize_ = size;
+    inputChanged();
+  };
+  const bool hidden = !origin;
+  description.onBegin = [this, hidden] { drag_.begin(selectionKey_, shownOrigin_, hidden); };
+  description.onChange = [this](QSizeF translation) {
+    drag_.change(QPointF(translation.width(), translation.height()), geometry());
+    arrange();
+  };
+  description.onEnd = [this] { drag_.end(); };
+
+  if (!origin) {
+    menu_->hide();
+  } else {
+    shownOrigin_ = *origin;
+    menu_->setGeometry(QRectF(*origin, menuSize_).toRect());
+    menu_->show();
+    menu_->raise();
+  }
+  surface_->setGeometry(menu_->rect());
+  surface_->apply(description);
+  surface_->raise();
+}
+
+CanvasPositionedInspector::~CanvasPositionedInspector() { delete menu_; }
+
+bool CanvasPositionedInspector::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == workspace_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    inputChanged();
+  } else if (watched == workspace_ && event->type() == QEvent::Hide) {
+    drag_.end();
+  } else if (watched == menu_ && event->type() == QEvent::LayoutRequest) {
+    const QSizeF size = menu_->sizeHint();
+    if (size != menuSize_) {
+      menuSize_ = size;
+      inputChanged();
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}

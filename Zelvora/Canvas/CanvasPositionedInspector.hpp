@@ -1,0 +1,74 @@
+#pragma once
+// Hosts a workspace's inspector menu over the canvas, beside the selection: it asks where the menu
+// goes (`selectionAnchor`, the menu's top-left relative to this view's area), keeps the menu
+// hidden until it holds a placement computed for exactly the current situation, lets the user drag
+// the menu by anything that is not one of its marked controls, and keeps a dragged menu inside the
+// visible part of the workspace. The menu is laid in the workspace widget, whose area it is
+// placed in, and is deleted with this object; the host calls inputChanged()
+// whenever something the placement depends on changes (graph, viewport, curvature, canvas frame).
+// A dragged menu stays put for its selection; another selection is placed automatically again.
+// Main thread only.
+
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QWidget>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Canvas/CanvasInspectorDrag.hpp"
+
+class WorkspaceInspectorDragView;
+
+class CanvasPositionedInspector : public QObject {
+ public:
+  // The menu's top-left relative to `workspace` (window coordinates) for a menu of `menuSize`;
+  // nothing when it cannot be placed now. It may throw; the error goes to `onError`.
+  using SelectionAnchor = std::function<std::optional<QPointF>(const QRectF& workspace, const QSizeF& menuSize)>;
+
+  CanvasPositionedInspector(QWidget* workspace, QWidget* content, std::string selectionKey, SelectionAnchor selectionAnchor,
+                            std::function<void(const std::exception&)> onError);
+  ~CanvasPositionedInspector() override;
+
+  void setSelectionKey(std::string key);
+  // Hides an automatically placed menu until it is placed for the new situation.
+  void inputChanged();
+
+  QWidget& menu() const { return *menu_; }
+  bool isMenuVisible() const { return menu_ && !menu_->isHidden(); }
+  const CanvasInspectorDrag& drag() const { return drag_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Placement {
+    std::uint64_t input;
+    QPointF point;
+  };
+
+  CanvasInspectorDrag::Geometry geometry() const;
+  void schedulePlacement();
+  void place();
+  // Shows the menu where it belongs now, or hides it.
+  void arrange();
+
+  QPointer<QWidget> workspace_;
+  QPointer<QWidget> menu_;
+  WorkspaceInspectorDragView* surface_;
+  std::string selectionKey_;
+  SelectionAnchor selectionAnchor_;
+  std::function<void(const std::exception&)> onError_;
+  QSizeF menuSize_;
+  QSizeF viewportSize_;
+  std::optional<Placement> placed_;
+  CanvasInspectorDrag drag_;
+  std::uint64_t input_ = 0;
+  bool placementPending_ = false;
+  QPointF shownOrigin_;
+};
