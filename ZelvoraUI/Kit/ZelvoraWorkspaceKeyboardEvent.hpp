@@ -10,10 +10,11 @@ struct ZelvoraWorkspaceKeyboardEvent {
   bool isRepeat = false;
   bool hasCommandControlOrOption = false;
 
-  // Command is Ctrl here, Control is Meta and Option is Alt; Shift alone does not count.
+  // Command is Ctrl here, Control is Meta and Option is Alt; Shift alone does not count. The key code
+  // comes from the Qt key, never from the platform's native key, which differs between platforms.
   static ZelvoraWorkspaceKeyboardEvent from(const QKeyEvent& event) {
     const auto held = event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
-    return {std::uint16_t(event.nativeVirtualKey()), event.isAutoRepeat(), held != Qt::NoModifier};
+    return {virtualKeyCode(event.key()), event.isAutoRepeat(), held != Qt::NoModifier};
   }
   // The application's key code of a Qt key: Return 36, Tab 48, Backspace 51, Escape 53, Enter 76,
   // Home 115, Delete 117, End 119, Left 123, Right 124, Down 125, Up 126; 0 for any other key.

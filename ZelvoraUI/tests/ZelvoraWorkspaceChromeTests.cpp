@@ -67,6 +67,18 @@ TEST(ZelvoraWorkspaceKeyboardEvent, CountsCommandControlAndOptionOnly) {
   EXPECT_TRUE(event.isRepeat);
 }
 
+TEST(ZelvoraWorkspaceKeyboardEvent, KeyCodeComesFromTheQtKeyNotTheNativeKey) {
+  // An X keysym as the native key (Down is 0xff54) and none at all, as synthesised events carry.
+  for (const quint32 native : {0xff54u, 0u}) {
+    const QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, 0, native, 0);
+    EXPECT_EQ(ZelvoraWorkspaceKeyboardEvent::from(down).keyCode, 125);
+  }
+  const QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, 0, 0xff52, 0);
+  EXPECT_EQ(ZelvoraWorkspaceKeyboardEvent::from(up).keyCode, 126);
+  const QKeyEvent letter(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, 0, 0x71, 0, "q");
+  EXPECT_EQ(ZelvoraWorkspaceKeyboardEvent::from(letter).keyCode, 0);
+}
+
 TEST(ZelvoraWorkspaceEditorFocus, InactiveOrDisabledEditorsLoseFocus) {
   QWidget window;
   QWidget* subtree = new QWidget(&window);
