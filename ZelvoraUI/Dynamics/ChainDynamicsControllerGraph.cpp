@@ -3,6 +3,8 @@
 // contour of a cut or escape set.
 #include "ChainDynamicsController.hpp"
 
+#include "Kit/ZelvoraEaseInOutCurve.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -17,20 +19,7 @@ bool listed(const std::vector<std::string>& ids, const std::string& id) {
 
 } // namespace
 
-double ChainDynamicsController::easeInOut(double x) {
-  if (!(x > 0)) x = 0;
-  if (x > 1) x = 1;
-  double lo = 0;
-  double hi = 1;
-  for (int step = 0; step < 28; ++step) {
-    const double m = (lo + hi) / 2;
-    const double at = 3 * m * (1 - m) * (1 - m) * 0.42 + 3 * m * m * (1 - m) * 0.58 + m * m * m;
-    if (at < x) lo = m;
-    else hi = m;
-  }
-  const double m = (lo + hi) / 2;
-  return 3 * m * m * (1 - m) + m * m * m;
-}
+double ChainDynamicsController::easeInOut(double x) { return ZelvoraEaseInOutCurve::value(x, 28); }
 
 NativeChainCanvasPresentation ChainDynamicsController::graphPresentation(double mediaTime) {
   NativeChainCanvasPresentation presentation;
