@@ -1,35 +1,59 @@
 #include "Shell/NativeExportSavePanel.hpp"
 
 #include <QFileDialog>
-#include <QPointer>
+#include <QFuture>
+#include <QPromise>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 
 namespace {
 
-// The name filter of one file type.
-QString filterOf(const std::string& mimeType) {
-  if (mimeType == "image/svg+xml") return QStringLiteral("SVG image (*.svg)");
-  if (mimeType == "image/png") return QStringLiteral("PNG image (*.png)");
-  if (mimeType == "image/jpeg") return QStringLiteral("JPEG image (*.jpg *.jpeg)");
-  return QStringLiteral("JSON document (*.json)");
+// How the dialog offers one file type: its name filter and the extension a name typed without one
+// gets.
+struct FileType {
+  QString filter;
+  QString suffix;
+};
+
+FileType fileTypeOf(const std::string& mimeType) {
+  if (mimeType == "image/svg+xml") return {QStringLiteral("SVG image (*.svg)"), QStringLiteral("svg")};
+  if (mimeType == "image/png") return {QStringLiteral("PNG image (*.png)"), QStringLiteral("png")};
+  if (mimeType == "image/jpeg") return {QStringLiteral("JPEG image (*.jpg *.jpeg)"), QStringLiteral("jpg")};
+  return {QStringLiteral("JSON document (*.json)"), QStringLiteral("json")};
 }
+
+using Choice = std::optional<std::filesystem::path>;
 
 class FileDialogSavePanel final : public NativeExportSavePanel {
  public:
-  QCoro::Task<std::optional<std::filesystem::path>> choose(Request request) override {
-    QPointer<QFileDialog> dialog = new QFileDialog(request.window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QCoro::Task<Choice> choose(Request request) override {
+    auto* dialog = new QFileDialog(request.window);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(filterOf(request.mimeType));
+    const FileType type = fileTypeOf(request.mimeType);
+    dialog->setNameFilter(type.filter);
+    dialog->setDefaultSuffix(type.suffix);
     if (request.startFolder) dialog->setDirectory(QString::fromStdString(request.startFolder->string()));
     dialog->selectFile(QString::fromStdString(request.filename));
     dialog->setWindowModality(request.window != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    // The answer is settled once: by the user's choice, or as a cancel when the dialog goes with
+    // its window before the user chose.
+    auto answer = std::make_shared<QPromise<Choice>>();
+    QFuture<Choice> chosen = answer->future();
+    answer->start();
+    const auto settle = [answer](Choice choice) {
+      if (answer->future().isFinished()) return;
+      answer->addResult(std::move(choice));
+      answer->finish();
+    };
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, settle](int result) {
+      const QStringList files = dialog->selectedFiles();
+      settle(result == QDialog::Accepted && !files.isEmpty() ? Choice(files.constFirst().toStdString()) : std::nullopt);
+      dialog->deleteLater();
+    });
+    QObject::connect(dialog, &QObject::destroyed, [settle] { settle(std::nullopt); });
     dialog->open();
-    const auto finished = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog == nullptr || finished != QDialog::Accepted || dialog->selectedFiles().isEmpty()) co_return std::nullopt;
-    co_return std::filesystem::path(dialog->selectedFiles().constFirst().toStdString());
+    co_return co_await chosen;
   }
 };
 

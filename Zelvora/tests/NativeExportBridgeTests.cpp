@@ -2,8 +2,10 @@
 // of the offscreen platform, and resource folders made by the test.
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,48 @@ TEST_F(ExportBridge, LoadsTheExactValueDocumentOrSaysItIsMissing) {
   file.write(R"({"exact":"1234/5"})");
   file.close();
   EXPECT_EQ(dispatch(request).encode(), R"({"fraction":"1234/5","valueId":"cover-time-hypercube-5"})");
+}
+
+// The standard panel, answered through its dialog as a user would, or left behind by its window.
+struct StandardSavePanel : testing::Test {
+  QTemporaryDir folder;
+  std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+  std::optional<std::optional<std::filesystem::path>> answer;
+
+  QCoro::Task<> ask(std::string filename) {
+    auto choosing = NativeExportSavePanel::standard()->choose(
+        {std::move(filename), "image/svg+xml", folder.path().toStdString(), window.get()});
+    answer = co_await std::move(choosing);
+  }
+  QFileDialog* dialog() const { return window->findChild<QFileDialog*>(); }
+  bool answered() { return QTest::qWaitFor([this] { return answer.has_value(); }, 3000); }
+};
+
+TEST_F(StandardSavePanel, AnswersTheChosenFileWithTheTypesExtension) {
+  window->show();
+  auto asking = ask("chain.svg");
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_EQ(dialog()->selectedFiles().value(0), folder.filePath("chain.svg"));
+  dialog()->selectFile(folder.filePath("drawing"));
+  static_cast<QDialog*>(dialog())->accept();  // the button a user presses
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(*answer, std::filesystem::path(folder.filePath("drawing.svg").toStdString()));
+}
+
+TEST_F(StandardSavePanel, AnswersNothingWhenCancelledOrWhenItsWindowGoes) {
+  window->show();
+  auto cancelled = ask("chain.svg");
+  ASSERT_NE(dialog(), nullptr);
+  dialog()->reject();
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(*answer, std::nullopt);
+
+  answer.reset();
+  auto orphaned = ask("chain.svg");
+  ASSERT_NE(dialog(), nullptr);
+  window.reset();
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(*answer, std::nullopt);
 }
 
 }  // namespace
