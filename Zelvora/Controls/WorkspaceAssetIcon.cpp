@@ -199,11 +199,12 @@ QByteArray WorkspaceAssetIcon::isolateElement(const QByteArray& bytes, const QSt
   if (doc == nullptr) return bytes;
   const XPathContext context(xmlXPathNewContext(doc.get()));
   if (context == nullptr) return bytes;
-  const XPathObject paths = query(context.get(), "//*[local-name()='path']");
+  XPathObject paths = query(context.get(), "//*[local-name()='path']");
   if (paths == nullptr) return bytes;
   const QByteArray wanted = elementID.toUtf8();
-  // Removed elements are unlinked first and freed once the query's node set is gone, so a path
-  // nested in another removed path is never freed twice.
+  // Removed elements are unlinked first and freed once the query's node set is gone (freeing the
+  // set reads the type of every node in it), so a path nested in another removed path is never
+  // freed twice and no freed node is read.
   std::vector<xmlNode*> removed;
   for (xmlNode* path : elements(paths.get())) {
     if (attribute(path, "id") != wanted) {
@@ -211,6 +212,7 @@ QByteArray WorkspaceAssetIcon::isolateElement(const QByteArray& bytes, const QSt
       removed.push_back(path);
     }
   }
+  paths.reset();
   QByteArray result = serialize(doc.get());
   for (xmlNode* node : removed) xmlFreeNode(node);
   return result.isEmpty() ? bytes : result;

@@ -8,8 +8,69 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <libxml/xmlmemory.h>
+#include <libxml/tree.h>
+
+#include <malloc.h>
+
+#include <cstddef>
+#include <cstring>
+#include <set>
+#include <vector>
 
 namespace {
+
+// libxml2's memory release, replaced while a test runs: nothing is given back until the end, and
+// each released block is made to read as a namespace node owning nothing. A node that libxml2
+// reads after it was released is then released a second time, which is counted.
+class HeldXmlReleases {
+ public:
+  HeldXmlReleases() {
+    xmlMemGet(&free_, &malloc_, &realloc_, &strdup_);
+    current() = this;
+    xmlMemSetup(release, malloc_, realloc_, strdup_);
+  }
+  ~HeldXmlReleases() {
+    xmlMemSetup(free_, malloc_, realloc_, strdup_);
+    current() = nullptr;
+    for (void* block : released_) free_(block);
+  }
+  HeldXmlReleases(const HeldXmlReleases&) = delete;
+  HeldXmlReleases& operator=(const HeldXmlReleases&) = delete;
+
+  int releasedTwice = 0;
+
+ private:
+  static HeldXmlReleases*& current() {
+    static HeldXmlReleases* held = nullptr;
+    return held;
+  }
+  static void release(void* block) {
+    HeldXmlReleases& held = *current();
+    if (block == nullptr) return;
+    if (held.seen_.count(block) > 0) {
+      ++held.releasedTwice;
+      return;
+    }
+    held.seen_.insert(block);
+    held.released_.push_back(block);
+    if (malloc_usable_size(block) >= sizeof(xmlNode)) {
+      static xmlNs element{};
+      element.type = xmlNsType(XML_ELEMENT_NODE);
+      xmlNs stale{};
+      stale.next = &element;
+      stale.type = xmlNsType(XML_NAMESPACE_DECL);
+      std::memcpy(block, &stale, sizeof stale);
+    }
+  }
+
+  xmlFreeFunc free_ = nullptr;
+  xmlMallocFunc malloc_ = nullptr;
+  xmlReallocFunc realloc_ = nullptr;
+  xmlStrdupFunc strdup_ = nullptr;
+  std::set<void*> seen_;
+  std::vector<void*> released_;
+};
 
 QImage grab(QWidget& widget) { return renderWidget(widget); }
 
@@ -34,6 +95,10 @@ TEST(WorkspaceAssetIcon, IsolatesOnePathLayerKeepingOtherElements) {
   // Case-sensitive; and bytes that do not parse come back unchanged.
   EXPECT_FALSE(QString::fromUtf8(WorkspaceAssetIcon::isolateElement(svg, QStringLiteral("A"))).contains("<path"));
   EXPECT_EQ(WorkspaceAssetIcon::isolateElement("<svg><path", QStringLiteral("a")), QByteArray("<svg><path"));
+  // Removed paths are released only after the query that found them, which reads every node.
+  HeldXmlReleases releases;
+  EXPECT_TRUE(QString::fromUtf8(WorkspaceAssetIcon::isolateElement(svg, QStringLiteral("b"))).contains("M2 2h1"));
+  EXPECT_EQ(releases.releasedTwice, 0);
 }
 
 TEST(WorkspaceAssetIcon, ClearsOnlyAnExactZeroFillOpacityWithoutStrokeOrStyle) {
