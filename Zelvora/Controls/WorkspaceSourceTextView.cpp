@@ -26,11 +26,20 @@ WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(pa
   // Plain text: pasted rich text arrives as its characters only.
   document()->setDefaultFont(font());
   connect(this, &QTextEdit::textChanged, this, [this] {
-    if (owner_.text.set) owner_.text.set(toPlainText());
+    if (owner_.text.set) owner_.text.set(sourceText());
   });
   typographyDisplayScale_ = devicePixelRatioF();
   layOut();
   apply({});
+}
+
+QString WorkspaceSourceTextView::sourceText() const {
+  // The characters as typed: toPlainText() would turn no-break spaces into spaces and line
+  // separators into line feeds, rewriting the source behind the user's back. Only the breaks
+  // between blocks become line feeds.
+  QString text = document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return text;
 }
 
 double WorkspaceSourceTextView::baselineOffset() const {
@@ -49,14 +58,23 @@ void WorkspaceSourceTextView::layOut() {
   QTextBlockFormat format;
   format.setLineHeight(lineHeight, QTextBlockFormat::FixedHeight);
   format.setTopMargin(0);
-  QTextCursor all(document());
-  all.select(QTextCursor::Document);
-  const bool modified = document()->isModified();
-  const bool undo = isUndoRedoEnabled();
-  setUndoRedoEnabled(false);
-  all.mergeBlockFormat(format);
-  setUndoRedoEnabled(undo);
-  document()->setModified(modified);
+  // Switching undo off empties its history, so that happens only when some block still lacks the
+  // pitch (new text); blocks made by typing or pasting take the format of the block they split.
+  bool pitched = true;
+  for (QTextBlock block = document()->begin(); block.isValid() && pitched; block = block.next()) {
+    const QTextBlockFormat has = block.blockFormat();
+    pitched = has.lineHeightType() == QTextBlockFormat::FixedHeight && has.lineHeight() == lineHeight;
+  }
+  if (!pitched) {
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    const bool modified = document()->isModified();
+    const bool undo = isUndoRedoEnabled();
+    setUndoRedoEnabled(false);
+    all.mergeBlockFormat(format);
+    setUndoRedoEnabled(undo);
+    document()->setModified(modified);
+  }
   // The space above the first line puts its baseline, and with the fixed pitch every line's, where
   // the line box does: measured on the laid out first line, wherever the layout puts text within
   // its line.
@@ -93,7 +111,7 @@ void WorkspaceSourceTextView::apply(const WorkspaceSourceEditor& description) {
   }
   if (!owner_.text.get) return;
   const QString bound = owner_.text.get();
-  if (toPlainText() == bound) return;
+  if (sourceText() == bound) return;
   const int at = textCursor().position();
   {
     const QSignalBlocker quiet(this);
@@ -116,8 +134,6 @@ void WorkspaceSourceTextView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTextEdit::keyPressEvent(event);
-  // New lines take the fixed line height too.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) layOut();
 }
 
 void WorkspaceSourceTextView::focusInEvent(QFocusEvent* event) {

@@ -22,6 +22,8 @@ class WorkspaceSourceTextView : public QTextEdit {
   // The update pass.
   void apply(const WorkspaceSourceEditor& description);
   double typographyDisplayScale() const { return typographyDisplayScale_; }
+  // The text as the binding receives it: every character kept, blocks joined by line feeds.
+  QString sourceText() const;
   // How far below a line's top its baseline lies.
   double baselineOffset() const;
 

@@ -84,4 +84,36 @@ TEST(WorkspaceSourceEditor, OutsideChangesKeepTheCaretAndLinesKeepTheirPitch) {
   EXPECT_NEAR(lineTop(0) + line.ascent(), WorkspaceSourceTextView::inset + fixture.editor->baselineOffset(), 1.0);
 }
 
+// No-break spaces and line separators are characters of the source like any other: showing the
+// text, restyling its lines and typing into it hand them back to the binding untouched; typed
+// lines keep the undo history.
+TEST(WorkspaceSourceEditor, KeepsEveryCharacterOfTheBoundText) {
+  EditorFixture fixture;
+  const QString source = QStringLiteral("a\u00A0->\u00A0b: 1\u2028\nb -> a: 1");
+  fixture.text = source;
+  fixture.update();
+  EXPECT_EQ(fixture.text, source);
+  EXPECT_EQ(fixture.editor->sourceText(), source);
+  fixture.editor->setFocus();
+  QTextCursor end(fixture.editor->document());
+  end.movePosition(QTextCursor::End);
+  fixture.editor->setTextCursor(end);
+  QTest::keyClick(fixture.editor, Qt::Key_Return);
+  // A new line is an edit like any other: it can be undone, and it keeps the pitch.
+  EXPECT_TRUE(fixture.editor->document()->isUndoAvailable());
+  QTest::keyClicks(fixture.editor, QStringLiteral("c"));
+  EXPECT_EQ(fixture.text, source + QStringLiteral("\nc"));
+  const QTextBlockFormat last = fixture.editor->document()->lastBlock().blockFormat();
+  EXPECT_EQ(last.lineHeightType(), int(QTextBlockFormat::FixedHeight));
+  EXPECT_DOUBLE_EQ(last.lineHeight(), WorkspaceSourceTextView::lineHeight);
+  fixture.editor->undo();
+  fixture.editor->undo();
+  EXPECT_EQ(fixture.text, source);
+  // A pass with the text the editor wrote leaves the document and its caret alone.
+  const int caret = fixture.editor->textCursor().position();
+  fixture.update();
+  EXPECT_EQ(fixture.editor->textCursor().position(), caret);
+  EXPECT_TRUE(fixture.editor->document()->isUndoAvailable());
+}
+
 }  // namespace
