@@ -58,3 +58,21 @@ function(zelvora_add_benchmark target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} benchmark::benchmark)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# zelvora_unity_build(<target>...)
+# Compiles a library's sources in batches of ZELVORA_UNITY_BATCH_SIZE files, each batch one
+# translation unit, so the headers they share are read and their inline code generated once a
+# batch. Sources are merged in the order the module lists them: a helper of a source's anonymous
+# namespace must not share its name with another source's of the same library (a source that
+# cannot follow that is left out with its SKIP_UNITY_BUILD_INCLUSION property).
+function(zelvora_unity_build)
+  if(NOT ZELVORA_UNITY_BUILD)
+    return()
+  endif()
+  foreach(target ${ARGN})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZELVORA_UNITY_BATCH_SIZE})
+    # The merged sources are included files to GCC, so their local types inside templates of the
+    # headers draw its warning for types of a header with internal linkage.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endforeach()
+endfunction()

@@ -17,8 +17,7 @@
 
 namespace {
 
-std::string number(std::uint64_t value) { return std::to_string(value); }
-std::string rangeText(MTRange range) { return "{" + number(range.location) + ", " + number(range.length) + "}"; }
+std::string rangeText(MTRange range) { return "{" + std::to_string(range.location) + ", " + std::to_string(range.length) + "}"; }
 std::size_t rangeEnd(MTRange range) { return range.location + range.length; }
 bool inRange(std::uint64_t index, MTRange range) { return index >= range.location && index < rangeEnd(range); }
 
@@ -91,7 +90,7 @@ QRectF MTDisplay::caretSlotBoundsForIndex(const MTMathListIndexPtr&) const { ret
 
 std::size_t MTCTLineDisplay::mathListIndexToStringIndex(std::size_t atomIndex) const {
   MTException::require(atomIndex < atoms_.size(),
-                       "Index " + number(atomIndex) + " not in range " + number(atoms_.size()));
+                       "Index " + std::to_string(atomIndex) + " not in range " + std::to_string(atoms_.size()));
   std::size_t offset = 0;
   for (std::size_t i = 0; i < atomIndex; ++i) offset += atoms_[i]->nucleus().size();
   return offset;
@@ -111,8 +110,8 @@ MTMathListIndexPtr MTCTLineDisplay::closestIndexToPoint(QPointF point) const {
   const auto stringIndex = line_.stringIndexForPosition(point.x() - position_.x());
   if (!stringIndex) return nullptr;
   const std::size_t index = convertToMathListIndex(*stringIndex);
-  MTException::require(index <= range.length, "Returned index out of range: " + number(*stringIndex) + ", range (" +
-                                                  number(range.location) + ", " + number(range.length) + ")");
+  MTException::require(index <= range.length, "Returned index out of range: " + std::to_string(*stringIndex) + ", range (" +
+                                                  std::to_string(range.location) + ", " + std::to_string(range.length) + ")");
   return MTMathListIndex::level0Index(range.location + index);
 }
 
@@ -197,7 +196,7 @@ QRectF MTCTLineDisplay::caretSlotBoundsForIndex(const MTMathListIndexPtr&) const
 MTMathListDisplayPtr MTFractionDisplay::subAtomForIndexType(MTMathListSubIndexType type) const {
   if (type == kMTSubIndexTypeNumerator) return numerator_;
   if (type == kMTSubIndexTypeDenominator) return denominator_;
-  MTException::require(false, "Not a fraction subtype " + number(type));
+  MTException::require(false, "Not a fraction subtype " + std::to_string(type));
   return nullptr;
 }
 
@@ -231,7 +230,7 @@ void MTFractionDisplay::updateEmptySlotsWithActiveIndex(const MTMathListIndexPtr
 MTMathListDisplayPtr MTRadicalDisplay::subAtomForIndexType(MTMathListSubIndexType type) const {
   if (type == kMTSubIndexTypeRadicand) return radicand_;
   if (type == kMTSubIndexTypeDegree) return degree_;
-  MTException::require(false, "Not a radical subtype " + number(type));
+  MTException::require(false, "Not a radical subtype " + std::to_string(type));
   return nullptr;
 }
 

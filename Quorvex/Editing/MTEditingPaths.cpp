@@ -35,6 +35,10 @@ bool isScript(MTMathListSubIndexType type) {
   return type == kMTSubIndexTypeSuperscript || type == kMTSubIndexTypeSubscript;
 }
 
+bool isPlaceholder(const MTMathAtomPtr& atom) { return atom && atom->type() == kMTMathAtomPlaceholder; }
+
+MTMathListIndexPtr at(std::uint64_t atomIndex) { return MTMathListIndex::level0Index(atomIndex); }
+
 MTMathListIndexPtr hang(const MTMathListIndexPtr& prefix, MTMathListIndexPtr tail) {
   if (!prefix) return tail;
   if (prefix->subIndex) {

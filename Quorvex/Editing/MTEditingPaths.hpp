@@ -16,6 +16,10 @@ std::vector<MTMathListSubIndexType> branchesOf(const MTMathAtom& atom, bool with
 // The list of one of those branches; null when the atom has none.
 MTMathListPtr branchOf(const MTMathAtom& atom, MTMathListSubIndexType type);
 bool isScript(MTMathListSubIndexType type);
+// Whether the atom is the placeholder of an empty slot.
+bool isPlaceholder(const MTMathAtomPtr& atom);
+// The position of an atom of the outermost list.
+MTMathListIndexPtr at(std::uint64_t atomIndex);
 
 // The prefix (an index whose innermost level names a branch and has no position yet) with the
 // tail hung below it; without a prefix, the tail.

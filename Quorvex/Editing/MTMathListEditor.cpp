@@ -20,8 +20,6 @@ namespace {
 constexpr char16_t kSlotMark = u'\uFDD1';
 constexpr char16_t kOffsetMark = u'\uFDD0';
 
-bool isPlaceholder(const MTMathAtomPtr& atom) { return atom && atom->type() == kMTMathAtomPlaceholder; }
-
 // An unruled fraction between "(" and ")", directly or as the only atom of such a group.
 const MTFraction* binomialOf(const MTMathAtom& atom) {
   const auto unruled = [](const MTMathAtom& candidate) -> const MTFraction* {

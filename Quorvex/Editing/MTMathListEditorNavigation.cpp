@@ -10,8 +10,6 @@ using namespace MTEditingPaths;
 
 namespace {
 
-MTMathListIndexPtr at(std::uint64_t atomIndex) { return MTMathListIndex::level0Index(atomIndex); }
-
 MTMathListIndexPtr nucleusEnd(const MTMathListIndexPtr& prefix, std::uint64_t atomIndex) {
   return hang(prefix, MTMathListIndex::indexAtLocation(atomIndex, at(1), kMTSubIndexTypeNucleus));
 }

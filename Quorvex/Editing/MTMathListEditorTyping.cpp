@@ -14,11 +14,7 @@ using namespace MTEditingPaths;
 
 namespace {
 
-bool isPlaceholder(const MTMathAtomPtr& atom) { return atom && atom->type() == kMTMathAtomPlaceholder; }
-
 MTMathListPtr slotList() { return MTMathList::mathListWithAtoms({MTMathAtomFactory::placeholder()}); }
-
-MTMathListIndexPtr at(std::uint64_t atomIndex) { return MTMathListIndex::level0Index(atomIndex); }
 
 // The caret one level deeper: position 0 of a branch of the atom at the caret.
 MTMathListIndexPtr intoBranch(const MTMathListIndexPtr& caret, MTMathListSubIndexType type, std::uint64_t position = 0) {

@@ -14,11 +14,9 @@
 
 namespace {
 
-std::string number(std::uint64_t value) { return std::to_string(value); }
-
 [[noreturn]] void raiseOutOfBounds(std::uint64_t index, std::size_t count) {
   throw MTException(MTException::Kind::range,
-                    "Index " + number(index) + " is out of bounds for list of size " + number(count));
+                    "Index " + std::to_string(index) + " is out of bounds for list of size " + std::to_string(count));
 }
 
 // A sub-list of an atom: a script, a part of a fraction or radical, or an inner list.
@@ -51,23 +49,23 @@ const MTRadical* radicalOf(const MTMathAtom& atom) {
 MTMathList& editedBranch(const MTMathAtomPtr& atom, MTMathListSubIndexType type, std::uint64_t atomIndex) {
   switch (type) {
     case kMTSubIndexTypeSuperscript:
-      MTException::require(atom->superScript() != nullptr, "No superscript for atom at index " + number(atomIndex));
+      MTException::require(atom->superScript() != nullptr, "No superscript for atom at index " + std::to_string(atomIndex));
       break;
     case kMTSubIndexTypeSubscript:
-      MTException::require(atom->subScript() != nullptr, "No subscript for atom at index " + number(atomIndex));
+      MTException::require(atom->subScript() != nullptr, "No subscript for atom at index " + std::to_string(atomIndex));
       break;
     case kMTSubIndexTypeNumerator:
     case kMTSubIndexTypeDenominator:
-      MTException::require(fractionOf(*atom) != nullptr, "No fraction found at index " + number(atomIndex));
+      MTException::require(fractionOf(*atom) != nullptr, "No fraction found at index " + std::to_string(atomIndex));
       break;
     case kMTSubIndexTypeRadicand:
     case kMTSubIndexTypeDegree:
-      MTException::require(radicalOf(*atom) != nullptr, "No radical found at index " + number(atomIndex));
+      MTException::require(radicalOf(*atom) != nullptr, "No radical found at index " + std::to_string(atomIndex));
       break;
     default: break;
   }
   const MTMathListPtr list = MTMathList::branchList(*atom, type);
-  MTException::require(list != nullptr, "No list in branch " + number(type) + " of the atom at index " + number(atomIndex));
+  MTException::require(list != nullptr, "No list in branch " + std::to_string(type) + " of the atom at index " + std::to_string(atomIndex));
   return *list;
 }
 
@@ -105,7 +103,7 @@ void MTMathList::insertAtomAtListIndex(const MTMathAtomPtr& atom, const MTMathLi
       MTException::require(atom && !atom->subScript() && !atom->superScript(),
                            "Cannot fuse with an atom that already has a subscript or a superscript");
       const std::uint64_t offset = index.subIndex ? index.subIndex->atomIndex : 0;
-      MTException::require(i + offset <= atoms_.size(), "Index " + number(i + offset) + " is out of bounds for list of size " + number(atoms_.size()));
+      MTException::require(i + offset <= atoms_.size(), "Index " + std::to_string(i + offset) + " is out of bounds for list of size " + std::to_string(atoms_.size()));
       const MTMathListPtr superScript = target->superScript();
       const MTMathListPtr subScript = target->subScript();
       insertAtom(atom, i + offset);

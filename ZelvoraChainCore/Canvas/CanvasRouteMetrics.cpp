@@ -22,8 +22,6 @@ double speed(const Cubic& c, double t) {
   return std::hypot(d.x, d.y);
 }
 
-ChainPoint lerp(ChainPoint a, ChainPoint b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-
 ChainPoint deCasteljau(const Cubic& c, double t) {
   if (t == 0) return c.p0;
   if (t == 1) return c.p3;

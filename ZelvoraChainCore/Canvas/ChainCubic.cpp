@@ -5,12 +5,6 @@
 
 #include "Canvas/CanvasJSON.hpp"
 
-namespace {
-
-ChainPoint lerp(const ChainPoint& a, const ChainPoint& b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-
-}  // namespace
-
 ChainCubic ChainCubic::forRoute(const ChainNode& from, const ChainNode& to, const ChainRoute& route) {
   const double cx = to.x - from.x, cy = to.y - from.y;
   double length = std::hypot(cx, cy);

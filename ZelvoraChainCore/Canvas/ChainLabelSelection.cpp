@@ -13,7 +13,7 @@ namespace ChainLabelSelection {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // A uniform grid of numbered items. Queries touching more than 64 cells, and items without a
 // usable rectangle, fall back to everything.

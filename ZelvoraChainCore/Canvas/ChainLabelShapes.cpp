@@ -12,7 +12,7 @@ namespace ChainLabels {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double shaftOuter = 0.0475;
 constexpr double shaftInner = 0.024999999999999998;
 // The barb rises a shaft's thickness beyond the shaft, and so stays clear of the text line on its

@@ -18,7 +18,7 @@ namespace ChainLabels {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double lineSpacing = 0.19;
 
 double folded(double degrees) {

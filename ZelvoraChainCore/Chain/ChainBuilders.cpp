@@ -6,6 +6,7 @@
 #include <map>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <set>
 
 #include "Chain/ChainGraphModel.hpp"
@@ -18,7 +19,7 @@ namespace ChainBuilders {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 const char* const thresholdMessage = "Random edge thresholds must be numbers from 0 up to, but not including, 1.";
 
 std::string nodeID(std::int64_t number) { return "n" + std::to_string(number); }

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Chain/ChainSafeInteger.hpp"
 #include "ExactValues/BigInteger.hpp"
 #include "Text/CLocaleNumber.hpp"
 #include "Text/UnicodeText.hpp"
 
 namespace {
-
-constexpr std::int64_t maxSafeInteger = 9007199254740991;
 
 template <class... Cases>
 struct Overloaded : Cases... {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <unordered_set>
 
 #include "Text/CLocaleNumber.hpp"
@@ -12,7 +13,7 @@ namespace ChainCoordinates {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 constexpr std::int64_t maxDivisions = 9007199254740991;  // 2^53 - 1
 
 struct Entry {

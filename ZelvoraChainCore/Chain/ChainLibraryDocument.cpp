@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Chain/ChainSafeInteger.hpp"
 #include "Chain/ChainTextParser.hpp"
 #include "ExactValues/TextWhitespace.hpp"
 #include "Text/CLocaleNumber.hpp"
@@ -13,8 +14,6 @@
 namespace ChainLibraryDocument {
 
 namespace {
-
-constexpr double maxSafeInteger = 9007199254740991.0;
 
 using Keys = std::span<const char* const>;
 // Member orders of the document text.
@@ -147,7 +146,7 @@ std::optional<ChainCoupling> restoredCoupling(const ChainGraph& graph, const std
 
 std::optional<std::int64_t> positiveSafeInteger(const ChainValue& value) {
   const auto x = value.doubleValue();
-  if (!x || !std::isfinite(*x) || std::trunc(*x) != *x || *x < 1 || *x > maxSafeInteger) return std::nullopt;
+  if (!x || !std::isfinite(*x) || std::trunc(*x) != *x || *x < 1 || *x > maxSafeIntegerAsDouble) return std::nullopt;
   return static_cast<std::int64_t>(*x);
 }
 

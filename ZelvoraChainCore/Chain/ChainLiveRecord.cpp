@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string requiredString(const ChainObject& object, std::string_view key) {
+std::string requiredLiveString(const ChainObject& object, std::string_view key) {
   const ChainValue* value = object.find(key);
   const std::string* text = value ? value->stringValue() : nullptr;
   if (text == nullptr) throw ChainGraphError("Invalid live parameter record.");
@@ -16,8 +16,8 @@ std::string requiredString(const ChainObject& object, std::string_view key) {
 ChainLiveRecord ChainLiveRecord::fromJSON(const ChainValue& json) {
   const ChainObject* object = json.objectValue();
   if (object == nullptr) throw ChainGraphError("Invalid live parameter record.");
-  return {requiredString(*object, "name"), requiredString(*object, "declaredSource"),
-          requiredString(*object, "liveValue"), requiredString(*object, "liveExpression")};
+  return {requiredLiveString(*object, "name"), requiredLiveString(*object, "declaredSource"),
+          requiredLiveString(*object, "liveValue"), requiredLiveString(*object, "liveExpression")};
 }
 
 ChainValue ChainLiveRecord::jsonValue() const {

@@ -4,10 +4,7 @@
 #include <set>
 
 #include "Chain/ChainNode.hpp"
-
-namespace {
-constexpr std::int64_t maxSafeInteger = 9007199254740991;
-}
+#include "Chain/ChainSafeInteger.hpp"
 
 std::optional<ChainNodeNaming> ChainNodeNaming::fromJSON(const ChainObject& members) {
   if (members.empty()) return std::nullopt;

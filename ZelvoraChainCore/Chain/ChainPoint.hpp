@@ -10,6 +10,9 @@ struct ChainPoint {
   friend bool operator==(const ChainPoint& a, const ChainPoint& b) { return a.x == b.x && a.y == b.y; }
 };
 
+// The point the fraction t of the way from a to b.
+inline ChainPoint lerp(ChainPoint a, ChainPoint b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
 struct ChainBounds {
   double minX = 0;
   double minY = 0;

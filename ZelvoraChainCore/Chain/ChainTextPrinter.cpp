@@ -7,6 +7,7 @@
 #include <set>
 
 #include "Chain/ChainGraph.hpp"
+#include "Chain/ChainSafeInteger.hpp"
 #include "Chain/ChainTextParser.hpp"
 #include "ExactValues/TextWhitespace.hpp"
 #include "Text/UnicodeText.hpp"
@@ -21,8 +22,6 @@ bool needsChainTextQuotes(std::string_view text) {
 }
 
 namespace {
-
-constexpr double maxSafeInteger = 9007199254740991.0;
 
 std::string quotedIfNeeded(std::string_view text) {
   if (!text.empty() && !needsChainTextQuotes(text)) return std::string(text);
@@ -44,7 +43,7 @@ double roundHalfUp(double v) {
 // A whole coordinate the reader accepts: finite, at most 2^53 - 1 in magnitude.
 double readableInteger(double v) {
   if (std::isnan(v)) return 0;
-  return std::clamp(roundHalfUp(v), -maxSafeInteger, maxSafeInteger);
+  return std::clamp(roundHalfUp(v), -maxSafeIntegerAsDouble, maxSafeIntegerAsDouble);
 }
 
 double distanceSquared(double ax, double ay, double bx, double by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
@@ -57,8 +56,8 @@ class Placement {
   Placement(bool polar, double divisions, bool axisUp) : polar_(polar), n_(divisions), up_(axisUp) {}
 
   std::pair<double, double> place(double x, double y) {
-    if (!std::isfinite(x)) x = std::isnan(x) ? 0 : std::copysign(maxSafeInteger, x);
-    if (!std::isfinite(y)) y = std::isnan(y) ? 0 : std::copysign(maxSafeInteger, y);
+    if (!std::isfinite(x)) x = std::isnan(x) ? 0 : std::copysign(maxSafeIntegerAsDouble, x);
+    if (!std::isfinite(y)) y = std::isnan(y) ? 0 : std::copysign(maxSafeIntegerAsDouble, y);
     const std::pair<double, double> wanted = polar_ ? nearestPolar(x, y) : std::pair{readableInteger(x), readableInteger(y)};
     std::pair<double, double> chosen = wanted;
     if (!accepts(wanted)) {
@@ -78,7 +77,7 @@ class Placement {
   std::pair<double, double> nearestPolar(double x, double y) const {
     const double r = std::hypot(x, y);
     if (r < 1e-6) return {0, 0};
-    const double radius = std::min(roundHalfUp(r), maxSafeInteger);
+    const double radius = std::min(roundHalfUp(r), maxSafeIntegerAsDouble);
     if (radius == 0) return {0, 0};  // the reader only accepts the origin as 0 0
     double degrees = std::atan2(y, x) * 180 / std::numbers::pi;
     if (up_) degrees -= 90;
@@ -121,10 +120,10 @@ class Placement {
       double bestDistance = 0;
       const auto consider = [&](double a, double b) {
         if (polar_) {
-          if (a < 0 || a > maxSafeInteger) return;
+          if (a < 0 || a > maxSafeIntegerAsDouble) return;
           if (a == 0) b = 0;
           b = std::fmod(std::fmod(b, n_) + n_, n_);
-        } else if (std::fabs(a) > maxSafeInteger || std::fabs(b) > maxSafeInteger) {
+        } else if (std::fabs(a) > maxSafeIntegerAsDouble || std::fabs(b) > maxSafeIntegerAsDouble) {
           return;
         }
         const std::pair<double, double> candidate{a, b};

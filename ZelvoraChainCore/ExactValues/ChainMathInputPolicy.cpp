@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "ExactValues/AsciiDigit.hpp"
 #include "ExactValues/TextWhitespace.hpp"
 #include "Text/Utf8.hpp"
 
@@ -27,15 +28,14 @@ const std::unordered_set<Units>& allowedCommands() {
 }
 
 bool isLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 // A surrogate is never whitespace.
-bool isWhitespace(char16_t c) { return (c < 0xD800 || c > 0xDFFF) && isTextWhitespace(c); }
+bool isWhitespaceUnit(char16_t c) { return (c < 0xD800 || c > 0xDFFF) && isTextWhitespace(c); }
 bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
 
-bool allWhitespace(UnitView text) { return std::all_of(text.begin(), text.end(), isWhitespace); }
+bool allWhitespace(UnitView text) { return std::all_of(text.begin(), text.end(), isWhitespaceUnit); }
 
 std::size_t skipWhitespace(UnitView text, std::size_t i) {
-  while (i < text.size() && isWhitespace(text[i])) ++i;
+  while (i < text.size() && isWhitespaceUnit(text[i])) ++i;
   return i;
 }
 
@@ -231,7 +231,7 @@ bool ChainMathInputPolicy::handleTypedText(std::string_view typedText, std::stri
   if (typed == u"0") {
     Units rest = text.substr(0, a);
     rest.append(text, std::max(a, e));
-    auto numberPart = [](char16_t c) { return isDigit(c) || c == u'.'; };
+    auto numberPart = [](char16_t c) { return isAsciiDigit(c) || c == u'.'; };
     std::size_t from = a;
     while (from > 0 && from <= rest.size() && numberPart(rest[from - 1])) --from;
     std::size_t to = a;
@@ -261,7 +261,7 @@ bool ChainMathInputPolicy::normalizedPaste(std::string_view latex, const Paramet
         if (!after.starts_with(n)) return false;
         if (after.size() == n.size()) return true;
         const char16_t next = after[n.size()];
-        return !(isLetter(next) || isDigit(next) || next == u'_');
+        return !(isLetter(next) || isAsciiDigit(next) || next == u'_');
       });
       if (name != stripped.end()) {
         i += 1 + name->size();
@@ -281,6 +281,6 @@ bool ChainMathInputPolicy::normalizedPaste(std::string_view latex, const Paramet
   static constexpr std::u16string_view operators = u".+-*/^(){}";
   return std::all_of(rest.begin(), rest.end(), [&](char16_t c) {
     if (isLetter(c)) return letters.contains(c);
-    return isDigit(c) || isWhitespace(c) || operators.find(c) != UnitView::npos;
+    return isAsciiDigit(c) || isWhitespaceUnit(c) || operators.find(c) != UnitView::npos;
   });
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ExactValues/AsciiDigit.hpp"
 #include "ExactValues/BigInteger.hpp"
 #include "ExactValues/TextWhitespace.hpp"
 #include "Text/Utf8.hpp"
@@ -21,7 +22,6 @@ struct Token {
 };
 
 bool isAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
 std::vector<Token> tokenize(std::string_view text) {
   std::vector<Token> tokens;
@@ -35,12 +35,12 @@ std::vector<Token> tokenize(std::string_view text) {
     const char32_t c = s.value;
     if (isTextWhitespace(c)) {
       i += s.length;
-    } else if (isDigit(c) || c == '.') {
+    } else if (isAsciiDigit(c) || c == '.') {
       const std::size_t start = i;
-      while (i < text.size() && isDigit(static_cast<unsigned char>(text[i]))) ++i;
+      while (i < text.size() && isAsciiDigit(static_cast<unsigned char>(text[i]))) ++i;
       if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && isDigit(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && isAsciiDigit(static_cast<unsigned char>(text[i]))) ++i;
       }
       std::string literal(text.substr(start, i - start));
       if (literal == ".") invalid("Invalid decimal literal.");

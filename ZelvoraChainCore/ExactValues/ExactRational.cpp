@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ExactValues/AsciiDigit.hpp"
 #include "ExactValues/BigInteger.hpp"
 #include "ExactValues/TextWhitespace.hpp"
 #include "Text/CLocaleNumber.hpp"
@@ -11,7 +12,6 @@ namespace {
 using BigInteger::bitLength;
 using BigInteger::decimalInteger;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // (k, m) with |x| ≈ m·2^k: the top 53 bits of |x|, low bits dropped; m carries the sign.
 std::pair<long, double> scaledParts(const mpz_class& x) {
@@ -135,7 +135,7 @@ bool isFractionWeight(std::string_view t) {
   const auto allDigits = [](std::string_view s) {
     if (s.empty()) return false;
     for (char c : s)
-      if (!isDigit(c)) return false;
+      if (!isAsciiDigit(c)) return false;
     return true;
   };
   return allDigits(left) && allDigits(right);
@@ -147,12 +147,12 @@ bool isDecimalWeight(std::string_view t) {
   const std::size_t point = t.find('.');
   const std::string_view whole = t.substr(0, point);
   for (char c : whole)
-    if (!isDigit(c)) return false;
+    if (!isAsciiDigit(c)) return false;
   if (point == std::string_view::npos) return !whole.empty();
   const std::string_view fraction = t.substr(point + 1);
   if (fraction.empty()) return false;
   for (char c : fraction)
-    if (!isDigit(c)) return false;
+    if (!isAsciiDigit(c)) return false;
   return true;
 }
 

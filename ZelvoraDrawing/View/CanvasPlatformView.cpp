@@ -5,13 +5,9 @@
 #include <QPainter>
 #include <QThread>
 
-namespace {
+#include "ChainDrawing/NativeChainPaintSupport.hpp"
 
-void assertMainThread() {
-  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-}
-
-}  // namespace
+using NativeChainPaintSupport::assertMainThread;
 
 CanvasPlatformView::CanvasPlatformView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);

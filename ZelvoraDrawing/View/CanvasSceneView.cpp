@@ -7,17 +7,16 @@
 
 #include <cmath>
 
+#include "ChainDrawing/NativeChainPaintSupport.hpp"
 #include "Drawing/CanvasTransparencyLayer.hpp"
 #include "Scene/CanvasColorComponents.hpp"
 #include "Scene/CanvasRectUnion.hpp"
 #include "Scene/CanvasSceneError.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
 
-namespace {
+using NativeChainPaintSupport::assertMainThread;
 
-void assertMainThread() {
-  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-}
+namespace {
 
 bool isFiniteFrame(const CanvasScene::Frame& f) {
   return std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.width) && std::isfinite(f.height) && f.width >= 0 &&

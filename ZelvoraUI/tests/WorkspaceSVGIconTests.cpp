@@ -2,6 +2,7 @@
 #include "Kit/ZelvoraResourceBundle.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
 
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

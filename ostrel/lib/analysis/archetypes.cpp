@@ -63,6 +63,12 @@ std::vector<std::string> state_id_texts(const Validated_chain::t& chain) {
   return ids;
 }
 
+std::vector<int> all_states(std::size_t n) {
+  std::vector<int> states(n);
+  for (std::size_t i = 0; i < n; ++i) states[i] = static_cast<int>(i);
+  return states;
+}
+
 std::vector<int> sorted_indices(const std::vector<std::string>& ids, std::vector<int> indices) {
   std::vector<std::vector<std::uint16_t>> units(ids.size());
   std::vector<bool> decoded(ids.size(), false);

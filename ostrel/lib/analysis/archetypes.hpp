@@ -195,6 +195,8 @@ inline int compare_state_id(const State_id::t& a, const State_id::t& b) {
 std::vector<std::string> state_id_texts(const Validated_chain::t& chain);
 // The indices stably sorted by the id order of their ids.
 std::vector<int> sorted_indices(const std::vector<std::string>& ids, std::vector<int> indices);
+// The states 0, 1, ..., n - 1.
+std::vector<int> all_states(std::size_t n);
 
 // ---- Support graphs and shared tests --------------------------------------------------------
 

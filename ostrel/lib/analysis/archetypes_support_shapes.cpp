@@ -14,12 +14,6 @@ namespace {
 
 int degree(const Adjacency& a, int v) { return static_cast<int>(a[v].size()); }
 
-std::vector<int> all_states(std::size_t n) {
-  std::vector<int> states(n);
-  for (std::size_t i = 0; i < n; ++i) states[i] = static_cast<int>(i);
-  return states;
-}
-
 std::vector<int> sorted_by_index(std::vector<int> v) {
   std::sort(v.begin(), v.end());
   return v;

@@ -13,12 +13,6 @@ namespace {
 using Exact_rational::is_zero;
 using Q = Exact_rational::t;
 
-std::vector<int> all_states(std::size_t n) {
-  std::vector<int> states(n);
-  for (std::size_t i = 0; i < n; ++i) states[i] = static_cast<int>(i);
-  return states;
-}
-
 }  // namespace
 
 std::optional<std::vector<std::vector<int>>> deterministic_permutation(

@@ -15,26 +15,26 @@ namespace {
 
 // A single-source search: "mode" (and "targetId" in search mode), then "startId".
 template <auto run, auto to_json>
-Json::Value search(const Request& request, std::string_view other_mode_message) {
+Json::Value single_source_search(const Request& request, std::string_view other_mode_message) {
   auto target = Arguments::search_mode(request.document, other_mode_message);
   auto start = Arguments::string(request.document, "startId");
   return to_json(run(request.the_graph(), start, target), request.allocator);
 }
 
 Json::Value traversal_bfs(const Request& request) {
-  return search<Bfs::run, Bfs::to_json>(request, "BFS mode must be traversal or search");
+  return single_source_search<Bfs::run, Bfs::to_json>(request, "BFS mode must be traversal or search");
 }
 
 Json::Value traversal_dfs(const Request& request) {
-  return search<Dfs::run, Dfs::to_json>(request, "DFS mode must be traversal or search");
+  return single_source_search<Dfs::run, Dfs::to_json>(request, "DFS mode must be traversal or search");
 }
 
 Json::Value shortest_path_dijkstra(const Request& request) {
-  return search<Dijkstra::run, Dijkstra::to_json>(request, "Dijkstra mode must be traversal or search");
+  return single_source_search<Dijkstra::run, Dijkstra::to_json>(request, "Dijkstra mode must be traversal or search");
 }
 
 Json::Value shortest_path_bellman_ford(const Request& request) {
-  return search<Bellman_ford::run, Bellman_ford::to_json>(request, "Bellman-Ford mode must be traversal or search");
+  return single_source_search<Bellman_ford::run, Bellman_ford::to_json>(request, "Bellman-Ford mode must be traversal or search");
 }
 
 Json::Value properties_analyze(const Request& request) {
@@ -52,7 +52,7 @@ Json::Value shortest_path_floyd_warshall(const Request& request) {
   return Floyd_warshall::to_json(Floyd_warshall::run(request.the_graph()), request.allocator);
 }
 
-constexpr Entry entries[] = {
+constexpr Entry core_entries[] = {
     {"properties.analyze", true, properties_analyze},
     {"traversal.bfs", true, traversal_bfs},
     {"traversal.dfs", true, traversal_dfs},
@@ -64,6 +64,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-std::span<const Entry> core_operations() { return entries; }
+std::span<const Entry> core_operations() { return core_entries; }
 
 }  // namespace Vannic::Operation_table

@@ -90,7 +90,7 @@ Json::Value planarity_boyer_myrvold(const Request& request) {
   return Planarity::to_json(Planarity::run(request.the_graph()), request.allocator);
 }
 
-constexpr Entry entries[] = {
+constexpr Entry planarity_entries[] = {
     {"planarity.check", true, planarity_check},
     {"planarity.untangle-faces", true, planarity_untangle_faces},
     {"planarity.untangle", true, planarity_untangle},
@@ -100,6 +100,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-std::span<const Entry> planarity_operations() { return entries; }
+std::span<const Entry> planarity_operations() { return planarity_entries; }
 
 }  // namespace Vannic::Operation_table

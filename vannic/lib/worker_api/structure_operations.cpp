@@ -86,7 +86,7 @@ Json::Value matching_hopcroft_karp(const Request& request) {
   return Hopcroft_karp::to_json(Hopcroft_karp::run(request.the_graph(), left, right), request.allocator);
 }
 
-constexpr Entry entries[] = {
+constexpr Entry structure_entries[] = {
     {"mst.prim", true, mst_prim},
     {"mst.kruskal", true, graph_only<Kruskal::run, Kruskal::to_json>},
     {"flow.edmonds-karp", true, flow_edmonds_karp},
@@ -103,6 +103,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-std::span<const Entry> structure_operations() { return entries; }
+std::span<const Entry> structure_operations() { return structure_entries; }
 
 }  // namespace Vannic::Operation_table

@@ -79,7 +79,7 @@ Json::Value heap(const Request& request) {
   return Binary_heap::to_json(Binary_heap::run(h, op), request.allocator);
 }
 
-constexpr Entry entries[] = {
+constexpr Entry tree_entries[] = {
     {"trees.bst.search", false, bst<search>},
     {"trees.bst.insert", false, bst<insert>},
     {"trees.bst.delete", false, bst<remove>},
@@ -100,6 +100,6 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-std::span<const Entry> tree_operations() { return entries; }
+std::span<const Entry> tree_operations() { return tree_entries; }
 
 }  // namespace Vannic::Operation_table
