@@ -1,0 +1,36 @@
+#pragma once
+// What an interactive chain canvas or a chain preview asks of the object that draws its snapshot
+// into its scene view: the opacity it paints at, the edge width hit tests use, preparing and
+// forgetting the graph, hit tests, the nodes accessibility exposes, the paint itself and the
+// rubber-band edge dragged out of a node. Main thread only.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Canvas/CanvasViewport.hpp"
+#include "Canvas/ChainCanvasSnapshot.hpp"
+#include "Geometry/CanvasHit.hpp"
+
+class CanvasSceneView;
+class CanvasPerformanceRecording;
+
+class CanvasRenderer {
+ public:
+  virtual ~CanvasRenderer() = default;
+
+  virtual double opacity() const = 0;
+  // The graph-space width of an edge for hit testing.
+  virtual double edgeWidth() const = 0;
+  virtual void invalidateGraph() = 0;
+  virtual void setSnapshot(const ChainCanvasSnapshot& snapshot) = 0;
+  // The node or edge under a view point; `tolerance` is in points.
+  virtual std::optional<CanvasHit> hitTest(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, ChainPoint point,
+                                           double tolerance) = 0;
+  virtual std::vector<ChainCanvasSnapshot::Node> accessibleNodes(const ChainCanvasSnapshot& snapshot) const = 0;
+  virtual void paint(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& movingNodeID,
+                     bool allowsDrawingOverflow, bool reducedMotion, CanvasSceneView& canvas, CanvasPerformanceRecording* performance) = 0;
+  // `point` is in graph space.
+  virtual void paintEdgeDragPreview(const std::string& sourceNodeID, ChainPoint point, const ChainCanvasSnapshot& snapshot,
+                                    const CanvasViewport& viewport, CanvasSceneView& preview) = 0;
+};

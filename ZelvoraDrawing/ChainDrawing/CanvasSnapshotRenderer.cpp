@@ -1,0 +1,239 @@
+#include "ChainDrawing/CanvasSnapshotRenderer.hpp"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTransform>
+
+#include <cmath>
+
+#include "ChainDrawing/NativeChainGeometry.hpp"
+#include "Geometry/CanvasHitTesting.hpp"
+#include "View/CanvasPerformanceRecording.hpp"
+#include "View/CanvasSceneView.hpp"
+
+namespace {
+
+void count(CanvasPerformanceRecording* performance, const char* name) {
+  if (performance) performance->count(name);
+}
+
+bool onMainThread() {
+  return QCoreApplication::instance() == nullptr || QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Whether the view may keep the graph in retained layers and move them by a transform alone: no
+// overflow and nothing in the presentation that follows the viewport differently.
+bool retainsLayers(const NativeChainCanvasPresentation& p, bool allowsDrawingOverflow) {
+  return !allowsDrawingOverflow && p.showGraph && !p.walkerOnly && p.nodeAnnotations.empty() && p.edgeAnnotations.empty() &&
+         !p.currentStateID && !p.minigraphHighlightIDs && p.decorativeQuadratics.empty() && !p.walkerPoint &&
+         !p.walkerHaloIntensity;
+}
+
+}  // namespace
+
+void CanvasSnapshotRenderer::setStyle(std::optional<NativeChainCanvasStyle> style, NativeChainCanvasPresentation presentation,
+                                      GraphValue graphValue) {
+  style_ = std::move(style);
+  presentation_ = std::move(presentation);
+  graphValue_ = std::move(graphValue);
+}
+
+double CanvasSnapshotRenderer::edgeWidth() const { return NativeChainGeometry::hitTolerance; }
+
+void CanvasSnapshotRenderer::invalidateGraph() {
+  graph_.reset();
+  paintKey_.reset();
+  preparedPaintViewport_.reset();
+  effects_.reset();
+  handledEdgeRedrawRequest_.reset();
+}
+
+void CanvasSnapshotRenderer::setSnapshot(const ChainCanvasSnapshot& snapshot) {
+  if (graph_ && graph_->snapshot() == snapshot) return;
+  std::optional<zelvora::EngineJSON> value;
+  if (graphValue_) value = graphValue_(snapshot.graphJSON);
+  // Prepared aside, so that a failure keeps the old graph.
+  NativeChainGraph prepared(snapshot, std::move(value));
+  graph_ = std::move(prepared);
+}
+
+std::optional<CanvasHit> CanvasSnapshotRenderer::hitTest(const ChainCanvasSnapshot&, const CanvasViewport& viewport, ChainPoint point,
+                                                         double tolerance) {
+  if (!graph_ || !presentation_.showGraph || presentation_.walkerOnly) return std::nullopt;
+  return CanvasHitTesting::hitTest(graph_->snapshot(), viewport, presentation_.hiddenNodeIDs, presentation_.hiddenEdgeIDs, presentation_,
+                                   point, edgeWidth(), tolerance);
+}
+
+std::vector<ChainCanvasSnapshot::Node> CanvasSnapshotRenderer::accessibleNodes(const ChainCanvasSnapshot& snapshot) const {
+  Q_ASSERT(onMainThread());
+  std::vector<ChainCanvasSnapshot::Node> nodes;
+  if (!presentation_.showGraph) return nodes;
+  for (const auto& node : snapshot.nodes) {
+    if (presentation_.hiddenNodeIDs.contains(node.id)) continue;
+    const auto annotation = presentation_.nodeAnnotations.find(node.id);
+    if (annotation != presentation_.nodeAnnotations.end() && annotation->second.isInert) continue;
+    nodes.push_back(node);
+  }
+  return nodes;
+}
+
+bool CanvasSnapshotRenderer::drewSame(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasPresentation& presentation) const {
+  return paintKey_ && paintKey_->style == *style_ && paintKey_->presentation == presentation && paintKey_->snapshot == snapshot;
+}
+
+void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
+                                   const std::optional<std::string>& movingNodeID, bool allowsDrawingOverflow, bool reducedMotion,
+                                   CanvasSceneView& canvas, CanvasPerformanceRecording* performance) {
+  if (!graph_ || !style_) return;
+
+  // Opacity and blur never enter the key: they are applied to the shown scene on their own.
+  NativeChainCanvasPresentation p = presentation_;
+  p.opacity = 1;
+  p.blurRadius = 0;
+  bool keepsPathReveals = false;
+  if (movingNodeID && canvas.pathRevealElapsed()) {
+    // A drag during a reveal keeps redrawing the edges of the node whose reveal is playing.
+    p.edgeRedrawNodeID = handledEdgeRedrawRequest_ ? std::optional(handledEdgeRedrawRequest_->nodeID) : std::nullopt;
+    keepsPathReveals = true;
+  } else {
+    const auto& request = presentation_.edgeRedrawRequest;
+    p.edgeRedrawNodeID = request && presentation_.selectedNodeID && request->nodeID == *presentation_.selectedNodeID
+                             ? std::optional(request->nodeID)
+                             : std::nullopt;
+  }
+  if (movingNodeID) p.movingNodeID = movingNodeID;
+  const Effects effects{presentation_.opacity, presentation_.blurRadius};
+
+  if (drewSame(snapshot, p) && paintKey_->viewport == viewport) {
+    if (effects_ != effects) {
+      updateEffects(effects, viewport, canvas, performance);
+      effects_ = effects;
+    }
+  } else {
+    const bool retains = retainsLayers(p, allowsDrawingOverflow);
+    canvas.setRetainsVectorLayers(retains);
+    const auto update = [&] { updateScene(snapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance); };
+    if (performance) {
+      performance->measure(CanvasPerformanceWork::scenePreparation, update);
+    } else {
+      update();
+    }
+    paintKey_ = PaintKey{snapshot, viewport, *style_, std::move(p)};
+    effects_ = effects;
+  }
+
+  // A new redraw request plays once, whatever the number of repaints that show it.
+  if (handledEdgeRedrawRequest_ != presentation_.edgeRedrawRequest) {
+    handledEdgeRedrawRequest_ = presentation_.edgeRedrawRequest;
+    canvas.cancelPathReveals();
+    if (!reducedMotion && presentation_.showGraph && handledEdgeRedrawRequest_ &&
+        handledEdgeRedrawRequest_->nodeID == presentation_.selectedNodeID) {
+      canvas.startPathReveals(edgeRedrawDuration);
+    }
+  }
+}
+
+void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation,
+                                         bool retainsLayers, bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
+                                         CanvasPerformanceRecording* performance) {
+  if (retainsLayers && preparedPaintViewport_ && drewSame(snapshot, presentation)) {
+    // Only the viewport moved: the retained graph layers are placed by one transform relative to
+    // the viewport they were built for, and the grid is drawn anew.
+    const CanvasViewport& prepared = *preparedPaintViewport_;
+    const double ratio = viewport.scale() / prepared.scale();
+    const ChainPoint origin = viewport.viewPoint(prepared.graphPoint({0, 0}));
+    canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation),
+                               QTransform(ratio, 0, 0, ratio, origin.x, origin.y), false);
+    count(performance, "canvasViewportUpdates");
+    if (effects_ != effects) updateEffects(effects, viewport, canvas, performance);
+    return;
+  }
+
+  const bool keepsViewport = retainsLayers && preparedPaintViewport_ && *preparedPaintViewport_ == viewport && paintKey_ &&
+                             paintKey_->style == *style_ && paintKey_->presentation == presentation &&
+                             paintKey_->snapshot.grid == snapshot.grid && paintKey_->snapshot.angularDivisions == snapshot.angularDivisions &&
+                             paintKey_->snapshot.polarAxis == snapshot.polarAxis && paintKey_->snapshot.nodes == snapshot.nodes;
+  NativeChainCanvasPresentation full = presentation;
+  full.opacity = effects.opacity;
+  full.blurRadius = effects.blurRadius;
+  // With retained layers the grid lives in the view's viewport scene.
+  if (retainsLayers) full.showGrid = false;
+  // Until this update has succeeded no later one may be taken relative to the old viewport.
+  preparedPaintViewport_.reset();
+  canvas.updateScene(NativeChainGeometry::canvasScene(*graph_, viewport, *style_, full), keepsPathReveals, keepsViewport);
+  if (retainsLayers && !keepsViewport) {
+    canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), QTransform(), keepsPathReveals);
+  }
+  if (retainsLayers) preparedPaintViewport_ = viewport;
+  count(performance, "canvasFullSceneUpdates");
+}
+
+void CanvasSnapshotRenderer::updateEffects(const Effects& effects, const CanvasViewport& viewport, CanvasSceneView& canvas,
+                                           CanvasPerformanceRecording* performance) {
+  // A scene without items: the view keeps its paints and changes only frame, background,
+  // visibility, opacity and blur.
+  CanvasScene scene;
+  scene.frame = {0, 0, viewport.size().width, viewport.size().height};
+  scene.visible = true;
+  if (!presentation_.walkerOnly) scene.background = style_->background.components();
+  scene.opacity = effects.opacity;
+  scene.blurRadius = effects.blurRadius;
+  canvas.updateScene(scene, false, false);
+  count(performance, "canvasEffectUpdates");
+}
+
+void CanvasSnapshotRenderer::paintEdgeDragPreview(const std::string& sourceNodeID, ChainPoint point, const ChainCanvasSnapshot& snapshot,
+                                                  const CanvasViewport& viewport, CanvasSceneView& preview) {
+  Q_ASSERT(onMainThread());
+  const ChainCanvasSnapshot::Node* source = nullptr;
+  for (const auto& node : snapshot.nodes) {
+    if (node.id == sourceNodeID) {
+      source = &node;
+      break;
+    }
+  }
+  const double r = snapshot.nodeRadius;
+  const double d = source ? std::hypot(point.x - source->x, point.y - source->y) : 0;
+  if (!style_ || !source || d <= r) {
+    preview.setHidden(true);
+    return;
+  }
+
+  ChainCanvasSnapshot::Node target{.id = sourceNodeID + std::string(1, '\0') + "canvas-edge-drag-target",
+                                   .name = "",
+                                   .x = point.x,
+                                   .y = point.y,
+                                   .uniform = false,
+                                   .fontSize = 0.27};
+  const ChainPoint rim{source->x + (point.x - source->x) * r / d, source->y + (point.y - source->y) * r / d};
+  ChainCanvasSnapshot::Edge edge{.id = "canvas-edge-drag-preview",
+                                 .from = sourceNodeID,
+                                 .to = target.id,
+                                 .geometry = {.kind = "line", .start = rim, .end = point},
+                                 .label = {.lines = {""}, .x = 0, .y = 0, .rotation = 0, .fontSize = 0.15, .lineXs = {0}, .lineYs = {0}}};
+  ChainCanvasSnapshot drag;
+  drag.graphJSON = snapshot.graphJSON;
+  drag.text = snapshot.text;
+  drag.probabilityDisplay = "hide";
+  drag.selfLoopDisplay = "show";
+  drag.mode = snapshot.mode;
+  drag.grid = snapshot.grid;
+  drag.angularDivisions = snapshot.angularDivisions;
+  drag.polarAxis = snapshot.polarAxis;
+  drag.nodes = {*source, target};
+  drag.edges = {std::move(edge)};
+  drag.bounds = snapshot.bounds;
+  drag.nodeRadius = snapshot.nodeRadius;
+  drag.maxNodeLabelFontSize = snapshot.maxNodeLabelFontSize;
+  drag.arrowMarker = snapshot.arrowMarker;
+
+  // Only the edge, with the snapshot's arrowhead, is drawn.
+  NativeChainCanvasPresentation presentation;
+  presentation.showGrid = false;
+  presentation.showLabels = false;
+  presentation.showCuts = false;
+  presentation.hiddenNodeIDs = {drag.nodes[0].id, drag.nodes[1].id};
+  const NativeChainGraph graph(std::move(drag));
+  preview.updateScene(NativeChainGeometry::canvasScene(graph, viewport, *style_, presentation), false, false);
+  preview.setHidden(false);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The renderer of chain canvases and previews. It keeps the prepared graph of the last snapshot it
+// was given and, on every repaint, redoes as little as the change asks: nothing when snapshot,
+// viewport, style and presentation are unchanged; a scene without items when only opacity or blur
+// changed; only the grid and one scale-and-translate transform when only the viewport changed
+// while the view retains vector layers; the whole scene otherwise. The path taken is counted on
+// the performance recorder ("canvasFullSceneUpdates", "canvasViewportUpdates",
+// "canvasEffectUpdates"). An error leaves the stored state as it was, so the next paint tries
+// again. Main thread only.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ChainDrawing/CanvasRenderer.hpp"
+#include "ChainDrawing/NativeChainCanvasPresentation.hpp"
+#include "ChainDrawing/NativeChainCanvasStyle.hpp"
+#include "ChainDrawing/NativeChainGraph.hpp"
+#include "Engine/EngineJSON.hpp"
+#include "Scene/CanvasEdgeRedrawRequest.hpp"
+
+class CanvasSnapshotRenderer final : public CanvasRenderer {
+ public:
+  // An already decoded form of a snapshot's graph JSON text, or nothing.
+  using GraphValue = std::function<std::optional<zelvora::EngineJSON>(const std::string& graphJSON)>;
+
+  // How long a requested edge redraw plays, in seconds.
+  static constexpr double edgeRedrawDuration = 0.7;
+
+  // Without a style nothing is painted.
+  void setStyle(std::optional<NativeChainCanvasStyle> style, NativeChainCanvasPresentation presentation, GraphValue graphValue);
+
+  const std::optional<NativeChainCanvasStyle>& style() const { return style_; }
+  const NativeChainCanvasPresentation& presentation() const { return presentation_; }
+  const std::optional<NativeChainGraph>& graph() const { return graph_; }
+
+  double opacity() const override { return presentation_.opacity; }
+  double edgeWidth() const override;
+  // Until the next setSnapshot every paint does nothing.
+  void invalidateGraph() override;
+  // Prepares the graph unless it already shows an equal snapshot; a preparation error is thrown
+  // and the old graph stays.
+  void setSnapshot(const ChainCanvasSnapshot& snapshot) override;
+  // Against the prepared graph; the snapshot argument is not used.
+  std::optional<CanvasHit> hitTest(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, ChainPoint point,
+                                   double tolerance) override;
+  std::vector<ChainCanvasSnapshot::Node> accessibleNodes(const ChainCanvasSnapshot& snapshot) const override;
+  void paint(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& movingNodeID,
+             bool allowsDrawingOverflow, bool reducedMotion, CanvasSceneView& canvas, CanvasPerformanceRecording* performance) override;
+  // Shows a straight edge from the rim of the source node to `point`, or hides `preview` while the
+  // point is inside the node, the node is unknown or there is no style.
+  void paintEdgeDragPreview(const std::string& sourceNodeID, ChainPoint point, const ChainCanvasSnapshot& snapshot,
+                            const CanvasViewport& viewport, CanvasSceneView& preview) override;
+
+ private:
+  struct PaintKey {
+    ChainCanvasSnapshot snapshot;
+    CanvasViewport viewport;
+    NativeChainCanvasStyle style;
+    NativeChainCanvasPresentation presentation;
+  };
+  struct Effects {
+    double opacity = 1;
+    double blurRadius = 0;
+    friend bool operator==(const Effects&, const Effects&) = default;
+  };
+
+  // Snapshot, style and presentation (not the viewport) of the last paint equal these.
+  bool drewSame(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasPresentation& presentation) const;
+  void updateScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation, bool retainsLayers,
+                   bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas, CanvasPerformanceRecording* performance);
+  void updateEffects(const Effects& effects, const CanvasViewport& viewport, CanvasSceneView& canvas,
+                     CanvasPerformanceRecording* performance);
+
+  GraphValue graphValue_;
+  std::optional<NativeChainCanvasStyle> style_;
+  NativeChainCanvasPresentation presentation_;
+  std::optional<NativeChainGraph> graph_;
+  std::optional<PaintKey> paintKey_;
+  std::optional<CanvasViewport> preparedPaintViewport_;
+  std::optional<Effects> effects_;
+  std::optional<CanvasEdgeRedrawRequest> handledEdgeRedrawRequest_;
+};

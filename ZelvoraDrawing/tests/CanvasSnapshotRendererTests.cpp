@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ChainDrawing/CanvasSnapshotRenderer.hpp"
+#include "ChainDrawing/NativeChainGeometry.hpp"
+#include "View/CanvasPerformanceRecording.hpp"
+#include "View/CanvasSceneView.hpp"
+
+namespace {
+
+struct CountingRecorder : CanvasPerformanceRecording {
+  std::map<std::string, int> counts;
+  int preparations = 0;
+  void measure(CanvasPerformanceWork work, const std::function<void()>& body) override {
+    if (work == CanvasPerformanceWork::scenePreparation) ++preparations;
+    body();
+  }
+  void count(const std::string& name) override { ++counts[name]; }
+};
+
+ChainCanvasSnapshot::Edge lineEdge(std::string id, std::string from, std::string to, ChainPoint a, ChainPoint b) {
+  return {.id = std::move(id),
+          .from = std::move(from),
+          .to = std::move(to),
+          .geometry = {.kind = "line", .start = a, .end = b},
+          .label = {.lines = {"1/2"}, .x = (a.x + b.x) / 2, .y = (a.y + b.y) / 2, .fontSize = 0.2, .width = 0.3, .height = 0.25}};
+}
+
+// a → b → c, directed.
+ChainCanvasSnapshot chain() {
+  ChainCanvasSnapshot s;
+  s.graphJSON = R"({"nodes":[],"edges":[]})";
+  s.mode = "directed";
+  s.probabilityDisplay = "fraction";
+  s.selfLoopDisplay = "show";
+  s.grid = "cartesian";
+  s.bounds = {-1, -1, 3, 2};
+  s.nodeRadius = 0.33;
+  s.arrowMarker = ChainCanvasSnapshot::ArrowMarker::forStrokeWidth(0.055);
+  s.nodes = {{"a", "A", 0, 0, false, 0.3}, {"b", "B", 2, 0, false, 0.3}, {"c", "C", 1, 1.5, false, 0.3}};
+  s.edges = {lineEdge("e1", "a", "b", {0.33, 0}, {1.67, 0}), lineEdge("e2", "b", "c", {1.8, 0.3}, {1.2, 1.2})};
+  return s;
+}
+
+const CanvasViewport view({-1, -1, 3, 2}, {400, 300});
+
+struct SnapshotRendering : ::testing::Test {
+  CanvasSceneView canvas{QRectF(0, 0, 400, 300)};
+  CountingRecorder recorder;
+  CanvasSnapshotRenderer renderer;
+  ChainCanvasSnapshot snapshot = chain();
+  int graphValueCalls = 0;
+
+  void SetUp() override { style({}); }
+  void style(NativeChainCanvasPresentation presentation) {
+    renderer.setStyle(NativeChainCanvasStyle::light(), std::move(presentation), [this](const std::string&) {
+      ++graphValueCalls;
+      return std::nullopt;
+    });
+  }
+  void paint(const CanvasViewport& viewport = view, bool overflow = false, bool reducedMotion = false) {
+    recorder.counts.clear();
+    renderer.paint(snapshot, viewport, std::nullopt, overflow, reducedMotion, canvas, &recorder);
+  }
+  std::map<std::string, int> counted() const { return recorder.counts; }
+};
+
+using Counts = std::map<std::string, int>;
+
+TEST_F(SnapshotRendering, NothingIsPaintedWithoutGraphOrStyle) {
+  paint();
+  EXPECT_FALSE(canvas.scene());
+  renderer.setSnapshot(snapshot);
+  renderer.setStyle(std::nullopt, {}, nullptr);
+  paint();
+  EXPECT_FALSE(canvas.scene());
+  EXPECT_EQ(renderer.edgeWidth(), 0.055);
+}
+
+TEST_F(SnapshotRendering, RepaintsRedoOnlyWhatChanged) {
+  renderer.setSnapshot(snapshot);
+  paint();
+  EXPECT_EQ(counted(), (Counts{{"canvasFullSceneUpdates", 1}}));
+  EXPECT_TRUE(canvas.retainsVectorLayers());
+  ASSERT_TRUE(canvas.scene()->items && !canvas.scene()->items->empty());
+  const int prepared = canvas.preparedCommandCount();
+
+  // An equal paint does nothing.
+  paint();
+  EXPECT_EQ(counted(), Counts{});
+  EXPECT_EQ(recorder.preparations, 1);
+
+  // Opacity alone: one scene without items; the paints stay.
+  NativeChainCanvasPresentation faded;
+  faded.opacity = 0.4;
+  style(faded);
+  paint();
+  EXPECT_EQ(counted(), (Counts{{"canvasEffectUpdates", 1}}));
+  EXPECT_EQ(canvas.scene()->opacity, 0.4);
+  EXPECT_FALSE(canvas.scene()->items);
+  EXPECT_EQ(canvas.preparedCommandCount(), prepared);
+  paint();
+  EXPECT_EQ(counted(), Counts{});
+
+  // A pan under the layer condition: grid and transform only, measured against the first viewport.
+  const CanvasViewport panned = view.panned(40, -20);
+  paint(panned);
+  EXPECT_EQ(counted(), (Counts{{"canvasViewportUpdates", 1}}));
+  EXPECT_EQ(canvas.preparedCommandCount(), prepared);
+  const CanvasViewport zoomed = panned.scaled({200, 150}, 2);
+  paint(zoomed);
+  EXPECT_EQ(counted(), (Counts{{"canvasViewportUpdates", 1}}));
+  // The retained layers land where a fresh scene of the zoomed viewport puts them.
+  CanvasSceneView fresh(QRectF(0, 0, 400, 300));
+  CanvasSnapshotRenderer freshRenderer;
+  freshRenderer.setStyle(NativeChainCanvasStyle::light(), faded, nullptr);
+  freshRenderer.setSnapshot(snapshot);
+  freshRenderer.paint(snapshot, zoomed, std::nullopt, false, false, fresh, nullptr);
+  const QImage moved = canvas.rasterSnapshot(1).image;
+  const QImage drawn = fresh.rasterSnapshot(1).image;
+  ASSERT_EQ(moved.size(), drawn.size());
+  int differing = 0;
+  for (int y = 0; y < moved.height(); ++y)
+    for (int x = 0; x < moved.width(); ++x) {
+      const QRgb m = moved.pixel(x, y), d = drawn.pixel(x, y);
+      differing += std::abs(qAlpha(m) - qAlpha(d)) > 40 || std::abs(qRed(m) - qRed(d)) > 40;
+    }
+  EXPECT_LT(differing, moved.width() * moved.height() / 500);
+
+  // A changed snapshot rebuilds everything.
+  snapshot.nodes[2].x = 1.2;
+  renderer.setSnapshot(snapshot);
+  paint(zoomed);
+  EXPECT_EQ(counted(), (Counts{{"canvasFullSceneUpdates", 1}}));
+}
+
+TEST_F(SnapshotRendering, AWalkerOrOverflowRebuildsOnEveryViewportChange) {
+  renderer.setSnapshot(snapshot);
+  NativeChainCanvasPresentation walking;
+  walking.walkerPoint = ChainPoint{1, 0};
+  style(walking);
+  paint();
+  EXPECT_FALSE(canvas.retainsVectorLayers());
+  paint(view.panned(10, 0));
+  EXPECT_EQ(counted(), (Counts{{"canvasFullSceneUpdates", 1}}));
+
+  style({});
+  paint(view, true);
+  EXPECT_FALSE(canvas.retainsVectorLayers());
+  paint(view.panned(10, 0), true);
+  EXPECT_EQ(counted(), (Counts{{"canvasFullSceneUpdates", 1}}));
+}
+
+TEST_F(SnapshotRendering, ARedrawRequestForTheSelectedNodePlaysOnce) {
+  renderer.setSnapshot(snapshot);
+  NativeChainCanvasPresentation redraw;
+  redraw.selectedNodeID = "b";
+  redraw.edgeRedrawRequest = CanvasEdgeRedrawRequest{"b", 1};
+  style(redraw);
+  paint();
+  EXPECT_TRUE(canvas.isPathRevealActive());
+  canvas.advancePathReveals(0.3);
+  paint();
+  EXPECT_EQ(canvas.pathRevealElapsed(), 0.3);  // not restarted
+
+  redraw.edgeRedrawRequest->generation = 2;
+  style(redraw);
+  paint(view, false, true);
+  EXPECT_FALSE(canvas.isPathRevealActive());
+}
+
+TEST_F(SnapshotRendering, PreparationHitTestsAndAccessibleNodes) {
+  renderer.setSnapshot(snapshot);
+  renderer.setSnapshot(snapshot);
+  EXPECT_EQ(graphValueCalls, 1);
+  ChainCanvasSnapshot broken = snapshot;
+  broken.edges[0].to = "nowhere";
+  EXPECT_ANY_THROW(renderer.setSnapshot(broken));
+  EXPECT_EQ(renderer.graph()->snapshot(), snapshot);
+
+  const ChainPoint b = view.viewPoint({2, 0});
+  EXPECT_EQ(renderer.hitTest(broken, view, b, 4), CanvasHit::node("b"));
+
+  NativeChainCanvasPresentation p;
+  p.hiddenNodeIDs = {"a"};
+  p.nodeAnnotations["c"].isInert = true;
+  style(p);
+  const auto nodes = renderer.accessibleNodes(snapshot);
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0].id, "b");
+  p.showGraph = false;
+  style(p);
+  EXPECT_TRUE(renderer.accessibleNodes(snapshot).empty());
+  EXPECT_EQ(renderer.hitTest(snapshot, view, b, 4), std::nullopt);
+
+  renderer.invalidateGraph();
+  style({});
+  EXPECT_EQ(renderer.hitTest(snapshot, view, b, 4), std::nullopt);
+}
+
+TEST_F(SnapshotRendering, TheDraggedEdgeShowsOnlyOutsideTheNode) {
+  CanvasSceneView preview(QRectF(0, 0, 400, 300));
+  renderer.paintEdgeDragPreview("a", {0.2, 0.1}, snapshot, view, preview);
+  EXPECT_TRUE(preview.isHidden());
+  renderer.paintEdgeDragPreview("x", {2, 2}, snapshot, view, preview);
+  EXPECT_TRUE(preview.isHidden());
+
+  renderer.paintEdgeDragPreview("a", {1, 1}, snapshot, view, preview);
+  EXPECT_FALSE(preview.isHidden());
+  ASSERT_TRUE(preview.scene() && preview.scene()->items);
+  const auto image = preview.rasterSnapshot(1).image;
+  ASSERT_FALSE(image.isNull());
+  image.save("/tmp/i70-edge-drag.png");
+  // Background inside the source node, ink along the segment outside it.
+  const QRgb background = image.pixel(2, 2);
+  const ChainPoint inside = view.viewPoint({0.05, 0.05});
+  const ChainPoint along = view.viewPoint({0.6, 0.6});
+  EXPECT_EQ(image.pixel(int(inside.x), int(inside.y)), background);
+  int ink = 0;
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy) ink += image.pixel(int(along.x) + dx, int(along.y) + dy) != background;
+  EXPECT_GT(ink, 0);
+}
+
+}  // namespace
