@@ -138,12 +138,22 @@ void WorkspaceSourceTextView::keyPressEvent(QKeyEvent* event) {
 
 void WorkspaceSourceTextView::focusInEvent(QFocusEvent* event) {
   QTextEdit::focusInEvent(event);
-  if (owner_.onFocusChanged) owner_.onFocusChanged(true);
+  reportFocus(true);
 }
 
 void WorkspaceSourceTextView::focusOutEvent(QFocusEvent* event) {
   QTextEdit::focusOutEvent(event);
-  if (owner_.onFocusChanged) owner_.onFocusChanged(false);
+  // The window going to the background, or a menu opening over it, leaves the editor the focus of
+  // its window: the user has not left it.
+  const Qt::FocusReason reason = event->reason();
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+  reportFocus(false);
+}
+
+void WorkspaceSourceTextView::reportFocus(bool focused) {
+  if (focused == reportedFocus_) return;
+  reportedFocus_ = focused;
+  if (owner_.onFocusChanged) owner_.onFocusChanged(focused);
 }
 
 bool WorkspaceSourceTextView::event(QEvent* event) {

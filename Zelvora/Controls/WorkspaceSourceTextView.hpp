@@ -35,7 +35,11 @@ class WorkspaceSourceTextView : public QTextEdit {
 
  private:
   void layOut();
+  // Tells the owner of a change of focus once: true when the editor took it, false when the user
+  // left it.
+  void reportFocus(bool focused);
 
   WorkspaceSourceEditor owner_;
   double typographyDisplayScale_ = 1;
+  bool reportedFocus_ = false;
 };

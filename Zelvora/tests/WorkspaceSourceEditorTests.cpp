@@ -50,6 +50,13 @@ TEST(WorkspaceSourceEditor, ApplyEscapeAndFocus) {
   QTest::keyClicks(fixture.editor, QStringLiteral("\"x\" -- y"));
   EXPECT_EQ(fixture.text, QStringLiteral("a -> b: 1/2\nb -> a: 1\n\"x\" -- y"));
   EXPECT_EQ(fixture.applies, 1);
+  // Another window coming to the front and going again is no change of focus for the owner.
+  QWidget elsewhere;
+  elsewhere.show();
+  QApplication::setActiveWindow(&elsewhere);
+  QApplication::setActiveWindow(&fixture.window);
+  EXPECT_TRUE(fixture.editor->hasFocus());
+  EXPECT_EQ(fixture.focus, (std::vector<bool>{true}));
   QTest::keyClick(fixture.editor, Qt::Key_Escape);
   EXPECT_FALSE(fixture.editor->hasFocus());
   EXPECT_EQ(fixture.focus, (std::vector<bool>{true, false}));
