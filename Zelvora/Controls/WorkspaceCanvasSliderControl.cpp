@@ -59,7 +59,7 @@ void WorkspaceCanvasSliderControl::apply(const WorkspaceCanvasSlider& descriptio
   cell_.style = description.style;
   cell_.showsValue = description.showsValue;
   if (!pending_) {
-    value_ = description.value;
+    store(description.value);
     lastDeliveredValue_ = description.value;
   }
   update();
@@ -72,8 +72,9 @@ double WorkspaceCanvasSliderControl::fraction() const {
 }
 
 void WorkspaceCanvasSliderControl::changed(const std::shared_ptr<Coordinator>& coordinator, WorkspaceCanvasSliderControl& sender) {
+  // The owner hears the snapped value; the slider keeps it within its range.
   const double snapped = ZelvoraWorkspaceSliderMath::snapped(sender.value_, coordinator->step);
-  sender.value_ = snapped;
+  sender.store(snapped);
   sender.update();
   if (coordinator->coalescesContinuousChanges) {
     sender.schedulePendingChange(snapped, [weak = std::weak_ptr(coordinator)](double value) {
@@ -82,6 +83,10 @@ void WorkspaceCanvasSliderControl::changed(const std::shared_ptr<Coordinator>& c
   } else if (coordinator->onChange) {
     coordinator->onChange(snapped);
   }
+}
+
+void WorkspaceCanvasSliderControl::store(double value) {
+  value_ = std::clamp(value, std::min(minimum_, maximum_), std::max(minimum_, maximum_));
 }
 
 void WorkspaceCanvasSliderControl::schedulePendingChange(double value, std::function<void(double)> send) {
@@ -179,8 +184,7 @@ void WorkspaceCanvasSliderControl::keyPressEvent(QKeyEvent* event) {
     if (code == 119) next = maximum_;
     if (code == 123 || code == 125) next = value_ - altIncrement_;
     if (code == 124 || code == 126) next = value_ + altIncrement_;
-    const double bottom = std::min(minimum_, maximum_), top = std::max(minimum_, maximum_);
-    value_ = std::clamp(next, bottom, top);
+    store(next);
     changed(coordinator_, *this);
     if (isCommitKey(code) && onEmptyValueCommit_) onEmptyValueCommit_();
   }

@@ -66,6 +66,8 @@ class WorkspaceCanvasSliderControl : public QSlider {
 
   // The action: the value snapped, written back, and delivered (or scheduled).
   static void changed(const std::shared_ptr<Coordinator>& coordinator, WorkspaceCanvasSliderControl& sender);
+  // Sets the value, kept within the range.
+  void store(double value);
   void schedulePendingChange(double value, std::function<void(double)> send);
   void beginInteraction();
   void finishInteractionIfIdle();

@@ -56,6 +56,17 @@ TEST(WorkspaceCanvasSlider, SnapsTheUserValueToTheStep) {
   QTest::mouseClick(continuous.slider, Qt::LeftButton, {}, continuous.at(0.375));
   EXPECT_EQ(continuous.recorder.log, (std::vector<std::string>{"begin", "0.375", "end"}));
   EXPECT_DOUBLE_EQ(continuous.slider->altIncrement(), 0.01);
+
+  // Snapping past the end is what the owner hears; the knob stays on the track, as it does for
+  // a model value outside the range.
+  SliderFixture coarse(0, 0.4, false);
+  coarse.slider->setFocus();
+  QTest::keyClick(coarse.slider, Qt::Key_End);
+  EXPECT_EQ(coarse.recorder.log, (std::vector<std::string>{"1.200"}));
+  EXPECT_EQ(coarse.slider->doubleValue(), 1);
+  coarse.slider->apply(coarse.recorder.description(-0.5, 0.4, false, true));
+  EXPECT_EQ(coarse.slider->doubleValue(), 0);
+  EXPECT_EQ(coarse.slider->fraction(), 0);
 }
 
 TEST(WorkspaceCanvasSlider, DrawsTrackProgressAndKnobOfTheStandardStyle) {
