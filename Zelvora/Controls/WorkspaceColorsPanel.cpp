@@ -8,6 +8,7 @@
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceSettingsContent.hpp"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -137,7 +138,11 @@ void WorkspaceColorsPanel::leaveFields() {
 }
 
 bool WorkspaceColorsPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+  // The window going to the background, or a menu opening over it, leaves the field focused.
+  const auto reason = [event] { return static_cast<QFocusEvent*>(event)->reason(); };
+  const bool kept = event->type() == QEvent::FocusOut &&
+                    (reason() == Qt::ActiveWindowFocusReason || reason() == Qt::PopupFocusReason);
+  if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !kept) {
     for (Row& row : rows_) {
       if (row.text != watched) continue;
       const bool focused = event->type() == QEvent::FocusIn;

@@ -62,6 +62,8 @@ void WorkspaceSettingsAngleField::focusInEvent(QFocusEvent* event) {
 
 void WorkspaceSettingsAngleField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
+  // The window going to the background, or a menu opening over it, does not end the editing.
+  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
   if (description_.focused.set) description_.focused.set(false);
 }
 

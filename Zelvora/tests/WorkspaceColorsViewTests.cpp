@@ -67,6 +67,13 @@ TEST_F(ColorsFixture, TypingAppliesOnlyWhatTheStoreRecognises) {
   // The field keeps what was typed; the cross appears.
   EXPECT_EQ(text(edge).text(), QStringLiteral("#12abcD"));
   EXPECT_TRUE(view->row(edge).clear->isVisible());
+  // Another window coming to the front leaves the field focused.
+  QWidget elsewhere;
+  elsewhere.show();
+  QApplication::setActiveWindow(&elsewhere);
+  EXPECT_EQ(view->focusedField(), edge);
+  EXPECT_EQ(view->row(edge).underlined->underlineColor(), ZelvoraPalette::accent().light);
+  QApplication::setActiveWindow(view.get());
 
   // A pasted 40-character text is cut to 32 UTF-16 code units, and those are applied.
   const auto fill = WorkspaceColorField::nodeFillColor;

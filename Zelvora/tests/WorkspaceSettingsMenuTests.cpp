@@ -94,9 +94,18 @@ TEST(WorkspaceSettingsMenu, TypedCountsAreReportedOnlyWhenValidWithTheirEquation
   fixture.retype(QStringLiteral("8"));
   EXPECT_TRUE(fixture.log.empty());
 
+  // Another window coming to the front leaves the editing and its text as they are.
+  fixture.retype(QStringLiteral("2"));
+  QWidget elsewhere;
+  elsewhere.show();
+  QApplication::setActiveWindow(&elsewhere);
+  EXPECT_TRUE(fixture.menu->angularFocused());
+  EXPECT_EQ(field.text(), QStringLiteral("2"));
+  QApplication::setActiveWindow(&fixture.window);
+  EXPECT_TRUE(field.hasFocus());
+
   // Leaving the field with a count below 3 puts the current count back; the press on the canvas
   // ends the editing.
-  fixture.retype(QStringLiteral("2"));
   QTest::mouseClick(fixture.canvas, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_FALSE(field.hasFocus());
   EXPECT_FALSE(fixture.menu->angularFocused());
