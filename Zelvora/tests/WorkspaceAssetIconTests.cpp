@@ -101,6 +101,24 @@ TEST(WorkspaceAssetIcon, IsolatesOnePathLayerKeepingOtherElements) {
   EXPECT_EQ(releases.releasedTwice, 0);
 }
 
+// An icon file is read as it is: an entity naming another file is never fetched into it.
+TEST(WorkspaceAssetIcon, NeverReadsExternalEntities) {
+  QTemporaryDir folder;
+  const QString secretPath = folder.filePath("secret.txt");
+  QFile secret(secretPath);
+  ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+  secret.write("TOP-SECRET");
+  secret.close();
+  const QByteArray svg = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY leak SYSTEM \"file://" +
+                         secretPath.toUtf8() +
+                         "\">]><svg xmlns=\"http://www.w3.org/2000/svg\"><path id=\"a\" fill-opacity=\"0\" d=\"M0 0h1\"/>"
+                         "<path d=\"M1 1h1\"/><text>&leak;</text></svg>";
+  EXPECT_FALSE(WorkspaceAssetIcon::isolateElement(svg, QStringLiteral("a")).contains("TOP-SECRET"));
+  const QByteArray repaired = WorkspaceAssetIcon::clearZeroFillOpacity(svg);
+  EXPECT_TRUE(repaired.contains("opacity=\"0\""));
+  EXPECT_FALSE(repaired.contains("TOP-SECRET"));
+}
+
 TEST(WorkspaceAssetIcon, ClearsOnlyAnExactZeroFillOpacityWithoutStrokeOrStyle) {
   struct Case {
     const char* body;
