@@ -185,16 +185,28 @@ MarkovChainLiveParametersView::Row MarkovChainLiveParametersView::makeRow(const 
 
 void MarkovChainLiveParametersView::updateRow(Row& row, const Parameter& parameter) {
   const QString name = qt(parameter.name);
-  if (!(row.sliderValue == parameter.numeric)) {
-    delete row.slider;
+  // The host's slider takes its value only when it is made, so a new value means a new slider.
+  // The slider keeps its place while it is dragged (a new one would end the drag) and when the
+  // value is the one it reported itself; it may be the very widget whose report led here, so the
+  // old one goes on a later turn.
+  const bool standsThere = row.reported && sliderText(*row.reported) == sliderText(parameter.numeric);
+  if (!(row.sliderValue == parameter.numeric) && standsThere) row.sliderValue = parameter.numeric;
+  if (!(row.sliderValue == parameter.numeric) && !sliding_.contains(name)) {
+    if (row.slider != nullptr) {
+      row.sliderHolder->layout()->removeWidget(row.slider);
+      row.slider->hide();
+      row.slider->deleteLater();
+    }
     QWidget* slider = slider_(
         parameter.numeric,
         [this, name](double value) {
+          if (const auto reporting = rowsByName_.find(name); reporting != rowsByName_.end()) reporting->second.reported = value;
           if (onValue_) onValue_(name, sliderText(value));
         },
-        onInteraction_);
+        [this, name](bool editing) { sliderEditing(name, editing); });
     row.slider = ZelvoraLiveSliderDecoration{controls_}(slider);
     row.sliderHolder->layout()->addWidget(row.slider);
+    row.reported.reset();
     row.sliderValue = parameter.numeric;
   }
   // A draft stays on show whatever the application supplies meanwhile.
@@ -224,7 +236,12 @@ void MarkovChainLiveParametersView::setParameters(std::vector<Parameter> paramet
     updateRow(row, parameter);
     kept.emplace(name, row);
   }
-  for (auto& [name, row] : rowsByName_) delete row.view;
+  // A row may go while one of its controls is reporting: it is deleted on a later turn.
+  for (auto& [name, row] : rowsByName_) {
+    row.view->hide();
+    row.view->deleteLater();
+    sliding_.erase(name);
+  }
   rowsByName_ = std::move(kept);
   // The rows in list order.
   for (const Parameter& parameter : parameters_) {
@@ -260,6 +277,16 @@ void MarkovChainLiveParametersView::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   setExpanded(initiallyExpanded_);
+}
+
+void MarkovChainLiveParametersView::sliderEditing(const QString& name, bool editing) {
+  if (editing) sliding_.insert(name);
+  else sliding_.erase(name);
+  if (onInteraction_) onInteraction_(editing);
+  // At the end of a drag the row takes the value the application holds now.
+  const auto row = rowsByName_.find(name);
+  const Parameter* current = parameter(name);
+  if (!editing && row != rowsByName_.end() && current != nullptr) updateRow(row->second, *current);
 }
 
 void MarkovChainLiveParametersView::commitDraft(const QString& name) {

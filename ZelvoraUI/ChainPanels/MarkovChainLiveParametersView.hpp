@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QAbstractButton;
@@ -65,6 +66,8 @@ class MarkovChainLiveParametersView : public QWidget {
     QWidget* sliderHolder = nullptr;
     QWidget* slider = nullptr;
     double sliderValue = 0;
+    // The value the slider last reported, while it is the one on show.
+    std::optional<double> reported;
     QLineEdit* field = nullptr;
     QAbstractButton* reset = nullptr;
     QWidget* resetLabel = nullptr;
@@ -74,6 +77,8 @@ class MarkovChainLiveParametersView : public QWidget {
   Row makeRow(const Parameter& parameter);
   void updateRow(Row& row, const Parameter& parameter);
   void setExpanded(bool expanded);
+  // A row's slider began or ended a drag.
+  void sliderEditing(const QString& name, bool editing);
   void commitDraft(const QString& name);
   void setFocusedParameter(std::optional<QString> name);
   const Parameter* parameter(const QString& name) const;
@@ -94,6 +99,8 @@ class MarkovChainLiveParametersView : public QWidget {
   bool wantsVisible_ = false;
   std::map<QString, QString> drafts_;
   std::optional<QString> focusedParameter_;
+  // Names whose slider is being dragged.
+  std::set<QString> sliding_;
 
   QVBoxLayout* outer_ = nullptr;
   QWidget* header_ = nullptr;

@@ -4,11 +4,15 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,9 +21,11 @@ using Parameter = zelvora::ChainWorkspaceLiveParameter;
 // The host's slider: remembers the handlers the panel gave it.
 class HostSlider : public QWidget {
  public:
-  HostSlider(double value, std::function<void(double)> onChange) : value(value), onChange(std::move(onChange)) {}
+  HostSlider(double value, std::function<void(double)> onChange, std::function<void(bool)> onEditing)
+      : value(value), onChange(std::move(onChange)), onEditing(std::move(onEditing)) {}
   double value;
   std::function<void(double)> onChange;
+  std::function<void(bool)> onEditing;
 };
 
 // The widgets of a class without its own meta-object, which findChildren cannot tell apart.
@@ -43,13 +49,18 @@ struct LiveFixture {
       return button;
     };
     view = std::make_unique<MarkovChainLiveParametersView>(
-        std::move(parameters), [this](const QString& name, const QString& text) { values.push_back(name + "=" + text); },
+        std::move(parameters), [this](const QString& name, const QString& text) {
+          values.push_back(name + "=" + text);
+          if (apply) apply(name, text);
+        },
         [this](const QString& name) { resets.push_back(name); }, [](bool) {}, expanded, 0, controls,
         [this](const QString& latex, double size, ZelvoraMathForeground foreground) {
           formulas.push_back(latex + " @" + QString::number(size) + " " + QString::fromLatin1(rawValue(foreground).data()));
           return new QLabel(latex);
         },
-        [](double value, std::function<void(double)> onChange, std::function<void(bool)>) { return new HostSlider(value, onChange); });
+        [](double value, std::function<void(double)> onChange, std::function<void(bool)> onEditing) {
+          return new HostSlider(value, onChange, onEditing);
+        });
     view->resize(360, 200);
     view->show();
     if (view->isHidden()) return;
@@ -63,6 +74,8 @@ struct LiveFixture {
   }
 
   std::unique_ptr<MarkovChainLiveParametersView> view;
+  // The application taking a value at once, as it is sent.
+  std::function<void(const QString&, const QString&)> apply;
   std::vector<QString> values;
   std::vector<QString> resets;
   std::vector<QString> formulas;
@@ -82,6 +95,41 @@ TEST(MarkovChainLiveParametersView, SliderValuesGoOutWithTwoDecimals) {
   // The draft stays on show whatever the application supplies meanwhile.
   fixture.view->setParameters({parameter("p", 0.46, "0.46")});
   EXPECT_EQ(fixture.view->field("p")->text(), "0.3");
+}
+
+TEST(MarkovChainLiveParametersView, ASliderKeepsItsPlaceWhileTheApplicationTakesItsValues) {
+  LiveFixture fixture({parameter("p", 0.25, "1/4")});
+  // The application applies every value at once and holds nothing above 0.9.
+  fixture.apply = [&fixture](const QString&, const QString& text) {
+    const double value = std::min(text.toDouble(), 0.9);
+    fixture.view->setParameters({parameter("p", value, QString::number(value).toStdString())});
+  };
+  const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+  QPointer<HostSlider> dragged = fixture.slider(0);
+  dragged->onEditing(true);
+  dragged->onChange(0.456);
+  ASSERT_TRUE(dragged);
+  dragged->onChange(0.95);
+  settle();
+  // The dragged slider stays through the drag, clamped value and all.
+  ASSERT_TRUE(dragged);
+  EXPECT_EQ(fixture.slider(0), dragged.data());
+  dragged->onEditing(false);
+  settle();
+  EXPECT_FALSE(dragged);
+  EXPECT_EQ(fixture.slider(0)->value, 0.9);
+
+  // A value the slider reported itself (a key press) keeps it; a value from elsewhere replaces it.
+  QPointer<HostSlider> keyed = fixture.slider(0);
+  keyed->onChange(0.5);
+  settle();
+  EXPECT_TRUE(keyed);
+  fixture.apply = nullptr;
+  fixture.view->setParameters({parameter("p", 0.25, "1/4")});
+  settle();
+  EXPECT_FALSE(keyed);
+  EXPECT_EQ(fixture.slider(0)->value, 0.25);
+  EXPECT_EQ(fixture.values, (std::vector<QString>{"p=0.46", "p=0.95", "p=0.50"}));
 }
 
 TEST(MarkovChainLiveParametersView, ReturnCommitsTheDraftOnce) {
