@@ -325,8 +325,11 @@ void MarkovChainMatrixPanel::buildSettings() {
 }
 
 void MarkovChainMatrixPanel::buildMatrix() {
-  // The exponent field outlives the formulas around it, so typing keeps its focus.
-  exponentGroup_->setParent(nullptr);
+  // The exponent field outlives the formulas around it and gets its focus back, so typing goes on
+  // while the matrix changes under it. Between matrices it waits hidden in the panel, which owns it.
+  const bool typing = exponentField_->hasFocus();
+  exponentGroup_->hide();
+  exponentGroup_->setParent(this);
   delete matrixArea_->takeWidget();
   stateOrderView_ = nullptr;
   equationView_ = nullptr;
@@ -361,6 +364,7 @@ void MarkovChainMatrixPanel::buildMatrix() {
   matrixArea_->setWidget(body);
   body->setAutoFillBackground(false);
   exponentGroup_->show();
+  if (typing) exponentField_->setFocus();
 }
 
 void MarkovChainMatrixPanel::updateExponent() {

@@ -10,12 +10,15 @@
 #include "support/ChainWorkspaceTestSupport.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -64,8 +67,19 @@ std::string rational(const std::string& numerator, const std::string& denominato
   return R"({"$type":"rational","numerator":")" + numerator + R"(","denominator":")" + denominator + "\"}";
 }
 
+// Tools that cannot typeset a matrix.
+class UntypesettableTools : public zelvora::ChainWorkspaceTools {
+ public:
+  using ChainWorkspaceTools::ChainWorkspaceTools;
+  zelvora::ChainMatrixPresentation matrixPresentation(const ChainCanvasSnapshot&, const std::optional<EngineJSON>&,
+                                                      const std::string&, const std::string&, std::int64_t) override {
+    throw std::runtime_error("The matrix cannot be typeset.");
+  }
+};
+
 struct MatrixFixture {
-  MatrixFixture() {
+  // `panelTools`, when given, are the panel's; the controller keeps the working ones.
+  explicit MatrixFixture(std::shared_ptr<zelvora::ChainWorkspaceTools> panelTools = nullptr) {
     const std::string row1 = R"({"$type":"array","items":[)" + rational("1", "2") + "," + rational("1", "2") + "]}";
     const std::string row2 = R"({"$type":"array","items":[)" + rational("0", "1") + "," + rational("1", "1") + "]}";
     transport->answers["analysis.buildTransitionMatrix"] =
@@ -88,7 +102,7 @@ struct MatrixFixture {
       copied.push_back(text);
       return copyWorks;
     };
-    panel = std::make_unique<MarkovChainMatrixPanel>(chain, tools, engine, controller, platform, std::nullopt, [this] { ++closed; });
+    panel = std::make_unique<MarkovChainMatrixPanel>(chain, panelTools ? panelTools : tools, engine, controller, platform, std::nullopt, [this] { ++closed; });
     panel->resize(1000, 700);
     panel->show();
     for (int turn = 0; turn < 30; ++turn) QCoreApplication::processEvents();
@@ -160,6 +174,29 @@ TEST(MarkovChainMatrixPanel, ShowsTheLoadedMatrixAndTakesOnlyValidExponents) {
 
   fixture.closeButton->click();
   EXPECT_EQ(fixture.closed, 1);
+}
+
+TEST(MarkovChainMatrixPanel, TheExponentFieldStaysInHandWhileTheMatrixChanges) {
+  MatrixFixture fixture;
+  fixture.panel->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.panel.get()));
+  QLineEdit* field = fixture.panel->exponentField();
+  field->setFocus();
+  ASSERT_TRUE(field->hasFocus());
+  // Emptying the field takes the matrix off show; the field keeps the focus for the next digit.
+  const std::size_t typeset = fixture.formulas.size();
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Backspace);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  ASSERT_GT(fixture.formulas.size(), typeset);
+  EXPECT_TRUE(field->hasFocus());
+  QTest::keyClicks(QApplication::focusWidget(), "3");
+  EXPECT_EQ(*fixture.controller->exponentText(), "3");
+
+  // Without a matrix to show, the field waits inside the panel, not as a window of its own.
+  MatrixFixture untypeset(std::make_shared<UntypesettableTools>(zelvora::testing::fixedWidth));
+  EXPECT_FALSE(untypeset.panel->presentation());
+  EXPECT_EQ(untypeset.panel->exponentField()->window(), untypeset.panel.get());
 }
 
 }  // namespace
