@@ -357,7 +357,17 @@ void MarkovChainAnalysisPanel::buildSections() {
     note_->show();
     area_->placeNote();
   }
+  handFocusOn();
   QTimer::singleShot(0, this, [this] { reportContentHeight(); });
+}
+
+void MarkovChainAnalysisPanel::handFocusOn() {
+  if (!focusedTargetKey_) return;
+  // The target that held the focus went with the old sections: its successor of the same key takes
+  // the focus over, and without one the focus is gone.
+  const auto successor = targets_.find(*focusedTargetKey_);
+  if (successor != targets_.end() && successor->second != nullptr && isActiveWindow()) successor->second->setFocus();
+  else setFocusedTargetKey(std::nullopt);
 }
 
 void MarkovChainAnalysisPanel::markPins() {

@@ -76,6 +76,8 @@ class MarkovChainAnalysisPanel : public QWidget {
   void buildSections();
   void addSection(const QString& title, const std::vector<QWidget*>& rows, double rowHeight, bool pinHint);
   QWidget* target(const ChainAnalysisController::Target& target, QWidget* label);
+  // After the sections are made anew, the focus goes back to the target of the key that had it.
+  void handFocusOn();
   void setFocusedTargetKey(std::optional<QString> key);
   void markPins();
   void reportContentHeight();

@@ -156,6 +156,17 @@ TEST(MarkovChainAnalysisPanel, OneClassFlowsAsASentenceOfStateTargets) {
   ASSERT_TRUE(*fixture.controller->focused());
   EXPECT_EQ((*fixture.controller->focused())->stateIDs, std::vector<std::string>{fixture.id("C")});
 
+  // Sections made anew (the chain's drawing moved) give the focus back to the same state.
+  ChainCanvasSnapshot moved = fixture.snapshot;
+  moved.nodes.front().x += 10;
+  fixture.controller->refresh(moved);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  const QString c = QString::fromStdString("state:" + fixture.id("C"));
+  ASSERT_TRUE(panel.targets().at(c));
+  EXPECT_TRUE(panel.targets().at(c)->hasFocus());
+  EXPECT_EQ(panel.focusedTargetKey(), c);
+  ASSERT_TRUE(*fixture.controller->focused());
+  EXPECT_EQ((*fixture.controller->focused())->key, c.toStdString());
 }
 
 TEST(MarkovChainAnalysisPanel, UniformStationaryMassReadsAsOneSentence) {
