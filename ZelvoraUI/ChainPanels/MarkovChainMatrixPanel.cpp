@@ -9,11 +9,13 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -266,6 +268,8 @@ void MarkovChainMatrixPanel::load() {
 
 void MarkovChainMatrixPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // A window restored from the dock brings back a panel that never left.
+  if (event->spontaneous()) return;
   // A panel always opens in one of the two offered displays.
   calculation_->probabilityDisplay() = *calculation_->probabilityDisplay() == "fraction" ? "fraction" : "decimal";
   load();
@@ -273,6 +277,8 @@ void MarkovChainMatrixPanel::showEvent(QShowEvent* event) {
 
 void MarkovChainMatrixPanel::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
+  // A minimised window keeps its panel and the calculation running in it.
+  if (event->spontaneous()) return;
   calculation_->cancel();
 }
 

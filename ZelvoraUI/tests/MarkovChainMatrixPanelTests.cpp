@@ -199,4 +199,25 @@ TEST(MarkovChainMatrixPanel, TheExponentFieldStaysInHandWhileTheMatrixChanges) {
   EXPECT_EQ(untypeset.panel->exponentField()->window(), untypeset.panel.get());
 }
 
+TEST(MarkovChainMatrixPanel, MinimisingTheWindowKeepsTheCalculation) {
+  MatrixFixture fixture;
+  QLineEdit* field = fixture.panel->exponentField();
+  field->selectAll();
+  QTest::keyClicks(field, "2");
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  fixture.transport->holding = true;
+  QTest::keyClick(field, Qt::Key_Return);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  ASSERT_TRUE(*fixture.controller->isCalculating());
+  const std::size_t sent = fixture.transport->sent.size();
+  // The window going to the dock and coming back is no leaving and coming on screen.
+  fixture.panel->setWindowState(Qt::WindowMinimized);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  fixture.panel->setWindowState(Qt::WindowNoState);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_TRUE(*fixture.controller->isCalculating());
+  // Nothing is loaded again either.
+  EXPECT_EQ(fixture.transport->sent.size(), sent);
+}
+
 }  // namespace
