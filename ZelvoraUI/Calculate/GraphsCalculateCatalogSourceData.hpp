@@ -1,0 +1,11 @@
+#pragma once
+// The graph-algorithm catalogue as compiled into the program: read from memory only.
+
+#include <string_view>
+
+namespace zelvora::GraphsCalculateCatalogSourceData {
+
+// The catalogue document: a JSON array of pages, each with its cards, in page order.
+extern const std::string_view catalogJSON;
+
+} // namespace zelvora::GraphsCalculateCatalogSourceData
