@@ -16,7 +16,7 @@ struct ZelvoraWorkspaceKeyboardEvent {
     const auto held = event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
     return {virtualKeyCode(event.key()), event.isAutoRepeat(), held != Qt::NoModifier};
   }
-  // The application's key code of a Qt key: Return 36, Tab 48, Backspace 51, Escape 53, Enter 76,
+  // The application's key code of a Qt key: Return 36, Tab 48, Space 49, Backspace 51, Escape 53, Enter 76,
   // Home 115, Delete 117, End 119, Left 123, Right 124, Down 125, Up 126; 0 for any other key.
   static std::uint16_t virtualKeyCode(int key) {
     switch (key) {
@@ -24,6 +24,7 @@ struct ZelvoraWorkspaceKeyboardEvent {
       case Qt::Key_Enter: return 76;
       case Qt::Key_Tab:
       case Qt::Key_Backtab: return 48;
+      case Qt::Key_Space: return 49;
       case Qt::Key_Backspace: return 51;
       case Qt::Key_Escape: return 53;
       case Qt::Key_Home: return 115;

@@ -77,6 +77,11 @@ TEST(ZelvoraWorkspaceKeyboardEvent, KeyCodeComesFromTheQtKeyNotTheNativeKey) {
   EXPECT_EQ(ZelvoraWorkspaceKeyboardEvent::from(up).keyCode, 126);
   const QKeyEvent letter(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, 0, 0x71, 0, "q");
   EXPECT_EQ(ZelvoraWorkspaceKeyboardEvent::from(letter).keyCode, 0);
+  // The simulator's keys.
+  const std::pair<Qt::Key, std::uint16_t> keys[] = {
+      {Qt::Key_Space, 49}, {Qt::Key_Left, 123}, {Qt::Key_Right, 124}, {Qt::Key_Escape, 53}};
+  for (const auto& [key, code] : keys)
+    EXPECT_EQ(ZelvoraWorkspaceKeyboardEvent::from(QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier)).keyCode, code) << key;
 }
 
 TEST(ZelvoraWorkspaceEditorFocus, InactiveOrDisabledEditorsLoseFocus) {
