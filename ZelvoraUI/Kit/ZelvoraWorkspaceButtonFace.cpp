@@ -22,6 +22,13 @@ ZelvoraWorkspaceButtonFace ZelvoraWorkspaceButtonFace::workspace(bool primary, b
   return face;
 }
 
+ZelvoraWorkspaceButtonFace ZelvoraWorkspaceButtonFace::simulator(bool primary, bool enabled, bool hovered, bool isDark,
+                                                                 double disabledOpacity) {
+  auto face = workspace(primary, enabled, hovered, isDark);
+  face.opacity = enabled ? 1 : disabledOpacity;
+  return face;
+}
+
 ZelvoraWorkspaceButtonFace ZelvoraWorkspaceButtonFace::canvas(bool enabled, bool hovered, bool pressed, bool reducedMotion,
                                                               bool isDark) {
   const bool hover = enabled && hovered;

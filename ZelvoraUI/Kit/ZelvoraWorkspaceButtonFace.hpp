@@ -16,6 +16,9 @@ struct ZelvoraWorkspaceButtonFace {
   double lift = 0;
 
   static ZelvoraWorkspaceButtonFace workspace(bool primary, bool enabled, bool hovered, bool isDark);
+  // The simulator stage's buttons: the workspace look, drawn at `disabledOpacity` while disabled.
+  static ZelvoraWorkspaceButtonFace simulator(bool primary, bool enabled, bool hovered, bool isDark,
+                                              double disabledOpacity);
   static ZelvoraWorkspaceButtonFace canvas(bool enabled, bool hovered, bool pressed, bool reducedMotion, bool isDark);
   // The look `amount` of the way from `from` to `to` (colours mixed premultiplied, so a colour
   // fading in from clear keeps its hue).

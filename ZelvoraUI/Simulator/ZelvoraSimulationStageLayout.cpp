@@ -1,0 +1,34 @@
+#include "Simulator/ZelvoraSimulationStageLayout.hpp"
+
+#include <QResizeEvent>
+
+namespace zelvora {
+
+ZelvoraSimulationStageLayout::ZelvoraSimulationStageLayout(QWidget* graph, QWidget* transport, QWidget* panel,
+                                                           QWidget* close, double transportHeight, QWidget* parent)
+    : QWidget(parent), graph_(graph), transport_(transport), panel_(panel), close_(close),
+      transportHeight_(transportHeight) {
+  // Child order is drawing order: the close button comes last, above the row.
+  for (QWidget* piece : {graph_, transport_, panel_, close_}) piece->setParent(this);
+  place();
+}
+
+void ZelvoraSimulationStageLayout::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  place();
+}
+
+void ZelvoraSimulationStageLayout::place() {
+  frames_ = ZelvoraSimulationStageFrames::make(QSizeF(size()), transportHeight_);
+  graph_->setGeometry(frames_.graph.toRect());
+  transport_->setGeometry(frames_.transport.toRect());
+  panel_->setGeometry(frames_.panel.toRect());
+  // The size a layout would give it: its size hint (or, without one, its size) within its limits.
+  const QSize hint = close_->sizeHint().isValid() ? close_->sizeHint() : close_->size();
+  const QSize closeSize = hint.expandedTo(close_->minimumSize()).boundedTo(close_->maximumSize());
+  close_->setGeometry(QRectF(frames_.closeCenter - QPointF(closeSize.width() / 2.0, closeSize.height() / 2.0),
+                             QSizeF(closeSize)).toRect());
+  close_->raise();
+}
+
+} // namespace zelvora
