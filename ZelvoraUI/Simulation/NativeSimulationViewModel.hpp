@@ -109,6 +109,9 @@ public:
   // position asked for.
   void scrub(double position, const std::shared_ptr<NativeSimulationControl>& simulation);
   void setStageVisible(bool visible, const std::shared_ptr<NativeSimulationControl>& simulation);
+  // Shows the failure of an action as the action error, unless it is a cancellation or the
+  // controller's snapshot already shows it; the stage's own actions report here as well.
+  void showActionFailure(const std::exception_ptr& failure, const NativeSimulationControl* simulation);
   // Closes the simulator, cancels the analyses and the report, and waits for the controller's
   // shutdown.
   QCoro::Task<void> shutdown(std::shared_ptr<NativeSimulationControl> simulation);
@@ -228,7 +231,6 @@ private:
                                         double speed);
   static QCoro::Task<void> runScrub(std::weak_ptr<NativeSimulationViewModel> weak,
                                     std::weak_ptr<NativeSimulationControl> simulation);
-  void showActionFailure(const std::exception_ptr& failure, const NativeSimulationControl* simulation);
 
   // Analyses and report.
   void startAnalyses(const std::shared_ptr<NativeSimulationControl>& simulation, std::string kernel, EngineJSON graph);

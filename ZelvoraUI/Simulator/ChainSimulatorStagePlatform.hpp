@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ChainDrawing/NativeChainCanvasPresentation.hpp"
+#include "Kit/ZelvoraWorkspaceKeyboardEvent.hpp"
+#include "NativeSimulationConditionKind.hpp"
+#include "ZelvoraSimulationTransportGlyph.hpp"
+
+namespace zelvora {
+
+// The controls the application builds for the simulator stage; the stage takes ownership of every
+// widget made here. The canvas and the timeline slider change with every frame: they read their
+// values through the functions given and redraw when the stage calls update() on them.
+struct ChainSimulatorStagePlatform {
+  using Options = std::vector<std::pair<std::string, std::string>>;
+
+  std::function<QWidget*(std::function<::NativeChainCanvasPresentation()> presentation,
+                         std::function<void(QWidget*)> onGeometryReady)>
+      canvas;
+  // A view holding `content` that hands its key presses to the handler first.
+  std::function<QWidget*(QWidget* content, std::function<bool(const ZelvoraWorkspaceKeyboardEvent&)> handler)> keyboard;
+  std::function<QWidget*(std::function<double()> value, std::function<double()> maximum,
+                         std::function<void(double)> onChange)>
+      timelineSlider;
+  std::function<QWidget*(NativeSimulationConditionKind kind, std::function<void(NativeSimulationConditionKind)> onChange)>
+      conditionSelect;
+  std::function<QWidget*(Options options, std::string selected, std::string accessibilityLabel,
+                         std::function<void(std::string)> onChange)>
+      select;
+  std::function<QWidget*(std::string text, std::string placeholder, std::function<void(std::string)> onChange,
+                         std::function<void()> onSubmit)>
+      seedField;
+  std::function<QWidget*(std::string title, bool primary, bool enabled, std::function<void()> action)> button;
+  std::function<QWidget*(ZelvoraSimulationTransportGlyph glyph, bool enabled, std::string accessibilityLabel,
+                         std::function<void()> action)>
+      transportButton;
+  // Its action is bound by the application.
+  std::function<QWidget*()> closeButton;
+  std::function<QWidget*(std::string latex, double size)> formula;
+  // The view that receives the hand-off, once it has a size in a window.
+  std::function<void(QWidget*)> stageViewReady;
+};
+
+} // namespace zelvora

@@ -1,0 +1,559 @@
+#include "Simulator/ChainSimulatorStageView.hpp"
+
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
+#include "NativeSimulationCanvasPresentation.hpp"
+#include "NativeSimulationDisplay.hpp"
+#include "Simulator/ZelvoraSimulationMenuPalette.hpp"
+#include "Simulator/ZelvoraSimulationStageLayout.hpp"
+#include "Simulator/ZelvoraSimulationTimeline.hpp"
+#include "Workspace/ChainWorkspaceDocument.hpp"
+
+namespace zelvora {
+
+namespace Display = NativeSimulationDisplay;
+using Glyph = ZelvoraSimulationTransportGlyph;
+
+namespace {
+
+constexpr int keySpace = 49, keyLeft = 123, keyRight = 124;
+
+const ZelvoraWorkspaceTextLineModifier captionStyle{11.52, QFont::Bold, std::nullopt, std::nullopt, "Menlo"};
+const ZelvoraWorkspaceTextLineModifier bodyStyle{13.12, QFont::Normal, std::nullopt, std::nullopt, "Helvetica"};
+const ZelvoraWorkspaceTextLineModifier numberStyle{11.52, QFont::Normal, std::nullopt, std::nullopt, "Menlo"};
+
+ZelvoraAppearanceColor fixed(QColor color) { return {color, color}; }
+
+ZelvoraWorkspaceTextLine* text(const std::string& string, const ZelvoraWorkspaceTextLineModifier& style,
+                               std::optional<QColor> color = std::nullopt) {
+  auto* line = new ZelvoraWorkspaceTextLine(QString::fromStdString(string), style);
+  line->setColor(fixed(color.value_or(Qt::white)));
+  return line;
+}
+
+ZelvoraWorkspaceTextLine* secondary(const std::string& string, const ZelvoraWorkspaceTextLineModifier& style) {
+  return text(string, style, ZelvoraSimulationMenuPalette::secondaryText());
+}
+
+QVBoxLayout* column(QWidget* widget, int spacing) {
+  auto* layout = new QVBoxLayout(widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  return layout;
+}
+
+std::string glyphLabel(Glyph glyph) {
+  switch (glyph) {
+    case Glyph::skipBack: return "Skip to start";
+    case Glyph::previous: return "Previous step";
+    case Glyph::play: return "Play";
+    case Glyph::pause: return "Pause";
+    case Glyph::next: return "Next step";
+    case Glyph::skipForward: return "Skip forward";
+  }
+  return {};
+}
+
+// The decimal text of a speed as its select key: "2", "0.5".
+std::string speedKey(double speed) {
+  QString key = QString::number(speed, 'g', 15);
+  return key.toStdString();
+}
+
+void setOpacity(QWidget* widget, double opacity) {
+  if (!widget) return;
+  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+  if (opacity >= 1) {
+    if (effect) widget->setGraphicsEffect(nullptr);
+    return;
+  }
+  if (!effect) {
+    effect = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(effect);
+  }
+  effect->setOpacity(opacity);
+}
+
+} // namespace
+
+ChainSimulatorStageView::ChainSimulatorStageView(std::shared_ptr<NativeSimulationViewModel> viewModel,
+                                                 std::shared_ptr<NativeSimulationControl> simulation,
+                                                 std::shared_ptr<ChainWorkspaceDocument> document, Inputs inputs,
+                                                 ChainSimulatorStagePlatform platform, Actions actions,
+                                                 QWidget* parent)
+    : QWidget(parent), viewModel_(std::move(viewModel)), simulation_(std::move(simulation)),
+      document_(std::move(document)), inputs_(std::move(inputs)), platform_(std::move(platform)),
+      actions_(std::move(actions)) {
+  QPalette dark = palette();
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  setPalette(dark);
+  viewModelChanges_ = viewModel_->objectWillChange().add([this] { refresh_.schedule(); });
+  simulationChanges_ = simulation_->observeChanges([this] { refresh_.schedule(); });
+  build();
+}
+
+ChainSimulatorStageView::~ChainSimulatorStageView() { *alive_ = false; }
+
+void ChainSimulatorStageView::setInputs(Inputs inputs) {
+  if (inputs == inputs_) return;
+  inputs_ = std::move(inputs);
+  refresh_.schedule();
+}
+
+void ChainSimulatorStageView::build() {
+  delete content_;
+  content_ = nullptr;
+  stage_ = nullptr;
+  panel_ = nullptr;
+  timeline_ = nullptr;
+  canvas_ = timelineSlider_ = transportRow_ = nullptr;
+  unavailable_ = nullptr;
+  sectionKeys_.clear();
+  transportKey_.clear();
+  readyReported_ = false;
+  builtInvalid_ = inputs_.matrixInvalid;
+
+  if (inputs_.matrixInvalid) {
+    unavailable_ = new ZelvoraSimulationUnavailableContent(
+        platform_.button("Back to editor", false, true, [this] { actions_.close(); }));
+    content_ = unavailable_;
+  } else {
+    canvas_ = platform_.canvas([this] { return canvasPresentation(); },
+                               [this](QWidget* view) { reportReady(view); });
+
+    auto* transport = new QWidget;
+    auto* transportColumn = column(transport, 8);
+    transportRow_ = new QWidget;
+    transportColumn->addWidget(transportRow_);
+    timelineSlider_ = platform_.timelineSlider(
+        [this] { return viewModel_->timelinePosition().value(); }, [this] { return timelineMaximum(); },
+        [this](double position) { viewModel_->scrub(position, simulation_); });
+    timeline_ = new ZelvoraSimulationTimeline(
+        {[this] { return viewModel_->timelinePosition().value(); },
+         [this](const double& position) { viewModel_->scrub(position, simulation_); }},
+        timelineMaximum(), std::nullopt, timelineSlider_);
+    transportColumn->addWidget(timeline_);
+    transportColumn->addStretch(1);
+
+    std::array<QWidget*, 8> sections{};
+    panel_ = new ZelvoraSimulationPanelLayout(sections);
+    stage_ = new ZelvoraSimulationStageLayout(canvas_, transport, panel_, platform_.closeButton(), transportHeight);
+    content_ = platform_.keyboard(stage_, [this](const ZelvoraWorkspaceKeyboardEvent& event) { return handleKey(event); });
+  }
+  content_->setParent(this);
+  content_->setGeometry(rect());
+  content_->show();
+  refresh();
+}
+
+void ChainSimulatorStageView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (content_) content_->setGeometry(rect());
+  if (unavailable_ && isVisible()) reportReady(unavailable_);
+}
+
+void ChainSimulatorStageView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (unavailable_) reportReady(unavailable_);
+}
+
+void ChainSimulatorStageView::reportReady(QWidget* view) {
+  if (readyReported_ || !view || view->size().isEmpty() || !view->window()->windowHandle()) return;
+  readyReported_ = true;
+  if (platform_.stageViewReady) platform_.stageViewReady(view);
+}
+
+void ChainSimulatorStageView::refresh() {
+  if (builtInvalid_ != inputs_.matrixInvalid) return build();
+  applyOpacity();
+  if (inputs_.matrixInvalid) return;
+  refreshTransport();
+  for (Section section : {Section::family, Section::start, Section::current, Section::distributions, Section::actions,
+                          Section::status, Section::condition, Section::statistics})
+    refreshSection(section);
+  const auto& snapshot = simulation_->snapshot().value();
+  timeline_->setMaximum(timelineMaximum());
+  timeline_->setPositionLabel(Display::runExists(snapshot)
+                                  ? std::optional(QString::fromStdString(
+                                        Display::stepText(viewModel_->presentedCursor().value())))
+                                  : std::nullopt);
+  timeline_->update();
+  timelineSlider_->update();
+  canvas_->update();
+}
+
+void ChainSimulatorStageView::applyOpacity() {
+  if (unavailable_) return setOpacity(unavailable_, inputs_.chromeOpacity);
+  setOpacity(canvas_, inputs_.canvasHidden ? 0 : 1);
+  setOpacity(stage_->transport(), inputs_.chromeOpacity);
+  setOpacity(stage_->panel(), inputs_.chromeOpacity);
+  setOpacity(stage_->close(), inputs_.chromeOpacity);
+}
+
+double ChainSimulatorStageView::timelineMaximum() const {
+  const auto head = double(simulation_->snapshot()->timelineHead);
+  const auto cursor = double(viewModel_->presentedCursor().value());
+  return std::max({head, cursor, std::ceil(viewModel_->timelinePosition().value())});
+}
+
+::NativeChainCanvasPresentation ChainSimulatorStageView::canvasPresentation() {
+  const auto& snapshot = simulation_->snapshot().value();
+  const auto& condition = simulation_->condition();
+  std::optional<std::string> start;
+  if (Display::runExists(snapshot)) start = snapshot.initialStateID;
+  else if (!inputs_.usesDistribution) start = inputs_.startStateID;
+  std::set<std::string, std::less<>> visited;
+  for (const auto& [state, count] : snapshot.visits)
+    if (count > 0) visited.insert(state);
+  std::optional<std::string> contour;
+  if (condition)
+    if (const auto* escape = std::get_if<NativeSimulationEndCondition::Escape>(&condition->value()))
+      contour = viewModel_->contourPath({escape->escapeSet.begin(), escape->escapeSet.end()});
+  return NativeSimulationCanvasPresentation::make(document_->canvasSnapshot(), viewModel_->walker().value(), condition,
+                                                  start, visited, contour);
+}
+
+// --- Transport ---
+
+std::string ChainSimulatorStageView::transportKey() const {
+  const auto state = Display::transportState(simulation_->snapshot().value(), viewModel_->presentedCursor().value(),
+                                             simulation_->completion(), viewModel_->isBusy().value());
+  std::string key = speedKey(viewModel_->speed().value());
+  for (const auto& button : state.buttons) key += "|" + std::to_string(int(button.glyph)) + (button.enabled ? "+" : "-");
+  return key;
+}
+
+void ChainSimulatorStageView::refreshTransport() {
+  std::string key = transportKey();
+  if (key == transportKey_) return;
+  transportKey_ = std::move(key);
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  layout->addStretch(1);
+  const auto state = Display::transportState(simulation_->snapshot().value(), viewModel_->presentedCursor().value(),
+                                             simulation_->completion(), viewModel_->isBusy().value());
+  for (const auto& button : state.buttons) {
+    QWidget* control = platform_.transportButton(button.glyph, button.enabled, glyphLabel(button.glyph),
+                                                 [this, glyph = button.glyph] {
+                                                   viewModel_->performTransport(glyph, simulation_);
+                                                 });
+    control->setFixedSize(int(transportButtonSize), int(transportButtonSize));
+    layout->addWidget(control);
+  }
+  layout->addSpacing(16 - 8);
+  ChainSimulatorStagePlatform::Options speeds;
+  for (double speed : Display::speedOptions) speeds.emplace_back(speedKey(speed), Display::speedTitle(speed));
+  QWidget* speed = platform_.select(speeds, speedKey(viewModel_->speed().value()), "Playback speed",
+                                    [this](const std::string& key) {
+                                      for (double speed : Display::speedOptions)
+                                        if (speedKey(speed) == key) viewModel_->setSpeed(speed, simulation_);
+                                    });
+  speed->setFixedWidth(int(speedSelectWidth));
+  layout->addWidget(speed);
+  layout->addStretch(1);
+
+  auto* transport = static_cast<QVBoxLayout*>(stage_->transport()->layout());
+  delete transport->replaceWidget(transportRow_, row);
+  delete transportRow_;
+  transportRow_ = row;
+}
+
+// --- Keys ---
+
+bool ChainSimulatorStageView::handleKey(const ZelvoraWorkspaceKeyboardEvent& event) {
+  if (event.hasCommandControlOrOption || inputs_.matrixInvalid) return false;
+  const auto state = Display::transportState(simulation_->snapshot().value(), viewModel_->presentedCursor().value(),
+                                             simulation_->completion(), viewModel_->isBusy().value());
+  std::optional<Glyph> glyph;
+  if (event.keyCode == keySpace && !event.isRepeat) glyph = state.buttons[2].glyph;
+  else if (event.keyCode == keyLeft) glyph = Glyph::previous;
+  else if (event.keyCode == keyRight) glyph = Glyph::next;
+  if (!glyph || !state.isEnabled(*glyph)) return false;
+  viewModel_->performTransport(*glyph, simulation_);
+  return true;
+}
+
+// --- Panel ---
+
+std::string ChainSimulatorStageView::walkerState() const {
+  const auto& walker = viewModel_->walker().value();
+  return walker.stateID.value_or(simulation_->snapshot()->currentStateID.value_or(""));
+}
+
+std::string ChainSimulatorStageView::sectionKey(Section section) const {
+  const auto& snapshot = simulation_->snapshot().value();
+  const auto names = Display::stateNames(document_->canvasSnapshot());
+  switch (section) {
+    case Section::family: {
+      const auto& label = viewModel_->familyLabel().value();
+      return label.text + "|" + label.probabilityLatex.value_or("~") + "|" + label.suffix.value_or("~");
+    }
+    case Section::start: {
+      std::string key = inputs_.startStateID.value_or("~") + (inputs_.usesDistribution ? "|d" : "|-") +
+                        (inputs_.distributionAvailable ? "a" : "-") + "|" + viewModel_->seedError().value().value_or("~");
+      for (const auto& [id, name] : names) key += "|" + id + "=" + name;
+      if (viewModel_->seedText().value() != fieldSeed_) key += "|seed:" + viewModel_->seedText().value();
+      return key;
+    }
+    case Section::current:
+      if (!Display::runExists(snapshot)) return "none";
+      return Display::stateName(names, walkerState()) + "|" +
+             Display::seedLabel(snapshot.seed).value_or("~");
+    case Section::distributions: {
+      const auto& observation = viewModel_->distributionPreview().value() ? viewModel_->distributionPreview().value()
+                                                                          : viewModel_->observation().value();
+      if (!observation) return "none";
+      std::string key;
+      for (const auto& row : Display::distributionRows(*observation, names))
+        key += row.name + "=" + row.observed + "/" + row.stationary + "|";
+      return key + Display::distributionNote(*observation).value_or("~");
+    }
+    case Section::actions: {
+      std::string key;
+      for (auto action : Display::actions(snapshot, simulation_->condition().has_value(),
+                                          simulation_->completion().has_value(), viewModel_->isBusy().value()))
+        key += std::string(Display::title(action)) + "|";
+      return key;
+    }
+    case Section::status:
+      return Display::statusText(snapshot, simulation_->condition(), viewModel_->actionError().value(),
+                                 simulation_->storageError())
+          .value_or("~");
+    case Section::condition:
+      return std::string(rawValue(viewModel_->selectedKind().value()));
+    case Section::statistics: {
+      const auto& report = viewModel_->report().value();
+      std::string key;
+      for (const auto& line : Display::reportLines(report.history, report.theory)) key += line + "|";
+      return key + report.returnLine.value_or("~");
+    }
+  }
+  return {};
+}
+
+void ChainSimulatorStageView::refreshSection(Section section) {
+  std::string key = sectionKey(section);
+  auto found = sectionKeys_.find(section);
+  if (found != sectionKeys_.end() && found->second == key) return;
+  sectionKeys_[section] = std::move(key);
+  panel_->replace(section, makeSection(section));
+}
+
+QWidget* ChainSimulatorStageView::makeSection(Section section) {
+  switch (section) {
+    case Section::family: return familySection();
+    case Section::start: return startSection();
+    case Section::current: return currentSection();
+    case Section::distributions: return distributionsSection();
+    case Section::actions: return actionsSection();
+    case Section::status: return statusSection();
+    case Section::condition: return conditionSection();
+    case Section::statistics: return statisticsSection();
+  }
+  return nullptr;
+}
+
+QWidget* ChainSimulatorStageView::familySection() {
+  const auto& label = viewModel_->familyLabel().value();
+  if (label.text.empty()) return nullptr;
+  const ZelvoraWorkspaceTextLineModifier style{15.04, QFont::DemiBold, std::nullopt, std::nullopt, "Helvetica"};
+  if (!label.probabilityLatex) return secondary(label.text, style);
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addStretch(1);
+  layout->addWidget(platform_.formula(*label.probabilityLatex, 15.04));
+  if (label.suffix) layout->addWidget(secondary(*label.suffix, style));
+  layout->addStretch(1);
+  return row;
+}
+
+QWidget* ChainSimulatorStageView::startSection() {
+  auto* section = new QWidget;
+  auto* layout = column(section, 8);
+  layout->addWidget(text("Start", captionStyle));
+  ChainSimulatorStagePlatform::Options options{{"uniform", "Uniform start"}};
+  if (inputs_.distributionAvailable || inputs_.usesDistribution) options.emplace_back("distribution", "Starting distribution");
+  for (const auto& node : document_->canvasSnapshot().nodes) options.emplace_back("state:" + node.id, node.name);
+  const std::string selected = inputs_.usesDistribution ? "distribution"
+                               : inputs_.startStateID   ? "state:" + *inputs_.startStateID
+                                                        : "uniform";
+  layout->addWidget(platform_.select(options, selected, "Start", [this](const std::string& key) { changeStart(key); }));
+  layout->addSpacing(8);
+  layout->addWidget(text("Seed", captionStyle));
+  fieldSeed_ = viewModel_->seedText().value();
+  layout->addWidget(platform_.seedField(
+      viewModel_->seedText().value(), "Random",
+      [this](const std::string& seed) {
+        fieldSeed_ = seed;
+        viewModel_->setSeedText(seed);
+      },
+      [] {}));
+  if (const auto& error = viewModel_->seedError().value()) {
+    auto* line = text(*error, bodyStyle, ZelvoraPalette::accent().dark);
+    line->setWordWrap(true);
+    layout->addWidget(line);
+  }
+  return section;
+}
+
+QWidget* ChainSimulatorStageView::currentSection() {
+  const auto& snapshot = simulation_->snapshot().value();
+  if (!Display::runExists(snapshot)) return secondary("No run yet", bodyStyle);
+  auto* section = new QWidget;
+  auto* layout = column(section, 4);
+  const auto names = Display::stateNames(document_->canvasSnapshot());
+  layout->addWidget(text(Display::stateName(names, walkerState()),
+                         {20.8, QFont::Bold, std::nullopt, std::nullopt, "Helvetica"}));
+  if (const auto seed = Display::seedLabel(snapshot.seed)) layout->addWidget(secondary(*seed, numberStyle));
+  return section;
+}
+
+QWidget* ChainSimulatorStageView::distributionsSection() {
+  const auto& preview = viewModel_->distributionPreview().value();
+  const auto& observation = preview ? preview : viewModel_->observation().value();
+  if (!observation) return nullptr;
+  auto* section = new QWidget;
+  auto* layout = column(section, 8);
+  auto* grid = new QWidget;
+  auto* cells = new QGridLayout(grid);
+  cells->setContentsMargins(0, 0, 0, 0);
+  cells->setHorizontalSpacing(12);
+  cells->setVerticalSpacing(6);
+  for (int c = 0; c < 3; ++c) cells->addWidget(text(std::string(Display::distributionHeaders[c]), captionStyle), 0, c);
+  int r = 1;
+  for (const auto& row : Display::distributionRows(*observation, Display::stateNames(document_->canvasSnapshot()))) {
+    auto* name = text(row.name, bodyStyle);
+    name->setMinimumWidth(0);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    cells->addWidget(name, r, 0);
+    cells->addWidget(text(row.observed, numberStyle), r, 1);
+    cells->addWidget(text(row.stationary, numberStyle), r, 2);
+    ++r;
+  }
+  cells->setColumnStretch(0, 1);
+  layout->addWidget(grid);
+  if (const auto note = Display::distributionNote(*observation)) {
+    auto* line = secondary(*note, bodyStyle);
+    line->setWordWrap(true);
+    layout->addWidget(line);
+  }
+  return section;
+}
+
+QWidget* ChainSimulatorStageView::actionsSection() {
+  const auto& snapshot = simulation_->snapshot().value();
+  const auto actions = Display::actions(snapshot, simulation_->condition().has_value(),
+                                        simulation_->completion().has_value(), viewModel_->isBusy().value());
+  if (actions.empty()) return nullptr;
+  auto* section = new QWidget;
+  auto* layout = column(section, 8);
+  for (auto action : actions) {
+    QWidget* button = platform_.button(std::string(Display::title(action)), Display::isPrimary(action), true,
+                                       [this, action] {
+                                         viewModel_->perform(action, simulation_,
+                                                             {inputs_.startStateID, inputs_.usesDistribution});
+                                       });
+    button->setMinimumWidth(120);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+  }
+  return section;
+}
+
+QWidget* ChainSimulatorStageView::statusSection() {
+  const auto status = Display::statusText(simulation_->snapshot().value(), simulation_->condition(),
+                                          viewModel_->actionError().value(), simulation_->storageError());
+  if (!status) return nullptr;
+  auto* line = secondary(*status, bodyStyle);
+  line->setWordWrap(true);
+  return line;
+}
+
+QWidget* ChainSimulatorStageView::conditionSection() {
+  auto* section = new QWidget;
+  auto* layout = column(section, 8);
+  layout->addWidget(text("Stop when", captionStyle));
+  const auto kind = viewModel_->selectedKind().value();
+  layout->addWidget(platform_.conditionSelect(kind, [this](NativeSimulationConditionKind next) { changeCondition(next); }));
+  if (kind != NativeSimulationConditionKind::none)
+    layout->addWidget(platform_.button("Edit in Dynamics", false, true, [this, kind] { actions_.configureCondition(kind); }));
+  return section;
+}
+
+QWidget* ChainSimulatorStageView::statisticsSection() {
+  const auto& report = viewModel_->report().value();
+  auto lines = Display::reportLines(report.history, report.theory);
+  if (report.returnLine) lines.push_back(*report.returnLine);
+  if (lines.empty()) return nullptr;
+  auto* section = new QWidget;
+  auto* layout = column(section, 6);
+  for (const auto& line : lines) {
+    auto* label = text(line, bodyStyle);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+  }
+  return section;
+}
+
+// --- Start and condition ---
+
+void ChainSimulatorStageView::changeStart(const std::string& key) {
+  const auto condition = simulation_->condition();
+  if (key == "uniform") runConfigure(condition, false, std::nullopt, {});
+  else if (key == "distribution") runConfigure(condition, true, std::nullopt, {});
+  else if (key.starts_with("state:")) runConfigure(condition, false, key.substr(6), {});
+}
+
+void ChainSimulatorStageView::changeCondition(NativeSimulationConditionKind kind) {
+  if (kind != NativeSimulationConditionKind::none) return actions_.configureCondition(kind);
+  std::weak_ptr<NativeSimulationViewModel> weak = viewModel_;
+  runConfigure(std::nullopt, inputs_.usesDistribution, inputs_.startStateID, [weak] {
+    if (auto viewModel = weak.lock()) viewModel->setSelectedKind(NativeSimulationConditionKind::none);
+  });
+}
+
+namespace {
+QCoro::Task<void> configureAndReport(std::function<QCoro::Task<void>()> configure,
+                                     std::weak_ptr<NativeSimulationViewModel> weak,
+                                     std::weak_ptr<NativeSimulationControl> simulation,
+                                     std::function<void()> onSuccess) {
+  try {
+    auto task = configure();
+    co_await std::move(task);
+  } catch (...) {
+    if (auto viewModel = weak.lock()) {
+      const auto control = simulation.lock();
+      viewModel->showActionFailure(std::current_exception(), control.get());
+    }
+    co_return;
+  }
+  if (onSuccess) onSuccess();
+}
+} // namespace
+
+void ChainSimulatorStageView::runConfigure(std::optional<NativeSimulationEndCondition> condition, bool usesDistribution,
+                                           std::optional<std::string> startStateID, std::function<void()> onSuccess) {
+  if (!actions_.configure) return;
+  // The task runs on by itself; it holds the view model and the controller only weakly.
+  configureAndReport([configure = actions_.configure, condition = std::move(condition), usesDistribution,
+                      startStateID = std::move(startStateID)] { return configure(condition, usesDistribution, startStateID); },
+                     viewModel_, simulation_, std::move(onSuccess));
+}
+
+} // namespace zelvora

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <qcoro/qcorotask.h>
+
+#include "ChainPanels/ZelvoraCoalescedTurn.hpp"
+#include "Observation/Subscription.hpp"
+#include "Simulation/NativeSimulationControl.hpp"
+#include "Simulation/NativeSimulationEndCondition.hpp"
+#include "NativeSimulationViewModel.hpp"
+#include "Simulator/ChainSimulatorStagePlatform.hpp"
+#include "Simulator/ZelvoraSimulationPanelLayout.hpp"
+
+namespace zelvora {
+
+class ChainWorkspaceDocument;
+class ZelvoraSimulationStageLayout;
+class ZelvoraSimulationTimeline;
+
+// The simulator screen: the chain with its walker, the transport row and timeline under it, the
+// side panel and the close button; or, while the chain cannot be simulated, a message and a way
+// back. It keeps no state of its own: it shows the view model, the controller and the model's
+// values, and takes every control from the platform record.
+class ChainSimulatorStageView : public QWidget {
+public:
+  // The model's values the stage shows.
+  struct Inputs {
+    std::optional<std::string> startStateID;
+    bool usesDistribution = false;
+    bool distributionAvailable = false;
+    bool matrixInvalid = false;
+    bool canvasHidden = false;
+    double chromeOpacity = 1;
+    friend bool operator==(const Inputs&, const Inputs&) = default;
+  };
+
+  struct Actions {
+    std::function<QCoro::Task<void>(std::optional<NativeSimulationEndCondition> condition, bool usesDistribution,
+                                    std::optional<std::string> startStateID)>
+        configure;
+    std::function<void()> close;
+    std::function<void(NativeSimulationConditionKind)> configureCondition;
+  };
+
+  static constexpr double transportHeight = 98;
+  static constexpr double speedSelectWidth = 120;
+  static constexpr double transportButtonSize = 34;
+
+  ChainSimulatorStageView(std::shared_ptr<NativeSimulationViewModel> viewModel,
+                          std::shared_ptr<NativeSimulationControl> simulation,
+                          std::shared_ptr<ChainWorkspaceDocument> document, Inputs inputs,
+                          ChainSimulatorStagePlatform platform, Actions actions, QWidget* parent = nullptr);
+  ~ChainSimulatorStageView() override;
+
+  const Inputs& inputs() const { return inputs_; }
+  void setInputs(Inputs inputs);
+
+  // The stage's key handler: space plays or pauses, the arrows step; anything else, and any key
+  // with Command, Control or Option, is left to the window.
+  bool handleKey(const ZelvoraWorkspaceKeyboardEvent& event);
+  // The start select's keys.
+  void changeStart(const std::string& key);
+  void changeCondition(NativeSimulationConditionKind kind);
+
+  // The stage's pieces, null while the unavailable content shows (and the other way round).
+  ZelvoraSimulationStageLayout* stage() const { return stage_; }
+  ZelvoraSimulationPanelLayout* panel() const { return panel_; }
+  ZelvoraSimulationTimeline* timeline() const { return timeline_; }
+  QWidget* canvas() const { return canvas_; }
+  ZelvoraSimulationUnavailableContent* unavailable() const { return unavailable_; }
+
+  // Runs the pending refresh now.
+  void refreshNow() { refresh_.runNow(); }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+private:
+  using Section = ZelvoraSimulationPanelLayout::Section;
+
+  void build();
+  void refresh();
+  void refreshTransport();
+  void refreshSection(Section section);
+  QWidget* makeSection(Section section);
+  QWidget* familySection();
+  QWidget* startSection();
+  QWidget* currentSection();
+  QWidget* distributionsSection();
+  QWidget* actionsSection();
+  QWidget* statusSection();
+  QWidget* conditionSection();
+  QWidget* statisticsSection();
+  // What a section shows: it is built again only when this changes.
+  std::string sectionKey(Section section) const;
+  std::string transportKey() const;
+  // The state the walker stands on, or the controller's current one.
+  std::string walkerState() const;
+  ::NativeChainCanvasPresentation canvasPresentation();
+  double timelineMaximum() const;
+  void applyOpacity();
+  void runConfigure(std::optional<NativeSimulationEndCondition> condition, bool usesDistribution,
+                    std::optional<std::string> startStateID, std::function<void()> onSuccess);
+  void reportReady(QWidget* view);
+
+  std::shared_ptr<NativeSimulationViewModel> viewModel_;
+  std::shared_ptr<NativeSimulationControl> simulation_;
+  std::shared_ptr<ChainWorkspaceDocument> document_;
+  Inputs inputs_;
+  ChainSimulatorStagePlatform platform_;
+  Actions actions_;
+
+  QWidget* content_ = nullptr;
+  ZelvoraSimulationStageLayout* stage_ = nullptr;
+  ZelvoraSimulationPanelLayout* panel_ = nullptr;
+  ZelvoraSimulationTimeline* timeline_ = nullptr;
+  QWidget* canvas_ = nullptr;
+  QWidget* timelineSlider_ = nullptr;
+  QWidget* transportRow_ = nullptr;
+  ZelvoraSimulationUnavailableContent* unavailable_ = nullptr;
+  std::optional<bool> builtInvalid_;
+  std::map<Section, std::string> sectionKeys_;
+  std::string transportKey_;
+  // The seed as the field last reported it: the field is only rebuilt for a seed set elsewhere.
+  std::optional<std::string> fieldSeed_;
+  bool readyReported_ = false;
+
+  ZelvoraCoalescedTurn refresh_{this, [this] { refresh(); }};
+  Subscription viewModelChanges_;
+  Subscription simulationChanges_;
+  // Lets a configure finishing after the stage went apply nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace zelvora

@@ -1,0 +1,83 @@
+#include "Simulator/ZelvoraSimulationPanelLayout.hpp"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
+
+namespace zelvora {
+
+namespace {
+// An empty section takes no room.
+QWidget* orEmpty(QWidget* widget) {
+  if (widget) return widget;
+  auto* empty = new QWidget;
+  empty->setFixedHeight(0);
+  return empty;
+}
+} // namespace
+
+ZelvoraSimulationPanelLayout::ZelvoraSimulationPanelLayout(std::array<QWidget*, 8> sections, QWidget* parent)
+    : QWidget(parent) {
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* content = new QWidget;
+  content->setAutoFillBackground(false);
+  column_ = new QVBoxLayout(content);
+  column_->setContentsMargins(0, 8, 16, 0);
+  column_->setSpacing(0);
+
+  auto* title = new ZelvoraWorkspaceTextLine("Random Walk", {20.8, QFont::Bold, std::nullopt, 22.464, "Helvetica"});
+  title->setTracking(-0.52);
+  column_->addWidget(title, 0, Qt::AlignHCenter);
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    sections_[i] = orEmpty(sections[i]);
+    if (topInsets[i] > 0) column_->addSpacing(int(topInsets[i]));
+    column_->addWidget(sections_[i]);
+  }
+  // The current run's section is never shorter than one line of its name.
+  sections_[std::size_t(Section::current)]->setMinimumHeight(27);
+  column_->addStretch(1);
+  scroll->setWidget(content);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
+}
+
+void ZelvoraSimulationPanelLayout::replace(Section section, QWidget* widget) {
+  QWidget*& slot = sections_[std::size_t(section)];
+  widget = orEmpty(widget);
+  if (section == Section::current) widget->setMinimumHeight(27);
+  delete column_->replaceWidget(slot, widget);
+  delete slot;
+  slot = widget;
+}
+
+ZelvoraSimulationUnavailableContent::ZelvoraSimulationUnavailableContent(QWidget* back, QWidget* parent)
+    : QWidget(parent), back_(back) {
+  setAccessibleName("Simulator unavailable");
+  auto* inner = new QWidget;
+  inner->setMaximumWidth(560);
+  auto* stack = new QVBoxLayout(inner);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(24);
+  auto* text = new ZelvoraWorkspaceTextLine(message, {20, QFont::Bold, std::nullopt, std::nullopt, "Helvetica"});
+  text->setWordWrap(true);
+  stack->addWidget(text, 0, Qt::AlignHCenter);
+  back_->setFixedWidth(180);
+  stack->addWidget(back_, 0, Qt::AlignHCenter);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(24, 24, 24, 24);
+  outer->addStretch(1);
+  outer->addWidget(inner, 0, Qt::AlignHCenter);
+  outer->addStretch(1);
+}
+
+} // namespace zelvora

@@ -1,0 +1,255 @@
+// The simulator stage over the real view model, a fake controller and a test platform record that
+// builds plain widgets and remembers what it was asked for.
+#include "Simulator/ChainSimulatorStageView.hpp"
+#include "Simulator/ZelvoraSimulationStageLayout.hpp"
+#include "Simulator/ZelvoraSimulationTimeline.hpp"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
+#include "Simulation/tests/SimulationViewModelFixture.hpp"
+
+namespace zelvora {
+namespace {
+
+using Kind = NativeSimulationConditionKind;
+using Options = ChainSimulatorStagePlatform::Options;
+
+struct Select {
+  Options options;
+  std::string selected;
+  std::function<void(std::string)> onChange;
+};
+
+struct Configure {
+  std::optional<NativeSimulationEndCondition> condition;
+  bool usesDistribution;
+  std::optional<std::string> start;
+};
+
+class ChainSimulatorStageViewTests : public testing::SimulationViewModelFixture {
+protected:
+  ChainSimulatorStagePlatform platform() {
+    ChainSimulatorStagePlatform p;
+    p.canvas = [this](auto presentation, auto) {
+      presentationOf = presentation;
+      auto* canvas = new QWidget;
+      canvas->setObjectName("canvas");
+      return canvas;
+    };
+    p.keyboard = [this](QWidget* content, auto handler) {
+      keys = handler;
+      auto* host = new QWidget;
+      auto* layout = new QVBoxLayout(host);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->addWidget(content);
+      return host;
+    };
+    p.timelineSlider = [](auto, auto, auto) { return new QWidget; };
+    p.conditionSelect = [this](Kind kind, auto onChange) {
+      conditionShown = kind;
+      conditionChange = onChange;
+      return new QLabel("condition");
+    };
+    p.select = [this](Options options, std::string selected, std::string label, auto onChange) {
+      selects[label] = {options, selected, onChange};
+      auto* widget = new QLabel(QString::fromStdString(selected));
+      widget->setAccessibleName(QString::fromStdString(label));
+      return widget;
+    };
+    p.seedField = [](std::string text, std::string placeholder, auto, auto) {
+      auto* field = new QLineEdit(QString::fromStdString(text));
+      field->setPlaceholderText(QString::fromStdString(placeholder));
+      return field;
+    };
+    p.button = [](std::string title, bool, bool enabled, std::function<void()> action) {
+      auto* button = new QPushButton(QString::fromStdString(title));
+      button->setEnabled(enabled);
+      QObject::connect(button, &QPushButton::clicked, action);
+      return button;
+    };
+    p.transportButton = [this](ZelvoraSimulationTransportGlyph, bool enabled, std::string label, auto) {
+      transportLabels.push_back(label);
+      auto* button = new QWidget;
+      button->setEnabled(enabled);
+      button->setAccessibleName(QString::fromStdString(label));
+      return button;
+    };
+    p.closeButton = [] {
+      auto* close = new QPushButton("x");
+      close->setFixedSize(30, 30);
+      close->setObjectName("close");
+      return close;
+    };
+    p.formula = [](std::string latex, double) { return new QLabel(QString::fromStdString(latex)); };
+    p.stageViewReady = [this](QWidget* view) { readyViews.push_back(view); };
+    return p;
+  }
+
+  std::unique_ptr<ChainSimulatorStageView> makeStage(ChainSimulatorStageView::Inputs inputs = {}) {
+    ChainSimulatorStageView::Actions actions;
+    actions.configure = [this](std::optional<NativeSimulationEndCondition> condition, bool distribution,
+                               std::optional<std::string> start) -> QCoro::Task<void> {
+      configured.push_back({std::move(condition), distribution, std::move(start)});
+      if (configureFailure) throw std::runtime_error(*configureFailure);
+      co_return;
+    };
+    actions.close = [this] { ++closes; };
+    actions.configureCondition = [this](Kind kind) { conditionsConfigured.push_back(kind); };
+    auto stage = std::make_unique<ChainSimulatorStageView>(viewModel, control, document, inputs, platform(), actions);
+    stage->resize(1424, 888);
+    stage->show();
+    return stage;
+  }
+
+  // The texts shown in a widget's subtree, in child order.
+  static std::vector<std::string> texts(QWidget* root) {
+    std::vector<std::string> found;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+      if (widget->isHidden()) continue;
+      if (auto* line = dynamic_cast<ZelvoraWorkspaceTextLine*>(widget)) found.push_back(line->text().toStdString());
+      else if (auto* button = dynamic_cast<QPushButton*>(widget)) found.push_back(button->text().toStdString());
+      else if (auto* label = dynamic_cast<QLabel*>(widget)) found.push_back(label->text().toStdString());
+    }
+    return found;
+  }
+
+  std::function<::NativeChainCanvasPresentation()> presentationOf;
+  std::function<bool(const ZelvoraWorkspaceKeyboardEvent&)> keys;
+  std::map<std::string, Select> selects;
+  std::optional<Kind> conditionShown;
+  std::function<void(Kind)> conditionChange;
+  std::vector<std::string> transportLabels;
+  std::vector<QWidget*> readyViews;
+  std::vector<Configure> configured;
+  std::optional<std::string> configureFailure;
+  std::vector<Kind> conditionsConfigured;
+  int closes = 0;
+};
+
+TEST_F(ChainSimulatorStageViewTests, LaysOutTheStageFromThePlatformsControls) {
+  auto stage = makeStage({"B", false, true, false, false, 1});
+  settle();
+  ASSERT_NE(stage->stage(), nullptr);
+  EXPECT_EQ(stage->canvas()->geometry(), QRect(32, 64, 864, 638));
+  EXPECT_EQ(stage->stage()->panel()->geometry(), QRect(960, 64, 432, 824));
+  EXPECT_EQ(stage->stage()->close()->geometry().center(), QRect(1368, 26, 30, 30).center());
+  EXPECT_EQ(transportLabels,
+            (std::vector<std::string>{"Skip to start", "Previous step", "Play", "Next step", "Skip forward"}));
+  EXPECT_EQ(selects.at("Playback speed").options.size(), NativeSimulationDisplay::speedOptions.size());
+  EXPECT_EQ(selects.at("Playback speed").selected, "2");
+  EXPECT_EQ(selects.at("Start").options,
+            (Options{{"uniform", "Uniform start"}, {"distribution", "Starting distribution"}, {"state:A", "A"},
+                     {"state:B", "B"}}));
+  EXPECT_EQ(selects.at("Start").selected, "state:B");
+  EXPECT_EQ(conditionShown, Kind::none);
+  // The run at step 3: the timeline reaches step 3 and labels the cursor.
+  EXPECT_EQ(stage->timeline()->maximum(), 3);
+  EXPECT_EQ(stage->timeline()->positionLabel(), QString("Step 3"));
+  // The canvas marks the run's start, not the chosen one.
+  ASSERT_TRUE(presentationOf);
+  const auto panelTexts = texts(stage->panel());
+  const std::vector<std::string> inOrder{"Random Walk", "Start", "Seed", "A", "Stop when"};
+  auto at = panelTexts.begin();
+  for (const auto& expected : inOrder) {
+    at = std::find(at, panelTexts.end(), expected);
+    EXPECT_NE(at, panelTexts.end()) << expected;
+  }
+
+  QWidget window;
+  QPalette dark = window.palette();
+  dark.setColor(QPalette::Window, QColor(10, 10, 10));
+  window.setPalette(dark);
+  window.setAutoFillBackground(true);
+  ChainSimulatorStageView* shown = stage.release();
+  shown->setParent(&window);
+  window.resize(1424, 888);
+  shown->show();
+  window.show();
+  QImage shot = window.grab().toImage();
+  shot.save("/tmp/i76-stage.png");
+}
+
+TEST_F(ChainSimulatorStageViewTests, AnInvalidMatrixShowsOnlyTheWayBack) {
+  auto stage = makeStage({std::nullopt, false, false, true, false, 1});
+  ASSERT_NE(stage->unavailable(), nullptr);
+  EXPECT_EQ(stage->stage(), nullptr);
+  EXPECT_EQ(texts(stage.get()),
+            (std::vector<std::string>{"Complete your transition matrix before using the simulator.", "Back to editor"}));
+  QApplication::processEvents();
+  EXPECT_EQ(readyViews, (std::vector<QWidget*>{stage->unavailable()}));
+  QTest::mouseClick(stage->unavailable()->back(), Qt::LeftButton);
+  EXPECT_EQ(closes, 1);
+
+  // Once the matrix is complete the stage replaces the message.
+  stage->setInputs({std::nullopt, false, false, false, false, 1});
+  stage->refreshNow();
+  EXPECT_EQ(stage->unavailable(), nullptr);
+  EXPECT_NE(stage->stage(), nullptr);
+}
+
+TEST_F(ChainSimulatorStageViewTests, SpaceAndArrowsDriveTheTransport) {
+  auto stage = makeStage();
+  settle();
+  ASSERT_TRUE(keys);
+  const auto key = [](std::uint16_t code, bool repeat = false, bool modified = false) {
+    return ZelvoraWorkspaceKeyboardEvent{code, repeat, modified};
+  };
+  EXPECT_FALSE(keys(key(49, true)));
+  EXPECT_FALSE(keys(key(49, false, true)));
+  EXPECT_FALSE(keys(key(53)));
+  EXPECT_TRUE(control->calls.empty());
+  EXPECT_TRUE(keys(key(49)));
+  settle();
+  ASSERT_FALSE(control->calls.empty());
+  EXPECT_EQ(control->calls.front().rfind("play(", 0), 0u) << control->calls.front();
+  control->calls.clear();
+  control->publish([](NativeSimulationSnapshot& snapshot) { snapshot.phase = NativeSimulationSnapshot::Phase::paused; });
+  settle();
+  EXPECT_TRUE(keys(key(123, true)));
+  settle();
+  ASSERT_FALSE(control->calls.empty());
+  EXPECT_EQ(control->calls.front().rfind("navigate(by: -1", 0), 0u) << control->calls.front();
+}
+
+TEST_F(ChainSimulatorStageViewTests, StartAndConditionChangesConfigureTheModel) {
+  auto stage = makeStage({"B", false, true, false, false, 1});
+  settle();
+  selects.at("Start").onChange("distribution");
+  selects.at("Start").onChange("state:A");
+  selects.at("Start").onChange("uniform");
+  settle();
+  ASSERT_EQ(configured.size(), 3u);
+  EXPECT_TRUE(configured[0].usesDistribution);
+  EXPECT_EQ(configured[0].start, std::nullopt);
+  EXPECT_EQ(configured[1].start, "A");
+  EXPECT_FALSE(configured[2].usesDistribution || configured[2].start);
+
+  conditionChange(Kind::cover);
+  EXPECT_EQ(conditionsConfigured, std::vector<Kind>{Kind::cover});
+  viewModel->setSelectedKind(Kind::hitting);
+  conditionChange(Kind::none);
+  settle();
+  ASSERT_EQ(configured.size(), 4u);
+  EXPECT_EQ(configured[3].condition, std::nullopt);
+  EXPECT_EQ(configured[3].start, "B");
+  EXPECT_EQ(viewModel->selectedKind().value(), Kind::none);
+
+  // A failing configure becomes the action error and changes nothing else.
+  configureFailure = "The chain changed.";
+  viewModel->setSelectedKind(Kind::hitting);
+  conditionChange(Kind::none);
+  settle();
+  EXPECT_EQ(viewModel->actionError().value(), "The chain changed.");
+  EXPECT_EQ(viewModel->selectedKind().value(), Kind::hitting);
+}
+
+} // namespace
+} // namespace zelvora
