@@ -5,6 +5,7 @@
 #include "Simulator/ZelvoraSimulationTimeline.hpp"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,6 +250,23 @@ TEST_F(ChainSimulatorStageViewTests, StartAndConditionChangesConfigureTheModel) 
   settle();
   EXPECT_EQ(viewModel->actionError().value(), "The chain changed.");
   EXPECT_EQ(viewModel->selectedKind().value(), Kind::hitting);
+}
+
+TEST_F(ChainSimulatorStageViewTests, TheCanvasHidesForTheHandoffWhileTheChromeFollowsIt) {
+  auto stage = makeStage({std::nullopt, false, false, false, true, 0.4});
+  settle();
+  const auto opacity = [](QWidget* widget) {
+    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+  };
+  EXPECT_EQ(opacity(stage->canvas()), 0);
+  EXPECT_DOUBLE_EQ(opacity(stage->stage()->transport()), 0.4);
+  EXPECT_DOUBLE_EQ(opacity(stage->stage()->panel()), 0.4);
+  EXPECT_DOUBLE_EQ(opacity(stage->stage()->close()), 0.4);
+  stage->setInputs({std::nullopt, false, false, false, false, 1});
+  stage->refreshNow();
+  EXPECT_EQ(opacity(stage->canvas()), 1);
+  EXPECT_EQ(opacity(stage->stage()->panel()), 1);
 }
 
 } // namespace
