@@ -5,9 +5,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
