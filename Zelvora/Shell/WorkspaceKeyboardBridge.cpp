@@ -2,7 +2,6 @@
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,17 +10,15 @@
 #include <QWindow>
 
 #include "Math/ZelvoraMathEditorView.hpp"
+#include "Shell/WorkspaceKeyMonitor.hpp"
 #include "Shell/WorkspaceViewHierarchy.hpp"
 
-// The application-wide key-press filter of one bridge. Key presses reach a window first; the
-// filter sees them there, before any widget does.
-class WorkspaceKeyboardBridge::Monitor : public QObject {
+// The application-wide key filter of one bridge: it sees each key press of the bridge's window
+// before any widget and any shortcut does.
+class WorkspaceKeyboardBridge::Monitor : public WorkspaceKeyMonitor {
  public:
   Monitor(QWidget* view, Handler handler, Handler allowsEditingCommand)
-      : view_(view), handler_(std::move(handler)), allowsEditingCommand_(std::move(allowsEditingCommand)) {
-    qApp->installEventFilter(this);
-  }
-  ~Monitor() override { qApp->removeEventFilter(this); }
+      : view_(view), handler_(std::move(handler)), allowsEditingCommand_(std::move(allowsEditingCommand)) {}
 
   void update(Handler handler, Handler allowsEditingCommand) {
     handler_ = std::move(handler);
@@ -29,12 +26,10 @@ class WorkspaceKeyboardBridge::Monitor : public QObject {
   }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !watched->isWindowType()) return false;
+  bool handleKey(const QWindow* window, QKeyEvent& key) override {
     if (view_ == nullptr || WorkspaceViewHierarchy::windowOf(view_) == nullptr) return false;
-    if (view_->window()->windowHandle() != static_cast<QWindow*>(watched)) return false;
+    if (view_->window()->windowHandle() != window) return false;
     if (WorkspaceViewHierarchy::isHiddenOrHasHiddenAncestor(view_)) return false;
-    const auto& key = static_cast<const QKeyEvent&>(*event);
     if (isEditing(view_->window()->focusWidget()) && !(allowsEditingCommand_ && allowsEditingCommand_(key))) return false;
     if (!handler_) return false;
     // A copy: the handler may update the bridge.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Math/ZelvoraMathEditorView.hpp"
+#include "Shell/WorkspaceKeyMonitor.hpp"
 #include "Shell/WorkspaceViewHierarchy.hpp"
 
 namespace {
@@ -81,18 +82,14 @@ void restoreFocus(const QPointer<QWidget>& window, quint64 expected, const std::
 
 }  // namespace
 
-// The key presses of the application, seen where they reach a window, before any widget.
-class WorkspaceModalContainer::Monitor : public QObject {
+// The key presses of the application, seen before any widget or shortcut.
+class WorkspaceModalContainer::Monitor : public WorkspaceKeyMonitor {
  public:
-  explicit Monitor(WorkspaceModalContainer* container) : QObject(container), container_(container) {
-    qApp->installEventFilter(this);
-  }
-  ~Monitor() override { qApp->removeEventFilter(this); }
+  explicit Monitor(WorkspaceModalContainer* container) : WorkspaceKeyMonitor(container), container_(container) {}
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !watched->isWindowType() || container_ == nullptr) return false;
-    return container_->handleMonitoredKey(static_cast<QWindow*>(watched), static_cast<QKeyEvent&>(*event));
+  bool handleKey(const QWindow* window, QKeyEvent& event) override {
+    return container_ != nullptr && container_->handleMonitoredKey(window, event);
   }
 
  private:

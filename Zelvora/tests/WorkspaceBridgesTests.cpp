@@ -1,5 +1,6 @@
 // The keyboard bridge's key filter and the history bridge's coordinator, with real key events in
 // offscreen windows.
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,28 @@ TEST_F(KeyboardScreen, SeesKeysBeforeTheFocusedControlUnlessItEdits) {
   delete bridge;
   key(Qt::Key_G);
   EXPECT_EQ(handled.size(), 3u);
+}
+
+TEST_F(KeyboardScreen, SeesAnActionsShortcutKeyFirstAndHandlesItOnce) {
+  int fired = 0;
+  auto* undo = new QAction(&window);
+  undo->setShortcut(QKeySequence::Undo);
+  window.addAction(undo);
+  QObject::connect(undo, &QAction::triggered, [&fired] { ++fired; });
+  button->setFocus();
+
+  QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(handled, (std::vector<int>{Qt::Key_Control, Qt::Key_Z}));
+  EXPECT_EQ(fired, 0);
+
+  consumes = false;
+  QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(handled, (std::vector<int>{Qt::Key_Control, Qt::Key_Z, Qt::Key_Control, Qt::Key_Z}));
+  EXPECT_EQ(fired, 1);
+
+  // A key no shortcut claims is still handled once.
+  key(Qt::Key_A);
+  EXPECT_EQ(handled, (std::vector<int>{Qt::Key_Control, Qt::Key_Z, Qt::Key_Control, Qt::Key_Z, Qt::Key_A}));
 }
 
 TEST(WorkspaceHistoryBridge, OneCoordinatorAWindowAndNoHistoryDisables) {

@@ -1,11 +1,14 @@
 // Workspace modals driven by real key and mouse events in an offscreen window: focus kept inside,
 // Tab cycling, nested Escape first, and focus given back to the launch control with or without its
 // ring.
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,23 @@ TEST_F(ModalScreen, TabCyclesInsideTheModalAndWraps) {
   other->setFocus(Qt::MouseFocusReason);
   key(Qt::Key_A);
   EXPECT_TRUE(modal->isAncestorOf(focus()));
+}
+
+TEST_F(ModalScreen, TabMovesFocusEvenWhenItIsAShortcutAndOtherShortcutsFireOnce) {
+  std::map<QString, int> fired;
+  for (const QKeySequence& sequence : {QKeySequence(Qt::Key_Tab), QKeySequence(QKeySequence::Undo)}) {
+    auto* action = new QAction(&window);
+    action->setShortcut(sequence);
+    window.addAction(action);
+    QObject::connect(action, &QAction::triggered, [&fired, sequence] { ++fired[sequence.toString()]; });
+  }
+  QTest::mouseClick(open, Qt::LeftButton);
+  cancel->setFocus();
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focus(), ok);
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(focus(), ok);
+  EXPECT_EQ(fired, (std::map<QString, int>{{QKeySequence(QKeySequence::Undo).toString(), 1}}));
 }
 
 TEST_F(ModalScreen, EscapeClosesTheNestedElementFirst) {

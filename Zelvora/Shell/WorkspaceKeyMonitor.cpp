@@ -1,0 +1,48 @@
+#include "Shell/WorkspaceKeyMonitor.hpp"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+
+// The window of a shortcut override's receiver: the focus widget of a window, or the window.
+const QWindow* windowOf(const QObject* receiver) {
+  if (receiver->isWindowType()) return static_cast<const QWindow*>(receiver);
+  if (receiver->isWidgetType()) return static_cast<const QWidget*>(receiver)->window()->windowHandle();
+  return nullptr;
+}
+
+}  // namespace
+
+WorkspaceKeyMonitor::WorkspaceKeyMonitor(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+WorkspaceKeyMonitor::~WorkspaceKeyMonitor() { qApp->removeEventFilter(this); }
+
+bool WorkspaceKeyMonitor::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const QWindow* window = windowOf(watched);
+    if (window == nullptr) return false;
+    // Unanswered, the override rises through the focus widget's ancestors: it is answered once, at
+    // the focus.
+    const QObject* focus = window->focusObject();
+    if (watched != (focus != nullptr ? focus : window)) return false;
+    auto& key = static_cast<QKeyEvent&>(*event);
+    const bool consumed = handleKey(window, key);
+    verdict_ = Verdict{window, key.key(), key.modifiers(), key.timestamp(), consumed};
+    if (!consumed) return false;
+    // Accepted, the override keeps the key from firing a shortcut and lets the press through.
+    event->accept();
+    return true;
+  }
+  if (event->type() != QEvent::KeyPress || !watched->isWindowType()) return false;
+  const auto* window = static_cast<const QWindow*>(watched);
+  auto& key = static_cast<QKeyEvent&>(*event);
+  const std::optional<Verdict> verdict = std::exchange(verdict_, std::nullopt);
+  if (verdict && verdict->window == window && verdict->key == key.key() && verdict->modifiers == key.modifiers() &&
+      verdict->timestamp == key.timestamp()) {
+    return verdict->consumed;
+  }
+  return handleKey(window, key);
+}
