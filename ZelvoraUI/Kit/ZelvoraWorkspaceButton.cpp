@@ -23,7 +23,11 @@ QEasingCurve easeInOut() {
 
 ZelvoraWorkspaceButton::ZelvoraWorkspaceButton(const QString& title, bool primary, QWidget* parent,
                                                std::shared_ptr<ZelvoraFrameClock> clock)
-    : ZelvoraWorkspaceHoverButton(easeInOut(), hoverSeconds, parent, std::move(clock)), primary_(primary) {
+    : ZelvoraWorkspaceButton(title, primary, hoverSeconds, parent, std::move(clock)) {}
+
+ZelvoraWorkspaceButton::ZelvoraWorkspaceButton(const QString& title, bool primary, double reducedSeconds, QWidget* parent,
+                                               std::shared_ptr<ZelvoraFrameClock> clock)
+    : ZelvoraWorkspaceHoverButton(easeInOut(), reducedSeconds, parent, std::move(clock)), primary_(primary) {
   setText(title);
   setFont(ZelvoraPalette::font(15.04, QFont::DemiBold));
   setCursor(Qt::PointingHandCursor);
@@ -46,11 +50,13 @@ double ZelvoraWorkspaceButton::titleBaseline(double height) const {
   return (height + metrics.ascent() - metrics.descent()) / 2;
 }
 
+ZelvoraWorkspaceButtonFace ZelvoraWorkspaceButton::look(bool hovered, bool isDark) const {
+  return ZelvoraWorkspaceButtonFace::workspace(primary_, isEnabled(), hovered, isDark);
+}
+
 ZelvoraWorkspaceButtonFace ZelvoraWorkspaceButton::face() const {
   const bool isDark = zelvoraIsDarkAppearance(this);
-  return ZelvoraWorkspaceButtonFace::blend(ZelvoraWorkspaceButtonFace::workspace(primary_, isEnabled(), false, isDark),
-                                           ZelvoraWorkspaceButtonFace::workspace(primary_, isEnabled(), true, isDark),
-                                           hoverAmount());
+  return ZelvoraWorkspaceButtonFace::blend(look(false, isDark), look(true, isDark), hoverAmount());
 }
 
 QSize ZelvoraWorkspaceButton::sizeHint() const {

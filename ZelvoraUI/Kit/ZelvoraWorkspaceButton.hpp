@@ -20,6 +20,11 @@ class ZelvoraWorkspaceButton : public ZelvoraWorkspaceHoverButton {
   QSize sizeHint() const override;
 
  protected:
+  // `reducedSeconds`: how long the hover look eases under reduced motion (0: at once).
+  ZelvoraWorkspaceButton(const QString& title, bool primary, double reducedSeconds, QWidget* parent,
+                         std::shared_ptr<ZelvoraFrameClock> clock);
+  // The look at rest or fully hovered.
+  virtual ZelvoraWorkspaceButtonFace look(bool hovered, bool isDark) const;
   void paintEvent(QPaintEvent* event) override;
   // Draws the title in `label` (the button less its padding), in the face's text colour.
   virtual void paintLabel(QPainter& painter, const QRectF& label, const ZelvoraWorkspaceButtonFace& face);

@@ -9,6 +9,7 @@
 #include "Kit/ZelvoraWorkspaceToolHeader.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 #include "support/ManualFrameClock.hpp"
+#include "support/PointerHover.hpp"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -42,16 +43,6 @@ TEST(ZelvoraWorkspaceButtonFace, CanvasLooks) {
   EXPECT_EQ(disabled.opacity, 1);
   EXPECT_EQ(disabled.outline, ZelvoraPalette::border().light);
   EXPECT_NEAR(Face::canvas(true, false, true, false, false).fill.alphaF(), 0.7, 1e-3);
-}
-
-void pointer(QWidget& button, bool inside) {
-  if (inside) {
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QCoreApplication::sendEvent(&button, &enter);
-  } else {
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(&button, &leave);
-  }
 }
 
 TEST(ZelvoraWorkspaceHoverButton, HoverLooksEaseInAndOut) {
