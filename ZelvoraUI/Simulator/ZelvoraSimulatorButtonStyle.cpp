@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zelvora {
+
 ZelvoraSimulatorButtonStyle::ZelvoraSimulatorButtonStyle(const QString& title, bool primary, double minimumWidth,
                                                          double disabledOpacity, QWidget* parent,
                                                          std::shared_ptr<ZelvoraFrameClock> clock)
@@ -30,3 +32,5 @@ bool ZelvoraSimulatorButtonStyle::hitButton(const QPoint& pos) const {
   shape.addRoundedRect(QRectF(rect()), 6, 6);
   return shape.contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
+
+} // namespace zelvora

@@ -6,6 +6,8 @@
 
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 
+namespace zelvora {
+
 class ZelvoraSimulatorButtonStyle : public ZelvoraWorkspaceButton {
  public:
   ZelvoraSimulatorButtonStyle(const QString& title, bool primary, double minimumWidth, double disabledOpacity,
@@ -25,3 +27,5 @@ class ZelvoraSimulatorButtonStyle : public ZelvoraWorkspaceButton {
   double minimumWidth_;
   double disabledOpacity_;
 };
+
+} // namespace zelvora

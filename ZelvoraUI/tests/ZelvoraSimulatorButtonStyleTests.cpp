@@ -13,6 +13,8 @@
 
 namespace {
 
+using zelvora::ZelvoraSimulatorButtonStyle;
+
 struct LookCase {
   bool primary;
   bool enabled;

@@ -1,0 +1,31 @@
+#pragma once
+// The dark surface of the simulator stage's menus and pop-overs: the content inset 17 points,
+// on the menu palette's surface with a rounded 1-point outline and a soft shadow below, in the
+// dark appearance whatever the window's. Without a width it is as wide as its content plus 34.
+
+#include <QWidget>
+
+#include <optional>
+
+namespace zelvora {
+
+class ZelvoraSimulationMenuSurface : public QWidget {
+ public:
+  static constexpr double inset = 17;
+  static constexpr double cornerRadius = 6;
+
+  ZelvoraSimulationMenuSurface(QWidget* content, std::optional<double> width, QWidget* parent = nullptr);
+  QWidget* content() const { return content_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QWidget* content_;
+};
+
+// Wraps `content` in the menu surface, `width` points wide when given.
+ZelvoraSimulationMenuSurface* simulationMenuSurface(QWidget* content, std::optional<double> width = std::nullopt,
+                                                    QWidget* parent = nullptr);
+
+} // namespace zelvora
