@@ -1,8 +1,9 @@
 // The simulator stage over the real view model, a fake controller and a test platform record that
-// builds plain widgets and remembers what it was asked for.
+// builds plain widgets (and the stage's own buttons) and remembers what it was asked for.
 #include "Simulator/ChainSimulatorStageView.hpp"
 #include "Simulator/ZelvoraSimulationStageLayout.hpp"
 #include "Simulator/ZelvoraSimulationTimeline.hpp"
+#include "Simulator/ZelvoraSimulatorButtonStyle.hpp"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -71,10 +72,10 @@ protected:
       field->setPlaceholderText(QString::fromStdString(placeholder));
       return field;
     };
-    p.button = [](std::string title, bool, bool enabled, std::function<void()> action) {
-      auto* button = new QPushButton(QString::fromStdString(title));
+    p.button = [](std::string title, bool primary, bool enabled, std::function<void()> action) {
+      auto* button = new ZelvoraSimulatorButtonStyle(QString::fromStdString(title), primary, 120, 0.4);
       button->setEnabled(enabled);
-      QObject::connect(button, &QPushButton::clicked, action);
+      QObject::connect(button, &QAbstractButton::clicked, action);
       return button;
     };
     p.transportButton = [this](ZelvoraSimulationTransportGlyph, bool enabled, std::string label, auto) {
@@ -117,7 +118,7 @@ protected:
     for (QWidget* widget : root->findChildren<QWidget*>()) {
       if (widget->isHidden()) continue;
       if (auto* line = dynamic_cast<ZelvoraWorkspaceTextLine*>(widget)) found.push_back(line->text().toStdString());
-      else if (auto* button = dynamic_cast<QPushButton*>(widget)) found.push_back(button->text().toStdString());
+      else if (auto* button = dynamic_cast<QAbstractButton*>(widget)) found.push_back(button->text().toStdString());
       else if (auto* label = dynamic_cast<QLabel*>(widget)) found.push_back(label->text().toStdString());
     }
     return found;
