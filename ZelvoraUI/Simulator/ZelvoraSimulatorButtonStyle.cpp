@@ -14,6 +14,8 @@ ZelvoraSimulatorButtonStyle::ZelvoraSimulatorButtonStyle(const QString& title, b
     : ZelvoraWorkspaceButton(title, primary, 0, parent, std::move(clock)),
       minimumWidth_(minimumWidth),
       disabledOpacity_(std::clamp(disabledOpacity, 0.0, 1.0)) {
+  // The title sits on the workspace text line, snapped to the device pixels.
+  setTypography(true);
   setMinimumSize(int(std::ceil(minimumWidth)), 42);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

@@ -80,6 +80,7 @@ TEST(ZelvoraSimulatorButtonStyle, SizeAndPressingLeaveTheLookAlone) {
   auto clock = std::make_shared<ManualFrameClock>();
   ZelvoraSimulatorButtonStyle button("Go", false, 120, 0.4, nullptr, clock);
   EXPECT_EQ(button.sizeHint(), QSize(120, 42));
+  EXPECT_TRUE(button.typography());
   ZelvoraSimulatorButtonStyle wide("A much longer title than that", false, 120, 0.4, nullptr, clock);
   EXPECT_GT(wide.sizeHint().width(), 120);
 
