@@ -32,7 +32,6 @@ TEST(NativeChainInteractionsView, ShowsThirteenKeysAndFiveGesturesInOrderAndClos
   view.show();
   QTest::keyClick(&view, Qt::Key_Escape);
   EXPECT_EQ(closes, 1);
-  view.grab().save(QStringLiteral("/tmp/zelvora-chain-interactions.png"));
 }
 
 }  // namespace

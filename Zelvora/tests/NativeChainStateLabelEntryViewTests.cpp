@@ -69,7 +69,6 @@ TEST_F(StateLabelEditor, ListsMatchingStatesAndForwardsArrowsHoverClicksAndRetur
   EXPECT_EQ(editor->list()->height(), 111);  // 3 rows of 34.4 and the padding
   EXPECT_GE(editor->list()->y(), editor->mapTo(&window, QPoint()).y() + editor->height());  // below: there is room
   EXPECT_EQ(editor->rows()[1]->accessibleName(), QStringLiteral("Alps"));
-  editor->list()->grab().save(QStringLiteral("/tmp/zelvora-state-label-list.png"));
 
   key(Qt::Key_Up);  // none active: Up activates the last
   EXPECT_EQ(*entry.activeIndex(), 2);

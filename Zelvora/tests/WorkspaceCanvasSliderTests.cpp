@@ -78,7 +78,6 @@ TEST(WorkspaceCanvasSlider, DrawsTrackProgressAndKnobOfTheStandardStyle) {
   SliderFixture fixture(0.5, std::nullopt, false);
   fixture.slider->resize(100, 20);
   const QImage image = renderWidget(*fixture.slider);
-  image.save(QStringLiteral("/tmp/zelvora-slider.png"));
   const QColor accent = ZelvoraPalette::nsAccent().light;
   const auto pixel = [&](double x, double y) { return QColor(image.pixel(int(x * 2), int(y * 2))); };
   EXPECT_EQ(pixel(20, 10), accent);                 // progress, left of the knob

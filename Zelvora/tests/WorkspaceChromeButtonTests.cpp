@@ -174,7 +174,6 @@ TEST(WorkspaceThemePicker, ChipsPreviewTheirThemesAndPickingCloses) {
   clock->frame();
   EXPECT_EQ(picker->stripOpacity(), 1);
   QApplication::processEvents();
-  window.grab().save(QStringLiteral("/tmp/zelvora-theme.png"));
   // The dark chip keeps its light text.
   const QImage strip = picker->strip().grab().toImage();
   const QPoint darkChip = picker->chip(1).geometry().center() * 2;
@@ -238,7 +237,6 @@ TEST(WorkspaceInteractionsView, ListsRowsByPositionAndClosesOnEscape) {
   QTest::keyClick(&view, Qt::Key_Escape);
   QTest::mouseClick(&view.header().closeButton(), Qt::LeftButton, {}, QPoint(17, 17));
   EXPECT_EQ(closes, 2);
-  view.grab().save(QStringLiteral("/tmp/zelvora-interactions.png"));
 }
 
 }  // namespace

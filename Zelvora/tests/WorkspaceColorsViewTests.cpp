@@ -110,7 +110,6 @@ TEST_F(ColorsFixture, ClearResetAndEscape) {
   QTest::keyClick(&text(WorkspaceColorField::edgeColor), Qt::Key_Escape);
   QTest::mouseClick(&view->header().closeButton(), Qt::LeftButton, {}, QPoint(12, 12));
   EXPECT_EQ(closes, 2);
-  view->grab().save(QStringLiteral("/tmp/zelvora-colors.png"));
 }
 
 }  // namespace

@@ -76,7 +76,6 @@ TEST(WorkspaceSelect, DrawsTitleAndChevronAndFollowsTheColourScheme) {
   field.setParent(&container);
   field.resize(200, 42);
   const QImage light = renderWidget(container);
-  light.save(QStringLiteral("/tmp/zelvora-select-light.png"));
   // Surface in the middle of the field, dark title ink near its leading edge, the chevron 17
   // points from the trailing edge.
   const auto inkIn = [](const QImage& image, QRect points) {

@@ -147,7 +147,6 @@ TEST(WorkspaceSettingsMenu, ChoicesSliderAndEscapeReportThroughTheirCallbacks) {
   QTest::mouseClick(&fixture.menu->header().closeButton(), Qt::LeftButton, {}, QPoint(12, 12));
   EXPECT_EQ(fixture.log, (std::vector<std::string>{"close", "close"}));
   EXPECT_EQ(fixture.menu->header().closeButton().accessibleName(), QStringLiteral("Close graph settings"));
-  fixture.window.grab().save(QStringLiteral("/tmp/zelvora-settings.png"));
 }
 
 }  // namespace

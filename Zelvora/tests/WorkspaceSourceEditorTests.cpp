@@ -83,7 +83,7 @@ TEST(WorkspaceSourceEditor, OutsideChangesKeepTheCaretAndLinesKeepTheirPitch) {
     at.setPosition(position);
     return fixture.editor->cursorRect(at).top();
   };
-  fixture.window.grab().save(QStringLiteral("/tmp/zelvora-source.png"));
+  fixture.window.grab();  // lays the editor's text out as a paint does
   EXPECT_NEAR(lineTop(4) - lineTop(0), WorkspaceSourceTextView::lineHeight, 1.0);
   EXPECT_NEAR(lineTop(8) - lineTop(0), 2 * WorkspaceSourceTextView::lineHeight, 1.0);
   // The first baseline lies where the line box puts it below the inset.

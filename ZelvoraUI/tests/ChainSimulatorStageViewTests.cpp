@@ -176,8 +176,6 @@ TEST_F(ChainSimulatorStageViewTests, LaysOutTheStageFromThePlatformsControls) {
   window.resize(1424, 888);
   shown->show();
   window.show();
-  QImage shot = window.grab().toImage();
-  shot.save("/tmp/i76-stage.png");
 }
 
 TEST_F(ChainSimulatorStageViewTests, AnInvalidMatrixShowsOnlyTheWayBack) {
