@@ -3,7 +3,7 @@
 // a badge button that toggles replacing, the document's error, and a close button that leaves the
 // mode. Rebuilt on a queued turn after each change the document announces.
 
-#include "ChainPanels/ZelvoraCoalescedTurn.hpp"
+#include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Observation/Subscription.hpp"
 #include "Workspace/ChainWorkspaceDocument.hpp"
 

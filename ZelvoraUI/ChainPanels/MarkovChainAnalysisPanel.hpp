@@ -7,7 +7,7 @@
 // turn after the controller announces a change.
 
 #include "ChainPanels/ChainAnalysisController.hpp"
-#include "ChainPanels/ZelvoraCoalescedTurn.hpp"
+#include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Observation/Subscription.hpp"
 
 #include <QPointer>

@@ -8,7 +8,7 @@
 // panel or fills a sheet.
 
 #include "Canvas/ChainCanvasSnapshot.hpp"
-#include "ChainPanels/ZelvoraCoalescedTurn.hpp"
+#include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Engine/OstrelClient.hpp"
 #include "Observation/Subscription.hpp"
 #include "Tools/ChainMatrixController.hpp"

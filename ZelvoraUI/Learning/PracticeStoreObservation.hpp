@@ -6,17 +6,19 @@
 #include <QObject>
 
 #include <functional>
-#include <memory>
 
 #include "Account/NativePracticeStore.hpp"
+#include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Observation/Subscription.hpp"
 
 class PracticeStoreObservation {
  public:
   // Lives no longer than the context, whose thread runs the callback.
   PracticeStoreObservation(const zelvora::NativePracticeStore& store, QObject* context, std::function<void()> changed);
+  PracticeStoreObservation(const PracticeStoreObservation&) = delete;
+  PracticeStoreObservation& operator=(const PracticeStoreObservation&) = delete;
 
  private:
-  std::shared_ptr<bool> pending_ = std::make_shared<bool>(false);
+  ZelvoraCoalescedTurn turn_;
   zelvora::Subscription subscription_;
 };

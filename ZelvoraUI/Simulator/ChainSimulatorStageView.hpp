@@ -10,7 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "ChainPanels/ZelvoraCoalescedTurn.hpp"
+#include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Observation/Subscription.hpp"
 #include "Simulation/NativeSimulationControl.hpp"
 #include "Simulation/NativeSimulationEndCondition.hpp"

@@ -1,4 +1,4 @@
-#include "ChainPanels/ZelvoraCoalescedTurn.hpp"
+#include "Kit/ZelvoraCoalescedTurn.hpp"
 
 #include <QTimer>
 
