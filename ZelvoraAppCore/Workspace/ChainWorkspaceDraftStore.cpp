@@ -1,16 +1,49 @@
 #include "Workspace/ChainWorkspaceDraftStore.hpp"
 
+#include <QDateTime>
+
 #include "Library/WorkspaceLibraryFile.hpp"
 
 namespace zelvora::ChainWorkspaceDraftStore {
 
+namespace {
+
+// The draft in the data file, which exists.
+ChainWorkspaceDraft readDraft(const std::filesystem::path& url) {
+  ChainWorkspaceDraft draft = ChainWorkspaceDraft::fromJSON(EngineJSON::decode(WorkspaceLibraryFile::read(url)));
+  if (draft.version != ChainWorkspaceDraft::currentVersion) throw CorruptDataError();
+  return draft;
+}
+
+} // namespace
+
 std::optional<ChainWorkspaceDraft> load(const std::filesystem::path& folder) {
   return WorkspaceLibraryFile::withLock(folder, baseName, [](const std::filesystem::path& url) -> std::optional<ChainWorkspaceDraft> {
     if (!WorkspaceLibraryFile::fileExists(url)) return std::nullopt;
-    ChainWorkspaceDraft draft = ChainWorkspaceDraft::fromJSON(EngineJSON::decode(WorkspaceLibraryFile::read(url)));
-    if (draft.version != ChainWorkspaceDraft::currentVersion) throw CorruptDataError();
-    return draft;
+    return readDraft(url);
   });
+}
+
+std::optional<ChainWorkspaceDraft> loadSettingAsideUnreadable(const std::filesystem::path& folder) {
+  return WorkspaceLibraryFile::withLock(folder, baseName, [](const std::filesystem::path& url) -> std::optional<ChainWorkspaceDraft> {
+    if (!WorkspaceLibraryFile::fileExists(url)) return std::nullopt;
+    try {
+      return readDraft(url);
+    } catch (...) {
+      const std::string stamp = QDateTime::currentDateTimeUtc().toString("yyyyMMdd'T'HHmmss'Z'").toStdString();
+      std::error_code ignored;
+      std::filesystem::rename(url, asideURL(url, stamp), ignored);
+      throw;
+    }
+  });
+}
+
+std::filesystem::path asideURL(const std::filesystem::path& url, std::string_view stamp) {
+  const std::string base = url.stem().string() + ".unreadable-" + std::string(stamp);
+  std::filesystem::path candidate = url.parent_path() / (base + ".json");
+  for (int counter = 2; WorkspaceLibraryFile::fileExists(candidate); ++counter)
+    candidate = url.parent_path() / (base + "-" + std::to_string(counter) + ".json");
+  return candidate;
 }
 
 void save(const ChainWorkspaceDraft& draft, const std::filesystem::path& folder) { write(folder, baseName, draft); }

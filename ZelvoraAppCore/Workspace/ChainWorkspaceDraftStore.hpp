@@ -24,6 +24,16 @@ public:
 // not a draft, CorruptDataError for another version. The lock is always released.
 std::optional<ChainWorkspaceDraft> load(const std::filesystem::path& folder);
 
+// As load, except that a file that is there but cannot be read as a draft of this version is first
+// renamed aside, under the same lock, to "ChainWorkspaceDraft.unreadable-<UTC time>.json" (with a
+// counter when that name is taken), so that no later save replaces what the user had; then the
+// read's error is thrown as load throws it. A file that cannot be renamed stays where it was.
+std::optional<ChainWorkspaceDraft> loadSettingAsideUnreadable(const std::filesystem::path& folder);
+
+// The name an unreadable draft is renamed to, in the folder of `url`: the first of
+// "<base>.unreadable-<stamp>.json", "<base>.unreadable-<stamp>-2.json", ... that is free.
+std::filesystem::path asideURL(const std::filesystem::path& url, std::string_view stamp);
+
 // Replaces the saved draft; on any failure the previous file stays as it was.
 void save(const ChainWorkspaceDraft& draft, const std::filesystem::path& folder);
 

@@ -1,0 +1,5 @@
+#include "ChainWorkspace/NativeChainToolsBridge.hpp"
+
+#include "Text/CanvasTextMetrics.hpp"
+
+NativeChainToolsBridge::NativeChainToolsBridge() : ChainWorkspaceTools(&CanvasTextMetrics::maximumWidth) {}

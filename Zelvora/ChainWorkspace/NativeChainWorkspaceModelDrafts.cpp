@@ -1,0 +1,126 @@
+// The workspace draft the last closing window leaves for the next start, the close approval, and
+// the reset of the chain to the starter text.
+
+#include <QWidget>
+
+#include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
+#include "Library/NativeStorageDirectory.hpp"
+#include "Workspace/ChainWorkspaceDraft.hpp"
+#include "Workspace/ChainWorkspaceDraftStore.hpp"
+#include "Workspace/ChainWorkspaceLibraryController.hpp"
+#include "Workspace/ChainWorkspaceViewPreferences.hpp"
+
+using namespace zelvora;
+
+namespace {
+
+// A draft asked of a model that has no chain to save.
+class DraftInvalidValueError : public std::runtime_error {
+ public:
+  DraftInvalidValueError() : std::runtime_error("The data couldn’t be written because it isn’t in the correct format.") {}
+};
+
+// Replaces every occurrence of `from` in the text.
+std::string replacingAll(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+  return text;
+}
+
+} // namespace
+
+void NativeChainWorkspaceModel::saveWorkspaceDraft() {
+  const std::shared_ptr<Document> document = *document_;
+  const std::shared_ptr<ChainWorkspaceLibraryController> library = *library_;
+  const std::shared_ptr<ChainWorkspaceViewPreferences> preferences = *preferences_;
+  if (!document || !library || !preferences) throw DraftInvalidValueError();
+  ChainWorkspaceDraft draft;
+  draft.version = ChainWorkspaceDraft::currentVersion;
+  draft.active = document->makeModeDraft(false);
+  const Document::State& state = *document->state();
+  draft.modes = state.modeDrafts;
+  draft.preferences = *preferences->snapshot();
+  draft.baseline = library->baseline(state.identityToken);
+  draft.liveParameters = state.liveParameters;
+  draft.viewport = state.viewport;
+  draft.polarAxis = state.polarAxisPreference;
+  draft.canvasExpanded = *canvasExpanded_;
+  ChainWorkspaceDraftStore::save(draft, nativeStorageDirectory());
+}
+
+QCoro::Task<std::optional<WorkspaceCloseApproval>> NativeChainWorkspaceModel::closeApproval(QWidget* window, bool isLastWindow) {
+  const std::weak_ptr<NativeChainWorkspaceModel> weak = weak_from_this();
+  QPointer<QWidget> shownWindow = window;
+  if (!*library_) co_return WorkspaceCloseApproval::always();
+  std::shared_ptr<ChainWorkspaceLibraryController> library = *library_;
+  if (*library->isBusy()) co_return std::nullopt;
+
+  if (isLastWindow) {
+    std::optional<std::string> failure;
+    try {
+      saveWorkspaceDraft();
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    if (failure) {
+      std::shared_ptr<WorkspaceAlertPresenter> alerts = alerts_;
+      WorkspaceAlert alert{"Could not save workspace draft", QString::fromStdString(*failure), {"OK"}, 0};
+      QCoro::Task<int> answer = alerts->present(shownWindow, std::move(alert));
+      co_await std::move(answer);
+      co_return std::nullopt;
+    }
+  } else if (library->hasUnsavedChanges()) {
+    if (shownWindow) {
+      shownWindow->raise();
+      shownWindow->activateWindow();
+    }
+    std::shared_ptr<WorkspaceAlertPresenter> alerts = alerts_;
+    WorkspaceAlert alert{"Save changes before closing?", "Your unsaved chain changes will be lost if you discard them.",
+                         {"Save", "Discard", "Cancel"}, 2};
+    QCoro::Task<int> asking = alerts->present(shownWindow, std::move(alert));
+    const int answer = co_await std::move(asking);
+    if (answer == 0) {
+      QCoro::Task<ChainWorkspaceLibraryController::ProtectedSaveResult> saving = library->requestProtectedSave("Save before closing", false);
+      const ChainWorkspaceLibraryController::ProtectedSaveResult saved = co_await std::move(saving);
+      if (saved.kind != ChainWorkspaceLibraryController::Kind::saved || !saved.entry) co_return std::nullopt;
+      if (library->hasUnsavedChanges()) co_return std::nullopt;
+    } else if (answer != 1) {
+      co_return std::nullopt;
+    }
+  }
+
+  // The approval holds while the chain and the parked chains stay as they are now.
+  const auto model = weak.lock();
+  const ChainLibraryWorkingCopy copy = library->captureWorkingCopy();
+  std::optional<std::map<std::string, Document::ModeDraft>> modes;
+  if (model && *model->document_) modes = (*model->document_)->state()->modeDrafts;
+  co_return WorkspaceCloseApproval{[weak, weakLibrary = std::weak_ptr<ChainWorkspaceLibraryController>(library), copy, modes] {
+    const auto library = weakLibrary.lock();
+    if (!library || !(library->captureWorkingCopy() == copy)) return false;
+    const auto model = weak.lock();
+    if (!model || !*model->document_) return !modes.has_value();
+    return modes && (*model->document_)->state()->modeDrafts == *modes;
+  }};
+}
+
+bool NativeChainWorkspaceModel::isLibraryOverlayActive() const {
+  const auto& library = *library_;
+  if (!library) return false;
+  return *library->isLibraryVisible() || library->saveSession()->has_value() || library->deleteSession()->has_value();
+}
+
+void NativeChainWorkspaceModel::clearLocalDraft() {
+  const std::shared_ptr<Document> document = *document_;
+  if (!document) return;
+  std::string starter(defaultChainText);
+  if (document->state()->graph.grid == "polar") starter = replacingAll(starter, "cartesian", "polar 12");
+  try {
+    ::ChainCanvasSnapshot parsed = document->operations().parse(starter, document->displayOptions());
+    document->clearDraft(std::move(parsed));
+    startingDistribution_ = std::nullopt;
+    refreshDerivedState();
+    if (const auto& library = *library_) library->recordBaseline();
+  } catch (const std::exception& error) {
+    document->reportError(error);
+  }
+  clearSelection();
+}

@@ -1,0 +1,343 @@
+// Tool panels, the canvas pull that carries the graph into the analysis and starting-distribution
+// panels and back, the fullscreen canvas, the window size limits and the workspace's keys.
+
+#include <QKeyEvent>
+#include <QLayout>
+#include <QTimer>
+#include <QWidget>
+#include <qcoro/qcorotimer.h>
+
+#include "ChainDrawing/NativeChainCanvasPresentation.hpp"
+#include "ChainPanels/ChainAnalysisController.hpp"
+#include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
+#include "Dynamics/ChainDynamicsController.hpp"
+#include "Dynamics/ChainDynamicsDomain.hpp"
+#include "Engine/ChainSourceError.hpp"
+#include "Engine/MacCalculationEngineTransport.hpp"
+#include "Engine/NativeEngineTransport.hpp"
+#include "Kit/ZelvoraHandoffCanvasView.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraWorkspaceKeyboardEvent.hpp"
+#include "Library/WorkspaceExportController.hpp"
+#include "Workspace/ChainWorkspaceCoordinateController.hpp"
+#include "Workspace/ChainWorkspaceLibraryController.hpp"
+
+using namespace zelvora;
+
+namespace {
+
+constexpr double minimumWidth = 600;
+constexpr double minimumHeight = 480;
+constexpr double fullscreenWidth = 800;
+
+// The key's characters without modifiers, lower-cased; empty for a key without characters.
+std::string characters(const QKeyEvent& event) {
+  const int key = event.key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::string(1, static_cast<char>('a' + (key - Qt::Key_A)));
+  if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) return std::string(1, static_cast<char>(key));
+  return event.text().toLower().toStdString();
+}
+
+struct Held {
+  bool command = false;
+  bool control = false;
+  bool option = false;
+  bool shift = false;
+
+  explicit Held(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    command = modifiers.testFlag(Qt::ControlModifier);
+    control = modifiers.testFlag(Qt::MetaModifier);
+    option = modifiers.testFlag(Qt::AltModifier);
+    shift = modifiers.testFlag(Qt::ShiftModifier);
+  }
+  bool commandOrControl() const { return command || control; }
+};
+
+} // namespace
+
+QRectF NativeChainWorkspaceModel::frameIn(const QWidget& view, const QWidget& target) {
+  return QRectF(QPointF(target.mapFromGlobal(view.mapToGlobal(QPoint(0, 0)))), QSizeF(view.size()));
+}
+
+ChainBounds NativeChainWorkspaceModel::canvasViewport(const std::string& graphJSON, const QWidget& canvas) const {
+  if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
+  return source_->fitBounds(graphJSON, canvas.width(), canvas.height(), 16, {});
+}
+
+void NativeChainWorkspaceModel::setTool(std::optional<NativeChainToolRoute> route) {
+  const std::optional<NativeChainToolRoute> previous = *tool_;
+  tool_ = std::move(route);
+  toolDidChange(previous);
+}
+
+void NativeChainWorkspaceModel::toolDidChange(const std::optional<NativeChainToolRoute>& previous) {
+  const std::optional<NativeChainToolRoute> current = *tool_;
+  if (sameRoute(current, previous)) return;
+  if (current && current->isPullRoute()) {
+    canvasPullRoute_ = current;
+    canvasPullOpening_ = true;
+    canvasPullAnimating_ = true;
+    canvasPull_->setPresentation(0, 0, std::nullopt);
+    return;
+  }
+  if (previous && previous->isPullRoute()) reverseCanvasPull();
+}
+
+QCoro::Task<void> NativeChainWorkspaceModel::scheduleCanvasPull() {
+  const std::weak_ptr<NativeChainWorkspaceModel> weak = weak_from_this();
+  QTimer turn;
+  turn.setSingleShot(true);
+  turn.start(0);
+  co_await turn;
+  const auto model = weak.lock();
+  if (!model || !model->canvasPullOpening_) co_return;
+  const QWidget* destination = model->canvasPullDestination_;
+  const QWidget* overlay = model->canvasPullView_;
+  if (destination == nullptr || overlay == nullptr || !destination->isVisible() || !overlay->isVisible()) co_return;
+  model->canvasPullOpening_ = false;
+  model->runCanvasPull(true);
+}
+
+void NativeChainWorkspaceModel::runCanvasPull(bool opening) {
+  const std::shared_ptr<Document> document = *document_;
+  QWidget* canvas = canvasView_;
+  QWidget* destination = canvasPullDestination_;
+  ZelvoraHandoffCanvasView* overlay = canvasPullView_;
+  const std::optional<NativeChainToolRoute> route = *canvasPullRoute_;
+  if (!document || canvas == nullptr || destination == nullptr || overlay == nullptr || !route) {
+    finishCanvasPull(false);
+    return;
+  }
+  try {
+    if (QLayout* layout = overlay->window()->layout()) layout->activate();
+    const bool analysisRoute = route->kind == NativeChainToolRoute::Kind::analysis;
+    const std::shared_ptr<Document> shown = analysisRoute && *analysisDocument_ ? *analysisDocument_ : document;
+    const ::ChainCanvasSnapshot graph = shown->state()->graph;
+    const ChainBounds canvasBounds = document->state()->viewport ? *document->state()->viewport
+                                                                 : canvasViewport(document->state()->graph.graphJSON, *canvas);
+    if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
+    const ChainBounds panelBounds = source_->graphBounds(graph.graphJSON, analysisRoute ? 1.12 : 1);
+    const QRectF canvasFrame = frameIn(*canvas, *overlay);
+    const QRectF destinationFrame = frameIn(*destination, *overlay);
+    NativeChainCanvasPresentation presentation;
+    presentation.showGrid = false;
+    presentation.showLabels = !analysisRoute;
+    ZelvoraGraphHandoff::Request request;
+    request.opening = opening;
+    request.immediate = ZelvoraReducedMotion::enabled();
+    request.clipRect = canvasFrame;
+    request.revealRect = QRectF(overlay->rect());
+    request.sourceRect = opening ? canvasFrame : destinationFrame;
+    request.sourceViewport = opening ? canvasBounds : panelBounds;
+    request.destinationRect = opening ? destinationFrame : canvasFrame;
+    request.destinationViewport = opening ? panelBounds : canvasBounds;
+    request.performance = performance_;
+    request.completion = [weak = weak_from_this()](ZelvoraGraphHandoff::Completion completion) {
+      if (const auto model = weak.lock()) model->finishCanvasPull(completion == ZelvoraGraphHandoff::Completion::landedOpen);
+    };
+    canvasPull_->startChain(graph, canvasStyle_->withTransparentBackground(), presentation,
+                            analysisRoute ? MarkovChainHandoffTiming::analysis : MarkovChainHandoffTiming::startingDistribution,
+                            std::move(request));
+    objectWillChange_.send();
+  } catch (const std::exception& error) {
+    document->reportError(error);
+    finishCanvasPull(false);
+  }
+}
+
+void NativeChainWorkspaceModel::reverseCanvasPull() {
+  if (!canvasPullRoute_->has_value()) return;
+  if (canvasPull_->reverseOpening()) return;
+  if (canvasPullOpening_) {
+    canvasPullOpening_ = false;
+    finishCanvasPull(false);
+    return;
+  }
+  if (*canvasPull_->isRunning) return;
+  canvasPullAnimating_ = true;
+  runCanvasPull(false);
+}
+
+void NativeChainWorkspaceModel::finishCanvasPull(bool landedOpen) {
+  canvasPullAnimating_ = false;
+  const double opacity = landedOpen ? 1 : 0;
+  canvasPull_->setPresentation(opacity, opacity, std::nullopt);
+  if (landedOpen) return;
+  canvasPullRoute_ = std::nullopt;
+  canvasPullDestination_ = nullptr;
+  if (*tool_ && (*tool_)->isPullRoute()) setTool(std::nullopt);
+}
+
+bool NativeChainWorkspaceModel::openAnalysis() {
+  const std::shared_ptr<Document> document = *document_;
+  if (!document) return false;
+  if (!*analysis_) {
+    auto transport = std::make_shared<MacCalculationEngineTransport>(
+        NativeEngineTransport(helperExecutableURL(environment_.bundle.bundleURL, "Ostrel")));
+    analysis_ = ChainAnalysisController::make(ChainDynamicsDomain::make(OstrelClient(transport)));
+  }
+  try {
+    if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
+    const ::ChainCanvasSnapshot& graph = document->state()->graph;
+    ::ChainCanvasSnapshot shown =
+        source_->snapshot(graph.graphJSON, {graph.probabilityDisplay, "show", *document->curveStrength(), false});
+    analysisDocument_ = Document::make(shown, document->operations(), *document->curveStrength());
+  } catch (const std::exception& error) {
+    document->reportError(error);
+    return false;
+  }
+  (*analysis_)->refresh(document->state()->graph);
+  setTool(NativeChainToolRoute::analysis());
+  return true;
+}
+
+void NativeChainWorkspaceModel::openExport() {
+  if (const auto& controller = *exportController_) controller->prepare();
+  setTool(NativeChainToolRoute::exportPanel());
+}
+
+QCoro::Task<bool> NativeChainWorkspaceModel::showLibrary() {
+  std::shared_ptr<ChainWorkspaceLibraryController> library = *library_;
+  if (!library) co_return false;
+  library->isLibraryVisible() = true;
+  QCoro::Task<void> refreshing = library->refresh();
+  co_await std::move(refreshing);
+  co_return true;
+}
+
+void NativeChainWorkspaceModel::applyWindowSize(double width, double height) {
+  const WindowSizePolicy next{width, height};
+  if (*windowSizePolicy_ != next) windowSizePolicy_ = next;
+}
+
+bool NativeChainWorkspaceModel::isCanvasExpanded() const {
+  return *canvasExpanded_ || (windowSizePolicy_->has_value() && (*windowSizePolicy_)->width < fullscreenWidth);
+}
+
+void NativeChainWorkspaceModel::toggleCanvasFullscreen() {
+  if (const auto& size = *windowSizePolicy_;
+      size && (size->width < fullscreenWidth || size->width < minimumWidth || size->height < minimumHeight))
+    return;
+  clearSelection();
+  if (const auto& document = *document_) document->resetRapidEdge();
+  if (routeHasID(*tool_, "settings") || routeHasID(*tool_, "colors")) setTool(std::nullopt);
+  canvasExpanded_ = !*canvasExpanded_;
+  if (*canvasExpanded_ && !fullscreenNoticeShown_) {
+    fullscreenNoticeShown_ = true;
+    statusToasts_->show("Entered fullscreen. Alt/Option F to close", ZelvoraWorkspaceToast::Kind::info, QString("chain-fullscreen"));
+  }
+}
+
+bool NativeChainWorkspaceModel::isCommandShortcut(const QKeyEvent& event) const {
+  if (const auto& size = *windowSizePolicy_; size && (size->width < minimumWidth || size->height < minimumHeight)) return false;
+  const Held held(event);
+  if (!held.commandOrControl() || held.option || held.shift) return false;
+  const std::uint16_t code = ZelvoraWorkspaceKeyboardEvent::virtualKeyCode(event.key());
+  return characters(event) == "s" || code == 36 || code == 76;
+}
+
+bool NativeChainWorkspaceModel::workspaceGuardPasses(bool testsClearConfirmation) const {
+  if (isLibraryOverlayActive()) return false;
+  if (const auto& coordinates = *coordinates_; coordinates && coordinates->hasContinuationOffer()) return false;
+  if (*builderVisible_ || tool_->has_value()) return false;
+  return !(testsClearConfirmation && *clearConfirmation_);
+}
+
+bool NativeChainWorkspaceModel::handleKeyDown(const QKeyEvent& event) {
+  if (const auto& size = *windowSizePolicy_; size && (size->width < minimumWidth || size->height < minimumHeight)) return true;
+  if (*canvasPullAnimating_) return true;
+  const Held held(event);
+  const std::string typed = characters(event);
+  const std::uint16_t code = ZelvoraWorkspaceKeyboardEvent::virtualKeyCode(event.key());
+
+  if (!held.command && held.option && !held.shift && !held.control && typed == "f") {
+    toggleCanvasFullscreen();
+    return true;
+  }
+  if (*simulatorVisible_ || *simulatorAnimating_) return false;
+  if (*dynamicsVisible_) {
+    const std::shared_ptr<ChainDynamicsController> dynamics = *dynamics_;
+    if (held.commandOrControl() && !held.option && typed == "z") {
+      if (dynamics) held.shift ? dynamics->redo() : dynamics->undo();
+      return true;
+    }
+    if (held.control && !held.command && !held.option && typed == "y") {
+      if (dynamics) dynamics->redo();
+      return true;
+    }
+    return false;
+  }
+
+  if (held.commandOrControl()) {
+    if (held.option || !workspaceGuardPasses(true)) return false;
+    const std::shared_ptr<Document> document = *document_;
+    if (typed == "s") {
+      if (const std::shared_ptr<ChainWorkspaceLibraryController> library = *library_) library->openLibrary();
+      return true;
+    }
+    if (code == 36 || code == 76) {
+      applyEditorText();
+      return true;
+    }
+    if (typed == "z") {
+      if (document) held.shift ? document->redo() : document->undo();
+      return true;
+    }
+    if (held.control && !held.command && typed == "y") {
+      if (document) document->redo();
+      return true;
+    }
+    return false;
+  }
+
+  if (held.option) return false;
+  if (held.shift) {
+    if (typed != "?" && typed != "/") return false;
+    if (routeHasID(*tool_, "interactions")) {
+      setTool(std::nullopt);
+      return true;
+    }
+    if (!workspaceGuardPasses(false)) return false;
+    setTool(NativeChainToolRoute::interactions());
+    return true;
+  }
+  if (typed == "m" && routeHasID(*tool_, "matrix")) {
+    setTool(std::nullopt);
+    return true;
+  }
+  if (typed == "p" && routeHasID(*tool_, "analysis")) {
+    if (const auto& analysis = *analysis_) analysis->cancelAnalysis();
+    setTool(std::nullopt);
+    return true;
+  }
+  if (!workspaceGuardPasses(true)) return false;
+  if (code == 53) return handleCanvasCommand(CanvasInputCommand::escape);
+  if (typed == "r") {
+    clearSelection();
+    if (const auto& document = *document_) document->openRapidEdge();
+    return true;
+  }
+  if (typed == "f") {
+    if (const auto& document = *document_) document->requestFit();
+    return true;
+  }
+  if (typed == "m") {
+    setTool(NativeChainToolRoute::matrix());
+    return true;
+  }
+  if (typed == "b") {
+    builderVisible_ = true;
+    return true;
+  }
+  if (typed == "d") {
+    openDynamics();
+    return true;
+  }
+  if (typed == "p") return openAnalysis();
+  if (typed == "s") {
+    openSimulator(true);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,50 @@
+#include "Shell/WorkspaceAlertPresenter.hpp"
+
+#include <QFuture>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPromise>
+#include <QPushButton>
+#include <qcoro/qcorofuture.h>
+
+namespace {
+
+class MessageBoxPresenter final : public WorkspaceAlertPresenter {
+ public:
+  QCoro::Task<int> present(QWidget* window, WorkspaceAlert alert) override {
+    auto* box = new QMessageBox(window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(window != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    box->setText(alert.messageText);
+    box->setInformativeText(alert.informativeText);
+    std::vector<QPushButton*> buttons;
+    for (std::size_t index = 0; index < alert.buttons.size(); ++index) {
+      const bool escapes = alert.escapeButton && static_cast<std::size_t>(*alert.escapeButton) == index;
+      buttons.push_back(box->addButton(alert.buttons[index], escapes ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    }
+    if (!buttons.empty()) box->setDefaultButton(buttons.front());
+    if (alert.escapeButton && *alert.escapeButton >= 0 && static_cast<std::size_t>(*alert.escapeButton) < buttons.size())
+      box->setEscapeButton(buttons[static_cast<std::size_t>(*alert.escapeButton)]);
+
+    // One answer: the clicked button, or -1 when the box goes without one.
+    auto answer = std::make_shared<QPromise<int>>();
+    answer->start();
+    QFuture<int> future = answer->future();
+    const auto settle = [answer](int index) {
+      if (answer->future().isFinished()) return;
+      answer->addResult(index);
+      answer->finish();
+    };
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [settle, buttons](QAbstractButton* clicked) {
+      const auto found = std::find(buttons.begin(), buttons.end(), clicked);
+      settle(found == buttons.end() ? -1 : static_cast<int>(found - buttons.begin()));
+    });
+    QObject::connect(box, &QObject::destroyed, [settle] { settle(-1); });
+    box->open();
+    co_return co_await future;
+  }
+};
+
+} // namespace
+
+std::shared_ptr<WorkspaceAlertPresenter> WorkspaceAlertPresenter::standard() { return std::make_shared<MessageBoxPresenter>(); }

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
+#include "Simulation/NativeSimulationController.hpp"
+#include "support/EventLoop.hpp"
+#include "Library/ChainLibraryStore.hpp"
+#include "Simulation/SimulationExperimentStore.hpp"
+#include "Workspace/ChainWorkspaceLibraryController.hpp"
+
+namespace zelvora::testing {
+
+// Answers the model's questions for the user, in order, and remembers them.
+class ScriptedAlerts final : public WorkspaceAlertPresenter {
+ public:
+  std::deque<int> answers;
+  std::vector<WorkspaceAlert> asked;
+
+  QCoro::Task<int> present(QWidget*, WorkspaceAlert alert) override {
+    asked.push_back(alert);
+    int answer = -1;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
+    co_return answer;
+  }
+};
+
+// Chain workspace models over a storage folder, user defaults and stores of their own.
+class ChainWorkspaceModelFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousDataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data_.path().toUtf8());
+    defaults_ = std::make_shared<QSettings>(settings_.filePath("defaults.ini"), QSettings::IniFormat);
+    libraryStore_ = std::make_unique<ChainLibraryStore>(storageFolder());
+    experimentStore_ = std::make_unique<SimulationExperimentStore>(storageFolder());
+  }
+
+  void TearDown() override {
+    std::vector<std::weak_ptr<NativeSimulationController>> simulations;
+    for (const auto& model : models_) {
+      model->stop();
+      simulations.push_back(model->simulation());
+    }
+    models_.clear();
+    // The simulators' shutdowns run on later turns and hold their controllers, which write to the
+    // experiment store, until they end.
+    spinUntil([&] {
+      return std::all_of(simulations.begin(), simulations.end(), [](const auto& weak) { return weak.expired(); });
+    });
+    if (previousDataHome_.isNull())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", previousDataHome_);
+  }
+
+  std::filesystem::path storageFolder() const { return std::filesystem::path(data_.path().toStdString()) / "org.zelvora.macos"; }
+  std::filesystem::path draftFile() const { return storageFolder() / "ChainWorkspaceDraft.json"; }
+
+  // A model made and started; kept until the test ends.
+  std::shared_ptr<NativeChainWorkspaceModel> startModel(std::map<std::string, std::string> variables = {}) {
+    auto model = makeModel(std::move(variables));
+    model->start(NativeBundle::main());
+    return model;
+  }
+
+  std::shared_ptr<NativeChainWorkspaceModel> makeModel(std::map<std::string, std::string> variables = {}) {
+    NativeChainWorkspaceModel::Environment environment;
+    environment.defaults = defaults_;
+    environment.alerts = alerts;
+    environment.variables = std::move(variables);
+    auto model = NativeChainWorkspaceModel::make(*libraryStore_, *experimentStore_, std::move(environment));
+    models_.push_back(model);
+    return model;
+  }
+
+  // Types the text into the model's document and applies it.
+  static bool edit(NativeChainWorkspaceModel& model, const std::string& text) {
+    (*model.document())->setEditorText(text);
+    return model.applyEditorText();
+  }
+  static const ChainWorkspaceDocument::State& state(const NativeChainWorkspaceModel& model) { return *(*model.document())->state(); }
+
+  std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
+
+ private:
+  QTemporaryDir data_;
+  QTemporaryDir settings_;
+  QByteArray previousDataHome_;
+  std::shared_ptr<QSettings> defaults_;
+  std::unique_ptr<ChainLibraryStore> libraryStore_;
+  std::unique_ptr<SimulationExperimentStore> experimentStore_;
+  std::vector<std::shared_ptr<NativeChainWorkspaceModel>> models_;
+};
+
+} // namespace zelvora::testing

@@ -1,0 +1,411 @@
+#include <filesystem>
+#include <fstream>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include "ChainWorkspaceModelFixture.hpp"
+#include "Workspace/ChainWorkspaceDraftStore.hpp"
+#include "Workspace/ChainWorkspaceViewPreferences.hpp"
+#include "support/WaitFor.hpp"
+
+namespace zelvora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string defaultText(NativeChainWorkspaceModel::defaultChainText);
+const std::string edited = "directed\ncartesian\nnode A 0 0 uniform\nnode B 2 0\nnode C 4 0\nedge A B\nedge B C\nedge C A";
+
+using ChainWorkspaceModelLifecycle = ChainWorkspaceModelFixture;
+
+TEST_F(ChainWorkspaceModelLifecycle, OnlyTheFirstLiveModelRestoresTheDraft) {
+  auto writer = startModel();
+  ASSERT_TRUE(*writer->document()) << writer->startupError()->value_or("");
+  EXPECT_EQ(state(*writer).editorText, defaultText);
+  ASSERT_TRUE(edit(*writer, edited));
+  writer->saveWorkspaceDraft();
+  writer->stop();
+
+  auto first = startModel();
+  auto second = startModel();
+  EXPECT_EQ(state(*first).editorText, state(*writer).editorText);
+  EXPECT_EQ(state(*second).editorText, defaultText);
+
+  first->stop();
+  second->stop();
+  auto third = startModel();
+  EXPECT_EQ(state(*third).editorText, state(*writer).editorText);
+}
+
+TEST_F(ChainWorkspaceModelLifecycle, StartingAgainOrAfterStopChangesNothing) {
+  auto model = startModel();
+  const auto document = *model->document();
+  model->start(NativeBundle::main());
+  EXPECT_EQ(*model->document(), document);
+  EXPECT_TRUE(model->isOpen());
+  const QUuid generation = model->lifecycleGeneration();
+  model->stop();
+  EXPECT_FALSE(model->isOpen());
+  EXPECT_NE(model->lifecycleGeneration(), generation);
+  model->start(NativeBundle::main());
+  EXPECT_EQ(*model->document(), document);
+  EXPECT_FALSE(model->isOpen());
+}
+
+TEST_F(ChainWorkspaceModelLifecycle, AnUnreadableDraftIsSetAsideBeforeTheStartReportsIt) {
+  fs::create_directories(storageFolder());
+  std::ofstream(draftFile()) << "{\"version\": 7}";
+  auto model = startModel();
+  ASSERT_TRUE(model->startupError()->has_value());
+  EXPECT_FALSE(*model->document());
+  EXPECT_TRUE(model->isOpen());
+  EXPECT_FALSE(fs::exists(draftFile()));
+  int setAside = 0;
+  for (const auto& entry : fs::directory_iterator(storageFolder()))
+    if (entry.path().filename().string().starts_with("ChainWorkspaceDraft.unreadable-")) ++setAside;
+  EXPECT_EQ(setAside, 1);
+
+  // Started again, it builds the default chain without reading a draft and keeps the first error.
+  const std::string error = **model->startupError();
+  model->start(NativeBundle::main());
+  ASSERT_TRUE(*model->document());
+  EXPECT_EQ(state(*model).editorText, defaultText);
+  EXPECT_EQ(*model->startupError(), error);
+}
+
+TEST_F(ChainWorkspaceModelLifecycle, ADraftWithAnExpandedCanvasOpensExpanded) {
+  auto writer = startModel();
+  writer->toggleCanvasFullscreen();
+  writer->saveWorkspaceDraft();
+  writer->stop();
+  EXPECT_TRUE(*startModel()->canvasExpanded());
+}
+
+TEST_F(ChainWorkspaceModelLifecycle, ViewportChangesReachNothingAndEditsRefreshOncePerBurst) {
+  auto model = startModel();
+  auto document = *model->document();
+  QCoreApplication::processEvents();
+  int announced = 0;
+  const Subscription counting = model->objectWillChange().add([&] { ++announced; });
+
+  document->setViewport({-5, -5, 5, 5});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(announced, 0);
+
+  document->setEditorText("directed");
+  QCoreApplication::processEvents();
+  const int single = announced;
+  EXPECT_GE(single, 1);
+
+  announced = 0;
+  document->setEditorText("directed\n");
+  document->setEditorText("directed\ncartesian");
+  document->setEditorText("directed\ncartesian\n");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(announced, single);
+
+  // After the stop, a change reaches nothing.
+  model->stop();
+  announced = 0;
+  document->setEditorText("undirected");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(announced, 0);
+}
+
+TEST_F(ChainWorkspaceModelLifecycle, ExportColourFollowsTheAppearance) {
+  auto model = startModel();
+  ASSERT_TRUE(*model->exportController());
+  EXPECT_FALSE(*model->underlyingDarkTheme());
+  model->setUnderlyingDarkTheme(true);
+  EXPECT_EQ(*model->canvasStyle(), NativeChainCanvasStyle::dark());
+  model->setUnderlyingDarkTheme(false);
+  EXPECT_EQ(*model->canvasStyle(), NativeChainCanvasStyle::light());
+}
+
+using ChainWorkspaceModelClosing = ChainWorkspaceModelFixture;
+
+TEST_F(ChainWorkspaceModelClosing, TheOnlyWindowClosesSilentlyAndWritesTheDraft) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, edited));
+  ASSERT_TRUE((*model->library())->hasUnsavedChanges());
+  const auto approval = zelvora::testing::waitFor(model->closeApproval(nullptr, true));
+  ASSERT_TRUE(approval);
+  EXPECT_TRUE(approval->isCurrent());
+  EXPECT_TRUE(alerts->asked.empty());
+  ASSERT_TRUE(fs::exists(draftFile()));
+  EXPECT_EQ(ChainWorkspaceDraftStore::load(storageFolder())->active.editorText, state(*model).editorText);
+}
+
+TEST_F(ChainWorkspaceModelClosing, OneOfTwoWindowsWithChangesAsksFirst) {
+  auto other = startModel();
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, edited));
+
+  struct Case {
+    int answer;
+    bool approves;
+  };
+  // Discard, Cancel, and Escape (no button of its own: the alert answers as its escape button).
+  for (const Case& test : {Case{1, true}, Case{2, false}, Case{-1, false}}) {
+    alerts->asked.clear();
+    alerts->answers = {test.answer};
+    const auto approval = zelvora::testing::waitFor(model->closeApproval(nullptr, false));
+    EXPECT_EQ(approval.has_value(), test.approves) << test.answer;
+    ASSERT_EQ(alerts->asked.size(), 1u);
+    EXPECT_EQ(alerts->asked[0].messageText, "Save changes before closing?");
+    EXPECT_EQ(alerts->asked[0].informativeText, "Your unsaved chain changes will be lost if you discard them.");
+    EXPECT_EQ(alerts->asked[0].buttons, (std::vector<QString>{"Save", "Discard", "Cancel"}));
+    EXPECT_EQ(alerts->asked[0].escapeButton, 2);
+  }
+  EXPECT_FALSE(fs::exists(draftFile()));
+
+  alerts->answers = {1};
+  const auto approval = zelvora::testing::waitFor(model->closeApproval(nullptr, false));
+  ASSERT_TRUE(approval);
+  EXPECT_TRUE(approval->isCurrent());
+  ASSERT_TRUE(edit(*model, defaultText));
+  EXPECT_FALSE(approval->isCurrent());
+}
+
+TEST_F(ChainWorkspaceModelClosing, AWindowWithoutChangesOrWithoutALibraryClosesAtOnce) {
+  auto other = startModel();
+  auto model = startModel();
+  EXPECT_TRUE(zelvora::testing::waitFor(model->closeApproval(nullptr, false)));
+  auto unstarted = makeModel();
+  EXPECT_TRUE(zelvora::testing::waitFor(unstarted->closeApproval(nullptr, true)));
+  EXPECT_TRUE(alerts->asked.empty());
+  EXPECT_FALSE(fs::exists(draftFile()));
+}
+
+TEST_F(ChainWorkspaceModelClosing, ADraftThatCannotBeWrittenKeepsTheLastWindowOpen) {
+  auto model = startModel();
+  fs::create_directories(draftFile());
+  alerts->answers = {0};
+  EXPECT_FALSE(zelvora::testing::waitFor(model->closeApproval(nullptr, true)));
+  ASSERT_EQ(alerts->asked.size(), 1u);
+  EXPECT_EQ(alerts->asked[0].messageText, "Could not save workspace draft");
+  EXPECT_EQ(alerts->asked[0].buttons, std::vector<QString>{"OK"});
+}
+
+TEST_F(ChainWorkspaceModelClosing, ClearingTheDraftStartsOverFromTheStarterChain) {
+  struct Case {
+    std::string chain;
+    std::string expected;
+  };
+  const std::string polarStarter = "directed\npolar 12\nnode A 0 0 uniform\nnode B 2 0\nedge A B\nedge A A";
+  for (const Case& test : {Case{polarStarter + "\nedge B A", polarStarter}, Case{edited, defaultText}}) {
+    auto model = startModel();
+    ASSERT_TRUE(edit(*model, test.chain)) << *(*model->document())->message();
+    model->selectNode("A", false);
+    model->clearLocalDraft();
+    EXPECT_EQ(state(*model).editorText, test.expected);
+    EXPECT_EQ(*(*model->document())->message(), "Draft cleared.");
+    EXPECT_FALSE((*model->library())->hasUnsavedChanges());
+    EXPECT_FALSE(model->selection()->has_value());
+    model->stop();
+  }
+}
+
+using ChainWorkspaceModelEditing = ChainWorkspaceModelFixture;
+
+// The id of the node with the name.
+std::string nodeID(const NativeChainWorkspaceModel& model, const std::string& name) {
+  for (const auto& node : (*model.document())->state()->graph.nodes)
+    if (node.name == name) return node.id;
+  return name;
+}
+
+TEST_F(ChainWorkspaceModelEditing, ANodeClickWithAPendingSourceAddsTheEdgeOnce) {
+  struct Case {
+    std::string mode;
+    std::string pending;
+    std::string clicked;
+    bool adds;
+  };
+  // The chain holds B -> A.
+  for (const Case& test : {Case{"undirected", "A", "B", false}, Case{"directed", "A", "B", true}, Case{"directed", "B", "B", true}}) {
+    auto model = startModel();
+    ASSERT_TRUE(edit(*model, test.mode + "\ncartesian\nnode A 0 0\nnode B 2 0\nedge B A"));
+    const std::size_t before = state(*model).graph.edges.size();
+    model->setPendingEdgeFromID(nodeID(*model, test.pending));
+    model->handleNodeClick(nodeID(*model, test.clicked));
+    EXPECT_EQ(state(*model).graph.edges.size(), before + (test.adds ? 1 : 0)) << test.mode << test.pending << test.clicked;
+    EXPECT_FALSE(model->pendingEdgeFromID()->has_value());
+    EXPECT_FALSE(model->selection()->has_value());
+    model->stop();
+  }
+}
+
+TEST_F(ChainWorkspaceModelEditing, RapidEdgesAndEscapeStepBackOneLevelAtATime) {
+  auto model = startModel();
+  auto document = *model->document();
+  const std::string a = nodeID(*model, "A");
+  const std::string b = nodeID(*model, "B");
+  document->openRapidEdge();
+  model->handleNodeClick(b);
+  EXPECT_EQ(state(*model).rapidEdgeSourceID, b);
+  const std::size_t before = state(*model).graph.edges.size();
+  model->handleNodeClick(a);
+  EXPECT_EQ(state(*model).graph.edges.size(), before + 1);
+  EXPECT_EQ(state(*model).rapidEdgeError, "");
+  model->handleNodeClick(a);
+  EXPECT_EQ(state(*model).rapidEdgeError, "Edge already exists.");
+  EXPECT_EQ(state(*model).graph.edges.size(), before + 1);
+
+  EXPECT_TRUE(model->handleCanvasCommand(CanvasInputCommand::escape));
+  EXPECT_TRUE(state(*model).rapidEdgeOpen);
+  EXPECT_TRUE(model->handleCanvasCommand(CanvasInputCommand::escape));
+  EXPECT_FALSE(state(*model).rapidEdgeOpen);
+  EXPECT_FALSE(model->handleCanvasCommand(CanvasInputCommand::escape));
+
+  model->handleEdgeClick(state(*model).graph.edges.front().id);
+  EXPECT_FALSE(model->handleCanvasCommand(CanvasInputCommand::deleteSelectedNode));
+  model->handleNodeClick(b);
+  EXPECT_EQ(*model->selection(), NativeChainInspectorSelection::node(b));
+  ASSERT_TRUE(model->edgeRedrawRequest()->has_value());
+  EXPECT_EQ((*model->edgeRedrawRequest())->nodeID, b);
+  EXPECT_TRUE(model->handleCanvasCommand(CanvasInputCommand::deleteSelectedNode));
+  EXPECT_EQ(state(*model).graph.nodes.size(), 1u);
+  EXPECT_FALSE(model->selection()->has_value());
+}
+
+TEST_F(ChainWorkspaceModelEditing, AppliedTextKeepsTheSelectionOnlyWhenTheChainIsTheSame) {
+  auto model = startModel();
+  auto document = *model->document();
+  model->selectNode("A", false);
+  const std::uint64_t fits = *document->fitRequestID();
+  document->setEditorText(state(*model).graph.text);
+  EXPECT_TRUE(model->applyEditorText());
+  EXPECT_TRUE(model->selection()->has_value());
+  EXPECT_EQ(*document->fitRequestID(), fits);
+
+  model->setAutoFit("auto");
+  EXPECT_EQ((*model->preferences())->snapshot()->autoFit, "on");
+  model->setAutoFit("off");
+  EXPECT_EQ((*model->preferences())->snapshot()->autoFit, "off");
+  EXPECT_TRUE(edit(*model, edited));
+  EXPECT_FALSE(model->selection()->has_value());
+  EXPECT_EQ(*document->fitRequestID(), fits);
+  EXPECT_FALSE(edit(*model, "edge"));
+}
+
+TEST_F(ChainWorkspaceModelEditing, NoZeroMassEdgesShowsAToastAndOpensNothing) {
+  auto model = startModel();
+  EXPECT_FALSE(model->openZeroEdgeRemoval());
+  EXPECT_FALSE(model->tool()->has_value());
+  ASSERT_EQ(model->statusToasts().items->size(), 1u);
+  EXPECT_EQ(model->statusToasts().items->front().message, "No zero mass edges exist.");
+}
+
+TEST_F(ChainWorkspaceModelEditing, ALateLibraryOpenHookDoesNothing) {
+  auto model = startModel();
+  const auto library = *model->library();
+  const std::string before = state(*model).editorText;
+  model->stop();
+  ChainLibraryEntry entry;
+  entry.id = "x";
+  entry.name = "Late";
+  entry.probabilityDisplay = "fraction";
+  EXPECT_FALSE(library->applyOpenedEntry(entry));
+  EXPECT_EQ(state(*model).editorText, before);
+}
+
+using ChainWorkspaceModelKeys = ChainWorkspaceModelFixture;
+
+bool press(NativeChainWorkspaceModel& model, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QKeyEvent event(QEvent::KeyPress, key, modifiers);
+  return model.handleKeyDown(event);
+}
+
+TEST_F(ChainWorkspaceModelKeys, ASmallWindowSwallowsEveryKey) {
+  auto model = startModel();
+  model->applyWindowSize(599, 800);
+  for (const int key : {Qt::Key_M, Qt::Key_F, Qt::Key_Escape, Qt::Key_Z, Qt::Key_Question})
+    EXPECT_TRUE(press(*model, key, key == Qt::Key_Z ? Qt::ControlModifier : Qt::NoModifier));
+  EXPECT_FALSE(model->tool()->has_value());
+  EXPECT_FALSE(*model->canvasExpanded());
+}
+
+TEST_F(ChainWorkspaceModelKeys, MTwiceOpensThenClosesTheMatrix) {
+  auto model = startModel();
+  EXPECT_TRUE(press(*model, Qt::Key_M));
+  EXPECT_TRUE(routeHasID(*model->tool(), "matrix"));
+  EXPECT_TRUE(press(*model, Qt::Key_M));
+  EXPECT_FALSE(model->tool()->has_value());
+
+  model->setTool(NativeChainToolRoute::interactions());
+  EXPECT_FALSE(press(*model, Qt::Key_M));
+  EXPECT_TRUE(routeHasID(*model->tool(), "interactions"));
+  EXPECT_TRUE(press(*model, Qt::Key_Slash, Qt::ShiftModifier));
+  EXPECT_FALSE(model->tool()->has_value());
+  model->clearConfirmation() = true;
+  EXPECT_TRUE(press(*model, Qt::Key_Question, Qt::ShiftModifier));
+  EXPECT_TRUE(routeHasID(*model->tool(), "interactions"));
+}
+
+TEST_F(ChainWorkspaceModelKeys, OptionFTogglesFullscreenWithOneNotice) {
+  auto model = startModel();
+  model->applyWindowSize(799, 800);
+  EXPECT_TRUE(model->isCanvasExpanded());
+  EXPECT_TRUE(press(*model, Qt::Key_F, Qt::AltModifier));
+  EXPECT_FALSE(*model->canvasExpanded());
+  EXPECT_TRUE(model->statusToasts().items->empty());
+
+  model->applyWindowSize(1000, 800);
+  model->setTool(NativeChainToolRoute::colors());
+  EXPECT_TRUE(press(*model, Qt::Key_F, Qt::AltModifier));
+  EXPECT_TRUE(*model->canvasExpanded());
+  EXPECT_FALSE(model->tool()->has_value());
+  EXPECT_FALSE(press(*model, Qt::Key_F, Qt::AltModifier | Qt::ControlModifier));
+  EXPECT_TRUE(press(*model, Qt::Key_F, Qt::AltModifier));
+  EXPECT_FALSE(*model->canvasExpanded());
+  EXPECT_TRUE(press(*model, Qt::Key_F, Qt::AltModifier));
+  EXPECT_TRUE(*model->canvasExpanded());
+  ASSERT_EQ(model->statusToasts().items->size(), 1u);
+  EXPECT_EQ(model->statusToasts().items->front().message, "Entered fullscreen. Alt/Option F to close");
+}
+
+TEST_F(ChainWorkspaceModelKeys, CommandKeysEditTheChain) {
+  auto model = startModel();
+  auto document = *model->document();
+  document->setEditorText("not a chain");
+  EXPECT_TRUE(press(*model, Qt::Key_Return, Qt::ControlModifier));
+  EXPECT_TRUE(*document->hasError());
+  ASSERT_TRUE(edit(*model, edited));
+  EXPECT_TRUE(*document->canUndo());
+  EXPECT_TRUE(press(*model, Qt::Key_Z, Qt::ControlModifier));
+  EXPECT_EQ(state(*model).graph.nodes.size(), 2u);
+  EXPECT_TRUE(press(*model, Qt::Key_Y, Qt::MetaModifier));
+  EXPECT_EQ(state(*model).graph.nodes.size(), 3u);
+
+  const QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+  const QKeyEvent saveAs(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(model->isCommandShortcut(save));
+  EXPECT_FALSE(model->isCommandShortcut(saveAs));
+  EXPECT_TRUE(model->handleKeyDown(save));
+  EXPECT_TRUE(*(*model->library())->isLibraryVisible());
+  EXPECT_TRUE(model->isLibraryOverlayActive());
+  EXPECT_FALSE(press(*model, Qt::Key_M));
+}
+
+TEST(NativeChainToolRoute, IdsNameThePanels) {
+  struct Case {
+    NativeChainToolRoute route;
+    std::string id;
+  };
+  for (const Case& test : {Case{NativeChainToolRoute::zeroEdges(), "zero-edges"}, Case{NativeChainToolRoute::matrix(), "matrix"},
+                           Case{NativeChainToolRoute::startingDistribution(), "starting-distribution"},
+                           Case{NativeChainToolRoute::exportPanel(), "export"},
+                           Case{NativeChainToolRoute::repair({"A", "B"}, true), "repair:true:A,B"},
+                           Case{NativeChainToolRoute::repair({"B", "A"}, true), "repair:true:B,A"},
+                           Case{NativeChainToolRoute::repair({}, false), "repair:false:"}})
+    EXPECT_EQ(test.route.id(), test.id);
+  EXPECT_TRUE(sameRoute(NativeChainToolRoute::matrix(), NativeChainToolRoute::matrix()));
+  EXPECT_FALSE(sameRoute(NativeChainToolRoute::repair({"A", "B"}, true), NativeChainToolRoute::repair({"B", "A"}, true)));
+}
+
+} // namespace
+} // namespace zelvora::testing
