@@ -1,0 +1,198 @@
+// The chain workspace model's simulator and calculator over the real engines.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "ChainWorkspaceModelFixture.hpp"
+#include "Dynamics/ChainDynamicsController.hpp"
+#include "Engine/EngineJSON.hpp"
+#include "Kit/ZelvoraHandoffCanvasView.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Simulation/NativeSimulationController.hpp"
+#include "Simulation/NativeSimulationViewModel.hpp"
+#include "support/EventLoop.hpp"
+#include "support/WaitFor.hpp"
+
+namespace zelvora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string threeStates = "directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 4 0\nedge A B 1/2\nedge A C 1/2\nedge B A 1\nedge C A 1";
+
+// The window the simulator hand-off runs in: the canvas, the stage and the overlay over both.
+struct SimulatorWindow {
+  QWidget window;
+  QWidget* canvas = new QWidget;
+  QWidget* stage = new QWidget;
+  ZelvoraHandoffCanvasView* overlay = new ZelvoraHandoffCanvasView(&window);
+
+  explicit SimulatorWindow(NativeChainWorkspaceModel& model) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(canvas);
+    layout->addWidget(stage);
+    window.resize(800, 900);
+    overlay->setGeometry(0, 0, 800, 900);
+    window.show();
+    overlay->raise();
+    model.setCanvasView(canvas);
+    model.setStageView(stage);
+    model.setTransitionView(overlay);
+  }
+};
+
+class ChainWorkspaceSimulatorEndToEnd : public ChainWorkspaceModelFixture {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("ZELVORA_BIN");
+    if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
+    for (const char* engine : {"Ostrel", "Tembry"})
+      if (!fs::exists(fs::path(bin) / engine)) GTEST_SKIP() << engine << " is not built";
+    ChainWorkspaceModelFixture::SetUp();
+    ZelvoraReducedMotion::setEnabled(true);
+  }
+  void TearDown() override {
+    ZelvoraReducedMotion::setEnabled(false);
+    ChainWorkspaceModelFixture::TearDown();
+  }
+
+  static std::string nodeID(const NativeChainWorkspaceModel& model, const std::string& name) {
+    for (const auto& node : state(model).graph.nodes)
+      if (node.name == name) return node.id;
+    return name;
+  }
+};
+
+TEST_F(ChainWorkspaceSimulatorEndToEnd, ClosingWhileConfiguringRecordsACancelledTransition) {
+  QTemporaryDir folder;
+  const fs::path report = fs::path(folder.path().toStdString()) / "profile.jsonl";
+  auto model = startModel({{"ZELVORA_PROFILE_NATIVE", "1"}, {"ZELVORA_NATIVE_PROFILE_OUTPUT", report.string()}});
+  SimulatorWindow window(*model);
+  model->openSimulator(true);
+  ASSERT_TRUE(*model->simulatorAnimating());
+  model->closeSimulator();
+  EXPECT_FALSE(*model->simulatorAnimating());
+  EXPECT_FALSE(*model->simulatorVisible());
+
+  std::ifstream lines(report);
+  std::vector<std::string> written;
+  for (std::string line; std::getline(lines, line);) written.push_back(line);
+  ASSERT_EQ(written.size(), 1u);
+  const EngineJSON recorded = EngineJSON::decode(written[0]);
+  EXPECT_TRUE(recorded.memberIsString("outcome", "cancelled")) << written[0];
+  ASSERT_NE(recorded.member("context"), nullptr) << written[0];
+  EXPECT_TRUE(recorded.member("context")->memberIsString("implementation", "native-chain")) << written[0];
+
+  // The configuration ending later presents nothing.
+  spinUntil([] { return false; }, 1500);
+  EXPECT_FALSE(*model->simulatorVisible());
+  EXPECT_FALSE(*model->simulatorAnimating());
+}
+
+TEST_F(ChainWorkspaceSimulatorEndToEnd, TheSimulatorOpensOverTheStageAndClosesBackOntoTheCanvas) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  SimulatorWindow window(*model);
+  model->openSimulator(false);
+  model->openSimulator(false);
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible(); }));
+  EXPECT_FALSE(*model->simulatorMatrixInvalid());
+  ASSERT_TRUE(*model->simulatorDocument());
+  EXPECT_TRUE(model->simulation()->matchesKernelSignature(*(*model->document())->currentGraphValue()));
+  zelvora::testing::waitFor(model->scheduleSimulatorHandoff());
+  EXPECT_TRUE(*model->simulatorVisible());
+  EXPECT_FALSE(*model->simulatorAnimating()) << model->simulatorError()->value_or("");
+
+  model->closeSimulator();
+  EXPECT_FALSE(*model->simulatorVisible());
+  EXPECT_FALSE(*model->simulatorAnimating());
+  EXPECT_FALSE(model->simulatorError()->has_value()) << **model->simulatorError();
+}
+
+TEST_F(ChainWorkspaceSimulatorEndToEnd, AnInvalidChainOpensWithoutAConfiguration) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, "directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A B 1/3"));
+  model->openSimulator(true);
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible(); }));
+  EXPECT_TRUE(*model->simulatorMatrixInvalid());
+  EXPECT_FALSE(model->simulation()->activeRunSpecification());
+}
+
+TEST_F(ChainWorkspaceSimulatorEndToEnd, AStartFromAnUnresolvedDistributionFailsAndChangesNothing) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  try {
+    zelvora::testing::waitFor(model->configureSimulator(std::nullopt, true, nodeID(*model, "B")));
+    ADD_FAILURE() << "configured";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "The selected Dynamics card requires a resolved starting distribution.");
+  }
+  EXPECT_FALSE(*model->simulatorUsesDistribution());
+  EXPECT_FALSE(model->simulatorStartID()->has_value());
+}
+
+TEST_F(ChainWorkspaceSimulatorEndToEnd, TheSimulatorAsksForACardWithItsConditionAndGetsItBack) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  ASSERT_TRUE(*model->dynamics()) << (model->dynamicsPreparationError() ? "no calculator" : "");
+  const std::string a = nodeID(*model, "A");
+  const std::string c = nodeID(*model, "C");
+  zelvora::testing::waitFor(model->configureSimulator(NativeSimulationEndCondition::escape({c, a}), false, nodeID(*model, "B")));
+  EXPECT_EQ(*model->simulatorStartID(), nodeID(*model, "B"));
+
+  model->requestConditionCard(zelvora::NativeSimulationConditionKind::escape);
+  const auto dynamics = *model->dynamics();
+  EXPECT_TRUE(*model->dynamicsVisible());
+  EXPECT_EQ(*dynamics->selectedCardKey(), "escape-time");
+  EXPECT_EQ(dynamics->displayedInputs().escapeSetStateIDs, (std::vector<std::string>{std::min(a, c), std::max(a, c)}));
+  EXPECT_EQ(dynamics->displayedInputs().startStateID, nodeID(*model, "B"));
+
+  // Closing the card brings the simulator back.
+  model->closeDynamics();
+  EXPECT_FALSE(*model->dynamicsVisible());
+  EXPECT_TRUE(*model->simulatorAnimating());
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible(); }));
+  zelvora::testing::waitFor(model->scheduleSimulatorHandoff());
+
+  // The calculator opened on its own does not lead back to the simulator.
+  model->closeSimulator();
+  model->openDynamics();
+  EXPECT_TRUE(*model->dynamicsVisible());
+  model->closeDynamics();
+  EXPECT_FALSE(*model->simulatorAnimating());
+}
+
+TEST_F(ChainWorkspaceSimulatorEndToEnd, ACardHandsItsConditionToTheSimulator) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  model->openDynamics();
+  ASSERT_TRUE(*model->dynamicsVisible());
+
+  ChainDynamicsInputs inputs;
+  inputs.startStateID = nodeID(*model, "A");
+  inputs.targetStateIDs = {"gone"};
+  model->updateSimulatorCondition("return", inputs);
+  ASSERT_TRUE(spinUntil([&] { return !*model->dynamicsVisible(); }));
+  EXPECT_EQ(model->simulation()->condition(), NativeSimulationEndCondition::positiveReturn());
+  EXPECT_EQ(*model->simulatorStartID(), nodeID(*model, "A"));
+  EXPECT_TRUE(*model->simulatorAnimating() || *model->simulatorVisible());
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible(); }));
+
+  // Sets naming a state the chain no longer has: the calculator closes, the run stays as it was.
+  model->closeSimulator();
+  model->openDynamics();
+  inputs.targetStateIDs = {"gone"};
+  model->updateSimulatorCondition("hitting", inputs);
+  ASSERT_TRUE(spinUntil([&] { return !*model->dynamicsVisible(); }));
+  EXPECT_EQ(model->simulation()->condition(), NativeSimulationEndCondition::positiveReturn());
+  EXPECT_EQ(*model->simulatorConditionDraft(), inputs);
+}
+
+} // namespace
+} // namespace zelvora::testing
