@@ -1,0 +1,77 @@
+#pragma once
+// The source section of the chain sidebar: the "Text Input" caption with the language
+// documentation button, the chain text editor (outlined in the accent colour while it has the
+// keyboard focus), Copy, which reloads the applied chain text into the editor and puts it on the
+// clipboard, Apply, whose label slides aside for an arrow while there is unapplied text, and a
+// status line with the document's message or Copy's. Edits go straight to the document; applying
+// is the owner's when it gives an apply action, else the document's own. Main thread only.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "Kit/ZelvoraAnimatedValue.hpp"
+#include "Kit/ZelvoraAnimationTicker.hpp"
+#include "Kit/ZelvoraFrameClock.hpp"
+
+class QLabel;
+class WorkspaceSourceTextView;
+class ZelvoraWorkspaceButton;
+
+namespace zelvora {
+class ChainWorkspaceDocument;
+}
+
+class NativeChainSourceSection : public QWidget {
+ public:
+  struct Callbacks {
+    std::function<void()> onOpenDSLDocumentation;
+    std::function<void()> onApply;
+  };
+
+  NativeChainSourceSection(std::weak_ptr<zelvora::ChainWorkspaceDocument> document, Callbacks callbacks, QWidget* parent = nullptr,
+                           std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
+
+  // Follows the document: the editor's text, the Apply button and the status line.
+  void refresh();
+
+  // Clears Copy's message and applies the editor text (the owner's action, else the document's).
+  void apply();
+  // Refreshes the editor from the applied chain and copies its text.
+  void copy();
+
+  const QString& copyMessage() const { return copyMessage_; }
+  bool editorFocused() const { return editorFocused_; }
+  WorkspaceSourceTextView* editor() const { return editor_; }
+  ZelvoraWorkspaceButton* copyButton() const { return copy_; }
+  ZelvoraWorkspaceButton* applyButton() const { return apply_; }
+  QWidget* helpButton() const { return help_; }
+  QLabel* statusLine() const { return status_; }
+  // The editor box, outlined around the editor.
+  QWidget* editorBox() const;
+  // The Apply label's slide now, from 0 (centred, no arrow) to 1 (shifted, arrow shown).
+  double applySlide() const;
+  // The editor box's outline colour now.
+  QColor editorOutline() const;
+
+ private:
+  class EditorBox;
+
+  std::weak_ptr<zelvora::ChainWorkspaceDocument> document_;
+  Callbacks callbacks_;
+  std::shared_ptr<ZelvoraFrameClock> clock_;
+  QString copyMessage_;
+  bool editorFocused_ = false;
+  EditorBox* editorBox_;
+  WorkspaceSourceTextView* editor_;
+  ZelvoraWorkspaceButton* copy_;
+  ZelvoraWorkspaceButton* apply_;
+  QPointer<QWidget> help_;
+  QLabel* status_;
+  ZelvoraAnimatedValue slide_;
+  ZelvoraAnimationTicker ticker_;
+  bool slideKnown_ = false;
+};

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ChainWorkspace/NativeChainProbabilityChecker.hpp"
+#include "ChainWorkspace/NativeChainSidebar.hpp"
+#include "ChainWorkspace/NativeChainSourceSection.hpp"
+#include "Controls/WorkspaceOptionRow.hpp"
+#include "Controls/WorkspaceSourceTextView.hpp"
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraWorkspaceButton.hpp"
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
+#include "Shell/WorkspaceModalFocusRegistry.hpp"
+#include "Workspace/ChainWorkspaceDocument.hpp"
+#include "Workspace/ChainWorkspaceSource.hpp"
+#include "support/ChainWorkspaceTestSupport.hpp"
+#include "support/ManualFrameClock.hpp"
+#include "support/PointerHover.hpp"
+
+namespace {
+
+using zelvora::ChainWorkspaceDocument;
+using zelvora::ChainWorkspaceProbabilityRow;
+using zelvora::ChainWorkspaceSource;
+
+ChainWorkspaceProbabilityRow row(const std::string& id, bool valid, const std::string& decimal, const std::string& numerator,
+                                 const std::string& denominator) {
+  return {id, id, valid, decimal, numerator, denominator};
+}
+
+// A window carrying a focus registry, shown and active, so that launch controls register.
+struct Screen {
+  QWidget window;
+  WorkspaceModalFocusRegistry registry;
+  Screen() {
+    WorkspaceModalFocusRegistry::setEnvironmentValue(&window, &registry);
+    window.resize(420, 900);
+  }
+  void show() {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+  }
+  std::vector<std::pair<QString, QString>> sessions() const {
+    std::vector<std::pair<QString, QString>> opened;
+    for (const auto& [modal, session] : registry.sessions) opened.emplace_back(modal, session ? QString("open") : QString());
+    return opened;
+  }
+};
+
+TEST(NativeChainProbabilityChecker, CellTextsFollowTheProbabilityDisplay) {
+  struct Case {
+    ChainWorkspaceProbabilityRow row;
+    const char* display;
+    const char* text;
+  };
+  for (const Case& example : {Case{row("A", true, "1", "1", "1"), "fraction", "A: 1"}, Case{row("B", false, "0.75", "3", "4"), "fraction", "B: 3/4"},
+                              Case{row("B", false, "0.75", "3", "4"), "decimal", "B: 0.75"}, Case{row("B", false, "0.75", "3", "4"), "hide", "B"}}) {
+    EXPECT_EQ(NativeChainProbabilityChecker::cellText(example.row, example.display), example.text) << example.display;
+  }
+}
+
+TEST(NativeChainProbabilityChecker, RepairsBeginTheFocusSessionsOfThePanelsTheyOpen) {
+  Screen screen;
+  std::vector<std::string> calls;
+  auto* checker = new NativeChainProbabilityChecker(
+      {[&](const std::string& id) { calls.push_back("fix " + id); }, nullptr, nullptr, [&] { calls.push_back("fix all"); },
+       [&] { calls.push_back("zero"); }},
+      &screen.window);
+  checker->update({row("A", false, "0.5", "1", "2"), row("B", false, "0.75", "3", "4"), row("C", false, "0", "0", "1"), row("D", true, "1", "1", "1")},
+                  "fraction", 2);
+  // Only the invalid states are listed under the "≠1" filter; "Fix all" still takes them all.
+  checker->setDisplay("invalid");
+  screen.show();
+  EXPECT_EQ(checker->cells().size(), 3u);
+  ASSERT_NE(checker->fixAllButton(), nullptr);
+  static_cast<QAbstractButton*>(checker->fixAllButton())->click();
+  static_cast<QAbstractButton*>(checker->cells().at("B").data())->click();
+  static_cast<QAbstractButton*>(checker->zeroEdgesButton())->click();
+  EXPECT_EQ(calls, (std::vector<std::string>{"fix all", "fix B", "zero"}));
+  EXPECT_TRUE(screen.registry.sessions.contains("repair:true:A,B,C"));
+  EXPECT_TRUE(screen.registry.sessions.contains("repair:false:B"));
+  EXPECT_TRUE(screen.registry.sessions.contains("zero-edges"));
+  EXPECT_EQ(checker->zeroEdgesTitle()->text(), "Remove zero probability edges (2)");
+  EXPECT_EQ(checker->zeroEdgesTitle()->textColor(), ZelvoraPalette::accent().resolve(checker));
+}
+
+TEST(NativeChainProbabilityChecker, EmptyFiltersZeroCountsAndHighlights) {
+  std::vector<std::string> calls;
+  NativeChainProbabilityChecker checker(
+      {nullptr, [&](const std::string& id, bool valid) { calls.push_back("on " + id + (valid ? " good" : " bad")); },
+       [&](const std::optional<std::string>& id) { calls.push_back("off " + id.value_or("*")); }, [] {}, [] {}});
+  checker.update({row("A", true, "1", "1", "1"), row("B", false, "0.5", "1", "2")}, "decimal", 0);
+  ASSERT_NE(checker.zeroEdgesButton(), nullptr);
+  EXPECT_EQ(checker.zeroEdgesTitle()->text(), "Remove zero probability edges");
+  EXPECT_EQ(checker.zeroEdgesTitle()->textColor(), ZelvoraPalette::success().resolve(&checker));
+  checker.update({row("A", true, "1", "1", "1"), row("B", false, "0.5", "1", "2")}, "decimal", -3);
+  EXPECT_EQ(checker.zeroEdgesTitle()->text(), "Remove zero probability edges");
+
+  // Without a repair action an invalid state is plain text that highlights when hovered or tapped.
+  pointer(*checker.cells().at("B"), true);
+  pointer(*checker.cells().at("B"), false);
+  QTest::mouseClick(checker.cells().at("A").data(), Qt::LeftButton);
+  EXPECT_EQ(calls, (std::vector<std::string>{"on B bad", "off B", "on A good"}));
+
+  // Filtering the valid row away ends its highlight; with every row valid the grid is empty.
+  calls.clear();
+  checker.update({row("A", true, "1", "1", "1"), row("B", true, "1", "1", "1")}, "decimal", 0);
+  checker.setDisplay("invalid");
+  EXPECT_TRUE(checker.cells().empty());
+  EXPECT_EQ(checker.fixAllButton(), nullptr);
+  EXPECT_EQ(calls, (std::vector<std::string>{"off A", "off B"}));
+}
+
+struct DocumentFixture {
+  ChainWorkspaceSource source{zelvora::testing::fixedWidth};
+  std::shared_ptr<ChainWorkspaceDocument> document = ChainWorkspaceDocument::make(
+      source.parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A B 1\nedge B A 1", {"fraction", "show", 0.55, false}),
+      source.editOperations(), 0.55);
+};
+
+TEST(NativeChainSourceSection, AnApplyErrorShowsInRedAndCopyRestoresTheAppliedText) {
+  DocumentFixture fixture;
+  auto clock = std::make_shared<ManualFrameClock>();
+  NativeChainSourceSection section(fixture.document, {}, nullptr, clock);
+  const std::string applied = fixture.document->state()->graph.text;
+  fixture.document->setEditorText("directed\nnode A 0 0\nedge A Nowhere 1/0");
+  section.refresh();
+  EXPECT_TRUE(section.applyButton()->isEnabled());
+  section.applyButton()->click();
+  ASSERT_TRUE(*fixture.document->hasError());
+  EXPECT_FALSE(section.statusLine()->isHidden());
+  EXPECT_EQ(section.statusLine()->palette().color(QPalette::WindowText), ZelvoraPalette::accent().resolve(&section));
+
+  section.copyButton()->click();
+  EXPECT_EQ(fixture.document->state()->editorText, applied);
+  EXPECT_FALSE(*fixture.document->hasError());
+  EXPECT_EQ(section.statusLine()->text(), section.copyMessage());
+  EXPECT_TRUE(section.copyMessage() == "Copied." || section.copyMessage() == "Text refreshed.");
+  if (section.copyMessage() == "Copied.") {
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), applied);
+  }
+  EXPECT_EQ(section.statusLine()->palette().color(QPalette::WindowText), ZelvoraPalette::success().resolve(&section));
+  EXPECT_FALSE(section.applyButton()->isEnabled());
+}
+
+TEST(NativeChainSourceSection, TheApplyLabelSlidesWithUnappliedTextAndCtrlReturnAppliesRegardless) {
+  DocumentFixture fixture;
+  auto clock = std::make_shared<ManualFrameClock>();
+  int applies = 0;
+  NativeChainSourceSection section(fixture.document, {nullptr, [&] { ++applies; }}, nullptr, clock);
+  EXPECT_EQ(section.applySlide(), 0);
+  fixture.document->setEditorText(fixture.document->state()->editorText + "\nnode C 4 0");
+  section.refresh();
+  clock->now += 0.11;
+  EXPECT_GT(section.applySlide(), 0);
+  EXPECT_LT(section.applySlide(), 1);
+  clock->now += 0.12;
+  EXPECT_EQ(section.applySlide(), 1);
+
+  ZelvoraReducedMotion::setEnabled(true);
+  fixture.document->discardEditorText();
+  section.refresh();
+  EXPECT_EQ(section.applySlide(), 0);
+  ZelvoraReducedMotion::setEnabled(false);
+
+  // The owner's apply runs from the editor even while the button is disabled.
+  EXPECT_FALSE(section.applyButton()->isEnabled());
+  QTest::keyClick(section.editor(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(applies, 1);
+}
+
+struct SidebarFixture : DocumentFixture {
+  Screen screen;
+  std::shared_ptr<NativeChainSidebar::Content> content = std::make_shared<NativeChainSidebar::Content>(document);
+  std::vector<std::string> calls;
+  std::vector<NativeChainSidebar::LibraryControls> libraryShown;
+  NativeChainSidebar* sidebar = nullptr;
+
+  explicit SidebarFixture(bool withCallbacks) {
+    NativeChainSidebar::Callbacks callbacks;
+    if (withCallbacks) {
+      callbacks.onModeChange = [this](const std::string& mode) { calls.push_back("mode " + mode); };
+      callbacks.onCoordinateChange = [this](const std::string& grid) { calls.push_back("grid " + grid); };
+      callbacks.onOpenInteractions = [this] { calls.push_back("controls"); };
+      callbacks.onOpenSite = [this] { calls.push_back("site"); };
+    }
+    sidebar = new NativeChainSidebar(content, {}, callbacks, 0, nullptr, nullptr,
+                                     [this](const NativeChainSidebar::LibraryControls& controls) {
+                                       libraryShown.push_back(controls);
+                                       return new QWidget;
+                                     },
+                                     &screen.window);
+    screen.show();
+  }
+};
+
+TEST(NativeChainSidebar, WithoutCallbacksOnlyTheProbabilitySelectorRemainsAndItStillChangesTheDocument) {
+  SidebarFixture fixture(false);
+  EXPECT_EQ(fixture.sidebar->selector("Type:"), nullptr);
+  EXPECT_EQ(fixture.sidebar->selector("Coordinates:"), nullptr);
+  EXPECT_EQ(fixture.sidebar->controlsButton(), nullptr);
+  EXPECT_NE(dynamic_cast<ZelvoraWorkspaceTextLine*>(fixture.sidebar->brand()), nullptr);
+  ASSERT_NE(fixture.sidebar->selector("Probabilities:"), nullptr);
+  EXPECT_EQ(fixture.sidebar->width(), 380);
+
+  auto* hide = fixture.sidebar->selector("Probabilities:")->findChild<QAbstractButton*>("", Qt::FindChildrenRecursively);
+  for (QAbstractButton* choice : fixture.sidebar->selector("Probabilities:")->findChildren<QAbstractButton*>())
+    if (choice->accessibleName() == "Hide") hide = choice;
+  ASSERT_NE(hide, nullptr);
+  hide->click();
+  EXPECT_EQ(fixture.document->state()->graph.probabilityDisplay, "hide");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fixture.sidebar->checker().cells().size(), 0u) << "the workspace hands the rows in";
+}
+
+TEST(NativeChainSidebar, ChoosingPolarBeginsTheCoordinateAndSaveSessionsBeforeCallingBack) {
+  SidebarFixture fixture(true);
+  auto choose = [&](const QString& label, const QString& title) {
+    for (QAbstractButton* choice : fixture.sidebar->selector(label)->findChildren<QAbstractButton*>())
+      if (choice->accessibleName() == title) choice->click();
+  };
+  choose("Type:", "Undirected");
+  EXPECT_TRUE(fixture.screen.registry.sessions.empty());
+  choose("Coordinates:", "Polar");
+  EXPECT_EQ(fixture.calls, (std::vector<std::string>{"mode undirected", "grid polar"}));
+  EXPECT_TRUE(fixture.screen.registry.sessions.contains("coordinates"));
+  EXPECT_TRUE(fixture.screen.registry.sessions.contains("library-save"));
+
+  static_cast<QAbstractButton*>(fixture.sidebar->controlsButton())->click();
+  EXPECT_TRUE(fixture.screen.registry.sessions.contains("interactions"));
+  EXPECT_EQ(fixture.calls.back(), "controls");
+}
+
+TEST(NativeChainSidebar, ALibraryChainIsDirtyOnlyWhenItsTextOrTheEditorDiffers) {
+  SidebarFixture fixture(true);
+  EXPECT_EQ(NativeChainSidebar::editingIsDirty(*fixture.document, nullptr), std::nullopt);
+  zelvora::ChainLibraryEntry entry;
+  entry.name = "Saved";
+  entry.text = fixture.document->state()->graph.text;
+  fixture.document->attachLibraryEntry(entry);
+  EXPECT_EQ(NativeChainSidebar::editingIsDirty(*fixture.document, nullptr), false);
+  EXPECT_EQ(NativeChainSidebar::editingIsDirty(*fixture.document, [](const zelvora::ChainLibraryEntry&) { return true; }), true);
+  fixture.document->setEditorText(entry.text + "\nnode C 1 1");
+  EXPECT_EQ(NativeChainSidebar::editingIsDirty(*fixture.document, nullptr), true);
+
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(fixture.libraryShown.empty());
+  EXPECT_EQ(fixture.libraryShown.back().editingName, QString("Saved"));
+  EXPECT_EQ(fixture.libraryShown.back().editingIsDirty, true);
+  fixture.libraryShown.back().name.set("Renamed");
+  EXPECT_EQ(fixture.document->state()->name, "Renamed");
+}
+
+}  // namespace
