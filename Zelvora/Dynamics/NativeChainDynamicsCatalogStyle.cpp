@@ -31,4 +31,9 @@ NativeChainCanvasStyle make(bool dark) {
   return style;
 }
 
+QColor displayColor(const CanvasColor& color) {
+  return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green), static_cast<float>(color.blue),
+                          static_cast<float>(color.alpha));
+}
+
 }  // namespace NativeChainDynamicsCatalogStyle

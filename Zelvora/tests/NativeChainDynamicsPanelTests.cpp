@@ -1,0 +1,210 @@
+// The calculator panel, its input sections and the n-step vector over the real dynamics
+// controller (the chain engine scripted): what each card shows, the steps field's rule, the
+// simulator hand-off, and the vector's blanks.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+
+#include "Controls/WorkspaceBackButton.hpp"
+#include "Controls/WorkspacePlainButtonStyle.hpp"
+#include "Dynamics/NativeChainDynamicsActionButtons.hpp"
+#include "Dynamics/NativeChainDynamicsInputs.hpp"
+#include "Dynamics/NativeChainDynamicsPanel.hpp"
+#include "Dynamics/NativeDynamicsVectorRow.hpp"
+#include "Dynamics/NativeDynamicsVectorView.hpp"
+#include "Dynamics/tests/ChainDynamicsControllerFixture.hpp"
+#include "Kit/ZelvoraWorkspaceButton.hpp"
+#include "Workspace/ChainWorkspaceSource.hpp"
+#include "support/ChainWorkspaceTestSupport.hpp"
+
+namespace {
+
+using zelvora::ChainDynamicsController;
+using zelvora::ChainDynamicsInputs;
+
+class NativeChainDynamicsPanelTest : public zelvora::testing::ChainDynamicsControllerFixture {
+ protected:
+  void TearDown() override {
+    panel.reset();
+    ChainDynamicsControllerFixture::TearDown();
+  }
+
+  std::shared_ptr<zelvora::ChainWorkspaceDocument> documentOf(const std::string& chainText) {
+    zelvora::ChainWorkspaceSource source{zelvora::testing::fixedWidth};
+    const ::ChainCanvasDisplayOptions decimals{"decimal", "show", 0.55, false};
+    return zelvora::ChainWorkspaceDocument::make(source.parseSnapshot(chainText, decimals), source.editOperations(), 0.55);
+  }
+
+  // The panel of a card, shown in a window 600 wide.
+  NativeChainDynamicsPanel& open(const std::string& cardKey) {
+    show(cardKey);
+    if (!document) document = documentOf(zelvora::testing::cardText(cardKey));
+    NativeChainDynamicsPanel::Context context;
+    context.controller = controller;
+    context.document = document;
+    context.style = NativeChainCanvasStyle::light();
+    context.background = NativeChainCanvasStyle::light().background;
+    context.onBack = [this] { ++backs; };
+    context.onSimulate = [this](const std::string& condition, const ChainDynamicsInputs& inputs) { simulated.emplace_back(condition, inputs); };
+    context.containerBounds = [] { return QRectF(0, 0, 600, 900); };
+    context.clock = clock;
+    panel = std::make_unique<NativeChainDynamicsPanel>(std::move(context), 600);
+    panel->resize(600, 900);
+    panel->show();
+    settle();
+    return *panel;
+  }
+
+  std::shared_ptr<zelvora::ChainWorkspaceDocument> document;
+  std::unique_ptr<NativeChainDynamicsPanel> panel;
+  int backs = 0;
+  std::vector<std::pair<std::string, ChainDynamicsInputs>> simulated;
+};
+
+TEST_F(NativeChainDynamicsPanelTest, OnlyFiveCardsSimulateAndHandOverWhatIsDisplayed) {
+  const std::map<std::string, std::string> conditions{
+      {"hitting-time", "hitting"}, {"escape-time", "escape"}, {"return-time", "return"}, {"cover-time", "cover"}, {"splitting", "splitting"}};
+  for (const auto& card : controller->catalog().value()) {
+    if (card.status != "live" || !card.sectionIsLive) continue;
+    document.reset();
+    NativeChainDynamicsPanel& shown = open(card.cardKey);
+    EXPECT_EQ(shown.title()->text().toStdString(), card.name);
+    const auto expected = conditions.find(card.cardKey);
+    ASSERT_EQ(shown.simulateButton() != nullptr, expected != conditions.end()) << card.cardKey;
+    if (expected == conditions.end()) continue;
+    simulated.clear();
+    shown.simulateButton()->click();
+    ASSERT_EQ(simulated.size(), 1u);
+    EXPECT_EQ(simulated[0].first, expected->second);
+    EXPECT_EQ(simulated[0].second, controller->displayedInputs());
+  }
+  // States being picked but not confirmed go along.
+  document.reset();
+  open("splitting");
+  controller->beginSelection(ChainDynamicsController::Selection::setA);
+  controller->selectState(zelvora::testing::idOf(graph, graph.nodes.front().name));
+  simulated.clear();
+  panel->simulateButton()->click();
+  ASSERT_EQ(simulated.size(), 1u);
+  EXPECT_EQ(simulated[0].second.setAStateIDs, controller->displayedInputs().setAStateIDs);
+  EXPECT_FALSE(simulated[0].second.setAStateIDs.empty());
+  panel->backButton()->click();
+  EXPECT_EQ(backs, 1);
+}
+
+TEST_F(NativeChainDynamicsPanelTest, SplittingShowsItsSetsAboveTheDefinitions) {
+  for (const std::string key : {"splitting", "hitting-time", "kemeny"}) {
+    document.reset();
+    NativeChainDynamicsPanel& shown = open(key);
+    const std::vector<QWidget*> order = shown.bodyOrder();
+    const auto at = [&](QWidget* block) { return std::find(order.begin(), order.end(), block) - order.begin(); };
+    ASSERT_NE(shown.definitions(), nullptr);
+    if (key == "kemeny") {
+      EXPECT_EQ(shown.inputs(), nullptr);
+    } else if (key == "splitting") {
+      EXPECT_LT(at(shown.inputs()), at(shown.definitions()));
+    } else {
+      EXPECT_LT(at(shown.definitions()), at(shown.inputs()));
+    }
+    EXPECT_LT(at(shown.results()), at(shown.actions()));
+    EXPECT_EQ(shown.commute() != nullptr, key == "hitting-time");
+    if (shown.commute() != nullptr) {
+      EXPECT_LT(at(shown.actions()), at(shown.commute()));
+    }
+  }
+  // A column narrower than the padding leaves every inner width at 0.
+  EXPECT_EQ(NativeChainDynamicsPanel::innerWidth(40), 0);
+  EXPECT_EQ(NativeChainDynamicsPanel::innerWidth(90), 40);
+}
+
+TEST_F(NativeChainDynamicsPanelTest, StepsFieldStoresOnlyWholeStepCountsUpTo999) {
+  open("n-step");
+  QLineEdit* field = panel->inputs()->stepsField();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->accessibleName(), "Number of steps");
+  struct Case {
+    QString typed;
+    std::string stored;
+  };
+  const Case cases[] = {{"5", "5"},   {"59", "59"},  {"599", "599"}, {"5990", "599"}, {"0", "0"},  {"05", "0"},  {"1.5", "0"},
+                        {"12a", "0"}, {"-5", "0"},   {"+5", "0"},    {" 5", "0"},     {"5 ", "0"}, {"999", "999"}, {"1000", "999"}};
+  field->setFocus();
+  for (const Case& c : cases) {
+    // Pasted over the whole text, as a user replacing it would.
+    field->selectAll();
+    QApplication::clipboard()->setText(c.typed);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(controller->selectedCardState().inputs.stepsText, c.stored) << c.typed.toStdString();
+    EXPECT_EQ(field->text().toStdString(), c.stored) << c.typed.toStdString();
+  }
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(controller->selectedCardState().inputs.stepsText, "");
+  // Typed key by key, a refused key leaves the text as it was.
+  QTest::keyClicks(field, "5x9");
+  EXPECT_EQ(controller->selectedCardState().inputs.stepsText, "59");
+}
+
+TEST_F(NativeChainDynamicsPanelTest, NStepBlanksAreOnePerStateInLinesOfNine) {
+  document = documentOf(
+      "directed\ncartesian\nnode A 0 0\nnode B 1 0\nnode C 2 0\nnode D 3 0\nnode E 4 0\nnode F 5 0\nnode G 6 0\nnode H 7 0\n"
+      "node I 8 0\nnode J 9 0\nnode K 10 0\nedge A B 1\nedge B C 1\nedge C D 1\nedge D E 1\nedge E F 1\nedge F G 1\nedge G H 1\n"
+      "edge H I 1\nedge I J 1\nedge J K 1\nedge K A 1");
+  open("n-step");
+  ASSERT_NE(panel->vector(), nullptr);
+  const auto& rows = panel->vector()->rows();
+  ASSERT_EQ(rows.size(), 2u);
+  const auto describe = [](const NativeDynamicsVectorRow& row) {
+    std::string text;
+    for (QWidget* piece : row.pieces()) {
+      if (const auto* label = dynamic_cast<QLabel*>(piece)) text += label->text().isEmpty() ? "." : label->text().toStdString();
+      else text += typeid(*piece) == typeid(QWidget) ? "0" : "_";
+    }
+    return text;
+  };
+  // "_" an underline, "," a separator, "." an empty text, "0" an empty slot's clear view.
+  EXPECT_EQ(describe(*rows[0]), "[_,_,_,_,_,_,_,_,_,.");
+  EXPECT_EQ(describe(*rows[1]), ".00000000000000_,_.]");
+  // Underlines take half a cell, centred in theirs.
+  const NativeDynamicsVectorRowLayout layout{9, true, 24};
+  const double cell = layout.cellWidth(rows[0]->width(), NativeDynamicsVectorRowLayout::separatorWidth());
+  EXPECT_NEAR(rows[0]->pieces()[1]->width(), cell / 2, 1);
+
+  document = documentOf("directed\ncartesian\nnode A 0 0\nnode B 1 0\nnode C 2 0\nnode D 3 0\nedge A B 1\nedge B C 1\nedge C D 1\nedge D A 1");
+  open("n-step");
+  ASSERT_EQ(panel->vector()->rows().size(), 1u);
+  EXPECT_EQ(describe(*panel->vector()->rows()[0]), "[_,_,_,_.]");
+  // The stored choices in bold ink; Fraction stays enabled without a result.
+  EXPECT_TRUE(panel->vector()->choice("Fraction")->isEnabled());
+  EXPECT_EQ(WorkspacePlainButtonStyle::textLabel(*panel->vector()->choice("Decimal"))->font().bold(), true);
+  EXPECT_EQ(WorkspacePlainButtonStyle::textLabel(*panel->vector()->choice("Fraction"))->font().bold(), false);
+  panel->vector()->choice("A-Z")->click();
+  settle();
+  EXPECT_EQ(controller->selectedCardState().inputs.stateOrder, "az");
+  EXPECT_EQ(WorkspacePlainButtonStyle::textLabel(*panel->vector()->choice("A-Z"))->font().bold(), true);
+}
+
+TEST_F(NativeChainDynamicsPanelTest, ActionButtonsFollowTheCardsRules) {
+  open("kemeny");
+  EXPECT_FALSE(panel->actions()->clearButton()->isEnabled());
+  EXPECT_EQ(panel->actions()->calculateButton()->text(), "Calculate");
+  EXPECT_TRUE(panel->actions()->calculateButton()->isEnabled());
+
+  document.reset();
+  open("mixing");
+  QLineEdit* tolerance = panel->inputs()->toleranceField();
+  ASSERT_NE(tolerance, nullptr);
+  EXPECT_EQ(tolerance->text(), "1/4");
+  EXPECT_EQ(tolerance->width(), static_cast<int>(std::ceil(NativeChainDynamicsInputs::toleranceFieldWidth())));
+  // The tolerance font is KaTeX's main face from the application's resources.
+  EXPECT_EQ(QFontInfo(NativeChainDynamicsInputs::toleranceFieldFont()).family(), "KaTeX_Main");
+}
+
+}  // namespace
