@@ -1,8 +1,11 @@
 #pragma once
-// A frame clock the test drives: frames, media time and animation ends happen when told.
+// A frame clock the test drives: frames, media time and animation ends happen when told. Several
+// links may run at once; each frame ticks every link running when the frame starts, in the order
+// they were started, skipping one stopped meanwhile.
 
 #include "Kit/ZelvoraFrameClock.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -16,9 +19,8 @@ class ManualFrameClock : public ZelvoraFrameClock {
   };
 
   std::unique_ptr<ZelvoraDisplayLink> startLink(std::function<void(double)> tick) override {
-    auto link = std::make_unique<Link>(*this);
-    ticks_ = std::move(tick);
-    live_ = link.get();
+    auto link = std::make_unique<Link>(*this, std::move(tick));
+    live_.push_back(link.get());
     ++linksStarted;
     return link;
   }
@@ -27,11 +29,14 @@ class ManualFrameClock : public ZelvoraFrameClock {
     animations.push_back({seconds, std::move(completion)});
   }
 
-  bool linkRunning() const { return live_ != nullptr; }
+  bool linkRunning() const { return !live_.empty(); }
+  int runningLinks() const { return static_cast<int>(live_.size()); }
   // One display frame at `now`.
   void frame() {
-    if (live_ != nullptr) {
-      auto tick = ticks_;
+    const std::vector<Link*> links = live_;
+    for (Link* link : links) {
+      if (std::find(live_.begin(), live_.end(), link) == live_.end()) continue;
+      auto tick = link->tick;
       tick(now);
     }
   }
@@ -48,12 +53,10 @@ class ManualFrameClock : public ZelvoraFrameClock {
 
  private:
   struct Link : ZelvoraDisplayLink {
-    explicit Link(ManualFrameClock& clock) : clock(clock) {}
-    ~Link() override {
-      if (clock.live_ == this) clock.live_ = nullptr;
-    }
+    Link(ManualFrameClock& clock, std::function<void(double)> tick) : clock(clock), tick(std::move(tick)) {}
+    ~Link() override { std::erase(clock.live_, this); }
     ManualFrameClock& clock;
+    std::function<void(double)> tick;
   };
-  std::function<void(double)> ticks_;
-  Link* live_ = nullptr;
+  std::vector<Link*> live_;
 };
