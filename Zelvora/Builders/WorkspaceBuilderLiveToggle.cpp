@@ -1,0 +1,40 @@
+#include "Builders/WorkspaceBuilderLiveToggle.hpp"
+
+#include "Kit/ZelvoraPalette.hpp"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+
+WorkspaceBuilderLiveToggle::WorkspaceBuilderLiveToggle(ZelvoraBinding<bool> enabled, QWidget* label, QWidget* parent)
+    : QWidget(parent), enabled_(std::move(enabled)), label_(label) {
+  setFont(ZelvoraPalette::timesFont(16));
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, ZelvoraPalette::nsSecondaryInk().resolve(zelvoraIsDarkAppearance(colours)));
+  setPalette(colours);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  box_ = new QCheckBox;
+  layout->addWidget(box_, 0, Qt::AlignVCenter);
+  label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  layout->addWidget(label_, 0, Qt::AlignVCenter);
+  layout->addStretch(1);
+  connect(box_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on != enabled_.get()) enabled_.set(on);
+  });
+  update();
+}
+
+void WorkspaceBuilderLiveToggle::update() {
+  const bool on = enabled_.get();
+  if (box_->isChecked() != on) box_->setChecked(on);
+}
+
+void WorkspaceBuilderLiveToggle::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && isEnabled() && label_->geometry().contains(event->position().toPoint())) {
+    box_->toggle();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
+}
