@@ -101,7 +101,6 @@ void NativeChainWorkspaceModel::later(std::function<void(NativeChainWorkspaceMod
 
 void NativeChainWorkspaceModel::start(const NativeBundle& bundle) {
   if (*document_) return;
-  const QUuid generation = lifecycleGeneration_;
 
   // Only the first live model restores the draft.
   std::optional<ChainWorkspaceDraft> draft;
@@ -220,7 +219,6 @@ void NativeChainWorkspaceModel::start(const NativeBundle& bundle) {
       });
 
   observeDocument();
-  (void)generation;
 }
 
 void NativeChainWorkspaceModel::setDocument(std::shared_ptr<Document> document) {

@@ -62,7 +62,7 @@ std::shared_ptr<ChainDynamicsController> NativeChainWorkspaceModel::prepareDynam
   if (!*document_) throw ChainSourceError("The Chain graph is unavailable.");
   std::shared_ptr<ChainDynamicsController> controller = *dynamics_;
   if (!controller) {
-    controller = makeDynamicsController(NativeBundle::main());
+    controller = makeDynamicsController(environment_.bundle);
     dynamics_ = controller;
   }
   syncDynamics(*controller);

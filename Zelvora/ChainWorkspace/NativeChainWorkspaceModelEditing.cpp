@@ -111,8 +111,9 @@ std::optional<QPointF> NativeChainWorkspaceModel::selectionAnchor(const QRectF& 
   }();
   const std::optional<std::string> nodeID = selected->isNode() ? std::optional(selected->id) : std::nullopt;
   const std::optional<std::string> edgeID = selected->isEdge() ? std::optional(selected->id) : std::nullopt;
+  if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
   return nativeChainSelectionAnchor(document->canvasSnapshot(), nodeID, edgeID, viewport, canvasRect, container,
-                                    QSizeF(content->width(), content->height()), size, *document->curveStrength(), (*tools_)->native());
+                                    QSizeF(content->width(), content->height()), size, *document->curveStrength(), source_->native());
 }
 
 void NativeChainWorkspaceModel::applySourceMutation(const std::string& name, const EngineJSON& arguments) {
@@ -158,8 +159,7 @@ bool NativeChainWorkspaceModel::applyPendingText() {
 void NativeChainWorkspaceModel::applyGeneratedChain(const ChainWorkspaceBuiltGraph& built) {
   const std::shared_ptr<Document> document = *document_;
   if (!document) return;
-  if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
-  ::ChainCanvasSnapshot snapshot = source_->snapshot(built.snapshot.graphJSON, document->displayOptions());
+  ::ChainCanvasSnapshot snapshot = document->operations().snapshot(built.snapshot.graphJSON, document->displayOptions());
   document->applyGeneratedChain(ChainWorkspaceBuiltGraph{std::move(snapshot), built.graphCoupling}, wantsFit());
   selection_ = std::nullopt;
   pendingEdgeFromID_ = std::nullopt;

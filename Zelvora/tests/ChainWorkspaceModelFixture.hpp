@@ -78,10 +78,12 @@ class ChainWorkspaceModelFixture : public ::testing::Test {
     return model;
   }
 
-  std::shared_ptr<NativeChainWorkspaceModel> makeModel(std::map<std::string, std::string> variables = {}) {
+  // With the scripted alerts unless others are given.
+  std::shared_ptr<NativeChainWorkspaceModel> makeModel(std::map<std::string, std::string> variables = {},
+                                                       std::shared_ptr<WorkspaceAlertPresenter> asking = nullptr) {
     NativeChainWorkspaceModel::Environment environment;
     environment.defaults = defaults_;
-    environment.alerts = alerts;
+    environment.alerts = asking ? asking : alerts;
     environment.variables = std::move(variables);
     auto model = NativeChainWorkspaceModel::make(*libraryStore_, *experimentStore_, std::move(environment));
     models_.push_back(model);

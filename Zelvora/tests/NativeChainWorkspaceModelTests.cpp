@@ -3,10 +3,20 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "ChainWorkspace/NativeChainSelectionAnchor.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
+#include "Kit/ZelvoraHandoffCanvasView.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Workspace/ChainWorkspaceCoreAdapter.hpp"
+#include "support/ChainWorkspaceTestSupport.hpp"
+#include "support/EventLoop.hpp"
 #include "Workspace/ChainWorkspaceDraftStore.hpp"
 #include "Workspace/ChainWorkspaceViewPreferences.hpp"
 #include "support/WaitFor.hpp"
@@ -20,6 +30,11 @@ const std::string defaultText(NativeChainWorkspaceModel::defaultChainText);
 const std::string edited = "directed\ncartesian\nnode A 0 0 uniform\nnode B 2 0\nnode C 4 0\nedge A B\nedge B C\nedge C A";
 
 using ChainWorkspaceModelLifecycle = ChainWorkspaceModelFixture;
+
+bool press(NativeChainWorkspaceModel& model, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QKeyEvent event(QEvent::KeyPress, key, modifiers);
+  return model.handleKeyDown(event);
+}
 
 TEST_F(ChainWorkspaceModelLifecycle, OnlyTheFirstLiveModelRestoresTheDraft) {
   auto writer = startModel();
@@ -209,6 +224,157 @@ TEST_F(ChainWorkspaceModelClosing, ClearingTheDraftStartsOverFromTheStarterChain
   }
 }
 
+TEST_F(ChainWorkspaceModelClosing, TheStandardAlertIsAWindowModalMessageBoxThatEscapeCancels) {
+  auto other = startModel();
+  auto model = makeModel({}, WorkspaceAlertPresenter::standard());
+  model->start(NativeBundle::main());
+  ASSERT_TRUE(edit(*model, edited));
+  QWidget window;
+  window.resize(700, 500);
+  window.show();
+  std::optional<std::optional<WorkspaceCloseApproval>> answer;
+  auto asking = [](std::shared_ptr<NativeChainWorkspaceModel> model, QWidget* window,
+                   std::optional<std::optional<WorkspaceCloseApproval>>& answer) -> QCoro::Task<void> {
+    answer = co_await model->closeApproval(window, false);
+  }(model, &window, answer);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (box = window.findChild<QMessageBox*>()) != nullptr && box->isVisible(); }, 5000));
+  EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(box->text(), "Save changes before closing?");
+  QTest::keyClick(box, Qt::Key_Escape);
+  ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, 5000));
+  EXPECT_FALSE(answer->has_value());
+}
+
+using ChainWorkspaceModelDerived = ChainWorkspaceModelFixture;
+
+TEST_F(ChainWorkspaceModelDerived, TheCheckerHighlightPublishesOnlyChanges) {
+  auto model = startModel();
+  int published = 0;
+  const Subscription counting = model->checkerHighlight().subscribe([&](const auto&) { ++published; });
+  published = 0;
+  model->selectNode("n", true);
+  model->setCheckerHighlight("A", true);
+  model->setCheckerHighlight("A", true);
+  EXPECT_EQ(published, 1);
+  EXPECT_FALSE(model->edgeRedrawRequest()->has_value());
+  model->setCheckerHighlight("A", false);
+  EXPECT_EQ(published, 2);
+}
+
+TEST_F(ChainWorkspaceModelDerived, HiddenSelfLoopsCannotStaySelected) {
+  auto model = startModel();
+  std::string loop;
+  std::string ordinary;
+  for (const auto& edge : state(*model).graph.edges) (edge.from == edge.to ? loop : ordinary) = edge.id;
+  ASSERT_FALSE(loop.empty());
+  ASSERT_FALSE(ordinary.empty());
+
+  model->handleEdgeClick(ordinary);
+  (*model->preferences())->setSelfLoopDisplay("hide");
+  ASSERT_TRUE(spinUntil([&] { return state(*model).graph.selfLoopDisplay == "hide"; }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(*model->selection(), NativeChainInspectorSelection::edge(ordinary));
+  model->handleEdgeClick(loop);
+  model->refreshDerivedState();
+  EXPECT_FALSE(model->selection()->has_value());
+}
+
+TEST_F(ChainWorkspaceModelDerived, TheStartingDistributionIsReadyOnlyWhenItsMassesAddUp) {
+  auto model = startModel();
+  std::vector<ChainStartingMass> masses;
+  for (const auto& node : state(*model).graph.nodes) masses.push_back({node.id, "1/2", "1", "2"});
+  model->applyStartingDistribution(masses);
+  EXPECT_TRUE(*model->startingDistributionReady());
+  masses.pop_back();
+  model->applyStartingDistribution(masses);
+  EXPECT_FALSE(*model->startingDistributionReady());
+  model->applyStartingDistribution(std::nullopt);
+  EXPECT_FALSE(*model->startingDistributionReady());
+}
+
+using ChainWorkspaceModelCanvasPull = ChainWorkspaceModelFixture;
+
+TEST_F(ChainWorkspaceModelCanvasPull, APanelClosedBeforeItsViewsCameClearsTheRoute) {
+  auto model = startModel();
+  model->setTool(NativeChainToolRoute::startingDistribution());
+  EXPECT_TRUE(routeHasID(*model->canvasPullRoute(), "starting-distribution"));
+  EXPECT_TRUE(*model->canvasPullAnimating());
+  EXPECT_TRUE(press(*model, Qt::Key_M));
+  EXPECT_FALSE(routeHasID(*model->tool(), "matrix"));
+
+  model->setTool(std::nullopt);
+  EXPECT_FALSE(model->canvasPullRoute()->has_value());
+  EXPECT_FALSE(*model->canvasPullAnimating());
+}
+
+TEST_F(ChainWorkspaceModelCanvasPull, TheGraphTravelsIntoThePanelAndBack) {
+  ZelvoraReducedMotion::setEnabled(true);
+  auto model = startModel();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* canvas = new QWidget;
+  auto* panel = new QWidget;
+  layout->addWidget(canvas);
+  layout->addWidget(panel);
+  auto* overlay = new ZelvoraHandoffCanvasView(&window);
+  window.resize(900, 700);
+  overlay->setGeometry(0, 0, 900, 700);
+  window.show();
+  model->setCanvasView(canvas);
+  model->setCanvasPullView(overlay);
+  model->setCanvasPullDestination(panel);
+
+  model->setTool(NativeChainToolRoute::startingDistribution());
+  zelvora::testing::waitFor(model->scheduleCanvasPull());
+  EXPECT_FALSE(*model->canvasPullAnimating());
+  EXPECT_TRUE(routeHasID(*model->canvasPullRoute(), "starting-distribution"));
+  EXPECT_EQ(model->canvasPull().presentation->panelOpacity, 1);
+
+  // Straight to the other pull panel: a new pull for it, none back to the canvas.
+  model->setTool(NativeChainToolRoute::analysis());
+  EXPECT_TRUE(routeHasID(*model->canvasPullRoute(), "analysis"));
+  EXPECT_TRUE(*model->canvasPullAnimating());
+  model->setCanvasPullDestination(panel);
+  zelvora::testing::waitFor(model->scheduleCanvasPull());
+  EXPECT_FALSE(*model->canvasPullAnimating());
+
+  model->setTool(std::nullopt);
+  EXPECT_FALSE(model->canvasPullRoute()->has_value());
+  EXPECT_FALSE(*model->canvasPullAnimating());
+  EXPECT_EQ(model->canvasPull().presentation->panelOpacity, 0);
+  EXPECT_FALSE((*model->document())->hasError().value()) << *(*model->document())->message();
+  ZelvoraReducedMotion::setEnabled(false);
+}
+
+TEST(NativeChainSelectionAnchor, NothingWithoutASelectionOrWithAnEmptyLength) {
+  ChainWorkspaceCoreAdapter adapter(fixedWidth);
+  ChainWorkspaceSource source(fixedWidth);
+  const ::ChainCanvasSnapshot snapshot =
+      source.parseSnapshot(std::string(NativeChainWorkspaceModel::defaultChainText), {"fraction", "show", 0.55, false});
+  const std::string node = snapshot.nodes.front().id;
+  const ChainBounds bounds{-2, -2, 4, 2};
+  const QRectF canvas(10, 20, 400, 300);
+  const QRectF host(0, 0, 600, 400);
+  const QSizeF viewport(600, 400);
+  const QSizeF menu(120, 80);
+  EXPECT_FALSE(nativeChainSelectionAnchor(snapshot, std::nullopt, std::nullopt, {0, 0, 0, 0}, {}, {}, {}, {}, 0.55, adapter));
+  const std::optional<QPointF> placed = nativeChainSelectionAnchor(snapshot, node, std::nullopt, bounds, canvas, host, viewport, menu, 0.55, adapter);
+  ASSERT_TRUE(placed);
+  EXPECT_TRUE(host.contains(*placed));
+
+  struct Case {
+    QRectF canvas;
+    QRectF host;
+    QSizeF viewport;
+    QSizeF menu;
+  };
+  for (const Case& test : {Case{QRectF(10, 20, 0, 300), host, viewport, menu}, Case{canvas, QRectF(0, 0, 600, 0), viewport, menu},
+                           Case{canvas, host, QSizeF(0, 400), menu}, Case{canvas, host, viewport, QSizeF(120, -1)}})
+    EXPECT_FALSE(nativeChainSelectionAnchor(snapshot, node, std::nullopt, bounds, test.canvas, test.host, test.viewport, test.menu, 0.55, adapter));
+  EXPECT_ANY_THROW(nativeChainSelectionAnchor(snapshot, node, std::nullopt, {1, -2, 1, 2}, canvas, host, viewport, menu, 0.55, adapter));
+}
+
 using ChainWorkspaceModelEditing = ChainWorkspaceModelFixture;
 
 // The id of the node with the name.
@@ -315,10 +481,6 @@ TEST_F(ChainWorkspaceModelEditing, ALateLibraryOpenHookDoesNothing) {
 
 using ChainWorkspaceModelKeys = ChainWorkspaceModelFixture;
 
-bool press(NativeChainWorkspaceModel& model, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  const QKeyEvent event(QEvent::KeyPress, key, modifiers);
-  return model.handleKeyDown(event);
-}
 
 TEST_F(ChainWorkspaceModelKeys, ASmallWindowSwallowsEveryKey) {
   auto model = startModel();
