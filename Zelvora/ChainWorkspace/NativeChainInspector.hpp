@@ -9,6 +9,8 @@
 // document announces; the field being typed into keeps its text and the keyboard focus across it.
 // Main thread only.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,8 +26,6 @@
 #include "Tools/ChainInspectorEditingState.hpp"
 #include "Tools/ChainInspectorPresentation.hpp"
 
-class QComboBox;
-class QCheckBox;
 class QLineEdit;
 class InspectorFieldFrame;
 class WorkspacePrimitiveButton;
