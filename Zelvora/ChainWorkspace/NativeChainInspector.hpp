@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "ChainWorkspace/NativeChainInspectorSelection.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Observation/Subscription.hpp"
@@ -36,16 +37,7 @@ class ChainWorkspaceDocument;
 
 class NativeChainInspector : public QWidget {
  public:
-  // The selected state (`node`) or transition (`edge`).
-  struct Selection {
-    enum class Kind { node, edge };
-    Kind kind = Kind::node;
-    std::string id;
-
-    static Selection node(std::string id) { return {Kind::node, std::move(id)}; }
-    static Selection edge(std::string id) { return {Kind::edge, std::move(id)}; }
-    friend bool operator==(const Selection&, const Selection&) = default;
-  };
+  using Selection = NativeChainInspectorSelection;
   using Field = zelvora::ChainInspectorEditingState::Field;
   using MutationHandler = std::function<void(const std::string& operation, const zelvora::EngineJSON& arguments)>;
 
