@@ -6,8 +6,9 @@
 #include <QLabel>
 
 ZelvoraRapidEdgePanel::ZelvoraRapidEdgePanel(const QString& error, const std::function<QWidget*()>& source,
-                                             const std::function<QWidget*()>& close, QWidget* parent)
-    : QWidget(parent) {
+                                             const std::function<QWidget*()>& close, QWidget* parent,
+                                             QPoint closeInset)
+    : QWidget(parent), closeInset_(closeInset) {
   setFixedSize(164, 158);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 18, 14, 12);
@@ -30,6 +31,6 @@ ZelvoraRapidEdgePanel::ZelvoraRapidEdgePanel(const QString& error, const std::fu
 void ZelvoraRapidEdgePanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   close_->adjustSize();
-  close_->move(width() - 12 - close_->width(), 12);
+  close_->move(width() - closeInset_.x() - close_->width(), closeInset_.y());
   close_->raise();
 }

@@ -4,8 +4,8 @@
 
 #include <QPainter>
 
-ZelvoraRapidEdgeSourceLabel::ZelvoraRapidEdgeSourceLabel(QString name, bool replacing, QWidget* parent)
-    : QWidget(parent), name_(std::move(name)), replacing_(replacing) {
+ZelvoraRapidEdgeSourceLabel::ZelvoraRapidEdgeSourceLabel(QString name, bool replacing, QWidget* parent, double fontSize)
+    : QWidget(parent), name_(std::move(name)), replacing_(replacing), fontSize_(fontSize) {
   setFixedSize(68, 68);
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -18,7 +18,7 @@ void ZelvoraRapidEdgeSourceLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(color());
-  painter.setFont(ZelvoraPalette::font(20, QFont::Bold));
+  painter.setFont(ZelvoraPalette::font(fontSize_, QFont::Bold));
   painter.drawText(rect(), Qt::AlignCenter, name_);
   // The ring inside the frame's edge.
   painter.setPen(QPen(color(), 2));
