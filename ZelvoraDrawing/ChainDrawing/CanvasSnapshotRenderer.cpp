@@ -227,13 +227,14 @@ void CanvasSnapshotRenderer::paintEdgeDragPreview(const std::string& sourceNodeI
   drag.maxNodeLabelFontSize = snapshot.maxNodeLabelFontSize;
   drag.arrowMarker = snapshot.arrowMarker;
 
-  // Only the edge, with the snapshot's arrowhead, is drawn.
+  // Only the edge, with the snapshot's arrowhead, is drawn, on a clear background: the canvas
+  // under the preview stays in sight.
   NativeChainCanvasPresentation presentation;
   presentation.showGrid = false;
   presentation.showLabels = false;
   presentation.showCuts = false;
   presentation.hiddenNodeIDs = {drag.nodes[0].id, drag.nodes[1].id};
   const NativeChainGraph graph(std::move(drag));
-  preview.updateScene(NativeChainGeometry::canvasScene(graph, viewport, *style_, presentation), false, false);
+  preview.updateScene(NativeChainGeometry::canvasScene(graph, viewport, style_->withTransparentBackground(), presentation), false, false);
   preview.setHidden(false);
 }

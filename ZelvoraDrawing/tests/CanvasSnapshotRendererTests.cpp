@@ -216,9 +216,9 @@ TEST_F(SnapshotRendering, TheDraggedEdgeShowsOnlyOutsideTheNode) {
   ASSERT_TRUE(preview.scene() && preview.scene()->items);
   const auto image = preview.rasterSnapshot(1).image;
   ASSERT_FALSE(image.isNull());
-  image.save("/tmp/i70-edge-drag.png");
-  // Background inside the source node, ink along the segment outside it.
+  // A clear background, inside the source node too, and ink along the segment outside it.
   const QRgb background = image.pixel(2, 2);
+  EXPECT_EQ(qAlpha(background), 0);
   const ChainPoint inside = view.viewPoint({0.05, 0.05});
   const ChainPoint along = view.viewPoint({0.6, 0.6});
   EXPECT_EQ(image.pixel(int(inside.x), int(inside.y)), background);
