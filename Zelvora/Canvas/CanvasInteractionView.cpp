@@ -459,9 +459,6 @@ bool CanvasInteractionView::event(QEvent* event) {
       layoutCanvas();
       return handled;
     }
-    case QEvent::LayoutRequest:
-      layoutCanvas();
-      break;
     default:
       break;
   }
@@ -499,7 +496,8 @@ void CanvasInteractionView::movedToWindow() {
     stopViewportPump();
     cancelPointerSession();
   }
-  QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+  // Laid out again once the change is complete.
+  QTimer::singleShot(0, this, [this] { layoutCanvas(); });
 }
 
 // ---------------------------------------------------------------------------------------------

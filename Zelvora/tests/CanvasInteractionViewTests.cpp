@@ -354,4 +354,17 @@ TEST_F(CanvasPointer, CancellingAMoveDropsThePreviewAndCallsNothing) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(CanvasPointer, LeavingTheWindowAppliesThePendingViewportAndEndsTheGesture) {
+  forget();
+  press(empty);
+  drag(empty + QPointF(60, 0));
+  ASSERT_TRUE(view->viewportUpdatePending());
+  view->setParent(nullptr);
+  EXPECT_EQ(source->storedViewports, std::vector<ChainBounds>{shown()});
+  EXPECT_FALSE(view->viewportUpdatePending());
+  EXPECT_FALSE(view->session());
+  EXPECT_FALSE(clock->linkRunning());
+  delete view;
+}
+
 }  // namespace
