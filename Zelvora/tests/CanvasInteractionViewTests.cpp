@@ -94,6 +94,25 @@ TEST_F(CanvasViewportPump, AnAnimatedFitLandsOnItsTargetAtTheFirstFrameAtOrAfter
   EXPECT_EQ(source->storedViewports, (std::vector<ChainBounds>{{0, 0, 6, 6}}));
 }
 
+TEST_F(CanvasViewportPump, AViewportStoredElsewhereOrANewDocumentIsShownWithoutAnimation) {
+  // The document stored another viewport meanwhile (an undo): the next update shows it.
+  source->stored = ChainBounds{0, 0, 10, 6};
+  apply();
+  EXPECT_EQ(shown(), (ChainBounds{0, 0, 10, 6}));
+  EXPECT_FALSE(view->fitAnimation());
+
+  // Another document: its fit request from before the switch is not animated, its graph is fitted.
+  auto other = std::make_shared<RecordingCanvasSource>();
+  other->graph = source->graph;
+  other->graph.bounds = {-5, -5, 5, 5};
+  update.document = other;
+  update.fitRequestID = 7;
+  apply();
+  EXPECT_FALSE(view->fitAnimation());
+  EXPECT_EQ(shown(), other->graph.bounds);
+  EXPECT_EQ(other->storedViewports, std::vector<ChainBounds>{other->graph.bounds});
+}
+
 TEST_F(CanvasViewportPump, WheelZoomStopsAtWidthTenAndAtTwiceTheFittedSizeAppliedOnceAFrame) {
   source->graph.bounds = {-1, -1, 29, 21};
   update.reducedMotion = true;
@@ -352,6 +371,16 @@ TEST_F(CanvasPointer, CancellingAMoveDropsThePreviewAndCallsNothing) {
   EXPECT_FALSE(clock->linkRunning());
   release(a + QPointF(60, 0));
   EXPECT_TRUE(events.empty());
+
+  // A host update whose committed graph is no longer the one pressed on ends the gesture too.
+  view->refreshCanvas();  // the cancelled preview's picture goes with the host's next update
+  press(a);
+  drag(a + QPointF(60, 0));
+  forget();
+  update.committedGraphText = "a -> c";
+  apply();
+  EXPECT_EQ(source->calls, Strings{"clear"});
+  EXPECT_FALSE(view->session());
 }
 
 TEST_F(CanvasPointer, LeavingTheWindowAppliesThePendingViewportAndEndsTheGesture) {
