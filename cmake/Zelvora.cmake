@@ -1,4 +1,5 @@
 # Shared helpers for the project's targets.
+include(ZelvoraUnityGroups)
 
 # Test programs that measure or draw text, or show views, need an application: this main makes one.
 set(ZELVORA_GUI_TEST_MAIN ${CMAKE_SOURCE_DIR}/ZelvoraDrawing/tests/support/GuiTestMain.cpp)
@@ -60,17 +61,18 @@ function(zelvora_add_benchmark target)
 endfunction()
 
 # zelvora_unity_build(<target>...)
-# Compiles a library's sources in batches of ZELVORA_UNITY_BATCH_SIZE files, each batch one
+# Compiles a target's sources in batches of up to ZELVORA_UNITY_BATCH_SIZE files, each batch one
 # translation unit, so the headers they share are read and their inline code generated once a
-# batch. Sources are merged in the order the module lists them: a helper of a source's anonymous
-# namespace must not share its name with another source's of the same library (a source that
-# cannot follow that is left out with its SKIP_UNITY_BUILD_INCLUSION property).
+# batch. The batches are formed at each configuration so that no two sources of one batch declare
+# the same name (ZelvoraUnityGroups.cmake): a new source, or a new helper, joins a batch it does
+# not clash with. A source that still cannot share a translation unit is left out with its
+# SKIP_UNITY_BUILD_INCLUSION property, set before this call.
 function(zelvora_unity_build)
   if(NOT ZELVORA_UNITY_BUILD)
     return()
   endif()
   foreach(target ${ARGN})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZELVORA_UNITY_BATCH_SIZE})
+    zelvora_unity_groups(${target} ${ZELVORA_UNITY_BATCH_SIZE})
     # The merged sources are included files to GCC, so their local types inside templates of the
     # headers draw its warning for types of a header with internal linkage.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
