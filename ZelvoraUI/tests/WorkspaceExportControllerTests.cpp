@@ -17,66 +17,13 @@
 #include "Graphs/GraphsPreferences.hpp"
 #include "Library/GraphsCanvasStyle.hpp"
 #include "Library/WorkspaceExportSwatchColor.hpp"
+#include "support/ExportFixture.hpp"
 #include "support/WaitFor.hpp"
 
 using zelvora::EngineJSON;
 using Format = WorkspaceExportController::Format;
 
 namespace {
-
-ChainNode node(std::string id, double x, double y) {
-  ChainNode n;
-  n.id = n.name = std::move(id);
-  n.x = x;
-  n.y = y;
-  return n;
-}
-
-// A → B of probability 1/3, A → C of 2/3.
-std::string thirdsChain() {
-  ChainGraph graph;
-  graph.nodes = {node("A", 0, 0), node("B", 3, 0), node("C", 0, 2)};
-  for (auto [id, from, to, weight] : {std::tuple{"e1", "A", "B", "1/3"}, std::tuple{"e2", "A", "C", "2/3"}}) {
-    ChainEdge edge;
-    edge.id = id;
-    edge.from = from;
-    edge.to = to;
-    edge.weight = weight;
-    graph.edges.push_back(edge);
-  }
-  return graph.jsonText();
-}
-
-// A chain controller over a snapshot the test may change, counting the snapshots asked for and
-// recording the requests sent to the export service.
-struct ExportFixture : ::testing::Test {
-  std::string graphJSON = thirdsChain();
-  int snapshots = 0;
-  std::vector<EngineJSON> requests;
-  EngineJSON answer = EngineJSON::Object{{"saved", true}};
-  bool serviceFails = false;
-
-  std::shared_ptr<WorkspaceExportController> controller = WorkspaceExportController::make(
-      zelvora::ExportWorkspace::chain, [] { return std::nullopt; },
-      [this] {
-        ++snapshots;
-        ChainCanvasSnapshot snapshot;
-        snapshot.graphJSON = graphJSON;
-        snapshot.probabilityDisplay = "decimal";
-        snapshot.selfLoopDisplay = "show";
-        snapshot.text = "A chain of thirds";
-        return snapshot;
-      },
-      [] { return std::string("#000000"); }, [] { return NativeChainCanvasStyle::light(); },
-      [this](EngineJSON request) -> QCoro::Task<EngineJSON> {
-        requests.push_back(request);
-        if (serviceFails) throw std::runtime_error("The pasteboard refused the text.");
-        // A copy: this QCoro moves from the value it returns.
-        co_return EngineJSON(answer);
-      });
-
-  bool runExport() { return zelvora::testing::waitFor(controller->runExport()); }
-};
 
 TEST_F(ExportFixture, StartsWithTheInitialValuesAndPreparesOnlyWhenAsked) {
   EXPECT_EQ(*controller->format(), Format::svg);

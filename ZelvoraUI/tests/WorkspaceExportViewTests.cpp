@@ -1,0 +1,219 @@
+// The export sheet over a real export controller: what each format enables, the colour rows and
+// their swatches, the preamble popover, Escape, preparing on appearance, and the export button's
+// callbacks, checked on widget state and drawn pixels.
+#include "Library/WorkspaceExportView.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
+#include "View/CanvasSceneView.hpp"
+#include "support/ExportFixture.hpp"
+#include "support/PointerHover.hpp"
+
+using Format = WorkspaceExportController::Format;
+
+namespace {
+
+struct ExportViewFixture : ExportFixture {
+  std::vector<std::string> calls;
+  std::unique_ptr<WorkspaceExportView> sheet;
+
+  void open(bool withComplete = true) {
+    sheet = std::make_unique<WorkspaceExportView>(
+        controller, [this] { calls.push_back("close"); },
+        withComplete ? std::function<void()>([this] { calls.push_back("complete"); }) : std::function<void()>(),
+        [](QWidget* button) { return button; });
+    sheet->show();
+    settle();
+  }
+  void settle() {
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  }
+  void choose(Format format) {
+    sheet->formatMenu()->setCurrentIndex(sheet->formatMenu()->findData(int(format)));
+    emit sheet->formatMenu()->activated(sheet->formatMenu()->currentIndex());
+    settle();
+  }
+  QColor pixelAt(QWidget* widget, QPoint point) {
+    const QImage image = sheet->grab().toImage();
+    const QPoint at = widget->mapTo(sheet.get(), point) * image.devicePixelRatio();
+    return image.pixelColor(at);
+  }
+};
+
+TEST_F(ExportViewFixture, EachFormatEnablesItsOwnOptions) {
+  struct Case {
+    Format format;
+    bool metadata;
+    bool preambleInfo;
+    QString exportTitle;
+    bool transparentEnabled;
+    double transparentOpacity;
+  };
+  const Case cases[] = {
+      {Format::svg, true, false, "Export", true, 1},
+      {Format::png, false, false, "Export", true, 1},
+      {Format::jpeg, false, false, "Export", false, 0.45},
+      {Format::tikz, false, true, "Copy to clipboard", true, 1},
+  };
+  open();
+  controller->setAdvanced(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(sheet->formatMenu()->itemText(int(c.format)).toStdString());
+    choose(c.format);
+    EXPECT_EQ(*controller->format(), c.format);
+    EXPECT_EQ(sheet->metadataToggle()->isEnabled(), c.metadata);
+    EXPECT_EQ(sheet->preambleButton()->isVisible(), c.preambleInfo);
+    EXPECT_EQ(sheet->exportButton()->text(), c.exportTitle);
+    EXPECT_TRUE(sheet->exportButton()->isEnabled());
+    EXPECT_EQ(sheet->transparentToggle()->isEnabled(), c.transparentEnabled);
+    EXPECT_EQ(static_cast<QGraphicsOpacityEffect*>(sheet->transparentToggle()->graphicsEffect())->opacity(), c.transparentOpacity);
+  }
+  QStringList titles;
+  for (int i = 0; i < sheet->formatMenu()->count(); ++i) titles << sheet->formatMenu()->itemText(i);
+  EXPECT_EQ(titles, (QStringList{"SVG", "PNG", "JPEG", "TikZ"}));
+}
+
+TEST_F(ExportViewFixture, AdvancedShowsTheColourRowsWhoseSwatchesDrawTheResolvedColour) {
+  open();
+  EXPECT_FALSE(sheet->colorSection()->isVisible());
+  EXPECT_EQ(sheet->advancedChevron()->rotation(), -90);
+  EXPECT_EQ(sheet->advancedButton()->accessibleDescription(), "Collapsed");
+
+  QTest::mouseClick(sheet->advancedButton(), Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(*controller->advanced());
+  EXPECT_TRUE(sheet->colorSection()->isVisible());
+  EXPECT_EQ(sheet->advancedChevron()->rotation(), 0);
+  EXPECT_EQ(sheet->advancedButton()->accessibleDescription(), "Expanded");
+
+  auto* field = static_cast<QLineEdit*>(sheet->colorField(0));
+  QTest::keyClicks(field, "#1A2B3C");
+  settle();
+  EXPECT_EQ(*controller->graphColorText(), "#1A2B3C");
+  const QPoint centre(9, 8);
+  EXPECT_EQ(pixelAt(sheet->swatch(0), centre), QColor(26, 43, 60));
+
+  // A text that is not a colour leaves the swatch clear: the sheet's surface shows through.
+  field->clear();
+  QTest::keyClicks(field, "notacolour");
+  settle();
+  EXPECT_EQ(pixelAt(sheet->swatch(0), centre), ZelvoraPalette::surface().resolve(sheet.get()));
+}
+
+TEST_F(ExportViewFixture, TheClearButtonShowsForTextThatIsNotBlankAndEmptiesTheField) {
+  open();
+  controller->setAdvanced(true);
+  controller->setBackgroundColorText("   ");
+  settle();
+  EXPECT_FALSE(sheet->clearButton(1)->isVisible());
+  EXPECT_EQ(sheet->clearButton(1)->accessibleName(), "Clear background color");
+
+  controller->setBackgroundColorText(" red ");
+  settle();
+  ASSERT_TRUE(sheet->clearButton(1)->isVisible());
+  QTest::mouseClick(sheet->clearButton(1), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(*controller->backgroundColorText(), "");
+  EXPECT_EQ(static_cast<QLineEdit*>(sheet->colorField(1))->text(), "");
+  EXPECT_FALSE(sheet->clearButton(1)->isVisible());
+}
+
+TEST_F(ExportViewFixture, PreparesWhenShownAndWhenTheAppearanceChanges) {
+  open();
+  EXPECT_EQ(snapshots, 1);
+  // The preview draws the chain, fitted to its proportions inside the box.
+  ASSERT_TRUE(sheet->preview()->scene().has_value());
+  const QRect frame = sheet->preview()->geometry();
+  EXPECT_NEAR(double(frame.width()) / frame.height(), *controller->previewAspectRatio(), 0.05);
+  const QImage preview = sheet->preview()->grab().toImage();
+  int inked = 0;
+  for (int y = 0; y < preview.height(); ++y)
+    for (int x = 0; x < preview.width(); ++x) inked += preview.pixelColor(x, y).lightness() < 128;
+  EXPECT_GT(inked, 20);
+  // A palette of the same appearance prepares nothing; a dark one prepares once.
+  sheet->setPalette(sheet->palette());
+  settle();
+  EXPECT_EQ(snapshots, 1);
+  QPalette dark = sheet->palette();
+  dark.setColor(QPalette::Window, Qt::black);
+  dark.setColor(QPalette::WindowText, Qt::white);
+  sheet->setPalette(dark);
+  settle();
+  EXPECT_EQ(snapshots, 2);
+}
+
+TEST_F(ExportViewFixture, ThePreambleFollowsPointerAndFocusAndEscapeClosesTheSheet) {
+  open();
+  choose(Format::tikz);
+  QAbstractButton* info = sheet->preambleButton();
+  QTest::mouseClick(info, Qt::LeftButton);
+  EXPECT_FALSE(sheet->showsPreamble());
+  pointer(*info, true);
+  EXPECT_TRUE(sheet->showsPreamble());
+  EXPECT_TRUE(sheet->preamblePopover()->isVisible());
+  EXPECT_FALSE(sheet->preamblePopover()->findChild<QLabel*>()->text().isEmpty());
+  pointer(*info, false);
+  EXPECT_FALSE(sheet->preamblePopover()->isVisible());
+
+  sheet->activateWindow();
+  info->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(sheet->showsPreamble());
+  QTest::keyClick(info, Qt::Key_Escape);
+  EXPECT_FALSE(sheet->showsPreamble());
+  EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
+
+  QTest::keyClick(sheet->formatMenu(), Qt::Key_Escape);
+  EXPECT_EQ(calls, (std::vector<std::string>{"close", "close"}));
+}
+
+TEST_F(ExportViewFixture, MessagesShowOnlyWhenThereIsOneInTheirColour) {
+  open();
+  EXPECT_FALSE(sheet->messageLabel()->isVisible());
+  controller->setAdvanced(true);
+  controller->setGraphColorText("notacolour");
+  settle();
+  ASSERT_TRUE(sheet->messageLabel()->isVisible());
+  EXPECT_EQ(sheet->messageLabel()->text().toStdString(), *controller->message());
+  EXPECT_EQ(sheet->messageLabel()->palette().color(QPalette::WindowText), ZelvoraPalette::accent().resolve(sheet.get()));
+  EXPECT_FALSE(sheet->exportButton()->isEnabled());
+}
+
+TEST_F(ExportViewFixture, AnExportThatSucceedsCompletesThenClosesEvenAfterTheSheetHasGone) {
+  struct Case {
+    bool withComplete;
+    bool fails;
+    bool closesSheetFirst;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {true, false, false, {"complete", "close"}},
+      {false, false, false, {"close"}},
+      {true, true, false, {}},
+      {true, false, true, {"complete", "close"}},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    serviceFails = c.fails;
+    serviceDelay = std::chrono::milliseconds(c.closesSheetFirst ? 30 : 0);
+    open(c.withComplete);
+    QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+    if (c.closesSheetFirst) sheet.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !*controller->isExporting(); }, 2000));
+    settle();
+    EXPECT_EQ(calls, c.calls);
+  }
+}
+
+}  // namespace
