@@ -16,6 +16,7 @@
 #include "Export/WorkspaceExportServices.hpp"
 #include "Graphs/GraphsPreferences.hpp"
 #include "Library/GraphsCanvasStyle.hpp"
+#include "Library/PreferenceCanvasColor.hpp"
 #include "Library/WorkspaceExportSwatchColor.hpp"
 #include "support/ExportFixture.hpp"
 #include "support/WaitFor.hpp"
@@ -193,6 +194,20 @@ TEST(GraphsCanvasStyle, ChosenColoursReplaceTheBaseAndEmptyOnesKeepIt) {
   EXPECT_EQ(style.node, base.node);
   EXPECT_EQ(style.nodeFill, base.nodeFill);
   EXPECT_EQ(style.background, base.background);
+}
+
+TEST(PreferenceCanvasColor, AChosenColourOrTheStylesBackgroundForTheFillAndGraphColourOtherwise) {
+  QTemporaryDir folder;
+  QSettings defaults(folder.filePath("defaults.ini"), QSettings::IniFormat);
+  zelvora::GraphsPreferences preferences(defaults);
+  NativeChainCanvasStyle style = NativeChainCanvasStyle::light();
+  style.background = {0.1, 0.2, 0.3, 1};
+  style.graph = {0.4, 0.5, 0.6, 1};
+  ASSERT_TRUE(preferences.setColor(zelvora::WorkspaceColorField::edgeColor, "red"));
+  using Field = zelvora::WorkspaceColorField;
+  EXPECT_EQ(preferenceCanvasColor(preferences, Field::edgeColor, style), (CanvasColor{1, 0, 0, 1}));
+  EXPECT_EQ(preferenceCanvasColor(preferences, Field::nodeFillColor, style), style.background);
+  for (Field field : {Field::nodeColor, Field::textColor}) EXPECT_EQ(preferenceCanvasColor(preferences, field, style), style.graph);
 }
 
 TEST(WorkspaceExportSwatchColor, ValidResolvedColoursFillTheSwatchAndAnythingElseIsClear) {
