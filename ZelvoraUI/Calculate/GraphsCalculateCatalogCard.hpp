@@ -8,6 +8,11 @@
 
 #include "Engine/EngineJSON.hpp"
 
+#include "Canvas/ChainCanvasSnapshot.hpp"
+
+struct NativeChainCanvasPresentation;
+struct NativeChainCanvasStyle;
+
 namespace zelvora {
 
 // One card of the graph-algorithm catalogue: a small example graph and the marks that show one
@@ -56,6 +61,20 @@ struct GraphsCalculateCatalogCard {
   // variants (none for an empty list), otherwise the text, or the empty text without one.
   std::vector<std::string> texts() const;
   double dimmedEdgeOpacity() const { return contextOpacity.value_or(0.4); }
+
+  // The drawing of one of the card's texts: the graph text parsed, its nodes moved to `positions`,
+  // drawn with every label and loop shown; a weighted drawing labels each edge with one small line
+  // (its `edgeLabels` entry, else its weight); the `cut` nodes inside a contour; framed to the
+  // drawing. Throws the parser's and the drawing's errors.
+  ChainCanvasSnapshot snapshot(const std::string& text) const;
+  // The drawing of each of the card's texts, in order; the first failure ends it.
+  std::vector<ChainCanvasSnapshot> snapshots() const;
+
+  // The drawing state that marks the algorithm's outcome on one of the card's drawings: no grid;
+  // edges off the highlighted ones in a muted colour at the dimmed opacity; every node annotated,
+  // unvisited ones in a dim text colour, highlighted ones outlined in the error colour, walkers
+  // with the start marker and targets ringed.
+  NativeChainCanvasPresentation presentation(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style) const;
 
   // "key" and "name" are required, every other member is read only when present, and members the
   // card does not know are ignored. Throws EngineJSON::DecodingError naming the member's path.

@@ -11,6 +11,7 @@
 #include "Calculate/GraphsCalculateCatalogPage.hpp"
 #include "Calculate/GraphsCalculateCatalogSourceData.hpp"
 #include "Graphs/GraphsTextParser.hpp"
+#include "support/CatalogCards.hpp"
 
 namespace zelvora {
 namespace {
@@ -19,12 +20,7 @@ std::vector<GraphsCalculateCatalogPage> catalog() {
   return GraphsCalculateCatalogPage::decodeList(GraphsCalculateCatalogSourceData::catalogJSON);
 }
 
-const GraphsCalculateCatalogCard& cardNamed(const std::vector<GraphsCalculateCatalogPage>& pages, std::string_view key) {
-  for (const auto& page : pages)
-    for (const auto& card : page.cards)
-      if (card.key == key) return card;
-  throw std::runtime_error("no card " + std::string(key));
-}
+using testing::cardNamed;
 
 TEST(GraphsCalculateCatalog, holdsTheFourPagesAndNineCardsInOrder) {
   const auto pages = catalog();
