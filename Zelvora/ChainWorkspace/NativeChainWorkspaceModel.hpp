@@ -48,6 +48,7 @@
 #include "Shell/ChainSourceBridge.hpp"
 #include "Shell/NativePerformanceRecorder.hpp"
 #include "Shell/NativeResources.hpp"
+#include "Shell/NativeWorkspaceWindowSizePolicy.hpp"
 #include "Shell/WorkspaceAlertPresenter.hpp"
 #include "Shell/WorkspaceCloseParticipant.hpp"
 #include "Shell/WorkspaceDocumentContent.hpp"
@@ -102,13 +103,6 @@ class NativeChainWorkspaceModel : public QObject,
     std::string first;
     std::string second;
     friend auto operator<=>(const ObstructedCommunication&, const ObstructedCommunication&) = default;
-  };
-
-  // The last window size reported.
-  struct WindowSizePolicy {
-    double width = 0;
-    double height = 0;
-    friend bool operator==(const WindowSizePolicy&, const WindowSizePolicy&) = default;
   };
 
   using BuilderCatalog = zelvora::WorkspaceBuilderCatalogCache<zelvora::ChainBuilderKind, ::ChainCanvasDisplayOptions,
@@ -167,7 +161,7 @@ class NativeChainWorkspaceModel : public QObject,
   const zelvora::Published<std::shared_ptr<zelvora::ChainWorkspaceViewPreferences>>& preferences() const { return preferences_; }
   const zelvora::Published<std::shared_ptr<zelvora::ChainWorkspaceCoordinateController>>& coordinates() const { return coordinates_; }
   const zelvora::Published<bool>& canvasExpanded() const { return canvasExpanded_; }
-  const zelvora::Published<std::optional<WindowSizePolicy>>& windowSizePolicy() const { return windowSizePolicy_; }
+  const zelvora::Published<std::optional<NativeWorkspaceWindowSizePolicy>>& windowSizePolicy() const { return windowSizePolicy_; }
   ZelvoraWorkspaceToastCenter& statusToasts() const { return *statusToasts_; }
   const zelvora::Published<std::shared_ptr<ChainAnalysisController>>& analysis() const { return analysis_; }
   const zelvora::Published<std::shared_ptr<Document>>& analysisDocument() const { return analysisDocument_; }
@@ -389,7 +383,7 @@ class NativeChainWorkspaceModel : public QObject,
   zelvora::Published<std::shared_ptr<zelvora::ChainWorkspaceViewPreferences>> preferences_{objectWillChange_};
   zelvora::Published<std::shared_ptr<zelvora::ChainWorkspaceCoordinateController>> coordinates_{objectWillChange_};
   zelvora::Published<bool> canvasExpanded_{objectWillChange_, false};
-  zelvora::Published<std::optional<WindowSizePolicy>> windowSizePolicy_{objectWillChange_};
+  zelvora::Published<std::optional<NativeWorkspaceWindowSizePolicy>> windowSizePolicy_{objectWillChange_};
   std::unique_ptr<ZelvoraWorkspaceToastCenter> statusToasts_;
   zelvora::Published<std::shared_ptr<ChainAnalysisController>> analysis_{objectWillChange_};
   zelvora::Published<std::shared_ptr<Document>> analysisDocument_{objectWillChange_};

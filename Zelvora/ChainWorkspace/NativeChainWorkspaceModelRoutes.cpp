@@ -26,9 +26,10 @@ using namespace zelvora;
 
 namespace {
 
-constexpr double minimumWidth = 600;
-constexpr double minimumHeight = 480;
-constexpr double fullscreenWidth = 800;
+using SizePolicy = NativeWorkspaceWindowSizePolicy;
+constexpr double minimumWidth = SizePolicy::minimumWidth;
+constexpr double minimumHeight = SizePolicy::minimumHeight;
+constexpr double fullscreenWidth = SizePolicy::narrowWidth;
 
 // The key's characters without modifiers, lower-cased; empty for a key without characters.
 std::string characters(const QKeyEvent& event) {
@@ -207,7 +208,7 @@ QCoro::Task<bool> NativeChainWorkspaceModel::showLibrary() {
 }
 
 void NativeChainWorkspaceModel::applyWindowSize(double width, double height) {
-  const WindowSizePolicy next{width, height};
+  const NativeWorkspaceWindowSizePolicy next{width, height};
   if (*windowSizePolicy_ != next) windowSizePolicy_ = next;
 }
 

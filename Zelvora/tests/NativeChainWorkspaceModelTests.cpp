@@ -293,6 +293,29 @@ TEST_F(ChainWorkspaceModelDerived, TheStartingDistributionIsReadyOnlyWhenItsMass
   EXPECT_FALSE(*model->startingDistributionReady());
 }
 
+TEST_F(ChainWorkspaceModelDerived, ANewObstructionIsToldOnce) {
+  // C -> A runs straight through B.
+  const std::string obstructed = "directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 4 0\nedge A B 1\nedge B C 1\nedge C A 1 straight";
+  const std::string clear = "directed\ncartesian\nnode A 0 0\nnode B 2 1\nnode C 4 0\nedge A B 1\nedge B C 1\nedge C A 1 straight";
+  auto model = startModel();
+  const auto told = [&] {
+    int count = 0;
+    for (const auto& toast : *model->statusToasts().items) count += toast.id == "chain-straight-edge-obstruction";
+    model->statusToasts().removeAll();
+    return count;
+  };
+  ASSERT_TRUE(edit(*model, obstructed));
+  ASSERT_TRUE(model->obstructedCommunications());
+  ASSERT_EQ(model->obstructedCommunications()->size(), 1u) << "the chain has no obstructed straight edge";
+  EXPECT_EQ(told(), 1);
+  model->refreshDerivedState();
+  EXPECT_EQ(told(), 0);
+  ASSERT_TRUE(edit(*model, clear));
+  EXPECT_EQ(told(), 0);
+  ASSERT_TRUE(edit(*model, obstructed));
+  EXPECT_EQ(told(), 1);
+}
+
 using ChainWorkspaceModelCanvasPull = ChainWorkspaceModelFixture;
 
 TEST_F(ChainWorkspaceModelCanvasPull, APanelClosedBeforeItsViewsCameClearsTheRoute) {
@@ -332,17 +355,22 @@ TEST_F(ChainWorkspaceModelCanvasPull, TheGraphTravelsIntoThePanelAndBack) {
   EXPECT_EQ(model->canvasPull().presentation->panelOpacity, 1);
 
   // Straight to the other pull panel: a new pull for it, none back to the canvas.
-  model->setTool(NativeChainToolRoute::analysis());
+  EXPECT_TRUE(model->openAnalysis());
+  const auto analysis = *model->analysis();
+  ASSERT_TRUE(*model->analysisDocument());
   EXPECT_TRUE(routeHasID(*model->canvasPullRoute(), "analysis"));
   EXPECT_TRUE(*model->canvasPullAnimating());
   model->setCanvasPullDestination(panel);
   zelvora::testing::waitFor(model->scheduleCanvasPull());
   EXPECT_FALSE(*model->canvasPullAnimating());
 
-  model->setTool(std::nullopt);
+  EXPECT_TRUE(press(*model, Qt::Key_P));
+  EXPECT_FALSE(model->tool()->has_value());
   EXPECT_FALSE(model->canvasPullRoute()->has_value());
   EXPECT_FALSE(*model->canvasPullAnimating());
   EXPECT_EQ(model->canvasPull().presentation->panelOpacity, 0);
+  EXPECT_TRUE(model->openAnalysis());
+  EXPECT_EQ(*model->analysis(), analysis);
   EXPECT_FALSE((*model->document())->hasError().value()) << *(*model->document())->message();
   ZelvoraReducedMotion::setEnabled(false);
 }
