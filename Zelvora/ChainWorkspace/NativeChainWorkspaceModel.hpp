@@ -460,6 +460,6 @@ class NativeChainWorkspaceModel : public QObject,
   std::optional<std::string> dynamicsGraphJSON_;
   std::optional<std::vector<zelvora::ChainStartingMass>> dynamicsStartingCandidate_;
   std::optional<std::set<ObstructedCommunication>> obstructedCommunications_;
-  // Declared last: made last, released first, so its shutdown sees the rest of the model.
+  // Made last; the stop's shutdown task keeps it until its shutdown ends.
   std::shared_ptr<zelvora::NativeSimulationController> simulation_;
 };

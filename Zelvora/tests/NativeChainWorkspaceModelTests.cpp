@@ -14,6 +14,8 @@
 #include "ChainWorkspaceModelFixture.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
+#include "Engine/ChainValueConversion.hpp"
+#include "Tools/ChainBuilderKind.hpp"
 #include "Workspace/ChainWorkspaceCoreAdapter.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/EventLoop.hpp"
@@ -183,6 +185,36 @@ TEST_F(ChainWorkspaceModelClosing, OneOfTwoWindowsWithChangesAsksFirst) {
   EXPECT_TRUE(approval->isCurrent());
   ASSERT_TRUE(edit(*model, defaultText));
   EXPECT_FALSE(approval->isCurrent());
+}
+
+TEST_F(ChainWorkspaceModelClosing, SaveClosesOnlyOnceTheLibrarySavedTheChain) {
+  auto other = startModel();
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, edited));
+  const auto library = *model->library();
+  const auto close = [&](const std::function<void()>& onSheet) {
+    alerts->answers = {0};
+    std::optional<std::optional<WorkspaceCloseApproval>> answer;
+    auto asking = [](std::shared_ptr<NativeChainWorkspaceModel> model,
+                     std::optional<std::optional<WorkspaceCloseApproval>>& answer) -> QCoro::Task<void> {
+      answer = co_await model->closeApproval(nullptr, false);
+    }(model, answer);
+    EXPECT_TRUE(spinUntil([&] { return library->saveSession()->has_value(); }, 5000));
+    EXPECT_EQ((*library->saveSession())->title, "Save before closing");
+    onSheet();
+    EXPECT_TRUE(spinUntil([&] { return answer.has_value(); }, 10000));
+    return answer.value_or(std::nullopt);
+  };
+
+  EXPECT_FALSE(close([&] { library->cancelSave(); }));
+  const auto approval = close([&] {
+    library->updateSaveName("Triangle");
+    library->confirmSave();
+  });
+  ASSERT_TRUE(approval);
+  EXPECT_TRUE(approval->isCurrent());
+  EXPECT_EQ(state(*model).name, "Triangle");
+  EXPECT_FALSE(fs::exists(draftFile()));
 }
 
 TEST_F(ChainWorkspaceModelClosing, AWindowWithoutChangesOrWithoutALibraryClosesAtOnce) {
@@ -484,6 +516,44 @@ TEST_F(ChainWorkspaceModelEditing, AppliedTextKeepsTheSelectionOnlyWhenTheChainI
   EXPECT_FALSE(model->selection()->has_value());
   EXPECT_EQ(*document->fitRequestID(), fits);
   EXPECT_FALSE(edit(*model, "edge"));
+}
+
+TEST_F(ChainWorkspaceModelEditing, ABuiltChainReplacesTheChainAndEndsTheSelection) {
+  auto model = startModel();
+  auto document = *model->document();
+  model->selectNode(state(*model).graph.nodes.front().id, false);
+  model->applyStartingDistribution(std::vector<ChainStartingMass>{});
+  document->setViewport({-5, -5, 5, 5});
+  const ChainBuilderKind kind(ChainBuilderKind::random);
+  const ChainWorkspaceBuiltGraph built = model->source()->buildChain(
+      std::string(kind.rawValue()), engineJSONFromChainValue(ChainValue::object(kind.catalogParameters())), document->displayOptions(),
+      [] { return 0.25; });
+  model->applyGeneratedChain(built);
+  EXPECT_EQ(state(*model).graph.graphJSON, built.snapshot.graphJSON);
+  EXPECT_FALSE(model->selection()->has_value());
+  EXPECT_FALSE(model->startingDistribution()->has_value());
+  EXPECT_FALSE(state(*model).viewport) << "the canvas fits the built chain";
+  EXPECT_EQ(*model->liveExpandRequest(), state(*model).graphCoupling ? 1 : 0);
+  EXPECT_EQ(*document->message(), "");
+  ASSERT_EQ(model->statusToasts().items->size(), 1u);
+  EXPECT_EQ(model->statusToasts().items->front().message, "Applied");
+}
+
+TEST_F(ChainWorkspaceModelEditing, TheInspectorAttachesBesideTheSelection) {
+  auto model = startModel();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* canvas = new QWidget;
+  layout->addWidget(canvas);
+  window.resize(900, 700);
+  window.show();
+  model->setCanvasView(canvas);
+  const QRectF container(0, 0, 900, 700);
+  EXPECT_FALSE(model->selectionAnchor(container, QSizeF(200, 150)));
+  model->selectNode(state(*model).graph.nodes.front().id, false);
+  const std::optional<QPointF> anchor = model->selectionAnchor(container, QSizeF(200, 150));
+  ASSERT_TRUE(anchor);
+  EXPECT_TRUE(container.contains(*anchor));
 }
 
 TEST_F(ChainWorkspaceModelEditing, NoZeroMassEdgesShowsAToastAndOpensNothing) {
