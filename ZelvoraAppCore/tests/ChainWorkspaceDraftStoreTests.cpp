@@ -157,6 +157,31 @@ TEST_F(ChainWorkspaceDraftStoreTest, UnreadableFilesFailAndReleaseTheLock) {
   }
 }
 
+TEST_F(ChainWorkspaceDraftStoreTest, AnUnreadableDraftIsSetAsideSoThatNoSaveReplacesIt) {
+  const std::string unreadable = sampleWith("version", EngineJSON(2)).encode();
+  writeFile(unreadable);
+  EXPECT_THROW(ChainWorkspaceDraftStore::loadSettingAsideUnreadable(folder), ChainWorkspaceDraftStore::CorruptDataError);
+  EXPECT_TRUE(lockIsFree());
+  EXPECT_FALSE(fs::exists(dataFile));
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("ChainWorkspaceDraft.unreadable-")) aside.push_back(entry.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(WorkspaceLibraryFile::read(aside[0]), unreadable);
+  EXPECT_FALSE(ChainWorkspaceDraftStore::loadSettingAsideUnreadable(folder).has_value());
+
+  // A readable draft stays where it is; a taken name gets a counter.
+  ChainWorkspaceDraftStore::save(sample(), folder);
+  const std::optional<ChainWorkspaceDraft> readable = ChainWorkspaceDraftStore::loadSettingAsideUnreadable(folder);
+  ASSERT_TRUE(readable.has_value());
+  EXPECT_EQ(readable->active.editorText, thirdText);
+  EXPECT_TRUE(fs::exists(dataFile));
+  writeFile("");
+  EXPECT_EQ(ChainWorkspaceDraftStore::asideURL(dataFile, "STAMP"), folder / "ChainWorkspaceDraft.unreadable-STAMP.json");
+  std::ofstream(folder / "ChainWorkspaceDraft.unreadable-STAMP.json") << "x";
+  EXPECT_EQ(ChainWorkspaceDraftStore::asideURL(dataFile, "STAMP"), folder / "ChainWorkspaceDraft.unreadable-STAMP-2.json");
+}
+
 TEST_F(ChainWorkspaceDraftStoreTest, AFailingSaveLeavesThePreviousDraft) {
   ChainWorkspaceDraftStore::save(sample(), folder);
   const std::string before = written();
