@@ -201,9 +201,8 @@ void NativeChainWorkspaceModel::openExport() {
 QCoro::Task<bool> NativeChainWorkspaceModel::showLibrary() {
   std::shared_ptr<ChainWorkspaceLibraryController> library = *library_;
   if (!library) co_return false;
-  library->isLibraryVisible() = true;
-  QCoro::Task<void> refreshing = library->refresh();
-  co_await std::move(refreshing);
+  QCoro::Task<void> opening = library->openLibrary();
+  co_await std::move(opening);
   co_return true;
 }
 

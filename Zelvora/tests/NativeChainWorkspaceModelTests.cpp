@@ -651,6 +651,15 @@ TEST_F(ChainWorkspaceModelKeys, CommandKeysEditTheChain) {
   EXPECT_FALSE(press(*model, Qt::Key_M));
 }
 
+TEST_F(ChainWorkspaceModelKeys, ShowingTheLibraryAnswersWhetherItShowedIt) {
+  auto model = startModel();
+  EXPECT_TRUE(zelvora::testing::waitFor(model->showLibrary()));
+  EXPECT_TRUE(*(*model->library())->isLibraryVisible());
+  EXPECT_FALSE(press(*model, Qt::Key_R));
+  EXPECT_FALSE(state(*model).rapidEdgeOpen);
+  EXPECT_FALSE(zelvora::testing::waitFor(makeModel()->showLibrary()));
+}
+
 TEST(NativeChainToolRoute, IdsNameThePanels) {
   struct Case {
     NativeChainToolRoute route;
