@@ -16,7 +16,7 @@
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Observation/Subscription.hpp"
 
-class WorkspaceSettingsMenu;
+#include "Controls/WorkspaceSettingsMenu.hpp"
 
 namespace zelvora {
 class ChainWorkspaceCoordinateController;

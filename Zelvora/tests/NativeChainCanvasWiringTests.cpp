@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
+#include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainCanvasCallbacks.hpp"
+#include "ChainWorkspace/NativeChainCanvasSummary.hpp"
+#include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
+#include "Controls/WorkspaceExpandingCanvasMenu.hpp"
+#include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
 #include "ChainWorkspace/NativeChainCanvasWiring.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
 #include "Engine/ChainSourceError.hpp"
@@ -84,6 +91,41 @@ TEST_F(ChainCanvasWiring, ThePresentationFollowsSelectionRapidEdgeAndChecker) {
   document.setRapidEdgeSource("n1");
   EXPECT_EQ(NativeChainCanvasWiring::presentation(*model, state(*model)).pendingNodeID, "n1");
   EXPECT_TRUE(NativeChainCanvasWiring::interaction(*model, state(*model)).rapidEdgeActive);
+}
+
+TEST_F(ChainCanvasWiring, TheCanvasAreaSendsItsControlsToTheModelAndFollowsIt) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, twoStates));
+  QString theme = "system";
+  NativeChainCanvasArea area(model, {{[&] { return theme; }, [&](const QString& value) { theme = value; }}, {}, {}});
+  area.resize(1200, 800);
+  area.refresh();
+  NativeChainCanvasToolbar& toolbar = area.toolbar();
+  EXPECT_EQ(toolbar.shownAnalyzeOpacity(), 1) << "both states sum to one";
+
+  // Rapid Edge opens with the selection cleared, and the analysis column moves above it.
+  model->selectNode("n1", false);
+  static_cast<QAbstractButton*>(toolbar.rapidEdgeMenu()->launcher())->click();
+  EXPECT_FALSE(model->selection()->has_value());
+  EXPECT_TRUE(state(*model).rapidEdgeOpen);
+  area.refresh();
+  EXPECT_TRUE(toolbar.rapidEdgeMenu()->isOpen());
+  EXPECT_TRUE(toolbar.state().rapidEdgeOpen);
+
+  toolbar.matrixButton()->click();
+  ASSERT_TRUE(model->tool()->has_value());
+  EXPECT_EQ((*model->tool())->id(), "matrix");
+  model->setTool(std::nullopt);
+  area.summary()->chip()->click();
+  ASSERT_TRUE(model->tool()->has_value());
+  EXPECT_EQ((*model->tool())->id(), "starting-distribution");
+  model->setTool(std::nullopt);
+  toolbar.clearButton()->click();
+  EXPECT_TRUE(*model->clearConfirmation());
+
+  ASSERT_TRUE(edit(*model, "directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A B 1/2"));
+  area.refresh();
+  EXPECT_EQ(toolbar.shownAnalyzeOpacity(), 0.48);
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include "ChainWorkspace/NativeChainCanvasArea.hpp"
+
+#include "ChainPanels/ChainRapidEdgePanel.hpp"
+#include "ChainWorkspace/NativeChainCanvasSummary.hpp"
+#include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
+#include "ChainWorkspace/NativeChainSettingsPanel.hpp"
+#include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
+#include "Controls/WorkspaceColorsView.hpp"
+#include "Workspace/ChainWorkspaceDocument.hpp"
+#include "Workspace/ChainWorkspaceViewPreferences.hpp"
+
+NativeChainCanvasArea::NativeChainCanvasArea(std::weak_ptr<NativeChainWorkspaceModel> model, Options options, QWidget* parent)
+    : QWidget(parent), model_(std::move(model)), options_(std::move(options)) {
+  // Every action reads the model when it runs.
+  const std::weak_ptr<NativeChainWorkspaceModel> weak = model_;
+  const auto onModel = [weak](std::function<void(NativeChainWorkspaceModel&)> action) {
+    return [weak, action = std::move(action)] {
+      if (const auto model = weak.lock()) action(*model);
+    };
+  };
+  const auto onDocument = [weak](std::function<void(NativeChainWorkspaceModel&, zelvora::ChainWorkspaceDocument&)> action) {
+    return [weak, action = std::move(action)] {
+      if (const auto model = weak.lock())
+        if (const auto& document = *model->document()) action(*model, *document);
+    };
+  };
+
+  NativeChainCanvasToolbar::Actions actions;
+  actions.clear = onModel([](NativeChainWorkspaceModel& model) { model.clearConfirmation() = true; });
+  actions.exportChain = onModel([](NativeChainWorkspaceModel& model) { model.openExport(); });
+  actions.fit = onDocument([](NativeChainWorkspaceModel&, zelvora::ChainWorkspaceDocument& document) { document.requestFit(); });
+  actions.openSettings = onModel([](NativeChainWorkspaceModel& model) { model.setTool(NativeChainToolRoute::settings()); });
+  actions.openColors = onModel([](NativeChainWorkspaceModel& model) { model.setTool(NativeChainToolRoute::colors()); });
+  actions.closeTool = onModel([](NativeChainWorkspaceModel& model) { model.setTool(std::nullopt); });
+  actions.builder = onModel([](NativeChainWorkspaceModel& model) { model.builderVisible() = true; });
+  actions.dynamics = onModel([](NativeChainWorkspaceModel& model) { model.openDynamics(); });
+  actions.simulate = onModel([](NativeChainWorkspaceModel& model) { model.openSimulator(true); });
+  actions.analyze = onModel([](NativeChainWorkspaceModel& model) { model.openAnalysis(); });
+  actions.matrix = onModel([](NativeChainWorkspaceModel& model) { model.setTool(NativeChainToolRoute::matrix()); });
+  // Rapid Edge starts with nothing selected and no edge pending.
+  actions.openRapidEdge = onDocument([](NativeChainWorkspaceModel& model, zelvora::ChainWorkspaceDocument& document) {
+    model.clearSelection();
+    document.openRapidEdge();
+  });
+  actions.settingsPanel = [weak]() -> QWidget* {
+    const auto model = weak.lock();
+    if (!model) return new QWidget;
+    NativeChainSettingsPanel::Sources sources;
+    sources.preferences = model->preferences()->get();
+    sources.coordinates = model->coordinates()->get();
+    sources.document = *model->document();
+    sources.setPreferencesEditing = [weak](bool editing) {
+      if (const auto owner = weak.lock()) owner->setPreferencesEditing(editing);
+    };
+    sources.setCanvasFrame = [weak](const std::string& value) {
+      if (const auto owner = weak.lock()) owner->setCanvasFrame(value);
+    };
+    sources.setAutoFit = [weak](const std::string& value) {
+      if (const auto owner = weak.lock()) owner->setAutoFit(value);
+    };
+    sources.close = [weak] {
+      if (const auto owner = weak.lock()) owner->setTool(std::nullopt);
+    };
+    return new NativeChainSettingsPanel(std::move(sources));
+  };
+  actions.colorsPanel = [weak]() -> QWidget* {
+    const auto model = weak.lock();
+    if (!model || !*model->preferences()) return new QWidget;
+    return new WorkspaceColorsView<zelvora::ChainWorkspaceViewPreferencesSnapshot>(
+        **model->preferences(), *model->underlyingDarkTheme() ? NativeChainCanvasStyle::dark() : NativeChainCanvasStyle::light(),
+        [weak] {
+          if (const auto owner = weak.lock()) owner->setTool(std::nullopt);
+        },
+        [weak](std::exception_ptr error) {
+          const auto owner = weak.lock();
+          if (!owner || !*owner->document()) return;
+          try {
+            std::rethrow_exception(error);
+          } catch (const std::exception& failure) {
+            (*owner->document())->reportError(failure);
+          }
+        });
+  };
+  actions.rapidEdgePanel = [weak]() -> QWidget* {
+    const auto model = weak.lock();
+    if (!model || !*model->document()) return new QWidget;
+    return new ChainRapidEdgePanel(*model->document());
+  };
+  actions.themePreference = options_.themePreference;
+  actions.onActionsWidthChange = options_.onActionsWidthChange;
+  toolbar_ = new NativeChainCanvasToolbar(this, std::move(actions), {}, options_.clock);
+
+  if (const auto owner = model_.lock()) modelChanges_ = owner->objectWillChange().add([this] { redraw_.schedule(); });
+  redraw_.runNow();
+}
+
+NativeChainCanvasArea::~NativeChainCanvasArea() {
+  modelChanges_.cancel();
+  documentChanges_.cancel();
+}
+
+void NativeChainCanvasArea::followDocument(const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document) {
+  if (document == document_.lock() && (summary_ || !document)) return;
+  document_ = document;
+  documentChanges_ = document ? document->objectWillChange().add([this] { redraw_.schedule(); }) : zelvora::Subscription();
+  delete summary_;
+  if (!document) return;
+  const std::weak_ptr<NativeChainWorkspaceModel> weak = model_;
+  summary_ = new NativeChainCanvasSummary(
+      document,
+      [weak] {
+        if (const auto model = weak.lock()) model->setTool(NativeChainToolRoute::startingDistribution());
+      },
+      options_.onSummaryWidthChange, this);
+  summary_->move(0, 0);
+  summary_->show();
+  // The summary lies under the toolbar's controls.
+  summary_->lower();
+}
+
+void NativeChainCanvasArea::refresh() {
+  const auto model = model_.lock();
+  if (!model) return;
+  const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document = *model->document();
+  followDocument(document);
+  NativeChainCanvasToolbar::State state;
+  if (const auto& tool = *model->tool()) state.toolID = tool->id();
+  state.simulatorVisible = *model->simulatorVisible();
+  state.simulatorAnimating = *model->simulatorAnimating();
+  state.rapidEdgeOpen = document && document->state()->rapidEdgeOpen;
+  state.probabilityRows = *model->probabilityRows();
+  toolbar_->setState(std::move(state));
+}

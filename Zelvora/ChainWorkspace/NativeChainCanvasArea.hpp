@@ -1,0 +1,57 @@
+#pragma once
+// The canvas column of the chain workspace: the canvas at the back, the summary in the top-left
+// corner and the toolbar's controls over it, all following the workspace model and its document on
+// a queued turn after each change either announces. The controls' actions go to the model (and the
+// Fit and Rapid Edge ones to the document); the theme choice is the screen's. Main thread only.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "Kit/ZelvoraCoalescedTurn.hpp"
+#include "Kit/ZelvoraFrameClock.hpp"
+#include "Kit/ZelvoraTextBinding.hpp"
+#include "Observation/Subscription.hpp"
+
+class NativeChainCanvasSummary;
+class NativeChainCanvasToolbar;
+class NativeChainWorkspaceModel;
+
+namespace zelvora {
+class ChainWorkspaceDocument;
+}
+
+class NativeChainCanvasArea : public QWidget {
+ public:
+  struct Options {
+    // The stored theme choice the theme picker shows and writes.
+    ZelvoraTextBinding themePreference;
+    // Widths of the summary and of the top-right command column, for the toasts' layout.
+    std::function<void(double)> onSummaryWidthChange;
+    std::function<void(double)> onActionsWidthChange;
+    std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard();
+  };
+
+  NativeChainCanvasArea(std::weak_ptr<NativeChainWorkspaceModel> model, Options options, QWidget* parent = nullptr);
+  ~NativeChainCanvasArea() override;
+
+  NativeChainCanvasToolbar& toolbar() const { return *toolbar_; }
+  NativeChainCanvasSummary* summary() const { return summary_; }
+
+  // Follows the model now instead of on the queued turn.
+  void refresh();
+
+ private:
+  void followDocument(const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document);
+
+  std::weak_ptr<NativeChainWorkspaceModel> model_;
+  Options options_;
+  std::weak_ptr<zelvora::ChainWorkspaceDocument> document_;
+  zelvora::Subscription modelChanges_;
+  zelvora::Subscription documentChanges_;
+  ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};
+  QPointer<NativeChainCanvasSummary> summary_;
+  NativeChainCanvasToolbar* toolbar_;
+};
