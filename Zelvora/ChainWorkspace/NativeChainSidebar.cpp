@@ -148,6 +148,8 @@ NativeChainSidebar::NativeChainSidebar(std::shared_ptr<Content> content, std::ve
   column->addWidget(source_);
   column->addStretch(1);
   scroll_->setWidget(body);
+  // The column's own surface shows through (the scroll area would fill the body with the window colour).
+  body->setAutoFillBackground(false);
 
   setLiveParameters(liveParameters);
   changes_ = content_->objectWillChange().add([this] { redraw_.schedule(); });

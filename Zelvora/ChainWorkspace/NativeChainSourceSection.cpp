@@ -158,7 +158,7 @@ NativeChainSourceSection::NativeChainSourceSection(std::weak_ptr<ChainWorkspaceD
     help->setAccessibleName("Chain generator DSL documentation");
     help->adjustSize();
     // Over the caption's trailing edge, 22 points right and 1.3 down.
-    help->move(int(std::round(title->x() + title->width() - help->width() / 2.0 + 22)),
+    help->move(int(std::round(title->x() + title->width() - help->width() + 22)),
                int(std::round(title->y() + (title->height() - help->height()) / 2.0 + 1.3)));
     workspaceSwitchItem(help, "source-help", WorkspaceSwitchInk::steady);
     help_ = help;

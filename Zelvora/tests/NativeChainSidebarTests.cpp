@@ -20,6 +20,8 @@
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
+#include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "support/RenderWidget.hpp"
 #include "Workspace/ChainWorkspaceDocument.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
@@ -259,6 +261,27 @@ TEST(NativeChainSidebar, ALibraryChainIsDirtyOnlyWhenItsTextOrTheEditorDiffers) 
   EXPECT_EQ(fixture.libraryShown.back().editingIsDirty, true);
   fixture.libraryShown.back().name.set("Renamed");
   EXPECT_EQ(fixture.document->state()->name, "Renamed");
+}
+
+TEST(NativeChainSidebar, TheSurfaceGoesClearWhileTheWorkspaceSwitchRuns) {
+  SidebarFixture fixture(true);
+  WorkspaceSwitchPresentation presentation(std::make_shared<ManualFrameClock>());
+  QWidget graphs;
+  presentation.setHost("chain", &fixture.screen.window);
+  presentation.setHost("graphs", &graphs);
+  WorkspaceSwitchPresentation::setOwner(&fixture.screen.window, &presentation);
+  const auto pixel = [&] {
+    const QImage image = renderWidget(*fixture.sidebar);
+    return image.pixelColor(int(5 * image.devicePixelRatio()), int(300 * image.devicePixelRatio()));
+  };
+  EXPECT_TRUE(fixture.sidebar->drawsBackground());
+  EXPECT_EQ(pixel().rgb(), ZelvoraPalette::surface().resolve(fixture.sidebar).rgb());
+  presentation.begin("chain", "graphs", false, [] {});
+  ASSERT_TRUE(*presentation.isRunning());
+  EXPECT_FALSE(fixture.sidebar->drawsBackground());
+  EXPECT_EQ(pixel().alpha(), 0);
+  presentation.finish();
+  EXPECT_TRUE(fixture.sidebar->drawsBackground());
 }
 
 }  // namespace
