@@ -1,6 +1,8 @@
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 
+#include "Canvas/CanvasPositionedInspector.hpp"
 #include "ChainPanels/ChainRapidEdgePanel.hpp"
+#include "ChainWorkspace/NativeChainInspector.hpp"
 #include "ChainWorkspace/NativeChainCanvasSummary.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
 #include "ChainWorkspace/NativeChainSettingsPanel.hpp"
@@ -97,11 +99,66 @@ NativeChainCanvasArea::NativeChainCanvasArea(std::weak_ptr<NativeChainWorkspaceM
 NativeChainCanvasArea::~NativeChainCanvasArea() {
   modelChanges_.cancel();
   documentChanges_.cancel();
+  delete positioned_;
+}
+
+NativeChainInspector* NativeChainCanvasArea::inspector() const { return inspector_; }
+
+CanvasPositionedInspector* NativeChainCanvasArea::positionedInspector() const { return positioned_; }
+
+void NativeChainCanvasArea::followSelection(NativeChainWorkspaceModel& model,
+                                            const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document) {
+  const std::optional<NativeChainInspectorSelection>& selection = *model.selection();
+  if (!selection || !document) {
+    delete positioned_;
+    return;
+  }
+  const std::string key = (selection->isNode() ? "node:" : "edge:") + selection->id;
+  if (positioned_) {
+    inspector_->setSelection(*selection);
+    positioned_->setSelectionKey(key);
+  } else {
+    const std::weak_ptr<NativeChainWorkspaceModel> weak = model_;
+    inspector_ = new NativeChainInspector(
+        document, *selection,
+        [weak](const std::string& operation, const zelvora::EngineJSON& arguments) {
+          if (const auto owner = weak.lock()) owner->applySourceMutation(operation, arguments);
+        },
+        [weak](const std::string& nodeID) {
+          if (const auto owner = weak.lock()) owner->setPendingEdgeFromID(nodeID);
+        },
+        [weak] {
+          if (const auto owner = weak.lock()) owner->clearSelection();
+        });
+    const std::weak_ptr<zelvora::ChainWorkspaceDocument> weakDocument = document;
+    positioned_ = new CanvasPositionedInspector(
+        this, inspector_, key,
+        [weak](const QRectF& workspace, const QSizeF& menu) -> std::optional<QPointF> {
+          const auto owner = weak.lock();
+          return owner ? owner->selectionAnchor(workspace, menu) : std::nullopt;
+        },
+        [weakDocument](const std::exception& error) {
+          if (const auto owner = weakDocument.lock()) owner->reportError(error);
+        });
+    placementInput_.clear();
+  }
+  // The place follows the drawing, the viewport and the curvature.
+  const zelvora::ChainWorkspaceDocument::State& state = *document->state();
+  std::string input = document->canvasSnapshot().graphJSON + "|" + std::to_string(*document->curveStrength());
+  if (state.viewport)
+    input += "|" + std::to_string(state.viewport->minX) + "," + std::to_string(state.viewport->minY) + "," +
+             std::to_string(state.viewport->maxX) + "," + std::to_string(state.viewport->maxY);
+  if (input != placementInput_) {
+    placementInput_ = input;
+    positioned_->inputChanged();
+  }
 }
 
 void NativeChainCanvasArea::followDocument(const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document) {
   if (document == document_.lock() && (summary_ || !document)) return;
   document_ = document;
+  // An inspector belongs to the document it edits.
+  delete positioned_;
   documentChanges_ = document ? document->objectWillChange().add([this] { redraw_.schedule(); }) : zelvora::Subscription();
   delete summary_;
   if (!document) return;
@@ -123,6 +180,7 @@ void NativeChainCanvasArea::refresh() {
   if (!model) return;
   const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document = *model->document();
   followDocument(document);
+  followSelection(*model, document);
   NativeChainCanvasToolbar::State state;
   if (const auto& tool = *model->tool()) state.toolID = tool->id();
   state.simulatorVisible = *model->simulatorVisible();

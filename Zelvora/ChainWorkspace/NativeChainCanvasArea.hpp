@@ -1,6 +1,6 @@
 #pragma once
 // The canvas column of the chain workspace: the canvas at the back, the summary in the top-left
-// corner and the toolbar's controls over it, all following the workspace model and its document on
+// corner, the toolbar's controls over it and the inspector beside the selection, all following the workspace model and its document on
 // a queued turn after each change either announces. The controls' actions go to the model (and the
 // Fit and Rapid Edge ones to the document); the theme choice is the screen's. Main thread only.
 
@@ -9,13 +9,16 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Kit/ZelvoraFrameClock.hpp"
 #include "Kit/ZelvoraTextBinding.hpp"
 #include "Observation/Subscription.hpp"
 
+class CanvasPositionedInspector;
 class NativeChainCanvasSummary;
+class NativeChainInspector;
 class NativeChainCanvasToolbar;
 class NativeChainWorkspaceModel;
 
@@ -39,12 +42,16 @@ class NativeChainCanvasArea : public QWidget {
 
   NativeChainCanvasToolbar& toolbar() const { return *toolbar_; }
   NativeChainCanvasSummary* summary() const { return summary_; }
+  // The inspector of the selected state or transition, placed beside it; null without a selection.
+  NativeChainInspector* inspector() const;
+  CanvasPositionedInspector* positionedInspector() const;
 
   // Follows the model now instead of on the queued turn.
   void refresh();
 
  private:
   void followDocument(const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document);
+  void followSelection(NativeChainWorkspaceModel& model, const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document);
 
   std::weak_ptr<NativeChainWorkspaceModel> model_;
   Options options_;
@@ -54,4 +61,8 @@ class NativeChainCanvasArea : public QWidget {
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};
   QPointer<NativeChainCanvasSummary> summary_;
   NativeChainCanvasToolbar* toolbar_;
+  QPointer<NativeChainInspector> inspector_;
+  QPointer<CanvasPositionedInspector> positioned_;
+  // What the inspector's place was last worked out for.
+  std::string placementInput_;
 };

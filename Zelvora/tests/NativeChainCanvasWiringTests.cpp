@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
 
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainCanvasCallbacks.hpp"
 #include "ChainWorkspace/NativeChainCanvasSummary.hpp"
+#include "ChainWorkspace/NativeChainInspector.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
 #include "Controls/WorkspaceExpandingCanvasMenu.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
@@ -126,6 +129,30 @@ TEST_F(ChainCanvasWiring, TheCanvasAreaSendsItsControlsToTheModelAndFollowsIt) {
   ASSERT_TRUE(edit(*model, "directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A B 1/2"));
   area.refresh();
   EXPECT_EQ(toolbar.shownAnalyzeOpacity(), 0.48);
+}
+
+TEST_F(ChainCanvasWiring, TheSelectionGetsAnInspectorWhoseEditsReachTheModel) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, twoStates));
+  NativeChainCanvasArea area(model, {ZelvoraTextBinding::constant("system"), {}, {}});
+  EXPECT_EQ(area.inspector(), nullptr);
+  model->selectNode("n1", false);
+  area.refresh();
+  ASSERT_NE(area.inspector(), nullptr);
+  QLineEdit* name = area.inspector()->field(NativeChainInspector::Field::name("n1"));
+  ASSERT_NE(name, nullptr);
+  name->setText("Start");
+  emit name->textEdited("Start");
+  emit name->returnPressed();
+  EXPECT_EQ(state(*model).graph.nodes.front().name, "Start");
+
+  model->selectNode("n2", false);
+  area.refresh();
+  EXPECT_EQ(area.inspector()->selection(), NativeChainInspectorSelection::node("n2"));
+  QTest::keyClick(area.inspector(), Qt::Key_Escape);
+  EXPECT_FALSE(model->selection()->has_value());
+  area.refresh();
+  EXPECT_EQ(area.inspector(), nullptr);
 }
 
 }  // namespace
