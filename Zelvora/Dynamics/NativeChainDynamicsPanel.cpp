@@ -21,6 +21,7 @@
 #include "DynamicsViews/ChainDynamicsCommuteDisclosure.hpp"
 #include "DynamicsViews/ChainDynamicsExplanationView.hpp"
 #include "Dynamics/NativeChainDynamicsCatalogStyle.hpp"
+#include "Dynamics/NativeChainDynamicsFade.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
@@ -116,18 +117,7 @@ void NativeChainDynamicsPanel::setColumnWidth(double columnWidth) {
   refresh();
 }
 
-void NativeChainDynamicsPanel::setContentOpacity(double opacity) {
-  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(content_->graphicsEffect());
-  if (opacity >= 1) {
-    if (effect != nullptr) content_->setGraphicsEffect(nullptr);
-    return;
-  }
-  if (effect == nullptr) {
-    effect = new QGraphicsOpacityEffect(content_);
-    content_->setGraphicsEffect(effect);
-  }
-  effect->setOpacity(opacity);
-}
+void NativeChainDynamicsPanel::setContentOpacity(double opacity) { nativeChainDynamicsFade(content_, opacity); }
 
 std::vector<QWidget*> NativeChainDynamicsPanel::bodyOrder() const {
   std::vector<QWidget*> order;

@@ -1,0 +1,48 @@
+#include "Dynamics/NativeChainDynamicsMorphDestination.hpp"
+
+#include <algorithm>
+
+#include "Canvas/CanvasViewport.hpp"
+#include "ChainDrawing/NativeChainGeometry.hpp"
+#include "ChainDrawing/NativeChainGraph.hpp"
+
+namespace NativeChainDynamicsMorphDestination {
+
+std::optional<WorkspaceCardMorphController::Destination> measure(const WorkspaceCardMorphRegistry& registry,
+                                                                 const zelvora::ChainWorkspaceDocument& document,
+                                                                 const NativeChainDynamicsGraphCanvas::FitBounds& fitBounds,
+                                                                 const NativeChainCanvasStyle& style,
+                                                                 const NativeChainCanvasPresentation& presentation) {
+  const std::optional<QRectF> graphRect = registry.cardRect(graphAnchor);
+  if (!graphRect) return std::nullopt;
+  const std::optional<QRectF> panelRect = registry.cardRect(panelAnchor);
+  if (!panelRect) return std::nullopt;
+  const ChainCanvasSnapshot& snapshot = document.canvasSnapshot();
+  const NativeChainGraph graph(snapshot);
+  const std::optional<ChainBounds>& stored = document.state().value().viewport;
+  const ChainBounds bounds = stored ? *stored : fitBounds(snapshot, graphRect->size());
+  const CanvasViewport viewport(bounds, CanvasSize{graphRect->width(), graphRect->height()});
+  const double scale = std::min(graphRect->width() / (bounds.maxX - bounds.minX), graphRect->height() / (bounds.maxY - bounds.minY));
+  const double radius = snapshot.nodeRadius * scale;
+
+  WorkspaceCardMorphController::Destination destination;
+  destination.panelRect = *panelRect;
+  destination.graphRect = *graphRect;
+  NativeChainCanvasPresentation edges = presentation;
+  edges.showGrid = false;
+  edges.edgeRedrawRequest.reset();
+  for (const ChainCanvasSnapshot::Node& node : snapshot.nodes) {
+    const ChainPoint centre = viewport.viewPoint({node.x, node.y});
+    const QRectF circle(centre.x + graphRect->x() - radius, centre.y + graphRect->y() - radius, 2 * radius, 2 * radius);
+    destination.nodes.push_back(graph.morphDestination(node.id, style, presentation, circle));
+    edges.hiddenNodeIDs.insert(node.id);
+  }
+  zelvora::EngineJSON scene = NativeChainGeometry::sceneJSON(graph, viewport, style, edges);
+  zelvora::EngineJSON::Object* object = scene.objectPayload();
+  if (object == nullptr) return std::nullopt;
+  (*object)["background"] = zelvora::EngineJSON(nullptr);
+  destination.edges = std::move(scene);
+  return destination;
+}
+
+}  // namespace NativeChainDynamicsMorphDestination

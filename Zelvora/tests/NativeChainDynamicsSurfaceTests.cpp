@@ -1,0 +1,344 @@
+// The dynamics surface over the real dynamics controller (the chain engine scripted), with a
+// stand-in for the workspace canvas that reports its paints: the catalogue's pages, keys and
+// wheel, opening a card through the morph to the graph's paint hand-off, Back and Escape in each
+// situation, and where the keyboard focus goes when the page closes.
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <deque>
+
+#include <gtest/gtest.h>
+
+#include "CardTransitions/WorkspaceCardMorphScheduler.hpp"
+#include "Controls/WorkspaceBackButton.hpp"
+#include "Dynamics/ChainDynamicsCatalogPreparation.hpp"
+#include "Dynamics/NativeChainDynamicsCatalogCard.hpp"
+#include "Dynamics/NativeDynamicsCatalogIllustration.hpp"
+#include "Dynamics/NativeDynamicsGraphPreview.hpp"
+#include "Math/ZelvoraMathDisplay.hpp"
+#include "Dynamics/NativeChainDynamicsPanel.hpp"
+#include "Dynamics/NativeChainDynamicsSurface.hpp"
+#include "Dynamics/tests/ChainDynamicsControllerFixture.hpp"
+#include "Environment/WorkspaceCanvasOpacity.hpp"
+#include "Environment/WorkspaceEnvironment.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Workspace/ChainWorkspaceSource.hpp"
+#include "support/ChainWorkspaceTestSupport.hpp"
+
+namespace {
+
+using zelvora::ChainDynamicsController;
+using Phase = WorkspaceCardMorphController::Phase;
+
+// Pauses that run only when the test says so.
+struct ManualScheduler : WorkspaceCardMorphScheduler {
+  std::deque<std::function<void()>> jobs;
+  void after(double, QObject*, std::function<void()> job) override { jobs.push_back(std::move(job)); }
+  void runAll() {
+    while (!jobs.empty()) {
+      auto job = std::move(jobs.front());
+      jobs.pop_front();
+      job();
+    }
+  }
+};
+
+// The workspace canvas's stand-in: after every paint it reports the opacity it painted at.
+class PaintingCanvas : public QWidget {
+ public:
+  PaintingCanvas(NativeChainDynamicsGraphCanvas::Fields fields, QWidget* parent) : QWidget(parent), fields(std::move(fields)) {}
+  NativeChainDynamicsGraphCanvas::Fields fields;
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    ++paints;
+    if (fields.onPaintApplied) fields.onPaintApplied(fields.presentation.opacity * WorkspaceCanvasOpacity::canvasOpacity(this));
+  }
+  bool event(QEvent* event) override {
+    if (event->type() == WorkspaceEnvironment::Change::type()) update();
+    return QWidget::event(event);
+  }
+};
+
+class NativeChainDynamicsSurfaceTest : public zelvora::testing::ChainDynamicsControllerFixture {
+ protected:
+  void SetUp() override {
+    ChainDynamicsControllerFixture::SetUp();
+    graph = zelvora::testing::snapshotOf(zelvora::testing::cardText("hitting-time"));
+    controller->updateGraph(graph, std::nullopt);
+    zelvora::ChainWorkspaceSource source{zelvora::testing::fixedWidth};
+    const ::ChainCanvasDisplayOptions decimals{"decimal", "show", 0.55, false};
+    document = zelvora::ChainWorkspaceDocument::make(source.parseSnapshot(zelvora::testing::cardText("hitting-time"), decimals),
+                                                     source.editOperations(), 0.55);
+  }
+  void TearDown() override {
+    surface.reset();
+    window.reset();
+    ZelvoraReducedMotion::setEnabled(false);
+    ChainDynamicsControllerFixture::TearDown();
+  }
+
+  NativeChainDynamicsSurface& make(QSize size = {1200, 800}) {
+    NativeChainDynamicsGraphCanvas canvas;
+    canvas.make = [this](const NativeChainDynamicsGraphCanvas::Fields& fields, QWidget* parent) {
+      auto* made = new PaintingCanvas(fields, parent);
+      canvases.push_back(made);
+      return made;
+    };
+    canvas.update = [](QWidget* view, const NativeChainDynamicsGraphCanvas::Fields& fields) {
+      auto* painting = static_cast<PaintingCanvas*>(view);
+      painting->fields = fields;
+      painting->update();
+    };
+    window = std::make_unique<QWidget>();
+    window->resize(size);
+    surface = std::make_unique<NativeChainDynamicsSurface>(
+        controller, document, NativeChainCanvasStyle::light(),
+        [](const ChainCanvasSnapshot& snapshot, QSizeF) { return snapshot.bounds; }, nullptr, nullptr, [this] { ++closes; },
+        [](const std::string&, const zelvora::ChainDynamicsInputs&) {}, canvas, window.get(), clock, scheduler);
+    surface->setGeometry(QRect(QPoint(), size));
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    settle();
+    return *surface;
+  }
+
+  // Presses a key in the window, as the user would.
+  void press(Qt::Key key) {
+    QTest::keyClick(window->windowHandle(), key);
+    settle();
+  }
+
+  std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+  std::shared_ptr<zelvora::ChainWorkspaceDocument> document;
+  std::unique_ptr<QWidget> window;
+  std::unique_ptr<NativeChainDynamicsSurface> surface;
+  std::vector<QPointer<PaintingCanvas>> canvases;
+  int closes = 0;
+};
+
+TEST_F(NativeChainDynamicsSurfaceTest, CatalogueShowsEachLiveSectionAsAPageOfCards) {
+  make();
+  const auto sections = controller->sections();
+  ASSERT_FALSE(sections.empty());
+  EXPECT_EQ(surface->pages().size(), sections.size());
+  EXPECT_EQ(surface->railRows().size(), sections.size());
+  const auto& geometry = surface->catalogGeometry();
+  EXPECT_TRUE(geometry.wide);
+  for (const auto& card : controller->catalog().value()) {
+    NativeChainDynamicsCatalogCard* view = surface->card(card.cardKey);
+    if (!card.sectionIsLive) continue;
+    ASSERT_NE(view, nullptr) << card.cardKey;
+    EXPECT_NEAR(view->width(), geometry.cardSize.width(), 1);
+    EXPECT_NEAR(view->height(), geometry.cardSize.height(), 1);
+    const QString name = QString::fromStdString(card.name);
+    EXPECT_EQ(view->accessibleName(), view->live() ? "Open " + name : name + ", coming soon");
+    EXPECT_EQ(view->badge() != nullptr, !view->live());
+    EXPECT_EQ(view->isEnabledTo(view->parentWidget()), view->live());
+  }
+  // Only the current page takes input and stands at the top; the rail names the sections in capitals.
+  std::size_t current = 0;
+  while (sections[current].first != controller->sectionKey().value()) ++current;
+  for (std::size_t i = 0; i < surface->pages().size(); ++i) {
+    EXPECT_EQ(surface->pages()[i]->isEnabled(), i == current);
+    EXPECT_NEAR(surface->pages()[i]->y(), geometry.stride * (static_cast<double>(i) - static_cast<double>(current)), 1);
+  }
+  EXPECT_EQ(surface->railRows()[0]->findChild<QLabel*>()->text(), QString::fromStdString(sections[0].second).toUpper());
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, ArrowsAndWheelTurnSectionPagesWhichSlideThere) {
+  make();
+  const auto sections = controller->sections();
+  ASSERT_GE(sections.size(), 2u);
+  ZelvoraReducedMotion::setEnabled(true);
+  controller->selectSection(sections[0].first);
+  settle();
+  ZelvoraReducedMotion::setEnabled(false);
+  press(Qt::Key_Up);  // on the first section: consumed, nothing moves
+  EXPECT_EQ(controller->sectionKey().value(), sections[0].first);
+  press(Qt::Key_Down);
+  EXPECT_EQ(controller->sectionKey().value(), sections[1].first);
+  // The pages spring toward the new section.
+  EXPECT_LT(surface->shownPosition(), 0.01);
+  clock->now += 0.1;
+  clock->frame();
+  const double midway = surface->shownPosition();
+  EXPECT_GT(midway, 0.5);
+  EXPECT_LT(midway, 1);
+  EXPECT_NEAR(surface->pages()[1]->y(), surface->catalogGeometry().stride * (1 - midway), 1);
+  clock->now += 1;
+  clock->frame();
+  EXPECT_EQ(surface->shownPosition(), 1);
+  EXPECT_EQ(surface->pages()[1]->y(), 0);
+
+  // Under reduced motion the page changes at once.
+  ZelvoraReducedMotion::setEnabled(true);
+  press(Qt::Key_Up);
+  EXPECT_EQ(controller->sectionKey().value(), sections[0].first);
+  EXPECT_EQ(surface->shownPosition(), 0);
+
+  // A wheel's page step moves on too.
+  const QPointF centre(600, 400);
+  QWheelEvent wheel(centre, window->mapToGlobal(centre), QPoint(0, -400), QPoint(0, -480), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(window->windowHandle(), &wheel);
+  settle();
+  EXPECT_EQ(controller->sectionKey().value(), sections[1].first);
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, OpeningFliesToThePageAndHandsOverOnTheGraphsFullPaint) {
+  make();
+  surface->openCard("hitting-time");
+  settle();
+  EXPECT_EQ(controller->selectedCardKey().value(), std::optional<std::string>("hitting-time"));
+  ASSERT_NE(surface->calculatorPage(), nullptr);
+  // The destination is measured once the page's anchors are laid out; then the flight runs.
+  for (int turn = 0; turn < 10 && scheduler->jobs.empty(); ++turn) settle();
+  ASSERT_FALSE(scheduler->jobs.empty()) << static_cast<int>(surface->morph().phase().value());
+  // The flight, then the panel's content: the graph still fades in, and its paints hand nothing over.
+  for (int job = 0; job < 2; ++job) {
+    auto next = std::move(scheduler->jobs.front());
+    scheduler->jobs.pop_front();
+    next();
+  }
+  settle();
+  EXPECT_EQ(surface->morph().phase().value(), Phase::revealing);
+  EXPECT_FALSE(surface->morph().waitingForGraphPaint().value());
+  surface->graphCanvas()->repaint();
+  settle();
+  EXPECT_EQ(surface->morph().phase().value(), Phase::revealing);
+  // The reveal ends: the graph paints at full opacity, and the hand-off ends the morph a turn later.
+  const int paints = canvases.back()->paints;
+  scheduler->runAll();
+  settle();
+  EXPECT_GT(canvases.back()->paints, paints);
+  EXPECT_EQ(surface->morph().phase().value(), Phase::selected);
+  // Once the panel's growth has run its time it stands in its place.
+  clock->now += 1;
+  surface->refresh();
+  // The page's geometry: graph and panel side by side in the wide layout.
+  EXPECT_EQ(surface->graphCanvas()->parentWidget()->geometry(), QRect(24, 120, 544, 560));
+  EXPECT_EQ(surface->panel()->geometry(), QRect(632, 120, 544, 560));
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, AGraphWithoutRoomFailsTheOpeningAndReportsIt) {
+  make({1200, 90});
+  surface->openCard("hitting-time");
+  for (int turn = 0; turn < 10 && controller->selectedCardKey().value(); ++turn) settle();
+  EXPECT_FALSE(controller->selectedCardKey().value().has_value());
+  EXPECT_TRUE(document->hasError().value());
+  EXPECT_EQ(surface->morph().phase().value(), Phase::menu);
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, EscapeEndsPickingThenReturnsThenCloses) {
+  ZelvoraReducedMotion::setEnabled(true);
+  make();
+  surface->openCard("hitting-time");
+  settle();
+  ASSERT_EQ(surface->morph().phase().value(), Phase::selected);
+  controller->beginSelection(ChainDynamicsController::Selection::target);
+  settle();
+  surface->escape();
+  settle();
+  EXPECT_FALSE(controller->activeSelection().value().has_value());
+  EXPECT_TRUE(controller->selectedCardKey().value().has_value());
+  surface->escape();
+  settle();
+  EXPECT_FALSE(controller->selectedCardKey().value().has_value());
+  EXPECT_EQ(surface->calculatorPage(), nullptr);
+  EXPECT_EQ(closes, 0);
+  // The Escape key itself, reaching the surface.
+  press(Qt::Key_Escape);
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, BackDuringTheReturnFlightClosesAndBackDuringAnOpeningWaits) {
+  make();
+  surface->openCard("hitting-time");
+  for (int turn = 0; turn < 10 && scheduler->jobs.empty(); ++turn) settle();
+  surface->back();  // mid-opening: nothing
+  EXPECT_NE(surface->morph().phase().value(), Phase::menu);
+  EXPECT_EQ(closes, 0);
+  scheduler->runAll();
+  settle();
+  surface->graphCanvas()->repaint();
+  settle();
+  ASSERT_EQ(surface->morph().phase().value(), Phase::selected);
+
+  surface->back();
+  EXPECT_EQ(surface->morph().phase().value(), Phase::preparingReturn);
+  surface->back();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(surface->morph().phase().value(), Phase::menu);
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, FocusReturnsToTheOpenerWithTheRingOnlyAfterAKeyboardOpening) {
+  ZelvoraReducedMotion::setEnabled(true);
+  make();
+  NativeChainDynamicsCatalogCard* card = surface->card("hitting-time");
+  ASSERT_NE(card, nullptr);
+
+  // By keyboard: Tab shows the ring, the focused card opens with Space, Back returns.
+  press(Qt::Key_Tab);
+  EXPECT_TRUE(surface->catalogFocusIsVisible());
+  card->setFocus(Qt::TabFocusReason);
+  press(Qt::Key_Space);
+  ASSERT_EQ(controller->selectedCardKey().value(), std::optional<std::string>("hitting-time"));
+  EXPECT_EQ(surface->catalogOpener(), (NativeChainDynamicsSurface::Opener{"hitting-time", true}));
+  surface->panel()->backButton()->click();
+  settle();
+  EXPECT_TRUE(surface->card("hitting-time")->hasFocus());
+  EXPECT_TRUE(surface->catalogFocusIsVisible());
+
+  // By mouse: focus comes back, the ring does not.
+  card = surface->card("hitting-time");
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, card->mapTo(window.get(), card->rect().center()));
+  settle();
+  ASSERT_EQ(controller->selectedCardKey().value(), std::optional<std::string>("hitting-time"));
+  EXPECT_EQ(surface->catalogOpener(), (NativeChainDynamicsSurface::Opener{"hitting-time", false}));
+  surface->back();
+  settle();
+  EXPECT_TRUE(surface->card("hitting-time")->hasFocus());
+  EXPECT_FALSE(surface->catalogFocusIsVisible());
+}
+
+TEST(NativeChainDynamicsCatalogCardTest, PreviewsLayOutForTheCardAndTheFormulaNamesItsQuestion) {
+  const auto catalog = zelvora::ChainDynamicsCatalogPreparation::prepare();
+  const zelvora::ChainDynamicsCard* hitting = nullptr;
+  for (const auto& card : catalog.cards)
+    if (card.cardKey == "hitting-time") hitting = &card;
+  ASSERT_NE(hitting, nullptr);
+  const zelvora::ChainDynamicsPreview& preview = catalog.previews.at("hitting-time");
+  int opened = 0;
+  NativeChainDynamicsCatalogCard card(*hitting, preview, NativeChainCanvasStyle::light(), true, [&] { ++opened; }, [](bool) {});
+  card.resize(300, 176);
+  card.setCardSize({300, 176});
+  card.show();
+  QCoreApplication::processEvents();
+  ASSERT_NE(card.illustration(), nullptr);
+  ASSERT_FALSE(card.illustration()->graphs().empty());
+  for (QWidget* graph : card.illustration()->graphs()) {
+    auto* shown = dynamic_cast<NativeDynamicsGraphPreview*>(graph);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->configuration().cardSize, QSizeF(300, 176));
+  }
+  // A new card size reaches the previews at once.
+  card.setCardSize({320, 188});
+  EXPECT_EQ(dynamic_cast<NativeDynamicsGraphPreview*>(card.illustration()->graphs()[0])->configuration().cardSize, QSizeF(320, 188));
+  // Hovering reaches them too.
+  card.setHovered(true, false);
+  EXPECT_TRUE(dynamic_cast<NativeDynamicsGraphPreview*>(card.illustration()->graphs()[0])->configuration().hovered);
+  if (preview.equation) {
+    ASSERT_NE(card.formula(), nullptr);
+    EXPECT_EQ(card.formula()->accessibleName().toStdString(), preview.question ? preview.question->label : *preview.equation);
+  }
+  card.click();
+  EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
