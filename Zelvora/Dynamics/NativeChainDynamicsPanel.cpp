@@ -99,6 +99,8 @@ NativeChainDynamicsPanel::NativeChainDynamicsPanel(Context context, double colum
       columnWidth_(columnWidth),
       redraw_(this, [this] { refresh(); }) {
   changes_ = context_.controller->objectWillChange().add([this] { redraw_.schedule(); });
+  // The n-step blanks count the document's states.
+  if (context_.document) documentChanges_ = context_.document->objectWillChange().add([this] { redraw_.schedule(); });
   build();
   refresh();
 }

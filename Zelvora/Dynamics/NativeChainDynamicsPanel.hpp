@@ -107,4 +107,5 @@ class NativeChainDynamicsPanel : public QWidget {
   std::optional<bool> explainedWithDistribution_;
   ZelvoraCoalescedTurn redraw_;
   zelvora::Subscription changes_;
+  zelvora::Subscription documentChanges_;
 };
