@@ -81,14 +81,14 @@ class GraphsInteractionController : public std::enable_shared_from_this<GraphsIn
   zelvora::GraphsRapidEdgeHistory rapidEdgeHistory() const;
   // An undo or redo step's rapid-edge state; from the step's own entry the error is cleared.
   void restoreRapidEdge(const zelvora::GraphsRapidEdgeHistory& history, bool fromHistoryEntry);
+  // Whether the graph has an edge from `from` to `to`, either way round when undirected.
+  static bool hasEdge(const GraphsGraph& graph, const std::string& from, const std::string& to);
   // Ends the canvas's pointer interaction in progress, so a drag under way stops.
   void cancelCanvasPointerSession() const;
 
  private:
   explicit GraphsInteractionController(std::shared_ptr<zelvora::GraphsDocument> document);
   void install();
-  // Whether the graph has an edge from `from` to `to`, either way round when undirected.
-  static bool hasEdge(const GraphsGraph& graph, const std::string& from, const std::string& to);
   void clearRapidSource();
 
   std::shared_ptr<zelvora::GraphsDocument> document_;

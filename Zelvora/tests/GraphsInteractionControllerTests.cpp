@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Graphs/GraphsDocument.hpp"
+#include "GraphsWorkspace/GraphsCanvasWiring.hpp"
 #include "GraphsWorkspace/GraphsInteractionController.hpp"
 #include "support/GraphsDocumentFixtures.hpp"
 
@@ -186,6 +187,46 @@ TEST_F(GraphsInteractions, TheStateFollowsTheGraphAfterATextChange) {
   EXPECT_EQ(*controller->rapidSourceID(), std::nullopt);
   EXPECT_FALSE(*controller->rapidReplacing());
   EXPECT_EQ(*controller->rapidError(), "Edge already exists.");
+}
+
+TEST_F(GraphsInteractions, DraggingAnEdgeThatExistsOnlySaysSo) {
+  for (const auto& [text, added] : {std::pair{undirectedPair, false}, std::pair{directedPair, true}}) {
+    open(text);
+    GraphsCanvasWiring canvas(controller);
+    canvas.dragEdge(id("b"), id("a"));
+    EXPECT_EQ(edgeCount(), added ? 2u : 1u) << text;
+    EXPECT_EQ(*document->message(), added ? "" : "Edge already exists.") << text;
+    EXPECT_FALSE(*document->hasError());
+    canvas.dragEdge(id("c"), id("c"));  // never a self-loop
+    EXPECT_EQ(edgeCount(), added ? 2u : 1u);
+  }
+}
+
+TEST_F(GraphsInteractions, CanvasGesturesSelectPlaceAndClear) {
+  open(undirectedPair);
+  GraphsCanvasWiring canvas(controller);
+  int geometryChanges = 0;
+  controller->onNodeGeometryChange = [&] { ++geometryChanges; };
+  canvas.selectNodeByDrag(id("b"));
+  EXPECT_EQ(*controller->selection(), GraphsInspectorSelection::node(id("b")));
+  canvas.selectNodeByDrag("gone");
+  EXPECT_EQ(*controller->selection(), GraphsInspectorSelection::node(id("b")));
+
+  canvas.placeNode({0, 0});  // taken by a: refused
+  EXPECT_TRUE(controller->selection()->has_value());
+  EXPECT_EQ(geometryChanges, 0);
+  canvas.placeNode({4, 4});
+  EXPECT_EQ(document->graphValue()->nodes.size(), 4u);
+  EXPECT_EQ(*controller->selection(), std::nullopt);
+  EXPECT_EQ(geometryChanges, 1);
+
+  controller->openRapidEdge();
+  controller->handleNodeClick(id("a"));
+  controller->selection() = GraphsInspectorSelection::node(id("b"));
+  canvas.clickBackground();
+  EXPECT_EQ(*controller->selection(), std::nullopt);
+  EXPECT_EQ(*controller->rapidSourceID(), id("a"));
+  EXPECT_TRUE(*controller->rapidOpen());
 }
 
 TEST_F(GraphsInteractions, AReleasedControllerLeavesHooksThatDoNothing) {
