@@ -13,6 +13,7 @@
 #include "FakeHelpers.hpp"
 #include "GraphsPropertiesClosing.hpp"
 #include "Graphs/GraphsDocument.hpp"
+#include "GraphsWorkspace/GraphsCanvasSummary.hpp"
 #include "GraphsWorkspace/GraphsClearConfirmation.hpp"
 #include "GraphsWorkspace/GraphsInteractionController.hpp"
 #include "GraphsWorkspace/GraphsInteractionsView.hpp"
@@ -21,6 +22,7 @@
 #include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceModalFocusSession.hpp"
 #include "support/GraphsDocumentFixtures.hpp"
@@ -185,6 +187,51 @@ TEST_F(GraphsRoutes, AFailedGenerationKeepsTheBuilderOpen) {
   actions.exportCompleted();
   EXPECT_TRUE(exported->completed);
   EXPECT_EQ(*model->tool(), GraphsToolRoute(GraphsToolRoute::export_));
+}
+
+}  // namespace
+
+namespace {
+
+ChainCanvasSnapshot snapshotWith(int edges, int selfLoops, const std::string& display) {
+  ChainCanvasSnapshot snapshot;
+  snapshot.selfLoopDisplay = display;
+  snapshot.nodes.resize(4);
+  for (int i = 0; i < edges; ++i) {
+    ChainCanvasSnapshot::Edge edge;
+    edge.from = "a";
+    edge.to = i < selfLoops ? "a" : "b";
+    snapshot.edges.push_back(edge);
+  }
+  return snapshot;
+}
+
+TEST(GraphsCanvasSummary, CountsHideSelfLoopsOnlyWhenTheyAreHidden) {
+  using Counts = GraphsCanvasSummary::Counts;
+  EXPECT_EQ(GraphsCanvasSummary::counts(snapshotWith(10, 3, "hide")), (Counts{3, 7, 4}));
+  EXPECT_EQ(GraphsCanvasSummary::counts(snapshotWith(10, 3, "dim")), (Counts{3, 10, 4}));
+  EXPECT_EQ(GraphsCanvasSummary::counts(snapshotWith(10, 3, "show")), (Counts{3, 10, 4}));
+  EXPECT_EQ(GraphsCanvasSummary::counts(snapshotWith(0, 0, "hide")), (Counts{0, 0, 4}));
+}
+
+TEST_F(GraphsRoutes, TheSummaryReadsTheGraphAndChoosesTheSelfLoopDisplay) {
+  GraphsCanvasSummary summary(model);
+  summary.show();
+  const auto texts = [&] {
+    QStringList shown;
+    for (QWidget* child : summary.findChildren<QWidget*>())
+      if (auto* line = dynamic_cast<ZelvoraWorkspaceTextLine*>(child))
+        shown << line->text() + (line->style().weight == QFont::Bold ? "*" : "");
+    return shown;
+  };
+  EXPECT_EQ(texts(), (QStringList{"Self Loops (0):*", "Show*", "/", "Dim", "/", "Hide", "Visible Edges: 4 (undirected)*",
+                                  "Total States: 4*"}));
+  for (QAbstractButton* button : summary.findChildren<QAbstractButton*>())
+    if (button->accessibleName() == "Hide") button->click();
+  EXPECT_EQ(model->preferences()->snapshot()->selfLoopDisplay, "hide");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(texts().contains("Hide*"));
+  EXPECT_TRUE(texts().contains("Show"));
 }
 
 }  // namespace
