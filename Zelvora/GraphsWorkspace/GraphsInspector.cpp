@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "Controls/InspectorFieldFrame.hpp"
 #include "Controls/WorkspaceAssetIcon.hpp"
 #include "Controls/WorkspaceButtonStyle.hpp"
 #include "Controls/WorkspaceInspectorControls.hpp"
@@ -151,19 +152,30 @@ void GraphsInspector::rebuild() {
   rebuilding_ = true;
   fields_.clear();
   delete content_;
-  content_ = new QWidget;
-  auto* column = new QVBoxLayout(content_);
+  content_ = nullptr;
+  auto* card = new QWidget;
+  auto* column = new QVBoxLayout(card);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
+  bool shown = false;
   const std::optional<GraphsGraph> graph = controller_->document().graphValue();
   const GraphsInspectorSelection& selection = editing_.selection();
   if (graph) {
-    if (const ChainNode* node = selection.isNode() ? graph->node(selection.id) : nullptr)
-      buildNodeCard(*content_, *graph, *node);
-    else if (const GraphsEdge* edge = selection.isEdge() ? graph->edge(selection.id) : nullptr)
-      buildEdgeCard(*content_, *graph, *edge);
+    if (const ChainNode* node = selection.isNode() ? graph->node(selection.id) : nullptr) {
+      buildNodeCard(*card, *graph, *node);
+      shown = true;
+    } else if (const GraphsEdge* edge = selection.isEdge() ? graph->edge(selection.id) : nullptr) {
+      buildEdgeCard(*card, *graph, *edge);
+      shown = true;
+    }
   }
-  layout()->addWidget(content_);
+  if (shown) {
+    content_ = inspectorFieldFrame(card, this);
+    layout()->addWidget(content_);
+  } else {
+    delete card;  // a selection the graph lacks leaves the card empty
+    fields_.clear();
+  }
   if (focused)
     if (QLineEdit* edit = field(*focused)) {
       edit->setFocus(Qt::OtherFocusReason);

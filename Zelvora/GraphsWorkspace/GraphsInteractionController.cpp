@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Canvas/CanvasInteractionView.hpp"
 #include "Canvas/CanvasViewport.hpp"
 #include "Canvas/ChainInspectorLayout.hpp"
 #include "Graphs/GraphsCanvasProducer.hpp"
@@ -225,8 +226,7 @@ void GraphsInteractionController::restoreRapidEdge(const GraphsRapidEdgeHistory&
 }
 
 void GraphsInteractionController::cancelCanvasPointerSession() const {
-  // Ending the pointer session needs the interactive canvas view; a plain widget has none.
-  (void)canvasView;
+  if (auto* canvas = dynamic_cast<CanvasInteractionView*>(canvasView.data())) canvas->cancelPointerSession();
 }
 
 std::optional<QPointF> GraphsInteractionController::selectionAnchor(const QRectF& workspace, const QSizeF& menuSize) const {
