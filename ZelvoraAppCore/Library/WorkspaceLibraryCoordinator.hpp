@@ -43,6 +43,8 @@ public:
     Preview preview;
     std::string title;
     bool allowsDiscard = false;
+
+    friend bool operator==(const SaveSession&, const SaveSession&) = default;
   };
 
   // The open delete confirmation; its identity is its entry's id.
@@ -54,6 +56,7 @@ public:
     bool canConfirm = true;
 
     const std::string& id() const { return entry.id; }
+    friend bool operator==(const DeleteSession&, const DeleteSession&) = default;
   };
 
   // How a protected save ended.

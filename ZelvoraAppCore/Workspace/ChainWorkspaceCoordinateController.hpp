@@ -37,6 +37,7 @@ public:
     std::string savedAt;
 
     std::string id() const { return key + ":" + entry.id; }
+    friend bool operator==(const ContinuationOffer&, const ContinuationOffer&) = default;
   };
 
   struct ContinuationPointer {

@@ -172,7 +172,10 @@ class ZelvoraWorkspaceRetainedModal : public QWidget {
       effect = new QGraphicsOpacityEffect;
       frame_->setGraphicsEffect(effect);
     }
-    effect->setOpacity(contentOpacity());
+    const double opacity = contentOpacity();
+    effect->setOpacity(opacity);
+    // Fully shown, the content draws as it is, so effects of its own (a blur) are not nested in this one.
+    effect->setEnabled(opacity < 1);
   }
 
   void applyInteraction() {
