@@ -1,0 +1,6 @@
+#include "Library/WorkspaceLibrarySave.hpp"
+
+#include "Library/WorkspaceLibraryPresentation.hpp"
+
+WorkspaceLibrarySave::WorkspaceLibrarySave(Fields fields, QWidget* parent)
+    : ZelvoraLibrarySave(std::move(fields), workspaceLibraryPresentation(), parent) {}
