@@ -1,30 +1,10 @@
 #pragma once
 // The graphs workspace's library overlay contents, over its library controller.
 
-#include "Library/GraphsLibraryController.hpp"
-#include "Library/WorkspaceLibraryViews.hpp"
+#include "Library/GraphsLibraryTwin.hpp"
+#include "Library/WorkspaceLibraryHost.hpp"
+#include "Library/ZelvoraLibrarySheetViews.hpp"
 
-struct GraphsLibraryTwin {
-  using Controller = zelvora::GraphsLibraryController;
-  using Entry = zelvora::GraphsLibraryEntry;
-
-  static inline const QString browserTitle = "Graph Library";
-  static inline const QString searchLabel = "Search graphs";
-  static inline const QString sortLabel = "Sort graphs";
-  static inline const QString emptySamplesMessage = "No sample graphs available.";
-  static inline const QString emptyLocalMessage = "No graphs saved yet.";
-  static inline const QString noMatchesMessage = "No graphs match that search.";
-  static inline const QString openTitle = "Open Graph";
-  static inline const QString editTitle = "Edit Graph";
-  static inline const QString invalidPreviewText = "Invalid graph: ";
-  static inline const QString nameAccessibility = "Graph name";
-  static inline const QString deleteTitle = "Delete graph?";
-
-  static QCoro::Task<void> open(Controller& controller, Entry entry) { return controller.requestOpen(std::move(entry)); }
-  static void beginDelete(Controller& controller, const Entry& entry) { controller.requestDelete(entry); }
-  static QCoro::Task<void> confirmSave(Controller& controller) { return controller.save(); }
-};
-
-using GraphsLibraryBrowserView = WorkspaceLibraryBrowserView<GraphsLibraryTwin>;
-using GraphsLibrarySaveView = WorkspaceLibrarySaveView<GraphsLibraryTwin>;
-using GraphsLibraryDeleteView = WorkspaceLibraryDeleteView<GraphsLibraryTwin>;
+using GraphsLibraryBrowserView = ZelvoraLibrarySheetBrowser<GraphsLibraryTwin, WorkspaceLibraryHost>;
+using GraphsLibrarySaveView = ZelvoraLibrarySheetSave<GraphsLibraryTwin, WorkspaceLibraryHost>;
+using GraphsLibraryDeleteView = ZelvoraLibrarySheetDelete<GraphsLibraryTwin, WorkspaceLibraryHost>;

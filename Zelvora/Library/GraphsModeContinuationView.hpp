@@ -1,13 +1,8 @@
 #pragma once
-// The graphs workspace's continuation offer.
+// The graphs workspace's continuation offer, in the application's continuation view.
 
-#include "Graphs/GraphsCoordinateController.hpp"
-#include "Library/WorkspaceContinuationOfferView.hpp"
+#include "Library/GraphsLibraryTwin.hpp"
+#include "Library/WorkspaceLibraryHost.hpp"
+#include "Library/ZelvoraLibrarySheetContinuation.hpp"
 
-struct GraphsContinuationTwin {
-  using Controller = zelvora::GraphsCoordinateController;
-  static inline const QString reassurance = "Your graph is saved either way.";
-  static void accept(Controller& controller) { controller.reopenContinuationOffer(); }
-};
-
-using GraphsModeContinuationView = WorkspaceContinuationOfferView<GraphsContinuationTwin>;
+using GraphsModeContinuationView = ZelvoraLibrarySheetContinuation<GraphsContinuationTwin, WorkspaceLibraryHost>;

@@ -1,30 +1,10 @@
 #pragma once
 // The chain workspace's library overlay contents, over its library controller.
 
-#include "Library/WorkspaceLibraryViews.hpp"
-#include "Workspace/ChainWorkspaceLibraryController.hpp"
+#include "Library/ChainLibraryTwin.hpp"
+#include "Library/WorkspaceLibraryHost.hpp"
+#include "Library/ZelvoraLibrarySheetViews.hpp"
 
-struct NativeChainLibraryTwin {
-  using Controller = zelvora::ChainWorkspaceLibraryController;
-  using Entry = zelvora::ChainLibraryEntry;
-
-  static inline const QString browserTitle = "Chain Library";
-  static inline const QString searchLabel = "Search chains";
-  static inline const QString sortLabel = "Sort chains";
-  static inline const QString emptySamplesMessage = "No sample chains available.";
-  static inline const QString emptyLocalMessage = "No chains saved yet.";
-  static inline const QString noMatchesMessage = "No chains match that search.";
-  static inline const QString openTitle = "Open Chain";
-  static inline const QString editTitle = "Edit Chain";
-  static inline const QString invalidPreviewText = "Invalid chain: ";
-  static inline const QString nameAccessibility = "Chain name";
-  static inline const QString deleteTitle = "Delete chain?";
-
-  static QCoro::Task<void> open(Controller& controller, Entry entry) { return controller.openEntry(std::move(entry)); }
-  static void beginDelete(Controller& controller, const Entry& entry) { controller.beginDelete(entry); }
-  static QCoro::Task<void> confirmSave(Controller& controller) { return controller.confirmSave(); }
-};
-
-using NativeChainLibraryBrowserView = WorkspaceLibraryBrowserView<NativeChainLibraryTwin>;
-using NativeChainLibrarySaveView = WorkspaceLibrarySaveView<NativeChainLibraryTwin>;
-using NativeChainLibraryDeleteView = WorkspaceLibraryDeleteView<NativeChainLibraryTwin>;
+using NativeChainLibraryBrowserView = ZelvoraLibrarySheetBrowser<ChainLibraryTwin, WorkspaceLibraryHost>;
+using NativeChainLibrarySaveView = ZelvoraLibrarySheetSave<ChainLibraryTwin, WorkspaceLibraryHost>;
+using NativeChainLibraryDeleteView = ZelvoraLibrarySheetDelete<ChainLibraryTwin, WorkspaceLibraryHost>;

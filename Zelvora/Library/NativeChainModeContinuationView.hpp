@@ -1,13 +1,8 @@
 #pragma once
-// The chain workspace's continuation offer.
+// The chain workspace's continuation offer, in the application's continuation view.
 
-#include "Library/WorkspaceContinuationOfferView.hpp"
-#include "Workspace/ChainWorkspaceCoordinateController.hpp"
+#include "Library/ChainLibraryTwin.hpp"
+#include "Library/WorkspaceLibraryHost.hpp"
+#include "Library/ZelvoraLibrarySheetContinuation.hpp"
 
-struct NativeChainContinuationTwin {
-  using Controller = zelvora::ChainWorkspaceCoordinateController;
-  static inline const QString reassurance = "Your chain is saved either way.";
-  static void accept(Controller& controller) { controller.acceptContinuationOffer(); }
-};
-
-using NativeChainModeContinuationView = WorkspaceContinuationOfferView<NativeChainContinuationTwin>;
+using NativeChainModeContinuationView = ZelvoraLibrarySheetContinuation<ChainContinuationTwin, WorkspaceLibraryHost>;

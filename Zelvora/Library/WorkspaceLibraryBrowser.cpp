@@ -13,5 +13,3 @@ ZelvoraLibraryBrowser::Fields withWorkspaceColumns(ZelvoraLibraryBrowser::Fields
 
 WorkspaceLibraryBrowser::WorkspaceLibraryBrowser(Fields fields, QWidget* parent)
     : ZelvoraLibraryBrowser(withWorkspaceColumns(std::move(fields)), workspaceLibraryPresentation(), parent) {}
-
-void WorkspaceLibraryBrowser::setFields(Fields fields) { ZelvoraLibraryBrowser::setFields(withWorkspaceColumns(std::move(fields))); }

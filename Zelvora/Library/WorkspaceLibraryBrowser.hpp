@@ -6,6 +6,4 @@
 class WorkspaceLibraryBrowser : public ZelvoraLibraryBrowser {
  public:
   explicit WorkspaceLibraryBrowser(Fields fields, QWidget* parent = nullptr);
-  // The host's new values, in the workspace's columns.
-  void setFields(Fields fields);
 };

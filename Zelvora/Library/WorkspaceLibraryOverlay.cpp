@@ -132,7 +132,10 @@ QWidget* WorkspaceLibraryOverlayBase::makeFormLayer(const QString& modalID, std:
 
 void WorkspaceLibraryOverlayBase::replaceForm(QWidget& layer, const QString& modalID, std::function<void()> onCancel,
                                               QWidget* form) {
-  auto* host = layer.findChild<WorkspaceModalContainer*>();
+  // Not a moc class: found by its dynamic type.
+  WorkspaceModalContainer* host = nullptr;
+  for (QWidget* child : layer.findChildren<QWidget*>())
+    if (auto* container = dynamic_cast<WorkspaceModalContainer*>(child); container != nullptr && host == nullptr) host = container;
   if (host == nullptr) return;
   QWidget* old = host->rootView();
   const auto session = registry_ != nullptr && registry_->sessions.count(modalID) != 0 ? registry_->sessions.at(modalID) : nullptr;

@@ -1,7 +1,7 @@
 #include "Library/WorkspaceModeContinuationView.hpp"
 
 #include "Library/WorkspaceLibraryPresentation.hpp"
-#include "Library/WorkspaceLibraryViews.hpp"
+#include "Library/WorkspaceLibraryHost.hpp"
 
 WorkspaceModeContinuationView::WorkspaceModeContinuationView(const QString& name, const ChainCanvasSnapshot& preview,
                                                              const QString& savedAt, const QString& reassurance,
@@ -9,5 +9,5 @@ WorkspaceModeContinuationView::WorkspaceModeContinuationView(const QString& name
                                                              std::function<void()> onStartFresh, std::function<void()> onReopen,
                                                              QWidget* parent)
     : ZelvoraLibraryModeContinuation({name, savedAt, reassurance, std::move(onStartFresh), std::move(onReopen),
-                                      [preview, style] { return WorkspaceLibraryViewParts::minigraph(preview, style); }},
+                                      [preview, style] { return WorkspaceLibraryHost::minigraph(preview, style); }},
                                      workspaceLibraryPresentation(), parent) {}

@@ -12,7 +12,6 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
 #include "Library/GraphsLibraryViews.hpp"
-#include "Library/WorkspaceLibraryViews.hpp"
 #include "support/GraphsLibraryTestSupport.hpp"
 #include "support/WaitFor.hpp"
 
@@ -101,8 +100,8 @@ TEST_F(GraphsLibraryViewsFixture, TheSaveViewKeepsAFadingSessionAndWritesTheName
   EXPECT_EQ(view.form()->nameField()->accessibleName(), "Graph name");
 }
 
-TEST(WorkspaceLibraryViewPartsTest, TheDeleteMessageNamesTheEntryOrShowsTheError) {
-  using WorkspaceLibraryViewParts::deleteMessage;
+TEST(ZelvoraLibrarySheetPartsTest, TheDeleteMessageNamesTheEntryOrShowsTheError) {
+  using ZelvoraLibrarySheetParts::deleteMessage;
   EXPECT_EQ(deleteMessage("The disk is gone.", true, "Walk"), "The disk is gone.");
   EXPECT_EQ(deleteMessage("", true, "Walk"),
             "This entry changed in another window. Review the updated entry and confirm again. "

@@ -1,52 +1,40 @@
 #pragma once
-// The contents of a workspace's library overlay: the browser, the save form and the delete
-// confirmation over the workspace's library controller, each filling one of the application's
-// library adapters with the workspace's wording and turning its callbacks into controller
-// actions. `Twin` names the controller, the wording and the few operations whose names differ
-// between the workspaces. The views redraw on a queued turn after the controller announces a
-// change. The save and delete views prefer the controller's live session and fall back to the one
-// the overlay's fading layer hands them, so a closing form keeps its contents until it has faded.
+// The library sheets over a workspace's library controller: the browser, the save form and the
+// delete confirmation, each filling one of the library views with the workspace's wording and
+// turning its callbacks into controller actions. `Twin` names the controller, the wording and the
+// few operations whose names differ between the workspaces; `Host` makes the views in its own
+// presentation, draws the previews and keeps the modal focus bookkeeping where there is any. The
+// views redraw on a queued turn after the controller announces a change. The save and delete
+// views prefer the controller's live session and fall back to a retained one (the session a
+// fading layer keeps), so a closing form keeps its contents until it has faded.
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include <qcoro/qcorotask.h>
 
+#include "Canvas/ChainCanvasSnapshot.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
-#include "ChainWorkspace/NativeChainToolMinigraph.hpp"
-#include "ChainWorkspace/NativeChainToolMinigraphView.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
-#include "Kit/ZelvoraPalette.hpp"
-#include "Library/WorkspaceLibraryBrowser.hpp"
-#include "Library/WorkspaceLibraryCard.hpp"
-#include "Library/WorkspaceLibraryDelete.hpp"
-#include "Library/WorkspaceLibrarySave.hpp"
+#include "Library/ZelvoraLibraryBrowser.hpp"
+#include "Library/ZelvoraLibraryCard.hpp"
+#include "Library/ZelvoraLibraryDelete.hpp"
+#include "Library/ZelvoraLibrarySave.hpp"
 #include "Observation/Subscription.hpp"
-#include "Shell/WorkspaceModalFocusRegistry.hpp"
 
-namespace WorkspaceLibraryViewParts {
+namespace ZelvoraLibrarySheetParts {
 
 inline QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-// The minigraph of a saved drawing, framing the whole of it, with nothing selected or hovered.
-inline QWidget* minigraph(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style) {
-  NativeChainToolMinigraph drawing;
-  drawing.graph = snapshot;
-  drawing.graphBounds = snapshot.bounds;
-  drawing.style = style;
-  return drawing.makeView();
-}
-
-// A card's preview: the minigraph 6 points inside, deaf to the pointer; or, for an entry whose
-// preview could not be prepared, `invalidText` and the entry's name in the muted ink.
-QWidget* cardPreview(const ChainCanvasSnapshot* snapshot, const NativeChainCanvasStyle& style, const QString& invalidText,
-                     const QString& name);
+// A card's preview: the drawing 6 points inside, deaf to the pointer; or, for an entry whose
+// preview could not be prepared (no drawing), `invalidText` and the entry's name in the muted ink.
+QWidget* cardPreview(QWidget* drawing, const QString& invalidText, const QString& name);
 
 // The message of a delete confirmation: its error alone, else the sentence naming the entry, after
 // the changed-entry notice when the entry changed in another window.
@@ -60,34 +48,38 @@ class Slot : public QWidget {
   void setView(QWidget* view);
 
  private:
-  QPointer<QWidget> view_;
+  QWidget* view_ = nullptr;
 };
 
-}  // namespace WorkspaceLibraryViewParts
+}  // namespace ZelvoraLibrarySheetParts
 
-template <class Twin>
-class WorkspaceLibraryBrowserView : public QWidget {
+template <class Twin, class Host>
+class ZelvoraLibrarySheetBrowser : public QWidget {
  public:
   using Controller = typename Twin::Controller;
   using Entry = typename Twin::Entry;
 
-  WorkspaceLibraryBrowserView(std::shared_ptr<Controller> controller, NativeChainCanvasStyle style, bool showsSearchAndSort,
-                              QWidget* parent = nullptr)
-      : QWidget(parent), controller_(std::move(controller)), style_(std::move(style)), showsSearchAndSort_(showsSearchAndSort) {
+  ZelvoraLibrarySheetBrowser(std::shared_ptr<Controller> controller, NativeChainCanvasStyle style, bool showsSearchAndSort,
+                             ZelvoraLibraryGridColumns columns = {}, QWidget* parent = nullptr)
+      : QWidget(parent),
+        controller_(std::move(controller)),
+        style_(std::move(style)),
+        showsSearchAndSort_(showsSearchAndSort),
+        columns_(columns) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    browser_ = new WorkspaceLibraryBrowser(fields());
+    browser_ = Host::makeBrowser(fields());
     layout->addWidget(browser_);
     willChange_ = controller_->objectWillChange().add([this] { redraw_.schedule(); });
   }
-  ~WorkspaceLibraryBrowserView() override { willChange_ = {}; }
+  ~ZelvoraLibrarySheetBrowser() override { willChange_ = {}; }
 
-  WorkspaceLibraryBrowser* browser() const { return browser_; }
+  ZelvoraLibraryBrowser* browser() const { return browser_; }
   void refreshNow() { redraw_.runNow(); }
 
  private:
   ZelvoraLibraryBrowser::Fields fields() {
-    using namespace WorkspaceLibraryViewParts;
+    using namespace ZelvoraLibrarySheetParts;
     Controller& c = *controller_;
     const bool samples = *c.selectedSource() == "samples";
     ZelvoraLibraryBrowser::Fields f;
@@ -113,6 +105,7 @@ class WorkspaceLibraryBrowserView : public QWidget {
       QCoro::Task<void> selecting = controller->selectSource(key.toStdString());
     };
     f.onClose = [controller = controller_] { controller->closeLibrary(); };
+    f.columns = columns_;
     ZelvoraLibraryBrowser::setEntries<Entry>(f, c.visibleEntries(), [this, samples](const Entry& entry) -> QWidget* {
       return card(entry, samples);
     });
@@ -120,67 +113,63 @@ class WorkspaceLibraryBrowserView : public QWidget {
   }
 
   QWidget* card(const Entry& entry, bool samples) {
-    using namespace WorkspaceLibraryViewParts;
+    using namespace ZelvoraLibrarySheetParts;
     const auto& previews = *controller_->previews();
     const auto found = previews.find(entry.id);
     const ChainCanvasSnapshot* snapshot = found == previews.end() ? nullptr : &found->second;
     const QString name = qt(entry.name);
-    QWidget* preview = cardPreview(snapshot, style_, Twin::invalidPreviewText, name);
-    return new WorkspaceLibraryCard({qt(entry.id), name, samples ? Twin::openTitle : Twin::editTitle,
-                                     (samples ? "Open " : "Edit ") + name, samples, [preview] { return preview; },
-                                     [this, entry] { edit(entry); }, [this, entry] { remove(entry); }});
+    QWidget* preview =
+        cardPreview(snapshot == nullptr ? nullptr : Host::minigraph(*snapshot, style_, Twin::previewLog), Twin::invalidPreviewText, name);
+    return Host::makeCard({qt(entry.id), name, samples ? Twin::openTitle : Twin::editTitle, (samples ? "Open " : "Edit ") + name,
+                           samples, [preview] { return preview; }, [this, entry] { edit(entry); }, [this, entry] { remove(entry); }});
   }
 
-  // Begins the focus session that hands focus back to this card once a save form it brings up
-  // closes, then opens the entry; an open that brings up no save form leaves no session behind.
+  // The host may begin a focus session that hands focus back to this card once a save form the
+  // open brings up closes; an open that brings up no save form leaves no session behind.
   void edit(const Entry& entry) {
-    QPointer<WorkspaceModalFocusRegistry> registry = WorkspaceModalFocusRegistry::environmentValue(this);
-    if (registry != nullptr) registry->beginSession("library-save", "library-edit-" + WorkspaceLibraryViewParts::qt(entry.id));
-    opened(controller_, entry, registry);
+    std::function<void()> dropUnused = Host::beginSession(this, "library-save", "library-edit-" + ZelvoraLibrarySheetParts::qt(entry.id));
+    opened(controller_, entry, std::move(dropUnused));
   }
-  static QCoro::Task<void> opened(std::shared_ptr<Controller> controller, Entry entry,
-                                  QPointer<WorkspaceModalFocusRegistry> registry) {
+  static QCoro::Task<void> opened(std::shared_ptr<Controller> controller, Entry entry, std::function<void()> dropUnused) {
     QCoro::Task<void> opening = Twin::open(*controller, std::move(entry));
     co_await std::move(opening);
-    if (controller->saveSession()->has_value() || registry == nullptr) co_return;
-    registry->mounted.erase("library-save");
-    registry->sessions.erase("library-save");
+    if (!controller->saveSession()->has_value() && dropUnused) dropUnused();
   }
 
   void remove(const Entry& entry) {
-    if (auto* registry = WorkspaceModalFocusRegistry::environmentValue(this))
-      registry->beginSession("library-delete", "library-delete-" + WorkspaceLibraryViewParts::qt(entry.id));
+    Host::beginSession(this, "library-delete", "library-delete-" + ZelvoraLibrarySheetParts::qt(entry.id));
     Twin::beginDelete(*controller_, entry);
   }
 
   std::shared_ptr<Controller> controller_;
   NativeChainCanvasStyle style_;
   bool showsSearchAndSort_;
-  WorkspaceLibraryBrowser* browser_ = nullptr;
+  ZelvoraLibraryGridColumns columns_;
+  ZelvoraLibraryBrowser* browser_ = nullptr;
   zelvora::Subscription willChange_;
   ZelvoraCoalescedTurn redraw_{this, [this] { browser_->setFields(fields()); }};
 };
 
-template <class Twin>
-class WorkspaceLibrarySaveView : public WorkspaceLibraryViewParts::Slot {
+template <class Twin, class Host>
+class ZelvoraLibrarySheetSave : public ZelvoraLibrarySheetParts::Slot {
  public:
   using Controller = typename Twin::Controller;
   using SaveSession = typename Controller::SaveSession;
 
-  WorkspaceLibrarySaveView(std::shared_ptr<Controller> controller, NativeChainCanvasStyle style,
-                           std::optional<SaveSession> retainedSession, QWidget* parent = nullptr)
+  ZelvoraLibrarySheetSave(std::shared_ptr<Controller> controller, NativeChainCanvasStyle style,
+                          std::optional<SaveSession> retainedSession = std::nullopt, QWidget* parent = nullptr)
       : Slot(parent), controller_(std::move(controller)), style_(std::move(style)), retained_(std::move(retainedSession)) {
     willChange_ = controller_->objectWillChange().add([this] { redraw_.schedule(); });
     redraw_.runNow();
   }
-  ~WorkspaceLibrarySaveView() override { willChange_ = {}; }
+  ~ZelvoraLibrarySheetSave() override { willChange_ = {}; }
 
-  WorkspaceLibrarySave* form() const { return static_cast<WorkspaceLibrarySave*>(view()); }
+  ZelvoraLibrarySave* form() const { return static_cast<ZelvoraLibrarySave*>(view()); }
   void refreshNow() { redraw_.runNow(); }
 
  private:
   void refresh() {
-    using namespace WorkspaceLibraryViewParts;
+    using namespace ZelvoraLibrarySheetParts;
     const Controller& c = *controller_;
     const std::optional<SaveSession>& live = *c.saveSession();
     const std::optional<SaveSession>& session = live ? live : retained_;
@@ -201,9 +190,9 @@ class WorkspaceLibrarySaveView : public WorkspaceLibraryViewParts::Slot {
                                  [controller] { controller->cancelSave(); },
                                  [controller] { QCoro::Task<void> discarding = controller->discardSave(); },
                                  [controller] { QCoro::Task<void> saving = Twin::confirmSave(*controller); },
-                                 [preview = session->preview, style = style_] { return minigraph(preview, style); }};
+                                 [preview = session->preview, style = style_] { return Host::minigraph(preview, style, Twin::previewLog); }};
     if (form() != nullptr) form()->setFields(std::move(f));
-    else setView(new WorkspaceLibrarySave(std::move(f)));
+    else setView(Host::makeSave(std::move(f)));
   }
 
   std::shared_ptr<Controller> controller_;
@@ -213,26 +202,26 @@ class WorkspaceLibrarySaveView : public WorkspaceLibraryViewParts::Slot {
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};
 };
 
-template <class Twin>
-class WorkspaceLibraryDeleteView : public WorkspaceLibraryViewParts::Slot {
+template <class Twin, class Host>
+class ZelvoraLibrarySheetDelete : public ZelvoraLibrarySheetParts::Slot {
  public:
   using Controller = typename Twin::Controller;
   using DeleteSession = typename Controller::DeleteSession;
 
-  WorkspaceLibraryDeleteView(std::shared_ptr<Controller> controller, std::optional<DeleteSession> retainedSession,
-                             QWidget* parent = nullptr)
+  explicit ZelvoraLibrarySheetDelete(std::shared_ptr<Controller> controller, std::optional<DeleteSession> retainedSession = std::nullopt,
+                                     QWidget* parent = nullptr)
       : Slot(parent), controller_(std::move(controller)), retained_(std::move(retainedSession)) {
     willChange_ = controller_->objectWillChange().add([this] { redraw_.schedule(); });
     redraw_.runNow();
   }
-  ~WorkspaceLibraryDeleteView() override { willChange_ = {}; }
+  ~ZelvoraLibrarySheetDelete() override { willChange_ = {}; }
 
-  WorkspaceLibraryDelete* form() const { return static_cast<WorkspaceLibraryDelete*>(view()); }
+  ZelvoraLibraryDelete* form() const { return static_cast<ZelvoraLibraryDelete*>(view()); }
   void refreshNow() { redraw_.runNow(); }
 
  private:
   void refresh() {
-    using namespace WorkspaceLibraryViewParts;
+    using namespace ZelvoraLibrarySheetParts;
     const Controller& c = *controller_;
     const std::optional<DeleteSession>& live = *c.deleteSession();
     const std::optional<DeleteSession>& session = live ? live : retained_;
@@ -248,7 +237,7 @@ class WorkspaceLibraryDeleteView : public WorkspaceLibraryViewParts::Slot {
                                    [controller] { QCoro::Task<void> deleting = controller->confirmDelete(); },
                                    [controller] { controller->cancelDelete(); }};
     if (form() != nullptr) form()->setFields(std::move(f));
-    else setView(new WorkspaceLibraryDelete(std::move(f)));
+    else setView(Host::makeDelete(std::move(f)));
   }
 
   std::shared_ptr<Controller> controller_;

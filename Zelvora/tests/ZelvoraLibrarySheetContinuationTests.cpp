@@ -1,6 +1,7 @@
 // The continuation offer view over a stand-in coordinate controller: the live offer wins over the
 // one a fading layer keeps, no offer shows nothing, and the two choices reach the controller.
-#include "Library/WorkspaceContinuationOfferView.hpp"
+#include "Library/WorkspaceLibraryHost.hpp"
+#include "Library/ZelvoraLibrarySheetContinuation.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,18 +46,19 @@ struct OfferController {
 
 struct TestTwin {
   using Controller = OfferController;
+  static constexpr const char* previewLog = "%s";
   static inline const QString reassurance = "Your chain is saved either way.";
   static void accept(Controller& controller) { controller.answers.push_back("accept"); }
 };
 
 OfferController::ContinuationOffer offer(std::string name) { return {"polar", {"id-" + name, name}, {}, "2025-03-04T14:05:09Z"}; }
 
-TEST(WorkspaceContinuationOfferViewTest, ShowsTheLiveOfferElseTheRetainedOneAndAnswersTheController) {
+TEST(ZelvoraLibrarySheetContinuationTest, ShowsTheLiveOfferElseTheRetainedOneAndAnswersTheController) {
   auto controller = std::make_shared<OfferController>();
-  WorkspaceContinuationOfferView<TestTwin> none(controller, NativeChainCanvasStyle::light(), std::nullopt);
+  ZelvoraLibrarySheetContinuation<TestTwin, WorkspaceLibraryHost> none(controller, NativeChainCanvasStyle::light(), std::nullopt);
   EXPECT_EQ(none.panel(), nullptr);
 
-  WorkspaceContinuationOfferView<TestTwin> view(controller, NativeChainCanvasStyle::light(), offer("Old"));
+  ZelvoraLibrarySheetContinuation<TestTwin, WorkspaceLibraryHost> view(controller, NativeChainCanvasStyle::light(), offer("Old"));
   ASSERT_NE(view.panel(), nullptr);
   EXPECT_EQ(view.panel()->titleLabel()->text(), "Continue working on Old?");
   EXPECT_EQ(view.panel()->reassuranceLabel()->text(), "Your chain is saved either way.");

@@ -1,10 +1,11 @@
-#include "Library/WorkspaceLibraryViews.hpp"
+#include "Library/ZelvoraLibrarySheetViews.hpp"
 
-namespace WorkspaceLibraryViewParts {
+#include "Kit/ZelvoraPalette.hpp"
 
-QWidget* cardPreview(const ChainCanvasSnapshot* snapshot, const NativeChainCanvasStyle& style, const QString& invalidText,
-                     const QString& name) {
-  if (snapshot == nullptr) {
+namespace ZelvoraLibrarySheetParts {
+
+QWidget* cardPreview(QWidget* drawing, const QString& invalidText, const QString& name) {
+  if (drawing == nullptr) {
     auto* text = new QLabel(invalidText + name + ".");
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
@@ -14,7 +15,7 @@ QWidget* cardPreview(const ChainCanvasSnapshot* snapshot, const NativeChainCanva
   auto* frame = new QWidget;
   auto* layout = new QVBoxLayout(frame);
   layout->setContentsMargins(6, 6, 6, 6);
-  layout->addWidget(minigraph(*snapshot, style));
+  layout->addWidget(drawing);
   frame->setAttribute(Qt::WA_TransparentForMouseEvents);
   return frame;
 }
@@ -37,4 +38,4 @@ void Slot::setView(QWidget* view) {
   if (view_ != nullptr) layout()->addWidget(view_);
 }
 
-}  // namespace WorkspaceLibraryViewParts
+}  // namespace ZelvoraLibrarySheetParts

@@ -1,6 +1,6 @@
 #pragma once
 // A workspace's continuation offer after a coordinate-mode switch: the controller's live offer,
-// else the one the screen's fading layer keeps, as the application's continuation view with the
+// else a retained one (the offer a fading layer keeps), as the host's continuation panel with the
 // workspace's reassurance; its two choices call the controller at once. It redraws on a queued
 // turn after the controller announces a change, and shows nothing without an offer.
 
@@ -8,29 +8,29 @@
 #include <optional>
 
 #include "Kit/ZelvoraCoalescedTurn.hpp"
-#include "Library/WorkspaceLibraryViews.hpp"
-#include "Library/WorkspaceModeContinuationView.hpp"
+#include "Library/ZelvoraLibraryModeContinuation.hpp"
+#include "Library/ZelvoraLibrarySheetViews.hpp"
 
-template <class Twin>
-class WorkspaceContinuationOfferView : public WorkspaceLibraryViewParts::Slot {
+template <class Twin, class Host>
+class ZelvoraLibrarySheetContinuation : public ZelvoraLibrarySheetParts::Slot {
  public:
   using Controller = typename Twin::Controller;
   using Offer = typename Controller::ContinuationOffer;
 
-  WorkspaceContinuationOfferView(std::shared_ptr<Controller> controller, NativeChainCanvasStyle style,
-                                 std::optional<Offer> retainedOffer, QWidget* parent = nullptr)
+  ZelvoraLibrarySheetContinuation(std::shared_ptr<Controller> controller, NativeChainCanvasStyle style,
+                                  std::optional<Offer> retainedOffer = std::nullopt, QWidget* parent = nullptr)
       : Slot(parent), controller_(std::move(controller)), style_(std::move(style)), retained_(std::move(retainedOffer)) {
     willChange_ = controller_->objectWillChange().add([this] { redraw_.schedule(); });
     redraw_.runNow();
   }
-  ~WorkspaceContinuationOfferView() override { willChange_ = {}; }
+  ~ZelvoraLibrarySheetContinuation() override { willChange_ = {}; }
 
-  WorkspaceModeContinuationView* panel() const { return static_cast<WorkspaceModeContinuationView*>(view()); }
+  ZelvoraLibraryModeContinuation* panel() const { return static_cast<ZelvoraLibraryModeContinuation*>(view()); }
   void refreshNow() { redraw_.runNow(); }
 
  private:
   void refresh() {
-    using WorkspaceLibraryViewParts::qt;
+    using ZelvoraLibrarySheetParts::qt;
     const std::optional<Offer>& live = *controller_->continuationOffer();
     const std::optional<Offer>& offer = live ? live : retained_;
     if (offer == shown_ && (view() != nullptr) == offer.has_value()) return;
@@ -40,9 +40,9 @@ class WorkspaceContinuationOfferView : public WorkspaceLibraryViewParts::Slot {
       return;
     }
     const std::shared_ptr<Controller> controller = controller_;
-    setView(new WorkspaceModeContinuationView(
+    setView(Host::makeContinuation(
         qt(offer->entry.name), offer->preview, qt(offer->savedAt), Twin::reassurance, style_,
-        [controller] { controller->declineContinuationOffer(); }, [controller] { Twin::accept(*controller); }));
+        [controller] { controller->declineContinuationOffer(); }, [controller] { Twin::accept(*controller); }, Twin::previewLog));
   }
 
   std::shared_ptr<Controller> controller_;
