@@ -55,8 +55,6 @@ QCoro::Task<void> finishExport(QCoro::Task<bool> exporting, std::function<void()
   if (onClose) onClose();
 }
 
-}  // namespace
-
 // The colour field: plain bold text over a 1-point underline, its own prompt while empty.
 class ColorTextField : public QLineEdit {
  public:
@@ -109,6 +107,8 @@ class ColorSwatch : public QWidget {
   QColor color_ = Qt::transparent;
 };
 
+}  // namespace
+
 class WorkspaceExportView::ColorRow : public QWidget {
  public:
   ColorRow(const QString& label, const QString& accessibility, const WorkspaceExportButtonStyle& plain,
@@ -154,7 +154,7 @@ class WorkspaceExportView::ColorRow : public QWidget {
     }
     clear_->setVisible(!shown.trimmed().isEmpty());
     placeClear();
-    swatch_->setColor(workspaceExportSwatchColor(valid, resolved));
+    static_cast<ColorSwatch*>(swatch_)->setColor(workspaceExportSwatchColor(valid, resolved));
   }
 
   QWidget* field() const { return text_; }
@@ -180,9 +180,9 @@ class WorkspaceExportView::ColorRow : public QWidget {
 
   std::function<void(const QString&)> edit_;
   QWidget* field_;
-  ColorTextField* text_;
+  QLineEdit* text_;
   QAbstractButton* clear_;
-  ColorSwatch* swatch_;
+  QWidget* swatch_;
 };
 
 // The 16:7 preview box: the surface, the drawing fitted to its own proportions inside 6 points of
@@ -242,6 +242,8 @@ class WorkspaceExportView::PreviewBox : public QWidget {
   double ratio_ = 1;
 };
 
+namespace {
+
 // The outline of the preview box, drawn above the drawing.
 class PreviewOutline : public QWidget {
  public:
@@ -265,6 +267,8 @@ class PreviewOutline : public QWidget {
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
   }
 };
+
+}  // namespace
 
 // The TikZ preamble, in Menlo 12 on a bordered surface under the info button.
 class WorkspaceExportView::Popover : public QWidget {
