@@ -83,6 +83,18 @@ TEST_F(CatalogFixture, LaysThePagesCardsOutAndPagesWithinTheCatalogue) {
   EXPECT_NEAR(GraphsCalculateCatalog::springPosition(3, 2, 1), 2, 1e-6);
 }
 
+TEST_F(CatalogFixture, TheArrowKeysPageWithinThePages) {
+  make({1200, 800});
+  QApplication::setActiveWindow(catalog.get());
+  QTest::keyClick(catalog->windowHandle(), Qt::Key_Up);
+  EXPECT_EQ(*paging.index, 0);
+  QTest::keyClick(catalog->windowHandle(), Qt::Key_Down);
+  QTest::keyClick(catalog->windowHandle(), Qt::Key_Down);
+  EXPECT_EQ(*paging.index, 2);
+  QTest::keyClick(catalog->windowHandle(), Qt::Key_Up);
+  EXPECT_EQ(*paging.index, 1);
+}
+
 TEST_F(CatalogFixture, KeepsTheNewestHoverAndClosesOnEscape) {
   make({1400, 900});
   QWidget& search = *catalog->card("traversal");
