@@ -124,7 +124,8 @@ class WorkspaceBuilderShell : public QWidget {
   }
   void hideEvent(QHideEvent* event) override {
     QWidget::hideEvent(event);
-    disappear();
+    // A minimised window hides its widgets too; the shell has not gone.
+    if (!event->spontaneous()) disappear();
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The exit command: Escape given to the card or anything in it.
