@@ -6,7 +6,9 @@ void MTSetBackgroundColor(QWidget& view, const QColor& color) {
   QPalette palette = view.palette();
   palette.setColor(QPalette::Window, color);
   view.setPalette(palette);
-  view.setAutoFillBackground(true);
+  // A clear fill would not leave what lies below showing: it replaces it with clear pixels, and
+  // the window's own background shows through the hole.
+  view.setAutoFillBackground(color.alpha() > 0);
 }
 
 QColor MTBackgroundColor(const QWidget& view) {

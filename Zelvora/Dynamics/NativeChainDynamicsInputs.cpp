@@ -274,9 +274,6 @@ class NativeChainDynamicsInputs::StateRow : public QWidget {
       case Form::nStepPicking: {
         auto* start = plain.makeBody(begin());
         ZelvoraMathDisplay* caption = formula("\\text{Starting state: } X_0 =", 16);
-        // A filled label inside the button's pixel-phase drawing comes out grey.
-        caption->evaluate();
-        if (caption->surface() != nullptr) caption->surface()->setAutoFillBackground(false);
         start->addLabel(caption, Qt::AlignVCenter);
         start->setAccessibleName(QStringLiteral("Starting state"));
         line->addWidget(start);

@@ -525,6 +525,8 @@ void NativeChainDynamicsSurface::rebuildCatalogue() {
     text->setFixedHeight(14);
     text->setContentsMargins(0, 0, 18, 0);
     row->addLabel(text);
+    // Room for the current row's shift, so that shifting never changes the rail's width.
+    row->setContentsMargins(0, 0, 6, 0);
     row->setAccessibleName(QString::fromStdString(label));
     railColumn->addWidget(row, 0, Qt::AlignLeft);
     railRows_.push_back(row);

@@ -307,6 +307,36 @@ TEST_F(NativeChainDynamicsSurfaceTest, FocusReturnsToTheOpenerWithTheRingOnlyAft
   EXPECT_FALSE(surface->catalogFocusIsVisible());
 }
 
+TEST_F(NativeChainDynamicsSurfaceTest, PreviewsSettleAndFlyTheirStatesIntoTheGraph) {
+  // The controller of the application's catalogue, with its card previews.
+  const auto prepared = zelvora::ChainDynamicsCatalogPreparation::prepare();
+  controller->shutdown();
+  controller = ChainDynamicsController::make(
+      domain, [this](zelvora::EngineJSON request) { return dispatch(std::move(request)); }, [](const std::string&) {},
+      prepared.cards, prepared.previews, clock);
+  controller->updateGraph(graph, std::nullopt);
+  make();
+  // Previews register on every configuration; nothing reconfigures them on the notifications that
+  // follow, so the event loop comes to rest.
+  for (int turn = 0; turn < 5; ++turn) settle();
+  EXPECT_FALSE(surface->morph().registry().geometryNotificationScheduled());
+  const auto source = surface->morph().registry().source("hitting-time");
+  ASSERT_TRUE(source.has_value());
+  std::size_t states = 0;
+  for (const auto& variant : prepared.previews.at("hitting-time").variants) states += variant.snapshot.nodes.size();
+  EXPECT_EQ(source->nodes.size(), states);
+
+  surface->openCard("hitting-time");
+  for (int turn = 0; turn < 10 && scheduler->jobs.empty(); ++turn) settle();
+  ASSERT_FALSE(scheduler->jobs.empty());
+  EXPECT_EQ(surface->morph().mapping().has_value(), true);
+  scheduler->runAll();
+  settle();
+  EXPECT_EQ(surface->morph().phase().value(), Phase::selected);
+  for (int turn = 0; turn < 5; ++turn) settle();
+  EXPECT_FALSE(surface->morph().registry().geometryNotificationScheduled());
+}
+
 TEST(NativeChainDynamicsCatalogCardTest, PreviewsLayOutForTheCardAndTheFormulaNamesItsQuestion) {
   const auto catalog = zelvora::ChainDynamicsCatalogPreparation::prepare();
   const zelvora::ChainDynamicsCard* hitting = nullptr;
@@ -333,10 +363,24 @@ TEST(NativeChainDynamicsCatalogCardTest, PreviewsLayOutForTheCardAndTheFormulaNa
   // Hovering reaches them too.
   card.setHovered(true, false);
   EXPECT_TRUE(dynamic_cast<NativeDynamicsGraphPreview*>(card.illustration()->graphs()[0])->configuration().hovered);
-  if (preview.equation) {
-    ASSERT_NE(card.formula(), nullptr);
-    EXPECT_EQ(card.formula()->accessibleName().toStdString(), preview.question ? preview.question->label : *preview.equation);
-  }
+  ASSERT_TRUE(preview.equation.has_value());
+  ASSERT_NE(card.formula(), nullptr);
+  EXPECT_EQ(card.formula()->accessibleName().toStdString(), preview.question ? preview.question->label : *preview.equation);
+  // The formula lies on the card's own colour: its clear label leaves no hole down to the window.
+  QWidget backdrop;
+  backdrop.setAutoFillBackground(true);
+  QPalette grey = backdrop.palette();
+  grey.setColor(QPalette::Window, QColor(90, 90, 90));
+  backdrop.setPalette(grey);
+  backdrop.resize(340, 220);
+  card.setParent(&backdrop);
+  card.move(20, 20);
+  backdrop.show();
+  QCoreApplication::processEvents();
+  const QImage picture = backdrop.grab().toImage();
+  const QPoint corner = card.formula()->mapTo(&backdrop, QPoint(1, 1)) * picture.devicePixelRatio();
+  EXPECT_EQ(picture.pixelColor(corner), QColor(Qt::white));
+  card.setParent(nullptr);
   card.click();
   EXPECT_EQ(opened, 1);
 }
