@@ -307,6 +307,24 @@ TEST_F(NativeChainDynamicsSurfaceTest, FocusReturnsToTheOpenerWithTheRingOnlyAft
   EXPECT_FALSE(surface->catalogFocusIsVisible());
 }
 
+TEST_F(NativeChainDynamicsSurfaceTest, ShownWithACardSelectedItOpensOnItsPageAndComesBackThere) {
+  controller->setSelectedCard(std::string("hitting-time"));
+  make();
+  EXPECT_EQ(surface->morph().phase().value(), Phase::selected);
+  ASSERT_NE(surface->calculatorPage(), nullptr);
+  EXPECT_TRUE(surface->panel()->isVisible());
+  // Hidden: the morph and the calculations reset, the selected card stays.
+  controller->beginSelection(ChainDynamicsController::Selection::target);
+  surface->hide();
+  settle();
+  EXPECT_EQ(surface->morph().phase().value(), Phase::menu);
+  EXPECT_FALSE(controller->activeSelection().value().has_value());
+  EXPECT_EQ(controller->selectedCardKey().value(), std::optional<std::string>("hitting-time"));
+  surface->show();
+  settle();
+  EXPECT_EQ(surface->morph().phase().value(), Phase::selected);
+}
+
 TEST_F(NativeChainDynamicsSurfaceTest, PreviewsSettleAndFlyTheirStatesIntoTheGraph) {
   // The controller of the application's catalogue, with its card previews.
   const auto prepared = zelvora::ChainDynamicsCatalogPreparation::prepare();
