@@ -79,7 +79,9 @@ void ChainDynamicsCommuteDisclosure::rebuild() {
   palette.setColor(QPalette::WindowText, ZelvoraPalette::muted().resolve(this));
   unavailable_->setPalette(palette);
   unavailable_->setVisible(!available);
-  button_->adjustSize();
+  // A push button measures only its own (empty) text: the face laid out inside it decides.
+  button_->layout()->invalidate();
+  button_->resize(button_->layout()->sizeHint());
   const int buttonTop = static_cast<int>((height - button_->height()) / 2);
   button_->move(0, std::max(buttonTop, 0));
   unavailable_->adjustSize();

@@ -62,6 +62,10 @@ TEST_F(ChainDynamicsDefinitionsTests, CommuteTimeNeedsOneStartAndOneTarget) {
   EXPECT_TRUE(disclosure.unavailableMark()->isVisible());
   EXPECT_EQ(disclosure.unavailableMark()->toolTip(), "Requires a single starting state and a single target state.");
   EXPECT_EQ(disclosure.height(), 80);
+  // The title stands whole beside its chevron.
+  const QLabel* title = disclosure.button()->findChild<QLabel*>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_GE(disclosure.button()->width(), 12 + 8 + title->sizeHint().width());
 
   show("hitting-time");
   controller->setStartState(idOf(graph, "s"));
