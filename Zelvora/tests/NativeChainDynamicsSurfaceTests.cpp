@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -323,6 +324,24 @@ TEST_F(NativeChainDynamicsSurfaceTest, ShownWithACardSelectedItOpensOnItsPageAnd
   surface->show();
   settle();
   EXPECT_EQ(surface->morph().phase().value(), Phase::selected);
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, NarrowWindowsStackTheGraphAboveThePanelInAScrollingColumn) {
+  ZelvoraReducedMotion::setEnabled(true);
+  make({1199, 800});
+  EXPECT_FALSE(surface->catalogGeometry().wide);
+  EXPECT_EQ(surface->catalogGeometry().cardSize.height(), 240);
+  surface->openCard("n-step");
+  settle();
+  ASSERT_NE(surface->calculatorPage(), nullptr);
+  EXPECT_NE(surface->calculatorPage()->findChild<QScrollArea*>(), nullptr);
+  const QRect graph = surface->graphCanvas()->parentWidget()->geometry();
+  const QRect panel = surface->panel()->geometry();
+  EXPECT_EQ(graph.width(), 560);
+  EXPECT_EQ(panel.width(), 560);
+  EXPECT_EQ(graph.height(), static_cast<int>(0.38 * 800));
+  EXPECT_EQ(panel.top() - graph.bottom() - 1, 48);
+  EXPECT_EQ(graph.left(), panel.left());
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, PreviewsSettleAndFlyTheirStatesIntoTheGraph) {
