@@ -229,6 +229,31 @@ TEST_F(GraphsInteractions, CanvasGesturesSelectPlaceAndClear) {
   EXPECT_TRUE(*controller->rapidOpen());
 }
 
+TEST_F(GraphsInteractions, TheCanvasCallbacksReachTheControllerWhileItExists) {
+  open(undirectedPair);
+  CanvasInteractionView::Callbacks callbacks;
+  CanvasHistory history;
+  {
+    const GraphsCanvasWiring wiring(controller);
+    callbacks = wiring.callbacks();
+    history = wiring.history();
+  }
+  callbacks.onNodeKeyboardActivate(id("a"));
+  EXPECT_EQ(*controller->selection(), GraphsInspectorSelection::node(id("a")));
+  EXPECT_TRUE(callbacks.onCanvasCommand(CanvasInputCommand::escape));
+  EXPECT_EQ(*controller->selection(), std::nullopt);
+  callbacks.onEdgeDrag(id("a"), id("c"));
+  EXPECT_EQ(edgeCount(), 2u);
+  EXPECT_FALSE(history.canUndo) << "the flags as they stood";
+  EXPECT_TRUE(GraphsCanvasWiring(controller).history().canUndo);
+  history.onUndo();
+  EXPECT_EQ(edgeCount(), 1u);
+
+  controller.reset();
+  callbacks.onNodeClick(id("b"));
+  EXPECT_FALSE(callbacks.onCanvasCommand(CanvasInputCommand::escape));
+}
+
 TEST_F(GraphsInteractions, AReleasedControllerLeavesHooksThatDoNothing) {
   open(undirectedPair);
   controller->openRapidEdge();
