@@ -17,6 +17,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "Builders/GraphsBuilderKind.hpp"
+#include "Calculate/GraphsCalculateCatalogCache.hpp"
 #include "Calculate/WorkspaceFeatureCatalogPageState.hpp"
 #include "Graphs/GraphsCoordinateController.hpp"
 #include "Graphs/GraphsDocument.hpp"
@@ -72,6 +73,7 @@ class GraphsWorkspaceModel : public std::enable_shared_from_this<GraphsWorkspace
   // Absent when the stored preferences could not be made.
   zelvora::GraphsPreferences* preferences() const { return preferences_.get(); }
   BuilderCatalog& builderCatalog() { return builderCatalog_; }
+  zelvora::GraphsCalculateCatalogCache& calculateCatalog() { return calculateCatalog_; }
   WorkspaceFeatureCatalogPageState& calculatePaging() { return calculatePaging_; }
 
   zelvora::Published<std::optional<GraphsToolRoute>>& tool() { return tool_; }
@@ -109,6 +111,7 @@ class GraphsWorkspaceModel : public std::enable_shared_from_this<GraphsWorkspace
 
   mutable zelvora::ObjectWillChangePublisher objectWillChange_;
   BuilderCatalog builderCatalog_;
+  zelvora::GraphsCalculateCatalogCache calculateCatalog_;
   WorkspaceFeatureCatalogPageState calculatePaging_;
   zelvora::Published<std::optional<GraphsToolRoute>> tool_{objectWillChange_};
   zelvora::Published<bool> canvasExpanded_{objectWillChange_, false};

@@ -171,12 +171,33 @@ TEST_F(GraphsWorkspaceModelTest, APreferenceChangeRedrawsTheGraph) {
   const auto model = makeModel();
   ASSERT_NE(model->preferences(), nullptr);
   EXPECT_EQ(model->builderCatalog().values().size(), 5u);
+  EXPECT_FALSE(model->calculateCatalog().pages.empty());
+  EXPECT_EQ(*model->calculatePaging().index, 0);
   int changes = 0;
   const zelvora::Subscription counting = model->objectWillChange().add([&] { ++changes; });
   model->preferences()->setSelfLoopDisplay("hide");
   EXPECT_EQ(document->state()->graph.selfLoopDisplay, "hide");
   EXPECT_GT(changes, 0);
   zelvora::testing::closeProperties(model->properties());
+}
+
+TEST_F(GraphsWorkspaceModelTest, OpeningTheLibraryShowsItBeforeItsEntriesArrive) {
+  writeRecordingEngine();
+  // The library reads the storage folder below the temporary one.
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(helpers.folder().string()));
+  const auto model = makeModel();
+  EXPECT_FALSE(model->isLibraryPresented());
+  QCoro::Task<void> opening = model->openLibrary();
+  EXPECT_TRUE(*model->library()->isLibraryVisible());
+  EXPECT_TRUE(model->isLibraryPresented());
+  QCoro::waitFor(std::move(opening));
+  EXPECT_TRUE(model->library()->entries()->empty());
+  zelvora::testing::closeProperties(model->properties());
+  if (dataHome.isEmpty())
+    qunsetenv("XDG_DATA_HOME");
+  else
+    qputenv("XDG_DATA_HOME", dataHome);
 }
 
 TEST_F(GraphsWorkspaceModelTest, AReleasedModelLeavesHooksThatDoNothing) {
