@@ -138,6 +138,15 @@ TEST_F(GraphsInspectorView, TheFloatingCardStandsBesideTheSelectionAndFollowsThe
   EXPECT_TRUE(floating.positioned().isMenuVisible());
   EXPECT_NE(floating.positioned().menu().geometry(), placed) << "placed again for the new viewport";
 
+  document->setViewport(ChainBounds{1, 1, 1, 1});  // no extent: the placement fails and says so
+  settle();
+  EXPECT_FALSE(floating.positioned().isMenuVisible());
+  EXPECT_TRUE(*document->hasError());
+  EXPECT_FALSE(document->message()->empty());
+
+  document->setViewport(ChainBounds{-20, -20, 20, 20});
+  settle();
+  ASSERT_TRUE(floating.positioned().isMenuVisible());
   controller->canvasView = nullptr;  // nothing to place against: hidden
   floating.setCanvasFrame(std::string("on"));
   settle();
