@@ -142,6 +142,13 @@ TEST_F(OverlayFixture, EscapeCancelsTheFormAndAClosedFormLeavesNoMarkOrSession) 
   QTest::keyClick(field, Qt::Key_Escape);
   EXPECT_EQ(calls, (std::vector<std::string>{"cancel save"}));
 
+  // A new value of the same session goes into the layer already shown.
+  coordinator->saveSession() = Coordinator::SaveSession{"5b1c", 0, 0, "Save before closing", true};
+  overlay->followNow();
+  ASSERT_NE(overlay->saveLayer()->findChild<QLineEdit*>(), nullptr);
+  EXPECT_EQ(overlay->saveLayer()->findChild<QLineEdit*>()->text(), "Save before closing");
+  EXPECT_TRUE(registry.mounted.count("library-save"));
+
   coordinator->saveSession() = std::nullopt;
   overlay->followNow();
   finishFades();
