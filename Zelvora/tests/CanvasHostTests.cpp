@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChainWorkspace/ChainCanvasHost.hpp"
+#include "Environment/WorkspaceCanvasOpacity.hpp"
+#include "Graphs/GraphsDocument.hpp"
+#include "GraphsWorkspace/GraphsCanvasHost.hpp"
+#include "Workspace/ChainWorkspaceDocument.hpp"
+#include "Workspace/ChainWorkspaceSource.hpp"
+#include "support/ChainWorkspaceTestSupport.hpp"
+#include "support/GraphsDocumentFixtures.hpp"
+#include "support/ManualFrameClock.hpp"
+
+namespace {
+
+using zelvora::ChainWorkspaceDocument;
+using zelvora::ChainWorkspaceSource;
+
+void settle() {
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+}
+
+// A shown window whose content carries a canvas opacity, with chain documents to host.
+struct ChainHostFixture {
+  std::shared_ptr<ManualFrameClock> clock = std::make_shared<ManualFrameClock>();
+  ChainWorkspaceSource source{zelvora::testing::fixedWidth};
+  QWidget window;
+  QWidget* content = new QWidget(&window);
+  std::vector<double> painted;
+  std::vector<QWidget*> ready;
+
+  ChainHostFixture() {
+    window.resize(400, 300);
+    content->setGeometry(0, 0, 400, 300);
+  }
+
+  std::shared_ptr<ChainWorkspaceDocument> document(const std::string& text) {
+    return ChainWorkspaceDocument::make(source.parseSnapshot(text, {"fraction", "show", 0.55, false}), source.editOperations(), 0.55);
+  }
+
+  ChainCanvasHost::Configuration configuration(double opacity) {
+    ChainCanvasHost::Configuration configuration;
+    configuration.presentation.opacity = opacity;
+    configuration.fitBounds = [](const ChainCanvasSnapshot& snapshot, CanvasSize) { return snapshot.bounds; };
+    configuration.onPaintApplied = [this](double value) { painted.push_back(value); };
+    configuration.onViewReady = [this](QWidget* view) { ready.push_back(view); };
+    return configuration;
+  }
+
+  ChainCanvasHost* host(const std::shared_ptr<ChainWorkspaceDocument>& document, double opacity) {
+    auto* made = new ChainCanvasHost(document, configuration(opacity), content, clock);
+    made->setGeometry(0, 0, 400, 300);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    return made;
+  }
+};
+
+const char* twoStates = "directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A B 1\nedge B A 1";
+
+TEST(ChainCanvasHost, PaintsAtThePresentationOpacityTimesTheCanvasOpacityAndReportsNothingOnceDismantled) {
+  ChainHostFixture fixture;
+  WorkspaceCanvasOpacity::setCanvasOpacity(fixture.content, 0.5);
+  auto document = fixture.document(twoStates);
+  ChainCanvasHost* host = fixture.host(document, 0.8);
+  EXPECT_DOUBLE_EQ(host->renderer().presentation().opacity, 0.4);
+  host->view().refreshCanvas();
+  ASSERT_FALSE(fixture.painted.empty());
+  EXPECT_DOUBLE_EQ(fixture.painted.back(), 0.4);
+  EXPECT_EQ(fixture.ready, std::vector<QWidget*>{&host->view()}) << "the canvas is announced once, after its first update";
+  EXPECT_EQ(host->view().accessibleName(), "Editable Markov chain diagram");
+
+  // A change of the canvas opacity repaints at the new product.
+  WorkspaceCanvasOpacity::setCanvasOpacity(fixture.content, 1);
+  EXPECT_DOUBLE_EQ(host->renderer().presentation().opacity, 0.8);
+
+  host->dismantle();
+  fixture.painted.clear();
+  host->view().refreshCanvas();
+  document->requestFit();
+  settle();
+  EXPECT_TRUE(fixture.painted.empty());
+  EXPECT_EQ(fixture.ready.size(), 1u);
+}
+
+TEST(ChainCanvasHost, FollowsItsDocumentAndItsEnabledState) {
+  ChainHostFixture fixture;
+  auto first = fixture.document(twoStates);
+  ChainCanvasHost* host = fixture.host(first, 1);
+  ASSERT_TRUE(host->view().viewport().has_value());
+  const auto graphOf = [&] { return host->view().graph() ? host->view().graph()->text : std::string(); };
+  EXPECT_EQ(graphOf(), first->state()->graph.text);
+
+  // An applied edit reaches the canvas on the turn after the document announces it.
+  first->setEditorText("directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 4 0\nedge A B 1\nedge B C 1\nedge C A 1");
+  ASSERT_TRUE(first->applyEditorText());
+  settle();
+  EXPECT_EQ(graphOf(), first->state()->graph.text);
+
+  host->setEnabled(false);
+  settle();
+  EXPECT_FALSE(host->view().interactionsEnabled());
+  host->setEnabled(true);
+  settle();
+  EXPECT_TRUE(host->view().interactionsEnabled());
+
+  // Another document starts the canvas over for it.
+  auto second = fixture.document("directed\ncartesian\nnode X 0 0\nedge X X 1");
+  host->setDocument(second);
+  settle();
+  EXPECT_EQ(graphOf(), second->state()->graph.text);
+  EXPECT_EQ(fixture.ready.size(), 1u);
+}
+
+TEST(GraphsCanvasHost, PaintsThroughItsDocumentAtTheCombinedOpacity) {
+  auto clock = std::make_shared<ManualFrameClock>();
+  QWidget window;
+  window.resize(400, 300);
+  WorkspaceCanvasOpacity::setCanvasOpacity(&window, 0.5);
+  auto document = std::make_shared<zelvora::GraphsDocument>(zelvora::test::graphsSource(), zelvora::test::sampledGraphText, false);
+  std::vector<QWidget*> ready;
+  GraphsCanvasHost::Configuration configuration;
+  configuration.presentation.opacity = 0.8;
+  configuration.fitBounds = [](const ChainCanvasSnapshot& snapshot, CanvasSize) { return snapshot.bounds; };
+  configuration.onViewReady = [&](QWidget* view) { ready.push_back(view); };
+  auto* host = new GraphsCanvasHost(document, configuration, &window, clock);
+  host->setGeometry(0, 0, 400, 300);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  settle();
+  EXPECT_DOUBLE_EQ(host->renderer().presentation().opacity, 0.4);
+  EXPECT_EQ(host->view().accessibleName(), "Editable graph diagram");
+  EXPECT_EQ(ready, std::vector<QWidget*>{&host->view()});
+  ASSERT_TRUE(host->view().graph().has_value());
+  EXPECT_EQ(host->view().graph()->text, document->canvasSourceText());
+}
+
+}  // namespace
