@@ -2,7 +2,13 @@
 
 #include "Canvas/CanvasPositionedInspector.hpp"
 #include "ChainPanels/ChainRapidEdgePanel.hpp"
+#include "ChainWorkspace/ChainCanvasHost.hpp"
+#include "ChainWorkspace/NativeChainCanvasCallbacks.hpp"
+#include "ChainWorkspace/NativeChainCanvasWiring.hpp"
 #include "ChainWorkspace/NativeChainInspector.hpp"
+#include "Shell/WorkspaceSwitchLiveInk.hpp"
+
+#include <QEvent>
 #include "ChainWorkspace/NativeChainCanvasSummary.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
 #include "ChainWorkspace/NativeChainSettingsPanel.hpp"
@@ -102,6 +108,60 @@ NativeChainCanvasArea::~NativeChainCanvasArea() {
   delete positioned_;
 }
 
+ChainCanvasHost* NativeChainCanvasArea::canvasHost() const { return host_; }
+
+void NativeChainCanvasArea::configureCanvas(NativeChainWorkspaceModel& model,
+                                            const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document) {
+  if (!document) return;
+  const std::weak_ptr<NativeChainWorkspaceModel> weak = model_;
+  const auto callbacks = std::make_shared<NativeChainCanvasCallbacks>(weak);
+  ChainCanvasHost::Configuration c;
+  c.style = *model.canvasStyle();
+  c.presentation = NativeChainCanvasWiring::presentation(model, *document->state());
+  c.fitBounds = [callbacks](const ChainCanvasSnapshot& snapshot, CanvasSize size) {
+    return callbacks->fitCanvasBounds(snapshot, QSizeF(size.width, size.height));
+  };
+  c.onNodeClick = [weak](const std::string& id) {
+    if (const auto owner = weak.lock()) owner->handleNodeClick(id);
+  };
+  c.onEdgeClick = [weak](const std::string& id) {
+    if (const auto owner = weak.lock()) owner->handleEdgeClick(id);
+  };
+  c.performance = model.performance();
+  c.onViewReady = [weak](QWidget* view) {
+    if (const auto owner = weak.lock()) owner->setCanvasView(view);
+  };
+  c.allowsNodeDragging = true;
+  c.onBackgroundClick = [weak] {
+    if (const auto owner = weak.lock()) owner->clearSelection();
+  };
+  c.interaction = NativeChainCanvasWiring::interaction(model, *document->state());
+  c.onPlaceNode = [callbacks](ChainPoint point) { callbacks->placeNode(QPointF(point.x, point.y)); };
+  c.onNodeKeyboardActivate = [callbacks](const std::string& id) { callbacks->activateNodeFromKeyboard(id); };
+  c.onCanvasCommand = [weak](CanvasInputCommand command) {
+    const auto owner = weak.lock();
+    return owner && owner->handleCanvasCommand(command);
+  };
+  if (options_.history) c.history = options_.history();
+  c.onNodeDragSelection = [callbacks](const std::string& id) { callbacks->selectDraggedNode(id); };
+  c.allowsDrawingOverflow = false;
+  if (!host_ || host_->document() != document) {
+    delete host_;
+    host_ = new ChainCanvasHost(document, std::move(c), this, options_.clock);
+    host_->setGeometry(rect());
+    workspaceSwitchItem(host_, "canvas-scene", WorkspaceSwitchInk::content);
+    host_->lower();
+    host_->show();
+  } else {
+    host_->setConfiguration(std::move(c));
+  }
+}
+
+bool NativeChainCanvasArea::event(QEvent* event) {
+  if (event->type() == QEvent::Resize && host_) host_->setGeometry(rect());
+  return QWidget::event(event);
+}
+
 NativeChainInspector* NativeChainCanvasArea::inspector() const { return inspector_; }
 
 CanvasPositionedInspector* NativeChainCanvasArea::positionedInspector() const { return positioned_; }
@@ -180,6 +240,7 @@ void NativeChainCanvasArea::refresh() {
   if (!model) return;
   const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document = *model->document();
   followDocument(document);
+  configureCanvas(*model, document);
   followSelection(*model, document);
   NativeChainCanvasToolbar::State state;
   if (const auto& tool = *model->tool()) state.toolID = tool->id();

@@ -1,5 +1,5 @@
 #pragma once
-// The canvas column of the chain workspace: the canvas at the back, the summary in the top-left
+// The canvas column of the chain workspace: the interactive canvas at the back, the summary in the top-left
 // corner, the toolbar's controls over it and the inspector beside the selection, all following the workspace model and its document on
 // a queued turn after each change either announces. The controls' actions go to the model (and the
 // Fit and Rapid Edge ones to the document); the theme choice is the screen's. Main thread only.
@@ -9,14 +9,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "Canvas/CanvasHistory.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Kit/ZelvoraFrameClock.hpp"
 #include "Kit/ZelvoraTextBinding.hpp"
 #include "Observation/Subscription.hpp"
 
 class CanvasPositionedInspector;
+class ChainCanvasHost;
 class NativeChainCanvasSummary;
 class NativeChainInspector;
 class NativeChainCanvasToolbar;
@@ -35,6 +38,8 @@ class NativeChainCanvasArea : public QWidget {
     std::function<void(double)> onSummaryWidthChange;
     std::function<void(double)> onActionsWidthChange;
     std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard();
+    // The screen's undo bridge for the canvas; the document's own history without one.
+    std::function<std::optional<CanvasHistory>()> history;
   };
 
   NativeChainCanvasArea(std::weak_ptr<NativeChainWorkspaceModel> model, Options options, QWidget* parent = nullptr);
@@ -42,6 +47,8 @@ class NativeChainCanvasArea : public QWidget {
 
   NativeChainCanvasToolbar& toolbar() const { return *toolbar_; }
   NativeChainCanvasSummary* summary() const { return summary_; }
+  // The interactive canvas at the back; null without a document.
+  ChainCanvasHost* canvasHost() const;
   // The inspector of the selected state or transition, placed beside it; null without a selection.
   NativeChainInspector* inspector() const;
   CanvasPositionedInspector* positionedInspector() const;
@@ -49,8 +56,13 @@ class NativeChainCanvasArea : public QWidget {
   // Follows the model now instead of on the queued turn.
   void refresh();
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   void followDocument(const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document);
+  // The canvas's configuration from the model now.
+  void configureCanvas(NativeChainWorkspaceModel& model, const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document);
   void followSelection(NativeChainWorkspaceModel& model, const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document);
 
   std::weak_ptr<NativeChainWorkspaceModel> model_;
@@ -60,6 +72,7 @@ class NativeChainCanvasArea : public QWidget {
   zelvora::Subscription documentChanges_;
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};
   QPointer<NativeChainCanvasSummary> summary_;
+  QPointer<ChainCanvasHost> host_;
   NativeChainCanvasToolbar* toolbar_;
   QPointer<NativeChainInspector> inspector_;
   QPointer<CanvasPositionedInspector> positioned_;

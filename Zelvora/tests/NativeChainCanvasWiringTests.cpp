@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainCanvasCallbacks.hpp"
 #include "ChainWorkspace/NativeChainCanvasSummary.hpp"
@@ -105,6 +106,16 @@ TEST_F(ChainCanvasWiring, TheCanvasAreaSendsItsControlsToTheModelAndFollowsIt) {
   area.refresh();
   NativeChainCanvasToolbar& toolbar = area.toolbar();
   EXPECT_EQ(toolbar.shownAnalyzeOpacity(), 1) << "both states sum to one";
+  // The canvas lies at the back, made once, and the model knows it.
+  ASSERT_NE(area.canvasHost(), nullptr);
+  EXPECT_EQ(area.children().indexOf(area.canvasHost()), area.children().indexOf(area.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).front()));
+  EXPECT_EQ(area.canvasHost()->view().accessibleName(), "Editable Markov chain diagram");
+  ChainCanvasHost* host = area.canvasHost();
+  model->selectNode("n1", false);
+  area.refresh();
+  EXPECT_EQ(area.canvasHost(), host);
+  EXPECT_EQ(host->configuration().presentation.selectedNodeID, "n1");
+  model->clearSelection();
 
   // Rapid Edge opens with the selection cleared, and the analysis column moves above it.
   model->selectNode("n1", false);
