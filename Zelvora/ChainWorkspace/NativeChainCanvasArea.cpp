@@ -110,6 +110,8 @@ NativeChainCanvasArea::~NativeChainCanvasArea() {
 
 ChainCanvasHost* NativeChainCanvasArea::canvasHost() const { return host_; }
 
+NativeChainCanvasSummary* NativeChainCanvasArea::summary() const { return summary_; }
+
 void NativeChainCanvasArea::configureCanvas(NativeChainWorkspaceModel& model,
                                             const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document) {
   if (!document) return;
@@ -146,6 +148,9 @@ void NativeChainCanvasArea::configureCanvas(NativeChainWorkspaceModel& model,
   c.onNodeDragSelection = [callbacks](const std::string& id) { callbacks->selectDraggedNode(id); };
   c.allowsDrawingOverflow = false;
   if (!host_ || host_->document() != document) {
+    // The canvas fits its first drawing to its size then: it is made once the area is laid out
+    // and shown.
+    if (!isVisible() || width() <= 0 || height() <= 0) return;
     delete host_;
     host_ = new ChainCanvasHost(document, std::move(c), this, options_.clock);
     host_->setGeometry(rect());
@@ -159,6 +164,7 @@ void NativeChainCanvasArea::configureCanvas(NativeChainWorkspaceModel& model,
 
 bool NativeChainCanvasArea::event(QEvent* event) {
   if (event->type() == QEvent::Resize && host_) host_->setGeometry(rect());
+  if (event->type() == QEvent::Show && !host_) redraw_.schedule();
   return QWidget::event(event);
 }
 

@@ -46,7 +46,7 @@ class NativeChainCanvasArea : public QWidget {
   ~NativeChainCanvasArea() override;
 
   NativeChainCanvasToolbar& toolbar() const { return *toolbar_; }
-  NativeChainCanvasSummary* summary() const { return summary_; }
+  NativeChainCanvasSummary* summary() const;
   // The interactive canvas at the back; null without a document.
   ChainCanvasHost* canvasHost() const;
   // The inspector of the selected state or transition, placed beside it; null without a selection.

@@ -104,6 +104,9 @@ TEST_F(ChainCanvasWiring, TheCanvasAreaSendsItsControlsToTheModelAndFollowsIt) {
   NativeChainCanvasArea area(model, {{[&] { return theme; }, [&](const QString& value) { theme = value; }}, {}, {}});
   area.resize(1200, 800);
   area.refresh();
+  EXPECT_EQ(area.canvasHost(), nullptr) << "the canvas waits until the area is shown at its size";
+  area.show();
+  area.refresh();
   NativeChainCanvasToolbar& toolbar = area.toolbar();
   EXPECT_EQ(toolbar.shownAnalyzeOpacity(), 1) << "both states sum to one";
   // The canvas lies at the back, made once, and the model knows it.
