@@ -396,6 +396,17 @@ void CanvasInteractionView::flushPendingViewport() {
   pauseViewportLinkIfIdle();
 }
 
+void CanvasInteractionView::settleViewport() {
+  // A fit cut short stays where it stood, and the document stores that viewport as it would a
+  // zoom's rather than keep the one from before the fit.
+  if (fitAnimation_) {
+    fitAnimation_.reset();
+    viewportUpdatePending_ = true;
+  }
+  flushPendingViewport();
+  stopViewportPump();
+}
+
 void CanvasInteractionView::pauseViewportLinkIfIdle() {
   if (!viewportUpdatePending_ && !fitAnimation_ && !isPanning()) viewportLink_.reset();
 }
@@ -492,8 +503,7 @@ void CanvasInteractionView::movedToWindow() {
   const bool had = hasWindow_;
   hasWindow_ = hasWindow();
   if (had && !hasWindow_) {
-    flushPendingViewport();
-    stopViewportPump();
+    settleViewport();
     cancelPointerSession();
   }
   // Laid out again once the change is complete.
@@ -509,8 +519,7 @@ void CanvasInteractionView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   event->accept();
-  flushPendingViewport();
-  stopViewportPump();
+  settleViewport();
   if (!interactionsEnabled_ || !graph_ || !viewport_) return;
 
   setFocus(Qt::MouseFocusReason);

@@ -191,6 +191,8 @@ class CanvasInteractionView : public QWidget {
   void startViewportLink();
   void viewportTick(double mediaTime);
   void flushPendingViewport();
+  // Applies and stores the shown viewport at once and stops the pump.
+  void settleViewport();
   void pauseViewportLinkIfIdle();
   void stopViewportPump();
   bool isPanning() const { return session_ && session_->panning; }

@@ -94,6 +94,34 @@ TEST_F(CanvasViewportPump, AnAnimatedFitLandsOnItsTargetAtTheFirstFrameAtOrAfter
   EXPECT_EQ(source->storedViewports, (std::vector<ChainBounds>{{0, 0, 6, 6}}));
 }
 
+TEST_F(CanvasViewportPump, AFitCutShortByAPressOrByLeavingTheWindowIsStoredWhereItStood) {
+  source->graph.bounds = {-2, -3, 8, 7};
+  update.fitRequestID = 1;
+  view->applyHostUpdate(update);
+  clock->now = 100.21;
+  clock->frame();
+  const ChainBounds halfway = shown();
+  forget();
+  click(empty);
+  EXPECT_FALSE(view->fitAnimation());
+  EXPECT_FALSE(clock->linkRunning());
+  EXPECT_EQ(shown(), halfway);
+  EXPECT_EQ(source->storedViewports, std::vector<ChainBounds>{halfway});
+
+  source->graph.bounds = {0, 0, 6, 6};
+  update.fitRequestID = 2;
+  view->applyHostUpdate(update);
+  clock->now = 100.4;
+  clock->frame();
+  const ChainBounds stopped = shown();
+  ASSERT_NE(stopped, halfway);
+  forget();
+  view->setParent(nullptr);
+  EXPECT_EQ(source->storedViewports, std::vector<ChainBounds>{stopped});
+  EXPECT_FALSE(clock->linkRunning());
+  delete view;
+}
+
 TEST_F(CanvasViewportPump, AViewportStoredElsewhereOrANewDocumentIsShownWithoutAnimation) {
   // The document stored another viewport meanwhile (an undo): the next update shows it.
   source->stored = ChainBounds{0, 0, 10, 6};
