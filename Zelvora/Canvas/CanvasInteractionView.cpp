@@ -520,6 +520,12 @@ void CanvasInteractionView::mousePressEvent(QMouseEvent* event) {
   }
   event->accept();
   settleViewport();
+  if (session_) {
+    // The release of the last gesture never came (another window took the mouse): it ends here
+    // as if cancelled, so that a moved node's preview does not stay in the document.
+    cancelPointerSession();
+    refreshCanvas();
+  }
   if (!interactionsEnabled_ || !graph_ || !viewport_) return;
 
   setFocus(Qt::MouseFocusReason);

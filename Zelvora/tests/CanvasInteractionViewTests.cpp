@@ -411,6 +411,20 @@ TEST_F(CanvasPointer, CancellingAMoveDropsThePreviewAndCallsNothing) {
   EXPECT_FALSE(view->session());
 }
 
+TEST_F(CanvasPointer, APressWhoseLastReleaseNeverCameEndsThatGestureFirst) {
+  press(a);
+  drag(a + QPointF(60, 0));
+  clock->frame();
+  drag(a + QPointF(120, 0));  // waiting for the next frame when the mouse is taken elsewhere
+  forget();
+  press(c);
+  clock->frame();
+  release(c);
+  EXPECT_EQ(source->calls, Strings{"clear"});
+  EXPECT_FALSE(source->preview);
+  EXPECT_EQ(events, Strings{"node c"});
+}
+
 TEST_F(CanvasPointer, LeavingTheWindowAppliesThePendingViewportAndEndsTheGesture) {
   forget();
   press(empty);
