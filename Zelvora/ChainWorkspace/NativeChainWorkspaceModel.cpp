@@ -134,6 +134,15 @@ void NativeChainWorkspaceModel::start(const NativeBundle& bundle) {
     if (draft) document->restoreWorkspaceDraft(*draft);
   } catch (...) {
     startupError_ = errorDescription(std::current_exception());
+    // A draft that was read but cannot be used goes aside too, so that the draft a later window
+    // saves does not replace it.
+    if (draft) {
+      try {
+        ChainWorkspaceDraftStore::setAside(nativeStorageDirectory());
+      } catch (const std::exception& error) {
+        qWarning("[Chain] The workspace draft could not be set aside: %s", error.what());
+      }
+    }
     return;
   }
   if (draft) canvasExpanded_ = draft->canvasExpanded;

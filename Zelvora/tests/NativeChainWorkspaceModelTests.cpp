@@ -93,6 +93,35 @@ TEST_F(ChainWorkspaceModelLifecycle, AnUnreadableDraftIsSetAsideBeforeTheStartRe
   EXPECT_EQ(*model->startupError(), error);
 }
 
+TEST_F(ChainWorkspaceModelLifecycle, ADraftThatCannotBeRestoredIsSetAsideSoThatNoLaterSaveReplacesIt) {
+  auto writer = startModel();
+  ASSERT_TRUE(edit(*writer, edited));
+  writer->saveWorkspaceDraft();
+  writer->stop();
+  std::optional<ChainWorkspaceDraft> draft = ChainWorkspaceDraftStore::load(storageFolder());
+  ASSERT_TRUE(draft.has_value());
+  draft->active.graph.graphJSON = "not a graph";
+  ChainWorkspaceDraftStore::save(*draft, storageFolder());
+
+  auto failed = startModel();
+  ASSERT_TRUE(failed->startupError()->has_value());
+  EXPECT_FALSE(*failed->document());
+  EXPECT_FALSE(fs::exists(draftFile()));
+
+  // The next window starts from the default chain, and the draft it leaves replaces nothing.
+  auto next = startModel();
+  ASSERT_TRUE(*next->document());
+  next->saveWorkspaceDraft();
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(storageFolder()))
+    if (entry.path().filename().string().starts_with("ChainWorkspaceDraft.unreadable-")) aside.push_back(entry.path());
+  ASSERT_EQ(aside.size(), 1u);
+  std::ifstream stream(aside[0]);
+  const std::string kept((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kept.find("node C 4 0"), std::string::npos);
+  EXPECT_NE(kept.find("not a graph"), std::string::npos);
+}
+
 TEST_F(ChainWorkspaceModelLifecycle, ADraftWithAnExpandedCanvasOpensExpanded) {
   auto writer = startModel();
   writer->toggleCanvasFullscreen();

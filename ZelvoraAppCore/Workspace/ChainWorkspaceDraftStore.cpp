@@ -15,6 +15,14 @@ ChainWorkspaceDraft readDraft(const std::filesystem::path& url) {
   return draft;
 }
 
+// Renames the data file, which exists, to the first free aside name; a file that cannot be renamed
+// stays where it was.
+void renameAside(const std::filesystem::path& url) {
+  const std::string stamp = QDateTime::currentDateTimeUtc().toString("yyyyMMdd'T'HHmmss'Z'").toStdString();
+  std::error_code ignored;
+  std::filesystem::rename(url, asideURL(url, stamp), ignored);
+}
+
 } // namespace
 
 std::optional<ChainWorkspaceDraft> load(const std::filesystem::path& folder) {
@@ -30,11 +38,15 @@ std::optional<ChainWorkspaceDraft> loadSettingAsideUnreadable(const std::filesys
     try {
       return readDraft(url);
     } catch (...) {
-      const std::string stamp = QDateTime::currentDateTimeUtc().toString("yyyyMMdd'T'HHmmss'Z'").toStdString();
-      std::error_code ignored;
-      std::filesystem::rename(url, asideURL(url, stamp), ignored);
+      renameAside(url);
       throw;
     }
+  });
+}
+
+void setAside(const std::filesystem::path& folder) {
+  WorkspaceLibraryFile::withLock(folder, baseName, [](const std::filesystem::path& url) {
+    if (WorkspaceLibraryFile::fileExists(url)) renameAside(url);
   });
 }
 

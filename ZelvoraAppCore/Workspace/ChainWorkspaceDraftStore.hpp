@@ -30,6 +30,10 @@ std::optional<ChainWorkspaceDraft> load(const std::filesystem::path& folder);
 // read's error is thrown as load throws it. A file that cannot be renamed stays where it was.
 std::optional<ChainWorkspaceDraft> loadSettingAsideUnreadable(const std::filesystem::path& folder);
 
+// Renames the saved draft aside as loadSettingAsideUnreadable does, for a draft that was read but
+// could not be used; nothing when no file exists. Throws the lock's std::system_error.
+void setAside(const std::filesystem::path& folder);
+
 // The name an unreadable draft is renamed to, in the folder of `url`: the first of
 // "<base>.unreadable-<stamp>.json", "<base>.unreadable-<stamp>-2.json", ... that is free.
 std::filesystem::path asideURL(const std::filesystem::path& url, std::string_view stamp);
