@@ -27,7 +27,6 @@ ZelvoraSimulationPanelLayout::ZelvoraSimulationPanelLayout(std::array<QWidget*, 
   scroll->setWidgetResizable(true);
   scroll->viewport()->setAutoFillBackground(false);
   auto* content = new QWidget;
-  content->setAutoFillBackground(false);
   column_ = new QVBoxLayout(content);
   column_->setContentsMargins(0, 8, 16, 0);
   column_->setSpacing(0);
@@ -44,6 +43,8 @@ ZelvoraSimulationPanelLayout::ZelvoraSimulationPanelLayout(std::array<QWidget*, 
   sections_[std::size_t(Section::current)]->setMinimumHeight(27);
   column_->addStretch(1);
   scroll->setWidget(content);
+  // The scroll area fills what it holds; the panel lies on the stage's backdrop.
+  content->setAutoFillBackground(false);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,341 @@
+// The simulator surface in a shown window over the real workspace model and engines: the stage it
+// builds from the application's controls, the hand-off landing on it, the window's visibility
+// reaching the controller, the keys, and a whole run from a calculator card's hand-over to closing.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "Canvas/CanvasGraphValueProvider.hpp"
+#include "Canvas/CanvasInteractionView.hpp"
+#include "ChainDrawing/CanvasSnapshotRenderer.hpp"
+#include "ChainWorkspace/NativeChainSimulatorSurface.hpp"
+#include "ChainWorkspaceModelFixture.hpp"
+#include "Controls/WorkspaceCanvasSliderControl.hpp"
+#include "Controls/WorkspaceModalCloseButton.hpp"
+#include "Controls/WorkspacePrimitiveButton.hpp"
+#include "Dynamics/ChainDynamicsInputs.hpp"
+#include "Kit/ZelvoraHandoffCanvasView.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
+#include "NativeSimulationDisplay.hpp"
+#include "Simulation/NativeSimulationController.hpp"
+#include "Simulation/NativeSimulationViewModel.hpp"
+#include "Simulator/ZelvoraSimulationPanelLayout.hpp"
+#include "Simulator/ZelvoraSimulationStageLayout.hpp"
+#include "Simulator/ZelvoraSimulatorButtonStyle.hpp"
+
+namespace zelvora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// x holds half and moves a third to y and a sixth to z; y and z go back to x.
+const std::string triangle = "directed\ncartesian\nnode x 0 0\nnode y 2 0\nnode z 1 2\n"
+                             "edge x x 1/2\nedge x y 1/3\nedge x z 1/6\nedge y x 1\nedge z x 1";
+
+// The canvas the workspace would give the stage, made here straight over the interactive canvas.
+class StageCanvas : public CanvasInteractionView {
+ public:
+  StageCanvas() : CanvasInteractionView(ZelvoraFrameClock::standard()) {}
+
+  void apply(const NativeChainSimulatorCanvas::Fields& fields) {
+    ++updates;
+    setOnGeometryReady([ready = fields.onGeometryReady](CanvasInteractionView& view) {
+      if (ready) ready(&view);
+    });
+    renderer->setStyle(fields.style, fields.presentation, canvasGraphValueProvider(fields.document));
+    presentation = fields.presentation;
+    HostUpdate update;
+    update.document = fields.document;
+    update.fitRequestID = *fields.document->fitRequestID();
+    update.committedGraphText = fields.document->state()->graph.text;
+    update.renderer = renderer;
+    update.fitBounds = fields.fitBounds;
+    update.interaction = fields.interaction;
+    update.allowsNodeDragging = fields.allowsNodeDragging;
+    update.reducedMotion = true;
+    update.interactionsEnabled = isEnabled();
+    applyHostUpdate(update);
+  }
+
+  std::shared_ptr<CanvasSnapshotRenderer> renderer = std::make_shared<CanvasSnapshotRenderer>();
+  NativeChainCanvasPresentation presentation;
+  int updates = 0;
+};
+
+NativeChainSimulatorCanvas stageCanvas() {
+  return {[](const NativeChainSimulatorCanvas::Fields& fields) {
+            auto* canvas = new StageCanvas;
+            canvas->apply(fields);
+            return canvas;
+          },
+          [](QWidget* canvas, const NativeChainSimulatorCanvas::Fields& fields) { static_cast<StageCanvas*>(canvas)->apply(fields); }};
+}
+
+// A workspace window: its canvas, the simulator layer over it when open, and the hand-off overlay
+// over both.
+struct Workspace {
+  QWidget window;
+  QWidget* canvas = new QWidget(&window);
+  // The simulator layer's backdrop, which the workspace lays under the surface.
+  QWidget* backdrop = new QWidget(&window);
+  ZelvoraHandoffCanvasView* overlay = new ZelvoraHandoffCanvasView(&window);
+  NativeChainSimulatorSurface* surface = nullptr;
+
+  explicit Workspace(NativeChainWorkspaceModel& model) {
+    window.resize(1424, 888);
+    canvas->setGeometry(0, 0, 1424, 888);
+    backdrop->setGeometry(0, 0, 1424, 888);
+    backdrop->setAutoFillBackground(true);
+    QPalette shade = backdrop->palette();
+    shade.setColor(QPalette::Window, QColor::fromRgbF(0.02f, 0.02f, 0.02f, 0.52f));
+    backdrop->setPalette(shade);
+    backdrop->hide();
+    overlay->setGeometry(0, 0, 1424, 888);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    model.setCanvasView(canvas);
+    model.setTransitionView(overlay);
+  }
+
+  // The layer the workspace shows once the simulator presents its document.
+  void showSurface(const std::shared_ptr<NativeChainWorkspaceModel>& model) {
+    backdrop->show();
+    surface = new NativeChainSimulatorSurface(model, *model->simulatorDocument(), stageCanvas(), &window);
+    surface->setGeometry(0, 0, 1424, 888);
+    surface->show();
+    overlay->raise();
+  }
+};
+
+class NativeChainSimulatorSurfaceTests : public ChainWorkspaceModelFixture {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("ZELVORA_BIN");
+    if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
+    for (const char* engine : {"Ostrel", "Tembry"})
+      if (!fs::exists(fs::path(bin) / engine)) GTEST_SKIP() << engine << " is not built";
+    ChainWorkspaceModelFixture::SetUp();
+    ZelvoraReducedMotion::setEnabled(true);
+  }
+  void TearDown() override {
+    workspace.reset();
+    ZelvoraReducedMotion::setEnabled(false);
+    ChainWorkspaceModelFixture::TearDown();
+  }
+
+  // A started model with the chain, its workspace window, and the simulator opened onto the stage.
+  std::shared_ptr<NativeChainWorkspaceModel> openOnStage(const std::string& chain) {
+    auto model = startModel();
+    EXPECT_TRUE(edit(*model, chain));
+    workspace = std::make_unique<Workspace>(*model);
+    model->openSimulator(false);
+    landOnStage(model);
+    return model;
+  }
+
+  void landOnStage(const std::shared_ptr<NativeChainWorkspaceModel>& model) {
+    ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible(); }));
+    workspace->showSurface(model);
+    ASSERT_TRUE(spinUntil([&] { return !*model->simulatorAnimating(); })) << "the hand-off did not land";
+    EXPECT_FALSE(model->simulatorError()->has_value()) << **model->simulatorError();
+    EXPECT_TRUE(*model->simulatorVisible());
+    settle();
+  }
+
+  static void settle() {
+    for (int turn = 0; turn < 4; ++turn) QApplication::processEvents();
+  }
+
+  static std::string nodeID(const NativeChainWorkspaceModel& model, const std::string& name) {
+    for (const auto& node : state(model).graph.nodes)
+      if (node.name == name) return node.id;
+    return name;
+  }
+
+  // The texts of the lines and buttons shown under a widget.
+  static std::vector<std::string> texts(QWidget* root) {
+    std::vector<std::string> found;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+      if (!widget->isVisibleTo(root)) continue;
+      if (auto* line = dynamic_cast<ZelvoraWorkspaceTextLine*>(widget)) found.push_back(line->text().toStdString());
+      else if (auto* button = dynamic_cast<ZelvoraSimulatorButtonStyle*>(widget)) found.push_back(button->text().toStdString());
+    }
+    return found;
+  }
+  static bool shows(QWidget* root, const std::string& text) {
+    const auto all = texts(root);
+    return std::find(all.begin(), all.end(), text) != all.end();
+  }
+
+  ZelvoraSimulatorButtonStyle* button(const std::string& title) const {
+    for (auto* button : workspace->surface->findChildren<ZelvoraSimulatorButtonStyle*>())
+      if (button->text().toStdString() == title && button->isVisible()) return button;
+    return nullptr;
+  }
+
+  std::unique_ptr<Workspace> workspace;
+};
+
+TEST_F(NativeChainSimulatorSurfaceTests, TheStageIsBuiltFromTheApplicationsControlsAndTheHandoffLandsOnIt) {
+  auto model = openOnStage(triangle);
+  NativeChainSimulatorSurface& surface = *workspace->surface;
+  ChainSimulatorStageView& stage = surface.stage();
+  ASSERT_NE(stage.stage(), nullptr);
+
+  // The canvas the hand-off landed on, with the stage's place and the model's style.
+  auto* canvas = dynamic_cast<StageCanvas*>(stage.canvas());
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->geometry(), QRect(32, 64, 864, 638));
+  EXPECT_EQ(canvas->renderer->style(), model->canvasStyle()->withTransparentBackground());
+  EXPECT_TRUE(surface.isEnabled());
+  EXPECT_EQ(surface.stageInputs().chromeOpacity, 1);
+
+  // The transport row's five buttons, the timeline slider and the panel's sections.
+  std::vector<std::string> transport;
+  for (auto* button : stage.stage()->transport()->findChildren<WorkspacePrimitiveButton*>())
+    if (button->isVisible()) transport.push_back(button->accessibleName().toStdString());
+  EXPECT_EQ(transport, (std::vector<std::string>{"Skip to start", "Previous step", "Play", "Next step", "Skip forward"}))
+      << "with the speed select beside them";
+  auto* slider = stage.stage()->transport()->findChild<WorkspaceCanvasSliderControl*>();
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->maximumValue(), 1);
+  EXPECT_EQ(slider->doubleValue(), 0);
+  for (const char* caption : {"Start", "Seed", "Stop when"}) EXPECT_TRUE(shows(stage.panel(), caption)) << caption;
+  auto* close = surface.findChild<WorkspaceModalCloseButton*>();
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->accessibleName(), NativeChainSimulatorSurface::closeLabel);
+  EXPECT_EQ(QRectF(close->geometry()).center(), QPointF(1424 - 41, 41));
+
+  const QImage grab = workspace->window.grab().toImage();
+  grab.save("/tmp/simulator-surface.png");
+  // The panel lies on the backdrop like the canvas: below its last section it shows the backdrop.
+  const double scale = grab.devicePixelRatio();
+  EXPECT_EQ(grab.pixelColor(QPoint(1100, 860) * scale), grab.pixelColor(QPoint(20, 860) * scale));
+
+  // The close button runs the closing hand-off back onto the workspace canvas.
+  QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+  ASSERT_TRUE(spinUntil([&] { return !*model->simulatorAnimating(); }));
+  EXPECT_FALSE(*model->simulatorVisible());
+}
+
+TEST_F(NativeChainSimulatorSurfaceTests, TheControllerHearsWhetherTheWindowShowsTheStage) {
+  auto model = openOnStage(triangle);
+  NativeChainSimulatorSurface& surface = *workspace->surface;
+  const auto visible = [&] { return *model->simulation()->presentationVisible(); };
+  EXPECT_TRUE(surface.stageVisible());
+  EXPECT_TRUE(visible());
+
+  workspace->window.setWindowState(Qt::WindowMinimized);
+  settle();
+  EXPECT_FALSE(surface.stageVisible());
+  EXPECT_FALSE(visible());
+  workspace->window.setWindowState(Qt::WindowNoState);
+  settle();
+  EXPECT_TRUE(visible());
+
+  workspace->window.hide();
+  settle();
+  EXPECT_FALSE(visible());
+  workspace->window.show();
+  settle();
+  EXPECT_TRUE(visible());
+
+  // The surface going tells the controller nobody sees the stage.
+  delete workspace->surface;
+  workspace->surface = nullptr;
+  EXPECT_FALSE(visible());
+}
+
+TEST_F(NativeChainSimulatorSurfaceTests, SpaceReachesTheStageThroughTheWindowsKeys) {
+  auto model = openOnStage(triangle);
+  const auto& snapshot = model->simulation()->snapshot();
+  const auto phase = [&] { return snapshot->phase; };
+  ZelvoraSimulatorButtonStyle* start = button("Start");
+  ASSERT_NE(start, nullptr);
+  QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
+  ASSERT_TRUE(spinUntil([&] { return phase() == NativeSimulationSnapshot::Phase::playing; }));
+  model->simulation()->pause(false);
+  ASSERT_TRUE(spinUntil([&] { return phase() == NativeSimulationSnapshot::Phase::paused && !*model->simulatorUI()->isBusy(); }));
+  settle();
+
+  QWidget* window = &workspace->window;
+  window->activateWindow();
+  QTest::keyClick(window, Qt::Key_Space, Qt::ControlModifier);
+  QTest::keyClick(window, Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(phase(), NativeSimulationSnapshot::Phase::paused) << "Command-space and Escape are the window's";
+
+  QTest::keyClick(window, Qt::Key_Space);
+  ASSERT_TRUE(spinUntil([&] { return phase() == NativeSimulationSnapshot::Phase::playing; }));
+
+  // While the seed is edited, space is typed into it.
+  model->simulation()->pause(false);
+  ASSERT_TRUE(spinUntil([&] { return phase() == NativeSimulationSnapshot::Phase::paused; }));
+  auto* seed = workspace->surface->findChild<QLineEdit*>();
+  ASSERT_NE(seed, nullptr);
+  seed->setFocus();
+  QTest::keyClick(seed, Qt::Key_Space);
+  settle();
+  EXPECT_EQ(phase(), NativeSimulationSnapshot::Phase::paused);
+  EXPECT_TRUE(model->simulatorUI()->seedText().value().ends_with(' '));
+}
+
+TEST_F(NativeChainSimulatorSurfaceTests, AHittingRunHandedOverFromItsCardRunsTwiceAndClosesBackToTheWorkspace) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, triangle));
+  workspace = std::make_unique<Workspace>(*model);
+  model->openDynamics();
+  ASSERT_TRUE(*model->dynamicsVisible());
+  ChainDynamicsInputs inputs;
+  inputs.targetStateIDs = {nodeID(*model, "z")};
+  model->updateSimulatorCondition("hitting", inputs);
+  landOnStage(model);
+  EXPECT_FALSE(*model->dynamicsVisible());
+  EXPECT_EQ(model->simulation()->condition(), NativeSimulationEndCondition::hitting({nodeID(*model, "z")}));
+  EXPECT_FALSE(model->simulatorStartID()->has_value());
+  EXPECT_FALSE(*model->simulatorUsesDistribution());
+
+  ChainSimulatorStageView& stage = workspace->surface->stage();
+  auto* seed = workspace->surface->findChild<QLineEdit*>();
+  ASSERT_NE(seed, nullptr);
+  seed->setFocus();
+  seed->selectAll();
+  QTest::keyClicks(seed, "0x2");
+  EXPECT_EQ(model->simulatorUI()->seedText().value(), "0x2");
+
+  const auto& snapshot = model->simulation()->snapshot();
+  const auto completed = [&] { return model->simulation()->completion().has_value(); };
+  ZelvoraSimulatorButtonStyle* start = button("Start");
+  ASSERT_NE(start, nullptr);
+  QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
+  ASSERT_TRUE(spinUntil(completed, 20000));
+  EXPECT_EQ(snapshot->initialStateID, nodeID(*model, "y"));
+  EXPECT_EQ(model->simulation()->completion()->step, 4);
+  EXPECT_EQ(model->simulation()->completion()->stateID, nodeID(*model, "z"));
+  settle();
+  workspace->window.grab().save("/tmp/simulator-completed.png");
+  EXPECT_TRUE(shows(stage.panel(), "Seed 0x0000000000000002")) << ::testing::PrintToString(texts(stage.panel()));
+
+  ZelvoraSimulatorButtonStyle* again = button("Run again");
+  ASSERT_NE(again, nullptr);
+  QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
+  const std::optional<std::string> firstSeed = snapshot->seed;
+  ASSERT_TRUE(spinUntil([&] { return snapshot->seed != firstSeed && completed(); }, 20000));
+  ASSERT_TRUE(spinUntil([&] { return shows(stage.panel(), "Runs: 2 \u00b7 Samples: 2"); }, 20000)) << ::testing::PrintToString(texts(stage.panel()));
+
+  auto* close = workspace->surface->findChild<WorkspaceModalCloseButton*>();
+  QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+  ASSERT_TRUE(spinUntil([&] { return !*model->simulatorAnimating(); }));
+  EXPECT_FALSE(*model->simulatorVisible());
+  EXPECT_FALSE(model->simulatorError()->has_value()) << **model->simulatorError();
+}
+
+} // namespace
+} // namespace zelvora::testing
