@@ -225,6 +225,20 @@ TEST_F(NativeChainSimulatorSurfaceTests, TheStageIsBuiltFromTheApplicationsContr
   EXPECT_FALSE(*model->simulatorVisible());
 }
 
+TEST_F(NativeChainSimulatorSurfaceTests, AnInvalidChainLandsOnTheUnavailableContentAndGoesBack) {
+  auto model = openOnStage("directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A B 1/3");
+  EXPECT_TRUE(*model->simulatorMatrixInvalid());
+  ChainSimulatorStageView& stage = workspace->surface->stage();
+  ASSERT_NE(stage.unavailable(), nullptr);
+  EXPECT_EQ(stage.stage(), nullptr);
+  ZelvoraSimulatorButtonStyle* back = button("Back to editor");
+  ASSERT_NE(back, nullptr);
+  QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+  ASSERT_TRUE(spinUntil([&] { return !*model->simulatorAnimating(); }));
+  EXPECT_FALSE(*model->simulatorVisible());
+  EXPECT_FALSE(model->simulatorError()->has_value()) << **model->simulatorError();
+}
+
 TEST_F(NativeChainSimulatorSurfaceTests, TheControllerHearsWhetherTheWindowShowsTheStage) {
   auto model = openOnStage(triangle);
   NativeChainSimulatorSurface& surface = *workspace->surface;
