@@ -1,7 +1,6 @@
 #pragma once
 // How the simulator surface reaches the chain canvas host for the stage's canvas: what it hands the
-// canvas on every update, and the two operations that make the canvas and update it. The workspace
-// supplies them over its canvas host; tests supply their own.
+// canvas on every update, and the two operations that make the canvas and update it.
 
 #include <QWidget>
 
@@ -30,4 +29,7 @@ struct NativeChainSimulatorCanvas {
 
   std::function<QWidget*(const Fields&)> make;
   std::function<void(QWidget* canvas, const Fields&)> update;
+
+  // Over the application's chain canvas host.
+  static NativeChainSimulatorCanvas host();
 };

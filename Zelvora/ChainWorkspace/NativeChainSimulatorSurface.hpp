@@ -29,8 +29,8 @@ class NativeChainSimulatorSurface : public QWidget {
   static constexpr const char* closeLabel = "Close simulator";
 
   NativeChainSimulatorSurface(std::shared_ptr<NativeChainWorkspaceModel> model,
-                              std::shared_ptr<zelvora::ChainWorkspaceDocument> document, NativeChainSimulatorCanvas canvas,
-                              QWidget* parent = nullptr, std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
+                              std::shared_ptr<zelvora::ChainWorkspaceDocument> document,
+                              NativeChainSimulatorCanvas canvas = NativeChainSimulatorCanvas::host(), QWidget* parent = nullptr, std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
   ~NativeChainSimulatorSurface() override;
 
   // Another simulator document: the stage is built over it and prepared again. The same one

@@ -11,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Canvas/CanvasGraphValueProvider.hpp"
-#include "Canvas/CanvasInteractionView.hpp"
-#include "ChainDrawing/CanvasSnapshotRenderer.hpp"
+#include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "ChainWorkspace/NativeChainSimulatorSurface.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
 #include "Controls/WorkspaceCanvasSliderControl.hpp"
@@ -38,45 +36,6 @@ namespace fs = std::filesystem;
 // x holds half and moves a third to y and a sixth to z; y and z go back to x.
 const std::string triangle = "directed\ncartesian\nnode x 0 0\nnode y 2 0\nnode z 1 2\n"
                              "edge x x 1/2\nedge x y 1/3\nedge x z 1/6\nedge y x 1\nedge z x 1";
-
-// The canvas the workspace would give the stage, made here straight over the interactive canvas.
-class StageCanvas : public CanvasInteractionView {
- public:
-  StageCanvas() : CanvasInteractionView(ZelvoraFrameClock::standard()) {}
-
-  void apply(const NativeChainSimulatorCanvas::Fields& fields) {
-    ++updates;
-    setOnGeometryReady([ready = fields.onGeometryReady](CanvasInteractionView& view) {
-      if (ready) ready(&view);
-    });
-    renderer->setStyle(fields.style, fields.presentation, canvasGraphValueProvider(fields.document));
-    presentation = fields.presentation;
-    HostUpdate update;
-    update.document = fields.document;
-    update.fitRequestID = *fields.document->fitRequestID();
-    update.committedGraphText = fields.document->state()->graph.text;
-    update.renderer = renderer;
-    update.fitBounds = fields.fitBounds;
-    update.interaction = fields.interaction;
-    update.allowsNodeDragging = fields.allowsNodeDragging;
-    update.reducedMotion = true;
-    update.interactionsEnabled = isEnabled();
-    applyHostUpdate(update);
-  }
-
-  std::shared_ptr<CanvasSnapshotRenderer> renderer = std::make_shared<CanvasSnapshotRenderer>();
-  NativeChainCanvasPresentation presentation;
-  int updates = 0;
-};
-
-NativeChainSimulatorCanvas stageCanvas() {
-  return {[](const NativeChainSimulatorCanvas::Fields& fields) {
-            auto* canvas = new StageCanvas;
-            canvas->apply(fields);
-            return canvas;
-          },
-          [](QWidget* canvas, const NativeChainSimulatorCanvas::Fields& fields) { static_cast<StageCanvas*>(canvas)->apply(fields); }};
-}
 
 // A workspace window: its canvas, the simulator layer over it when open, and the hand-off overlay
 // over both.
@@ -107,7 +66,7 @@ struct Workspace {
   // The layer the workspace shows once the simulator presents its document.
   void showSurface(const std::shared_ptr<NativeChainWorkspaceModel>& model) {
     backdrop->show();
-    surface = new NativeChainSimulatorSurface(model, *model->simulatorDocument(), stageCanvas(), &window);
+    surface = new NativeChainSimulatorSurface(model, *model->simulatorDocument(), NativeChainSimulatorCanvas::host(), &window);
     surface->setGeometry(0, 0, 1424, 888);
     surface->show();
     overlay->raise();
@@ -190,10 +149,11 @@ TEST_F(NativeChainSimulatorSurfaceTests, TheStageIsBuiltFromTheApplicationsContr
   ASSERT_NE(stage.stage(), nullptr);
 
   // The canvas the hand-off landed on, with the stage's place and the model's style.
-  auto* canvas = dynamic_cast<StageCanvas*>(stage.canvas());
+  auto* canvas = dynamic_cast<ChainCanvasHost*>(stage.canvas());
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->geometry(), QRect(32, 64, 864, 638));
-  EXPECT_EQ(canvas->renderer->style(), model->canvasStyle()->withTransparentBackground());
+  EXPECT_EQ(canvas->configuration().style, model->canvasStyle()->withTransparentBackground());
+  EXPECT_FALSE(canvas->configuration().interaction.allowsPanning || canvas->configuration().interaction.allowsZooming);
   EXPECT_TRUE(surface.isEnabled());
   EXPECT_EQ(surface.stageInputs().chromeOpacity, 1);
 
