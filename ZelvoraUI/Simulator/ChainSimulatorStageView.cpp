@@ -3,6 +3,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -351,7 +352,18 @@ void ChainSimulatorStageView::refreshSection(Section section) {
   auto found = sectionKeys_.find(section);
   if (found != sectionKeys_.end() && found->second == key) return;
   sectionKeys_[section] = std::move(key);
+  // A field being typed in keeps the keyboard when its section is rebuilt around it: the seed's
+  // error clears on the first keystroke, and the keys after it belong to the new field.
+  QWidget* old = panel_->section(section);
+  QLineEdit* typing = old ? qobject_cast<QLineEdit*>(window()->focusWidget()) : nullptr;
+  if (typing && !old->isAncestorOf(typing)) typing = nullptr;
+  const int cursor = typing ? typing->cursorPosition() : 0;
   panel_->replace(section, makeSection(section));
+  if (!typing) return;
+  if (auto* field = panel_->section(section)->findChild<QLineEdit*>()) {
+    field->setFocus(Qt::OtherFocusReason);
+    field->setCursorPosition(cursor);
+  }
 }
 
 QWidget* ChainSimulatorStageView::makeSection(Section section) {

@@ -67,9 +67,11 @@ protected:
       widget->setAccessibleName(QString::fromStdString(label));
       return widget;
     };
-    p.seedField = [](std::string text, std::string placeholder, auto, auto) {
+    p.seedField = [](std::string text, std::string placeholder, std::function<void(std::string)> onChange, auto) {
       auto* field = new QLineEdit(QString::fromStdString(text));
       field->setPlaceholderText(QString::fromStdString(placeholder));
+      QObject::connect(field, &QLineEdit::textEdited, field,
+                       [onChange](const QString& edited) { onChange(edited.toStdString()); });
       return field;
     };
     p.button = [](std::string title, bool primary, bool enabled, std::function<void()> action) {
@@ -250,6 +252,32 @@ TEST_F(ChainSimulatorStageViewTests, StartAndConditionChangesConfigureTheModel) 
   settle();
   EXPECT_EQ(viewModel->actionError().value(), "The chain changed.");
   EXPECT_EQ(viewModel->selectedKind().value(), Kind::hitting);
+}
+
+TEST_F(ChainSimulatorStageViewTests, TypingAfterARefusedSeedStaysInTheSeedField) {
+  auto stage = makeStage();
+  settle();
+  viewModel->setSeedText("0x1f-");
+  viewModel->perform(NativeSimulationDisplay::Action::start, control, NativeSimulationViewModel::Start{"B", false});
+  settle();
+  ASSERT_TRUE(viewModel->seedError().value());
+  auto* field = stage->findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr);
+  field->setFocus();
+  field->setCursorPosition(4);
+
+  // The first key clears the error, which rebuilds the start section; the next keys still reach
+  // the seed, at the caret, and never the transport's keys.
+  QTest::keyClick(field, Qt::Key_Backspace);
+  settle();
+  EXPECT_FALSE(viewModel->seedError().value());
+  auto* typing = qobject_cast<QLineEdit*>(stage->window()->focusWidget());
+  ASSERT_NE(typing, nullptr);
+  EXPECT_TRUE(stage->isAncestorOf(typing));
+  QTest::keyClicks(typing, "2");
+  settle();
+  EXPECT_EQ(viewModel->seedText().value(), "0x12-");
+  EXPECT_TRUE(control->calls.empty());
 }
 
 TEST_F(ChainSimulatorStageViewTests, TheCanvasHidesForTheHandoffWhileTheChromeFollowsIt) {
