@@ -431,8 +431,11 @@ QWidget* ChainSimulatorStageView::currentSection() {
   auto* section = new QWidget;
   auto* layout = column(section, 4);
   const auto names = Display::stateNames(document_->canvasSnapshot());
-  layout->addWidget(text(Display::stateName(names, walkerState()),
-                         {20.8, QFont::Bold, std::nullopt, std::nullopt, "Helvetica"}));
+  auto* name = text(Display::stateName(names, walkerState()), {20.8, QFont::Bold, std::nullopt, std::nullopt, "Helvetica"});
+  // A long name is cut at the panel's edge instead of widening the panel.
+  name->setMinimumWidth(0);
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  layout->addWidget(name);
   if (const auto seed = Display::seedLabel(snapshot.seed)) layout->addWidget(secondary(*seed, numberStyle));
   return section;
 }

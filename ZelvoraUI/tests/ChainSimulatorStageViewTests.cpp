@@ -280,6 +280,23 @@ TEST_F(ChainSimulatorStageViewTests, TypingAfterARefusedSeedStaysInTheSeedField)
   EXPECT_TRUE(control->calls.empty());
 }
 
+TEST_F(ChainSimulatorStageViewTests, ALongStateNameKeepsThePanelsWidth) {
+  auto chain = testing::abChain();
+  chain.nodes[0].name = std::string(90, 'W');
+  document = ChainWorkspaceDocument::make(chain, ChainWorkspaceDocument::Operations{}, 0.55);
+  auto stage = makeStage();
+  settle();
+  QWidget* panel = stage->stage()->panel();
+  ASSERT_EQ(panel->width(), 432);
+  for (auto* widget : panel->findChildren<QWidget*>()) {
+    auto* line = dynamic_cast<ZelvoraWorkspaceTextLine*>(widget);
+    if (!line || !line->isVisibleTo(panel)) continue;
+    const QRect inPanel(line->mapTo(panel, QPoint(0, 0)), line->size());
+    EXPECT_GE(inPanel.left(), 0) << line->text().toStdString();
+    EXPECT_LE(inPanel.right(), panel->width()) << line->text().toStdString();
+  }
+}
+
 TEST_F(ChainSimulatorStageViewTests, TheCanvasHidesForTheHandoffWhileTheChromeFollowsIt) {
   auto stage = makeStage({std::nullopt, false, false, false, true, 0.4});
   settle();
