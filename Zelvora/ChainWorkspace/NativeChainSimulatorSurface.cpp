@@ -82,8 +82,8 @@ NativeChainSimulatorSurface::NativeChainSimulatorSurface(std::shared_ptr<NativeC
   subscriptions_.push_back(model_->handoff().presentation.subscribe([this](const auto&) { refresh_.schedule(); }));
   subscriptions_.push_back(model_->simulatorUI()->objectWillChange().add([this] { refresh_.schedule(); }));
   subscriptions_.push_back(model_->simulation()->observeChanges([this] { refresh_.schedule(); }));
+  inputShield_ = new QWidget(this);
   buildStage();
-  setEnabled(!*model_->simulatorAnimating());
 }
 
 NativeChainSimulatorSurface::~NativeChainSimulatorSurface() {
@@ -131,6 +131,7 @@ void NativeChainSimulatorSurface::buildStage() {
                                        std::move(actions), this);
   stage_->setGeometry(rect());
   stage_->show();
+  followHandoff();
 }
 
 void NativeChainSimulatorSurface::setDocument(std::shared_ptr<ChainWorkspaceDocument> document) {
@@ -151,7 +152,7 @@ void NativeChainSimulatorSurface::refresh() {
   const bool becameValid = matrixInvalid_ && !invalid;
   matrixInvalid_ = invalid;
   if (becameValid && appeared_) prepare();
-  setEnabled(!*model_->simulatorAnimating());
+  followHandoff();
   stage_->setInputs(stageInputs());
   if (canvasView_) canvas_.update(canvasView_, canvasFields());
   for (const auto& follow : followers_) follow();
@@ -182,6 +183,17 @@ void NativeChainSimulatorSurface::hideEvent(QHideEvent* event) {
 void NativeChainSimulatorSurface::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   stage_->setGeometry(rect());
+  inputShield_->setGeometry(rect());
+}
+
+void NativeChainSimulatorSurface::followHandoff() {
+  const bool flying = *model_->simulatorAnimating();
+  inputShield_->setGeometry(rect());
+  inputShield_->setVisible(flying);
+  if (!flying) return;
+  inputShield_->raise();
+  // No control of the stage keeps the keyboard either.
+  if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
 }
 
 bool NativeChainSimulatorSurface::eventFilter(QObject* watched, QEvent* event) {
@@ -248,7 +260,7 @@ ChainSimulatorStagePlatform NativeChainSimulatorSurface::platform() {
     layout->addWidget(content);
     auto* bridge = new WorkspaceKeyboardBridge(
         [this, handler = std::move(handler)](const QKeyEvent& event) {
-          return isEnabled() && handler(ZelvoraWorkspaceKeyboardEvent::from(event));
+          return !*model_->simulatorAnimating() && handler(ZelvoraWorkspaceKeyboardEvent::from(event));
         },
         [](const QKeyEvent&) { return false; }, host);
     bridge->setFixedSize(0, 0);

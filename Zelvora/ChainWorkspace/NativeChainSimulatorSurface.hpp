@@ -57,6 +57,7 @@ class NativeChainSimulatorSurface : public QWidget {
   zelvora::ChainSimulatorStagePlatform platform();
   NativeChainSimulatorCanvas::Fields canvasFields() const;
   void followVisibility();
+  void followHandoff();
   void stageViewReady(QWidget* view);
 
   std::shared_ptr<NativeChainWorkspaceModel> model_;
@@ -64,6 +65,9 @@ class NativeChainSimulatorSurface : public QWidget {
   NativeChainSimulatorCanvas canvas_;
   std::shared_ptr<ZelvoraFrameClock> clock_;
   zelvora::ChainSimulatorStageView* stage_ = nullptr;
+  // Over the stage while the hand-off runs: it catches the pointer, so the stage takes no input
+  // and still looks as it will once landed.
+  QWidget* inputShield_ = nullptr;
 
   // What the stage's canvas and timeline sliders read on every refresh; they go with the stage.
   std::function<NativeChainCanvasPresentation()> presentation_;

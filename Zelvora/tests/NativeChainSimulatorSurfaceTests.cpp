@@ -199,6 +199,36 @@ TEST_F(NativeChainSimulatorSurfaceTests, AnInvalidChainLandsOnTheUnavailableCont
   EXPECT_FALSE(model->simulatorError()->has_value()) << **model->simulatorError();
 }
 
+TEST_F(NativeChainSimulatorSurfaceTests, WhileTheHandoffRunsTheStageTakesNoPointerYetLooksAsItWillOnceLanded) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, triangle));
+  workspace = std::make_unique<Workspace>(*model);
+  model->openSimulator(false);
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible(); }));
+  workspace->showSurface(model);
+  ASSERT_TRUE(*model->simulatorAnimating());
+
+  // The controls fade in with the hand-off as they are, not greyed out to light up on landing.
+  ZelvoraSimulatorButtonStyle* start = button("Start");
+  ASSERT_NE(start, nullptr);
+  EXPECT_TRUE(start->isEnabled());
+  QWidget* window = &workspace->window;
+  const auto reaches = [&](QWidget* button) {
+    QWidget* hit = window->childAt(button->mapTo(window, button->rect().center()));
+    return hit == button || button->isAncestorOf(hit);
+  };
+  EXPECT_FALSE(reaches(start));
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, start->mapTo(window, start->rect().center()));
+
+  ASSERT_TRUE(spinUntil([&] { return !*model->simulatorAnimating(); }));
+  settle();
+  EXPECT_FALSE(NativeSimulationDisplay::runExists(*model->simulation()->snapshot()))
+      << "the click during the hand-off started nothing";
+  start = button("Start");
+  ASSERT_NE(start, nullptr);
+  EXPECT_TRUE(reaches(start));
+}
+
 TEST_F(NativeChainSimulatorSurfaceTests, TheControllerHearsWhetherTheWindowShowsTheStage) {
   auto model = openOnStage(triangle);
   NativeChainSimulatorSurface& surface = *workspace->surface;
