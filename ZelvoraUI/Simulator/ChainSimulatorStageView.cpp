@@ -406,7 +406,10 @@ QWidget* ChainSimulatorStageView::startSection() {
   const std::string selected = inputs_.usesDistribution ? "distribution"
                                : inputs_.startStateID   ? "state:" + *inputs_.startStateID
                                                         : "uniform";
-  layout->addWidget(platform_.select(options, selected, "Start", [this](const std::string& key) { changeStart(key); }));
+  QWidget* select = platform_.select(options, selected, "Start", [this](const std::string& key) { changeStart(key); });
+  // A long state name among the options is cut within the panel instead of widening it.
+  select->setSizePolicy(QSizePolicy::Ignored, select->sizePolicy().verticalPolicy());
+  layout->addWidget(select);
   layout->addSpacing(8);
   layout->addWidget(text("Seed", captionStyle));
   fieldSeed_ = viewModel_->seedText().value();

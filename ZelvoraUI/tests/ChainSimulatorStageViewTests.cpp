@@ -63,7 +63,10 @@ protected:
     };
     p.select = [this](Options options, std::string selected, std::string label, auto onChange) {
       selects[label] = {options, selected, onChange};
-      auto* widget = new QLabel(QString::fromStdString(selected));
+      std::string shown = selected;
+      for (const auto& [key, title] : options)
+        if (key == selected) shown = title;
+      auto* widget = new QLabel(QString::fromStdString(shown));
       widget->setAccessibleName(QString::fromStdString(label));
       return widget;
     };
@@ -284,16 +287,19 @@ TEST_F(ChainSimulatorStageViewTests, ALongStateNameKeepsThePanelsWidth) {
   auto chain = testing::abChain();
   chain.nodes[0].name = std::string(90, 'W');
   document = ChainWorkspaceDocument::make(chain, ChainWorkspaceDocument::Operations{}, 0.55);
-  auto stage = makeStage();
+  // The long name is the chosen start and the current state.
+  auto stage = makeStage({"A", false, false, false, false, 1});
   settle();
   QWidget* panel = stage->stage()->panel();
   ASSERT_EQ(panel->width(), 432);
   for (auto* widget : panel->findChildren<QWidget*>()) {
     auto* line = dynamic_cast<ZelvoraWorkspaceTextLine*>(widget);
-    if (!line || !line->isVisibleTo(panel)) continue;
-    const QRect inPanel(line->mapTo(panel, QPoint(0, 0)), line->size());
-    EXPECT_GE(inPanel.left(), 0) << line->text().toStdString();
-    EXPECT_LE(inPanel.right(), panel->width()) << line->text().toStdString();
+    auto* select = dynamic_cast<QLabel*>(widget);
+    if ((!line && !select) || !widget->isVisibleTo(panel)) continue;
+    const QRect inPanel(widget->mapTo(panel, QPoint(0, 0)), widget->size());
+    const std::string shown = line ? line->text().toStdString() : select->text().toStdString();
+    EXPECT_GE(inPanel.left(), 0) << shown;
+    EXPECT_LE(inPanel.right(), panel->width()) << shown;
   }
 }
 
