@@ -23,9 +23,11 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "NativeSimulationDisplay.hpp"
 #include "Simulation/NativeSimulationController.hpp"
+#include "Simulation/NativeSimulationSeed.hpp"
 #include "Simulation/NativeSimulationViewModel.hpp"
 #include "Simulator/ZelvoraSimulationPanelLayout.hpp"
 #include "Simulator/ZelvoraSimulationStageLayout.hpp"
+#include "Simulator/ZelvoraSimulationTimeline.hpp"
 #include "Simulator/ZelvoraSimulatorButtonStyle.hpp"
 
 namespace zelvora::testing {
@@ -173,11 +175,42 @@ TEST_F(NativeChainSimulatorSurfaceTests, TheStageIsBuiltFromTheApplicationsContr
   EXPECT_EQ(close->accessibleName(), NativeChainSimulatorSurface::closeLabel);
   EXPECT_EQ(QRectF(close->geometry()).center(), QPointF(1424 - 41, 41));
 
+  // Under the transport row the timeline, as wide as the row.
+  ZelvoraSimulationTimeline* timeline = stage.timeline();
+  ASSERT_NE(timeline, nullptr);
+  EXPECT_TRUE(timeline->isVisibleTo(&workspace->window));
+  EXPECT_TRUE(stage.stage()->transport()->isAncestorOf(timeline));
+  EXPECT_EQ(timeline->width(), stage.stage()->transport()->width());
+
+  // The panel's sections that have content, top to bottom in their order.
+  using Section = ZelvoraSimulationPanelLayout::Section;
+  std::vector<Section> shownSections;
+  int lastBottom = -1;
+  for (const Section section : {Section::family, Section::start, Section::current, Section::distributions, Section::actions,
+                                Section::status, Section::condition, Section::statistics}) {
+    QWidget* widget = stage.panel()->section(section);
+    if (widget == nullptr || !widget->isVisibleTo(stage.panel()) || widget->height() == 0) continue;
+    const QRect frame(widget->mapTo(stage.panel(), QPoint(0, 0)), widget->size());
+    EXPECT_GE(frame.top(), lastBottom) << int(section);
+    lastBottom = frame.bottom();
+    shownSections.push_back(section);
+  }
+  EXPECT_EQ(shownSections, (std::vector<Section>{Section::start, Section::current, Section::distributions, Section::actions,
+                                                 Section::condition, Section::statistics}))
+      << "a chain of no family has no family label, and no status is shown before a run";
+
   const QImage grab = workspace->window.grab().toImage();
-  grab.save("/tmp/simulator-surface.png");
-  // The panel lies on the backdrop like the canvas: below its last section it shows the backdrop.
   const double scale = grab.devicePixelRatio();
-  EXPECT_EQ(grab.pixelColor(QPoint(1100, 860) * scale), grab.pixelColor(QPoint(20, 860) * scale));
+  const QColor backdrop = grab.pixelColor(QPoint(20, 860) * scale);
+  // The grab shows the chain drawn on the canvas over the backdrop.
+  const QRect drawn(canvas->mapTo(&workspace->window, QPoint(0, 0)), canvas->size());
+  int painted = 0;
+  for (int y = drawn.top(); y <= drawn.bottom(); y += 2)
+    for (int x = drawn.left(); x <= drawn.right(); x += 2)
+      if (grab.pixelColor(QPoint(x, y) * scale) != backdrop) ++painted;
+  EXPECT_GT(painted, 100);
+  // The panel lies on the backdrop like the canvas: below its last section it shows the backdrop.
+  EXPECT_EQ(grab.pixelColor(QPoint(1100, 860) * scale), backdrop);
 
   // The close button runs the closing hand-off back onto the workspace canvas.
   QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
@@ -191,6 +224,7 @@ TEST_F(NativeChainSimulatorSurfaceTests, AnInvalidChainLandsOnTheUnavailableCont
   ChainSimulatorStageView& stage = workspace->surface->stage();
   ASSERT_NE(stage.unavailable(), nullptr);
   EXPECT_EQ(stage.stage(), nullptr);
+  EXPECT_EQ(texts(&stage), (std::vector<std::string>{ZelvoraSimulationUnavailableContent::message, "Back to editor"}));
   ZelvoraSimulatorButtonStyle* back = button("Back to editor");
   ASSERT_NE(back, nullptr);
   QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
@@ -324,7 +358,6 @@ TEST_F(NativeChainSimulatorSurfaceTests, AHittingRunHandedOverFromItsCardRunsTwi
   EXPECT_EQ(model->simulation()->completion()->step, 4);
   EXPECT_EQ(model->simulation()->completion()->stateID, nodeID(*model, "z"));
   settle();
-  workspace->window.grab().save("/tmp/simulator-completed.png");
   EXPECT_TRUE(shows(stage.panel(), "Seed 0x0000000000000002")) << ::testing::PrintToString(texts(stage.panel()));
 
   ZelvoraSimulatorButtonStyle* again = button("Run again");
@@ -332,6 +365,10 @@ TEST_F(NativeChainSimulatorSurfaceTests, AHittingRunHandedOverFromItsCardRunsTwi
   QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
   const std::optional<std::string> firstSeed = snapshot->seed;
   ASSERT_TRUE(spinUntil([&] { return snapshot->seed != firstSeed && completed(); }, 20000));
+  // The run again takes the next seed of the typed series.
+  EXPECT_EQ(firstSeed, "2");
+  EXPECT_EQ(model->simulatorUI()->seedText().value(), "0x2-0001");
+  EXPECT_EQ(snapshot->seed, std::to_string(*NativeSimulationSeed::parse("0x2-0001")));
   ASSERT_TRUE(spinUntil([&] { return shows(stage.panel(), "Runs: 2 \u00b7 Samples: 2"); }, 20000)) << ::testing::PrintToString(texts(stage.panel()));
 
   auto* close = workspace->surface->findChild<WorkspaceModalCloseButton*>();

@@ -74,7 +74,6 @@ TEST(NativeChainCanvasPreview, PaintsUnderTheWorkspaceCanvasOpacity) {
   opacity.setOpacity(1);
   EXPECT_EQ(calls.applied.back(), 0.8);
   EXPECT_EQ(preview->painter().scene()->opacity, 0.8);
-  preview->painter().grab().save("/tmp/i70-preview.png");
 }
 
 TEST(NativeChainCanvasPreview, AnEmptyViewportIsReportedOnEveryPaint) {
