@@ -94,6 +94,13 @@ TEST(NativeChainProbabilityChecker, RepairsBeginTheFocusSessionsOfThePanelsTheyO
   EXPECT_TRUE(screen.registry.sessions.contains("zero-edges"));
   EXPECT_EQ(checker->zeroEdgesTitle()->text(), "Remove zero probability edges (2)");
   EXPECT_EQ(checker->zeroEdgesTitle()->textColor(), ZelvoraPalette::accent().resolve(checker));
+
+  // A valid state between two invalid ones is left out of "Fix all".
+  checker->update({row("A", false, "0.5", "1", "2"), row("B", true, "1", "1", "1"), row("C", false, "0", "0", "1")}, "fraction", 0);
+  checker->setDisplay("all");
+  ASSERT_NE(checker->fixAllButton(), nullptr);
+  static_cast<QAbstractButton*>(checker->fixAllButton())->click();
+  EXPECT_TRUE(screen.registry.sessions.contains("repair:true:A,C"));
 }
 
 TEST(NativeChainProbabilityChecker, EmptyFiltersZeroCountsAndHighlights) {
