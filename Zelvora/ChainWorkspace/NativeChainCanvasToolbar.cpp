@@ -15,7 +15,6 @@
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 
 #include <algorithm>
 #include <cmath>
@@ -75,10 +74,10 @@ NativeChainCanvasToolbar::NativeChainCanvasToolbar(QWidget* area, Actions action
   simulate_->setAccessibleName("Simulate");
   workspaceSwitchItem(simulate_, "canvas-simulate", WorkspaceSwitchInk::content);
 
-  // Qt draws no effect inside another, so the dimming effect stands in for the switch item here.
   analyze_ = launcherButton("Analyze chain", "analysis", 42, false, false, actions_.analyze, new NativeChainAnalysisSymbol);
   analyze_->setAccessibleName("Analyze chain");
-  analyze_->setGraphicsEffect(new QGraphicsOpacityEffect(analyze_));
+  // A view takes one effect: the switch item's own dims the button.
+  workspaceSwitchItem(analyze_, "canvas-analysis", WorkspaceSwitchInk::content);
   matrix_ = launcherButton("Matrix", "matrix", std::nullopt, true, false, actions_.matrix);
   workspaceSwitchItem(matrix_, "canvas-matrix", WorkspaceSwitchInk::content);
 
@@ -146,7 +145,7 @@ double NativeChainCanvasToolbar::analyzeOpacity(const std::vector<zelvora::Chain
 }
 
 double NativeChainCanvasToolbar::shownAnalyzeOpacity() const {
-  return static_cast<QGraphicsOpacityEffect*>(analyze_->graphicsEffect())->opacity();
+  return static_cast<WorkspaceSwitchLiveInk*>(analyze_->graphicsEffect())->restingOpacity();
 }
 
 double NativeChainCanvasToolbar::bottomRightInset() const { return lift_.value(clock_->mediaTime()); }
@@ -175,7 +174,7 @@ void NativeChainCanvasToolbar::follow() {
   rapid_->setOpen(state_.rapidEdgeOpen);
   simulate_->setEnabled(!state_.simulatorAnimating);
   simulateIcon_->setHeld(state_.simulatorAnimating || state_.simulatorVisible);
-  static_cast<QGraphicsOpacityEffect*>(analyze_->graphicsEffect())->setOpacity(analyzeOpacity(state_.probabilityRows));
+  static_cast<WorkspaceSwitchLiveInk*>(analyze_->graphicsEffect())->setRestingOpacity(analyzeOpacity(state_.probabilityRows));
 }
 
 void NativeChainCanvasToolbar::layOut() {

@@ -1,6 +1,7 @@
 #include "Shell/WorkspaceSwitchLiveInk.hpp"
 
 #include <QEvent>
+#include <QPainter>
 
 #include "Environment/WorkspaceEnvironment.hpp"
 #include "Shell/WorkspaceSwitchAnchorView.hpp"
@@ -49,7 +50,23 @@ WorkspaceSwitchLiveInk::Look WorkspaceSwitchLiveInk::currentLook() const {
 void WorkspaceSwitchLiveInk::draw(QPainter* painter) {
   // While a switch runs the overlay draws the item.
   if (!capturing_ && presentation_ != nullptr && *presentation_->isRunning()) return;
-  drawSource(painter);
+  if (restingOpacity_ >= 1) {
+    drawSource(painter);
+    return;
+  }
+  QPoint offset;
+  const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+  painter->save();
+  painter->setOpacity(painter->opacity() * restingOpacity_);
+  painter->drawPixmap(offset, source);
+  painter->restore();
+}
+
+void WorkspaceSwitchLiveInk::setRestingOpacity(double opacity) {
+  if (opacity == restingOpacity_) return;
+  restingOpacity_ = opacity;
+  captured_ = QPixmap();
+  update();
 }
 
 const QPixmap& WorkspaceSwitchLiveInk::capture() {

@@ -40,6 +40,10 @@ class WorkspaceSwitchLiveInk : public QGraphicsEffect {
   QWidget* view() const { return view_; }
   // The view drawn as one picture, taken once per switch.
   const QPixmap& capture();
+  // The opacity the view is drawn at, in and out of a switch (a dimmed control): a view takes one
+  // effect only, so the item's own effect dims it.
+  double restingOpacity() const { return restingOpacity_; }
+  void setRestingOpacity(double opacity);
 
  protected:
   void draw(QPainter* painter) override;
@@ -57,6 +61,7 @@ class WorkspaceSwitchLiveInk : public QGraphicsEffect {
   zelvora::Subscription running_;
   bool capturing_ = false;
   QPixmap captured_;
+  double restingOpacity_ = 1;
 };
 
 // Makes `view` a switch item under `key` with `ink`.

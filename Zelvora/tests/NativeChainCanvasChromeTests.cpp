@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
+#include "Shell/WorkspaceSwitchLiveInk.hpp"
 #include "Workspace/ChainWorkspaceCoordinateController.hpp"
 #include "Workspace/ChainWorkspaceDocument.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
@@ -176,6 +179,35 @@ TEST(NativeChainCanvasToolbar, AnalyzeDimsUnlessEveryRowIsValidAndLaunchersBegin
 
   ToolbarFixture fixture;
   EXPECT_EQ(fixture.toolbar->shownAnalyzeOpacity(), 0.48);
+  // The button takes part in the workspace switch and is drawn dimmed: its strongest ink lies 48% of
+  // the way from the canvas to where it lies undimmed.
+  const auto* ink = dynamic_cast<WorkspaceSwitchLiveInk*>(fixture.toolbar->analyzeButton()->graphicsEffect());
+  ASSERT_NE(ink, nullptr);
+  EXPECT_EQ(ink->key(), "canvas-analysis");
+  {
+    const QRect button = fixture.toolbar->analyzeButton()->geometry();
+    const QImage dimmed = fixture.area.grab().toImage();
+    NativeChainCanvasToolbar::State valid;
+    valid.probabilityRows = {good};
+    fixture.toolbar->setState(valid);
+    const QImage full = fixture.area.grab().toImage();
+    fixture.toolbar->setState({});
+    const double ratio = full.devicePixelRatio();
+    const QColor canvas = full.pixelColor(QPoint(600, 400) * ratio);
+    QPoint strongest;
+    int most = -1;
+    for (int y = button.top(); y <= button.bottom(); ++y)
+      for (int x = button.left(); x <= button.right(); ++x) {
+        const int difference = std::abs(full.pixelColor(QPoint(x, y) * ratio).red() - canvas.red());
+        if (difference > most) {
+          most = difference;
+          strongest = QPoint(x, y);
+        }
+      }
+    ASSERT_GT(most, 40);
+    const double expected = canvas.red() + 0.48 * (full.pixelColor(strongest * ratio).red() - canvas.red());
+    EXPECT_NEAR(dimmed.pixelColor(strongest * ratio).red(), expected, 8);
+  }
   fixture.toolbar->analyzeButton()->click();
   fixture.toolbar->exportButton()->click();
   fixture.toolbar->fitButton()->click();
