@@ -142,6 +142,15 @@ bool GraphsInspector::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void GraphsInspector::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    editing_.discardAndClose();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void GraphsInspector::rebuild() {
   // The field being edited is made again with its text, and keeps focus and cursor.
   const std::optional<Field> focused = editing_.focus();

@@ -38,6 +38,8 @@ class GraphsInspector : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape from any of the card's controls drops the edit and closes the card.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QLineEdit* makeField(const GraphsInspectorEditingState::Field& field, const QString& text, const QString& accessibleName,

@@ -1,6 +1,7 @@
 // The graphs inspector card on screen: its fields commit on Return and focus loss, Escape drops the
 // edit, a graph change keeps the field being typed in, and the floating card is placed beside the
 // selection and follows the viewport.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -115,6 +116,38 @@ TEST_F(GraphsInspectorView, AnEdgeCardMovesAnEnd) {
   emit from->activated(from->findText("B"));
   EXPECT_EQ(document->graphValue()->edge(edgeID(0))->from, b);
   EXPECT_EQ(document->graphValue()->edge(edgeID(0))->to, b);
+}
+
+TEST_F(GraphsInspectorView, EscapeFromAnyControlOfTheCardClosesIt) {
+  // The node card's Delete button and the edge card's From picker hold the focus in turn.
+  struct Case {
+    bool edge;
+    const char* control;
+  };
+  for (const Case& example : {Case{false, "Delete"}, Case{true, "From"}}) {
+    const std::string a = id("A");
+    const GraphsInspectorSelection selection =
+        example.edge ? GraphsInspectorSelection::edge(edgeID(0)) : GraphsInspectorSelection::node(a);
+    controller->selection() = selection;
+    controller->pendingEdgeFromID() = a;
+    auto* card = new GraphsInspector(controller, selection, &window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* control = nullptr;
+    for (QWidget* child : card->findChildren<QWidget*>())
+      if (child->accessibleName() == example.control || (child->accessibleName().isEmpty() && dynamic_cast<QAbstractButton*>(child) &&
+                                                          static_cast<QAbstractButton*>(child)->text() == example.control))
+        control = child;
+    ASSERT_NE(control, nullptr) << example.control;
+    control->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(control->hasFocus()) << example.control;
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_EQ(*controller->selection(), std::nullopt) << example.control;
+    EXPECT_EQ(*controller->pendingEdgeFromID(), std::nullopt) << example.control;
+    delete card;
+  }
 }
 
 TEST_F(GraphsInspectorView, TheFloatingCardStandsBesideTheSelectionAndFollowsTheViewport) {
