@@ -1,7 +1,6 @@
 #include "Builders/GraphsBuilderForm.hpp"
 
 #include <cstdio>
-#include <exception>
 
 #include "Tools/ChainBuilderFormDraft.hpp"
 
@@ -69,39 +68,15 @@ std::optional<std::string> GraphsBuilderForm::sampleKey(GraphsBuilderKind kind, 
   return std::nullopt;
 }
 
-void GraphsBuilderForm::resetForSelection() {
-  message.reset();
-  previewGraph.reset();
-  showPreview = false;
-  session.reset();
-}
-
-void GraphsBuilderForm::resetForBack() {
-  message.reset();
-  showPreview = false;
-}
-
 zelvora::GraphsPreparedBuilder GraphsBuilderForm::preparedBuilder(GraphsBuilderKind kind, const Prepare& prepare) {
   const EngineJSON object = parameters(kind);
   return session.cachedBuild(std::string(kind.rawValue()), object, sampleKey(kind, object), prepare);
 }
 
 void GraphsBuilderForm::refreshPreview(std::optional<GraphsBuilderKind> selected, const Prepare& prepare) {
-  if (!showPreview || !selected) return;
-  try {
-    previewGraph = preparedBuilder(*selected, prepare);
-  } catch (const std::exception&) {
-    // The panel shows nothing until the texts build again; the message line is for Generate.
-    previewGraph.reset();
-  }
+  WorkspaceBuilderPageState::refreshPreview(selected.has_value(), [&] { return preparedBuilder(*selected, prepare); });
 }
 
 bool GraphsBuilderForm::generate(GraphsBuilderKind kind, const Prepare& prepare, const Generate& onGenerate) {
-  try {
-    onGenerate(preparedBuilder(kind, prepare));
-    return true;
-  } catch (const std::exception& error) {
-    message = error.what();
-    return false;
-  }
+  return WorkspaceBuilderPageState::generate([&] { return preparedBuilder(kind, prepare); }, onGenerate);
 }

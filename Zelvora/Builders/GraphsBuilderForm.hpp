@@ -1,7 +1,6 @@
 #pragma once
-// The graph generator's form: the texts typed into each family's fields, its toggles, the page's
-// message and preview, and the build session through which a preview and the graph generated from
-// it share their random draws. It lives as long as the builder; nothing of it is saved.
+// The graph generator's form: the texts typed into each family's fields and its toggles, beside the
+// page state every builder keeps. It lives as long as the builder; nothing of it is saved.
 
 #include <functional>
 #include <map>
@@ -10,10 +9,10 @@
 #include <string_view>
 
 #include "Builders/GraphsBuilderKind.hpp"
+#include "Builders/WorkspaceBuilderPageState.hpp"
 
-class GraphsBuilderForm {
+class GraphsBuilderForm : public WorkspaceBuilderPageState<zelvora::GraphsPreparedBuilder> {
  public:
-  using Session = zelvora::WorkspaceBuilderBuildSession<zelvora::EngineJSON, zelvora::GraphsPreparedBuilder>;
   using Prepare = GraphsBuilderKind::Prepare;
   using Generate = std::function<void(const zelvora::GraphsPreparedBuilder&)>;
 
@@ -27,12 +26,9 @@ class GraphsBuilderForm {
   bool includeAllEdges = true;
   // False once the user set the bipartite probability, by typing or with its slider.
   bool bipartiteProbabilityPristine = true;
-  std::optional<std::string> message;
-  bool showPreview = false;
-  std::optional<zelvora::GraphsPreparedBuilder> previewGraph;
-  Session session;
 
-  explicit GraphsBuilderForm(Session::RandomSource fresh = &zelvora::systemRandomUnit) : session(std::move(fresh)) {}
+  explicit GraphsBuilderForm(Session::RandomSource fresh = &zelvora::systemRandomUnit)
+      : WorkspaceBuilderPageState(std::move(fresh)) {}
 
   static std::string formKey(GraphsBuilderKind kind, std::string_view key);
   std::string text(GraphsBuilderKind kind, std::string_view key) const;
@@ -47,11 +43,6 @@ class GraphsBuilderForm {
   zelvora::EngineJSON parameters(GraphsBuilderKind kind) const;
   // The name of the draws a later build of the same size may replay; none for the draw-free families.
   static std::optional<std::string> sampleKey(GraphsBuilderKind kind, const zelvora::EngineJSON& parameters);
-
-  // A new page: no message, no preview, a fresh session; the texts and toggles stay.
-  void resetForSelection();
-  // Leaving a page: no message and the preview switched off; its graph and session stay.
-  void resetForBack();
 
   // Through the session: the cached build when nothing changed, else a build replaying the draws of
   // the same sample key. Throws what `prepare` throws.
