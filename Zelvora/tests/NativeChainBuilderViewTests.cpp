@@ -422,6 +422,34 @@ TEST_F(ChainBuilderFixture, TheCatalogueDrawsEveryFamilyAndAMissingDrawingIsEmpt
   EXPECT_EQ(generated[0].snapshot.nodes.size(), 5u);
 }
 
+TEST_F(ChainBuilderFixture, WhileAPageChangeRunsTheBuilderIgnoresItsActionsAndFocusesTheFieldOnceLanded) {
+  ZelvoraReducedMotion::setEnabled(false);
+  make();
+  view->select(ChainBuilderKind::grid);
+  ASSERT_TRUE(view->route().transition->has_value());
+  EXPECT_EQ(transitions, std::vector<bool>{true});
+  settle();
+  // Escape, close, another selection and Generate all wait for the landing.
+  view->escape();
+  view->close();
+  view->select(ChainBuilderKind::star);
+  view->generate(ChainBuilderKind::grid);
+  EXPECT_EQ(closes, 0);
+  EXPECT_TRUE(generated.empty());
+  EXPECT_EQ(*view->route().selected, ChainBuilderKind(ChainBuilderKind::grid));
+  EXPECT_EQ(view->focusedDimension(), std::nullopt);
+
+  clock->now += 1;
+  clock->finishAnimation();
+  settle();
+  EXPECT_EQ(transitions, (std::vector<bool>{true, false}));
+  EXPECT_EQ(view->focusedDimension(), "grid.rows");
+  EXPECT_TRUE(view->dimensionInput("rows")->field().hasFocus());
+  view->escape();
+  EXPECT_TRUE(view->route().transition->has_value()) << "the way back animates";
+  EXPECT_EQ(view->focusedDimension(), std::nullopt);
+}
+
 TEST(NativeChainBuilderView, TheCatalogueDrawingIsBuiltFromTheFamilysCatalogueParametersWithFreshDraws) {
   std::vector<std::pair<std::string, EngineJSON>> calls;
   int draws = 0;
