@@ -391,7 +391,18 @@ TEST_F(ChainBuilderFixture, TheCatalogueDrawsEveryFamilyAndAMissingDrawingIsEmpt
     const bool drawn = childOf<NativeChainToolMinigraphView>(picture) != nullptr;
     EXPECT_EQ(drawn, kinds[index] != ChainBuilderKind::star);
     if (kinds[index] == ChainBuilderKind::random) {
-      EXPECT_NE(childOf<WorkspaceBuilderRandomPreview>(picture), nullptr);
+      // Its candidates are the coupling's pairs, both directions of a pair together.
+      auto* random = childOf<WorkspaceBuilderRandomPreview>(picture);
+      ASSERT_NE(random, nullptr);
+      const auto& coupling = view->catalogGraphs().at(kinds[index]).graphCoupling;
+      ASSERT_TRUE(coupling);
+      const EngineJSON::Array& candidates = *coupling->member("candidates")->arrayPayload();
+      ASSERT_EQ(random->cycle().sampledCandidates.size(), candidates.size());
+      for (std::size_t pair = 0; pair < candidates.size(); ++pair) {
+        const auto& sampled = random->cycle().sampledCandidates[pair];
+        EXPECT_EQ(sampled.edgeIDs, (std::vector<std::string>{*candidates[pair].member("forwardId")->stringPayload(),
+                                                              *candidates[pair].member("reverseId")->stringPayload()}));
+      }
     }
   }
   // The rendered catalogue: a drawn picture has ink in it, the missing one none.
