@@ -4,6 +4,7 @@
 #include "ChainPanels/ZelvoraBuilderParameterLabel.hpp"
 #include "Controls/WorkspaceButtonStyle.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Learning/LearningLabel.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,8 +63,11 @@ void WorkspaceBuilderDetailPage::finish(const QString& summary, std::function<vo
   form_->addWidget(generate_, 0, Qt::AlignHCenter);
   form_->addStretch(1);
   if (!summary.isEmpty()) {
-    summary_ = paragraph(13.12, ZelvoraPalette::muted(), reader_);
-    summary_->setText(summary);
+    auto* line = new LearningLabel(summary, ZelvoraPalette::font(13.12), ZelvoraPalette::muted());
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    line->setSpacedText(summary, 6.56);
+    summary_ = line;
     stack_->addWidget(summary_);
   }
 }

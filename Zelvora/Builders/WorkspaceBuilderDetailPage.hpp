@@ -58,6 +58,8 @@ class WorkspaceBuilderDetailPage {
   WorkspaceBuilderDimensionInput* dimensionInput(std::string_view key) const;
   WorkspaceBuilderMathInput* mathInput(std::string_view key) const;
   QLabel* messageLine() const { return message_; }
+  // The summary, its lines 6.56 points further apart than the font's (its accessible name is the
+  // text).
   QLabel* summaryLine() const { return summary_; }
   QWidget* generateButton() const { return generate_; }
 

@@ -167,7 +167,7 @@ TEST_F(ChainBuilderFixture, EachFamilysFormHasItsFieldsBoundsAndFirstFocus) {
       ASSERT_NE(view->mathInput(key), nullptr) << key;
       EXPECT_EQ(view->slider(key)->slider().maximumValue(), 1) << key;
     }
-    EXPECT_EQ(view->summaryLine()->text().toStdString(), c.kind.summary());
+    EXPECT_EQ(view->summaryLine()->accessibleName().toStdString(), c.kind.summary());
     EXPECT_EQ(view->messageLine()->text(), "");
     view->back();
     settle();
