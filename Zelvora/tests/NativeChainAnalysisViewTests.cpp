@@ -1,0 +1,180 @@
+// The analysis tool's screen: where the canvas and the panel go at each window size, how the
+// canvas is dimmed and hidden, how the hand-off fades the panel, and what clicks and Escape do.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "ChainPanels/ChainAnalysisController.hpp"
+#include "ChainWorkspace/NativeChainAnalysisView.hpp"
+#include "Controls/WorkspaceModalCloseButton.hpp"
+#include "FakeEngines.hpp"
+#include "Kit/ZelvoraGraphHandoff.hpp"
+#include "Workspace/ChainWorkspaceDocument.hpp"
+#include "Workspace/ChainWorkspaceSource.hpp"
+#include "support/ChainWorkspaceTestSupport.hpp"
+
+#include <QGraphicsOpacityEffect>
+
+namespace {
+
+using Layout = NativeChainAnalysisView::Layout;
+
+TEST(NativeChainAnalysisLayout, TheWindowWidthChoosesBesideOrAbove) {
+  struct Case {
+    QSizeF size;
+    double content;
+    bool wide;
+    double column;  // canvas width (wide) or stack width (narrow)
+    double canvasHeight;
+    double panelHeight;
+    double shift;
+  };
+  const std::vector<Case> cases = {
+      {{1199, 800}, 0, false, 560, 2 * 720 / 5.0, 3 * 720 / 5.0, 0},
+      {{1200, 800}, 0, true, 560, 752, 580, 0},
+      {{1300, 800}, 0, true, 560, 752, 580, -50},
+      {{1400, 800}, 0, true, 560, 752, 580, -64},
+      {{2000, 800}, 0, true, 560, 752, 580, -64},
+      {{1000, 700}, 0, false, 560, 248, 372, 0},
+      // The narrow layout ignores the content height.
+      {{1000, 700}, 900, false, 560, 248, 372, 0},
+      {{1200, 800}, 700, true, 560, 752, 688, 0},
+      {{1200, 1000}, 900, true, 560, 952, 760, 0},
+      {{1200, 600}, 0, true, 560, 552, 552, 0},
+      {{600, 700}, 0, false, 552, 248, 372, 0},
+  };
+  for (const Case& test : cases) {
+    const Layout layout = NativeChainAnalysisView::layout(test.size, test.content);
+    SCOPED_TRACE(testing::Message() << test.size.width() << " x " << test.size.height() << ", content " << test.content);
+    EXPECT_EQ(layout.wide, test.wide);
+    EXPECT_DOUBLE_EQ(test.wide ? layout.canvas.width() : layout.stack.width(), test.column);
+    EXPECT_DOUBLE_EQ(layout.canvas.height(), test.canvasHeight);
+    EXPECT_DOUBLE_EQ(layout.panel.height(), test.panelHeight);
+    EXPECT_DOUBLE_EQ(layout.canvasShift, test.shift);
+  }
+}
+
+TEST(NativeChainAnalysisLayout, TheStackSitsInTheMiddleAndTheShiftMovesOnlyTheDrawing) {
+  const Layout wide = NativeChainAnalysisView::layout({1400, 800}, 0);
+  EXPECT_EQ(wide.canvas, QRectF(124, 24, 560, 752));
+  EXPECT_EQ(wide.drawnCanvas(), QRectF(60, 24, 560, 752));
+  EXPECT_EQ(wide.panel, QRectF(716, 110, 560, 580));
+  const Layout narrow = NativeChainAnalysisView::layout({1000, 700}, 0);
+  EXPECT_EQ(narrow.stack, QSizeF(560, 652));
+  EXPECT_EQ(narrow.canvas, QRectF(220, 24, 560, 248));
+  EXPECT_EQ(narrow.panel, QRectF(220, 304, 560, 372));
+}
+
+TEST(NativeChainAnalysisLayout, AWindowSmallerThanTheMarginsGivesNoNegativeSize) {
+  for (const QSizeF size : {QSizeF(40, 30), QSizeF(1300, 20), QSizeF(0, 0)}) {
+    const Layout layout = NativeChainAnalysisView::layout(size, 500);
+    for (const QRectF& frame : {layout.canvas, layout.panel}) {
+      EXPECT_GE(frame.width(), 0) << size.width() << " x " << size.height();
+      EXPECT_GE(frame.height(), 0) << size.width() << " x " << size.height();
+    }
+  }
+  EXPECT_EQ(NativeChainAnalysisView::layout({40, 30}, 0).canvas.size(), QSizeF(0, 0));
+  EXPECT_EQ(NativeChainAnalysisView::layout({40, 30}, 0).panel.size(), QSizeF(0, 0));
+}
+
+struct AnalysisScreen : testing::Test {
+  zelvora::ChainWorkspaceSource source{zelvora::testing::fixedWidth};
+  ChainCanvasSnapshot graph =
+      source.parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A B 1\nedge B A 1", {"fraction", "show", 0.55, false});
+  std::shared_ptr<zelvora::ChainWorkspaceDocument> document = zelvora::ChainWorkspaceDocument::make(graph, source.editOperations(), 0.55);
+  std::shared_ptr<zelvora::testing::ScriptedTransport> transport = std::make_shared<zelvora::testing::ScriptedTransport>();
+  std::shared_ptr<ChainAnalysisController> controller = ChainAnalysisController::make(zelvora::OstrelClient(transport));
+  ZelvoraGraphHandoff handoff;
+  std::vector<QWidget*> ready;
+  int closed = 0;
+  int libraries = 0;
+
+  std::unique_ptr<NativeChainAnalysisView> screen(ZelvoraGraphHandoff* withHandoff = nullptr, bool hidden = false) {
+    auto view = std::make_unique<NativeChainAnalysisView>(
+        controller, document, NativeChainCanvasStyle::light(),
+        [](const ChainCanvasSnapshot&, CanvasSize) { return ChainBounds{-1, -1, 2, 1}; }, nullptr, withHandoff, hidden,
+        [this](QWidget* view) { ready.push_back(view); }, [this] { ++closed; }, [this] { ++libraries; });
+    view->resize(1000, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    return view;
+  }
+  ~AnalysisScreen() override { controller->shutdown(); }
+};
+
+TEST_F(AnalysisScreen, TheCanvasIsDimmedWithoutAnAnalysisAndHiddenForTheHandoff) {
+  const auto view = screen();
+  EXPECT_FALSE(*controller->available());
+  EXPECT_DOUBLE_EQ(view->canvasOpacity(), 0.24);
+  EXPECT_DOUBLE_EQ(view->canvas().configuration().presentation.opacity, 0.24);
+  view->setGraphHiddenForHandoff(true);
+  EXPECT_DOUBLE_EQ(view->canvas().configuration().presentation.opacity, 0);
+  view->setGraphHiddenForHandoff(false);
+  EXPECT_DOUBLE_EQ(view->canvas().configuration().presentation.opacity, 0.24);
+  // The canvas only displays: no dragging, panning, zooming or placing.
+  const CanvasInteraction& interaction = view->canvas().configuration().interaction;
+  EXPECT_FALSE(view->canvas().configuration().allowsNodeDragging);
+  EXPECT_FALSE(interaction.allowsPanning || interaction.allowsZooming || interaction.allowsNodePlacement);
+  EXPECT_FALSE(ready.empty());
+  EXPECT_EQ(ready.front(), &view->canvas().view());
+}
+
+TEST_F(AnalysisScreen, TheGeometryFollowsTheLayoutAndTheReportedContentHeight) {
+  const auto view = screen();
+  EXPECT_EQ(view->canvas().geometry(), QRect(220, 24, 560, 248));
+  EXPECT_EQ(view->panel().geometry(), QRect(220, 304, 560, 372));
+  view->resize(1400, 800);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->canvas().geometry(), QRect(60, 24, 560, 752));
+  EXPECT_EQ(view->panel().geometry().height(), int(MarkovChainAnalysisPanel::panelHeight(800, view->analysisContentHeight())));
+}
+
+TEST_F(AnalysisScreen, TheHandoffSetsThePanelsOpacity) {
+  const auto plain = screen();
+  EXPECT_EQ(plain->panel().graphicsEffect(), nullptr);
+  handoff.setPresentation(1, 0, std::nullopt);
+  const auto faded = screen(&handoff);
+  const auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(faded->panel().graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_DOUBLE_EQ(effect->opacity(), 0);
+  EXPECT_FALSE(faded->panel().geometry().isEmpty());
+  handoff.setPresentation(1, 1, std::nullopt);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(faded->panel().graphicsEffect(), nullptr);
+}
+
+TEST_F(AnalysisScreen, AClickBesideThePanelClearsTheTargets) {
+  const auto view = screen();
+  controller->togglePin(ChainAnalysisController::Target::forState("A"));
+  ASSERT_TRUE(*controller->pinned());
+  QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(*controller->pinned());
+  controller->togglePin(ChainAnalysisController::Target::forState("A"));
+  view->canvas().configuration().onBackgroundClick();
+  EXPECT_FALSE(*controller->pinned());
+  controller->togglePin(ChainAnalysisController::Target::forState("A"));
+  view->canvas().configuration().onNodeClick("B");
+  EXPECT_FALSE(*controller->pinned());
+  EXPECT_EQ(closed, 0);
+}
+
+TEST_F(AnalysisScreen, TheCloseButtonAndEscapeLeaveAndGoingAwayCancelsTheAnalysis) {
+  auto view = screen();
+  WorkspaceModalCloseButton* close = nullptr;
+  for (QWidget* child : view->findChildren<QWidget*>())
+    if (auto* button = dynamic_cast<WorkspaceModalCloseButton*>(child)) close = button;
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->accessibleName(), QString("Close chain analysis"));
+  QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+  view->setFocus();
+  QTest::keyClick(view.get(), Qt::Key_Escape);
+  EXPECT_EQ(closed, 2);
+  const QUuid generation = controller->generation();
+  view.reset();
+  EXPECT_NE(controller->generation(), generation);
+}
+
+}  // namespace
