@@ -94,6 +94,7 @@ class MarkovChainMatrixPanel : public QWidget {
   const Frame& currentFrame() const { return frame_; }
   const QString& copyMessage() const { return copyMessage_; }
   const std::optional<zelvora::ChainMatrixPresentation>& presentation() const { return presentation_; }
+  const std::shared_ptr<zelvora::ChainMatrixController>& calculation() const { return calculation_; }
   QWidget* card() const { return card_; }
   QWidget* calculateButton() const { return calculateButton_; }
   QLineEdit* exponentField() const { return exponentField_; }

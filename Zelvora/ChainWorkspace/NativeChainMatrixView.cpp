@@ -1,0 +1,58 @@
+#include "ChainWorkspace/NativeChainMatrixView.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "Controls/WorkspaceModalCloseButton.hpp"
+#include "Controls/WorkspacePlainButtonStyle.hpp"
+#include "Kit/ZelvoraExitCommand.hpp"
+#include "Math/ZelvoraMathDisplay.hpp"
+#include "Shell/WorkspaceModalEscapeRegistry.hpp"
+
+using zelvora::ChainMatrixController;
+using zelvora::ChainWorkspaceTools;
+
+NativeChainMatrixView::NativeChainMatrixView(ChainCanvasSnapshot graph, std::shared_ptr<ChainWorkspaceTools> tools,
+                                             zelvora::OstrelClient engine, std::function<void()> onClose,
+                                             std::shared_ptr<ChainMatrixController> calculation, QWidget* parent)
+    : MarkovChainMatrixPanel(std::move(graph), tools, std::move(engine),
+                             calculation ? std::move(calculation) : std::make_shared<ChainMatrixController>(tools), platform(),
+                             std::nullopt, std::move(onClose), parent) {}
+
+ChainMatrixPanelPlatform NativeChainMatrixView::platform() {
+  ChainMatrixPanelPlatform platform;
+  platform.presentation = ChainMatrixPanelPlatform::Presentation::floatingPanel;
+  platform.formula = [](const ChainMatrixFormula& formula) -> QWidget* {
+    ZelvoraMathDisplay::Configuration configuration;
+    configuration.latex = formula.latex.toStdString();
+    configuration.displayMode = formula.displayMode;
+    configuration.fontSize = formula.fontSize;
+    configuration.nativePresentation = formula.nativePresentation;
+    if (formula.onExactCopy)
+      configuration.onExactCopy = [copy = formula.onExactCopy](const std::string& exact) { copy(QString::fromStdString(exact)); };
+    return new ZelvoraMathDisplay(std::move(configuration));
+  };
+  platform.button = [](QWidget* label, std::function<void()> action) -> QWidget* {
+    WorkspacePrimitiveButton* button = WorkspacePlainButtonStyle{WorkspaceDisabledButtonCursor::arrow}.makeBody(std::move(action));
+    button->addLabel(label);
+    return button;
+  };
+  platform.closeButton = [](std::function<void()> action) -> QWidget* {
+    return new WorkspaceModalCloseButton(QString::fromLatin1(closeLabel), std::nullopt, std::move(action));
+  };
+  platform.escape = [](QWidget* content, std::function<void()> action) -> QWidget* {
+    auto* exit = new ZelvoraExitCommand(content, action);
+    workspaceModalEscape(exit, std::move(action));
+    return exit;
+  };
+  platform.copyExact = copyExact;
+  return platform;
+}
+
+bool NativeChainMatrixView::copyExact(const QString& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return false;
+  clipboard->clear();
+  clipboard->setText(text);
+  return clipboard->text() == text;
+}
