@@ -9,7 +9,7 @@ ZelvoraStartingDistributionFooter::ZelvoraStartingDistributionFooter(const std::
                                                                      const std::function<QWidget*()>& total,
                                                                      const std::function<QWidget*()>& bar, QWidget* parent)
     : QWidget(parent) {
-  QBoxLayout* column = ChainPanelText::column(this, 12);
+  QBoxLayout* column = ChainPanelText::column(this, 0);
   auto* top = new QWidget;
   QBoxLayout* row = ChainPanelText::row(top, 20);
   auto* scroll = new QScrollArea;
@@ -30,7 +30,8 @@ ZelvoraStartingDistributionFooter::ZelvoraStartingDistributionFooter(const std::
   totalLayout->addWidget(total());
   row->addWidget(totalHolder, 0, Qt::AlignBottom);
   column->addWidget(top);
+  column->addSpacing(12 - barOverhang);
   QWidget* massBar = bar();
-  massBar->setFixedHeight(12);
+  massBar->setFixedHeight(barHeight + 2 * barOverhang);
   column->addWidget(massBar);
 }

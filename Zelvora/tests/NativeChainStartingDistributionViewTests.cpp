@@ -1,0 +1,275 @@
+// The starting-distribution overlay over a real editor and chain tools: the card's size, the mass
+// slider's text, the bars and the vector of the footer, the dismissal rules, Apply and its
+// shortcut, selection from the graph and the tray, and the shared hover.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
+#include "ChainWorkspace/NativeChainStartingMassBars.hpp"
+#include "ChainWorkspace/NativeChainStartingVectorRow.hpp"
+#include "ChainWorkspace/NativeChainToolMinigraphView.hpp"
+#include "ChainPanels/ZelvoraStartingDistributionAttention.hpp"
+#include "Controls/WorkspaceCanvasSliderControl.hpp"
+#include "Controls/WorkspaceModalCloseButton.hpp"
+#include "Controls/WorkspacePrimitiveButton.hpp"
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraWorkspaceButton.hpp"
+#include "Workspace/ChainWorkspaceSource.hpp"
+#include "Workspace/ChainWorkspaceTools.hpp"
+#include "support/ChainWorkspaceTestSupport.hpp"
+#include "support/RenderWidget.hpp"
+
+namespace {
+
+using zelvora::ChainStartingDraft;
+using zelvora::ChainStartingMass;
+using Source = NativeChainStartingDistributionView::HoverSource;
+
+ChainStartingDraft::Entry entry(const std::string& id, const std::string& numerator, const std::string& denominator, double mass) {
+  ChainStartingDraft::Entry made;
+  made.stateId = id;
+  made.stateName = id;
+  made.latex = numerator == "0" ? "0" : numerator + "/" + denominator;
+  made.valid = true;
+  made.numerator = numerator;
+  made.denominator = denominator;
+  made.fractionLatex = "\\frac{" + numerator + "}{" + denominator + "}";
+  made.visualMass = mass;
+  return made;
+}
+
+TEST(NativeChainStartingDistribution, TheCardKeepsItsMarginsAndLimits) {
+  EXPECT_EQ(NativeChainStartingDistributionView::cardSize({1000, 700}), QSizeF(904, 604));
+  EXPECT_EQ(NativeChainStartingDistributionView::cardSize({800, 700}), QSizeF(752, 604));
+  EXPECT_EQ(NativeChainStartingDistributionView::cardSize({2000, 1000}), QSizeF(920, 620));
+}
+
+TEST(NativeChainStartingDistribution, TheSliderWritesWholeHundredthsWithTwoDecimals) {
+  const std::vector<std::pair<double, const char*>> cases = {{37, "0.37"}, {100, "1.00"}, {0, "0.00"}, {36.6, "0.37"}, {5, "0.05"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(NativeChainStartingDistributionView::sliderText(value), QString(text)) << value;
+}
+
+TEST(NativeChainStartingDistribution, BarsLieEndToEndAndSkipZeroMasses) {
+  using Bar = NativeChainStartingMassBars::Bar;
+  const std::vector<ChainStartingDraft::Entry> quarters = {entry("a", "1", "4", 0.25), entry("b", "3", "4", 0.75)};
+  EXPECT_EQ(NativeChainStartingMassBars::bars(quarters, 200, std::nullopt),
+            (std::vector<Bar>{{"a", "a", 0, 50, false}, {"b", "b", 50, 150, false}}));
+  const std::vector<ChainStartingDraft::Entry> gap = {entry("a", "1", "4", 0.25), entry("z", "0", "1", 0), entry("b", "3", "4", 0.75)};
+  EXPECT_EQ(NativeChainStartingMassBars::bars(gap, 200, "b"), (std::vector<Bar>{{"a", "a", 0, 50, false}, {"b", "b", 50, 150, true}}));
+}
+
+TEST(NativeChainStartingDistribution, TheStripDrawsEachBarAcrossItsShare) {
+  ZelvoraReducedMotion::setEnabled(true);
+  std::vector<std::pair<std::string, bool>> hovers;
+  NativeChainStartingMassBars bars([&](const std::string& id, bool hovering) { hovers.emplace_back(id, hovering); },
+                                   [](const std::string&) {});
+  bars.setEntries({entry("a", "1", "4", 0.25), entry("b", "3", "4", 0.75)});
+  bars.resize(200, 20);
+  const QColor accent = ZelvoraPalette::accent().resolve(&bars);
+  const auto colour = [](const QImage& image, double x, double y) {
+    return image.pixelColor(QPointF(x * image.devicePixelRatio(), y * image.devicePixelRatio()).toPoint()).rgb();
+  };
+  QImage image = renderWidget(bars);
+  // Each bar fills its share but its last 2 points, 10 high about the middle.
+  for (const double x : {1.5, 46.5, 51.5, 196.5}) EXPECT_EQ(colour(image, x, 10), accent.rgb()) << x;
+  for (const double x : {48.5, 198.5}) EXPECT_NE(colour(image, x, 10), accent.rgb()) << x;
+  EXPECT_NE(colour(image, 100, 4.5), accent.rgb());
+  // Hovered, the second stands 18 high, past the strip's edges.
+  bars.setHoveredID("b");
+  image = renderWidget(bars);
+  EXPECT_EQ(colour(image, 100, 2.5), accent.rgb());
+  EXPECT_NE(colour(image, 25, 2.5), accent.rgb());
+  EXPECT_DOUBLE_EQ(bars.barHeight("b"), 18);
+  EXPECT_DOUBLE_EQ(bars.barHeight("a"), 10);
+  ZelvoraReducedMotion::setEnabled(false);
+}
+
+TEST(NativeChainStartingDistribution, RunsOfZerosStandAsOneEllipsisEach) {
+  const std::vector<ChainStartingDraft::Entry> entries = {entry("a", "1", "2", 0.5), entry("b", "0", "1", 0), entry("c", "0", "1", 0),
+                                                          entry("d", "0", "1", 0), entry("e", "1", "2", 0.5)};
+  std::vector<std::string> selected;
+  NativeChainStartingVectorRow row(entries, [&](const std::string& id) { selected.push_back(id); }, [](const std::string&, bool) {});
+  EXPECT_EQ(row.pieces(), (std::vector<std::string>{"\\mu_0 = [", "a", ",", "\\cdots", ",", "e", "]"}));
+  ASSERT_EQ(row.zeroRuns().size(), 1u);
+  EXPECT_EQ(row.zeroRuns()[0]->toolTip(), QString("3 zero entries"));
+  row.show();
+  auto* button = dynamic_cast<QAbstractButton*>(row.entryButton("e"));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  EXPECT_EQ(selected, std::vector<std::string>{"e"});
+
+  const NativeChainStartingVectorRow single({entry("a", "1", "2", 0.5), entry("b", "0", "1", 0), entry("e", "1", "2", 0.5)}, {}, {});
+  EXPECT_EQ(single.pieces(), (std::vector<std::string>{"\\mu_0 = [", "a", ",", "\\cdots", ",", "e", "]"}));
+  EXPECT_EQ(single.zeroRuns()[0]->toolTip(), QString("1 zero entry"));
+}
+
+struct StartingDistribution : testing::Test {
+  std::shared_ptr<zelvora::ChainWorkspaceTools> tools = std::make_shared<zelvora::ChainWorkspaceTools>(zelvora::testing::fixedWidth);
+  ChainCanvasSnapshot graph = zelvora::ChainWorkspaceSource(zelvora::testing::fixedWidth)
+                                  .parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 1 0\nnode C 2 0\nedge A B 1\nedge B C 1\nedge C A 1",
+                                                 {"fraction", "show", 0.55, false});
+  QWidget window;
+  NativeChainStartingDistributionView* view = nullptr;
+  std::vector<QWidget*> ready;
+  std::vector<std::vector<ChainStartingMass>> applied;
+  int cancelled = 0;
+
+  StartingDistribution() {
+    view = new NativeChainStartingDistributionView(
+        graph, std::vector<ChainStartingMass>{{"n1", "1", "1", "1"}}, tools, NativeChainCanvasStyle::light(), ChainBounds{-1, -1, 3, 1},
+        std::nullopt, nullptr, false, [this](QWidget* graphView) { ready.push_back(graphView); },
+        [this](const std::vector<ChainStartingMass>& masses) { applied.push_back(masses); }, [this] { ++cancelled; }, &window);
+    view->setGeometry(0, 0, 1000, 700);
+    window.resize(1000, 700);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    settle();
+    // The lit graph's glow takes seconds a frame in a sanitised build; its inputs are read from the view.
+    view->graphView()->hide();
+  }
+  void settle() {
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  }
+  void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : view;
+    QTest::keyClick(focus, key, modifiers);
+    settle();
+  }
+  // Retypes a state's mass as the field would, and leaves the state selected.
+  void type(const std::string& stateID, const std::string& text) {
+    ASSERT_TRUE(view->editor().select(stateID));
+    view->editor().setMass(text);
+    settle();
+  }
+};
+
+TEST_F(StartingDistribution, TheCardIsPreparedAndCentred) {
+  ASSERT_TRUE(*view->editor().draft());
+  EXPECT_EQ(view->card()->geometry(), QRect(48, 48, 904, 604));
+  EXPECT_TRUE(view->tray()->isVisible());
+  for (const char* id : {"n1", "n2", "n3"}) EXPECT_NE(view->trayButton(id), nullptr) << id;
+  EXPECT_GE(view->graphArea()->height(), 160);
+  EXPECT_FALSE(view->applyButton().isEnabled());
+  EXPECT_EQ(view->closeButton().accessibleName(), QString("Close starting distribution"));
+  EXPECT_EQ(view->closeButton().geometry(), QRect(1000 - 24 - 34, 24, 34, 34)) << view->width();
+  ASSERT_FALSE(ready.empty());
+  EXPECT_EQ(ready.back(), view->graphView());
+}
+
+TEST_F(StartingDistribution, AGraphClickRevealsTheTrayCellATrayClickDoesNot) {
+  QAbstractButton* cell = view->trayButton("n2");
+  QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+  settle();
+  EXPECT_EQ(*view->editor().selectedID(), std::optional<std::string>("n2"));
+  EXPECT_EQ(view->trayRevealRequest(), 0);
+  ASSERT_NE(view->massEditor(), nullptr);
+  EXPECT_TRUE(view->massEditor()->isVisible());
+  EXPECT_EQ(view->massEditor()->width(), 180);
+
+  view->graphView()->onNodeClick("n3");
+  settle();
+  EXPECT_EQ(*view->editor().selectedID(), std::optional<std::string>("n3"));
+  EXPECT_EQ(view->trayRevealRequest(), 1);
+  EXPECT_EQ(view->trayRevealID(), std::optional<std::string>("n3"));
+  EXPECT_TRUE(view->trayCellEmphasized("n3"));
+  EXPECT_FALSE(view->trayCellEmphasized("n2"));
+}
+
+TEST_F(StartingDistribution, TheSliderWritesTheSelectedMass) {
+  view->select("n2", false);
+  settle();
+  WorkspaceCanvasSliderControl* slider = view->massSlider();
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->maximumValue(), 100);
+  EXPECT_EQ(slider->accessibleName(), QString("Selected starting mass slider"));
+  slider->setFocus();
+  QTest::keyClick(slider, Qt::Key_End);
+  settle();
+  EXPECT_EQ(view->editor().selectedEntry()->latex, "1.00");
+  EXPECT_TRUE(view->editor().hasChanges());
+}
+
+TEST_F(StartingDistribution, DismissalsCloseTheMassEditorThenPointAtTheButtons) {
+  view->select("n2", false);
+  settle();
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(*view->editor().selectedID());
+  EXPECT_EQ(view->massEditor(), nullptr);
+  EXPECT_EQ(cancelled, 0);
+
+  type("n2", "1/2");
+  view->editor().clearSelection();
+  settle();
+  view->setFocus();
+  key(Qt::Key_Escape);
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(10, 600));
+  QTest::mouseClick(&view->closeButton(), Qt::LeftButton, {}, view->closeButton().rect().center());
+  settle();
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_EQ(*view->editor().attention(), 3);
+  EXPECT_GT(view->applyAttention().value() + view->cancelAttention().value(), 0);
+  QTest::mouseClick(&view->cancelButton(), Qt::LeftButton, {}, view->cancelButton().rect().center());
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_TRUE(applied.empty());
+}
+
+TEST_F(StartingDistribution, AnUnchangedPanelClosesOnEveryDismissal) {
+  view->setFocus();
+  key(Qt::Key_Escape);
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(10, 600));
+  QTest::mouseClick(&view->closeButton(), Qt::LeftButton, {}, view->closeButton().rect().center());
+  EXPECT_EQ(cancelled, 3);
+}
+
+TEST_F(StartingDistribution, ApplyAndItsShortcutWorkOnlyWhileEnabled) {
+  view->setFocus();
+  key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(applied.empty());
+  // An unreadable mass cannot be applied.
+  type("n1", "q+");
+  EXPECT_FALSE(view->applyButton().isEnabled());
+  key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(applied.empty());
+  type("n1", "1/2");
+  type("n2", "1/2");
+  ASSERT_TRUE(view->applyButton().isEnabled());
+  key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(applied.size(), 1u);
+  std::vector<std::string> masses;
+  for (const ChainStartingMass& mass : applied[0]) masses.push_back(mass.stateId + "=" + mass.numerator + "/" + mass.denominator);
+  EXPECT_EQ(masses, (std::vector<std::string>{"n1=1/2", "n2=1/2", "n3=0/1"}));
+}
+
+TEST_F(StartingDistribution, HoverIsSharedAndALateExitKeepsTheNewerHover) {
+  view->setHover("n1", Source::bar, true);
+  view->setHover("n2", Source::tray, true);
+  view->setHover("n1", Source::bar, false);
+  settle();
+  EXPECT_EQ(view->hoveredID(), std::optional<std::string>("n2"));
+  EXPECT_EQ(view->hoverSource(), std::optional<Source>(Source::tray));
+  EXPECT_EQ(view->graphHoveredID(), std::optional<std::string>("n2"));
+  EXPECT_TRUE(view->trayCellEmphasized("n2"));
+  EXPECT_DOUBLE_EQ(view->bars()->barHeight("n1"), 10);
+
+  // Hovering a node lights the tray and bars but hands the graph no hovered state.
+  view->graphView()->onNodeHover(std::optional<std::string>("n1"));
+  settle();
+  EXPECT_EQ(view->hoveredID(), std::optional<std::string>("n1"));
+  EXPECT_EQ(view->graphHoveredID(), std::nullopt);
+  EXPECT_EQ(view->graphView()->hoveredID, std::nullopt);
+  EXPECT_TRUE(view->trayCellEmphasized("n1"));
+  view->setHover("n2", Source::tray, false);
+  EXPECT_EQ(view->hoveredID(), std::optional<std::string>("n1"));
+  view->graphView()->onNodeHover(std::nullopt);
+  EXPECT_EQ(view->hoveredID(), std::nullopt);
+}
+
+}  // namespace
