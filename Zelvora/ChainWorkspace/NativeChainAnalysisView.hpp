@@ -5,7 +5,8 @@
 // be shown and hidden while the workspace's hand-off carries the graph; the hand-off also fades
 // the panel. A click that nothing else takes, on the canvas or beside it, clears the pinned,
 // hovered and focused targets; the close button and Escape leave the tool; the view going away
-// cancels the running analysis. It never starts an analysis itself. Main thread only.
+// cancels the running analysis. It never starts an analysis itself. The hand-off, when given, is
+// the workspace's and outlives the view. Main thread only.
 
 #include <QRectF>
 #include <QSizeF>

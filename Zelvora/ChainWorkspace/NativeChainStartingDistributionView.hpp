@@ -9,7 +9,8 @@
 // editor first: the first closes the mass card, and over unapplied changes they only draw the eye
 // to Apply and Cancel; Cancel always discards. Apply (Ctrl+S while it is enabled) hands the
 // validated masses to the caller. While the workspace's hand-off runs, the chrome fades with it
-// and the graph may be hidden. Main thread only.
+// and the graph may be hidden; the hand-off, when given, is the workspace's and outlives the view.
+// Main thread only.
 
 #include <QPointer>
 #include <QSizeF>

@@ -18,6 +18,7 @@
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
+#include "Shell/WorkspaceModalHost.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "Workspace/ChainWorkspaceTools.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
@@ -90,6 +91,31 @@ TEST_F(ZeroEdges, CancelTheCloseButtonAndEscapeCloseWithoutRemoving) {
   escape(view->cancelButton());
   EXPECT_EQ(cancelled, 3);
   EXPECT_TRUE(removed.empty());
+}
+
+TEST_F(ZeroEdges, InsideAModalEscapeCancelsThePanelOnceAndNotTheModal) {
+  QWidget window;
+  window.resize(800, 600);
+  int modalEscapes = 0;
+  auto* view = new NativeChainZeroEdgeRemovalView(
+      {{{"a"}, "A → A"}}, [this](const std::vector<std::string>& ids) { removed.push_back(ids); }, [this] { ++cancelled; });
+  WorkspaceModalContainer* modal = WorkspaceModalHost{"zero-edges", nullptr, [&] { ++modalEscapes; }, view}.makeView(&window);
+  modal->setGeometry(120, 100, 560, 400);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  modal->show();
+  QCoreApplication::processEvents();
+  // Focus on the modal itself: its Escape registry runs the panel's cancel.
+  modal->hosting().setFocus();
+  QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+  EXPECT_EQ(cancelled, 1);
+  // Focus inside the panel: the panel's own exit.
+  view->cancelButton().setFocus();
+  QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+  EXPECT_EQ(cancelled, 2);
+  EXPECT_EQ(modalEscapes, 0);
+  WorkspaceModalHost::dismantleView(*modal);
 }
 
 struct Repair : testing::Test {
