@@ -57,7 +57,11 @@ QString NativeChainStartingVectorRow::zeroRunText(long long length) {
 
 QWidget* NativeChainStartingVectorRow::entryCell(const Entry& entry) {
   WorkspacePrimitiveButton* button =
-      WorkspacePlainButtonStyle{}.makeBody([this, id = entry.stateId] { onSelect_(id); }, std::nullopt, QBoxLayout::TopToBottom);
+      WorkspacePlainButtonStyle{}.makeBody(
+      [this, id = entry.stateId] {
+        if (onSelect_) onSelect_(id);
+      },
+      std::nullopt, QBoxLayout::TopToBottom);
   button->labelLayout().setSpacing(4);
   auto* name = new QLabel(QString::fromStdString(entry.stateName));
   name->setTextFormat(Qt::PlainText);

@@ -24,6 +24,7 @@
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "Workspace/ChainWorkspaceTools.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
+#include "support/PointerHover.hpp"
 #include "support/RenderWidget.hpp"
 
 namespace {
@@ -31,6 +32,12 @@ namespace {
 using zelvora::ChainStartingDraft;
 using zelvora::ChainStartingMass;
 using Source = NativeChainStartingDistributionView::HoverSource;
+
+// Reduced motion for one test: eased values land at once.
+struct ReducedMotion {
+  ReducedMotion() { ZelvoraReducedMotion::setEnabled(true); }
+  ~ReducedMotion() { ZelvoraReducedMotion::setEnabled(false); }
+};
 
 ChainStartingDraft::Entry entry(const std::string& id, const std::string& numerator, const std::string& denominator, double mass) {
   ChainStartingDraft::Entry made;
@@ -66,7 +73,7 @@ TEST(NativeChainStartingDistribution, BarsLieEndToEndAndSkipZeroMasses) {
 }
 
 TEST(NativeChainStartingDistribution, TheStripDrawsEachBarAcrossItsShare) {
-  ZelvoraReducedMotion::setEnabled(true);
+  const ReducedMotion reduced;
   std::vector<std::pair<std::string, bool>> hovers;
   NativeChainStartingMassBars bars([&](const std::string& id, bool hovering) { hovers.emplace_back(id, hovering); },
                                    [](const std::string&) {});
@@ -88,7 +95,6 @@ TEST(NativeChainStartingDistribution, TheStripDrawsEachBarAcrossItsShare) {
   EXPECT_NE(colour(image, 25, 2.5), accent.rgb());
   EXPECT_DOUBLE_EQ(bars.barHeight("b"), 18);
   EXPECT_DOUBLE_EQ(bars.barHeight("a"), 10);
-  ZelvoraReducedMotion::setEnabled(false);
 }
 
 TEST(NativeChainStartingDistribution, RunsOfZerosStandAsOneEllipsisEach) {
@@ -249,6 +255,7 @@ TEST_F(StartingDistribution, ApplyAndItsShortcutWorkOnlyWhileEnabled) {
 }
 
 TEST_F(StartingDistribution, HoverIsSharedAndALateExitKeepsTheNewerHover) {
+  const ReducedMotion reduced;
   view->setHover("n1", Source::bar, true);
   view->setHover("n2", Source::tray, true);
   view->setHover("n1", Source::bar, false);
@@ -270,6 +277,20 @@ TEST_F(StartingDistribution, HoverIsSharedAndALateExitKeepsTheNewerHover) {
   EXPECT_EQ(view->hoveredID(), std::optional<std::string>("n1"));
   view->graphView()->onNodeHover(std::nullopt);
   EXPECT_EQ(view->hoveredID(), std::nullopt);
+
+  settle();
+  // The pointer on the vector's entry of A enlarges A's bar and lights its tray cell.
+  QWidget* entryOfA = view->vector()->entryButton("n1");
+  ASSERT_NE(entryOfA, nullptr);
+  pointer(*entryOfA, true);
+  settle();
+  EXPECT_EQ(view->hoverSource(), std::optional<Source>(Source::vector));
+  EXPECT_DOUBLE_EQ(view->bars()->barHeight("n1"), 18);
+  EXPECT_TRUE(view->trayCellEmphasized("n1"));
+  pointer(*entryOfA, false);
+  settle();
+  EXPECT_EQ(view->hoveredID(), std::nullopt);
+  EXPECT_DOUBLE_EQ(view->bars()->barHeight("n1"), 10);
 }
 
 }  // namespace
