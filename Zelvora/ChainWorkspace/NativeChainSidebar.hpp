@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/WorkspaceSidebar.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Kit/ZelvoraTextBinding.hpp"
 #include "Library/ChainLibraryEntry.hpp"
@@ -27,16 +28,12 @@
 #include "Workspace/ChainWorkspaceDocument.hpp"
 #include "Workspace/ChainWorkspaceProbabilityRow.hpp"
 
-class QScrollArea;
 class QVBoxLayout;
 class NativeChainProbabilityChecker;
 class NativeChainSourceSection;
-class WorkspaceOptionRow;
 
-class NativeChainSidebar : public QWidget {
+class NativeChainSidebar : public WorkspaceSidebar {
  public:
-  static constexpr int fixedWidth = 380;
-
   struct Callbacks {
     std::function<void(const std::string& mode)> onModeChange;
     std::function<void(const std::string& grid)> onCoordinateChange;
@@ -92,26 +89,14 @@ class NativeChainSidebar : public QWidget {
                                             const std::function<bool(const zelvora::ChainLibraryEntry&)>& isLibraryEntryDirty);
   LibraryControls libraryControls() const;
 
-  QScrollArea* scrollArea() const { return scroll_; }
-  QWidget* brand() const { return brand_; }
-  QWidget* controlsButton() const { return controls_; }
-  WorkspaceOptionRow* selector(const QString& label) const;
   NativeChainProbabilityChecker& checker() const { return *checker_; }
   NativeChainSourceSection& source() const { return *source_; }
   QWidget* libraryControlsView() const { return libraryView_; }
   QWidget* liveParameters() const { return liveParameters_; }
-  // Whether the column's background is drawn now (not while the workspace switch runs).
-  bool drawsBackground() const;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  bool event(QEvent* event) override;
 
  private:
-  void buildHeader(QVBoxLayout* column);
   void rebuildSelectors();
   void rebuildLibraryControls();
-  void followSwitch();
   void select(const QString& label, const QString& value, const std::function<void(const QString&)>& action);
 
   std::shared_ptr<Content> content_;
@@ -121,16 +106,7 @@ class NativeChainSidebar : public QWidget {
   std::function<bool(const zelvora::ChainLibraryEntry&)> isLibraryEntryDirty_;
   LibraryControlsFactory libraryControlsFactory_;
   zelvora::Subscription changes_;
-  zelvora::Subscription switchRunning_;
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};
-  QScrollArea* scroll_;
-  QWidget* rule_;
-  QWidget* brand_ = nullptr;
-  QWidget* controls_ = nullptr;
-  QWidget* selectors_ = nullptr;
-  QVBoxLayout* selectorRows_ = nullptr;
-  std::vector<std::pair<QString, QString>> shownSelections_;
-  std::map<QString, QPointer<WorkspaceOptionRow>> selectorViews_;
   QVBoxLayout* libraryHost_ = nullptr;
   QPointer<QWidget> libraryView_;
   std::optional<std::tuple<std::optional<QString>, std::optional<bool>, QString, QString>> shownLibrary_;
@@ -138,5 +114,4 @@ class NativeChainSidebar : public QWidget {
   QVBoxLayout* liveHost_ = nullptr;
   QPointer<QWidget> liveParameters_;
   NativeChainSourceSection* source_ = nullptr;
-  QPointer<QObject> switchOwner_;
 };

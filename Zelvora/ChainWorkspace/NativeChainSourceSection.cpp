@@ -119,10 +119,19 @@ class NativeChainSourceSection::EditorBox : public QWidget {
   bool focused_ = false;
 };
 
+NativeChainSourceSection::Source NativeChainSourceSection::chainSource(std::weak_ptr<ChainWorkspaceDocument> document) {
+  return sourceOf(std::move(document), &ChainWorkspaceDocument::setEditorText, &ChainWorkspaceDocument::discardEditorText,
+                  &ChainWorkspaceDocument::applyEditorText, QStringLiteral("Chain generator DSL documentation"));
+}
+
 NativeChainSourceSection::NativeChainSourceSection(std::weak_ptr<ChainWorkspaceDocument> document, Callbacks callbacks, QWidget* parent,
                                                    std::shared_ptr<ZelvoraFrameClock> clock)
+    : NativeChainSourceSection(chainSource(std::move(document)), std::move(callbacks), parent, std::move(clock)) {}
+
+NativeChainSourceSection::NativeChainSourceSection(Source source, Callbacks callbacks, QWidget* parent,
+                                                   std::shared_ptr<ZelvoraFrameClock> clock)
     : QWidget(parent),
-      document_(std::move(document)),
+      source_(std::move(source)),
       callbacks_(std::move(callbacks)),
       clock_(clock),
       ticker_(clock, [this] { apply_->update(); }, [this](double now) { return slide_.isRunning(now); }) {
@@ -155,7 +164,7 @@ NativeChainSourceSection::NativeChainSourceSection(std::weak_ptr<ChainWorkspaceD
     icon->setFixedSize(16, 16);
     icon->setForeground(ZelvoraPalette::muted().resolve(this));
     help->addLabel(icon);
-    help->setAccessibleName("Chain generator DSL documentation");
+    help->setAccessibleName(source_.documentationAccessibility);
     help->adjustSize();
     // Over the caption's trailing edge, 22 points right and 1.3 down.
     help->move(int(std::round(title->x() + title->width() - help->width() + 22)),
@@ -196,9 +205,8 @@ NativeChainSourceSection::NativeChainSourceSection(std::weak_ptr<ChainWorkspaceD
 double NativeChainSourceSection::applySlide() const { return slide_.value(clock_->mediaTime()); }
 
 void NativeChainSourceSection::copy() {
-  const auto document = document_.lock();
-  if (!document) return;
-  const std::string text = document->discardEditorText();
+  if (!source_.isAlive()) return;
+  const std::string text = source_.refreshEditorText();
   QClipboard* clipboard = QGuiApplication::clipboard();
   bool accepted = false;
   if (clipboard != nullptr) {
@@ -214,30 +222,23 @@ void NativeChainSourceSection::apply() {
   copyMessage_.clear();
   if (callbacks_.onApply) {
     callbacks_.onApply();
-  } else if (const auto document = document_.lock()) {
-    document->applyEditorText();
+  } else {
+    source_.applyEditorText();
   }
   refresh();
 }
 
 void NativeChainSourceSection::refresh() {
-  const auto document = document_.lock();
-  if (!document) return;
-  const std::weak_ptr<ChainWorkspaceDocument> weak = document_;
-  editor_->apply({{[weak] {
-                     const auto owner = weak.lock();
-                     return owner ? QString::fromStdString(owner->state()->editorText) : QString();
-                   },
-                   [weak](const QString& text) {
-                     if (const auto owner = weak.lock()) owner->setEditorText(text.toStdString());
-                   }},
+  if (!source_.isAlive()) return;
+  editor_->apply({{[editorText = source_.editorText] { return QString::fromStdString(editorText()); },
+                   [setEditorText = source_.setEditorText](const QString& text) { setEditorText(text.toStdString()); }},
                   [this] { apply(); },
                   [this](bool focused) {
                     editorFocused_ = focused;
                     editorBox_->setFocused(focused);
                   }});
 
-  const bool unapplied = document->hasUnappliedText();
+  const bool unapplied = source_.hasUnappliedText();
   apply_->setEnabled(unapplied);
   const double target = unapplied ? 1 : 0;
   if (!slideKnown_ || ZelvoraReducedMotion::enabled()) {
@@ -249,13 +250,13 @@ void NativeChainSourceSection::refresh() {
   }
   apply_->update();
 
-  const std::string& message = *document->message();
+  const std::string message = source_.message();
   const QString shown = message.empty() ? copyMessage_ : QString::fromStdString(message);
   status_->setVisible(!shown.isEmpty());
   status_->setText(shown);
   QPalette colours = status_->palette();
   colours.setColor(QPalette::WindowText,
-                   (*document->hasError() ? ZelvoraPalette::accent() : ZelvoraPalette::success()).resolve(this));
+                   (source_.hasError() ? ZelvoraPalette::accent() : ZelvoraPalette::success()).resolve(this));
   status_->setPalette(colours);
 }
 

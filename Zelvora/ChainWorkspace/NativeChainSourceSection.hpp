@@ -4,7 +4,8 @@
 // keyboard focus), Copy, which reloads the applied chain text into the editor and puts it on the
 // clipboard, Apply, whose label slides aside for an arrow while there is unapplied text, and a
 // status line with the document's message or Copy's. Edits go straight to the document; applying
-// is the owner's when it gives an apply action, else the document's own. Main thread only.
+// is the owner's when it gives an apply action, else the document's own. The graphs sidebar shows
+// the same section over the graphs document, through its `Source`. Main thread only.
 
 #include <QPointer>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Kit/ZelvoraAnimatedValue.hpp"
 #include "Kit/ZelvoraAnimationTicker.hpp"
@@ -32,7 +34,61 @@ class NativeChainSourceSection : public QWidget {
     std::function<void()> onApply;
   };
 
+  // The document the section edits; every function answers as for an empty document once the
+  // document is gone.
+  struct Source {
+    std::function<std::string()> editorText;
+    std::function<void(const std::string&)> setEditorText;
+    // Copy: puts the applied text into the editor, dropping unapplied edits, and returns it.
+    std::function<std::string()> refreshEditorText;
+    std::function<void()> applyEditorText;
+    std::function<bool()> hasUnappliedText;
+    std::function<std::string()> message;
+    std::function<bool()> hasError;
+    // Whether the document is still there.
+    std::function<bool()> isAlive;
+    QString documentationAccessibility;
+  };
+  static Source chainSource(std::weak_ptr<zelvora::ChainWorkspaceDocument> document);
+  // A document with the editor text in its state, the unapplied-text test and the published
+  // message and error flag, and its three editor operations.
+  template <class Document, class Edit, class Refresh, class Apply>
+  static Source sourceOf(std::weak_ptr<Document> document, Edit edit, Refresh refresh, Apply apply, QString documentationAccessibility) {
+    Source source;
+    source.editorText = [document]() -> std::string {
+      const auto owner = document.lock();
+      return owner ? owner->state()->editorText : std::string();
+    };
+    source.setEditorText = [document, edit](const std::string& text) {
+      if (const auto owner = document.lock()) std::invoke(edit, *owner, text);
+    };
+    source.refreshEditorText = [document, refresh]() -> std::string {
+      const auto owner = document.lock();
+      return owner ? std::string(std::invoke(refresh, *owner)) : std::string();
+    };
+    source.applyEditorText = [document, apply] {
+      if (const auto owner = document.lock()) std::invoke(apply, *owner);
+    };
+    source.hasUnappliedText = [document] {
+      const auto owner = document.lock();
+      return owner && owner->hasUnappliedText();
+    };
+    source.message = [document]() -> std::string {
+      const auto owner = document.lock();
+      return owner ? std::string(*owner->message()) : std::string();
+    };
+    source.hasError = [document] {
+      const auto owner = document.lock();
+      return owner && *owner->hasError();
+    };
+    source.isAlive = [document] { return !document.expired(); };
+    source.documentationAccessibility = std::move(documentationAccessibility);
+    return source;
+  }
+
   NativeChainSourceSection(std::weak_ptr<zelvora::ChainWorkspaceDocument> document, Callbacks callbacks, QWidget* parent = nullptr,
+                           std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
+  NativeChainSourceSection(Source source, Callbacks callbacks, QWidget* parent = nullptr,
                            std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
 
   // Follows the document: the editor's text, the Apply button and the status line.
@@ -40,7 +96,7 @@ class NativeChainSourceSection : public QWidget {
 
   // Clears Copy's message and applies the editor text (the owner's action, else the document's).
   void apply();
-  // Refreshes the editor from the applied chain and copies its text.
+  // Refreshes the editor from the applied text and copies it.
   void copy();
 
   const QString& copyMessage() const { return copyMessage_; }
@@ -60,7 +116,7 @@ class NativeChainSourceSection : public QWidget {
  private:
   class EditorBox;
 
-  std::weak_ptr<zelvora::ChainWorkspaceDocument> document_;
+  Source source_;
   Callbacks callbacks_;
   std::shared_ptr<ZelvoraFrameClock> clock_;
   QString copyMessage_;
