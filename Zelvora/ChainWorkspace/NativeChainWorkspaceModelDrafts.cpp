@@ -5,6 +5,8 @@
 
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
 #include "Library/NativeStorageDirectory.hpp"
+#include "Shell/WorkspaceCloseQuestions.hpp"
+#include "Shell/WorkspaceDraftInvalidValueError.hpp"
 #include "Workspace/ChainWorkspaceDraft.hpp"
 #include "Workspace/ChainWorkspaceDraftStore.hpp"
 #include "Workspace/ChainWorkspaceLibraryController.hpp"
@@ -13,12 +15,6 @@
 using namespace zelvora;
 
 namespace {
-
-// A draft asked of a model that has no chain to save.
-class DraftInvalidValueError : public std::runtime_error {
- public:
-  DraftInvalidValueError() : std::runtime_error("The data couldn’t be written because it isn’t in the correct format.") {}
-};
 
 // Replaces every occurrence of `from` in the text.
 std::string replacingAll(std::string text, std::string_view from, std::string_view to) {
@@ -32,7 +28,7 @@ void NativeChainWorkspaceModel::saveWorkspaceDraft() {
   const std::shared_ptr<Document> document = *document_;
   const std::shared_ptr<ChainWorkspaceLibraryController> library = *library_;
   const std::shared_ptr<ChainWorkspaceViewPreferences> preferences = *preferences_;
-  if (!document || !library || !preferences) throw DraftInvalidValueError();
+  if (!document || !library || !preferences) throw WorkspaceDraftInvalidValueError();
   ChainWorkspaceDraft draft;
   draft.version = ChainWorkspaceDraft::currentVersion;
   draft.active = document->makeModeDraft(false);
@@ -52,41 +48,9 @@ QCoro::Task<std::optional<WorkspaceCloseApproval>> NativeChainWorkspaceModel::cl
   QPointer<QWidget> shownWindow = window;
   if (!*library_) co_return WorkspaceCloseApproval::always();
   std::shared_ptr<ChainWorkspaceLibraryController> library = *library_;
-  if (*library->isBusy()) co_return std::nullopt;
-
-  if (isLastWindow) {
-    std::optional<std::string> failure;
-    try {
-      saveWorkspaceDraft();
-    } catch (const std::exception& error) {
-      failure = error.what();
-    }
-    if (failure) {
-      std::shared_ptr<WorkspaceAlertPresenter> alerts = alerts_;
-      WorkspaceAlert alert{"Could not save workspace draft", QString::fromStdString(*failure), {"OK"}, 0};
-      QCoro::Task<int> answer = alerts->present(shownWindow, std::move(alert));
-      co_await std::move(answer);
-      co_return std::nullopt;
-    }
-  } else if (library->hasUnsavedChanges()) {
-    if (shownWindow) {
-      shownWindow->raise();
-      shownWindow->activateWindow();
-    }
-    std::shared_ptr<WorkspaceAlertPresenter> alerts = alerts_;
-    WorkspaceAlert alert{"Save changes before closing?", "Your unsaved chain changes will be lost if you discard them.",
-                         {"Save", "Discard", "Cancel"}, 2};
-    QCoro::Task<int> asking = alerts->present(shownWindow, std::move(alert));
-    const int answer = co_await std::move(asking);
-    if (answer == 0) {
-      QCoro::Task<ChainWorkspaceLibraryController::ProtectedSaveResult> saving = library->requestProtectedSave("Save before closing", false);
-      const ChainWorkspaceLibraryController::ProtectedSaveResult saved = co_await std::move(saving);
-      if (saved.kind != ChainWorkspaceLibraryController::Kind::saved || !saved.entry) co_return std::nullopt;
-      if (library->hasUnsavedChanges()) co_return std::nullopt;
-    } else if (answer != 1) {
-      co_return std::nullopt;
-    }
-  }
+  QCoro::Task<bool> asking = WorkspaceCloseQuestions::mayClose(
+      library, isLastWindow, [this] { saveWorkspaceDraft(); }, alerts_, shownWindow, "Your unsaved chain changes will be lost if you discard them.");
+  if (!co_await std::move(asking)) co_return std::nullopt;
 
   // The approval holds while the chain and the parked chains stay as they are now.
   const auto model = weak.lock();

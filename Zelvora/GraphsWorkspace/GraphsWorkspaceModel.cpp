@@ -1,6 +1,8 @@
 #include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
 
+#include <QPointer>
 #include <QUuid>
+#include <QWidget>
 
 #include <exception>
 #include <utility>
@@ -9,9 +11,13 @@
 #include "Engine/NativeEngineTransport.hpp"
 #include "Engine/VannicClient.hpp"
 #include "Library/GraphsCanvasStyle.hpp"
+#include "Graphs/GraphsWorkspaceDraftStore.hpp"
 #include "Library/NativeGraphsSamplesCatalog.hpp"
+#include "Library/NativeStorageDirectory.hpp"
 #include "Library/SharedStores.hpp"
 #include "Shell/NativeExportBridge.hpp"
+#include "Shell/WorkspaceCloseQuestions.hpp"
+#include "Shell/WorkspaceDraftInvalidValueError.hpp"
 
 using zelvora::EngineJSON;
 using zelvora::GraphsDocument;
@@ -58,6 +64,7 @@ GraphsWorkspaceModel::GraphsWorkspaceModel(std::shared_ptr<GraphsDocument> docum
 
 void GraphsWorkspaceModel::install(std::optional<GraphsPreferencesSnapshot> restoredDraft, Environment environment) {
   const std::weak_ptr<GraphsWorkspaceModel> weak = weak_from_this();
+  alerts_ = environment.alerts ? environment.alerts : WorkspaceAlertPresenter::standard();
 
   properties_ = std::make_shared<zelvora::GraphsPropertiesController>(vannicAnalyze(environment.helpersFolder));
   library_ = std::make_shared<zelvora::GraphsLibraryController>(document_, zelvora::sharedGraphLibraryStore(),
@@ -211,4 +218,33 @@ WorkspaceExportController& GraphsWorkspaceModel::exportController() {
       },
       [bridge](EngineJSON request) { return NativeExportBridge::dispatchOnMainActor(bridge, std::move(request)); });
   return *exportController_;
+}
+
+void GraphsWorkspaceModel::saveWorkspaceDraft() {
+  if (!preferences_) throw WorkspaceDraftInvalidValueError();
+  zelvora::GraphsWorkspaceDraft draft;
+  draft.version = zelvora::GraphsWorkspaceDraft::currentVersion;
+  draft.recovery = document_->captureRecovery();
+  draft.preferences = *preferences_->snapshot();
+  draft.canvasExpanded = *canvasExpanded_;
+  zelvora::GraphsWorkspaceDraftStore::write(draft, zelvora::nativeStorageDirectory());
+}
+
+QCoro::Task<std::optional<WorkspaceCloseApproval>> GraphsWorkspaceModel::closeApproval(QWidget* window, bool isLastWindow) {
+  const std::weak_ptr<GraphsWorkspaceModel> weak = weak_from_this();
+  QPointer<QWidget> shownWindow = window;
+  const std::shared_ptr<zelvora::GraphsLibraryController> library = library_;
+  if (!library) co_return WorkspaceCloseApproval::always();
+  QCoro::Task<bool> asking = WorkspaceCloseQuestions::mayClose(
+      library, isLastWindow, [this] { saveWorkspaceDraft(); }, alerts_, shownWindow, "Your unsaved graph changes will be lost if you discard them.");
+  if (!co_await std::move(asking)) co_return std::nullopt;
+
+  // Made last, so that a completed save is part of what the approval saw.
+  const auto model = weak.lock();
+  if (!model) co_return std::nullopt;
+  const std::weak_ptr<GraphsDocument> document = model->document_;
+  co_return WorkspaceCloseApproval{[document, recovery = model->document_->captureRecovery()] {
+    const auto current = document.lock();
+    return current && current->captureRecovery() == recovery;
+  }};
 }

@@ -4,7 +4,9 @@
 // switch, the stored view preferences, the builder catalogue and the export sheet, and holds the
 // open tool, the canvas expansion and the window size. Making it asks the graph engine for the
 // properties of the current graph at once; later requests follow only a changed graph or live edge
-// sample. Made with make(); every hook and subscription it installs holds it weakly. Main thread only.
+// sample. When its window closes it answers the close coordination: the last window leaves the
+// workspace draft for the next start, any other asks before unsaved library work goes. Made with
+// make(); every hook and subscription it installs holds it weakly. Main thread only.
 
 #include <QSettings>
 
@@ -30,10 +32,12 @@
 #include "Observation/Published.hpp"
 #include "Observation/Subscription.hpp"
 #include "Shell/NativeWorkspaceWindowSizePolicy.hpp"
+#include "Shell/WorkspaceAlertPresenter.hpp"
+#include "Shell/WorkspaceCloseParticipant.hpp"
 #include "Shell/WorkspaceDocumentContent.hpp"
 #include "Workspace/WorkspaceBuilderCatalogCache.hpp"
 
-class GraphsWorkspaceModel : public std::enable_shared_from_this<GraphsWorkspaceModel> {
+class GraphsWorkspaceModel : public std::enable_shared_from_this<GraphsWorkspaceModel>, public WorkspaceCloseParticipant {
  public:
   using BuilderCatalog = zelvora::WorkspaceBuilderCatalogCache<GraphsBuilderKind, GraphsCanvasDisplayOptions,
                                                                zelvora::GraphsPreparedBuilder>;
@@ -45,6 +49,8 @@ class GraphsWorkspaceModel : public std::enable_shared_from_this<GraphsWorkspace
     // The user defaults holding the view preferences; none for the application's own. They must
     // outlive the model.
     QSettings* userDefaults = nullptr;
+    // The questions asked on the window; none for the standard alerts.
+    std::shared_ptr<WorkspaceAlertPresenter> alerts;
   };
 
   static std::shared_ptr<GraphsWorkspaceModel> make(std::shared_ptr<zelvora::GraphsDocument> document,
@@ -98,6 +104,16 @@ class GraphsWorkspaceModel : public std::enable_shared_from_this<GraphsWorkspace
   // The export sheet's controller, made at the first use.
   WorkspaceExportController& exportController();
 
+  // Closing: none cancels the close. Without a library nothing needs protecting; a busy library
+  // refuses silently. The last window writes the draft (an alert on the window and no approval when
+  // that fails); another window with unsaved library work asks to save, discard or cancel first.
+  // The approval holds while the document's recovery value stays as it is now.
+  QCoro::Task<std::optional<WorkspaceCloseApproval>> closeApproval(QWidget* window, bool isLastWindow) override;
+  // Writes the document's recovery value, the view preferences and the stored expansion into
+  // "GraphsWorkspaceDraft.json" of the storage folder. Throws WorkspaceDraftInvalidValueError without
+  // view preferences (nothing is written), and the storage folder's and the store's errors.
+  void saveWorkspaceDraft();
+
   // The subscriptions of the model; emptying the list ends them.
   std::vector<zelvora::Subscription> observations;
 
@@ -127,4 +143,5 @@ class GraphsWorkspaceModel : public std::enable_shared_from_this<GraphsWorkspace
   std::unique_ptr<QSettings> ownedUserDefaults_;
   std::unique_ptr<zelvora::GraphsPreferences> preferences_;
   std::shared_ptr<WorkspaceExportController> exportController_;
+  std::shared_ptr<WorkspaceAlertPresenter> alerts_;
 };
