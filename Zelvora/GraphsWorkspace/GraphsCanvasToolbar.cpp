@@ -155,3 +155,8 @@ bool GraphsCanvasToolbar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) layOut();
   return QObject::eventFilter(watched, event);
 }
+
+void GraphsCanvasToolbar::setThemePickerVisible(bool visible) {
+  themePickerVisible_ = visible;
+  theme_->refresh();
+}

@@ -64,6 +64,9 @@ class GraphsCanvasToolbar : public QObject {
   ZelvoraWorkspaceCanvasButton* builderButton() const { return builder_; }
   ZelvoraWorkspaceCanvasButton* calculateButton() const { return calculate_; }
   WorkspaceThemePicker* themePicker() const { return theme_; }
+  // Whether the theme picker's strip is open; Escape closes it.
+  bool themePickerVisible() const { return themePickerVisible_; }
+  void setThemePickerVisible(bool visible);
   WorkspaceExpandingCanvasMenu* settingsMenu() const { return settings_; }
   WorkspaceExpandingCanvasMenu* colorsMenu() const { return colors_; }
   WorkspaceExpandingCanvasMenu* rapidEdgeMenu() const { return rapid_; }

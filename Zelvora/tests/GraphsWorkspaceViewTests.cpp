@@ -1,0 +1,291 @@
+// The graphs workspace screen: when its stage is blocked, the workspace's keys and the window's
+// Undo and Redo, and the sidebar it builds over the document.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ChainWorkspace/NativeChainSourceSection.hpp"
+#include "Controls/WorkspaceOptionRow.hpp"
+#include "FakeHelpers.hpp"
+#include "Graphs/GraphsDocument.hpp"
+#include "Graphs/GraphsPropertiesController.hpp"
+#include "GraphsPropertiesClosing.hpp"
+#include "GraphsWorkspace/GraphsCanvasArea.hpp"
+#include "GraphsWorkspace/GraphsCanvasToolbar.hpp"
+#include "GraphsWorkspace/GraphsSidebar.hpp"
+#include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
+#include "GraphsWorkspace/GraphsWorkspaceView.hpp"
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceCanvasFrame.hpp"
+#include "Kit/ZelvoraWorkspaceButton.hpp"
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
+#include "Shell/WorkspaceModalFocusRegistry.hpp"
+#include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "support/EventLoop.hpp"
+#include "support/GraphsDocumentFixtures.hpp"
+#include "support/NativeResourcesFolder.hpp"
+#include "Controls/WorkspaceAssetIcon.hpp"
+
+namespace {
+
+using zelvora::GraphsDocument;
+
+QKeyEvent key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+  return QKeyEvent(QEvent::KeyPress, code, modifiers, text);
+}
+QKeyEvent letter(char c, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  return key(Qt::Key_A + (c - 'a'), modifiers, QString(QChar(c)));
+}
+
+struct GraphsWorkspaceViewTest : testing::Test {
+  zelvora::testing::FakeHelpers helpers;
+  QSettings defaults{QString::fromStdString(helpers.path("defaults.ini").string()), QSettings::IniFormat};
+  std::shared_ptr<GraphsDocument> document = std::make_shared<GraphsDocument>(zelvora::test::graphsSource(), GraphsDocument::starter, false);
+  std::shared_ptr<GraphsWorkspaceModel> model = GraphsWorkspaceModel::make(document, std::nullopt, false, {helpers.folder(), &defaults});
+  QWidget window;
+  int switches = 0;
+  GraphsWorkspaceView* view = nullptr;
+
+  GraphsWorkspaceViewTest() {
+    WorkspaceAssetIcon::setNativeResourcesFolder(testNativeResourcesFolder());
+    window.resize(1200, 800);
+    view = new GraphsWorkspaceView(model, model->documentContent(), [this] { ++switches; }, &window);
+    view->setGeometry(0, 0, 1200, 800);
+    model->applyWindowSize(1200, 800);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+  }
+  ~GraphsWorkspaceViewTest() override {
+    delete view;
+    zelvora::testing::closeProperties(model->properties());
+  }
+  // An applied edit, so that there is something to undo.
+  void edit() const {
+    document->editText(GraphsDocument::starter + "\nnode E 3 3");
+    ASSERT_TRUE(document->applyText());
+  }
+  std::string text() const { return document->state()->graph.text; }
+  void settle() const { QCoreApplication::processEvents(); }
+};
+
+TEST_F(GraphsWorkspaceViewTest, BelowSixHundredByFourHundredEightyTheStageIsBlockedAndEveryKeySwallowed) {
+  struct Case {
+    double width, height;
+    bool blocked;
+  };
+  for (const Case& size : {Case{1000, 479, true}, Case{599, 800, true}, Case{600, 480, false}, Case{1200, 800, false}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    model->applyWindowSize(size.width, size.height);
+    settle();
+    EXPECT_EQ(view->isStageBlocked(), size.blocked);
+    EXPECT_EQ(view->stage()->isEnabled(), !size.blocked);
+    if (size.blocked) {
+      EXPECT_TRUE(view->handleKeyDown(key(Qt::Key_Escape)));
+      EXPECT_TRUE(view->handleKeyDown(letter('b')));
+      EXPECT_FALSE(model->tool()->has_value()) << "a swallowed key does nothing";
+      EXPECT_FALSE(view->canvasHistory());
+    } else {
+      EXPECT_TRUE(view->canvasHistory());
+    }
+  }
+}
+
+TEST_F(GraphsWorkspaceViewTest, WithTheSettingsMenuOpenOnlyUndoAndTheInteractionsKeyAreTaken) {
+  edit();
+  model->tool() = GraphsToolRoute::settings;
+  settle();
+  ASSERT_FALSE(view->isStageBlocked()) << "the settings menu is not a panel";
+  for (char c : {'b', 'c', 'f', 'r'}) {
+    EXPECT_FALSE(view->handleKeyDown(letter(c))) << c;
+    EXPECT_EQ(*model->tool(), GraphsToolRoute::settings);
+  }
+  EXPECT_FALSE(*model->interactions().rapidOpen());
+  const std::string edited = text();
+  EXPECT_TRUE(view->handleKeyDown(letter('z', Qt::ControlModifier)));
+  EXPECT_EQ(text(), edited) << "consumed without undoing";
+  EXPECT_FALSE(view->canvasHistory()) << "the window's Undo is unavailable too";
+
+  EXPECT_TRUE(view->handleKeyDown(key(Qt::Key_Question, Qt::ShiftModifier, "?")));
+  EXPECT_EQ(*model->tool(), GraphsToolRoute::interactions);
+  EXPECT_TRUE(view->modalFocus().sessions.contains("interactions"));
+}
+
+TEST_F(GraphsWorkspaceViewTest, UndoAndRedoKeysFollowTheDocumentAndCommandYIsLeftToTheWindow) {
+  const std::string before = text();
+  edit();
+  const std::string after = text();
+  EXPECT_TRUE(view->handleKeyDown(letter('z', Qt::ControlModifier)));
+  EXPECT_EQ(text(), before);
+  EXPECT_TRUE(view->handleKeyDown(letter('z', Qt::ControlModifier | Qt::ShiftModifier)));
+  EXPECT_EQ(text(), after);
+  document->undo();
+  EXPECT_FALSE(view->handleKeyDown(letter('y', Qt::ControlModifier))) << "Command-Y is not the workspace's";
+  EXPECT_EQ(text(), before);
+  EXPECT_TRUE(view->handleKeyDown(letter('y', Qt::MetaModifier)));
+  EXPECT_EQ(text(), after) << "Control-Y redoes";
+  EXPECT_FALSE(view->handleKeyDown(letter('z', Qt::ControlModifier | Qt::AltModifier)));
+
+  // Through the window: with no route, its Redo shortcut reaches the document through the history.
+  document->undo();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(text(), after);
+}
+
+TEST_F(GraphsWorkspaceViewTest, WhileAPanelIsOpenUndoIsNeitherTakenNorAvailable) {
+  edit();
+  const std::string edited = text();
+  model->tool() = GraphsToolRoute::interactions;
+  settle();
+  EXPECT_TRUE(view->isStageBlocked());
+  EXPECT_FALSE(view->handleKeyDown(letter('z', Qt::ControlModifier)));
+  EXPECT_FALSE(view->canvasHistory());
+  EXPECT_EQ(text(), edited);
+  EXPECT_FALSE(view->allowsEditingCommand(key(Qt::Key_Return, Qt::ControlModifier)));
+  // Escape closes the panel.
+  EXPECT_TRUE(view->handleKeyDown(key(Qt::Key_Escape)));
+  EXPECT_FALSE(model->tool()->has_value());
+}
+
+TEST_F(GraphsWorkspaceViewTest, EscapeClosesTheMenuThenTheThemePickerThenTheSelection) {
+  model->tool() = GraphsToolRoute::colors;
+  EXPECT_TRUE(view->handleKeyDown(key(Qt::Key_Escape)));
+  EXPECT_FALSE(model->tool()->has_value());
+
+  view->canvasArea()->toolbar()->setThemePickerVisible(true);
+  EXPECT_TRUE(view->handleKeyDown(key(Qt::Key_Escape)));
+  EXPECT_FALSE(view->themePickerVisible());
+
+  const std::string node = document->graphValue()->nodes.front().id;
+  model->interactions().selectNode(node, false);
+  EXPECT_TRUE(view->handleKeyDown(key(Qt::Key_Escape)));
+  EXPECT_FALSE(model->interactions().selection()->has_value());
+  EXPECT_FALSE(view->handleKeyDown(key(Qt::Key_Escape))) << "nothing left to close";
+
+  // The library handles its own Escape.
+  model->library()->isLibraryVisible() = true;
+  EXPECT_FALSE(view->handleKeyDown(key(Qt::Key_Escape)));
+  EXPECT_TRUE(*model->library()->isLibraryVisible());
+}
+
+TEST_F(GraphsWorkspaceViewTest, PlainKeysOpenRoutesAfterTheirSessionsAndDeleteRemovesTheSelectedNode) {
+  EXPECT_TRUE(view->handleKeyDown(letter('r')));
+  EXPECT_TRUE(*model->interactions().rapidOpen());
+  EXPECT_TRUE(view->handleKeyDown(letter('r')));
+  EXPECT_FALSE(*model->interactions().rapidOpen());
+
+  const std::size_t nodes = document->graphValue()->nodes.size();
+  model->interactions().selectNode(document->graphValue()->nodes.front().id, false);
+  EXPECT_TRUE(view->handleKeyDown(key(Qt::Key_Backspace)));
+  EXPECT_EQ(document->graphValue()->nodes.size(), nodes - 1);
+
+  for (const auto& [c, route] : {std::pair{'b', GraphsToolRoute::builder}, std::pair{'c', GraphsToolRoute::calculate}}) {
+    model->tool() = std::nullopt;
+    EXPECT_TRUE(view->handleKeyDown(letter(c)));
+    EXPECT_EQ(*model->tool(), route);
+  }
+  EXPECT_FALSE(view->handleKeyDown(letter('b', Qt::ShiftModifier)));
+}
+
+TEST_F(GraphsWorkspaceViewTest, OnlyApplyTextPassesWhileTextIsEdited) {
+  struct Case {
+    int code;
+    Qt::KeyboardModifiers modifiers;
+    bool allowed;
+  };
+  for (const Case& c : {Case{Qt::Key_Return, Qt::ControlModifier, true}, Case{Qt::Key_Enter, Qt::MetaModifier, true},
+                        Case{Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier, false}, Case{Qt::Key_Return, Qt::NoModifier, false},
+                        Case{Qt::Key_B, Qt::NoModifier, false}, Case{Qt::Key_Z, Qt::ControlModifier, false}})
+    EXPECT_EQ(view->allowsEditingCommand(key(c.code, c.modifiers)), c.allowed) << c.code;
+
+  document->editText(GraphsDocument::starter + "\nnode E 3 3");
+  EXPECT_TRUE(view->handleKeyDown(key(Qt::Key_Return, Qt::ControlModifier)));
+  EXPECT_FALSE(document->hasUnappliedText());
+  EXPECT_EQ(*document->message(), "Applied");
+}
+
+TEST_F(GraphsWorkspaceViewTest, AnInactiveWorkspaceTakesNoKeysAndHasNoHistoryBridge) {
+  ASSERT_NE(view->historyBridge(), nullptr);
+  WorkspaceSwitchPresentation::setIsActive(&window, false);
+  settle();
+  EXPECT_FALSE(view->handleKeyDown(letter('b')));
+  EXPECT_EQ(view->historyBridge(), nullptr);
+  WorkspaceSwitchPresentation::setIsActive(&window, true);
+  settle();
+  EXPECT_NE(view->historyBridge(), nullptr);
+}
+
+TEST_F(GraphsWorkspaceViewTest, TheCanvasExpandsBelowEightHundredPointsAndTheSidebarSlidesAway) {
+  ASSERT_NE(view->sidebar(), nullptr);
+  EXPECT_EQ(view->sidebarSlot()->width(), 380);
+  EXPECT_EQ(view->canvasFrame()->geometry().left(), 380);
+  model->applyWindowSize(799, 800);
+  view->resize(799, 800);
+  settle();
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return view->canvasFrame()->geometry().left() == 0; }, 3000));
+  EXPECT_EQ(view->canvasFrame()->width(), 799);
+  EXPECT_EQ(view->stage()->height(), 800) << "no bottom padding while expanded";
+}
+
+TEST_F(GraphsWorkspaceViewTest, TheCoordinateOptionBeginsBothSessionsUnderItsOpener) {
+  view->switchCoordinateMode("polar");
+  EXPECT_TRUE(view->modalFocus().sessions.contains("coordinates"));
+  EXPECT_TRUE(view->modalFocus().sessions.contains("library-save"));
+}
+
+// The sidebar.
+
+QAbstractButton* option(GraphsSidebar& sidebar, const QString& label, const QString& title) {
+  for (QAbstractButton* choice : sidebar.selector(label)->findChildren<QAbstractButton*>())
+    if (choice->accessibleName() == title) return choice;
+  return nullptr;
+}
+
+TEST_F(GraphsWorkspaceViewTest, TheSidebarsOptionsChangeTheDocumentAndAnUnreadableTextKeepsTheType) {
+  GraphsSidebar& sidebar = *view->sidebar();
+  for (const char* label : {"Edges:", "Edge labels:", "Type:", "Coordinates:"}) EXPECT_NE(sidebar.selector(label), nullptr) << label;
+  option(sidebar, "Edges:", "Weighted")->click();
+  EXPECT_TRUE(document->state()->weighted);
+  settle();
+  option(sidebar, "Type:", "Directed")->click();
+  EXPECT_EQ(document->state()->graph.mode, "directed");
+  settle();
+
+  document->editText("not a graph");
+  option(sidebar, "Type:", "Undirected")->click();
+  EXPECT_EQ(document->state()->graph.mode, "directed");
+  EXPECT_TRUE(*document->hasError());
+  settle();
+  EXPECT_FALSE(sidebar.sourceSection().statusLine()->isHidden());
+  EXPECT_EQ(sidebar.sourceSection().statusLine()->palette().color(QPalette::WindowText),
+            ZelvoraPalette::accent().resolve(sidebar.sourceSection().statusLine()));
+}
+
+TEST_F(GraphsWorkspaceViewTest, TheSidebarsSourceCopiesTheAppliedGraphAndLinksItsDocumentation) {
+  NativeChainSourceSection& source = view->sidebar()->sourceSection();
+  ASSERT_NE(source.helpButton(), nullptr);
+  EXPECT_EQ(source.helpButton()->accessibleName(), "Graphs DSL documentation");
+  document->editText(GraphsDocument::starter + "\nnode E 3 3");
+  source.refresh();
+  EXPECT_TRUE(source.applyButton()->isEnabled());
+  source.copy();
+  EXPECT_EQ(document->state()->editorText, document->state()->graph.text) << "Copy drops the unapplied edit";
+  EXPECT_FALSE(source.applyButton()->isEnabled());
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), document->state()->graph.text);
+}
+
+TEST_F(GraphsWorkspaceViewTest, TheControlsButtonOpensTheInteractionsAfterItsSession) {
+  auto* controls = static_cast<QAbstractButton*>(view->sidebar()->controlsButton());
+  ASSERT_NE(controls, nullptr);
+  controls->click();
+  EXPECT_EQ(*model->tool(), GraphsToolRoute::interactions);
+  EXPECT_TRUE(view->modalFocus().sessions.contains("interactions"));
+}
+
+}  // namespace
