@@ -12,6 +12,7 @@
 
 #include "Builders/GraphsBuilderView.hpp"
 #include "Calculate/GraphsCalculateCatalog.hpp"
+#include "ChainPanels/ZelvoraScaleFadeEffect.hpp"
 #include "Environment/WorkspaceEnvironment.hpp"
 #include "Graphs/GraphsDocument.hpp"
 #include "GraphsWorkspace/GraphsCanvasArea.hpp"
@@ -74,16 +75,37 @@ QString characters(const QKeyEvent& event) {
 }  // namespace
 
 // The content of a modal over the whole screen: the scrim, and the panel centred on it. A click on
-// the scrim outside the panel runs the scrim's action, when it has one.
+// the scrim outside the panel runs the scrim's action, when it has one. With a presence, the panel
+// grows in and shrinks away with the presence's fade.
 class GraphsWorkspaceView::RouteLayer : public QWidget {
  public:
-  RouteLayer(QWidget* panel, std::function<void()> onScrimClick) : panel_(panel), onScrimClick_(std::move(onScrimClick)) {
+  RouteLayer(QWidget* panel, std::function<void()> onScrimClick, std::shared_ptr<ZelvoraWorkspaceModalPresence> presence = nullptr)
+      : panel_(panel), placed_(panel), onScrimClick_(std::move(onScrimClick)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel, 0, Qt::AlignCenter);
+    if (presence) {
+      // The panel keeps effects of its own (its shadow): a plain holder scales it.
+      placed_ = new QWidget;
+      auto* holder = new QVBoxLayout(placed_);
+      holder->setContentsMargins(0, 0, 0, 0);
+      holder->addWidget(panel);
+      auto* effect = new ZelvoraScaleFadeEffect;
+      placed_->setGraphicsEffect(effect);
+      QPointer<QWidget> shown = placed_;
+      opacity_ = presence->opacity.subscribe([shown, effect, weak = std::weak_ptr<ZelvoraWorkspaceModalPresence>(presence)](double opacity) {
+        const auto owner = weak.lock();
+        if (!shown || !owner) return;
+        const double scale = ZelvoraWorkspaceModalPresence::panelScale(opacity, owner->reducedMotion());
+        effect->set(scale, 1, QRectF(shown->rect()).center());
+        effect->setEnabled(scale < 1);
+      });
+    }
+    layout->addWidget(placed_, 0, Qt::AlignCenter);
   }
+  ~RouteLayer() override { opacity_.cancel(); }
   QWidget* panel() const { return panel_; }
+  bool followsFade() const { return placed_ != panel_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -94,12 +116,15 @@ class GraphsWorkspaceView::RouteLayer : public QWidget {
   }
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();
-    if (onScrimClick_ && !panel_->geometry().contains(event->position().toPoint())) onScrimClick_();
+    if (onScrimClick_ && !placed_->geometry().contains(event->position().toPoint())) onScrimClick_();
   }
 
  private:
   QWidget* panel_;
+  // The panel, or the holder that scales it.
+  QWidget* placed_;
   std::function<void()> onScrimClick_;
+  zelvora::Subscription opacity_;
 };
 
 GraphsWorkspaceView::GraphsWorkspaceView(std::shared_ptr<GraphsWorkspaceModel> model, Content& content,
@@ -139,12 +164,14 @@ GraphsWorkspaceView::GraphsWorkspaceView(std::shared_ptr<GraphsWorkspaceModel> m
   subscriptions_.push_back(content_.objectWillChange().add([this] { redraw_.schedule(); }));
   for (const auto& presence : {modalPresence_, libraryPresence_, coordinatePresence_})
     subscriptions_.push_back(presence->blurRadius.subscribe([this](double) { followBlur(); }));
-  // Mounted modals and their focus sessions, on every change after the first value.
+  // Mounted modals and their focus sessions, on every change after the first value; a mounted
+  // modal also blocks the stage.
   const auto onMountChange = [this](std::function<void(bool)> follow) {
     auto first = std::make_shared<bool>(true);
-    return [first, follow = std::move(follow)](bool mounted) {
+    return [this, first, follow = std::move(follow)](bool mounted) {
       if (std::exchange(*first, false)) return;
       follow(mounted);
+      redraw_.schedule();
     };
   };
   subscriptions_.push_back(modalPresence_->isMounted.subscribe(onMountChange([this](bool mounted) {
@@ -241,7 +268,7 @@ void GraphsWorkspaceView::buildModals() {
               if (const auto model = weak.lock()) model->tool() = std::nullopt;
             };
           container->update(modalID(route), session == modalFocus_->sessions.end() ? nullptr : session->second, onEscape,
-                            new RouteLayer(makeRoutePanel(route), [this] { closeRoute(); }));
+                            makeRouteLayer(route));
         }
       },
       this, clock_);
@@ -260,7 +287,7 @@ void GraphsWorkspaceView::buildModals() {
                             [weak] {
                               if (const auto model = weak.lock()) model->coordinates().declineContinuationOffer();
                             },
-                            new RouteLayer(sheet, {}));
+                            new RouteLayer(sheet, {}, coordinatePresence_));
         }
       },
       this, clock_);
@@ -313,6 +340,12 @@ QWidget* GraphsWorkspaceView::makeRoutePanel(GraphsToolRoute route) {
   return new QWidget;
 }
 
+QWidget* GraphsWorkspaceView::makeRouteLayer(GraphsToolRoute route) {
+  // The Calculate catalogue moves its own cards.
+  return new RouteLayer(makeRoutePanel(route), [this] { closeRoute(); },
+                        route == GraphsToolRoute::calculate ? nullptr : modalPresence_);
+}
+
 QWidget* GraphsWorkspaceView::makeRouteContent(GraphsToolRoute route) {
   const auto session = modalFocus_->sessions.find(modalID(route));
   const std::weak_ptr<GraphsWorkspaceModel> weak = model_;
@@ -324,7 +357,7 @@ QWidget* GraphsWorkspaceView::makeRouteContent(GraphsToolRoute route) {
     host.onEscape = [weak] {
       if (const auto model = weak.lock()) model->tool() = std::nullopt;
     };
-  host.content = new RouteLayer(makeRoutePanel(route), [this] { closeRoute(); });
+  host.content = makeRouteLayer(route);
   WorkspaceModalContainer* container = host.makeView(nullptr);
   container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   return container;
@@ -372,16 +405,25 @@ QWidget* GraphsWorkspaceView::makeCoordinateContent(const Offer& offer) {
   host.onEscape = [weak] {
     if (const auto model = weak.lock()) model->coordinates().declineContinuationOffer();
   };
-  host.content = new RouteLayer(sheet, {});
+  host.content = new RouteLayer(sheet, {}, coordinatePresence_);
   WorkspaceModalContainer* container = host.makeView(nullptr);
   container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   return container;
 }
 
-QWidget* GraphsWorkspaceView::routePanel() const {
+GraphsWorkspaceView::RouteLayer* GraphsWorkspaceView::routeLayer() const {
   auto* container = dynamic_cast<WorkspaceModalContainer*>(panelModal_->content());
-  auto* layer = container ? dynamic_cast<RouteLayer*>(container->rootView()) : nullptr;
+  return container ? dynamic_cast<RouteLayer*>(container->rootView()) : nullptr;
+}
+
+QWidget* GraphsWorkspaceView::routePanel() const {
+  const RouteLayer* layer = routeLayer();
   return layer ? layer->panel() : nullptr;
+}
+
+bool GraphsWorkspaceView::routePanelFollowsFade() const {
+  const RouteLayer* layer = routeLayer();
+  return layer && layer->followsFade();
 }
 
 GraphsPositionedInspector* GraphsWorkspaceView::inspector() const { return inspector_; }

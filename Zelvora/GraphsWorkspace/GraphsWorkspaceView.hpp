@@ -102,6 +102,8 @@ class GraphsWorkspaceView : public QWidget {
   GraphsPositionedInspector* inspector() const;
   // The panel of the tool route, kept while it fades out; null when none is shown.
   QWidget* routePanel() const;
+  // Whether the panel grows and shrinks with the fade (every panel but the Calculate catalogue).
+  bool routePanelFollowsFade() const;
   QWidget* libraryOverlay() const;
   QWidget* coordinateSheet() const;
   WorkspaceKeyboardBridge* keyboardBridge() const { return keyboard_; }
@@ -126,9 +128,11 @@ class GraphsWorkspaceView : public QWidget {
   void followActive();
   void followBlur();
   QWidget* makeRouteContent(GraphsToolRoute route);
+  QWidget* makeRouteLayer(GraphsToolRoute route);
   QWidget* makeRoutePanel(GraphsToolRoute route);
   QWidget* makeLibraryContent(const LibraryValue& library);
   QWidget* makeCoordinateContent(const Offer& offer);
+  RouteLayer* routeLayer() const;
   void markMounted(const QString& modalID, bool mounted);
   void forgetModals(const std::vector<QString>& modalIDs);
   void setThemePreference(const QString& preference);

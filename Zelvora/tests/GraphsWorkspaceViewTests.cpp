@@ -7,10 +7,15 @@
 #include <QSettings>
 #include <QTest>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "ChainWorkspace/NativeChainSourceSection.hpp"
+#include "Controls/WorkspaceSourceTextView.hpp"
 #include "Controls/WorkspaceOptionRow.hpp"
+#include "Engine/NativeEngineTransport.hpp"
 #include "FakeHelpers.hpp"
 #include "Graphs/GraphsDocument.hpp"
 #include "Graphs/GraphsPropertiesController.hpp"
@@ -193,6 +198,42 @@ TEST_F(GraphsWorkspaceViewTest, PlainKeysOpenRoutesAfterTheirSessionsAndDeleteRe
   EXPECT_FALSE(view->handleKeyDown(letter('b', Qt::ShiftModifier)));
 }
 
+TEST_F(GraphsWorkspaceViewTest, TheWindowsKeysReachTheWorkspaceButTheEditorKeepsItsLetters) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  view->sidebar()->sourceSection().editor()->setFocus();
+  QTest::keyClick(&window, Qt::Key_B);
+  EXPECT_FALSE(model->tool()->has_value()) << "a letter typed into the editor is the editor's";
+  view->sidebar()->sourceSection().editor()->clearFocus();
+  QTest::keyClick(&window, Qt::Key_B);
+  EXPECT_EQ(*model->tool(), GraphsToolRoute::builder);
+}
+
+TEST_F(GraphsWorkspaceViewTest, EachRouteShowsItsPanelAndOnlyTheCalculateCatalogueSkipsTheFade) {
+  for (const GraphsToolRoute route : {GraphsToolRoute::interactions, GraphsToolRoute::clear, GraphsToolRoute::export_, GraphsToolRoute::calculate}) {
+    SCOPED_TRACE(std::string(route.rawValue()));
+    model->tool() = route;
+    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return view->routePanel() != nullptr && *view->modalPresence()->isMounted; }, 5000));
+    EXPECT_TRUE(view->modalFocus().mounted.contains(QString::fromUtf8(route.rawValue().data())));
+    EXPECT_EQ(view->routePanelFollowsFade(), route != GraphsToolRoute::calculate);
+    EXPECT_FALSE(view->stage()->isEnabled());
+    model->tool() = std::nullopt;
+    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !*view->modalPresence()->isMounted; }, 5000));
+    settle();
+    EXPECT_TRUE(view->modalFocus().mounted.empty());
+    EXPECT_TRUE(view->stage()->isEnabled());
+  }
+}
+
+TEST_F(GraphsWorkspaceViewTest, TheInspectorFollowsTheSelectionButNotWhileAnEdgeIsDrawn) {
+  const std::string node = document->graphValue()->nodes.front().id;
+  model->interactions().selectNode(node, false);
+  settle();
+  EXPECT_NE(view->inspector(), nullptr);
+  model->interactions().pendingEdgeFromID() = node;
+  settle();
+  EXPECT_EQ(view->inspector(), nullptr);
+}
+
 TEST_F(GraphsWorkspaceViewTest, OnlyApplyTextPassesWhileTextIsEdited) {
   struct Case {
     int code;
@@ -289,3 +330,31 @@ TEST_F(GraphsWorkspaceViewTest, TheControlsButtonOpensTheInteractionsAfterItsSes
 }
 
 }  // namespace
+
+TEST(GraphsWorkspaceViewWithVannic, ThePropertiesTheGraphEngineComputedFillTheSidebar) {
+  const char* bin = std::getenv("ZELVORA_BIN");
+  if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
+  if (!std::filesystem::exists(zelvora::helperExecutableURL(bin, "Vannic"))) GTEST_SKIP() << "Vannic is not built";
+  WorkspaceAssetIcon::setNativeResourcesFolder(testNativeResourcesFolder());
+  zelvora::testing::FakeHelpers helpers;
+  QSettings defaults{QString::fromStdString(helpers.path("defaults.ini").string()), QSettings::IniFormat};
+  auto document = std::make_shared<GraphsDocument>(zelvora::test::graphsSource(), GraphsDocument::starter, false);
+  auto model = GraphsWorkspaceModel::make(document, std::nullopt, false, {bin, &defaults});
+  QWidget window;
+  window.resize(1200, 800);
+  auto* view = new GraphsWorkspaceView(model, model->documentContent(), [] {}, &window);
+  view->setGeometry(0, 0, 1200, 800);
+  model->applyWindowSize(1200, 800);
+  window.show();
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !model->properties().rows()->empty(); }));
+  QCoreApplication::processEvents();
+  const QWidget* body = view->sidebar()->propertiesBody();
+  EXPECT_EQ(body->layout()->count(), int(model->properties().rows()->size()));
+  EXPECT_TRUE(view->sidebar()->propertiesStatus()->isHidden() || !*model->properties().statusIsError());
+  if (const char* shot = std::getenv("GRAPHS_SCREEN_SHOT")) {
+    zelvora::testing::spinUntil([] { return false; }, 1500);
+    window.grab().save(shot);
+  }
+  delete view;
+  zelvora::testing::closeProperties(model->properties());
+}
