@@ -14,6 +14,7 @@
 #include "FakeHelpers.hpp"
 #include "Graphs/GraphsDocument.hpp"
 #include "Graphs/GraphsWorkspaceDraftStore.hpp"
+#include "Graphs/GraphsWorkspaceSessions.hpp"
 #include "GraphsPropertiesClosing.hpp"
 #include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
 #include "support/GraphsDocumentFixtures.hpp"
@@ -73,7 +74,14 @@ TEST_F(GraphsWorkspaceCloseTest, TheLastWindowWritesTheDraftWithoutAskingEvenWit
   EXPECT_EQ(draft->recovery, document->captureRecovery()) << "the unsaved graph and its history go into the draft";
   EXPECT_EQ(draft->preferences, *model->preferences()->snapshot());
 
-  // Any later change of the document makes the approval stale; so does the document going.
+  // The next start's first window gets the graph and its history back.
+  auto next = std::make_shared<GraphsDocument>(zelvora::test::graphsSource(), GraphsDocument::starter, false);
+  ASSERT_TRUE(zelvora::GraphsWorkspaceDraftStore::restoreFirstSession(next, storageFolder()));
+  EXPECT_EQ(next->state()->graph.text, document->state()->graph.text);
+  EXPECT_TRUE(*next->canUndo());
+  zelvora::GraphsWorkspaceSessions::unregisterDocument(*next);
+
+  // Any later change of the document makes the approval stale.
   document->undo();
   EXPECT_FALSE(approval->isCurrent());
 }
