@@ -3,16 +3,15 @@
 #include "Controls/WorkspaceBackButton.hpp"
 #include "Controls/WorkspaceOptionRow.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
-#include "Environment/WorkspaceEnvironment.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Shell/WorkspaceHeading.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceSwitchLiveInk.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "Shell/WorkspaceSwitchRunningFollower.hpp"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -68,6 +67,7 @@ QWidget* WorkspaceSidebar::rule(Qt::Orientation orientation) {
 
 WorkspaceSidebar::WorkspaceSidebar(Header header, QWidget* parent) : QWidget(parent), header_(std::move(header)) {
   setFixedWidth(fixedWidth);
+  new WorkspaceSwitchRunningFollower(this);
   setFont(ZelvoraPalette::font(16));
   zelvoraSetInk(this, ZelvoraPalette::ink());
 
@@ -179,22 +179,6 @@ void WorkspaceSidebar::showOptionRows(const std::vector<OptionRow>& rows) {
 bool WorkspaceSidebar::drawsBackground() const {
   const WorkspaceSwitchPresentation* presentation = WorkspaceSwitchPresentation::owner(this);
   return presentation == nullptr || !*presentation->isRunning();
-}
-
-void WorkspaceSidebar::followSwitch() {
-  WorkspaceSwitchPresentation* presentation = WorkspaceSwitchPresentation::owner(this);
-  if (presentation == switchOwner_) return;
-  switchOwner_ = presentation;
-  switchRunning_ = presentation == nullptr ? zelvora::Subscription()
-                                           : presentation->isRunning().subscribe([this](bool) {
-                                               QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
-                                             });
-}
-
-bool WorkspaceSidebar::event(QEvent* event) {
-  if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange || event->type() == WorkspaceEnvironment::Change::type())
-    followSwitch();
-  return QWidget::event(event);
 }
 
 void WorkspaceSidebar::paintEvent(QPaintEvent*) {

@@ -69,12 +69,10 @@ class WorkspaceSidebar : public QWidget {
   QVBoxLayout* column() const { return column_; }
 
   void paintEvent(QPaintEvent* event) override;
-  bool event(QEvent* event) override;
 
  private:
   void buildHeader();
   void buildOptions();
-  void followSwitch();
 
   Header header_;
   QScrollArea* scroll_;
@@ -84,6 +82,4 @@ class WorkspaceSidebar : public QWidget {
   QVBoxLayout* optionRows_ = nullptr;
   std::vector<std::pair<QString, QString>> shownSelections_;
   std::map<QString, QPointer<WorkspaceOptionRow>> selectorViews_;
-  zelvora::Subscription switchRunning_;
-  QPointer<QObject> switchOwner_;
 };

@@ -42,6 +42,7 @@
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceModalHost.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "Shell/WorkspaceSwitchRunningFollower.hpp"
 
 using zelvora::GraphsDocument;
 
@@ -141,6 +142,8 @@ GraphsWorkspaceView::GraphsWorkspaceView(std::shared_ptr<GraphsWorkspaceModel> m
       coordinatePresence_(ZelvoraWorkspaceModalPresence::create(clock_)),
       expansionTicker_(clock_, [this] { layOut(); }, [this](double now) { return expansion_.isRunning(now); }) {
   setMinimumHeight(minimumHeight);
+  // The background goes clear while the workspace switch draws across both workspaces.
+  new WorkspaceSwitchRunningFollower(this);
   WorkspaceModalFocusRegistry::setEnvironmentValue(this, modalFocus_);
   buildStage();
   buildModals();
