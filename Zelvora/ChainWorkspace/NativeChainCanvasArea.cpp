@@ -95,6 +95,7 @@ NativeChainCanvasArea::NativeChainCanvasArea(std::weak_ptr<NativeChainWorkspaceM
     return new ChainRapidEdgePanel(*model->document());
   };
   actions.themePreference = options_.themePreference;
+  actions.themePickerVisible = options_.themePickerVisible;
   actions.onActionsWidthChange = options_.onActionsWidthChange;
   toolbar_ = new NativeChainCanvasToolbar(this, std::move(actions), {}, options_.clock);
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Canvas/CanvasHistory.hpp"
+#include "Kit/ZelvoraBinding.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Kit/ZelvoraFrameClock.hpp"
 #include "Kit/ZelvoraTextBinding.hpp"
@@ -34,6 +35,8 @@ class NativeChainCanvasArea : public QWidget {
   struct Options {
     // The stored theme choice the theme picker shows and writes.
     ZelvoraTextBinding themePreference;
+    // Whether the theme picker is open, when the screen keeps it.
+    ZelvoraBinding<bool> themePickerVisible;
     // Widths of the summary and of the top-right command column, for the toasts' layout.
     std::function<void(double)> onSummaryWidthChange;
     std::function<void(double)> onActionsWidthChange;

@@ -51,9 +51,10 @@ NativeChainCanvasToolbar::NativeChainCanvasToolbar(QWidget* area, Actions action
   fit_ = WorkspaceCanvasButtonStyle{std::nullopt, buttonHeight, true, false}.makeBody("Fit", call(actions_.fit), nullptr, area, clock);
   workspaceSwitchItem(fit_, "canvas-fit", WorkspaceSwitchInk::stationary);
 
-  theme_ = new WorkspaceThemePicker(actions_.themePreference,
-                                    {[this] { return themePickerVisible_; }, [this](const bool& visible) { themePickerVisible_ = visible; }},
-                                    area, clock);
+  ZelvoraBinding<bool> pickerVisible = actions_.themePickerVisible;
+  if (!pickerVisible.get || !pickerVisible.set)
+    pickerVisible = {[this] { return themePickerVisible_; }, [this](const bool& visible) { themePickerVisible_ = visible; }};
+  theme_ = new WorkspaceThemePicker(actions_.themePreference, std::move(pickerVisible), area, clock);
   workspaceSwitchItem(theme_, "canvas-theme", WorkspaceSwitchInk::stationary);
   builder_ = launcherButton("Builder", "builder", std::nullopt, true, true, actions_.builder);
   workspaceSwitchItem(builder_, "canvas-builder", WorkspaceSwitchInk::stationary);

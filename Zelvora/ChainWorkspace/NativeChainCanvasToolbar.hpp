@@ -19,6 +19,7 @@
 
 #include "Kit/ZelvoraAnimatedValue.hpp"
 #include "Kit/ZelvoraAnimationTicker.hpp"
+#include "Kit/ZelvoraBinding.hpp"
 #include "Kit/ZelvoraFrameClock.hpp"
 #include "Kit/ZelvoraTextBinding.hpp"
 #include "Workspace/ChainWorkspaceProbabilityRow.hpp"
@@ -67,6 +68,8 @@ class NativeChainCanvasToolbar : public QObject {
     std::function<QWidget*()> rapidEdgePanel;
     // The stored theme choice ("system", "light" or "dark").
     ZelvoraTextBinding themePreference;
+    // Whether the theme picker is open, when the screen keeps it; the toolbar's own otherwise.
+    ZelvoraBinding<bool> themePickerVisible;
     // Hears the width of the top-right command column whenever it changes.
     std::function<void(double)> onActionsWidthChange;
   };

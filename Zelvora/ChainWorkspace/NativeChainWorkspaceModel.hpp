@@ -209,6 +209,8 @@ class NativeChainWorkspaceModel : public QObject,
   const zelvora::Published<std::shared_ptr<ZelvoraMathPreparedBatch>>& dynamicsMathBatch() const { return dynamicsMathBatch_; }
   const zelvora::Published<std::shared_ptr<Document>>& dynamicsDocument() const { return dynamicsDocument_; }
   const zelvora::Published<std::optional<std::string>>& simulatorError() const { return simulatorError_; }
+  // The workspace view clears the error once its alert goes.
+  void clearSimulatorError() { simulatorError_ = std::nullopt; }
 
   const std::shared_ptr<zelvora::NativeSimulationController>& simulation() const { return simulation_; }
   const std::shared_ptr<zelvora::NativeSimulationViewModel>& simulatorUI() const { return simulatorUI_; }
@@ -228,6 +230,8 @@ class NativeChainWorkspaceModel : public QObject,
   // The overlay the canvas pull draws in; its coordinates are the pull's.
   void setCanvasPullView(ZelvoraHandoffCanvasView* view);
   void setCanvasPullDestination(QWidget* view) { canvasPullDestination_ = view; }
+  // An opening pull waits for its destination panel's graph and the overlay.
+  bool canvasPullOpening() const { return canvasPullOpening_; }
   void setStageView(QWidget* view) { stageView_ = view; }
   // The overlay of the simulator hand-off; every hand-off frame is in its coordinates.
   void setTransitionView(ZelvoraHandoffCanvasView* view);
@@ -237,6 +241,11 @@ class NativeChainWorkspaceModel : public QObject,
   void refreshDerivedState();
   void refreshCanvasStyle();
   void setCheckerHighlight(const std::string& nodeID, bool isGood);
+  // The checker stops pointing: no highlight and no edge redraw.
+  void clearCheckerHighlight() {
+    checkerHighlight_ = std::nullopt;
+    edgeRedrawRequest_ = std::nullopt;
+  }
   void applyStartingDistribution(std::optional<std::vector<zelvora::ChainStartingMass>> masses);
   void setPreferencesEditing(bool editing);
 

@@ -45,4 +45,7 @@ struct NativeChainDynamicsGraphCanvas {
   std::function<QWidget*(const Fields&, QWidget* parent)> make;
   // Hands the canvas the fields of a later frame.
   std::function<void(QWidget* canvas, const Fields&)> update;
+
+  // Over the application's chain canvas host; a canvas given a recorder records into this one.
+  static NativeChainDynamicsGraphCanvas host(std::shared_ptr<NativePerformanceRecorder> performance);
 };

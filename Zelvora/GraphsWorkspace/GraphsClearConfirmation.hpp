@@ -2,20 +2,10 @@
 // The content of the graphs workspace's clear panel: the question "Clear graph?" and, at the
 // trailing edge, Confirm and Cancel.
 
-#include <QWidget>
+#include "Controls/WorkspaceClearConfirmation.hpp"
 
-#include <functional>
-
-class ZelvoraWorkspaceButton;
-
-class GraphsClearConfirmation : public QWidget {
+class GraphsClearConfirmation : public WorkspaceClearConfirmation {
  public:
-  GraphsClearConfirmation(std::function<void()> onConfirm, std::function<void()> onCancel, QWidget* parent = nullptr);
-
-  ZelvoraWorkspaceButton* confirmButton() const { return confirm_; }
-  ZelvoraWorkspaceButton* cancelButton() const { return cancel_; }
-
- private:
-  ZelvoraWorkspaceButton* confirm_;
-  ZelvoraWorkspaceButton* cancel_;
+  GraphsClearConfirmation(std::function<void()> onConfirm, std::function<void()> onCancel, QWidget* parent = nullptr)
+      : WorkspaceClearConfirmation(QStringLiteral("Clear graph?"), std::move(onConfirm), std::move(onCancel), 0, parent) {}
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
 #include "Simulation/NativeSimulationController.hpp"
 #include "support/EventLoop.hpp"
 #include "Library/ChainLibraryStore.hpp"
@@ -107,6 +109,24 @@ class ChainWorkspaceModelFixture : public ::testing::Test {
   std::unique_ptr<ChainLibraryStore> libraryStore_;
   std::unique_ptr<SimulationExperimentStore> experimentStore_;
   std::vector<std::shared_ptr<NativeChainWorkspaceModel>> models_;
+};
+
+// Models over the real chain and simulation engines of the build, with motion reduced so that
+// animations end at once; skipped where the engines are not built.
+class ChainWorkspaceEngineFixture : public ChainWorkspaceModelFixture {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("ZELVORA_BIN");
+    if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
+    for (const char* engine : {"Ostrel", "Tembry"})
+      if (!std::filesystem::exists(std::filesystem::path(bin) / engine)) GTEST_SKIP() << engine << " is not built";
+    ChainWorkspaceModelFixture::SetUp();
+    ZelvoraReducedMotion::setEnabled(true);
+  }
+  void TearDown() override {
+    ZelvoraReducedMotion::setEnabled(false);
+    ChainWorkspaceModelFixture::TearDown();
+  }
 };
 
 } // namespace zelvora::testing

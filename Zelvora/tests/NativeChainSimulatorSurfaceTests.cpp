@@ -75,20 +75,11 @@ struct Workspace {
   }
 };
 
-class NativeChainSimulatorSurfaceTests : public ChainWorkspaceModelFixture {
+class NativeChainSimulatorSurfaceTests : public ChainWorkspaceEngineFixture {
  protected:
-  void SetUp() override {
-    const char* bin = std::getenv("ZELVORA_BIN");
-    if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
-    for (const char* engine : {"Ostrel", "Tembry"})
-      if (!fs::exists(fs::path(bin) / engine)) GTEST_SKIP() << engine << " is not built";
-    ChainWorkspaceModelFixture::SetUp();
-    ZelvoraReducedMotion::setEnabled(true);
-  }
   void TearDown() override {
     workspace.reset();
-    ZelvoraReducedMotion::setEnabled(false);
-    ChainWorkspaceModelFixture::TearDown();
+    ChainWorkspaceEngineFixture::TearDown();
   }
 
   // A started model with the chain, its workspace window, and the simulator opened onto the stage.

@@ -47,21 +47,8 @@ struct SimulatorWindow {
   }
 };
 
-class ChainWorkspaceSimulatorEndToEnd : public ChainWorkspaceModelFixture {
+class ChainWorkspaceSimulatorEndToEnd : public ChainWorkspaceEngineFixture {
  protected:
-  void SetUp() override {
-    const char* bin = std::getenv("ZELVORA_BIN");
-    if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
-    for (const char* engine : {"Ostrel", "Tembry"})
-      if (!fs::exists(fs::path(bin) / engine)) GTEST_SKIP() << engine << " is not built";
-    ChainWorkspaceModelFixture::SetUp();
-    ZelvoraReducedMotion::setEnabled(true);
-  }
-  void TearDown() override {
-    ZelvoraReducedMotion::setEnabled(false);
-    ChainWorkspaceModelFixture::TearDown();
-  }
-
   static std::string nodeID(const NativeChainWorkspaceModel& model, const std::string& name) {
     for (const auto& node : state(model).graph.nodes)
       if (node.name == name) return node.id;

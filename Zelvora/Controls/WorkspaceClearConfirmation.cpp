@@ -1,4 +1,4 @@
-#include "GraphsWorkspace/GraphsClearConfirmation.hpp"
+#include "Controls/WorkspaceClearConfirmation.hpp"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -6,13 +6,14 @@
 #include "Controls/WorkspaceButtonStyle.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
-GraphsClearConfirmation::GraphsClearConfirmation(std::function<void()> onConfirm, std::function<void()> onCancel, QWidget* parent)
+WorkspaceClearConfirmation::WorkspaceClearConfirmation(const QString& question, std::function<void()> onConfirm,
+                                                       std::function<void()> onCancel, int rowTopPadding, QWidget* parent)
     : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
 
-  auto* title = new QLabel(QStringLiteral("Clear graph?"));
+  auto* title = new QLabel(question);
   title->setTextFormat(Qt::PlainText);
   QFont font = ZelvoraPalette::font(20.8, QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, -0.52);
@@ -21,6 +22,7 @@ GraphsClearConfirmation::GraphsClearConfirmation(std::function<void()> onConfirm
 
   auto* row = new QHBoxLayout;
   row->setSpacing(10);
+  row->setContentsMargins(0, rowTopPadding, 0, 0);
   row->addStretch(1);
   confirm_ = WorkspaceButtonStyle{true, true}.makeBody(QStringLiteral("Confirm"), std::move(onConfirm));
   cancel_ = WorkspaceButtonStyle{false, true}.makeBody(QStringLiteral("Cancel"), std::move(onCancel));

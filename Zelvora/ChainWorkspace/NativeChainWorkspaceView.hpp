@@ -1,0 +1,281 @@
+#pragma once
+// The chain workspace screen of one window, over the window's workspace model. It owns no chain
+// logic: it keeps the presentation state the model does not (the modal presences, the modal focus
+// registry, the theme choice, the theme picker's open state and the toasts' clearances), lays the
+// screen out from back to front (the sidebar and the canvas column; the dynamics calculator; the
+// simulator and its hand-off overlay; the library, the continuation offer, the tool panel and the
+// pulled panel; the canvas-pull overlay; the builder; the clear confirmation), turns the model's
+// flags into modal presentations, routes Escape and the workspace keys, keeps the canvas style in
+// step with the appearance and hands every sidebar action to the model. It follows the model on a
+// queued turn after each change. Main thread only.
+
+#include <QPointer>
+#include <QSettings>
+#include <QString>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Canvas/CanvasHistory.hpp"
+#include "ChainWorkspace/NativeChainSidebar.hpp"
+#include "ChainWorkspace/NativeChainToolRoute.hpp"
+#include "Kit/ZelvoraAnimatedValue.hpp"
+#include "Kit/ZelvoraAnimationTicker.hpp"
+#include "Kit/ZelvoraCoalescedTurn.hpp"
+#include "Kit/ZelvoraFrameClock.hpp"
+#include "Kit/ZelvoraWorkspaceModalPresence.hpp"
+#include "Observation/Subscription.hpp"
+
+class QKeyEvent;
+class NativeChainCanvasArea;
+class NativeChainWorkspaceModel;
+class WorkspaceHistoryBridge;
+class WorkspaceKeyboardBridge;
+class WorkspaceModalFocusRegistry;
+class ZelvoraHandoffCanvasView;
+class ZelvoraWorkspaceCanvasFrame;
+class ZelvoraWorkspaceToastStack;
+namespace zelvora {
+class ChainWorkspaceDocument;
+}
+
+class NativeChainWorkspaceView : public QWidget {
+ public:
+  // The user default of the application's colour theme, shared by every window.
+  static constexpr const char* themeKey = "app-theme";
+  static constexpr int minimumHeight = 420;
+
+  // A tool route held by a retained modal: the same route exactly when the ids are equal.
+  struct ShownRoute {
+    NativeChainToolRoute route;
+    friend bool operator==(const ShownRoute& lhs, const ShownRoute& rhs) { return lhs.route.id() == rhs.route.id(); }
+  };
+
+  // Builds a modal's panel content; none while its panel has not been made.
+  using PanelFactory = std::function<QWidget*()>;
+
+  struct Options {
+    // Where the theme choice is stored; the application's user defaults when none.
+    std::shared_ptr<QSettings> defaults;
+    std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard();
+    // Whether this screen rather than its window root stops the model and reviews the window's
+    // close.
+    bool ownsWindowLifecycle = false;
+  };
+
+  NativeChainWorkspaceView(std::shared_ptr<NativeChainWorkspaceModel> model, std::function<void()> onSwitchWorkspace = {},
+                           QWidget* parent = nullptr);
+  NativeChainWorkspaceView(std::shared_ptr<NativeChainWorkspaceModel> model, std::function<void()> onSwitchWorkspace, QWidget* parent,
+                           Options options);
+  ~NativeChainWorkspaceView() override;
+
+  const std::shared_ptr<NativeChainWorkspaceModel>& model() const { return model_; }
+  WorkspaceModalFocusRegistry& modalFocus() const { return *modalFocus_; }
+
+  // ---- Presentation state --------------------------------------------------------------------
+
+  ZelvoraWorkspaceModalPresence& dynamicsPresence() const { return *dynamicsPresence_; }
+  ZelvoraWorkspaceModalPresence& toolPresence() const { return *toolPresence_; }
+  ZelvoraWorkspaceModalPresence& builderPresence() const { return *builderPresence_; }
+  ZelvoraWorkspaceModalPresence& clearPresence() const { return *clearPresence_; }
+  ZelvoraWorkspaceModalPresence& coordinatePresence() const { return *coordinatePresence_; }
+  ZelvoraWorkspaceModalPresence& libraryPresence() const { return *libraryPresence_; }
+
+  QString themePreference() const;
+  void setThemePreference(const QString& preference);
+  // The scheme a theme choice forces: dark for "dark", light for "light", none (the system's) for
+  // anything else.
+  static std::optional<bool> forcedDarkScheme(const QString& preference);
+  // Whether the screen is shown dark now.
+  bool isDarkScheme() const;
+  bool themePickerVisible() const { return themePickerVisible_; }
+  void setThemePickerVisible(bool visible);
+  bool builderTransitioning() const { return builderTransitioning_; }
+  double toastSummaryWidth() const { return toastSummaryWidth_; }
+  double toastActionsWidth() const { return toastActionsWidth_; }
+
+  // ---- What covers the canvas ----------------------------------------------------------------
+
+  // The fixed blur radius of the canvas while something covers it; none while a panel is pulled.
+  std::optional<double> canvasBlurRadius() const;
+  bool isWorkspaceCovered() const;
+  // The route whose panel covers the canvas: the pulled one, else the open tool; never the
+  // settings and colours routes, which live in the toolbar's menus.
+  std::optional<NativeChainToolRoute> panelRoute() const;
+  // The route shown as a floating panel: the open tool, unless it is none, settings, colours,
+  // analysis or the starting distribution (the last two arrive by the canvas pull).
+  std::optional<NativeChainToolRoute> displayedToolRoute() const;
+  // The undo and redo the window's commands reach now.
+  std::optional<CanvasHistory> canvasHistory() const;
+
+  // ---- Actions ---------------------------------------------------------------------------------
+
+  // The workspace's key handler: consumes keys while the window has a dialog up, passes the rest
+  // to the model; an Escape the model leaves runs the escape chain unless a modal takes it.
+  bool handleWorkspaceKey(const QKeyEvent& event);
+  // The tool panels' key handler.
+  bool handleOverlayKeyDown(const QKeyEvent& event);
+  // Escape: closes the simulator, else the calculator, else the theme picker, else goes to the
+  // canvas; nothing while the screen is inactive or the calculator fades out.
+  void exitCommand();
+  void openToolRoute(const NativeChainToolRoute& route);
+  // The ready callbacks of the two hand-off overlays.
+  void registerCanvasPullView(ZelvoraHandoffCanvasView* view);
+  void registerTransitionView(ZelvoraHandoffCanvasView* view);
+  // The graph-ready callback of the pulled panels: the graph view the pull lands on.
+  void registerCanvasPullDestination(QWidget* view);
+  void closeDynamics();
+  // Ends the open tool (the model reacts to the change of route).
+  void closeTool();
+  // Marks the focus session of a modal as ended by its confirming action.
+  void completeSession(const QString& modalID);
+  // Registry bookkeeping for a modal coming on screen or going.
+  void trackModalMount(bool mounted, const QString& modalID);
+  void mountToolPanel(const NativeChainToolRoute& route);
+  void unmountToolPanel(const NativeChainToolRoute& route);
+  // The panel of a route over the model, or none without a document or tools (or the data the
+  // panel needs).
+  QWidget* toolPanel(const NativeChainToolRoute& route);
+
+  // Follows the model now instead of on the queued turn.
+  void refresh();
+
+  // ---- Parts, for the window and tests -------------------------------------------------------
+
+  QWidget* progressIndicator() const { return progress_; }
+  QWidget* startupErrorLabel() const { return errorLabel_; }
+  QWidget* workspaceBase() const { return base_; }
+  NativeChainSidebar* sidebar() const;
+  // What the sidebar's controls do.
+  const NativeChainSidebar::Callbacks& sidebarCallbacks() const { return sidebarCallbacks_; }
+  NativeChainCanvasArea* canvasArea() const;
+  ZelvoraWorkspaceToastStack* toastStack() const;
+  ZelvoraHandoffCanvasView* simulatorHandoffView() const;
+  ZelvoraHandoffCanvasView* canvasPullHandoffView() const;
+  QWidget* dynamicsLayer() const { return dynamicsLayer_; }
+  QWidget* simulatorLayer() const { return simulatorLayer_; }
+  QWidget* libraryLayer() const;
+  QWidget* continuationLayer() const;
+  QWidget* toolLayer() const;
+  QWidget* canvasPullLayer() const { return canvasPullLayer_; }
+  QWidget* builderLayer() const;
+  QWidget* clearLayer() const;
+  // The blur drawn over the base now (eased toward the target).
+  double shownBlurRadius() const;
+  // How far the sidebar has slid out now: 0 shown, 1 out of view.
+  double shownExpansion() const;
+
+  // Makes the builder's panel; the screen mounts what it returns in its builder layer. Until the
+  // builder view is given, the layer shows the backdrop alone.
+  void setBuilderPanelFactory(PanelFactory factory) { builderPanelFactory_ = std::move(factory); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Layers;
+
+  void buildStartState();
+  void buildWorkspace();
+  void followAppearance();
+  void followSwitch();
+  bool switchIsRunning() const;
+  void observeModel();
+  void observePresences();
+  void followSidebar();
+  NativeChainSidebar::Callbacks makeSidebarCallbacks();
+  void followLayers();
+  void followDynamicsLayer();
+  void followSimulatorLayer();
+  void followCanvasPullLayer();
+  void followBlur();
+  void applyBlur();
+  void applyExpansion();
+  void followExpansion(bool expanded);
+  void placeLayers();
+  void dynamicsVisibilityChanged(bool visible);
+  void simulatorAnimatingChanged(bool animating);
+  void libraryMountChanged(bool mounted);
+  void dropUnmountedSessions();
+  void showSimulatorAlert(const std::string& message);
+  QWidget* makeLiveParameters();
+  QWidget* makeToolPanelHost(const NativeChainToolRoute& route, bool withPresence);
+  QWidget* makeDynamicsContent();
+  QWidget* makeSimulatorContent();
+  QWidget* makeLibraryContent();
+  QWidget* makeContinuationContent();
+  QWidget* makeBuilderContent();
+  QWidget* makeClearContent();
+  void confirmClear();
+  void openSiteAddress(const QString& path) const;
+  void scheduleOnModel(std::function<QCoro::Task<void>(NativeChainWorkspaceModel&)> work);
+
+  std::shared_ptr<NativeChainWorkspaceModel> model_;
+  std::function<void()> onSwitchWorkspace_;
+  Options options_;
+  std::shared_ptr<QSettings> defaults_;
+  WorkspaceModalFocusRegistry* modalFocus_;
+  std::shared_ptr<ZelvoraWorkspaceModalPresence> dynamicsPresence_;
+  std::shared_ptr<ZelvoraWorkspaceModalPresence> toolPresence_;
+  std::shared_ptr<ZelvoraWorkspaceModalPresence> builderPresence_;
+  std::shared_ptr<ZelvoraWorkspaceModalPresence> clearPresence_;
+  std::shared_ptr<ZelvoraWorkspaceModalPresence> coordinatePresence_;
+  std::shared_ptr<ZelvoraWorkspaceModalPresence> libraryPresence_;
+  bool themePickerVisible_ = false;
+  bool builderTransitioning_ = false;
+  double toastSummaryWidth_ = 0;
+  double toastActionsWidth_ = 0;
+  PanelFactory builderPanelFactory_;
+  NativeChainSidebar::Callbacks sidebarCallbacks_;
+
+  // The start state.
+  QPointer<QWidget> progress_;
+  QPointer<QWidget> errorLabel_;
+  // The workspace.
+  QPointer<QWidget> base_;
+  QPointer<NativeChainSidebar> sidebar_;
+  QPointer<QWidget> sidebarSlot_;
+  QPointer<NativeChainCanvasArea> canvasArea_;
+  QPointer<ZelvoraWorkspaceCanvasFrame> canvasFrame_;
+  QPointer<ZelvoraWorkspaceToastStack> toasts_;
+  QPointer<WorkspaceKeyboardBridge> keyboardBridge_;
+  QPointer<WorkspaceHistoryBridge> historyBridge_;
+  QPointer<QWidget> dynamicsLayer_;
+  QPointer<QWidget> simulatorLayer_;
+  QPointer<ZelvoraHandoffCanvasView> simulatorHandoff_;
+  QPointer<QWidget> canvasPullLayer_;
+  std::optional<std::string> canvasPullLayerRoute_;
+  QPointer<ZelvoraHandoffCanvasView> canvasPullHandoff_;
+  std::unique_ptr<Layers> layers_;
+
+  // What the layers were last built for.
+  std::weak_ptr<void> dynamicsBuiltFor_;
+  std::weak_ptr<void> simulatorBuiltFor_;
+  std::weak_ptr<void> sidebarBuiltFor_;
+  std::optional<bool> appliedDark_;
+  bool alertShown_ = false;
+
+  // The window's workspace switch, whose running clears the screen's background.
+  QPointer<QObject> switchOwner_;
+  zelvora::Subscription switchRunning_;
+  ZelvoraAnimatedValue blur_;
+  // 0 with the sidebar shown, 1 with the canvas expanded over its place.
+  ZelvoraAnimatedValue expansion_;
+  ZelvoraAnimationTicker ticker_;
+  std::vector<zelvora::Subscription> subscriptions_;
+  zelvora::Subscription modelChanges_;
+  zelvora::Subscription documentChanges_;
+  std::weak_ptr<zelvora::ChainWorkspaceDocument> observedDocument_;
+  ZelvoraCoalescedTurn refresh_{this, [this] { refresh(); }};
+};

@@ -1,0 +1,514 @@
+#include "ChainWorkspace/NativeChainWorkspaceViewLayers.hpp"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "Canvas/NativeChainInteractionsView.hpp"
+#include "ChainDynamicsController.hpp"
+#include "ChainPanels/ChainAnalysisController.hpp"
+#include "ChainPanels/ZelvoraScaleFadeEffect.hpp"
+#include "ChainWorkspace/NativeChainCanvasCallbacks.hpp"
+#include "ChainWorkspace/NativeChainLibraryOverlay.hpp"
+#include "ChainWorkspace/NativeChainModalBackdrop.hpp"
+#include "ChainWorkspace/NativeChainSidebar.hpp"
+#include "ChainWorkspace/NativeChainSimulatorSurface.hpp"
+#include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
+#include "Controls/WorkspaceClearConfirmation.hpp"
+#include "Dynamics/NativeChainDynamicsSurface.hpp"
+#include "Kit/ZelvoraHandoffEffects.hpp"
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraWorkspaceToolPanel.hpp"
+#include "Library/NativeChainModeContinuationView.hpp"
+#include "Library/NativeWorkspaceExportView.hpp"
+#include "Shell/WorkspaceKeyboardBridge.hpp"
+#include "Shell/WorkspaceModalFocusRegistry.hpp"
+#include "Shell/WorkspaceModalHost.hpp"
+#include "Workspace/ChainWorkspaceDocument.hpp"
+#include "Workspace/ChainWorkspaceLibraryController.hpp"
+
+namespace {
+
+using Presence = ZelvoraWorkspaceModalPresence;
+
+// A modal's stage: the backdrop over the whole layer and the panel centred on it, at its own
+// width when it has one, or filling it. The panel scales with its presence as it fades.
+class ModalStage : public QWidget {
+ public:
+  enum class Placement { centred, filling };
+
+  ModalStage(NativeChainModalBackdrop* backdrop, QWidget* panel, std::optional<int> width, std::shared_ptr<Presence> presence,
+             Placement placement = Placement::centred)
+      : backdrop_(backdrop), panel_(panel), width_(width), presence_(std::move(presence)), placement_(placement) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    backdrop_->setParent(this);
+    if (panel_ != nullptr) {
+      // The panel keeps effects of its own (a shadow): the scale goes on a holder around it.
+      holder_ = new QWidget(this);
+      auto* layout = new QVBoxLayout(holder_);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->addWidget(panel_);
+      if (presence_) {
+        scale_ = new ZelvoraScaleFadeEffect(holder_);
+        holder_->setGraphicsEffect(scale_);
+        opacity_ = presence_->opacity.subscribe([this](double opacity) { followScale(opacity); });
+      }
+    }
+  }
+
+  QWidget* panel() const { return panel_; }
+  NativeChainModalBackdrop* backdrop() const { return backdrop_; }
+  QSize sizeHint() const override { return QSize(1, 1); }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { place(); }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) place();
+    return QWidget::event(event);
+  }
+
+ private:
+  void place() {
+    backdrop_->setGeometry(rect());
+    if (holder_ == nullptr) return;
+    if (placement_ == Placement::filling) {
+      holder_->setGeometry(rect());
+      return;
+    }
+    const int width = std::min(this->width(), width_.value_or(holder_->sizeHint().width()));
+    const int height = std::min(this->height(), holder_->hasHeightForWidth() ? holder_->heightForWidth(width) : holder_->sizeHint().height());
+    holder_->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+    if (scale_ != nullptr) followScale(*presence_->opacity);
+  }
+
+  void followScale(double opacity) {
+    const double scale = Presence::panelScale(opacity, presence_->reducedMotion() || ZelvoraReducedMotion::enabled());
+    scale_->set(scale, 1, QRectF(holder_->rect()).center());
+    scale_->setEnabled(scale != 1);
+  }
+
+  NativeChainModalBackdrop* backdrop_;
+  QWidget* panel_;
+  QWidget* holder_ = nullptr;
+  std::optional<int> width_;
+  std::shared_ptr<Presence> presence_;
+  Placement placement_;
+  ZelvoraScaleFadeEffect* scale_ = nullptr;
+  zelvora::Subscription opacity_;
+};
+
+// A layer that fills the screen and lets the pointer through while it shows nothing.
+template <class Value>
+ZelvoraWorkspaceRetainedModal<Value, QWidget>* retainedLayer(NativeChainWorkspaceView& view, const std::shared_ptr<Presence>& presence,
+                                                              std::function<QWidget*(const Value&)> build) {
+  auto* layer = new ZelvoraWorkspaceRetainedModal<Value, QWidget>(presence, true, std::move(build), [](QWidget&, const Value&) {},
+                                                                  &view);
+  layer->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  layer->show();
+  return layer;
+}
+
+// Draws a 1-point border inside the edge of a 12-point rounded rectangle over its parent.
+class PanelBorder : public QWidget {
+ public:
+  explicit PanelBorder(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(ZelvoraPalette::border().resolve(this), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
+  }
+};
+
+// A panel clipped to a 12-point rounded rectangle, with the border drawn over its content.
+class BorderedPanel : public QWidget {
+ public:
+  explicit BorderedPanel(QWidget* content) : content_(content), border_(new PanelBorder(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    border_->raise();
+  }
+  QWidget* content() const { return content_; }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 12, 12);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    border_->setGeometry(rect());
+    border_->raise();
+  }
+
+ private:
+  QWidget* content_;
+  PanelBorder* border_;
+};
+
+}  // namespace
+
+// ---- The retained layers ------------------------------------------------------------------------
+
+NativeChainWorkspaceView::Layers::Layers(NativeChainWorkspaceView& owner) : view(owner) {
+  library = retainedLayer<bool>(view, view.libraryPresence_, [this](const bool&) { return view.makeLibraryContent(); });
+  continuation = retainedLayer<Offer>(view, view.coordinatePresence_, [this](const Offer&) { return view.makeContinuationContent(); });
+  tool = retainedLayer<ShownRoute>(view, view.toolPresence_,
+                                   [this](const ShownRoute& shown) { return view.makeToolPanelHost(shown.route, true); });
+  builder = retainedLayer<bool>(view, view.builderPresence_, [this](const bool&) { return view.makeBuilderContent(); });
+  clear = retainedLayer<bool>(view, view.clearPresence_, [this](const bool&) { return view.makeClearContent(); });
+}
+
+NativeChainWorkspaceView::Layers::~Layers() {
+  for (QWidget* layer : std::initializer_list<QWidget*>{clear, builder, tool, continuation, library}) delete layer;
+}
+
+void NativeChainWorkspaceView::Layers::follow() {
+  NativeChainWorkspaceModel& model = *view.model_;
+  const bool libraryActive = model.isLibraryOverlayActive();
+  library->setModal(libraryActive ? std::optional<bool>(true) : std::nullopt,
+                    libraryActive ? std::optional<QString>("library") : std::nullopt);
+  const auto& coordinates = *model.coordinates();
+  const std::optional<Offer> offer = coordinates ? *coordinates->continuationOffer() : std::nullopt;
+  continuation->setModal(offer, offer ? std::optional<QString>("coordinates") : std::nullopt);
+  const std::optional<NativeChainToolRoute> route = view.displayedToolRoute();
+  tool->setModal(route ? std::optional<ShownRoute>(ShownRoute{*route}) : std::nullopt,
+                 route ? std::optional<QString>(QString::fromStdString(route->id())) : std::nullopt);
+  const bool building = *model.builderVisible();
+  builder->setModal(building ? std::optional<bool>(true) : std::nullopt, building ? std::optional<QString>("builder") : std::nullopt);
+  const bool clearing = *model.clearConfirmation();
+  clear->setModal(clearing ? std::optional<bool>(true) : std::nullopt, clearing ? std::optional<QString>("clear") : std::nullopt);
+  // An empty layer lets the pointer through to what lies below.
+  for (auto [layer, presence] : {std::pair<QWidget*, const std::shared_ptr<Presence>*>{library, &view.libraryPresence_},
+                                 {continuation, &view.coordinatePresence_},
+                                 {tool, &view.toolPresence_},
+                                 {builder, &view.builderPresence_},
+                                 {clear, &view.clearPresence_}})
+    layer->setAttribute(Qt::WA_TransparentForMouseEvents, !*(*presence)->isMounted);
+}
+
+void NativeChainWorkspaceView::Layers::raiseMiddle() {
+  continuation->raise();
+  tool->raise();
+}
+
+void NativeChainWorkspaceView::Layers::raiseTop() {
+  builder->raise();
+  clear->raise();
+  library->raise();
+}
+
+QWidget* NativeChainWorkspaceView::libraryLayer() const { return layers_ ? layers_->library : nullptr; }
+QWidget* NativeChainWorkspaceView::continuationLayer() const { return layers_ ? layers_->continuation : nullptr; }
+QWidget* NativeChainWorkspaceView::toolLayer() const { return layers_ ? layers_->tool : nullptr; }
+QWidget* NativeChainWorkspaceView::builderLayer() const { return layers_ ? layers_->builder : nullptr; }
+QWidget* NativeChainWorkspaceView::clearLayer() const { return layers_ ? layers_->clear : nullptr; }
+
+// ---- Layer contents -----------------------------------------------------------------------------
+
+namespace {
+
+std::shared_ptr<WorkspaceModalFocusSession> sessionOf(const WorkspaceModalFocusRegistry& registry, const QString& id) {
+  const auto found = registry.sessions.find(id);
+  return found == registry.sessions.end() ? nullptr : found->second;
+}
+
+// A retained modal centres its content at the content's preferred size, bounded by the layer; this
+// holder prefers more than any window has, so the modal it holds fills the layer.
+class LayerFill : public QWidget {
+ public:
+  explicit LayerFill(QWidget* content) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+  }
+  QSize sizeHint() const override { return QSize(1 << 20, 1 << 20); }
+  QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
+
+QWidget* filling(QWidget* content) { return new LayerFill(content); }
+
+}  // namespace
+
+QWidget* NativeChainWorkspaceView::makeLibraryContent() {
+  const auto& library = *model_->library();
+  if (!library) return new QWidget;
+  auto* overlay = new NativeChainLibraryOverlay(library, modalFocus_, NativeChainCanvasStyle::builderPreview(*model_->underlyingDarkTheme()),
+                                                nullptr, options_.clock);
+  const std::weak_ptr<zelvora::ChainWorkspaceLibraryController> weak = library;
+  const auto onEscape = [weak] {
+    const auto controller = weak.lock();
+    if (!controller || *controller->saveSession()) return;
+    if (!*controller->deleteSession() && !*controller->isBusy()) controller->isLibraryVisible() = false;
+  };
+  auto* host = WorkspaceModalHost{QStringLiteral("library"), sessionOf(*modalFocus_, QStringLiteral("library")), onEscape, overlay}
+                   .makeView(nullptr);
+  return filling(host);
+}
+
+QWidget* NativeChainWorkspaceView::makeContinuationContent() {
+  const auto& coordinates = *model_->coordinates();
+  if (!coordinates) return new QWidget;
+  const std::optional<Layers::Offer>& offer = *coordinates->continuationOffer();
+  auto* panel = new NativeChainModeContinuationView(coordinates, *model_->canvasStyle(), offer);
+  const std::weak_ptr<zelvora::ChainWorkspaceCoordinateController> weak = coordinates;
+  auto* stage = new ModalStage(new NativeChainModalBackdrop, panel, 560, coordinatePresence_);
+  auto* host = WorkspaceModalHost{QStringLiteral("coordinates"), sessionOf(*modalFocus_, QStringLiteral("coordinates")),
+                                  [weak] {
+                                    if (const auto controller = weak.lock()) controller->declineContinuationOffer();
+                                  },
+                                  stage}
+                   .makeView(nullptr);
+  return filling(host);
+}
+
+QWidget* NativeChainWorkspaceView::makeToolPanelHost(const NativeChainToolRoute& route, bool withPresence) {
+  const std::string id = route.id();
+  const QString modalID = QString::fromStdString(id);
+  const QPointer<NativeChainWorkspaceView> self(this);
+  const auto close = [self, route] {
+    if (!self || !self->model_) return;
+    // The starting distribution closes through its own actions only.
+    if (route.kind == NativeChainToolRoute::Kind::startingDistribution) return;
+    if (route.kind == NativeChainToolRoute::Kind::analysis)
+      if (const auto& analysis = *self->model_->analysis()) analysis->cancelAnalysis();
+    self->closeTool();
+  };
+  auto* backdrop = new NativeChainModalBackdrop(close);
+  QWidget* panel = toolPanel(route);
+  auto* stage = new ModalStage(backdrop, panel, std::nullopt, withPresence ? toolPresence_ : nullptr);
+  if (route.isPullRoute()) {
+    // The pulled panels' backdrop follows the pull's interface channel; the panel waits for the
+    // graph to land.
+    auto sync = std::make_shared<std::function<void()>>([self, backdrop, panel] {
+      if (!self) return;
+      backdrop->setOpacity(ZelvoraHandoffEffects::opacity(&self->model_->canvasPull(), ZelvoraHandoffEffects::Channel::interface));
+      if (panel != nullptr) panel->setEnabled(!*self->model_->canvasPullAnimating());
+    });
+    (*sync)();
+    auto subscription = std::make_shared<zelvora::Subscription>(model_->objectWillChange().add([stage, sync] {
+      QMetaObject::invokeMethod(stage, [sync] { (*sync)(); }, Qt::QueuedConnection);
+    }));
+    auto presentation = std::make_shared<zelvora::Subscription>(
+        model_->canvasPull().presentation.subscribe([sync](const auto&) { (*sync)(); }));
+    QObject::connect(stage, &QObject::destroyed, [subscription, presentation] {
+      subscription->cancel();
+      presentation->cancel();
+    });
+  }
+  // The panel's keys reach the workspace first.
+  new WorkspaceKeyboardBridge([self](const QKeyEvent& event) { return self && self->handleOverlayKeyDown(event); },
+                              [self](const QKeyEvent& event) { return self && self->model_ && self->model_->isCommandShortcut(event); },
+                              stage);
+  auto* host = WorkspaceModalHost{modalID, sessionOf(*modalFocus_, modalID), close, stage}.makeView(nullptr);
+  mountToolPanel(route);
+  QObject::connect(host, &QObject::destroyed, this, [self, route] {
+    if (self) self->unmountToolPanel(route);
+  });
+  return filling(host);
+}
+
+void NativeChainWorkspaceView::followCanvasPullLayer() {
+  const std::optional<NativeChainToolRoute>& route = *model_->canvasPullRoute();
+  const std::optional<std::string> id = route ? std::optional<std::string>(route->id()) : std::nullopt;
+  if (id == canvasPullLayerRoute_ && (canvasPullLayer_ != nullptr) == id.has_value()) return;
+  delete canvasPullLayer_;
+  canvasPullLayerRoute_ = id;
+  if (!route) return;
+  canvasPullLayer_ = makeToolPanelHost(*route, false);
+  canvasPullLayer_->setParent(this);
+  canvasPullLayer_->setGeometry(rect());
+  canvasPullLayer_->show();
+}
+
+QWidget* NativeChainWorkspaceView::makeBuilderContent() {
+  const QPointer<NativeChainWorkspaceView> self(this);
+  auto* backdrop = new NativeChainModalBackdrop([self] {
+    if (self && self->model_ && !self->builderTransitioning_) self->model_->builderVisible() = false;
+  });
+  QWidget* panel = builderPanelFactory_ ? builderPanelFactory_() : nullptr;
+  auto* stage = new ModalStage(backdrop, panel, std::nullopt, builderPresence_);
+  auto* host = WorkspaceModalHost{QStringLiteral("builder"), sessionOf(*modalFocus_, QStringLiteral("builder")), {}, stage}.makeView(nullptr);
+  return filling(host);
+}
+
+QWidget* NativeChainWorkspaceView::makeClearContent() {
+  const QPointer<NativeChainWorkspaceView> self(this);
+  const auto cancel = [self] {
+    if (self && self->model_) self->model_->clearConfirmation() = false;
+  };
+  auto* backdrop = new NativeChainModalBackdrop(cancel);
+  auto* question = new WorkspaceClearConfirmation(
+      QStringLiteral("Clear local draft?"),
+      [self] {
+        if (self) self->confirmClear();
+      },
+      cancel, 2);
+  auto* panel = new ZelvoraWorkspaceToolPanel(question);
+  auto* stage = new ModalStage(backdrop, panel, 400, clearPresence_);
+  auto* host = WorkspaceModalHost{QStringLiteral("clear"), sessionOf(*modalFocus_, QStringLiteral("clear")), cancel, stage}.makeView(nullptr);
+  return filling(host);
+}
+
+void NativeChainWorkspaceView::confirmClear() {
+  const auto& document = *model_->document();
+  const std::string before = document ? document->state()->identityToken : std::string();
+  model_->clearLocalDraft();
+  const auto& after = *model_->document();
+  if (after && after->state()->identityToken != before) completeSession(QStringLiteral("clear"));
+  model_->clearConfirmation() = false;
+}
+
+// ---- Dynamics and simulator ----------------------------------------------------------------------
+
+QWidget* NativeChainWorkspaceView::makeDynamicsContent() {
+  const auto& controller = *model_->dynamics();
+  const auto& document = *model_->dynamicsDocument();
+  const std::weak_ptr<NativeChainWorkspaceModel> weak = model_;
+  const auto callbacks = std::make_shared<NativeChainCanvasCallbacks>(weak);
+  const QPointer<NativeChainWorkspaceView> self(this);
+  auto* surface = new NativeChainDynamicsSurface(
+      controller, document, model_->canvasStyle()->withTransparentBackground(),
+      [callbacks](const ChainCanvasSnapshot& snapshot, QSizeF size) { return callbacks->fitCanvasBounds(snapshot, size); },
+      QPointer<NativePerformanceRecorder>(model_->performance().get()), *model_->dynamicsMathBatch(),
+      [self] {
+        if (self) self->closeDynamics();
+      },
+      [weak](const std::string& kind, const zelvora::ChainDynamicsInputs& inputs) {
+        if (const auto model = weak.lock()) model->updateSimulatorCondition(kind, inputs);
+      },
+      NativeChainDynamicsGraphCanvas::host(model_->performance()), nullptr, options_.clock);
+  auto* stage = new ModalStage(new NativeChainModalBackdrop, surface, std::nullopt, nullptr, ModalStage::Placement::filling);
+  // Escape is the screen's: it closes the simulator first, then the calculator.
+  auto* host = WorkspaceModalHost{QStringLiteral("dynamics"), sessionOf(*modalFocus_, QStringLiteral("dynamics")),
+                                  [self] {
+                                    if (self) self->exitCommand();
+                                  },
+                                  stage}
+                   .makeView(nullptr);
+  new ZelvoraWorkspaceModalPresenceClock(dynamicsPresence_, host);
+  return host;
+}
+
+void NativeChainWorkspaceView::followDynamicsLayer() {
+  const auto& controller = *model_->dynamics();
+  const auto& document = *model_->dynamicsDocument();
+  const bool shown = *dynamicsPresence_->isMounted && controller && document;
+  if (!shown) {
+    delete dynamicsLayer_;
+    dynamicsBuiltFor_.reset();
+  } else if (!dynamicsLayer_ || dynamicsBuiltFor_.lock() != std::static_pointer_cast<void>(document)) {
+    delete dynamicsLayer_;
+    dynamicsLayer_ = makeDynamicsContent();
+    dynamicsLayer_->setParent(this);
+    dynamicsLayer_->setGeometry(rect());
+    dynamicsLayer_->show();
+    dynamicsBuiltFor_ = document;
+  }
+  if (!dynamicsLayer_) return;
+  const bool exiting = dynamicsPresence_->isExiting();
+  dynamicsLayer_->setEnabled(!exiting);
+  dynamicsLayer_->setAttribute(Qt::WA_TransparentForMouseEvents, exiting);
+  // Fully shown, the calculator draws as it is, so its own effects are not nested in a fade.
+  const double opacity = *dynamicsPresence_->opacity;
+  if (opacity < 1) ZelvoraWorkspaceModalEffects::applyPanelOpacity(*dynamicsLayer_, opacity);
+  else if (dynamicsLayer_->graphicsEffect() != nullptr) dynamicsLayer_->setGraphicsEffect(nullptr);
+}
+
+QWidget* NativeChainWorkspaceView::makeSimulatorContent() {
+  auto* backdrop = new NativeChainModalBackdrop;
+  auto* surface = new NativeChainSimulatorSurface(model_, *model_->simulatorDocument(), NativeChainSimulatorCanvas::host(), nullptr,
+                                                  options_.clock);
+  auto* stage = new ModalStage(backdrop, surface, std::nullopt, nullptr, ModalStage::Placement::filling);
+  const QPointer<NativeChainWorkspaceView> self(this);
+  // The backdrop fades with the hand-off's interface channel.
+  auto presentation = std::make_shared<zelvora::Subscription>(model_->handoff().presentation.subscribe([self, backdrop](const auto&) {
+    if (self) backdrop->setOpacity(ZelvoraHandoffEffects::opacity(&self->model_->handoff(), ZelvoraHandoffEffects::Channel::interface));
+  }));
+  QObject::connect(stage, &QObject::destroyed, [presentation] { presentation->cancel(); });
+  auto* host = WorkspaceModalHost{QStringLiteral("simulator"), sessionOf(*modalFocus_, QStringLiteral("simulator")),
+                                  [self] {
+                                    if (self) self->exitCommand();
+                                  },
+                                  stage}
+                   .makeView(nullptr);
+  return host;
+}
+
+void NativeChainWorkspaceView::followSimulatorLayer() {
+  const auto& document = *model_->simulatorDocument();
+  const bool shown = *model_->simulatorVisible() && document;
+  if (!shown) {
+    delete simulatorLayer_;
+    simulatorBuiltFor_.reset();
+    return;
+  }
+  if (simulatorLayer_ && simulatorBuiltFor_.lock() == std::static_pointer_cast<void>(document)) return;
+  if (simulatorLayer_) {
+    // Another document for the same layer: the surface follows it.
+    if (auto* surface = simulatorLayer_->findChild<QWidget*>(); surface != nullptr) {
+      for (QWidget* child : simulatorLayer_->findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<NativeChainSimulatorSurface*>(child)) found->setDocument(document);
+    }
+    simulatorBuiltFor_ = document;
+    return;
+  }
+  simulatorLayer_ = makeSimulatorContent();
+  simulatorLayer_->setParent(this);
+  simulatorLayer_->setGeometry(rect());
+  simulatorLayer_->show();
+  simulatorBuiltFor_ = document;
+}
+
+// ---- Tool panels ------------------------------------------------------------------------------------
+
+QWidget* NativeChainWorkspaceView::toolPanel(const NativeChainToolRoute& route) {
+  if (!model_ || !*model_->document() || !*model_->tools()) return nullptr;
+  const QPointer<NativeChainWorkspaceView> self(this);
+  const auto closeTool = [self] {
+    if (self) self->closeTool();
+  };
+  using Kind = NativeChainToolRoute::Kind;
+  switch (route.kind) {
+    case Kind::interactions:
+      return new NativeChainInteractionsView(closeTool, NativeChainInteractionsView::keyboardRows(),
+                                             NativeChainInteractionsView::canvasRows());
+    case Kind::export_: {
+      const auto& controller = *model_->exportController();
+      if (!controller) return nullptr;
+      return new BorderedPanel(new NativeWorkspaceExportView(controller, closeTool, [self] {
+        if (self) self->completeSession(QStringLiteral("export"));
+      }));
+    }
+    case Kind::settings:
+    case Kind::colors:
+      // The toolbar's menus make these two.
+      return nullptr;
+    case Kind::repair:
+    case Kind::zeroEdges:
+    case Kind::matrix:
+    case Kind::startingDistribution:
+    case Kind::analysis:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+// ---- Sidebar helpers ------------------------------------------------------------------------------
+
+QWidget* NativeChainWorkspaceViewLayers::liveParameters(NativeChainWorkspaceView&) { return nullptr; }
+
+void NativeChainWorkspaceViewLayers::followLiveParameters(NativeChainWorkspaceView&, NativeChainSidebar&) {}
+
+void NativeChainWorkspaceViewLayers::endCheckerHighlight(NativeChainWorkspaceModel& model, const std::optional<std::string>& nodeID) {
+  const auto& highlight = *model.checkerHighlight();
+  if (!highlight || (nodeID && *nodeID != highlight->nodeID)) return;
+  model.clearCheckerHighlight();
+}

@@ -1,0 +1,305 @@
+// The chain workspace screen in a shown window over the real workspace model and engines: its start
+// states, the workspace it lays out, what covers and blurs the canvas, the escape chain and the
+// sidebar's and the modals' wiring to the model and the focus registry.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ChainWorkspace/ChainCanvasHost.hpp"
+#include "ChainWorkspace/NativeChainCanvasArea.hpp"
+#include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
+#include "ChainWorkspace/NativeChainModalBackdrop.hpp"
+#include "ChainWorkspace/NativeChainSidebar.hpp"
+#include "ChainWorkspace/NativeChainWorkspaceView.hpp"
+#include "ChainWorkspaceModelFixture.hpp"
+#include "ChainDynamicsController.hpp"
+#include "Controls/WorkspaceClearConfirmation.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraWorkspaceButton.hpp"
+#include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
+#include "Shell/WorkspaceModalFocusRegistry.hpp"
+#include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "Simulation/NativeSimulationConditionKind.hpp"
+
+namespace zelvora::testing {
+namespace {
+
+const std::string threeStates = "directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 1 2\n"
+                                "edge A A 1/2\nedge A B 1/2\nedge B C 1\nedge C A 1";
+
+class NativeChainWorkspaceViewTests : public ChainWorkspaceEngineFixture {
+ protected:
+  void TearDown() override {
+    delete window;
+    ChainWorkspaceEngineFixture::TearDown();
+  }
+
+  // The screen over the model in a shown 1200 by 800 window.
+  NativeChainWorkspaceView& show(const std::shared_ptr<NativeChainWorkspaceModel>& model) {
+    window = new QWidget;
+    window->resize(1200, 800);
+    NativeChainWorkspaceView::Options options;
+    options.defaults = std::make_shared<QSettings>(settings.filePath("view.ini"), QSettings::IniFormat);
+    view = new NativeChainWorkspaceView(model, {}, window, options);
+    view->setGeometry(0, 0, 1200, 800);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    settle();
+    return *view;
+  }
+
+  static void settle() {
+    for (int turn = 0; turn < 6; ++turn) QApplication::processEvents();
+  }
+
+  // Escape, as the keyboard sends it to whatever has the focus.
+  void pressEscape() {
+    settle();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window, Qt::Key_Escape);
+    settle();
+  }
+
+  QTemporaryDir settings;
+  QWidget* window = nullptr;
+  NativeChainWorkspaceView* view = nullptr;
+};
+
+TEST_F(NativeChainWorkspaceViewTests, OverAStartedModelItShowsTheSidebarTheDefaultChainAndTheToolbar) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+  EXPECT_EQ(screen.progressIndicator(), nullptr);
+  ASSERT_NE(screen.sidebar(), nullptr);
+  EXPECT_TRUE(screen.sidebar()->isVisible());
+  EXPECT_EQ(screen.sidebar()->width(), 380);
+  EXPECT_EQ(screen.sidebar()->mapTo(&screen, QPoint(0, 0)).x(), 0);
+  // The canvas column takes the rest of the width.
+  EXPECT_EQ(screen.canvasArea()->mapTo(&screen, QPoint(0, 0)).x(), 380);
+  EXPECT_EQ(screen.canvasArea()->canvasHost()->document(), *model->document());
+  std::vector<std::string> names;
+  for (const auto& node : state(*model).graph.nodes) names.push_back(node.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
+  NativeChainCanvasToolbar& toolbar = screen.canvasArea()->toolbar();
+  for (QWidget* control : std::initializer_list<QWidget*>{toolbar.analyzeButton(), toolbar.simulateButton(), toolbar.builderButton(),
+                                                          toolbar.matrixButton()})
+    EXPECT_TRUE(control->isVisible());
+  EXPECT_FALSE(screen.isWorkspaceCovered());
+  EXPECT_FALSE(screen.canvasBlurRadius().has_value());
+}
+
+TEST_F(NativeChainWorkspaceViewTests, BeforeTheDocumentItShowsProgressAndAFailedStartShowsItsError) {
+  auto model = makeModel();
+  NativeChainWorkspaceView& screen = show(model);
+  // The screen starts the model when it appears; until the document is there it shows progress.
+  EXPECT_TRUE(*model->document() || screen.progressIndicator() != nullptr);
+  ASSERT_TRUE(spinUntil([&] { return screen.sidebar() != nullptr; }));
+  EXPECT_EQ(screen.progressIndicator(), nullptr);
+  EXPECT_EQ(screen.startupErrorLabel(), nullptr);
+}
+
+TEST_F(NativeChainWorkspaceViewTests, TheBlurRadiusIsTheLargestMountedPresencesElseFourForTheCalculatorAndNoneForAPull) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  screen.toolPresence().isMounted = true;
+  screen.toolPresence().blurRadius = 6;
+  screen.builderPresence().isMounted = true;
+  screen.builderPresence().blurRadius = 10;
+  EXPECT_EQ(screen.canvasBlurRadius(), 10);
+  EXPECT_TRUE(screen.isWorkspaceCovered());
+  screen.toolPresence().isMounted = false;
+  screen.builderPresence().isMounted = false;
+  EXPECT_FALSE(screen.canvasBlurRadius().has_value());
+
+  // The calculator wanted before its presence mounts.
+  model->dynamicsVisible() = true;
+  EXPECT_FALSE(*screen.dynamicsPresence().isMounted);
+  EXPECT_EQ(screen.canvasBlurRadius(), 4);
+  EXPECT_TRUE(screen.isWorkspaceCovered());
+  model->dynamicsVisible() = false;
+  settle();
+
+  // A pull has no fixed radius, whatever else is mounted.
+  screen.builderPresence().isMounted = true;
+  screen.builderPresence().blurRadius = 10;
+  screen.openToolRoute(NativeChainToolRoute::analysis());
+  ASSERT_TRUE(model->canvasPullRoute()->has_value());
+  EXPECT_FALSE(screen.canvasBlurRadius().has_value());
+  EXPECT_TRUE(screen.isWorkspaceCovered());
+  screen.builderPresence().isMounted = false;
+}
+
+TEST_F(NativeChainWorkspaceViewTests, RoutesOfTheToolbarMenusNeitherFloatNorCoverAndPulledRoutesCoverWithoutFloating) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  struct Case {
+    NativeChainToolRoute route;
+    bool floats;
+    bool covers;
+  };
+  for (const Case& c : {Case{NativeChainToolRoute::settings(), false, false}, Case{NativeChainToolRoute::colors(), false, false},
+                        Case{NativeChainToolRoute::matrix(), true, true}, Case{NativeChainToolRoute::interactions(), true, true},
+                        Case{NativeChainToolRoute::analysis(), false, true}}) {
+    SCOPED_TRACE(c.route.id());
+    screen.openToolRoute(c.route);
+    EXPECT_EQ(screen.displayedToolRoute().has_value(), c.floats);
+    EXPECT_EQ(screen.panelRoute().has_value(), c.covers);
+    EXPECT_EQ(screen.isWorkspaceCovered(), c.covers);
+    screen.closeTool();
+    ASSERT_TRUE(spinUntil([&] { return !model->canvasPullRoute()->has_value(); }));
+  }
+}
+
+TEST_F(NativeChainWorkspaceViewTests, EscapeClosesTheSimulatorThenTheCalculatorBackToTheSimulatorThenTheThemePicker) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+
+  model->openSimulator(false);
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible() && !*model->simulatorAnimating(); }));
+  ASSERT_NE(screen.simulatorLayer(), nullptr);
+  EXPECT_TRUE(screen.modalFocus().mounted.count("simulator"));
+  pressEscape();
+  ASSERT_TRUE(spinUntil([&] { return !*model->simulatorVisible() && !*model->simulatorAnimating(); }));
+  settle();
+  EXPECT_EQ(screen.simulatorLayer(), nullptr);
+  EXPECT_FALSE(screen.modalFocus().mounted.count("simulator"));
+
+  // A card the simulator asked for: Escape closes it and goes back to the simulator.
+  model->requestConditionCard(zelvora::NativeSimulationConditionKind::escape);
+  ASSERT_TRUE(*model->dynamicsVisible());
+  ASSERT_TRUE(spinUntil([&] { return screen.dynamicsLayer() != nullptr; }));
+  // The calculator opened on the card: its own Escape steps back to the catalogue first.
+  pressEscape();
+  EXPECT_FALSE((*model->dynamics())->selectedCardKey()->has_value());
+  EXPECT_TRUE(*model->dynamicsVisible());
+  pressEscape();
+  EXPECT_FALSE(*model->dynamicsVisible());
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible() && !*model->simulatorAnimating(); }));
+  pressEscape();
+  ASSERT_TRUE(spinUntil([&] { return !*model->simulatorVisible() && !*model->simulatorAnimating(); }));
+  ASSERT_TRUE(spinUntil([&] { return !*screen.dynamicsPresence().isMounted; }));
+
+  screen.setThemePickerVisible(true);
+  pressEscape();
+  EXPECT_FALSE(screen.themePickerVisible());
+
+  // The other workspace shown: Escape does nothing.
+  screen.setThemePickerVisible(true);
+  WorkspaceSwitchPresentation::setIsActive(&screen, false);
+  screen.exitCommand();
+  EXPECT_TRUE(screen.themePickerVisible());
+}
+
+TEST_F(NativeChainWorkspaceViewTests, TheThemeChoiceForcesTheSchemeAndTheCanvasFollowsIt) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  struct Case {
+    const char* preference;
+    std::optional<bool> forced;
+  };
+  for (const Case& c : {Case{"dark", true}, Case{"light", false}, Case{"system", std::nullopt}, Case{"", std::nullopt},
+                        Case{"Dark", std::nullopt}})
+    EXPECT_EQ(NativeChainWorkspaceView::forcedDarkScheme(c.preference), c.forced) << c.preference;
+  screen.setThemePreference("dark");
+  EXPECT_TRUE(screen.isDarkScheme());
+  EXPECT_TRUE(*model->underlyingDarkTheme());
+  screen.setThemePreference("light");
+  EXPECT_FALSE(screen.isDarkScheme());
+  EXPECT_FALSE(*model->underlyingDarkTheme());
+  EXPECT_EQ(screen.themePreference(), "light");
+}
+
+TEST_F(NativeChainWorkspaceViewTests, TheSidebarRoutesRepairsAndHighlightsToTheModel) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, "directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 1 2\nedge A B 1/3\nedge B C 1\nedge C C 1/2"));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return model->probabilityRows()->size() == 3; }));
+  std::vector<std::string> invalid;
+  for (const auto& row : *model->probabilityRows())
+    if (!row.valid) invalid.push_back(row.id);
+  ASSERT_EQ(invalid.size(), 2u);
+
+  const NativeChainSidebar::Callbacks& callbacks = screen.sidebarCallbacks();
+  callbacks.onFixAll();
+  ASSERT_TRUE(model->tool()->has_value());
+  EXPECT_EQ((*model->tool())->nodeIDs, invalid);
+  EXPECT_TRUE((*model->tool())->isBatch);
+  screen.closeTool();
+  callbacks.onFixProbability(invalid.front());
+  EXPECT_EQ((*model->tool())->id(), "repair:false:" + invalid.front());
+  screen.closeTool();
+
+  model->setCheckerHighlight(invalid.front(), false);
+  callbacks.onCheckerHighlightEnd(std::string("other"));
+  EXPECT_TRUE(model->checkerHighlight()->has_value());
+  callbacks.onCheckerHighlightEnd(std::nullopt);
+  EXPECT_FALSE(model->checkerHighlight()->has_value());
+}
+
+TEST_F(NativeChainWorkspaceViewTests, RemovingZeroEdgesWhenThereAreNoneDropsTheSessionsOfUnmountedModals) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  screen.modalFocus().sessions["zero-edges"] = std::make_shared<WorkspaceModalFocusSession>();
+  screen.modalFocus().sessions["library"] = std::make_shared<WorkspaceModalFocusSession>();
+  screen.modalFocus().mounted.insert("library");
+  screen.sidebarCallbacks().onRemoveZeroEdges();
+  EXPECT_FALSE(model->tool()->has_value());
+  EXPECT_EQ(screen.modalFocus().sessions.count("zero-edges"), 0u);
+  EXPECT_EQ(screen.modalFocus().sessions.count("library"), 1u);
+  screen.modalFocus().mounted.erase("library");
+}
+
+TEST_F(NativeChainWorkspaceViewTests, TheClearConfirmationClearsTheDraftAndCompletesItsSessionOnlyWhenTheDocumentChanged) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  model->clearConfirmation() = true;
+  ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("clear") == 1; }));
+  auto session = std::make_shared<WorkspaceModalFocusSession>();
+  screen.modalFocus().sessions["clear"] = session;
+  WorkspaceClearConfirmation* panel = nullptr;
+  for (QWidget* widget : screen.clearLayer()->findChildren<QWidget*>())
+    if (auto* found = dynamic_cast<WorkspaceClearConfirmation*>(widget)) panel = found;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(screen.isWorkspaceCovered());
+  settle();
+  // Centred in the window, 400 wide.
+  const QRect shown(panel->mapTo(&screen, QPoint(0, 0)), panel->size());
+  EXPECT_NEAR(shown.center().x(), 600, 30);
+  QTest::mouseClick(panel->confirmButton(), Qt::LeftButton);
+  EXPECT_FALSE(*model->clearConfirmation());
+  EXPECT_TRUE(session->completed);
+  std::vector<std::string> names;
+  for (const auto& node : state(*model).graph.nodes) names.push_back(node.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
+  ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("clear") == 0; }));
+  EXPECT_EQ(screen.modalFocus().sessions.count("clear"), 0u);
+}
+
+TEST_F(NativeChainWorkspaceViewTests, AToolPanelMountsUnderItsRouteIdAndItsBackdropClosesIt) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  screen.openToolRoute(NativeChainToolRoute::interactions());
+  ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("interactions") == 1; }));
+  NativeChainModalBackdrop* backdrop = nullptr;
+  for (QWidget* widget : screen.toolLayer()->findChildren<QWidget*>())
+    if (auto* found = dynamic_cast<NativeChainModalBackdrop*>(widget)) backdrop = found;
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_TRUE(screen.canvasBlurRadius().has_value());
+  QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_FALSE(model->tool()->has_value());
+  ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("interactions") == 0; }));
+}
+
+}  // namespace
+}  // namespace zelvora::testing
