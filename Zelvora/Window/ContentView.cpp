@@ -1,0 +1,206 @@
+#include "Window/ContentView.hpp"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "Kit/ZelvoraFrameClock.hpp"
+#include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Shell/WorkspaceSwitchOverlay.hpp"
+#include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "Window/WorkspaceRetainedHost.hpp"
+#include "Window/WorkspaceWindowCloseBridge.hpp"
+
+using Workspace = WorkspaceWindowModel::Workspace;
+
+namespace {
+
+// The window's colours in one appearance; every view below reads its appearance from them.
+QPalette appearancePalette(bool dark) {
+  QPalette palette = QApplication::palette();
+  const QColor background = ZelvoraPalette::windowBackground().resolve(dark);
+  const QColor ink = ZelvoraPalette::ink().resolve(dark);
+  for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, background);
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, ink);
+  return palette;
+}
+
+// A text or an indicator centred in all the space of the graphs host before its screen exists.
+QWidget* placeholder(QWidget* centred, int padding) {
+  auto* frame = new QWidget;
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(padding, padding, padding, padding);
+  layout->addStretch();
+  layout->addWidget(centred, 0, Qt::AlignCenter);
+  layout->addStretch();
+  return frame;
+}
+
+}  // namespace
+
+ContentView::ContentView(WorkspaceWindowModel::Environment environment, Screens screens, std::shared_ptr<ZelvoraFrameClock> clock,
+                         QWidget* parent)
+    : QWidget(parent), environment_(environment), screens_(std::move(screens)) {
+  defaults_ = environment_.chain.defaults ? environment_.chain.defaults : std::make_shared<QSettings>();
+  model_ = WorkspaceWindowModel::make(std::move(environment));
+  switchPresentation_ = new WorkspaceSwitchPresentation(clock ? std::move(clock) : ZelvoraFrameClock::standard(), this);
+  WorkspaceSwitchPresentation::setOwner(this, switchPresentation_);
+  setAutoFillBackground(true);
+
+  const auto switching = [this](Workspace target) { return [self = QPointer<ContentView>(this), target] {
+    if (self != nullptr) self->switchTo(target);
+  }; };
+  chainHost_ = new WorkspaceRetainedHost(screens_.chain(model_->chain(), switching(Workspace::graphs)), this);
+  WorkspaceSwitchPresentation::setName(chainHost_, WorkspaceWindowModel::name(Workspace::chain));
+  auto* progress = new QProgressBar;
+  progress->setRange(0, 0);
+  progress->setTextVisible(false);
+  graphsHost_ = new WorkspaceRetainedHost(placeholder(progress, 0), this);
+  WorkspaceSwitchPresentation::setName(graphsHost_, WorkspaceWindowModel::name(Workspace::graphs));
+  overlay_ = new WorkspaceSwitchOverlay(switchPresentation_, this);
+
+  notice_ = new QLabel(this);
+  notice_->setAlignment(Qt::AlignCenter);
+  notice_->setWordWrap(true);
+  notice_->setFont(ZelvoraPalette::font(16));
+  notice_->setContentsMargins(24, 24, 24, 24);
+  notice_->setAutoFillBackground(true);
+  notice_->hide();
+
+  closeBridge_ = new WorkspaceWindowCloseBridge(model_->closeGroup(), this);
+
+  observations_.push_back(model_->selected().subscribe([this, first = true](Workspace workspace) mutable {
+    if (!std::exchange(first, false)) selectionWillChange(workspace);
+  }));
+  observations_.push_back(model_->graphs().subscribe([this](const auto&) { scheduleRefresh(); }));
+  observations_.push_back(model_->graphsError().subscribe([this](const auto&) { scheduleRefresh(); }));
+  observations_.push_back(switchPresentation_->isRunning().subscribe([this](bool) { scheduleRefresh(); }));
+  refresh();
+}
+
+ContentView::~ContentView() {
+  observations_.clear();
+  // The screens go first, while their models still live; the models stay until their teardown ends.
+  delete notice_;
+  delete overlay_;
+  delete graphsHost_;
+  delete chainHost_;
+  model_->teardown();
+}
+
+ContentView::Screens ContentView::standardScreens() {
+  return {[](const std::shared_ptr<NativeChainWorkspaceModel>&, std::function<void()>) -> QWidget* { return new QWidget; },
+          [](const std::shared_ptr<GraphsWorkspaceModel>&, std::function<void()>) -> QWidget* { return new QWidget; }};
+}
+
+QString ContentView::title() const {
+  return *model_->selected() == Workspace::chain ? QStringLiteral("Chain Lab — Zelvora") : QStringLiteral("Graphs — Zelvora");
+}
+
+bool ContentView::fits() const {
+  return width() >= NativeWorkspaceWindowSizePolicy::minimumWidth && height() >= NativeWorkspaceWindowSizePolicy::minimumHeight;
+}
+
+bool ContentView::resolvesDark() const {
+  const QString preference = defaults_->value(themeKey, "system").toString();
+  if (preference == "dark") return true;
+  if (preference == "light") return false;
+  return zelvoraIsDarkAppearance(QApplication::palette());
+}
+
+void ContentView::switchTo(Workspace target) {
+  const Workspace current = *model_->selected();
+  const std::weak_ptr<WorkspaceWindowModel> weak = model_;
+  switchPresentation_->begin(WorkspaceWindowModel::name(current), WorkspaceWindowModel::name(target), ZelvoraReducedMotion::enabled(),
+                             [weak, target] {
+                               if (const auto model = weak.lock()) model->select(target);
+                             });
+}
+
+void ContentView::selectionWillChange(Workspace workspace) {
+  if (*switchPresentation_->isRunning()) {
+    const std::optional<QString>& target = switchPresentation_->target();
+    if (!target || *target != WorkspaceWindowModel::name(workspace)) switchPresentation_->finish();
+  }
+  scheduleRefresh();
+}
+
+void ContentView::scheduleRefresh() {
+  if (std::exchange(refreshScheduled_, true)) return;
+  QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void ContentView::refresh() {
+  refreshScheduled_ = false;
+  const bool dark = resolvesDark();
+  if (zelvoraIsDarkAppearance(palette()) != dark || !testAttribute(Qt::WA_SetPalette)) setPalette(appearancePalette(dark));
+
+  refreshGraphsContent();
+  const bool shown = fits();
+  const Workspace selected = *model_->selected();
+  chainHost_->setActive(shown && selected == Workspace::chain);
+  graphsHost_->setActive(shown && selected == Workspace::graphs);
+  notice_->setText(QStringLiteral("Increase window size to use ") + (selected == Workspace::graphs ? "Graphs" : "Chain"));
+  QPalette noticeColours = notice_->palette();
+  noticeColours.setColor(QPalette::Window, ZelvoraPalette::windowBackground().resolve(dark));
+  noticeColours.setColor(QPalette::WindowText, ZelvoraPalette::ink().resolve(dark));
+  notice_->setPalette(noticeColours);
+  notice_->setVisible(!shown);
+  if (!shown) notice_->raise();
+  if (QWidget* window = this->window(); window != nullptr) window->setWindowTitle(title());
+}
+
+void ContentView::refreshGraphsContent() {
+  if (showsGraphsScreen_) return;
+  if (const std::shared_ptr<GraphsWorkspaceModel>& graphs = *model_->graphs()) {
+    showsGraphsScreen_ = true;
+    const auto back = [self = QPointer<ContentView>(this)] {
+      if (self != nullptr) self->switchTo(Workspace::chain);
+    };
+    graphsHost_->setContent(screens_.graphs(graphs, back));
+  } else if (const std::optional<std::string>& error = *model_->graphsError()) {
+    showsGraphsScreen_ = true;
+    auto* text = new QLabel(QString::fromStdString(*error));
+    text->setWordWrap(true);
+    graphsHost_->setContent(placeholder(text, 24));
+  }
+}
+
+void ContentView::applySize() {
+  const NativeWorkspaceWindowSizePolicy policy{.width = double(width()), .height = double(height())};
+  model_->setWindowSizePolicy(policy);
+  model_->chain()->applyWindowSize(policy.width, policy.height);
+  if (const std::shared_ptr<GraphsWorkspaceModel>& graphs = *model_->graphs()) graphs->applyWindowSize(policy.width, policy.height);
+}
+
+void ContentView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  for (QWidget* layer : {static_cast<QWidget*>(chainHost_), static_cast<QWidget*>(graphsHost_), static_cast<QWidget*>(overlay_),
+                         static_cast<QWidget*>(notice_)})
+    layer->setGeometry(rect());
+  applySize();
+  refresh();
+}
+
+bool ContentView::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  switch (event->type()) {
+    case QEvent::Show:
+      if (!std::exchange(loadScheduled_, true)) {
+        QMetaObject::invokeMethod(this, [this] { model_->load(); }, Qt::QueuedConnection);
+      }
+      refresh();
+      break;
+    case QEvent::ParentChange:
+      refresh();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}

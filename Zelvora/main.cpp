@@ -1,0 +1,17 @@
+// The application's entry: the Qt application, the C library's numbers in the C locale, and the
+// window group.
+#include <QApplication>
+
+#include <clocale>
+
+#include "Window/ZelvoraApp.hpp"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Zelvora");
+  QApplication::setOrganizationName("org.zelvora.macos");
+  // Qt set the C library's locale from the user's; number text never depends on it.
+  std::setlocale(LC_NUMERIC, "C");
+  ZelvoraApp app;
+  return app.exec();
+}

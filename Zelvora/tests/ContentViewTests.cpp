@@ -1,0 +1,205 @@
+// The window root over stand-in screens: the title and the minimum-size notice, the switch by the
+// heading word with both hosts kept, the keyboard leaving the outgoing workspace, the theme, the
+// graphs workspace's place before and after its load, and the teardown when the root goes.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QTest>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "../../ZelvoraUI/tests/support/ManualFrameClock.hpp"
+#include "Kit/ZelvoraPalette.hpp"
+#include "Shell/WorkspaceHeading.hpp"
+#include "support/StandInScreens.hpp"
+#include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "support/WindowFixture.hpp"
+#include "Window/ContentView.hpp"
+#include "Window/WorkspaceRetainedHost.hpp"
+
+namespace {
+
+using Workspace = WorkspaceWindowModel::Workspace;
+using zelvora::testing::spinUntil;
+using zelvora::testing::standIns;
+
+struct ContentViewTest : zelvora::testing::WindowFixture {
+  std::shared_ptr<ManualFrameClock> clock = std::make_shared<ManualFrameClock>();
+  std::unique_ptr<QMainWindow> window;
+  ContentView* root = nullptr;
+
+  void openWindow(int width = 1200, int height = 800) {
+    window = std::make_unique<QMainWindow>();
+    root = new ContentView(environment(), standIns(), clock);
+    window->setCentralWidget(root);
+    window->resize(width, height);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(spinUntil([&] { return *root->model()->graphs() != nullptr || root->model()->graphsError()->has_value(); }, 5000));
+    settle();
+  }
+  static void settle() {
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    window.reset();
+    WindowFixture::TearDown();
+  }
+  QWidget* heading(WorkspaceRetainedHost& host) const { return host.content()->findChild<QWidget*>("heading"); }
+  QColor pixel(QPoint at) const { return window->grab().toImage().pixelColor(at * window->devicePixelRatio()); }
+};
+
+TEST_F(ContentViewTest, TheTitleAndTheMinimumSizeNoticeFollowTheSelectionAndTheSize) {
+  openWindow();
+  EXPECT_EQ(window->windowTitle(), "Chain Lab — Zelvora");
+  EXPECT_EQ(root->size(), QSize(1200, 800));
+  struct Case {
+    Workspace selected;
+    QSize size;
+    QString notice;  // empty while the window fits
+  };
+  for (const Case& test : {Case{Workspace::chain, {599, 800}, "Increase window size to use Chain"}, Case{Workspace::chain, {600, 480}, ""},
+                           Case{Workspace::chain, {800, 479}, "Increase window size to use Chain"},
+                           Case{Workspace::graphs, {1000, 479}, "Increase window size to use Graphs"}, Case{Workspace::graphs, {1000, 480}, ""}}) {
+    root->model()->select(test.selected);
+    window->resize(test.size);
+    settle();
+    const QString label = QString("%1x%2").arg(test.size.width()).arg(test.size.height());
+    EXPECT_EQ(root->notice().isVisible(), !test.notice.isEmpty()) << label.toStdString();
+    EXPECT_EQ(*root->model()->windowSizePolicy(),
+              (NativeWorkspaceWindowSizePolicy{.width = double(test.size.width()), .height = double(test.size.height())}));
+    WorkspaceRetainedHost& selected = test.selected == Workspace::chain ? root->chainHost() : root->graphsHost();
+    EXPECT_EQ(selected.isVisible(), test.notice.isEmpty()) << label.toStdString();
+    const QColor screenColour = test.selected == Workspace::chain ? QColor(Qt::red) : QColor(Qt::blue);
+    if (test.notice.isEmpty()) {
+      EXPECT_EQ(pixel({test.size.width() - 5, test.size.height() - 5}), screenColour) << label.toStdString();
+    } else {
+      EXPECT_EQ(root->notice().text(), test.notice);
+      EXPECT_EQ(pixel({5, 5}), ZelvoraPalette::windowBackground().resolve(zelvoraIsDarkAppearance(QApplication::palette())))
+          << label.toStdString();
+    }
+    EXPECT_EQ(window->windowTitle(), test.selected == Workspace::chain ? "Chain Lab — Zelvora" : "Graphs — Zelvora");
+  }
+}
+
+TEST_F(ContentViewTest, TheHeadingWordSwitchesWorkspacesAndBothStayMounted) {
+  openWindow();
+  QWidget* chainScreen = root->chainHost().content();
+  auto* chainHeading = dynamic_cast<WorkspaceHeading*>(heading(root->chainHost()));
+  ASSERT_NE(chainHeading, nullptr);
+  auto* field = root->chainHost().content()->findChild<QLineEdit*>("field");
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  field->setFocus();
+  ASSERT_TRUE(field->hasFocus());
+
+  QTest::mouseClick(chainHeading->word(), Qt::LeftButton, {}, chainHeading->word()->rect().center());
+  settle();
+  EXPECT_EQ(*root->model()->selected(), Workspace::graphs);
+  EXPECT_EQ(window->windowTitle(), "Graphs — Zelvora");
+  ASSERT_TRUE(*root->switchPresentation().isRunning());
+  // The outgoing workspace stays shown and enabled while the switch runs, but not active, and gives
+  // up the keyboard at once.
+  EXPECT_TRUE(root->chainHost().isVisible());
+  EXPECT_TRUE(root->chainHost().isEnabled());
+  EXPECT_FALSE(WorkspaceSwitchPresentation::isActive(chainScreen));
+  EXPECT_FALSE(WorkspaceSwitchPresentation::isActive(root->graphsHost().content()));
+  EXPECT_FALSE(field->hasFocus());
+
+  clock->now = 1;
+  clock->frame();
+  clock->now = 2;
+  clock->frame();
+  clock->frame();
+  settle();
+  EXPECT_FALSE(*root->switchPresentation().isRunning());
+  EXPECT_FALSE(root->chainHost().isVisible());
+  EXPECT_FALSE(root->chainHost().isEnabled());
+  EXPECT_TRUE(root->graphsHost().isVisible());
+  EXPECT_TRUE(WorkspaceSwitchPresentation::isActive(root->graphsHost().content()));
+  EXPECT_EQ(root->chainHost().content(), chainScreen) << "nothing was rebuilt";
+}
+
+TEST_F(ContentViewTest, SelectingTheOtherWorkspaceDuringASwitchEndsTheSwitch) {
+  openWindow();
+  root->switchTo(Workspace::graphs);
+  ASSERT_TRUE(*root->switchPresentation().isRunning());
+  root->model()->select(Workspace::graphs);  // towards the running switch's target: left alone
+  EXPECT_TRUE(*root->switchPresentation().isRunning());
+  root->model()->select(Workspace::chain);  // as a close review does
+  EXPECT_FALSE(*root->switchPresentation().isRunning());
+  settle();
+  EXPECT_TRUE(root->chainHost().isVisible());
+  EXPECT_FALSE(root->graphsHost().isVisible());
+}
+
+TEST_F(ContentViewTest, TheThemePreferenceChoosesTheWindowsAppearance) {
+  struct Case {
+    const char* preference;
+    bool dark;
+  };
+  const bool system = zelvoraIsDarkAppearance(QApplication::palette());
+  openWindow(599, 800);
+  for (const Case& test : {Case{"dark", true}, Case{"light", false}, Case{"system", system}, Case{"anything", system}}) {
+    defaults->setValue(ContentView::themeKey, test.preference);
+    root->refresh();
+    EXPECT_EQ(zelvoraIsDarkAppearance(&root->notice()), test.dark) << test.preference;
+    EXPECT_EQ(pixel({5, 5}), ZelvoraPalette::windowBackground().resolve(test.dark)) << test.preference;
+  }
+}
+
+TEST_F(ContentViewTest, TheGraphsPlaceShowsProgressUntilTheLoadAndThenTheScreenOrTheError) {
+  {
+    QMainWindow unshown;
+    auto* waiting = new ContentView(environment(), standIns(), clock);
+    unshown.setCentralWidget(waiting);
+    EXPECT_NE(waiting->graphsHost().content()->findChild<QProgressBar*>(), nullptr);
+    EXPECT_FALSE(waiting->model()->isLoaded()) << "the load waits until the root is shown";
+  }
+  std::filesystem::create_directories(storageFolder());
+  std::ofstream(storageFolder() / "GraphsWorkspaceDraft.json") << "{";
+  openWindow();
+  const auto* error = root->graphsHost().content()->findChild<QLabel*>();
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->text().toStdString(), root->model()->graphsError()->value());
+  EXPECT_NE(root->chainHost().content()->findChild<QWidget*>("heading"), nullptr);
+}
+
+TEST_F(ContentViewTest, ClosingTheWindowTearsTheWorkspacesDownOnce) {
+  openWindow();
+  ASSERT_NE(*root->model()->graphs(), nullptr);
+  const std::weak_ptr<WorkspaceWindowModel> model = root->model();
+  const std::shared_ptr<NativeChainWorkspaceModel> chain = root->model()->chain();
+  ASSERT_TRUE(chain->isOpen());
+  window.reset();
+  EXPECT_FALSE(chain->isOpen());
+  zelvora::testing::waitFor(WorkspaceWindowModel::waitForTeardowns());
+  EXPECT_TRUE(model.expired()) << "the model goes once its teardown has ended";
+}
+
+TEST(WorkspaceRetainedHostTest, AnInactiveHostIsHiddenAndDisabledAndLeavesTheKeyboard) {
+  QWidget window;
+  auto* field = new QLineEdit;
+  auto* host = new WorkspaceRetainedHost(field, &window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  host->setActive(true);
+  field->setFocus();
+  EXPECT_TRUE(host->isVisible() && host->isEnabled() && WorkspaceSwitchPresentation::isActive(field));
+  ASSERT_TRUE(field->hasFocus());
+  host->setActive(false);
+  EXPECT_FALSE(host->isVisible());
+  EXPECT_FALSE(host->isEnabled());
+  EXPECT_FALSE(WorkspaceSwitchPresentation::isActive(field));
+  EXPECT_FALSE(field->hasFocus());
+  host->setActive(true);
+  EXPECT_TRUE(host->isVisible() && host->isEnabled() && WorkspaceSwitchPresentation::isActive(field));
+  EXPECT_EQ(host->content(), field);
+}
+
+}  // namespace
