@@ -22,11 +22,23 @@ void WorkspaceWindowCloseBridge::setParticipant(std::shared_ptr<WorkspaceClosePa
 
 bool WorkspaceWindowCloseBridge::event(QEvent* event) {
   const bool handled = QWidget::event(event);
-  // A bridge learns of its window when it or its parent is placed, and at the latest when shown.
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) follow();
   return handled;
 }
 
+bool WorkspaceWindowCloseBridge::eventFilter(QObject*, QEvent* event) {
+  if (event->type() == QEvent::ParentChange) follow();
+  return false;
+}
+
 void WorkspaceWindowCloseBridge::follow() {
+  for (const QPointer<QWidget>& ancestor : ancestors_) {
+    if (ancestor != nullptr) ancestor->removeEventFilter(this);
+  }
+  ancestors_.clear();
+  for (QWidget* ancestor = parentWidget(); ancestor != nullptr; ancestor = ancestor->parentWidget()) {
+    ancestor->installEventFilter(this);
+    ancestors_.emplace_back(ancestor);
+  }
   if (participant_) closeDelegate_->attach(WorkspaceViewHierarchy::windowOf(this), participant_);
 }

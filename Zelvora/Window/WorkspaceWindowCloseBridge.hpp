@@ -1,9 +1,12 @@
 #pragma once
 // An invisible, zero-size view that puts a close delegate on the window it lies in, for the
-// participant it holds, and takes it off again when it leaves the window or goes away.
+// participant it holds, follows it into another window when it or an ancestor is placed elsewhere,
+// and takes it off again when it leaves its window or goes away.
 
 #include <memory>
+#include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "Shell/WorkspaceCloseParticipant.hpp"
@@ -20,6 +23,7 @@ class WorkspaceWindowCloseBridge : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Attaches the delegate to the window the bridge lies in now, or detaches it.
@@ -27,4 +31,6 @@ class WorkspaceWindowCloseBridge : public QWidget {
 
   std::shared_ptr<WorkspaceCloseParticipant> participant_;
   WorkspaceWindowCloseDelegate* closeDelegate_;
+  // The ancestors whose placement the bridge watches.
+  std::vector<QPointer<QWidget>> ancestors_;
 };

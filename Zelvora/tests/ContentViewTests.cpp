@@ -177,6 +177,7 @@ TEST_F(ContentViewTest, ClosingTheWindowTearsTheWorkspacesDownOnce) {
   ASSERT_TRUE(chain->isOpen());
   window.reset();
   EXPECT_FALSE(chain->isOpen());
+  EXPECT_FALSE(model.expired()) << "the model outlives its window until the simulation has shut down";
   zelvora::testing::waitFor(WorkspaceWindowModel::waitForTeardowns());
   EXPECT_TRUE(model.expired()) << "the model goes once its teardown has ended";
 }

@@ -135,6 +135,24 @@ TEST_F(WindowClose, RemovingTheBridgeGivesTheWindowItsOwnCloseBack) {
   EXPECT_TRUE(entry.participant->asked.empty());
 }
 
+TEST_F(WindowClose, TheDelegateFollowsItsBridgeWhenAnAncestorIsPlacedInAnotherWindow) {
+  auto participant = std::make_shared<ScriptedParticipant>();
+  Window first;
+  Window second;
+  auto* root = new QWidget;
+  auto* holder = new QWidget(root);
+  auto* bridge = new WorkspaceWindowCloseBridge(participant, holder);
+  root->setParent(&first);
+  EXPECT_EQ(bridge->closeDelegate().window(), &first);
+  root->setParent(&second);
+  EXPECT_EQ(bridge->closeDelegate().window(), &second);
+  EXPECT_TRUE(first.close()) << "the first window has its own close back";
+  root->setParent(nullptr);
+  EXPECT_EQ(bridge->closeDelegate().window(), root) << "a root of its own is its window";
+  delete root;
+  EXPECT_TRUE(WorkspaceQuitCoordinator::shared().liveDelegates().empty());
+}
+
 TEST_F(WindowClose, WindowsWithoutABridgeAreNotCounted) {
   QWidget plain;
   plain.show();
