@@ -45,8 +45,8 @@ QWidget* placeholder(QWidget* centred, int padding) {
 
 ContentView::ContentView(WorkspaceWindowModel::Environment environment, Screens screens, std::shared_ptr<ZelvoraFrameClock> clock,
                          QWidget* parent)
-    : QWidget(parent), environment_(environment), screens_(std::move(screens)) {
-  defaults_ = environment_.chain.defaults ? environment_.chain.defaults : std::make_shared<QSettings>();
+    : QWidget(parent), screens_(std::move(screens)) {
+  defaults_ = environment.chain.defaults ? environment.chain.defaults : std::make_shared<QSettings>();
   model_ = WorkspaceWindowModel::make(std::move(environment));
   switchPresentation_ = new WorkspaceSwitchPresentation(clock ? std::move(clock) : ZelvoraFrameClock::standard(), this);
   WorkspaceSwitchPresentation::setOwner(this, switchPresentation_);
@@ -56,6 +56,7 @@ ContentView::ContentView(WorkspaceWindowModel::Environment environment, Screens 
     if (self != nullptr) self->switchTo(target);
   }; };
   chainHost_ = new WorkspaceRetainedHost(screens_.chain(model_->chain(), switching(Workspace::graphs)), this);
+  chainHost_->content()->installEventFilter(this);
   WorkspaceSwitchPresentation::setName(chainHost_, WorkspaceWindowModel::name(Workspace::chain));
   auto* progress = new QProgressBar;
   progress->setRange(0, 0);
@@ -163,6 +164,7 @@ void ContentView::refreshGraphsContent() {
       if (self != nullptr) self->switchTo(Workspace::chain);
     };
     graphsHost_->setContent(screens_.graphs(graphs, back));
+    graphsHost_->content()->installEventFilter(this);
   } else if (const std::optional<std::string>& error = *model_->graphsError()) {
     showsGraphsScreen_ = true;
     auto* text = new QLabel(QString::fromStdString(*error));
@@ -185,6 +187,11 @@ void ContentView::resizeEvent(QResizeEvent* event) {
     layer->setGeometry(rect());
   applySize();
   refresh();
+}
+
+bool ContentView::eventFilter(QObject*, QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) scheduleRefresh();
+  return false;
 }
 
 bool ContentView::event(QEvent* event) {

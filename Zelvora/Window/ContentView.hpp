@@ -5,7 +5,8 @@
 // notice while the window is smaller than 600 by 480 points, titles the window after the selected
 // workspace, puts the window's close delegate in place, loads the workspaces once it is first shown
 // and tears them down when it goes. "app-theme" in the user defaults ("dark", "light", or anything
-// else for the system's) chooses the window's palette.
+// else for the system's) chooses the window's palette; it is read again whenever a screen changes
+// its own palette, as the screens do when their theme choice changes.
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ class ContentView : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -67,7 +69,6 @@ class ContentView : public QWidget {
   void selectionWillChange(WorkspaceWindowModel::Workspace workspace);
   void refreshGraphsContent();
 
-  WorkspaceWindowModel::Environment environment_;
   Screens screens_;
   std::shared_ptr<QSettings> defaults_;
   std::shared_ptr<WorkspaceWindowModel> model_;

@@ -150,6 +150,13 @@ TEST_F(ContentViewTest, TheThemePreferenceChoosesTheWindowsAppearance) {
     EXPECT_EQ(zelvoraIsDarkAppearance(&root->notice()), test.dark) << test.preference;
     EXPECT_EQ(pixel({5, 5}), ZelvoraPalette::windowBackground().resolve(test.dark)) << test.preference;
   }
+  // A screen whose theme choice changed sets its own palette; the window follows the stored choice.
+  defaults->setValue(ContentView::themeKey, "dark");
+  QPalette screenColours = root->chainHost().content()->palette();
+  screenColours.setColor(QPalette::Window, Qt::black);
+  root->chainHost().content()->setPalette(screenColours);
+  settle();
+  EXPECT_TRUE(zelvoraIsDarkAppearance(&root->notice()));
 }
 
 TEST_F(ContentViewTest, TheGraphsPlaceShowsProgressUntilTheLoadAndThenTheScreenOrTheError) {
