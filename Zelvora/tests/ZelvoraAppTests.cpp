@@ -57,6 +57,13 @@ TEST_F(ZelvoraAppTest, EveryWindowIsAChainLabOfTheDefaultSizeWithItsOwnModel) {
   ASSERT_EQ(app->windows().size(), 2u);
   auto* second = dynamic_cast<ContentView*>(app->windows().back()->centralWidget());
   EXPECT_NE(second->model(), first.model());
+  ASSERT_TRUE(spinUntil([&] { return *second->model()->graphs() != nullptr; }, 5000));
+
+  app->windows().back()->close();
+  ASSERT_TRUE(spinUntil([&] { return app->windows().size() == 1; }, 5000));
+  EXPECT_EQ(app->windows().front(), window) << "closing one window leaves the other";
+  EXPECT_TRUE(first.model()->chain()->isOpen());
+  EXPECT_TRUE(alerts->asked.empty());
   EXPECT_FALSE(exited);
 }
 
