@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "GraphsWorkspace/GraphsWorkspaceView.hpp"
 #include "Kit/ZelvoraFrameClock.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
@@ -96,7 +97,9 @@ ContentView::~ContentView() {
 
 ContentView::Screens ContentView::standardScreens() {
   return {[](const std::shared_ptr<NativeChainWorkspaceModel>&, std::function<void()>) -> QWidget* { return new QWidget; },
-          [](const std::shared_ptr<GraphsWorkspaceModel>&, std::function<void()>) -> QWidget* { return new QWidget; }};
+          [](const std::shared_ptr<GraphsWorkspaceModel>& model, std::function<void()> onSwitch) -> QWidget* {
+            return new GraphsWorkspaceView(model, model->documentContent(), std::move(onSwitch));
+          }};
 }
 
 QString ContentView::title() const {

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <exception>
-#include <type_traits>
 #include <vector>
 
 #include "Concurrency/CancellationError.hpp"
@@ -24,15 +23,6 @@ namespace {
 std::vector<zelvora::SharedTask<void>>& tearingDown() {
   static std::vector<zelvora::SharedTask<void>> teardowns;
   return teardowns;
-}
-
-// The graphs workspace model as a close participant, once it is one.
-template <typename Model>
-std::shared_ptr<WorkspaceCloseParticipant> participant(const std::shared_ptr<Model>& model) {
-  if constexpr (std::is_base_of_v<WorkspaceCloseParticipant, Model>)
-    return model;
-  else
-    return nullptr;
 }
 
 }  // namespace
@@ -124,8 +114,8 @@ const std::shared_ptr<WorkspaceCloseGroup>& WorkspaceWindowModel::closeGroup() {
       };
     };
     participants.push_back({model->chain_, activation(Workspace::chain)});
-    if (std::shared_ptr<WorkspaceCloseParticipant> graphs = participant(*model->graphs_)) {
-      WorkspaceCloseGroup::Participant entry{std::move(graphs), activation(Workspace::graphs)};
+    if (const std::shared_ptr<GraphsWorkspaceModel>& graphs = *model->graphs_) {
+      WorkspaceCloseGroup::Participant entry{graphs, activation(Workspace::graphs)};
       if (*model->selected_ == Workspace::graphs)
         participants.insert(participants.begin(), std::move(entry));
       else

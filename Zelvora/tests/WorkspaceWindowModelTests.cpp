@@ -97,6 +97,25 @@ TEST_F(WorkspaceWindowModelTest, TheCloseGroupAsksTheChainWorkspaceAndItsActivat
   zelvora::testing::waitFor(model->teardown());
 }
 
+TEST_F(WorkspaceWindowModelTest, TheCloseGroupAsksTheSelectedWorkspaceFirstAndSavesBothDraftsOfTheLastWindow) {
+  const auto model = WorkspaceWindowModel::make(environment());
+  model->load();
+  // The graphs workspace asked first comes forward, then the chain workspace, each in turn.
+  std::vector<Workspace> selections;
+  const auto watching = model->selected().subscribe([&](Workspace workspace) { selections.push_back(workspace); });
+  selections.clear();
+  model->select(Workspace::graphs);
+  const auto approval = zelvora::testing::waitFor(model->closeGroup()->closeApproval(nullptr, true));
+  ASSERT_TRUE(approval);
+  EXPECT_EQ(selections, (std::vector<Workspace>{Workspace::graphs, Workspace::graphs, Workspace::chain}));
+  for (const char* file : {"ChainWorkspaceDraft.json", "GraphsWorkspaceDraft.json"})
+    EXPECT_TRUE(fs::exists(storageFolder() / file)) << file;
+  EXPECT_TRUE(approval->isCurrent());
+  (*model->graphs())->document().editText("typed, not applied");
+  EXPECT_FALSE(approval->isCurrent()) << "an edit in the graphs workspace after the approval";
+  zelvora::testing::waitFor(model->teardown());
+}
+
 TEST_F(WorkspaceWindowModelTest, TheCloseGroupOfAGoneModelAsksNoOne) {
   std::shared_ptr<WorkspaceCloseGroup> group;
   {

@@ -77,7 +77,8 @@ TEST_F(ZelvoraAppTest, ClosingTheOnlyWindowWritesTheDraftsAndQuitsWithStatusZero
   EXPECT_EQ(*exited, 0);
   EXPECT_TRUE(alerts->asked.empty()) << "the only window asks nothing";
   EXPECT_TRUE(app->windows().empty());
-  for (const char* file : {"ChainWorkspaceDraft.json", ".ChainWorkspaceDraft.lock"})
+  for (const char* file :
+       {"ChainWorkspaceDraft.json", ".ChainWorkspaceDraft.lock", "GraphsWorkspaceDraft.json", ".GraphsWorkspaceDraft.lock"})
     EXPECT_TRUE(fs::exists(storageFolder() / file)) << file;
 
   start();
