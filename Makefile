@@ -27,12 +27,14 @@ release: setup
 bench: release
 	@bash scripts/bench.sh
 
-# Only the programs (the engines and, once it exists, the application), not the tests.
+# Only the four programs, not the tests; the build's output goes to a log, shown when it fails.
 run: setup
 	@echo "== Configuring the release build (build-release/)"
 	@cmake --preset release >/dev/null
-	@echo "== Building the programs with $(JOBS) jobs: [done/total] steps"
-	@cmake --build --preset release -j $(JOBS) --target zelvora_programs
+	@echo "== Building the application and the three engines with $(JOBS) jobs (log: build-release/programs.log)"
+	@cmake --build --preset release -j $(JOBS) --target zelvora_programs > build-release/programs.log 2>&1 \
+	  || { tail -n 40 build-release/programs.log; exit 1; }
+	@echo "== Starting build-release/bin/Zelvora"
 	@bash scripts/run.sh build-release/bin
 
 clean:
