@@ -1,5 +1,5 @@
 #pragma once
-// The application's the library browser, its grid in adaptive columns at least 210 points wide and 14 apart, dressed in the workspace library presentation.
+// The application's library browser, its grid in adaptive columns at least 210 points wide and 14 apart, dressed in the workspace library presentation.
 
 #include "Library/ZelvoraLibraryBrowser.hpp"
 

@@ -141,16 +141,22 @@ ZelvoraLibraryBrowser::ZelvoraLibraryBrowser(Fields fields, ZelvoraLibraryPresen
   layout->addWidget(presentation_.escape(presentation_.panel(stackWidget), [this] {
     if (fields_.onClose) fields_.onClose();
   }));
-  apply(true);
+  apply(true, true);
 }
 
 void ZelvoraLibraryBrowser::setFields(Fields fields) {
   const bool rebuildChoice = fields.sources != fields_.sources || fields.selectedSource != fields_.selectedSource;
+  const bool sameCards = fields.cardsUnchanged && fields.visibleEntries == fields_.visibleEntries &&
+                         fields.columns == fields_.columns && showsGrid(fields) == showsGrid(fields_);
   fields_ = std::move(fields);
-  apply(rebuildChoice);
+  apply(rebuildChoice, !sameCards);
 }
 
-void ZelvoraLibraryBrowser::apply(bool rebuildChoice) {
+bool ZelvoraLibraryBrowser::showsGrid(const Fields& fields) {
+  return !fields.isRefreshing && fields.entryCount != 0 && !fields.visibleEntries.empty();
+}
+
+void ZelvoraLibraryBrowser::apply(bool rebuildChoice, bool rebuildCards) {
   titleLine_->setText(fields_.title);
   if (rebuildChoice) {
     delete choice_;
@@ -178,9 +184,10 @@ void ZelvoraLibraryBrowser::apply(bool rebuildChoice) {
   progress_->setVisible(refreshing);
   placeholder_->setVisible(empty || noMatches);
   placeholder_->setText(empty ? fields_.emptyMessage : fields_.noMatchesMessage);
-  const bool showsGrid = !refreshing && !empty && !noMatches;
-  grid_->setVisible(showsGrid);
-  grid_->reset(showsGrid ? fields_.visibleEntries.size() : 0, fields_.columns, ZelvoraLibraryCard::cardHeight, fields_.card);
+  const bool grid = showsGrid(fields_);
+  grid_->setVisible(grid);
+  if (rebuildCards) grid_->reset(grid ? fields_.visibleEntries.size() : 0, fields_.columns, ZelvoraLibraryCard::cardHeight, fields_.card);
+  else grid_->setCardMaker(fields_.card);
   revealCards();
 
   outcome_->setVisible(!fields_.message.isEmpty());

@@ -54,6 +54,9 @@ class ZelvoraLibraryBrowser : public QWidget {
     ZelvoraLibraryGridColumns columns;
     // Makes the card of the visible entry at an index.
     std::function<QWidget*(std::size_t index)> card;
+    // The host's word that its cards show what they showed with its last fields: the cards made
+    // stay, with their hover and keyboard focus, while the visible entries stay the same.
+    bool cardsUnchanged = false;
   };
 
   // Fills `visibleEntries` and `card` from the host's own entries, each with a text `id`.
@@ -88,7 +91,9 @@ class ZelvoraLibraryBrowser : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void apply(bool rebuildChoice);
+  // Whether the fields call for the grid of cards, rather than progress or a message.
+  static bool showsGrid(const Fields& fields);
+  void apply(bool rebuildChoice, bool rebuildCards);
   void revealCards();
 
   Fields fields_;

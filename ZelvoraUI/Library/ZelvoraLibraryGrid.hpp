@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <utility>
 
 struct ZelvoraLibraryGridColumns {
   double minimumWidth = 210;
@@ -26,6 +27,8 @@ class ZelvoraLibraryGrid : public QWidget {
 
   // Drops every card and shows `count` entries from `card`.
   void reset(std::size_t count, ZelvoraLibraryGridColumns columns, double rowHeight, Card card);
+  // Makes the cards still to come with `card`; the cards made so far stay.
+  void setCardMaker(Card card) { card_ = std::move(card); }
   // The number of columns at `width`.
   static int columnCount(double width, const ZelvoraLibraryGridColumns& columns);
   // The cards made so far, by index.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -106,11 +107,26 @@ class ZelvoraLibrarySheetBrowser : public QWidget {
     };
     f.onClose = [controller = controller_] { controller->closeLibrary(); };
     f.columns = columns_;
-    ZelvoraLibraryBrowser::setEntries<Entry>(f, c.visibleEntries(), [this, samples](const Entry& entry) -> QWidget* {
+    CardInputs inputs{samples, c.visibleEntries(), {}};
+    ZelvoraLibraryBrowser::setEntries<Entry>(f, inputs.entries, [this, samples](const Entry& entry) -> QWidget* {
       return card(entry, samples);
     });
+    for (const Entry& entry : inputs.entries) {
+      const auto found = c.previews()->find(entry.id);
+      inputs.previews.push_back(found == c.previews()->end() ? std::nullopt : std::optional(found->second));
+    }
+    f.cardsUnchanged = inputs == shownCards_;
+    shownCards_ = std::move(inputs);
     return f;
   }
+
+  // What the cards show: the same inputs make the same cards.
+  struct CardInputs {
+    bool samples = false;
+    std::vector<Entry> entries;
+    std::vector<std::optional<ChainCanvasSnapshot>> previews;
+    friend bool operator==(const CardInputs&, const CardInputs&) = default;
+  };
 
   QWidget* card(const Entry& entry, bool samples) {
     using namespace ZelvoraLibrarySheetParts;
@@ -145,6 +161,7 @@ class ZelvoraLibrarySheetBrowser : public QWidget {
   NativeChainCanvasStyle style_;
   bool showsSearchAndSort_;
   ZelvoraLibraryGridColumns columns_;
+  CardInputs shownCards_;
   ZelvoraLibraryBrowser* browser_ = nullptr;
   zelvora::Subscription willChange_;
   ZelvoraCoalescedTurn redraw_{this, [this] { browser_->setFields(fields()); }};
