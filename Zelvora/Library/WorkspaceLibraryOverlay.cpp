@@ -118,8 +118,13 @@ QWidget* WorkspaceLibraryOverlayBase::makeBrowserLayer(QWidget* browser) {
 
 QWidget* WorkspaceLibraryOverlayBase::makeFormLayer(const QString& modalID, std::function<void()> onCancel, QWidget* form) {
   const auto session = registry_ != nullptr && registry_->sessions.count(modalID) != 0 ? registry_->sessions.at(modalID) : nullptr;
-  auto* host = WorkspaceModalHost{modalID, session, std::move(onCancel), form}.makeView(nullptr);
-  QWidget* scaler = holding(host);
+  // The host is made inside a holder that is already in the overlay's window: a host registers
+  // with the window its parent is in and hears no later move of the widgets around it, so made
+  // loose it would keep its Escape, Tab and focus return for a window it never shows in.
+  auto* scaler = new QWidget(this);
+  auto* layout = new QVBoxLayout(scaler);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(WorkspaceModalHost{modalID, session, std::move(onCancel), form}.makeView(scaler));
   scaleEffect(scaler);
   const double width = modalID == saveModalID ? WorkspaceLibraryOverlayLayout::saveWidth(size())
                                               : WorkspaceLibraryOverlayLayout::deleteWidth(size());

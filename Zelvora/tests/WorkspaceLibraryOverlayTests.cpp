@@ -155,6 +155,8 @@ TEST_F(OverlayFixture, EscapeCancelsTheFormAndAClosedFormLeavesNoMarkOrSession) 
   EXPECT_EQ(overlay->saveLayer()->findChild<QLineEdit*>(), nullptr);
   EXPECT_FALSE(registry.mounted.count("library-save"));
   EXPECT_FALSE(registry.sessions.count("library-save"));
+  settle();
+  EXPECT_TRUE(saveButton->hasFocus()) << "the keyboard goes back to the control that opened the form";
 }
 
 }  // namespace
