@@ -1,6 +1,7 @@
 // The graphs library's overlay contents over a real graphs library controller in a temporary
 // folder: sample cards are read-only "Open Graph" cards, local ones editable; the save view keeps
-// a fading session and writes the name through the controller; the delete view's message.
+// a fading session and writes the name through the controller; the delete view's message; the
+// focus sessions a card begins for the forms it may open.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
 #include "Library/GraphsLibraryViews.hpp"
+#include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "support/GraphsLibraryTestSupport.hpp"
 #include "support/WaitFor.hpp"
 
@@ -76,6 +78,43 @@ TEST_F(GraphsLibraryViewsFixture, SamplesGiveReadOnlyOpenGraphCardsAndLocalEntri
   GraphsLibraryDeleteView remove(library, std::nullopt);
   EXPECT_EQ(remove.form()->titleLine()->text(), "Delete graph?");
   EXPECT_EQ(remove.form()->messageLabel()->text(), "This will delete \"Walk\" from the Local library.");
+}
+
+TEST_F(GraphsLibraryViewsFixture, AnOpenWithoutASaveFormLeavesNoFocusSessionAndADeleteHandsFocusBackToItsCard) {
+  library->requestSave();
+  library->updateSaveName("Walk");
+  zelvora::testing::waitFor(library->save());
+  library->isLibraryVisible() = true;
+  zelvora::testing::waitFor(library->selectSource("local"));
+  QWidget screen;
+  WorkspaceModalFocusRegistry registry;
+  WorkspaceModalFocusRegistry::setEnvironmentValue(&screen, &registry);
+  auto* view = new GraphsLibraryBrowserView(library, NativeChainCanvasStyle::light(), false, {}, &screen);
+  view->resize(820, 760);
+  screen.resize(820, 760);
+  screen.show();
+  screen.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+  auto shown = cards(*view);
+  ASSERT_EQ(shown.size(), 1u);
+
+  // The saved graph is the one open: opening it brings up no save form.
+  QTest::mouseClick(static_cast<QAbstractButton*>(shown[0]->previewButton()), Qt::LeftButton);
+  ASSERT_TRUE(registry.sessions.count("library-save")) << "a save form the open brings up hands focus back to the card";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return registry.sessions.count("library-save") == 0; }));
+  EXPECT_FALSE(library->saveSession()->has_value());
+  EXPECT_FALSE(registry.mounted.count("library-save"));
+
+  shown = cards(*view);
+  ASSERT_EQ(shown.size(), 1u);
+  QTest::mouseClick(static_cast<QAbstractButton*>(shown[0]->deleteButton()), Qt::LeftButton);
+  ASSERT_TRUE(library->deleteSession()->has_value());
+  ASSERT_TRUE(registry.sessions.count("library-delete"));
+  shown = cards(*view);
+  ASSERT_EQ(shown.size(), 1u);
+  screen.setFocus();
+  EXPECT_TRUE(registry.sessions.at("library-delete")->restore(false));
+  EXPECT_TRUE(shown[0]->deleteButton()->hasFocus());
 }
 
 TEST_F(GraphsLibraryViewsFixture, TheSaveViewKeepsAFadingSessionAndWritesTheNameThroughTheController) {
