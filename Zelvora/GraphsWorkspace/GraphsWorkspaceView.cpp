@@ -88,6 +88,7 @@ class GraphsWorkspaceView::RouteLayer : public QWidget {
     if (presence) {
       // The panel keeps effects of its own (its shadow): a plain holder scales it.
       placed_ = new QWidget;
+      placed_->setSizePolicy(panel->sizePolicy());
       auto* holder = new QVBoxLayout(placed_);
       holder->setContentsMargins(0, 0, 0, 0);
       holder->addWidget(panel);
@@ -102,7 +103,11 @@ class GraphsWorkspaceView::RouteLayer : public QWidget {
         effect->setEnabled(scale < 1);
       });
     }
-    layout->addWidget(placed_, 0, Qt::AlignCenter);
+    // A panel that takes all the room it gets (the builder, the Calculate catalogue) covers the
+    // screen; any other stands centred at its own size.
+    const QSizePolicy policy = panel->sizePolicy();
+    const bool fills = policy.horizontalPolicy() == QSizePolicy::Expanding && policy.verticalPolicy() == QSizePolicy::Expanding;
+    layout->addWidget(placed_, 0, fills ? Qt::Alignment() : Qt::AlignCenter);
   }
   ~RouteLayer() override { opacity_.cancel(); }
   QWidget* panel() const { return panel_; }
@@ -327,7 +332,10 @@ QWidget* GraphsWorkspaceView::makeRoutePanel(GraphsToolRoute route) {
       host.onGenerate = [actions](const zelvora::GraphsPreparedBuilder& prepared) { actions->generate(prepared); };
       host.onClose = close;
       host.onTransitionChanged = [this](bool transitioning) { builderTransitioning_ = transitioning; };
-      return new GraphsBuilderView(std::move(host), clock_);
+      // The builder and the Calculate catalogue lay their cards out over the whole screen.
+      auto* builder = new GraphsBuilderView(std::move(host), clock_);
+      builder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+      return builder;
     }
     case GraphsToolRoute::export_: {
       auto* view = new WorkspaceExportView(model_->exportController().shared_from_this(), close, [actions] { actions->exportCompleted(); },
@@ -335,12 +343,22 @@ QWidget* GraphsWorkspaceView::makeRoutePanel(GraphsToolRoute route) {
       return view;
     }
     case GraphsToolRoute::calculate:
-      return new GraphsCalculateCatalog(close, model_->calculatePaging(), model_->calculateCatalog(), clock_);
+    {
+      auto* catalog = new GraphsCalculateCatalog(close, model_->calculatePaging(), model_->calculateCatalog(), clock_);
+      catalog->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+      return catalog;
+    }
     case GraphsToolRoute::settings:
     case GraphsToolRoute::colors:
       break;
   }
   return new QWidget;
+}
+
+QWidget* GraphsWorkspaceView::coverScreen(QWidget* content) const {
+  // The modal places its content centred at its size hint: at least the screen's size, it covers it.
+  content->setMinimumSize(size());
+  return content;
 }
 
 QWidget* GraphsWorkspaceView::makeRouteLayer(GraphsToolRoute route) {
@@ -361,9 +379,7 @@ QWidget* GraphsWorkspaceView::makeRouteContent(GraphsToolRoute route) {
       if (const auto model = weak.lock()) model->tool() = std::nullopt;
     };
   host.content = makeRouteLayer(route);
-  WorkspaceModalContainer* container = host.makeView(nullptr);
-  container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  return container;
+  return coverScreen(host.makeView(nullptr));
 }
 
 QWidget* GraphsWorkspaceView::makeLibraryContent(const LibraryValue& library) {
@@ -393,9 +409,7 @@ QWidget* GraphsWorkspaceView::makeLibraryContent(const LibraryValue& library) {
     controller->isLibraryVisible() = false;
   };
   host.content = overlay;
-  WorkspaceModalContainer* container = host.makeView(nullptr);
-  container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  return container;
+  return coverScreen(host.makeView(nullptr));
 }
 
 QWidget* GraphsWorkspaceView::makeCoordinateContent(const Offer& offer) {
@@ -409,9 +423,7 @@ QWidget* GraphsWorkspaceView::makeCoordinateContent(const Offer& offer) {
     if (const auto model = weak.lock()) model->coordinates().declineContinuationOffer();
   };
   host.content = new RouteLayer(sheet, {}, coordinatePresence_);
-  WorkspaceModalContainer* container = host.makeView(nullptr);
-  container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  return container;
+  return coverScreen(host.makeView(nullptr));
 }
 
 GraphsWorkspaceView::RouteLayer* GraphsWorkspaceView::routeLayer() const {
@@ -765,9 +777,17 @@ void GraphsWorkspaceView::layOut() {
     canvasLeft = slotWidth;
   }
   canvasFrame_->setGeometry(canvasLeft, 0, std::max(0, area.width() - canvasLeft), area.height());
-  for (QWidget* modal : {static_cast<QWidget*>(panelModal_), static_cast<QWidget*>(libraryModal_), static_cast<QWidget*>(coordinateModal_)}) {
+  for (QWidget* content : {static_cast<QWidget*>(panelModal_->content()), static_cast<QWidget*>(libraryModal_->content()),
+                           static_cast<QWidget*>(coordinateModal_->content())})
+    if (content != nullptr) coverScreen(content);
+  const std::pair<QWidget*, QWidget*> modals[] = {{panelModal_, panelModal_->content()},
+                                                  {libraryModal_, libraryModal_->content()},
+                                                  {coordinateModal_, coordinateModal_->content()}};
+  for (const auto& [modal, content] : modals) {
     modal->setGeometry(rect());
     modal->raise();
+    // An empty modal layer lets the pointer through to the stage and the layers beneath.
+    modal->setAttribute(Qt::WA_TransparentForMouseEvents, content == nullptr);
   }
 }
 

@@ -129,6 +129,7 @@ class GraphsWorkspaceView : public QWidget {
   void followBlur();
   QWidget* makeRouteContent(GraphsToolRoute route);
   QWidget* makeRouteLayer(GraphsToolRoute route);
+  QWidget* coverScreen(QWidget* content) const;
   QWidget* makeRoutePanel(GraphsToolRoute route);
   QWidget* makeLibraryContent(const LibraryValue& library);
   QWidget* makeCoordinateContent(const Offer& offer);

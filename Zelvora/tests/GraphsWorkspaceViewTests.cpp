@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Builders/GraphsBuilderView.hpp"
 #include "ChainWorkspace/NativeChainSourceSection.hpp"
 #include "Controls/WorkspaceSourceTextView.hpp"
 #include "Controls/WorkspaceOptionRow.hpp"
@@ -55,8 +56,11 @@ struct GraphsWorkspaceViewTest : testing::Test {
   QWidget window;
   int switches = 0;
   GraphsWorkspaceView* view = nullptr;
+  QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
 
   GraphsWorkspaceViewTest() {
+    // The library and the coordinate switch look into the storage folder.
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(helpers.folder().string()));
     WorkspaceAssetIcon::setNativeResourcesFolder(testNativeResourcesFolder());
     window.resize(1200, 800);
     view = new GraphsWorkspaceView(model, model->documentContent(), [this] { ++switches; }, &window);
@@ -69,6 +73,15 @@ struct GraphsWorkspaceViewTest : testing::Test {
   ~GraphsWorkspaceViewTest() override {
     delete view;
     zelvora::testing::closeProperties(model->properties());
+    if (previousDataHome.isNull()) {
+      qunsetenv("XDG_DATA_HOME");
+    } else {
+      qputenv("XDG_DATA_HOME", previousDataHome);
+    }
+  }
+  void openPanel(GraphsToolRoute route) {
+    model->tool() = route;
+    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return view->routePanel() != nullptr && *view->modalPresence()->isMounted; }, 5000));
   }
   // An applied edit, so that there is something to undo.
   void edit() const {
@@ -209,19 +222,55 @@ TEST_F(GraphsWorkspaceViewTest, TheWindowsKeysReachTheWorkspaceButTheEditorKeeps
 }
 
 TEST_F(GraphsWorkspaceViewTest, EachRouteShowsItsPanelAndOnlyTheCalculateCatalogueSkipsTheFade) {
-  for (const GraphsToolRoute route : {GraphsToolRoute::interactions, GraphsToolRoute::clear, GraphsToolRoute::export_, GraphsToolRoute::calculate}) {
+  for (const GraphsToolRoute route : {GraphsToolRoute::interactions, GraphsToolRoute::clear, GraphsToolRoute::export_, GraphsToolRoute::calculate, GraphsToolRoute::builder}) {
     SCOPED_TRACE(std::string(route.rawValue()));
-    model->tool() = route;
-    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return view->routePanel() != nullptr && *view->modalPresence()->isMounted; }, 5000));
+    openPanel(route);
+    // Panels sit centred on the screen; the builder and the catalogue cover it.
+    const QRect panel(view->routePanel()->mapTo(view, QPoint()), view->routePanel()->size());
+    EXPECT_EQ(panel.center(), view->rect().center());
+    const bool covers = route == GraphsToolRoute::builder || route == GraphsToolRoute::calculate;
+    if (covers) {
+      EXPECT_EQ(panel.size(), view->size());
+    }
     EXPECT_TRUE(view->modalFocus().mounted.contains(QString::fromUtf8(route.rawValue().data())));
     EXPECT_EQ(view->routePanelFollowsFade(), route != GraphsToolRoute::calculate);
     EXPECT_FALSE(view->stage()->isEnabled());
-    model->tool() = std::nullopt;
+    if (covers) {
+      model->tool() = std::nullopt;
+    } else {
+      // The scrim covers the whole screen around the panel; a click on it closes the route.
+      QTest::mouseClick(view->window()->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+      EXPECT_FALSE(model->tool()->has_value());
+    }
     ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !*view->modalPresence()->isMounted; }, 5000));
     settle();
     EXPECT_TRUE(view->modalFocus().mounted.empty());
     EXPECT_TRUE(view->stage()->isEnabled());
   }
+}
+
+TEST_F(GraphsWorkspaceViewTest, EscapeWhileAPanelFadesOutIsTakenAndChangesNothing) {
+  openPanel(GraphsToolRoute::interactions);
+  model->tool() = std::nullopt;
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return view->modalPresence()->isExiting(); }, 5000));
+  model->interactions().selectNode(document->graphValue()->nodes.front().id, false);
+  EXPECT_TRUE(view->handleKeyDown(key(Qt::Key_Escape)));
+  EXPECT_TRUE(model->interactions().selection()->has_value()) << "the selection stays";
+}
+
+TEST_F(GraphsWorkspaceViewTest, TheScrimIgnoresClicksWhileTheBuilderTurnsItsPage) {
+  openPanel(GraphsToolRoute::builder);
+  auto* builder = dynamic_cast<GraphsBuilderView*>(view->routePanel());
+  ASSERT_NE(builder, nullptr);
+  // The catalogue's rows are laid out first: the page turn starts from the chosen row.
+  zelvora::testing::spinUntil([] { return false; }, 300);
+  builder->select(GraphsBuilderKind::allCases().front());
+  ASSERT_TRUE(view->isBuilderTransitioning());
+  view->closeRoute();
+  EXPECT_EQ(*model->tool(), GraphsToolRoute::builder);
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !view->isBuilderTransitioning(); }, 5000));
+  view->closeRoute();
+  EXPECT_FALSE(model->tool()->has_value());
 }
 
 TEST_F(GraphsWorkspaceViewTest, TheInspectorFollowsTheSelectionButNotWhileAnEdgeIsDrawn) {
@@ -324,7 +373,10 @@ TEST_F(GraphsWorkspaceViewTest, TheSidebarsSourceCopiesTheAppliedGraphAndLinksIt
 TEST_F(GraphsWorkspaceViewTest, TheControlsButtonOpensTheInteractionsAfterItsSession) {
   auto* controls = static_cast<QAbstractButton*>(view->sidebar()->controlsButton());
   ASSERT_NE(controls, nullptr);
-  controls->click();
+  // The empty modal layers over the stage let the pointer through to it.
+  const QWidget* hit = view->childAt(controls->mapTo(view, controls->rect().center()));
+  EXPECT_TRUE(hit == controls || controls->isAncestorOf(hit));
+  QTest::mouseClick(controls, Qt::LeftButton, {}, controls->rect().center());
   EXPECT_EQ(*model->tool(), GraphsToolRoute::interactions);
   EXPECT_TRUE(view->modalFocus().sessions.contains("interactions"));
 }
@@ -358,3 +410,4 @@ TEST(GraphsWorkspaceViewWithVannic, ThePropertiesTheGraphEngineComputedFillTheSi
   delete view;
   zelvora::testing::closeProperties(model->properties());
 }
+
