@@ -170,8 +170,9 @@ GraphsWorkspaceView::GraphsWorkspaceView(std::shared_ptr<GraphsWorkspaceModel> m
 
   subscriptions_.push_back(model_->objectWillChange().add([this] { redraw_.schedule(); }));
   subscriptions_.push_back(content_.objectWillChange().add([this] { redraw_.schedule(); }));
+  // Heard before the change: the blur follows on the next turn, when all three radii are current.
   for (const auto& presence : {modalPresence_, libraryPresence_, coordinatePresence_})
-    subscriptions_.push_back(presence->blurRadius.subscribe([this](double) { followBlur(); }));
+    subscriptions_.push_back(presence->blurRadius.subscribe([this](double) { redraw_.schedule(); }));
   // Mounted modals and their focus sessions, on every change after the first value; a mounted
   // modal also blocks the stage.
   const auto onMountChange = [this](std::function<void(bool)> follow) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsBlurEffect>
 #include <QLabel>
 #include <QSettings>
 #include <QTest>
@@ -235,6 +236,10 @@ TEST_F(GraphsWorkspaceViewTest, EachRouteShowsItsPanelAndOnlyTheCalculateCatalog
     EXPECT_TRUE(view->modalFocus().mounted.contains(QString::fromUtf8(route.rawValue().data())));
     EXPECT_EQ(view->routePanelFollowsFade(), route != GraphsToolRoute::calculate);
     EXPECT_FALSE(view->stage()->isEnabled());
+    const auto* blur = dynamic_cast<const QGraphicsBlurEffect*>(view->stage()->graphicsEffect());
+    ASSERT_NE(blur, nullptr);
+    EXPECT_TRUE(zelvora::testing::spinUntil([&] { return blur->blurRadius() == ZelvoraWorkspaceModalPresence::restingBlur; }, 3000))
+        << "the stage blurs behind the panel";
     if (covers) {
       model->tool() = std::nullopt;
     } else {
