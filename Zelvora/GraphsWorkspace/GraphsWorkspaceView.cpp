@@ -1,7 +1,6 @@
 #include "GraphsWorkspace/GraphsWorkspaceView.hpp"
 
 #include <QBoxLayout>
-#include <QGraphicsBlurEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSettings>
@@ -28,6 +27,7 @@
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasFrame.hpp"
+#include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
 #include "Kit/ZelvoraWorkspaceKeyboardEvent.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 #include "Library/GraphsCanvasStyle.hpp"
@@ -219,10 +219,6 @@ GraphsWorkspaceView::~GraphsWorkspaceView() {
 
 void GraphsWorkspaceView::buildStage() {
   stage_ = new QWidget(this);
-  stageBlur_ = new QGraphicsBlurEffect;
-  stageBlur_->setBlurRadius(0);
-  stageBlur_->setEnabled(false);
-  stage_->setGraphicsEffect(stageBlur_);
 
   if (const auto& library = model_->library()) {
     sidebarSlot_ = new QWidget(stage_);
@@ -740,9 +736,8 @@ void GraphsWorkspaceView::followInspector() {
 }
 
 void GraphsWorkspaceView::followBlur() {
-  const double radius = std::max({*modalPresence_->blurRadius, *libraryPresence_->blurRadius, *coordinatePresence_->blurRadius});
-  stageBlur_->setBlurRadius(radius);
-  stageBlur_->setEnabled(radius > 0);
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(
+      *stage_, std::max({*modalPresence_->blurRadius, *libraryPresence_->blurRadius, *coordinatePresence_->blurRadius}));
 }
 
 void GraphsWorkspaceView::followActive() {

@@ -37,7 +37,6 @@ class GraphsCanvasHost;
 class GraphsPositionedInspector;
 class GraphsSidebar;
 class GraphsWorkspaceModel;
-class QGraphicsBlurEffect;
 class WorkspaceHistoryBridge;
 class WorkspaceKeyboardBridge;
 class WorkspaceModalFocusRegistry;
@@ -151,7 +150,6 @@ class GraphsWorkspaceView : public QWidget {
   bool builderTransitioning_ = false;
 
   QWidget* stage_ = nullptr;
-  QGraphicsBlurEffect* stageBlur_ = nullptr;
   QWidget* sidebarSlot_ = nullptr;
   GraphsSidebar* sidebar_ = nullptr;
   ZelvoraWorkspaceCanvasFrame* canvasFrame_ = nullptr;

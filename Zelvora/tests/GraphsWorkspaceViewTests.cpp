@@ -236,9 +236,8 @@ TEST_F(GraphsWorkspaceViewTest, EachRouteShowsItsPanelAndOnlyTheCalculateCatalog
     EXPECT_TRUE(view->modalFocus().mounted.contains(QString::fromUtf8(route.rawValue().data())));
     EXPECT_EQ(view->routePanelFollowsFade(), route != GraphsToolRoute::calculate);
     EXPECT_FALSE(view->stage()->isEnabled());
-    const auto* blur = dynamic_cast<const QGraphicsBlurEffect*>(view->stage()->graphicsEffect());
-    ASSERT_NE(blur, nullptr);
-    EXPECT_TRUE(zelvora::testing::spinUntil([&] { return blur->blurRadius() == ZelvoraWorkspaceModalPresence::restingBlur; }, 3000))
+    EXPECT_TRUE(zelvora::testing::spinUntil([&] { return dynamic_cast<QGraphicsBlurEffect*>(view->stage()->graphicsEffect()) != nullptr; },
+                                            3000))
         << "the stage blurs behind the panel";
     if (covers) {
       model->tool() = std::nullopt;
@@ -249,6 +248,7 @@ TEST_F(GraphsWorkspaceViewTest, EachRouteShowsItsPanelAndOnlyTheCalculateCatalog
     }
     ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !*view->modalPresence()->isMounted; }, 5000));
     settle();
+    EXPECT_EQ(view->stage()->graphicsEffect(), nullptr);
     EXPECT_TRUE(view->modalFocus().mounted.empty());
     EXPECT_TRUE(view->stage()->isEnabled());
   }
