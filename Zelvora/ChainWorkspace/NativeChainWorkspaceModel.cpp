@@ -48,6 +48,12 @@ class BuilderNotReadyError : public std::runtime_error {
 
 } // namespace
 
+ChainWorkspaceBuiltGraph NativeChainWorkspaceModel::buildBuilderChain(const std::string& key, const EngineJSON& parameters,
+                                                                     const ChainBuilders::RandomUnit& random) const {
+  if (!source_) throw BuilderNotReadyError();
+  return source_->buildChain(key, parameters, builderDisplayOptions, random);
+}
+
 std::shared_ptr<NativeChainWorkspaceModel> NativeChainWorkspaceModel::make(ChainLibraryStore& libraryStore,
                                                                            SimulationExperimentStore& experimentStore) {
   return make(libraryStore, experimentStore, Environment{});
@@ -154,13 +160,12 @@ void NativeChainWorkspaceModel::start(const NativeBundle& bundle) {
 
   // The builder's catalogue previews, drawn without probabilities.
   std::vector<ChainBuilderKind> kinds(ChainBuilderKind::allCases().begin(), ChainBuilderKind::allCases().end());
-  const ::ChainCanvasDisplayOptions catalogOptions{"hide", "show", std::nullopt, false};
   try {
-    builderCatalog_.prepareValues(kinds, catalogOptions, [weak = weak_from_this(), catalogOptions](const ChainBuilderKind& kind) {
+    builderCatalog_.prepareValues(kinds, builderDisplayOptions, [weak = weak_from_this()](const ChainBuilderKind& kind) {
       const auto model = weak.lock();
-      if (!model || !model->source_) throw BuilderNotReadyError();
-      return model->source_->buildChain(std::string(kind.rawValue()), engineJSONFromChainValue(ChainValue::object(kind.catalogParameters())),
-                                        catalogOptions, &systemRandomUnit);
+      if (!model) throw BuilderNotReadyError();
+      return model->buildBuilderChain(std::string(kind.rawValue()), engineJSONFromChainValue(ChainValue::object(kind.catalogParameters())),
+                                      &systemRandomUnit);
     });
   } catch (const std::exception& error) {
     // The builder prepares its catalogue again when it opens.

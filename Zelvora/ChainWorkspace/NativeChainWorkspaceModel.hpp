@@ -272,6 +272,11 @@ class NativeChainWorkspaceModel : public QObject,
   bool applyEditorText();
   // Throws the document's and the source's errors.
   void applyGeneratedChain(const zelvora::ChainWorkspaceBuiltGraph& built);
+  // A preset family's chain as the builder and its catalogue draw it: without probabilities.
+  // Throws before the start and for parameters the family refuses.
+  static inline const ::ChainCanvasDisplayOptions builderDisplayOptions{"hide", "show", std::nullopt, false};
+  zelvora::ChainWorkspaceBuiltGraph buildBuilderChain(const std::string& key, const zelvora::EngineJSON& parameters,
+                                                      const std::function<double()>& random) const;
   void applyToolResult(const ::ChainCanvasSnapshot& snapshot);
   void removeZeroProbabilityEdges(const std::vector<std::string>& edgeIDs);
   bool openZeroEdgeRemoval();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Canvas/CanvasHistory.hpp"
+#include "Engine/OstrelClient.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "ChainWorkspace/NativeChainToolRoute.hpp"
 #include "Kit/ZelvoraAnimatedValue.hpp"
@@ -49,6 +50,8 @@ class NativeChainWorkspaceView : public QWidget {
   // The user default of the application's colour theme, shared by every window.
   static constexpr const char* themeKey = "app-theme";
   static constexpr int minimumHeight = 420;
+  // The width of the probability repair and zero-edge removal panels.
+  static constexpr int repairPanelWidth = 560;
 
   // A tool route held by a retained modal: the same route exactly when the ids are equal.
   struct ShownRoute {
@@ -141,6 +144,11 @@ class NativeChainWorkspaceView : public QWidget {
   // The panel of a route over the model, or none without a document or tools (or the data the
   // panel needs).
   QWidget* toolPanel(const NativeChainToolRoute& route);
+  // The transition-matrix panel's engine client over the application's Ostrel, made anew for each
+  // panel.
+  static zelvora::OstrelClient matrixEngine();
+  // The analysis panel's way to the sample chains: the tool closes, the library shows its samples.
+  void openSampleLibrary();
 
   // Follows the model now instead of on the queued turn.
   void refresh();
@@ -216,6 +224,7 @@ class NativeChainWorkspaceView : public QWidget {
   QWidget* makeLibraryContent();
   QWidget* makeContinuationContent();
   QWidget* makeBuilderContent();
+  QWidget* makeBuilderView();
   QWidget* makeClearContent();
   void confirmClear();
   void openSiteAddress(const QString& path) const;

@@ -6,7 +6,17 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "Builders/NativeChainBuilderView.hpp"
 #include "Canvas/NativeChainInteractionsView.hpp"
+#include "ChainWorkspace/NativeChainAnalysisView.hpp"
+#include "ChainWorkspace/NativeChainLiveParametersView.hpp"
+#include "ChainWorkspace/NativeChainMatrixView.hpp"
+#include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
+#include "ChainWorkspace/NativeChainZeroEdgeRemovalView.hpp"
+#include "Engine/MacCalculationEngineTransport.hpp"
+#include "Engine/NativeEngineTransport.hpp"
+#include "Workspace/ChainWorkspaceLiveController.hpp"
+#include "Tools/ChainMatrixController.hpp"
 #include "ChainDynamicsController.hpp"
 #include "ChainPanels/ChainAnalysisController.hpp"
 #include "ChainPanels/ZelvoraScaleFadeEffect.hpp"
@@ -283,14 +293,18 @@ QWidget* NativeChainWorkspaceView::makeToolPanelHost(const NativeChainToolRoute&
   };
   auto* backdrop = new NativeChainModalBackdrop(close);
   QWidget* panel = toolPanel(route);
-  auto* stage = new ModalStage(backdrop, panel, std::nullopt, withPresence ? toolPresence_ : nullptr);
+  // The pulled panels lay their graph and panel out over the whole window; the others float.
+  auto* stage = new ModalStage(backdrop, panel, std::nullopt, withPresence ? toolPresence_ : nullptr,
+                               route.isPullRoute() ? ModalStage::Placement::filling : ModalStage::Placement::centred);
   if (route.isPullRoute()) {
     // The pulled panels' backdrop follows the pull's interface channel; the panel waits for the
     // graph to land.
     auto sync = std::make_shared<std::function<void()>>([self, backdrop, panel] {
       if (!self) return;
       backdrop->setOpacity(ZelvoraHandoffEffects::opacity(&self->model_->canvasPull(), ZelvoraHandoffEffects::Channel::interface));
-      if (panel != nullptr) panel->setEnabled(!*self->model_->canvasPullAnimating());
+      const bool animating = *self->model_->canvasPullAnimating();
+      if (panel != nullptr) panel->setEnabled(!animating);
+      if (auto* analysis = dynamic_cast<NativeChainAnalysisView*>(panel)) analysis->setGraphHiddenForHandoff(animating);
     });
     (*sync)();
     auto subscription = std::make_shared<zelvora::Subscription>(model_->objectWillChange().add([stage, sync] {
@@ -333,8 +347,8 @@ QWidget* NativeChainWorkspaceView::makeBuilderContent() {
   auto* backdrop = new NativeChainModalBackdrop([self] {
     if (self && self->model_ && !self->builderTransitioning_) self->model_->builderVisible() = false;
   });
-  QWidget* panel = builderPanelFactory_ ? builderPanelFactory_() : nullptr;
-  auto* stage = new ModalStage(backdrop, panel, std::nullopt, builderPresence_);
+  QWidget* panel = builderPanelFactory_ ? builderPanelFactory_() : makeBuilderView();
+  auto* stage = new ModalStage(backdrop, panel, std::nullopt, builderPresence_, ModalStage::Placement::filling);
   auto* host = WorkspaceModalHost{QStringLiteral("builder"), sessionOf(*modalFocus_, QStringLiteral("builder")), {}, stage}.makeView(nullptr);
   return filling(host);
 }
@@ -355,6 +369,34 @@ QWidget* NativeChainWorkspaceView::makeClearContent() {
   auto* stage = new ModalStage(backdrop, panel, 400, clearPresence_);
   auto* host = WorkspaceModalHost{QStringLiteral("clear"), sessionOf(*modalFocus_, QStringLiteral("clear")), cancel, stage}.makeView(nullptr);
   return filling(host);
+}
+
+QWidget* NativeChainWorkspaceView::makeBuilderView() {
+  const QPointer<NativeChainWorkspaceView> self(this);
+  const std::weak_ptr<NativeChainWorkspaceModel> weak = model_;
+  NativeChainBuilderView::Host host;
+  host.catalogGraphs = [weak] {
+    const auto model = weak.lock();
+    return model ? model->builderCatalog().values() : NativeChainBuilderView::CatalogGraphs();
+  };
+  host.onPrepare = [weak](const std::string& key, const zelvora::EngineJSON& parameters, const std::function<double()>& random) {
+    const auto model = weak.lock();
+    if (!model) throw std::runtime_error("The native Chain workspace is not ready.");
+    return model->buildBuilderChain(key, parameters, random);
+  };
+  host.onGenerate = [self](const zelvora::ChainWorkspaceBuiltGraph& built) {
+    if (!self || !self->model_) return;
+    // A failure goes back to the builder, which shows it; the session is not done.
+    self->model_->applyGeneratedChain(built);
+    self->completeSession(QStringLiteral("builder"));
+  };
+  host.onClose = [self] {
+    if (self && self->model_) self->model_->builderVisible() = false;
+  };
+  host.onTransitionChanged = [self](bool transitioning) {
+    if (self) self->builderTransitioning_ = transitioning;
+  };
+  return new NativeChainBuilderView(std::move(host), options_.clock);
 }
 
 void NativeChainWorkspaceView::confirmClear() {
@@ -469,14 +511,81 @@ void NativeChainWorkspaceView::followSimulatorLayer() {
 
 // ---- Tool panels ------------------------------------------------------------------------------------
 
+zelvora::OstrelClient NativeChainWorkspaceView::matrixEngine() {
+  // Starts no process until the panel sends a request; a missing engine shows up then.
+  using namespace zelvora;
+  return OstrelClient(std::make_shared<MacCalculationEngineTransport>(
+      NativeEngineTransport(helperExecutableURL(NativeBundle::main().bundleURL, "Ostrel"))));
+}
+
 QWidget* NativeChainWorkspaceView::toolPanel(const NativeChainToolRoute& route) {
-  if (!model_ || !*model_->document() || !*model_->tools()) return nullptr;
+  if (!model_) return nullptr;
+  const std::shared_ptr<zelvora::ChainWorkspaceDocument> document = *model_->document();
+  const std::shared_ptr<NativeChainToolsBridge> tools = *model_->tools();
+  if (!document || !tools) return nullptr;
   const QPointer<NativeChainWorkspaceView> self(this);
+  const std::weak_ptr<NativeChainWorkspaceModel> weak = model_;
   const auto closeTool = [self] {
     if (self) self->closeTool();
   };
+  const ChainCanvasSnapshot& graph = document->state()->graph;
   using Kind = NativeChainToolRoute::Kind;
   switch (route.kind) {
+    case Kind::repair: {
+      const QString sessionID = QString::fromStdString(route.id());
+      auto* panel = new NativeChainProbabilityRepairView(
+          graph, route.nodeIDs, route.isBatch, tools,
+          [self, sessionID](const ChainCanvasSnapshot& snapshot) {
+            if (!self || !self->model_) return;
+            self->model_->applyToolResult(snapshot);
+            // Only a repair the model took (and so closed) ends its session as done.
+            if (!*self->model_->tool()) self->completeSession(sessionID);
+          },
+          closeTool);
+      panel->setFixedWidth(repairPanelWidth);
+      return panel;
+    }
+    case Kind::zeroEdges: {
+      auto* panel = new NativeChainZeroEdgeRemovalView(
+          *model_->zeroEdges(),
+          [self](const std::vector<std::string>& edgeIDs) {
+            if (!self || !self->model_) return;
+            self->model_->removeZeroProbabilityEdges(edgeIDs);
+            if (!*self->model_->tool()) self->completeSession(QStringLiteral("zero-edges"));
+          },
+          closeTool);
+      panel->setFixedWidth(repairPanelWidth);
+      return panel;
+    }
+    case Kind::matrix: {
+      std::shared_ptr<zelvora::ChainMatrixController> calculation = model_->matrix();
+      if (!calculation) calculation = std::make_shared<zelvora::ChainMatrixController>(tools);
+      return new NativeChainMatrixView(graph, tools, matrixEngine(), closeTool, std::move(calculation));
+    }
+    case Kind::analysis: {
+      const auto& controller = *model_->analysis();
+      const auto& analysisDocument = *model_->analysisDocument();
+      if (!controller || !analysisDocument) return nullptr;
+      const std::weak_ptr<ChainAnalysisController> weakController = controller;
+      return new NativeChainAnalysisView(
+          controller, analysisDocument, model_->canvasStyle()->withTransparentBackground(),
+          [weak](const ChainCanvasSnapshot& snapshot, CanvasSize) {
+            const auto model = weak.lock();
+            if (!model || !model->source()) throw std::runtime_error("The Chain source runtime is unavailable.");
+            return model->source()->graphBounds(snapshot.graphJSON, 1.12);
+          },
+          model_->performance(), &model_->canvasPull(), *model_->canvasPullAnimating(),
+          [self](QWidget* view) {
+            if (self) self->registerCanvasPullDestination(view);
+          },
+          [self, weakController] {
+            if (const auto analysis = weakController.lock()) analysis->cancelAnalysis();
+            if (self) self->closeTool();
+          },
+          [self] {
+            if (self) self->openSampleLibrary();
+          });
+    }
     case Kind::interactions:
       return new NativeChainInteractionsView(closeTool, NativeChainInteractionsView::keyboardRows(),
                                              NativeChainInteractionsView::canvasRows());
@@ -491,21 +600,71 @@ QWidget* NativeChainWorkspaceView::toolPanel(const NativeChainToolRoute& route) 
     case Kind::colors:
       // The toolbar's menus make these two.
       return nullptr;
-    case Kind::repair:
-    case Kind::zeroEdges:
-    case Kind::matrix:
     case Kind::startingDistribution:
-    case Kind::analysis:
       return nullptr;
   }
   return nullptr;
 }
 
+void NativeChainWorkspaceView::openSampleLibrary() {
+  closeTool();
+  const std::weak_ptr<NativeChainWorkspaceModel> weak = model_;
+  [](std::weak_ptr<NativeChainWorkspaceModel> weak) -> QCoro::Task<void> {
+    if (const auto model = weak.lock())
+      if (const auto library = model->library()->get()) {
+        QCoro::Task<void> selecting = library->selectSource("samples");
+        co_await selecting;
+      }
+    // The library is read again: it may have gone while the source changed.
+    const auto model = weak.lock();
+    if (!model) co_return;
+    if (const auto library = model->library()->get()) {
+      library->isLibraryVisible() = true;
+      QCoro::Task<void> refreshing = library->refresh();
+      co_await refreshing;
+    }
+  }(weak);
+}
+
 // ---- Sidebar helpers ------------------------------------------------------------------------------
 
-QWidget* NativeChainWorkspaceViewLayers::liveParameters(NativeChainWorkspaceView&) { return nullptr; }
+QWidget* NativeChainWorkspaceViewLayers::liveParameters(NativeChainWorkspaceView& view) {
+  const std::shared_ptr<NativeChainWorkspaceModel>& model = view.model();
+  const auto& live = model->liveController();
+  const auto& document = *model->document();
+  if (!live || !document) return nullptr;
+  const std::weak_ptr<zelvora::ChainWorkspaceLiveController> weakLive = live;
+  const std::weak_ptr<zelvora::ChainWorkspaceDocument> weakDocument = document;
+  return new NativeChainLiveParametersView(
+      *live->parameters(),
+      [weakLive](const QString& name, const QString& value) {
+        if (const auto controller = weakLive.lock()) controller->setParameter(name.toStdString(), value.toStdString());
+      },
+      [weakLive](const QString& name) {
+        if (const auto controller = weakLive.lock()) controller->setParameter(name.toStdString(), std::string());
+      },
+      [weakDocument](bool began) {
+        const auto owner = weakDocument.lock();
+        if (!owner) return;
+        began ? owner->beginLiveInteraction() : owner->endLiveInteraction();
+      },
+      document->state()->graphCoupling.has_value(), *model->liveExpandRequest());
+}
 
-void NativeChainWorkspaceViewLayers::followLiveParameters(NativeChainWorkspaceView&, NativeChainSidebar&) {}
+void NativeChainWorkspaceViewLayers::followLiveParameters(NativeChainWorkspaceView& view, NativeChainSidebar& sidebar) {
+  const std::shared_ptr<NativeChainWorkspaceModel>& model = view.model();
+  auto* shown = dynamic_cast<NativeChainLiveParametersView*>(sidebar.liveParameters());
+  if (!model->liveController()) {
+    if (shown != nullptr) sidebar.setLiveParameters(nullptr);
+    return;
+  }
+  if (shown == nullptr) {
+    sidebar.setLiveParameters(liveParameters(view));
+    return;
+  }
+  shown->setParameters(*model->liveController()->parameters());
+  shown->setExpandRequest(*model->liveExpandRequest());
+}
 
 void NativeChainWorkspaceViewLayers::endCheckerHighlight(NativeChainWorkspaceModel& model, const std::optional<std::string>& nodeID) {
   const auto& highlight = *model.checkerHighlight();

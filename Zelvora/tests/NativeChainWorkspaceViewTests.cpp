@@ -15,15 +15,22 @@
 #include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
+#include "ChainWorkspace/NativeChainAnalysisView.hpp"
+#include "ChainWorkspace/NativeChainLibraryOverlay.hpp"
 #include "ChainWorkspace/NativeChainModalBackdrop.hpp"
+#include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
+#include "Controls/WorkspaceToolHeader.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
 #include "ChainDynamicsController.hpp"
 #include "Controls/WorkspaceClearConfirmation.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
+#include "Library/NativeWorkspaceExportView.hpp"
+#include "Workspace/ChainWorkspaceLibraryController.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
+#include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 #include "Simulation/NativeSimulationConditionKind.hpp"
@@ -54,6 +61,15 @@ class NativeChainWorkspaceViewTests : public ChainWorkspaceEngineFixture {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     settle();
     return *view;
+  }
+
+  // The one panel of a type under a layer, or null.
+  template <class Panel>
+  static Panel* panelIn(QWidget* layer) {
+    Panel* found = nullptr;
+    for (QWidget* widget : layer->findChildren<QWidget*>())
+      if (auto* panel = dynamic_cast<Panel*>(widget)) found = panel;
+    return found;
   }
 
   static void settle() {
@@ -94,6 +110,20 @@ TEST_F(NativeChainWorkspaceViewTests, OverAStartedModelItShowsTheSidebarTheDefau
     EXPECT_TRUE(control->isVisible());
   EXPECT_FALSE(screen.isWorkspaceCovered());
   EXPECT_FALSE(screen.canvasBlurRadius().has_value());
+
+  // B has no way out: repairing it floats its repair panel, 560 wide, over the covered canvas.
+  std::string b;
+  for (const auto& node : state(*model).graph.nodes)
+    if (node.name == "B") b = node.id;
+  screen.sidebarCallbacks().onFixProbability(b);
+  ASSERT_TRUE(spinUntil([&] { return panelIn<NativeChainProbabilityRepairView>(screen.toolLayer()) != nullptr; }));
+  settle();
+  auto* repair = panelIn<NativeChainProbabilityRepairView>(screen.toolLayer());
+  EXPECT_EQ(repair->header().title()->text(), "Fix B");
+  EXPECT_EQ(repair->width(), NativeChainWorkspaceView::repairPanelWidth);
+  EXPECT_TRUE(repair->isVisible());
+  EXPECT_TRUE(screen.isWorkspaceCovered());
+  EXPECT_FALSE(screen.workspaceBase()->isEnabled());
 }
 
 TEST_F(NativeChainWorkspaceViewTests, BeforeTheDocumentItShowsProgressAndAFailedStartShowsItsError) {
@@ -299,6 +329,86 @@ TEST_F(NativeChainWorkspaceViewTests, AToolPanelMountsUnderItsRouteIdAndItsBackd
   QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_FALSE(model->tool()->has_value());
   ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("interactions") == 0; }));
+}
+
+TEST_F(NativeChainWorkspaceViewTests, ThePulledPanelsCloseOnlyAsTheirRouteAllowsAndTheSampleLibraryOpensFromTheAnalysis) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+
+  // The starting distribution closes through its own actions only.
+  screen.openToolRoute(NativeChainToolRoute::startingDistribution());
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasPullLayer() != nullptr; }));
+  settle();
+  ASSERT_NE(screen.canvasPullLayer(), nullptr);
+  QTest::mouseClick(panelIn<NativeChainModalBackdrop>(screen.canvasPullLayer()), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_TRUE(routeHasID(*model->tool(), "starting-distribution"));
+  screen.closeTool();
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasPullLayer() == nullptr; }));
+
+  // The analysis shows the analysis panel, and a tap beside it cancels the analysis and closes.
+  ASSERT_TRUE(model->openAnalysis());
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasPullLayer() != nullptr; }));
+  settle();
+  ASSERT_NE(screen.canvasPullLayer(), nullptr);
+  auto* analysis = panelIn<NativeChainAnalysisView>(screen.canvasPullLayer());
+  ASSERT_NE(analysis, nullptr);
+  // The analysis lays itself out over the whole screen, and the graph lands in it.
+  EXPECT_EQ(analysis->size(), screen.size());
+  ASSERT_TRUE(spinUntil([&] { return !*model->canvasPullAnimating(); }));
+  EXPECT_TRUE(model->canvasPullRoute()->has_value()) << *(*model->document())->message();
+  EXPECT_FALSE(screen.canvasHistory().has_value());
+  QTest::mouseClick(panelIn<NativeChainModalBackdrop>(screen.canvasPullLayer()), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_FALSE(model->tool()->has_value());
+  ASSERT_TRUE(spinUntil([&] { return !model->canvasPullRoute()->has_value(); }));
+
+  ASSERT_TRUE(model->openAnalysis());
+  screen.openSampleLibrary();
+  EXPECT_FALSE(model->tool()->has_value());
+  const auto library = *model->library();
+  ASSERT_TRUE(spinUntil([&] { return *library->isLibraryVisible() && *library->selectedSource() == "samples"; }));
+  ASSERT_TRUE(spinUntil([&] { return *screen.libraryPresence().isMounted; }));
+  EXPECT_NE(panelIn<NativeChainLibraryOverlay>(screen.libraryLayer()), nullptr);
+  EXPECT_TRUE(screen.modalFocus().mounted.count("library"));
+  // The library's blur once its entrance begins.
+  ASSERT_TRUE(spinUntil([&] { return *screen.libraryPresence().blurRadius > 0; }));
+  EXPECT_EQ(screen.canvasBlurRadius(), ZelvoraWorkspaceModalPresence::restingBlur);
+  // Escape hides the browser.
+  pressEscape();
+  EXPECT_FALSE(*library->isLibraryVisible());
+  ASSERT_TRUE(spinUntil([&] { return !*screen.libraryPresence().isMounted; }));
+  EXPECT_FALSE(screen.modalFocus().mounted.count("library"));
+}
+
+TEST_F(NativeChainWorkspaceViewTests, TheExportPanelCompletesItsSessionAndStaysOpenAndTheUndoFollowsWhatCoversTheCanvas) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(screen.canvasHistory().has_value());
+  EXPECT_TRUE(screen.canvasHistory()->canUndo);
+
+  model->openExport();
+  ASSERT_TRUE(routeHasID(*model->tool(), "export"));
+  ASSERT_TRUE(spinUntil([&] { return panelIn<NativeWorkspaceExportView>(screen.toolLayer()) != nullptr; }));
+  EXPECT_FALSE(screen.canvasHistory().has_value());
+  auto session = std::make_shared<WorkspaceModalFocusSession>();
+  screen.modalFocus().sessions["export"] = session;
+  screen.completeSession("export");
+  EXPECT_TRUE(session->completed);
+  EXPECT_TRUE(routeHasID(*model->tool(), "export"));
+
+  // The host's looks: the primary button with the workspace type, the plain one a bare button
+  // keeping its label.
+  ZelvoraButtonConfiguration configuration{"Export", nullptr, [] {}};
+  std::unique_ptr<QAbstractButton> primary(NativeWorkspaceExportView::primaryButtonStyle().make(configuration));
+  auto* face = dynamic_cast<ZelvoraWorkspaceButton*>(primary.get());
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(face->primary());
+  EXPECT_TRUE(face->typography());
+  std::unique_ptr<QAbstractButton> plain(NativeWorkspaceExportView::plainButtonStyle().make(configuration));
+  EXPECT_EQ(plain->accessibleName(), "Export");
+  EXPECT_NE(plain->findChild<QLabel*>(), nullptr);
 }
 
 }  // namespace
