@@ -19,6 +19,11 @@
 # clashes with nothing instead of breaking the build. What the reading cannot see still fails to
 # compile; such a source is compiled alone with its SKIP_UNITY_BUILD_INCLUSION property, or its
 # name is made unique.
+# Test sources keep their code in a namespace of their own, named after the file
+# (`Vannic::bfs_test`, `zelvora::chain_inspector_tests`): no other source opens it, so their
+# helpers and fixtures clash with nothing. A using-directive is better a using-declaration, or the
+# tested namespace enclosing the file's own, as a source with other directives than the rest of a
+# batch joins it only as its last member.
 
 # The namespace-scope names `file` declares (in `keys_var`) and its using-directives and macros
 # (in `env_var`, sorted; literal operator namespaces left out, as they bring no names). A name of

@@ -4,9 +4,9 @@
 
 #include "support.hpp"
 
+namespace Vannic::a_star_test {
 namespace {
 
-using namespace Vannic;
 using Support::edge_event;
 using Support::examine;
 using Support::q;
@@ -100,3 +100,4 @@ TEST(AStar, RefusesInValidationOrder) {
 }
 
 }  // namespace
+}  // namespace Vannic::a_star_test

@@ -6,9 +6,9 @@
 
 #include "support.hpp"
 
+namespace Vannic::bellman_ford_test {
 namespace {
 
-using namespace Vannic;
 using Support::edge_event;
 using Support::examine;
 using Support::q;
@@ -134,3 +134,4 @@ TEST(BellmanFord, Refusals) {
 }
 
 }  // namespace
+}  // namespace Vannic::bellman_ford_test

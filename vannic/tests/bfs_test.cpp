@@ -4,9 +4,9 @@
 
 #include "support.hpp"
 
+namespace Vannic::bfs_test {
 namespace {
 
-using namespace Vannic;
 using Support::edge_event;
 using Support::examine;
 using Support::q;
@@ -92,3 +92,4 @@ TEST(Bfs, RefusesUnknownVertices) {
 }
 
 }  // namespace
+}  // namespace Vannic::bfs_test

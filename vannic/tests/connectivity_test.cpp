@@ -8,9 +8,9 @@
 #include "connectivity/tarjan.hpp"
 #include "structure_support.hpp"
 
+namespace Vannic::connectivity_test {
 namespace {
 
-using namespace Vannic;
 using Structure_support::at;
 using Structure_support::strings;
 using Support::examine;
@@ -196,3 +196,4 @@ TEST(Connectivity, LongPathsAndCyclesNeedNoDeepStack) {
 }
 
 }  // namespace
+}  // namespace Vannic::connectivity_test

@@ -7,9 +7,9 @@
 #include "mfmc/karger.hpp"
 #include "structure_support.hpp"
 
+namespace Vannic::cut_test {
 namespace {
 
-using namespace Vannic;
 using Structure_support::at;
 using Structure_support::strings;
 
@@ -278,3 +278,4 @@ TEST(Karger, FindsTheLightestCutOnRandomGraphs) {
 }
 
 }  // namespace
+}  // namespace Vannic::cut_test

@@ -4,9 +4,9 @@
 
 #include "support.hpp"
 
+namespace Vannic::dfs_test {
 namespace {
 
-using namespace Vannic;
 using Support::edge_event;
 using Support::examine;
 using Support::q;
@@ -85,3 +85,4 @@ TEST(Dfs, Refusals) {
 }
 
 }  // namespace
+}  // namespace Vannic::dfs_test

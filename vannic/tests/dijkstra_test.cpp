@@ -4,9 +4,9 @@
 
 #include "support.hpp"
 
+namespace Vannic::dijkstra_test {
 namespace {
 
-using namespace Vannic;
 using Support::edge_event;
 using Support::examine;
 using Support::q;
@@ -117,3 +117,4 @@ TEST(Dijkstra, Refusals) {
 }
 
 }  // namespace
+}  // namespace Vannic::dijkstra_test

@@ -6,11 +6,17 @@
 #include "errors.hpp"
 #include "support/drawing_builders.hpp"
 
-namespace Vannic {
+namespace Vannic::drawing_geometry_test {
 namespace {
 
 namespace G = Drawing_geometry;
-using namespace Drawing_builders;
+using Drawing_builders::Arc;
+using Drawing_builders::Cubic;
+using Drawing_builders::geometry;
+using Drawing_builders::Line;
+using Drawing_builders::Path;
+using Drawing_builders::point;
+using Drawing_builders::line;
 const double pi = Drawing::tau / 2;
 
 geometry line(double x1, double y1, double x2, double y2) { return {Line{{x1, y1}, {x2, y2}}}; }
@@ -100,4 +106,4 @@ TEST(DrawingGeometry, SharedArcDecisions) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::drawing_geometry_test

@@ -6,7 +6,7 @@
 #include "errors.hpp"
 #include "json.hpp"
 
-namespace Vannic {
+namespace Vannic::drawing_model_test {
 namespace {
 
 Json::Document parse(std::string_view text) {
@@ -102,4 +102,4 @@ TEST(DrawingModel, WritingRefusesNonFiniteValues) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::drawing_model_test

@@ -5,10 +5,15 @@
 #include "planarity_graphs.hpp"
 #include "support/drawing_builders.hpp"
 
-namespace Vannic {
+namespace Vannic::drawing_validity_test {
 namespace {
 
-using namespace Drawing_builders;
+using Drawing_builders::Arc;
+using Drawing_builders::Cubic;
+using Drawing_builders::geometry;
+using Drawing_builders::point;
+using Drawing_builders::line;
+using Drawing_builders::path;
 using Planarity_graphs::make;
 
 // Vertices a, b, c, d at (0,0), (10,0), (5,8), (5,3).
@@ -85,4 +90,4 @@ TEST(DrawingValidity, RefusesDrawingsOfAnotherGraph) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::drawing_validity_test

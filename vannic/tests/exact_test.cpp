@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace Vannic::exact_test {
 namespace {
 
 using Vannic::Exact::Parsed;
@@ -28,3 +29,4 @@ TEST(Exact, TellsNonFiniteFromMalformed) {
 }
 
 }  // namespace
+}  // namespace Vannic::exact_test

@@ -20,10 +20,17 @@
 #include "planarity_graphs.hpp"
 #include "support/drawing_builders.hpp"
 
-namespace Vannic {
+namespace Vannic::fixed_node_routing_test {
 namespace {
 
-using namespace Drawing_builders;
+using Drawing_builders::Arc;
+using Drawing_builders::geometry;
+using Drawing_builders::Line;
+using Drawing_builders::Path;
+using Drawing_builders::point;
+using Drawing_builders::line;
+using Drawing_builders::path;
+using Drawing_builders::straight;
 using Planarity_graphs::make;
 
 // The IDs of the edges whose geometry differs between two drawings of the same edges.
@@ -356,4 +363,4 @@ TEST(FixedVertexRouting, ResolvesRandomTangledDrawings) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::fixed_node_routing_test

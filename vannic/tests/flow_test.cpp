@@ -10,9 +10,9 @@
 #include "mfmc/residual_network.hpp"
 #include "structure_support.hpp"
 
+namespace Vannic::flow_test {
 namespace {
 
-using namespace Vannic;
 using Structure_support::at;
 using Structure_support::strings;
 
@@ -309,3 +309,4 @@ TEST(Flow, MaximumFlowEqualsTheLightestCutOnRandomGraphs) {
 }
 
 }  // namespace
+}  // namespace Vannic::flow_test

@@ -4,9 +4,9 @@
 
 #include "support.hpp"
 
+namespace Vannic::floyd_warshall_test {
 namespace {
 
-using namespace Vannic;
 using Support::edge_event;
 using Support::examine;
 using Support::q;
@@ -110,3 +110,4 @@ TEST(FloydWarshall, RefusesGraphsTooLargeForItsTrace) {
 }
 
 }  // namespace
+}  // namespace Vannic::floyd_warshall_test

@@ -5,9 +5,9 @@
 #include "errors.hpp"
 #include "support.hpp"
 
+namespace Vannic::graph_test {
 namespace {
 
-using namespace Vannic;
 using Support::Edge;
 using Support::Node;
 
@@ -104,3 +104,4 @@ TEST(Graph, WritesBackInInputOrderWithCanonicalWeights) {
 }
 
 }  // namespace
+}  // namespace Vannic::graph_test

@@ -6,6 +6,8 @@
 #include "trees/binary_heap.hpp"
 #include "trees_support.hpp"
 
+namespace Vannic::heap_binary_heap_test {
+
 using trees_test::execute;
 using trees_test::steps;
 
@@ -189,3 +191,4 @@ TEST(BinaryHeapRun, RandomOperationsKeepHeapOrderAndLeaveFirstInFirstOut) {
 }
 
 }  // namespace
+}  // namespace Vannic::heap_binary_heap_test

@@ -5,9 +5,9 @@
 
 #include "structure_support.hpp"
 
+namespace Vannic::matching_test {
 namespace {
 
-using namespace Vannic;
 using Structure_support::at;
 using Structure_support::strings;
 using Support::vertex_event;
@@ -132,3 +132,4 @@ TEST(HopcroftKarp, MatchingSizeAgreesWithEnumerationOnRandomGraphs) {
 }
 
 }  // namespace
+}  // namespace Vannic::matching_test

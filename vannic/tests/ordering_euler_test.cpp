@@ -6,9 +6,9 @@
 
 #include "structure_support.hpp"
 
+namespace Vannic::ordering_euler_test {
 namespace {
 
-using namespace Vannic;
 using Structure_support::at;
 using Structure_support::strings;
 using Support::vertex_event;
@@ -212,3 +212,4 @@ TEST(Hierholzer, CoversRandomClosedWalks) {
 }
 
 }  // namespace
+}  // namespace Vannic::ordering_euler_test

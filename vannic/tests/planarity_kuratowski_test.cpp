@@ -3,10 +3,13 @@
 #include "planarity/kuratowski.hpp"
 #include "planarity_graphs.hpp"
 
-namespace Vannic {
+namespace Vannic::planarity_kuratowski_test {
 namespace {
 
-using namespace Planarity_graphs;
+using Planarity_graphs::edge_list;
+using Planarity_graphs::make;
+using Planarity_graphs::complete;
+using Planarity_graphs::complete_bipartite;
 using Kuratowski::kind;
 
 std::vector<int> all_edges(const edge_list& edges) {
@@ -107,4 +110,4 @@ TEST(Kuratowski, EdgesAreAscendingAndUnique) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::planarity_kuratowski_test

@@ -7,7 +7,7 @@
 #include "planarity_graphs.hpp"
 #include "support.hpp"
 
-namespace Vannic {
+namespace Vannic::planarity_protocol_test {
 namespace {
 
 using Support::run_program;
@@ -232,4 +232,4 @@ TEST(PlanarityProtocol, CheckJudgesTheGivenDrawing) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::planarity_protocol_test

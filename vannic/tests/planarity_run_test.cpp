@@ -7,10 +7,16 @@
 #include "planarity/planarity.hpp"
 #include "planarity_graphs.hpp"
 
-namespace Vannic {
+namespace Vannic::planarity_run_test {
 namespace {
 
-using namespace Planarity_graphs;
+using Planarity_graphs::edge_list;
+using Planarity_graphs::make;
+using Planarity_graphs::embed;
+using Planarity_graphs::complete;
+using Planarity_graphs::complete_bipartite;
+using Planarity_graphs::random_planar;
+using Planarity_graphs::random_nonplanar;
 using Kuratowski::kind;
 
 Planarity::finished_run run_all(const Graph::t& g) { return Planarity::run(g); }
@@ -238,4 +244,4 @@ TEST(PlanarityRun, MaskOfTheWrongLengthIsRefused) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::planarity_run_test

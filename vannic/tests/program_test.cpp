@@ -9,9 +9,9 @@ extern char** environ;
 
 #include "support.hpp"
 
+namespace Vannic::program_test {
 namespace {
 
-using namespace Vannic;
 using Support::run_program;
 
 std::vector<std::string> lines(const std::string& text) {
@@ -115,3 +115,4 @@ TEST(Program, ReadErrorIsFatal) {
 }
 
 }  // namespace
+}  // namespace Vannic::program_test

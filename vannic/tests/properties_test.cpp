@@ -4,9 +4,9 @@
 
 #include "support.hpp"
 
+namespace Vannic::properties_test {
 namespace {
 
-using namespace Vannic;
 using Support::Edge;
 
 std::string analyze(const std::string& graph) {
@@ -59,3 +59,4 @@ TEST(Properties, SummarisesTheStructure) {
 }
 
 }  // namespace
+}  // namespace Vannic::properties_test

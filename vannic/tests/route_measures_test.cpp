@@ -14,10 +14,17 @@
 #include "planarity_graphs.hpp"
 #include "support/drawing_builders.hpp"
 
-namespace Vannic {
+namespace Vannic::route_measures_test {
 namespace {
 
-using namespace Drawing_builders;
+using Drawing_builders::Arc;
+using Drawing_builders::Cubic;
+using Drawing_builders::geometry;
+using Drawing_builders::Path;
+using Drawing_builders::point;
+using Drawing_builders::line;
+using Drawing_builders::path;
+using Drawing_builders::straight;
 using Planarity_graphs::make;
 
 constexpr double pi = std::numbers::pi;
@@ -199,4 +206,4 @@ TEST(RouteSmoothing, HairpinCornerStaysSharp) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::route_measures_test

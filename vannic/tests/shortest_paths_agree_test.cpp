@@ -12,9 +12,9 @@
 #include "shortest_path/floyd_warshall.hpp"
 #include "support.hpp"
 
+namespace Vannic::shortest_paths_agree_test {
 namespace {
 
-using namespace Vannic;
 
 Graph::t random_graph(std::mt19937& random, bool unit_weights) {
   std::uniform_int_distribution<int> vertices(1, 7), edges(0, 14), numerator(0, 9), denominator(1, 4);
@@ -81,3 +81,4 @@ TEST(ShortestPathsAgree, OnRandomGraphs) {
 }
 
 }  // namespace
+}  // namespace Vannic::shortest_paths_agree_test

@@ -7,9 +7,9 @@
 #include "errors.hpp"
 #include "structure_support.hpp"
 
+namespace Vannic::spanning_tree_test {
 namespace {
 
-using namespace Vannic;
 using Structure_support::at;
 using Structure_support::strings;
 
@@ -125,3 +125,4 @@ TEST(Mst, MinimumWeightAgreesWithEnumerationOnRandomGraphs) {
 }
 
 }  // namespace
+}  // namespace Vannic::spanning_tree_test

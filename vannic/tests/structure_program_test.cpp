@@ -4,9 +4,9 @@
 
 #include "structure_support.hpp"
 
+namespace Vannic::structure_program_test {
 namespace {
 
-using namespace Vannic;
 
 TEST(StructureProgram, EveryOperationAnswersThroughTheProgram) {
   const std::string undirected = R"("graph":)" + Support::graph("undirected", {{"a"}, {"b"}, {"c"}},
@@ -51,3 +51,4 @@ TEST(StructureProgram, EveryOperationAnswersThroughTheProgram) {
 }
 
 }  // namespace
+}  // namespace Vannic::structure_program_test

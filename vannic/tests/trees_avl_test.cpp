@@ -7,6 +7,8 @@
 #include "trees/avl.hpp"
 #include "trees_support.hpp"
 
+namespace Vannic::trees_avl_test {
+
 using trees_test::execute;
 using trees_test::node;
 using trees_test::ref;
@@ -150,3 +152,4 @@ TEST(AvlRun, RandomOperationsKeepOrderBalanceAndHeights) {
 }
 
 }  // namespace
+}  // namespace Vannic::trees_avl_test

@@ -7,6 +7,8 @@
 #include "errors.hpp"
 #include "trees_support.hpp"
 
+namespace Vannic::trees_bst_test {
+
 using trees_test::execute;
 using trees_test::node;
 using trees_test::ref;
@@ -278,3 +280,4 @@ TEST(BstRun, RandomOperationsKeepTheSearchTreeOrder) {
 }
 
 }  // namespace
+}  // namespace Vannic::trees_bst_test

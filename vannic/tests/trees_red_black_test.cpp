@@ -7,6 +7,8 @@
 #include "trees/red_black.hpp"
 #include "trees_support.hpp"
 
+namespace Vannic::trees_red_black_test {
+
 using trees_test::execute;
 using trees_test::ref;
 using trees_test::steps;
@@ -234,3 +236,4 @@ TEST(RedBlackRun, RandomOperationsKeepOrderAndColourRules) {
 }
 
 }  // namespace
+}  // namespace Vannic::trees_red_black_test

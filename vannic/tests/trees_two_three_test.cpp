@@ -7,6 +7,8 @@
 #include "trees/two_three.hpp"
 #include "trees_support.hpp"
 
+namespace Vannic::trees_two_three_test {
+
 using trees_test::execute;
 using trees_test::steps;
 
@@ -246,3 +248,4 @@ TEST(TwoThreeRun, RandomOperationsKeepFillDepthAndOrder) {
 }
 
 }  // namespace
+}  // namespace Vannic::trees_two_three_test

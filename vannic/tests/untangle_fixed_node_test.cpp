@@ -12,10 +12,14 @@
 #include "planarity_graphs.hpp"
 #include "support/drawing_builders.hpp"
 
-namespace Vannic {
+namespace Vannic::untangle_fixed_node_test {
 namespace {
 
-using namespace Drawing_builders;
+using Drawing_builders::Cubic;
+using Drawing_builders::geometry;
+using Drawing_builders::point;
+using Drawing_builders::path;
+using Drawing_builders::straight;
 using Planarity_graphs::make;
 
 Planarity::embedding embedding_of(const Graph::t& graph) { return *Planarity::run(graph).result.embedding; }
@@ -126,4 +130,4 @@ TEST(UntangleFixedNode, UntanglesSmallRandomDrawings) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::untangle_fixed_node_test

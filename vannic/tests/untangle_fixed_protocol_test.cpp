@@ -6,7 +6,7 @@
 
 #include "support.hpp"
 
-namespace Vannic {
+namespace Vannic::untangle_fixed_protocol_test {
 namespace {
 
 // The 4-cycle a–b–c–d–a drawn with lines; with a and b on a diagonal, ab crosses cd.
@@ -89,4 +89,4 @@ TEST(UntangleFixedProtocol, RefusalsAndAnUntangledDrawingAsSent) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::untangle_fixed_protocol_test

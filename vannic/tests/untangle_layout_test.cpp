@@ -9,10 +9,9 @@
 #include "planarity/untangle.hpp"
 #include "planarity_graphs.hpp"
 
-namespace Vannic {
+namespace Vannic::Untangle_rearrange::untangle_layout_test {
 namespace {
 
-using namespace Untangle_rearrange;
 using Planarity_graphs::edge_list;
 using Planarity_graphs::embed;
 using Planarity_graphs::make;
@@ -353,4 +352,4 @@ TEST(UntangleResolve, KeepsAnUntangledDrawingAndLaysOutTheRest) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::Untangle_rearrange::untangle_layout_test

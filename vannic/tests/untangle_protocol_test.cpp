@@ -10,7 +10,7 @@
 #include "support.hpp"
 #include "worker_api/planarity_check.hpp"
 
-namespace Vannic {
+namespace Vannic::untangle_protocol_test {
 namespace {
 
 TEST(UntangleProtocol, OnlyPlanarGraphsGiveAnEmbedding) {
@@ -155,4 +155,4 @@ TEST(UntangleProtocol, ProgramAnswersFacesAndLayout) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::untangle_protocol_test

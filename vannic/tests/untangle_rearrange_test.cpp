@@ -8,10 +8,9 @@
 #include "planarity/untangle_rearrange.hpp"
 #include "planarity_graphs.hpp"
 
-namespace Vannic {
+namespace Vannic::Untangle_rearrange::untangle_rearrange_test {
 namespace {
 
-using namespace Untangle_rearrange;
 using Planarity_graphs::edge_list;
 using Planarity_graphs::embed;
 using Planarity_graphs::make;
@@ -225,4 +224,4 @@ TEST(PlanarMap, StartAtRotatesALabelledFace) {
 }
 
 }  // namespace
-}  // namespace Vannic
+}  // namespace Vannic::Untangle_rearrange::untangle_rearrange_test

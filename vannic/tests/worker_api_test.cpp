@@ -4,9 +4,9 @@
 
 #include "support.hpp"
 
+namespace Vannic::worker_api_test {
 namespace {
 
-using namespace Vannic;
 
 const std::string small_graph = Support::graph("directed", {{"a"}, {"b"}}, {{"e1", "a", "b", "1"}});
 
@@ -93,3 +93,4 @@ TEST(WorkerApi, ListsAllFortyOperations) {
 }
 
 }  // namespace
+}  // namespace Vannic::worker_api_test
