@@ -10,6 +10,7 @@
 
 #include "support.hpp"
 
+namespace canonical_value_test {
 namespace {
 
 using namespace test_support;
@@ -207,3 +208,4 @@ TEST(CanonicalValue, DecimalIntegerTexts) {
 }
 
 }  // namespace
+}  // namespace canonical_value_test

@@ -8,6 +8,7 @@
 #include "foundation/invalid_argument.hpp"
 #include "support/rationals.hpp"
 
+namespace chain_model_test {
 namespace {
 
 using namespace test_support;
@@ -181,3 +182,4 @@ TEST(Distribution, CreateEvolveAggregateDistance) {
 }
 
 }  // namespace
+}  // namespace chain_model_test

@@ -5,6 +5,7 @@
 
 #include "support.hpp"
 
+namespace core_operations_program_test {
 namespace {
 
 using namespace test_support;
@@ -149,3 +150,4 @@ TEST(CoreOperationsProgram, ScriptedCancellationEndsANativePower) {
 }
 
 }  // namespace
+}  // namespace core_operations_program_test

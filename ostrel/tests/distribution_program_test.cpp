@@ -4,6 +4,7 @@
 
 #include "support.hpp"
 
+namespace distribution_program_test {
 namespace {
 
 using namespace test_support;
@@ -144,3 +145,4 @@ TEST(DistributionProgram, OperationsAndTheirErrors) {
 }
 
 }  // namespace
+}  // namespace distribution_program_test

@@ -9,6 +9,7 @@
 #include "foundation/invalid_argument.hpp"
 #include "support/rationals.hpp"
 
+namespace exact_matrix_test {
 namespace {
 
 using namespace test_support;
@@ -232,3 +233,4 @@ TEST(ExactMatrix, TotalVariationOfPowers) {
 }
 
 }  // namespace
+}  // namespace exact_matrix_test

@@ -7,6 +7,7 @@
 
 #include "foundation/invalid_argument.hpp"
 
+namespace exact_rational_test {
 namespace {
 
 using Exact_rational::t;
@@ -98,3 +99,4 @@ TEST(ExactRational, NearestDoubleTiesToEven) {
 }
 
 }  // namespace
+}  // namespace exact_rational_test

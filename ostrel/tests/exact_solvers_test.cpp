@@ -9,6 +9,7 @@
 #include "foundation/invalid_argument.hpp"
 #include "support/rationals.hpp"
 
+namespace exact_solvers_test {
 namespace {
 
 using namespace test_support;
@@ -222,3 +223,4 @@ TEST(ExactLinearSystem, RandomSystemsSolveExactly) {
 }
 
 }  // namespace
+}  // namespace exact_solvers_test

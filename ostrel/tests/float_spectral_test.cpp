@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+namespace Float_spectral::float_spectral_test {
 namespace {
 
-using namespace Float_spectral;
 
 TEST(FloatSpectral, SmallCases) {
   auto one = decompose({{5.0}});
@@ -82,3 +82,4 @@ TEST(FloatSpectral, LargerMatrixMeetsItsOwnChecks) {
 }
 
 }  // namespace
+}  // namespace Float_spectral::float_spectral_test

@@ -4,6 +4,7 @@
 
 #include "support.hpp"
 
+namespace format_compat_test {
 namespace {
 
 using namespace test_support;
@@ -124,3 +125,4 @@ TEST(FormatCompat, RoundingTestAndScientificParts) {
 }
 
 }  // namespace
+}  // namespace format_compat_test

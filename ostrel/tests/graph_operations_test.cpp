@@ -5,6 +5,7 @@
 #include "compatibility/graph_compat.hpp"
 #include "support.hpp"
 
+namespace graph_operations_test {
 namespace {
 
 using namespace test_support;
@@ -162,3 +163,4 @@ TEST(GraphArguments, ChainOfGraphIsTheChainOfItsRawGraph) {
 }
 
 }  // namespace
+}  // namespace graph_operations_test

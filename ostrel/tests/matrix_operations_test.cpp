@@ -7,6 +7,7 @@
 #include "native_product/native_product_flint.hpp"
 #include "support.hpp"
 
+namespace matrix_operations_test {
 namespace {
 
 using namespace test_support;
@@ -165,3 +166,4 @@ TEST_F(Operations, LinearSystemFamily) {
 }
 
 }  // namespace
+}  // namespace matrix_operations_test

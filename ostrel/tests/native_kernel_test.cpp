@@ -9,6 +9,7 @@
 
 #include "foundation/invalid_argument.hpp"
 
+namespace native_kernel_test {
 namespace {
 
 std::string ask(const std::string& text, const native_kernel_report& report = {},
@@ -112,3 +113,4 @@ TEST(NativeKernel, ReportsTheLinkedFlintVersion) {
 }
 
 }  // namespace
+}  // namespace native_kernel_test

@@ -12,6 +12,7 @@
 #include "foundation/invalid_argument.hpp"
 #include "support/rationals.hpp"
 
+namespace native_product_flint_test {
 namespace {
 
 using namespace test_support;
@@ -161,3 +162,4 @@ TEST(NativeProductFlint, InstallRegistersTheKernel) {
 }
 
 }  // namespace
+}  // namespace native_product_flint_test

@@ -5,6 +5,7 @@
 #include "collation/english_collation.hpp"
 #include "support.hpp"
 
+namespace ordering_compat_test {
 namespace {
 
 using namespace test_support;
@@ -58,3 +59,4 @@ TEST(OrderingCompat, CompareStateNames) {
 }
 
 }  // namespace
+}  // namespace ordering_compat_test

@@ -6,6 +6,7 @@
 
 #include "support.hpp"
 
+namespace ostrel_program_test {
 namespace {
 
 using namespace test_support;
@@ -309,3 +310,4 @@ TEST(OstrelProgram, OracleCallbackScriptErrors) {
 }
 
 }  // namespace
+}  // namespace ostrel_program_test

@@ -12,6 +12,7 @@
 #include "support.hpp"
 #include "worker/worker_api.hpp"
 
+namespace protocol_pieces_test {
 namespace {
 
 using namespace test_support;
@@ -127,3 +128,4 @@ TEST(CompatDispatch, TablesAgree) {
 }
 
 }  // namespace
+}  // namespace protocol_pieces_test

@@ -11,6 +11,7 @@
 #include "compatibility/json_text.hpp"
 #include "worker/streamed_request.hpp"
 
+namespace streamed_request_test {
 namespace {
 
 std::string request(const std::string& arguments, const std::string& more = "") {
@@ -130,3 +131,4 @@ TEST(StreamedRequest, LeavesOtherLinesToTheWholeParse) {
 }
 
 }  // namespace
+}  // namespace streamed_request_test

@@ -4,6 +4,7 @@
 
 #include "support.hpp"
 
+namespace weight_compat_test {
 namespace {
 
 using namespace test_support;
@@ -176,3 +177,4 @@ TEST(WeightCompat, FloatRoundingOfHugeRationals) {
 }
 
 }  // namespace
+}  // namespace weight_compat_test

@@ -6,10 +6,10 @@
 #include "analysis/archetypes.hpp"
 #include "fixtures.hpp"
 
+namespace Archetypes::archetypes_recognize_test {
 namespace {
 
 using namespace fixtures;
-using namespace Archetypes;
 
 std::vector<std::string> kinds(const std::vector<match>& matches) {
   static const char* const names[] = {
@@ -111,3 +111,4 @@ TEST(ArchetypesRecognize, Evidence) {
 }
 
 }  // namespace
+}  // namespace Archetypes::archetypes_recognize_test

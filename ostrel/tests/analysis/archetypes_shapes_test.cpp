@@ -5,6 +5,7 @@
 #include "analysis/archetypes.hpp"
 #include "fixtures.hpp"
 
+namespace archetypes_shapes_test {
 namespace {
 
 using namespace fixtures;
@@ -290,3 +291,4 @@ TEST(ArchetypesPatterns, ConsecutiveHeads) {
 }
 
 }  // namespace
+}  // namespace archetypes_shapes_test

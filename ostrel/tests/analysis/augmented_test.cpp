@@ -11,6 +11,7 @@
 #include "example_chains.hpp"
 #include "fixtures.hpp"
 
+namespace augmented_test {
 namespace {
 
 using fixtures::q;
@@ -217,3 +218,4 @@ TEST(EdgeCover, ExampleTable) {
 }
 
 }  // namespace
+}  // namespace augmented_test

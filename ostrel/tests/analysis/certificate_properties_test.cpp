@@ -12,6 +12,7 @@
 #include "analysis/stationary.hpp"
 #include "fixtures.hpp"
 
+namespace certificate_properties_test {
 namespace {
 
 using namespace fixtures;
@@ -178,3 +179,4 @@ TEST(CertificateProperties, RandomChains) {
 }
 
 }  // namespace
+}  // namespace certificate_properties_test

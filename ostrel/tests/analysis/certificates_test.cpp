@@ -10,10 +10,10 @@
 #include "analysis/hypercube_walk_certificate.hpp"
 #include "fixtures.hpp"
 
+namespace Structural_certificate::certificates_test {
 namespace {
 
 using namespace fixtures;
-using namespace Structural_certificate;
 using Labels = std::vector<std::pair<std::string, std::string>>;
 
 const auto line3 = undirected(3, {{0, 1}, {1, 2}});
@@ -334,3 +334,4 @@ TEST(CertificateSet, FlipAndOneState) {
 }
 
 }  // namespace
+}  // namespace Structural_certificate::certificates_test

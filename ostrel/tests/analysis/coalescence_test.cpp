@@ -6,10 +6,10 @@
 #include "example_chains.hpp"
 #include "fixtures.hpp"
 
+namespace Coalescence::coalescence_test {
 namespace {
 
 using fixtures::q;
-using namespace Coalescence;
 
 fixtures::Rows lazy_complete_rows(int n) {
   std::vector<std::vector<int>> adjacency(n);
@@ -84,3 +84,4 @@ TEST(Coalescence, DenominatorsBeyondMachineWords) {
 }
 
 }  // namespace
+}  // namespace Coalescence::coalescence_test

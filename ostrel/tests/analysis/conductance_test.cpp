@@ -10,6 +10,7 @@
 #include "example_chains.hpp"
 #include "fixtures.hpp"
 
+namespace conductance_test {
 namespace {
 
 using fixtures::q;
@@ -214,3 +215,4 @@ TEST(Conductance, EveryFamilyFormulaMatchesTheEnumeration) {
 }
 
 }  // namespace
+}  // namespace conductance_test

@@ -5,6 +5,7 @@
 #include "chain_families.hpp"
 #include "fixtures.hpp"
 
+namespace evolution_test {
 namespace {
 
 using fixtures::chain;
@@ -63,3 +64,4 @@ TEST(Evolution, SpreadStartPlansGenericWithoutRequests) {
 }
 
 }  // namespace
+}  // namespace evolution_test

@@ -7,6 +7,7 @@
 #include "example_chains.hpp"
 #include "fixtures.hpp"
 
+namespace kemeny_entropy_test {
 namespace {
 
 using fixtures::q;
@@ -96,3 +97,4 @@ TEST(Entropy, HugeDenominatorsStayFinite) {
 }
 
 }  // namespace
+}  // namespace kemeny_entropy_test

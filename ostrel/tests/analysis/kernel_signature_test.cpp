@@ -4,6 +4,7 @@
 
 #include "fixtures.hpp"
 
+namespace kernel_signature_test {
 namespace {
 
 using namespace fixtures;
@@ -47,3 +48,4 @@ TEST(KernelSignature, DistinguishesOrderAndWeights) {
 }
 
 }  // namespace
+}  // namespace kernel_signature_test

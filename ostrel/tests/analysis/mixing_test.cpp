@@ -9,6 +9,7 @@
 #include "example_chains.hpp"
 #include "fixtures.hpp"
 
+namespace mixing_test {
 namespace {
 
 using fixtures::q;
@@ -346,3 +347,4 @@ TEST(MixingProfile, RowsThatOutgrowTheExactSizeBoundStop) {
 }
 
 }  // namespace
+}  // namespace mixing_test

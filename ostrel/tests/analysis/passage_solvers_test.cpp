@@ -17,6 +17,7 @@
 #include "fixtures.hpp"
 #include "passage_examples.hpp"
 
+namespace passage_solvers_test {
 namespace {
 
 namespace ex = passage_examples;
@@ -290,3 +291,4 @@ TEST(PassageSolvers, RandomChainsSatisfyTheDefiningEquations) {
 }
 
 }  // namespace
+}  // namespace passage_solvers_test

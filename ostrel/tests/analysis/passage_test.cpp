@@ -13,6 +13,7 @@
 #include "fixtures.hpp"
 #include "passage_examples.hpp"
 
+namespace passage_test {
 namespace {
 
 namespace ex = passage_examples;
@@ -282,3 +283,4 @@ TEST(PassageDistributions, ReturnLawsOfSeveralStatesShareOneWorkBudget) {
 }
 
 }  // namespace
+}  // namespace passage_test

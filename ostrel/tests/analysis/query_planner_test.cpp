@@ -10,9 +10,9 @@
 #include "fixtures.hpp"
 #include "foundation/result.hpp"
 
+namespace Query_planner::query_planner_test {
 namespace {
 
-using namespace Query_planner;
 using Structural_context::family;
 using Structural_context::outcome;
 using fixtures::chain;
@@ -313,3 +313,4 @@ TEST(QueryPlanner, GenericErrorsPassThrough) {
 }
 
 }  // namespace
+}  // namespace Query_planner::query_planner_test

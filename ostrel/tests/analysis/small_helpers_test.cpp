@@ -8,6 +8,7 @@
 #include "fixtures.hpp"
 #include "foundation/invalid_argument.hpp"
 
+namespace small_helpers_test {
 namespace {
 
 using namespace fixtures;
@@ -122,3 +123,4 @@ TEST(HypercubeQuotient, TwoBoundaryKernel) {
 }
 
 }  // namespace
+}  // namespace small_helpers_test

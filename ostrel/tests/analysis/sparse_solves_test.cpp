@@ -11,6 +11,7 @@
 #include "fixtures.hpp"
 #include "foundation/sparse_linear_system.hpp"
 
+namespace sparse_solves_test {
 namespace {
 
 using namespace fixtures;
@@ -129,3 +130,4 @@ TEST(SparseLinearSystem, ChainSolvesMatchTheDenseSolve) {
 }
 
 }  // namespace
+}  // namespace sparse_solves_test

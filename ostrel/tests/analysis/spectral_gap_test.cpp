@@ -5,6 +5,7 @@
 #include "chain_families.hpp"
 #include "fixtures.hpp"
 
+namespace spectral_gap_test {
 namespace {
 
 using fixtures::chain;
@@ -143,3 +144,4 @@ TEST(SpectralGap, ConversionsAndBinomials) {
 }
 
 }  // namespace
+}  // namespace spectral_gap_test

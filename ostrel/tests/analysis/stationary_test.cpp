@@ -10,6 +10,7 @@
 #include "fixtures.hpp"
 #include "foundation/invalid_argument.hpp"
 
+namespace stationary_test {
 namespace {
 
 using namespace fixtures;
@@ -172,3 +173,4 @@ TEST(Reversibility, FlowTest) {
 }
 
 }  // namespace
+}  // namespace stationary_test

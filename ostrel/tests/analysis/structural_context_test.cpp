@@ -6,9 +6,9 @@
 #include "fixtures.hpp"
 #include "foundation/invalid_argument.hpp"
 
+namespace Structural_context::structural_context_test {
 namespace {
 
-using namespace Structural_context;
 using fixtures::chain;
 using fixtures::q;
 
@@ -165,3 +165,4 @@ TEST(StructuralContext, NamesAndChainIdentity) {
 }
 
 }  // namespace
+}  // namespace Structural_context::structural_context_test

@@ -5,6 +5,7 @@
 #include "chain_families.hpp"
 #include "fixtures.hpp"
 
+namespace structure_test {
 namespace {
 
 using fixtures::chain;
@@ -121,3 +122,4 @@ TEST(Structure, Lcm) {
 }
 
 }  // namespace
+}  // namespace structure_test

@@ -11,6 +11,7 @@
 #include "../support/example_graphs.hpp"
 #include "../support/rationals.hpp"
 
+namespace analysis_compat_test {
 namespace {
 
 using namespace test_support;
@@ -154,3 +155,4 @@ TEST(AnalysisCompat, Callbacks) {
 }
 
 }  // namespace
+}  // namespace analysis_compat_test

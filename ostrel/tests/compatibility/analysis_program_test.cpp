@@ -5,6 +5,7 @@
 #include "../support/example_graphs.hpp"
 #include "compatibility/json_text.hpp"
 
+namespace analysis_program_test {
 namespace {
 
 using namespace test_support;
@@ -75,3 +76,4 @@ TEST(AnalysisProgram, WorkerAnswersTheAnalysisOperations) {
 }
 
 }  // namespace
+}  // namespace analysis_program_test

@@ -6,6 +6,7 @@
 #include "../support/example_graphs.hpp"
 #include "compatibility/cover_compat.hpp"
 
+namespace cover_compat_test {
 namespace {
 
 using namespace test_support;
@@ -150,3 +151,4 @@ TEST(CoverCompat, CoalescenceDocuments) {
 }
 
 }  // namespace
+}  // namespace cover_compat_test

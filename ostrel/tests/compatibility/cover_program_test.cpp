@@ -4,6 +4,7 @@
 
 #include "../support.hpp"
 
+namespace cover_program_test {
 namespace {
 
 using namespace test_support;
@@ -40,3 +41,4 @@ TEST(CoverProgram, TheThreeOperationsAnswerFromTheWorker) {
 }
 
 }  // namespace
+}  // namespace cover_program_test

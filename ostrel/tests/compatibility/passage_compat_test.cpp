@@ -6,6 +6,7 @@
 #include "compatibility/passage_compat.hpp"
 #include "../support/example_graphs.hpp"
 
+namespace passage_compat_test {
 namespace {
 
 using namespace test_support;
@@ -384,3 +385,4 @@ TEST(PassageProgram, OracleCollectsTheCheckpointsOfTheHittingSolve) {
 }
 
 }  // namespace
+}  // namespace passage_compat_test

@@ -15,6 +15,7 @@
 #include "../support/example_graphs.hpp"
 #include "../support/rationals.hpp"
 
+namespace profile_compat_test {
 namespace {
 
 using namespace test_support;
@@ -274,3 +275,4 @@ TEST(StructuralProfileCompat, EvolutionTakesTheShellPath) {
 }
 
 }  // namespace
+}  // namespace profile_compat_test

@@ -5,6 +5,7 @@
 
 #include "../support/example_graphs.hpp"
 
+namespace quantity_adapters_test {
 namespace {
 
 using namespace test_support;
@@ -175,3 +176,4 @@ TEST(QuantityAdapters, ConductanceCardRows) {
 }
 
 }  // namespace
+}  // namespace quantity_adapters_test

@@ -5,6 +5,7 @@
 #include "../support/example_graphs.hpp"
 #include "compatibility/json_text.hpp"
 
+namespace quantity_program_test {
 namespace {
 
 using namespace test_support;
@@ -63,3 +64,4 @@ TEST(QuantityProgram, ProgressLinesOfMixingTimeAndConductance) {
 }
 
 }  // namespace
+}  // namespace quantity_program_test

@@ -8,6 +8,7 @@
 #include "foundation/invalid_argument.hpp"
 #include "../support/example_graphs.hpp"
 
+namespace spectral_compat_test {
 namespace {
 
 using namespace test_support;
@@ -171,3 +172,4 @@ TEST(SpectralCompat, SpectralGapDocuments) {
 }
 
 }  // namespace
+}  // namespace spectral_compat_test

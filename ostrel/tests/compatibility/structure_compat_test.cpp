@@ -5,6 +5,7 @@
 
 #include "../support/example_graphs.hpp"
 
+namespace structure_compat_test {
 namespace {
 
 using namespace test_support;
@@ -135,3 +136,4 @@ TEST(StructureCompat, StationaryDecompositionAndGroups) {
 }
 
 }  // namespace
+}  // namespace structure_compat_test
