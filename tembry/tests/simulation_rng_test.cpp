@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace simulation_rng_test {
 namespace {
 
 using Simulation_rng::t;
@@ -96,3 +97,4 @@ TEST(SimulationRng, BoundThreeRejectsThreeAndWordDrawsAgree) {
 }
 
 }  // namespace
+}  // namespace simulation_rng_test

@@ -4,6 +4,7 @@
 
 #include "support.hpp"
 
+namespace simulation_worker_api_test {
 namespace {
 
 using namespace tembry_test;
@@ -206,3 +207,4 @@ TEST(SimulationWorkerApi, PackedBlocksAreLittleEndianStandardBase64) {
 }
 
 }  // namespace
+}  // namespace simulation_worker_api_test

@@ -4,6 +4,7 @@
 
 #include <random>
 
+namespace simulator_test {
 namespace {
 
 Exact_rational::t Q(long n, long d) { return Exact_rational::make_exn(n, d); }
@@ -126,3 +127,4 @@ TEST(Simulator, PlannedRowsAgreeWithTheGeneralWeightedChoice) {
 }
 
 }  // namespace
+}  // namespace simulator_test

@@ -6,6 +6,7 @@
 #include "simulation_worker/tembry.hpp"
 #include "support.hpp"
 
+namespace tembry_program_test {
 namespace {
 
 using namespace tembry_test;
@@ -185,3 +186,4 @@ TEST(TembryProgram, OverlongLinesAreAnsweredAndSkipped) {
 }
 
 }  // namespace
+}  // namespace tembry_program_test
