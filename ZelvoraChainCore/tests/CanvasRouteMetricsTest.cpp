@@ -6,6 +6,7 @@
 #include "Canvas/CanvasPathGeometry.hpp"
 #include "Canvas/CanvasRouteMetrics.hpp"
 
+namespace canvas_route_metrics_test {
 namespace {
 
 ChainEdgeGeometry line(ChainPoint a, ChainPoint b) { return {"line", a, b, {}, {}, {}, {}, {}, {}}; }
@@ -122,3 +123,4 @@ TEST(CanvasRouteMetrics, DegenerateAndRefusedRoutes) {
 }
 
 }  // namespace
+}  // namespace canvas_route_metrics_test

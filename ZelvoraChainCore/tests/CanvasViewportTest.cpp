@@ -7,6 +7,7 @@
 #include "Canvas/CanvasViewport.hpp"
 #include "Canvas/CanvasZoomPolicy.hpp"
 
+namespace canvas_viewport_test {
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -99,3 +100,4 @@ TEST(CanvasTouchZoom, OvershootsTheMinimumAndSpringsBack) {
 }
 
 }  // namespace
+}  // namespace canvas_viewport_test

@@ -7,6 +7,7 @@
 #include "Chain/ChainBuilders.hpp"
 #include "Chain/GraphsBuilders.hpp"
 
+namespace chain_builders_test {
 namespace {
 
 using ChainBuilders::build;
@@ -289,3 +290,4 @@ TEST(ChainBuilders, CoinPatternRace) {
 }
 
 }  // namespace
+}  // namespace chain_builders_test

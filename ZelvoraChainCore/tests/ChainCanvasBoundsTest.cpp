@@ -9,6 +9,7 @@
 #include "Canvas/ChainViewportFitPolicy.hpp"
 #include "CanvasTestGraphs.hpp"
 
+namespace chain_canvas_bounds_test {
 namespace {
 
 using CanvasTestGraphs::placed;
@@ -124,3 +125,4 @@ TEST(ChainViewport, PolicyAndCutsJSON) {
 }
 
 }  // namespace
+}  // namespace chain_canvas_bounds_test

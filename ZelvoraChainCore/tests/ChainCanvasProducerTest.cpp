@@ -8,6 +8,7 @@
 #include "Canvas/ChainRoutes.hpp"
 #include "CanvasTestGraphs.hpp"
 
+namespace chain_canvas_producer_test {
 namespace {
 
 using CanvasTestGraphs::placed;
@@ -162,3 +163,4 @@ TEST(ChainCanvasProducer, GraphsAssembly) {
 }
 
 }  // namespace
+}  // namespace chain_canvas_producer_test

@@ -6,6 +6,7 @@
 #include "Canvas/ChainCanvasDisplayOptions.hpp"
 #include "Canvas/ChainCanvasSnapshot.hpp"
 
+namespace chain_canvas_snapshot_test {
 namespace {
 
 ChainCanvasSnapshot sample() {
@@ -105,3 +106,4 @@ TEST(ChainCanvasSnapshot, EqualityAndSmallHelpers) {
 }
 
 }  // namespace
+}  // namespace chain_canvas_snapshot_test

@@ -3,6 +3,7 @@
 #include "Chain/ChainCheckerFormatting.hpp"
 #include "ChainTestGraphs.hpp"
 
+namespace chain_checker_formatting_test {
 namespace {
 
 using namespace ChainCheckerFormatting;
@@ -117,3 +118,4 @@ TEST(ChainCheckerFormatting, LabelsAndJSONForms) {
 }
 
 }  // namespace
+}  // namespace chain_checker_formatting_test

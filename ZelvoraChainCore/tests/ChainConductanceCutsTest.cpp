@@ -7,6 +7,7 @@
 
 #include "Chain/ChainConductanceCuts.hpp"
 
+namespace chain_conductance_cuts_test {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -308,3 +309,4 @@ TEST(ChainConductanceCutsTest, SamplingFailures) {
 }
 
 }  // namespace
+}  // namespace chain_conductance_cuts_test

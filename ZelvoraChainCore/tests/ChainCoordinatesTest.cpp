@@ -4,6 +4,7 @@
 
 #include "Chain/ChainCoordinates.hpp"
 
+namespace chain_coordinates_test {
 namespace {
 
 using Points = std::vector<ChainPoint>;
@@ -129,3 +130,4 @@ TEST(ChainCoordinates, SettingTheGridRewritesItsFieldsOnly) {
 }
 
 }  // namespace
+}  // namespace chain_coordinates_test

@@ -3,6 +3,7 @@
 #include "Chain/ChainCoupling.hpp"
 #include "Chain/ChainGraph.hpp"
 
+namespace chain_coupling_match_test {
 namespace {
 
 const std::string composed = "\xC3\xA9";     // é as one code point
@@ -64,3 +65,4 @@ TEST(ChainCouplingMatchTest, DirectedEdgesCompareUnderCanonicalEquivalence) {
 }
 
 }  // namespace
+}  // namespace chain_coupling_match_test

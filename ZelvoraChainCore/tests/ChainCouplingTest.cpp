@@ -3,6 +3,7 @@
 #include "Chain/ChainCoupling.hpp"
 #include "Chain/ChainGraph.hpp"
 
+namespace chain_coupling_test {
 namespace {
 
 TEST(ChainCoupling, StringElementsSkipOtherKinds) {
@@ -150,3 +151,4 @@ TEST(ChainCoupling, ReadingValidatesTheStructure) {
 }
 
 }  // namespace
+}  // namespace chain_coupling_test

@@ -7,6 +7,7 @@
 #include "Canvas/ChainCutContours.hpp"
 #include "CanvasTestGraphs.hpp"
 
+namespace chain_cut_contours_test {
 namespace {
 
 using CanvasTestGraphs::placed;
@@ -102,3 +103,4 @@ TEST(ChainCutContours, EveryNodeChosenAndUndirectedPairs) {
 }
 
 }  // namespace
+}  // namespace chain_cut_contours_test

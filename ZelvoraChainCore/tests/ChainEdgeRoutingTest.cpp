@@ -13,6 +13,7 @@
 #include "Export/UniqueUnorderedPairs.hpp"
 #include "CanvasTestGraphs.hpp"
 
+namespace chain_edge_routing_test {
 namespace {
 
 using CanvasTestGraphs::placed;
@@ -209,3 +210,4 @@ TEST(ChainRouteCache, RoutesAgainOnlyWhenRoutingInputsChange) {
 }
 
 }  // namespace
+}  // namespace chain_edge_routing_test

@@ -3,6 +3,7 @@
 #include "Chain/ChainValue.hpp"
 #include "Export/ChainExportAppearance.hpp"
 
+namespace chain_export_appearance_test {
 namespace {
 
 using ChainExportAppearance::Colors;
@@ -79,3 +80,4 @@ TEST(ChainExportAppearance, ColorsRoundTripThroughJSON) {
 }
 
 }  // namespace
+}  // namespace chain_export_appearance_test

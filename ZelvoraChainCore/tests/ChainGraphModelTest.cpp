@@ -3,6 +3,7 @@
 #include "Chain/ChainGraphModel.hpp"
 #include "Chain/ChainTextParser.hpp"
 
+namespace chain_graph_model_test {
 namespace {
 
 constexpr std::int64_t now = 1700000000000;
@@ -232,3 +233,4 @@ TEST(ChainGraphModel, KeptModelIsUnchangedByAFailedEdit) {
 }
 
 }  // namespace
+}  // namespace chain_graph_model_test

@@ -6,6 +6,7 @@
 #include "Chain/ChainGraph.hpp"
 #include "Chain/ChainTextParser.hpp"
 
+namespace chain_graph_test {
 namespace {
 
 ChainGraph graphOf(const std::string& json) { return ChainGraph::fromJSONText(json); }
@@ -144,3 +145,4 @@ TEST(ChainGraph, NodeNamesCompareByBytes) {
 }
 
 }  // namespace
+}  // namespace chain_graph_test

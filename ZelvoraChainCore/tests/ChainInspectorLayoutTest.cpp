@@ -8,6 +8,7 @@
 #include "Canvas/ChainRoutes.hpp"
 #include "CanvasTestGraphs.hpp"
 
+namespace chain_inspector_layout_test {
 namespace {
 
 using CanvasTestGraphs::placed;
@@ -84,3 +85,4 @@ TEST(ChainInspectorLayout, LenientAcceptsCoveringOtherNodes) {
 }
 
 }  // namespace
+}  // namespace chain_inspector_layout_test

@@ -4,6 +4,7 @@
 
 #include "Export/ChainJavaScriptJSON.hpp"
 
+namespace chain_java_script_json_test {
 namespace {
 
 namespace J = ChainJavaScriptJSON;
@@ -84,3 +85,4 @@ TEST(ChainJavaScriptJSON, NumberText) {
 }
 
 }  // namespace
+}  // namespace chain_java_script_json_test

@@ -4,6 +4,7 @@
 
 #include "Canvas/ChainLabelSelection.hpp"
 
+namespace chain_label_selection_test {
 namespace {
 
 namespace S = ChainLabelSelection;
@@ -125,3 +126,4 @@ TEST(ChainLabelSelection, TextForm) {
 }
 
 }  // namespace
+}  // namespace chain_label_selection_test

@@ -6,6 +6,7 @@
 #include "Canvas/ChainRoutes.hpp"
 #include "CanvasTestGraphs.hpp"
 
+namespace chain_labels_test {
 namespace {
 
 using CanvasTestGraphs::placed;
@@ -178,3 +179,4 @@ TEST(ChainLabels, TwoWayShapes) {
 }
 
 }  // namespace
+}  // namespace chain_labels_test

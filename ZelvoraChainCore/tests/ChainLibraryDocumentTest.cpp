@@ -5,6 +5,7 @@
 #include "Chain/ChainLibraryDocument.hpp"
 #include "Chain/ChainTextParser.hpp"
 
+namespace chain_library_document_test {
 namespace {
 
 namespace Library = ChainLibraryDocument;
@@ -196,3 +197,4 @@ TEST(ChainLibraryDocumentTest, DiffersFromStored) {
 }
 
 }  // namespace
+}  // namespace chain_library_document_test

@@ -6,6 +6,7 @@
 #include "Chain/ChainLiveResult.hpp"
 #include "ChainTestGraphs.hpp"
 
+namespace chain_live_result_test {
 namespace {
 
 using namespace ChainTestGraphs;
@@ -223,3 +224,4 @@ TEST_F(LiveRandomGraph, AGraphThatLeftItsSampleLosesTheCoupling) {
 }
 
 }  // namespace
+}  // namespace chain_live_result_test

@@ -3,6 +3,7 @@
 #include "ExactValues/ChainMathFormatting.hpp"
 #include "ExactValues/ExactExpression.hpp"
 
+namespace chain_math_formatting_test {
 namespace {
 
 namespace F = ChainMathFormatting;
@@ -96,3 +97,4 @@ TEST(ChainMathFormatting, EvaluateExpression) {
 }
 
 }  // namespace
+}  // namespace chain_math_formatting_test

@@ -2,6 +2,7 @@
 
 #include "ExactValues/ChainMathInputPolicy.hpp"
 
+namespace chain_math_input_policy_test {
 namespace {
 
 using Names = ChainMathInputPolicy::ParameterNames;
@@ -136,3 +137,4 @@ TEST(ChainMathInputPolicyTest, ExponentDepths) {
 }
 
 }  // namespace
+}  // namespace chain_math_input_policy_test

@@ -5,6 +5,7 @@
 
 #include "Export/ChainNamedColors.hpp"
 
+namespace chain_named_colors_test {
 namespace {
 
 bool isSixHexDigits(const std::string& text) {
@@ -76,3 +77,4 @@ TEST(ChainNamedColors, TypedTextsNormalise) {
 }
 
 }  // namespace
+}  // namespace chain_named_colors_test

@@ -4,6 +4,7 @@
 #include "Chain/ChainRepairRow.hpp"
 #include "ChainTestGraphs.hpp"
 
+namespace chain_repair_row_test {
 namespace {
 
 using namespace ChainTestGraphs;
@@ -124,3 +125,4 @@ TEST(ChainRepairRow, JSONForm) {
 }
 
 }  // namespace
+}  // namespace chain_repair_row_test

@@ -4,6 +4,7 @@
 
 #include "Canvas/ChainRoutes.hpp"
 
+namespace chain_route_geometry_test {
 namespace {
 
 ChainNode node(const std::string& id, double x, double y) {
@@ -106,3 +107,4 @@ TEST(ChainRouteGeometry, CubicSplitsAtAParameter) {
 }
 
 }  // namespace
+}  // namespace chain_route_geometry_test

@@ -6,6 +6,7 @@
 #include "Chain/ChainValue.hpp"
 #include "Export/ChainSVGExport.hpp"
 
+namespace chain_svg_export_test {
 namespace {
 
 constexpr const char* header =
@@ -192,3 +193,4 @@ TEST(ChainSVGExport, EscapesTheFiveXMLCharacters) {
 }
 
 }  // namespace
+}  // namespace chain_svg_export_test

@@ -8,6 +8,7 @@
 #include "Chain/ChainTextParser.hpp"
 #include "Chain/ChainTextPrinter.hpp"
 
+namespace chain_text_test {
 namespace {
 
 using ChainTextParser::parse;
@@ -335,3 +336,4 @@ TEST(ChainText, EditedGraphsPrintReadableText) {
 }
 
 }  // namespace
+}  // namespace chain_text_test

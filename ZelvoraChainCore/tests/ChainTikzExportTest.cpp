@@ -13,6 +13,7 @@
 #include "ChainTestGraphs.hpp"
 #include "Export/ChainTikzExport.hpp"
 
+namespace chain_tikz_export_test {
 namespace {
 
 using ChainTestGraphs::chain;
@@ -334,3 +335,4 @@ TEST(ChainTikzExport, PayloadRoundTripsThroughJSON) {
 }
 
 }  // namespace
+}  // namespace chain_tikz_export_test

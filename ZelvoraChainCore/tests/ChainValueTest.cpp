@@ -6,6 +6,7 @@
 #include "Chain/ChainValue.hpp"
 #include "Chain/ExactRationalJSON.hpp"
 
+namespace chain_value_test {
 namespace {
 
 std::string roundTrip(const std::string& text, bool escapesSlashes = true) {
@@ -143,3 +144,4 @@ TEST(ExactRationalJSON, Form) {
 }
 
 }  // namespace
+}  // namespace chain_value_test

@@ -2,6 +2,7 @@
 
 #include "ExactValues/ExactExpression.hpp"
 
+namespace exact_expression_test {
 namespace {
 
 ExactRational q(long n, long d = 1) { return ExactRational(n, d); }
@@ -128,3 +129,4 @@ TEST(ExactExpression, ParseProbability) {
 }
 
 }  // namespace
+}  // namespace exact_expression_test

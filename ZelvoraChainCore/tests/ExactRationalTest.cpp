@@ -7,6 +7,7 @@
 #include "ExactValues/TextWhitespace.hpp"
 #include "ExactValues/ToFixedString.hpp"
 
+namespace exact_rational_test {
 namespace {
 
 using Case = ExactRational::Failure::Case;
@@ -183,3 +184,4 @@ TEST(ToFixedString, EcmaToFixed) {
 }
 
 }  // namespace
+}  // namespace exact_rational_test

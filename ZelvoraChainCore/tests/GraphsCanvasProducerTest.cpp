@@ -7,6 +7,7 @@
 #include "Graphs/GraphsCanvasProducer.hpp"
 #include "Graphs/GraphsTextParser.hpp"
 
+namespace graphs_canvas_producer_test {
 namespace {
 
 GraphsCanvasDisplayOptions options(bool weighted, const std::string& labels, const std::string& loops = "show", bool suppressed = false) {
@@ -78,3 +79,4 @@ TEST(GraphsCanvasProducer, InvalidGraphs) {
 }
 
 }  // namespace
+}  // namespace graphs_canvas_producer_test

@@ -3,6 +3,7 @@
 #include "Graphs/GraphsCoupling.hpp"
 #include "Graphs/GraphsPresetBuilders.hpp"
 
+namespace graphs_coupling_test {
 namespace {
 
 // Three nodes, all three pairs, thresholds 0, 0.25 and 0.5.
@@ -114,3 +115,4 @@ TEST(GraphsCoupling, RestoreRenamesNodesAndEdges) {
 }
 
 }  // namespace
+}  // namespace graphs_coupling_test

@@ -5,6 +5,7 @@
 #include "Graphs/GraphsGraphModel.hpp"
 #include "Graphs/GraphsTextParser.hpp"
 
+namespace graphs_graph_model_test {
 namespace {
 
 using M = GraphsMutation;
@@ -115,3 +116,4 @@ TEST(GraphsGraphModel, MutationsFromJSON) {
 }
 
 }  // namespace
+}  // namespace graphs_graph_model_test

@@ -2,6 +2,7 @@
 
 #include "Graphs/GraphsGraph.hpp"
 
+namespace graphs_graph_test {
 namespace {
 
 std::string failureOf(const std::string& json) {
@@ -60,3 +61,4 @@ TEST(GraphsGraph, ReadingFailures) {
 }
 
 }  // namespace
+}  // namespace graphs_graph_test

@@ -2,6 +2,7 @@
 
 #include "Graphs/GraphsPresetBuilders.hpp"
 
+namespace graphs_preset_builders_test {
 namespace {
 
 ChainValue parameters(const std::string& json) { return ChainValue::parse(json); }
@@ -85,3 +86,4 @@ TEST(GraphsPresetBuilders, Failures) {
 }
 
 }  // namespace
+}  // namespace graphs_preset_builders_test

@@ -2,6 +2,7 @@
 
 #include "Graphs/GraphsTextParser.hpp"
 
+namespace graphs_text_test {
 namespace {
 
 using GraphsTextParser::parse;
@@ -131,3 +132,4 @@ TEST(GraphsText, TokensCommentsAndLineEnds) {
 }
 
 }  // namespace
+}  // namespace graphs_text_test

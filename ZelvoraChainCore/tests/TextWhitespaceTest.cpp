@@ -2,6 +2,7 @@
 
 #include "ExactValues/TextWhitespace.hpp"
 
+namespace text_whitespace_test {
 namespace {
 
 TEST(TextWhitespace, TheTwoTrimmingSetsDiffer) {
@@ -24,3 +25,4 @@ TEST(TextWhitespace, TheTwoTrimmingSetsDiffer) {
 }
 
 }  // namespace
+}  // namespace text_whitespace_test

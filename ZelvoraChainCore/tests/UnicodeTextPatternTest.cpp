@@ -6,6 +6,7 @@
 #include "Text/TextPattern.hpp"
 #include "Text/UnicodeText.hpp"
 
+namespace unicode_text_pattern_test {
 namespace {
 
 TEST(UnicodeText, GraphemeBoundariesCountUserPerceivedCharacters) {
@@ -48,3 +49,4 @@ TEST(TextPattern, FindsAndReplacesEveryMatch) {
 }
 
 }  // namespace
+}  // namespace unicode_text_pattern_test

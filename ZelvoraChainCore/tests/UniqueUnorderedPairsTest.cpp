@@ -3,6 +3,7 @@
 #include "ChainTestGraphs.hpp"
 #include "Export/UniqueUnorderedPairs.hpp"
 
+namespace unique_unordered_pairs_test {
 namespace {
 
 TEST(UniqueUnorderedPairs, FirstEdgeOfEachPairWins) {
@@ -31,3 +32,4 @@ TEST(UniqueUnorderedPairs, FirstEdgeOfEachPairWins) {
 }
 
 }  // namespace
+}  // namespace unique_unordered_pairs_test
