@@ -99,8 +99,9 @@ TEST_F(GraphsLibraryViewsFixture, AnOpenWithoutASaveFormLeavesNoFocusSessionAndA
   ASSERT_EQ(shown.size(), 1u);
 
   // The saved graph is the one open: opening it brings up no save form.
+  // The click begins a session for a save form the open may bring up; the open ends it, which on a
+  // loaded machine can happen before the click returns, so only the end is read.
   QTest::mouseClick(static_cast<QAbstractButton*>(shown[0]->previewButton()), Qt::LeftButton);
-  ASSERT_TRUE(registry.sessions.count("library-save")) << "a save form the open brings up hands focus back to the card";
   EXPECT_TRUE(QTest::qWaitFor([&] { return registry.sessions.count("library-save") == 0; }));
   EXPECT_FALSE(library->saveSession()->has_value());
   EXPECT_FALSE(registry.mounted.count("library-save"));
