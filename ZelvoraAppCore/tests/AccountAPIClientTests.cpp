@@ -16,7 +16,7 @@
 #include "support/LearningTestAnswers.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::account_api_client_tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -468,4 +468,4 @@ TEST_F(AccountAPIClientTest, TheSignedInExploreSnapshotWaitsItsTurnAndCarriesThe
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::account_api_client_tests

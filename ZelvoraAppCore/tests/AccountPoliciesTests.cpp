@@ -10,7 +10,7 @@
 #include "Account/NativeAccountEntryPolicy.hpp"
 #include "Account/NativeAccountPasswordPolicy.hpp"
 
-namespace zelvora {
+namespace zelvora::account_policies_tests {
 namespace {
 
 using Policy = NativeAccountPasswordPolicy;
@@ -126,4 +126,4 @@ TEST(NativeAccountEntryPolicy, TurnsTextIntoUserNameCandidates) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::account_policies_tests

@@ -14,7 +14,7 @@
 #include "Account/AccountSignupEmail.hpp"
 #include "Account/AccountSignupVerification.hpp"
 
-namespace zelvora {
+namespace zelvora::account_records_tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -124,4 +124,4 @@ TEST(AccountRecords, SecretsNeverReachATextForm) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::account_records_tests

@@ -8,7 +8,7 @@
 
 #include "support/ContentNodeText.hpp"
 
-namespace zelvora {
+namespace zelvora::callout_math_layout_tests {
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -95,4 +95,4 @@ TEST(NativeInlineMathOverflow, SetsWideEquationsApart) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::callout_math_layout_tests

@@ -6,7 +6,7 @@
 #include "Tools/ChainBuilderFormDraft.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_builder_form_tests {
 namespace {
 
 using Kind = ChainBuilderKind;
@@ -172,4 +172,4 @@ TEST(ChainBuilderForm, CheckedNumbers) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_builder_form_tests

@@ -9,7 +9,7 @@
 #include "Tools/ChainBuilderCubeMorph.hpp"
 #include "Tools/ChainBuilderRandomMorph.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_builder_morph_tests {
 namespace {
 
 using Frame = ChainBuilderCubeMorph::Frame;
@@ -128,4 +128,4 @@ TEST(ChainBuilderRandomMorph, RestingLevelsStayWithinTheUnitInterval) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_builder_morph_tests

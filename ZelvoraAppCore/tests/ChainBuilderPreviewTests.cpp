@@ -13,7 +13,7 @@
 #include "Workspace/WorkspaceBuilderCatalogCache.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_builder_preview_tests {
 namespace {
 
 using Kind = ChainBuilderKind;
@@ -218,4 +218,4 @@ TEST(ChainBuilderPreview, CatalogueBatchesOnlyWhenOptionsOrCountChange) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_builder_preview_tests

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelvora {
+namespace zelvora::chain_calculator_history_tests {
 namespace {
 
 // Values are texts whose identity is the text itself.
@@ -87,4 +87,4 @@ TEST(ChainCalculatorHistory, SignatureAndOrder) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_calculator_history_tests

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelvora {
+namespace zelvora::chain_calculator_recovery_tests {
 namespace {
 
 using ChainCalculatorRecovery::Entry;
@@ -77,4 +77,4 @@ TEST(ChainCalculatorRecovery, DecodingSkipsWhatDoesNotBelong) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_calculator_recovery_tests

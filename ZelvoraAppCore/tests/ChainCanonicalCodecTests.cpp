@@ -4,7 +4,7 @@
 
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_canonical_codec_tests {
 namespace {
 
 EngineJSON json(const char* text) { return EngineJSON::decode(text); }
@@ -223,4 +223,4 @@ TEST(ChainCanonicalCodec, RationalAndObjectValues) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_canonical_codec_tests

@@ -4,7 +4,7 @@
 #include "Engine/ChainSourceError.hpp"
 #include "support/DynamicsTestSupport.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_analysis_data_tests {
 namespace {
 
 using ChainDynamicsRestorationPreparation::restoredAnalysis;
@@ -76,4 +76,4 @@ TEST(ChainDynamicsAnalysisData, LenientMembersAndRefusals) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_analysis_data_tests

@@ -8,7 +8,7 @@
 #include "Engine/ChainSourceError.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_catalog_tests {
 namespace {
 
 const std::vector<std::string> cardOrder{"kemeny",      "entropy-rate", "splitting",    "hitting-time",
@@ -140,4 +140,4 @@ TEST(ChainDynamicsCatalog, BackgroundPreparationDecodesOffTheMainThreadAndStops)
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_catalog_tests

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_catalog_walk_motion_tests {
 namespace {
 
 using Motion = ChainDynamicsCatalogWalkMotion;
@@ -114,4 +114,4 @@ TEST(ChainDynamicsCatalogWalkMotion, CoalescenceHoldsUnderThePointerAndReturnsFr
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_catalog_walk_motion_tests

@@ -4,7 +4,7 @@
 #include "support/DynamicsTestSupport.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_formatting_tests {
 namespace {
 
 namespace Formatting = ChainDynamicsFormatting;
@@ -154,4 +154,4 @@ TEST(ChainDynamicsFormattingLookups, EntryListsAndNodes) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_formatting_tests

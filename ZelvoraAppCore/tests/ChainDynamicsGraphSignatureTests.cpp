@@ -5,7 +5,7 @@
 #include "Dynamics/ChainDynamicsError.hpp"
 #include "Dynamics/ChainDynamicsGraphSignature.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_graph_signature_tests {
 namespace {
 
 namespace Signature = ChainDynamicsGraphSignature;
@@ -153,4 +153,4 @@ TEST(ChainDynamicsGraphSignature, CanonicalTextOfMembersNumbersAndStrings) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_graph_signature_tests

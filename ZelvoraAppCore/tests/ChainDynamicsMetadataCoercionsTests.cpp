@@ -7,7 +7,7 @@
 #include "support/DynamicsTestSupport.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_metadata_coercions_tests {
 namespace {
 
 namespace Metadata = ChainDynamicsMetadata;
@@ -138,4 +138,4 @@ TEST(ChainDynamicsMetadataObstructions, OnlyKnownKindsWithValidCounts) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_metadata_coercions_tests

@@ -7,7 +7,7 @@
 #include "support/DynamicsTestSupport.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_metadata_tests {
 namespace {
 
 namespace Metadata = ChainDynamicsMetadata;
@@ -268,4 +268,4 @@ TEST(ChainDynamicsMetadataDocument, StoredDocumentIsAcceptedWhileYoungerThanSeve
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_metadata_tests

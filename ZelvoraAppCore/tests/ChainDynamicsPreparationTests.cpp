@@ -12,7 +12,7 @@
 #include "support/DynamicsTestSupport.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_preparation_tests {
 namespace {
 
 using DynamicsTestSupport::chainOf;
@@ -268,9 +268,9 @@ TEST(ChainDynamicsEngineSimulationValue, StateEntryLookup) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_preparation_tests
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_preparation_tests {
 namespace {
 
 EngineJSON conductanceValue(const char* count, const char* extra) {
@@ -335,9 +335,9 @@ TEST(ChainDynamicsPreparation, ProgressTexts) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_preparation_tests
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_preparation_tests {
 namespace {
 
 TEST(ChainDynamicsPreparation, StoredValuesKeepTheStartStatesEntry) {
@@ -394,4 +394,4 @@ TEST(ChainDynamicsRestorationPreparation, MetadataEntriesOfKeptAndRecalculatedCa
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_preparation_tests

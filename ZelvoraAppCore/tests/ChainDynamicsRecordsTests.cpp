@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_records_tests {
 namespace {
 
 const char* const card =
@@ -95,4 +95,4 @@ TEST(ChainDynamicsRecords, ResultsKeepLongCountsAndCompareRowsInOrder) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_records_tests

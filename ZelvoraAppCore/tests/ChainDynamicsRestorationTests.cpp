@@ -9,7 +9,7 @@
 #include "support/DynamicsTestSupport.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_restoration_tests {
 namespace {
 
 using DynamicsTestSupport::json;
@@ -198,4 +198,4 @@ TEST(ChainDynamicsRestoration, ChainObjectSignatureWithoutOtherSources) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_restoration_tests

@@ -5,7 +5,7 @@
 #include "support/DynamicsTestSupport.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_result_rows_tests {
 namespace {
 
 using DynamicsTestSupport::chainOf;
@@ -343,4 +343,4 @@ TEST(ChainDynamicsResultRows, ConductanceCuts) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_result_rows_tests

@@ -6,7 +6,7 @@
 #include "support/DynamicsTestSupport.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_values_tests {
 namespace {
 
 namespace Values = ChainDynamicsValues;
@@ -170,4 +170,4 @@ TEST(ChainDynamicsEngineStates, SelectionsAreFilteredAgainstTheChain) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_values_tests

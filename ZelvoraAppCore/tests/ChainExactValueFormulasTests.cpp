@@ -6,7 +6,7 @@
 
 #include "Tools/ChainToolPresentation.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_exact_value_formulas_tests {
 namespace {
 
 using ChainToolPresentation::exactValueMath;
@@ -137,4 +137,4 @@ TEST(ChainExactValueFormulas, HexCodeUnitsAndExactTexts) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_exact_value_formulas_tests

@@ -7,7 +7,7 @@
 #include "Tools/ChainInspectorPresentation.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_inspector_tests {
 namespace {
 
 namespace Inspector = ChainInspectorPresentation;
@@ -158,4 +158,4 @@ TEST(ChainInspector, CommittedFieldsBecomeMutations) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_inspector_tests

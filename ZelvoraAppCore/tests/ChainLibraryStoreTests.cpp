@@ -28,7 +28,7 @@
 #include "support/ChildProcessRole.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_library_store_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -526,4 +526,4 @@ TEST(NativeStorageDirectory, GivenFolderOrTheApplicationDataFolder) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_library_store_tests

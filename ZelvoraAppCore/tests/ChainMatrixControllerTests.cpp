@@ -17,7 +17,7 @@
 #include "support/EventLoop.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_matrix_controller_tests {
 namespace {
 
 using testing::fixedWidth;
@@ -233,4 +233,4 @@ TEST_F(ChainMatrixControllerTest, FailuresAndCancellations) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_matrix_controller_tests

@@ -7,7 +7,7 @@
 #include "Tools/ChainToolPresentation.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_matrix_formulas_tests {
 namespace {
 
 namespace Tools = ChainToolPresentation;
@@ -145,4 +145,4 @@ TEST(ChainMatrixFormulas, ZeroEdgeGroupLabels) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_matrix_formulas_tests

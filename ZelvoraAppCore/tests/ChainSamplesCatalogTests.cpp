@@ -16,7 +16,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_samples_catalog_tests {
 namespace {
 
 using testing::LocalHttpServer;
@@ -152,4 +152,4 @@ TEST(ChainSamplesCatalog, TheDefaultFetchUsesTheConfiguredAddressAndRefusesPlain
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_samples_catalog_tests

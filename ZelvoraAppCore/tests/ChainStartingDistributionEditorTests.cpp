@@ -10,7 +10,7 @@
 #include "Workspace/ChainWorkspaceTools.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_starting_distribution_editor_tests {
 namespace {
 
 using testing::fixedWidth;
@@ -114,4 +114,4 @@ TEST_F(ChainStartingDistributionEditorTest, ParameterNamesAndLoadFailures) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_starting_distribution_editor_tests

@@ -9,7 +9,7 @@
 #include "Tools/ChainToolPresentation.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_starting_distribution_tests {
 namespace {
 
 namespace Tools = ChainToolPresentation;
@@ -205,4 +205,4 @@ TEST(ChainStartingDistribution, ParameterOverrides) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_starting_distribution_tests

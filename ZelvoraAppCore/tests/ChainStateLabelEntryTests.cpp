@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvora {
+namespace zelvora::chain_state_label_entry_tests {
 namespace {
 
 using Node = ChainStateLabelEntry::Node;
@@ -176,4 +176,4 @@ TEST(ChainStateLabelEntry, ChecksAndResets) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_state_label_entry_tests

@@ -11,7 +11,7 @@
 #include "Tools/RationalEngineJSON.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_tool_records_tests {
 namespace {
 
 const char* draftText = R"({"entries":[{"stateId":"a","stateName":"A","latex":"1/2","implicitZero":false,
@@ -130,4 +130,4 @@ TEST(ChainToolRecords, EngineValuesCarryTheTextsUnchanged) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_tool_records_tests

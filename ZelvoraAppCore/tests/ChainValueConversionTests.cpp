@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-namespace zelvora {
+namespace zelvora::chain_value_conversion_tests {
 namespace {
 
 TEST(ChainValueConversion, EveryCaseAtEveryDepth) {
@@ -92,4 +92,4 @@ TEST(ChainValueConversion, ValuesRoundTripAndABadNumberFailsTheWhole) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_value_conversion_tests

@@ -15,7 +15,7 @@
 #include "support/ChainLibraryWindow.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_workspace_coordinate_controller_tests {
 namespace {
 
 using testing::awaitFuture;
@@ -249,4 +249,4 @@ TEST_F(ChainWorkspaceCoordinateControllerTest, ParkedDraftsCountAsUnsavedByTheir
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_workspace_coordinate_controller_tests

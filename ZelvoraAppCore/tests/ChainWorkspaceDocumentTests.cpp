@@ -16,7 +16,7 @@
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_workspace_document_tests {
 namespace {
 
 using testing::fixedWidth;
@@ -504,4 +504,4 @@ TEST_F(ChainWorkspaceDocumentTest, RestoringADraftRedrawsTheActiveChainWithTheDr
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_workspace_document_tests

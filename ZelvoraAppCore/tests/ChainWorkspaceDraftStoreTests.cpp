@@ -20,7 +20,7 @@
 #include "Library/WorkspaceLibraryFile.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_workspace_draft_store_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -210,4 +210,4 @@ TEST_F(ChainWorkspaceDraftStoreTest, ASaveWaitsForTheLockHolder) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_workspace_draft_store_tests

@@ -20,7 +20,7 @@
 #include "support/EventLoop.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_workspace_library_controller_tests {
 namespace {
 
 using testing::awaitFuture;
@@ -523,4 +523,4 @@ TEST_F(ChainWorkspaceLibraryControllerTest, AnEntryThatCannotBeDrawnIsNotOpened)
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_workspace_library_controller_tests

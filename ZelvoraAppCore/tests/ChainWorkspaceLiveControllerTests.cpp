@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvora {
+namespace zelvora::chain_workspace_live_controller_tests {
 namespace {
 
 std::optional<double> noWidth(const std::vector<std::string>&, double) { return std::nullopt; }
@@ -85,4 +85,4 @@ TEST_F(ChainWorkspaceLiveControllerTest, RefusedEditsChangeNothingAndShowNothing
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_workspace_live_controller_tests

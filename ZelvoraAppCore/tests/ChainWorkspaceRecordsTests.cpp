@@ -14,7 +14,7 @@
 #include "Workspace/ChainWorkspacePreview.hpp"
 #include "Workspace/ChainWorkspaceProbabilityRow.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_workspace_records_tests {
 namespace {
 
 // The error message of reading `text`, or "" when it reads.
@@ -164,4 +164,4 @@ TEST(ChainWorkspacePreview, StartsWithTwoStatesAndASelfLoop) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_workspace_records_tests

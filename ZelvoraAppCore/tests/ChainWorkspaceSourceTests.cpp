@@ -15,7 +15,7 @@
 #include "Workspace/ChainWorkspacePreview.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_workspace_source_tests {
 namespace {
 
 using testing::fixedWidth;
@@ -310,4 +310,4 @@ TEST_F(ChainWorkspaceSourceTest, FitPolicyAndBounds) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_workspace_source_tests

@@ -17,7 +17,7 @@
 #include "Workspace/ChainWorkspaceViewPreferences.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_workspace_tools_tests {
 namespace {
 
 using testing::fixedWidth;
@@ -216,4 +216,4 @@ TEST_F(ChainWorkspaceViewPreferencesTest, SettersNormaliseOrIgnoreAndStoreUnderT
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_workspace_tools_tests

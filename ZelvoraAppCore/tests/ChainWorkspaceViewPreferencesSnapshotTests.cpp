@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvora {
+namespace zelvora::chain_workspace_view_preferences_snapshot_tests {
 namespace {
 
 using Snapshot = ChainWorkspaceViewPreferencesSnapshot;
@@ -78,4 +78,4 @@ TEST(ChainWorkspaceViewPreferencesSnapshot, TheStrictFormNeedsEveryMember) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_workspace_view_preferences_snapshot_tests

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelvora {
+namespace zelvora::engine_client_error_tests {
 namespace {
 
 TEST(EngineClientError, DescriptionsAreTheUserVisibleTexts) {
@@ -39,4 +39,4 @@ TEST(EngineChannel, ReadsExactlyItsFourTexts) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::engine_client_error_tests

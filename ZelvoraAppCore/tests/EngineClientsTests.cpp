@@ -15,7 +15,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::engine_clients_tests {
 namespace {
 
 using testing::ScriptedSession;
@@ -314,4 +314,4 @@ TEST(SimulationEngineClient, CloseClosesTheSession) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::engine_clients_tests

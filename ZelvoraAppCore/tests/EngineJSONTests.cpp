@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace zelvora {
+namespace zelvora::engine_json_tests {
 namespace {
 
 ExactDecimal decimal(const char* text) { return *ExactDecimal::fromText(text); }
@@ -137,4 +137,4 @@ TEST(ExactDecimal, ReadsAndWritesExactly) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::engine_json_tests

@@ -15,7 +15,7 @@
 #include "support/RoutedTestService.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::explore_content_store_tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -223,4 +223,4 @@ TEST_F(ExploreContentStoreTest, WaitingForTheDailyResetSleepsUntilItUnlessStoppe
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::explore_content_store_tests

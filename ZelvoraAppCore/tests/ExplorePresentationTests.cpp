@@ -8,7 +8,7 @@
 #include "Learning/ExploreCountdown.hpp"
 #include "Learning/ExploreTopicProgressCounts.hpp"
 
-namespace zelvora {
+namespace zelvora::explore_presentation_tests {
 namespace {
 
 using namespace std::chrono;
@@ -81,4 +81,4 @@ TEST(ExploreTopicProgressCounts, WritesTheLineAndTheSentence) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::explore_presentation_tests

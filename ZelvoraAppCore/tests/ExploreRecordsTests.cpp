@@ -8,7 +8,7 @@
 
 #include "Engine/EngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::explore_records_tests {
 namespace {
 
 const std::string problem =
@@ -71,4 +71,4 @@ TEST(ExploreRecords, AnyMissingOrMistypedRequiredValueFailsTheWholeAnswer) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::explore_records_tests

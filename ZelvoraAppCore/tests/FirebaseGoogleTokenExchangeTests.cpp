@@ -15,7 +15,7 @@
 #include "support/AccountTestService.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::firebase_google_token_exchange_tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -149,4 +149,4 @@ TEST_F(FirebaseGoogleTokenExchangeTest, CancellationIsNeverATransportFailure) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::firebase_google_token_exchange_tests

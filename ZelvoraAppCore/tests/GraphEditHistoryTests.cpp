@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvora {
+namespace zelvora::graph_edit_history_tests {
 namespace {
 
 std::vector<int> numbers(int from, int to) {
@@ -77,4 +77,4 @@ TEST(GraphEditGroup, HandsOutTheStateFromBeforeTheGestureOnce) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graph_edit_history_tests

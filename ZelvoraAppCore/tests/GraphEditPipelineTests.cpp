@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace zelvora {
+namespace zelvora::graph_edit_pipeline_tests {
 namespace {
 
 // A graph is a number written in decimal; "07" and "7" decode to equal graphs. A snapshot
@@ -148,4 +148,4 @@ TEST(GraphEditPipeline, EditsKeepTheTextOfAnUnchangedGraph) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graph_edit_pipeline_tests

@@ -22,7 +22,7 @@
 #include "support/ChildProcessRole.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::graph_library_store_tests {
 
 void PrintTo(const GraphLibraryError& error, std::ostream* stream) { *stream << error.code() << ": " << error.message(); }
 
@@ -343,4 +343,4 @@ TEST(GraphLibraryStore, TwoProcessesCreatingAtOnceBothKeepTheirRecords) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graph_library_store_tests

@@ -7,7 +7,7 @@
 #include "support/GraphsLibraryTestSupport.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_coordinate_controller_tests {
 namespace {
 
 class GraphsCoordinateControllerTest : public ::testing::Test {
@@ -148,4 +148,4 @@ TEST_F(GraphsCoordinateControllerTest, CancellingAPendingRequestClosesTheSheetAn
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graphs_coordinate_controller_tests

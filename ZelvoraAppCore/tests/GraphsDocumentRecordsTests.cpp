@@ -7,7 +7,7 @@
 #include "support/GraphsDocumentFixtures.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_document_records_tests {
 namespace {
 
 EngineJSON changed(EngineJSON value, const std::function<void(EngineJSON::Object&)>& change) {
@@ -124,4 +124,4 @@ TEST_F(GraphsDocumentRecords, SettingsTextNamesNodesByPosition) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graphs_document_records_tests

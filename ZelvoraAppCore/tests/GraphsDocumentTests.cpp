@@ -6,7 +6,7 @@
 #include "Library/GraphsLibraryPreparation.hpp"
 #include "support/GraphsDocumentFixtures.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_document_tests {
 namespace {
 
 class GraphsDocumentTest : public testing::Test {
@@ -511,4 +511,4 @@ TEST_F(GraphsDocumentTest, RecoveryDropsASampleThatNoLongerFits) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graphs_document_tests

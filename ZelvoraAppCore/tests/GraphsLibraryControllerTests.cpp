@@ -24,7 +24,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_library_controller_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -572,4 +572,4 @@ TEST_F(GraphsLibraryControllerTest, AControllerReleasedWhileAProtectedSaveWaitsA
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graphs_library_controller_tests

@@ -9,7 +9,7 @@
 #include "support/GraphsDocumentFixtures.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_library_entries_tests {
 namespace {
 
 // The code and message of the library error the call throws, or two empty texts.
@@ -121,4 +121,4 @@ TEST(GraphsLibraryEntries, WorkingCopiesIgnoreTheDrawing) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graphs_library_entries_tests

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvora {
+namespace zelvora::graphs_preferences_tests {
 namespace {
 
 using Snapshot = GraphsPreferencesSnapshot;
@@ -108,4 +108,4 @@ TEST_F(GraphsPreferencesTest, SettersStoreOnlyAllowedValues) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graphs_preferences_tests

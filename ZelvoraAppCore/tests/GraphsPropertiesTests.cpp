@@ -13,7 +13,7 @@
 #include "Engine/EngineClientError.hpp"
 #include "Graphs/GraphsTextParser.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_properties_tests {
 namespace {
 
 using Row = GraphsPropertiesData::Row;
@@ -217,4 +217,4 @@ TEST(GraphsPropertiesController, ClosedControllersStayQuiet) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graphs_properties_tests

@@ -8,7 +8,7 @@
 #include "Graphs/GraphsTextParser.hpp"
 #include "Graphs/GraphsWorkspacePreview.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_source_tests {
 namespace {
 
 const GraphsCanvasDisplayOptions options{true, "show", "show", std::nullopt, false};
@@ -131,4 +131,4 @@ TEST(GraphsWorkspacePreview, Counts) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graphs_source_tests

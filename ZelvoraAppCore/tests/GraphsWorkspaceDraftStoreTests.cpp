@@ -14,7 +14,7 @@
 #include "Graphs/GraphsWorkspaceSessions.hpp"
 #include "support/GraphsDocumentFixtures.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_workspace_draft_store_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -144,4 +144,4 @@ TEST_F(GraphsWorkspaceDraftStoreTest, TheFirstOpenDocumentIsTheOnlyOneRegistered
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graphs_workspace_draft_store_tests

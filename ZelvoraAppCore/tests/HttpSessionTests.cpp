@@ -26,7 +26,7 @@
 #include "support/LocalHttpServer.hpp"
 #include "support/TestCertificate.hpp"
 
-namespace zelvora {
+namespace zelvora::http_session_tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -399,5 +399,5 @@ TEST(HttpSession, ARequestThatDecidesItsRedirectsGetsTheRefusedOneBack) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::http_session_tests
 

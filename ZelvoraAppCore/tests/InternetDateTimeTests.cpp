@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelvora {
+namespace zelvora::internet_date_time_tests {
 namespace {
 
 using namespace std::chrono;
@@ -57,4 +57,4 @@ TEST(InternetDateTime, WritesWholeSecondsInUTCThatReadBack) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::internet_date_time_tests

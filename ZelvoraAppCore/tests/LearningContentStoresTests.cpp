@@ -14,7 +14,7 @@
 #include "support/RoutedTestService.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::learning_content_stores_tests {
 namespace {
 
 using CatalogState = ProblemsContentStore::CatalogState;
@@ -154,4 +154,4 @@ TEST(ReferenceChainPreview, DrawsTheChainWithTheGivenDisplay) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::learning_content_stores_tests

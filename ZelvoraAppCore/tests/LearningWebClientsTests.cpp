@@ -19,7 +19,7 @@
 #include "support/RoutedTestService.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::learning_web_clients_tests {
 namespace {
 
 using Response = testing::LocalHttpServer::Response;
@@ -224,4 +224,4 @@ TEST_F(LearningWebClientsTest, SavedChainsOfASection) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::learning_web_clients_tests

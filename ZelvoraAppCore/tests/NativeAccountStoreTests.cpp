@@ -13,7 +13,7 @@
 #include "support/EventLoop.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::native_account_store_tests {
 namespace {
 
 using Response = testing::LocalHttpServer::Response;
@@ -224,4 +224,4 @@ TEST_F(NativeAccountStoreTest, FailuresReachTheErrorTextButCancellationsOfASignI
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_account_store_tests

@@ -16,7 +16,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::native_graphs_samples_catalog_tests {
 namespace {
 
 using testing::LocalHttpServer;
@@ -140,4 +140,4 @@ TEST(NativeGraphsSamplesCatalog, TheDefaultFetchUsesTheConfiguredAddressAndRefus
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_graphs_samples_catalog_tests

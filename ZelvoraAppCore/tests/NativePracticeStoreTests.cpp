@@ -14,7 +14,7 @@
 #include "support/EventLoop.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::native_practice_store_tests {
 namespace {
 
 using namespace std::chrono;
@@ -376,4 +376,4 @@ TEST_F(NativePracticeStoreTest, ReferenceMarksFollowTheServiceAnswer) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_practice_store_tests

@@ -7,7 +7,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/SimulationTestSupport.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_configuration_builder_tests {
 namespace {
 
 using namespace simulation_test;
@@ -148,4 +148,4 @@ TEST(NativeSimulationConfigurationBuilder, ValidatesEndConditions) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_configuration_builder_tests

@@ -18,7 +18,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_experiment_controller_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -206,4 +206,4 @@ TEST(NativeSimulationExperimentController, CanonicalValuesKeepExactNumbersAndSor
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_experiment_controller_tests

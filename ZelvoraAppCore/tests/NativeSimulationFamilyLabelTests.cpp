@@ -6,7 +6,7 @@
 #include "Engine/ChainSourceError.hpp"
 #include "Simulation/NativeSimulationError.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_family_label_tests {
 namespace {
 
 using Label = NativeSimulationFamilyLabel;
@@ -73,4 +73,4 @@ TEST(NativeSimulationFamilyLabel, PassesOnUnreadableValues) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_family_label_tests

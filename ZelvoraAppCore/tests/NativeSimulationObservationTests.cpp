@@ -7,7 +7,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/SimulationTestSupport.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_observation_tests {
 namespace {
 
 using namespace simulation_test;
@@ -253,4 +253,4 @@ TEST(NativeSimulationObservations, ReadsCodedObservations) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_observation_tests

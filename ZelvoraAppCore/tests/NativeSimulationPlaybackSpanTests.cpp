@@ -7,7 +7,7 @@
 
 #include "Simulation/NativeSimulationSnapshot.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_playback_span_tests {
 namespace {
 
 using Frame = NativeSimulationPlaybackSpan::Frame;
@@ -118,4 +118,4 @@ TEST(NativeSimulationSnapshot, PhasesReadOnlyTheirRawValues) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_playback_span_tests

@@ -5,7 +5,7 @@
 #include "Simulation/NativeSimulationError.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_seed_tests {
 namespace {
 
 constexpr std::uint64_t fnv(std::string_view text) {
@@ -129,4 +129,4 @@ TEST(NativeSimulationSeed, TextsOfStoredSeedValues) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_seed_tests

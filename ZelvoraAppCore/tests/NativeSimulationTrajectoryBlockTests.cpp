@@ -7,7 +7,7 @@
 #include "Simulation/SimulationCanonicalValues.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_trajectory_block_tests {
 namespace {
 
 // Tembry writes the start time and count as canonical numbers.
@@ -121,4 +121,4 @@ TEST(NativeSimulationEndCondition, WritesRequestObjectsAndTestsSteps) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_trajectory_block_tests

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvora {
+namespace zelvora::notification_center_tests {
 namespace {
 
 void settle() {
@@ -41,4 +41,4 @@ TEST(NotificationCenterTest, ObserversOfTheNameHearAPostOnALaterTurn) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::notification_center_tests

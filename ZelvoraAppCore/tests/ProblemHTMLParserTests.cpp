@@ -6,7 +6,7 @@
 
 #include "support/ContentNodeText.hpp"
 
-namespace zelvora {
+namespace zelvora::problem_html_parser_tests {
 namespace {
 
 using ProblemHTMLParser::Element;
@@ -137,4 +137,4 @@ TEST(ProblemHTMLParser, BoundsNestingAndSurvivesRandomText) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::problem_html_parser_tests

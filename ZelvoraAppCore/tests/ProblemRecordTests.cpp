@@ -7,7 +7,7 @@
 
 #include "support/ContentNodeText.hpp"
 
-namespace zelvora {
+namespace zelvora::problem_record_tests {
 namespace {
 
 const char* const recordJSON =
@@ -82,4 +82,4 @@ TEST(ProblemSolutionSteps, CutsAtMarkersOrTopLevelBlocks) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::problem_record_tests

@@ -10,7 +10,7 @@
 #include "Account/ProblemsProgress.hpp"
 #include "Engine/EngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::progress_records_tests {
 namespace {
 
 using Status = AccountProblemGrid::Status;
@@ -212,4 +212,4 @@ TEST(AccountProblemGrid, StatusTitlesAndBlocks) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::progress_records_tests

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvora {
+namespace zelvora::published_tests {
 namespace {
 
 TEST(Published, NewSubscriberReceivesTheCurrentValueAtOnce) {
@@ -79,4 +79,4 @@ TEST(Published, SubscriptionMayOutliveTheField) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::published_tests

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace zelvora {
+namespace zelvora::record_json_tests {
 namespace {
 
 // A record with a field of each kind the layer reads.
@@ -57,4 +57,4 @@ TEST(RecordJSON, ConvertsWithoutCoercion) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::record_json_tests

@@ -7,7 +7,7 @@
 #include "Learning/ReferenceMarkdownParser.hpp"
 #include "support/ContentNodeText.hpp"
 
-namespace zelvora {
+namespace zelvora::reference_chain_embed_markup_tests {
 namespace {
 
 TEST(ReferenceChainEmbedMarkup, ValidatesDirectives) {
@@ -83,4 +83,4 @@ TEST(ReferenceChainEmbedMarkup, MovesDirectivesOutOfTopLevelParagraphs) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::reference_chain_embed_markup_tests

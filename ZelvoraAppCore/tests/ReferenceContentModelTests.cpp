@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zelvora {
+namespace zelvora::reference_content_model_tests {
 namespace {
 
 using Node = ReferenceContentNode;
@@ -133,4 +133,4 @@ TEST(ReferenceContentModel, FixtureNeedsItsPartBreaksObject) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::reference_content_model_tests

@@ -6,7 +6,7 @@
 
 #include "support/ContentNodeText.hpp"
 
-namespace zelvora {
+namespace zelvora::reference_inline_parser_tests {
 namespace {
 
 struct Case {
@@ -114,4 +114,4 @@ TEST(ReferenceInlineParser, SurvivesRandomAndDeeplyNestedText) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::reference_inline_parser_tests

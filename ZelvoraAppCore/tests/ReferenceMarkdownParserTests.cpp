@@ -6,7 +6,7 @@
 
 #include "support/ContentNodeText.hpp"
 
-namespace zelvora {
+namespace zelvora::reference_markdown_parser_tests {
 namespace {
 
 struct Case {
@@ -131,4 +131,4 @@ TEST(ReferenceMarkdownParser, SurvivesRandomText) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::reference_markdown_parser_tests

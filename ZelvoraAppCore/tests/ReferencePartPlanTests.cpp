@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace zelvora {
+namespace zelvora::reference_part_plan_tests {
 namespace {
 
 ReferenceChapter chapter(std::string number, std::string status = "live", std::string sectionStatus = "live") {
@@ -48,4 +48,4 @@ TEST(ReferencePartPlan, HeadsTheFirstChapterOfEachPart) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::reference_part_plan_tests

@@ -9,7 +9,7 @@
 #include "Simulation/SimulationTexts.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::simulation_canonical_values_tests {
 namespace {
 
 EngineJSON json(const char* text) { return EngineJSON::decode(text); }
@@ -128,4 +128,4 @@ TEST(SimulationCanonicalValues, SmallDomainOperations) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::simulation_canonical_values_tests

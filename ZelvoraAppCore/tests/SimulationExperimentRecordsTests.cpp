@@ -9,7 +9,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/SimulationTestSupport.hpp"
 
-namespace zelvora {
+namespace zelvora::simulation_experiment_records_tests {
 namespace {
 
 using namespace simulation_test;
@@ -258,4 +258,4 @@ TEST(SimulationExperimentRecords, SummarisesExperimentHistories) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::simulation_experiment_records_tests

@@ -16,7 +16,7 @@
 #include "support/ChildProcessRole.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::simulation_experiment_store_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -237,4 +237,4 @@ TEST(SimulationExperimentStore, TwoProcessesAppendingAtOnceKeepEveryRun) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::simulation_experiment_store_tests

@@ -8,7 +8,7 @@
 #include "Engine/EngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::user_defaults_pending_submissions_tests {
 namespace {
 
 using Queue = std::vector<PendingGradedSubmission>;
@@ -70,4 +70,4 @@ TEST_F(UserDefaultsPendingSubmissionsTest, UnreadableBytesFailTheLoadAndAreKeptA
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::user_defaults_pending_submissions_tests

@@ -12,7 +12,7 @@
 #include "Graphs/GraphsCanvasProducer.hpp"
 #include "Graphs/GraphsGraph.hpp"
 
-namespace zelvora {
+namespace zelvora::workspace_export_domain_tests {
 namespace {
 
 ChainNode node(std::string id, double x, double y) {
@@ -197,4 +197,4 @@ TEST(WorkspaceExportDomain, SvgDocumentsAreNumberedInTurn) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::workspace_export_domain_tests

@@ -10,7 +10,7 @@
 
 #include "Export/WorkspaceExportServiceError.hpp"
 
-namespace zelvora {
+namespace zelvora::workspace_export_services_tests {
 namespace {
 
 EngineJSON json(const std::string& text) { return EngineJSON::decode(text); }
@@ -137,4 +137,4 @@ TEST(WorkspaceExportServices, ContainsNonDigit) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::workspace_export_services_tests

@@ -15,7 +15,7 @@
 
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::workspace_library_coordinator_tests {
 namespace {
 
 struct Item {
@@ -258,4 +258,4 @@ TEST_F(WorkspaceLibraryCoordinatorTest, SaveNameAndMessageSettersClearTheirCompa
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::workspace_library_coordinator_tests

@@ -25,7 +25,7 @@
 #include "Library/WorkspaceLibraryFile.hpp"
 #include "support/ChildProcessRole.hpp"
 
-namespace zelvora {
+namespace zelvora::workspace_library_file_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -292,4 +292,4 @@ TEST(WorkspaceLibraryFile, EncodesCompactlyWithSortedKeysAndMeasuresTheNormalise
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::workspace_library_file_tests

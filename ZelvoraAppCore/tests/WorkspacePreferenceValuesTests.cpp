@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvora {
+namespace zelvora::workspace_preference_values_tests {
 namespace {
 
 std::optional<EngineJSON> json(const char* text) { return EngineJSON::decode(text); }
@@ -62,4 +62,4 @@ TEST(WorkspacePreferenceValues, TextAndTruthyText) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::workspace_preference_values_tests

@@ -11,7 +11,7 @@
 
 #include "Workspace/ChainWorkspaceViewPreferencesSnapshot.hpp"
 
-namespace zelvora {
+namespace zelvora::workspace_view_preferences_tests {
 namespace {
 
 using Snapshot = ChainWorkspaceViewPreferencesSnapshot;
@@ -127,4 +127,4 @@ TEST_F(WorkspaceViewPreferencesTest, AContinuousChangeWritesOnceAtTheEnd) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::workspace_view_preferences_tests
