@@ -2,6 +2,7 @@
 
 #include "Support/MTComposedCharacters.hpp"
 
+namespace mt_composed_characters_test {
 namespace {
 
 TEST(MTComposedCharactersTest, SequencesHoldTheUnitAtAnyIndex) {
@@ -22,3 +23,4 @@ TEST(MTComposedCharactersTest, SequencesHoldTheUnitAtAnyIndex) {
 }
 
 }  // namespace
+}  // namespace mt_composed_characters_test

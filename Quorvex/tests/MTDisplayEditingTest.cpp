@@ -12,6 +12,7 @@
 #include "QuorvexTestSupport.hpp"
 #include "Typesetter/MTTypesetter.hpp"
 
+namespace mt_display_editing_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -183,3 +184,4 @@ TEST(MTDisplayEditingTest, EmptySlotsAreGreyExceptTheActiveOne) {
 }
 
 }  // namespace
+}  // namespace mt_display_editing_test

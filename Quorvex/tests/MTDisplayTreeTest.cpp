@@ -14,6 +14,7 @@
 #include "Fonts/MTFontManager.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_display_tree_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -246,3 +247,4 @@ TEST(MTDisplayTreeTest, BoxesInnerListsAndAccents) {
 }
 
 }  // namespace
+}  // namespace mt_display_tree_test

@@ -7,6 +7,7 @@
 #include "Fonts/MTFontManager.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_font_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -192,3 +193,4 @@ TEST(MTFontTest, TableChecksAndConversions) {
 }
 
 }  // namespace
+}  // namespace mt_font_test

@@ -5,6 +5,7 @@
 
 #include "Support/MTHexColor.hpp"
 
+namespace mt_hex_color_test {
 namespace {
 
 TEST(MTHexColorTest, ReadsHashPrefixedHexadecimal) {
@@ -34,3 +35,4 @@ TEST(MTHexColorTest, ReadsHashPrefixedHexadecimal) {
 }
 
 }  // namespace
+}  // namespace mt_hex_color_test

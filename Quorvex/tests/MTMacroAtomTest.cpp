@@ -5,6 +5,7 @@
 #include "MathList/MTMathSpace.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_macro_atom_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -90,3 +91,4 @@ TEST(MTMacroAtomTest, CopiesAndParameters) {
 }
 
 }  // namespace
+}  // namespace mt_macro_atom_test

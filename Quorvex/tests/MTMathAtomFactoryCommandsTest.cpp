@@ -7,6 +7,7 @@
 #include "MathList/MTMathTable.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_math_atom_factory_commands_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -197,3 +198,4 @@ TEST(MTMathAtomFactoryCommandsTest, Arrays) {
 }
 
 }  // namespace
+}  // namespace mt_math_atom_factory_commands_test

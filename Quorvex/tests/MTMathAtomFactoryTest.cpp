@@ -9,6 +9,7 @@
 #include "MathList/MTRadical.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_math_atom_factory_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -185,3 +186,4 @@ TEST(MTMathAtomFactoryTest, AccentsDelimitersAndStyles) {
 }
 
 }  // namespace
+}  // namespace mt_math_atom_factory_test

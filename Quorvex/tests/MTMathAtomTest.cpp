@@ -10,6 +10,7 @@
 #include "MathList/MTTextAtom.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_math_atom_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -141,3 +142,4 @@ TEST(MTMathAtomTest, FinalizingAnAtomFinalizesItsListsOnly) {
 }
 
 }  // namespace
+}  // namespace mt_math_atom_test

@@ -16,6 +16,7 @@
 #include "MathList/MTTextAtom.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_math_list_builder_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -348,3 +349,4 @@ TEST(MTMathListBuilderTest, RandomInputNeverRaisesAndWhatReadsBackReadsAgain) {
 }
 
 }  // namespace
+}  // namespace mt_math_list_builder_test

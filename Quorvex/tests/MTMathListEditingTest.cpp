@@ -7,6 +7,7 @@
 #include "MathList/MTMathSpace.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_math_list_editing_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -137,3 +138,4 @@ TEST(MTMathListEditingTest, RefusedEditsChangeNothing) {
 }
 
 }  // namespace
+}  // namespace mt_math_list_editing_test

@@ -13,6 +13,7 @@
 #include "QuorvexTestSupport.hpp"
 #include "Typesetter/MTTypesetter.hpp"
 
+namespace mt_math_list_editor_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -430,3 +431,5 @@ TEST(MTMathListEditorTest, RandomEditingKeepsTheCaretValid) {
     }
   }
 }
+
+}  // namespace mt_math_list_editor_test

@@ -4,6 +4,7 @@
 #include "MathList/MTMathListRange.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_math_list_index_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -101,3 +102,4 @@ TEST(MTMathListIndexTest, Ranges) {
 }
 
 }  // namespace
+}  // namespace mt_math_list_index_test

@@ -5,6 +5,7 @@
 #include "MathList/MTMathSpace.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_math_list_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -117,3 +118,4 @@ TEST(MTMathListTest, EditingOperations) {
 }
 
 }  // namespace
+}  // namespace mt_math_list_test

@@ -4,6 +4,7 @@
 #include "Factory/MTMathAtomFactory.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_math_list_writer_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -69,3 +70,4 @@ TEST(MTMathListWriterTest, Delimiters) {
 }
 
 }  // namespace
+}  // namespace mt_math_list_writer_test

@@ -5,6 +5,7 @@
 #include "MathList/MTMathTable.hpp"
 #include "QuorvexTestSupport.hpp"
 
+namespace mt_math_table_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -73,3 +74,4 @@ TEST(MTMathTableTest, NewEnvironmentState) {
 }
 
 }  // namespace
+}  // namespace mt_math_table_test

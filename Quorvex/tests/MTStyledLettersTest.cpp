@@ -3,6 +3,7 @@
 #include "QuorvexTestSupport.hpp"
 #include "Typesetter/MTStyledLetters.hpp"
 
+namespace mt_styled_letters_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -34,3 +35,4 @@ TEST(MTStyledLettersTest, Mappings) {
 }
 
 }  // namespace
+}  // namespace mt_styled_letters_test

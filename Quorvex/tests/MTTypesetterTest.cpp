@@ -16,6 +16,7 @@
 #include "QuorvexTestSupport.hpp"
 #include "Typesetter/MTTypesetter.hpp"
 
+namespace mt_typesetter_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -508,3 +509,4 @@ TEST(MTTypesetterTest, FormulasDrawTheirInk) {
 }
 
 }  // namespace
+}  // namespace mt_typesetter_test
