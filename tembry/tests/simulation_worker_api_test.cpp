@@ -7,7 +7,16 @@
 namespace simulation_worker_api_test {
 namespace {
 
-using namespace tembry_test;
+using tembry_test::s;
+using tembry_test::q;
+using tembry_test::num;
+using tembry_test::big;
+using tembry_test::arr;
+using tembry_test::obj;
+using tembry_test::transition;
+using tembry_test::three_state_configuration;
+using tembry_test::request;
+using tembry_test::worker;
 
 // Runs request lines in one worker state, as the worker loop would with no input arriving.
 struct session {

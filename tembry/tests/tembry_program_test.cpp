@@ -9,7 +9,12 @@
 namespace tembry_program_test {
 namespace {
 
-using namespace tembry_test;
+using tembry_test::s;
+using tembry_test::num;
+using tembry_test::three_state_configuration;
+using tembry_test::request;
+using tembry_test::cancel;
+using tembry_test::worker;
 
 // A member of a response line, printed compactly ("" when absent).
 std::string field(const std::string& line, std::initializer_list<const char*> path) {
