@@ -19,7 +19,7 @@
 #include "MathList/MTTextAtom.hpp"
 #include "QuorvexTestSupport.hpp"
 
-namespace mt_atom_la_te_x_form_test {
+namespace mt_atom_latex_form_test {
 namespace {
 
 using namespace QuorvexTest;
@@ -208,4 +208,4 @@ TEST(MTAtomLaTeXFormTest, Stacks) {
 }
 
 }  // namespace
-}  // namespace mt_atom_la_te_x_form_test
+}  // namespace mt_atom_latex_form_test

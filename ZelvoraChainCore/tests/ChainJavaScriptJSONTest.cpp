@@ -4,7 +4,7 @@
 
 #include "Export/ChainJavaScriptJSON.hpp"
 
-namespace chain_java_script_json_test {
+namespace chain_javascript_json_test {
 namespace {
 
 namespace J = ChainJavaScriptJSON;
@@ -85,4 +85,4 @@ TEST(ChainJavaScriptJSON, NumberText) {
 }
 
 }  // namespace
-}  // namespace chain_java_script_json_test
+}  // namespace chain_javascript_json_test
