@@ -362,6 +362,16 @@ TEST_F(GraphsWorkspaceViewTest, TheSidebarsOptionsChangeTheDocumentAndAnUnreadab
             ZelvoraPalette::accent().resolve(sidebar.sourceSection().statusLine()));
 }
 
+TEST_F(GraphsWorkspaceViewTest, AFailedPropertiesCalculationShowsItsStatusInTheAccentColour) {
+  // No graph engine in the helpers folder: the calculation fails.
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return *model->properties().statusIsError(); }, 10000));
+  settle();
+  const ZelvoraWorkspaceTextLine* status = view->sidebar()->propertiesStatus();
+  EXPECT_FALSE(status->isHidden());
+  EXPECT_EQ(status->text(), QString::fromStdString(*model->properties().status()));
+  EXPECT_EQ(status->textColor(), ZelvoraPalette::accent().resolve(status));
+}
+
 TEST_F(GraphsWorkspaceViewTest, TheSidebarsSourceCopiesTheAppliedGraphAndLinksItsDocumentation) {
   NativeChainSourceSection& source = view->sidebar()->sourceSection();
   ASSERT_NE(source.helpButton(), nullptr);
