@@ -86,8 +86,6 @@ WorkspaceSidebar::WorkspaceSidebar(Header header, QWidget* parent) : QWidget(par
   frame->addWidget(trailing);
 
   auto* body = new QWidget;
-  // Never squeezed below its natural height: a short window scrolls the column instead.
-  body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   column_ = new QVBoxLayout(body);
   // The trailing rule takes the last of the 25 points.
   column_->setContentsMargins(24, 24, 25 - 1, 24);
