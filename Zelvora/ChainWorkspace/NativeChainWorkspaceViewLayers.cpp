@@ -12,6 +12,7 @@
 #include "ChainWorkspace/NativeChainLiveParametersView.hpp"
 #include "ChainWorkspace/NativeChainMatrixView.hpp"
 #include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
+#include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
 #include "ChainWorkspace/NativeChainZeroEdgeRemovalView.hpp"
 #include "Engine/MacCalculationEngineTransport.hpp"
 #include "Engine/NativeEngineTransport.hpp"
@@ -305,6 +306,7 @@ QWidget* NativeChainWorkspaceView::makeToolPanelHost(const NativeChainToolRoute&
       const bool animating = *self->model_->canvasPullAnimating();
       if (panel != nullptr) panel->setEnabled(!animating);
       if (auto* analysis = dynamic_cast<NativeChainAnalysisView*>(panel)) analysis->setGraphHiddenForHandoff(animating);
+      if (auto* starting = dynamic_cast<NativeChainStartingDistributionView*>(panel)) starting->setGraphHiddenForHandoff(animating);
     });
     (*sync)();
     auto subscription = std::make_shared<zelvora::Subscription>(model_->objectWillChange().add([stage, sync] {
@@ -600,8 +602,30 @@ QWidget* NativeChainWorkspaceView::toolPanel(const NativeChainToolRoute& route) 
     case Kind::colors:
       // The toolbar's menus make these two.
       return nullptr;
-    case Kind::startingDistribution:
-      return nullptr;
+    case Kind::startingDistribution: {
+      const auto& source = model_->source();
+      if (!source) return nullptr;
+      ChainBounds bounds;
+      try {
+        bounds = source->graphBounds(graph.graphJSON, 1.0);
+      } catch (const std::exception&) {
+        // Without bounds there is no panel; the chain's own display reports what is wrong with it.
+        return nullptr;
+      }
+      return new NativeChainStartingDistributionView(
+          graph, *model_->startingDistribution(), tools, model_->canvasStyle()->withTransparentBackground(), bounds,
+          document->liveParameterValues(), &model_->canvasPull(), *model_->canvasPullAnimating(),
+          [self](QWidget* view) {
+            if (self) self->registerCanvasPullDestination(view);
+          },
+          [self](const std::vector<zelvora::ChainStartingMass>& masses) {
+            if (!self || !self->model_) return;
+            self->model_->applyStartingDistribution(masses);
+            self->completeSession(QStringLiteral("starting-distribution"));
+            self->closeTool();
+          },
+          closeTool, nullptr, options_.clock);
+    }
   }
   return nullptr;
 }

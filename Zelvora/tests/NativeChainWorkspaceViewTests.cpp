@@ -19,6 +19,7 @@
 #include "ChainWorkspace/NativeChainLibraryOverlay.hpp"
 #include "ChainWorkspace/NativeChainModalBackdrop.hpp"
 #include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
+#include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
@@ -331,19 +332,22 @@ TEST_F(NativeChainWorkspaceViewTests, AToolPanelMountsUnderItsRouteIdAndItsBackd
   ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("interactions") == 0; }));
 }
 
-TEST_F(NativeChainWorkspaceViewTests, ThePulledPanelsCloseOnlyAsTheirRouteAllowsAndTheSampleLibraryOpensFromTheAnalysis) {
+TEST_F(NativeChainWorkspaceViewTests, ThePulledPanelsReceiveTheGraphTheAnalysisClosesOnATapBesideItAndOpensTheSampleLibrary) {
   auto model = startModel();
   ASSERT_TRUE(edit(*model, threeStates));
   NativeChainWorkspaceView& screen = show(model);
   ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
 
-  // The starting distribution closes through its own actions only.
+  // The starting distribution: its panel over the whole screen receives the pulled graph.
   screen.openToolRoute(NativeChainToolRoute::startingDistribution());
   ASSERT_TRUE(spinUntil([&] { return screen.canvasPullLayer() != nullptr; }));
   settle();
-  ASSERT_NE(screen.canvasPullLayer(), nullptr);
-  QTest::mouseClick(panelIn<NativeChainModalBackdrop>(screen.canvasPullLayer()), Qt::LeftButton, {}, QPoint(4, 4));
-  EXPECT_TRUE(routeHasID(*model->tool(), "starting-distribution"));
+  auto* starting = panelIn<NativeChainStartingDistributionView>(screen.canvasPullLayer());
+  ASSERT_NE(starting, nullptr);
+  EXPECT_EQ(starting->size(), screen.size());
+  ASSERT_TRUE(spinUntil([&] { return !*model->canvasPullAnimating(); }));
+  EXPECT_TRUE(model->canvasPullRoute()->has_value()) << *(*model->document())->message();
+  EXPECT_TRUE(starting->isEnabled());
   screen.closeTool();
   ASSERT_TRUE(spinUntil([&] { return screen.canvasPullLayer() == nullptr; }));
 
