@@ -15,7 +15,11 @@
 #include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
+#include "Builders/NativeChainBuilderView.hpp"
+#include "Builders/WorkspaceBuilderDimensionInput.hpp"
+#include "Builders/WorkspaceBuilderTextFieldEditor.hpp"
 #include "ChainWorkspace/NativeChainAnalysisView.hpp"
+#include "ChainWorkspace/NativeChainMatrixView.hpp"
 #include "ChainWorkspace/NativeChainLibraryOverlay.hpp"
 #include "ChainWorkspace/NativeChainModalBackdrop.hpp"
 #include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
@@ -413,6 +417,51 @@ TEST_F(NativeChainWorkspaceViewTests, TheExportPanelCompletesItsSessionAndStaysO
   std::unique_ptr<QAbstractButton> plain(NativeWorkspaceExportView::plainButtonStyle().make(configuration));
   EXPECT_EQ(plain->accessibleName(), "Export");
   EXPECT_NE(plain->findChild<QLabel*>(), nullptr);
+}
+
+TEST_F(NativeChainWorkspaceViewTests, TheBuilderGeneratesIntoTheWorkspaceAndCompletesItsSession) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  model->builderVisible() = true;
+  ASSERT_TRUE(spinUntil([&] { return panelIn<NativeChainBuilderView>(screen.builderLayer()) != nullptr; }));
+  settle();
+  EXPECT_TRUE(screen.modalFocus().mounted.count("builder"));
+  auto session = std::make_shared<WorkspaceModalFocusSession>();
+  screen.modalFocus().sessions["builder"] = session;
+  auto* builder = panelIn<NativeChainBuilderView>(screen.builderLayer());
+  EXPECT_EQ(builder->size(), screen.size());
+  builder->select(ChainBuilderKind::cycle);
+  settle();
+  auto* nodes = builder->dimensionInput("n");
+  ASSERT_NE(nodes, nullptr);
+  QTest::keyClicks(&nodes->field(), "6");
+  QTest::keyClick(&nodes->field(), Qt::Key_Return);
+  EXPECT_EQ(state(*model).graph.nodes.size(), 6u);
+  EXPECT_FALSE(*model->builderVisible());
+  EXPECT_TRUE(session->completed);
+  ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("builder") == 0; }));
+}
+
+TEST_F(NativeChainWorkspaceViewTests, TheWorkspaceKeysReachTheModelOnlyWhileTheScreenIsActive) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+  const QKeyEvent matrixKey(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, "m");
+  WorkspaceSwitchPresentation::setIsActive(&screen, false);
+  EXPECT_FALSE(screen.handleWorkspaceKey(matrixKey));
+  EXPECT_FALSE(screen.handleOverlayKeyDown(matrixKey));
+  EXPECT_FALSE(model->tool()->has_value());
+  WorkspaceSwitchPresentation::setIsActive(&screen, true);
+  // Through the window's key bridge, with no text field holding the keys.
+  if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+  QTest::keyClick(window, Qt::Key_M, Qt::NoModifier);
+  ASSERT_TRUE(routeHasID(*model->tool(), "matrix"));
+  ASSERT_TRUE(spinUntil([&] { return panelIn<NativeChainMatrixView>(screen.toolLayer()) != nullptr; }));
+  // A session of a modal that is not on screen goes with the next key.
+  screen.modalFocus().sessions["gone"] = std::make_shared<WorkspaceModalFocusSession>();
+  EXPECT_TRUE(screen.handleOverlayKeyDown(matrixKey));
+  EXPECT_FALSE(model->tool()->has_value());
+  EXPECT_EQ(screen.modalFocus().sessions.count("gone"), 0u);
 }
 
 }  // namespace
