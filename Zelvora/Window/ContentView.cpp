@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "ChainWorkspace/NativeChainWorkspaceView.hpp"
 #include "GraphsWorkspace/GraphsWorkspaceView.hpp"
 #include "Kit/ZelvoraFrameClock.hpp"
 #include "Kit/ZelvoraPalette.hpp"
@@ -95,8 +96,12 @@ ContentView::~ContentView() {
   model_->teardown();
 }
 
-ContentView::Screens ContentView::standardScreens() {
-  return {[](const std::shared_ptr<NativeChainWorkspaceModel>&, std::function<void()>) -> QWidget* { return new QWidget; },
+ContentView::Screens ContentView::standardScreens(std::shared_ptr<QSettings> defaults) {
+  return {[defaults](const std::shared_ptr<NativeChainWorkspaceModel>& model, std::function<void()> onSwitch) -> QWidget* {
+            NativeChainWorkspaceView::Options options;
+            options.defaults = defaults;
+            return new NativeChainWorkspaceView(model, std::move(onSwitch), nullptr, std::move(options));
+          },
           [](const std::shared_ptr<GraphsWorkspaceModel>& model, std::function<void()> onSwitch) -> QWidget* {
             return new GraphsWorkspaceView(model, model->documentContent(), std::move(onSwitch));
           }};

@@ -35,8 +35,9 @@ class ContentView : public QWidget {
   };
   static constexpr const char* themeKey = "app-theme";
 
-  // The application's screens.
-  static Screens standardScreens();
+  // The application's screens; the chain screen keeps its theme choice in `defaults` (the
+  // application's user defaults when none).
+  static Screens standardScreens(std::shared_ptr<QSettings> defaults = nullptr);
 
   explicit ContentView(WorkspaceWindowModel::Environment environment = {}, Screens screens = standardScreens(),
                        std::shared_ptr<ZelvoraFrameClock> clock = nullptr, QWidget* parent = nullptr);

@@ -1,0 +1,153 @@
+// The application as a user meets it, offscreen with the real screens and engines: the first
+// window, the switch to the graphs workspace with the graph engine's properties, and the drafts the
+// closed window leaves for the next start.
+#include <QTest>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "ChainWorkspace/NativeChainSidebar.hpp"
+#include "Engine/EngineJSON.hpp"
+#include "Engine/NativeEngineTransport.hpp"
+#include "Graphs/GraphsDocument.hpp"
+#include "Kit/ZelvoraReducedMotion.hpp"
+#include "Shell/WorkspaceHeading.hpp"
+#include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "support/WindowFixture.hpp"
+#include "Window/WorkspaceRetainedHost.hpp"
+#include "Window/ZelvoraApp.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zelvora::testing::spinUntil;
+
+// The first widget of type T below `root`.
+template <typename T> T* find(QWidget* root) {
+  for (QWidget* widget : root->findChildren<QWidget*>()) {
+    if (auto* found = dynamic_cast<T*>(widget)) return found;
+  }
+  return nullptr;
+}
+
+struct ZelvoraAppEndToEnd : zelvora::testing::WindowFixture {
+  std::optional<int> exited;
+  std::unique_ptr<ZelvoraApp> app;
+
+  void SetUp() override {
+    WindowFixture::SetUp();
+    const char* bin = std::getenv("ZELVORA_BIN");
+    if (bin == nullptr) GTEST_SKIP() << "ZELVORA_BIN is not set; ctest sets it to the build's program folder";
+    if (!fs::exists(zelvora::helperExecutableURL(bin, "Vannic"))) GTEST_SKIP() << "Vannic is not built";
+    helpersFolder = bin;
+  }
+  void TearDown() override {
+    app.reset();
+    WindowFixture::TearDown();
+  }
+  void start() {
+    exited.reset();
+    WorkspaceWindowModel::Environment windows = environment();
+    windows.graphs.helpersFolder = helpersFolder;
+    app = std::make_unique<ZelvoraApp>(windows, ContentView::standardScreens(defaults));
+    app->setExit([this](int status) { exited = status; });
+  }
+  ContentView& open() {
+    QMainWindow* window = app->newWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* root = dynamic_cast<ContentView*>(window->centralWidget());
+    EXPECT_TRUE(spinUntil([&] { return *root->model()->graphs() != nullptr; }, 20000));
+    return *root;
+  }
+  zelvora::EngineJSON draft(const char* name) const {
+    std::ifstream in(storageFolder() / name);
+    return zelvora::EngineJSON::decode(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+
+  fs::path helpersFolder;
+};
+
+TEST_F(ZelvoraAppEndToEnd, TheFirstWindowIsTheChainLabAndItsHeadingWordOpensTheGraphsWithTheirProperties) {
+  start();
+  ContentView& root = open();
+  QMainWindow* window = app->windows().front();
+  EXPECT_EQ(window->windowTitle(), "Chain Lab — Zelvora");
+  EXPECT_EQ(window->size(), QSize(1200, 800));
+  EXPECT_NE(find<NativeChainSidebar>(root.chainHost().content()), nullptr);
+  EXPECT_EQ((*(*root.model()->chain()->document())->state()).editorText, NativeChainWorkspaceModel::defaultChainText);
+
+  auto* heading = find<WorkspaceHeading>(root.chainHost().content());
+  ASSERT_NE(heading, nullptr);
+  // The switch's animation, slow in this build, is another test's; here the switch is immediate.
+  ZelvoraReducedMotion::setEnabled(true);
+  QTest::mouseClick(heading->word(), Qt::LeftButton, {}, heading->word()->rect().center());
+  ZelvoraReducedMotion::setEnabled(false);
+  ASSERT_TRUE(spinUntil([&] { return window->windowTitle() == "Graphs — Zelvora" && !*root.switchPresentation().isRunning(); }, 20000))
+      << window->windowTitle().toStdString() << ", switch running " << *root.switchPresentation().isRunning();
+  EXPECT_TRUE(root.graphsHost().isVisible());
+  EXPECT_FALSE(root.chainHost().isVisible());
+  zelvora::GraphsPropertiesController& properties = (*root.model()->graphs())->properties();
+  ASSERT_TRUE(spinUntil([&] { return !properties.rows()->empty(); }, 30000)) << *properties.status();
+}
+
+TEST_F(ZelvoraAppEndToEnd, ClosingTheOnlyWindowLeavesBothDraftsAndTheNextStartRestoresThem) {
+  start();
+  ContentView& root = open();
+  NativeChainWorkspaceModel& chain = *root.model()->chain();
+  (*chain.document())->setEditorText(std::string(NativeChainWorkspaceModel::defaultChainText) + "\nedge B A");
+  ASSERT_TRUE(chain.applyEditorText());
+  const std::string edited = (*(*chain.document())->state()).editorText;
+  zelvora::GraphsDocument& graphs = (*root.model()->graphs())->document();
+  graphs.editText(zelvora::GraphsDocument::starter + "\nedge A C");
+  ASSERT_TRUE(graphs.applyText());
+  const std::string graph = graphs.canvasSourceText();
+  app->windows().front()->close();
+  ASSERT_TRUE(spinUntil([&] { return exited.has_value(); }, 20000));
+  EXPECT_EQ(*exited, 0);
+  EXPECT_TRUE(alerts->asked.empty());
+  for (const char* file : {"ChainWorkspaceDraft.json", ".ChainWorkspaceDraft.lock", "GraphsWorkspaceDraft.json", ".GraphsWorkspaceDraft.lock"})
+    EXPECT_TRUE(fs::exists(storageFolder() / file)) << file;
+  for (const char* file : {"ChainWorkspaceDraft.json", "GraphsWorkspaceDraft.json"}) {
+    const zelvora::EngineJSON saved = draft(file);
+    ASSERT_TRUE(saved.member("version") && saved.member("canvasExpanded")) << file;
+    EXPECT_EQ(*saved.member("version"), zelvora::EngineJSON(1)) << file;
+    EXPECT_EQ(*saved.member("canvasExpanded"), zelvora::EngineJSON(false)) << file;
+  }
+
+  start();
+  ContentView& next = open();
+  EXPECT_EQ((*(*next.model()->chain()->document())->state()).editorText, edited);
+  EXPECT_EQ((*next.model()->graphs())->document().canvasSourceText(), graph);
+}
+
+TEST_F(ZelvoraAppEndToEnd, CtrlQOverTwoWindowsAsksOnlyTheOneWithUnsavedChanges) {
+  start();
+  open();
+  ContentView& changed = open();
+  NativeChainWorkspaceModel& chain = *changed.model()->chain();
+  (*chain.document())->setEditorText(std::string(NativeChainWorkspaceModel::defaultChainText) + "\nedge B A");
+  ASSERT_TRUE(chain.applyEditorText());
+  for (const int answer : {2, 1}) {  // Cancel, then Discard
+    alerts->asked.clear();
+    alerts->answers = {answer};
+    QMainWindow* window = app->windows().front();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return !alerts->asked.empty() && !WorkspaceQuitCoordinator::shared().isReviewingQuit(); }, 20000));
+    ASSERT_EQ(alerts->asked.size(), 1u);
+    EXPECT_EQ(alerts->asked[0].messageText, "Save changes before closing?");
+    if (answer == 2) {
+      EXPECT_EQ(app->windows().size(), 2u);
+      EXPECT_FALSE(exited);
+    }
+  }
+  ASSERT_TRUE(spinUntil([&] { return exited.has_value(); }, 20000));
+  EXPECT_EQ(*exited, 0);
+  EXPECT_TRUE(app->windows().empty());
+}
+
+}  // namespace
