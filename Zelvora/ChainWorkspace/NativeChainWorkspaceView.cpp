@@ -37,6 +37,7 @@
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 #include "Web/WebServiceAddress.hpp"
+#include "Window/WorkspaceWindowCloseBridge.hpp"
 #include "Workspace/ChainWorkspaceCoordinateController.hpp"
 #include "Workspace/ChainWorkspaceDocument.hpp"
 #include "Workspace/ChainWorkspaceLibraryController.hpp"
@@ -94,6 +95,11 @@ NativeChainWorkspaceView::NativeChainWorkspaceView(std::shared_ptr<NativeChainWo
   WorkspaceModalFocusRegistry::setEnvironmentValue(this, modalFocus_);
   // The dynamics presence counts frames while this screen is in a shown window.
   new ZelvoraWorkspaceModalPresenceClock(dynamicsPresence_, this);
+  // A screen that owns its window's lifecycle also reviews the window's close, with the model.
+  if (options_.ownsWindowLifecycle && model_) {
+    closeBridge_ = new WorkspaceWindowCloseBridge(model_, this);
+    closeBridge_->setFixedSize(0, 0);
+  }
   observePresences();
   sidebarCallbacks_ = makeSidebarCallbacks();
   if (model_) modelChanges_ = model_->objectWillChange().add([this] { refresh_.schedule(); });
@@ -487,7 +493,7 @@ void NativeChainWorkspaceView::buildStartState() {
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignCenter);
-      label->setContentsMargins(24, 24, 24, 24);
+      label->setMargin(24);
       errorLabel_ = label;
       errorLabel_->show();
     }
@@ -729,7 +735,7 @@ void NativeChainWorkspaceView::refresh() {
 
 void NativeChainWorkspaceView::placeLayers() {
   for (QWidget* widget : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (widget == keyboardBridge_ || widget == historyBridge_) continue;
+    if (widget == keyboardBridge_ || widget == historyBridge_ || widget == closeBridge_) continue;
     if (dynamic_cast<ZelvoraWorkspaceModalPresenceClock*>(widget) != nullptr) continue;
     widget->setGeometry(rect());
   }

@@ -158,6 +158,8 @@ class NativeChainWorkspaceView : public QWidget {
   QWidget* progressIndicator() const { return progress_; }
   QWidget* startupErrorLabel() const { return errorLabel_; }
   QWidget* workspaceBase() const { return base_; }
+  // The window close review of a screen that owns its window's lifecycle; null otherwise.
+  QWidget* closeBridge() const { return closeBridge_; }
   NativeChainSidebar* sidebar() const;
   // What the sidebar's controls do.
   const NativeChainSidebar::Callbacks& sidebarCallbacks() const { return sidebarCallbacks_; }
@@ -260,6 +262,7 @@ class NativeChainWorkspaceView : public QWidget {
   QPointer<ZelvoraWorkspaceToastStack> toasts_;
   QPointer<WorkspaceKeyboardBridge> keyboardBridge_;
   QPointer<WorkspaceHistoryBridge> historyBridge_;
+  QPointer<QWidget> closeBridge_;
   QPointer<QWidget> dynamicsLayer_;
   QPointer<QWidget> simulatorLayer_;
   QPointer<ZelvoraHandoffCanvasView> simulatorHandoff_;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <QApplication>
 #include <QLabel>
@@ -54,10 +55,11 @@ class NativeChainWorkspaceViewTests : public ChainWorkspaceEngineFixture {
   }
 
   // The screen over the model in a shown 1200 by 800 window.
-  NativeChainWorkspaceView& show(const std::shared_ptr<NativeChainWorkspaceModel>& model) {
+  NativeChainWorkspaceView& show(const std::shared_ptr<NativeChainWorkspaceModel>& model, bool ownsWindowLifecycle = false) {
     window = new QWidget;
     window->resize(1200, 800);
     NativeChainWorkspaceView::Options options;
+    options.ownsWindowLifecycle = ownsWindowLifecycle;
     options.defaults = std::make_shared<QSettings>(settings.filePath("view.ini"), QSettings::IniFormat);
     view = new NativeChainWorkspaceView(model, {}, window, options);
     view->setGeometry(0, 0, 1200, 800);
@@ -131,14 +133,36 @@ TEST_F(NativeChainWorkspaceViewTests, OverAStartedModelItShowsTheSidebarTheDefau
   EXPECT_FALSE(screen.workspaceBase()->isEnabled());
 }
 
-TEST_F(NativeChainWorkspaceViewTests, BeforeTheDocumentItShowsProgressAndAFailedStartShowsItsError) {
+TEST_F(NativeChainWorkspaceViewTests, ItStartsTheModelItIsShownOverAndStopsTheOneWhoseLifecycleItOwns) {
   auto model = makeModel();
-  NativeChainWorkspaceView& screen = show(model);
+  NativeChainWorkspaceView& screen = show(model, true);
+  EXPECT_NE(screen.closeBridge(), nullptr);
+  EXPECT_EQ(screen.closeBridge()->size(), QSize(0, 0));
   // The screen starts the model when it appears; until the document is there it shows progress.
   EXPECT_TRUE(*model->document() || screen.progressIndicator() != nullptr);
   ASSERT_TRUE(spinUntil([&] { return screen.sidebar() != nullptr; }));
   EXPECT_EQ(screen.progressIndicator(), nullptr);
   EXPECT_EQ(screen.startupErrorLabel(), nullptr);
+  EXPECT_TRUE(model->isOpen());
+  window->hide();
+  EXPECT_FALSE(model->isOpen());
+}
+
+TEST_F(NativeChainWorkspaceViewTests, AFailedStartShowsItsErrorInPlaceOfTheWorkspace) {
+  std::filesystem::create_directories(storageFolder());
+  std::ofstream(draftFile()) << "{\"version\": 7}";
+  auto model = makeModel();
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(model->startupError()->has_value());
+  settle();
+  auto* label = dynamic_cast<QLabel*>(screen.startupErrorLabel());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), **model->startupError());
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(label->margin(), 24);
+  EXPECT_EQ(screen.progressIndicator(), nullptr);
+  EXPECT_EQ(screen.sidebar(), nullptr);
+  EXPECT_EQ(screen.workspaceBase(), nullptr);
 }
 
 TEST_F(NativeChainWorkspaceViewTests, TheBlurRadiusIsTheLargestMountedPresencesElseFourForTheCalculatorAndNoneForAPull) {
