@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -23,12 +25,15 @@
 #include "ChainWorkspace/NativeChainMatrixView.hpp"
 #include "ChainWorkspace/NativeChainLibraryOverlay.hpp"
 #include "ChainWorkspace/NativeChainModalBackdrop.hpp"
+#include "Library/NativeChainLibraryViews.hpp"
+#include "Library/ZelvoraLibraryBrowser.hpp"
 #include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
 #include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
+#include "support/WaitFor.hpp"
 #include "ChainDynamicsController.hpp"
 #include "Controls/WorkspaceClearConfirmation.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
@@ -486,6 +491,30 @@ TEST_F(NativeChainWorkspaceViewTests, TheWorkspaceKeysReachTheModelOnlyWhileTheS
   EXPECT_TRUE(screen.handleOverlayKeyDown(matrixKey));
   EXPECT_FALSE(model->tool()->has_value());
   EXPECT_EQ(screen.modalFocus().sessions.count("gone"), 0u);
+}
+
+TEST_F(NativeChainWorkspaceViewTests, TheLibraryOverlayShowsTheChainBrowserWithoutSearchAndCancelsTheSaveThroughTheController) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  const auto library = *model->library();
+  ASSERT_TRUE(zelvora::testing::waitFor(model->showLibrary()));
+  ASSERT_TRUE(spinUntil([&] { return panelIn<NativeChainLibraryBrowserView>(screen.libraryLayer()) != nullptr; }));
+  settle();
+  auto* browser = panelIn<NativeChainLibraryBrowserView>(screen.libraryLayer());
+  const QLineEdit* search = browser->browser()->searchField();
+  const QComboBox* sort = browser->browser()->sortMenu();
+  EXPECT_TRUE(search == nullptr || !search->isVisible());
+  EXPECT_TRUE(sort == nullptr || !sort->isVisible());
+
+  // The save form over the browser; its cancel is the controller's.
+  library->saveChain();
+  ASSERT_TRUE(library->saveSession()->has_value());
+  ASSERT_TRUE(spinUntil([&] { return panelIn<NativeChainLibrarySaveView>(screen.libraryLayer()) != nullptr; }));
+  settle();
+  pressEscape();
+  EXPECT_FALSE(library->saveSession()->has_value());
+  EXPECT_TRUE(*library->isLibraryVisible()) << "the browser stays under a cancelled save";
 }
 
 }  // namespace
