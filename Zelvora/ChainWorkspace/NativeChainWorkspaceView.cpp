@@ -474,6 +474,10 @@ void NativeChainWorkspaceView::followAppearance() {
 
 bool NativeChainWorkspaceView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == sidebarSlot_ && event->type() == QEvent::Resize) applyExpansion();
+  if (watched == canvasFrame_ && event->type() == QEvent::Resize && toasts_) {
+    toasts_->setGeometry(canvasFrame_->rect());
+    toasts_->raise();
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -550,6 +554,8 @@ void NativeChainWorkspaceView::buildWorkspace() {
   toasts_->setControlsWidths(toastSummaryWidth_, toastActionsWidth_);
   toasts_->setAttribute(Qt::WA_TransparentForMouseEvents);
   toasts_->show();
+  // The toasts cover the canvas column, over the canvas.
+  canvasFrame_->installEventFilter(this);
 
   keyboardBridge_ = new WorkspaceKeyboardBridge([this](const QKeyEvent& event) { return handleWorkspaceKey(event); },
                                                 [weak](const QKeyEvent& event) {

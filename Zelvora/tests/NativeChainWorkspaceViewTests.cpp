@@ -42,6 +42,7 @@
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
+#include "Kit/ZelvoraWorkspaceToastStack.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 #include "Simulation/NativeSimulationConditionKind.hpp"
@@ -113,6 +114,9 @@ TEST_F(NativeChainWorkspaceViewTests, OverAStartedModelItShowsTheSidebarTheDefau
   // The canvas column takes the rest of the width.
   EXPECT_EQ(screen.canvasArea()->mapTo(&screen, QPoint(0, 0)).x(), 380);
   EXPECT_EQ(screen.canvasArea()->canvasHost()->document(), *model->document());
+  // The toasts cover the canvas column only.
+  EXPECT_EQ(screen.toastStack()->mapTo(&screen, QPoint(0, 0)).x(), 380);
+  EXPECT_EQ(screen.toastStack()->width(), 1200 - 380);
   std::vector<std::string> names;
   for (const auto& node : state(*model).graph.nodes) names.push_back(node.name);
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
@@ -515,6 +519,20 @@ TEST_F(NativeChainWorkspaceViewTests, TheLibraryOverlayShowsTheChainBrowserWitho
   pressEscape();
   EXPECT_FALSE(library->saveSession()->has_value());
   EXPECT_TRUE(*library->isLibraryVisible()) << "the browser stays under a cancelled save";
+}
+
+TEST_F(NativeChainWorkspaceViewTests, AnExpandedCanvasTakesTheSidebarsPlaceAndTheSidebarTakesNoPointer) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+  model->toggleCanvasFullscreen();
+  ASSERT_TRUE(model->isCanvasExpanded());
+  ASSERT_TRUE(spinUntil([&] { return screen.shownExpansion() == 1 && screen.canvasArea()->mapTo(&screen, QPoint(0, 0)).x() == 0; }));
+  EXPECT_LE(screen.sidebar()->mapTo(&screen, QPoint(0, 0)).x() + screen.sidebar()->width(), 0);
+  EXPECT_TRUE(screen.sidebar()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  model->toggleCanvasFullscreen();
+  ASSERT_TRUE(spinUntil([&] { return screen.shownExpansion() == 0 && screen.canvasArea()->mapTo(&screen, QPoint(0, 0)).x() == 380; }));
+  EXPECT_FALSE(screen.sidebar()->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 }  // namespace
