@@ -1,12 +1,13 @@
 #include "Window/WorkspaceWindowCloseBridge.hpp"
 
-#include <QEvent>
-
-#include "Shell/WorkspaceViewHierarchy.hpp"
+#include "Shell/WorkspaceWindowFollower.hpp"
 #include "Window/WorkspaceWindowCloseDelegate.hpp"
 
 WorkspaceWindowCloseBridge::WorkspaceWindowCloseBridge(std::shared_ptr<WorkspaceCloseParticipant> participant, QWidget* parent)
-    : QWidget(parent), participant_(std::move(participant)), closeDelegate_(new WorkspaceWindowCloseDelegate(this)) {
+    : QWidget(parent),
+      participant_(std::move(participant)),
+      closeDelegate_(new WorkspaceWindowCloseDelegate(this)),
+      windowFollower_(new WorkspaceWindowFollower(*this, [this](QWidget*) { follow(); })) {
   setFixedSize(0, 0);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
@@ -20,25 +21,6 @@ void WorkspaceWindowCloseBridge::setParticipant(std::shared_ptr<WorkspaceClosePa
   follow();
 }
 
-bool WorkspaceWindowCloseBridge::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) follow();
-  return handled;
-}
-
-bool WorkspaceWindowCloseBridge::eventFilter(QObject*, QEvent* event) {
-  if (event->type() == QEvent::ParentChange) follow();
-  return false;
-}
-
 void WorkspaceWindowCloseBridge::follow() {
-  for (const QPointer<QWidget>& ancestor : ancestors_) {
-    if (ancestor != nullptr) ancestor->removeEventFilter(this);
-  }
-  ancestors_.clear();
-  for (QWidget* ancestor = parentWidget(); ancestor != nullptr; ancestor = ancestor->parentWidget()) {
-    ancestor->installEventFilter(this);
-    ancestors_.emplace_back(ancestor);
-  }
-  if (participant_) closeDelegate_->attach(WorkspaceViewHierarchy::windowOf(this), participant_);
+  if (participant_) closeDelegate_->attach(windowFollower_->window(), participant_);
 }

@@ -4,14 +4,13 @@
 // and takes it off again when it leaves its window or goes away.
 
 #include <memory>
-#include <vector>
 
-#include <QPointer>
 #include <QWidget>
 
 #include "Shell/WorkspaceCloseParticipant.hpp"
 
 class WorkspaceWindowCloseDelegate;
+class WorkspaceWindowFollower;
 
 class WorkspaceWindowCloseBridge : public QWidget {
  public:
@@ -21,16 +20,11 @@ class WorkspaceWindowCloseBridge : public QWidget {
   void setParticipant(std::shared_ptr<WorkspaceCloseParticipant> participant);
   WorkspaceWindowCloseDelegate& closeDelegate() const { return *closeDelegate_; }
 
- protected:
-  bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   // Attaches the delegate to the window the bridge lies in now, or detaches it.
   void follow();
 
   std::shared_ptr<WorkspaceCloseParticipant> participant_;
   WorkspaceWindowCloseDelegate* closeDelegate_;
-  // The ancestors whose placement the bridge watches.
-  std::vector<QPointer<QWidget>> ancestors_;
+  WorkspaceWindowFollower* windowFollower_;
 };
