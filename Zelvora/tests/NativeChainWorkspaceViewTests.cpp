@@ -367,6 +367,12 @@ TEST_F(NativeChainWorkspaceViewTests, AToolPanelMountsUnderItsRouteIdAndItsBackd
   QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_FALSE(model->tool()->has_value());
   ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("interactions") == 0; }));
+
+  // Escape in the panel closes it too.
+  screen.openToolRoute(NativeChainToolRoute::interactions());
+  ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("interactions") == 1; }));
+  pressEscape();
+  EXPECT_FALSE(model->tool()->has_value());
 }
 
 TEST_F(NativeChainWorkspaceViewTests, ThePulledPanelsReceiveTheGraphTheAnalysisClosesOnATapBesideItAndOpensTheSampleLibrary) {
