@@ -256,6 +256,9 @@ TEST_F(NativeChainWorkspaceViewTests, EscapeClosesTheSimulatorThenTheCalculatorB
   pressEscape();
   ASSERT_TRUE(spinUntil([&] { return !*model->simulatorVisible() && !*model->simulatorAnimating(); }));
   ASSERT_TRUE(spinUntil([&] { return !*screen.dynamicsPresence().isMounted; }));
+  // Nothing covers the canvas any more: it is sharp again.
+  ASSERT_TRUE(spinUntil([&] { return screen.shownBlurRadius() == 0; })) << screen.shownBlurRadius();
+  EXPECT_FALSE(screen.isWorkspaceCovered());
 
   screen.setThemePickerVisible(true);
   pressEscape();
