@@ -12,6 +12,7 @@
 #include "Math/ZelvoraMathEditorView.hpp"
 #include "Shell/WorkspaceKeyMonitor.hpp"
 #include "Shell/WorkspaceViewHierarchy.hpp"
+#include "Shell/WorkspaceWindowFollower.hpp"
 
 namespace {
 
@@ -106,6 +107,8 @@ WorkspaceModalContainer::WorkspaceModalContainer(QWidget* parent)
   new QVBoxLayout(hosting_);
   hosting_->layout()->setContentsMargins(0, 0, 0, 0);
   WorkspaceModalEscapeRegistry::setEnvironmentValue(hosting_, escapeRegistry_);
+  // Placing the container, or a view above it, in another window registers the modal there.
+  new WorkspaceWindowFollower(*this, [this](QWidget*) { movedWindow(); });
 }
 
 WorkspaceModalContainer::~WorkspaceModalContainer() {
@@ -219,7 +222,6 @@ void WorkspaceModalContainer::keyPressEvent(QKeyEvent* event) {
 }
 
 bool WorkspaceModalContainer::event(QEvent* event) {
-  if (event->type() == QEvent::ParentChange) movedWindow();
   // A modal registered while it was still hidden takes focus once it shows.
   if (event->type() == QEvent::Show && isRegistered() && topmostModal(registeredWindow_) == this &&
       !isInside(registeredWindow_->focusWidget())) {

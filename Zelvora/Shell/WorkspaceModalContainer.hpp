@@ -6,7 +6,8 @@
 // action. When it goes, focus returns on the next turn of the event loop to the control that opened
 // it (through the focus session), else to the widget that had focus when it appeared, else to the
 // next modal still open on the window; a later registration or unregistration on the window makes
-// that return stale. Main thread only.
+// that return stale. When it or a view above it is placed in another window, it registers there
+// instead. Main thread only.
 
 #include <QPointer>
 #include <QString>

@@ -202,4 +202,64 @@ TEST_F(ModalScreen, TheLaterModalIsTopmostUntilItIsHidden) {
   EXPECT_EQ(focus(), &first->hosting());
 }
 
+// A window with the control that had focus before a modal came.
+struct OpenerWindow {
+  QWidget window;
+  QPushButton* opener = new QPushButton("Opener", &window);
+
+  OpenerWindow() {
+    window.resize(400, 300);
+    window.show();
+  }
+  void activate() {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    opener->setFocus(Qt::OtherFocusReason);
+  }
+  void key(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
+  QWidget* focus() const { return window.focusWidget(); }
+};
+
+TEST(WorkspaceModalContainer, FollowsTheViewAboveItIntoItsWindowAndOnIntoAnother) {
+  OpenerWindow first;
+  OpenerWindow second;
+  // The screen is built before it is placed in a window, as the window's root does.
+  auto* screen = new QWidget;
+  auto* field = new QLineEdit;
+  QPointer<WorkspaceModalContainer> modal;
+  modal = WorkspaceModalHost{"browse", nullptr, [&] {
+                               WorkspaceModalHost::dismantleView(*modal);
+                               modal->hide();
+                               modal->deleteLater();
+                             },
+                             field}
+              .makeView(screen);
+
+  first.activate();
+  screen->setParent(&first.window);
+  screen->setGeometry(0, 50, 400, 250);
+  screen->show();
+  settle();
+  EXPECT_EQ(WorkspaceModalContainer::topmostModal(&first.window), modal);
+  EXPECT_EQ(WorkspaceModalContainer::topmostModal(screen), nullptr);
+  EXPECT_EQ(first.focus(), &modal->hosting());
+  // A key typed outside the modal brings focus back into it first.
+  first.opener->setFocus(Qt::MouseFocusReason);
+  first.key(Qt::Key_A);
+  EXPECT_TRUE(modal->isAncestorOf(first.focus()));
+
+  second.activate();
+  screen->setParent(&second.window);
+  screen->show();
+  settle();
+  EXPECT_EQ(WorkspaceModalContainer::topmostModal(&first.window), nullptr);
+  EXPECT_EQ(WorkspaceModalContainer::topmostModal(&second.window), modal);
+  second.key(Qt::Key_Tab);
+  EXPECT_EQ(second.focus(), field);
+  second.key(Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(modal, nullptr);
+  EXPECT_EQ(second.focus(), second.opener);
+}
+
 }  // namespace
