@@ -1,9 +1,9 @@
 #include "Shell/WorkspaceHistoryBridge.hpp"
 
 #include <QAction>
-#include <QEvent>
 
 #include "Shell/WorkspaceViewHierarchy.hpp"
+#include "Shell/WorkspaceWindowFollower.hpp"
 
 namespace {
 
@@ -69,6 +69,8 @@ WorkspaceHistoryBridge::WorkspaceHistoryBridge(History history, QWidget* parent)
   setAttribute(Qt::WA_TransparentForMouseEvents);
   coordinator_->history = std::move(history);
   coordinator_->install(WorkspaceViewHierarchy::windowOf(this));
+  // Moving into or out of a window, with or without the views above, attaches or detaches.
+  new WorkspaceWindowFollower(*this, [this](QWidget* window) { coordinator_->install(window); });
 }
 
 WorkspaceHistoryBridge::~WorkspaceHistoryBridge() { coordinator_->uninstall(); }
@@ -81,10 +83,4 @@ void WorkspaceHistoryBridge::update(History history) {
 WorkspaceHistoryBridge::Coordinator* WorkspaceHistoryBridge::coordinator(const QWidget* window) {
   if (window == nullptr) return nullptr;
   return dynamic_cast<Coordinator*>(window->property(coordinatorProperty).value<QObject*>());
-}
-
-bool WorkspaceHistoryBridge::event(QEvent* event) {
-  // Moving into or out of a window attaches or detaches.
-  if (event->type() == QEvent::ParentChange) coordinator_->install(WorkspaceViewHierarchy::windowOf(this));
-  return QWidget::event(event);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Answers Undo and Redo of a workspace window with the canvas history: a zero-size widget the
-// screen keeps in its background attaches a coordinator to its window, which takes the Undo and
-// Redo shortcuts of the window (a focused text field keeps its own) and answers the Edit menu's
+// screen keeps in its background attaches a coordinator to its window, and to the next one when
+// it or a view above it is placed in another window. The coordinator takes the Undo and Redo
+// shortcuts of the window (a focused text field keeps its own) and answers the Edit menu's
 // validation. `history` is asked at every validation, undo and redo, so it always reflects the
 // current document. One coordinator per window: the bridge attached last owns it. Main thread only.
 
@@ -52,9 +53,6 @@ class WorkspaceHistoryBridge : public QWidget {
 
   // The coordinator attached to `window`, or null.
   static Coordinator* coordinator(const QWidget* window);
-
- protected:
-  bool event(QEvent* event) override;
 
  private:
   Coordinator* coordinator_;

@@ -125,4 +125,34 @@ TEST(WorkspaceHistoryBridge, OneCoordinatorAWindowAndNoHistoryDisables) {
   EXPECT_EQ(WorkspaceHistoryBridge::coordinator(&window), nullptr);
 }
 
+TEST(WorkspaceHistoryBridge, FollowsTheViewAboveItIntoItsWindowAndOnIntoAnother) {
+  QWidget first;
+  QWidget second;
+  int undos = 0;
+  CanvasHistory history{true, false, [&] { ++undos; }, {}};
+  // The screen is built before it is placed in a window, as the window's root does.
+  auto* screen = new QWidget;
+  auto* bridge = new WorkspaceHistoryBridge([&] { return std::optional(history); }, new QWidget(screen));
+  const auto undoIn = [](QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  };
+
+  screen->setParent(&first);
+  EXPECT_EQ(WorkspaceHistoryBridge::coordinator(&first), &bridge->coordinator());
+  EXPECT_EQ(WorkspaceHistoryBridge::coordinator(screen), nullptr);
+  undoIn(first);
+  EXPECT_EQ(undos, 1);
+
+  screen->setParent(&second);
+  EXPECT_EQ(WorkspaceHistoryBridge::coordinator(&first), nullptr);
+  EXPECT_EQ(WorkspaceHistoryBridge::coordinator(&second), &bridge->coordinator());
+  undoIn(second);
+  EXPECT_EQ(undos, 2);
+  undoIn(first);
+  EXPECT_EQ(undos, 2) << "the first window answers undo no more";
+}
+
 }  // namespace
