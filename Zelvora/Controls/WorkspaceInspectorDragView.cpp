@@ -7,10 +7,18 @@
 
 #include <cmath>
 
+#include "Shell/WorkspaceWindowFollower.hpp"
+
 WorkspaceInspectorDragView::WorkspaceInspectorDragView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_NoSystemBackground);
-  watchWindow();
+  // The content size watched is that of the window the view lies in, also after a view above it
+  // was placed in another one.
+  auto* follower = new WorkspaceWindowFollower(*this, [this](QWidget* window) {
+    watchWindow(window);
+    checkViewport();
+  });
+  watchWindow(follower->window());
 }
 
 void WorkspaceInspectorDragView::apply(const WorkspaceInspectorDragSurface& description) {
@@ -88,21 +96,16 @@ void WorkspaceInspectorDragView::resizeEvent(QResizeEvent*) {
 }
 
 bool WorkspaceInspectorDragView::event(QEvent* event) {
-  if (event->type() == QEvent::ParentChange) {
-    watchWindow();
-    checkViewport();
-  }
   if (event->type() == QEvent::Hide) dropDrag();
   return QWidget::event(event);
 }
 
-void WorkspaceInspectorDragView::watchWindow() {
-  QWidget* now = window();
-  if (now == window_) return;
+void WorkspaceInspectorDragView::watchWindow(QWidget* window) {
+  if (window == window_) return;
   if (window_) window_->removeEventFilter(this);
   dropDrag();
-  window_ = now;
-  if (window_ && window_ != this) window_->installEventFilter(this);
+  window_ = window;
+  if (window_) window_->installEventFilter(this);
 }
 
 bool WorkspaceInspectorDragView::eventFilter(QObject* watched, QEvent* event) {

@@ -38,7 +38,8 @@ class WorkspaceInspectorDragView : public QWidget {
   void endDrag();
   void checkViewport();
   void updateMask();
-  void watchWindow();
+  // Watches the size of `window` (none when null) in place of the window watched before.
+  void watchWindow(QWidget* window);
 
   std::optional<QString> selectionID_;
   QList<QRectF> excludedControls_;

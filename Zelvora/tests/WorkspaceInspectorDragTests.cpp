@@ -94,4 +94,34 @@ TEST(WorkspaceInspectorDragSurface, ReportsTheWindowSizeOnceALaterTurn) {
   EXPECT_EQ(fixture.viewports, (std::vector<QSizeF>{QSizeF(500, 400), QSizeF(640, 480)}));
 }
 
+TEST(WorkspaceInspectorDragSurface, ReportsTheSizeOfTheWindowAViewAboveItWasPlacedIn) {
+  std::vector<QSizeF> viewports;
+  QWidget first;
+  QWidget second;
+  first.resize(300, 200);
+  second.resize(320, 240);
+  first.show();
+  second.show();
+  // The inspector's screen is built before it is placed in a window, as the window's root does.
+  auto* screen = new QWidget;
+  screen->resize(200, 100);
+  auto* surface = new WorkspaceInspectorDragView(new QWidget(screen));
+  WorkspaceInspectorDragSurface description;
+  description.onViewport = [&](QSizeF size) { viewports.push_back(size); };
+  surface->apply(description);
+  QApplication::processEvents();
+
+  screen->setParent(&first);
+  QApplication::processEvents();
+  first.resize(310, 210);
+  QApplication::processEvents();
+  screen->setParent(&second);
+  QApplication::processEvents();
+  first.resize(330, 230);
+  second.resize(340, 250);
+  QApplication::processEvents();
+  EXPECT_EQ(viewports, (std::vector<QSizeF>{QSizeF(200, 100), QSizeF(300, 200), QSizeF(310, 210), QSizeF(320, 240),
+                                            QSizeF(340, 250)}));
+}
+
 }  // namespace
