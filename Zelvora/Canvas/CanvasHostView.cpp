@@ -10,7 +10,9 @@
 
 CanvasHostView::CanvasHostView(QWidget* parent, std::shared_ptr<ZelvoraFrameClock> clock)
     : QWidget(parent), view_(new CanvasInteractionView(std::move(clock), this)) {
-  view_->setGeometry(rect());
+  // The canvas takes its size from the host's resize, once the host is given one: fitted at Qt's
+  // placeholder size for a new widget, the first drawing would keep that scale through every later
+  // resize.
 }
 
 CanvasHostView::~CanvasHostView() = default;

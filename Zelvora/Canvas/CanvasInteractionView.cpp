@@ -155,6 +155,8 @@ CanvasInteractionView::CanvasInteractionView(std::shared_ptr<ZelvoraFrameClock> 
     return true;
   }();
   (void)factoryInstalled;
+  // No size until its owner lays it out: nothing is fitted or painted at Qt's placeholder size.
+  resize(0, 0);
   canvas_->setAttribute(Qt::WA_TransparentForMouseEvents);
   setMouseTracking(true);
   updateFocusPolicy();

@@ -119,6 +119,35 @@ TEST(ChainCanvasHost, FollowsItsDocumentAndItsEnabledState) {
   EXPECT_EQ(fixture.ready.size(), 1u);
 }
 
+TEST(ChainCanvasHost, FitsItsFirstDrawingAtTheSizeItIsGivenNotAtTheSizeOfANewWidget) {
+  // Made before the window is shown, or in a shown window (as the workspace's canvas area makes it).
+  for (const bool windowShownFirst : {false, true}) {
+    SCOPED_TRACE(windowShownFirst ? "in a shown window" : "before the window is shown");
+    ChainHostFixture fixture;
+    if (windowShownFirst) {
+      fixture.window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixture.window));
+    }
+    std::vector<CanvasSize> fitted;
+    ChainCanvasHost::Configuration configuration = fixture.configuration(1);
+    configuration.fitBounds = [&fitted](const ChainCanvasSnapshot& snapshot, CanvasSize size) {
+      fitted.push_back(size);
+      return snapshot.bounds;
+    };
+    auto document = fixture.document(twoStates);
+    auto* host = new ChainCanvasHost(document, std::move(configuration), fixture.content, fixture.clock);
+    host->setGeometry(0, 0, 400, 300);
+    host->show();
+    fixture.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixture.window));
+    settle();
+    EXPECT_EQ(fitted, (std::vector<CanvasSize>{{400, 300}}));
+    ASSERT_TRUE(host->view().viewport().has_value());
+    EXPECT_EQ(host->view().viewport()->bounds(), document->canvasSnapshot().bounds);
+    EXPECT_EQ(document->state()->viewport, document->canvasSnapshot().bounds);
+  }
+}
+
 TEST(GraphsCanvasHost, PaintsThroughItsDocumentAtTheCombinedOpacity) {
   auto clock = std::make_shared<ManualFrameClock>();
   QWidget window;

@@ -1,14 +1,19 @@
 // The application as a user meets it, offscreen with the real screens and engines: the first
 // window, the switch to the graphs workspace with the graph engine's properties, and the drafts the
 // closed window leaves for the next start.
+#include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 
 #include <gtest/gtest.h>
 
+#include "Canvas/CanvasInteractionView.hpp"
+#include "ChainWorkspace/ChainCanvasHost.hpp"
+#include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Engine/NativeEngineTransport.hpp"
@@ -31,6 +36,19 @@ template <typename T> T* find(QWidget* root) {
     if (auto* found = dynamic_cast<T*>(widget)) return found;
   }
   return nullptr;
+}
+
+// How far apart, in points, the leftmost and the rightmost dark ink of a picture lie: the span of
+// the drawn nodes, their labels and edges, above the light grid.
+double inkSpan(const QImage& image) {
+  int left = image.width(), right = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return (right - left) / image.devicePixelRatio();
 }
 
 struct ZelvoraAppEndToEnd : zelvora::testing::WindowFixture {
@@ -91,6 +109,34 @@ TEST_F(ZelvoraAppEndToEnd, TheFirstWindowIsTheChainLabAndItsHeadingWordOpensTheG
   EXPECT_FALSE(root.chainHost().isVisible());
   zelvora::GraphsPropertiesController& properties = (*root.model()->graphs())->properties();
   ASSERT_TRUE(spinUntil([&] { return !properties.rows()->empty(); }, 30000)) << *properties.status();
+}
+
+TEST_F(ZelvoraAppEndToEnd, TheFirstWindowFitsTheDefaultChainToTheCanvasAtTheSizeItIsShownAt) {
+  start();
+  ContentView& root = open();
+  NativeChainWorkspaceModel& chain = *root.model()->chain();
+  const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document = *chain.document();
+  auto* area = find<NativeChainCanvasArea>(root.chainHost().content());
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(spinUntil([&] { return area->canvasHost() != nullptr && document->state()->viewport.has_value(); }, 20000));
+  CanvasInteractionView& canvas = area->canvasHost()->view();
+  ASSERT_GT(canvas.width(), 600);
+  ASSERT_GT(canvas.height(), 600);
+
+  // The stored viewport is the fit for the canvas as shown (the default chain spans 2 units).
+  const ChainBounds fitted =
+      chain.source()->fitBounds(document->canvasSnapshot().graphJSON, canvas.width(), canvas.height(), 16, {});
+  const ChainBounds stored = *document->state()->viewport;
+  EXPECT_NEAR(stored.maxX - stored.minX, fitted.maxX - fitted.minX, 0.5);
+  EXPECT_NEAR(stored.maxY - stored.minY, fitted.maxY - fitted.minY, 0.5);
+  ASSERT_TRUE(canvas.viewport().has_value());
+  EXPECT_EQ(canvas.viewport()->bounds(), stored);
+
+  // A and B, 2 units apart, are drawn that far apart at the fitted scale.
+  const double apart = 2 * canvas.width() / (fitted.maxX - fitted.minX);
+  EXPECT_GT(apart, 100);
+  double span = 0;
+  EXPECT_TRUE(spinUntil([&] { return (span = inkSpan(canvas.grab().toImage())) >= apart; }, 5000)) << span << " < " << apart;
 }
 
 TEST_F(ZelvoraAppEndToEnd, ClosingTheOnlyWindowLeavesBothDraftsAndTheNextStartRestoresThem) {
