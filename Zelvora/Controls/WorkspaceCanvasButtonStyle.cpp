@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char* badgeProperty = "workspaceCanvasButtonBadge";
 
-// Keeps the badge beside its button: a sibling laid over the button's top trailing corner,
-// moved 18 points right and 18 up, inverted in the dark appearance, shown with the button.
+// Keeps the badge on its button: a sibling whose frame shares the face's top trailing corner, then
+// moves 18 points right and 18 up (so it straddles that corner), inverted in the dark appearance,
+// shown with the button.
 class BadgePlacement : public QObject {
  public:
   BadgePlacement(ZelvoraWorkspaceCanvasButton& button, WorkspaceAssetIcon& badge)
@@ -51,8 +52,8 @@ class BadgePlacement : public QObject {
     QWidget* parent = button_.parentWidget();
     if (badge_->parentWidget() != parent) badge_->setParent(parent);
     badge_->setInverted(zelvoraIsDarkAppearance(&button_));
-    const QPoint corner = button_.geometry().topRight() + QPoint(1, 0);
-    badge_->move(corner + QPoint(18 - badge_->width() / 2, -18 - badge_->height() / 2));
+    const QRect face = button_.geometry();
+    badge_->move(face.x() + face.width() - badge_->width() + 18, face.y() - 18);
     badge_->setVisible(parent != nullptr && button_.isVisibleTo(parent));
     badge_->raise();
   }

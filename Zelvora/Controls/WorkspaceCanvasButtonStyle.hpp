@@ -1,9 +1,9 @@
 #pragma once
 // The style of the buttons floating over a canvas: the kit's capsule canvas face at a fixed or
 // the label's width, rising one point while the pointer rests on an enabled button (not under
-// reduced motion), the pointing hand even when disabled, and optionally the "beta1" badge 18
-// points right of and above the face's top trailing corner, drawn over everything beside the
-// button and never taking a click. While the pointer is over the button its label widget sees
+// reduced motion), the pointing hand even when disabled, and optionally the "beta1" badge, its
+// 28-point frame at the face's top trailing corner moved 18 points right and 18 up, drawn over
+// everything beside the button and never taking a click. While the pointer is over the button its label widget sees
 // `WorkspaceCanvasButtonHoveredKey` true in its environment.
 
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"

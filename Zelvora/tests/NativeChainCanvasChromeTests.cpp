@@ -20,6 +20,7 @@
 #include "Controls/WorkspaceCanvasButtonStyle.hpp"
 #include "Controls/WorkspaceExpandingCanvasMenu.hpp"
 #include "Controls/WorkspaceSettingsMenu.hpp"
+#include "Controls/WorkspaceThemePicker.hpp"
 #include "Environment/WorkspaceEnvironment.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
@@ -139,6 +140,32 @@ TEST(NativeChainCanvasToolbar, ControlsSitInTheirCornersOfA1200By800Canvas) {
   EXPECT_EQ(WorkspaceCanvasButtonStyle::badge(*toolbar.dynamicsButton()), nullptr);
   EXPECT_EQ(toolbar.matrixButton()->geometry().bottom() + 1, 800 - 54);
   EXPECT_EQ(toolbar.matrixButton()->geometry().right() + 1, 1200 - 12);
+}
+
+TEST(NativeChainCanvasToolbar, TheBuildersBetaBadgeStraddlesItsTopTrailingCornerAndIsDrawnWhole) {
+  ToolbarFixture fixture;
+  NativeChainCanvasToolbar& toolbar = *fixture.toolbar;
+  const QRect builder = toolbar.builderButton()->geometry();
+  QWidget* badge = WorkspaceCanvasButtonStyle::badge(*toolbar.builderButton());
+  ASSERT_NE(badge, nullptr);
+  // The 28-point frame shares the face's top trailing corner, moved 18 points right and 18 up.
+  EXPECT_EQ(badge->geometry(), QRect(builder.right() + 1 - 28 + 18, builder.top() - 18, 28, 28));
+  EXPECT_TRUE(fixture.area.rect().contains(badge->geometry()));
+  EXPECT_FALSE(badge->geometry().intersects(toolbar.themePicker()->geometry()));
+
+  // Its red tag lies within its frame, over the Builder's face, and at its full width.
+  const QImage image = fixture.area.grab().toImage();
+  const double ratio = image.devicePixelRatio();
+  QRect red;
+  for (int y = builder.top() - 60; y <= builder.bottom(); ++y)
+    for (int x = 0; x <= builder.right() + 60; ++x) {
+      const QColor pixel = image.pixelColor(QPoint(x, y) * ratio);
+      if (pixel.red() > 150 && pixel.red() - pixel.green() > 80 && pixel.red() - pixel.blue() > 80) red |= QRect(x, y, 1, 1);
+    }
+  ASSERT_FALSE(red.isEmpty());
+  EXPECT_TRUE(badge->geometry().contains(red)) << red.x() << "," << red.y() << " " << red.width() << "x" << red.height();
+  EXPECT_TRUE(red.intersects(builder));
+  EXPECT_GE(red.width(), 25);
 }
 
 TEST(NativeChainCanvasToolbar, OpeningRapidEdgeLiftsTheAnalysisColumnOverItsTime) {

@@ -139,7 +139,8 @@ TEST(WorkspaceCanvasButtonStyle, HoverFlagBadgeAndPointer) {
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(badge->parentWidget(), &toolbar);
   EXPECT_EQ(badge->size(), QSize(28, 28));
-  EXPECT_EQ(badge->geometry().center(), QPoint(216 + 18, 100 - 18) - QPoint(1, 1));
+  // Its frame's top trailing corner is the face's, moved 18 points right and 18 up.
+  EXPECT_EQ(badge->geometry(), QRect(216 - 28 + 18, 100 - 18, 28, 28));
   EXPECT_TRUE(badge->testAttribute(Qt::WA_TransparentForMouseEvents));
   EXPECT_TRUE(badge->isVisible());
 
