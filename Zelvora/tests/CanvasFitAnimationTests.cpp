@@ -5,6 +5,7 @@
 
 #include "Canvas/CanvasFitAnimation.hpp"
 
+namespace canvas_fit_animation_tests {
 namespace {
 
 TEST(CanvasFitAnimation, EasesToTheTargetAndLandsOnItAtTheFirstFrameAtOrAfterTheEnd) {
@@ -26,3 +27,4 @@ TEST(CanvasFitAnimation, EasesToTheTargetAndLandsOnItAtTheFirstFrameAtOrAfterThe
 }
 
 }  // namespace
+}  // namespace canvas_fit_animation_tests

@@ -17,6 +17,7 @@
 #include "support/GraphsDocumentFixtures.hpp"
 #include "support/ManualFrameClock.hpp"
 
+namespace canvas_host_tests {
 namespace {
 
 using zelvora::ChainWorkspaceDocument;
@@ -172,3 +173,4 @@ TEST(GraphsCanvasHost, PaintsThroughItsDocumentAtTheCombinedOpacity) {
 }
 
 }  // namespace
+}  // namespace canvas_host_tests

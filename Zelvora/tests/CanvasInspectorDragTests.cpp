@@ -4,6 +4,7 @@
 
 #include "Canvas/CanvasInspectorDrag.hpp"
 
+namespace canvas_inspector_drag_tests {
 namespace {
 
 using Geometry = CanvasInspectorDrag::Geometry;
@@ -58,3 +59,4 @@ TEST(CanvasInspectorDrag, FollowsOneSelectionFromBeginToDropAndAcrossResizes) {
 }
 
 }  // namespace
+}  // namespace canvas_inspector_drag_tests

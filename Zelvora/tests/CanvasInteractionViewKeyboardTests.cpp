@@ -12,6 +12,7 @@
 
 #include "support/CanvasInteractionFixture.hpp"
 
+namespace canvas_interaction_view_keyboard_tests {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -254,3 +255,4 @@ TEST_F(CanvasKeyboard, NodesAreAccessibleButtonsReusedAcrossRefreshes) {
 }
 
 }  // namespace
+}  // namespace canvas_interaction_view_keyboard_tests

@@ -11,6 +11,7 @@
 #include "View/CanvasSceneView.hpp"
 #include "support/CanvasInteractionFixture.hpp"
 
+namespace canvas_interaction_view_tests {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -439,3 +440,4 @@ TEST_F(CanvasPointer, LeavingTheWindowAppliesThePendingViewportAndEndsTheGesture
 }
 
 }  // namespace
+}  // namespace canvas_interaction_view_tests

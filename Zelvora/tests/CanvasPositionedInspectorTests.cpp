@@ -11,6 +11,7 @@
 
 #include "Canvas/CanvasPositionedInspector.hpp"
 
+namespace canvas_positioned_inspector_tests {
 namespace {
 
 struct PositionedInspector : testing::Test {
@@ -103,3 +104,4 @@ TEST_F(PositionedInspector, ADraggedMenuStaysForItsSelectionInsideTheVisibleWork
 }
 
 }  // namespace
+}  // namespace canvas_positioned_inspector_tests

@@ -14,6 +14,7 @@
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
+namespace canvas_records_tests {
 namespace {
 
 using zelvora::ChainWorkspaceDocument;
@@ -123,3 +124,4 @@ TEST(CanvasGraphValueProvider, AnswersThroughTheDocumentUntilItGoesAway) {
 }
 
 }  // namespace
+}  // namespace canvas_records_tests

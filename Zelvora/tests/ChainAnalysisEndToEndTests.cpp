@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace chain_analysis_end_to_end_tests {
 namespace {
 
 QString textOf(const QWidget* root) {
@@ -66,3 +67,4 @@ TEST(ChainAnalysisEndToEnd, TheHittingTimeChainIsNotIrreducibleAndHasNoChainWide
 }
 
 }  // namespace
+}  // namespace chain_analysis_end_to_end_tests

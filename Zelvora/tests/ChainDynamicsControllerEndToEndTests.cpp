@@ -19,7 +19,7 @@
 #include "RecordingTransport.hpp"
 #include "support/EventLoop.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_controller_end_to_end_tests {
 namespace {
 
 // The media time of a test: still.
@@ -115,4 +115,4 @@ TEST_F(ChainDynamicsControllerEndToEnd, ConductanceShowsItsCutsCaptionUnderTheRo
 }
 
 }  // namespace
-}  // namespace zelvora
+}  // namespace zelvora::chain_dynamics_controller_end_to_end_tests

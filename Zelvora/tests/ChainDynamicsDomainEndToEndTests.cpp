@@ -22,7 +22,7 @@
 
 #include <QCoreApplication>
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_domain_end_to_end_tests {
 namespace {
 
 using testing::RecordingTransport;
@@ -255,4 +255,4 @@ TEST_F(ChainDynamicsDomainEndToEnd, AnalysisRunsWithoutValidation) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_domain_end_to_end_tests

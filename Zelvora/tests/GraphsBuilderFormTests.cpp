@@ -6,6 +6,7 @@
 
 #include "Builders/GraphsBuilderForm.hpp"
 
+namespace graphs_builder_form_tests {
 namespace {
 
 using zelvora::EngineJSON;
@@ -140,3 +141,4 @@ TEST(GraphsBuilderKind, ListsTheFamiliesWithTheirRawValues) {
 }
 
 }  // namespace
+}  // namespace graphs_builder_form_tests

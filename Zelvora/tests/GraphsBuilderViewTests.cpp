@@ -20,6 +20,7 @@
 
 #include <QGraphicsOpacityEffect>
 
+namespace graphs_builder_view_tests {
 namespace {
 
 using zelvora::GraphsPreparedBuilder;
@@ -141,3 +142,4 @@ TEST_F(BuilderFixture, EscapeGoesBackFromAPageAndClosesFromTheCatalogue) {
 }
 
 }  // namespace
+}  // namespace graphs_builder_view_tests

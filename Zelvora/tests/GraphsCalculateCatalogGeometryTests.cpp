@@ -7,6 +7,7 @@
 #include "Calculate/WorkspaceFeatureCatalogPageState.hpp"
 #include "Environment/WorkspaceEnvironment.hpp"
 
+namespace graphs_calculate_catalog_geometry_tests {
 namespace {
 
 TEST(GraphsCalculateCatalogGeometry, SizesCardsForNarrowAndWideCatalogues) {
@@ -83,3 +84,4 @@ TEST(WorkspaceFeatureCatalogCardSize, ReachesThePreviewsInsideACardOnly) {
 }
 
 }  // namespace
+}  // namespace graphs_calculate_catalog_geometry_tests

@@ -14,7 +14,7 @@
 #include "support/CatalogCards.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_calculate_catalog_vannic_tests {
 namespace {
 
 using Pair = std::pair<std::string, std::string>;
@@ -117,4 +117,4 @@ TEST_F(GraphsCalculateCatalogVannic, TheMarkedTreesFlowsAndCutsAreTheEnginesResu
 }
 
 }  // namespace
-}  // namespace zelvora
+}  // namespace zelvora::graphs_calculate_catalog_vannic_tests

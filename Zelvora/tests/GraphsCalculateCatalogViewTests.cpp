@@ -16,6 +16,7 @@
 #include "support/CatalogCards.hpp"
 #include "support/ManualFrameClock.hpp"
 
+namespace graphs_calculate_catalog_view_tests {
 namespace {
 
 using zelvora::GraphsCalculateCatalogCache;
@@ -178,3 +179,4 @@ TEST(GraphsCalculatePreviewView, PlacesTwoDrawingsAndPlaysOnePassOnHover) {
 }
 
 }  // namespace
+}  // namespace graphs_calculate_catalog_view_tests

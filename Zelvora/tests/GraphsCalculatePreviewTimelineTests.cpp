@@ -2,6 +2,7 @@
 
 #include "Calculate/GraphsCalculatePreviewTimeline.hpp"
 
+namespace graphs_calculate_preview_timeline_tests {
 namespace {
 
 namespace Timeline = GraphsCalculatePreviewTimeline;
@@ -35,3 +36,4 @@ TEST(GraphsCalculatePreviewTimeline, PlaysFadeBlinkMoveAndReturn) {
 }
 
 }  // namespace
+}  // namespace graphs_calculate_preview_timeline_tests

@@ -21,6 +21,7 @@
 #include "support/ManualFrameClock.hpp"
 #include "support/NativeResourcesFolder.hpp"
 
+namespace graphs_canvas_area_tests {
 namespace {
 
 using zelvora::GraphsDocument;
@@ -108,3 +109,4 @@ TEST_F(GraphsCanvasAreaTest, MenusFollowTheToolRouteAndRapidEdge) {
 }
 
 }  // namespace
+}  // namespace graphs_canvas_area_tests

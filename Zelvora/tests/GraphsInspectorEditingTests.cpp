@@ -7,6 +7,7 @@
 #include "GraphsWorkspace/GraphsInteractionController.hpp"
 #include "support/GraphsDocumentFixtures.hpp"
 
+namespace graphs_inspector_editing_tests {
 namespace {
 
 using Field = GraphsInspectorEditingState::Field;
@@ -189,3 +190,4 @@ TEST_F(GraphsInspectorEditing, ActionsEditTheGraphThroughTheDocument) {
 }
 
 }  // namespace
+}  // namespace graphs_inspector_editing_tests

@@ -17,6 +17,7 @@
 #include "GraphsWorkspace/GraphsPositionedInspector.hpp"
 #include "support/GraphsDocumentFixtures.hpp"
 
+namespace graphs_inspector_view_tests {
 namespace {
 
 using Field = GraphsInspectorEditingState::Field;
@@ -187,3 +188,4 @@ TEST_F(GraphsInspectorView, TheFloatingCardStandsBesideTheSelectionAndFollowsThe
 }
 
 }  // namespace
+}  // namespace graphs_inspector_view_tests

@@ -9,6 +9,7 @@
 #include "GraphsWorkspace/GraphsInteractionController.hpp"
 #include "support/GraphsDocumentFixtures.hpp"
 
+namespace graphs_interaction_controller_tests {
 namespace {
 
 using zelvora::GraphsDocument;
@@ -266,3 +267,4 @@ TEST_F(GraphsInteractions, AReleasedControllerLeavesHooksThatDoNothing) {
 }
 
 }  // namespace
+}  // namespace graphs_interaction_controller_tests

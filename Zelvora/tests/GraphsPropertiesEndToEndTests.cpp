@@ -14,7 +14,7 @@
 #include "Graphs/GraphsTextParser.hpp"
 #include "Graphs/GraphsWorkspacePreview.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_properties_end_to_end_tests {
 namespace {
 
 TEST(GraphsPropertiesEndToEnd, StarterGraphRows) {
@@ -51,4 +51,4 @@ TEST(GraphsPropertiesEndToEnd, StarterGraphRows) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graphs_properties_end_to_end_tests

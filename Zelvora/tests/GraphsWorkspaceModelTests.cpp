@@ -18,6 +18,7 @@
 #include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
 #include "support/GraphsDocumentFixtures.hpp"
 
+namespace graphs_workspace_model_tests {
 namespace {
 
 using zelvora::EngineJSON;
@@ -214,3 +215,4 @@ TEST_F(GraphsWorkspaceModelTest, AReleasedModelLeavesHooksThatDoNothing) {
 }
 
 }  // namespace
+}  // namespace graphs_workspace_model_tests

@@ -28,6 +28,7 @@
 #include "support/GraphsDocumentFixtures.hpp"
 #include "support/RenderWidget.hpp"
 
+namespace graphs_workspace_views_tests {
 namespace {
 
 using zelvora::GraphsDocument;
@@ -235,3 +236,4 @@ TEST_F(GraphsRoutes, TheSummaryReadsTheGraphAndChoosesTheSelfLoopDisplay) {
 }
 
 }  // namespace
+}  // namespace graphs_workspace_views_tests

@@ -9,7 +9,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::mac_calculation_engine_transport_tests {
 namespace {
 
 using testing::FakeHelpers;
@@ -117,4 +117,4 @@ TEST(MacCalculationEngineTransport, CancelledPlanarityRunSendsTheCancelLine) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::mac_calculation_engine_transport_tests

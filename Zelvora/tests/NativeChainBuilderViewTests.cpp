@@ -25,6 +25,7 @@
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/ManualFrameClock.hpp"
 
+namespace native_chain_builder_view_tests {
 namespace {
 
 using zelvora::ChainBuilderKind;
@@ -489,3 +490,4 @@ TEST(NativeChainBuilderView, TheCatalogueDrawingIsBuiltFromTheFamilysCataloguePa
 }
 
 }  // namespace
+}  // namespace native_chain_builder_view_tests

@@ -36,6 +36,7 @@
 #include "support/ManualFrameClock.hpp"
 #include "support/NativeResourcesFolder.hpp"
 
+namespace native_chain_canvas_chrome_tests {
 namespace {
 
 using zelvora::ChainWorkspaceDocument;
@@ -344,3 +345,4 @@ TEST(NativeChainSettingsPanel, IsFilledFromPreferencesCoordinatesAndTheDocument)
 }
 
 }  // namespace
+}  // namespace native_chain_canvas_chrome_tests

@@ -19,7 +19,7 @@
 #include "ChainWorkspaceModelFixture.hpp"
 #include "Engine/ChainSourceError.hpp"
 
-namespace zelvora::testing {
+namespace zelvora::testing::native_chain_canvas_wiring_tests {
 namespace {
 
 using ChainCanvasWiring = ChainWorkspaceModelFixture;
@@ -170,4 +170,4 @@ TEST_F(ChainCanvasWiring, TheSelectionGetsAnInspectorWhoseEditsReachTheModel) {
 }
 
 }  // namespace
-}  // namespace zelvora::testing
+}  // namespace zelvora::testing::native_chain_canvas_wiring_tests

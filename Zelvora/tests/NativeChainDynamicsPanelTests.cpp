@@ -24,6 +24,7 @@
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
+namespace native_chain_dynamics_panel_tests {
 namespace {
 
 using zelvora::ChainDynamicsController;
@@ -208,3 +209,4 @@ TEST_F(NativeChainDynamicsPanelTest, ActionButtonsFollowTheCardsRules) {
 }
 
 }  // namespace
+}  // namespace native_chain_dynamics_panel_tests

@@ -12,6 +12,7 @@
 #include "Dynamics/NativeDynamicsVectorLines.hpp"
 #include "Dynamics/NativeDynamicsVectorRowLayout.hpp"
 
+namespace native_chain_dynamics_surface_rules_tests {
 namespace {
 
 using Geometry = NativeChainDynamicsCatalogGeometry;
@@ -259,3 +260,4 @@ TEST(NativeDynamicsVectorRowLayoutTest, RowsOfOneVectorLineUpAndPiecesShareABase
 }
 
 }  // namespace
+}  // namespace native_chain_dynamics_surface_rules_tests

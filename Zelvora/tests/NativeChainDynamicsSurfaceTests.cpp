@@ -29,6 +29,7 @@
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
+namespace native_chain_dynamics_surface_tests {
 namespace {
 
 using zelvora::ChainDynamicsController;
@@ -423,3 +424,4 @@ TEST(NativeChainDynamicsCatalogCardTest, PreviewsLayOutForTheCardAndTheFormulaNa
 }
 
 }  // namespace
+}  // namespace native_chain_dynamics_surface_tests

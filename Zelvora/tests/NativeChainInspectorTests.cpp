@@ -20,6 +20,7 @@
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/RenderWidget.hpp"
 
+namespace native_chain_inspector_tests {
 namespace {
 
 using zelvora::ChainWorkspaceDocument;
@@ -288,3 +289,4 @@ TEST(NativeChainInspector, TheFrameIsASurfaceCardWithAStrongBorder) {
 }
 
 }  // namespace
+}  // namespace native_chain_inspector_tests

@@ -6,6 +6,7 @@
 
 #include "Canvas/NativeChainInteractionsView.hpp"
 
+namespace native_chain_interactions_view_tests {
 namespace {
 
 // The texts of a row: the action, then the keys.
@@ -35,3 +36,4 @@ TEST(NativeChainInteractionsView, ShowsThirteenKeysAndFiveGesturesInOrderAndClos
 }
 
 }  // namespace
+}  // namespace native_chain_interactions_view_tests

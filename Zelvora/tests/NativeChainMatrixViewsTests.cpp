@@ -19,6 +19,7 @@
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
+namespace native_chain_matrix_views_tests {
 namespace {
 
 template <typename T> std::vector<T*> childrenOf(const QWidget& root) {
@@ -109,3 +110,4 @@ TEST(NativeChainLiveParameters, TheSliderRunsFromZeroToOneInHundredthsAndReports
 }
 
 }  // namespace
+}  // namespace native_chain_matrix_views_tests

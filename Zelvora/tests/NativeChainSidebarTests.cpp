@@ -28,6 +28,7 @@
 #include "support/ManualFrameClock.hpp"
 #include "support/PointerHover.hpp"
 
+namespace native_chain_sidebar_tests {
 namespace {
 
 using zelvora::ChainWorkspaceDocument;
@@ -292,3 +293,4 @@ TEST(NativeChainSidebar, TheSurfaceGoesClearWhileTheWorkspaceSwitchRuns) {
 }
 
 }  // namespace
+}  // namespace native_chain_sidebar_tests

@@ -27,6 +27,7 @@
 #include "support/PointerHover.hpp"
 #include "support/RenderWidget.hpp"
 
+namespace native_chain_starting_distribution_view_tests {
 namespace {
 
 using zelvora::ChainStartingDraft;
@@ -294,3 +295,4 @@ TEST_F(StartingDistribution, HoverIsSharedAndALateExitKeepsTheNewerHover) {
 }
 
 }  // namespace
+}  // namespace native_chain_starting_distribution_view_tests

@@ -10,6 +10,7 @@
 #include "Canvas/NativeChainStateLabelEntryView.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
+namespace native_chain_state_label_entry_view_tests {
 namespace {
 
 using zelvora::ChainStateLabelEntry;
@@ -130,3 +131,4 @@ TEST_F(StateLabelEditor, OutlinesAnInvalidLabelInTheErrorColourAndReportsLosingF
 }
 
 }  // namespace
+}  // namespace native_chain_state_label_entry_view_tests

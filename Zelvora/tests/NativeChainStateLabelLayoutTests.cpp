@@ -3,6 +3,7 @@
 
 #include "Canvas/NativeChainStateLabelLayout.hpp"
 
+namespace native_chain_state_label_layout_tests {
 namespace {
 
 namespace Layout = NativeChainStateLabelLayout;
@@ -51,3 +52,4 @@ TEST(NativeChainStateLabelLayout, TheListOpensWhereThereIsRoomAndStaysInsideTheC
 }
 
 }  // namespace
+}  // namespace native_chain_state_label_layout_tests

@@ -10,6 +10,7 @@
 #include "Text/CanvasTextMetrics.hpp"
 #include "View/CanvasSceneView.hpp"
 
+namespace native_chain_tool_minigraph_tests {
 namespace {
 
 ChainCanvasSnapshot produced(std::string_view text) {
@@ -173,3 +174,4 @@ TEST(NativeChainToolMinigraph, FadingMultipliesAndSkipsHiddenSelfLoops) {
 }
 
 }  // namespace
+}  // namespace native_chain_tool_minigraph_tests

@@ -23,7 +23,7 @@
 #include "Workspace/ChainWorkspaceViewPreferences.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora::testing {
+namespace zelvora::testing::native_chain_workspace_model_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -706,4 +706,4 @@ TEST(NativeChainToolRoute, IdsNameThePanels) {
 }
 
 } // namespace
-} // namespace zelvora::testing
+} // namespace zelvora::testing::native_chain_workspace_model_tests

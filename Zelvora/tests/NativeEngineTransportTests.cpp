@@ -15,7 +15,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::native_engine_transport_tests {
 namespace {
 
 using testing::FakeHelpers;
@@ -239,4 +239,4 @@ TEST(HelperExecutableURL, NamesTheProgramInTheHelpersFolder) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_engine_transport_tests

@@ -14,6 +14,7 @@
 #include "Shell/NativeExportBridge.hpp"
 #include "support/WaitFor.hpp"
 
+namespace native_export_bridge_tests {
 namespace {
 
 using zelvora::EngineJSON;
@@ -173,3 +174,4 @@ TEST_F(StandardSavePanel, AnswersNothingWhenCancelledOrWhenItsWindowGoes) {
 }
 
 }  // namespace
+}  // namespace native_export_bridge_tests

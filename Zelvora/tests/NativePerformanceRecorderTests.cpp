@@ -10,6 +10,7 @@
 #include "Shell/NativePerformanceRecorder.hpp"
 #include "support/WaitFor.hpp"
 
+namespace native_performance_recorder_tests {
 namespace {
 
 using Recorder = NativePerformanceRecorder;
@@ -248,3 +249,4 @@ TEST(NativePerformanceRecorder, AViewOutsideAnyWindowIsNotVisible) {
 }
 
 }  // namespace
+}  // namespace native_performance_recorder_tests

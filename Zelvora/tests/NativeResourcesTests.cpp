@@ -3,6 +3,7 @@
 
 #include "Shell/NativeResources.hpp"
 
+namespace native_resources_tests {
 namespace {
 
 TEST(NativeResources, TheFolderLiesBelowTheResourcesOrTheBundle) {
@@ -15,3 +16,4 @@ TEST(NativeResources, TheFolderLiesBelowTheResourcesOrTheBundle) {
 }
 
 }  // namespace
+}  // namespace native_resources_tests

@@ -4,6 +4,7 @@
 #include "ChainWorkspace/NativeSimulationConditionSelect.hpp"
 #include "Controls/WorkspaceSelectAppearance.hpp"
 
+namespace native_simulation_condition_select_tests {
 namespace {
 
 using zelvora::NativeSimulationConditionKind;
@@ -26,3 +27,4 @@ TEST(NativeSimulationConditionSelect, ListsTheSixConditionsAndHandsBackThePick) 
 }
 
 }  // namespace
+}  // namespace native_simulation_condition_select_tests

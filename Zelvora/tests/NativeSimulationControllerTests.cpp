@@ -21,7 +21,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_controller_tests {
 namespace {
 
 using Phase = NativeSimulationSnapshot::Phase;
@@ -197,4 +197,4 @@ TEST_F(NativeSimulationControllerTest, ReleasingTheControllerEndsWhatItWasWaitin
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_controller_tests

@@ -9,7 +9,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_navigation_tests {
 namespace {
 
 using Phase = NativeSimulationSnapshot::Phase;
@@ -128,4 +128,4 @@ TEST_F(NativeSimulationNavigationTest, ACompletedRunRestoresCompletedWithoutStor
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_navigation_tests

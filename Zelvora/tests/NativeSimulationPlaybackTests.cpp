@@ -25,7 +25,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_playback_tests {
 namespace {
 
 using Phase = NativeSimulationSnapshot::Phase;
@@ -298,4 +298,4 @@ TEST_F(NativeSimulationPlaybackTest, ShutdownTearsDownOnceAndForeignAnalysesAreR
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_playback_tests

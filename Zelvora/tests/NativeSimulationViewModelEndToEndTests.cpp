@@ -20,7 +20,7 @@
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_view_model_end_to_end_tests {
 namespace {
 
 // a holds 1/2 and moves to the centre b, which holds 1/2 and moves 1/4 to each end.
@@ -117,4 +117,4 @@ TEST_F(NativeSimulationViewModelEndToEnd, PlaybackAtTwentyFiveStepsASecondRunsTh
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_view_model_end_to_end_tests

@@ -14,7 +14,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::ostrel_end_to_end_tests {
 namespace {
 
 class OstrelEndToEnd : public ::testing::Test {
@@ -84,4 +84,4 @@ TEST_F(OstrelEndToEnd, TheMatrixControllerLoadsPAndItsFifthPower) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::ostrel_end_to_end_tests

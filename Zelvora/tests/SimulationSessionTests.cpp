@@ -12,7 +12,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::simulation_session_tests {
 namespace {
 
 using testing::FakeHelpers;
@@ -237,4 +237,4 @@ TEST_F(SimulationSessionTest, MissingHelperFailsOnlyThatRequest) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::simulation_session_tests

@@ -10,7 +10,7 @@
 #include "support/PrintEngineJSON.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora {
+namespace zelvora::vannic_end_to_end_tests {
 namespace {
 
 class VannicEndToEnd : public ::testing::Test {
@@ -56,4 +56,4 @@ TEST_F(VannicEndToEnd, CapabilityLineOnTheGraphsChannel) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::vannic_end_to_end_tests

@@ -18,6 +18,7 @@
 #include <set>
 #include <vector>
 
+namespace workspace_asset_icon_tests {
 namespace {
 
 // libxml2's memory release, replaced while a test runs: nothing is given back until the end, and
@@ -227,3 +228,4 @@ TEST(WorkspaceAssetIcon, TemplateTakesTheForegroundAndOriginalKeepsTheFileColour
 }
 
 }  // namespace
+}  // namespace workspace_asset_icon_tests

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
+namespace workspace_builder_inputs_tests {
 namespace {
 
 TEST(WorkspaceBuilderNumericSlider, RestsWithoutAThumbUntilItsValueIsValid) {
@@ -103,3 +104,4 @@ TEST(WorkspaceBuilderLiveToggle, TheBoxAndTheLabelBothToggleTheBinding) {
 }
 
 }  // namespace
+}  // namespace workspace_builder_inputs_tests

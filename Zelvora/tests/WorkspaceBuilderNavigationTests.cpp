@@ -8,6 +8,7 @@
 #include "Builders/WorkspaceBuilderNavigation.hpp"
 #include "support/ManualFrameClock.hpp"
 
+namespace workspace_builder_navigation_tests {
 namespace {
 
 using Navigation = WorkspaceBuilderNavigation<int>;
@@ -132,3 +133,4 @@ TEST_F(NavigationFixture, DisappearingMidFlightAbandonsTheMoveOnce) {
 }
 
 }  // namespace
+}  // namespace workspace_builder_navigation_tests

@@ -4,6 +4,7 @@
 
 #include "Builders/WorkspaceBuilderRandomPreviewCycle.hpp"
 
+namespace workspace_builder_random_preview_cycle_tests {
 namespace {
 
 using Cycle = WorkspaceBuilderRandomPreviewCycle;
@@ -83,3 +84,4 @@ TEST(WorkspaceBuilderRandomPreviewCycle, StartsEmptyAndDrawsANewCycleWhenItWraps
 }
 
 }  // namespace
+}  // namespace workspace_builder_random_preview_cycle_tests

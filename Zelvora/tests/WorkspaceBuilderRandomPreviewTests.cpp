@@ -10,6 +10,7 @@
 #include "ChainWorkspace/NativeChainToolMinigraphView.hpp"
 #include "support/ManualFrameClock.hpp"
 
+namespace workspace_builder_random_preview_tests {
 namespace {
 
 // A drawn two-state chain whose two edges are the candidates, thresholds 0.3 and 0.9 in the
@@ -74,3 +75,4 @@ TEST(WorkspaceBuilderRandomPreview, SweepsWhileActiveAndHoldsTheRestingDensityUn
 }
 
 }  // namespace
+}  // namespace workspace_builder_random_preview_tests

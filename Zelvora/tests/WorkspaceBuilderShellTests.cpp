@@ -12,6 +12,7 @@
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "support/ManualFrameClock.hpp"
 
+namespace workspace_builder_shell_tests {
 namespace {
 
 using Shell = WorkspaceBuilderShell<int>;
@@ -227,3 +228,4 @@ TEST_F(ShellFixture, ThePreviewIsOfferedOnlyOnWideWindows) {
 }
 
 }  // namespace
+}  // namespace workspace_builder_shell_tests

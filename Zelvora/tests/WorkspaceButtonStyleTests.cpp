@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_button_style_tests {
 namespace {
 
 TEST(WorkspacePrimitiveButton, PixelPhasePutsTheFrameOnTheDeviceGrid) {
@@ -124,3 +125,4 @@ TEST(WorkspaceButtonStyle, StandardButtonShowsNotAllowedWhenDisabledAndRunsItsAc
 }
 
 }  // namespace
+}  // namespace workspace_button_style_tests

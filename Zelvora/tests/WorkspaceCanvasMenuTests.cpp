@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_canvas_menu_tests {
 namespace {
 
 TEST(WorkspaceOutsidePointerDown, DismissesOnPressesOutsideTheViewInItsWindowOnly) {
@@ -90,3 +91,4 @@ TEST(WorkspaceCanvasMenuHeader, CloseButtonTintsOnHoverAndCloses) {
 }
 
 }  // namespace
+}  // namespace workspace_canvas_menu_tests

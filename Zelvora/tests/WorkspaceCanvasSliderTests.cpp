@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace workspace_canvas_slider_tests {
 namespace {
 
 struct Recorder {
@@ -160,3 +161,4 @@ TEST(WorkspaceCanvasSlider, EmptyPresentationCommitsItsValueAtEveryEnd) {
 }
 
 }  // namespace
+}  // namespace workspace_canvas_slider_tests

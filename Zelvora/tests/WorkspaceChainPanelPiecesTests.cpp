@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_chain_panel_pieces_tests {
 namespace {
 
 TEST(WorkspaceToolChoice, ChoosingCallsTheActionWithTheKey) {
@@ -73,3 +74,4 @@ TEST(WorkspaceExpandingCanvasMenu, APressOutsideThePanelAsksToClose) {
 }
 
 }  // namespace
+}  // namespace workspace_chain_panel_pieces_tests

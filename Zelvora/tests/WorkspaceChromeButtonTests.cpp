@@ -1,12 +1,17 @@
 #include "Controls/WorkspaceAssetIcon.hpp"
 #include "Controls/WorkspaceBackButton.hpp"
 #include "Controls/WorkspaceCanvasButtonStyle.hpp"
+#include "Controls/WorkspaceInteractionsView.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
+#include "Controls/WorkspaceMovingTitle.hpp"
+#include "Controls/WorkspaceOptionRow.hpp"
 #include "Controls/WorkspaceThemePicker.hpp"
 #include "Controls/WorkspaceToolError.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
+#include "Shell/WorkspaceModalEscapeRegistry.hpp"
+#include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "support/ManualFrameClock.hpp"
 #include "support/NativeResourcesFolder.hpp"
 
@@ -17,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_chrome_button_tests {
 namespace {
 
 void enter(QWidget& widget) {
@@ -218,8 +224,6 @@ TEST(WorkspaceToolError, WrapsInsteadOfCutting) {
 
 }  // namespace
 
-#include "Controls/WorkspaceInteractionsView.hpp"
-
 namespace {
 
 TEST(WorkspaceInteractionsView, ListsRowsByPositionAndClosesOnEscape) {
@@ -242,8 +246,6 @@ TEST(WorkspaceInteractionsView, ListsRowsByPositionAndClosesOnEscape) {
 
 }  // namespace
 
-#include "Controls/WorkspaceMovingTitle.hpp"
-
 namespace {
 
 TEST(WorkspaceMovingTitle, InterpolatesEveryMeasureWithinTheEnds) {
@@ -264,10 +266,6 @@ TEST(WorkspaceMovingTitle, InterpolatesEveryMeasureWithinTheEnds) {
 }
 
 }  // namespace
-
-#include "Controls/WorkspaceOptionRow.hpp"
-#include "Shell/WorkspaceModalEscapeRegistry.hpp"
-#include "Shell/WorkspaceModalFocusRegistry.hpp"
 
 namespace {
 
@@ -306,3 +304,4 @@ TEST(WorkspaceInteractionsView, RegistersItsCloseAsTheModalsEscape) {
 }
 
 }  // namespace
+}  // namespace workspace_chrome_button_tests

@@ -9,6 +9,7 @@
 #include "Shell/WorkspaceCloseGroup.hpp"
 #include "support/WaitFor.hpp"
 
+namespace workspace_close_group_tests {
 namespace {
 
 // A participant that agrees (or refuses) and whose approval lasts while its version does not move.
@@ -102,3 +103,4 @@ TEST_F(CloseGroup, AnEmptyGroupAgreesAtOnceAndTheWindowLosesItsFocus) {
 }
 
 }  // namespace
+}  // namespace workspace_close_group_tests

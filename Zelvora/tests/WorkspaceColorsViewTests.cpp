@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_colors_view_tests {
 namespace {
 
 using zelvora::WorkspaceColorField;
@@ -113,3 +114,4 @@ TEST_F(ColorsFixture, ClearResetAndEscape) {
 }
 
 }  // namespace
+}  // namespace workspace_colors_view_tests

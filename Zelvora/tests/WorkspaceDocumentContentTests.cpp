@@ -5,6 +5,7 @@
 #include "Shell/WorkspaceDocumentContent.hpp"
 #include "support/GraphsDocumentFixtures.hpp"
 
+namespace workspace_document_content_tests {
 namespace {
 
 using zelvora::GraphsDocument;
@@ -48,3 +49,4 @@ TEST_F(GraphsContent, AReleasedWrapperHearsNoMore) {
 }
 
 }  // namespace
+}  // namespace workspace_document_content_tests

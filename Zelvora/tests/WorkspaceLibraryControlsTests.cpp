@@ -17,6 +17,7 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 
+namespace workspace_library_controls_tests {
 namespace {
 
 struct ControlsFixture : ::testing::Test {
@@ -106,3 +107,4 @@ TEST_F(ControlsFixture, TheNameFieldWritesThroughAndTheButtonsBeginTheirSessions
 }
 
 }  // namespace
+}  // namespace workspace_library_controls_tests

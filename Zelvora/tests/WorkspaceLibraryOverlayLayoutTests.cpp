@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_library_overlay_layout_tests {
 namespace {
 
 TEST(WorkspaceLibraryOverlayLayout, LayersKeepTheirMarginAndMaximumSizes) {
@@ -18,3 +19,4 @@ TEST(WorkspaceLibraryOverlayLayout, LayersKeepTheirMarginAndMaximumSizes) {
 }
 
 }  // namespace
+}  // namespace workspace_library_overlay_layout_tests

@@ -16,6 +16,7 @@
 
 #include "support/ManualFrameClock.hpp"
 
+namespace workspace_library_overlay_tests {
 namespace {
 
 struct Entry {
@@ -160,3 +161,4 @@ TEST_F(OverlayFixture, EscapeCancelsTheFormAndAClosedFormLeavesNoMarkOrSession) 
 }
 
 }  // namespace
+}  // namespace workspace_library_overlay_tests

@@ -17,6 +17,8 @@
 #include "support/GraphsLibraryTestSupport.hpp"
 #include "support/WaitFor.hpp"
 
+namespace workspace_library_views_tests {
+
 using zelvora::GraphsLibraryEntry;
 
 namespace {
@@ -150,3 +152,4 @@ TEST(ZelvoraLibrarySheetPartsTest, TheDeleteMessageNamesTheEntryOrShowsTheError)
 }
 
 }  // namespace
+}  // namespace workspace_library_views_tests

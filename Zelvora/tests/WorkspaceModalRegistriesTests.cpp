@@ -10,6 +10,7 @@
 #include "Shell/WorkspaceModalEscapeRegistry.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 
+namespace workspace_modal_registries_tests {
 namespace {
 
 TEST(WorkspaceModalEscapeRegistry, RunsTheNewestActionAndKeepsOneEntryAnId) {
@@ -170,3 +171,4 @@ TEST(WorkspaceModalFocusRegistry, ASessionOutlivingItsRegistryRestoresNothing) {
 }
 
 }  // namespace
+}  // namespace workspace_modal_registries_tests

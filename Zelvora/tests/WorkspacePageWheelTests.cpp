@@ -11,6 +11,7 @@
 #include "Builders/WorkspacePageWheelBridge.hpp"
 #include "Builders/WorkspacePageWheelGesture.hpp"
 
+namespace workspace_page_wheel_tests {
 namespace {
 
 using Unit = WorkspacePageWheelDeltaUnit;
@@ -131,3 +132,4 @@ TEST_F(PagedWindow, TakesVerticalSwipesOverTheAreaAndLetsOthersScroll) {
 }
 
 }  // namespace
+}  // namespace workspace_page_wheel_tests

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+namespace workspace_select_tests {
 namespace {
 
 enum class End { steps, time, state };
@@ -102,3 +103,4 @@ TEST(WorkspaceSelect, DrawsTitleAndChevronAndFollowsTheColourScheme) {
 }
 
 }  // namespace
+}  // namespace workspace_select_tests

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+namespace workspace_settings_menu_tests {
 namespace {
 
 struct MenuFixture {
@@ -150,3 +151,4 @@ TEST(WorkspaceSettingsMenu, ChoicesSliderAndEscapeReportThroughTheirCallbacks) {
 }
 
 }  // namespace
+}  // namespace workspace_settings_menu_tests

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_source_editor_tests {
 namespace {
 
 struct EditorFixture {
@@ -124,3 +125,4 @@ TEST(WorkspaceSourceEditor, KeepsEveryCharacterOfTheBoundText) {
 }
 
 }  // namespace
+}  // namespace workspace_source_editor_tests

@@ -13,6 +13,7 @@
 #include "Shell/WorkspaceSwitchOverlay.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 
+namespace workspace_switch_tests {
 namespace {
 
 using Look = WorkspaceSwitchLiveInk::Look;
@@ -223,3 +224,4 @@ TEST(WorkspaceHeading, ASuffixlessHeadingWithoutSwitchIsPlainText) {
 }
 
 }  // namespace
+}  // namespace workspace_switch_tests

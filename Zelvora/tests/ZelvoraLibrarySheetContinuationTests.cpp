@@ -15,6 +15,7 @@
 
 #include "Observation/Published.hpp"
 
+namespace zelvora_library_sheet_continuation_tests {
 namespace {
 
 struct Entry {
@@ -75,3 +76,4 @@ TEST(ZelvoraLibrarySheetContinuationTest, ShowsTheLiveOfferElseTheRetainedOneAnd
 }
 
 }  // namespace
+}  // namespace zelvora_library_sheet_continuation_tests
