@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace chain_analysis_controller_tests {
 namespace {
 
 using zelvora::EngineJSON;
@@ -279,3 +280,4 @@ TEST_F(ChainAnalysisControllerTest, AReleasedControllerIgnoresItsLateResult) {
 }
 
 }  // namespace
+}  // namespace chain_analysis_controller_tests

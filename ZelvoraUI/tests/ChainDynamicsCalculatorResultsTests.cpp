@@ -8,7 +8,7 @@
 #include "Dynamics/tests/ChainDynamicsControllerFixture.hpp"
 #include "DynamicsViews/ChainDynamicsCalculatorResults.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_calculator_results_tests {
 namespace {
 
 using Region = ChainDynamicsCalculatorResults::Region;
@@ -117,4 +117,4 @@ TEST_F(ChainDynamicsCalculatorResultsTests, ARunningCardShowsItsProgressFourTime
 }
 
 }  // namespace
-}  // namespace zelvora
+}  // namespace zelvora::chain_dynamics_calculator_results_tests

@@ -15,6 +15,7 @@
 #include "DynamicsViews/ChainDynamicsSpectrum.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
+namespace chain_dynamics_catalog_illustration_tests {
 namespace {
 
 using zelvora::ChainDynamicsPreview;
@@ -150,3 +151,4 @@ TEST(ChainDynamicsGraphPreview, RegistersItsSurfaceUnderTheCardsIDOnly) {
 }
 
 }  // namespace
+}  // namespace chain_dynamics_catalog_illustration_tests

@@ -12,7 +12,7 @@
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_definitions_tests {
 namespace {
 
 using Selection = ChainDynamicsController::Selection;
@@ -104,4 +104,4 @@ TEST_F(ChainDynamicsDefinitionsTests, CommuteTimeNeedsOneStartAndOneTarget) {
 }
 
 }  // namespace
-}  // namespace zelvora
+}  // namespace zelvora::chain_dynamics_definitions_tests

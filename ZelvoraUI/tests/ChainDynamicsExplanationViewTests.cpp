@@ -7,6 +7,7 @@
 #include "DynamicsViews/ChainDynamicsExplanationView.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
+namespace chain_dynamics_explanation_view_tests {
 namespace {
 
 using zelvora::ReferenceContentNode;
@@ -84,3 +85,4 @@ TEST(ChainDynamicsExplanationView, WrapsCentredLinesWithoutNegativeSpacing) {
 }
 
 }  // namespace
+}  // namespace chain_dynamics_explanation_view_tests

@@ -14,6 +14,7 @@
 #include "DynamicsViews/ZelvoraDynamicsCatalogPagingLayout.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 
+namespace chain_dynamics_formula_layout_tests {
 namespace {
 
 using Sizes = std::vector<QSizeF>;
@@ -112,3 +113,4 @@ TEST(ZelvoraDynamicsCatalogPagingLayout, StacksPagesAroundThePositionAndSlidesTh
 }
 
 }  // namespace
+}  // namespace chain_dynamics_formula_layout_tests

@@ -19,7 +19,7 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Simulation/tests/SimulationViewModelFixture.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_simulator_stage_view_tests {
 namespace {
 
 using Kind = NativeSimulationConditionKind;
@@ -321,4 +321,4 @@ TEST_F(ChainSimulatorStageViewTests, TheCanvasHidesForTheHandoffWhileTheChromeFo
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_simulator_stage_view_tests

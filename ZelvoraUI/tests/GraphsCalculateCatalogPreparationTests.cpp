@@ -14,7 +14,7 @@
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
 #include "support/CatalogCards.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_calculate_catalog_preparation_tests {
 namespace {
 
 using testing::cardNamed;
@@ -155,4 +155,4 @@ TEST(GraphsCalculateCatalogPresentation, AReversedPairHighlightsOnlyUndirectedEd
 }
 
 }  // namespace
-}  // namespace zelvora
+}  // namespace zelvora::graphs_calculate_catalog_preparation_tests

@@ -13,7 +13,7 @@
 #include "Graphs/GraphsTextParser.hpp"
 #include "support/CatalogCards.hpp"
 
-namespace zelvora {
+namespace zelvora::graphs_calculate_catalog_tests {
 namespace {
 
 std::vector<GraphsCalculateCatalogPage> catalog() {
@@ -178,4 +178,4 @@ TEST(GraphsCalculateCatalog, encodingReadsBackAndWritesOnlyPresentKeys) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::graphs_calculate_catalog_tests

@@ -18,6 +18,8 @@
 #include "support/GraphsLibraryTestSupport.hpp"
 #include "support/WaitFor.hpp"
 
+namespace graphs_library_panels_tests {
+
 using zelvora::GraphsLibraryEntry;
 
 namespace {
@@ -103,3 +105,4 @@ TEST_F(GraphsLibraryPanelsTest, ACardStaysWithItsFocusUntilWhatItShowsChanges) {
 }
 
 }  // namespace
+}  // namespace graphs_library_panels_tests

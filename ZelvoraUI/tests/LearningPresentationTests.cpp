@@ -12,6 +12,7 @@
 #include "Learning/ProblemCatalogFilters.hpp"
 #include "Learning/ProblemProgressPresentation.hpp"
 
+namespace learning_presentation_tests {
 namespace {
 
 using namespace zelvora;
@@ -271,3 +272,4 @@ TEST_F(ProblemCatalogFiltersTest, TheRandomPickIsUniformOverTheVisibleProblems) 
 }
 
 }  // namespace
+}  // namespace learning_presentation_tests

@@ -14,6 +14,7 @@
 #include "Learning/ReferenceCatalogView.hpp"
 #include "Learning/ReferenceStatusView.hpp"
 
+namespace learning_screen_layout_tests {
 namespace {
 
 using namespace zelvora;
@@ -190,3 +191,4 @@ TEST(ReferenceStatusView, TextsPerState) {
 }
 
 }  // namespace
+}  // namespace learning_screen_layout_tests

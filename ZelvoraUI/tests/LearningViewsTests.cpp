@@ -32,6 +32,7 @@
 #include "Learning/ReferenceTypeBadge.hpp"
 #include "support/WaitFor.hpp"
 
+namespace learning_views_tests {
 namespace {
 
 using namespace zelvora;
@@ -564,3 +565,4 @@ TEST(ReferenceTypeBadge, DrawsTheNumeralRingOrNothing) {
 }
 
 }  // namespace
+}  // namespace learning_views_tests

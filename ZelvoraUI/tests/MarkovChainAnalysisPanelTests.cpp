@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+namespace markov_chain_analysis_panel_tests {
 namespace {
 
 using zelvora::EngineJSON;
@@ -242,3 +243,4 @@ TEST(MarkovChainAnalysisInlineLayout, WrapsOnOneBaselinePerLine) {
 }
 
 }  // namespace
+}  // namespace markov_chain_analysis_panel_tests

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+namespace markov_chain_live_parameters_view_tests {
 namespace {
 
 using Parameter = zelvora::ChainWorkspaceLiveParameter;
@@ -196,3 +197,4 @@ TEST(MarkovChainLiveParametersView, HeaderNamesARandomGraphAndExpandsOnRequest) 
 }
 
 }  // namespace
+}  // namespace markov_chain_live_parameters_view_tests

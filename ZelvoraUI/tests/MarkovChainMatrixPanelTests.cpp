@@ -20,6 +20,7 @@
 
 #include <stdexcept>
 
+namespace markov_chain_matrix_panel_tests {
 namespace {
 
 using zelvora::EngineJSON;
@@ -221,3 +222,4 @@ TEST(MarkovChainMatrixPanel, MinimisingTheWindowKeepsTheCalculation) {
 }
 
 }  // namespace
+}  // namespace markov_chain_matrix_panel_tests

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_angular_interval_draft_tests {
 namespace {
 
 using Draft = WorkspaceAngularIntervalDraft;
@@ -50,3 +51,4 @@ TEST(ZelvoraWorkspaceSliderMath, SnapsHalvesAwayFromZero) {
 }
 
 }  // namespace
+}  // namespace workspace_angular_interval_draft_tests

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_color_draft_state_tests {
 namespace {
 
 using zelvora::WorkspaceColorField;
@@ -55,3 +56,4 @@ TEST_F(ColorDraftFixture, SetsAndRefreshesAllButTheFocusedField) {
 }
 
 }  // namespace
+}  // namespace workspace_color_draft_state_tests

@@ -21,6 +21,8 @@
 #include "support/ExportFixture.hpp"
 #include "support/WaitFor.hpp"
 
+namespace workspace_export_controller_tests {
+
 using zelvora::EngineJSON;
 using Format = WorkspaceExportController::Format;
 
@@ -219,3 +221,4 @@ TEST(WorkspaceExportSwatchColor, ValidResolvedColoursFillTheSwatchAndAnythingEls
 }
 
 }  // namespace
+}  // namespace workspace_export_controller_tests

@@ -21,6 +21,8 @@
 #include "support/ExportFixture.hpp"
 #include "support/PointerHover.hpp"
 
+namespace workspace_export_view_tests {
+
 using Format = WorkspaceExportController::Format;
 
 namespace {
@@ -217,3 +219,4 @@ TEST_F(ExportViewFixture, AnExportThatSucceedsCompletesThenClosesEvenAfterTheShe
 }
 
 }  // namespace
+}  // namespace workspace_export_view_tests

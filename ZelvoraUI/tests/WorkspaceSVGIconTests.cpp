@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+namespace workspace_svg_icon_tests {
 namespace {
 
 WorkspaceSVGIcon parsed(const char* text) { return WorkspaceSVGIcon::parse(QByteArray(text)); }
@@ -137,3 +138,4 @@ TEST(ZelvoraResourceBundleDeathTest, AMissingBundleStopsTheProgram) {
 }
 
 }  // namespace
+}  // namespace workspace_svg_icon_tests

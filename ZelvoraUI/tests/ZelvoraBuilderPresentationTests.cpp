@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_builder_presentation_tests {
 namespace {
 
 using Tick = ZelvoraBuilderTicks::Tick;
@@ -136,3 +137,4 @@ TEST(ZelvoraBuilderCatalogRowFace, OutlinesInTheSecondaryInkWhileHovered) {
 }
 
 }  // namespace
+}  // namespace zelvora_builder_presentation_tests

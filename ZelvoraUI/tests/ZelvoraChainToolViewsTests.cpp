@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_chain_tool_views_tests {
 namespace {
 
 using zelvora::ChainStartingDraft;
@@ -211,3 +212,4 @@ TEST(ChainCanvasStyle, LaysTheChosenColoursOverTheBase) {
 }
 
 }  // namespace
+}  // namespace zelvora_chain_tool_views_tests

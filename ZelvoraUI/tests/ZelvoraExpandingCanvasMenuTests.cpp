@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_expanding_canvas_menu_tests {
 namespace {
 
 // A panel with a fixed ideal size.
@@ -203,3 +204,4 @@ TEST(ZelvoraExpandingCanvasMenu, DrawsTheOpenPanelOnTheSurface) {
 }
 
 }  // namespace
+}  // namespace zelvora_expanding_canvas_menu_tests

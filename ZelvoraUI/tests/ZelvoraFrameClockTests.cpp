@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_frame_clock_tests {
 namespace {
 
 TEST(ZelvoraFrameClock, ALinkMayEndItselfFromItsOwnTick) {
@@ -23,3 +24,4 @@ TEST(ZelvoraFrameClock, ALinkMayEndItselfFromItsOwnTick) {
 }
 
 }  // namespace
+}  // namespace zelvora_frame_clock_tests

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_graph_handoff_tests {
 namespace {
 
 using namespace ZelvoraGraphHandoffMath;
@@ -162,3 +163,4 @@ TEST_F(HandoffFixture, FailedPreparationLeavesNothingRunning) {
 }
 
 }  // namespace
+}  // namespace zelvora_graph_handoff_tests

@@ -9,6 +9,7 @@
 #include "Library/ZelvoraLibraryLaunchers.hpp"
 #include "Library/ZelvoraLibrarySavedLine.hpp"
 
+namespace zelvora_library_texts_tests {
 namespace {
 
 TEST(ZelvoraLibraryTexts, CountLineAndLauncherIdentifiers) {
@@ -34,3 +35,4 @@ TEST(ZelvoraLibraryTexts, SavedLineNamesTheDayAndTimeInTheLocaleOrSaysOnlySaved)
 }
 
 }  // namespace
+}  // namespace zelvora_library_texts_tests

@@ -28,6 +28,7 @@
 #include "Library/ZelvoraLibrarySave.hpp"
 #include "support/PointerHover.hpp"
 
+namespace zelvora_library_views_tests {
 namespace {
 
 void settle() {
@@ -330,3 +331,4 @@ TEST(ZelvoraLibraryModeContinuationTest, OffersTheSavedWorkWithReopenFocused) {
 }
 
 }  // namespace
+}  // namespace zelvora_library_views_tests

@@ -10,6 +10,7 @@
 #include "Math/ZelvoraMathPreparedBatch.hpp"
 #include "Math/ZelvoraMathPreparedFormula.hpp"
 
+namespace zelvora_math_display_tests {
 namespace {
 
 using ZelvoraMathDisplayMetrics::Request;
@@ -206,3 +207,4 @@ TEST(ZelvoraMathDisplayTest, AnErrorCallbackThatSetsAnotherFormulaSizesTheLabelF
 }
 
 }  // namespace
+}  // namespace zelvora_math_display_tests

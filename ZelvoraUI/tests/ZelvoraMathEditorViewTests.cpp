@@ -11,6 +11,7 @@
 #include "Support/MTUnicode.hpp"
 #include "Widgets/MTMathUILabel.hpp"
 
+namespace zelvora_math_editor_view_tests {
 namespace {
 
 std::string text(const std::u16string& s) { return MTUnicode::toUTF8(s); }
@@ -312,3 +313,4 @@ TEST(ZelvoraMathEditorViewTests, TheInputFieldKeepsTheBindingInStep) {
 }
 
 }  // namespace
+}  // namespace zelvora_math_editor_view_tests

@@ -9,6 +9,7 @@
 #include "Math/ZelvoraMathInteractionRegions.hpp"
 #include "Typesetter/MTTypesetter.hpp"
 
+namespace zelvora_math_interaction_regions_tests {
 namespace {
 
 using zelvora::NativeMathPresentation;
@@ -163,3 +164,4 @@ TEST(ZelvoraMathInteractionRegionsTest, ValueRectanglesUseTheShapedLineAndScript
 }
 
 }  // namespace
+}  // namespace zelvora_math_interaction_regions_tests

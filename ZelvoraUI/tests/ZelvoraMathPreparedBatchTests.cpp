@@ -13,6 +13,7 @@
 #include "MathList/MTMathTable.hpp"
 #include "support/WaitFor.hpp"
 
+namespace zelvora_math_prepared_batch_tests {
 namespace {
 
 using ZelvoraMathDisplayMetrics::Request;
@@ -160,3 +161,4 @@ TEST(ZelvoraMathPreparedBatchTest, IncrementalPreparationYieldsBeforeItsFirstFor
 }
 
 }  // namespace
+}  // namespace zelvora_math_prepared_batch_tests

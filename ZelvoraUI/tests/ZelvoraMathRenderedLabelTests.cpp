@@ -8,6 +8,7 @@
 #include "Math/ZelvoraMathRenderedLabel.hpp"
 #include "Widgets/MTLabel.hpp"
 
+namespace zelvora_math_rendered_label_tests {
 namespace {
 
 using ZelvoraMathDisplayMetrics::Request;
@@ -221,3 +222,4 @@ TEST(ZelvoraMathRenderedLabelTest, AccessibilityFollowsTheCopyButtonsAfterTheFir
 }
 
 }  // namespace
+}  // namespace zelvora_math_rendered_label_tests

@@ -4,6 +4,7 @@
 #include "Math/ZelvoraMathTypography.hpp"
 #include "Widgets/MTMathUILabel.hpp"
 
+namespace zelvora_math_typography_tests {
 namespace {
 
 TEST(ZelvoraMathTypographyTest, SetsTheLabelInTheMathFont) {
@@ -44,3 +45,4 @@ TEST(ZelvoraMathForegroundTest, RawValuesAndInks) {
 }
 
 }  // namespace
+}  // namespace zelvora_math_typography_tests

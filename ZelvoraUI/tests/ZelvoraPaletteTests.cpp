@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_palette_tests {
 namespace {
 
 void expectColor(const QColor& color, double red, double green, double blue, double opacity) {
@@ -52,3 +53,4 @@ TEST(ZelvoraPalette, FontsUseTheStandInFamilies) {
 }
 
 }  // namespace
+}  // namespace zelvora_palette_tests

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_simulation_menu_surface_tests {
 namespace {
 
 using namespace zelvora;
@@ -48,3 +49,4 @@ TEST(ZelvoraSimulationMenuSurface, DarkSurfaceWithOutlineWhateverTheWindow) {
 }
 
 }  // namespace
+}  // namespace zelvora_simulation_menu_surface_tests

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_simulator_button_style_tests {
 namespace {
 
 using zelvora::ZelvoraSimulatorButtonStyle;
@@ -118,3 +119,4 @@ TEST(ZelvoraSimulatorButtonStyle, DrawsTheAccentAndDimsWhenDisabled) {
 }
 
 }  // namespace
+}  // namespace zelvora_simulator_button_style_tests

@@ -15,8 +15,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zelvora;
-
+namespace zelvora::zelvora_simulator_stage_tests {
 namespace {
 
 TEST(ZelvoraSimulationStageDimensions, FollowsTheContainer) {
@@ -167,3 +166,4 @@ TEST(ZelvoraSimulationTransportIcon, DrawsFixedGlyphsFilledNonZero) {
 }
 
 } // namespace
+} // namespace zelvora::zelvora_simulator_stage_tests

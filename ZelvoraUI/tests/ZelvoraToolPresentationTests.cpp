@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_tool_presentation_tests {
 namespace {
 
 QStringList labelTexts(const QWidget& widget) {
@@ -117,3 +118,4 @@ TEST(ZelvoraToolPresentation, UnavailableSkeletonAndNote) {
 }
 
 }  // namespace
+}  // namespace zelvora_tool_presentation_tests

@@ -3,6 +3,7 @@
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Kit/ZelvoraWorkspaceButtonFace.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
+#include "Kit/ZelvoraWorkspaceHeading.hpp"
 #include "Kit/ZelvoraWorkspaceOptionRow.hpp"
 #include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
@@ -13,10 +14,12 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
+namespace zelvora_workspace_button_tests {
 namespace {
 
 using Face = ZelvoraWorkspaceButtonFace;
@@ -169,10 +172,6 @@ TEST(ZelvoraWorkspaceChrome, LabelsRowsAndHeaders) {
 
 }  // namespace
 
-#include "Kit/ZelvoraWorkspaceHeading.hpp"
-
-#include <QGraphicsOpacityEffect>
-
 namespace {
 
 TEST(ZelvoraWorkspaceHeading, TheWordIsAButtonOnlyWhenItSwitches) {
@@ -196,3 +195,4 @@ TEST(ZelvoraWorkspaceHeading, TheWordIsAButtonOnlyWhenItSwitches) {
 }
 
 }  // namespace
+}  // namespace zelvora_workspace_button_tests

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_workspace_chrome_tests {
 namespace {
 
 TEST(ZelvoraFlowLayout, WrapsLikeWords) {
@@ -125,3 +126,4 @@ TEST(ZelvoraWorkspaceCanvasFrame, FramesOnlyWhenAskedAndNotExpanded) {
 }
 
 }  // namespace
+}  // namespace zelvora_workspace_chrome_tests

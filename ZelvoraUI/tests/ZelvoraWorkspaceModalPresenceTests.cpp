@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_workspace_modal_presence_tests {
 namespace {
 
 using Phase = ZelvoraWorkspaceModalPresence::Phase;
@@ -115,3 +116,4 @@ TEST(ZelvoraWorkspaceModalPresence, PanelScaleFollowsOpacity) {
 }
 
 }  // namespace
+}  // namespace zelvora_workspace_modal_presence_tests

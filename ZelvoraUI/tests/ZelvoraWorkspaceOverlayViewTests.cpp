@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_workspace_overlay_view_tests {
 namespace {
 
 using Phase = ZelvoraWorkspaceModalPresence::Phase;
@@ -137,3 +138,4 @@ TEST(ZelvoraWorkspaceToastStack, RowsFadeInAndTheirSlotsCloseOnExit) {
 }
 
 }  // namespace
+}  // namespace zelvora_workspace_overlay_view_tests

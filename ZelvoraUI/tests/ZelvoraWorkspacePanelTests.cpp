@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_workspace_panel_tests {
 namespace {
 
 ZelvoraWorkspaceSettingsContent::Parts parts() {
@@ -92,3 +93,4 @@ TEST(ZelvoraWorkspaceCanvasTopActions, SuppliedContentReplacesTheIconButtons) {
 }
 
 }  // namespace
+}  // namespace zelvora_workspace_panel_tests

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_workspace_preview_sidebar_tests {
 namespace {
 
 bool near(QRgb pixel, const QColor& color) {
@@ -174,3 +175,4 @@ TEST(ZelvoraWorkspacePreviewSource, ApplyMakesRoomForItsArrowUnlessMotionIsReduc
 }
 
 }  // namespace
+}  // namespace zelvora_workspace_preview_sidebar_tests

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_workspace_retained_modal_tests {
 namespace {
 
 using Phase = ZelvoraWorkspaceModalPresence::Phase;
@@ -160,3 +161,4 @@ TEST_F(RetainedModalTest, ANewValueUnderTheSameIdentityKeepsTheViewThroughItsExi
 }
 
 }  // namespace
+}  // namespace zelvora_workspace_retained_modal_tests

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_workspace_text_line_tests {
 namespace {
 
 const ZelvoraWorkspaceTextLineBox box{24, 18, 2};
@@ -85,3 +86,4 @@ TEST(ZelvoraWorkspaceParagraph, SetsItsLinesOneBoxApart) {
 }
 
 }  // namespace
+}  // namespace zelvora_workspace_text_line_tests

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_workspace_toast_tests {
 namespace {
 
 using Kind = ZelvoraWorkspaceToast::Kind;
@@ -60,3 +61,4 @@ TEST(ZelvoraWorkspaceToastCenter, ExitsThenLeavesTheList) {
 }
 
 }  // namespace
+}  // namespace zelvora_workspace_toast_tests

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvora_workspace_typography_tests {
 namespace {
 
 namespace Cache = ZelvoraWorkspaceTypographyMetricsCache;
@@ -56,3 +57,4 @@ TEST(ZelvoraWorkspaceTypographyMetricsCache, EmptiesPastTwoHundredFiftySixStyles
 }
 
 }  // namespace
+}  // namespace zelvora_workspace_typography_tests
