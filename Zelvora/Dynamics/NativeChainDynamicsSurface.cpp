@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "Canvas/CanvasGeometryError.hpp"
 #include "CardTransitions/WorkspaceCardMorphAnchorView.hpp"
@@ -125,6 +126,10 @@ NativeChainDynamicsSurface::NativeChainDynamicsSurface(std::shared_ptr<ChainDyna
 NativeChainDynamicsSurface::~NativeChainDynamicsSurface() {
   subscriptions_.clear();
   graphLink_.reset();
+  // The cards are forgotten before they go: a card the pointer enters or leaves while the others are
+  // deleted calls back here and must find none of them.
+  cards_.clear();
+  anchors_.clear();
   // The page's anchors and previews unregister while the registry still stands.
   delete page_;
   delete catalogue_;
@@ -456,11 +461,11 @@ void NativeChainDynamicsSurface::frame() {
 }
 
 void NativeChainDynamicsSurface::rebuildCatalogue() {
-  for (QWidget* page : pages_) delete page;
-  pages_.clear();
+  // The cards are forgotten before their pages go, as in the destructor.
   cards_.clear();
   anchors_.clear();
   placements_.clear();
+  for (QWidget* page : std::exchange(pages_, {})) delete page;
   delete rail_;
   delete marker_;
   railRows_.clear();

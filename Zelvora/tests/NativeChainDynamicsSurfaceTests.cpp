@@ -309,6 +309,24 @@ TEST_F(NativeChainDynamicsSurfaceTest, FocusReturnsToTheOpenerWithTheRingOnlyAft
   EXPECT_FALSE(surface->catalogFocusIsVisible());
 }
 
+TEST_F(NativeChainDynamicsSurfaceTest, ASurfaceGoneOrRebuiltUnderThePointerTouchesNoCardItDeleted) {
+  make();
+  NativeChainDynamicsCatalogCard* card = surface->card("hitting-time");
+  ASSERT_NE(card, nullptr);
+  // The pointer rests on a card: as the cards go, the window tells the ones left that the pointer
+  // entered or left them, and their hover callbacks must not reach the cards already deleted.
+  QTest::mouseMove(window->windowHandle(), card->mapTo(window.get(), card->rect().center()));
+  settle();
+  controller->updateGraph(zelvora::testing::snapshotOf(zelvora::testing::cardText("hitting-time")), std::nullopt);
+  settle();
+  ASSERT_NE(surface->card("hitting-time"), nullptr);
+  card = surface->card("hitting-time");
+  QTest::mouseMove(window->windowHandle(), card->mapTo(window.get(), card->rect().center()));
+  settle();
+  surface.reset();
+  QCoreApplication::processEvents();
+}
+
 TEST_F(NativeChainDynamicsSurfaceTest, ShownWithACardSelectedItOpensOnItsPageAndComesBackThere) {
   controller->setSelectedCard(std::string("hitting-time"));
   make();
