@@ -7,6 +7,7 @@
 #include "Drawing/CanvasFilterCache.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
 
+namespace canvas_command_drawing_tests {
 namespace {
 
 CanvasPaint paint(std::string_view json) { return CanvasSceneJSON::decodePaint(json); }
@@ -185,3 +186,4 @@ TEST(CanvasFilterCache, WithoutBlurTheTintedCopySitsUnderTheDrawing) {
 }
 
 }  // namespace
+}  // namespace canvas_command_drawing_tests

@@ -8,6 +8,7 @@
 #include "Drawing/CanvasFilterCache.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
 
+namespace canvas_command_layers_tests {
 namespace {
 
 const QRectF frame(0, 0, 40, 40);
@@ -93,3 +94,4 @@ TEST(CanvasCommandLayers, ContainerOfPathsIsReusedInPlace) {
 }
 
 }  // namespace
+}  // namespace canvas_command_layers_tests

@@ -6,6 +6,7 @@
 #include "Export/WorkspaceExportError.hpp"
 #include "Scene/CanvasSceneError.hpp"
 
+namespace canvas_export_raster_tests {
 namespace {
 
 const char* const squareScene = R"({"frame":{"x":0,"y":0,"width":100.7,"height":40},"visible":true,"items":[
@@ -56,3 +57,4 @@ TEST(CanvasExportRaster, ImagesKeepTheirTransparency) {
 }
 
 }  // namespace
+}  // namespace canvas_export_raster_tests

@@ -7,6 +7,7 @@
 #include "Geometry/CanvasGridGeometry.hpp"
 #include "Geometry/CanvasHitTesting.hpp"
 
+namespace canvas_grid_geometry_tests {
 namespace {
 
 ChainCanvasSnapshot grid(std::string kind, std::optional<std::int64_t> divisions = std::nullopt, std::string axis = "right") {
@@ -112,3 +113,4 @@ TEST(CanvasHitTesting, NodesFirstTopmostThenStrokedEdges) {
 }
 
 }  // namespace
+}  // namespace canvas_grid_geometry_tests

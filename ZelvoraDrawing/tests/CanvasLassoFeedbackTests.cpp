@@ -5,6 +5,7 @@
 #include "Lasso/CanvasLassoFeedback.hpp"
 #include "Lasso/CanvasLassoPath.hpp"
 
+namespace canvas_lasso_feedback_tests {
 namespace {
 
 const CanvasColor accent{0, 0, 1, 1};
@@ -94,3 +95,4 @@ TEST(CanvasLassoFeedback, RegionsFollowTheViewportAndFadeAway) {
 }
 
 }  // namespace
+}  // namespace canvas_lasso_feedback_tests

@@ -6,6 +6,7 @@
 #include "Scene/CanvasSceneJSON.hpp"
 #include "View/CanvasSceneView.hpp"
 
+namespace canvas_path_reveal_clock_tests {
 namespace {
 
 const char* const revealScene = R"({"frame":{"x":0,"y":0,"width":100,"height":100},"visible":true,"items":[
@@ -83,3 +84,4 @@ TEST(CanvasPathRevealClock, TheDisplayLinkEndsRevealsAndTheLayersReturn) {
 }
 
 }  // namespace
+}  // namespace canvas_path_reveal_clock_tests

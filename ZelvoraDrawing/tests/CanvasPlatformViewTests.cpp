@@ -10,6 +10,7 @@
 #include "View/CanvasPlatformView.hpp"
 #include "View/CanvasSceneView.hpp"
 
+namespace canvas_platform_view_tests {
 namespace {
 
 struct CountingView : CanvasPlatformView {
@@ -129,3 +130,4 @@ TEST(CanvasPlatformView, DrawingPassesAreMeasuredAndCounted) {
 }
 
 }  // namespace
+}  // namespace canvas_platform_view_tests

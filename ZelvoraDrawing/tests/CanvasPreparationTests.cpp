@@ -7,6 +7,7 @@
 #include "Scene/CanvasSceneJSON.hpp"
 #include "Scene/SVGPath.hpp"
 
+namespace canvas_preparation_tests {
 namespace {
 
 CanvasPaint paint(std::string_view json) { return CanvasSceneJSON::decodePaint(json); }
@@ -188,3 +189,4 @@ TEST(CanvasCommand, TextFontAndInk) {
 }
 
 }  // namespace
+}  // namespace canvas_preparation_tests

@@ -9,6 +9,7 @@
 #include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
 
+namespace canvas_scene_raster_tests {
 namespace {
 
 CanvasScene blurredScene(double blur, double width = 100, double height = 100) {
@@ -155,3 +156,4 @@ TEST(CanvasSceneRaster, StaleAndHiddenFramesAreNotShown) {
 }
 
 }  // namespace
+}  // namespace canvas_scene_raster_tests

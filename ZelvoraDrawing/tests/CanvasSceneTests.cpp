@@ -7,6 +7,7 @@
 #include "Scene/CanvasColor.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
 
+namespace canvas_scene_tests {
 namespace {
 
 CanvasPaint paint(std::string_view json) { return CanvasSceneJSON::decodePaint(json); }
@@ -114,3 +115,4 @@ TEST(CanvasColor, MixesTowardTheOtherColour) {
 }
 
 }  // namespace
+}  // namespace canvas_scene_tests

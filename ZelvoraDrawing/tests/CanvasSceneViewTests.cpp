@@ -7,6 +7,7 @@
 #include "Scene/CanvasSceneJSON.hpp"
 #include "View/CanvasSceneView.hpp"
 
+namespace canvas_scene_view_tests {
 namespace {
 
 CanvasScene scene(std::string_view json) { return CanvasSceneJSON::decodeScene(json); }
@@ -238,3 +239,4 @@ TEST(CanvasSceneView, ScenesFromJSONValues) {
 }
 
 }  // namespace
+}  // namespace canvas_scene_view_tests

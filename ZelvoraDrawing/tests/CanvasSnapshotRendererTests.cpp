@@ -12,6 +12,7 @@
 #include "View/CanvasPerformanceRecording.hpp"
 #include "View/CanvasSceneView.hpp"
 
+namespace canvas_snapshot_renderer_tests {
 namespace {
 
 struct CountingRecorder : CanvasPerformanceRecording {
@@ -229,3 +230,4 @@ TEST_F(SnapshotRendering, TheDraggedEdgeShowsOnlyOutsideTheNode) {
 }
 
 }  // namespace
+}  // namespace canvas_snapshot_renderer_tests

@@ -5,6 +5,7 @@
 #include "Text/CanvasTextMetrics.hpp"
 #include "Text/WorkspaceFontMetrics.hpp"
 
+namespace canvas_text_metrics_tests {
 namespace {
 
 TEST(CanvasTextMetrics, MeasuresOncePerSizeWeightAndText) {
@@ -56,3 +57,4 @@ TEST(WorkspaceFontMetrics, HelveticaAdjustmentAndPixelAlignment) {
 }
 
 }  // namespace
+}  // namespace canvas_text_metrics_tests

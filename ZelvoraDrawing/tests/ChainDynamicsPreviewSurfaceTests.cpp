@@ -9,6 +9,7 @@
 #include "CardTransitions/WorkspaceCardMorphRegistry.hpp"
 #include "View/CanvasSceneView.hpp"
 
+namespace chain_dynamics_preview_surface_tests {
 namespace {
 
 using Surface = ChainDynamicsPreviewSurface;
@@ -209,3 +210,4 @@ TEST(WorkspaceCardMorphAnchorView, RegistersWhileInTheWindow) {
 }
 
 }  // namespace
+}  // namespace chain_dynamics_preview_surface_tests

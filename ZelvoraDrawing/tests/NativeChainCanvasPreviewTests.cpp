@@ -9,6 +9,7 @@
 #include "Environment/WorkspaceCanvasOpacity.hpp"
 #include "View/CanvasSceneView.hpp"
 
+namespace native_chain_canvas_preview_tests {
 namespace {
 
 ChainCanvasSnapshot pair() {
@@ -89,3 +90,4 @@ TEST(NativeChainCanvasPreview, AnEmptyViewportIsReportedOnEveryPaint) {
 }
 
 }  // namespace
+}  // namespace native_chain_canvas_preview_tests

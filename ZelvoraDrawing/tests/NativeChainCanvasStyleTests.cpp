@@ -4,6 +4,7 @@
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
 
+namespace native_chain_canvas_style_tests {
 namespace {
 
 const CanvasColor white{1, 1, 1, 1};
@@ -97,3 +98,4 @@ TEST(NativeChainCanvasPresentation, Minigraph) {
 }
 
 }  // namespace
+}  // namespace native_chain_canvas_style_tests

@@ -17,6 +17,7 @@
 #include "Scene/CanvasSceneJSON.hpp"
 #include "Text/CanvasTextMetrics.hpp"
 
+namespace native_chain_drawing_tests {
 namespace {
 
 constexpr std::string_view chainText =
@@ -173,3 +174,4 @@ TEST(NativeChainDrawing, TwoWayLabelTextsClearTheirArrows) {
 }
 
 }  // namespace
+}  // namespace native_chain_drawing_tests

@@ -6,6 +6,7 @@
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
 #include "ChainDrawing/NativeChainGraph.hpp"
 
+namespace native_chain_graph_tests {
 namespace {
 
 using zelvora::EngineJSON;
@@ -118,3 +119,4 @@ TEST(ChainDynamicsCardMorph, PaintsOneNodeAloneOnAClearGround) {
 }
 
 }  // namespace
+}  // namespace native_chain_graph_tests

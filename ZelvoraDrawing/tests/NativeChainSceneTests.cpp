@@ -8,6 +8,7 @@
 #include "Scene/CanvasSceneJSON.hpp"
 #include "Text/CanvasTextMetrics.hpp"
 
+namespace native_chain_scene_tests {
 namespace {
 
 using NativeChainGeometry::Paint;
@@ -586,3 +587,4 @@ TEST(NativeChainGeometryForms, HitTestAndLabelWidths) {
 }
 
 }  // namespace
+}  // namespace native_chain_scene_tests

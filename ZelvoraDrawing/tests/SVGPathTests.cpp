@@ -5,6 +5,7 @@
 #include "Scene/CanvasEdgePath.hpp"
 #include "Scene/SVGPath.hpp"
 
+namespace svg_path_tests {
 namespace {
 
 std::string errorOf(std::string_view data) {
@@ -103,3 +104,4 @@ TEST(CanvasEdgePath, ReadsTheEdgePathDataBack) {
 }
 
 }  // namespace
+}  // namespace svg_path_tests

@@ -20,6 +20,7 @@
 #include "Environment/WorkspaceCanvasOpacity.hpp"
 #include "Environment/WorkspaceEnvironment.hpp"
 
+namespace workspace_card_morph_tests {
 namespace {
 
 using Mapping = WorkspaceCardTransitionMapping;
@@ -428,3 +429,4 @@ TEST(WorkspaceCanvasOpacity, ReachesReadersAtEveryStep) {
 }
 
 }  // namespace
+}  // namespace workspace_card_morph_tests
