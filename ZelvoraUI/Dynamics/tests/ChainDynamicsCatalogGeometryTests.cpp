@@ -2,7 +2,7 @@
 
 #include "ChainDynamicsCatalogGeometry.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_catalog_geometry_tests {
 namespace {
 
 using Positions = std::vector<ChainDynamicsCatalogPosition>;
@@ -25,4 +25,4 @@ TEST(ChainDynamicsCatalogGeometry, ThreeColumnsUseFixedPatternsForSmallPagesAndF
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_catalog_geometry_tests

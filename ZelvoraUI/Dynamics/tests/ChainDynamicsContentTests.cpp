@@ -5,7 +5,7 @@
 #include "ChainDynamicsContent.hpp"
 #include "Engine/EngineJSON.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_content_tests {
 namespace {
 
 namespace Content = ChainDynamicsContent;
@@ -93,4 +93,4 @@ TEST(ChainDynamicsContent, TheSplittingMethodIsSevenBlocksWithAnUnderlinedStep) 
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_content_tests

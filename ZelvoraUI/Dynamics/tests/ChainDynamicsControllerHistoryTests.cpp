@@ -1,7 +1,7 @@
 // Stored metadata and its restoration, the per-card undo history and its recovery record.
 #include "ChainDynamicsControllerFixture.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_controller_history_tests {
 namespace {
 
 using testing::idOf;
@@ -133,4 +133,4 @@ TEST_F(ChainDynamicsControllerHistoryTests, TheRecoveryRecordRebuildsTheHistoryF
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_controller_history_tests

@@ -1,7 +1,7 @@
 // Calculation runs and exact-value requests: outcomes land only while they are current.
 #include "ChainDynamicsControllerFixture.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_controller_runs_tests {
 namespace {
 
 using testing::idOf;
@@ -221,4 +221,4 @@ TEST_F(ChainDynamicsControllerRunsTests, ShutdownCancelsPendingExactValuesSilent
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_controller_runs_tests

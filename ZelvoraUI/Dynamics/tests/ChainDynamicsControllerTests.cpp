@@ -2,7 +2,7 @@
 // picking and the input edit rule.
 #include "ChainDynamicsControllerFixture.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_controller_tests {
 namespace {
 
 using testing::idOf;
@@ -252,4 +252,4 @@ TEST_F(ChainDynamicsControllerTests, InputEditsClearTheValueAndReportOnlyRealCha
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_controller_tests

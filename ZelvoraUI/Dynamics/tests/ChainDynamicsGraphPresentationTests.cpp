@@ -3,7 +3,7 @@
 
 #include "ChainDynamicsControllerFixture.hpp"
 
-namespace zelvora {
+namespace zelvora::chain_dynamics_graph_presentation_tests {
 namespace {
 
 using testing::idOf;
@@ -120,4 +120,4 @@ TEST_F(ChainDynamicsGraphPresentationTests, EscapeSetContoursFollowTheDraftAndAr
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::chain_dynamics_graph_presentation_tests
