@@ -10,7 +10,7 @@
 
 #include "SimulationViewModelFixture.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_actions_tests {
 namespace {
 
 using Action = NativeSimulationDisplay::Action;
@@ -272,4 +272,4 @@ TEST_F(NativeSimulationActionsTests, TheStageVisibilityReachesTheController) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_actions_tests

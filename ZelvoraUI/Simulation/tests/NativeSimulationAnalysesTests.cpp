@@ -12,7 +12,7 @@
 #include "SimulationViewModelFixture.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_analyses_tests {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -231,4 +231,4 @@ TEST_F(NativeSimulationAnalysesTests, ContoursAreDrawnAroundStatesOfTheSimulator
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_analyses_tests

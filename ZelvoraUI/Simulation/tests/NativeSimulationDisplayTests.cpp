@@ -12,7 +12,7 @@
 #include "NativeSimulationDisplay.hpp"
 #include "support/SimulationTestSupport.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_display_tests {
 namespace {
 
 namespace Display = NativeSimulationDisplay;
@@ -290,4 +290,4 @@ TEST(NativeSimulationDisplayTests, ReturnLineOfTheCurrentState) {
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_display_tests

@@ -14,7 +14,7 @@
 #include "NativeSimulationMotion.hpp"
 #include "NativeSimulationSpanAnchor.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_frame_clock_tests {
 namespace {
 
 constexpr double tolerance = 1e-9;
@@ -136,4 +136,4 @@ TEST(NativeSimulationFrameClockTests, DisplayClockTicksOnlyWhileAHandlerIsRegist
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_frame_clock_tests

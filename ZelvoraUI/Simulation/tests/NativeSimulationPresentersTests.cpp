@@ -9,7 +9,7 @@
 
 #include "SimulationViewModelFixture.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_presenters_tests {
 namespace {
 
 using Step = NativeSimulationPresentationStep;
@@ -298,4 +298,4 @@ TEST_F(NativeSimulationPresentersTests, TheRefreshFollowsTheControllerOncePerBur
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_presenters_tests

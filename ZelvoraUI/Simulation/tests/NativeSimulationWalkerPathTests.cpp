@@ -9,7 +9,7 @@
 #include "NativeSimulationCanvasPresentation.hpp"
 #include "NativeSimulationWalkerPath.hpp"
 
-namespace zelvora {
+namespace zelvora::native_simulation_walker_path_tests {
 namespace {
 
 using Direction = NativeSimulationWalkerPath::Direction;
@@ -177,4 +177,4 @@ TEST(NativeSimulationWalkerPathTests, PresentationsMarkTheStartAndTheEndConditio
 }
 
 } // namespace
-} // namespace zelvora
+} // namespace zelvora::native_simulation_walker_path_tests
