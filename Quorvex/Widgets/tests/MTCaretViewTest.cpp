@@ -8,6 +8,7 @@
 #include "Widgets/MTEditableMathLabel.hpp"
 #include "Widgets/MTViewPinning.hpp"
 
+namespace mt_caret_view_test {
 namespace {
 
 TEST(MTCaretViewTest, TheBarScalesWithTheFontAndFillsASlot) {
@@ -110,3 +111,4 @@ TEST(MTCaretViewTest, PinningAndRaising) {
 }
 
 }  // namespace
+}  // namespace mt_caret_view_test

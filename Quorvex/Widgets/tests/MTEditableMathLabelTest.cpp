@@ -15,6 +15,7 @@
 #include "Widgets/MTEditorSelectionBackgroundView.hpp"
 #include "Widgets/MTMathKeyboard.hpp"
 
+namespace mt_editable_math_label_test {
 namespace {
 
 std::string text(const MTMathListIndexPtr& index) { return index ? MTUnicode::toUTF8(index->description()) : "nil"; }
@@ -231,3 +232,4 @@ TEST(MTEditableMathLabelTest, PastingAndClearing) {
 }
 
 }  // namespace
+}  // namespace mt_editable_math_label_test

@@ -12,6 +12,7 @@
 #include "Widgets/MTMathUILabel.hpp"
 #include "Widgets/MTViewBackground.hpp"
 
+namespace mt_math_ui_label_test {
 namespace {
 
 // A label whose formula is a box of fixed size, so placement and rounding can be checked exactly.
@@ -313,3 +314,4 @@ TEST(MTMathUILabelTest, DrawsTheFormulaUpright) {
 }
 
 }  // namespace
+}  // namespace mt_math_ui_label_test
