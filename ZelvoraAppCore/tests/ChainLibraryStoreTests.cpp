@@ -28,17 +28,18 @@
 #include "support/ChildProcessRole.hpp"
 #include "support/PrintEngineJSON.hpp"
 
+namespace zelvora {
+
+// GoogleTest finds a printer by argument-dependent lookup, in the namespace of the printed type.
+void PrintTo(const ChainLibraryError& error, std::ostream* stream) { *stream << error.code() << ": " << error.message(); }
+
+} // namespace zelvora
+
 namespace zelvora::chain_library_store_tests {
 namespace {
 
 namespace fs = std::filesystem;
 using Case = ChainLibraryError::Case;
-
-} // namespace
-
-void PrintTo(const ChainLibraryError& error, std::ostream* stream) { *stream << error.code() << ": " << error.message(); }
-
-namespace {
 
 ChainLibraryInput input(const std::string& name, std::string text = "a -> b: 1") {
   return ChainLibraryInput{.name = name,

@@ -22,10 +22,14 @@
 #include "support/ChildProcessRole.hpp"
 #include "support/PrintEngineJSON.hpp"
 
-namespace zelvora::graph_library_store_tests {
+namespace zelvora {
 
+// GoogleTest finds a printer by argument-dependent lookup, in the namespace of the printed type.
 void PrintTo(const GraphLibraryError& error, std::ostream* stream) { *stream << error.code() << ": " << error.message(); }
 
+} // namespace zelvora
+
+namespace zelvora::graph_library_store_tests {
 namespace {
 
 namespace fs = std::filesystem;
