@@ -77,8 +77,10 @@ ContentView::ContentView(WorkspaceWindowModel::Environment environment, Screens 
 
   closeBridge_ = new WorkspaceWindowCloseBridge(model_->closeGroup(), this);
 
-  observations_.push_back(model_->selected().subscribe([this, first = true](Workspace workspace) mutable {
-    if (!std::exchange(first, false)) selectionWillChange(workspace);
+  // Every change after the current value, which a new subscriber hears at once (from a copy of
+  // the observer, so the flag is shared).
+  observations_.push_back(model_->selected().subscribe([this, initial = std::make_shared<bool>(true)](Workspace workspace) {
+    if (!std::exchange(*initial, false)) selectionWillChange(workspace);
   }));
   observations_.push_back(model_->graphs().subscribe([this](const auto&) { scheduleRefresh(); }));
   observations_.push_back(model_->graphsError().subscribe([this](const auto&) { scheduleRefresh(); }));

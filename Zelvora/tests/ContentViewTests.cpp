@@ -124,6 +124,20 @@ TEST_F(ContentViewTest, TheHeadingWordSwitchesWorkspacesAndBothStayMounted) {
   EXPECT_EQ(root->chainHost().content(), chainScreen) << "nothing was rebuilt";
 }
 
+TEST_F(ContentViewTest, TheWindowFollowsEverySelectionOfItsModelTheFirstIncluded) {
+  openWindow();
+  // As a close review selects the workspace it asks about, without a switch.
+  for (const Workspace selected : {Workspace::graphs, Workspace::chain, Workspace::graphs}) {
+    root->model()->select(selected);
+    settle();
+    const bool graphs = selected == Workspace::graphs;
+    EXPECT_EQ(window->windowTitle(), graphs ? "Graphs — Zelvora" : "Chain Lab — Zelvora");
+    EXPECT_EQ(root->graphsHost().isVisible(), graphs);
+    EXPECT_EQ(root->chainHost().isVisible(), !graphs);
+    EXPECT_EQ(pixel({1195, 795}), graphs ? QColor(Qt::blue) : QColor(Qt::red));
+  }
+}
+
 TEST_F(ContentViewTest, SelectingTheOtherWorkspaceDuringASwitchEndsTheSwitch) {
   openWindow();
   root->switchTo(Workspace::graphs);
