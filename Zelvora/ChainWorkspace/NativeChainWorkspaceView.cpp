@@ -36,6 +36,7 @@
 #include "Shell/WorkspaceModalContainer.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "Shell/WorkspaceThemePreference.hpp"
 #include "Web/WebServiceAddress.hpp"
 #include "Window/WorkspaceWindowCloseBridge.hpp"
 #include "Workspace/ChainWorkspaceCoordinateController.hpp"
@@ -47,24 +48,6 @@
 namespace {
 
 using zelvora::EngineJSON;
-
-// The palette a forced scheme draws with; none follows the application's.
-QPalette schemePalette(bool dark) {
-  QPalette palette;
-  const QColor window = dark ? QColor(30, 30, 30) : QColor(246, 246, 246);
-  const QColor text = dark ? QColor(236, 236, 236) : QColor(24, 24, 24);
-  const QColor base = dark ? QColor(22, 22, 22) : QColor(255, 255, 255);
-  palette.setColor(QPalette::Window, window);
-  palette.setColor(QPalette::WindowText, text);
-  palette.setColor(QPalette::Base, base);
-  palette.setColor(QPalette::AlternateBase, window);
-  palette.setColor(QPalette::Text, text);
-  palette.setColor(QPalette::Button, window);
-  palette.setColor(QPalette::ButtonText, text);
-  palette.setColor(QPalette::ToolTipBase, base);
-  palette.setColor(QPalette::ToolTipText, text);
-  return palette;
-}
 
 constexpr int escapeKeyCode = 53;
 
@@ -131,18 +114,12 @@ ZelvoraHandoffCanvasView* NativeChainWorkspaceView::canvasPullHandoffView() cons
 
 // ---- Presentation state ------------------------------------------------------------------------
 
-QString NativeChainWorkspaceView::themePreference() const { return defaults_->value(themeKey, QStringLiteral("system")).toString(); }
+QString NativeChainWorkspaceView::themePreference() const { return WorkspaceThemePreference::read(*defaults_); }
 
 void NativeChainWorkspaceView::setThemePreference(const QString& preference) {
-  defaults_->setValue(themeKey, preference);
+  defaults_->setValue(WorkspaceThemePreference::key, preference);
   followAppearance();
   if (canvasArea_ && canvasArea_->toolbar().themePicker()) canvasArea_->toolbar().themePicker()->refresh();
-}
-
-std::optional<bool> NativeChainWorkspaceView::forcedDarkScheme(const QString& preference) {
-  if (preference == QLatin1String("dark")) return true;
-  if (preference == QLatin1String("light")) return false;
-  return std::nullopt;
 }
 
 bool NativeChainWorkspaceView::isDarkScheme() const { return zelvoraIsDarkAppearance(this); }
@@ -458,13 +435,7 @@ void NativeChainWorkspaceView::changeEvent(QEvent* event) {
 }
 
 void NativeChainWorkspaceView::followAppearance() {
-  const std::optional<bool> forced = forcedDarkScheme(themePreference());
-  if (forced) {
-    setPalette(schemePalette(*forced));
-  } else if (testAttribute(Qt::WA_SetPalette)) {
-    setPalette(QPalette());
-    setAttribute(Qt::WA_SetPalette, false);
-  }
+  WorkspaceThemePreference::apply(*this, themePreference());
   const bool dark = isDarkScheme();
   if (appliedDark_ == dark || !model_) return;
   appliedDark_ = dark;

@@ -47,8 +47,6 @@ class ChainWorkspaceDocument;
 
 class NativeChainWorkspaceView : public QWidget {
  public:
-  // The user default of the application's colour theme, shared by every window.
-  static constexpr const char* themeKey = "app-theme";
   static constexpr int minimumHeight = 420;
   // The width of the probability repair and zero-edge removal panels.
   static constexpr int repairPanelWidth = 560;
@@ -91,9 +89,6 @@ class NativeChainWorkspaceView : public QWidget {
 
   QString themePreference() const;
   void setThemePreference(const QString& preference);
-  // The scheme a theme choice forces: dark for "dark", light for "light", none (the system's) for
-  // anything else.
-  static std::optional<bool> forcedDarkScheme(const QString& preference);
   // Whether the screen is shown dark now.
   bool isDarkScheme() const;
   bool themePickerVisible() const { return themePickerVisible_; }

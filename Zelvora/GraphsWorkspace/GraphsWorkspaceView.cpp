@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "Builders/GraphsBuilderView.hpp"
+#include "Controls/WorkspaceThemePicker.hpp"
 #include "Calculate/GraphsCalculateCatalog.hpp"
 #include "ChainPanels/ZelvoraScaleFadeEffect.hpp"
 #include "Environment/WorkspaceEnvironment.hpp"
@@ -44,6 +45,7 @@
 #include "Shell/WorkspaceModalHost.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 #include "Shell/WorkspaceSwitchRunningFollower.hpp"
+#include "Shell/WorkspaceThemePreference.hpp"
 
 using zelvora::GraphsDocument;
 
@@ -175,12 +177,13 @@ class GraphsWorkspaceView::RouteLayer : public QWidget {
 
 GraphsWorkspaceView::GraphsWorkspaceView(std::shared_ptr<GraphsWorkspaceModel> model, Content& content,
                                          std::function<void()> onSwitchWorkspace, QWidget* parent,
-                                         std::shared_ptr<ZelvoraFrameClock> clock)
+                                         std::shared_ptr<ZelvoraFrameClock> clock, std::shared_ptr<QSettings> defaults)
     : QWidget(parent),
       model_(std::move(model)),
       content_(content),
       onSwitchWorkspace_(std::move(onSwitchWorkspace)),
       clock_(std::move(clock)),
+      defaults_(defaults ? std::move(defaults) : std::make_shared<QSettings>()),
       modalFocus_(new WorkspaceModalFocusRegistry(this)),
       modalPresence_(ZelvoraWorkspaceModalPresence::create(clock_)),
       libraryPresence_(ZelvoraWorkspaceModalPresence::create(clock_)),
@@ -244,6 +247,7 @@ GraphsWorkspaceView::GraphsWorkspaceView(std::shared_ptr<GraphsWorkspaceModel> m
       forgetModals({"coordinates"});
     }
   })));
+  followAppearance();
   refresh();
 }
 
@@ -537,14 +541,16 @@ NativeChainCanvasStyle GraphsWorkspaceView::canvasStyle() const {
   }
 }
 
-QString GraphsWorkspaceView::themePreference() const {
-  return QSettings().value(themePreferenceKey, QStringLiteral("system")).toString();
-}
+QString GraphsWorkspaceView::themePreference() const { return WorkspaceThemePreference::read(*defaults_); }
 
 void GraphsWorkspaceView::setThemePreference(const QString& preference) {
-  QSettings().setValue(themePreferenceKey, preference);
-  if (onThemePreferenceChange) onThemePreferenceChange(preference);
+  defaults_->setValue(WorkspaceThemePreference::key, preference);
+  followAppearance();
+  if (WorkspaceThemePicker* picker = canvasArea_->toolbar()->themePicker()) picker->refresh();
 }
+
+// The scheme of the stored choice; the rest follows on the palette change.
+void GraphsWorkspaceView::followAppearance() { WorkspaceThemePreference::apply(*this, themePreference()); }
 
 bool GraphsWorkspaceView::themePickerVisible() const { return canvasArea_->toolbar()->themePickerVisible(); }
 
@@ -844,6 +850,9 @@ bool GraphsWorkspaceView::event(QEvent* event) {
     case QEvent::Show:
     case QEvent::ParentChange:
     case QEvent::PaletteChange:
+      // Another screen may have stored a new choice, or the window's palette may have taken a
+      // forced one back.
+      followAppearance();
       redraw_.schedule();
       break;
     default:

@@ -6,8 +6,9 @@
 // than 600 by 480 points, the stage is blocked: blurred, disabled and deaf to the pointer. The
 // screen takes the window's keys before its controls do (the workspace's shortcuts) and answers
 // the window's Undo and Redo with the document's history while the stage is free. It keeps the
-// focus sessions of the modals it opens in step with what is mounted, and stores the theme choice
-// under "app-theme". It follows the model on a later turn after each change. Main thread only.
+// focus sessions of the modals it opens in step with what is mounted, and keeps the theme choice
+// in the user defaults, forcing the scheme it names on everything inside. It follows the model on a
+// later turn after each change. Main thread only.
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -33,6 +34,7 @@
 #include "Shell/WorkspaceDocumentContent.hpp"
 
 class GraphsCanvasArea;
+class QSettings;
 class GraphsCanvasHost;
 class GraphsPositionedInspector;
 class GraphsSidebar;
@@ -52,16 +54,14 @@ class GraphsWorkspaceView : public QWidget {
   using Content = WorkspaceDocumentContent<zelvora::GraphsDocument>;
   using Offer = zelvora::GraphsCoordinateController::ContinuationOffer;
 
-  static constexpr const char* themePreferenceKey = "app-theme";
   static constexpr int minimumHeight = 420;
 
-  // `content` is the model's document content; the model is kept for the life of the view.
+  // `content` is the model's document content; the model is kept for the life of the view. The
+  // theme choice is kept in `defaults`, the application's user defaults when none.
   GraphsWorkspaceView(std::shared_ptr<GraphsWorkspaceModel> model, Content& content, std::function<void()> onSwitchWorkspace,
-                      QWidget* parent = nullptr, std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard());
+                      QWidget* parent = nullptr, std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard(),
+                      std::shared_ptr<QSettings> defaults = nullptr);
   ~GraphsWorkspaceView() override;
-
-  // Runs after the theme choice was stored ("light", "dark" or "system"), for the window to follow.
-  std::function<void(const QString& preference)> onThemePreferenceChange;
 
   // The window's key presses, offered before its controls see them; true when consumed.
   bool handleKeyDown(const QKeyEvent& event);
@@ -80,7 +80,9 @@ class GraphsWorkspaceView : public QWidget {
   void closeRoute();
   // Opens a route as a key does: its focus session first.
   void openRoute(GraphsToolRoute route);
+  // The stored theme choice ("light", "dark" or "system"); storing one applies it at once.
   QString themePreference() const;
+  void setThemePreference(const QString& preference);
   bool themePickerVisible() const;
 
   // Follows the model now instead of on the queued turn.
@@ -135,7 +137,7 @@ class GraphsWorkspaceView : public QWidget {
   RouteLayer* routeLayer() const;
   void markMounted(const QString& modalID, bool mounted);
   void forgetModals(const std::vector<QString>& modalIDs);
-  void setThemePreference(const QString& preference);
+  void followAppearance();
   bool isWindowTooSmall() const;
   bool isToolRouteSet() const;
 
@@ -143,6 +145,7 @@ class GraphsWorkspaceView : public QWidget {
   Content& content_;
   std::function<void()> onSwitchWorkspace_;
   std::shared_ptr<ZelvoraFrameClock> clock_;
+  std::shared_ptr<QSettings> defaults_;
   WorkspaceModalFocusRegistry* modalFocus_;
   std::shared_ptr<ZelvoraWorkspaceModalPresence> modalPresence_;
   std::shared_ptr<ZelvoraWorkspaceModalPresence> libraryPresence_;

@@ -15,6 +15,7 @@
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Shell/WorkspaceSwitchOverlay.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "Shell/WorkspaceThemePreference.hpp"
 #include "Window/WorkspaceRetainedHost.hpp"
 #include "Window/WorkspaceWindowCloseBridge.hpp"
 
@@ -104,8 +105,9 @@ ContentView::Screens ContentView::standardScreens(std::shared_ptr<QSettings> def
             options.defaults = defaults;
             return new NativeChainWorkspaceView(model, std::move(onSwitch), nullptr, std::move(options));
           },
-          [](const std::shared_ptr<GraphsWorkspaceModel>& model, std::function<void()> onSwitch) -> QWidget* {
-            return new GraphsWorkspaceView(model, model->documentContent(), std::move(onSwitch));
+          [defaults](const std::shared_ptr<GraphsWorkspaceModel>& model, std::function<void()> onSwitch) -> QWidget* {
+            return new GraphsWorkspaceView(model, model->documentContent(), std::move(onSwitch), nullptr, ZelvoraFrameClock::standard(),
+                                           defaults);
           }};
 }
 
@@ -118,10 +120,8 @@ bool ContentView::fits() const {
 }
 
 bool ContentView::resolvesDark() const {
-  const QString preference = defaults_->value(themeKey, "system").toString();
-  if (preference == "dark") return true;
-  if (preference == "light") return false;
-  return zelvoraIsDarkAppearance(QApplication::palette());
+  return WorkspaceThemePreference::forcedDarkScheme(WorkspaceThemePreference::read(*defaults_))
+      .value_or(zelvoraIsDarkAppearance(QApplication::palette()));
 }
 
 void ContentView::switchTo(Workspace target) {

@@ -33,10 +33,9 @@ class ContentView : public QWidget {
     std::function<QWidget*(const std::shared_ptr<NativeChainWorkspaceModel>&, std::function<void()>)> chain;
     std::function<QWidget*(const std::shared_ptr<GraphsWorkspaceModel>&, std::function<void()>)> graphs;
   };
-  static constexpr const char* themeKey = "app-theme";
-
-  // The application's screens; the chain screen keeps its theme choice in `defaults` (the
-  // application's user defaults when none).
+  // The application's screens; both keep their theme choice in `defaults` (the application's user
+  // defaults when none), which should be the defaults of the environment's chain workspace, where
+  // the root reads the choice.
   static Screens standardScreens(std::shared_ptr<QSettings> defaults = nullptr);
 
   explicit ContentView(WorkspaceWindowModel::Environment environment = {}, Screens screens = standardScreens(),

@@ -13,10 +13,19 @@
 #include <gtest/gtest.h>
 
 #include "../../ZelvoraUI/tests/support/ManualFrameClock.hpp"
+#include "ChainWorkspace/NativeChainWorkspaceView.hpp"
+#include "Controls/WorkspacePrimitiveButton.hpp"
+#include "Controls/WorkspaceThemePicker.hpp"
+#include "GraphsWorkspace/GraphsCanvasArea.hpp"
+#include "GraphsWorkspace/GraphsCanvasToolbar.hpp"
+#include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
+#include "GraphsWorkspace/GraphsWorkspaceView.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
 #include "Shell/WorkspaceHeading.hpp"
 #include "support/StandInScreens.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "Shell/WorkspaceThemePreference.hpp"
 #include "support/WindowFixture.hpp"
 #include "Window/ContentView.hpp"
 #include "Window/WorkspaceRetainedHost.hpp"
@@ -32,9 +41,9 @@ struct ContentViewTest : zelvora::testing::WindowFixture {
   std::unique_ptr<QMainWindow> window;
   ContentView* root = nullptr;
 
-  void openWindow(int width = 1200, int height = 800) {
+  void openWindow(int width = 1200, int height = 800, ContentView::Screens screens = standIns()) {
     window = std::make_unique<QMainWindow>();
-    root = new ContentView(environment(), standIns(), clock);
+    root = new ContentView(environment(), std::move(screens), clock);
     window->setCentralWidget(root);
     window->resize(width, height);
     window->show();
@@ -159,18 +168,77 @@ TEST_F(ContentViewTest, TheThemePreferenceChoosesTheWindowsAppearance) {
   const bool system = zelvoraIsDarkAppearance(QApplication::palette());
   openWindow(599, 800);
   for (const Case& test : {Case{"dark", true}, Case{"light", false}, Case{"system", system}, Case{"anything", system}}) {
-    defaults->setValue(ContentView::themeKey, test.preference);
+    defaults->setValue(WorkspaceThemePreference::key, test.preference);
     root->refresh();
     EXPECT_EQ(zelvoraIsDarkAppearance(&root->notice()), test.dark) << test.preference;
     EXPECT_EQ(pixel({5, 5}), ZelvoraPalette::windowBackground().resolve(test.dark)) << test.preference;
   }
   // A screen whose theme choice changed sets its own palette; the window follows the stored choice.
-  defaults->setValue(ContentView::themeKey, "dark");
+  defaults->setValue(WorkspaceThemePreference::key, "dark");
   QPalette screenColours = root->chainHost().content()->palette();
   screenColours.setColor(QPalette::Window, Qt::black);
   root->chainHost().content()->setPalette(screenColours);
   settle();
   EXPECT_TRUE(zelvoraIsDarkAppearance(&root->notice()));
+}
+
+TEST_F(ContentViewTest, AThemePickedInEitherWorkspaceAppliesAtOnceAndHoldsAcrossSwitches) {
+  defaults->setValue(WorkspaceThemePreference::key, "light");
+  openWindow(1200, 800, ContentView::standardScreens(defaults));
+  auto* chain = dynamic_cast<NativeChainWorkspaceView*>(root->chainHost().content());
+  auto* graphs = dynamic_cast<GraphsWorkspaceView*>(root->graphsHost().content());
+  ASSERT_NE(chain, nullptr);
+  ASSERT_NE(graphs, nullptr);
+  const auto select = [&](Workspace workspace) {
+    root->model()->select(workspace);
+    settle();
+  };
+  // Whether the screen, the window root and the notice it would show are all dark, or all light.
+  const auto shown = [&](QWidget* screen, bool dark) {
+    EXPECT_EQ(zelvoraIsDarkAppearance(screen), dark);
+    EXPECT_EQ(zelvoraIsDarkAppearance(root), dark);
+    EXPECT_EQ(zelvoraIsDarkAppearance(&root->notice()), dark);
+  };
+  select(Workspace::graphs);
+  shown(graphs, false);
+  EXPECT_FALSE(graphs->model().underlyingDarkTheme);
+
+  WorkspaceThemePicker* picker = graphs->canvasArea()->toolbar()->themePicker();
+  ASSERT_NE(picker, nullptr);
+  QTest::mouseClick(&picker->launcher(), Qt::LeftButton, {}, picker->launcher().rect().center());
+  ASSERT_TRUE(picker->strip().isVisible());
+  QTest::mouseClick(&picker->chip(1), Qt::LeftButton, {}, picker->chip(1).rect().center());  // dark
+  EXPECT_EQ(defaults->value(WorkspaceThemePreference::key).toString(), "dark");
+  EXPECT_TRUE(zelvoraIsDarkAppearance(graphs)) << "at once";
+  settle();
+  shown(graphs, true);
+  EXPECT_TRUE(graphs->model().underlyingDarkTheme);
+  const QPoint corner(graphs->width() - 2, graphs->height() - 2);
+  EXPECT_EQ(graphs->grab().toImage().pixelColor(corner * graphs->devicePixelRatio()), ZelvoraPalette::windowBackground().resolve(true));
+
+  select(Workspace::chain);
+  shown(chain, true);
+  EXPECT_TRUE(chain->isDarkScheme());
+  select(Workspace::graphs);
+  shown(graphs, true);
+
+  // And back to light from the chain workspace.
+  select(Workspace::chain);
+  chain->setThemePreference("light");
+  settle();
+  shown(chain, false);
+  select(Workspace::graphs);
+  shown(graphs, false);
+  EXPECT_FALSE(graphs->model().underlyingDarkTheme);
+
+  // "system" gives the screen back the window's palette, which follows the system again.
+  graphs->setThemePreference("dark");
+  settle();
+  shown(graphs, true);
+  graphs->setThemePreference("system");
+  settle();
+  shown(graphs, zelvoraIsDarkAppearance(QApplication::palette()));
+  EXPECT_FALSE(graphs->testAttribute(Qt::WA_SetPalette));
 }
 
 TEST_F(ContentViewTest, TheGraphsPlaceShowsProgressUntilTheLoadAndThenTheScreenOrTheError) {

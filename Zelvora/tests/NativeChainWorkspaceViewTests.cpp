@@ -45,6 +45,7 @@
 #include "Kit/ZelvoraWorkspaceToastStack.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "Shell/WorkspaceThemePreference.hpp"
 #include "Simulation/NativeSimulationConditionKind.hpp"
 
 namespace zelvora::testing {
@@ -280,7 +281,7 @@ TEST_F(NativeChainWorkspaceViewTests, TheThemeChoiceForcesTheSchemeAndTheCanvasF
   };
   for (const Case& c : {Case{"dark", true}, Case{"light", false}, Case{"system", std::nullopt}, Case{"", std::nullopt},
                         Case{"Dark", std::nullopt}})
-    EXPECT_EQ(NativeChainWorkspaceView::forcedDarkScheme(c.preference), c.forced) << c.preference;
+    EXPECT_EQ(WorkspaceThemePreference::forcedDarkScheme(c.preference), c.forced) << c.preference;
   screen.setThemePreference("dark");
   EXPECT_TRUE(screen.isDarkScheme());
   EXPECT_TRUE(*model->underlyingDarkTheme());

@@ -1,0 +1,29 @@
+#pragma once
+// The user's theme choice, kept in the user defaults under "app-theme": "dark" or "light" force
+// that colour scheme on a workspace screen and everything inside it; any other value (the default
+// "system" among them) forces none, so the screen takes its window's. Both workspace screens follow
+// the choice through here, and the window root reads it the same way.
+
+#include <QString>
+
+#include <optional>
+
+class QPalette;
+class QSettings;
+class QWidget;
+
+namespace WorkspaceThemePreference {
+
+inline constexpr const char* key = "app-theme";
+
+// The stored choice, "system" when none is stored.
+QString read(const QSettings& defaults);
+// True for "dark", false for "light", none for anything else.
+std::optional<bool> forcedDarkScheme(const QString& preference);
+// The palette a forced scheme draws with; none follows the application's.
+QPalette schemePalette(bool dark);
+// Gives `screen` the palette of the scheme the choice forces, or gives back the palette it takes
+// from its window when the choice forces none.
+void apply(QWidget& screen, const QString& preference);
+
+}  // namespace WorkspaceThemePreference
