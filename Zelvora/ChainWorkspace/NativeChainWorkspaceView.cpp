@@ -697,7 +697,7 @@ void NativeChainWorkspaceView::refresh() {
   canvasPullHandoff_->attach(model_->canvasPull(), *model_->canvasPullAnimating());
   followBlur();
 
-  if (const auto& error = *model_->simulatorError(); error && !alertShown_) showSimulatorAlert(*error);
+  followSimulatorAlert();
 
   // Back to front.
   base_->lower();
@@ -765,18 +765,28 @@ double NativeChainWorkspaceView::shownExpansion() const { return expansion_.valu
 
 // ---- Alert ---------------------------------------------------------------------------------------------
 
-void NativeChainWorkspaceView::showSimulatorAlert(const std::string& message) {
-  alertShown_ = true;
-  auto* alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Simulator unavailable"), QString::fromStdString(message),
+void NativeChainWorkspaceView::followSimulatorAlert() {
+  const std::optional<std::string>& error = *model_->simulatorError();
+  // Shown while the error lasts: an error cleared elsewhere takes the alert with it.
+  if (!error) {
+    if (simulatorAlert_) simulatorAlert_->reject();
+    return;
+  }
+  if (simulatorAlert_) {
+    simulatorAlert_->setText(QString::fromStdString(*error));
+    return;
+  }
+  auto* alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Simulator unavailable"), QString::fromStdString(*error),
                                 QMessageBox::NoButton, this);
   alert->addButton(QStringLiteral("Back to editor"), QMessageBox::RejectRole);
   alert->setAttribute(Qt::WA_DeleteOnClose);
   alert->setWindowModality(Qt::WindowModal);
+  simulatorAlert_ = alert;
   const std::weak_ptr<NativeChainWorkspaceModel> weak = model_;
   // However the alert goes, the error goes with it.
   QObject::connect(alert, &QDialog::finished, this, [this, weak] {
-    alertShown_ = false;
-    if (const auto model = weak.lock()) model->clearSimulatorError();
+    simulatorAlert_ = nullptr;
+    if (const auto model = weak.lock(); model && model->simulatorError()->has_value()) model->clearSimulatorError();
   });
   alert->open();
 }

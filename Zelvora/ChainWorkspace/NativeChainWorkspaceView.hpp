@@ -33,6 +33,7 @@
 #include "Observation/Subscription.hpp"
 
 class QKeyEvent;
+class QMessageBox;
 class NativeChainCanvasArea;
 class NativeChainWorkspaceModel;
 class WorkspaceHistoryBridge;
@@ -213,7 +214,8 @@ class NativeChainWorkspaceView : public QWidget {
   void simulatorAnimatingChanged(bool animating);
   void libraryMountChanged(bool mounted);
   void dropUnmountedSessions();
-  void showSimulatorAlert(const std::string& message);
+  // The "Simulator unavailable" alert, shown while the model reports a simulator error.
+  void followSimulatorAlert();
   QWidget* makeLiveParameters();
   QWidget* makeToolPanelHost(const NativeChainToolRoute& route, bool withPresence);
   QWidget* makeDynamicsContent();
@@ -271,7 +273,7 @@ class NativeChainWorkspaceView : public QWidget {
   std::weak_ptr<void> simulatorBuiltFor_;
   std::weak_ptr<void> sidebarBuiltFor_;
   std::optional<bool> appliedDark_;
-  bool alertShown_ = false;
+  QPointer<QMessageBox> simulatorAlert_;
 
   // The window's workspace switch, whose running clears the screen's background.
   QPointer<QObject> switchOwner_;

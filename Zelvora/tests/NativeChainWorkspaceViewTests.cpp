@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QTest>
 
@@ -270,6 +272,45 @@ TEST_F(NativeChainWorkspaceViewTests, EscapeClosesTheSimulatorThenTheCalculatorB
   WorkspaceSwitchPresentation::setIsActive(&screen, false);
   screen.exitCommand();
   EXPECT_TRUE(screen.themePickerVisible());
+}
+
+TEST_F(NativeChainWorkspaceViewTests, ASimulatorThatCannotOpenShowsItsAlertWhileTheErrorLasts) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  const auto alert = [&]() -> QMessageBox* {
+    for (auto* box : screen.findChildren<QMessageBox*>())
+      if (box->isVisible()) return box;
+    return nullptr;
+  };
+  // A card that asks the simulator to start from a distribution the chain does not have.
+  const auto failToOpen = [&] {
+    ChainDynamicsInputs inputs;
+    inputs.useStartingDistribution = true;
+    model->updateSimulatorCondition(std::string(rawValue(NativeSimulationConditionKind::cover)), inputs);
+  };
+
+  failToOpen();
+  ASSERT_TRUE(spinUntil([&] { return alert() != nullptr; })) << model->simulatorError()->value_or("no error");
+  ASSERT_TRUE(model->simulatorError()->has_value());
+  EXPECT_EQ(alert()->windowTitle(), "Simulator unavailable");
+  EXPECT_EQ(alert()->text().toStdString(), **model->simulatorError());
+  ASSERT_EQ(alert()->buttons().size(), 1);
+  EXPECT_EQ(alert()->buttons()[0]->text(), "Back to editor");
+  // A dialog over the window takes the workspace's keys.
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, "r");
+  EXPECT_TRUE(screen.handleWorkspaceKey(key));
+  QTest::mouseClick(alert()->buttons()[0], Qt::LeftButton);
+  settle();
+  EXPECT_FALSE(model->simulatorError()->has_value());
+  EXPECT_EQ(alert(), nullptr);
+
+  // An error the model clears by itself takes the alert with it.
+  failToOpen();
+  ASSERT_TRUE(spinUntil([&] { return alert() != nullptr; }));
+  model->clearSimulatorError();
+  ASSERT_TRUE(spinUntil([&] { return alert() == nullptr; }));
+  EXPECT_FALSE(model->simulatorError()->has_value());
 }
 
 TEST_F(NativeChainWorkspaceViewTests, TheThemeChoiceForcesTheSchemeAndTheCanvasFollowsIt) {
