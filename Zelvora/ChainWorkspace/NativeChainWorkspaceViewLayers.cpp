@@ -184,6 +184,8 @@ NativeChainWorkspaceView::Layers::~Layers() {
 void NativeChainWorkspaceView::Layers::follow() {
   NativeChainWorkspaceModel& model = *view.model_;
   const bool libraryActive = model.isLibraryOverlayActive();
+  // A theme switch reaches the previews the library makes next.
+  if (libraryOverlay) libraryOverlay->setStyle(NativeChainCanvasStyle::builderPreview(*model.underlyingDarkTheme()));
   library->setModal(libraryActive ? std::optional<bool>(true) : std::nullopt,
                     libraryActive ? std::optional<QString>("library") : std::nullopt);
   const auto& coordinates = *model.coordinates();
@@ -253,6 +255,7 @@ QWidget* NativeChainWorkspaceView::makeLibraryContent() {
   if (!library) return new QWidget;
   auto* overlay = new NativeChainLibraryOverlay(library, modalFocus_, NativeChainCanvasStyle::builderPreview(*model_->underlyingDarkTheme()),
                                                 nullptr, options_.clock);
+  if (layers_) layers_->libraryOverlay = overlay;
   const std::weak_ptr<zelvora::ChainWorkspaceLibraryController> weak = library;
   const auto onEscape = [weak] {
     const auto controller = weak.lock();

@@ -4,12 +4,14 @@
 // shares. Private to the screen.
 
 #include <optional>
+#include <QPointer>
 #include <string>
 
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
 #include "Kit/ZelvoraWorkspaceRetainedModal.hpp"
 #include "Workspace/ChainWorkspaceCoordinateController.hpp"
 
+class NativeChainLibraryOverlay;
 class NativeChainWorkspaceModel;
 
 struct NativeChainWorkspaceView::Layers {
@@ -31,6 +33,8 @@ struct NativeChainWorkspaceView::Layers {
   ZelvoraWorkspaceRetainedModal<ShownRoute, QWidget>* tool;
   ZelvoraWorkspaceRetainedModal<bool, QWidget>* builder;
   ZelvoraWorkspaceRetainedModal<bool, QWidget>* clear;
+  // The library overlay on screen, which follows the theme of the canvas.
+  QPointer<NativeChainLibraryOverlay> libraryOverlay;
 };
 
 namespace NativeChainWorkspaceViewLayers {

@@ -330,6 +330,15 @@ TEST_F(NativeChainWorkspaceViewTests, TheThemeChoiceForcesTheSchemeAndTheCanvasF
   EXPECT_FALSE(screen.isDarkScheme());
   EXPECT_FALSE(*model->underlyingDarkTheme());
   EXPECT_EQ(screen.themePreference(), "light");
+
+  // The library's previews follow the theme while the library is open.
+  model->showLibrary();
+  ASSERT_TRUE(spinUntil([&] { return panelIn<NativeChainLibraryOverlay>(screen.libraryLayer()) != nullptr; }));
+  auto* library = panelIn<NativeChainLibraryOverlay>(screen.libraryLayer());
+  EXPECT_EQ(library->style(), NativeChainCanvasStyle::builderPreview(false));
+  screen.setThemePreference("dark");
+  settle();
+  EXPECT_EQ(library->style(), NativeChainCanvasStyle::builderPreview(true));
 }
 
 TEST_F(NativeChainWorkspaceViewTests, TheSidebarRoutesRepairsAndHighlightsToTheModel) {
