@@ -70,6 +70,26 @@ TEST_F(ExportBridge, RefusesMalformedRequestsAndUnknownServices) {
   EXPECT_FALSE(panel->asked);
 }
 
+TEST_F(ExportBridge, TheMainThreadHopHandsBackTheAnswerAndTheRefusalUnchanged) {
+  const auto shared = std::make_shared<NativeExportBridge>(NativeBundle{folder.path().toStdString(), std::nullopt}, panel);
+  const auto hop = [&](const std::string& requestText) {
+    return zelvora::testing::waitFor(NativeExportBridge::dispatchOnMainActor(shared, EngineJSON::decode(requestText)));
+  };
+  EXPECT_EQ(hop(R"({"service":"clipboard.writeText","payload":{"text":"x"}})").encode(), "true");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("x"));
+  for (const auto& [request, expected] : std::vector<std::pair<std::string, std::string>>{
+           {R"({"service":"Export.save","payload":{}})", "Unsupported native export service: Export.save"},
+           {R"({"service":"clipboard.writeText","payload":{}})", "Clipboard text is missing."}}) {
+    std::string refused = "no refusal";
+    try {
+      hop(request);
+    } catch (const zelvora::WorkspaceExportServiceError& error) {
+      refused = error.description();
+    }
+    EXPECT_EQ(refused, expected) << request;
+  }
+}
+
 TEST_F(ExportBridge, ACancelledSaveWritesNothingAndAConfirmedOneWritesTheBytes) {
   const std::string request =
       R"({"service":"export.save","payload":{"filename":"chain.svg","mimeType":"image/svg+xml","base64":"PHN2Zz4="}})";
