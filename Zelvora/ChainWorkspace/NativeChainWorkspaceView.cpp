@@ -424,7 +424,9 @@ void NativeChainWorkspaceView::paintEvent(QPaintEvent*) {
 
 void NativeChainWorkspaceView::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  if (event->spontaneous()) return;
+  // Hidden by its window's retained host while the other workspace shows, the screen is kept as
+  // it is, the calculator too: that is no disappearance.
+  if (event->spontaneous() || !WorkspaceSwitchPresentation::isActive(this)) return;
   dynamicsPresence_->detach();
   if (options_.ownsWindowLifecycle && model_) model_->stop();
 }

@@ -274,6 +274,30 @@ TEST_F(NativeChainWorkspaceViewTests, EscapeClosesTheSimulatorThenTheCalculatorB
   EXPECT_TRUE(screen.themePickerVisible());
 }
 
+TEST_F(NativeChainWorkspaceViewTests, TheCalculatorStaysWhileTheOtherWorkspaceShowsAndGoesWhenTheScreenDisappears) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  model->openDynamics();
+  ASSERT_TRUE(*model->dynamicsVisible());
+  ASSERT_TRUE(spinUntil([&] { return screen.dynamicsLayer() != nullptr; }));
+
+  // The window's retained host hides the inactive screen and shows it again.
+  WorkspaceSwitchPresentation::setIsActive(&screen, false);
+  screen.hide();
+  settle();
+  WorkspaceSwitchPresentation::setIsActive(&screen, true);
+  screen.show();
+  settle();
+  EXPECT_TRUE(*screen.dynamicsPresence().isMounted);
+  EXPECT_NE(screen.dynamicsLayer(), nullptr);
+
+  // A screen that really goes takes the calculator's layer away at once.
+  screen.hide();
+  settle();
+  EXPECT_FALSE(*screen.dynamicsPresence().isMounted);
+  EXPECT_EQ(screen.dynamicsLayer(), nullptr);
+}
+
 TEST_F(NativeChainWorkspaceViewTests, ASimulatorThatCannotOpenShowsItsAlertWhileTheErrorLasts) {
   auto model = startModel();
   ASSERT_TRUE(edit(*model, threeStates));
