@@ -2,8 +2,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "Builders/NativeChainBuilderView.hpp"
@@ -27,6 +25,7 @@
 #include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "ChainWorkspace/NativeChainSimulatorSurface.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
+#include "Controls/WorkspaceBorderedPanel.hpp"
 #include "Controls/WorkspaceClearConfirmation.hpp"
 #include "Dynamics/NativeChainDynamicsSurface.hpp"
 #include "Kit/ZelvoraHandoffEffects.hpp"
@@ -121,48 +120,6 @@ ZelvoraWorkspaceRetainedModal<Value, QWidget>* retainedLayer(NativeChainWorkspac
   layer->show();
   return layer;
 }
-
-// Draws a 1-point border inside the edge of a 12-point rounded rectangle over its parent.
-class PanelBorder : public QWidget {
- public:
-  explicit PanelBorder(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(ZelvoraPalette::border().resolve(this), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
-  }
-};
-
-// A panel clipped to a 12-point rounded rectangle, with the border drawn over its content.
-class BorderedPanel : public QWidget {
- public:
-  explicit BorderedPanel(QWidget* content) : content_(content), border_(new PanelBorder(this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    border_->raise();
-  }
-  QWidget* content() const { return content_; }
-
- protected:
-  void resizeEvent(QResizeEvent*) override {
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 12, 12);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
-    border_->setGeometry(rect());
-    border_->raise();
-  }
-
- private:
-  QWidget* content_;
-  PanelBorder* border_;
-};
 
 }  // namespace
 
@@ -597,7 +554,7 @@ QWidget* NativeChainWorkspaceView::toolPanel(const NativeChainToolRoute& route) 
     case Kind::export_: {
       const auto& controller = *model_->exportController();
       if (!controller) return nullptr;
-      return new BorderedPanel(new NativeWorkspaceExportView(controller, closeTool, [self] {
+      return new WorkspaceBorderedPanel(new NativeWorkspaceExportView(controller, closeTool, [self] {
         if (self) self->completeSession(QStringLiteral("export"));
       }));
     }

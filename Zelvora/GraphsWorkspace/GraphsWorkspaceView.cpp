@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSettings>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <exception>
 
 #include "Builders/GraphsBuilderView.hpp"
+#include "Controls/WorkspaceBorderedPanel.hpp"
 #include "Controls/WorkspaceThemePicker.hpp"
 #include "Calculate/GraphsCalculateCatalog.hpp"
 #include "ChainPanels/ZelvoraScaleFadeEffect.hpp"
@@ -75,45 +75,6 @@ QString characters(const QKeyEvent& event) {
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return QString(QChar('a' + (key - Qt::Key_A)));
   return event.text().toLower();
 }
-
-// The export sheet clipped to continuous 12-point corners, with a 1-point border inside its edge
-// drawn over it.
-class RoundedSheet : public QWidget {
- public:
-  explicit RoundedSheet(QWidget* content) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    border_ = new Border(this);
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 12, 12);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
-    border_->setGeometry(rect());
-    border_->raise();
-  }
-
- private:
-  class Border : public QWidget {
-   public:
-    explicit Border(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
-   protected:
-    void paintEvent(QPaintEvent*) override {
-      QPainter painter(this);
-      painter.setRenderHint(QPainter::Antialiasing);
-      QPen pen(ZelvoraPalette::border().resolve(this), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-      pen.setMiterLimit(10);
-      painter.setPen(pen);
-      painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
-    }
-  };
-  Border* border_;
-};
 
 }  // namespace
 
@@ -379,7 +340,7 @@ QWidget* GraphsWorkspaceView::makeRoutePanel(GraphsToolRoute route) {
       return builder;
     }
     case GraphsToolRoute::export_: {
-      return new RoundedSheet(new WorkspaceExportView(model_->exportController().shared_from_this(), close,
+      return new WorkspaceBorderedPanel(new WorkspaceExportView(model_->exportController().shared_from_this(), close,
                                                       [actions] { actions->exportCompleted(); }, [](QWidget* button) { return button; }));
     }
     case GraphsToolRoute::calculate:
