@@ -347,7 +347,7 @@ void NativeChainWorkspaceView::observePresences() {
   onChange(dynamicsPresence_, [this](bool mounted) { trackModalMount(mounted, QStringLiteral("dynamics")); });
   onChange(libraryPresence_, [this](bool mounted) { libraryMountChanged(mounted); });
   onChange(toolPresence_, {});
-  onChange(coordinatePresence_, {});
+  onChange(coordinatePresence_, [this](bool mounted) { trackModalMount(mounted, QStringLiteral("coordinates")); });
   subscriptions_.push_back(dynamicsPresence_->opacity.subscribe([this](double) { refresh_.schedule(); }));
 }
 

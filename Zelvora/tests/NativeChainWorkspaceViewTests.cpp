@@ -28,6 +28,8 @@
 #include "ChainWorkspace/NativeChainLibraryOverlay.hpp"
 #include "ChainWorkspace/NativeChainModalBackdrop.hpp"
 #include "Library/NativeChainLibraryViews.hpp"
+#include "Library/NativeChainModeContinuationView.hpp"
+#include "Library/ZelvoraLibraryModeContinuation.hpp"
 #include "Library/ZelvoraLibraryBrowser.hpp"
 #include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
 #include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
@@ -40,6 +42,7 @@
 #include "Controls/WorkspaceClearConfirmation.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Library/NativeWorkspaceExportView.hpp"
+#include "Workspace/ChainWorkspaceCoordinateController.hpp"
 #include "Workspace/ChainWorkspaceLibraryController.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
@@ -335,6 +338,63 @@ TEST_F(NativeChainWorkspaceViewTests, ASimulatorThatCannotOpenShowsItsAlertWhile
   model->clearSimulatorError();
   ASSERT_TRUE(spinUntil([&] { return alert() == nullptr; }));
   EXPECT_FALSE(model->simulatorError()->has_value());
+}
+
+TEST_F(NativeChainWorkspaceViewTests, AContinuationOfferShowsItsPanelInTheCoordinatesModalAndStartingFreshTakesItAway) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+  const auto library = *model->library();
+  const auto coordinates = *model->coordinates();
+  ASSERT_NE(coordinates, nullptr);
+
+  // The chain saved in the library, changed, then saved again on the way to the polar mode.
+  library->saveChain();
+  library->updateSaveName("Walk");
+  zelvora::testing::waitFor(library->confirmSave());
+  ASSERT_TRUE(state(*model).libraryEntry.has_value());
+  (*model->document())->setEditorText("directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A B 1\nedge B A 1");
+  QCoro::Task<void> switching = coordinates->switchGrid("polar");
+  ASSERT_TRUE(library->saveSession()->has_value());
+  zelvora::testing::waitFor(library->confirmSave());
+  zelvora::testing::waitFor(std::move(switching));
+  ASSERT_EQ(coordinates->grid(), "polar");
+  EXPECT_FALSE(screen.modalFocus().mounted.count("coordinates"));
+
+  // Back in the cartesian mode the saved chain is offered.
+  zelvora::testing::waitFor(coordinates->switchGrid("cartesian"));
+  ASSERT_TRUE(coordinates->hasContinuationOffer());
+  ASSERT_TRUE(spinUntil([&] {
+    auto* offer = panelIn<NativeChainModeContinuationView>(screen.continuationLayer());
+    return offer != nullptr && offer->panel() != nullptr;
+  }));
+  ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("coordinates") == 1; }));
+  settle();
+  ZelvoraLibraryModeContinuation* panel = panelIn<NativeChainModeContinuationView>(screen.continuationLayer())->panel();
+  EXPECT_EQ(panel->titleLabel()->text(), "Continue working on Walk?");
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(*screen.coordinatePresence().isMounted);
+  EXPECT_FALSE(screen.continuationLayer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_TRUE(screen.isWorkspaceCovered());
+  EXPECT_FALSE(screen.workspaceBase()->isEnabled());
+  ASSERT_TRUE(spinUntil([&] { return screen.shownBlurRadius() > 0; })) << screen.shownBlurRadius();
+  EXPECT_EQ(screen.canvasBlurRadius(), ZelvoraWorkspaceModalPresence::restingBlur);
+
+  // Start fresh declines the offer: the mode begins again from the starter chain and the layer goes.
+  QTest::mouseClick(static_cast<QAbstractButton*>(panel->startFreshButton()), Qt::LeftButton);
+  EXPECT_FALSE(coordinates->hasContinuationOffer());
+  EXPECT_TRUE(coordinates->continuationPointers().empty());
+  EXPECT_FALSE(state(*model).libraryEntry.has_value());
+  std::vector<std::string> names;
+  for (const auto& node : state(*model).graph.nodes) names.push_back(node.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
+  ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("coordinates") == 0; }));
+  ASSERT_TRUE(spinUntil([&] { return !*screen.coordinatePresence().isMounted; }));
+  EXPECT_EQ(panelIn<NativeChainModeContinuationView>(screen.continuationLayer()), nullptr);
+  EXPECT_TRUE(screen.continuationLayer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_FALSE(screen.isWorkspaceCovered());
+  ASSERT_TRUE(spinUntil([&] { return screen.shownBlurRadius() == 0; })) << screen.shownBlurRadius();
 }
 
 TEST_F(NativeChainWorkspaceViewTests, TheThemeChoiceForcesTheSchemeAndTheCanvasFollowsIt) {
