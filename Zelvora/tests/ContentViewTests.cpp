@@ -30,6 +30,7 @@
 #include "Window/ContentView.hpp"
 #include "Window/WorkspaceRetainedHost.hpp"
 
+namespace content_view_tests {
 namespace {
 
 using Workspace = WorkspaceWindowModel::Workspace;
@@ -293,3 +294,4 @@ TEST(WorkspaceRetainedHostTest, AnInactiveHostIsHiddenAndDisabledAndLeavesTheKey
 }
 
 }  // namespace
+}  // namespace content_view_tests

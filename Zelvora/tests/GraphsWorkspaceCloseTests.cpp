@@ -20,6 +20,7 @@
 #include "support/GraphsDocumentFixtures.hpp"
 #include "support/WaitFor.hpp"
 
+namespace graphs_workspace_close_tests {
 namespace {
 
 using zelvora::GraphsDocument;
@@ -148,3 +149,4 @@ TEST_F(GraphsWorkspaceCloseTest, ADraftThatCannotBeWrittenIsShownAndCancelsTheCl
 }
 
 }  // namespace
+}  // namespace graphs_workspace_close_tests

@@ -40,6 +40,7 @@
 #include "support/NativeResourcesFolder.hpp"
 #include "Controls/WorkspaceAssetIcon.hpp"
 
+namespace graphs_workspace_view_tests {
 namespace {
 
 using zelvora::GraphsDocument;
@@ -433,3 +434,4 @@ TEST(GraphsWorkspaceViewWithVannic, ThePropertiesTheGraphEngineComputedFillTheSi
   zelvora::testing::closeProperties(model->properties());
 }
 
+}  // namespace graphs_workspace_view_tests

@@ -9,6 +9,7 @@
 #include "support/EventLoop.hpp"
 #include "Window/NativeAppIconController.hpp"
 
+namespace native_app_icon_controller_tests {
 namespace {
 
 QPalette appearance(bool dark) {
@@ -62,3 +63,4 @@ TEST_F(NativeAppIconControllerTest, AMissingImageLeavesTheIconAsItIs) {
 }
 
 }  // namespace
+}  // namespace native_app_icon_controller_tests

@@ -2,6 +2,7 @@
 // canvas is dimmed and hidden, how the hand-off fades the panel, and what clicks and Escape do.
 #include <gtest/gtest.h>
 
+#include <QGraphicsOpacityEffect>
 #include <QTest>
 
 #include <memory>
@@ -16,8 +17,7 @@
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
-#include <QGraphicsOpacityEffect>
-
+namespace native_chain_analysis_view_tests {
 namespace {
 
 using Layout = NativeChainAnalysisView::Layout;
@@ -178,3 +178,4 @@ TEST_F(AnalysisScreen, TheCloseButtonAndEscapeLeaveAndGoingAwayCancelsTheAnalysi
 }
 
 }  // namespace
+}  // namespace native_chain_analysis_view_tests

@@ -30,7 +30,7 @@
 #include "Simulator/ZelvoraSimulationTimeline.hpp"
 #include "Simulator/ZelvoraSimulatorButtonStyle.hpp"
 
-namespace zelvora::testing {
+namespace zelvora::testing::native_chain_simulator_surface_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -373,4 +373,4 @@ TEST_F(NativeChainSimulatorSurfaceTests, AHittingRunHandedOverFromItsCardRunsTwi
 }
 
 } // namespace
-} // namespace zelvora::testing
+}// namespace zelvora::testing::native_chain_simulator_surface_tests

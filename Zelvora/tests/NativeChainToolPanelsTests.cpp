@@ -24,6 +24,7 @@
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/RenderWidget.hpp"
 
+namespace native_chain_tool_panels_tests {
 namespace {
 
 using zelvora::ChainWorkspaceTools;
@@ -248,3 +249,4 @@ TEST_F(Repair, CancelTheCloseButtonAndEscapeCloseWithoutSaving) {
 }
 
 }  // namespace
+}  // namespace native_chain_tool_panels_tests

@@ -19,7 +19,7 @@
 #include "support/EventLoop.hpp"
 #include "support/WaitFor.hpp"
 
-namespace zelvora::testing {
+namespace zelvora::testing::native_chain_workspace_simulator_end_to_end_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -182,4 +182,4 @@ TEST_F(ChainWorkspaceSimulatorEndToEnd, ACardHandsItsConditionToTheSimulator) {
 }
 
 } // namespace
-} // namespace zelvora::testing
+}// namespace zelvora::testing::native_chain_workspace_simulator_end_to_end_tests

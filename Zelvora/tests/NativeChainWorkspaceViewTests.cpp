@@ -53,7 +53,7 @@
 #include "Shell/WorkspaceThemePreference.hpp"
 #include "Simulation/NativeSimulationConditionKind.hpp"
 
-namespace zelvora::testing {
+namespace zelvora::testing::native_chain_workspace_view_tests {
 namespace {
 
 const std::string threeStates = "directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 1 2\n"
@@ -680,4 +680,4 @@ TEST_F(NativeChainWorkspaceViewTests, AnExpandedCanvasTakesTheSidebarsPlaceAndTh
 }
 
 }  // namespace
-}  // namespace zelvora::testing
+} // namespace zelvora::testing::native_chain_workspace_view_tests

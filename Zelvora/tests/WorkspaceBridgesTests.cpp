@@ -13,6 +13,7 @@
 #include "Shell/WorkspaceHistoryBridge.hpp"
 #include "Shell/WorkspaceKeyboardBridge.hpp"
 
+namespace workspace_bridges_tests {
 namespace {
 
 struct KeyboardScreen : testing::Test {
@@ -156,3 +157,4 @@ TEST(WorkspaceHistoryBridge, FollowsTheViewAboveItIntoItsWindowAndOnIntoAnother)
 }
 
 }  // namespace
+}  // namespace workspace_bridges_tests

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace workspace_inspector_drag_tests {
 namespace {
 
 struct InspectorFixture {
@@ -125,3 +126,4 @@ TEST(WorkspaceInspectorDragSurface, ReportsTheSizeOfTheWindowAViewAboveItWasPlac
 }
 
 }  // namespace
+}  // namespace workspace_inspector_drag_tests

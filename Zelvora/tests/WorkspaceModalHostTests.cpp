@@ -15,6 +15,7 @@
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceModalHost.hpp"
 
+namespace workspace_modal_host_tests {
 namespace {
 
 void settle() {
@@ -263,3 +264,4 @@ TEST(WorkspaceModalContainer, FollowsTheViewAboveItIntoItsWindowAndOnIntoAnother
 }
 
 }  // namespace
+}  // namespace workspace_modal_host_tests

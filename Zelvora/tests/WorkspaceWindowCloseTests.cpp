@@ -18,6 +18,7 @@
 #include "Window/WorkspaceWindowCloseBridge.hpp"
 #include "Window/WorkspaceWindowCloseDelegate.hpp"
 
+namespace workspace_window_close_tests {
 namespace {
 
 using zelvora::testing::spinUntil;
@@ -232,3 +233,4 @@ TEST_F(WindowClose, ACloseAndAQuitOfTheSameWindowShareOneQuestion) {
 }
 
 }  // namespace
+}  // namespace workspace_window_close_tests

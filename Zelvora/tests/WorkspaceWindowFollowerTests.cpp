@@ -7,6 +7,7 @@
 
 #include "Shell/WorkspaceWindowFollower.hpp"
 
+namespace workspace_window_follower_tests {
 namespace {
 
 TEST(WorkspaceWindowFollower, CallsBackOnceForEveryNewWindowOfTheWidgetOrAViewAboveIt) {
@@ -37,3 +38,4 @@ TEST(WorkspaceWindowFollower, CallsBackOnceForEveryNewWindowOfTheWidgetOrAViewAb
 }
 
 }  // namespace
+}  // namespace workspace_window_follower_tests

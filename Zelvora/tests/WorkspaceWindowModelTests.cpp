@@ -10,6 +10,7 @@
 #include "Text/CanvasTextMetrics.hpp"
 #include "support/WindowFixture.hpp"
 
+namespace workspace_window_model_tests {
 namespace {
 
 using Workspace = WorkspaceWindowModel::Workspace;
@@ -128,3 +129,4 @@ TEST_F(WorkspaceWindowModelTest, TheCloseGroupOfAGoneModelAsksNoOne) {
 }
 
 }  // namespace
+}  // namespace workspace_window_model_tests

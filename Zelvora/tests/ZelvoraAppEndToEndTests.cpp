@@ -25,6 +25,7 @@
 #include "Window/WorkspaceRetainedHost.hpp"
 #include "Window/ZelvoraApp.hpp"
 
+namespace zelvora_app_end_to_end_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -197,3 +198,4 @@ TEST_F(ZelvoraAppEndToEnd, CtrlQOverTwoWindowsAsksOnlyTheOneWithUnsavedChanges) 
 }
 
 }  // namespace
+}  // namespace zelvora_app_end_to_end_tests

@@ -11,6 +11,7 @@
 #include "support/WindowFixture.hpp"
 #include "Window/ZelvoraApp.hpp"
 
+namespace zelvora_app_tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -115,3 +116,4 @@ TEST_F(ZelvoraAppTest, CtrlQOverTwoWindowsAsksOnlyWhereChangesAreUnsaved) {
 }
 
 }  // namespace
+}  // namespace zelvora_app_tests
