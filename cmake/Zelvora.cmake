@@ -44,7 +44,8 @@ function(zelvora_add_tests target)
 endfunction()
 
 # zelvora_suite_costs(<target> <Suite>=<seconds> ...)
-# Suites known to take long (seconds under the sanitizers), so that ctest starts them first.
+# Suites known to take long (seconds on an idle core, under the sanitizers), so that ctest starts
+# them first.
 function(zelvora_suite_costs target)
   set_property(TARGET ${target} APPEND PROPERTY ZELVORA_SUITE_COSTS ${ARGN})
 endfunction()

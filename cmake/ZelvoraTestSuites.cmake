@@ -49,12 +49,12 @@ endforeach()
 set(script "# Written by ZelvoraTestSuites.cmake from ${TEST_EXECUTABLE} --gtest_list_tests.\n")
 foreach(suite IN LISTS suites)
   # ctest starts the costliest tests first (until it has timed them itself): a suite known to be
-  # long says how long, the others count half a second a case, so the long suites never start last
-  # and form the tail.
+  # long says how long, the others a second for every ten cases (what a case takes on an idle core),
+  # so the long suites never start last and form the tail.
   if(DEFINED cost_${suite})
     set(cost ${cost_${suite}})
   else()
-    math(EXPR cost "(${cases_${suite}} + 1) / 2")
+    math(EXPR cost "(${cases_${suite}} + 9) / 10")
   endif()
   set(name "${TEST_TARGET}.${suite}")
   string(APPEND script
