@@ -97,12 +97,12 @@ private:
     buffer_.clear();
   }
 
-  void emit(Node node) {
+  void emitNode(Node node) {
     flush();
     output_.push_back(std::move(node));
   }
 
-  void emitLiteral(std::size_t from, std::size_t to) { emit(Node::literalNode(std::string(slice(from, to)))); }
+  void emitLiteral(std::size_t from, std::size_t to) { emitNode(Node::literalNode(std::string(slice(from, to)))); }
 
   std::vector<Node> inner(std::size_t from, std::size_t to, bool plain) const {
     if (depth_ >= maximumNesting) return mathSegments(slice(from, to));
@@ -123,7 +123,7 @@ private:
       if (c < end_) {
         std::vector<Node> children;
         if (c > i + 1) children.push_back(Node::textNode(std::string(slice(i + 1, c))));
-        emit(Node::container("code", std::move(children)));
+        emitNode(Node::container("code", std::move(children)));
         return c + 1;
       }
     }
@@ -134,7 +134,7 @@ private:
         emitLiteral(i, end_);
         return std::nullopt;
       }
-      emit(Node::container("term", mathSegments(slice(i + 6, *c))));
+      emitNode(Node::container("term", mathSegments(slice(i + 6, *c))));
       return *c + 1;
     }
     if (spells(i, "\\math{")) {
@@ -195,7 +195,7 @@ private:
         return spells(at, "*") && !line_.isEscaped(at) && !spells(at, "**") && !line_.is(at - 1, "*");
       });
       if (h < end_) {
-        emit(Node::container("emphasis", inner(i + 1, h, plain_)));
+        emitNode(Node::container("emphasis", inner(i + 1, h, plain_)));
         return h + 1;
       }
       buffer_ += "*";
@@ -224,7 +224,7 @@ private:
     if (isSlug(target)) {
       Node term = Node::container("term", mathSegments(slice(i + 10, *c1)));
       term.href = "/reference/" + std::string(target);
-      emit(std::move(term));
+      emitNode(std::move(term));
     } else {
       emitLiteral(i, *c2 + 1);
     }
@@ -251,7 +251,7 @@ private:
     if (lowered.starts_with("http://") || lowered.starts_with("https://") || target.starts_with("/")) {
       Node node = Node::container("link", inner(i + 1, b, false));
       node.href = target;
-      emit(std::move(node));
+      emitNode(std::move(node));
     } else {
       buffer_ += slice(i + 1, b);
     }
@@ -277,7 +277,7 @@ private:
       } else {
         std::vector<Node> children = inner(i + length, m, false);
         if (marker.wrapsEmphasis) children = {Node::container("emphasis", std::move(children))};
-        emit(Node::container(std::string(marker.kind), std::move(children)));
+        emitNode(Node::container(std::string(marker.kind), std::move(children)));
       }
       return m + length;
     }

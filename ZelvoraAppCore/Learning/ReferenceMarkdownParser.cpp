@@ -61,7 +61,7 @@ private:
   }
 
   // Emits a block ending at line `end` and returns the line after it.
-  std::size_t emit(Node block, std::size_t end) {
+  std::size_t emitBlock(Node block, std::size_t end) {
     blocks_.push_back(std::move(block));
     lastBlockEnd_ = index(end);
     return end + 1;
@@ -69,7 +69,7 @@ private:
 
   // The lines from n to the end as one literal paragraph; nothing after them is parsed.
   std::size_t literalToEnd(std::size_t n) {
-    emit(literalParagraph(rawLines(n, lines_.size() - 1)), lines_.size() - 1);
+    emitBlock(literalParagraph(rawLines(n, lines_.size() - 1)), lines_.size() - 1);
     return lines_.size();
   }
 
@@ -79,7 +79,7 @@ private:
     if (note.kind == NoteOpener::Kind::invalid) {
       flush();
       const std::size_t end = closingLine(n, "[/note]").value_or(n);
-      return emit(literalParagraph(rawLines(n, end)), end);
+      return emitBlock(literalParagraph(rawLines(n, end)), end);
     }
     if (t == "\\mathblock" || t == "\\[" || t == "$$" || note.kind == NoteOpener::Kind::valid) {
       const std::string_view closer = t == "\\mathblock" ? "\\endblock" : t == "\\[" ? "\\]" : t == "$$" ? "$$" : "[/note]";
@@ -87,26 +87,26 @@ private:
       const auto m = closingLine(n, closer);
       if (!m) return literalToEnd(n);
       const std::string inner = *m == n + 1 ? std::string() : rawLines(n + 1, *m - 1);
-      if (note.kind == NoteOpener::Kind::valid) return emit(noteBlock(inner, note.color), *m);
+      if (note.kind == NoteOpener::Kind::valid) return emitBlock(noteBlock(inner, note.color), *m);
       mathBlock(t, rawLines(n, *m), inner);
       lastBlockEnd_ = index(*m);
       return *m + 1;
     }
     if (directiveArgument(t, "note")) {
       flush();
-      return emit(literalParagraph(lines_[n]), n);
+      return emitBlock(literalParagraph(lines_[n]), n);
     }
     if (const auto argument = directiveArgument(t, "center")) {
       flush();
-      return emit(paragraph(*argument), n);
+      return emitBlock(paragraph(*argument), n);
     }
     if (t == "\\jump") {
       flush();
-      return emit(Node::container("spacer", {}, {{"height", "60"}}), n);
+      return emitBlock(Node::container("spacer", {}, {{"height", "60"}}), n);
     }
     if (t.starts_with("[[image:")) {
       flush();
-      return emit(image(t).value_or(literalParagraph(lines_[n])), n);
+      return emitBlock(image(t).value_or(literalParagraph(lines_[n])), n);
     }
     if (const auto next = callout(n, t)) return *next;
     if (t.empty()) {
@@ -115,15 +115,15 @@ private:
     }
     if (t == "--- reveal ---") {
       flush();
-      return emit(literalParagraph(lines_[n]), n);
+      return emitBlock(literalParagraph(lines_[n]), n);
     }
     static const TextPattern heading("^(#{1,3})\\s+(.+)$");
     if (const auto match = heading.firstMatch(t)) {
       flush();
-      if (nested_) return emit(literalParagraph(lines_[n]), n);
+      if (nested_) return emitBlock(literalParagraph(lines_[n]), n);
       Node node = Node::container("heading", inlines(*match->group(t, 2)));
       node.level = static_cast<std::int64_t>(match->group(t, 1)->size()) + 1;
-      return emit(std::move(node), n);
+      return emitBlock(std::move(node), n);
     }
     if (isTableStart(n)) {
       flush();
@@ -144,7 +144,7 @@ private:
         if (!match) break;
         captures.emplace_back(*match->group(line, 1));
       }
-      return emit(Node::container("quotation", {paragraph(joined(captures, "\n"))}), m - 1);
+      return emitBlock(Node::container("quotation", {paragraph(joined(captures, "\n"))}), m - 1);
     }
     pending_.push_back(lines_[n]);
     paragraphEnd_ = index(n);
@@ -205,10 +205,10 @@ private:
     if (marker) return calloutBlock(n, *marker);
     if (!match) return std::nullopt;
     flush();
-    if (!match->group(t, 1)->empty()) return emit(literalParagraph(lines_[n]), n);
+    if (!match->group(t, 1)->empty()) return emitBlock(literalParagraph(lines_[n]), n);
     const std::string closer = "[/" + UnicodeText::lowercased(*match->group(t, 2)) + "]";
     const std::size_t end = closingLine(n, closer).value_or(n);
-    return emit(literalParagraph(rawLines(n, end)), end);
+    return emitBlock(literalParagraph(rawLines(n, end)), end);
   }
 
   std::size_t calloutBlock(std::size_t n, const ReferenceCalloutMarker& marker) {
@@ -219,7 +219,7 @@ private:
       if (candidate && candidate->isClosing && candidate->name == marker.name) close = d;
     }
     if (!close) return literalToEnd(n);
-    if (nested_) return emit(literalParagraph(rawLines(n, *close)), *close);
+    if (nested_) return emitBlock(literalParagraph(rawLines(n, *close)), *close);
     Node node;
     node.kind = "styled";
     if (!marker.title.empty()) node.attributes["title"] = marker.title;
@@ -239,7 +239,7 @@ private:
     }
     const std::string inner = *close == n + 1 ? std::string() : rawLines(n + 1, *close - 1);
     node.children = parseBlocks(inner, true);
-    return emit(std::move(node), *close);
+    return emitBlock(std::move(node), *close);
   }
 
   bool isTableStart(std::size_t n) const {
@@ -269,7 +269,7 @@ private:
       node.children.push_back(tableRow(lines_[m], false));
       last = m;
     }
-    return emit(std::move(node), last);
+    return emitBlock(std::move(node), last);
   }
 
   std::size_t list(std::size_t n, const TextPattern& item, bool isOrdered) {
@@ -303,7 +303,7 @@ private:
       children.push_back(Node::mathNode(std::string(trimmedLine(*arrows[k]->group(texts[k], 2))), false));
       node.children.push_back(Node::container("listItem", std::move(children)));
     }
-    return emit(std::move(node), m - 1);
+    return emitBlock(std::move(node), m - 1);
   }
 
   std::vector<std::string> lines_;
