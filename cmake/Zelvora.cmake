@@ -2,7 +2,8 @@
 include(ZelvoraUnityGroups)
 
 # Test programs that measure or draw text, or show views, need an application: this main makes one.
-set(ZELVORA_GUI_TEST_MAIN ${CMAKE_SOURCE_DIR}/ZelvoraDrawing/tests/support/GuiTestMain.cpp)
+# It is compiled once, for all of them (the object library is made in ZelvoraDrawing).
+set(ZELVORA_GUI_TEST_MAIN $<TARGET_OBJECTS:zelvora_gui_test_main>)
 set(ZELVORA_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZelvoraTestSuites.cmake)
 
 # zelvora_add_tests(<target> SOURCES ... LIBRARIES ... [WORKING_DIRECTORY dir])
