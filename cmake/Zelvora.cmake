@@ -1,9 +1,12 @@
 # Shared helpers for the project's targets.
 include(ZelvoraUnityGroups)
 
-# Test programs that measure or draw text, or show views, need an application: this main makes one.
-# It is compiled once, for all of them (the object library is made in ZelvoraDrawing).
+# The entry points of the Qt test programs, each compiled once for all of them (the object
+# libraries are made beside their sources, in ZelvoraDrawing and ZelvoraAppCore). Programs that
+# measure or draw text, or show views, need an application: the first makes one. Programs that
+# drive coroutines need a QCoreApplication for its event loop: the second.
 set(ZELVORA_GUI_TEST_MAIN $<TARGET_OBJECTS:zelvora_gui_test_main>)
+set(ZELVORA_QT_TEST_MAIN $<TARGET_OBJECTS:zelvora_qt_test_main>)
 set(ZELVORA_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZelvoraTestSuites.cmake)
 
 # zelvora_add_tests(<target> SOURCES ... LIBRARIES ... [WORKING_DIRECTORY dir])
