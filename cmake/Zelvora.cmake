@@ -3,17 +3,23 @@ include(ZelvoraUnityGroups)
 
 # The entry points of the Qt test programs, each compiled once for all of them (the object
 # libraries are made beside their sources, in ZelvoraDrawing and ZelvoraAppCore). Programs that
-# measure or draw text, or show views, need an application: the first makes one. Programs that
-# drive coroutines need a QCoreApplication for its event loop: the second.
+# measure or draw text need an application: the first makes one, offscreen. Programs that show
+# views make one on an X display of their own (Xvfb), where users run them: the second. Programs
+# that drive coroutines need a QCoreApplication for its event loop: the third.
 set(ZELVORA_GUI_TEST_MAIN $<TARGET_OBJECTS:zelvora_gui_test_main>)
+set(ZELVORA_VIEW_TEST_MAIN $<TARGET_OBJECTS:zelvora_view_test_main>)
 set(ZELVORA_QT_TEST_MAIN $<TARGET_OBJECTS:zelvora_qt_test_main>)
 set(ZELVORA_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZelvoraTestSuites.cmake)
 
-# zelvora_add_tests(<target> SOURCES ... LIBRARIES ... [WORKING_DIRECTORY dir])
+# zelvora_add_tests(<target> SOURCES ... LIBRARIES ... [WORKING_DIRECTORY dir] [ON_X_DISPLAY]
+#                   [PER_CASE LABEL label CASE_COST seconds KNOWN_FAILURES Suite.Case ...])
 # One GoogleTest executable per module, registered with ctest suite by suite ("<target>.<Suite>",
-# see ZelvoraTestSuites.cmake): the list is written each time the program is built.
+# see ZelvoraTestSuites.cmake): the list is written each time the program is built. A program of
+# views (ON_X_DISPLAY, with ZELVORA_VIEW_TEST_MAIN) picks its platform itself: xcb on an Xvfb
+# server of its own; the others run offscreen. A program of long cases (PER_CASE) is registered
+# case by case, with a label of its own, and its known failures are expected to fail.
 function(zelvora_add_tests target)
-  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "ON_X_DISPLAY;PER_CASE" "WORKING_DIRECTORY;LABEL;CASE_COST" "SOURCES;LIBRARIES;KNOWN_FAILURES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -24,6 +30,15 @@ function(zelvora_add_tests target)
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
+  string(REPLACE ";" "," known_failures "${ARG_KNOWN_FAILURES}")
+  if(NOT ARG_CASE_COST)
+    set(ARG_CASE_COST 1)
+  endif()
+  if(ARG_ON_X_DISPLAY)
+    set(platform "")
+  else()
+    set(platform ",QT_QPA_PLATFORM=offscreen")
+  endif()
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     BYPRODUCTS ${suites_file}
@@ -31,9 +46,13 @@ function(zelvora_add_tests target)
             -D TEST_TARGET=${target}
             -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
             -D TEST_WORKING_DIR=${ARG_WORKING_DIRECTORY}
-            "-DTEST_ENVIRONMENT=ZELVORA_BIN=${CMAKE_BINARY_DIR}/bin,QT_QPA_PLATFORM=offscreen"
+            "-DTEST_ENVIRONMENT=ZELVORA_BIN=${CMAKE_BINARY_DIR}/bin${platform}"
             "-DTEST_COSTS=$<JOIN:$<TARGET_PROPERTY:${target},ZELVORA_SUITE_COSTS>,,>"
             -D CTEST_FILE=${suites_file}
+            -D TEST_PER_CASE=${ARG_PER_CASE}
+            -D TEST_LABEL=${ARG_LABEL}
+            -D TEST_CASE_COST=${ARG_CASE_COST}
+            "-DTEST_KNOWN_FAILURES=${known_failures}"
             -P ${ZELVORA_TEST_SUITES_SCRIPT}
     VERBATIM)
   # Until the program is built there is nothing to list: ctest then says so.

@@ -5,8 +5,15 @@
 # and Qt start once a suite rather than once a case; a failing case is named by GoogleTest's own
 # "[  FAILED  ] Suite.Case" lines in the suite's output, and a crash fails its suite only.
 #
+# A program registered case by case (TEST_PER_CASE, the acceptance suite) has one test a case,
+# "<target>.<Suite>.<Case>", each with a label of the program's and TEST_LABEL; a case whose name
+# (without its parameter's "/...") is in TEST_KNOWN_FAILURES is expected to fail (WILL_FAIL).
+#
 # Inputs (-D): TEST_TARGET, TEST_EXECUTABLE, TEST_WORKING_DIR, TEST_ENVIRONMENT (comma-separated),
-# TEST_COSTS (suite=seconds, comma-separated), CTEST_FILE.
+# TEST_COSTS (suite=seconds, comma-separated), CTEST_FILE; TEST_PER_CASE, TEST_LABEL,
+# TEST_KNOWN_FAILURES (Suite.Case, comma-separated), TEST_CASE_COST (seconds).
+
+cmake_policy(VERSION 3.25)
 
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -32,8 +39,9 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     list(APPEND suites "${suite}")
     set(cases_${suite} 0)
-  elseif(suite AND line MATCHES "^  [A-Za-z0-9_/]+")
+  elseif(suite AND line MATCHES "^  ([A-Za-z0-9_/]+)")
     math(EXPR cases_${suite} "${cases_${suite}} + 1")
+    list(APPEND cases "${suite}.${CMAKE_MATCH_1}")
   endif()
 endforeach()
 
@@ -47,6 +55,25 @@ foreach(entry IN LISTS TEST_COSTS)
 endforeach()
 
 set(script "# Written by ZelvoraTestSuites.cmake from ${TEST_EXECUTABLE} --gtest_list_tests.\n")
+if(TEST_PER_CASE)
+  string(REPLACE "," ";" TEST_KNOWN_FAILURES "${TEST_KNOWN_FAILURES}")
+  foreach(case IN LISTS cases)
+    set(name "${TEST_TARGET}.${case}")
+    # A parameterised case's name without its parameter: "Suite/Prefix.Case/param" -> "Suite.Case".
+    string(REGEX REPLACE "^([A-Za-z0-9_]+/)?([A-Za-z0-9_]+)\\.([A-Za-z0-9_]+)(/.*)?$" "\\2.\\3" plain "${case}")
+    set(will_fail FALSE)
+    if(plain IN_LIST TEST_KNOWN_FAILURES)
+      set(will_fail TRUE)
+    endif()
+    string(APPEND script
+      "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${case}]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
+      " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==] COST ${TEST_CASE_COST} WILL_FAIL ${will_fail}"
+      " LABELS [==[${TEST_TARGET};${TEST_LABEL}]==])\n")
+  endforeach()
+  file(WRITE "${CTEST_FILE}" "${script}")
+  return()
+endif()
 foreach(suite IN LISTS suites)
   # ctest starts the costliest tests first (until it has timed them itself): a suite known to be
   # long says how long, the others a second for every ten cases (what a case takes on an idle core),

@@ -27,13 +27,17 @@ WorkspaceCanvasMenuHeader::WorkspaceCanvasMenuHeader(const QString& title, std::
   cross_->setFixedSize(9, 9);
   close_->addLabel(cross_, Qt::AlignCenter);
   close_->setAccessibleName(QStringLiteral("Close ") + title.toLower());
-  WorkspaceHoverObserver::observe(*close_, [this](bool hovered) {
+  closeHover_ = WorkspaceHoverObserver::observe(*close_, [this](bool hovered) {
     hovered_ = hovered;
     follow();
   });
   row->addWidget(close_, 0, Qt::AlignVCenter);
   follow();
 }
+
+// The header goes before its close button: hidden as it goes, the button hears the pointer leave,
+// and that must no longer reach the header.
+WorkspaceCanvasMenuHeader::~WorkspaceCanvasMenuHeader() { delete closeHover_; }
 
 void WorkspaceCanvasMenuHeader::follow() {
   const bool isDark = zelvoraIsDarkAppearance(this);

@@ -9,11 +9,13 @@
 
 class QLabel;
 class WorkspaceAssetIcon;
+class WorkspaceHoverObserver;
 class WorkspacePrimitiveButton;
 
 class WorkspaceCanvasMenuHeader : public QWidget {
  public:
   WorkspaceCanvasMenuHeader(const QString& title, std::function<void()> onClose, QWidget* parent = nullptr);
+  ~WorkspaceCanvasMenuHeader() override;
 
   QLabel& title() const { return *title_; }
   WorkspacePrimitiveButton& closeButton() const { return *close_; }
@@ -29,5 +31,6 @@ class WorkspaceCanvasMenuHeader : public QWidget {
   QLabel* title_;
   WorkspacePrimitiveButton* close_;
   WorkspaceAssetIcon* cross_;
+  WorkspaceHoverObserver* closeHover_;
   bool hovered_ = false;
 };

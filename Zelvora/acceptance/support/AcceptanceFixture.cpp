@@ -1,0 +1,157 @@
+#include "support/AcceptanceFixture.hpp"
+
+#include <QStandardPaths>
+
+#include <cmath>
+#include <vector>
+
+namespace zelvora::acceptance {
+
+void AcceptanceFixture::SetUp() {
+  desktop_ = std::make_unique<VirtualDesktop>(GetParam());
+  program_ = std::make_unique<ZelvoraSession>(*desktop_);
+  window_ = window();
+  if (HasFatalFailure()) return;
+  // The workspace is up once its sidebar's red Save Chain button is drawn.
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)); }, 60s))
+      << "the chain workspace never appeared";
+  // With no window manager nothing gives a new window the keyboard: a person clicks into it first.
+  if (GetParam() == VirtualDesktop::WindowManager::none) {
+    click(ChainSpot::blankSidebar);
+    desktop_->settle();
+  }
+}
+
+void AcceptanceFixture::TearDown() {
+  if (!HasFailure() || desktop_ == nullptr) return;
+  const QString folder = QDir::temp().filePath("zelvora-acceptance");
+  QDir().mkpath(folder);
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  QString name = QString("%1.%2").arg(info->test_suite_name(), info->name());
+  name.replace('/', '_');
+  const QString path = QDir(folder).filePath(name + ".png");
+  desktop_->screenshot().save(path);
+  std::printf("The screen at the end: %s\n", path.toLocal8Bit().constData());
+  if (program_ != nullptr) std::printf("The program's output:\n%s\n", program_->output().toLocal8Bit().constData());
+}
+
+VirtualDesktop::Window AcceptanceFixture::window(const QString& title) {
+  const std::optional<VirtualDesktop::Window> found = desktop_->waitForWindow(title, 60s);
+  if (!found) {
+    ADD_FAILURE() << "no window titled \"" << title.toStdString() << "\"; shown: " << desktop_->windowTitles().join(", ").toStdString()
+                  << "\n"
+                  << program_->output().toStdString();
+    return {};
+  }
+  window_ = *found;
+  return *found;
+}
+
+bool AcceptanceFixture::waitForScreen(const std::function<bool(const QImage&)>& condition, std::chrono::milliseconds timeout) {
+  return VirtualDesktop::waitUntil([&] { return condition(shot()); }, timeout);
+}
+
+bool AcceptanceFixture::quit() {
+  desktop_->key("ctrl+q");
+  return program_->waitForExit(60s);
+}
+
+::testing::AssertionResult AcceptanceFixture::exitedCleanly() {
+  if (program_->isRunning()) return ::testing::AssertionFailure() << "the program is still running\n" << program_->output().toStdString();
+  if (!program_->exitedNormally())
+    return ::testing::AssertionFailure() << "the program crashed\n" << program_->output().toStdString();
+  if (program_->exitStatus() != 0)
+    return ::testing::AssertionFailure() << "the program exited with status " << program_->exitStatus() << "\n"
+                                         << program_->output().toStdString();
+  return ::testing::AssertionSuccess();
+}
+
+namespace ScreenMeasure {
+
+namespace {
+
+int luminance(QRgb pixel) { return (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000; }
+
+template <typename Count>
+double shareWhere(const QImage& image, const QRect& area, Count count) {
+  const QRect inside = area.intersected(image.rect());
+  if (inside.isEmpty()) return 0;
+  int hits = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (count(image.pixel(x, y), x, y)) ++hits;
+  return double(hits) / double(inside.width() * inside.height());
+}
+
+}  // namespace
+
+double share(const QImage& image, const QRect& area, QColor colour, int tolerance) {
+  const QRgb wanted = colour.rgb();
+  return shareWhere(image, area, [&](QRgb pixel, int, int) {
+    return std::abs(qRed(pixel) - qRed(wanted)) <= tolerance && std::abs(qGreen(pixel) - qGreen(wanted)) <= tolerance &&
+           std::abs(qBlue(pixel) - qBlue(wanted)) <= tolerance;
+  });
+}
+
+double darkShare(const QImage& image, const QRect& area, int threshold) {
+  return shareWhere(image, area, [&](QRgb pixel, int, int) { return luminance(pixel) < threshold; });
+}
+
+double meanLuminance(const QImage& image, const QRect& area) {
+  const QRect inside = area.intersected(image.rect());
+  if (inside.isEmpty()) return 0;
+  double sum = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) sum += luminance(image.pixel(x, y));
+  return sum / double(inside.width() * inside.height());
+}
+
+QRect inkBox(const QImage& image, const QRect& area, int threshold) {
+  const QRect inside = area.intersected(image.rect());
+  QRect box;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (luminance(image.pixel(x, y)) < threshold) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+double changedShare(const QImage& before, const QImage& after, const QRect& area, int tolerance) {
+  return shareWhere(after, area.intersected(before.rect()), [&](QRgb pixel, int x, int y) {
+    const QRgb old = before.pixel(x, y);
+    return std::abs(qRed(pixel) - qRed(old)) > tolerance || std::abs(qGreen(pixel) - qGreen(old)) > tolerance ||
+           std::abs(qBlue(pixel) - qBlue(old)) > tolerance;
+  });
+}
+
+double likeness(const QImage& first, const QImage& second, const QRect& area, int block) {
+  const QRect inside = area.intersected(first.rect()).intersected(second.rect());
+  std::vector<double> a, b;
+  for (int top = inside.top(); top + block <= inside.bottom() + 1; top += block) {
+    for (int left = inside.left(); left + block <= inside.right() + 1; left += block) {
+      const QRect cell(left, top, block, block);
+      a.push_back(meanLuminance(first, cell));
+      b.push_back(meanLuminance(second, cell));
+    }
+  }
+  if (a.size() < 2) return 0;
+  const double n = double(a.size());
+  double meanA = 0, meanB = 0;
+  for (std::size_t index = 0; index < a.size(); ++index) {
+    meanA += a[index] / n;
+    meanB += b[index] / n;
+  }
+  double covariance = 0, varianceA = 0, varianceB = 0;
+  for (std::size_t index = 0; index < a.size(); ++index) {
+    covariance += (a[index] - meanA) * (b[index] - meanB);
+    varianceA += (a[index] - meanA) * (a[index] - meanA);
+    varianceB += (b[index] - meanB) * (b[index] - meanB);
+  }
+  if (varianceA <= 0 || varianceB <= 0) return 0;
+  return covariance / std::sqrt(varianceA * varianceB);
+}
+
+bool isReddish(QRgb pixel) { return qRed(pixel) > 150 && qRed(pixel) > qGreen(pixel) + 80 && qRed(pixel) > qBlue(pixel) + 80; }
+
+}  // namespace ScreenMeasure
+
+}  // namespace zelvora::acceptance

@@ -1,0 +1,115 @@
+#pragma once
+// A case of the acceptance suite: a virtual desktop (with openbox or with no window manager, the
+// case's parameter), the real Zelvora program started on it as a new user starts it, and its
+// window found by its title. Places are given in the window's own points, as a person finds them
+// on the default 1200 by 800 window; what a case checks is what that person sees (the screen read
+// back), what the program stores (the files after Ctrl+Q) and how it ends. On a failure the case
+// prints the program's output and keeps a screenshot.
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "support/VirtualDesktop.hpp"
+#include "support/ZelvoraSession.hpp"
+
+namespace zelvora::acceptance {
+
+using namespace std::chrono_literals;
+
+// Places of the chain workspace in its default window, in points from the window's top left.
+namespace ChainSpot {
+inline constexpr QPoint heading{60, 80};
+// A blank place of the sidebar, between its sections.
+inline constexpr QPoint blankSidebar{300, 440};
+inline constexpr QPoint controls{330, 78};
+inline constexpr QPoint nameField{150, 226};
+inline constexpr QRect nameFieldText{80, 212, 140, 24};
+inline constexpr QPoint saveChain{40, 262};
+inline constexpr QPoint openLibrary{275, 270};
+inline constexpr QPoint fixAll{189, 384};
+inline constexpr QRect textEditor{30, 506, 300, 144};
+inline constexpr QPoint apply{164, 689};
+inline constexpr QPoint clear{1074, 30};
+inline constexpr QPoint exportButton{1151, 30};
+inline constexpr QPoint startingDistribution{413, 105};
+inline constexpr QPoint settings{1116, 71};
+inline constexpr QPoint settingsClose{1108, 78};
+inline constexpr QRect settingsMenu{860, 60, 270, 150};
+inline constexpr QPoint fit{1166, 71};
+inline constexpr QPoint colours{1166, 112};
+inline constexpr QPoint theme{413, 684};
+inline constexpr QRect themeStrip{436, 650, 280, 70};
+inline constexpr QPoint analysis{1166, 684};
+inline constexpr QPoint builder{430, 727};
+inline constexpr QPoint matrix{1152, 727};
+inline constexpr QPoint dynamics{440, 769};
+inline constexpr QPoint simulate{790, 769};
+inline constexpr QPoint rapidEdge{1130, 769};
+// An empty point of the canvas's grid, where a click adds a state.
+inline constexpr QPoint emptyGridPoint{955, 565};
+inline constexpr QRect emptyGridCell{925, 535, 60, 60};
+}  // namespace ChainSpot
+
+inline const char* windowManagerName(VirtualDesktop::WindowManager manager) {
+  return manager == VirtualDesktop::WindowManager::openbox ? "openbox" : "bare";
+}
+
+class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::WindowManager> {
+ protected:
+  static constexpr const char* chainTitle = "Chain Lab — Zelvora";
+  static constexpr const char* graphsTitle = "Graphs — Zelvora";
+
+  void SetUp() override;
+  void TearDown() override;
+
+  VirtualDesktop& desktop() { return *desktop_; }
+  ZelvoraSession& program() { return *program_; }
+
+  // The window titled `title`, waited for; the case fails without it.
+  VirtualDesktop::Window window(const QString& title = chainTitle);
+  QPoint onScreen(QPoint inWindow) const { return window_.geometry.topLeft() + inWindow; }
+  void click(QPoint inWindow) { desktop_->click(onScreen(inWindow)); }
+  // The window as it is on the screen now, in its own points.
+  QImage shot() const { return desktop_->screenshot(window_.geometry); }
+  // Waits until `condition` holds over the window's screenshots; whether it came.
+  bool waitForScreen(const std::function<bool(const QImage&)>& condition, std::chrono::milliseconds timeout = 5s);
+
+  // Ctrl+Q, and the program's end; whether it ended by itself within the time.
+  bool quit();
+  // The program ended normally with status 0; otherwise its output says why.
+  ::testing::AssertionResult exitedCleanly();
+
+  std::unique_ptr<VirtualDesktop> desktop_;
+  std::unique_ptr<ZelvoraSession> program_;
+  VirtualDesktop::Window window_;
+};
+
+// What the screen shows, measured.
+namespace ScreenMeasure {
+// The share of the pixels of `area` within `tolerance` of `colour` in each channel.
+double share(const QImage& image, const QRect& area, QColor colour, int tolerance = 12);
+// The share of the pixels of `area` darker than `luminance` (0–255).
+double darkShare(const QImage& image, const QRect& area, int luminance = 96);
+// The mean luminance of `area`.
+double meanLuminance(const QImage& image, const QRect& area);
+// The bounding box of the pixels of `area` darker than `luminance`; empty when none.
+QRect inkBox(const QImage& image, const QRect& area, int luminance = 128);
+// The share of the pixels of `area` that differ between two images by more than `tolerance`.
+double changedShare(const QImage& before, const QImage& after, const QRect& area, int tolerance = 24);
+// How alike two images' pictures of `area` are, blurred to blocks of `block` points: the
+// correlation of their luminance, from -1 to 1.
+double likeness(const QImage& first, const QImage& second, const QRect& area, int block = 24);
+bool isReddish(QRgb pixel);
+}  // namespace ScreenMeasure
+
+}  // namespace zelvora::acceptance

@@ -1,0 +1,312 @@
+#include "support/VirtualDesktop.hpp"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace zelvora::acceptance {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+[[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
+
+// The display number Xvfb writes on the descriptor it is given once it accepts clients.
+QString readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
+  std::string text;
+  QDeadlineTimer deadline(timeout);
+  while (!deadline.hasExpired()) {
+    pollfd entry{fd, POLLIN, 0};
+    if (poll(&entry, 1, int(deadline.remainingTime())) <= 0) continue;
+    char buffer[32];
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count <= 0) break;
+    text.append(buffer, std::size_t(count));
+    if (text.find('\n') != std::string::npos) break;
+  }
+  const QString number = QString::fromStdString(text).trimmed();
+  return number;
+}
+
+QString windowTitle(Display* display, ::Window window) {
+  const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  QString title;
+  if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && type == utf8) {
+    title = QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
+  }
+  if (data != nullptr) XFree(data);
+  if (!title.isEmpty()) return title;
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name != nullptr) {
+    title = QString::fromLatin1(name);
+    XFree(name);
+  }
+  return title;
+}
+
+bool isViewable(Display* display, ::Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// The windows below `window` with a title, depth first: clients under their window manager's
+// frames too.
+void collectTitled(Display* display, ::Window window, std::vector<std::pair<::Window, QString>>& found) {
+  ::Window root = 0, parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned int index = 0; index < count; ++index) {
+    const ::Window child = children[index];
+    if (!isViewable(display, child)) continue;
+    const QString title = windowTitle(display, child);
+    if (!title.isEmpty()) found.emplace_back(child, title);
+    collectTitled(display, child, found);
+  }
+  if (children != nullptr) XFree(children);
+}
+
+}  // namespace
+
+VirtualDesktop::VirtualDesktop(WindowManager manager, QSize size) : manager_(manager) {
+  if (!folder_.isValid()) fail("no temporary folder for the desktop");
+  startServer(size);
+  if (manager_ == WindowManager::openbox) startWindowManager();
+}
+
+VirtualDesktop::~VirtualDesktop() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+  for (QProcess* process : {&windowManager_, &server_}) {
+    if (process->state() == QProcess::NotRunning) continue;
+    process->terminate();
+    if (!process->waitForFinished(3000)) {
+      process->kill();
+      process->waitForFinished(3000);
+    }
+  }
+}
+
+void VirtualDesktop::startServer(QSize size) {
+  int pipe[2];
+  if (pipe2(pipe, O_CLOEXEC) != 0) fail("no pipe for Xvfb");
+  const int writeEnd = pipe[1];
+  server_.setProgram("Xvfb");
+  server_.setArguments({"-displayfd", "3", "-screen", "0", QString("%1x%2x24").arg(size.width()).arg(size.height()), "-nolisten",
+                        "tcp", "-noreset"});
+  server_.setStandardOutputFile(folder_.filePath("xvfb.log"));
+  server_.setStandardErrorFile(folder_.filePath("xvfb.log"), QIODevice::Append);
+  // The write end becomes the server's descriptor 3, the one -displayfd names.
+  server_.setChildProcessModifier([writeEnd] { dup2(writeEnd, 3); });
+  server_.start();
+  const bool started = server_.waitForStarted(5000);
+  close(writeEnd);
+  if (!started) {
+    close(pipe[0]);
+    fail("Xvfb did not start (install the Debian package xvfb)");
+  }
+  const QString number = readDisplayNumber(pipe[0], 10s);
+  close(pipe[0]);
+  if (number.isEmpty()) fail("Xvfb did not report its display");
+  displayName_ = ":" + number;
+  display_ = XOpenDisplay(displayName_.toLatin1().constData());
+  if (display_ == nullptr) fail("cannot open the virtual display " + displayName_);
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) fail("the virtual display has no XTEST extension");
+}
+
+void VirtualDesktop::startWindowManager() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("DISPLAY", displayName_);
+  environment.insert("HOME", folder_.path());
+  environment.insert("XDG_CONFIG_HOME", folder_.filePath("config"));
+  environment.insert("XDG_CACHE_HOME", folder_.filePath("cache"));
+  windowManager_.setProcessEnvironment(environment);
+  windowManager_.setProgram("openbox");
+  windowManager_.setArguments({"--sm-disable"});
+  windowManager_.setStandardOutputFile(folder_.filePath("openbox.log"));
+  windowManager_.setStandardErrorFile(folder_.filePath("openbox.log"), QIODevice::Append);
+  windowManager_.start();
+  if (!windowManager_.waitForStarted(5000)) fail("openbox did not start (install the Debian package openbox)");
+  // Ready once it names itself on the root window, as a window manager that follows the desktop
+  // conventions does.
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  const bool ready = waitUntil(
+      [&] {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool present = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type,
+                                                &format, &count, &after, &data) == Success &&
+                             count == 1;
+        if (data != nullptr) XFree(data);
+        return present;
+      },
+      10s);
+  if (!ready) fail("openbox did not take the display");
+}
+
+std::optional<VirtualDesktop::Window> VirtualDesktop::findWindow(const QString& title) const {
+  std::vector<std::pair<::Window, QString>> found;
+  collectTitled(display_, DefaultRootWindow(display_), found);
+  for (const auto& [window, name] : found) {
+    if (name != title) continue;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) continue;
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return Window{window, QRect(x, y, attributes.width, attributes.height)};
+  }
+  return std::nullopt;
+}
+
+std::optional<VirtualDesktop::Window> VirtualDesktop::waitForWindow(const QString& title, std::chrono::milliseconds timeout) const {
+  std::optional<Window> window;
+  waitUntil([&] { return (window = findWindow(title)).has_value(); }, timeout);
+  return window;
+}
+
+QStringList VirtualDesktop::windowTitles() const {
+  std::vector<std::pair<::Window, QString>> found;
+  collectTitled(display_, DefaultRootWindow(display_), found);
+  QStringList titles;
+  for (const auto& entry : found) titles << entry.second;
+  return titles;
+}
+
+void VirtualDesktop::movePointer(QPoint point) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), point.x(), point.y(), CurrentTime);
+  sync();
+}
+
+void VirtualDesktop::click(QPoint point, int button) {
+  movePointer(point);
+  QThread::msleep(40);
+  XTestFakeButtonEvent(display_, unsigned(button), True, CurrentTime);
+  sync();
+  QThread::msleep(40);
+  XTestFakeButtonEvent(display_, unsigned(button), False, CurrentTime);
+  sync();
+}
+
+void VirtualDesktop::drag(QPoint from, QPoint to, int steps) {
+  movePointer(from);
+  QThread::msleep(40);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  sync();
+  for (int step = 1; step <= steps; ++step) {
+    QThread::msleep(16);
+    movePointer(from + (to - from) * step / steps);
+  }
+  QThread::msleep(40);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  sync();
+}
+
+void VirtualDesktop::key(const QString& chord) {
+  const QStringList parts = chord.split('+');
+  std::vector<KeyCode> held;
+  for (qsizetype index = 0; index + 1 < parts.size(); ++index) {
+    const QString modifier = parts[index].toLower();
+    const char* name = modifier == "ctrl" ? "Control_L" : modifier == "shift" ? "Shift_L" : modifier == "alt" ? "Alt_L" : "Super_L";
+    held.push_back(XKeysymToKeycode(display_, XStringToKeysym(name)));
+  }
+  const KeySym symbol = XStringToKeysym(parts.last().toLatin1().constData());
+  if (symbol == NoSymbol) fail("no key named " + parts.last());
+  const KeyCode code = XKeysymToKeycode(display_, symbol);
+  if (code == 0) fail("the desktop's keyboard has no key for " + parts.last());
+  // A symbol on the shifted level of its key needs the shift key as well (question, A).
+  if (XkbKeycodeToKeysym(display_, code, 0, 0) != symbol && XkbKeycodeToKeysym(display_, code, 0, 1) == symbol)
+    held.push_back(XKeysymToKeycode(display_, XStringToKeysym("Shift_L")));
+  for (KeyCode modifier : held) XTestFakeKeyEvent(display_, modifier, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  sync();
+  QThread::msleep(20);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) XTestFakeKeyEvent(display_, *modifier, False, CurrentTime);
+  sync();
+  QThread::msleep(30);
+}
+
+void VirtualDesktop::type(const QString& text) {
+  for (const QChar character : text) {
+    if (character == ' ') {
+      key("space");
+    } else if (character == '\n') {
+      key("Return");
+    } else {
+      // The Latin-1 characters' key symbols are their codes.
+      char name[16];
+      const KeySym symbol = KeySym(character.unicode());
+      const char* spelled = XKeysymToString(symbol);
+      std::snprintf(name, sizeof name, "%s", spelled != nullptr ? spelled : "");
+      key(QString::fromLatin1(name));
+    }
+  }
+}
+
+QImage VirtualDesktop::screenshot(const QRect& area) const {
+  sync();
+  const int screen = DefaultScreen(display_);
+  const QRect whole(0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen));
+  const QRect shot = area.isNull() ? whole : area.intersected(whole);
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), shot.x(), shot.y(), unsigned(shot.width()), unsigned(shot.height()),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) fail("the screen could not be read");
+  QImage copy(shot.size(), QImage::Format_RGB32);
+  const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->green_mask == 0xff00 &&
+                      image->blue_mask == 0xff && image->byte_order == LSBFirst;
+  for (int y = 0; y < shot.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(copy.scanLine(y));
+    if (direct) {
+      // The server's 24-bit pixels in 32-bit words are the image's own layout.
+      const auto* source = reinterpret_cast<const quint32*>(image->data + std::ptrdiff_t(y) * image->bytes_per_line);
+      for (int x = 0; x < shot.width(); ++x) line[x] = source[x] | 0xff000000u;
+      continue;
+    }
+    for (int x = 0; x < shot.width(); ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      line[x] = qRgb(int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff));
+    }
+  }
+  XDestroyImage(image);
+  return copy;
+}
+
+bool VirtualDesktop::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  QDeadlineTimer deadline(timeout);
+  while (true) {
+    if (condition()) return true;
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(50);
+  }
+}
+
+void VirtualDesktop::settle(std::chrono::milliseconds duration) const {
+  sync();
+  QThread::msleep(unsigned(duration.count()));
+}
+
+void VirtualDesktop::sync() const { XSync(display_, False); }
+
+}  // namespace zelvora::acceptance
