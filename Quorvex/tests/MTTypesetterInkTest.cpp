@@ -1,0 +1,66 @@
+// Formulas measured on the ink they draw: where a reader sees a label, a prime or an accent
+// against the letters and marks around it.
+#include <gtest/gtest.h>
+
+#include "QuorvexTestSupport.hpp"
+
+namespace mt_typesetter_ink_test {
+namespace {
+
+using namespace QuorvexTest;
+
+// Latin Modern Math at 20 points with roman text in the math font, as the application sets formulas.
+std::shared_ptr<MTFont> applicationFont() {
+  auto font = font20()->copyFontWithSize(20);
+  font->usesMathFontForRomanText = true;
+  return font;
+}
+
+// A pixel is a quarter point; ink edges are measured to within one.
+constexpr double kPixel = 0.25;
+
+TEST(MTTypesetterInkTest, BracesTakeTheirLabelsCentredAboveAndBelow) {
+  const auto font = applicationFont();
+  const double em = font->fontSize();
+  struct Case {
+    std::u16string latex;
+    bool over;
+  } cases[] = {
+      {u"\\overbrace{1+\\cdots+1}^{n}", true},
+      {u"\\underbrace{a+b}_{\\text{two}}", false},
+      {u"\\overbrace{x}^{\\text{one term}}", true},
+      {u"\\underbrace{x+y}_{\\text{a label wider than its sum}}", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text(c.latex));
+    for (const MTLineStyle style : {kMTLineStyleDisplay, kMTLineStyleText}) {
+      const auto line = typeset(c.latex, style, font);
+      const InkMap ink(line);
+      // Three pieces stacked: label, brace, formula over a brace; formula, brace, label under one.
+      const auto bands = ink.bands();
+      ASSERT_EQ(bands.size(), 3u);
+      const Ink& label = c.over ? bands[0] : bands[2];
+      const Ink& brace = bands[1];
+      const Ink& base = c.over ? bands[2] : bands[0];
+      // The label is centred on the brace, not set beside it like a power.
+      EXPECT_NEAR(label.centre(), brace.centre(), 2 * kPixel);
+      EXPECT_NEAR(brace.centre(), base.centre(), 2 * kPixel);
+      // The brace keeps the font's stretch-stack gap from the formula it spans, and the label
+      // the limit gap from the brace, as TeX's limits do.
+      const double braceGap = c.over ? brace.bottom - base.top : base.bottom - brace.top;
+      EXPECT_NEAR(braceGap, constant(*font, c.over ? "StretchStackGapAboveMin" : "StretchStackGapBelowMin"),
+                  2 * kPixel);
+      const double labelGap = c.over ? label.bottom - brace.top : brace.bottom - label.top;
+      EXPECT_GE(labelGap, constant(*font, c.over ? "UpperLimitGapMin" : "LowerLimitGapMin") - 2 * kPixel);
+      EXPECT_LT(labelGap, 0.25 * em);
+      // A wide label widens the formula: the ink stays inside the formula's own box.
+      const auto all = ink.all();
+      ASSERT_TRUE(all.has_value());
+      EXPECT_GE(all->left, -kPixel);
+      EXPECT_LE(all->right, line->width() + kPixel);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mt_typesetter_ink_test
