@@ -62,5 +62,27 @@ TEST(MTTypesetterInkTest, BracesTakeTheirLabelsCentredAboveAndBelow) {
   }
 }
 
+TEST(MTTypesetterInkTest, PrimesAreFullSizeAtSuperscriptHeight) {
+  const auto font = applicationFont();
+  const double em = font->fontSize();
+  for (const std::u16string latex : {u"f'", u"f''", u"P^{\\prime}", u"P'"}) {
+    for (const MTLineStyle style : {kMTLineStyleDisplay, kMTLineStyleText}) {
+      SCOPED_TRACE(text(latex) + (style == kMTLineStyleDisplay ? " in display style" : " in text style"));
+      const auto line = typeset(latex, style, font);
+      ASSERT_EQ(line->subDisplays().size(), 2u);
+      // The letter's ink lies left of the superscript's origin, the primes' ink right of it.
+      const double split = line->subDisplays()[1]->position().x();
+      const InkMap ink(line);
+      const auto letter = ink.within(-1e9, split, -1e9, 1e9);
+      const auto primes = ink.within(split, 1e9, -1e9, 1e9);
+      ASSERT_TRUE(letter && primes);
+      // A prime as TeX sets it: nearly half the letter's height, its top just above the letter's.
+      EXPECT_GT(primes->height(), 0.4 * letter->top);
+      EXPECT_NEAR(primes->top, letter->top, 0.1 * em);
+      EXPECT_LT(primes->bottom, letter->top - 0.2 * em);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mt_typesetter_ink_test
