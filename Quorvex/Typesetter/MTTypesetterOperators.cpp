@@ -25,6 +25,17 @@ std::size_t lastCharacter(std::u16string_view text) {
   return text.empty() ? 0 : MTComposedCharacters(text).sequenceAt(text.size() - 1).location;
 }
 
+// The width an accent over a lone character may span: the character's advance. The italic
+// correction its run adds after it leans out past the letter's top, where no accent reaches; TeX
+// leaves it out of an accented character too.
+double accentedWidth(const MTMathListDisplay& accentee) {
+  if (accentee.subDisplays().size() != 1) return accentee.width();
+  const auto* line = dynamic_cast<const MTCTLineDisplay*>(accentee.subDisplays().front().get());
+  if (!line || line->line().runs().empty() || line->line().runs().back().glyphs.empty()) return accentee.width();
+  const auto& run = line->line().runs().back();
+  return line->position().x() + run.positions.back().x() + run.font.advance(run.glyphs.back());
+}
+
 // A glyph stretched over or under a base is stacked by its ink. Its box is the ink's, also where
 // the ink keeps clear of the baseline: a brace drawn for the top of a formula starts half an em
 // above its own baseline, and a box that reached down to the baseline would add that half em to
@@ -169,7 +180,8 @@ MTDisplayPtr MTTypesetter::makeAccent(MTAccent& accent) {
   const std::uint16_t glyph = findGlyphForCharacterAtIndex(lastCharacter(accent.nucleus()), accent.nucleus());
   const double width = accentee->width();
   GlyphMetrics metrics;
-  const std::uint16_t variant = findVariantGlyph(glyph, width, metrics);
+  const std::uint16_t variant =
+      findVariantGlyph(glyph, isSingleCharAccentee(accent) ? accentedWidth(*accentee) : width, metrics);
   const double delta = std::min(accentee->ascent(), table().accentBaseHeight());
   const double skew = getSkew(accent, width, variant);
   auto accentDisplay = std::make_shared<MTGlyphDisplay>(variant, accent.indexRange(), styleFont_);

@@ -84,5 +84,26 @@ TEST(MTTypesetterInkTest, PrimesAreFullSizeAtSuperscriptHeight) {
   }
 }
 
+TEST(MTTypesetterInkTest, AnAccentOverOneLetterKeepsTheSizeItHasOverX) {
+  const auto font = applicationFont();
+  // The accent is the top piece of ink, clear of the letter under it.
+  const auto accentInk = [&](std::u16string_view latex) {
+    const auto bands = InkMap(typeset(latex, kMTLineStyleDisplay, font)).bands();
+    EXPECT_GE(bands.size(), 2u) << text(latex);
+    return bands.empty() ? Ink{} : bands.front();
+  };
+  struct Case {
+    std::u16string latex, overX;
+  } cases[] = {
+      {u"\\tilde{P}", u"\\tilde{x}"}, {u"\\hat{P}_{ij}", u"\\hat{x}"}, {u"\\hat{f}", u"\\hat{x}"},
+      {u"\\hat{\\pi}", u"\\hat{x}"}, {u"\\bar{x}", u"\\bar{y}"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(accentInk(c.latex).width(), accentInk(c.overX).width(), kPixel) << text(c.latex);
+  }
+  // Over several letters the accent still stretches to their width.
+  EXPECT_GT(accentInk(u"\\widehat{abc}").width(), 2 * accentInk(u"\\hat{x}").width());
+}
+
 }  // namespace
 }  // namespace mt_typesetter_ink_test
