@@ -53,11 +53,13 @@ TEST(MTTypesetterInkTest, BracesTakeTheirLabelsCentredAboveAndBelow) {
       const double labelGap = c.over ? label.bottom - brace.top : brace.bottom - label.top;
       EXPECT_GE(labelGap, constant(*font, c.over ? "UpperLimitGapMin" : "LowerLimitGapMin") - 2 * kPixel);
       EXPECT_LT(labelGap, 0.25 * em);
-      // A wide label widens the formula: the ink stays inside the formula's own box.
+      // The labels make room for themselves: the ink stays inside the formula's own box.
       const auto all = ink.all();
       ASSERT_TRUE(all.has_value());
       EXPECT_GE(all->left, -kPixel);
       EXPECT_LE(all->right, line->width() + kPixel);
+      EXPECT_LE(all->top, line->ascent() + kPixel);
+      EXPECT_GE(all->bottom, -line->descent() - kPixel);
     }
   }
 }
