@@ -3,6 +3,7 @@
 // foreground colour, extra space after the character (kerning) and the editor's numeral marks.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct MTTextAttributes {
   std::optional<double> kern;  // points after the character
   bool editorNumeralRun = false;
   std::optional<double> editorDigitMargin;  // points kept on each side of an editor digit
+  // 1 or 2: the face's alternate glyph drawn for script or scriptscript size (OpenType ssty);
+  // 0: the face's own glyph.
+  std::uint8_t scriptAlternate = 0;
 };
 
 class MTAttributedString {

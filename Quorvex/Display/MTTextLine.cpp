@@ -12,7 +12,8 @@ namespace {
 bool sameRun(const MTTextAttributes& a, const MTTextAttributes& b) {
   const bool sameFont = a.font.has_value() == b.font.has_value() &&
                         (!a.font || (a.font->sameFace(*b.font) && a.font->size() == b.font->size()));
-  return sameFont && a.foregroundColor == b.foregroundColor && a.editorDigitMargin == b.editorDigitMargin;
+  return sameFont && a.foregroundColor == b.foregroundColor && a.editorDigitMargin == b.editorDigitMargin &&
+         a.scriptAlternate == b.scriptAlternate;
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ MTTextLine::MTTextLine(const MTAttributedString& string) {
     // Units without a face fall back to the plain text face, as an unstyled string would.
     Run run{attributes.font ? *attributes.font : MTFontManager::textCTFontForStyle(kMTTextStyleRoman, 12),
             attributes.foregroundColor, attributes.editorDigitMargin, {}, {}};
-    const auto shaped = run.font.shape(std::u16string_view(text).substr(start, end - start));
+    const auto shaped =
+        run.font.shape(std::u16string_view(text).substr(start, end - start), attributes.scriptAlternate);
     for (std::size_t i = 0; i < shaped.size(); ++i) {
       const auto& glyph = shaped[i];
       const QPointF position(pen + glyph.xOffset, glyph.yOffset);

@@ -134,7 +134,8 @@ QPainterPath MTFontFace::outline(std::uint16_t glyph) const {
   return walk.path;
 }
 
-std::vector<MTFontFace::ShapedGlyph> MTFontFace::shape(std::u16string_view text) const {
+std::vector<MTFontFace::ShapedGlyph> MTFontFace::shape(std::u16string_view text,
+                                                       std::uint8_t scriptAlternate) const {
   const std::lock_guard guard(face_->lock);
   if (!face_->shaper) {
     hb_blob_t* blob = hb_blob_create_from_file(face_->file.c_str());
@@ -150,7 +151,11 @@ std::vector<MTFontFace::ShapedGlyph> MTFontFace::shape(std::u16string_view text)
                       static_cast<int>(text.size()));
   hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buffer);
-  hb_shape(face_->shaper, buffer, nullptr, 0);
+  // Math fonts keep their script-size alternates under the math script.
+  const hb_feature_t scriptStyle{HB_TAG('s', 's', 't', 'y'), scriptAlternate, HB_FEATURE_GLOBAL_START,
+                                 HB_FEATURE_GLOBAL_END};
+  if (scriptAlternate > 0) hb_buffer_set_script(buffer, HB_SCRIPT_MATH);
+  hb_shape(face_->shaper, buffer, scriptAlternate > 0 ? &scriptStyle : nullptr, scriptAlternate > 0 ? 1 : 0);
   unsigned count = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);

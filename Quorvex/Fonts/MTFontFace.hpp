@@ -56,8 +56,9 @@ class MTFontFace {
     double xOffset = 0;
     double yOffset = 0;
   };
-  // The text shaped left to right with the face's own layout features.
-  std::vector<ShapedGlyph> shape(std::u16string_view text) const;
+  // The text shaped left to right with the face's own layout features; with a script alternate of
+  // 1 or 2, in the math script with the face's glyphs for script or scriptscript size (ssty).
+  std::vector<ShapedGlyph> shape(std::u16string_view text, std::uint8_t scriptAlternate = 0) const;
 
  private:
   struct Face;

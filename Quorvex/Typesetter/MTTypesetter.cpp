@@ -193,8 +193,12 @@ void MTTypesetter::createDisplayAtoms(const std::vector<MTMathAtomPtr>& atoms) {
         const auto& stack = static_cast<const MTMathStack&>(*atom);
         spaceAs(stack.displayClass);
         const auto display = makeStack(stack);
-        appendDisplay(display);
-        scripts(display);
+        if (takesLabels(stack) && (atom->subScript() || atom->superScript())) {
+          makeStackLabels(*atom, display);
+        } else {
+          appendDisplay(display);
+          scripts(display);
+        }
         break;
       }
       case kMTMathAtomText: {

@@ -144,6 +144,14 @@ class MTTypesetter {
   void addAtomToCurrentLine(const MTMathAtomPtr& atom, const MTMathAtomPtr& previous);
   MTDisplayPtr makeTextDisplay(const MTMathAtom& atom) const;
   MTDisplayPtr makeBox(const MTMathAtom& atom) const;
+  // A script of the atom at the list index, tagged as its superscript or subscript line.
+  MTMathListDisplayPtr typesetScript(const MTMathListPtr& list, bool cramped, std::uint32_t type,
+                                     std::size_t index) const;
+  // A stack under or over a horizontal brace takes its scripts as labels, as \overbrace{…}^{…}
+  // does in TeX: centred above and below it at the limit gaps, not beside it like a power.
+  static bool takesLabels(const MTMathStack& stack);
+  // Places the stack display and its labels from the pen, and moves the pen past the widest.
+  void makeStackLabels(const MTMathAtom& atom, const MTDisplayPtr& stack);
   // Nested lists (scripts, branches, degrees, groups, colours, box contents) came finalized with
   // the list that holds them; finalizing one again would drop the separate digits of its numbers,
   // which the editor needs as caret stops.

@@ -16,15 +16,10 @@ void MTTypesetter::makeScripts(const MTMathAtom& atom, const MTDisplayPtr& displ
     superScriptBase = display->ascent() - scriptTable.superscriptBaselineDropMax();
     subScriptBase = display->descent() + scriptTable.subscriptBaselineDropMin();
   }
-  const auto typesetScript = [&](const MTMathListPtr& list, bool cramped, std::uint32_t type) {
-    auto script = typeset(list, scriptStyle(), cramped);
-    script->type = type;
-    script->index = index;
-    return script;
-  };
   const double spaceAfterScript = table().spaceAfterScript();
   if (!atom.superScript()) {
-    const auto subScript = typesetScript(atom.subScript(), subscriptCramped(), MTMathListDisplay::kMTLinePositionSubscript);
+    const auto subScript =
+        typesetScript(atom.subScript(), subscriptCramped(), MTMathListDisplay::kMTLinePositionSubscript, index);
     const double down = std::max({subScriptBase, table().subscriptShiftDown(),
                                   subScript->ascent() - table().subscriptTopMax()});
     subScript->setPosition({currentPosition_.x(), currentPosition_.y() - down});
@@ -33,7 +28,7 @@ void MTTypesetter::makeScripts(const MTMathAtom& atom, const MTDisplayPtr& displ
     return;
   }
   const auto superScript =
-      typesetScript(atom.superScript(), superScriptCramped(), MTMathListDisplay::kMTLinePositionSuperscript);
+      typesetScript(atom.superScript(), superScriptCramped(), MTMathListDisplay::kMTLinePositionSuperscript, index);
   double up = std::max({superScriptBase, superScriptShiftUp(), superScript->descent() + table().superscriptBottomMin()});
   if (!atom.subScript()) {
     superScript->setPosition({currentPosition_.x(), currentPosition_.y() + up});
@@ -41,7 +36,8 @@ void MTTypesetter::makeScripts(const MTMathAtom& atom, const MTDisplayPtr& displ
     currentPosition_.rx() += superScript->width() + spaceAfterScript;
     return;
   }
-  const auto subScript = typesetScript(atom.subScript(), subscriptCramped(), MTMathListDisplay::kMTLinePositionSubscript);
+  const auto subScript =
+      typesetScript(atom.subScript(), subscriptCramped(), MTMathListDisplay::kMTLinePositionSubscript, index);
   double down = std::max(subScriptBase, table().subscriptShiftDown());
   const double gap = (up - superScript->descent()) - (subScript->ascent() - down);
   if (gap < table().subSuperscriptGapMin()) {
@@ -57,6 +53,14 @@ void MTTypesetter::makeScripts(const MTMathAtom& atom, const MTDisplayPtr& displ
   displayAtoms_.push_back(superScript);
   displayAtoms_.push_back(subScript);
   currentPosition_.rx() += std::max(superScript->width() + delta, subScript->width()) + spaceAfterScript;
+}
+
+MTMathListDisplayPtr MTTypesetter::typesetScript(const MTMathListPtr& list, bool cramped, std::uint32_t type,
+                                                 std::size_t index) const {
+  auto script = typeset(list, scriptStyle(), cramped);
+  script->type = type;
+  script->index = index;
+  return script;
 }
 
 double MTTypesetter::superScriptShiftUp() const {

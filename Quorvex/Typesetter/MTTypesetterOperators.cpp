@@ -1,6 +1,8 @@
 // Large operators, accents, over- and underlines, and stacks.
 #include <QtGlobal>
 
+#include <optional>
+
 #include "Display/MTAccentDisplay.hpp"
 #include "Display/MTGlyphDisplay.hpp"
 #include "Display/MTLargeOpLimitsDisplay.hpp"
@@ -21,6 +23,42 @@ namespace {
 // The start of the last user-perceived character of the text.
 std::size_t lastCharacter(std::u16string_view text) {
   return text.empty() ? 0 : MTComposedCharacters(text).sequenceAt(text.size() - 1).location;
+}
+
+// The width an accent over a lone character may span: the character's advance. The italic
+// correction its run adds after it leans out past the letter's top, where no accent reaches; TeX
+// leaves it out of an accented character too.
+double accentedWidth(const MTMathListDisplay& accentee) {
+  if (accentee.subDisplays().size() != 1) return accentee.width();
+  const auto* line = dynamic_cast<const MTCTLineDisplay*>(accentee.subDisplays().front().get());
+  if (!line || line->line().runs().empty() || line->line().runs().back().glyphs.empty()) return accentee.width();
+  const auto& run = line->line().runs().back();
+  return line->position().x() + run.positions.back().x() + run.font.advance(run.glyphs.back());
+}
+
+// A glyph stretched over or under a base is stacked by its ink. Its box is the ink's, also where
+// the ink keeps clear of the baseline: a brace drawn for the top of a formula starts half an em
+// above its own baseline, and a box that reached down to the baseline would add that half em to
+// the gap between the brace and what it spans.
+void fitToInk(MTDisplay& display, const MTFontFace& face, const std::vector<std::uint16_t>& glyphs) {
+  std::optional<double> top, bottom;
+  for (std::uint16_t glyph : glyphs) {
+    const auto box = face.boundingRect(glyph);
+    if (box.width <= 0 && box.height <= 0) continue;
+    top = std::max(top.value_or(box.y + box.height), box.y + box.height);
+    bottom = std::min(bottom.value_or(box.y), box.y);
+  }
+  if (!top) return;
+  display.setAscent(*top);
+  display.setDescent(-*bottom);
+}
+
+// Horizontal brackets over or under a formula: ⎴ ⎵ ⏜ ⏝ ⏞ ⏟ ⏠ ⏡.
+bool isHorizontalBracket(const MTMathStackConstruction* construction) {
+  if (!construction || construction->kind() != kMTStackConstructionGlyph || !construction->glyph()) return false;
+  const std::u16string& glyph = *construction->glyph();
+  if (glyph.size() != 1) return false;
+  return glyph[0] == 0x23B4 || glyph[0] == 0x23B5 || (glyph[0] >= 0x23DC && glyph[0] <= 0x23E1);
 }
 
 }  // namespace
@@ -142,7 +180,8 @@ MTDisplayPtr MTTypesetter::makeAccent(MTAccent& accent) {
   const std::uint16_t glyph = findGlyphForCharacterAtIndex(lastCharacter(accent.nucleus()), accent.nucleus());
   const double width = accentee->width();
   GlyphMetrics metrics;
-  const std::uint16_t variant = findVariantGlyph(glyph, width, metrics);
+  const std::uint16_t variant =
+      findVariantGlyph(glyph, isSingleCharAccentee(accent) ? accentedWidth(*accentee) : width, metrics);
   const double delta = std::min(accentee->ascent(), table().accentBaseHeight());
   const double skew = getSkew(accent, width, variant);
   auto accentDisplay = std::make_shared<MTGlyphDisplay>(variant, accent.indexRange(), styleFont_);
@@ -192,12 +231,16 @@ MTDisplayPtr MTTypesetter::buildHorizontalExtensibleDisplay(const MTMathStackCon
   GlyphMetrics metrics;
   const std::uint16_t variant = findStretchyVariantGlyph(glyph, width, metrics);
   if (metrics.width < width) {
-    if (auto assembled = constructHorizontalGlyph(glyph, width, range)) return assembled;
+    if (auto assembled = constructHorizontalGlyph(glyph, width, range)) {
+      fitToInk(*assembled, face(), assembled->glyphs());
+      return assembled;
+    }
   }
   auto display = std::make_shared<MTGlyphDisplay>(variant, range, styleFont_);
   display->setAscent(metrics.ascent);
   display->setDescent(metrics.descent);
   display->setWidth(metrics.width);
+  fitToInk(*display, face(), {variant});
   return display;
 }
 
@@ -216,6 +259,37 @@ MTDisplayPtr MTTypesetter::buildStackConstruction(const MTMathStackConstruction*
     default:
       return nullptr;
   }
+}
+
+bool MTTypesetter::takesLabels(const MTMathStack& stack) {
+  return isHorizontalBracket(stack.over.get()) || isHorizontalBracket(stack.under.get());
+}
+
+void MTTypesetter::makeStackLabels(const MTMathAtom& atom, const MTDisplayPtr& stack) {
+  MTException::require(atom.subScript() || atom.superScript(), "atom.subScript || atom.superScript");
+  stack->hasScript = true;
+  const std::size_t index = atom.indexRange().location;
+  const auto above = atom.superScript() ? typesetScript(atom.superScript(), superScriptCramped(),
+                                                        MTMathListDisplay::kMTLinePositionSuperscript, index)
+                                        : nullptr;
+  const auto below = atom.subScript() ? typesetScript(atom.subScript(), subscriptCramped(),
+                                                      MTMathListDisplay::kMTLinePositionSubscript, index)
+                                      : nullptr;
+  const double width = std::max({stack->width(), above ? above->width() : 0.0, below ? below->width() : 0.0});
+  const QPointF pen = currentPosition_;
+  stack->setPosition({pen.x() + (width - stack->width()) / 2, pen.y()});
+  displayAtoms_.push_back(stack);
+  if (above) {
+    above->setPosition({pen.x() + (width - above->width()) / 2,
+                        pen.y() + stack->ascent() + upperLimitGapFor(*above) + above->descent()});
+    displayAtoms_.push_back(above);
+  }
+  if (below) {
+    below->setPosition({pen.x() + (width - below->width()) / 2,
+                        pen.y() - stack->descent() - lowerLimitGapFor(*below) - below->ascent()});
+    displayAtoms_.push_back(below);
+  }
+  currentPosition_.rx() += width;
 }
 
 MTDisplayPtr MTTypesetter::makeStack(const MTMathStack& stack) {

@@ -48,6 +48,9 @@ std::optional<std::vector<std::uint16_t>> glyphsFor(const MTFontFace& face, std:
   return glyphs;
 }
 
+// ′ ″ ‴ ‵ ‶ ‷ ⁗
+bool isPrime(char16_t c) { return (c >= 0x2032 && c <= 0x2037) || c == 0x2057; }
+
 bool isRoutable(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
          (c >= 0x0391 && c <= 0x03A9);
@@ -166,6 +169,15 @@ void MTTypesetter::addAtomToCurrentLine(const MTMathAtomPtr& atom, const MTMathA
       if (c != u'.') {
         currentLine_.addKern(i, 2 * margin);
         attributes.editorDigitMargin = margin;
+      }
+    }
+  }
+  if (style_ >= kMTLineStyleScript) {
+    // A math font's prime is the raised mark of 5′ at text size; in a script it takes the
+    // alternate drawn for scripts, a full prime that the script's shift puts at letter height.
+    for (std::size_t i = start; i < start + text.size(); ++i) {
+      if (isPrime(currentLine_.string()[i])) {
+        currentLine_.attributesAt(i).scriptAlternate = style_ == kMTLineStyleScript ? 1 : 2;
       }
     }
   }

@@ -21,22 +21,6 @@ namespace {
 
 using namespace QuorvexTest;
 
-std::shared_ptr<MTFont> font20() { return MTFontManager::fontManager().fontWithName("latinmodern-math", 20); }
-
-MTMathListDisplayPtr typeset(std::u16string_view latex, MTLineStyle style, std::shared_ptr<MTFont> font = font20()) {
-  const auto list = MTMathListBuilder::buildFromString(latex);
-  EXPECT_NE(list, nullptr) << MTUnicode::toUTF8(latex);
-  return MTTypesetter::createLineForMathList(list, font, style);
-}
-
-// A MATH constant of the font in points, read from the exported table itself.
-double constant(const MTFont& font, const char* key) {
-  const auto* value = font.rawMathTable()->member("constants")->member(key);
-  EXPECT_NE(value, nullptr) << key;
-  return font.fontSize() * static_cast<double>(value ? value->integerValue().value_or(0) : 0) /
-         font.ctFont().unitsPerEm();
-}
-
 template <class T>
 std::shared_ptr<T> only(const MTMathListDisplayPtr& line) {
   EXPECT_EQ(line->subDisplays().size(), 1u);
@@ -381,23 +365,6 @@ TEST(MTTypesetterTest, AccentsAndStacks) {
   const double gap = std::max(constant(*font, "UpperLimitGapMin"),
                               constant(*font, "UpperLimitBaselineRiseMin") - overset->over()->descent());
   EXPECT_NEAR(overset->over()->position().y() - overset->over()->descent() - overset->base()->ascent(), gap, 1e-9);
-}
-
-// The formula drawn black on white, `scale` pixels per point, its baseline origin `margin`
-// points in from the left and below the top; y grows downwards in the image.
-QImage rendered(const MTMathListDisplayPtr& line, double scale, double margin) {
-  line->setTextColor(QColor(Qt::black));
-  QImage image(int((line->width() + 2 * margin) * scale), int((line->ascent() + line->descent() + 2 * margin) * scale),
-               QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(scale, scale);
-  painter.translate(margin, margin + line->ascent());
-  painter.scale(1, -1);
-  line->draw(painter);
-  painter.end();
-  return image;
 }
 
 // A square matrix of `n` rows, every entry `entry`.
