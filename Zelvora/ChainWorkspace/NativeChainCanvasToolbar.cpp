@@ -146,7 +146,7 @@ double NativeChainCanvasToolbar::analyzeOpacity(const std::vector<zelvora::Chain
 }
 
 double NativeChainCanvasToolbar::shownAnalyzeOpacity() const {
-  return static_cast<WorkspaceSwitchLiveInk*>(analyze_->graphicsEffect())->restingOpacity();
+  return WorkspaceSwitchLiveInk::of(analyze_)->restingOpacity();
 }
 
 double NativeChainCanvasToolbar::bottomRightInset() const { return lift_.value(clock_->mediaTime()); }
@@ -175,7 +175,7 @@ void NativeChainCanvasToolbar::follow() {
   rapid_->setOpen(state_.rapidEdgeOpen);
   simulate_->setEnabled(!state_.simulatorAnimating);
   simulateIcon_->setHeld(state_.simulatorAnimating || state_.simulatorVisible);
-  static_cast<WorkspaceSwitchLiveInk*>(analyze_->graphicsEffect())->setRestingOpacity(analyzeOpacity(state_.probabilityRows));
+  WorkspaceSwitchLiveInk::of(analyze_)->setRestingOpacity(analyzeOpacity(state_.probabilityRows));
 }
 
 void NativeChainCanvasToolbar::layOut() {

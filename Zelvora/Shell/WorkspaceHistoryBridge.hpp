@@ -4,11 +4,14 @@
 // it or a view above it is placed in another window. The coordinator takes the Undo and Redo
 // shortcuts of the window (a focused text field keeps its own) and answers the Edit menu's
 // validation. `history` is asked at every validation, undo and redo, so it always reflects the
-// current document. One coordinator per window: the bridge attached last owns it. Main thread only.
+// current document. One coordinator per window: the bridge attached last owns it, and when it
+// leaves, the one attached before it that still wants the window has it again (the chain screen's
+// after the graphs screen's goes). Main thread only.
 
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -31,6 +34,7 @@ class WorkspaceHistoryBridge : public QWidget {
 
     // Attaches to `window`, taking over from another coordinator there; none detaches.
     void install(QWidget* window);
+    // Detaches for good, handing the window back to the coordinator it took over from.
     void uninstall();
     void undo();
     void redo();
@@ -39,7 +43,13 @@ class WorkspaceHistoryBridge : public QWidget {
     QWidget* root() const { return root_; }
 
    private:
+    void attach(QWidget* window);
+    void detach();
+
     QPointer<QWidget> root_;
+    // The window this coordinator was installed on, kept while another owns it.
+    QPointer<QWidget> wanted_;
+    std::uint64_t attachedAt_ = 0;
     QAction* undoAction_;
     QAction* redoAction_;
   };

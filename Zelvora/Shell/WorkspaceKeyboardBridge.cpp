@@ -48,6 +48,9 @@ WorkspaceKeyboardBridge::WorkspaceKeyboardBridge(Handler handler, Handler allows
   setFixedSize(0, 0);
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A child made after its parent is on screen stays hidden until shown, and a hidden bridge lets
+  // every key pass: shown, it follows its parent.
+  if (parent != nullptr) show();
 }
 
 WorkspaceKeyboardBridge::~WorkspaceKeyboardBridge() { delete monitor_; }

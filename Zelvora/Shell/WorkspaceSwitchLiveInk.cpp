@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QVariant>
 
 #include "Environment/WorkspaceEnvironment.hpp"
 #include "Shell/WorkspaceSwitchAnchorView.hpp"
@@ -9,8 +10,34 @@
 namespace {
 
 constexpr double maximumBlur = 10;
+constexpr const char* inkProperty = "zelvora.switchInk";
 
 }  // namespace
+
+// What the view draws through while it carries the veil: nothing during a switch (the overlay
+// draws its picture), else the view faded to its resting opacity.
+class WorkspaceSwitchLiveInk::Veil : public QGraphicsEffect {
+ public:
+  explicit Veil(WorkspaceSwitchLiveInk& ink) : ink_(ink) {}
+
+ protected:
+  void draw(QPainter* painter) override {
+    if (!ink_.capturing_ && ink_.isSwitching()) return;
+    if (ink_.restingOpacity_ >= 1) {
+      drawSource(painter);
+      return;
+    }
+    QPoint offset;
+    const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    painter->save();
+    painter->setOpacity(painter->opacity() * ink_.restingOpacity_);
+    painter->drawPixmap(offset, source);
+    painter->restore();
+  }
+
+ private:
+  WorkspaceSwitchLiveInk& ink_;
+};
 
 WorkspaceSwitchLiveInk::Look WorkspaceSwitchLiveInk::look(WorkspaceSwitchInk ink, bool running, bool isTarget, double p,
                                                           const std::optional<WorkspaceSwitchPresentation::Pair>& pair) {
@@ -29,12 +56,43 @@ WorkspaceSwitchLiveInk::Look WorkspaceSwitchLiveInk::look(WorkspaceSwitchInk ink
 }
 
 WorkspaceSwitchLiveInk::WorkspaceSwitchLiveInk(QWidget* view, const QString& key, WorkspaceSwitchInk ink)
-    : view_(view), key_(key), ink_(ink), anchor_(new WorkspaceSwitchAnchorView(view)) {
+    : QObject(view), view_(view), key_(key), ink_(ink), anchor_(new WorkspaceSwitchAnchorView(view)) {
+  view->setProperty(inkProperty, QVariant::fromValue(static_cast<QObject*>(this)));
   anchor_->key = key;
   anchor_->setGeometry(view->rect());
   anchor_->show();  // shown with the view, also when the view is on screen already
   view->installEventFilter(this);
   follow();
+}
+
+WorkspaceSwitchLiveInk::~WorkspaceSwitchLiveInk() {
+  if (view_ != nullptr && of(view_) == this) view_->setProperty(inkProperty, QVariant());
+}
+
+WorkspaceSwitchLiveInk* WorkspaceSwitchLiveInk::of(const QWidget* view) {
+  if (view == nullptr) return nullptr;
+  return dynamic_cast<WorkspaceSwitchLiveInk*>(view->property(inkProperty).value<QObject*>());
+}
+
+bool WorkspaceSwitchLiveInk::isSwitching() const { return presentation_ != nullptr && *presentation_->isRunning(); }
+
+bool WorkspaceSwitchLiveInk::isVeiled() const { return veil_ != nullptr && view_ != nullptr && view_->graphicsEffect() == veil_; }
+
+void WorkspaceSwitchLiveInk::placeVeil() {
+  if (view_ == nullptr) return;
+  const bool wanted = isSwitching() || restingOpacity_ < 1;
+  if (wanted == isVeiled()) {
+    if (veil_ != nullptr) veil_->update();
+    return;
+  }
+  if (!wanted) {
+    view_->setGraphicsEffect(nullptr);
+    return;
+  }
+  // A view with an effect of its own keeps it.
+  if (view_->graphicsEffect() != nullptr) return;
+  veil_ = new Veil(*this);
+  view_->setGraphicsEffect(veil_);
 }
 
 WorkspaceSwitchLiveInk::Look WorkspaceSwitchLiveInk::currentLook() const {
@@ -47,26 +105,11 @@ WorkspaceSwitchLiveInk::Look WorkspaceSwitchLiveInk::currentLook() const {
               pair == frames.end() ? std::nullopt : std::optional(pair->second));
 }
 
-void WorkspaceSwitchLiveInk::draw(QPainter* painter) {
-  // While a switch runs the overlay draws the item.
-  if (!capturing_ && presentation_ != nullptr && *presentation_->isRunning()) return;
-  if (restingOpacity_ >= 1) {
-    drawSource(painter);
-    return;
-  }
-  QPoint offset;
-  const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-  painter->save();
-  painter->setOpacity(painter->opacity() * restingOpacity_);
-  painter->drawPixmap(offset, source);
-  painter->restore();
-}
-
 void WorkspaceSwitchLiveInk::setRestingOpacity(double opacity) {
   if (opacity == restingOpacity_) return;
   restingOpacity_ = opacity;
   captured_ = QPixmap();
-  update();
+  placeVeil();
 }
 
 const QPixmap& WorkspaceSwitchLiveInk::capture() {
@@ -86,7 +129,7 @@ bool WorkspaceSwitchLiveInk::eventFilter(QObject* watched, QEvent* event) {
       follow();
     }
   }
-  return QGraphicsEffect::eventFilter(watched, event);
+  return QObject::eventFilter(watched, event);
 }
 
 // Observes the presentation the view now sees.
@@ -107,10 +150,8 @@ void WorkspaceSwitchLiveInk::follow() {
 void WorkspaceSwitchLiveInk::changed() {
   QMetaObject::invokeMethod(this, [this] {
     captured_ = QPixmap();
-    update();
+    placeVeil();
   }, Qt::QueuedConnection);
 }
 
-void workspaceSwitchItem(QWidget* view, const QString& key, WorkspaceSwitchInk ink) {
-  view->setGraphicsEffect(new WorkspaceSwitchLiveInk(view, key, ink));
-}
+void workspaceSwitchItem(QWidget* view, const QString& key, WorkspaceSwitchInk ink) { new WorkspaceSwitchLiveInk(view, key, ink); }

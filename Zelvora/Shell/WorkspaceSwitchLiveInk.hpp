@@ -5,6 +5,9 @@
 // place with an anchor under its key; while a switch runs the view is captured once as one group
 // and the switch overlay draws that picture blurred, faded and offset (an item may move beyond its
 // parent's bounds), and the view itself draws nothing. Otherwise the view is drawn unchanged.
+// The ink is not the view's graphics effect: a view carries an effect only while a switch runs
+// (to draw nothing) or while the item rests dimmed (to draw faded), since Qt draws nested graphics
+// effects wrongly and the items hold text fields, menus and faded strips of their own.
 
 #include <QGraphicsEffect>
 #include <QPixmap>
@@ -19,7 +22,7 @@
 
 class WorkspaceSwitchAnchorView;
 
-class WorkspaceSwitchLiveInk : public QGraphicsEffect {
+class WorkspaceSwitchLiveInk : public QObject {
  public:
   struct Look {
     double opacity = 1;
@@ -34,6 +37,9 @@ class WorkspaceSwitchLiveInk : public QGraphicsEffect {
                    const std::optional<WorkspaceSwitchPresentation::Pair>& pair);
 
   WorkspaceSwitchLiveInk(QWidget* view, const QString& key, WorkspaceSwitchInk ink);
+  ~WorkspaceSwitchLiveInk() override;
+  // The ink of a switch item; null for other views.
+  static WorkspaceSwitchLiveInk* of(const QWidget* view);
   // The look now, from the presentation and workspace name the view sees.
   Look currentLook() const;
   const QString& key() const { return key_; }
@@ -44,14 +50,20 @@ class WorkspaceSwitchLiveInk : public QGraphicsEffect {
   // effect only, so the item's own effect dims it.
   double restingOpacity() const { return restingOpacity_; }
   void setRestingOpacity(double opacity);
+  // Whether the view carries its veil now (during a switch, or dimmed).
+  bool isVeiled() const;
 
  protected:
-  void draw(QPainter* painter) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  class Veil;
+
   void follow();
   void changed();
+  // Puts the veil on the view while it is needed and takes it off after.
+  void placeVeil();
+  bool isSwitching() const;
 
   QPointer<QWidget> view_;
   QString key_;
@@ -59,6 +71,7 @@ class WorkspaceSwitchLiveInk : public QGraphicsEffect {
   WorkspaceSwitchAnchorView* anchor_;
   QPointer<WorkspaceSwitchPresentation> presentation_;
   zelvora::Subscription running_;
+  QPointer<Veil> veil_;
   bool capturing_ = false;
   QPixmap captured_;
   double restingOpacity_ = 1;

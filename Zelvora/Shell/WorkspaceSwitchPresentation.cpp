@@ -48,7 +48,7 @@ WorkspaceSwitchPresentation::WorkspaceSwitchPresentation(std::shared_ptr<Zelvora
 WorkspaceSwitchPresentation::~WorkspaceSwitchPresentation() { displayLink_.reset(); }
 
 void WorkspaceSwitchPresentation::addInk(WorkspaceSwitchLiveInk* ink) {
-  std::erase_if(inks_, [](const QPointer<QGraphicsEffect>& known) { return known == nullptr; });
+  std::erase_if(inks_, [](const QPointer<QObject>& known) { return known == nullptr; });
   inks_.emplace_back(ink);
 }
 

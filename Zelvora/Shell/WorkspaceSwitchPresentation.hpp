@@ -93,5 +93,5 @@ class WorkspaceSwitchPresentation : public QObject {
   zelvora::Published<bool> isRunning_{false};
   WorkspaceSwitchTimeline timeline_;
   std::optional<double> startedAt_;
-  std::vector<QPointer<QGraphicsEffect>> inks_;
+  std::vector<QPointer<QObject>> inks_;
 };

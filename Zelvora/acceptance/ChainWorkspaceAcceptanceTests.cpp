@@ -61,6 +61,8 @@ TEST_P(ChainWorkspaceAcceptance, QuitAfterTheSettingsMenuWasOpenedAndClosedWrite
   click(ChainSpot::settingsClose);
   ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::settingsMenu) < 0.02; }))
       << "the graph settings menu did not close";
+  // A person's pause, with the pointer still where the × was.
+  desktop().settle(std::chrono::milliseconds(1000));
   ASSERT_TRUE(quit());
   EXPECT_TRUE(exitedCleanly());
   EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
@@ -82,6 +84,37 @@ TEST_P(ChainWorkspaceAcceptance, TheMoonButtonOpensTheThemeChips) {
   click(ChainSpot::theme);
   EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::themeStrip) > 0.05; }))
       << "no theme chips beside the moon button";
+}
+
+TEST_P(ChainWorkspaceAcceptance, ModalBackdropsAreTheWorkspaceBlurredInPlaceBehindTheScrim) {
+  // The left of the sidebar, which no panel covers.
+  const QRect uncovered(0, 0, 130, 330);
+  const QRect editorStart(30, 506, 100, 144);
+  const struct {
+    const char* modal;
+    QPoint opener;
+  } modals[] = {
+      {"clear", ChainSpot::clear},       {"export", ChainSpot::exportButton}, {"library", ChainSpot::openLibrary},
+      {"dynamics", ChainSpot::dynamics}, {"builder", ChainSpot::builder},     {"matrix", ChainSpot::matrix},
+  };
+  for (const auto& entry : modals) {
+    SCOPED_TRACE(entry.modal);
+    const QImage before = shot();
+    click(entry.opener);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, uncovered) > 0.05; }))
+        << "the workspace was not blurred";
+    desktop().settle(std::chrono::milliseconds(600));
+    const QImage covered = shot();
+    // The sidebar is still where it was, blurred: its picture keeps its shape, the red Save Chain
+    // button keeps its place, and the text editor is not a black box.
+    EXPECT_GT(ScreenMeasure::likeness(before, covered, uncovered), 0.6);
+    EXPECT_GT(qRed(covered.pixel(ChainSpot::saveChain)), qGreen(covered.pixel(ChainSpot::saveChain)) + 25);
+    EXPECT_LT(darkShare(covered, editorStart, 40), 0.1);
+    desktop().key("Escape");
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, uncovered) < 0.01; }))
+        << "Escape left the workspace blurred";
+  }
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceAcceptance,

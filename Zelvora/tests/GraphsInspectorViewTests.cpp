@@ -52,6 +52,7 @@ TEST_F(GraphsInspectorView, ANodeCardRenamesOnReturnAndDropsTheEditOnEscape) {
   auto* card = new GraphsInspector(controller, GraphsInspectorSelection::node(a), &window);
   window.resize(400, 400);
   window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_TRUE(labels(*card).contains("A (3, -4)"));
   EXPECT_TRUE(labels(*card).contains("to B"));
   EXPECT_TRUE(labels(*card).contains("Self"));
@@ -82,6 +83,7 @@ TEST_F(GraphsInspectorView, TheFieldBeingTypedInKeepsItsTextWhileTheGraphChanges
   auto* card = new GraphsInspector(controller, GraphsInspectorSelection::node(id("A")), &window);
   window.resize(400, 400);
   window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QLineEdit* weight = card->field(Field::weight(edgeID(1)));
   weight->setFocus();
   QApplication::processEvents();

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QGraphicsBlurEffect>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,6 +29,7 @@
 #include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
 #include "GraphsWorkspace/GraphsWorkspaceView.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceBackdrop.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasFrame.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
@@ -239,8 +239,7 @@ TEST_F(GraphsWorkspaceViewTest, EachRouteShowsItsPanelAndOnlyTheCalculateCatalog
     EXPECT_TRUE(view->modalFocus().mounted.contains(QString::fromUtf8(route.rawValue().data())));
     EXPECT_EQ(view->routePanelFollowsFade(), route != GraphsToolRoute::calculate);
     EXPECT_FALSE(view->stage()->isEnabled());
-    EXPECT_TRUE(zelvora::testing::spinUntil([&] { return dynamic_cast<QGraphicsBlurEffect*>(view->stage()->graphicsEffect()) != nullptr; },
-                                            3000))
+    EXPECT_TRUE(zelvora::testing::spinUntil([&] { return ZelvoraWorkspaceBackdrop::of(*view->stage()) != nullptr; }, 3000))
         << "the stage blurs behind the panel";
     if (covers) {
       model->tool() = std::nullopt;
@@ -251,7 +250,7 @@ TEST_F(GraphsWorkspaceViewTest, EachRouteShowsItsPanelAndOnlyTheCalculateCatalog
     }
     ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !*view->modalPresence()->isMounted; }, 5000));
     settle();
-    EXPECT_EQ(view->stage()->graphicsEffect(), nullptr);
+    EXPECT_EQ(ZelvoraWorkspaceBackdrop::of(*view->stage()), nullptr);
     EXPECT_TRUE(view->modalFocus().mounted.empty());
     EXPECT_TRUE(view->stage()->isEnabled());
   }

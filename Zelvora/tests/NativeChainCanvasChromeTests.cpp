@@ -209,7 +209,7 @@ TEST(NativeChainCanvasToolbar, AnalyzeDimsUnlessEveryRowIsValidAndLaunchersBegin
   EXPECT_EQ(fixture.toolbar->shownAnalyzeOpacity(), 0.48);
   // The button takes part in the workspace switch and is drawn dimmed: its strongest ink lies 48% of
   // the way from the canvas to where it lies undimmed.
-  const auto* ink = dynamic_cast<WorkspaceSwitchLiveInk*>(fixture.toolbar->analyzeButton()->graphicsEffect());
+  const auto* ink = WorkspaceSwitchLiveInk::of(fixture.toolbar->analyzeButton());
   ASSERT_NE(ink, nullptr);
   EXPECT_EQ(ink->key(), "canvas-analysis");
   {

@@ -1,5 +1,5 @@
 // The keyboard bridge's key filter and the history bridge's coordinator, with real key events in
-// offscreen windows.
+// windows on the test display.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -76,6 +76,21 @@ TEST_F(KeyboardScreen, SeesKeysBeforeTheFocusedControlUnlessItEdits) {
   EXPECT_EQ(handled.size(), 3u);
 }
 
+TEST_F(KeyboardScreen, ABridgeMadeOnceItsWindowIsOnScreenSeesTheKeysToo) {
+  // As a screen builds its workspace after its window has appeared.
+  std::vector<int> late;
+  auto* later = new WorkspaceKeyboardBridge(
+      [&late](const QKeyEvent& key) {
+        late.push_back(key.key());
+        return false;
+      },
+      {}, &window);
+  EXPECT_TRUE(later->isVisible());
+  button->setFocus();
+  key(Qt::Key_M);
+  EXPECT_EQ(late, std::vector<int>{Qt::Key_M});
+}
+
 TEST_F(KeyboardScreen, SeesAnActionsShortcutKeyFirstAndHandlesItOnce) {
   int fired = 0;
   auto* undo = new QAction(&window);
@@ -122,8 +137,30 @@ TEST(WorkspaceHistoryBridge, OneCoordinatorAWindowAndNoHistoryDisables) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(undos, 2);
+  // The one it took over from has the window again once it goes, and loses it for good as it goes.
   delete first;
+  EXPECT_EQ(WorkspaceHistoryBridge::coordinator(&window), &second->coordinator());
+  delete second;
   EXPECT_EQ(WorkspaceHistoryBridge::coordinator(&window), nullptr);
+}
+
+TEST(WorkspaceHistoryBridge, TheWindowsKeysReachTheScreenThatWasThereBeforeAnotherCameAndWent) {
+  QWidget window;
+  int undos = 0, redos = 0;
+  CanvasHistory history{true, true, [&] { ++undos; }, [&] { ++redos; }};
+  // The chain screen's bridge, made after its window is on screen, then the graphs screen's.
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* chain = new WorkspaceHistoryBridge([&] { return std::optional(history); }, &window);
+  EXPECT_TRUE(chain->isVisible());
+  auto* graphs = new WorkspaceHistoryBridge([] { return std::optional<CanvasHistory>(); }, &window);
+  delete graphs;
+  QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(window.windowHandle(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(undos, 1);
+  EXPECT_EQ(redos, 2) << "Ctrl+Shift+Z and Ctrl+Y both redo";
 }
 
 TEST(WorkspaceHistoryBridge, FollowsTheViewAboveItIntoItsWindowAndOnIntoAnother) {

@@ -211,6 +211,8 @@ struct OpenerWindow {
   OpenerWindow() {
     window.resize(400, 300);
     window.show();
+    // On the screen before anyone asks for the keyboard: a window is activated once it is mapped.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
   void activate() {
     window.activateWindow();

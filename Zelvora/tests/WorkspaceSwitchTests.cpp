@@ -143,7 +143,7 @@ TEST_F(SwitchWindow, ASwitchCapturesBothHostsAndRunsForItsDuration) {
   EXPECT_FALSE(clock->linkRunning());
   settle();
   EXPECT_FALSE(overlay->isVisible());
-  auto* ink = dynamic_cast<WorkspaceSwitchLiveInk*>(graphsHeading->word()->graphicsEffect());
+  auto* ink = WorkspaceSwitchLiveInk::of(graphsHeading->word());
   ASSERT_NE(ink, nullptr);
   EXPECT_EQ(ink->currentLook(), Look{});
 }
@@ -220,7 +220,7 @@ TEST(WorkspaceHeading, ASuffixlessHeadingWithoutSwitchIsPlainText) {
   WorkspaceHeading heading("Graphs", "");
   EXPECT_EQ(heading.suffix(), nullptr);
   EXPECT_EQ(dynamic_cast<QAbstractButton*>(heading.word()), nullptr);
-  EXPECT_NE(dynamic_cast<WorkspaceSwitchLiveInk*>(heading.word()->graphicsEffect()), nullptr);
+  EXPECT_NE(WorkspaceSwitchLiveInk::of(heading.word()), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
 
+#include "Kit/ZelvoraWorkspaceBackdrop.hpp"
+
 #include <QEvent>
-#include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
 
 ZelvoraWorkspaceModalPresenceClock::ZelvoraWorkspaceModalPresenceClock(std::shared_ptr<ZelvoraWorkspaceModalPresence> presence,
@@ -9,6 +10,9 @@ ZelvoraWorkspaceModalPresenceClock::ZelvoraWorkspaceModalPresenceClock(std::shar
     : QWidget(parent), presence_(presence) {
   setFixedSize(0, 0);
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A child made after its parent is on screen stays hidden until shown, and a hidden clock never
+  // counts the frames its presence waits for: shown, it follows its parent.
+  if (parent != nullptr) show();
   anchor_ = std::make_shared<ZelvoraWorkspaceModalPresence::Anchor>(
       ZelvoraWorkspaceModalPresence::Anchor{[this] { return window() != nullptr && window()->isVisible(); }});
   anchorIfShown();
@@ -42,17 +46,7 @@ bool ZelvoraWorkspaceModalPresenceClock::event(QEvent* event) {
 }
 
 void ZelvoraWorkspaceModalEffects::applyBackdropBlur(QWidget& workspace, double radius) {
-  if (radius <= 0) {
-    if (dynamic_cast<QGraphicsBlurEffect*>(workspace.graphicsEffect()) != nullptr) workspace.setGraphicsEffect(nullptr);
-    return;
-  }
-  auto* blur = dynamic_cast<QGraphicsBlurEffect*>(workspace.graphicsEffect());
-  if (blur == nullptr) {
-    blur = new QGraphicsBlurEffect;
-    workspace.setGraphicsEffect(blur);
-  }
-  // Qt's radius is about twice the Gaussian deviation that a point radius names.
-  blur->setBlurRadius(radius * 2);
+  ZelvoraWorkspaceBackdrop::apply(workspace, radius);
 }
 
 void ZelvoraWorkspaceModalEffects::applyPanelOpacity(QWidget& panel, double opacity) {

@@ -1,10 +1,16 @@
 #include "Kit/ZelvoraHandoffEffects.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraWorkspaceBackdrop.hpp"
 #include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
 #include "Kit/ZelvoraWorkspaceToastStack.hpp"
 #include "support/ManualFrameClock.hpp"
 
-#include <QGraphicsBlurEffect>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -33,12 +39,96 @@ TEST(ZelvoraWorkspaceModalPresenceClock, AnchorsWhileItsWindowIsShown) {
   EXPECT_EQ(presence->anchor(), nullptr);
 }
 
-TEST(ZelvoraWorkspaceModalEffects, BlursTheWorkspaceAndLiftsIt) {
-  QWidget workspace;
-  ZelvoraWorkspaceModalEffects::applyBackdropBlur(workspace, 4);
-  ASSERT_NE(dynamic_cast<QGraphicsBlurEffect*>(workspace.graphicsEffect()), nullptr);
-  ZelvoraWorkspaceModalEffects::applyBackdropBlur(workspace, 0);
-  EXPECT_EQ(workspace.graphicsEffect(), nullptr);
+// A workspace of a white field with a black bar, a text editor and a faded child, as the real
+// workspace has them; what the window shows on the screen is read back.
+class BackdropFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(400, 300);
+    workspace = new QWidget(&window);
+    workspace->setGeometry(20, 10, 360, 280);
+    workspace->setAutoFillBackground(true);
+    QPalette white = workspace->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    workspace->setPalette(white);
+    bar = new QWidget(workspace);
+    bar->setGeometry(100, 100, 40, 80);
+    bar->setAutoFillBackground(true);
+    QPalette black = bar->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    bar->setPalette(black);
+    auto* editor = new QPlainTextEdit(QStringLiteral("node A 0 0"), workspace);
+    editor->setGeometry(200, 20, 140, 80);
+    auto* faded = new QLabel(QStringLiteral("faded"), workspace);
+    faded->setGeometry(200, 200, 100, 30);
+    faded->setGraphicsEffect(new QGraphicsOpacityEffect);
+    above = new QWidget(&window);
+    above->setGeometry(0, 0, 10, 10);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+
+  QImage screen() {
+    QApplication::processEvents();
+    QTest::qWait(50);
+    return window.screen()->grabWindow(window.winId()).toImage();
+  }
+  // The luminance of a point of the window, in points.
+  int luminance(const QImage& image, QPoint point) {
+    const QRgb pixel = image.pixel((QPointF(point) * image.devicePixelRatio()).toPoint());
+    return qGray(pixel);
+  }
+
+  QWidget window;
+  QWidget* workspace = nullptr;
+  QWidget* bar = nullptr;
+  QWidget* above = nullptr;
+};
+
+TEST_F(BackdropFixture, BlursTheWorkspaceInPlaceAtItsScaleAndLiftsIt) {
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
+  ZelvoraWorkspaceBackdrop* backdrop = ZelvoraWorkspaceBackdrop::of(*workspace);
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->geometry(), workspace->geometry());
+  EXPECT_EQ(backdrop->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(backdrop->testAttribute(Qt::WA_TransparentForMouseEvents));
+  // Above the workspace, beneath what was above it.
+  const QObjectList& order = window.children();
+  EXPECT_LT(order.indexOf(workspace), order.indexOf(backdrop));
+  EXPECT_LT(order.indexOf(backdrop), order.indexOf(above));
+  EXPECT_EQ(workspace->graphicsEffect(), nullptr);
+
+  const QImage blurred = screen();
+  // The bar is where it was, dark at its middle; its edges are soft, not magnified or moved.
+  const QPoint middle = workspace->mapTo(&window, QPoint(120, 140));
+  EXPECT_LT(luminance(blurred, middle), 80);
+  const QPoint edge = workspace->mapTo(&window, QPoint(100, 140));
+  EXPECT_GT(luminance(blurred, edge), 60);
+  EXPECT_LT(luminance(blurred, edge), 200);
+  // Far from the bar the field stays white, and the editor is not black.
+  EXPECT_GT(luminance(blurred, workspace->mapTo(&window, QPoint(40, 40))), 240);
+  EXPECT_GT(luminance(blurred, workspace->mapTo(&window, QPoint(300, 60))), 180);
+
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 0);
+  EXPECT_EQ(ZelvoraWorkspaceBackdrop::of(*workspace), nullptr);
+  const QImage sharp = screen();
+  EXPECT_LT(luminance(sharp, workspace->mapTo(&window, QPoint(101, 140))), 20);
+}
+
+TEST_F(BackdropFixture, TheLiftingBlurShowsWhatChangedBehindIt) {
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
+  const QPoint middle = workspace->mapTo(&window, QPoint(120, 140));
+  ASSERT_LT(luminance(screen(), middle), 80);
+  // Hidden behind the modal, the bar goes; the picture follows once the blur lifts.
+  bar->hide();
+  EXPECT_LT(luminance(screen(), middle), 80);
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3);
+  EXPECT_GT(luminance(screen(), middle), 240);
+  // A resized workspace is pictured anew and followed.
+  bar->show();
+  workspace->resize(300, 250);
+  EXPECT_EQ(ZelvoraWorkspaceBackdrop::of(*workspace)->geometry(), workspace->geometry());
+  EXPECT_LT(luminance(screen(), middle), 80);
 }
 
 TEST(ZelvoraHandoffEffects, BlurFallsBackToTheInterfaceOpacity) {

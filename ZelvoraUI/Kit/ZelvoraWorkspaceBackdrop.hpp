@@ -1,0 +1,48 @@
+#pragma once
+// The blurred workspace behind a modal: a picture of the workspace taken once, blurred by the
+// modal presence's radius and shown over the workspace, in its place and at its scale, beneath the
+// modal's scrim and panel. The workspace itself stays where it is, covered, and takes no paint
+// while the backdrop is up. A new picture is taken when the workspace is resized or restyled and
+// when the blur begins to lift, so that what changed behind the modal (a chain opened from the
+// library, a repair applied) is what comes back into focus; each radius step is blurred once.
+// The backdrop is deaf to the pointer and never takes the focus, so input reaches what it did with
+// the workspace uncovered. Main thread only.
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <optional>
+
+class ZelvoraWorkspaceBackdrop : public QWidget {
+ public:
+  // Blurs `workspace` by `radius` points (none at 0): the backdrop over it is made, updated or
+  // removed.
+  static void apply(QWidget& workspace, double radius);
+  // The backdrop over `workspace`; null while it is not blurred.
+  static ZelvoraWorkspaceBackdrop* of(const QWidget& workspace);
+
+  double radius() const { return radius_; }
+  // The sharp picture of the workspace the blur is made from, at the screen's scale.
+  const QImage& picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  explicit ZelvoraWorkspaceBackdrop(QWidget& workspace);
+  void setRadius(double radius);
+  void takePicture();
+  void follow();
+  bool isJustAboveWorkspace() const;
+  const QImage& blurred();
+
+  QPointer<QWidget> workspace_;
+  double radius_ = 0;
+  bool lifting_ = false;
+  QImage picture_;
+  // Blurred pictures by radius step (quarter points).
+  std::map<int, QImage> blurs_;
+};
