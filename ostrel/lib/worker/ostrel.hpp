@@ -18,8 +18,10 @@ inline constexpr std::string_view usage =
 // Runs the mode the arguments (without the program path) select; returns the exit status.
 int main(const std::vector<std::string>& arguments);
 
-// Writes one compact document and a line feed, then flushes; a failed write throws.
-void emit(const Json_text::value& document);
+// Writes one compact document and a line feed, then flushes; a failed write throws. With
+// `value_text`, that text is written in the place of the document's last value, a null (the
+// value of a worker response's returned outcome, `Worker_api::answer`).
+void emit(const Json_text::value& document, const Json_text::text_buffer* value_text = nullptr);
 
 // The document with the extra fields in front of its own (a non-object is left as it is).
 Json_text::value add_fields(std::vector<std::pair<std::string, Json_text::value>> fields, Json_text::value document,
