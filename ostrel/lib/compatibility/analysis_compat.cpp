@@ -116,6 +116,24 @@ std::optional<progress_report> progress(const Callback_runtime::t& runtime, long
 
 // ---- Documents ---------------------------------------------------------------------------------
 
+namespace {
+
+fields moved(std::initializer_list<moved_field> list) {
+  fields out;
+  out.reserve(list.size());
+  for (const auto& f : list) out.emplace_back(f.name, std::move(f.value));
+  return out;
+}
+
+}  // namespace
+
+t object(std::initializer_list<moved_field> object_fields) { return cv::Object{moved(object_fields)}; }
+
+t success(const std::string& status, std::initializer_list<moved_field> operation_fields,
+          const std::optional<Query_planner::diagnostics>& diagnostics) {
+  return success(status, moved(operation_fields), diagnostics);
+}
+
 t success(const std::string& status, fields operation_fields, const std::optional<Query_planner::diagnostics>& diagnostics) {
   cv::Object out{{{"ok", boolean(true)}, {"status", cv::string(status)}}};
   for (auto& f : operation_fields) out.fields.push_back(std::move(f));

@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,8 +116,19 @@ std::optional<progress_report> progress(const Callback_runtime::t& runtime, long
 
 // ---- Documents ---------------------------------------------------------------------------------
 
+// A field of a braced list whose value is moved out of the list. The elements of an initializer
+// list are const, so a braced list of plain fields is copied, a large answer's content with it.
+struct moved_field {
+  std::string name;
+  mutable Canonical_value::t value;
+};
+// An Object of the fields, in their order.
+Canonical_value::t object(std::initializer_list<moved_field> object_fields);
+
 // {ok true, status, the fields..., diagnostics (planned operations only)}.
 Canonical_value::t success(const std::string& status, fields operation_fields,
+                           const std::optional<Query_planner::diagnostics>& diagnostics = std::nullopt);
+Canonical_value::t success(const std::string& status, std::initializer_list<moved_field> operation_fields,
                            const std::optional<Query_planner::diagnostics>& diagnostics = std::nullopt);
 // {ok false, status, member (code), message, extra fields...}.
 Canonical_value::t failure(const std::string& status, const std::string& member, const std::string& code,

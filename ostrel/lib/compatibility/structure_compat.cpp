@@ -61,10 +61,10 @@ t analyze_chain(arguments& args) {
 
   cv::Array classes;
   for (const auto& k : s.classes) {
-    classes.items.push_back(cv::Object{{{"stateIds", ac::state_id_set(c, k.indices)},
-                                        {"closed", ac::boolean(k.closed)},
-                                        {"recurrent", ac::boolean(k.closed)},
-                                        {"period", optional_count(k.period)}}});
+    classes.items.push_back(ac::object({{"stateIds", ac::state_id_set(c, k.indices)},
+                                         {"closed", ac::boolean(k.closed)},
+                                         {"recurrent", ac::boolean(k.closed)},
+                                         {"period", optional_count(k.period)}}));
   }
   cv::Array class_distributions;
   for (const auto& [members, pi] : s.class_stationaries) {
@@ -73,9 +73,9 @@ t analyze_chain(arguments& args) {
            !Structure::same_indices(s.classes[static_cast<std::size_t>(position)].indices, members)) {
       ++position;
     }
-    class_distributions.items.push_back(cv::Object{{{"classIndex", ac::count(position)},
-                                                    {"stateIds", ac::state_id_set(c, members)},
-                                                    {"stationary", ac::rationals_value(pi)}}});
+    class_distributions.items.push_back(ac::object({{"classIndex", ac::count(position)},
+                                                     {"stateIds", ac::state_id_set(c, members)},
+                                                     {"stationary", ac::rationals_value(pi)}}));
   }
   const bool unique = s.unique_stationary && s.stationary.has_value();
   return ac::success(
@@ -104,8 +104,8 @@ t analyze_stationary_decomposition(const arguments& args) {
   const Structure::t& s = run.value.value();
   cv::Array extremal;
   for (const auto& [members, pi] : s.class_stationaries) {
-    extremal.items.push_back(cv::Object{{{"closedClassStateIds", ac::state_id_set(chain.value(), members)},
-                                         {"distribution", ac::distribution_value(chain.value(), pi)}}});
+    extremal.items.push_back(ac::object({{"closedClassStateIds", ac::state_id_set(chain.value(), members)},
+                                          {"distribution", ac::distribution_value(chain.value(), pi)}}));
   }
   return ac::success("success",
                      {{"closedClassCount", ac::count(static_cast<long long>(s.class_stationaries.size()))},
@@ -138,7 +138,7 @@ t groups(const std::vector<std::string>& ids, const std::vector<Exact_rational::
     for (int i : Archetypes::sorted_indices(ids, {by_mass.begin() + static_cast<long>(first), by_mass.begin() + static_cast<long>(last)})) {
       member_ids.items.push_back(cv::string(ids[static_cast<std::size_t>(i)]));
     }
-    out.items.push_back(cv::Object{{{"stateIds", std::move(member_ids)}, {"value", cv::rational(mass(by_mass[first]))}}});
+    out.items.push_back(ac::object({{"stateIds", std::move(member_ids)}, {"value", cv::rational(mass(by_mass[first]))}}));
     first = last;
   }
   return out;
