@@ -13,6 +13,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <rapidjson/filewritestream.h>
+
 #include "compatibility/compat_error.hpp"
 #include "compatibility/protocol_v1.hpp"
 #include "native_product/native_kernel.hpp"
@@ -30,21 +32,23 @@ long long backend_calls() { return static_cast<long long>(Native_product_flint::
 
 namespace {
 
+[[noreturn]] void write_failed() {
+  throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+}
+
 void write_out(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-    throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
-  }
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) write_failed();
 }
 
 }  // namespace
 
-void emit(const value& document, const Json_text::text_buffer* value_text) {
+void emit(const value& document, const Canonical_value::t* value) {
   Json_text::text_buffer text;
   Json_text::writer out(text);
   document.Accept(out);
   std::string_view head(text.GetString(), text.GetSize());
   std::string_view tail = "\n";
-  if (value_text != nullptr) {
+  if (value != nullptr) {
     // The document's last member is an object whose last member is the null to replace.
     constexpr std::string_view slot = "null}}";
     if (!head.ends_with(slot)) throw std::logic_error("the document has no final null in an object to write a value in");
@@ -52,11 +56,16 @@ void emit(const value& document, const Json_text::text_buffer* value_text) {
     tail = "}}\n";
   }
   write_out(head);
-  if (value_text != nullptr) write_out({value_text->GetString(), value_text->GetSize()});
-  write_out(tail);
-  if (std::fflush(stdout) != 0) {
-    throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+  if (value != nullptr) {
+    char buffer[1 << 16];
+    rapidjson::FileWriteStream stream(stdout, buffer, sizeof buffer);
+    rapidjson::Writer<rapidjson::FileWriteStream> encoded(stream);
+    Canonical_value::write(*value, encoded);
+    stream.Flush();
+    if (std::ferror(stdout)) write_failed();
   }
+  write_out(tail);
+  if (std::fflush(stdout) != 0) write_failed();
 }
 
 value add_fields(std::vector<std::pair<std::string, value>> fields, value document, Json_text::allocator& a) {
@@ -147,7 +156,7 @@ namespace {
 void finish(long long calls_before, Worker_api::answer answer, Json_text::allocator& a) {
   std::vector<std::pair<std::string, value>> fields;
   fields.emplace_back("backendCalls", value(static_cast<int64_t>(backend_calls() - calls_before)));
-  emit(add_fields(std::move(fields), std::move(answer.response), a), answer.value_text ? &*answer.value_text : nullptr);
+  emit(add_fields(std::move(fields), std::move(answer.response), a), answer.returned ? &*answer.returned : nullptr);
 }
 
 

@@ -179,17 +179,12 @@ answer execute_json(const progress_function* progress, const value& request, Jso
             return Canonical_value::Null{};
           });
     }
-    Json_text::text_buffer text;
-    {
-      const Canonical_value::t result =
-          Compat_dispatch::invoke(runtime, std::string(entry->compatibility), std::move(arguments));
-      Json_text::writer out(text);
-      Canonical_value::write(result, out);
-    }
+    Canonical_value::t result =
+        Compat_dispatch::invoke(runtime, std::string(entry->compatibility), std::move(arguments));
     value outcome(rapidjson::kObjectType);
     outcome.AddMember("kind", "returned", a);
     outcome.AddMember("value", value(rapidjson::kNullType), a);
-    return {response(request_id, operation, std::move(outcome), a), std::move(text)};
+    return {response(request_id, operation, std::move(outcome), a), std::move(result)};
   } catch (const Compat_error::Raised& raised) {
     value outcome(rapidjson::kObjectType);
     outcome.AddMember("kind", "threw", a);

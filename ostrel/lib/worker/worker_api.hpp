@@ -32,15 +32,15 @@ const std::vector<progress_place>& progress_operations();
 using progress_function = std::function<void(const Canonical_value::t&)>;
 
 // What a request is answered with: the response document and, for a returned outcome, the
-// value's canonical JSON text, for which the document's outcome holds null. The line is written
-// with the text in that place (`Ostrel::emit`), so that a large result is neither built as a
-// document nor copied into its line.
+// operation's value, for which the document's outcome holds null. The line is written with the
+// value's canonical JSON in that place as it is encoded (`Ostrel::emit`), so that a large result
+// is neither built as a document nor held as text.
 struct answer {
   answer(Json_text::value document) : response(std::move(document)) {}
-  answer(Json_text::value document, Json_text::text_buffer text)
-      : response(std::move(document)), value_text(std::move(text)) {}
+  answer(Json_text::value document, Canonical_value::t value)
+      : response(std::move(document)), returned(std::move(value)) {}
   Json_text::value response;
-  std::optional<Json_text::text_buffer> value_text;
+  std::optional<Canonical_value::t> returned;
 };
 
 // The answer (without `backendCalls`) to a parsed request. Never fails. `release`, when
