@@ -155,6 +155,11 @@ Canonical_value::t distribution_value(const Validated_chain::t& chain, const std
 Canonical_value::t chain_state_ids(const Validated_chain::t& chain);
 // A set of states as its ids in state-id order.
 Canonical_value::t state_id_set(const Validated_chain::t& chain, const std::vector<int>& indices);
+// The same three from the chain's state ids (`Archetypes::state_id_texts`), for an answer made
+// once its chain has gone.
+Canonical_value::t distribution_value(const std::vector<std::string>& ids, const std::vector<Exact_rational::t>& masses);
+Canonical_value::t chain_state_ids(const std::vector<std::string>& ids);
+Canonical_value::t state_id_set(const std::vector<std::string>& ids, const std::vector<int>& indices);
 // The id of one state.
 Canonical_value::t state_id(const Validated_chain::t& chain, int index);
 Canonical_value::t rationals_value(const std::vector<Exact_rational::t>& values);
