@@ -45,6 +45,51 @@ TEST(RawGraph, HoldsItsOwnCopies) {
   EXPECT_TRUE(Raw_graph::nodes(Raw_graph::create({}, {}, Raw_graph::mode::other(""))).empty());
 }
 
+// The graph keeps its edges compactly; the records it hands back are the ones it was given, in
+// their order: ids present, empty or absent, ends that name no node, a node id given twice,
+// one weight text with different probabilities, parallel edges.
+TEST(RawGraph, HandsBackItsEdgeRecords) {
+  const std::vector<Raw_graph::node> nodes{{id("a"), "A", false}, {id("b"), std::nullopt, true}, {id("a"), "again", false}};
+  const std::vector<Raw_graph::edge> edges{
+      {"e1", id("a"), id("b"), "1/2", q("1/2")},
+      {std::nullopt, id("b"), id("a"), "1", q("1/2")},
+      {"", id("b"), id("b"), "1", q("1/2")},
+      {"e4", id("a"), id("nowhere"), "1", q("1")},
+      {"e5", id("elsewhere"), id("nowhere"), "0.5", q("1/2")},
+      {"e1", id("a"), id("b"), "1/2", q("1/2")},
+      {"e7", id("b"), id("b"), "x", q("0")},
+  };
+  const auto g = Raw_graph::create(nodes, edges, Raw_graph::mode::directed());
+  ASSERT_EQ(g.edge_count(), edges.size());
+  const auto back = Raw_graph::edges(g);
+  ASSERT_EQ(back.size(), edges.size());
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    for (const Raw_graph::edge& e : {back[k], g.edge_at(k)}) {
+      EXPECT_EQ(e.id, edges[k].id) << k;
+      EXPECT_EQ(e.from, edges[k].from) << k;
+      EXPECT_EQ(e.to, edges[k].to) << k;
+      EXPECT_EQ(e.weight, edges[k].weight) << k;
+      EXPECT_EQ(e.probability, edges[k].probability) << k;
+    }
+  }
+  EXPECT_EQ(Raw_graph::nodes(g)[2].name, "again");
+
+  // Made edge by edge from the ends' positions, the same graph.
+  Raw_graph::builder made(nodes, Raw_graph::mode::directed());
+  made.add("e1", 0, 1, "1/2", q("1/2"));
+  made.add(std::nullopt, 1, 0, "1", q("1/2"));
+  const auto by_positions = std::move(made).finish();
+  ASSERT_EQ(by_positions.edge_count(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(by_positions.edge_at(k).id, edges[k].id);
+    EXPECT_EQ(by_positions.edge_at(k).from, edges[k].from);
+    EXPECT_EQ(by_positions.edge_at(k).to, edges[k].to);
+    EXPECT_EQ(by_positions.edge_at(k).probability, edges[k].probability);
+  }
+  Raw_graph::builder outside(nodes, Raw_graph::mode::directed());
+  EXPECT_THROW(outside.add(std::nullopt, 0, 3, "1", q("1")), std::out_of_range);
+}
+
 TEST(Topology, ComponentsClosedClassesAndPredecessors) {
   struct Case {
     adjacency_lists adjacency;

@@ -120,20 +120,26 @@ TEST(OstrelProgram, WorkerEnvelopeFailures) {
 }
 
 TEST(OstrelProgram, ClosedOutputIsFatal) {
-  // The reader is gone before the answer is written: the write fails and the process ends.
+  // The reader is gone before the answer is written: the write fails and the process ends, for
+  // a failed outcome as for a returned value, which is written as it is encoded.
   const char* bin = std::getenv("ZELVORA_BIN");
   std::string dir = bin ? bin : "build/bin";
-  std::string command = "bash -c '(sleep 0.3; echo \"[]\") | \"" + dir +
-                        "/Ostrel\" --worker 2>/tmp/ostrel-pipe-err.$$ | true; status=${PIPESTATUS[1]}; "
-                        "cat /tmp/ostrel-pipe-err.$$; rm -f /tmp/ostrel-pipe-err.$$; exit $status'";
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buffer[512] = {};
-  std::string err;
-  while (std::fgets(buffer, sizeof buffer, p)) err += buffer;
-  int status = pclose(p);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(err.rfind("Ostrel: fatal error: cannot write to standard output", 0), 0u) << err;
+  const std::string returned = request(R"("requestId":"r","operation":"weights.rationalEqualsOne","arguments":[)" + half + "]");
+  for (const std::string& line : {std::string("[]"), returned}) {
+    std::string quoted;
+    for (char c : line) quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    std::string command = "bash -c '(sleep 0.3; echo \"" + quoted + "\") | \"" + dir +
+                          "/Ostrel\" --worker 2>/tmp/ostrel-pipe-err.$$ | true; status=${PIPESTATUS[1]}; "
+                          "cat /tmp/ostrel-pipe-err.$$; rm -f /tmp/ostrel-pipe-err.$$; exit $status'";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buffer[512] = {};
+    std::string err;
+    while (std::fgets(buffer, sizeof buffer, p)) err += buffer;
+    int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << line;
+    EXPECT_EQ(err.rfind("Ostrel: fatal error: cannot write to standard output", 0), 0u) << line << ": " << err;
+  }
 }
 
 TEST(OstrelProgram, BackendCallsCountPerLine) {

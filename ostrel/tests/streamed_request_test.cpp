@@ -27,6 +27,14 @@ std::string nested_arrays(int depth, const std::string& inner) {
   return out;
 }
 
+// An array of n items, `item(i)` the i-th.
+template <class Item>
+std::string long_array(std::size_t n, Item item) {
+  std::string out = R"({"$type":"array","items":[)";
+  for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + item(i);
+  return out + "]}";
+}
+
 // The line parsed whole: its arguments decoded, and the rest printed with an empty argument list.
 struct whole {
   std::vector<Canonical_value::t> arguments;
@@ -67,6 +75,14 @@ TEST(StreamedRequest, ReadsUsualRequestsAsTheWholeParse) {
       request(R"({"$type":"object","fields":[["nodes",{"$type":"array","items":[{"$type":"object","fields":[["id",)" +
               text("s0") + R"(]]}]}],["mode",)" + text("directed") + R"(],["",{"$type":"null"}]]})"),
       request(nested_arrays(256, text("deep"))),
+      // lists long enough to be handed over whole, two at one depth, one of objects
+      request(R"({"$type":"object","fields":[["nodes",)" +
+              long_array(5000, [](std::size_t i) { return text("s" + std::to_string(i)); }) + R"(],["edges",)" +
+              long_array(4096, [](std::size_t i) {
+                return R"({"$type":"object","fields":[["to",)" + text("s" + std::to_string(i)) + R"(],["w",)" +
+                       text("1/2") + "]]}";
+              }) +
+              R"(],["after",)" + long_array(3, [](std::size_t i) { return text(std::to_string(i)); }) + "]]}"),
       request(text("x"), R"("progress":true,"extra":{"a":[1,-2,3.5,1e300,true,false,null,"s"],"b":{}},)"
                          R"("kind":"again",)"),
       request(text("x"), R"("extra":)" + std::string(999, '[') + std::string(999, ']') + ","),

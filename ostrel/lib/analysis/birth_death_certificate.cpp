@@ -1,7 +1,9 @@
 #include "analysis/birth_death_certificate.hpp"
 
+#include <array>
 #include <cstdlib>
-#include <deque>
+#include <span>
+#include <utility>
 
 #include "analysis/certificate_checks.hpp"
 
@@ -18,17 +20,22 @@ std::optional<std::vector<int>> weak_path_order(const Validated_chain::t& chain)
   if (n < 2) return std::nullopt;
   const auto& p = Validated_chain::matrix(chain);
   const auto& topology = Validated_chain::topology(chain);
-  std::vector<std::deque<int>> neighbors(n);
+  // A path has at most two neighbours a state, the latest first.
+  std::vector<std::array<int, 2>> neighbors(n);
   std::vector<int> degree(n, 0);
   int edges = 0;
   bool ok = true;
   auto add_edge = [&](int i, int j) {
-    neighbors[i].push_front(j);
-    neighbors[j].push_front(i);
-    ++degree[i];
-    ++degree[j];
+    if (degree[i] == 2 || degree[j] == 2 || edges == n - 1) {
+      ok = false;
+      return;
+    }
+    for (auto [v, w] : {std::pair{i, j}, std::pair{j, i}}) {
+      neighbors[v][1] = neighbors[v][0];
+      neighbors[v][0] = w;
+      ++degree[v];
+    }
     ++edges;
-    if (degree[i] > 2 || degree[j] > 2 || edges > n - 1) ok = false;
   };
   for (int i = 0; i < n && ok; ++i) {
     for (std::size_t target : Topology::out_neighbors(topology, i)) {
@@ -56,7 +63,7 @@ std::optional<std::vector<int>> weak_path_order(const Validated_chain::t& chain)
     order[k] = v;
     visited[v] = true;
     current.reset();
-    for (int w : neighbors[v]) {
+    for (int w : std::span(neighbors[v]).first(static_cast<std::size_t>(degree[v]))) {
       if (w != previous) {
         current = w;
         break;

@@ -1,5 +1,8 @@
 #include "analysis/reversibility.hpp"
 
+#include <flint/nmod.h>
+#include <flint/ulong_extras.h>
+
 #include <algorithm>
 #include <deque>
 #include <stdexcept>
@@ -13,6 +16,48 @@ namespace Reversibility {
 namespace {
 
 using Q = Exact_rational::t;
+
+// A prime just below 2^62: the ratios modulo it stay one word each.
+constexpr mp_limb_t ratio_prime = 4611686018427387847;
+
+// The propagation of `classify_closed_class` modulo `ratio_prime`, in the same order: true when
+// it meets a ratio that disagrees there, which the exact ratios then do too, so the class is not
+// reversible. False when every ratio agrees, or when an entry of the class vanishes modulo the
+// prime and its images prove nothing.
+bool fails_modulo_prime(const Validated_chain::t& chain, const std::vector<bool>& membership,
+                        const std::vector<int>& members) {
+  const auto& p = Validated_chain::matrix(chain);
+  const auto& topology = Validated_chain::topology(chain);
+  nmod_t mod;
+  nmod_init(&mod, ratio_prime);
+  const auto image = [&](const mpz_class& z) { return static_cast<mp_limb_t>(mpz_fdiv_ui(z.get_mpz_t(), ratio_prime)); };
+  // Each reached state's ratio to the first member; 0 until it is reached (no ratio's image is 0).
+  std::vector<mp_limb_t> ratio(membership.size(), 0);
+  std::deque<int> queue{members.front()};
+  ratio[static_cast<std::size_t>(members.front())] = 1;
+  while (!queue.empty()) {
+    const int i = queue.front();
+    queue.pop_front();
+    for (std::size_t target : Topology::out_neighbors(topology, i)) {
+      const int j = static_cast<int>(target);
+      if (j == i || !membership[j]) continue;
+      const Q& forward = p[i][j];
+      const Q& backward = p[j][i];
+      const mp_limb_t a = image(forward.num()), b = image(forward.den());
+      const mp_limb_t c = image(backward.num()), d = image(backward.den());
+      if (a == 0 || b == 0 || c == 0 || d == 0) return false;
+      // ratio_j = ratio_i · (a / b) / (c / d)
+      const mp_limb_t implied = nmod_div(nmod_mul(ratio[i], nmod_mul(a, d, mod), mod), nmod_mul(b, c, mod), mod);
+      if (ratio[j] == 0) {
+        ratio[j] = implied;
+        queue.push_back(j);
+      } else if (ratio[j] != implied) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -92,6 +137,18 @@ classification classify_closed_class(const Validated_chain::t& chain,
     throw std::runtime_error("Reversibility certificate failed stationary validation.");
   }
   return Reversible{members, std::move(pi)};
+}
+
+std::optional<std::vector<Exact_rational::t>> balanced_stationary(const Validated_chain::t& chain,
+                                                                const std::vector<int>& indices) {
+  const auto members = normalized_class_indices(chain, indices);
+  std::vector<bool> membership(Validated_chain::state_count(chain), false);
+  for (int i : members) membership[i] = true;
+  if (first_support_mismatch(chain, membership, members)) return std::nullopt;
+  if (fails_modulo_prime(chain, membership, members)) return std::nullopt;
+  auto classified = classify_closed_class(chain, members);
+  if (auto* reversible = std::get_if<Reversible>(&classified)) return std::move(reversible->pi);
+  return std::nullopt;
 }
 
 std::optional<flow_violation> first_violation(const Validated_chain::t& chain,

@@ -67,6 +67,14 @@ std::optional<violation> first_support_mismatch(const Validated_chain::t& chain,
 // the class is not closed (its balanced distribution fails the stationary class test).
 classification classify_closed_class(const Validated_chain::t& chain,
                                      const std::vector<int>& indices);
+// The class's distribution when detailed balance holds (as `classify_closed_class` gives it),
+// nothing when it fails. The ratios are first propagated modulo a word-sized prime, where a
+// disagreement proves the class not reversible at once; only a class that passes there is
+// propagated exactly. Around a long cycle the exact ratios grow a few bits with every state,
+// so the exact propagation of a class that is not reversible could cost far more than the
+// chain before it reaches the disagreement.
+std::optional<std::vector<Exact_rational::t>> balanced_stationary(const Validated_chain::t& chain,
+                                                                const std::vector<int>& indices);
 // The first pair of the class, in ascending order, whose stationary flows differ.
 std::optional<flow_violation> first_violation(const Validated_chain::t& chain,
                                               const std::vector<Exact_rational::t>& pi,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
-#include <variant>
 
 #include "analysis/reversibility.hpp"
 
@@ -89,8 +88,7 @@ result analyze_with_stationary_solver(const Structural_context::t& context, cons
 result analyze_generic_with_context(const Structural_context::t& context) {
   const Validated_chain::t& chain = Structural_context::chain(context);
   return analyze_with_stationary_solver(context, [&](const std::vector<int>& members) -> class_result {
-    auto classified = Reversibility::classify_closed_class(chain, members);
-    if (auto* reversible = std::get_if<Reversibility::Reversible>(&classified)) return reversible->pi;
+    if (auto balanced = Reversibility::balanced_stationary(chain, members)) return std::move(*balanced);
     return Stationary::solve_closed_class(chain, members);
   });
 }

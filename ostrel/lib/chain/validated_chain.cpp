@@ -33,7 +33,8 @@ Result::t<t> create(Raw_graph::t raw) {
 
   std::vector<std::vector<Exact_matrix::term>> terms(n);
   bool invalid_edge = false;
-  for (const auto& e : raw.edge_list()) {
+  for (std::size_t k = 0; k < raw.edge_count(); ++k) {
+    const Raw_graph::edge e = raw.edge_at(k);
     if (Exact_rational::sign(e.probability) < 0 || e.probability > Exact_rational::one())
       invalid_edge = true;
     auto from = index.find(e.from);

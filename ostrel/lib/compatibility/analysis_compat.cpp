@@ -116,6 +116,24 @@ std::optional<progress_report> progress(const Callback_runtime::t& runtime, long
 
 // ---- Documents ---------------------------------------------------------------------------------
 
+namespace {
+
+fields moved(std::initializer_list<moved_field> list) {
+  fields out;
+  out.reserve(list.size());
+  for (const auto& f : list) out.emplace_back(f.name, std::move(f.value));
+  return out;
+}
+
+}  // namespace
+
+t object(std::initializer_list<moved_field> object_fields) { return cv::Object{moved(object_fields)}; }
+
+t success(const std::string& status, std::initializer_list<moved_field> operation_fields,
+          const std::optional<Query_planner::diagnostics>& diagnostics) {
+  return success(status, moved(operation_fields), diagnostics);
+}
+
 t success(const std::string& status, fields operation_fields, const std::optional<Query_planner::diagnostics>& diagnostics) {
   cv::Object out{{{"ok", boolean(true)}, {"status", cv::string(status)}}};
   for (auto& f : operation_fields) out.fields.push_back(std::move(f));
@@ -191,21 +209,31 @@ t diagnostics_value(const Query_planner::diagnostics& d) {
 }
 
 t distribution_value(const Validated_chain::t& chain, const std::vector<Exact_rational::t>& masses) {
+  return distribution_value(Archetypes::state_id_texts(chain), masses);
+}
+
+t chain_state_ids(const Validated_chain::t& chain) { return chain_state_ids(Archetypes::state_id_texts(chain)); }
+
+t state_id_set(const Validated_chain::t& chain, const std::vector<int>& indices) {
+  return state_id_set(Archetypes::state_id_texts(chain), indices);
+}
+
+t distribution_value(const std::vector<std::string>& ids, const std::vector<Exact_rational::t>& masses) {
   Distribution_compat::normalized entries;
-  const auto ids = Archetypes::state_id_texts(chain);
   for (std::size_t i = 0; i < ids.size() && i < masses.size(); ++i) entries.emplace_back(ids[i], masses[i]);
   return Distribution_compat::entries_value(entries);
 }
 
-t chain_state_ids(const Validated_chain::t& chain) {
+t chain_state_ids(const std::vector<std::string>& ids) {
   cv::Array out;
-  for (const auto& id : Archetypes::state_id_texts(chain)) out.items.push_back(cv::string(id));
+  out.items.reserve(ids.size());
+  for (const auto& id : ids) out.items.push_back(cv::string(id));
   return out;
 }
 
-t state_id_set(const Validated_chain::t& chain, const std::vector<int>& indices) {
-  const auto ids = Archetypes::state_id_texts(chain);
+t state_id_set(const std::vector<std::string>& ids, const std::vector<int>& indices) {
   cv::Array out;
+  out.items.reserve(indices.size());
   for (int i : Archetypes::sorted_indices(ids, indices)) out.items.push_back(cv::string(ids[static_cast<std::size_t>(i)]));
   return out;
 }

@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,8 +116,19 @@ std::optional<progress_report> progress(const Callback_runtime::t& runtime, long
 
 // ---- Documents ---------------------------------------------------------------------------------
 
+// A field of a braced list whose value is moved out of the list. The elements of an initializer
+// list are const, so a braced list of plain fields is copied, a large answer's content with it.
+struct moved_field {
+  std::string name;
+  mutable Canonical_value::t value;
+};
+// An Object of the fields, in their order.
+Canonical_value::t object(std::initializer_list<moved_field> object_fields);
+
 // {ok true, status, the fields..., diagnostics (planned operations only)}.
 Canonical_value::t success(const std::string& status, fields operation_fields,
+                           const std::optional<Query_planner::diagnostics>& diagnostics = std::nullopt);
+Canonical_value::t success(const std::string& status, std::initializer_list<moved_field> operation_fields,
                            const std::optional<Query_planner::diagnostics>& diagnostics = std::nullopt);
 // {ok false, status, member (code), message, extra fields...}.
 Canonical_value::t failure(const std::string& status, const std::string& member, const std::string& code,
@@ -143,6 +155,11 @@ Canonical_value::t distribution_value(const Validated_chain::t& chain, const std
 Canonical_value::t chain_state_ids(const Validated_chain::t& chain);
 // A set of states as its ids in state-id order.
 Canonical_value::t state_id_set(const Validated_chain::t& chain, const std::vector<int>& indices);
+// The same three from the chain's state ids (`Archetypes::state_id_texts`), for an answer made
+// once its chain has gone.
+Canonical_value::t distribution_value(const std::vector<std::string>& ids, const std::vector<Exact_rational::t>& masses);
+Canonical_value::t chain_state_ids(const std::vector<std::string>& ids);
+Canonical_value::t state_id_set(const std::vector<std::string>& ids, const std::vector<int>& indices);
 // The id of one state.
 Canonical_value::t state_id(const Validated_chain::t& chain, int index);
 Canonical_value::t rationals_value(const std::vector<Exact_rational::t>& values);

@@ -11,8 +11,6 @@ namespace {
 using Json_text::allocator;
 using Json_text::value;
 
-value text(std::string_view s, allocator& a) { return Json_text::string(s, a); }
-
 bool read_double(std::string_view s, double& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
   return ec == std::errc() && end == s.data() + s.size();
@@ -170,55 +168,14 @@ t rational(const Exact_rational::t& q) { return Rational{q}; }
 t bigint(const mpz_class& z) { return Bigint{z}; }
 
 Json_text::value to_json(const t& v, allocator& a) {
-  value out(rapidjson::kObjectType);
-  auto tag = [&](const char* name) { out.AddMember("$type", value(rapidjson::StringRef(name)), a); };
-  std::visit(
-      [&](const auto& c) {
-        using C = std::decay_t<decltype(c)>;
-        if constexpr (std::is_same_v<C, Null>) {
-          tag("null");
-        } else if constexpr (std::is_same_v<C, Undefined>) {
-          tag("undefined");
-        } else if constexpr (std::is_same_v<C, Boolean>) {
-          tag("boolean");
-          out.AddMember("value", value(c.value), a);
-        } else if constexpr (std::is_same_v<C, String>) {
-          tag("string");
-          out.AddMember("value", text(c.value, a), a);
-        } else if constexpr (std::is_same_v<C, Number>) {
-          tag("number");
-          out.AddMember("value", text(number_text(c.value), a), a);
-        } else if constexpr (std::is_same_v<C, Bigint>) {
-          tag("bigint");
-          out.AddMember("value", text(c.value.get_str(), a), a);
-        } else if constexpr (std::is_same_v<C, Rational>) {
-          tag("rational");
-          out.AddMember("numerator", text(c.value.num().get_str(), a), a);
-          out.AddMember("denominator", text(c.value.den().get_str(), a), a);
-        } else if constexpr (std::is_same_v<C, Rational_with_coprime_proof>) {
-          tag("rational-with-coprime-proof");
-          out.AddMember("numerator", text(c.numerator(), a), a);
-          out.AddMember("denominator", text(c.denominator(), a), a);
-          out.AddMember("coprimeInverse", text(c.coprime_inverse(), a), a);
-        } else if constexpr (std::is_same_v<C, Array>) {
-          tag("array");
-          value items(rapidjson::kArrayType);
-          for (const t& item : c.items) items.PushBack(to_json(item, a), a);
-          out.AddMember("items", items, a);
-        } else {
-          tag("object");
-          value fields(rapidjson::kArrayType);
-          for (const auto& [name, item] : c.fields) {
-            value pair(rapidjson::kArrayType);
-            pair.PushBack(text(name, a), a);
-            pair.PushBack(to_json(item, a), a);
-            fields.PushBack(pair, a);
-          }
-          out.AddMember("fields", fields, a);
-        }
-      },
-      v.v);
-  return out;
+  // A document that builds in `a` and hands its root over.
+  rapidjson::GenericDocument<rapidjson::UTF8<>, allocator> built(&a);
+  auto events = [&](auto& handler) {
+    write(v, handler);
+    return true;
+  };
+  built.Populate(events);
+  return std::move(static_cast<value&>(built));
 }
 
 Result::t<t> of_json(const Json_text::value& json) { return decode(json, 0); }

@@ -85,6 +85,13 @@ t bigint(const mpz_class& z);
 // Deepest Array/Object nesting accepted by `of_json`.
 inline constexpr int max_depth = 256;
 
+std::string number_text(const number& n);
+
+// Hands the value's canonical JSON to a rapidjson handler as events: a writer writes its text
+// without a document being built, a document builds it (`to_json`).
+template <class Handler>
+void write(const t& v, Handler& h);
+
 Json_text::value to_json(const t& v, Json_text::allocator& a);
 Result::t<t> of_json(const Json_text::value& json);
 // The scalar payloads as `of_json` reads them from their texts, with its messages.
@@ -92,7 +99,6 @@ Result::t<t> number_of_text(std::string_view text);
 Result::t<t> bigint_of_text(std::string_view text);
 Result::t<t> rational_of_texts(std::string_view numerator, std::string_view denominator);
 
-std::string number_text(const number& n);
 bool equal(const t& a, const t& b);
 // The first field with that name.
 const t* object_field(std::string_view name, const std::vector<field>& fields);
@@ -104,5 +110,76 @@ std::string normalize_exponent(const std::string& s);
 std::string shortest_roundtrip(double d);
 std::string fixed_of_scientific(const std::string& s);
 std::string default_finite_number_string(double d);
+
+template <class Handler>
+void write(const t& v, Handler& h) {
+  // Keys and tags are literals, which a document may refer to; every other text is copied.
+  const auto key = [&](std::string_view name) { h.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()), false); };
+  const auto text = [&](std::string_view s) { h.String(s.data(), static_cast<rapidjson::SizeType>(s.size()), true); };
+  const auto member = [&](std::string_view name, std::string_view s) {
+    key(name);
+    text(s);
+  };
+  const auto tag = [&](std::string_view name) {
+    key("$type");
+    h.String(name.data(), static_cast<rapidjson::SizeType>(name.size()), false);
+  };
+  h.StartObject();
+  rapidjson::SizeType members = 2;
+  std::visit(
+      [&](const auto& c) {
+        using C = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<C, Null>) {
+          tag("null");
+          members = 1;
+        } else if constexpr (std::is_same_v<C, Undefined>) {
+          tag("undefined");
+          members = 1;
+        } else if constexpr (std::is_same_v<C, Boolean>) {
+          tag("boolean");
+          key("value");
+          h.Bool(c.value);
+        } else if constexpr (std::is_same_v<C, String>) {
+          tag("string");
+          member("value", c.value);
+        } else if constexpr (std::is_same_v<C, Number>) {
+          tag("number");
+          member("value", number_text(c.value));
+        } else if constexpr (std::is_same_v<C, Bigint>) {
+          tag("bigint");
+          member("value", c.value.get_str());
+        } else if constexpr (std::is_same_v<C, Rational>) {
+          tag("rational");
+          member("numerator", c.value.num().get_str());
+          member("denominator", c.value.den().get_str());
+          members = 3;
+        } else if constexpr (std::is_same_v<C, Rational_with_coprime_proof>) {
+          tag("rational-with-coprime-proof");
+          member("numerator", c.numerator());
+          member("denominator", c.denominator());
+          member("coprimeInverse", c.coprime_inverse());
+          members = 4;
+        } else if constexpr (std::is_same_v<C, Array>) {
+          tag("array");
+          key("items");
+          h.StartArray();
+          for (const t& item : c.items) write(item, h);
+          h.EndArray(static_cast<rapidjson::SizeType>(c.items.size()));
+        } else {
+          tag("object");
+          key("fields");
+          h.StartArray();
+          for (const auto& [name, item] : c.fields) {
+            h.StartArray();
+            text(name);
+            write(item, h);
+            h.EndArray(2);
+          }
+          h.EndArray(static_cast<rapidjson::SizeType>(c.fields.size()));
+        }
+      },
+      v.v);
+  h.EndObject(members);
+}
 
 }  // namespace Canonical_value

@@ -112,11 +112,6 @@ const State_id::t& invalid_id() {
   return id;
 }
 
-State_id::t end_id(const t& v) {
-  const std::string* s = string_of(v);
-  return s && !s->empty() ? State_id::of_string_exn(*s) : invalid_id();
-}
-
 }  // namespace
 
 const t& argument(const arguments& args, std::size_t position) { return Compat_dispatch::argument(args, position); }
@@ -217,28 +212,24 @@ Result::t<built, Result::No_payload> build(const t& graph) {
     return it->second;
   };
   std::vector<std::vector<Exact_matrix::term>> terms(n);
-  bool edges_ok = true;
-  std::vector<Raw_graph::edge> edge_records;
-  edge_records.reserve(edges.size());
+  // Every edge that resolves joins the raw graph at once, by its ends' positions; a graph with
+  // one that does not is refused as a whole.
+  Raw_graph::builder raw(std::move(node_records), mode_of_graph(graph), edges.size());
   for (const t& edge : edges) {
-    const t& from = edge_field(edge, "from");
-    const t& to = edge_field(edge, "to");
-    auto source = locate(from);
-    auto target = locate(to);
+    auto source = locate(edge_field(edge, "from"));
+    auto target = locate(edge_field(edge, "to"));
     resolved_edge r = resolve.resolve(edge);
-    if (source && target && r.valid) terms[*source].emplace_back(*target, r.weight);
-    else edges_ok = false;
+    if (!source || !target || !r.valid) return Result::error();
     const std::string* id = string_of(edge_field(edge, "id"));
     const t* weight = Canonical_value::object_field("weight", edge);
-    edge_records.emplace_back(id ? std::optional(*id) : std::nullopt, end_id(from), end_id(to),
-                              weight ? Weight_compat::value_string(*weight) : "0", std::move(r.weight));
+    raw.add(id ? std::optional<std::string_view>(*id) : std::nullopt, *source, *target,
+            weight ? Weight_compat::value_string(*weight) : "0", r.weight);
+    terms[*source].emplace_back(*target, std::move(r.weight));
   }
-  if (!edges_ok) return Result::error();
 
   Exact_matrix::t matrix = Exact_matrix::sum_terms(std::move(terms));
   bool stochastic = Exact_matrix::validate_stochastic(matrix).ok();
-  return built{std::move(matrix), stochastic,
-               Raw_graph::create(std::move(node_records), std::move(edge_records), mode_of_graph(graph))};
+  return built{std::move(matrix), stochastic, std::move(raw).finish()};
 }
 
 Result::t<Validated_chain::t, Result::No_payload> validated_chain_of_graph(const t& graph) {

@@ -6,8 +6,6 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace Json_text {
 
@@ -99,9 +97,9 @@ std::optional<std::string> parse_in_place(std::string& line, document& into) {
 }
 
 std::string print(const value& v) {
-  rapidjson::StringBuffer buffer;
-  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-  v.Accept(writer);
+  text_buffer buffer;
+  writer out(buffer);
+  v.Accept(out);
   return std::string(buffer.GetString(), buffer.GetSize());
 }
 

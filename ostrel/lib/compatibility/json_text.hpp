@@ -4,6 +4,8 @@
 // included; integers stay apart from other numbers.
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <optional>
 #include <string>
@@ -25,7 +27,10 @@ std::optional<std::string> parse(std::string_view line, document& into);
 // changes and which must outlive the document.
 std::optional<std::string> parse_in_place(std::string& line, document& into);
 
-// Compact text: no whitespace, standard escapes only, UTF-8 passed through.
+// Compact text as the writer writes it: no whitespace, standard escapes only, UTF-8 passed
+// through. The buffer grows in place (a large one by remapping its pages, not by copying them).
+using text_buffer = rapidjson::StringBuffer;
+using writer = rapidjson::Writer<text_buffer>;
 std::string print(const value& v);
 
 // A JSON string value holding a copy of the text.

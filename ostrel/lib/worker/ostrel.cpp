@@ -13,6 +13,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <rapidjson/filewritestream.h>
+
 #include "compatibility/compat_error.hpp"
 #include "compatibility/protocol_v1.hpp"
 #include "native_product/native_kernel.hpp"
@@ -28,12 +30,42 @@ std::string flint_version() { return native_kernel_version(); }
 
 long long backend_calls() { return static_cast<long long>(Native_product_flint::call_count()); }
 
-void emit(const value& document) {
-  std::string line = Json_text::print(document);
-  line += '\n';
-  if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0) {
-    throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+namespace {
+
+[[noreturn]] void write_failed() {
+  throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+}
+
+void write_out(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) write_failed();
+}
+
+}  // namespace
+
+void emit(const value& document, const Canonical_value::t* value) {
+  Json_text::text_buffer text;
+  Json_text::writer out(text);
+  document.Accept(out);
+  std::string_view head(text.GetString(), text.GetSize());
+  std::string_view tail = "\n";
+  if (value != nullptr) {
+    // The document's last member is an object whose last member is the null to replace.
+    constexpr std::string_view slot = "null}}";
+    if (!head.ends_with(slot)) throw std::logic_error("the document has no final null in an object to write a value in");
+    head.remove_suffix(slot.size());
+    tail = "}}\n";
   }
+  write_out(head);
+  if (value != nullptr) {
+    char buffer[1 << 16];
+    rapidjson::FileWriteStream stream(stdout, buffer, sizeof buffer);
+    rapidjson::Writer<rapidjson::FileWriteStream> encoded(stream);
+    Canonical_value::write(*value, encoded);
+    stream.Flush();
+    if (std::ferror(stdout)) write_failed();
+  }
+  write_out(tail);
+  if (std::fflush(stdout) != 0) write_failed();
 }
 
 value add_fields(std::vector<std::pair<std::string, value>> fields, value document, Json_text::allocator& a) {
@@ -121,11 +153,12 @@ void loop(const std::function<void(std::string)>& handler) {
 namespace {
 
 // Puts `backendCalls` (kernel calls made for this line) in front and writes the response.
-void finish(long long calls_before, value response, Json_text::allocator& a) {
+void finish(long long calls_before, Worker_api::answer answer, Json_text::allocator& a) {
   std::vector<std::pair<std::string, value>> fields;
   fields.emplace_back("backendCalls", value(static_cast<int64_t>(backend_calls() - calls_before)));
-  emit(add_fields(std::move(fields), std::move(response), a));
+  emit(add_fields(std::move(fields), std::move(answer.response), a), answer.returned ? &*answer.returned : nullptr);
 }
+
 
 value parse_failure_worker(const std::string& message, Json_text::allocator& a) {
   return Worker_api::failed(std::nullopt, std::nullopt, "invalid_json", "Invalid JSON request: " + message, a);
@@ -139,7 +172,7 @@ void process_worker_line(std::string line) {
   auto request = std::make_unique<Json_text::document>();
   Json_text::document output;
   auto& a = output.GetAllocator();
-  value response;
+  Worker_api::answer response{value()};
   try {
     // The document's strings stay in the line: both go once the arguments are decoded.
     auto release = [&request, &line] {

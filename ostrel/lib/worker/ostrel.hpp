@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "compatibility/canonical_value.hpp"
 #include "compatibility/json_text.hpp"
 
 namespace Ostrel {
@@ -18,8 +19,11 @@ inline constexpr std::string_view usage =
 // Runs the mode the arguments (without the program path) select; returns the exit status.
 int main(const std::vector<std::string>& arguments);
 
-// Writes one compact document and a line feed, then flushes; a failed write throws.
-void emit(const Json_text::value& document);
+// Writes one compact document and a line feed, then flushes; a failed write throws. With
+// `value`, the value's canonical JSON is written, as it is encoded, in the place of the
+// document's last value, a null (the value of a worker response's returned outcome,
+// `Worker_api::answer`).
+void emit(const Json_text::value& document, const Canonical_value::t* value = nullptr);
 
 // The document with the extra fields in front of its own (a non-object is left as it is).
 Json_text::value add_fields(std::vector<std::pair<std::string, Json_text::value>> fields, Json_text::value document,

@@ -297,7 +297,9 @@ class handler {
   }
 
   // The members of the open arrays and objects, one list for each depth, kept for the next
-  // list at that depth: a finished list is moved into a vector of its own size.
+  // list at that depth: a finished list is moved into a vector of its own size. A long list
+  // (a large graph's nodes or edges) is handed over itself instead: copying it would hold it
+  // twice, and its spare room is not written.
   std::vector<t>& items(int depth) { return at_depth(items_, depth); }
   std::vector<Canonical_value::field>& fields(int depth) { return at_depth(fields_, depth); }
   template <class List>
@@ -308,6 +310,8 @@ class handler {
   }
   template <class Item>
   static std::vector<Item> settled(std::vector<Item>& read) {
+    constexpr std::size_t long_list = 4096;
+    if (read.size() >= long_list) return std::exchange(read, {});
     std::vector<Item> out(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
     read.clear();
     return out;

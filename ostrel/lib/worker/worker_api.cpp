@@ -119,8 +119,8 @@ value failed(const std::optional<std::string>& request_id, const std::optional<s
   return response(request_id, operation, std::move(outcome), a);
 }
 
-value execute_json(const progress_function* progress, const value& request, Json_text::allocator& a,
-                   const std::function<void()>& release, std::optional<std::vector<Canonical_value::t>> decoded) {
+answer execute_json(const progress_function* progress, const value& request, Json_text::allocator& a,
+                    const std::function<void()>& release, std::optional<std::vector<Canonical_value::t>> decoded) {
   auto request_id = nonempty(string_field("requestId", request));
   auto operation = nonempty(string_field("operation", request));
   if (!request.IsObject()) {
@@ -183,8 +183,8 @@ value execute_json(const progress_function* progress, const value& request, Json
         Compat_dispatch::invoke(runtime, std::string(entry->compatibility), std::move(arguments));
     value outcome(rapidjson::kObjectType);
     outcome.AddMember("kind", "returned", a);
-    outcome.AddMember("value", Canonical_value::to_json(result, a), a);
-    return response(request_id, operation, std::move(outcome), a);
+    outcome.AddMember("value", value(rapidjson::kNullType), a);
+    return {response(request_id, operation, std::move(outcome), a), std::move(result)};
   } catch (const Compat_error::Raised& raised) {
     value outcome(rapidjson::kObjectType);
     outcome.AddMember("kind", "threw", a);

@@ -31,14 +31,26 @@ const std::vector<progress_place>& progress_operations();
 
 using progress_function = std::function<void(const Canonical_value::t&)>;
 
-// The response (without `backendCalls`) to a parsed request. Never fails. `release`, when
+// What a request is answered with: the response document and, for a returned outcome, the
+// operation's value, for which the document's outcome holds null. The line is written with the
+// value's canonical JSON in that place as it is encoded (`Ostrel::emit`), so that a large result
+// is neither built as a document nor held as text.
+struct answer {
+  answer(Json_text::value document) : response(std::move(document)) {}
+  answer(Json_text::value document, Canonical_value::t value)
+      : response(std::move(document)), returned(std::move(value)) {}
+  Json_text::value response;
+  std::optional<Canonical_value::t> returned;
+};
+
+// The answer (without `backendCalls`) to a parsed request. Never fails. `release`, when
 // given, is called once the arguments are decoded, before the operation runs; the request is
 // not read after it, so the caller may free the request document there. `decoded`, when given,
 // holds the arguments already read from the line (`Streamed_request`), and the request's own
 // "arguments" array is not decoded.
-Json_text::value execute_json(const progress_function* progress, const Json_text::value& request,
-                              Json_text::allocator& a, const std::function<void()>& release = {},
-                              std::optional<std::vector<Canonical_value::t>> decoded = std::nullopt);
+answer execute_json(const progress_function* progress, const Json_text::value& request, Json_text::allocator& a,
+                    const std::function<void()>& release = {},
+                    std::optional<std::vector<Canonical_value::t>> decoded = std::nullopt);
 Json_text::value capabilities_json(Json_text::allocator& a);
 Json_text::value response(const std::optional<std::string>& request_id, const std::optional<std::string>& operation,
                           Json_text::value outcome, Json_text::allocator& a);

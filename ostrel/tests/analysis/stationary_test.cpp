@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <optional>
+#include <random>
 #include <stdexcept>
+#include <variant>
 
 #include "analysis/reversibility.hpp"
 #include "analysis/stationary.hpp"
@@ -134,6 +138,64 @@ TEST(Reversibility, Classification) {
   };
   for (const auto& k : cases) {
     EXPECT_EQ(classify_closed_class(chain(k.p), k.indices), k.expected) << k.name;
+    const auto* reversible = std::get_if<Reversible>(&k.expected);
+    EXPECT_EQ(balanced_stationary(chain(k.p), k.indices), reversible ? std::optional(reversible->pi) : std::nullopt)
+        << k.name;
+  }
+}
+
+// The row of n states with conductances c (symmetric, so the walk is reversible) or, with
+// `tilted`, weights c[i][j] · (1 + [i < j]) over the row's sum, which breaks detailed balance
+// around any cycle of the support.
+Rows conductance_rows(const std::vector<std::vector<long>>& c, bool tilted) {
+  const std::size_t n = c.size();
+  Rows p(n, std::vector<Exact_rational::t>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    long total = 0;
+    for (std::size_t j = 0; j < n; ++j) total += c[i][j] * (tilted && i < j ? 2 : 1);
+    for (std::size_t j = 0; j < n; ++j) {
+      p[i][j] = Exact_rational::make_exn(c[i][j] * (tilted && i < j ? 2 : 1), total);
+    }
+  }
+  return p;
+}
+
+// The balanced distribution agrees with the exact classification whether the pass modulo a
+// prime decides (most chains) or cannot (an entry the prime divides), on seeded random chains
+// and on a long cycle, whose exact ratios grow until the far side disagrees.
+TEST(Reversibility, BalancedStationaryAgreesWithTheClassification) {
+  using namespace Reversibility;
+  // The largest prime below 2^62 divides this entry's numerator.
+  const auto x = q("4611686018427387847/46116860184273878471");
+  const auto rest = Exact_rational::one() - x;
+  std::vector<std::pair<std::string, Rows>> cases = {
+      {"entry divisible by the prime, reversible", {{rest, x}, vec({"1/2", "1/2"})}},
+      {"entry divisible by the prime, Kolmogorov fails",
+       {{q("0"), x, rest}, vec({"1/3", "0", "2/3"}), vec({"1/4", "3/4", "0"})}},
+  };
+  std::vector<std::vector<long>> ring(200, std::vector<long>(200, 0));
+  for (std::size_t i = 0; i < 200; ++i) ring[i][i] = 1, ring[i][(i + 1) % 200] = ring[(i + 1) % 200][i] = 1;
+  cases.emplace_back("cycle of 200, tilted", conductance_rows(ring, true));
+  cases.emplace_back("cycle of 200", conductance_rows(ring, false));
+  std::mt19937 random(89);
+  for (int k = 0; k < 60; ++k) {
+    const std::size_t n = 3 + random() % 6;
+    std::vector<std::vector<long>> c(n, std::vector<long>(n, 0));
+    for (std::size_t i = 0; i < n; ++i) {
+      c[i][i] = random() % 3;
+      for (std::size_t j = i + 1; j < n; ++j) {
+        if (j == i + 1 || random() % 3 == 0) c[i][j] = c[j][i] = 1 + random() % 5;
+      }
+    }
+    cases.emplace_back("random " + std::to_string(k), conductance_rows(c, k % 2 == 1));
+  }
+  for (const auto& [name, p] : cases) {
+    const auto c = chain(p);
+    std::vector<int> all(p.size());
+    std::iota(all.begin(), all.end(), 0);
+    const auto classified = classify_closed_class(c, all);
+    const auto* reversible = std::get_if<Reversible>(&classified);
+    EXPECT_EQ(balanced_stationary(c, all), reversible ? std::optional(reversible->pi) : std::nullopt) << name;
   }
 }
 
