@@ -45,12 +45,42 @@ TEST_P(ChainWorkspaceAcceptance, UndoTakesAwayAStateAddedOnTheCanvasAndRedoBring
   EXPECT_TRUE(stateShownAtTheEmptyGridPoint()) << "Ctrl+Y did not bring the state back";
 }
 
+TEST_P(ChainWorkspaceAcceptance, TheWorkspacesKeysOpenWhatTheyNameWhereverTheFocusIs) {
+  // What each key brings covers, dims or moves the sidebar's top.
+  const QRect sidebarTop(0, 0, 270, 460);
+  const struct {
+    const char* chord;
+    const char* what;
+    const char* close;
+  } keys[] = {
+      {"m", "the matrix panel", "m"},
+      {"question", "the interactions panel", "Escape"},
+      {"ctrl+s", "the library", "Escape"},
+      {"alt+f", "the canvas over the sidebar", "alt+f"},
+  };
+  for (const auto& entry : keys) {
+    SCOPED_TRACE(entry.chord);
+    const QImage before = shot();
+    desktop().key(entry.chord);
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, sidebarTop) > 0.05; }))
+        << entry.chord << " did not show " << entry.what;
+    desktop().key(entry.close);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, sidebarTop) < 0.01; }))
+        << entry.close << " did not take " << entry.what << " away";
+  }
+}
+
 TEST_P(ChainWorkspaceAcceptance, TheSidebarsNameFieldKeepsEveryLetterTyped) {
   click(ChainSpot::nameField);
   desktop().type("Walk");
   // "W" alone is some 14 points wide, "Walk" about 40.
   EXPECT_TRUE(waitForScreen([](const QImage& image) { return inkBox(image, ChainSpot::nameFieldText).width() >= 32; }))
       << "the Name field shows " << inkBox(shot(), ChainSpot::nameFieldText).width() << " points of text after \"Walk\"";
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  const std::optional<QString> draft = program().storedFile("ChainWorkspaceDraft.json");
+  ASSERT_TRUE(draft.has_value());
+  EXPECT_TRUE(draft->contains("\"Walk\"")) << "the draft keeps no name \"Walk\"";
 }
 
 TEST_P(ChainWorkspaceAcceptance, QuitAfterTheSettingsMenuWasOpenedAndClosedWritesTheDraft) {
