@@ -4,7 +4,6 @@
 
 #include <clocale>
 
-#include "/tmp/dumptree.inc"
 #include "Kit/ZelvoraShownChildren.hpp"
 #include "Window/ZelvoraApp.hpp"
 
@@ -15,7 +14,6 @@ int main(int argc, char** argv) {
   // Qt set the C library's locale from the user's; number text never depends on it.
   std::setlocale(LC_NUMERIC, "C");
   ZelvoraShownChildren::install(application);
-  startDumps();
   ZelvoraApp app;
   return app.exec();
 }
