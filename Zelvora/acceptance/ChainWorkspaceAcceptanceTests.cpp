@@ -70,6 +70,18 @@ TEST_P(ChainWorkspaceAcceptance, TheWorkspacesKeysOpenWhatTheyNameWhereverTheFoc
   }
 }
 
+TEST_P(ChainWorkspaceAcceptance, AChainWithAParameterShowsTheLiveParametersBelowTheChecker) {
+  click(QPoint(ChainSpot::textEditor.center()));
+  desktop().key("ctrl+a");
+  desktop().type("directed\ncartesian\nparam p 1/3\nnode A 0 0\nnode B 2 0\nedge A B p\nedge A A 1-p\nedge B A 1");
+  // Between the probability checker and the text input: the panel's header, once applied.
+  const QRect liveHeader(20, 420, 330, 26);
+  const QImage before = shot();
+  desktop().key("ctrl+Return");
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return darkShare(image, liveHeader, 128) > 0.02; }, 10s))
+      << "no live parameters below the probability checker";
+}
+
 TEST_P(ChainWorkspaceAcceptance, TheSidebarsNameFieldKeepsEveryLetterTyped) {
   click(ChainSpot::nameField);
   desktop().type("Walk");
