@@ -110,6 +110,26 @@ TEST_P(ChainWorkspaceAcceptance, QuitAfterTheSettingsMenuWasOpenedAndClosedWrite
   EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
 }
 
+TEST_P(ChainWorkspaceAcceptance, QuitAfterTheColoursMenuWasUsedAndClosedWritesTheDraft) {
+  const QImage before = shot();
+  click(ChainSpot::colours);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::coloursMenu) > 0.08; }))
+      << "the colours menu did not open";
+  // An edge colour typed and reset, the canvas frame on, then the menu closed with its ×.
+  click(ChainSpot::coloursEdgeField);
+  desktop().type("green\n");
+  desktop().settle();
+  click(ChainSpot::coloursReset);
+  desktop().settle();
+  click(ChainSpot::coloursClose);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::coloursMenu) < 0.02; }))
+      << "the colours menu did not close";
+  desktop().settle(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
+}
+
 TEST_P(ChainWorkspaceAcceptance, TheMatrixButtonShowsTheMatrixPanel) {
   const QRect sidebar(0, 0, 380, 800);
   const double undimmed = meanLuminance(shot(), sidebar);
