@@ -29,7 +29,8 @@ TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvas
   // The graphs sidebar is up once its red Save Graph button, lower than Save Chain, is drawn.
   ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(saveGraph)); }, 60s))
       << "the graphs sidebar never appeared";
-  ASSERT_TRUE(waitForStillScreen(60s)) << "the switch to graphs never ended";
+  // A frame of the test build's workspace switch can take most of a second.
+  ASSERT_TRUE(waitForStillScreen(60s, 1000ms)) << "the switch to graphs never ended";
   // The starter graph spans a good part of its canvas (its four nodes some 250 points across), not a
   // speck fitted at the size the canvas had while it was built.
   EXPECT_GT(inkBox(shot(), graphsCanvas, 100).width(), 180) << "the graph is drawn as a speck";

@@ -51,12 +51,11 @@ bool AcceptanceFixture::waitForScreen(const std::function<bool(const QImage&)>& 
   return VirtualDesktop::waitUntil([&] { return condition(shot()); }, timeout);
 }
 
-bool AcceptanceFixture::waitForStillScreen(std::chrono::milliseconds timeout) {
+bool AcceptanceFixture::waitForStillScreen(std::chrono::milliseconds timeout, std::chrono::milliseconds interval) {
   QImage last = shot();
   return VirtualDesktop::waitUntil(
       [&] {
-        // A frame of the test build's slowest animation (a workspace switch) takes longer than this.
-        desktop_->settle(std::chrono::milliseconds(1000));
+        desktop_->settle(interval);
         QImage now = shot();
         const bool still = ScreenMeasure::changedShare(last, now, now.rect(), 4) == 0;
         last = std::move(now);

@@ -87,8 +87,9 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
   QImage shot() const { return desktop_->screenshot(window_.geometry); }
   // Waits until `condition` holds over the window's screenshots; whether it came.
   bool waitForScreen(const std::function<bool(const QImage&)>& condition, std::chrono::milliseconds timeout = 5s);
-  // Waits until the window stops changing (animations, a workspace switch); whether it did.
-  bool waitForStillScreen(std::chrono::milliseconds timeout = 30s);
+  // Waits until the window stops changing (an animation, a workspace switch) for `interval`;
+  // whether it did.
+  bool waitForStillScreen(std::chrono::milliseconds timeout = 30s, std::chrono::milliseconds interval = 400ms);
 
   // Ctrl+Q, and the program's end; whether it ended by itself within the time.
   bool quit();
