@@ -153,9 +153,8 @@ TEST_P(ChainWorkspaceAcceptance, TheMoonButtonOpensTheThemeChips) {
 }
 
 TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBlurredInPlaceAndQuittingAfterWritesTheDraft) {
-  // The left of the sidebar, which no panel covers.
-  const QRect uncovered(0, 0, 130, 330);
-  const QRect editorStart(30, 506, 100, 144);
+  // The left of the sidebar, which no panel covers, Save Chain and the start of the text editor.
+  const ModalBackdrop backdrop{{0, 0, 130, 330}, ChainSpot::saveChain, {30, 506, 100, 144}};
   const struct {
     const char* modal;
     QPoint opener;
@@ -167,21 +166,8 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
   };
   for (const auto& entry : modals) {
     SCOPED_TRACE(entry.modal);
-    const QImage before = shot();
-    click(entry.opener);
-    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, uncovered) > 0.05; }, 10s))
-        << "the workspace was not blurred";
-    // Keys wait for a panel pulled from the canvas to land.
-    ASSERT_TRUE(waitForStillScreen());
-    const QImage covered = shot();
-    // The sidebar is still where it was, blurred: its picture keeps its shape, the red Save Chain
-    // button keeps its place, and the text editor is not a black box.
-    EXPECT_GT(ScreenMeasure::likeness(before, covered, uncovered), 0.6);
-    EXPECT_GT(qRed(covered.pixel(ChainSpot::saveChain)), qGreen(covered.pixel(ChainSpot::saveChain)) + 25);
-    EXPECT_LT(darkShare(covered, editorStart, 40), 0.1);
-    desktop().key("Escape");
-    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, uncovered) < 0.01; }, 10s))
-        << "Escape left the workspace blurred";
+    expectModalOverWorkspaceInPlace(entry.opener, backdrop);
+    if (HasFatalFailure()) return;
   }
   // The canvas's own menus and the theme chips, which cover nothing.
   const struct {
