@@ -663,6 +663,9 @@ void NativeChainDynamicsSurface::rebuildPage() {
   context.clock = clock_;
   panel_ = new NativeChainDynamicsPanel(std::move(context), geometry.columnWidth, holder);
   page_->show();
+  // The canvas fits the graph to the size it is first given and keeps that scale when resized:
+  // the slot has its place before the canvas is made in it.
+  layoutPage();
   updateGraph();
   graphAnchor_->configure(NativeChainDynamicsMorphDestination::graphAnchor, &morph_->registry(), std::nullopt);
   panelAnchor_->configure(NativeChainDynamicsMorphDestination::panelAnchor, &morph_->registry(), std::nullopt);

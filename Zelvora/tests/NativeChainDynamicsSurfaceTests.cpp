@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "CardTransitions/WorkspaceCardMorphScheduler.hpp"
+#include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "Controls/WorkspaceBackButton.hpp"
 #include "Dynamics/ChainDynamicsCatalogPreparation.hpp"
 #include "Dynamics/NativeChainDynamicsCatalogCard.hpp"
@@ -84,18 +85,21 @@ class NativeChainDynamicsSurfaceTest : public zelvora::testing::ChainDynamicsCon
     ChainDynamicsControllerFixture::TearDown();
   }
 
-  NativeChainDynamicsSurface& make(QSize size = {1200, 800}) {
-    NativeChainDynamicsGraphCanvas canvas;
-    canvas.make = [this](const NativeChainDynamicsGraphCanvas::Fields& fields, QWidget* parent) {
-      auto* made = new PaintingCanvas(fields, parent);
-      canvases.push_back(made);
-      return made;
-    };
-    canvas.update = [](QWidget* view, const NativeChainDynamicsGraphCanvas::Fields& fields) {
-      auto* painting = static_cast<PaintingCanvas*>(view);
-      painting->fields = fields;
-      painting->update();
-    };
+  // With `workspaceCanvas`, the graph is the workspace's own canvas, as in the application.
+  NativeChainDynamicsSurface& make(QSize size = {1200, 800}, bool workspaceCanvas = false) {
+    NativeChainDynamicsGraphCanvas canvas = NativeChainDynamicsGraphCanvas::host(nullptr);
+    if (!workspaceCanvas) {
+      canvas.make = [this](const NativeChainDynamicsGraphCanvas::Fields& fields, QWidget* parent) {
+        auto* made = new PaintingCanvas(fields, parent);
+        canvases.push_back(made);
+        return made;
+      };
+      canvas.update = [](QWidget* view, const NativeChainDynamicsGraphCanvas::Fields& fields) {
+        auto* painting = static_cast<PaintingCanvas*>(view);
+        painting->fields = fields;
+        painting->update();
+      };
+    }
     window = std::make_unique<QWidget>();
     window->resize(size);
     surface = std::make_unique<NativeChainDynamicsSurface>(
@@ -226,6 +230,25 @@ TEST_F(NativeChainDynamicsSurfaceTest, OpeningFliesToThePageAndHandsOverOnTheGra
   // The page's geometry: graph and panel side by side in the wide layout.
   EXPECT_EQ(surface->graphCanvas()->parentWidget()->geometry(), QRect(24, 120, 544, 560));
   EXPECT_EQ(surface->panel()->geometry(), QRect(632, 120, 544, 560));
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, TheOpenedCardsGraphIsFittedToItsSlot) {
+  // The workspace canvas keeps the scale of its first fit through later resizes: fitted before the
+  // page was laid out, the graph came out a few points tall in the slot's corner.
+  make({1200, 800}, true);
+  surface->openCard("hitting-time");
+  for (int turn = 0; turn < 10 && scheduler->jobs.empty(); ++turn) settle();
+  scheduler->runAll();
+  settle();
+  auto* host = dynamic_cast<ChainCanvasHost*>(surface->graphCanvas());
+  ASSERT_NE(host, nullptr);
+  const QRect slot = host->parentWidget()->geometry();
+  EXPECT_EQ(slot, QRect(24, 120, 544, 560));
+  EXPECT_EQ(host->size(), slot.size());
+  const auto& viewport = host->view().viewport();
+  ASSERT_TRUE(viewport.has_value());
+  const CanvasViewport fitted(document->canvasSnapshot().bounds, CanvasSize{544, 560});
+  EXPECT_NEAR(viewport->scale(), fitted.scale(), 1e-9);
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, AGraphWithoutRoomFailsTheOpeningAndReportsIt) {
