@@ -16,6 +16,7 @@
 #include "CardTransitions/WorkspaceCardMorphScheduler.hpp"
 #include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "Controls/WorkspaceBackButton.hpp"
+#include "Controls/WorkspacePrimitiveButton.hpp"
 #include "Dynamics/ChainDynamicsCatalogPreparation.hpp"
 #include "Dynamics/NativeChainDynamicsCatalogCard.hpp"
 #include "Dynamics/NativeDynamicsCatalogIllustration.hpp"
@@ -155,6 +156,25 @@ TEST_F(NativeChainDynamicsSurfaceTest, CatalogueShowsEachLiveSectionAsAPageOfCar
     EXPECT_NEAR(surface->pages()[i]->y(), geometry.stride * (static_cast<double>(i) - static_cast<double>(current)), 1);
   }
   EXPECT_EQ(surface->railRows()[0]->findChild<QLabel*>()->text(), QString::fromStdString(sections[0].second).toUpper());
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, RailNamesAreShownWholeWhereverTheirRowIsShifted) {
+  make();
+  ASSERT_FALSE(surface->railRows().empty());
+  const auto namesFit = [&] {
+    for (WorkspacePrimitiveButton* row : surface->railRows()) {
+      const QLabel* name = row->findChild<QLabel*>();
+      // The name and the room left for the current row's shift.
+      EXPECT_GE(name->width(), name->sizeHint().width()) << name->text().toStdString();
+      EXPECT_LE(name->geometry().right(), row->width() - 1) << name->text().toStdString();
+    }
+  };
+  namesFit();
+  controller->selectAdjacentSection(1);
+  clock->now += 1;
+  settle();
+  surface->refresh();
+  namesFit();
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, ArrowsAndWheelTurnSectionPagesWhichSlideThere) {
