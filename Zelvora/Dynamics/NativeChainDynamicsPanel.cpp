@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "ChainDynamicsContent.hpp"
 #include "Controls/WorkspaceBackButton.hpp"
@@ -47,6 +49,25 @@ QLabel* paragraph(const QString& text, const ZelvoraAppearanceColor& color) {
   zelvoraSetInk(label, color);
   return label;
 }
+
+// The values' scroll area: as tall as its content when there is room, so the panel's height
+// follows the values; squeezed when the panel cannot grow, it shows their middle.
+class ValuesScroll : public QScrollArea {
+ public:
+  ValuesScroll() {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int minimum, int maximum) { verticalScrollBar()->setValue((minimum + maximum) / 2); });
+  }
+  bool hasHeightForWidth() const override { return widget() != nullptr && widget()->hasHeightForWidth(); }
+  int heightForWidth(int width) const override { return widget()->heightForWidth(width); }
+  QSize sizeHint() const override { return widget() != nullptr ? widget()->sizeHint() : QSize(); }
+  QSize minimumSizeHint() const override { return {0, 0}; }
+};
 
 // The header: the title and subtitle centred on the panel's axis, Back over its leading edge and
 // Simulate over its trailing edge, whatever their widths.
@@ -97,7 +118,8 @@ NativeChainDynamicsPanel::NativeChainDynamicsPanel(Context context, double colum
       context_(std::move(context)),
       cardKey_(context_.controller->selectedCardKey().value().value_or("")),
       columnWidth_(columnWidth),
-      redraw_(this, [this] { refresh(); }) {
+      redraw_(this, [this] { refresh(); }),
+      contentHeightTurn_(this, [this] { followContentHeight(); }) {
   changes_ = context_.controller->objectWillChange().add([this] { redraw_.schedule(); });
   // The n-step blanks count the document's states.
   if (context_.document) documentChanges_ = context_.document->objectWillChange().add([this] { redraw_.schedule(); });
@@ -117,6 +139,30 @@ void NativeChainDynamicsPanel::setColumnWidth(double columnWidth) {
   delete content_;
   build();
   refresh();
+}
+
+int NativeChainDynamicsPanel::contentHeight() const {
+  QLayout* frame = content_->layout();
+  const int width = static_cast<int>(columnWidth_);
+  return frame->hasHeightForWidth() ? frame->totalHeightForWidth(width) : frame->totalSizeHint().height();
+}
+
+bool NativeChainDynamicsPanel::eventFilter(QObject* watched, QEvent* event) {
+  // A block asks to be laid out again: its size may have changed, and so the content's height.
+  if (event->type() == QEvent::LayoutRequest && (watched == content_ || watched == values_)) {
+    if (watched == values_) valuesChanged_ = true;
+    contentHeightTurn_.schedule();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void NativeChainDynamicsPanel::followContentHeight() {
+  // The scroll area hears nothing of its content's new size by itself.
+  if (std::exchange(valuesChanged_, false)) valuesScroll_->updateGeometry();
+  const int height = contentHeight();
+  if (reportedContentHeight_ == height) return;
+  reportedContentHeight_ = height;
+  if (context_.onContentHeightChange) context_.onContentHeightChange();
 }
 
 void NativeChainDynamicsPanel::setContentOpacity(double opacity) { nativeChainDynamicsFade(content_, opacity); }
@@ -189,15 +235,12 @@ void NativeChainDynamicsPanel::build() {
 
   auto* block = new QWidget;
   blockColumn_ = column(block, 16);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidgetResizable(true);
+  auto* scroll = new ValuesScroll;
   scroll->setFixedWidth(static_cast<int>(w));
-  scroll->viewport()->setAutoFillBackground(false);
+  valuesScroll_ = scroll;
   auto* values = new QWidget;
   values->setAutoFillBackground(false);
+  values_ = values;
   valuesColumn_ = column(values, cardKey_ == "n-step" ? 16 : 22);
   valuesColumn_->addStretch(1);
   vector_ = nullptr;
@@ -236,6 +279,12 @@ void NativeChainDynamicsPanel::build() {
   explainedWithDistribution_.reset();
   blocks->addWidget(block, 1);
   frame->addWidget(body, 1);
+  // Every block but the values keeps its height; the values give way when the panel cannot grow.
+  for (QWidget* fixed : {definitions_, static_cast<QWidget*>(inputs_), static_cast<QWidget*>(actions_)})
+    if (fixed != nullptr) fixed->setSizePolicy(fixed->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+  content_->installEventFilter(this);
+  values->installEventFilter(this);
+  reportedContentHeight_.reset();
   content_->setGeometry(rect());
   content_->show();
 }

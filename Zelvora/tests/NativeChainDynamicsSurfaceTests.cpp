@@ -22,7 +22,9 @@
 #include "Dynamics/NativeDynamicsCatalogIllustration.hpp"
 #include "Dynamics/NativeDynamicsGraphPreview.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
+#include "Dynamics/NativeChainDynamicsActionButtons.hpp"
 #include "Dynamics/NativeChainDynamicsPanel.hpp"
+#include "DynamicsViews/ChainDynamicsExplanationView.hpp"
 #include "Dynamics/NativeChainDynamicsSurface.hpp"
 #include "Dynamics/tests/ChainDynamicsControllerFixture.hpp"
 #include "Environment/WorkspaceCanvasOpacity.hpp"
@@ -247,9 +249,15 @@ TEST_F(NativeChainDynamicsSurfaceTest, OpeningFliesToThePageAndHandsOverOnTheGra
   // Once the panel's growth has run its time it stands in its place.
   clock->now += 1;
   surface->refresh();
-  // The page's geometry: graph and panel side by side in the wide layout.
-  EXPECT_EQ(surface->graphCanvas()->parentWidget()->geometry(), QRect(24, 120, 544, 560));
-  EXPECT_EQ(surface->panel()->geometry(), QRect(632, 120, 544, 560));
+  // The page's geometry: graph and panel side by side in the wide layout, centred on one line, the
+  // panel as tall as its content needs and at least as tall as the graph.
+  const QRect graph = surface->graphCanvas()->parentWidget()->geometry();
+  const QRect panel = surface->panel()->geometry();
+  EXPECT_EQ(graph, QRect(24, 120, 544, 560));
+  EXPECT_EQ(panel.left(), 632);
+  EXPECT_EQ(panel.width(), 544);
+  EXPECT_EQ(panel.height(), std::max(560, surface->panel()->contentHeight()));
+  EXPECT_NEAR(panel.center().y(), graph.center().y(), 1);
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, TheOpenedCardsGraphIsFittedToItsSlot) {
@@ -269,6 +277,41 @@ TEST_F(NativeChainDynamicsSurfaceTest, TheOpenedCardsGraphIsFittedToItsSlot) {
   ASSERT_TRUE(viewport.has_value());
   const CanvasViewport fitted(document->canvasSnapshot().bounds, CanvasSize{544, 560});
   EXPECT_NEAR(viewport->scale(), fitted.scale(), 1e-9);
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, EveryCardsPanelShowsItsValuesAndExplanationWhole) {
+  // In the default window the panel's blocks need more than the graph's height on some cards: the
+  // values were cut to their top half and the explanations at the panel's bottom.
+  ZelvoraReducedMotion::setEnabled(true);
+  make();
+  for (const auto& card : controller->catalog().value()) {
+    if (card.status != "live" || !card.sectionIsLive) continue;
+    SCOPED_TRACE(card.cardKey);
+    surface->openCard(card.cardKey);
+    settle();
+    NativeChainDynamicsPanel* panel = surface->panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(surface->rect().contains(panel->geometry()));
+    const auto inside = [](QWidget* view, QWidget* frame) {
+      return frame->rect().contains(QRect(view->mapTo(frame, QPoint()), view->size()));
+    };
+    // The values stand whole in the part of their scroll area that shows.
+    QWidget* shown = panel->results()->parentWidget()->parentWidget();
+    for (QWidget* child : panel->results()->findChildren<QWidget*>())
+      if (auto* formula = dynamic_cast<ZelvoraMathDisplay*>(child); formula != nullptr && formula->isVisible())
+        EXPECT_TRUE(inside(formula, shown)) << formula->configuration().latex;
+    for (QWidget* block : std::initializer_list<QWidget*>{panel->actions(), panel->commute(), panel->explanation()})
+      if (block != nullptr) EXPECT_TRUE(inside(block, panel));
+    // The explanation's lines all lie within its own height.
+    if (ChainDynamicsExplanationView* explanation = panel->explanation()) {
+      double bottom = 0;
+      for (const auto& piece : explanation->pieces())
+        bottom = std::max(bottom, piece.formula != nullptr ? piece.frame.bottom() : piece.baselineY + QFontMetricsF(piece.font).descent());
+      EXPECT_LE(bottom, explanation->height() + 0.5) << explanation->width() << " wide";
+    }
+    surface->back();
+    settle();
+  }
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, AGraphWithoutRoomFailsTheOpeningAndReportsIt) {
