@@ -1,6 +1,5 @@
 #include "Dynamics/NativeChainDynamicsPanel.hpp"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +7,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -23,7 +23,6 @@
 #include "DynamicsViews/ChainDynamicsCommuteDisclosure.hpp"
 #include "DynamicsViews/ChainDynamicsExplanationView.hpp"
 #include "Dynamics/NativeChainDynamicsCatalogStyle.hpp"
-#include "Dynamics/NativeChainDynamicsFade.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
@@ -67,6 +66,41 @@ class ValuesScroll : public QScrollArea {
   int heightForWidth(int width) const override { return widget()->heightForWidth(width); }
   QSize sizeHint() const override { return widget() != nullptr ? widget()->sizeHint() : QSize(); }
   QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+// The content's fade: the panel's own colour laid over the content inside the frame, more opaque
+// as the content fades out. An opacity effect over the content would hold the values' and the
+// formulas' scroll areas, whose viewports Qt does not draw through an effect on an ancestor.
+class Veil : public QWidget {
+ public:
+  Veil(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+  }
+  void setContentOpacity(double opacity) {
+    const double alpha = std::clamp(1 - opacity, 0.0, 1.0);
+    if (alpha != alpha_) {
+      alpha_ = alpha;
+      update();
+    }
+    setVisible(alpha > 0);
+    if (alpha > 0) raise();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath inside;
+    inside.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 11, 11);
+    QColor veil = colour_;
+    veil.setAlphaF(static_cast<float>(veil.alphaF() * alpha_));
+    painter.fillPath(inside, veil);
+  }
+
+ private:
+  QColor colour_;
+  double alpha_ = 0;
 };
 
 // The header: the title and subtitle centred on the panel's axis, Back over its leading edge and
@@ -165,7 +199,11 @@ void NativeChainDynamicsPanel::followContentHeight() {
   if (context_.onContentHeightChange) context_.onContentHeightChange();
 }
 
-void NativeChainDynamicsPanel::setContentOpacity(double opacity) { nativeChainDynamicsFade(content_, opacity); }
+void NativeChainDynamicsPanel::setContentOpacity(double opacity) {
+  if (veil_ == nullptr) veil_ = new Veil(NativeChainDynamicsCatalogStyle::displayColor(context_.background), this);
+  veil_->setGeometry(rect());
+  static_cast<Veil*>(veil_)->setContentOpacity(opacity);
+}
 
 std::vector<QWidget*> NativeChainDynamicsPanel::bodyOrder() const {
   std::vector<QWidget*> order;
@@ -340,6 +378,7 @@ void NativeChainDynamicsPanel::refreshExplanation() {
 void NativeChainDynamicsPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   content_->setGeometry(rect());
+  if (veil_ != nullptr) veil_->setGeometry(rect());
 }
 
 void NativeChainDynamicsPanel::paintEvent(QPaintEvent*) {

@@ -94,6 +94,7 @@ class NativeChainDynamicsPanel : public QWidget {
   std::string cardKey_;
   double columnWidth_;
   QWidget* content_ = nullptr;
+  QWidget* veil_ = nullptr;
   QWidget* header_ = nullptr;
   QLabel* title_ = nullptr;
   WorkspaceBackButton* back_ = nullptr;
