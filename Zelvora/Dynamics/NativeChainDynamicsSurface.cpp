@@ -636,6 +636,9 @@ void NativeChainDynamicsSurface::rebuildPage() {
     scroll->viewport()->setAutoFillBackground(false);
     holder = new QWidget;
     scroll->setWidget(holder);
+    // A scroll area fills the background of the widget it is given: the page would hide what
+    // lies behind the calculator.
+    holder->setAutoFillBackground(false);
     scroll_ = scroll;
   } else {
     scroll_ = nullptr;

@@ -4,6 +4,8 @@
 // situation, and where the keyboard focus goes when the page closes.
 
 #include <QApplication>
+#include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -447,6 +449,20 @@ TEST_F(NativeChainDynamicsSurfaceTest, NarrowWindowsStackTheGraphAboveThePanelIn
   EXPECT_EQ(graph.height(), static_cast<int>(0.38 * 800));
   EXPECT_EQ(panel.top() - graph.bottom() - 1, 48);
   EXPECT_EQ(graph.left(), panel.left());
+  // Beside the column the screen shows what lies behind the calculator, not a page of its own.
+  auto* behind = new QWidget(window.get());
+  QPalette colour = behind->palette();
+  colour.setColor(QPalette::Window, QColor(40, 60, 80));
+  behind->setPalette(colour);
+  behind->setAutoFillBackground(true);
+  behind->setGeometry(window->rect());
+  behind->lower();
+  behind->show();
+  settle();
+  QTest::qWait(50);
+  const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
+  const QPoint beside = QPoint(graph.left() / 2, graph.center().y()) * screen.devicePixelRatio();
+  EXPECT_EQ(QColor(screen.pixel(beside)), QColor(40, 60, 80));
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, PreviewsSettleAndFlyTheirStatesIntoTheGraph) {
