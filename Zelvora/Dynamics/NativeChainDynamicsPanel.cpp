@@ -23,6 +23,7 @@
 #include "DynamicsViews/ChainDynamicsCommuteDisclosure.hpp"
 #include "DynamicsViews/ChainDynamicsExplanationView.hpp"
 #include "Dynamics/NativeChainDynamicsCatalogStyle.hpp"
+#include "Kit/ZelvoraClearScrollArea.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
@@ -299,9 +300,7 @@ void NativeChainDynamicsPanel::build() {
   error_ = paragraph(QString(), ZelvoraPalette::accent());
   valuesColumn_->addWidget(error_);
   valuesColumn_->addStretch(1);
-  scroll->setWidget(values);
-  // The scroll area paints its content's background otherwise; the panel's shows through.
-  values->setAutoFillBackground(false);
+  ZelvoraClearScrollArea::setContent(*scroll, values);
   blockColumn_->addWidget(scroll, 1, Qt::AlignHCenter);
 
   actions_ = new NativeChainDynamicsActionButtons(controller);
