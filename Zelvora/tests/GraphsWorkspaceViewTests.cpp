@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -223,6 +224,26 @@ TEST_F(GraphsWorkspaceViewTest, TheWindowsKeysReachTheWorkspaceButTheEditorKeeps
   view->sidebar()->sourceSection().editor()->clearFocus();
   QTest::keyClick(&window, Qt::Key_B);
   EXPECT_EQ(*model->tool(), GraphsToolRoute::builder);
+}
+
+TEST_F(GraphsWorkspaceViewTest, CtrlReturnInTheEditorAppliesAsTheApplyButtonDoesAndClearsCopysMessage) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  NativeChainSourceSection& source = view->sidebar()->sourceSection();
+  source.copy();
+  settle();
+  ASSERT_EQ(source.statusLine()->text().toStdString(), "Copied.");
+  source.editor()->setFocus();
+  document->editText(GraphsDocument::starter + "\nnode E 3 3");
+  QTest::keyClick(window.windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_FALSE(document->hasUnappliedText());
+  settle();
+  EXPECT_EQ(source.statusLine()->text().toStdString(), "Applied");
+  // An undo clears the document's message; Copy's must not come back from before the apply.
+  document->undo();
+  settle();
+  ASSERT_TRUE(document->message()->empty());
+  EXPECT_EQ(source.copyMessage().toStdString(), "");
+  EXPECT_TRUE(source.statusLine()->isHidden()) << "the line shows \"" << source.statusLine()->text().toStdString() << "\"";
 }
 
 TEST_F(GraphsWorkspaceViewTest, EachRouteShowsItsPanelAndOnlyTheCalculateCatalogueSkipsTheFade) {
