@@ -2,6 +2,7 @@
 // Undo and Redo, and the sidebar it builds over the document.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QLabel>
 #include <QScrollArea>
@@ -406,6 +407,41 @@ TEST_F(GraphsWorkspaceViewTest, TheSidebarsSourceCopiesTheAppliedGraphAndLinksIt
   EXPECT_EQ(document->state()->editorText, document->state()->graph.text) << "Copy drops the unapplied edit";
   EXPECT_FALSE(source.applyButton()->isEnabled());
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), document->state()->graph.text);
+}
+
+TEST_F(GraphsWorkspaceViewTest, TheSourcesMessageLineIsScrolledIntoViewWhenItShowsBelowTheSidebarsEnd) {
+  // A sidebar shorter than its column, as the default window's is once the properties are in.
+  view->setGeometry(0, 0, 1200, 600);
+  settle();
+  QScrollArea* scroll = view->sidebar()->scrollArea();
+  ASSERT_GT(scroll->widget()->height(), scroll->viewport()->height());
+  NativeChainSourceSection& source = view->sidebar()->sourceSection();
+  const auto inView = [&] {
+    const QRect line(source.statusLine()->mapTo(scroll->viewport(), QPoint()), source.statusLine()->size());
+    return scroll->viewport()->rect().contains(line);
+  };
+  ASSERT_FALSE(inView());
+  source.copy();
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return inView(); }, 2000))
+      << "the line is " << source.statusLine()->mapTo(scroll->viewport(), QPoint()).y() << " points down a viewport "
+      << scroll->viewport()->height() << " high";
+
+  // Rows that come in above it later push it down; it is kept in view.
+  auto* rows = new QWidget;
+  rows->setFixedHeight(120);
+  static_cast<QBoxLayout*>(view->sidebar()->propertiesBody()->layout())->addWidget(rows);
+  EXPECT_TRUE(zelvora::testing::spinUntil([&] { return rows->isVisible() && inView(); }, 2000)) << "the line went out of view";
+
+  // Scrolled away by the user, it stays where they put it until its text changes.
+  scroll->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+  settle();
+  EXPECT_FALSE(inView());
+  rows->setFixedHeight(140);
+  settle();
+  EXPECT_FALSE(inView());
+  document->editText(GraphsDocument::starter + "\nnode E 3 3");
+  source.apply();
+  EXPECT_TRUE(zelvora::testing::spinUntil([&] { return inView(); }, 2000)) << "\"Applied\" was left out of view";
 }
 
 TEST_F(GraphsWorkspaceViewTest, TheControlsButtonOpensTheInteractionsAfterItsSession) {
