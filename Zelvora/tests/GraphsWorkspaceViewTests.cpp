@@ -483,10 +483,12 @@ TEST(GraphsWorkspaceViewWithVannic, ThePropertiesTheGraphEngineComputedFillTheSi
   const QWidget* body = view->sidebar()->propertiesBody();
   EXPECT_EQ(body->layout()->count(), int(model->properties().rows()->size()));
   EXPECT_TRUE(view->sidebar()->propertiesStatus()->isHidden() || !*model->properties().statusIsError());
-  // With the rows the column needs more than 800 points: it scrolls instead of squeezing its blocks.
+  // With the rows the column is as tall as its blocks need, scrolling when that is more than the
+  // window has, and never squeezes them.
   zelvora::testing::spinUntil([] { return false; }, 300);
   NativeChainSourceSection& source = view->sidebar()->sourceSection();
-  EXPECT_GT(view->sidebar()->scrollArea()->verticalScrollBar()->maximum(), 0);
+  const QWidget* column = view->sidebar()->scrollArea()->widget();
+  EXPECT_GE(column->height(), column->sizeHint().height());
   EXPECT_GE(source.copyButton()->geometry().top() - source.editorBox()->geometry().bottom() - 1, 12) << "the buttons stay below the editor";
   if (const char* shot = std::getenv("GRAPHS_SCREEN_SHOT")) {
     zelvora::testing::spinUntil([] { return false; }, 1500);
