@@ -12,6 +12,6 @@ void ZelvoraWorkspacePlainButton::addLabel(QWidget* widget, Qt::Alignment alignm
   layout_->addWidget(widget, 0, alignment);
 }
 
-QSize ZelvoraWorkspacePlainButton::sizeHint() const { return layout_->sizeHint(); }
+QSize ZelvoraWorkspacePlainButton::sizeHint() const { return layout_->totalSizeHint(); }
 
 void ZelvoraWorkspacePlainButton::paintEvent(QPaintEvent*) {}
