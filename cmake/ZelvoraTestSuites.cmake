@@ -57,6 +57,10 @@ endforeach()
 set(script "# Written by ZelvoraTestSuites.cmake from ${TEST_EXECUTABLE} --gtest_list_tests.\n")
 if(TEST_PER_CASE)
   string(REPLACE "," ";" TEST_KNOWN_FAILURES "${TEST_KNOWN_FAILURES}")
+  # Each case drives the real program on a desktop of its own, timed as a person would be: no more
+  # than two run at once, however many cores ctest is given, so that a busy machine slows the
+  # program down no further than a 2-core one does. The cases take turns at two locks.
+  set(lane 0)
   foreach(case IN LISTS cases)
     set(name "${TEST_TARGET}.${case}")
     # A parameterised case's name without its parameter: "Suite/Prefix.Case/param" -> "Suite.Case".
@@ -69,7 +73,8 @@ if(TEST_PER_CASE)
       "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${case}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
       " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==] COST ${TEST_CASE_COST} WILL_FAIL ${will_fail}"
-      " LABELS [==[${TEST_TARGET};${TEST_LABEL}]==])\n")
+      " LABELS [==[${TEST_TARGET};${TEST_LABEL}]==] RESOURCE_LOCK [==[${TEST_TARGET}.desktop${lane}]==])\n")
+    math(EXPR lane "1 - ${lane}")
   endforeach()
   file(WRITE "${CTEST_FILE}" "${script}")
   return()

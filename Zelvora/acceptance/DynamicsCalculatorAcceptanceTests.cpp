@@ -27,6 +27,8 @@ inline constexpr QRect startName{915, 245, 30, 25};
 inline constexpr QPoint targetRow{900, 340};
 inline constexpr QPoint done{872, 368};
 inline constexpr QPoint calculate{943, 492};
+// Inside the Calculate button, left of its label.
+inline constexpr QPoint calculateEdge{900, 480};
 inline constexpr QPoint fraction{882, 390};
 inline constexpr QRect result{780, 415, 240, 50};
 inline constexpr QPoint commute{720, 551};
@@ -79,12 +81,18 @@ TEST_P(DynamicsCalculatorAcceptance, AHittingTimePickedOnTheGraphShowsWholeWithI
   step(CalculatorSpot::stateA);
   step(CalculatorSpot::done);
   step(CalculatorSpot::calculate);
+  // The display choice comes with the result, which the engine gives in its own time; Calculate
+  // pales once the card holds it.
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return !ScreenMeasure::isReddish(image.pixel(CalculatorSpot::calculateEdge)); }, 20s))
+      << "no result";
+  ASSERT_TRUE(waitForStillScreen());
   click(CalculatorSpot::fraction);
   // 𝔼ᵢ[τ_A] = 5/3 stands whole: the fraction's numerator, bar and denominator.
   EXPECT_TRUE(waitForScreen([](const QImage& image) { return inkBox(image, CalculatorSpot::result).height() >= 28; }))
       << "the result is cut: " << inkBox(shot(), CalculatorSpot::result).height() << " points of ink";
 
   // The commute time, 5/3 + 2 = 11/3, shows as a formula as tall as its fraction.
+  ASSERT_TRUE(waitForStillScreen());
   click(CalculatorSpot::commute);
   const auto commuteShown = [](const QImage& image) {
     const QRect ink = inkBox(image, CalculatorSpot::commuteFormula, 96);

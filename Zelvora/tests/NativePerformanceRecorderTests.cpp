@@ -2,6 +2,7 @@
 // clock and fixed wall and CPU clocks over a real offscreen window.
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,15 @@ TEST(NativePerformanceReport, IsOneLineWithSortedKeysAndEscapedSlashes) {
 }
 
 // A recorder switched on, over a shown window, with clocks the test sets.
+// Counts the resize events of the windows it watches.
+struct ResizesSeen : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    count += event->type() == QEvent::Resize;
+    return false;
+  }
+};
+
 struct RecorderFixture : testing::Test {
   std::shared_ptr<ManualFrameClock> frames = std::make_shared<ManualFrameClock>();
   double wall = 1000;
@@ -211,8 +221,11 @@ TEST_F(RecorderFixture, AsynchronousWorkHasNoCPUTimeAndWindowChangesAreSampled) 
     co_return 3;
   }));
   EXPECT_EQ(value, 3);
+  // On a display the window is resized when the server says so, in its own time.
+  ResizesSeen resizes;
+  window.windowHandle()->installEventFilter(&resizes);
   window.resize(320, 200);
-  QCoreApplication::processEvents();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return resizes.count > 0; }));
   const auto report = recorder.cancelActiveTransition();
   ASSERT_TRUE(report);
   ASSERT_EQ(report->work.size(), 1u);
