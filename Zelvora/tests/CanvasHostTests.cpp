@@ -149,6 +149,44 @@ TEST(ChainCanvasHost, FitsItsFirstDrawingAtTheSizeItIsGivenNotAtTheSizeOfANewWid
   }
 }
 
+// The pixels of `image` darker than mid grey: the chain's ink over the light grid.
+int inkCount(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+  }
+  return count;
+}
+
+TEST(ChainCanvasHost, DrawsTheNextChainWholeAfterAChainFittedAcrossCoordinatesUpTo2To53) {
+  ChainHostFixture fixture;
+  auto document = fixture.document(twoStates);
+  ChainCanvasHost* host = fixture.host(document, 1);
+  const auto fitted = [&](const std::string& text) {
+    document->setEditorText(text);
+    EXPECT_TRUE(document->applyEditorText());
+    settle();
+    document->requestFit();
+    settle();
+    for (int frame = 0; frame < 100 && fixture.clock->linkRunning(); ++frame) {
+      fixture.clock->now += 1.0 / 60;
+      fixture.clock->frame();
+    }
+    settle();
+    return fixture.window.grab().toImage();
+  };
+  const int ink = inkCount(fixture.window.grab().toImage());
+  ASSERT_GT(ink, 5000) << "two discs, two curved edges with their heads and labels";
+
+  fitted("directed\ncartesian\nnode A 0 0\nnode B 9007199254740991 0\nedge A B 1\nedge B A 1");
+  ASSERT_LT(host->view().viewport()->scale(), 1e-12) << "the fit shows both states";
+
+  // Laid out at that scale and shown again at a normal one, the chain kept only its arrow heads.
+  const QImage again = fitted(twoStates);
+  EXPECT_DOUBLE_EQ(host->view().viewport()->scale(), 100);
+  EXPECT_GT(inkCount(again), ink * 95 / 100);
+}
+
 TEST(GraphsCanvasHost, PaintsThroughItsDocumentAtTheCombinedOpacity) {
   auto clock = std::make_shared<ManualFrameClock>();
   QWidget window;

@@ -29,6 +29,17 @@ bool retainsLayers(const NativeChainCanvasPresentation& p, bool allowsDrawingOve
          !p.walkerHaloIntensity;
 }
 
+// Whether the graph laid out for `prepared` may be shown at `viewport` by one transform. The
+// layout holds its points in view coordinates of the prepared scale, each to about 2^-53 of its
+// magnitude; scaled up by a large ratio that loss shows (a graph laid out a million million times
+// smaller keeps none of its discs, strokes or texts, only its arrow heads), so beyond this ratio
+// either way the scene is laid out anew.
+bool movesByTransform(const CanvasViewport& prepared, const CanvasViewport& viewport) {
+  constexpr double largestRatio = 1024;
+  const double ratio = viewport.scale() / prepared.scale();
+  return ratio <= largestRatio && ratio >= 1 / largestRatio;
+}
+
 }  // namespace
 
 void CanvasSnapshotRenderer::setStyle(std::optional<NativeChainCanvasStyle> style, NativeChainCanvasPresentation presentation,
@@ -136,7 +147,7 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
 void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation,
                                          bool retainsLayers, bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
                                          CanvasPerformanceRecording* performance) {
-  if (retainsLayers && preparedPaintViewport_ && drewSame(snapshot, presentation)) {
+  if (retainsLayers && preparedPaintViewport_ && drewSame(snapshot, presentation) && movesByTransform(*preparedPaintViewport_, viewport)) {
     // Only the viewport moved: the retained graph layers are placed by one transform relative to
     // the viewport they were built for, and the grid is drawn anew.
     const CanvasViewport& prepared = *preparedPaintViewport_;
