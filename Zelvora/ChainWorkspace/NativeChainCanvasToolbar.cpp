@@ -206,13 +206,12 @@ void NativeChainCanvasToolbar::layOut() {
   }
   settings_->setGeometry(int(std::round(width - 63 - iconLauncher.width())), 54, int(iconLauncher.width()), int(iconLauncher.height()));
   colors_->setGeometry(int(std::round(width - padding - iconLauncher.width())), 96, int(iconLauncher.width()), int(iconLauncher.height()));
-  // The open menu lies over the other.
+  // The open menu lies over the other. Only the two change places: raised, they came over the
+  // selection's inspector, which lies over every control of the canvas.
   if (state_.toolID == "colors") {
-    settings_->raise();
-    colors_->raise();
+    settings_->stackUnder(colors_);
   } else {
-    colors_->raise();
-    settings_->raise();
+    colors_->stackUnder(settings_);
   }
 
   // Bottom left: theme picker, Builder, Dynamics, top to bottom.
@@ -234,7 +233,7 @@ void NativeChainCanvasToolbar::layOut() {
   place(analyze_, right - analyzeSize.width(), height - inset - matrixSize.height() - spacing - analyzeSize.height());
 
   rapid_->setGeometry(int(std::round(right - 116)), int(std::round(height - padding - buttonHeight)), 116, int(buttonHeight));
-  if (QWidget* badge = WorkspaceCanvasButtonStyle::badge(*builder_)) badge->raise();
+  if (QWidget* badge = WorkspaceCanvasButtonStyle::badge(*builder_)) builder_->stackUnder(badge);
 }
 
 bool NativeChainCanvasToolbar::eventFilter(QObject* watched, QEvent* event) {

@@ -149,6 +149,53 @@ TEST(ChainCanvasHost, FitsItsFirstDrawingAtTheSizeItIsGivenNotAtTheSizeOfANewWid
   }
 }
 
+// The pixels of `image` darker than mid grey: the chain's ink over the light grid.
+int inkCount(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+  }
+  return count;
+}
+
+TEST(ChainCanvasHost, DrawsTheNextChainWholeAfterOneFittedAtCoordinatesNear2To53) {
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      // Fitted at a scale of about 10^-14: laid out there, the next chain kept only its arrow heads.
+      {"across 2^53", "directed\ncartesian\nnode A 0 0\nnode B 9007199254740991 0\nedge A B 1\nedge B A 1"},
+      // Fitted at the usual scale 10^17 points to the side: the next chain broke into bits.
+      {"to the side", "directed\ncartesian\nnode A 4503599627370496 0\nnode B 4503599627370498 0\nedge A B 1\nedge B A 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChainHostFixture fixture;
+    auto document = fixture.document(twoStates);
+    ChainCanvasHost* host = fixture.host(document, 1);
+    const auto fitted = [&](const std::string& text) {
+      document->setEditorText(text);
+      EXPECT_TRUE(document->applyEditorText());
+      settle();
+      document->requestFit();
+      settle();
+      for (int frame = 0; frame < 100 && fixture.clock->linkRunning(); ++frame) {
+        fixture.clock->now += 1.0 / 60;
+        fixture.clock->frame();
+      }
+      settle();
+      return fixture.window.grab().toImage();
+    };
+    const int ink = inkCount(fixture.window.grab().toImage());
+    ASSERT_GT(ink, 5000) << "two discs, two curved edges with their heads and labels";
+    fitted(c.text);
+    const QImage again = fitted(twoStates);
+    EXPECT_DOUBLE_EQ(host->view().viewport()->scale(), 100);
+    EXPECT_GT(inkCount(again), ink * 95 / 100);
+  }
+}
+
 TEST(GraphsCanvasHost, PaintsThroughItsDocumentAtTheCombinedOpacity) {
   auto clock = std::make_shared<ManualFrameClock>();
   QWidget window;

@@ -20,6 +20,8 @@
 #include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
+#include "ChainWorkspace/NativeChainInspector.hpp"
+#include "Controls/WorkspaceExpandingCanvasMenu.hpp"
 #include "Builders/NativeChainBuilderView.hpp"
 #include "Builders/WorkspaceBuilderDimensionInput.hpp"
 #include "Builders/WorkspaceBuilderTextFieldEditor.hpp"
@@ -107,6 +109,34 @@ class NativeChainWorkspaceViewTests : public ChainWorkspaceEngineFixture {
   QWidget* window = nullptr;
   NativeChainWorkspaceView* view = nullptr;
 };
+
+TEST_F(NativeChainWorkspaceViewTests, TheSelectionsInspectorLiesOverTheCanvasCornerMenusItCovers) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+  NativeChainCanvasArea& area = *screen.canvasArea();
+  auto document = *model->document();
+  // B at the canvas's top right, so that its inspector, placed under it, reaches over the graph
+  // settings and colours menus.
+  document->setViewport({-5, -7.57, 3.2, 0.4});
+  settle();
+  std::string b;
+  for (const auto& node : state(*model).graph.nodes)
+    if (node.name == "B") b = node.id;
+  model->handleNodeClick(b);
+  ASSERT_TRUE(spinUntil([&] { return area.inspector() && area.inspector()->isVisible(); }));
+  settle();
+  QWidget* inspector = area.inspector();
+  bool covers = false;
+  for (QWidget* menu : {static_cast<QWidget*>(area.toolbar().settingsMenu()), static_cast<QWidget*>(area.toolbar().colorsMenu())}) {
+    const QRect both = menu->geometry() & inspector->geometry();
+    if (both.isEmpty()) continue;
+    covers = true;
+    QWidget* top = area.childAt(both.center());
+    EXPECT_TRUE(top == inspector || inspector->isAncestorOf(top)) << menu->accessibleName().toStdString();
+  }
+  EXPECT_TRUE(covers) << "the inspector lies over a menu";
+}
 
 TEST_F(NativeChainWorkspaceViewTests, OverAStartedModelItShowsTheSidebarTheDefaultChainAndTheToolbar) {
   auto model = startModel();

@@ -99,6 +99,26 @@ struct Segment {
   Point start, end;
 };
 
+// The last stretch of a directed edge, where its head is drawn: from the point `reach` back along
+// the edge's polyline to its end (the target's centre).
+Segment arrowHeadStretch(std::size_t edgeIndex, const std::vector<Point>& points, double reach) {
+  Point from = points.back();
+  double left = reach;
+  for (std::size_t i = points.size() - 1; i > 0; --i) {
+    const Point& a = points[i - 1];
+    const Point& b = points[i];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length >= left) {
+      const double t = length > 0 ? left / length : 0;
+      from = {b.x + (a.x - b.x) * t, b.y + (a.y - b.y) * t};
+      break;
+    }
+    left -= length;
+    from = a;
+  }
+  return {edgeIndex, from, points.back()};
+}
+
 bool isTrueRotation(const Box& b) {
   return b.hy == b.wx && b.hx == -b.wy && std::fabs(b.wx * b.wx + b.wy * b.wy - 1) <= 0x1p-49;
 }
@@ -116,14 +136,22 @@ class Selector {
       : input_(input),
         segmentIndex_(std::max(2 * input.nodeRadius, 1.0)),
         placedIndex_(std::max(2 * input.nodeRadius, 1.0)),
+        headIndex_(std::max(2 * input.nodeRadius, 1.0)),
         placed_(input.initialBoxes) {
+    // A directed edge's head is wider than its stroke: about the shaft inset to each side, over
+    // the inset twice beyond the target's disc. A label clear of the stroke could sit under it.
+    const bool heads = input.directed && input.arrowShaftInset > input.clearance;
     for (std::size_t e = 0; e < input.edges.size(); ++e) {
       const auto& points = input.edges[e].points;
       for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const Point& a = points[i];
         const Point& b = points[i + 1];
         segments_.push_back({e, a, b});
-        segmentIndex_.insert(Bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+        segmentIndex_.insert(segmentBounds(a, b));
+      }
+      if (heads && points.size() >= 2) {
+        heads_.push_back(arrowHeadStretch(e, points, input.nodeRadius + 2 * input.arrowShaftInset));
+        headIndex_.insert(segmentBounds(heads_.back().start, heads_.back().end));
       }
     }
     for (const Box& box : input.initialBoxes)
@@ -185,6 +213,7 @@ class Selector {
   // Stops as soon as the sum reaches `best`: such a candidate can no longer win.
   double score(const Box& box, const std::string& recordID, double best) {
     double sum = 0;
+    crossed_.clear();
     for (std::uint32_t item : placedIndex_.query(box.bounds(0))) {
       const double depth = Box::overlapDepth(box, placed_[item]);
       if (depth > 0) sum += depth * 100 + 1000;
@@ -219,16 +248,35 @@ class Selector {
       if (box.intersectsSegment(segment.start, segment.end, clearance)) {
         sum += 100;
         settled = true;
+        crossed_.push_back(segment.edgeIndex);
       }
       if (sum >= best) return sum;
     }
+    // The heads of other edges cost as a crossing does, once per edge with its stroke.
+    if (heads_.empty()) return sum;
+    const double halfWidth = input_.arrowShaftInset;
+    for (std::uint32_t item : headIndex_.query(box.bounds(halfWidth))) {
+      const Segment& head = heads_[item];
+      if (input_.edges[head.edgeIndex].id == recordID || std::find(crossed_.begin(), crossed_.end(), head.edgeIndex) != crossed_.end())
+        continue;
+      if (box.intersectsSegment(head.start, head.end, halfWidth)) sum += 100;
+      if (sum >= best) return sum;
+    }
     return sum;
+  }
+
+  static Bounds segmentBounds(const Point& a, const Point& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   }
 
   const Input& input_;
   std::vector<Segment> segments_;
   SpatialIndex segmentIndex_;
   SpatialIndex placedIndex_;
+  std::vector<Segment> heads_;
+  SpatialIndex headIndex_;
+  // The edges whose stroke the candidate being scored crosses.
+  std::vector<std::size_t> crossed_;
   std::vector<Box> placed_;
 };
 

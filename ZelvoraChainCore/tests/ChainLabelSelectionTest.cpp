@@ -94,6 +94,34 @@ TEST(ChainLabelSelection, WideLabelsAndBackwardEdges) {
   }
 }
 
+TEST(ChainLabelSelection, ArrowHeadsOfOtherEdgesRepelLabels) {
+  // Another edge runs up the y axis into a state at its end. A small label beside it, 0.12 to its
+  // right and halfway up the last 0.6: clear of the edge's stroke by more than the clearance, yet
+  // under the head drawn there when the graph is directed (about as wide to each side as the shaft
+  // inset). The second candidate, farther right, is free.
+  struct Case {
+    const char* name;
+    bool directed;
+    std::vector<ChainPoint> other;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"beside the head", true, {{0, -2}, {0, 0}}, 1},
+      {"undirected: no head", false, {{0, -2}, {0, 0}}, 0},
+      {"beside the tail", true, {{0, 0}, {0, -2}}, 0},
+  };
+  for (const Case& c : cases) {
+    S::Input in = input({0, 1});
+    in.arrowShaftInset = 0.1276;
+    in.directed = c.directed;
+    in.nodes = {{0, 0}, {0, -2}};
+    in.edges = {edge("other", c.other)};
+    in.records = {straight("own", 0.17, -0.5, 0.9, -0.5)};
+    in.records[0].metrics = {0.1, 0.1};
+    EXPECT_EQ(S::select(in), std::vector<std::int64_t>{c.expected}) << c.name;
+  }
+}
+
 TEST(ChainLabelSelection, BoxGeometry) {
   const S::Box a{0, 0, 1, 0, 0, 1, 1, 1};
   EXPECT_EQ(S::Box::overlapDepth(a, {2, 0, 1, 0, 0, 1, 1, 1}), 0);  // touching

@@ -29,6 +29,25 @@ bool retainsLayers(const NativeChainCanvasPresentation& p, bool allowsDrawingOve
          !p.walkerHaloIntensity;
 }
 
+// The transform that shows the graph laid out for `prepared` at `viewport`, or nothing where the
+// scene must be laid out anew. The layout holds view coordinates of `prepared`, each to about
+// 2^-53 of its size, so after the move every point in view is off by about 2^-53 of its distance
+// from where the layout's origin lands. Far from the view (a fit to a chain laid out 10^15 times
+// smaller, or one laid out 10^16 points to the side), that error is larger than the discs, strokes
+// and texts, which vanish or break up and leave the arrow heads alone; a scale more than 1024 times
+// larger or smaller than the layout's is laid out anew as well.
+std::optional<QTransform> retainedLayerMove(const CanvasViewport& prepared, const CanvasViewport& viewport) {
+  constexpr double largestRatio = 1024;
+  constexpr double farthestOrigin = 4294967296.0;  // 2^32 points: an error below 2^-20 points
+  const double ratio = viewport.scale() / prepared.scale();
+  const ChainPoint origin = viewport.viewPoint(prepared.graphPoint({0, 0}));
+  if (!(ratio <= largestRatio && ratio >= 1 / largestRatio && std::abs(origin.x) <= farthestOrigin &&
+        std::abs(origin.y) <= farthestOrigin)) {
+    return std::nullopt;
+  }
+  return QTransform(ratio, 0, 0, ratio, origin.x, origin.y);
+}
+
 }  // namespace
 
 void CanvasSnapshotRenderer::setStyle(std::optional<NativeChainCanvasStyle> style, NativeChainCanvasPresentation presentation,
@@ -136,14 +155,13 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
 void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation,
                                          bool retainsLayers, bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
                                          CanvasPerformanceRecording* performance) {
-  if (retainsLayers && preparedPaintViewport_ && drewSame(snapshot, presentation)) {
+  const std::optional<QTransform> move = retainsLayers && preparedPaintViewport_ && drewSame(snapshot, presentation)
+                                             ? retainedLayerMove(*preparedPaintViewport_, viewport)
+                                             : std::nullopt;
+  if (move) {
     // Only the viewport moved: the retained graph layers are placed by one transform relative to
     // the viewport they were built for, and the grid is drawn anew.
-    const CanvasViewport& prepared = *preparedPaintViewport_;
-    const double ratio = viewport.scale() / prepared.scale();
-    const ChainPoint origin = viewport.viewPoint(prepared.graphPoint({0, 0}));
-    canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation),
-                               QTransform(ratio, 0, 0, ratio, origin.x, origin.y), false);
+    canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), *move, false);
     count(performance, "canvasViewportUpdates");
     if (effects_ != effects) updateEffects(effects, viewport, canvas, performance);
     return;

@@ -3,7 +3,8 @@
 // was given and, on every repaint, redoes as little as the change asks: nothing when snapshot,
 // viewport, style and presentation are unchanged; a scene without items when only opacity or blur
 // changed; only the grid and one scale-and-translate transform when only the viewport changed
-// while the view retains vector layers; the whole scene otherwise. The path taken is counted on
+// while the view retains vector layers and the scene laid out for the earlier viewport keeps its
+// detail at the new one; the whole scene otherwise. The path taken is counted on
 // the performance recorder ("canvasFullSceneUpdates", "canvasViewportUpdates",
 // "canvasEffectUpdates"). An error leaves the stored state as it was, so the next paint tries
 // again. Main thread only.

@@ -272,6 +272,9 @@ void ChainSimulatorStageView::refreshTransport() {
   delete transport->replaceWidget(transportRow_, row);
   delete transportRow_;
   transportRow_ = row;
+  // On screen and in place before the next paint, as the panel's sections.
+  if (isVisible()) row->show();
+  transport->activate();
 }
 
 // --- Keys ---

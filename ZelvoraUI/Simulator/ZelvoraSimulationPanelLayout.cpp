@@ -1,7 +1,10 @@
 #include "Simulator/ZelvoraSimulationPanelLayout.hpp"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
@@ -49,6 +52,20 @@ ZelvoraSimulationPanelLayout::ZelvoraSimulationPanelLayout(std::array<QWidget*, 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(scroll);
+
+  // Sections come and go as a run moves on: Run again empties the actions and the statistics until
+  // the new run has started, and the column shrinks for a moment. The scroll bar then clamps the
+  // offset to the shorter column, and the panel stayed scrolled to the top once the column grew
+  // again. The offset the reader chose holds: a clamp is not taken for a choice, and the offset is
+  // given back as far as the column allows whenever its length changes.
+  QScrollBar* bar = scroll->verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+    if (value == bar->maximum() && value < chosenScroll_) return;
+    chosenScroll_ = value;
+  });
+  connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+    if (bar->value() != std::min(chosenScroll_, maximum)) bar->setValue(std::min(chosenScroll_, maximum));
+  });
 }
 
 void ZelvoraSimulationPanelLayout::replace(Section section, QWidget* widget) {
@@ -58,6 +75,12 @@ void ZelvoraSimulationPanelLayout::replace(Section section, QWidget* widget) {
   delete column_->replaceWidget(slot, widget);
   delete slot;
   slot = widget;
+  // A layout shows a widget added to a shown parent and places it on later turns; the window may
+  // paint in between (the stage's canvas asks for a frame 60 times a second), and sections rebuilt
+  // at every step of a playing walk then blinked out or showed at their first size. The new
+  // section is shown and the column laid out before anything paints.
+  if (isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) widget->show();
+  column_->activate();
 }
 
 ZelvoraSimulationUnavailableContent::ZelvoraSimulationUnavailableContent(QWidget* back, QWidget* parent)

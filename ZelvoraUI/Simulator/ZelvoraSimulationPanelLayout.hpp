@@ -26,6 +26,8 @@ public:
 private:
   QVBoxLayout* column_;
   std::array<QWidget*, 8> sections_;
+  // The scroll offset last chosen by the reader, in pixels from the top.
+  int chosenScroll_ = 0;
 };
 
 // Shown instead of the stage while the chain cannot be simulated: the message and the caller's

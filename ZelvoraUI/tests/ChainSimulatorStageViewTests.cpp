@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -318,6 +320,78 @@ TEST_F(ChainSimulatorStageViewTests, TheCanvasHidesForTheHandoffWhileTheChromeFo
   stage->refreshNow();
   EXPECT_EQ(opacity(stage->canvas()), 1);
   EXPECT_EQ(opacity(stage->stage()->panel()), 1);
+}
+
+TEST_F(ChainSimulatorStageViewTests, SectionsRebuiltWhilePlayingAreOnScreenInTheirPlaceAtOnceAndTheScrollStays) {
+  auto stage = makeStage();
+  // A panel lower than its sections, scrolled to its end.
+  stage->resize(1424, 420);
+  settle();
+  ZelvoraSimulationPanelLayout* panel = stage->panel();
+  auto* scroll = panel->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  const int scrolled = bar->value();
+  using Section = ZelvoraSimulationPanelLayout::Section;
+  const auto place = [&](Section section) {
+    QWidget* widget = panel->section(section);
+    return std::pair(widget->isVisible(), widget->geometry());
+  };
+
+  // Each step moves the walker and the observed distribution, and the stage rebuilds those
+  // sections. The window may paint on any turn after the rebuild, before the layout's own turns:
+  // what it paints then must be what it paints once they have run.
+  for (const char* state : {"B", "A", "B"}) {
+    SCOPED_TRACE(state);
+    QWidget* shown = panel->section(Section::current);
+    control->publish([&](NativeSimulationSnapshot& snapshot) {
+      snapshot.currentStateID = state;
+      snapshot.cursorStep += 1;
+      snapshot.timelineHead += 1;
+      snapshot.visits[state] += 1;
+    });
+    std::vector<std::pair<bool, QRect>> rebuilt;
+    for (int turn = 0; turn < 4 && rebuilt.empty(); ++turn) {
+      clock->drain();
+      stage->refreshNow();
+      if (panel->section(Section::current) != shown)
+        for (Section section : {Section::current, Section::distributions, Section::actions}) rebuilt.push_back(place(section));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+    ASSERT_FALSE(rebuilt.empty()) << "the current state's section is made anew";
+    EXPECT_TRUE(rebuilt[0].first && rebuilt[1].first && rebuilt[2].first);
+    EXPECT_EQ(bar->value(), scrolled);
+    settle();
+    EXPECT_EQ(rebuilt, (std::vector{place(Section::current), place(Section::distributions), place(Section::actions)}));
+    EXPECT_EQ(bar->value(), scrolled);
+  }
+}
+
+TEST_F(ChainSimulatorStageViewTests, APanelShortenedForAMomentIsScrolledBackWhereItWasLeft) {
+  auto stage = makeStage();
+  stage->resize(1424, 420);
+  settle();
+  QApplication::setActiveWindow(stage.get());
+  ZelvoraSimulationPanelLayout* panel = stage->panel();
+  QScrollBar* bar = panel->findChild<QScrollArea*>()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 40);
+  bar->setValue(bar->maximum() - 20);
+  const int scrolled = bar->value();
+  // Run again, pressed with the panel scrolled down, starts a run whose actions are none until it
+  // has started: the column is shorter for a moment, and the pressed button goes with its section.
+  auto* button = panel->section(ZelvoraSimulationPanelLayout::Section::actions)->findChild<QAbstractButton*>();
+  ASSERT_NE(button, nullptr);
+  button->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(button->hasFocus());
+  control->publish([](NativeSimulationSnapshot& snapshot) { snapshot.isStarting = true; });
+  settle();
+  ASSERT_LT(bar->maximum(), scrolled) << "the shorter column cannot be scrolled as far";
+  EXPECT_EQ(bar->value(), bar->maximum());
+  control->publish([](NativeSimulationSnapshot& snapshot) { snapshot.isStarting = false; });
+  settle();
+  EXPECT_EQ(bar->value(), scrolled);
 }
 
 } // namespace
