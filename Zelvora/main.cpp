@@ -1,9 +1,10 @@
-// The application's entry: the Qt application, the C library's numbers in the C locale, and the
-// window group.
+// The application's entry: the Qt application, the C library's numbers in the C locale, views placed
+// on screen shown as they are placed, and the window group.
 #include <QApplication>
 
 #include <clocale>
 
+#include "Kit/ZelvoraShownChildren.hpp"
 #include "Window/ZelvoraApp.hpp"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("org.zelvora.macos");
   // Qt set the C library's locale from the user's; number text never depends on it.
   std::setlocale(LC_NUMERIC, "C");
+  ZelvoraShownChildren::install(application);
   ZelvoraApp app;
   return app.exec();
 }

@@ -266,6 +266,10 @@ void CanvasInteractionView::refreshCanvas() {
   }
   if (!graph_ || !(*graph_ == snapshot)) graph_ = snapshot;
 
+  // The first view of the graph waits for the canvas on screen: fitted at the size it has while it
+  // is built or hidden (the workspace not yet switched to), it kept that scale, or a restored zoom
+  // was fitted to it, after every later resize.
+  if (!viewport_ && !isVisible()) return;
   try {
     if (!viewport_) {
       const ChainBounds bounds = requestedViewport_ ? *requestedViewport_ : fit(*graph_, size);

@@ -16,6 +16,7 @@
 #include "ChainWorkspace/NativeChainToolPanelFrame.hpp"
 #include "Controls/WorkspaceToolError.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
+#include "Kit/ZelvoraClearScrollArea.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
@@ -130,7 +131,7 @@ void NativeChainProbabilityRepairView::rebuildSummary() {
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidgetResizable(true);
     formula_ = new ZelvoraMathDisplay(std::move(configuration));
-    scroll->setWidget(formula_);
+    ZelvoraClearScrollArea::setContent(*scroll, formula_);
     scroll->setMinimumHeight(std::max(50, formula_->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height()));
     return scroll;
   });

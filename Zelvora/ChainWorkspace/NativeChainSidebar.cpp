@@ -4,6 +4,7 @@
 #include "ChainWorkspace/NativeChainSourceSection.hpp"
 #include "Controls/WorkspaceOptionRow.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
+#include "Library/WorkspaceLibraryControls.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceSwitchLiveInk.hpp"
 
@@ -121,8 +122,12 @@ NativeChainSidebar::LibraryControls NativeChainSidebar::libraryControls() const 
 void NativeChainSidebar::rebuildLibraryControls() {
   if (!libraryControlsFactory_) return;
   const LibraryControls controls = libraryControls();
-  const auto shown = std::make_tuple(controls.editingName, controls.editingIsDirty, controls.basedOnName, controls.name.get());
-  if (shownLibrary_ == shown && libraryView_) return;
+  const auto shown = std::make_tuple(controls.editingName, controls.editingIsDirty, controls.basedOnName);
+  if (shownLibrary_ == shown && libraryView_) {
+    // Only the name changed (typed into the field, or undone): the field stays, with its focus.
+    if (auto* fields = dynamic_cast<WorkspaceLibraryControls*>(libraryView_.data())) fields->followName();
+    return;
+  }
   shownLibrary_ = shown;
   delete libraryView_;
   libraryView_ = libraryControlsFactory_(controls);

@@ -109,7 +109,8 @@ class NativeChainSidebar : public WorkspaceSidebar {
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};
   QVBoxLayout* libraryHost_ = nullptr;
   QPointer<QWidget> libraryView_;
-  std::optional<std::tuple<std::optional<QString>, std::optional<bool>, QString, QString>> shownLibrary_;
+  // What the library controls were built for; the typed name only updates them.
+  std::optional<std::tuple<std::optional<QString>, std::optional<bool>, QString>> shownLibrary_;
   NativeChainProbabilityChecker* checker_ = nullptr;
   QVBoxLayout* liveHost_ = nullptr;
   QPointer<QWidget> liveParameters_;

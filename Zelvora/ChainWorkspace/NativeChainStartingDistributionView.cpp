@@ -27,6 +27,7 @@
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "Controls/WorkspaceToolError.hpp"
 #include "Dynamics/NativeChainDynamicsFade.hpp"
+#include "Kit/ZelvoraClearScrollArea.hpp"
 #include "Kit/ZelvoraGraphHandoff.hpp"
 #include "Kit/ZelvoraHandoffEffects.hpp"
 #include "Kit/ZelvoraPalette.hpp"
@@ -136,7 +137,7 @@ void NativeChainStartingDistributionView::buildCard() {
   trayLayout->setSpacing(8);
   trayLayout->addStretch(1);
   trayLayout->addStretch(1);
-  tray_->setWidget(trayRow_);
+  ZelvoraClearScrollArea::setContent(*tray_, trayRow_);
   darkScheme(tray_);
   column->addWidget(tray_);
 

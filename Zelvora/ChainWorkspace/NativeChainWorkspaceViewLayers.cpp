@@ -45,7 +45,8 @@ namespace {
 using Presence = ZelvoraWorkspaceModalPresence;
 
 // A modal's stage: the backdrop over the whole layer and the panel centred on it, at its own
-// width when it has one, or filling it. The panel scales with its presence as it fades.
+// width when it has one, or filling it (also a panel that places its card itself and so has no
+// size of its own). The panel scales with its presence as it fades.
 class ModalStage : public QWidget {
  public:
   enum class Placement { centred, filling };
@@ -61,6 +62,9 @@ class ModalStage : public QWidget {
       auto* layout = new QVBoxLayout(holder_);
       layout->setContentsMargins(0, 0, 0, 0);
       layout->addWidget(panel_);
+      // The panel's size can change once it is on screen (a matrix arrives from the engine, text is
+      // laid out): the holder hears it first, and the panel is placed anew.
+      holder_->installEventFilter(this);
       if (presence_) {
         scale_ = new ZelvoraScaleFadeEffect(holder_);
         holder_->setGraphicsEffect(scale_);
@@ -79,13 +83,19 @@ class ModalStage : public QWidget {
     if (event->type() == QEvent::LayoutRequest) place();
     return QWidget::event(event);
   }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == holder_ && event->type() == QEvent::LayoutRequest) place();
+    return QWidget::eventFilter(watched, event);
+  }
 
  private:
   void place() {
     backdrop_->setGeometry(rect());
     if (holder_ == nullptr) return;
-    if (placement_ == Placement::filling) {
+    // A panel with no size of its own (the matrix) centres its card in whatever it is given.
+    if (placement_ == Placement::filling || !panel_->sizeHint().isValid()) {
       holder_->setGeometry(rect());
+      if (scale_ != nullptr) followScale(*presence_->opacity);
       return;
     }
     const int width = std::min(this->width(), width_.value_or(holder_->sizeHint().width()));

@@ -22,6 +22,7 @@
 #include "DynamicsViews/ChainDynamicsExplanationView.hpp"
 #include "Dynamics/NativeChainDynamicsCatalogStyle.hpp"
 #include "Dynamics/NativeChainDynamicsFade.hpp"
+#include "Kit/ZelvoraClearScrollArea.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
@@ -218,7 +219,7 @@ void NativeChainDynamicsPanel::build() {
   error_ = paragraph(QString(), ZelvoraPalette::accent());
   valuesColumn_->addWidget(error_);
   valuesColumn_->addStretch(1);
-  scroll->setWidget(values);
+  ZelvoraClearScrollArea::setContent(*scroll, values);
   // The scroll area paints its content's background otherwise; the panel's shows through.
   values->setAutoFillBackground(false);
   blockColumn_->addWidget(scroll, 1, Qt::AlignHCenter);

@@ -30,6 +30,7 @@
 #include "Dynamics/NativeChainDynamicsPanel.hpp"
 #include "DynamicsViews/ZelvoraDynamicsCatalogPagingLayout.hpp"
 #include "Environment/WorkspaceCanvasOpacity.hpp"
+#include "Kit/ZelvoraClearScrollArea.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceKeyboardEvent.hpp"
@@ -635,7 +636,7 @@ void NativeChainDynamicsSurface::rebuildPage() {
     scroll->setWidgetResizable(false);
     scroll->viewport()->setAutoFillBackground(false);
     holder = new QWidget;
-    scroll->setWidget(holder);
+    ZelvoraClearScrollArea::setContent(*scroll, holder);
     scroll_ = scroll;
   } else {
     scroll_ = nullptr;

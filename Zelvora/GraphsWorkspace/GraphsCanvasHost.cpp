@@ -23,8 +23,12 @@ void GraphsCanvasHost::setDocument(std::shared_ptr<zelvora::GraphsDocument> docu
 }
 
 void GraphsCanvasHost::setConfiguration(Configuration configuration) {
+  // The screen makes the host before it has the callbacks: a ready callback given later still
+  // hears of the canvas view (the selection's inspector is placed against it).
+  const bool newlyReady = configuration.onViewReady && !configuration_.onViewReady;
   configuration_ = std::move(configuration);
   refresh();
+  if (newlyReady) configuration_.onViewReady(&view());
 }
 
 void GraphsCanvasHost::configure(CanvasInteractionView& view) {

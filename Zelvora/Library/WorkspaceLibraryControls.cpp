@@ -78,11 +78,14 @@ void WorkspaceLibraryControls::setFields(Fields fields) {
     return;
   }
   // Only the typed name may differ: the field stays, with its focus.
-  if (nameField_ != nullptr) {
-    const QString name = fields_.name.get ? fields_.name.get() : QString();
-    if (nameField_->text() != name) nameField_->setText(name);
-    nameField_->setAccessibleName(fields_.nameAccessibility);
-  }
+  followName();
+  if (nameField_ != nullptr) nameField_->setAccessibleName(fields_.nameAccessibility);
+}
+
+void WorkspaceLibraryControls::followName() {
+  if (nameField_ == nullptr) return;
+  const QString name = fields_.name.get ? fields_.name.get() : QString();
+  if (nameField_->text() != name) nameField_->setText(name);
 }
 
 void WorkspaceLibraryControls::build() {

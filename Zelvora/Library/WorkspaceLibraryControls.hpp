@@ -35,6 +35,8 @@ class WorkspaceLibraryControls : public QWidget {
   // The caller's new values; the name field keeps its focus and caret.
   void setFields(Fields fields);
   const Fields& fields() const { return fields_; }
+  // The name field shows the bound name again (after an undo or a load), keeping its focus.
+  void followName();
 
   QWidget* identityLine() const { return identity_; }
   // The entry's name on the "Editing:" or "Based on:" line; none on the name line.

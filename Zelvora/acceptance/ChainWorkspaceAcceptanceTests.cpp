@@ -24,6 +24,10 @@ class ChainWorkspaceAcceptance : public AcceptanceFixture {
   }
 };
 
+// Longer sessions through the panels, whose behaviour does not hang on a window manager: on the
+// desktop without one only.
+class ChainWorkspaceSessionAcceptance : public ChainWorkspaceAcceptance {};
+
 TEST_P(ChainWorkspaceAcceptance, OpensItsWindowWithTheDefaultChainAndQuitsWithTheDraftWritten) {
   EXPECT_EQ(window_.geometry.size(), QSize(1200, 800));
   ASSERT_TRUE(quit());
@@ -45,12 +49,54 @@ TEST_P(ChainWorkspaceAcceptance, UndoTakesAwayAStateAddedOnTheCanvasAndRedoBring
   EXPECT_TRUE(stateShownAtTheEmptyGridPoint()) << "Ctrl+Y did not bring the state back";
 }
 
+TEST_P(ChainWorkspaceAcceptance, TheWorkspacesKeysOpenWhatTheyNameWhereverTheFocusIs) {
+  // What each key brings covers, dims or moves the sidebar's top.
+  const QRect sidebarTop(0, 0, 270, 460);
+  const struct {
+    const char* chord;
+    const char* what;
+    const char* close;
+  } keys[] = {
+      {"m", "the matrix panel", "m"},
+      {"question", "the interactions panel", "Escape"},
+      {"ctrl+s", "the library", "Escape"},
+      {"alt+f", "the canvas over the sidebar", "alt+f"},
+  };
+  for (const auto& entry : keys) {
+    SCOPED_TRACE(entry.chord);
+    const QImage before = shot();
+    desktop().key(entry.chord);
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, sidebarTop) > 0.05; }))
+        << entry.chord << " did not show " << entry.what;
+    desktop().key(entry.close);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, sidebarTop) < 0.01; }))
+        << entry.close << " did not take " << entry.what << " away";
+  }
+}
+
+TEST_P(ChainWorkspaceSessionAcceptance, AChainWithAParameterShowsTheLiveParametersBelowTheChecker) {
+  click(QPoint(ChainSpot::textEditor.center()));
+  desktop().key("ctrl+a");
+  desktop().type("directed\ncartesian\nparam p 1/3\nnode A 0 0\nnode B 2 0\nedge A B p\nedge A A 1-p\nedge B A 1");
+  // Between the probability checker and the text input: the panel's header, once applied.
+  const QRect liveHeader(20, 420, 330, 26);
+  const QImage before = shot();
+  desktop().key("ctrl+Return");
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return darkShare(image, liveHeader, 128) > 0.02; }, 10s))
+      << "no live parameters below the probability checker";
+}
+
 TEST_P(ChainWorkspaceAcceptance, TheSidebarsNameFieldKeepsEveryLetterTyped) {
   click(ChainSpot::nameField);
   desktop().type("Walk");
   // "W" alone is some 14 points wide, "Walk" about 40.
   EXPECT_TRUE(waitForScreen([](const QImage& image) { return inkBox(image, ChainSpot::nameFieldText).width() >= 32; }))
       << "the Name field shows " << inkBox(shot(), ChainSpot::nameFieldText).width() << " points of text after \"Walk\"";
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  const std::optional<QString> draft = program().storedFile("ChainWorkspaceDraft.json");
+  ASSERT_TRUE(draft.has_value());
+  EXPECT_TRUE(draft->contains("\"Walk\"")) << "the draft keeps no name \"Walk\"";
 }
 
 TEST_P(ChainWorkspaceAcceptance, QuitAfterTheSettingsMenuWasOpenedAndClosedWritesTheDraft) {
@@ -62,6 +108,26 @@ TEST_P(ChainWorkspaceAcceptance, QuitAfterTheSettingsMenuWasOpenedAndClosedWrite
   ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::settingsMenu) < 0.02; }))
       << "the graph settings menu did not close";
   // A person's pause, with the pointer still where the × was.
+  desktop().settle(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
+}
+
+TEST_P(ChainWorkspaceSessionAcceptance, QuitAfterTheColoursMenuWasUsedAndClosedWritesTheDraft) {
+  const QImage before = shot();
+  click(ChainSpot::colours);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::coloursMenu) > 0.08; }))
+      << "the colours menu did not open";
+  // An edge colour typed and reset, the canvas frame on, then the menu closed with its ×.
+  click(ChainSpot::coloursEdgeField);
+  desktop().type("green\n");
+  desktop().settle();
+  click(ChainSpot::coloursReset);
+  desktop().settle();
+  click(ChainSpot::coloursClose);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::coloursMenu) < 0.02; }))
+      << "the colours menu did not close";
   desktop().settle(std::chrono::milliseconds(1000));
   ASSERT_TRUE(quit());
   EXPECT_TRUE(exitedCleanly());
@@ -86,36 +152,48 @@ TEST_P(ChainWorkspaceAcceptance, TheMoonButtonOpensTheThemeChips) {
       << "no theme chips beside the moon button";
 }
 
-TEST_P(ChainWorkspaceAcceptance, ModalBackdropsAreTheWorkspaceBlurredInPlaceBehindTheScrim) {
-  // The left of the sidebar, which no panel covers.
-  const QRect uncovered(0, 0, 130, 330);
-  const QRect editorStart(30, 506, 100, 144);
+TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBlurredInPlaceAndQuittingAfterWritesTheDraft) {
+  // The left of the sidebar, which no panel covers, Save Chain and the start of the text editor.
+  const ModalBackdrop backdrop{{0, 0, 130, 330}, ChainSpot::saveChain, {30, 506, 100, 144}};
   const struct {
     const char* modal;
     QPoint opener;
   } modals[] = {
-      {"clear", ChainSpot::clear},       {"export", ChainSpot::exportButton}, {"library", ChainSpot::openLibrary},
-      {"dynamics", ChainSpot::dynamics}, {"builder", ChainSpot::builder},     {"matrix", ChainSpot::matrix},
+      {"controls", ChainSpot::controls}, {"clear", ChainSpot::clear},         {"export", ChainSpot::exportButton},
+      {"library", ChainSpot::openLibrary}, {"dynamics", ChainSpot::dynamics}, {"builder", ChainSpot::builder},
+      {"matrix", ChainSpot::matrix},     {"analysis", ChainSpot::analysis},   {"starting distribution", ChainSpot::startingDistribution},
+      {"simulator", ChainSpot::simulate},
   };
   for (const auto& entry : modals) {
     SCOPED_TRACE(entry.modal);
+    expectModalOverWorkspaceInPlace(entry.opener, backdrop);
+    if (HasFatalFailure()) return;
+  }
+  // The canvas's own menus and the theme chips, which cover nothing.
+  const struct {
+    const char* menu;
+    QPoint opener;
+    QRect where;
+  } menus[] = {{"settings", ChainSpot::settings, ChainSpot::settingsMenu},
+               {"colours", ChainSpot::colours, ChainSpot::coloursMenu},
+               {"theme", ChainSpot::theme, ChainSpot::themeStrip}};
+  for (const auto& entry : menus) {
+    SCOPED_TRACE(entry.menu);
     const QImage before = shot();
     click(entry.opener);
-    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, uncovered) > 0.05; }))
-        << "the workspace was not blurred";
-    desktop().settle(std::chrono::milliseconds(600));
-    const QImage covered = shot();
-    // The sidebar is still where it was, blurred: its picture keeps its shape, the red Save Chain
-    // button keeps its place, and the text editor is not a black box.
-    EXPECT_GT(ScreenMeasure::likeness(before, covered, uncovered), 0.6);
-    EXPECT_GT(qRed(covered.pixel(ChainSpot::saveChain)), qGreen(covered.pixel(ChainSpot::saveChain)) + 25);
-    EXPECT_LT(darkShare(covered, editorStart, 40), 0.1);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, entry.where) > 0.05; })) << "nothing opened";
     desktop().key("Escape");
-    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, uncovered) < 0.01; }))
-        << "Escape left the workspace blurred";
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, entry.where) < 0.01; }))
+        << "Escape left it open";
   }
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),
+                         [](const auto& info) { return std::string(windowManagerName(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceAcceptance,
                          ::testing::Values(VirtualDesktop::WindowManager::none, VirtualDesktop::WindowManager::openbox),

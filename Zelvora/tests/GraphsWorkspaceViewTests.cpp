@@ -25,6 +25,8 @@
 #include "GraphsPropertiesClosing.hpp"
 #include "GraphsWorkspace/GraphsCanvasArea.hpp"
 #include "GraphsWorkspace/GraphsCanvasToolbar.hpp"
+#include "GraphsWorkspace/GraphsInspector.hpp"
+#include "GraphsWorkspace/GraphsPositionedInspector.hpp"
 #include "GraphsWorkspace/GraphsSidebar.hpp"
 #include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
 #include "GraphsWorkspace/GraphsWorkspaceView.hpp"
@@ -284,7 +286,11 @@ TEST_F(GraphsWorkspaceViewTest, TheInspectorFollowsTheSelectionButNotWhileAnEdge
   const std::string node = document->graphValue()->nodes.front().id;
   model->interactions().selectNode(node, false);
   settle();
-  EXPECT_NE(view->inspector(), nullptr);
+  ASSERT_NE(view->inspector(), nullptr);
+  // The card is on screen, placed against the canvas the screen's host made.
+  QWidget& card = view->inspector()->inspector();
+  EXPECT_TRUE(zelvora::testing::spinUntil([&] { return card.isVisible(); }, 3000)) << "the inspector card never appeared";
+  EXPECT_TRUE(view->canvasFrame()->rect().contains(QRect(card.mapTo(view->canvasFrame(), QPoint()), card.size())));
   model->interactions().pendingEdgeFromID() = node;
   settle();
   EXPECT_EQ(view->inspector(), nullptr);

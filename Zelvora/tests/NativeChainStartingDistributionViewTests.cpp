@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 
@@ -169,6 +170,26 @@ TEST_F(StartingDistribution, TheCardIsPreparedAndCentred) {
   EXPECT_EQ(view->closeButton().geometry(), QRect(1000 - 24 - 34, 24, 34, 34)) << view->width();
   ASSERT_FALSE(ready.empty());
   EXPECT_EQ(ready.back(), view->graphView());
+}
+
+TEST_F(StartingDistribution, TheTrayLetsTheDimmedBackdropShowThrough) {
+  // The card has no background of its own: what lies behind it, here a grey like the dimmed
+  // workspace, shows around the tray's fields, on the screen as a user sees it.
+  QPalette grey = window.palette();
+  grey.setColor(QPalette::Window, QColor(128, 128, 128));
+  window.setPalette(grey);
+  window.setAutoFillBackground(true);
+  window.update();
+  QTest::qWait(100);
+  const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+  const double scale = screen.devicePixelRatio();
+  const QRect tray(view->tray()->mapTo(&window, QPoint()), view->tray()->size());
+  int dark = 0, all = 0;
+  for (int y = tray.top(); y <= tray.bottom(); y += 2)
+    for (int x = tray.left(); x <= tray.right(); x += 2, ++all)
+      if (qGray(screen.pixel(int(x * scale), int(y * scale))) < 60) ++dark;
+  ASSERT_GT(all, 0);
+  EXPECT_LT(double(dark) / all, 0.1) << "the tray is drawn as a dark band";
 }
 
 TEST_F(StartingDistribution, AGraphClickRevealsTheTrayCellATrayClickDoesNot) {

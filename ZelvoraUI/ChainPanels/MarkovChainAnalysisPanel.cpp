@@ -4,6 +4,7 @@
 #include "ChainPanels/MarkovChainAnalysisInlineLayout.hpp"
 #include "ChainPanels/MarkovChainAnalysisUnavailableNote.hpp"
 #include "ChainPanels/MarkovChainAnalysisUnavailableSections.hpp"
+#include "Kit/ZelvoraClearScrollArea.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 
@@ -341,7 +342,7 @@ void MarkovChainAnalysisPanel::buildSections() {
   }
   // Spare height stays below the sections.
   stack->addStretch(1);
-  scroll_->setWidget(sections_);
+  ZelvoraClearScrollArea::setContent(*scroll_, sections_);
   sections_->setAutoFillBackground(false);
 
   if (!available) {

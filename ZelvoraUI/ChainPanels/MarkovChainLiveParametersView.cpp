@@ -223,8 +223,9 @@ void MarkovChainLiveParametersView::setParameters(std::vector<Parameter> paramet
   // With no parameters the panel shows nothing at all.
   if (parameters_.empty() != hiddenForEmpty_) {
     hiddenForEmpty_ = parameters_.empty();
-    if (hiddenForEmpty_) hide();
-    else if (wantsVisible_) show();
+    // Its own showing and hiding leave what the owner wants alone (the owner never hid it when it
+    // came empty, so it shows once parameters arrive).
+    QWidget::setVisible(wantsVisible_ && !hiddenForEmpty_);
   }
   std::map<QString, Row> kept;
   for (const Parameter& parameter : parameters_) {

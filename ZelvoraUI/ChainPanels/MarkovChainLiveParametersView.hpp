@@ -96,7 +96,8 @@ class MarkovChainLiveParametersView : public QWidget {
   bool expanded_ = false;
   bool shownOnce_ = false;
   bool hiddenForEmpty_ = false;
-  bool wantsVisible_ = false;
+  // Whether the owner wants the panel shown; it shows while it also has parameters.
+  bool wantsVisible_ = true;
   std::map<QString, QString> drafts_;
   std::optional<QString> focusedParameter_;
   // Names whose slider is being dragged.

@@ -3,6 +3,10 @@
 #include <QPainter>
 
 void ZelvoraScaleFadeEffect::set(double scale, double opacity, QPointF anchor) {
+  // At rest the widget draws as it is: through the effect it would be a picture taken at each
+  // paint, and effects of its children's own would be nested in this one (drawn black by Qt).
+  const bool neutral = scale == 1 && opacity == 1;
+  if (isEnabled() == neutral) setEnabled(!neutral);
   if (scale == scale_ && opacity == opacity_ && anchor == anchor_) return;
   scale_ = scale;
   opacity_ = opacity;

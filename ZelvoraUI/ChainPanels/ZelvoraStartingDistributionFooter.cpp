@@ -1,6 +1,7 @@
 #include "ChainPanels/ZelvoraStartingDistributionFooter.hpp"
 
 #include "ChainPanels/ChainPanelText.hpp"
+#include "Kit/ZelvoraClearScrollArea.hpp"
 
 #include <QBoxLayout>
 #include <QScrollArea>
@@ -21,7 +22,7 @@ ZelvoraStartingDistributionFooter::ZelvoraStartingDistributionFooter(const std::
   QBoxLayout* paddedLayout = ChainPanelText::row(padded, 0);
   paddedLayout->setContentsMargins(0, 0, 0, 16);
   paddedLayout->addWidget(vector(), 0, Qt::AlignBottom);
-  scroll->setWidget(padded);
+  ZelvoraClearScrollArea::setContent(*scroll, padded);
   scroll->setWidgetResizable(true);
   row->addWidget(scroll, 1, Qt::AlignBottom);
   auto* totalHolder = new QWidget;

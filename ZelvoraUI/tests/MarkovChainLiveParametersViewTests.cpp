@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,27 @@ struct LiveFixture {
   std::vector<QString> formulas;
   std::vector<bool> resetFlags;
 };
+
+TEST(MarkovChainLiveParametersView, APanelMadeEmptyShowsOnceParametersArriveUnlessItsOwnerHidIt) {
+  // As the sidebar makes it: before the chain's parameters are known, in a layout on screen.
+  QWidget sidebar;
+  auto* column = new QVBoxLayout(&sidebar);
+  sidebar.show();
+  LiveFixture fixture({});
+  MarkovChainLiveParametersView* panel = fixture.view.release();
+  column->addWidget(panel);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(panel->isVisible()) << "with no parameters the panel shows nothing";
+  panel->setParameters({parameter("p", 1.0 / 3, "1/3")});
+  EXPECT_TRUE(panel->isVisible()) << "the parameters came and the panel stayed hidden";
+  panel->setParameters({});
+  EXPECT_FALSE(panel->isVisible());
+  panel->hide();
+  panel->setParameters({parameter("p", 1.0 / 3, "1/3")});
+  EXPECT_FALSE(panel->isVisible()) << "hidden by its owner";
+  panel->show();
+  EXPECT_TRUE(panel->isVisible());
+}
 
 TEST(MarkovChainLiveParametersView, SliderValuesGoOutWithTwoDecimals) {
   EXPECT_EQ(MarkovChainLiveParametersView::sliderText(0.456), "0.46");

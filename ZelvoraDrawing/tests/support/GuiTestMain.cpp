@@ -18,6 +18,7 @@
 
 #include "support/QtWarningFailures.hpp"
 #ifdef ZELVORA_TEST_ON_X_DISPLAY
+#include "Kit/ZelvoraShownChildren.hpp"
 #include "support/TestDisplay.hpp"
 #endif
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
 #ifdef ZELVORA_TEST_ON_X_DISPLAY
     FocusNewWindows focusNewWindows;
     if (display) application.installEventFilter(&focusNewWindows);
+    // Views made once their window is up appear as in the application.
+    ZelvoraShownChildren::install(application);
 #endif
     testing::InitGoogleTest(&argc, argv);
     status = RUN_ALL_TESTS();

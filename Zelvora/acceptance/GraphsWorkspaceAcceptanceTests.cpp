@@ -1,0 +1,81 @@
+// The graphs workspace as a new user meets it: reached by the heading word of the chain sidebar,
+// its starter graph drawn at the size of its canvas, a click on a node bringing the node's
+// inspector, and the window's title following the workspace.
+#include <gtest/gtest.h>
+
+#include "support/AcceptanceFixture.hpp"
+
+namespace GraphsWorkspaceAcceptanceTests {
+
+using namespace zelvora::acceptance;
+using ScreenMeasure::changedShare;
+using ScreenMeasure::inkBox;
+
+class GraphsWorkspaceAcceptance : public AcceptanceFixture {
+ protected:
+  void switchToGraphs();
+};
+
+// The canvas of the default window, right of the sidebar, below the summary and above the buttons.
+constexpr QRect graphsCanvas{450, 150, 650, 490};
+// The graphs sidebar's Save Graph button.
+constexpr QPoint saveGraph{40, 290};
+// Node D of the starter graph (A, B, C in a row above it) once the graph is fitted to its canvas.
+constexpr QPoint starterNodeD{790, 452};
+// Where the inspector of D lies: below and right of the node.
+constexpr QRect inspectorOfD{800, 480, 270, 230};
+
+void GraphsWorkspaceAcceptance::switchToGraphs() {
+  click(ChainSpot::heading);
+  window(graphsTitle);
+  ASSERT_FALSE(HasFailure());
+  // The graphs sidebar is up once its red Save Graph button, lower than Save Chain, is drawn.
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(saveGraph)); }, 60s))
+      << "the graphs sidebar never appeared";
+  // A frame of the test build's workspace switch can take most of a second.
+  ASSERT_TRUE(waitForStillScreen(60s, 1000ms)) << "the switch to graphs never ended";
+}
+
+TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvasSizeAndANodeShowsItsInspector) {
+  switchToGraphs();
+  if (HasFatalFailure()) return;
+  // The starter graph spans a good part of its canvas (its four nodes some 250 points across), not a
+  // speck fitted at the size the canvas had while it was built.
+  EXPECT_GT(inkBox(shot(), graphsCanvas, 100).width(), 180) << "the graph is drawn as a speck";
+  const QImage before = shot();
+  click(starterNodeD);
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, inspectorOfD) > 0.1; }))
+      << "no inspector card beside the node";
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+}
+
+// Longer sessions through the panels: on the desktop without a window manager only.
+class GraphsWorkspaceSessionAcceptance : public GraphsWorkspaceAcceptance {};
+
+TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPlace) {
+  switchToGraphs();
+  if (HasFatalFailure()) return;
+  // The left of the sidebar, which no panel covers, Save Graph and the start of the text editor.
+  const ModalBackdrop backdrop{{0, 0, 130, 330}, saveGraph, {30, 590, 100, 130}};
+  const struct {
+    const char* panel;
+    QPoint opener;
+  } panels[] = {{"clear", ChainSpot::clear},       {"export", ChainSpot::exportButton}, {"library", QPoint(264, 296)},
+                {"save", QPoint(60, 290)},          {"builder", ChainSpot::builder},     {"calculate", QPoint(438, 769)}};
+  for (const auto& entry : panels) {
+    SCOPED_TRACE(entry.panel);
+    expectModalOverWorkspaceInPlace(entry.opener, backdrop);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, GraphsWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),
+                         [](const auto& info) { return std::string(windowManagerName(info.param)); });
+
+INSTANTIATE_TEST_SUITE_P(Desktop, GraphsWorkspaceAcceptance,
+                         ::testing::Values(VirtualDesktop::WindowManager::none, VirtualDesktop::WindowManager::openbox),
+                         [](const auto& info) { return std::string(windowManagerName(info.param)); });
+
+}  // namespace GraphsWorkspaceAcceptanceTests
