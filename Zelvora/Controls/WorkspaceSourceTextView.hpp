@@ -29,12 +29,20 @@ class WorkspaceSourceTextView : public QTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
   void layOut();
+  // Lines wrap at word boundaries, a word wider than the editor anywhere. Qt lays such a word out
+  // in time that grows with the square of its length (a 100,000-letter name took seconds on every
+  // change), so a text holding a run of more than `longestWrappedRun` characters without a space
+  // wraps anywhere, which takes time in proportion to its length.
+  static constexpr qsizetype longestWrappedRun = 4096;
+  static bool hasLongUnbrokenRun(const QString& text);
+  void wrapFor(const QString& text);
   // Tells the owner of a change of focus once: true when the editor took it, false when the user
   // left it.
   void reportFocus(bool focused);
