@@ -6,12 +6,14 @@
 #include <QFontMetricsF>
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
@@ -27,7 +29,9 @@ WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(pa
   // Plain text: pasted rich text arrives as its characters only.
   document()->setDefaultFont(font());
   connect(this, &QTextEdit::textChanged, this, [this] {
-    if (owner_.text.set) owner_.text.set(sourceText());
+    const QString text = sourceText();
+    wrapFor(text);
+    if (owner_.text.set) owner_.text.set(text);
   });
   connect(this, &QTextEdit::cursorPositionChanged, this, &WorkspaceSourceTextView::revealCaretLine);
   typographyDisplayScale_ = devicePixelRatioF();
@@ -89,14 +93,28 @@ void WorkspaceSourceTextView::layOut() {
     frame.setRightMargin(inset);
     document()->rootFrame()->setFrameFormat(frame);
   };
-  placeFirstLine(inset);
-  const QTextBlock first = document()->firstBlock();
-  const QRectF block = document()->documentLayout()->blockBoundingRect(first);
-  if (const QTextLayout* lines = first.layout(); lines != nullptr && lines->lineCount() > 0) {
+  const auto firstBaseline = [this]() -> std::optional<double> {
+    const QTextBlock first = document()->firstBlock();
+    const QRectF block = document()->documentLayout()->blockBoundingRect(first);
+    const QTextLayout* lines = first.layout();
+    if (lines == nullptr || lines->lineCount() == 0) return std::nullopt;
     const QTextLine line = lines->lineAt(0);
-    const double baseline = block.top() + line.y() + line.ascent();
-    placeFirstLine(inset + (inset + baselineOffset() - baseline));
+    return block.top() + line.y() + line.ascent();
+  };
+  // Each change of the frame lays the whole text out again, so it is left alone when it already
+  // holds what it would be given: the baseline moves with the top margin one for one, within the
+  // layout's rounding to 1/64 of a point.
+  const QTextFrameFormat frame = document()->rootFrame()->frameFormat();
+  if (frame.bottomMargin() == inset && frame.leftMargin() == inset && frame.rightMargin() == inset) {
+    const double top = frame.topMargin();
+    const std::optional<double> baseline = firstBaseline();
+    if (baseline && std::fabs(inset + (inset + baselineOffset() - (*baseline - top + inset)) - top) <= 1.0 / 32) {
+      viewport()->update();
+      return;
+    }
   }
+  placeFirstLine(inset);
+  if (const std::optional<double> baseline = firstBaseline()) placeFirstLine(inset + (inset + baselineOffset() - *baseline));
   viewport()->update();
 }
 
@@ -129,6 +147,7 @@ void WorkspaceSourceTextView::apply(const WorkspaceSourceEditor& description) {
   const QString bound = owner_.text.get();
   if (sourceText() == bound) return;
   const int at = textCursor().position();
+  wrapFor(bound);
   {
     const QSignalBlocker quiet(this);
     setPlainText(bound);
@@ -137,6 +156,26 @@ void WorkspaceSourceTextView::apply(const WorkspaceSourceEditor& description) {
   QTextCursor caret(document());
   caret.setPosition(std::min(at, int(bound.size())));
   setTextCursor(caret);
+}
+
+bool WorkspaceSourceTextView::hasLongUnbrokenRun(const QString& text) {
+  qsizetype run = 0;
+  for (const QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > longestWrappedRun) return true;
+  }
+  return false;
+}
+
+void WorkspaceSourceTextView::wrapFor(const QString& text) {
+  const QTextOption::WrapMode wanted = hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (wordWrapMode() != wanted) setWordWrapMode(wanted);
+}
+
+void WorkspaceSourceTextView::insertFromMimeData(const QMimeData* source) {
+  // The pasted text is laid out as it goes in: the wrapping it needs is chosen before.
+  if (source != nullptr && source->hasText() && hasLongUnbrokenRun(source->text())) setWordWrapMode(QTextOption::WrapAnywhere);
+  QTextEdit::insertFromMimeData(source);
 }
 
 void WorkspaceSourceTextView::keyPressEvent(QKeyEvent* event) {

@@ -29,6 +29,7 @@ class WorkspaceSourceTextView : public QTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
@@ -37,6 +38,13 @@ class WorkspaceSourceTextView : public QTextEdit {
   void layOut();
   // Scrolls the caret's line, box and all, into view when it runs past the view's end.
   void revealCaretLine();
+  // Lines wrap at word boundaries, a word wider than the editor anywhere. Qt lays such a word out
+  // in time that grows with the square of its length (a 100,000-letter name took seconds on every
+  // change), so a text holding a run of more than `longestWrappedRun` characters without a space
+  // wraps anywhere, which takes time in proportion to its length.
+  static constexpr qsizetype longestWrappedRun = 4096;
+  static bool hasLongUnbrokenRun(const QString& text);
+  void wrapFor(const QString& text);
   // Tells the owner of a change of focus once: true when the editor took it, false when the user
   // left it.
   void reportFocus(bool focused);

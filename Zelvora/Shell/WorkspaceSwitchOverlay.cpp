@@ -11,6 +11,12 @@
 
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 
+namespace {
+
+constexpr double stepsPerPoint = 4;
+
+}  // namespace
+
 WorkspaceSwitchOverlay::WorkspaceSwitchOverlay(WorkspaceSwitchPresentation* presentation, QWidget* parent)
     : QWidget(parent), presentation_(presentation) {
   setAttribute(Qt::WA_NoSystemBackground);
@@ -37,18 +43,29 @@ void WorkspaceSwitchOverlay::paintEvent(QPaintEvent*) {
       painter.drawPixmap(place, picture);
       continue;
     }
-    // The blur spreads three deviations beyond the picture.
+    // The blur spreads three deviations beyond the picture. It is made on a picture a few times
+    // smaller, as the blurred workspace behind a modal is, in steps of a quarter point, and each
+    // item keeps its last one: a frame whose item kept its step draws it again.
     const qreal scale = picture.devicePixelRatio();
-    const int pad = int(std::ceil(look.blurRadius * 3 * scale));
-    QImage padded(picture.width() + 2 * pad, picture.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
-    padded.fill(Qt::transparent);
-    {
-      QPainter copy(&padded);
-      copy.drawPixmap(pad, pad, picture);
+    const double sigma = std::lround(look.blurRadius * stepsPerPoint) / stepsPerPoint * scale;
+    if (sigma <= 0) {
+      painter.drawPixmap(place, picture);
+      continue;
     }
-    QImage blurred = CanvasGaussianBlur::blurred(padded, look.blurRadius * scale);
-    blurred.setDevicePixelRatio(scale);
-    painter.drawImage(place - QPointF(pad / scale, pad / scale), blurred);
+    const int pad = int(std::ceil(sigma * 3));
+    Blurred& kept = blurred_[ink];
+    if (kept.image.isNull() || kept.captureKey != picture.cacheKey() || kept.sigma != sigma) {
+      QImage padded(picture.width() + 2 * pad, picture.height() + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+      padded.fill(Qt::transparent);
+      {
+        QPainter copy(&padded);
+        copy.drawPixmap(pad, pad, picture);
+      }
+      kept = {picture.cacheKey(), sigma, CanvasGaussianBlur::reducedBlur(padded, sigma)};
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF size = QSizeF(picture.width() + 2 * pad, picture.height() + 2 * pad) / scale;
+    painter.drawImage(QRectF(place - QPointF(pad / scale, pad / scale), size), kept.image);
   }
 }
 
@@ -60,6 +77,7 @@ void WorkspaceSwitchOverlay::follow() {
   }
   setVisible(running);
   if (running) presentation_->startClock(this);
+  else blurred_.clear();
 }
 
 bool WorkspaceSwitchOverlay::event(QEvent* event) {

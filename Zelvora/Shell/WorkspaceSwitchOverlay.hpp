@@ -4,11 +4,15 @@
 // shown in the window, and draws the switch items of both workspaces with their live looks at
 // every frame. While no switch runs it is hidden and lets everything through.
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <unordered_map>
+
 #include "Observation/Subscription.hpp"
 
+class WorkspaceSwitchLiveInk;
 class WorkspaceSwitchPresentation;
 
 class WorkspaceSwitchOverlay : public QWidget {
@@ -22,7 +26,16 @@ class WorkspaceSwitchOverlay : public QWidget {
  private:
   void follow();
 
+  // An item's picture as last blurred (kept while the switch runs): the capture it came from and
+  // the deviation in pixels.
+  struct Blurred {
+    qint64 captureKey = 0;
+    double sigma = 0;
+    QImage image;
+  };
+
   QPointer<WorkspaceSwitchPresentation> presentation_;
   zelvora::Subscription running_;
   zelvora::Subscription progress_;
+  std::unordered_map<const WorkspaceSwitchLiveInk*, Blurred> blurred_;
 };

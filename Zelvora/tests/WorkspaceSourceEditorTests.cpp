@@ -3,6 +3,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTextBlock>
 
@@ -126,6 +127,42 @@ TEST(WorkspaceSourceEditor, TheCaretsLineComesIntoViewWhole) {
     EXPECT_GT(ink, caret.bottom() - 8) << "the caret's line is the lowest one drawn";
     EXPECT_LT(ink, viewport->height() - 1) << "ink in the view's last row: the line is cut";
   }
+}
+
+// A name of 100,000 letters, bound from outside or pasted, is kept letter for letter and wraps
+// within the editor's width; ordinary lines go on breaking between words.
+TEST(WorkspaceSourceEditor, LongNamesWrapWithinTheWidthAndWordsStayWhole) {
+  EditorFixture fixture;
+  const QString name(100000, QLatin1Char('a'));
+  const auto expectWrappedWithinTheWidth = [&](int block) {
+    fixture.window.grab();
+    const QTextLayout* lines = fixture.editor->document()->findBlockByNumber(block).layout();
+    ASSERT_GT(lines->lineCount(), 100);
+    for (int i = 0; i < lines->lineCount(); ++i) EXPECT_LE(lines->lineAt(i).naturalTextWidth(), fixture.editor->viewport()->width());
+  };
+  fixture.text = QStringLiteral("a -> ") + name + QStringLiteral(": 1\n") + name + QStringLiteral(" -> a: 1");
+  fixture.update();
+  EXPECT_EQ(fixture.editor->sourceText(), fixture.text);
+  expectWrappedWithinTheWidth(1);
+
+  fixture.text = QStringLiteral("x -> y: 1");
+  fixture.update();
+  QTextCursor end(fixture.editor->document());
+  end.movePosition(QTextCursor::End);
+  fixture.editor->setTextCursor(end);
+  QApplication::clipboard()->setText(QStringLiteral("\n") + name + QStringLiteral(" -> x: 1"));
+  fixture.editor->paste();
+  EXPECT_EQ(fixture.text, QStringLiteral("x -> y: 1\n") + name + QStringLiteral(" -> x: 1"));
+  expectWrappedWithinTheWidth(1);
+
+  QString words;
+  for (int i = 0; i < 40; ++i) words += QStringLiteral("state%1 ").arg(i);
+  fixture.text = words;
+  fixture.update();
+  fixture.window.grab();
+  const QTextLayout* lines = fixture.editor->document()->firstBlock().layout();
+  ASSERT_GT(lines->lineCount(), 1);
+  for (int i = 1; i < lines->lineCount(); ++i) EXPECT_EQ(words[lines->lineAt(i).textStart() - 1], QLatin1Char(' ')) << i;
 }
 
 // No-break spaces and line separators are characters of the source like any other: showing the

@@ -8,12 +8,32 @@
 #include <unordered_map>
 
 #include "Canvas/CanvasJSON.hpp"
+#include "Canvas/ChainGridCells.hpp"
 
 namespace ChainLabelSelection {
 
 namespace {
 
 using std::numbers::pi;
+
+// The cells a rectangle touches; nothing for one beyond the cells' reach.
+struct CellRange {
+  std::int64_t x0, x1, y0, y1;
+  std::int64_t count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+  friend auto operator<=>(const CellRange&, const CellRange&) = default;
+};
+
+std::optional<CellRange> cellsOf(const Bounds& r, double cellSize) {
+  const double limit = 2305843009213693952.0;  // 2^61
+  const double values[4] = {std::floor(r.minX / cellSize), std::floor(r.maxX / cellSize), std::floor(r.minY / cellSize),
+                            std::floor(r.maxY / cellSize)};
+  for (double v : values)
+    if (!std::isfinite(v) || std::fabs(v) >= limit) return std::nullopt;
+  const CellRange range{static_cast<std::int64_t>(values[0]), static_cast<std::int64_t>(values[1]),
+                        static_cast<std::int64_t>(values[2]), static_cast<std::int64_t>(values[3])};
+  if (range.x1 < range.x0 || range.y1 < range.y0) return std::nullopt;
+  return range;
+}
 
 // A uniform grid of numbered items. Queries touching more than 64 cells, and items without a
 // usable rectangle, fall back to everything.
@@ -67,21 +87,12 @@ class SpatialIndex {
   }
 
  private:
-  struct CellRange {
-    std::int64_t x0, x1, y0, y1;
-    friend auto operator<=>(const CellRange&, const CellRange&) = default;
-  };
-
+  // At most 64 cells.
   std::optional<CellRange> cellRange(const Bounds& r) const {
-    const double limit = 2305843009213693952.0;  // 2^61
-    const double values[4] = {std::floor(r.minX / cellSize_), std::floor(r.maxX / cellSize_), std::floor(r.minY / cellSize_),
-                              std::floor(r.maxY / cellSize_)};
-    for (double v : values)
-      if (!std::isfinite(v) || std::fabs(v) >= limit) return std::nullopt;
-    const CellRange range{static_cast<std::int64_t>(values[0]), static_cast<std::int64_t>(values[1]),
-                          static_cast<std::int64_t>(values[2]), static_cast<std::int64_t>(values[3])};
-    const std::int64_t width = range.x1 - range.x0 + 1, height = range.y1 - range.y0 + 1;
-    if (width < 1 || width > 64 || height < 1 || height > 64 || width > 64 / height) return std::nullopt;
+    const std::optional<CellRange> range = cellsOf(r, cellSize_);
+    if (!range) return std::nullopt;
+    const std::int64_t width = range->x1 - range->x0 + 1, height = range->y1 - range->y0 + 1;
+    if (width > 64 || height > 64 || width > 64 / height) return std::nullopt;
     return range;
   }
 
@@ -94,6 +105,86 @@ class SpatialIndex {
   std::vector<std::uint32_t> all_;
 };
 
+// The edges' segments filed by square cells: each under the cells its pieces (none longer than a
+// cell, boxes grown by a hair) pass through, with its ends, its edge and its number. A query reads
+// the cells its rectangle touches; one touching more than 256 cells reads every segment.
+class SegmentGrid {
+ public:
+  struct Entry {
+    Point start, end;
+    std::uint32_t edge;
+    std::uint32_t segment;
+  };
+
+  explicit SegmentGrid(double cellSize) : cellSize_(cellSize) {}
+
+  std::size_t size() const { return all_.size(); }
+
+  void insert(const Point& a, const Point& b, std::uint32_t edge) {
+    const Entry entry{a, b, edge, static_cast<std::uint32_t>(all_.size())};
+    all_.push_back(entry);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double steps = std::ceil(length / cellSize_);
+    if (!std::isfinite(steps) || steps > 4096) {
+      unindexed_.push_back(entry);
+      return;
+    }
+    const int pieces = std::max(1, static_cast<int>(steps));
+    for (int k = 0; k < pieces; ++k) {
+      const double t0 = static_cast<double>(k) / pieces, t1 = static_cast<double>(k + 1) / pieces;
+      const double x0 = a.x + (b.x - a.x) * t0, x1 = a.x + (b.x - a.x) * t1;
+      const double y0 = a.y + (b.y - a.y) * t0, y1 = a.y + (b.y - a.y) * t1;
+      const double hair = 1e-12 * std::max({1.0, std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)});
+      const auto range = cellRange({std::min(x0, x1) - hair, std::min(y0, y1) - hair, std::max(x0, x1) + hair, std::max(y0, y1) + hair});
+      if (!range) {
+        unindexed_.push_back(entry);
+        return;
+      }
+      for (std::int64_t x = range->x0; x <= range->x1; ++x)
+        for (std::int64_t y = range->y0; y <= range->y1; ++y) {
+          std::vector<Entry>& cell = cells_[key(x, y)];
+          if (cell.empty() || cell.back().segment != entry.segment) cell.push_back(entry);
+        }
+    }
+  }
+
+  // Calls `visit` with every segment that may touch the rectangle, some more than once, until it
+  // answers true.
+  template <typename Visit>
+  void query(const Bounds& rectangle, Visit&& visit) const {
+    const auto range = cellRange(rectangle);
+    if (!range || range->count() > 256) {
+      for (const Entry& entry : all_)
+        if (visit(entry)) return;
+      return;
+    }
+    for (const Entry& entry : unindexed_)
+      if (visit(entry)) return;
+    for (std::int64_t x = range->x0; x <= range->x1; ++x)
+      for (std::int64_t y = range->y0; y <= range->y1; ++y) {
+        const auto cell = cells_.find(key(x, y));
+        if (cell == cells_.end()) continue;
+        for (const Entry& entry : cell->second)
+          if (visit(entry)) return;
+      }
+  }
+
+ private:
+  // At most 65 cells a side.
+  std::optional<CellRange> cellRange(const Bounds& r) const {
+    const std::optional<CellRange> range = cellsOf(r, cellSize_);
+    if (!range || range->x1 - range->x0 > 64 || range->y1 - range->y0 > 64) return std::nullopt;
+    return range;
+  }
+  static std::uint64_t key(std::int64_t x, std::int64_t y) { return ChainGridCells::key(x, y); }
+
+  double cellSize_;
+  std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
+  std::vector<Entry> unindexed_;
+  std::vector<Entry> all_;
+};
+
+// A stretch of an edge's polyline.
 struct Segment {
   std::size_t edgeIndex;
   Point start, end;
@@ -134,31 +225,36 @@ class Selector {
  public:
   explicit Selector(const Input& input)
       : input_(input),
-        segmentIndex_(std::max(2 * input.nodeRadius, 1.0)),
+        segmentIndex_(segmentCellSize),
         placedIndex_(std::max(2 * input.nodeRadius, 1.0)),
         headIndex_(std::max(2 * input.nodeRadius, 1.0)),
         placed_(input.initialBoxes) {
+    // Ids compared as numbers: equal ids get equal numbers.
+    std::unordered_map<std::string, std::size_t> idNumbers;
+    const auto number = [&](const std::string& id) { return idNumbers.try_emplace(id, idNumbers.size()).first->second; };
+    for (const Edge& edge : input.edges) edgeIDNumbers_.push_back(number(edge.id));
+    for (const CompactRecord& record : input.records) recordIDNumbers_.push_back(number(record.id));
     // A directed edge's head is wider than its stroke: about the shaft inset to each side, over
     // the inset twice beyond the target's disc. A label clear of the stroke could sit under it.
     const bool heads = input.directed && input.arrowShaftInset > input.clearance;
     for (std::size_t e = 0; e < input.edges.size(); ++e) {
       const auto& points = input.edges[e].points;
-      for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const Point& a = points[i];
-        const Point& b = points[i + 1];
-        segments_.push_back({e, a, b});
-        segmentIndex_.insert(segmentBounds(a, b));
-      }
+      edgeBounds_.push_back(input.edges[e].bounds);
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) segmentIndex_.insert(points[i], points[i + 1], static_cast<std::uint32_t>(e));
       if (heads && points.size() >= 2) {
         heads_.push_back(arrowHeadStretch(e, points, input.nodeRadius + 2 * input.arrowShaftInset));
         headIndex_.insert(segmentBounds(heads_.back().start, heads_.back().end));
       }
     }
+    edgeState_.assign(input.edges.size(), 0);
+    segmentSeen_.assign(segmentIndex_.size(), 0);
     for (const Box& box : input.initialBoxes)
       placedIndex_.insert(isTrueRotation(box) ? std::optional<Bounds>(box.bounds(0)) : std::nullopt);
   }
 
-  std::int64_t place(const CompactRecord& record) {
+  std::int64_t place(std::size_t recordIndex) {
+    const CompactRecord& record = input_.records[recordIndex];
+    const std::size_t recordID = recordIDNumbers_[recordIndex];
     double best = std::numeric_limits<double>::infinity();
     std::int64_t chosen = -1;
     Box chosenBox;
@@ -168,7 +264,7 @@ class Selector {
       for (std::size_t i = 0; i < record.sections.size(); ++i) {
         for (std::size_t j = 0; j < ratioCount; ++j) {
           const Box box = candidate(record, record.sections[i], input_.ratios[j]);
-          const double s = score(box, record.id, best);
+          const double s = score(box, recordID, best);
           if (s < best) {
             best = s;
             chosen = static_cast<std::int64_t>(i * ratioCount + j);
@@ -211,7 +307,7 @@ class Selector {
   }
 
   // Stops as soon as the sum reaches `best`: such a candidate can no longer win.
-  double score(const Box& box, const std::string& recordID, double best) {
+  double score(const Box& box, std::size_t recordID, double best) {
     double sum = 0;
     crossed_.clear();
     for (std::uint32_t item : placedIndex_.query(box.bounds(0))) {
@@ -234,30 +330,50 @@ class Selector {
     const double clearance = input_.clearance;
     const double ex = clearance + box.w * std::fabs(box.wx) + box.h * std::fabs(box.hx);
     const double ey = clearance + box.w * std::fabs(box.wy) + box.h * std::fabs(box.hy);
-    std::optional<std::size_t> currentEdge;
-    bool settled = false;
-    for (std::uint32_t item : segmentIndex_.query(box.bounds(clearance))) {
-      const Segment& segment = segments_[item];
-      if (segment.edgeIndex != currentEdge) {
-        currentEdge = segment.edgeIndex;
-        const Edge& edge = input_.edges[segment.edgeIndex];
-        const Bounds& b = edge.bounds;
-        settled = edge.id == recordID || box.x + ex < b.minX || b.maxX < box.x - ex || box.y + ey < b.minY || b.maxY < box.y - ey;
-      }
-      if (settled) continue;
-      if (box.intersectsSegment(segment.start, segment.end, clearance)) {
-        sum += 100;
-        settled = true;
-        crossed_.push_back(segment.edgeIndex);
-      }
-      if (sum >= best) return sum;
+    // Every other edge that comes within the clearance of the box adds 100, once: an edge is
+    // settled by its first segment that meets the box, or at once when it is the label's own or
+    // its box lies clear of the box's reach. A segment clear of the box's bounds (which hold the
+    // box grown by the clearance, and a little more against rounding) cannot meet it.
+    const Bounds reach = box.bounds(clearance);
+    if (++generation_ == 0) {
+      std::fill(edgeState_.begin(), edgeState_.end(), 0);
+      std::fill(segmentSeen_.begin(), segmentSeen_.end(), 0);
+      generation_ = 1;
     }
+    const std::uint64_t eligible = generation_ << 1, settled = eligible | 1;
+    segmentIndex_.query(reach, [&](const SegmentGrid::Entry& segment) {
+      std::uint64_t& state = edgeState_[segment.edge];
+      if (state == settled) return false;
+      // A segment met again in another cell was judged already.
+      std::uint64_t& seen = segmentSeen_[segment.segment];
+      if (seen == generation_) return false;
+      seen = generation_;
+      const Point &a = segment.start, &c = segment.end;
+      if (std::max(a.x, c.x) < reach.minX || reach.maxX < std::min(a.x, c.x) || std::max(a.y, c.y) < reach.minY ||
+          reach.maxY < std::min(a.y, c.y))
+        return false;
+      if (state != eligible) {
+        const Bounds& b = edgeBounds_[segment.edge];
+        if (edgeIDNumbers_[segment.edge] == recordID || box.x + ex < b.minX || b.maxX < box.x - ex || box.y + ey < b.minY ||
+            b.maxY < box.y - ey) {
+          state = settled;
+          return false;
+        }
+        state = eligible;
+      }
+      if (!box.intersectsSegment(a, c, clearance)) return false;
+      state = settled;
+      sum += 100;
+      crossed_.push_back(segment.edge);
+      return sum >= best;
+    });
+    if (sum >= best) return sum;
     // The heads of other edges cost as a crossing does, once per edge with its stroke.
     if (heads_.empty()) return sum;
     const double halfWidth = input_.arrowShaftInset;
     for (std::uint32_t item : headIndex_.query(box.bounds(halfWidth))) {
       const Segment& head = heads_[item];
-      if (input_.edges[head.edgeIndex].id == recordID || std::find(crossed_.begin(), crossed_.end(), head.edgeIndex) != crossed_.end())
+      if (edgeIDNumbers_[head.edgeIndex] == recordID || std::find(crossed_.begin(), crossed_.end(), head.edgeIndex) != crossed_.end())
         continue;
       if (box.intersectsSegment(head.start, head.end, halfWidth)) sum += 100;
       if (sum >= best) return sum;
@@ -269,9 +385,19 @@ class Selector {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   }
 
+  // Segments are filed in cells half a unit wide, along their length: a label's box meets the
+  // segments passing near it rather than every segment whose box covers the squares it touches.
+  static constexpr double segmentCellSize = 0.5;
+
   const Input& input_;
-  std::vector<Segment> segments_;
-  SpatialIndex segmentIndex_;
+  std::vector<std::size_t> edgeIDNumbers_;
+  std::vector<std::size_t> recordIDNumbers_;
+  std::vector<Bounds> edgeBounds_;
+  // Per edge, for the candidate being scored: its generation, doubled, and 1 once settled.
+  std::vector<std::uint64_t> edgeState_;
+  std::vector<std::uint64_t> segmentSeen_;
+  std::uint64_t generation_ = 0;
+  SegmentGrid segmentIndex_;
   SpatialIndex placedIndex_;
   std::vector<Segment> heads_;
   SpatialIndex headIndex_;
@@ -469,7 +595,7 @@ std::vector<std::int64_t> select(const Input& input) {
   Selector selector(input);
   std::vector<std::int64_t> chosen;
   chosen.reserve(input.records.size());
-  for (const CompactRecord& record : input.records) chosen.push_back(selector.place(record));
+  for (std::size_t i = 0; i < input.records.size(); ++i) chosen.push_back(selector.place(i));
   return chosen;
 }
 

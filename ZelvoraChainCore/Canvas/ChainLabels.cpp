@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Canvas/CanvasGraphIndex.hpp"
+#include "Canvas/ChainPathCrossings.hpp"
 #include "Canvas/ChainRoutes.hpp"
 #include "ExactValues/TextWhitespace.hpp"
 #include "ExactValues/ToFixedString.hpp"
@@ -193,34 +194,7 @@ ChainLabelSelection::PathPoint pointAtDistance(const Path& path, double distance
 
 std::vector<double> crossingDistances(const std::string& edgeID, const Path& path,
                                       const std::vector<std::pair<std::string, Path>>& paths) {
-  std::vector<double> found;
-  const ChainBounds& b = path.bounds;
-  for (const auto& [otherID, other] : paths) {
-    if (otherID == edgeID) continue;
-    const ChainBounds& o = other.bounds;
-    if (!(b.maxX >= o.minX && o.maxX >= b.minX && b.maxY >= o.minY && o.maxY >= b.minY)) continue;
-    for (std::size_t i = 0; i + 1 < path.samples.size(); ++i) {
-      const Sample& a0 = path.samples[i];
-      const Sample& a1 = path.samples[i + 1];
-      const double rx = a1.x - a0.x, ry = a1.y - a0.y;
-      for (std::size_t j = 0; j + 1 < other.samples.size(); ++j) {
-        const Sample& b0 = other.samples[j];
-        const Sample& b1 = other.samples[j + 1];
-        const double qx = b1.x - b0.x, qy = b1.y - b0.y, wx = b0.x - a0.x, wy = b0.y - a0.y;
-        const double den = rx * qy - ry * qx;
-        if (std::fabs(den) < 1e-12) continue;
-        const double s = (wx * qy - wy * qx) / den, u = (wx * ry - wy * rx) / den;
-        if (!(s >= 0 && s <= 1 && u >= 0 && u <= 1)) continue;
-        const double d = a0.distance + (a1.distance - a0.distance) * s;
-        if (d > 1e-8 && d < path.length - 1e-8) found.push_back(d);
-      }
-    }
-  }
-  std::sort(found.begin(), found.end());
-  std::vector<double> kept;
-  for (std::size_t i = 0; i < found.size(); ++i)
-    if (i == 0 || found[i] - found[i - 1] > 1e-8) kept.push_back(found[i]);
-  return kept;
+  return ChainPathCrossings(paths).distances(edgeID, path);
 }
 
 PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& edges, const ChainRouteMap& routes,
@@ -281,6 +255,7 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
   });
 
   // One record per label: the stretches of its edge before, between and after crossings.
+  const ChainPathCrossings crossingsOfPaths(pathList);
   for (const LabelledEdge& l : labelled) {
     const ChainEdge& edge = edges[l.edge];
     const ChainRoute route = routeFor(routes, edge.id);
@@ -292,11 +267,13 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
     record.to = {l.target->x, l.target->y};
     record.metrics = {l.metrics.width, l.metrics.height};
 
-    const std::vector<double> crossings = p ? crossingDistances(edge.id, *p, pathList) : std::vector<double>{};
-    if (p == nullptr || crossings.empty()) {
+    // A directed label keeps to its edge's first stretch: only the first crossing matters.
+    const std::optional<double> first = p && directed ? crossingsOfPaths.firstDistance(edge.id, *p) : std::nullopt;
+    const std::vector<double> crossings = p && !directed ? crossingsOfPaths.distances(edge.id, *p) : std::vector<double>{};
+    if (p == nullptr || (directed ? !first : crossings.empty())) {
       record.sections.emplace_back();
     } else if (directed) {
-      record.sections.emplace_back(std::vector<double>{0, crossings.front()});
+      record.sections.emplace_back(std::vector<double>{0, *first});
     } else {
       std::vector<double> boundaries{0};
       boundaries.insert(boundaries.end(), crossings.begin(), crossings.end());

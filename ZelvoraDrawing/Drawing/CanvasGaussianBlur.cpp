@@ -83,6 +83,14 @@ QImage blurred(const QImage& source, double sigma) {
   return image;
 }
 
+QImage reducedBlur(const QImage& image, double sigma) {
+  const int shrink = std::max(2, int(std::floor(sigma)));
+  const QSize small(std::max(1, image.width() / shrink), std::max(1, image.height() / shrink));
+  QImage reduced = image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  reduced.setDevicePixelRatio(1);
+  return blurred(reduced, sigma / shrink);
+}
+
 void crop(QImage& image, const QRectF& rect) {
   for (int y = 0; y < image.height(); ++y) {
     const double cover = std::clamp(std::min(y + 1.0, rect.bottom()) - std::max(double(y), rect.top()), 0.0, 1.0);

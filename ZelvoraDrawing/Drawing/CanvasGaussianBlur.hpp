@@ -10,6 +10,10 @@ namespace CanvasGaussianBlur {
 
 // The image blurred with the deviation `sigma` in pixels; sigma 0 leaves it unchanged.
 QImage blurred(const QImage& image, double sigma);
+// The image blurred with the deviation `sigma` in pixels on a copy a few times smaller, where the
+// deviation is one or two pixels (a blur spreads its picture out, so little is lost), at a device
+// pixel ratio of 1: to be drawn back over the image's rectangle, smoothly scaled.
+QImage reducedBlur(const QImage& image, double sigma);
 // Pixels outside `rect` cleared; pixels on its edge kept in proportion to the area inside.
 void crop(QImage& image, const QRectF& rect);
 // The flood colour wherever `coverage` has alpha, in proportion to it (source-in).

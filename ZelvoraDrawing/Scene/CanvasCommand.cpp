@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "Scene/CanvasColorComponents.hpp"
 #include "Scene/CanvasPaintTransform.hpp"
@@ -63,8 +66,13 @@ CanvasCommand text(const CanvasPaint& paint, const QTransform& transform) {
     text.strokeWidth = std::abs(width);
   }
   if (paint.glyphs) {
+    // Each character is a glyph of its own: one that comes again shares the first one's line
+    // instead of being laid out again (a long name repeats a few letters many thousand times).
+    std::unordered_map<std::string, std::shared_ptr<const CanvasTextLine>> lines;
     for (const CanvasPaint::Glyph& glyph : *paint.glyphs) {
-      text.glyphs.push_back({CanvasTextLine::make(QString::fromStdString(glyph.text), font, size), glyph.x, glyph.y, glyph.rotation});
+      auto line = lines.find(glyph.text);
+      if (line == lines.end()) line = lines.emplace(glyph.text, CanvasTextLine::make(QString::fromStdString(glyph.text), font, size)).first;
+      text.glyphs.push_back({line->second, glyph.x, glyph.y, glyph.rotation});
     }
   }
   const bool visibleStroke = stroke && stroke->alphaF() > 0;

@@ -5,6 +5,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -17,6 +19,24 @@ QFont referenceFont(QFont font) {
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setKerning(true);
   return font;
+}
+
+// The cursor offsets of a line of printable ASCII set with one glyph for each character are its
+// glyphs' positions (the layout cuts a long line into several runs) and, at the end, the line's
+// advance. Asking the layout for each index walks the line from its start every time, which a
+// long name (100,000 letters) pays for with seconds; any other line is left to the layout.
+std::optional<std::vector<double>> glyphOffsets(const QString& text, const QList<QGlyphRun>& runs, double advance) {
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7E) return std::nullopt;
+  std::vector<double> offsets;
+  offsets.reserve(static_cast<std::size_t>(text.size()) + 1);
+  for (const QGlyphRun& run : runs)
+    for (const QPointF& p : run.positions()) offsets.push_back(p.x());
+  if (offsets.size() != static_cast<std::size_t>(text.size())) return std::nullopt;
+  offsets.push_back(advance);
+  // Glyphs in the order of the characters.
+  if (!std::is_sorted(offsets.begin(), offsets.end())) return std::nullopt;
+  return offsets;
 }
 
 }  // namespace
@@ -46,17 +66,26 @@ std::shared_ptr<const CanvasTextLine> CanvasTextLine::make(const QString& text, 
   const double baseline = textLine.ascent();
   line->outline_.setFillRule(Qt::WindingFill);
   line->width_ = textLine.horizontalAdvance() * scale;
+  const QList<QGlyphRun> glyphRuns = textLine.glyphRuns();
   line->offsets_.reserve(static_cast<std::size_t>(text.size()) + 1);
-  for (int i = 0; i <= text.size(); ++i) line->offsets_.push_back(textLine.cursorToX(i) * scale);
-  for (const QGlyphRun& run : textLine.glyphRuns()) {
+  if (const std::optional<std::vector<double>> offsets = glyphOffsets(text, glyphRuns, textLine.horizontalAdvance())) {
+    for (double x : *offsets) line->offsets_.push_back(x * scale);
+  } else {
+    for (int i = 0; i <= text.size(); ++i) line->offsets_.push_back(textLine.cursorToX(i) * scale);
+  }
+  for (const QGlyphRun& run : glyphRuns) {
     const QRawFont raw = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
     QPainterPath outline;
     outline.setFillRule(Qt::WindingFill);
+    // A glyph's outline is read from the font once per run.
+    std::unordered_map<quint32, QPainterPath> outlines;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
-      QPainterPath glyph = raw.pathForGlyph(glyphs[i]);
-      if (glyph.isEmpty()) continue;
+      auto known = outlines.find(glyphs[i]);
+      if (known == outlines.end()) known = outlines.emplace(glyphs[i], raw.pathForGlyph(glyphs[i])).first;
+      if (known->second.isEmpty()) continue;
+      QPainterPath glyph = known->second;
       glyph.translate(positions[i].x(), positions[i].y() - baseline);
       outline.addPath(glyph);
     }

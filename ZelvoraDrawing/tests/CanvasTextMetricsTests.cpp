@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QRawFont>
+#include <QTextLayout>
 
+#include "Text/CanvasTextLine.hpp"
 #include "Text/CanvasTextMetrics.hpp"
 #include "Text/WorkspaceFontMetrics.hpp"
 
@@ -29,6 +31,37 @@ TEST(CanvasTextMetrics, MeasuresOncePerSizeWeightAndText) {
   const int filled = CanvasTextMetrics::measurementCount();
   CanvasTextMetrics::metrics("Markov", false, 12);
   EXPECT_EQ(CanvasTextMetrics::measurementCount(), filled + 1);
+}
+
+// Every character's offset is the layout's cursor position at its index, whether read from the
+// glyphs (printable ASCII, also cut into several runs) or asked of the layout (anything else).
+TEST(CanvasTextLine, OffsetsAreTheLayoutsCursorPositions) {
+  const QString lines[] = {QStringLiteral("Markov"), QStringLiteral("AVAWAY To Ty"), QStringLiteral("fifl office ffi"),
+                           QStringLiteral("  a  b  "), QStringLiteral("x_{n+1} = P(x) * 0.25!"), QStringLiteral("caf\u00e9 na\u0308ive"),
+                           QStringLiteral("\u05e9\u05dc\u05d5\u05dd abc"), QStringLiteral("a\U0001F600b"), QString(300, QLatin1Char('W')), QString(9000, QLatin1Char('o'))};
+  for (const bool bold : {false, true}) {
+    QFont font(QStringLiteral("Helvetica"));
+    font.setBold(bold);
+    for (const QString& text : lines) {
+      SCOPED_TRACE(text.left(40).toStdString());
+      const double size = 12.5;
+      const auto line = CanvasTextLine::make(text, font, size);
+      QFont reference = font;
+      reference.setPixelSize(256);
+      reference.setHintingPreference(QFont::PreferNoHinting);
+      reference.setKerning(true);
+      QTextLayout layout(text, reference);
+      QTextOption option;
+      option.setWrapMode(QTextOption::NoWrap);
+      option.setUseDesignMetrics(true);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      QTextLine textLine = layout.createLine();
+      textLine.setPosition({0, 0});
+      layout.endLayout();
+      for (int i = 0; i <= text.size(); ++i) ASSERT_EQ(line->offsetForIndex(i), textLine.cursorToX(i) * (size / 256)) << i;
+    }
+  }
 }
 
 TEST(CanvasTextMetrics, MaximumWidthMeasuresAtAHundredTimesTheSize) {

@@ -108,16 +108,9 @@ const QImage& ZelvoraWorkspaceBackdrop::blurred() {
   auto found = blurs_.find(step);
   if (found != blurs_.end()) return found->second;
   if (blurs_.size() > 24) blurs_.clear();
-  // A blur spreads its picture out, so it is made on a picture a few times smaller, where the
-  // deviation is one or two pixels, and drawn back at full size.
-  const double scale = picture_.devicePixelRatio();
-  const double deviation = step / stepsPerPoint * scale;
-  const int shrink = std::max(2, int(std::floor(deviation)));
-  const QSize small(std::max(1, picture_.width() / shrink), std::max(1, picture_.height() / shrink));
-  QImage reduced = picture_.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  reduced.setDevicePixelRatio(1);
-  QImage blur = CanvasGaussianBlur::blurred(reduced, deviation / shrink);
-  return blurs_.emplace(step, std::move(blur)).first->second;
+  // Made on a picture a few times smaller and drawn back at full size.
+  const double deviation = step / stepsPerPoint * picture_.devicePixelRatio();
+  return blurs_.emplace(step, CanvasGaussianBlur::reducedBlur(picture_, deviation)).first->second;
 }
 
 void ZelvoraWorkspaceBackdrop::paintEvent(QPaintEvent*) {

@@ -1,0 +1,51 @@
+#pragma once
+// Where sampled drawn paths cross one another, found through a grid of their segments: each
+// segment is filed under the cells its pieces (none longer than a cell) touch, so a segment meets
+// only the segments that share a cell with it instead of every segment of every path. The
+// distances it finds are those a comparison of every pair of segments finds.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Canvas/ChainLabels.hpp"
+
+class ChainPathCrossings {
+ public:
+  // The paths, by edge id in order; they must outlive the index.
+  explicit ChainPathCrossings(const std::vector<std::pair<std::string, ChainLabels::Path>>& paths);
+
+  // Distances along `path` where the paths of other ids cross it, ascending, without repeats
+  // closer than 1e-8.
+  std::vector<double> distances(const std::string& edgeID, const ChainLabels::Path& path) const;
+  // The first of them, found without looking past it; nothing when no other path crosses.
+  std::optional<double> firstDistance(const std::string& edgeID, const ChainLabels::Path& path) const;
+
+ private:
+  struct Entry {
+    std::uint32_t path;
+    std::uint32_t segment;
+  };
+  // Calls `found` with the distance of every crossing on segment i of `path`, in no order.
+  template <typename Found>
+  void crossingsOfSegment(const std::string& edgeID, const ChainLabels::Path& path, std::size_t i, Found&& found) const;
+  // Whether a segment is filed under cells: one cut into at most 4096 pieces, its ends within 2^40
+  // of the origin.
+  static bool isFiled(const ChainLabels::Sample& a, const ChainLabels::Sample& b);
+  template <typename Visit>
+  void forCells(const ChainLabels::Sample& a, const ChainLabels::Sample& b, Visit&& visit) const;
+  static constexpr double maximumPieces = 4096;
+
+  const std::vector<std::pair<std::string, ChainLabels::Path>>& paths_;
+  std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
+  // The segments too long for the cells, and every segment.
+  std::vector<Entry> unfiled_;
+  std::vector<Entry> all_;
+  // The index of each path's first segment among all segments.
+  std::vector<std::uint32_t> firstSegment_;
+  mutable std::vector<std::uint32_t> seen_;
+  mutable std::uint32_t generation_ = 0;
+};
