@@ -61,7 +61,8 @@ TEST_P(WindowsAcceptance, QuittingAsksEachWindowWithoutSwitchingTheWorkspaceOfOn
   desktop().key("ctrl+q");
   const std::optional<VirtualDesktop::Window> first = nextQuestion();
   ASSERT_TRUE(first.has_value()) << "no question for the graphs window; shown: " << desktop().windowTitles().join(", ").toStdString();
-  // Save has the keyboard; Discard is the next button.
+  // Save has the keyboard once the question has it; Discard is the next button.
+  ASSERT_TRUE(VirtualDesktop::waitUntil([&] { return desktop().hasKeyboard(*first); }, 10s)) << "the question never took the keyboard";
   desktop().key("Tab");
   desktop().key("space");
   ASSERT_TRUE(nextQuestion(first->id).has_value()) << "no question for the chain window after Discard";
@@ -69,6 +70,9 @@ TEST_P(WindowsAcceptance, QuittingAsksEachWindowWithoutSwitchingTheWorkspaceOfOn
   EXPECT_TRUE(desktop().findWindow(graphsTitle).has_value())
       << "the first window left Graphs while the second asked; shown: " << desktop().windowTitles().join(", ").toStdString();
 
+  const std::optional<VirtualDesktop::Window> second = desktop().findWindow(questionTitle);
+  ASSERT_TRUE(second.has_value()) << "the chain window's question went by itself";
+  ASSERT_TRUE(VirtualDesktop::waitUntil([&] { return desktop().hasKeyboard(*second); }, 10s)) << "the question never took the keyboard";
   desktop().key("Escape");
   EXPECT_TRUE(VirtualDesktop::waitUntil([&] { return !desktop().findWindow(questionTitle).has_value(); }, 10s))
       << "Escape left the question";

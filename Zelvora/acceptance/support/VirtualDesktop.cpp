@@ -186,6 +186,23 @@ std::optional<VirtualDesktop::Window> VirtualDesktop::waitForWindow(const QStrin
   return window;
 }
 
+bool VirtualDesktop::hasKeyboard(const Window& window) const {
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  const ::Window root = DefaultRootWindow(display_);
+  while (focus != 0 && focus != PointerRoot && focus != root) {
+    if (focus == window.id) return true;
+    ::Window parent = 0, rootReturn = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, focus, &rootReturn, &parent, &children, &count)) return false;
+    if (children != nullptr) XFree(children);
+    focus = parent;
+  }
+  return false;
+}
+
 QStringList VirtualDesktop::windowTitles() const {
   std::vector<std::pair<::Window, QString>> found;
   collectTitled(display_, DefaultRootWindow(display_), found);

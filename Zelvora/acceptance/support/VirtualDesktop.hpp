@@ -41,6 +41,8 @@ class VirtualDesktop {
   };
   std::optional<Window> findWindow(const QString& title) const;
   std::optional<Window> waitForWindow(const QString& title, std::chrono::milliseconds timeout) const;
+  // Whether the keyboard goes to `window` or a window inside it.
+  bool hasKeyboard(const Window& window) const;
   // Every shown top-level window's title, for failure messages.
   QStringList windowTitles() const;
 
