@@ -32,9 +32,12 @@ class WorkspaceSourceTextView : public QTextEdit {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void layOut();
+  // Editable and selectable exactly while the editor is enabled, itself and its ancestors.
+  void followEnabled();
   // Tells the owner of a change of focus once: true when the editor took it, false when the user
   // left it.
   void reportFocus(bool focused);

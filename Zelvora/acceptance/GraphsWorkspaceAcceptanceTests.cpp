@@ -11,8 +11,6 @@ using namespace zelvora::acceptance;
 using ScreenMeasure::changedShare;
 using ScreenMeasure::inkBox;
 
-class GraphsWorkspaceAcceptance : public AcceptanceFixture {};
-
 // The canvas of the default window, right of the sidebar, below the summary and above the buttons.
 constexpr QRect graphsCanvas{450, 150, 650, 490};
 // The graphs sidebar's Save Graph button.
@@ -21,15 +19,29 @@ constexpr QPoint saveGraph{40, 290};
 constexpr QPoint starterNodeD{790, 452};
 // Where the inspector of D lies: below and right of the node.
 constexpr QRect inspectorOfD{800, 480, 270, 230};
+// The sidebar's source editor; the Builder button, its Complete Graph card and that card's Generate.
+constexpr QPoint sourceEditor{180, 650};
+constexpr QPoint builder{430, 727};
+constexpr QPoint builderCompleteGraph{474, 290};
+constexpr QPoint builderGenerate{599, 486};
+
+class GraphsWorkspaceAcceptance : public AcceptanceFixture {
+ protected:
+  // Clicks the heading word and waits for the graphs workspace to be up and still; whether it came.
+  ::testing::AssertionResult switchToGraphs() {
+    click(ChainSpot::heading);
+    window(graphsTitle);
+    if (HasFailure()) return ::testing::AssertionFailure() << "no graphs window";
+    // The graphs sidebar is up once its red Save Graph button, lower than Save Chain, is drawn.
+    if (!waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(saveGraph)); }, 60s))
+      return ::testing::AssertionFailure() << "the graphs sidebar never appeared";
+    if (!waitForStillScreen(60s)) return ::testing::AssertionFailure() << "the switch to graphs never ended";
+    return ::testing::AssertionSuccess();
+  }
+};
 
 TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvasSizeAndANodeShowsItsInspector) {
-  click(ChainSpot::heading);
-  window(graphsTitle);
-  ASSERT_FALSE(HasFailure());
-  // The graphs sidebar is up once its red Save Graph button, lower than Save Chain, is drawn.
-  ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(saveGraph)); }, 60s))
-      << "the graphs sidebar never appeared";
-  ASSERT_TRUE(waitForStillScreen(60s)) << "the switch to graphs never ended";
+  ASSERT_TRUE(switchToGraphs());
   // The starter graph spans a good part of its canvas (its four nodes some 250 points across), not a
   // speck fitted at the size the canvas had while it was built.
   EXPECT_GT(inkBox(shot(), graphsCanvas, 100).width(), 180) << "the graph is drawn as a speck";
@@ -39,6 +51,34 @@ TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvas
       << "no inspector card beside the node";
   ASSERT_TRUE(quit());
   EXPECT_TRUE(exitedCleanly());
+}
+
+// The source editor takes what is typed into it right after the switch to graphs and right after the
+// builder generated a graph and closed: both used to leave it focused and outlined but deaf to keys
+// and Ctrl+A, while Ctrl+Return re-applied the old text.
+TEST_P(GraphsWorkspaceAcceptance, TheSourceEditorTakesTypingAfterTheSwitchAndAfterTheBuilderGenerated) {
+  ASSERT_TRUE(switchToGraphs());
+  click(sourceEditor);
+  desktop().key("ctrl+a");
+  desktop().type("undirected\ncartesian\nnode Typed 0 0\nnode B 2 0\nedge Typed B");
+  desktop().key("ctrl+Return");
+  click(builder);
+  desktop().settle(std::chrono::milliseconds(1500));
+  click(builderCompleteGraph);
+  desktop().settle(std::chrono::milliseconds(1500));
+  click(builderGenerate);
+  ASSERT_TRUE(waitForStillScreen()) << "the builder never closed";
+  click(sourceEditor);
+  desktop().key("ctrl+End");
+  desktop().type("\nnode Later 0 2");
+  desktop().key("ctrl+Return");
+  desktop().settle();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  const std::optional<QString> draft = program().storedFile("GraphsWorkspaceDraft.json");
+  ASSERT_TRUE(draft.has_value()) << "no graphs draft after Ctrl+Q";
+  EXPECT_TRUE(draft->contains("Typed")) << "what was typed after the switch never reached the graph";
+  EXPECT_TRUE(draft->contains("Later")) << "what was typed after the builder generated never reached the graph";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, GraphsWorkspaceAcceptance,
