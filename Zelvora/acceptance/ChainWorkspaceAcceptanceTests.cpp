@@ -24,6 +24,10 @@ class ChainWorkspaceAcceptance : public AcceptanceFixture {
   }
 };
 
+// Longer sessions through the panels, whose behaviour does not hang on a window manager: on the
+// desktop without one only.
+class ChainWorkspaceSessionAcceptance : public ChainWorkspaceAcceptance {};
+
 TEST_P(ChainWorkspaceAcceptance, OpensItsWindowWithTheDefaultChainAndQuitsWithTheDraftWritten) {
   EXPECT_EQ(window_.geometry.size(), QSize(1200, 800));
   ASSERT_TRUE(quit());
@@ -70,7 +74,7 @@ TEST_P(ChainWorkspaceAcceptance, TheWorkspacesKeysOpenWhatTheyNameWhereverTheFoc
   }
 }
 
-TEST_P(ChainWorkspaceAcceptance, AChainWithAParameterShowsTheLiveParametersBelowTheChecker) {
+TEST_P(ChainWorkspaceSessionAcceptance, AChainWithAParameterShowsTheLiveParametersBelowTheChecker) {
   click(QPoint(ChainSpot::textEditor.center()));
   desktop().key("ctrl+a");
   desktop().type("directed\ncartesian\nparam p 1/3\nnode A 0 0\nnode B 2 0\nedge A B p\nedge A A 1-p\nedge B A 1");
@@ -110,6 +114,26 @@ TEST_P(ChainWorkspaceAcceptance, QuitAfterTheSettingsMenuWasOpenedAndClosedWrite
   EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
 }
 
+TEST_P(ChainWorkspaceSessionAcceptance, QuitAfterTheColoursMenuWasUsedAndClosedWritesTheDraft) {
+  const QImage before = shot();
+  click(ChainSpot::colours);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::coloursMenu) > 0.08; }))
+      << "the colours menu did not open";
+  // An edge colour typed and reset, the canvas frame on, then the menu closed with its ×.
+  click(ChainSpot::coloursEdgeField);
+  desktop().type("green\n");
+  desktop().settle();
+  click(ChainSpot::coloursReset);
+  desktop().settle();
+  click(ChainSpot::coloursClose);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::coloursMenu) < 0.02; }))
+      << "the colours menu did not close";
+  desktop().settle(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
+}
+
 TEST_P(ChainWorkspaceAcceptance, TheMatrixButtonShowsTheMatrixPanel) {
   const QRect sidebar(0, 0, 380, 800);
   const double undimmed = meanLuminance(shot(), sidebar);
@@ -128,36 +152,48 @@ TEST_P(ChainWorkspaceAcceptance, TheMoonButtonOpensTheThemeChips) {
       << "no theme chips beside the moon button";
 }
 
-TEST_P(ChainWorkspaceAcceptance, ModalBackdropsAreTheWorkspaceBlurredInPlaceBehindTheScrim) {
-  // The left of the sidebar, which no panel covers.
-  const QRect uncovered(0, 0, 130, 330);
-  const QRect editorStart(30, 506, 100, 144);
+TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBlurredInPlaceAndQuittingAfterWritesTheDraft) {
+  // The left of the sidebar, which no panel covers, Save Chain and the start of the text editor.
+  const ModalBackdrop backdrop{{0, 0, 130, 330}, ChainSpot::saveChain, {30, 506, 100, 144}};
   const struct {
     const char* modal;
     QPoint opener;
   } modals[] = {
-      {"clear", ChainSpot::clear},       {"export", ChainSpot::exportButton}, {"library", ChainSpot::openLibrary},
-      {"dynamics", ChainSpot::dynamics}, {"builder", ChainSpot::builder},     {"matrix", ChainSpot::matrix},
+      {"controls", ChainSpot::controls}, {"clear", ChainSpot::clear},         {"export", ChainSpot::exportButton},
+      {"library", ChainSpot::openLibrary}, {"dynamics", ChainSpot::dynamics}, {"builder", ChainSpot::builder},
+      {"matrix", ChainSpot::matrix},     {"analysis", ChainSpot::analysis},   {"starting distribution", ChainSpot::startingDistribution},
+      {"simulator", ChainSpot::simulate},
   };
   for (const auto& entry : modals) {
     SCOPED_TRACE(entry.modal);
+    expectModalOverWorkspaceInPlace(entry.opener, backdrop);
+    if (HasFatalFailure()) return;
+  }
+  // The canvas's own menus and the theme chips, which cover nothing.
+  const struct {
+    const char* menu;
+    QPoint opener;
+    QRect where;
+  } menus[] = {{"settings", ChainSpot::settings, ChainSpot::settingsMenu},
+               {"colours", ChainSpot::colours, ChainSpot::coloursMenu},
+               {"theme", ChainSpot::theme, ChainSpot::themeStrip}};
+  for (const auto& entry : menus) {
+    SCOPED_TRACE(entry.menu);
     const QImage before = shot();
     click(entry.opener);
-    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, uncovered) > 0.05; }))
-        << "the workspace was not blurred";
-    desktop().settle(std::chrono::milliseconds(600));
-    const QImage covered = shot();
-    // The sidebar is still where it was, blurred: its picture keeps its shape, the red Save Chain
-    // button keeps its place, and the text editor is not a black box.
-    EXPECT_GT(ScreenMeasure::likeness(before, covered, uncovered), 0.6);
-    EXPECT_GT(qRed(covered.pixel(ChainSpot::saveChain)), qGreen(covered.pixel(ChainSpot::saveChain)) + 25);
-    EXPECT_LT(darkShare(covered, editorStart, 40), 0.1);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, entry.where) > 0.05; })) << "nothing opened";
     desktop().key("Escape");
-    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, uncovered) < 0.01; }))
-        << "Escape left the workspace blurred";
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, entry.where) < 0.01; }))
+        << "Escape left it open";
   }
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),
+                         [](const auto& info) { return std::string(windowManagerName(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceAcceptance,
                          ::testing::Values(VirtualDesktop::WindowManager::none, VirtualDesktop::WindowManager::openbox),

@@ -11,6 +11,11 @@ using namespace zelvora::acceptance;
 using ScreenMeasure::changedShare;
 using ScreenMeasure::inkBox;
 
+class GraphsWorkspaceAcceptance : public AcceptanceFixture {
+ protected:
+  void switchToGraphs();
+};
+
 // The canvas of the default window, right of the sidebar, below the summary and above the buttons.
 constexpr QRect graphsCanvas{450, 150, 650, 490};
 // The graphs sidebar's Save Graph button.
@@ -19,29 +24,25 @@ constexpr QPoint saveGraph{40, 290};
 constexpr QPoint starterNodeD{790, 452};
 // Where the inspector of D lies: below and right of the node.
 constexpr QRect inspectorOfD{800, 480, 270, 230};
-// The sidebar's source editor; the Builder button, its Complete Graph card and that card's Generate.
+// The sidebar's source editor; the builder's Complete Graph card and that card's Generate.
 constexpr QPoint sourceEditor{180, 650};
-constexpr QPoint builder{430, 727};
 constexpr QPoint builderCompleteGraph{474, 290};
 constexpr QPoint builderGenerate{599, 486};
 
-class GraphsWorkspaceAcceptance : public AcceptanceFixture {
- protected:
-  // Clicks the heading word and waits for the graphs workspace to be up and still; whether it came.
-  ::testing::AssertionResult switchToGraphs() {
-    click(ChainSpot::heading);
-    window(graphsTitle);
-    if (HasFailure()) return ::testing::AssertionFailure() << "no graphs window";
-    // The graphs sidebar is up once its red Save Graph button, lower than Save Chain, is drawn.
-    if (!waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(saveGraph)); }, 60s))
-      return ::testing::AssertionFailure() << "the graphs sidebar never appeared";
-    if (!waitForStillScreen(60s)) return ::testing::AssertionFailure() << "the switch to graphs never ended";
-    return ::testing::AssertionSuccess();
-  }
-};
+void GraphsWorkspaceAcceptance::switchToGraphs() {
+  click(ChainSpot::heading);
+  window(graphsTitle);
+  ASSERT_FALSE(HasFailure());
+  // The graphs sidebar is up once its red Save Graph button, lower than Save Chain, is drawn.
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(saveGraph)); }, 60s))
+      << "the graphs sidebar never appeared";
+  // A frame of the test build's workspace switch can take most of a second.
+  ASSERT_TRUE(waitForStillScreen(60s, 1000ms)) << "the switch to graphs never ended";
+}
 
 TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvasSizeAndANodeShowsItsInspector) {
-  ASSERT_TRUE(switchToGraphs());
+  switchToGraphs();
+  if (HasFatalFailure()) return;
   // The starter graph spans a good part of its canvas (its four nodes some 250 points across), not a
   // speck fitted at the size the canvas had while it was built.
   EXPECT_GT(inkBox(shot(), graphsCanvas, 100).width(), 180) << "the graph is drawn as a speck";
@@ -57,12 +58,13 @@ TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvas
 // builder generated a graph and closed: both used to leave it focused and outlined but deaf to keys
 // and Ctrl+A, while Ctrl+Return re-applied the old text.
 TEST_P(GraphsWorkspaceAcceptance, TheSourceEditorTakesTypingAfterTheSwitchAndAfterTheBuilderGenerated) {
-  ASSERT_TRUE(switchToGraphs());
+  switchToGraphs();
+  if (HasFatalFailure()) return;
   click(sourceEditor);
   desktop().key("ctrl+a");
   desktop().type("undirected\ncartesian\nnode Typed 0 0\nnode B 2 0\nedge Typed B");
   desktop().key("ctrl+Return");
-  click(builder);
+  click(ChainSpot::builder);
   desktop().settle(std::chrono::milliseconds(1500));
   click(builderCompleteGraph);
   desktop().settle(std::chrono::milliseconds(1500));
@@ -80,6 +82,30 @@ TEST_P(GraphsWorkspaceAcceptance, TheSourceEditorTakesTypingAfterTheSwitchAndAft
   EXPECT_TRUE(draft->contains("Typed")) << "what was typed after the switch never reached the graph";
   EXPECT_TRUE(draft->contains("Later")) << "what was typed after the builder generated never reached the graph";
 }
+
+// Longer sessions through the panels: on the desktop without a window manager only.
+class GraphsWorkspaceSessionAcceptance : public GraphsWorkspaceAcceptance {};
+
+TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPlace) {
+  switchToGraphs();
+  if (HasFatalFailure()) return;
+  // The left of the sidebar, which no panel covers, Save Graph and the start of the text editor.
+  const ModalBackdrop backdrop{{0, 0, 130, 330}, saveGraph, {30, 590, 100, 130}};
+  const struct {
+    const char* panel;
+    QPoint opener;
+  } panels[] = {{"clear", ChainSpot::clear},       {"export", ChainSpot::exportButton}, {"library", QPoint(264, 296)},
+                {"save", QPoint(60, 290)},          {"builder", ChainSpot::builder},     {"calculate", QPoint(438, 769)}};
+  for (const auto& entry : panels) {
+    SCOPED_TRACE(entry.panel);
+    expectModalOverWorkspaceInPlace(entry.opener, backdrop);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, GraphsWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),
+                         [](const auto& info) { return std::string(windowManagerName(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Desktop, GraphsWorkspaceAcceptance,
                          ::testing::Values(VirtualDesktop::WindowManager::none, VirtualDesktop::WindowManager::openbox),

@@ -255,6 +255,8 @@ TEST(ZelvoraLibrarySaveTest, SaveNeedsANameThatIsNotBlankAndNothingRunning) {
   ZelvoraLibrarySave form(fields(false, false, ""), ZelvoraLibraryPresentation());
   form.resize(560, 600);
   form.show();
+  // The display gives the window the keyboard in its own time.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   settle();
   EXPECT_TRUE(form.nameFocused());
   EXPECT_EQ(form.discardButton(), nullptr);
@@ -318,6 +320,7 @@ TEST(ZelvoraLibraryModeContinuationTest, OffersTheSavedWorkWithReopenFocused) {
   EXPECT_EQ(calls, (std::vector<std::string>{"fresh"}));
   panel.resize(560, 600);
   panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
   settle();
   EXPECT_EQ(panel.titleLabel()->text(), "Continue working on ?");
   EXPECT_EQ(static_cast<QAbstractButton*>(panel.reopenButton())->text(), "Reopen ");

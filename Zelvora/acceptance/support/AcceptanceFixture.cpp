@@ -51,18 +51,42 @@ bool AcceptanceFixture::waitForScreen(const std::function<bool(const QImage&)>& 
   return VirtualDesktop::waitUntil([&] { return condition(shot()); }, timeout);
 }
 
-bool AcceptanceFixture::waitForStillScreen(std::chrono::milliseconds timeout) {
+bool AcceptanceFixture::waitForStillScreen(std::chrono::milliseconds timeout, std::chrono::milliseconds interval) {
   QImage last = shot();
   return VirtualDesktop::waitUntil(
       [&] {
-        // A frame of the test build's slowest animation (a workspace switch) takes longer than this.
-        desktop_->settle(std::chrono::milliseconds(1000));
+        desktop_->settle(interval);
         QImage now = shot();
         const bool still = ScreenMeasure::changedShare(last, now, now.rect(), 4) == 0;
         last = std::move(now);
         return still;
       },
       timeout);
+}
+
+bool AcceptanceFixture::closeWithEscape(const QImage& before, const QRect& area) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    desktop_->key("Escape");
+    if (waitForScreen([&](const QImage& image) { return ScreenMeasure::changedShare(before, image, area) < 0.01; }, 5s)) return true;
+  }
+  return false;
+}
+
+void AcceptanceFixture::expectModalOverWorkspaceInPlace(QPoint opener, const ModalBackdrop& backdrop) {
+  desktop_->movePointer(onScreen(ChainSpot::blankCanvas));
+  desktop_->settle();
+  const QImage before = shot();
+  click(opener);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::changedShare(before, image, backdrop.uncovered) > 0.05; }, 10s))
+      << "the workspace was not blurred";
+  // Keys wait for a panel pulled from the canvas to land.
+  ASSERT_TRUE(waitForStillScreen());
+  const QImage covered = shot();
+  EXPECT_GT(ScreenMeasure::likeness(before, covered, backdrop.uncovered), 0.6) << "the blurred workspace is not in place";
+  const QRgb save = covered.pixel(backdrop.saveButton);
+  EXPECT_GT(qRed(save), qGreen(save) + 25) << "the save button is not in its place under the blur";
+  EXPECT_LT(ScreenMeasure::darkShare(covered, backdrop.editorStart, 40), 0.1) << "the text editor is drawn black";
+  ASSERT_TRUE(closeWithEscape(before, backdrop.uncovered)) << "Escape left the workspace blurred";
 }
 
 bool AcceptanceFixture::quit() {

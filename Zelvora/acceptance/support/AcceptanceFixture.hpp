@@ -47,6 +47,10 @@ inline constexpr QPoint settingsClose{1108, 78};
 inline constexpr QRect settingsMenu{860, 60, 270, 150};
 inline constexpr QPoint fit{1166, 71};
 inline constexpr QPoint colours{1166, 112};
+inline constexpr QRect coloursMenu{905, 100, 280, 215};
+inline constexpr QPoint coloursEdgeField{1058, 157};
+inline constexpr QPoint coloursReset{934, 292};
+inline constexpr QPoint coloursClose{1160, 121};
 inline constexpr QPoint theme{413, 684};
 inline constexpr QRect themeStrip{436, 650, 280, 70};
 inline constexpr QPoint analysis{1166, 684};
@@ -58,6 +62,8 @@ inline constexpr QPoint rapidEdge{1130, 769};
 // An empty point of the canvas's grid, where a click adds a state.
 inline constexpr QPoint emptyGridPoint{955, 565};
 inline constexpr QRect emptyGridCell{925, 535, 60, 60};
+// A blank place of the canvas between grid points, where the pointer lights nothing.
+inline constexpr QPoint blankCanvas{700, 620};
 }  // namespace ChainSpot
 
 inline const char* windowManagerName(VirtualDesktop::WindowManager manager) {
@@ -83,9 +89,26 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
   QImage shot() const { return desktop_->screenshot(window_.geometry); }
   // Waits until `condition` holds over the window's screenshots; whether it came.
   bool waitForScreen(const std::function<bool(const QImage&)>& condition, std::chrono::milliseconds timeout = 5s);
-  // Waits until the window stops changing (animations, a workspace switch); whether it did.
-  bool waitForStillScreen(std::chrono::milliseconds timeout = 30s);
+  // Waits until the window stops changing (an animation, a workspace switch) for `interval`;
+  // whether it did.
+  bool waitForStillScreen(std::chrono::milliseconds timeout = 30s, std::chrono::milliseconds interval = 400ms);
 
+  // Escape, again if the first came while the panel was still landing (the test build's frames are
+  // slow), until `area` looks as it did in `before`; whether it does.
+  bool closeWithEscape(const QImage& before, const QRect& area);
+
+  // Where a modal opened over a workspace is checked: the part of the sidebar that no panel
+  // covers, the workspace's red save button and the start of its text editor.
+  struct ModalBackdrop {
+    QRect uncovered;
+    QPoint saveButton;
+    QRect editorStart;
+  };
+  // Opens a modal with a click on `opener` (the pointer first rested on a blank place, so that no
+  // control stays lit from the last click), waits for it to land and checks that the workspace
+  // beneath is blurred in place: its picture keeps its shape, its red save button its place, its
+  // text editor is no black box. Escape must then bring the workspace back as it was.
+  void expectModalOverWorkspaceInPlace(QPoint opener, const ModalBackdrop& backdrop);
   // Ctrl+Q, and the program's end; whether it ended by itself within the time.
   bool quit();
   // The program ended normally with status 0; otherwise its output says why.
