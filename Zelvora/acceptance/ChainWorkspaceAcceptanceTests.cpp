@@ -192,6 +192,25 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
   EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
 }
 
+// Each of the first Tab stops of the workspace (the canvas's buttons and menus, the sidebar's
+// options and buttons) shows where the keyboard is: most used to change nothing on screen while
+// focus moved on.
+TEST_P(ChainWorkspaceAcceptance, EachTabStopShowsWhereTheKeyboardIs) {
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  ASSERT_TRUE(waitForStillScreen());
+  const QRect whole(QPoint(0, 0), window_.geometry.size());
+  QImage before = shot();
+  for (int stop = 1; stop <= 10; ++stop) {
+    desktop().key("Tab");
+    ASSERT_TRUE(waitForStillScreen());
+    const QImage after = shot();
+    EXPECT_GT(changedShare(before, after, whole), 0.0003) << "Tab stop " << stop << " changed nothing on screen";
+    before = after;
+  }
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),
                          [](const auto& info) { return std::string(windowManagerName(info.param)); });
 
