@@ -252,12 +252,14 @@ void NativeChainSourceSection::refresh() {
 
   const std::string message = source_.message();
   const QString shown = message.empty() ? copyMessage_ : QString::fromStdString(message);
+  const bool news = !shown.isEmpty() && (status_->isHidden() || status_->text() != shown);
   status_->setVisible(!shown.isEmpty());
   status_->setText(shown);
   QPalette colours = status_->palette();
   colours.setColor(QPalette::WindowText,
                    (source_.hasError() ? ZelvoraPalette::accent() : ZelvoraPalette::success()).resolve(this));
   status_->setPalette(colours);
+  if (news && callbacks_.onStatusShown) callbacks_.onStatusShown();
 }
 
 QWidget* NativeChainSourceSection::editorBox() const { return editorBox_; }

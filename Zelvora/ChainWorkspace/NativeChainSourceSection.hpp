@@ -32,6 +32,8 @@ class NativeChainSourceSection : public QWidget {
   struct Callbacks {
     std::function<void()> onOpenDSLDocumentation;
     std::function<void()> onApply;
+    // The status line came up or took another text.
+    std::function<void()> onStatusShown;
   };
 
   // The document the section edits; every function answers as for an empty document once the

@@ -147,6 +147,7 @@ class NativeChainWorkspaceModel : public QObject,
   // simulator closes; the document and controllers stay. A stopped model does not start again.
   void stop();
   QCoro::Task<std::optional<WorkspaceCloseApproval>> closeApproval(QWidget* window, bool isLastWindow) override;
+  bool mayShowWhenAsked(bool isLastWindow) const override;
 
   // ---- Published state ---------------------------------------------------------------------
 

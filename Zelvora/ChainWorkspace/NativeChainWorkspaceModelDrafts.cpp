@@ -43,6 +43,10 @@ void NativeChainWorkspaceModel::saveWorkspaceDraft() {
   ChainWorkspaceDraftStore::save(draft, nativeStorageDirectory());
 }
 
+bool NativeChainWorkspaceModel::mayShowWhenAsked(bool isLastWindow) const {
+  return WorkspaceCloseQuestions::mayShowWhenAsked(*library_, isLastWindow);
+}
+
 QCoro::Task<std::optional<WorkspaceCloseApproval>> NativeChainWorkspaceModel::closeApproval(QWidget* window, bool isLastWindow) {
   const std::weak_ptr<NativeChainWorkspaceModel> weak = weak_from_this();
   QPointer<QWidget> shownWindow = window;

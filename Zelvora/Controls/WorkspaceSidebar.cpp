@@ -14,6 +14,8 @@
 #include <QBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
 
@@ -96,6 +98,9 @@ WorkspaceSidebar::WorkspaceSidebar(Header header, QWidget* parent) : QWidget(par
   buildHeader();
   buildOptions();
   scroll_->setWidget(body);
+  body->installEventFilter(this);
+  // The user's own scrolling ends what a reveal keeps in view.
+  QObject::connect(scroll_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { revealed_ = nullptr; });
   // The column's own surface shows through (the scroll area would fill the body with the window colour).
   body->setAutoFillBackground(false);
 }
@@ -175,6 +180,23 @@ void WorkspaceSidebar::showOptionRows(const std::vector<OptionRow>& rows) {
     optionRows_->addWidget(view, 0, Qt::AlignLeft);
     selectorViews_[row.label] = view;
   }
+}
+
+void WorkspaceSidebar::reveal(QWidget* widget) {
+  revealed_ = widget;
+  showRevealed();
+}
+
+void WorkspaceSidebar::showRevealed() {
+  // On a later turn, once the column's layout has placed the widget.
+  QTimer::singleShot(0, this, [this] {
+    if (revealed_ != nullptr && revealed_->isVisible()) scroll_->ensureWidgetVisible(revealed_, 0, 0);
+  });
+}
+
+bool WorkspaceSidebar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->widget() && event->type() == QEvent::Resize && revealed_ != nullptr) showRevealed();
+  return QWidget::eventFilter(watched, event);
 }
 
 bool WorkspaceSidebar::drawsBackground() const {

@@ -46,6 +46,11 @@ class WorkspaceSidebar : public QWidget {
   bool drawsBackground() const;
   // The option row under the label ("Type:"), or null.
   WorkspaceOptionRow* selector(const QString& label) const;
+  // Scrolls the column, once its layout is done, as little as it takes to show `widget` of it
+  // whole (a message that came up below the sidebar's end, say), and again whenever the column
+  // changes its height (rows that come in above it), until the user scrolls or another widget is
+  // revealed.
+  void reveal(QWidget* widget);
 
   // A 1-point line in the border colour.
   static QWidget* rule(Qt::Orientation orientation);
@@ -69,14 +74,18 @@ class WorkspaceSidebar : public QWidget {
   QVBoxLayout* column() const { return column_; }
 
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void showRevealed();
+
   void buildHeader();
   void buildOptions();
 
   Header header_;
   QScrollArea* scroll_;
   QVBoxLayout* column_;
+  QPointer<QWidget> revealed_;
   QWidget* brand_ = nullptr;
   QWidget* controls_ = nullptr;
   QVBoxLayout* optionRows_ = nullptr;

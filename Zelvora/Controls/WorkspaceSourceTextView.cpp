@@ -11,6 +11,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <cmath>
 
 WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
@@ -28,6 +29,7 @@ WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(pa
   connect(this, &QTextEdit::textChanged, this, [this] {
     if (owner_.text.set) owner_.text.set(sourceText());
   });
+  connect(this, &QTextEdit::cursorPositionChanged, this, &WorkspaceSourceTextView::revealCaretLine);
   typographyDisplayScale_ = devicePixelRatioF();
   layOut();
   apply({});
@@ -96,6 +98,20 @@ void WorkspaceSourceTextView::layOut() {
     placeFirstLine(inset + (inset + baselineOffset() - baseline));
   }
   viewport()->update();
+}
+
+void WorkspaceSourceTextView::revealCaretLine() {
+  const QTextCursor caret = textCursor();
+  const QTextLayout* lines = caret.block().layout();
+  if (lines == nullptr) return;
+  const QTextLine line = lines->lineForTextPosition(caret.positionInBlock());
+  if (!line.isValid()) return;
+  // The caret is as high as the font, shorter than the pitch: the text edit, which scrolls only
+  // as far as the caret, leaves the bottom of the line's box below the view, and with it the
+  // descenders and underscores of a last line.
+  const double baseline = cursorRect(caret).top() + line.ascent();
+  const int overrun = int(std::ceil(baseline - baselineOffset() + lineHeight)) - viewport()->height();
+  if (overrun > 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + overrun);
 }
 
 void WorkspaceSourceTextView::followEnabled() {

@@ -38,6 +38,8 @@ class WorkspaceSourceTextView : public QTextEdit {
   void layOut();
   // Editable and selectable exactly while the editor is enabled, itself and its ancestors.
   void followEnabled();
+  // Scrolls the caret's line, box and all, into view when it runs past the view's end.
+  void revealCaretLine();
   // Tells the owner of a change of focus once: true when the editor took it, false when the user
   // left it.
   void reportFocus(bool focused);

@@ -1,14 +1,16 @@
 #include "Dynamics/NativeChainDynamicsPanel.hpp"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "ChainDynamicsContent.hpp"
 #include "Controls/WorkspaceBackButton.hpp"
@@ -21,7 +23,6 @@
 #include "DynamicsViews/ChainDynamicsCommuteDisclosure.hpp"
 #include "DynamicsViews/ChainDynamicsExplanationView.hpp"
 #include "Dynamics/NativeChainDynamicsCatalogStyle.hpp"
-#include "Dynamics/NativeChainDynamicsFade.hpp"
 #include "Kit/ZelvoraClearScrollArea.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
@@ -48,6 +49,60 @@ QLabel* paragraph(const QString& text, const ZelvoraAppearanceColor& color) {
   zelvoraSetInk(label, color);
   return label;
 }
+
+// The values' scroll area: as tall as its content when there is room, so the panel's height
+// follows the values; squeezed when the panel cannot grow, it shows their middle.
+class ValuesScroll : public QScrollArea {
+ public:
+  ValuesScroll() {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int minimum, int maximum) { verticalScrollBar()->setValue((minimum + maximum) / 2); });
+  }
+  bool hasHeightForWidth() const override { return widget() != nullptr && widget()->hasHeightForWidth(); }
+  int heightForWidth(int width) const override { return widget()->heightForWidth(width); }
+  QSize sizeHint() const override { return widget() != nullptr ? widget()->sizeHint() : QSize(); }
+  QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+// The content's fade: the panel's own colour laid over the content inside the frame, more opaque
+// as the content fades out. An opacity effect over the content would hold the values' and the
+// formulas' scroll areas, whose viewports Qt does not draw through an effect on an ancestor.
+class Veil : public QWidget {
+ public:
+  Veil(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+  }
+  void setContentOpacity(double opacity) {
+    const double alpha = std::clamp(1 - opacity, 0.0, 1.0);
+    if (alpha != alpha_) {
+      alpha_ = alpha;
+      update();
+    }
+    setVisible(alpha > 0);
+    if (alpha > 0) raise();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath inside;
+    inside.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 11, 11);
+    QColor veil = colour_;
+    veil.setAlphaF(static_cast<float>(veil.alphaF() * alpha_));
+    painter.fillPath(inside, veil);
+  }
+
+ private:
+  QColor colour_;
+  double alpha_ = 0;
+};
 
 // The header: the title and subtitle centred on the panel's axis, Back over its leading edge and
 // Simulate over its trailing edge, whatever their widths.
@@ -98,7 +153,8 @@ NativeChainDynamicsPanel::NativeChainDynamicsPanel(Context context, double colum
       context_(std::move(context)),
       cardKey_(context_.controller->selectedCardKey().value().value_or("")),
       columnWidth_(columnWidth),
-      redraw_(this, [this] { refresh(); }) {
+      redraw_(this, [this] { refresh(); }),
+      contentHeightTurn_(this, [this] { followContentHeight(); }) {
   changes_ = context_.controller->objectWillChange().add([this] { redraw_.schedule(); });
   // The n-step blanks count the document's states.
   if (context_.document) documentChanges_ = context_.document->objectWillChange().add([this] { redraw_.schedule(); });
@@ -120,7 +176,35 @@ void NativeChainDynamicsPanel::setColumnWidth(double columnWidth) {
   refresh();
 }
 
-void NativeChainDynamicsPanel::setContentOpacity(double opacity) { nativeChainDynamicsFade(content_, opacity); }
+int NativeChainDynamicsPanel::contentHeight() const {
+  QLayout* frame = content_->layout();
+  const int width = static_cast<int>(columnWidth_);
+  return frame->hasHeightForWidth() ? frame->totalHeightForWidth(width) : frame->totalSizeHint().height();
+}
+
+bool NativeChainDynamicsPanel::eventFilter(QObject* watched, QEvent* event) {
+  // A block asks to be laid out again: its size may have changed, and so the content's height.
+  if (event->type() == QEvent::LayoutRequest && (watched == content_ || watched == values_)) {
+    if (watched == values_) valuesChanged_ = true;
+    contentHeightTurn_.schedule();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void NativeChainDynamicsPanel::followContentHeight() {
+  // The scroll area hears nothing of its content's new size by itself.
+  if (std::exchange(valuesChanged_, false)) valuesScroll_->updateGeometry();
+  const int height = contentHeight();
+  if (reportedContentHeight_ == height) return;
+  reportedContentHeight_ = height;
+  if (context_.onContentHeightChange) context_.onContentHeightChange();
+}
+
+void NativeChainDynamicsPanel::setContentOpacity(double opacity) {
+  if (veil_ == nullptr) veil_ = new Veil(NativeChainDynamicsCatalogStyle::displayColor(context_.background), this);
+  veil_->setGeometry(rect());
+  static_cast<Veil*>(veil_)->setContentOpacity(opacity);
+}
 
 std::vector<QWidget*> NativeChainDynamicsPanel::bodyOrder() const {
   std::vector<QWidget*> order;
@@ -190,15 +274,12 @@ void NativeChainDynamicsPanel::build() {
 
   auto* block = new QWidget;
   blockColumn_ = column(block, 16);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidgetResizable(true);
+  auto* scroll = new ValuesScroll;
   scroll->setFixedWidth(static_cast<int>(w));
-  scroll->viewport()->setAutoFillBackground(false);
+  valuesScroll_ = scroll;
   auto* values = new QWidget;
   values->setAutoFillBackground(false);
+  values_ = values;
   valuesColumn_ = column(values, cardKey_ == "n-step" ? 16 : 22);
   valuesColumn_->addStretch(1);
   vector_ = nullptr;
@@ -220,8 +301,6 @@ void NativeChainDynamicsPanel::build() {
   valuesColumn_->addWidget(error_);
   valuesColumn_->addStretch(1);
   ZelvoraClearScrollArea::setContent(*scroll, values);
-  // The scroll area paints its content's background otherwise; the panel's shows through.
-  values->setAutoFillBackground(false);
   blockColumn_->addWidget(scroll, 1, Qt::AlignHCenter);
 
   actions_ = new NativeChainDynamicsActionButtons(controller);
@@ -237,6 +316,12 @@ void NativeChainDynamicsPanel::build() {
   explainedWithDistribution_.reset();
   blocks->addWidget(block, 1);
   frame->addWidget(body, 1);
+  // Every block but the values keeps its height; the values give way when the panel cannot grow.
+  for (QWidget* fixed : {definitions_, static_cast<QWidget*>(inputs_), static_cast<QWidget*>(actions_)})
+    if (fixed != nullptr) fixed->setSizePolicy(fixed->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+  content_->installEventFilter(this);
+  values->installEventFilter(this);
+  reportedContentHeight_.reset();
   content_->setGeometry(rect());
   content_->show();
 }
@@ -292,6 +377,7 @@ void NativeChainDynamicsPanel::refreshExplanation() {
 void NativeChainDynamicsPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   content_->setGeometry(rect());
+  if (veil_ != nullptr) veil_->setGeometry(rect());
 }
 
 void NativeChainDynamicsPanel::paintEvent(QPaintEvent*) {

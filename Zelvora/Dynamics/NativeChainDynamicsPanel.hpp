@@ -42,6 +42,8 @@ class NativeChainDynamicsPanel : public QWidget {
     // Where the label editor may place itself, in window coordinates.
     std::function<QRectF()> containerBounds;
     std::shared_ptr<ZelvoraFrameClock> clock;
+    // The height the content takes changed (a value came, a block grew or went).
+    std::function<void()> onContentHeightChange;
   };
 
   NativeChainDynamicsPanel(Context context, double columnWidth, QWidget* parent = nullptr);
@@ -55,6 +57,9 @@ class NativeChainDynamicsPanel : public QWidget {
   const std::string& cardKey() const { return cardKey_; }
   // A new column width lays the panel out again.
   void setColumnWidth(double columnWidth);
+  // The height that shows every block of the content whole at the column's width, the values
+  // unscrolled; a shorter panel scrolls its values.
+  int contentHeight() const;
   void setContentOpacity(double opacity);
   // Reads the controller again (changes it announces arrive a turn later by themselves).
   void refresh();
@@ -77,16 +82,19 @@ class NativeChainDynamicsPanel : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build();
   void refreshMessage();
   void refreshExplanation();
+  void followContentHeight();
 
   Context context_;
   std::string cardKey_;
   double columnWidth_;
   QWidget* content_ = nullptr;
+  QWidget* veil_ = nullptr;
   QWidget* header_ = nullptr;
   QLabel* title_ = nullptr;
   WorkspaceBackButton* back_ = nullptr;
@@ -95,6 +103,8 @@ class NativeChainDynamicsPanel : public QWidget {
   NativeChainDynamicsInputs* inputs_ = nullptr;
   QWidget* results_ = nullptr;
   NativeDynamicsVectorView* vector_ = nullptr;
+  QScrollArea* valuesScroll_ = nullptr;
+  QWidget* values_ = nullptr;
   QVBoxLayout* valuesColumn_ = nullptr;
   QWidget* message_ = nullptr;
   std::string shownMessage_;
@@ -106,6 +116,10 @@ class NativeChainDynamicsPanel : public QWidget {
   ChainDynamicsExplanationView* explanation_ = nullptr;
   std::optional<bool> explainedWithDistribution_;
   ZelvoraCoalescedTurn redraw_;
+  // A turn after a block's size changed, once the layouts have taken it.
+  ZelvoraCoalescedTurn contentHeightTurn_;
+  bool valuesChanged_ = false;
+  std::optional<int> reportedContentHeight_;
   zelvora::Subscription changes_;
   zelvora::Subscription documentChanges_;
 };

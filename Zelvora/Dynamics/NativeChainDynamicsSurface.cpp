@@ -662,8 +662,14 @@ void NativeChainDynamicsSurface::rebuildPage() {
     return QRectF(self->mapTo(self->window(), QPoint(0, 0)), QSizeF(self->size()));
   };
   context.clock = clock_;
+  context.onContentHeightChange = [self] {
+    if (self) self->layoutPage();
+  };
   panel_ = new NativeChainDynamicsPanel(std::move(context), geometry.columnWidth, holder);
   page_->show();
+  // The canvas fits the graph to the size it is first given and keeps that scale when resized:
+  // the slot has its place before the canvas is made in it.
+  layoutPage();
   updateGraph();
   graphAnchor_->configure(NativeChainDynamicsMorphDestination::graphAnchor, &morph_->registry(), std::nullopt);
   panelAnchor_->configure(NativeChainDynamicsMorphDestination::panelAnchor, &morph_->registry(), std::nullopt);
@@ -731,25 +737,28 @@ void NativeChainDynamicsSurface::layoutPage() {
   if (page_ == nullptr) return;
   const NativeChainDynamicsPageGeometry geometry = NativeChainDynamicsPageGeometry::make(size());
   page_->setGeometry(rect());
+  // The panel is as tall as its content needs, never shorter than the page gives it; beside the
+  // graph it stays 24 points clear of the surface's edges, and its values scroll beyond that.
+  double panelHeight = std::max(geometry.panelHeight, static_cast<double>(panel_->contentHeight()));
+  if (geometry.wide) panelHeight = std::min(panelHeight, std::max(geometry.panelHeight, height() - 48.0));
   QRectF graph;
   QRectF panel;
   if (geometry.wide) {
     const double x0 = (width() - geometry.contentWidth) / 2;
-    const double tallest = std::max(geometry.graphHeight, geometry.panelHeight);
+    const double tallest = std::max(geometry.graphHeight, panelHeight);
     const double y0 = (height() - tallest) / 2;
     graph = QRectF(x0, y0 + (tallest - geometry.graphHeight) / 2, geometry.columnWidth, geometry.graphHeight);
-    panel = QRectF(x0 + geometry.columnWidth + 64, y0 + (tallest - geometry.panelHeight) / 2, geometry.columnWidth,
-                   geometry.panelHeight);
+    panel = QRectF(x0 + geometry.columnWidth + 64, y0 + (tallest - panelHeight) / 2, geometry.columnWidth, panelHeight);
   } else {
     auto* scroll = static_cast<QScrollArea*>(scroll_);
     scroll->setGeometry(rect());
-    const double contentHeight = geometry.graphHeight + 48 + geometry.panelHeight;
+    const double contentHeight = geometry.graphHeight + 48 + panelHeight;
     QWidget* holder = scroll->widget();
     holder->resize(width(), static_cast<int>(std::ceil(std::max(contentHeight, static_cast<double>(height())))));
     const double x0 = (width() - geometry.contentWidth) / 2;
     const double y0 = std::max(0.0, (height() - contentHeight) / 2);
     graph = QRectF(x0, y0, geometry.columnWidth, geometry.graphHeight);
-    panel = QRectF(x0, y0 + geometry.graphHeight + 48, geometry.columnWidth, geometry.panelHeight);
+    panel = QRectF(x0, y0 + geometry.graphHeight + 48, geometry.columnWidth, panelHeight);
   }
   pageLaidOut_ = true;
   graphSlot_->setGeometry(graph.toRect());

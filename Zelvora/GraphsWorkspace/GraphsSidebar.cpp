@@ -117,7 +117,12 @@ GraphsSidebar::GraphsSidebar(Content& content, std::shared_ptr<zelvora::GraphsPr
   liveHost_->addWidget(liveParameters_);
 
   column->addSpacing(20);
-  source_ = new NativeChainSourceSection(source(document_), {callbacks_.onOpenDSLDocumentation, {}}, nullptr, std::move(clock));
+  // A new message of the source section is one to read: brought into view when the sidebar's end
+  // is below the window's (the default window's is, once the graph's properties are in).
+  NativeChainSourceSection::Callbacks sourceCallbacks{callbacks_.onOpenDSLDocumentation, {}, [this] {
+    if (source_ != nullptr) reveal(source_->statusLine());
+  }};
+  source_ = new NativeChainSourceSection(source(document_), std::move(sourceCallbacks), nullptr, std::move(clock));
   column->addWidget(source_);
   column->addStretch(1);
 

@@ -230,6 +230,10 @@ void GraphsWorkspaceModel::saveWorkspaceDraft() {
   zelvora::GraphsWorkspaceDraftStore::write(draft, zelvora::nativeStorageDirectory());
 }
 
+bool GraphsWorkspaceModel::mayShowWhenAsked(bool isLastWindow) const {
+  return WorkspaceCloseQuestions::mayShowWhenAsked(library_, isLastWindow);
+}
+
 QCoro::Task<std::optional<WorkspaceCloseApproval>> GraphsWorkspaceModel::closeApproval(QWidget* window, bool isLastWindow) {
   const std::weak_ptr<GraphsWorkspaceModel> weak = weak_from_this();
   QPointer<QWidget> shownWindow = window;

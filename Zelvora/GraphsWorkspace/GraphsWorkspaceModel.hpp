@@ -109,6 +109,7 @@ class GraphsWorkspaceModel : public std::enable_shared_from_this<GraphsWorkspace
   // that fails); another window with unsaved library work asks to save, discard or cancel first.
   // The approval holds while the document's recovery value stays as it is now.
   QCoro::Task<std::optional<WorkspaceCloseApproval>> closeApproval(QWidget* window, bool isLastWindow) override;
+  bool mayShowWhenAsked(bool isLastWindow) const override;
   // Writes the document's recovery value, the view preferences and the stored expansion into
   // "GraphsWorkspaceDraft.json" of the storage folder. Throws WorkspaceDraftInvalidValueError without
   // view preferences (nothing is written), and the storage folder's and the store's errors.

@@ -574,7 +574,12 @@ bool GraphsWorkspaceView::handleKeyDown(const QKeyEvent& event) {
   if (control || command) {
     if (option) return false;
     if (keyCode == 36 || keyCode == 76) {
-      model_->document().applyText();
+      // The sidebar's Apply, which also clears the message of an earlier Copy.
+      if (sidebar_ != nullptr) {
+        sidebar_->sourceSection().apply();
+      } else {
+        model_->document().applyText();
+      }
       return true;
     }
     if (typed == "z") {

@@ -48,10 +48,19 @@ QCoro::Task<std::optional<WorkspaceCloseApproval>> WorkspaceCloseGroup::closeApp
     const Participant* next = firstToAsk(participants, *approvals);
     if (next == nullptr) break;
     const Participant entry = *next;
-    if (entry.activate) entry.activate();
+    bool activated = false;
+    if (entry.activate && entry.participant->mayShowWhenAsked(isLastWindow)) {
+      entry.activate();
+      activated = true;
+    }
     co_await nextTurn();
     if (closing != nullptr && closing->focusWidget() != nullptr) closing->focusWidget()->clearFocus();
     co_await nextTurn();
+    // The edit the focus committed, or anything done meanwhile, may have given it a question.
+    if (!activated && entry.activate && entry.participant->mayShowWhenAsked(isLastWindow)) {
+      entry.activate();
+      co_await nextTurn();
+    }
     auto answer = entry.participant->closeApproval(closing, isLastWindow);
     std::optional<WorkspaceCloseApproval> approval = co_await std::move(answer);
     if (!approval) co_return std::nullopt;

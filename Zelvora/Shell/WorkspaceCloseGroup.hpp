@@ -1,7 +1,8 @@
 #pragma once
 // The workspace models of one window answering as one: the shown workspace first, then the other.
-// Each participant that has no approval yet, or whose approval is no longer current, is brought to
-// the front and asked; after every answer the walk starts again from the first participant with a
+// Each participant that has no approval yet, or whose approval is no longer current, is asked,
+// brought to the front first when it may show something (so a window whose questions are answered
+// stays on the workspace the user left it on); after every answer the walk starts again from the first participant with a
 // fresh list, so a participant whose state a later one changed (the user saved through the later
 // one's dialog) is asked again before the group agrees. The group keeps no list: it asks
 // `orderedParticipants` every time. Its approval stays current while every listed participant's

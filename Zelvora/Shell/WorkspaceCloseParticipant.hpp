@@ -18,4 +18,11 @@ class WorkspaceCloseParticipant {
  public:
   virtual ~WorkspaceCloseParticipant() = default;
   virtual QCoro::Task<std::optional<WorkspaceCloseApproval>> closeApproval(QWidget* window, bool isLastWindow) = 0;
+  // Whether answering now may show something on the window (a question, an alert, a sheet), so
+  // that the asker brings the participant's workspace to the front first; one that will answer
+  // unseen is asked where it is.
+  virtual bool mayShowWhenAsked(bool isLastWindow) const {
+    (void)isLastWindow;
+    return true;
+  }
 };

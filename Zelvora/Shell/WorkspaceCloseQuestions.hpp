@@ -28,6 +28,14 @@ QCoro::Task<void> draftNotSaved(std::shared_ptr<WorkspaceAlertPresenter> alerts,
 // Cancel (Escape); answers `save`, `discard`, or anything else for Cancel.
 QCoro::Task<int> saveBeforeClosing(std::shared_ptr<WorkspaceAlertPresenter> alerts, QPointer<QWidget> window, QString informativeText);
 
+// Whether `mayClose` may show anything: on the last window (an alert when the draft cannot be
+// written), and on another while the library is busy (the user is shown the workspace whose work
+// holds the close) or has unsaved work to ask about.
+template <class Library>
+bool mayShowWhenAsked(const std::shared_ptr<Library>& library, bool isLastWindow) {
+  return library && (isLastWindow || *library->isBusy() || library->hasUnsavedChanges());
+}
+
 // Whether the close may go on, given the window's library and how to write the draft.
 template <class Library>
 QCoro::Task<bool> mayClose(std::shared_ptr<Library> library, bool isLastWindow, std::function<void()> saveDraft,

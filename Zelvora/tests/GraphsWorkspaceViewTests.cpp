@@ -2,12 +2,14 @@
 // Undo and Redo, and the sidebar it builds over the document.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -227,6 +229,26 @@ TEST_F(GraphsWorkspaceViewTest, TheWindowsKeysReachTheWorkspaceButTheEditorKeeps
   EXPECT_EQ(*model->tool(), GraphsToolRoute::builder);
 }
 
+TEST_F(GraphsWorkspaceViewTest, CtrlReturnInTheEditorAppliesAsTheApplyButtonDoesAndClearsCopysMessage) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  NativeChainSourceSection& source = view->sidebar()->sourceSection();
+  source.copy();
+  settle();
+  ASSERT_EQ(source.statusLine()->text().toStdString(), "Copied.");
+  source.editor()->setFocus();
+  document->editText(GraphsDocument::starter + "\nnode E 3 3");
+  QTest::keyClick(window.windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_FALSE(document->hasUnappliedText());
+  settle();
+  EXPECT_EQ(source.statusLine()->text().toStdString(), "Applied");
+  // An undo clears the document's message; Copy's must not come back from before the apply.
+  document->undo();
+  settle();
+  ASSERT_TRUE(document->message()->empty());
+  EXPECT_EQ(source.copyMessage().toStdString(), "");
+  EXPECT_TRUE(source.statusLine()->isHidden()) << "the line shows \"" << source.statusLine()->text().toStdString() << "\"";
+}
+
 TEST_F(GraphsWorkspaceViewTest, EachRouteShowsItsPanelAndOnlyTheCalculateCatalogueSkipsTheFade) {
   for (const GraphsToolRoute route : {GraphsToolRoute::interactions, GraphsToolRoute::clear, GraphsToolRoute::export_, GraphsToolRoute::calculate, GraphsToolRoute::builder}) {
     SCOPED_TRACE(std::string(route.rawValue()));
@@ -393,6 +415,41 @@ TEST_F(GraphsWorkspaceViewTest, TheSidebarsSourceCopiesTheAppliedGraphAndLinksIt
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), document->state()->graph.text);
 }
 
+TEST_F(GraphsWorkspaceViewTest, TheSourcesMessageLineIsScrolledIntoViewWhenItShowsBelowTheSidebarsEnd) {
+  // A sidebar shorter than its column, as the default window's is once the properties are in.
+  view->setGeometry(0, 0, 1200, 600);
+  settle();
+  QScrollArea* scroll = view->sidebar()->scrollArea();
+  ASSERT_GT(scroll->widget()->height(), scroll->viewport()->height());
+  NativeChainSourceSection& source = view->sidebar()->sourceSection();
+  const auto inView = [&] {
+    const QRect line(source.statusLine()->mapTo(scroll->viewport(), QPoint()), source.statusLine()->size());
+    return scroll->viewport()->rect().contains(line);
+  };
+  ASSERT_FALSE(inView());
+  source.copy();
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return inView(); }, 2000))
+      << "the line is " << source.statusLine()->mapTo(scroll->viewport(), QPoint()).y() << " points down a viewport "
+      << scroll->viewport()->height() << " high";
+
+  // Rows that come in above it later push it down; it is kept in view.
+  auto* rows = new QWidget;
+  rows->setFixedHeight(120);
+  static_cast<QBoxLayout*>(view->sidebar()->propertiesBody()->layout())->addWidget(rows);
+  EXPECT_TRUE(zelvora::testing::spinUntil([&] { return rows->isVisible() && inView(); }, 2000)) << "the line went out of view";
+
+  // Scrolled away by the user, it stays where they put it until its text changes.
+  scroll->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+  settle();
+  EXPECT_FALSE(inView());
+  rows->setFixedHeight(140);
+  settle();
+  EXPECT_FALSE(inView());
+  document->editText(GraphsDocument::starter + "\nnode E 3 3");
+  source.apply();
+  EXPECT_TRUE(zelvora::testing::spinUntil([&] { return inView(); }, 2000)) << "\"Applied\" was left out of view";
+}
+
 TEST_F(GraphsWorkspaceViewTest, TheControlsButtonOpensTheInteractionsAfterItsSession) {
   auto* controls = static_cast<QAbstractButton*>(view->sidebar()->controlsButton());
   ASSERT_NE(controls, nullptr);
@@ -426,10 +483,12 @@ TEST(GraphsWorkspaceViewWithVannic, ThePropertiesTheGraphEngineComputedFillTheSi
   const QWidget* body = view->sidebar()->propertiesBody();
   EXPECT_EQ(body->layout()->count(), int(model->properties().rows()->size()));
   EXPECT_TRUE(view->sidebar()->propertiesStatus()->isHidden() || !*model->properties().statusIsError());
-  // With the rows the column needs more than 800 points: it scrolls instead of squeezing its blocks.
+  // With the rows the column is as tall as its blocks need, scrolling when that is more than the
+  // window has, and never squeezes them.
   zelvora::testing::spinUntil([] { return false; }, 300);
   NativeChainSourceSection& source = view->sidebar()->sourceSection();
-  EXPECT_GT(view->sidebar()->scrollArea()->verticalScrollBar()->maximum(), 0);
+  const QWidget* column = view->sidebar()->scrollArea()->widget();
+  EXPECT_GE(column->height(), column->sizeHint().height());
   EXPECT_GE(source.copyButton()->geometry().top() - source.editorBox()->geometry().bottom() - 1, 12) << "the buttons stay below the editor";
   if (const char* shot = std::getenv("GRAPHS_SCREEN_SHOT")) {
     zelvora::testing::spinUntil([] { return false; }, 1500);

@@ -21,6 +21,8 @@
 #include "Dynamics/NativeDynamicsVectorView.hpp"
 #include "Dynamics/tests/ChainDynamicsControllerFixture.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
+#include "Math/ZelvoraMathDisplay.hpp"
+#include "support/DynamicsTestSupport.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 
@@ -190,6 +192,38 @@ TEST_F(NativeChainDynamicsPanelTest, NStepBlanksAreOnePerStateInLinesOfNine) {
   settle();
   EXPECT_EQ(controller->selectedCardState().inputs.stateOrder, "az");
   EXPECT_EQ(WorkspacePlainButtonStyle::textLabel(*panel->vector()->choice("A-Z"))->font().bold(), true);
+}
+
+TEST_F(NativeChainDynamicsPanelTest, NStepValuesAreShownWholeWithTheirCopyMenu) {
+  open("n-step");
+  // One mass of 1/n per state.
+  const std::string share = R"({"$type":"rational","numerator":"1","denominator":")" + std::to_string(graph.nodes.size()) + R"("})";
+  std::string vector = "[";
+  for (std::size_t i = 0; i < graph.nodes.size(); ++i)
+    vector += (i == 0 ? "" : ",") + std::string(R"({"stateId":")") + graph.nodes[i].id + R"(","probability":)" + share + "}";
+  transport->answers["analysis.evolveStartingDistribution"] = zelvora::DynamicsTestSupport::tagged(vector + "]");
+  controller->beginSelection(ChainDynamicsController::Selection::start);
+  controller->selectState(graph.nodes.front().id);
+  controller->setStepsText("3");
+  settle();
+  controller->toggleSelectedCalculation();
+  ASSERT_TRUE(finishRun("n-step"));
+  settle();
+  ASSERT_TRUE(controller->selectedCardState().result.has_value());
+  ASSERT_EQ(panel->vector()->rows().size(), 1u);
+  // Each value is a formula as tall as it is typeset, placed on the line, with its Copy menu.
+  std::vector<ZelvoraMathDisplay*> formulas;
+  for (QWidget* piece : panel->vector()->rows()[0]->pieces())
+    if (auto* formula = dynamic_cast<ZelvoraMathDisplay*>(piece)) formulas.push_back(formula);
+  ASSERT_EQ(formulas.size(), graph.nodes.size());
+  for (ZelvoraMathDisplay* formula : formulas) {
+    EXPECT_TRUE(formula->isVisible());
+    EXPECT_GT(formula->presentedSize().height(), 20);
+    EXPECT_GE(formula->height(), std::floor(formula->presentedSize().height()));
+    EXPECT_GT(formula->width(), 0);
+    ASSERT_EQ(formula->actions().size(), 1);
+    EXPECT_EQ(formula->actions().front()->text(), "Copy");
+  }
 }
 
 TEST_F(NativeChainDynamicsPanelTest, ActionButtonsFollowTheCardsRules) {

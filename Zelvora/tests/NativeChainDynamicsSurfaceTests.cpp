@@ -4,6 +4,8 @@
 // situation, and where the keyboard focus goes when the page closes.
 
 #include <QApplication>
+#include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -14,13 +16,17 @@
 #include <gtest/gtest.h>
 
 #include "CardTransitions/WorkspaceCardMorphScheduler.hpp"
+#include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "Controls/WorkspaceBackButton.hpp"
+#include "Controls/WorkspacePrimitiveButton.hpp"
 #include "Dynamics/ChainDynamicsCatalogPreparation.hpp"
 #include "Dynamics/NativeChainDynamicsCatalogCard.hpp"
 #include "Dynamics/NativeDynamicsCatalogIllustration.hpp"
 #include "Dynamics/NativeDynamicsGraphPreview.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
+#include "Dynamics/NativeChainDynamicsActionButtons.hpp"
 #include "Dynamics/NativeChainDynamicsPanel.hpp"
+#include "DynamicsViews/ChainDynamicsExplanationView.hpp"
 #include "Dynamics/NativeChainDynamicsSurface.hpp"
 #include "Dynamics/tests/ChainDynamicsControllerFixture.hpp"
 #include "Environment/WorkspaceCanvasOpacity.hpp"
@@ -84,18 +90,21 @@ class NativeChainDynamicsSurfaceTest : public zelvora::testing::ChainDynamicsCon
     ChainDynamicsControllerFixture::TearDown();
   }
 
-  NativeChainDynamicsSurface& make(QSize size = {1200, 800}) {
-    NativeChainDynamicsGraphCanvas canvas;
-    canvas.make = [this](const NativeChainDynamicsGraphCanvas::Fields& fields, QWidget* parent) {
-      auto* made = new PaintingCanvas(fields, parent);
-      canvases.push_back(made);
-      return made;
-    };
-    canvas.update = [](QWidget* view, const NativeChainDynamicsGraphCanvas::Fields& fields) {
-      auto* painting = static_cast<PaintingCanvas*>(view);
-      painting->fields = fields;
-      painting->update();
-    };
+  // With `workspaceCanvas`, the graph is the workspace's own canvas, as in the application.
+  NativeChainDynamicsSurface& make(QSize size = {1200, 800}, bool workspaceCanvas = false) {
+    NativeChainDynamicsGraphCanvas canvas = NativeChainDynamicsGraphCanvas::host(nullptr);
+    if (!workspaceCanvas) {
+      canvas.make = [this](const NativeChainDynamicsGraphCanvas::Fields& fields, QWidget* parent) {
+        auto* made = new PaintingCanvas(fields, parent);
+        canvases.push_back(made);
+        return made;
+      };
+      canvas.update = [](QWidget* view, const NativeChainDynamicsGraphCanvas::Fields& fields) {
+        auto* painting = static_cast<PaintingCanvas*>(view);
+        painting->fields = fields;
+        painting->update();
+      };
+    }
     window = std::make_unique<QWidget>();
     window->resize(size);
     surface = std::make_unique<NativeChainDynamicsSurface>(
@@ -151,6 +160,25 @@ TEST_F(NativeChainDynamicsSurfaceTest, CatalogueShowsEachLiveSectionAsAPageOfCar
     EXPECT_NEAR(surface->pages()[i]->y(), geometry.stride * (static_cast<double>(i) - static_cast<double>(current)), 1);
   }
   EXPECT_EQ(surface->railRows()[0]->findChild<QLabel*>()->text(), QString::fromStdString(sections[0].second).toUpper());
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, RailNamesAreShownWholeWhereverTheirRowIsShifted) {
+  make();
+  ASSERT_FALSE(surface->railRows().empty());
+  const auto namesFit = [&] {
+    for (WorkspacePrimitiveButton* row : surface->railRows()) {
+      const QLabel* name = row->findChild<QLabel*>();
+      // The name and the room left for the current row's shift.
+      EXPECT_GE(name->width(), name->sizeHint().width()) << name->text().toStdString();
+      EXPECT_LE(name->geometry().right(), row->width() - 1) << name->text().toStdString();
+    }
+  };
+  namesFit();
+  controller->selectAdjacentSection(1);
+  clock->now += 1;
+  settle();
+  surface->refresh();
+  namesFit();
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, ArrowsAndWheelTurnSectionPagesWhichSlideThere) {
@@ -223,9 +251,69 @@ TEST_F(NativeChainDynamicsSurfaceTest, OpeningFliesToThePageAndHandsOverOnTheGra
   // Once the panel's growth has run its time it stands in its place.
   clock->now += 1;
   surface->refresh();
-  // The page's geometry: graph and panel side by side in the wide layout.
-  EXPECT_EQ(surface->graphCanvas()->parentWidget()->geometry(), QRect(24, 120, 544, 560));
-  EXPECT_EQ(surface->panel()->geometry(), QRect(632, 120, 544, 560));
+  // The page's geometry: graph and panel side by side in the wide layout, centred on one line, the
+  // panel as tall as its content needs and at least as tall as the graph.
+  const QRect graph = surface->graphCanvas()->parentWidget()->geometry();
+  const QRect panel = surface->panel()->geometry();
+  EXPECT_EQ(graph, QRect(24, 120, 544, 560));
+  EXPECT_EQ(panel.left(), 632);
+  EXPECT_EQ(panel.width(), 544);
+  EXPECT_EQ(panel.height(), std::max(560, surface->panel()->contentHeight()));
+  EXPECT_NEAR(panel.center().y(), graph.center().y(), 1);
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, TheOpenedCardsGraphIsFittedToItsSlot) {
+  // The workspace canvas keeps the scale of its first fit through later resizes: fitted before the
+  // page was laid out, the graph came out a few points tall in the slot's corner.
+  make({1200, 800}, true);
+  surface->openCard("hitting-time");
+  for (int turn = 0; turn < 10 && scheduler->jobs.empty(); ++turn) settle();
+  scheduler->runAll();
+  settle();
+  auto* host = dynamic_cast<ChainCanvasHost*>(surface->graphCanvas());
+  ASSERT_NE(host, nullptr);
+  const QRect slot = host->parentWidget()->geometry();
+  EXPECT_EQ(slot, QRect(24, 120, 544, 560));
+  EXPECT_EQ(host->size(), slot.size());
+  const auto& viewport = host->view().viewport();
+  ASSERT_TRUE(viewport.has_value());
+  const CanvasViewport fitted(document->canvasSnapshot().bounds, CanvasSize{544, 560});
+  EXPECT_NEAR(viewport->scale(), fitted.scale(), 1e-9);
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, EveryCardsPanelShowsItsValuesAndExplanationWhole) {
+  // In the default window the panel's blocks need more than the graph's height on some cards: the
+  // values were cut to their top half and the explanations at the panel's bottom.
+  ZelvoraReducedMotion::setEnabled(true);
+  make();
+  for (const auto& card : controller->catalog().value()) {
+    if (card.status != "live" || !card.sectionIsLive) continue;
+    SCOPED_TRACE(card.cardKey);
+    surface->openCard(card.cardKey);
+    settle();
+    NativeChainDynamicsPanel* panel = surface->panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(surface->rect().contains(panel->geometry()));
+    const auto inside = [](QWidget* view, QWidget* frame) {
+      return frame->rect().contains(QRect(view->mapTo(frame, QPoint()), view->size()));
+    };
+    // The values stand whole in the part of their scroll area that shows.
+    QWidget* shown = panel->results()->parentWidget()->parentWidget();
+    for (QWidget* child : panel->results()->findChildren<QWidget*>())
+      if (auto* formula = dynamic_cast<ZelvoraMathDisplay*>(child); formula != nullptr && formula->isVisible())
+        EXPECT_TRUE(inside(formula, shown)) << formula->configuration().latex;
+    for (QWidget* block : std::initializer_list<QWidget*>{panel->actions(), panel->commute(), panel->explanation()})
+      if (block != nullptr) EXPECT_TRUE(inside(block, panel));
+    // The explanation's lines all lie within its own height.
+    if (ChainDynamicsExplanationView* explanation = panel->explanation()) {
+      double bottom = 0;
+      for (const auto& piece : explanation->pieces())
+        bottom = std::max(bottom, piece.formula != nullptr ? piece.frame.bottom() : piece.baselineY + QFontMetricsF(piece.font).descent());
+      EXPECT_LE(bottom, explanation->height() + 0.5) << explanation->width() << " wide";
+    }
+    surface->back();
+    settle();
+  }
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, AGraphWithoutRoomFailsTheOpeningAndReportsIt) {
@@ -361,6 +449,20 @@ TEST_F(NativeChainDynamicsSurfaceTest, NarrowWindowsStackTheGraphAboveThePanelIn
   EXPECT_EQ(graph.height(), static_cast<int>(0.38 * 800));
   EXPECT_EQ(panel.top() - graph.bottom() - 1, 48);
   EXPECT_EQ(graph.left(), panel.left());
+  // Beside the column the screen shows what lies behind the calculator, not a page of its own.
+  auto* behind = new QWidget(window.get());
+  QPalette colour = behind->palette();
+  colour.setColor(QPalette::Window, QColor(40, 60, 80));
+  behind->setPalette(colour);
+  behind->setAutoFillBackground(true);
+  behind->setGeometry(window->rect());
+  behind->lower();
+  behind->show();
+  settle();
+  QTest::qWait(50);
+  const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
+  const QPoint beside = QPoint(graph.left() / 2, graph.center().y()) * screen.devicePixelRatio();
+  EXPECT_EQ(QColor(screen.pixel(beside)), QColor(40, 60, 80));
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, PreviewsSettleAndFlyTheirStatesIntoTheGraph) {

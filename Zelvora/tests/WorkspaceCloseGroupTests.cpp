@@ -20,6 +20,8 @@ struct Workspace : WorkspaceCloseParticipant {
   int version = 0;
   std::function<void()> whileAsked;
   std::optional<bool> lastWindow;
+  // Whether it would show something when asked; always, unless told.
+  std::function<bool()> mayShow;
 
   Workspace(std::string name, std::vector<std::string>* log) : name(std::move(name)), log(log) {}
   QCoro::Task<std::optional<WorkspaceCloseApproval>> closeApproval(QWidget* window, bool isLastWindow) override {
@@ -31,6 +33,7 @@ struct Workspace : WorkspaceCloseParticipant {
     const int seen = version;
     co_return WorkspaceCloseApproval{[this, seen] { return version == seen; }};
   }
+  bool mayShowWhenAsked(bool) const override { return !mayShow || mayShow(); }
 };
 
 struct CloseGroup : testing::Test {
@@ -100,6 +103,33 @@ TEST_F(CloseGroup, AnEmptyGroupAgreesAtOnceAndTheWindowLosesItsFocus) {
   ASSERT_TRUE(empty);
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(empty->isCurrent());
+}
+
+TEST_F(CloseGroup, OnlyAParticipantThatMayShowSomethingIsBroughtToTheFront) {
+  // The window shows graphs, which asks; the chain workspace behind it has nothing to ask.
+  bool chainHasQuestion = false;
+  chain->mayShow = [&] { return chainHasQuestion; };
+  listed = {graphs, chain};
+  ASSERT_TRUE(ask());
+  EXPECT_EQ(log, (std::vector<std::string>{"activate graphs", "ask graphs", "ask chain"}));
+
+  // An edit the window's focus commits before the question gives it one: it comes to the front
+  // after the commit and before it is asked.
+  QWidget window;
+  auto* field = new QLineEdit(&window);
+  QObject::connect(field, &QLineEdit::editingFinished, [&] {
+    log.push_back("committed");
+    chainHasQuestion = true;
+  });
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  field->setFocus();
+  QTest::keyClicks(field, "x");
+  listed = {chain};
+  log.clear();
+  ASSERT_TRUE(ask(&window));
+  EXPECT_EQ(log, (std::vector<std::string>{"committed", "activate chain", "ask chain"}));
 }
 
 }  // namespace

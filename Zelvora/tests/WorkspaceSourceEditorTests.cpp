@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace workspace_source_editor_tests {
@@ -91,6 +93,40 @@ TEST(WorkspaceSourceEditor, OutsideChangesKeepTheCaretAndLinesKeepTheirPitch) {
   // The first baseline lies where the line box puts it below the inset.
   const QTextLine line = fixture.editor->document()->firstBlock().layout()->lineAt(0);
   EXPECT_NEAR(lineTop(0) + line.ascent(), WorkspaceSourceTextView::inset + fixture.editor->baselineOffset(), 1.0);
+}
+
+// Moving the caret to a line past the view's end scrolls that whole line into view, its
+// descenders and underscores included, not only as much of it as the caret covers.
+TEST(WorkspaceSourceEditor, TheCaretsLineComesIntoViewWhole) {
+  EditorFixture fixture;
+  QStringList lines;
+  for (int i = 0; i < 30; ++i) lines << QStringLiteral("edge s%1_gq s%1_py").arg(i);
+  fixture.text = lines.join('\n');
+  fixture.update();
+  fixture.editor->setFocus();
+  QApplication::processEvents();
+  QWidget* viewport = fixture.editor->viewport();
+  const auto lowestInk = [viewport] {
+    const QImage image = viewport->grab().toImage().scaled(viewport->size());
+    int lowest = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          lowest = y;
+          break;
+        }
+    return lowest;
+  };
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_End, Qt::ControlModifier}, std::pair{Qt::Key_Return, Qt::NoModifier}}) {
+    QTest::keyClick(fixture.editor, key, modifiers);
+    if (key == Qt::Key_Return) QTest::keyClicks(fixture.editor, QStringLiteral("edge s30_gq s30_py"));
+    QApplication::processEvents();
+    SCOPED_TRACE(fixture.editor->textCursor().block().text().toStdString());
+    const QRect caret = fixture.editor->cursorRect();
+    const int ink = lowestInk();
+    EXPECT_GT(ink, caret.bottom() - 8) << "the caret's line is the lowest one drawn";
+    EXPECT_LT(ink, viewport->height() - 1) << "ink in the view's last row: the line is cut";
+  }
 }
 
 // No-break spaces and line separators are characters of the source like any other: showing the

@@ -110,7 +110,7 @@ bool fileExists(const std::filesystem::path& url) {
   return std::filesystem::exists(url, error);
 }
 
-std::string read(const std::filesystem::path& url, std::size_t maximumBytes) {
+std::string read(const std::filesystem::path& url, std::optional<std::size_t> maximumBytes) {
   // Examined before it is opened, so no device is opened at all, and opened without waiting, so
   // a FIFO put in its place meanwhile cannot hold the transaction (and its lock) forever.
   struct stat status = {};
@@ -121,8 +121,11 @@ std::string read(const std::filesystem::path& url, std::size_t maximumBytes) {
   if (S_ISDIR(status.st_mode)) throw posixError(EISDIR);
   if (!S_ISREG(status.st_mode))
     throw std::runtime_error("The file \"" + url.filename().string() + "\" is not a regular file.");
-  if (static_cast<std::uintmax_t>(status.st_size) > maximumBytes) throw posixError(EFBIG);
+  const auto size = static_cast<std::uintmax_t>(status.st_size);
+  if (maximumBytes && size > *maximumBytes) throw posixError(EFBIG);
+  const std::uintmax_t limit = maximumBytes.value_or(size);
   std::string content;
+  content.reserve(static_cast<std::size_t>(size));
   char buffer[65536];
   for (;;) {
     const ssize_t count = ::read(descriptor.get(), buffer, sizeof buffer);
@@ -132,8 +135,10 @@ std::string read(const std::filesystem::path& url, std::size_t maximumBytes) {
     }
     if (count == 0) return content;
     content.append(buffer, static_cast<std::size_t>(count));
-    // A file that grows while it is read stops at the limit all the same.
-    if (content.size() > maximumBytes) throw posixError(EFBIG);
+    if (content.size() > limit) {
+      if (maximumBytes) throw posixError(EFBIG);
+      throw std::runtime_error("The file \"" + url.filename().string() + "\" grew while it was read.");
+    }
   }
 }
 

@@ -64,14 +64,15 @@ auto withLock(const std::filesystem::path& directory, std::string_view name, Bod
 // True when something exists at the path; a path that cannot be examined counts as missing.
 bool fileExists(const std::filesystem::path& url);
 
-// The most bytes read from a data file of a store without a tighter limit of its own.
-inline constexpr std::size_t maximumReadBytes = 32 * 1024 * 1024;
-
-// The whole content of a regular file of at most maximumBytes bytes (a symbolic link to one
-// counts). Anything else fails at once, before a byte is read: a FIFO, a device or a socket in the
-// file's place with std::runtime_error, a folder or a longer file with std::system_error, as does
-// any failure of the system.
-std::string read(const std::filesystem::path& url, std::size_t maximumBytes = maximumReadBytes);
+// The whole content of a regular file (a symbolic link to one counts). Anything else fails at
+// once, before a byte is read: a FIFO, a device or a socket in the file's place with
+// std::runtime_error, a folder with std::system_error, as does any failure of the system. With a
+// limit, a file of more bytes fails at once, and one that grows past the limit while it is read
+// fails then (std::system_error, EFBIG). Without one, the file is read as long as it was when it
+// was opened, whatever that is, and a file that yields more than that fails with
+// std::runtime_error: it is being written in place or is a stream posing as a file, and reading
+// it to its end could take forever.
+std::string read(const std::filesystem::path& url, std::optional<std::size_t> maximumBytes = std::nullopt);
 
 // The bytes every store writes for its document: compact, keys sorted, "/" unescaped.
 std::string encode(const EngineJSON& document);

@@ -176,6 +176,14 @@ TEST_F(ChainWorkspaceDraftStoreTest, AnUnreadableDraftIsSetAsideSoThatNoSaveRepl
   ASSERT_TRUE(readable.has_value());
   EXPECT_EQ(readable->active.editorText, thirdText);
   EXPECT_TRUE(fs::exists(dataFile));
+  // So does a draft of any length, such as one holding an unapplied text of 40 MiB.
+  ChainWorkspaceDraft large = sample();
+  large.active.editorText = std::string(40 << 20, 'x');
+  ChainWorkspaceDraftStore::save(large, folder);
+  const std::optional<ChainWorkspaceDraft> largeRead = ChainWorkspaceDraftStore::loadSettingAsideUnreadable(folder);
+  ASSERT_TRUE(largeRead.has_value());
+  EXPECT_EQ(largeRead->active.editorText.size(), 40u << 20);
+  EXPECT_TRUE(fs::exists(dataFile));
   writeFile("");
   EXPECT_EQ(ChainWorkspaceDraftStore::asideURL(dataFile, "STAMP"), folder / "ChainWorkspaceDraft.unreadable-STAMP.json");
   std::ofstream(folder / "ChainWorkspaceDraft.unreadable-STAMP.json") << "x";

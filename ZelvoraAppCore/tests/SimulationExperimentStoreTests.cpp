@@ -121,6 +121,40 @@ TEST(SimulationExperimentStore, AFileItCannotReadFailsEveryOperationAndStaysAsIt
   }
 }
 
+TEST(SimulationExperimentStore, AHistoryOfFortyMebibytesReadsListsAppendsAndClears) {
+  // Nothing bounds the history: runs are removed only when their cohort or everything is cleared.
+  ExperimentFolder history;
+  EngineJSON::Object runs;
+  const std::string samples(1 << 20, '0');
+  constexpr int count = 40;
+  for (int sequence = 1; sequence <= count; ++sequence) {
+    const std::string id = "r" + std::to_string(sequence);
+    runs.emplace(id, EngineJSON::Object{{"id", EngineJSON(id)}, {"cohortKey", EngineJSON("A")},
+                                        {"sequence", EngineJSON(std::int64_t{sequence})}, {"samples", EngineJSON(samples)}});
+  }
+  const EngineJSON cohort(EngineJSON::Object{{"key", EngineJSON("A")}, {"graphSignature", EngineJSON("G")},
+                                             {"nextSequence", EngineJSON(std::int64_t{count + 1})}, {"theory", EngineJSON()}});
+  history.write(EngineJSON(EngineJSON::Object{{"version", EngineJSON(std::int64_t{1})},
+                                              {"cohorts", EngineJSON(EngineJSON::Object{{"A", cohort}})},
+                                              {"runs", EngineJSON(std::move(runs))},
+                                              {"sessions", EngineJSON(EngineJSON::Object{})},
+                                              {"activeSessions", EngineJSON(EngineJSON::Object{})}})
+                    .encode());
+  ASSERT_GT(fs::file_size(history.file()), 40u << 20);
+
+  EXPECT_EQ(history.perform("getCohort", R"({"key":"A"})"), cohort);
+  const EngineJSON listed = history.perform("listRuns", R"({"cohortKey":"A"})");
+  ASSERT_EQ(listed.arrayPayload()->size(), std::size_t{count});
+  EXPECT_EQ(*listed.arrayPayload()->front().member("id")->stringPayload(), "r40");
+  EXPECT_EQ(*listed.arrayPayload()->back().member("samples")->stringPayload(), samples);
+  EXPECT_EQ(history.perform("appendRun", runArguments("new").encode()).member("sequence")->integerValue(), count + 1);
+  const std::string appended = history.contents();
+  EXPECT_GT(appended.size(), std::size_t{40} << 20);
+  EXPECT_NE(appended.find(R"("new":{"cohortKey":"A","id":"new","sequence":41})"), std::string::npos);
+  EXPECT_EQ(history.perform("clearAll", "{}"), EngineJSON(true));
+  EXPECT_EQ(history.contents(), R"({"activeSessions":{},"cohorts":{},"runs":{},"sessions":{},"version":1})");
+}
+
 TEST(SimulationExperimentStore, RefusesMalformedRequestsBeforeChangingAnything) {
   const struct {
     const char* operation;

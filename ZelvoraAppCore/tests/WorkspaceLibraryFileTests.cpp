@@ -157,7 +157,7 @@ TEST(WorkspaceLibraryFile, AtomicWriteReplacesTheFileWithAnOwnerOnlyOneAndLeaves
 }
 
 // The error read() ends with, or "" when it returns.
-std::string readFailure(const fs::path& url, std::size_t maximumBytes = WorkspaceLibraryFile::maximumReadBytes) {
+std::string readFailure(const fs::path& url, std::optional<std::size_t> maximumBytes = std::nullopt) {
   try {
     WorkspaceLibraryFile::read(url, maximumBytes);
   } catch (const std::exception& error) {
@@ -166,7 +166,7 @@ std::string readFailure(const fs::path& url, std::size_t maximumBytes = Workspac
   return "";
 }
 
-TEST(WorkspaceLibraryFile, ReadsOnlyRegularFilesAndNoMoreThanTheLimitFailingAtOnce) {
+TEST(WorkspaceLibraryFile, ReadsOnlyRegularFilesAndNoMoreThanTheLimitOrTheirLengthFailingAtOnce) {
   QTemporaryDir temporary;
   const fs::path folder(temporary.path().toStdString());
   std::ofstream(folder / "Store.json") << "{\"version\":1}";
@@ -187,6 +187,13 @@ TEST(WorkspaceLibraryFile, ReadsOnlyRegularFilesAndNoMoreThanTheLimitFailingAtOn
   EXPECT_EQ(WorkspaceLibraryFile::read(folder / "Linked.json"), "{\"version\":1}");
   EXPECT_EQ(WorkspaceLibraryFile::read(folder / "Store.json", 13), "{\"version\":1}");
   EXPECT_EQ(readFailure(folder / "Store.json", 12), "File too large");
+  // Without a limit of its own a store reads a regular file of any length, but no more than the
+  // file held when it was opened: a kernel file that reports no length and yields text is refused.
+  std::ofstream(folder / "Long.json", std::ios::binary) << '"' << std::string(40 << 20, 'x') << '"';
+  EXPECT_EQ(WorkspaceLibraryFile::read(folder / "Long.json").size(), (40u << 20) + 2);
+  fs::create_symlink("/proc/self/status", folder / "Status.json");
+  EXPECT_EQ(readFailure(folder / "Status.json"), "The file \"Status.json\" grew while it was read.");
+  EXPECT_EQ(readFailure(folder / "Status.json", 1 << 20), "");
   EXPECT_EQ(readFailure(folder / "Fifo.json"), "The file \"Fifo.json\" is not a regular file.");
   EXPECT_EQ(readFailure(folder / "Zero.json"), "The file \"Zero.json\" is not a regular file.");
   EXPECT_EQ(readFailure(folder / "Folder.json"), "Is a directory");

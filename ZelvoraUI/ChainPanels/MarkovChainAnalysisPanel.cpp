@@ -157,6 +157,7 @@ MarkovChainAnalysisPanel::Shown MarkovChainAnalysisPanel::shown() const {
   }
   shown.available = *controller_->available();
   shown.stateOrder = *controller_->stateOrder();
+  shown.error = *controller_->error();
   return shown;
 }
 
@@ -339,6 +340,13 @@ void MarkovChainAnalysisPanel::buildSections() {
     addSection(analysis->uniqueStationary ? "Stationary Distribution" : "Stationary Distributions", stationary, 24, false);
   } else if (!available) {
     stack->addWidget(new MarkovChainAnalysisUnavailableSections);
+  } else if (const std::optional<std::string>& error = *controller_->error()) {
+    // The analysis failed (the engine could not be run, or refused): the user reads why, in place
+    // of the sections, instead of an empty card.
+    QLabel* failure = ChainPanelText::label(qt(*error), ZelvoraPalette::font(16), ZelvoraPalette::accent(), true);
+    failure->setObjectName("analysisError");
+    failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stack->addWidget(failure);
   }
   // Spare height stays below the sections.
   stack->addStretch(1);

@@ -67,6 +67,7 @@ class MarkovChainAnalysisPanel : public QWidget {
     bool hasGraph = false;
     bool available = false;
     std::string stateOrder;
+    std::optional<std::string> error;
     friend bool operator==(const Shown&, const Shown&) = default;
   };
 

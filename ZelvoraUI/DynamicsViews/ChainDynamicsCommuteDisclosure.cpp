@@ -65,7 +65,14 @@ void ChainDynamicsCommuteDisclosure::toggle() {
   QObject::connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     if (fade_ != nullptr) fade_->setOpacity(value.toDouble());
   });
+  QObject::connect(animation_, &QVariantAnimation::finished, this, [this] { endFade(); });
   animation_->start();
+}
+
+void ChainDynamicsCommuteDisclosure::endFade() {
+  if (fade_ == nullptr) return;
+  formula_->display()->setGraphicsEffect(nullptr);
+  fade_ = nullptr;
 }
 
 void ChainDynamicsCommuteDisclosure::rebuild() {
@@ -99,10 +106,13 @@ void ChainDynamicsCommuteDisclosure::rebuild() {
                                              },
                                              this);
   formula_->move(groupWidth + 16, std::max(static_cast<int>((height - formula_->height()) / 2), 0));
-  fade_ = new QGraphicsOpacityEffect(formula_);
-  fade_->setOpacity(animation_ != nullptr && animation_->state() == QAbstractAnimation::Running
-                        ? animation_->currentValue().toDouble()
-                        : (animation_ == nullptr && !reducedMotion_ ? 0.0 : 1.0));
-  formula_->setGraphicsEffect(fade_);
   formula_->show();
+  // The fade goes on the formula itself, inside the bounded formula's scroll area: Qt cannot draw
+  // a scroll area's viewport through an effect on one of its ancestors, which showed a grey strip
+  // in place of the formula. At rest the formula carries no effect.
+  const bool fading = animation_ != nullptr ? animation_->state() == QAbstractAnimation::Running : !reducedMotion_;
+  if (!fading) return;
+  fade_ = new QGraphicsOpacityEffect(formula_->display());
+  fade_->setOpacity(animation_ != nullptr ? animation_->currentValue().toDouble() : 0.0);
+  formula_->display()->setGraphicsEffect(fade_);
 }

@@ -39,6 +39,8 @@ class ChainDynamicsCommuteDisclosure : public QWidget {
   QVariantAnimation* animation() const { return animation_; }
 
  private:
+  void endFade();
+
   std::shared_ptr<zelvora::ChainDynamicsController> controller_;
   double width_;
   bool reducedMotion_;

@@ -147,7 +147,9 @@ double ChainDynamicsExplanationView::layOut(double width) {
 
 int ChainDynamicsExplanationView::heightForWidth(int width) const {
   auto* self = const_cast<ChainDynamicsExplanationView*>(this);
-  const double height = self->layOut(width);
+  // A layout asks at the width it offers, but the view is never wider than its maximum: measured
+  // wider, its paragraph came out a line short of its text.
+  const double height = self->layOut(std::min(width, maximumWidth()));
   if (this->width() != width) self->layOut(this->width());
   return static_cast<int>(std::ceil(height));
 }

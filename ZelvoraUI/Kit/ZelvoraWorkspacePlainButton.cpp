@@ -12,6 +12,7 @@ void ZelvoraWorkspacePlainButton::addLabel(QWidget* widget, Qt::Alignment alignm
   layout_->addWidget(widget, 0, alignment);
 }
 
-QSize ZelvoraWorkspacePlainButton::sizeHint() const { return layout_->sizeHint(); }
+// With the button's own contents margins, inside which its label is laid out.
+QSize ZelvoraWorkspacePlainButton::sizeHint() const { return layout_->totalSizeHint(); }
 
 void ZelvoraWorkspacePlainButton::paintEvent(QPaintEvent*) {}

@@ -12,8 +12,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -270,17 +272,21 @@ class PreviewOutline : public QWidget {
 
 }  // namespace
 
-// The TikZ preamble, in Menlo 12 on a bordered surface under the info button.
+// The TikZ preamble, in Menlo 12 on a bordered surface hanging from the info button by its arrow.
+// The text can be selected and copied; the arrow fills the gap to the button, so the pointer
+// passes from the button into the popover without leaving both.
 class WorkspaceExportView::Popover : public QWidget {
  public:
+  static constexpr int arrowHeight = 6;
+
   explicit Popover(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setContentsMargins(14, 14 + arrowHeight, 14, 14);
     text_ = new QLabel;
     text_->setFont(ZelvoraPalette::monoFont(12));
     text_->setWordWrap(true);
     text_->setMaximumWidth(420 - 28);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     layout->addWidget(text_);
   }
   void setText(const QString& text) {
@@ -288,13 +294,27 @@ class WorkspaceExportView::Popover : public QWidget {
     adjustSize();
   }
   QString text() const { return text_->text(); }
+  QLabel* label() const { return text_; }
+  // Where the arrow's tip points, in the popover's points from its left.
+  void setArrowX(double x) {
+    arrowX_ = x;
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = QRectF(rect()).adjusted(0.5, arrowHeight + 0.5, -0.5, -0.5);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    outline.addRoundedRect(body, 8, 8);
+    const double tip = std::clamp(arrowX_, body.left() + 8 + arrowHeight, body.right() - 8 - arrowHeight);
+    QPainterPath arrow;
+    arrow.moveTo(tip - arrowHeight, body.top() + 1);
+    arrow.lineTo(tip, 0.5);
+    arrow.lineTo(tip + arrowHeight, body.top() + 1);
+    arrow.closeSubpath();
+    outline = outline.united(arrow);
     painter.fillPath(outline, ZelvoraPalette::surface().resolve(this));
     painter.setPen(QPen(ZelvoraPalette::border().resolve(this), 1));
     painter.drawPath(outline);
@@ -302,6 +322,7 @@ class WorkspaceExportView::Popover : public QWidget {
 
  private:
   QLabel* text_;
+  double arrowX_ = 0;
 };
 
 WorkspaceExportView::WorkspaceExportView(std::shared_ptr<WorkspaceExportController> controller, std::function<void()> onClose,
@@ -355,6 +376,8 @@ WorkspaceExportView::WorkspaceExportView(std::shared_ptr<WorkspaceExportControll
 
   popover_ = new Popover(this);
   popover_->hide();
+  popover_->installEventFilter(this);
+  popover_->label()->installEventFilter(this);
 
   willChange_ = controller_->objectWillChange().add([this] { redraw_.schedule(); });
   refresh();
@@ -362,6 +385,11 @@ WorkspaceExportView::WorkspaceExportView(std::shared_ptr<WorkspaceExportControll
 
 WorkspaceExportView::~WorkspaceExportView() {
   willChange_ = {};
+  if (popover_ != nullptr) {
+    // A popover on its way out is no longer one to follow.
+    popover_->removeEventFilter(this);
+    popover_->label()->removeEventFilter(this);
+  }
   delete popover_;
 }
 
@@ -514,16 +542,35 @@ void WorkspaceExportView::refresh() {
 
 void WorkspaceExportView::setShowsPreamble(bool shows) {
   showsPreamble_ = shows;
+  // What held a popover that goes is over: a hidden popover hears no leave or focus loss.
+  if (!shows) preambleHolds_ &= ~(popoverHovered | popoverFocused);
   if (popover_ == nullptr) return;
   if (shows) placePopover();
   popover_->setVisible(shows);
 }
 
+void WorkspaceExportView::holdPreamble(int hold, bool held) {
+  preambleHolds_ = held ? preambleHolds_ | hold : preambleHolds_ & ~hold;
+  if (held) {
+    if (!showsPreamble_) setShowsPreamble(true);
+    return;
+  }
+  // Let go on the next turn, once the pointer or the focus has arrived where it went: from the
+  // button into the popover (or back) it is held all along.
+  QTimer::singleShot(0, this, [this] {
+    if (preambleHolds_ == 0 && showsPreamble_) setShowsPreamble(false);
+  });
+}
+
 void WorkspaceExportView::placePopover() {
   if (popover_ == nullptr) return;
   popover_->adjustSize();
-  const QPoint below = preambleButton_->mapTo(this, QPoint(0, preambleButton_->height() + 6));
-  popover_->move(std::max(0, below.x() - 14), below.y());
+  // Hanging from the button's bottom edge, its text in line with the button, moved left as far as
+  // it takes to stay inside the sheet.
+  const QPoint below = preambleButton_->mapTo(this, QPoint(0, preambleButton_->height()));
+  const int left = std::clamp(below.x() - 14, 0, std::max(0, width() - popover_->width()));
+  popover_->move(left, below.y());
+  popover_->setArrowX(below.x() + preambleButton_->width() / 2.0 - left);
   popover_->raise();
 }
 
@@ -566,12 +613,26 @@ void WorkspaceExportView::changeEvent(QEvent* event) {
 }
 
 bool WorkspaceExportView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == preambleButton_) {
+  // The popover is presented while the pointer is over the button or the popover, or the keyboard
+  // focus is on the button or in the popover's text.
+  const bool onButton = watched == preambleButton_;
+  const bool onPopover = popover_ != nullptr && (watched == popover_ || watched == popover_->label());
+  if (onButton || onPopover) {
+    const int hovered = onButton ? buttonHovered : popoverHovered;
+    const int focused = onButton ? buttonFocused : popoverFocused;
     switch (event->type()) {
-      case QEvent::Enter: setShowsPreamble(true); break;
-      case QEvent::Leave: setShowsPreamble(false); break;
-      case QEvent::FocusIn: setShowsPreamble(true); break;
-      case QEvent::FocusOut: setShowsPreamble(false); break;
+      case QEvent::Enter:
+        if (onButton || watched == popover_) holdPreamble(hovered, true);
+        break;
+      case QEvent::Leave:
+        if (onButton || watched == popover_) holdPreamble(hovered, false);
+        break;
+      case QEvent::FocusIn:
+        if (onButton || watched != popover_) holdPreamble(focused, true);
+        break;
+      case QEvent::FocusOut:
+        if (onButton || watched != popover_) holdPreamble(focused, false);
+        break;
       default: break;
     }
   }

@@ -88,6 +88,8 @@ class WorkspaceExportView : public QWidget {
   void rebuildExportAction(bool tikz);
   void refresh();
   void setShowsPreamble(bool shows);
+  // Takes or lets go of one of the holds that keep the preamble presented.
+  void holdPreamble(int hold, bool held);
   void placePopover();
   void exit();
   void startExport();
@@ -100,6 +102,8 @@ class WorkspaceExportView : public QWidget {
   ExportActionHost exportActionHost_;
 
   bool showsPreamble_ = false;
+  enum PreambleHold { buttonHovered = 1, buttonFocused = 2, popoverHovered = 4, popoverFocused = 8 };
+  int preambleHolds_ = 0;
   bool appeared_ = false;
   std::optional<bool> dark_;
   std::optional<std::string> shownScene_;

@@ -59,12 +59,23 @@ void ZelvoraMathDisplay::evaluate() {
   update();
 }
 
-double ZelvoraMathDisplay::baselineFromTop() const { return current_ ? current_->baselineFromTop() * scale_ : 0; }
+void ZelvoraMathDisplay::evaluateIfNeeded() const {
+  if (needsEvaluation_) const_cast<ZelvoraMathDisplay*>(this)->evaluate();
+}
 
-QSizeF ZelvoraMathDisplay::presentedSize() const { return current_ ? current_->size() * scale_ : QSizeF(); }
+// Measures are of the formula for the current inputs, also before the view is first shown: a
+// row laid out then placed the n-step values at no height at all.
+double ZelvoraMathDisplay::baselineFromTop() const {
+  evaluateIfNeeded();
+  return current_ ? current_->baselineFromTop() * scale_ : 0;
+}
+
+QSizeF ZelvoraMathDisplay::presentedSize() const {
+  evaluateIfNeeded();
+  return current_ ? current_->size() * scale_ : QSizeF();
+}
 
 QSize ZelvoraMathDisplay::sizeHint() const {
-  if (needsEvaluation_) const_cast<ZelvoraMathDisplay*>(this)->evaluate();
   const QSizeF size = presentedSize();
   return {static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
 }

@@ -52,7 +52,7 @@ class ZelvoraMathDisplay : public QWidget {
   void evaluate();
 
   // The prepared formula shown, its scale, and the baseline's distance below the top edge
-  // (baselineFromTop × scale).
+  // (baselineFromTop × scale); the two measures choose the formula first when its inputs changed.
   const std::shared_ptr<ZelvoraMathPreparedFormula>& current() const { return current_; }
   double scale() const { return scale_; }
   double baselineFromTop() const;
@@ -72,6 +72,7 @@ class ZelvoraMathDisplay : public QWidget {
 
  private:
   void setNeedsEvaluation();
+  void evaluateIfNeeded() const;
 
   Configuration configuration_;
   std::shared_ptr<ZelvoraMathPreparedFormula> current_;

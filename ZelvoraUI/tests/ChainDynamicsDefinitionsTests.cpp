@@ -1,5 +1,7 @@
 // The definitions block and the commute-time disclosure of the selected card.
+#include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QVariantAnimation>
@@ -101,6 +103,40 @@ TEST_F(ChainDynamicsDefinitionsTests, CommuteTimeNeedsOneStartAndOneTarget) {
   still.toggle();
   EXPECT_EQ(still.animation(), nullptr);
   EXPECT_NE(still.formulaView(), nullptr);
+}
+
+TEST_F(ChainDynamicsDefinitionsTests, TheExpandedCommuteFormulaIsOnTheScreenOnceItHasFadedIn) {
+  // On a window of the panel's white, as the screen shows it: an effect over the bounded formula's
+  // scroll area left a strip without the formula.
+  QWidget window;
+  window.resize(460, 120);
+  QPalette white = window.palette();
+  white.setColor(QPalette::Window, Qt::white);
+  window.setPalette(white);
+  window.setAutoFillBackground(true);
+  auto* disclosure = new ChainDynamicsCommuteDisclosure(controller, 440, false, &window);
+  disclosure->move(10, 20);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  disclosure->toggle();
+  ASSERT_NE(disclosure->animation(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return disclosure->animation()->state() == QAbstractAnimation::Stopped; }, 3000));
+  QTest::qWait(50);
+  const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+  ChainDynamicsBoundedFormula* formula = disclosure->formulaView();
+  ASSERT_NE(formula, nullptr);
+  const QRect area(formula->mapTo(&window, QPoint()), formula->size());
+  int ink = 0;
+  int grey = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const int luminance = qGray(screen.pixel((QPointF(x, y) * screen.devicePixelRatio()).toPoint()));
+      ink += luminance < 96;
+      grey += luminance >= 96 && luminance < 224;
+    }
+  const double pixels = area.width() * area.height();
+  EXPECT_GT(ink / pixels, 0.02) << "no formula drawn";
+  EXPECT_LT(grey / pixels, 0.25) << "a strip in place of the formula";
 }
 
 }  // namespace

@@ -203,6 +203,31 @@ TEST(MarkovChainAnalysisPanel, AnUnanalysableChainShowsTheSkeletonAndTheNote) {
   EXPECT_TRUE(textOf(panel.sectionStack()).contains("Recurrent: —"));
 }
 
+TEST(MarkovChainAnalysisPanel, AFailedAnalysisSaysWhyUntilAnAnalysisSucceeds) {
+  // Without the engine program the card had its header and an empty body, and said nothing.
+  PanelFixture fixture(periodTwo, [](const ChainCanvasSnapshot& snapshot) {
+    std::vector<std::string> ids;
+    for (const auto& node : snapshot.nodes) ids.push_back(node.id);
+    return analysisDocument(ids, "2", false, R"({"$type":"rational","numerator":"1","denominator":"3"})");
+  });
+  const std::string missing = "Engine helper is missing or not executable: /nowhere/Ostrel";
+  fixture.transport->failures["analysis.analyzeChain"] = missing;
+  fixture.analyse();
+  ASSERT_EQ(*fixture.controller->error(), std::optional<std::string>(missing));
+  MarkovChainAnalysisPanel& panel = fixture.show();
+  const auto* shown = panel.sectionStack()->findChild<QLabel*>("analysisError");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->text().toStdString(), missing);
+  EXPECT_EQ(panel.note(), nullptr);
+
+  fixture.transport->failures.clear();
+  fixture.analyse();
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(panel.sectionStack()->findChild<QLabel*>("analysisError"), nullptr);
+  EXPECT_TRUE(textOf(panel.sectionStack()).contains("Periodic (period 2)"));
+}
+
 TEST(MarkovChainAnalysisPanel, ChoosingAnOrderDropsThePin) {
   PanelFixture fixture(periodTwo, [](const ChainCanvasSnapshot& snapshot) {
     std::vector<std::string> ids;

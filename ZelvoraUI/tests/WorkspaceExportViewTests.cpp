@@ -6,11 +6,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -167,6 +170,7 @@ TEST_F(ExportViewFixture, ThePreambleFollowsPointerAndFocusAndEscapeClosesTheShe
   EXPECT_TRUE(sheet->preamblePopover()->isVisible());
   EXPECT_FALSE(sheet->preamblePopover()->findChild<QLabel*>()->text().isEmpty());
   pointer(*info, false);
+  settle();
   EXPECT_FALSE(sheet->preamblePopover()->isVisible());
 
   sheet->activateWindow();
@@ -178,6 +182,50 @@ TEST_F(ExportViewFixture, ThePreambleFollowsPointerAndFocusAndEscapeClosesTheShe
 
   QTest::keyClick(sheet->formatMenu(), Qt::Key_Escape);
   EXPECT_EQ(calls, (std::vector<std::string>{"close", "close"}));
+}
+
+TEST_F(ExportViewFixture, ThePreambleLiesWholeInsideTheSheetAndStaysWhileThePointerOrTheFocusIsInItsText) {
+  open();
+  choose(Format::tikz);
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+  QWindow* window = sheet->windowHandle();
+  // The pointer moves on the display, whose crossings arrive a little later.
+  const auto move = [&](QPoint point) {
+    QCursor::setPos(sheet->mapToGlobal(point));
+    QTest::qWait(150);
+  };
+  QAbstractButton* info = sheet->preambleButton();
+  const QPoint onInfo = info->mapTo(sheet.get(), info->rect().center());
+  move(onInfo);
+  ASSERT_TRUE(sheet->showsPreamble());
+  QWidget* popover = sheet->preamblePopover();
+  auto* text = popover->findChild<QLabel*>();
+  EXPECT_TRUE(sheet->rect().contains(popover->geometry()))
+      << "the popover reaches to x " << popover->geometry().right() << " in a sheet " << sheet->width() << " wide";
+
+  // Down from the button, over the arrow, into the text, and a click there to select it.
+  const int belowInfo = info->mapTo(sheet.get(), QPoint(0, info->height())).y();
+  const QPoint inText = text->mapTo(sheet.get(), text->rect().center());
+  for (const QPoint point : {QPoint(onInfo.x(), belowInfo + 2), QPoint(onInfo.x(), inText.y()), inText}) {
+    move(point);
+    EXPECT_TRUE(popover->isVisible()) << "the pointer at " << point.x() << ", " << point.y();
+  }
+  QTest::mouseClick(window, Qt::LeftButton, {}, inText);
+  settle();
+  EXPECT_TRUE(popover->isVisible()) << "a click inside closed the popover";
+  ASSERT_TRUE(text->hasFocus());
+  QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), *controller->preamble());
+
+  // The pointer away while the text keeps the focus leaves it; the focus away as well takes it.
+  move(sheet->closeButton()->mapTo(sheet.get(), sheet->closeButton()->rect().center()));
+  EXPECT_TRUE(popover->isVisible());
+  sheet->formatMenu()->setFocus(Qt::TabFocusReason);
+  settle();
+  EXPECT_FALSE(sheet->showsPreamble());
+  EXPECT_FALSE(popover->isVisible());
 }
 
 TEST_F(ExportViewFixture, MessagesShowOnlyWhenThereIsOneInTheirColour) {

@@ -18,6 +18,7 @@
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Kit/ZelvoraWorkspacePlainButton.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
+#include "Kit/ZelvoraWorkspaceToolHeader.hpp"
 #include "Library/ZelvoraLibraryBrowser.hpp"
 #include "Library/ZelvoraLibraryCard.hpp"
 #include "Library/ZelvoraLibraryClose.hpp"
@@ -301,6 +302,41 @@ TEST(ZelvoraLibraryDeleteTest, ConfirmFollowsCanConfirmAndBothWaitWhileBusy) {
   }
   EXPECT_EQ(form.titleLine()->text(), "Delete graph?");
   EXPECT_EQ(form.messageLabel()->text(), "gone");
+}
+
+// The rows of a text line's picture that hold ink, from its top.
+std::vector<int> inkRows(ZelvoraWorkspaceTextLine& line) {
+  const QImage image = line.grab().toImage().scaled(line.size());
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) {
+        rows.push_back(y);
+        break;
+      }
+  return rows;
+}
+
+TEST_F(BrowserFixture, TheTitlesOfTheSheetsKeepTheirDescenders) {
+  ZelvoraLibraryBrowser browser(fields(0, 0), ZelvoraLibraryPresentation());
+  ZelvoraLibraryDelete form({"Delete graph?", "This will delete \"A\" from the Local library.", false, true, {}, {}},
+                            ZelvoraLibraryPresentation());
+  ZelvoraLibraryHeader header("Graph Builder", [] {});
+  ZelvoraWorkspaceToolHeader tool("Remove Zero Probability Edges", new QWidget);
+  ZelvoraWorkspaceTextLine* browserTitle = nullptr;
+  for (QWidget* child : browser.findChildren<QWidget*>())
+    if (auto* line = dynamic_cast<ZelvoraWorkspaceTextLine*>(child); line != nullptr && line->text() == "Graph Library") browserTitle = line;
+  ASSERT_NE(browserTitle, nullptr);
+  for (QWidget* sheet : std::initializer_list<QWidget*>{&browser, &form, &header, &tool}) sheet->show();
+  settle();
+  for (ZelvoraWorkspaceTextLine* title : {browserTitle, form.titleLine(), header.title(), tool.title()}) {
+    SCOPED_TRACE(title->text().toStdString());
+    const std::vector<int> rows = inkRows(*title);
+    ASSERT_FALSE(rows.empty());
+    // The "p" and "y" reach below the baseline and end above the line's bottom, which would cut them.
+    EXPECT_GT(rows.back(), title->firstBaseline() + 2);
+    EXPECT_LT(rows.back(), title->height() - 1) << "ink in the line's last row: its descenders are cut";
+  }
 }
 
 TEST(ZelvoraLibraryModeContinuationTest, OffersTheSavedWorkWithReopenFocused) {

@@ -5,6 +5,7 @@
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
 #include "Kit/ZelvoraWorkspaceHeading.hpp"
 #include "Kit/ZelvoraWorkspaceOptionRow.hpp"
+#include "Kit/ZelvoraWorkspacePlainButton.hpp"
 #include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Kit/ZelvoraWorkspaceToolHeader.hpp"
@@ -120,6 +121,25 @@ TEST(ZelvoraWorkspaceCanvasButton, SizesToItsLabelOrItsWidth) {
   gear.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
   EXPECT_EQ(qAlpha(image.pixel(21, 17)), 255);  // the surface fill inside the capsule
   EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);       // outside the capsule's round end
+}
+
+// A margin given to the button itself (the analysis panel's "Default / A-Z" choices keep 4 points
+// to their right) is room beside the label, not taken out of it.
+TEST(ZelvoraWorkspacePlainButton, ItsOwnMarginsAddToItsLabel) {
+  QWidget row;
+  auto* button = new ZelvoraWorkspacePlainButton(QBoxLayout::LeftToRight, &row);
+  auto* label = new QLabel("Default");
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  button->addLabel(label);
+  button->setContentsMargins(2, 1, 4, 3);
+  EXPECT_EQ(button->sizeHint(), label->sizeHint() + QSize(6, 4));
+  // Given the size it asks for, as the layout of a row gives it.
+  button->setGeometry(QRect(QPoint(), button->sizeHint()));
+  row.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(label->geometry(), QRect(QPoint(2, 1), label->sizeHint())) << "the label is cut when squeezed into the margin";
 }
 
 TEST(ZelvoraWorkspaceChrome, LabelsRowsAndHeaders) {

@@ -86,6 +86,8 @@ void AcceptanceFixture::expectModalOverWorkspaceInPlace(QPoint opener, const Mod
   const QRgb save = covered.pixel(backdrop.saveButton);
   EXPECT_GT(qRed(save), qGreen(save) + 25) << "the save button is not in its place under the blur";
   EXPECT_LT(ScreenMeasure::darkShare(covered, backdrop.editorStart, 40), 0.1) << "the text editor is drawn black";
+  // Back on the blank place, so that the control that opened the modal is not lit when it goes.
+  desktop_->movePointer(onScreen(ChainSpot::blankCanvas));
   ASSERT_TRUE(closeWithEscape(before, backdrop.uncovered)) << "Escape left the workspace blurred";
 }
 

@@ -42,8 +42,10 @@
 #include "chain/validated_chain.hpp"
 #include "compatibility/callback_runtime.hpp"
 #include "compatibility/canonical_value.hpp"
+#include "compatibility/compat_error.hpp"
 #include "foundation/exact_linear_system.hpp"
 #include "foundation/exact_rational.hpp"
+#include "foundation/exact_size_limit.hpp"
 #include "foundation/result.hpp"
 
 namespace Analysis_compat {
@@ -113,6 +115,18 @@ Exact_linear_system::checkpoint_callback checkpoint(const Callback_runtime::t& r
 // The progress callback attached at (position, ["onProgress"]), called with one canonical value.
 using progress_report = std::function<void(const Canonical_value::t&)>;
 std::optional<progress_report> progress(const Callback_runtime::t& runtime, long long position);
+
+// Runs an analysis whose exact values may grow past the exact size bound (distributions stepped
+// to a far horizon, the powers behind a mixing time): the bound is the caller's RangeError, as the
+// matrix operations refuse it, not an internal failure.
+template <class F>
+auto within_size_bound(F&& compute) {
+  try {
+    return compute();
+  } catch (const Exact_size_limit::exceeded& e) {
+    Compat_error::raise_range(e.what());
+  }
+}
 
 // ---- Documents ---------------------------------------------------------------------------------
 

@@ -51,7 +51,8 @@ t mixing_time(Callback_runtime::t& runtime, const ac::arguments& args) {
   }
   const auto opts = ac::options(ac::argument(args, 2));
   const auto context = ac::context(chain.value(), opts);
-  auto out = Mixing::time_dispatch_with_context(context, *epsilon, report_to(ac::progress(runtime, 2)));
+  auto out = ac::within_size_bound(
+      [&] { return Mixing::time_dispatch_with_context(context, *epsilon, report_to(ac::progress(runtime, 2))); });
   if (!out.value) return ac::stationary_computation_failed();
   const auto& value = out.value.value();
   using status = Mixing::mixing_time::status;
@@ -75,7 +76,8 @@ t mixing_profile(Callback_runtime::t& runtime, const ac::arguments& args) {
   const int horizon = ac::horizon(ac::argument(args, 1));
   const auto opts = ac::options(ac::argument(args, 2));
   const auto context = ac::context(chain.value(), opts);
-  auto out = Mixing::profile_dispatch_with_context(context, horizon, report_to(ac::progress(runtime, 2)));
+  auto out = ac::within_size_bound(
+      [&] { return Mixing::profile_dispatch_with_context(context, horizon, report_to(ac::progress(runtime, 2))); });
   if (!out.value) {
     if (out.value.error() == Mixing::failure::Multiple_closed_classes) return multiple_closed_classes();
     return ac::stationary_computation_failed();

@@ -72,17 +72,6 @@ t state_values(const std::vector<std::string>& ids, const std::vector<Exact_rati
   return out;
 }
 
-// Stepping a distribution to a far horizon can make its exact values grow past the exact size
-// bound; that is refused the way the matrix operations refuse it.
-template <class F>
-auto within_size_bound(F&& compute) {
-  try {
-    return compute();
-  } catch (const Exact_size_limit::exceeded& e) {
-    Compat_error::raise_range(e.what());
-  }
-}
-
 std::vector<Exact_rational::t> masses(const t& graph, const t& assignments) {
   std::vector<Exact_rational::t> out;
   for (auto& [id, mass] : Distribution_compat::normalize(graph, assignments)) out.push_back(std::move(mass));
@@ -198,7 +187,7 @@ t analyze_expected_visit_counts(const ac::arguments& args) {
   const int steps = ac::horizon(ac::argument(args, 2));
   return ac::success("success", {{"steps", ac::count(steps)},
                                  {"visitCounts", state_values(Archetypes::state_id_texts(chain.value()),
-                                                              within_size_bound([&] {
+                                                              ac::within_size_bound([&] {
                                                                 return Visits::counts(chain.value(), v, steps);
                                                               }))}});
 }
@@ -210,7 +199,7 @@ t analyze_first_passage_distributions(const ac::arguments& args) {
   const auto v = masses(ac::argument(args, 0), ac::argument(args, 2));
   const int horizon = ac::horizon(ac::argument(args, 3));
   const auto law =
-      within_size_bound([&] { return Passage_distributions::first_passage(chain.value(), targets, v, horizon); });
+      ac::within_size_bound([&] { return Passage_distributions::first_passage(chain.value(), targets, v, horizon); });
   return ac::success("success", {{"targetStateIds", ac::state_id_set(chain.value(), targets)},
                                  {"horizon", ac::count(horizon)},
                                  {"probabilities", ac::rationals_value(law.probabilities)},
@@ -223,7 +212,7 @@ t analyze_positive_return_distributions(const ac::arguments& args) {
   const auto states = ac::state_set(chain.value(), ac::argument(args, 1));
   const int horizon = ac::horizon(ac::argument(args, 2));
   const auto computed =
-      within_size_bound([&] { return Passage_distributions::positive_returns(chain.value(), states, horizon); });
+      ac::within_size_bound([&] { return Passage_distributions::positive_returns(chain.value(), states, horizon); });
   cv::Array laws;
   for (std::size_t k = 0; k < states.size(); ++k) {
     laws.items.push_back(cv::Object{{{"stateId", ac::state_id(chain.value(), states[k])},

@@ -86,6 +86,29 @@ TEST(QuantityAdapters, ArgumentErrorsInCheckOrder) {
   });
 }
 
+TEST(QuantityAdapters, MixingPastTheExactSizeBoundIsTheCallersRangeError) {
+  // A lazy 6-cycle holding (2^k − 1)/2^k: its exact laws outgrow the bound long before it mixes.
+  // The refusal is the caller's limit, as in the matrix and distribution operations; it was
+  // answered as an internal failure.
+  const mpz_class scale = mpz_class(1) << 1000000;
+  const std::string holding = mpz_class(scale - 1).get_str() + "/" + scale.get_str();
+  const std::string move = "1/" + mpz_class(2 * scale).get_str();
+  std::vector<std::string> ids;
+  for (int i = 0; i < 6; ++i) ids.push_back("s" + std::to_string(i));
+  std::vector<arc> arcs;
+  for (int i = 0; i < 6; ++i) {
+    arcs.push_back({ids[i], ids[i], holding});
+    arcs.push_back({ids[i], ids[(i + 1) % 6], move});
+    arcs.push_back({ids[i], ids[(i + 5) % 6], move});
+  }
+  const t slow = graph(ids, arcs);
+  const std::string refused = "RangeError: Exact computation is too large: its matrix entries would exceed 8 MiB.";
+  run_cases("MarkovChainAnalysis.", {
+      {"analyzeMixingTime", {slow, Q("1/4")}, refused},
+      {"analyzeMixingProfile", {slow, Num("999")}, refused},
+  });
+}
+
 TEST(QuantityAdapters, MixingProfileKemenyAndEntropyDocuments) {
   run_cases("MarkovChainAnalysis.", {
       {"analyzeKemenyConstant", {example("GR")},

@@ -1,0 +1,124 @@
+// The dynamics calculator as a person uses it on a real display: a chain typed into the sidebar's
+// text editor, a card opened from the catalogue, its states picked on the calculator's graph, a
+// result calculated and the commute time shown beside it; the n-step card's fields typed and ended
+// with Return.
+#include <gtest/gtest.h>
+
+#include "support/AcceptanceFixture.hpp"
+
+namespace DynamicsCalculatorAcceptanceTests {
+
+using namespace zelvora::acceptance;
+using ScreenMeasure::darkShare;
+using ScreenMeasure::inkBox;
+using ScreenMeasure::share;
+
+// A → A ½, A → B ½, B → A ⅓, B → C ⅔, C → A 1: from B, A is reached in 5/3 steps on average and
+// the commute time between them is 11/3.
+constexpr const char* chain =
+    "directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 1 2\nedge A A 1/2\nedge A B 1/2\nedge B A 1/3\nedge B C 2/3\nedge C A 1";
+
+// Places of the calculator in the default window with that chain: the hitting-time card first.
+namespace CalculatorSpot {
+inline constexpr QPoint hittingCard{604, 300};
+inline constexpr QRect panel{640, 130, 530, 540};
+inline constexpr QPoint startRow{900, 257};
+inline constexpr QRect startName{915, 245, 30, 25};
+inline constexpr QPoint targetRow{900, 340};
+inline constexpr QPoint done{872, 368};
+inline constexpr QPoint calculate{943, 492};
+inline constexpr QPoint fraction{882, 390};
+inline constexpr QRect result{780, 415, 240, 50};
+inline constexpr QPoint commute{720, 551};
+inline constexpr QRect commuteFormula{800, 530, 350, 45};
+// The n-step card: its start and steps fields, and its row of values between the brackets.
+inline constexpr QPoint nStepCard{923, 300};
+inline constexpr QPoint nStepStart{993, 260};
+inline constexpr QPoint nStepSteps{997, 307};
+inline constexpr QRect nStepValues{826, 416, 150, 44};
+// The graph's states, fitted into the graph's half of the page.
+inline constexpr QPoint stateA{235, 461};
+inline constexpr QPoint stateB{356, 461};
+}  // namespace CalculatorSpot
+
+class DynamicsCalculatorAcceptance : public AcceptanceFixture {
+ protected:
+  void step(QPoint place) {
+    click(place);
+    desktop().settle();
+  }
+  // Applies the chain and opens the catalogue's card at `card`, waiting until it has landed.
+  void openCard(QPoint card) {
+    click(ChainSpot::textEditor.center());
+    desktop().key("ctrl+a");
+    desktop().type(chain);
+    desktop().key("ctrl+Return");
+    desktop().settle();
+    click(ChainSpot::dynamics);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return share(image, QRect(card, QSize(40, 20)), QColor(255, 255, 255), 10) > 0.9; }))
+        << "the catalogue did not open";
+    // The cards slide in: a click while they move lands on another one.
+    ASSERT_TRUE(waitForStillScreen());
+    click(card);
+    ASSERT_TRUE(waitForScreen([](const QImage& image) { return share(image, CalculatorSpot::panel, QColor(255, 255, 255), 10) > 0.6; }))
+        << "the card did not open";
+    ASSERT_TRUE(waitForStillScreen());
+  }
+};
+
+TEST_P(DynamicsCalculatorAcceptance, AHittingTimePickedOnTheGraphShowsWholeWithItsCommuteTime) {
+  openCard(CalculatorSpot::hittingCard);
+  if (HasFatalFailure()) return;
+
+  // The start and the target are picked by clicking them on the graph, which is fitted to its slot.
+  step(CalculatorSpot::startRow);
+  click(CalculatorSpot::stateB);
+  EXPECT_TRUE(waitForScreen([](const QImage& image) { return darkShare(image, CalculatorSpot::startName) > 0.05; }))
+      << "clicking B on the graph did not make it the start";
+  step(CalculatorSpot::targetRow);
+  step(CalculatorSpot::stateA);
+  step(CalculatorSpot::done);
+  step(CalculatorSpot::calculate);
+  click(CalculatorSpot::fraction);
+  // 𝔼ᵢ[τ_A] = 5/3 stands whole: the fraction's numerator, bar and denominator.
+  EXPECT_TRUE(waitForScreen([](const QImage& image) { return inkBox(image, CalculatorSpot::result).height() >= 28; }))
+      << "the result is cut: " << inkBox(shot(), CalculatorSpot::result).height() << " points of ink";
+
+  // The commute time, 5/3 + 2 = 11/3, shows as a formula as tall as its fraction.
+  click(CalculatorSpot::commute);
+  const auto commuteShown = [](const QImage& image) {
+    const QRect ink = inkBox(image, CalculatorSpot::commuteFormula, 96);
+    return ink.width() >= 100 && ink.height() >= 20;
+  };
+  EXPECT_TRUE(waitForScreen(commuteShown)) << "no commute time shown";
+  EXPECT_LT(share(shot(), CalculatorSpot::commuteFormula, QColor(125, 125, 125), 12), 0.2) << "a grey strip in place of the commute time";
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+}
+
+TEST_P(DynamicsCalculatorAcceptance, NStepStartAndStepsTypedWithReturnShowTheDistribution) {
+  openCard(CalculatorSpot::nStepCard);
+  if (HasFatalFailure()) return;
+  // X₀ typed into the graph's label editor, then n, each ended with Return; the second Return
+  // calculates.
+  step(CalculatorSpot::nStepStart);
+  desktop().type("A");
+  desktop().key("Return");
+  desktop().settle();
+  step(CalculatorSpot::nStepSteps);
+  desktop().type("3");
+  desktop().key("Return");
+  // [0.63, 0.21, 0.17]: the values stand between the brackets, not only their commas.
+  const auto valuesShown = [](const QImage& image) {
+    const QRect ink = inkBox(image, CalculatorSpot::nStepValues);
+    return ink.width() >= 100 && ink.height() >= 11;
+  };
+  EXPECT_TRUE(waitForScreen(valuesShown)) << "no values in the row: " << inkBox(shot(), CalculatorSpot::nStepValues).width() << " by "
+                                          << inkBox(shot(), CalculatorSpot::nStepValues).height() << " points of ink";
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+}
+
+// A panel of the workspace: the desktop without a window manager is enough.
+INSTANTIATE_TEST_SUITE_P(Desktop, DynamicsCalculatorAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),
+                         [](const auto& info) { return std::string(windowManagerName(info.param)); });
+
+}  // namespace DynamicsCalculatorAcceptanceTests
