@@ -214,12 +214,14 @@ TEST_P(ChainWorkspaceAcceptance, EachTabStopShowsWhereTheKeyboardIs) {
 // In the starting distribution panel, Tab from one state's mass goes to the next state's: typed
 // after the Tab, B's mass is B's, and the two fill the bar strip. Tab used to go into A's card
 // instead (its slider).
-TEST_P(ChainWorkspaceAcceptance, TabInTheStartingDistributionGoesFromOneStatesMassToTheNext) {
+TEST_P(ChainWorkspaceSessionAcceptance, TabInTheStartingDistributionGoesFromOneStatesMassToTheNext) {
   // Node A of the default chain in the panel's graph; where the mass cards of A and B come up
-  // above their nodes; a quarter along the bar strip and its end; the panel's Apply.
+  // above their nodes, and A's mass in its card; a quarter along the bar strip and its end; the
+  // panel's Apply.
   constexpr QPoint startingNodeA{480, 358};
   constexpr QPoint cardOfA{480, 230};
   constexpr QPoint cardOfB{720, 230};
+  constexpr QPoint massOfA{480, 258};
   constexpr QPoint quarterOfTheStrip{200, 634};
   constexpr QPoint endOfTheStrip{1050, 634};
   constexpr QPoint startingApply{648, 687};
@@ -232,6 +234,8 @@ TEST_P(ChainWorkspaceAcceptance, TabInTheStartingDistributionGoesFromOneStatesMa
   ASSERT_TRUE(waitForStillScreen(60s, 1500ms)) << "the panel never landed";
   click(startingNodeA);
   ASSERT_TRUE(waitFor(cardOfA, white)) << "no mass card over node A";
+  // Into A's mass, which a loaded test build may not have handed the keyboard yet.
+  click(massOfA);
   ASSERT_TRUE(waitForStillScreen(60s, 1500ms));
   desktop().type("0.25");
   ASSERT_TRUE(waitFor(quarterOfTheStrip, ScreenMeasure::isReddish)) << "A's mass never took the typing";
