@@ -1,9 +1,10 @@
 // The application's entry: the Qt application, the C library's numbers in the C locale, views placed
-// on screen shown as they are placed, and the window group.
+// on screen shown as they are placed, the keyboard focus ring, and the window group.
 #include <QApplication>
 
 #include <clocale>
 
+#include "Kit/ZelvoraFocusRing.hpp"
 #include "Kit/ZelvoraShownChildren.hpp"
 #include "Window/ZelvoraApp.hpp"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   // Qt set the C library's locale from the user's; number text never depends on it.
   std::setlocale(LC_NUMERIC, "C");
   ZelvoraShownChildren::install(application);
+  ZelvoraFocusRing::install(application);
   ZelvoraApp app;
   return app.exec();
 }

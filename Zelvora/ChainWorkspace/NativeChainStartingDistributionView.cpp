@@ -1,5 +1,6 @@
 #include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "ChainPanels/ZelvoraStartingDistributionAttention.hpp"
 #include "ChainPanels/ZelvoraStartingDistributionFooter.hpp"
@@ -129,6 +131,8 @@ void NativeChainStartingDistributionView::buildCard() {
   tray_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tray_->setWidgetResizable(true);
   tray_->viewport()->setAutoFillBackground(false);
+  // The tray is no stop of the keyboard itself: Tab goes from cell to cell.
+  tray_->setFocusPolicy(Qt::NoFocus);
   tray_->viewport()->installEventFilter(this);
   trayRow_ = new QWidget;
   trayRow_->setAutoFillBackground(false);
@@ -294,16 +298,17 @@ void NativeChainStartingDistributionView::refreshGraph() {
 void NativeChainStartingDistributionView::refreshMassEditor() {
   const std::optional<ChainStartingDraft::Entry> entry = editor_->selectedEntry();
   if (!entry || massEditorState_ != entry->stateId) {
-    if (massEditor_ != nullptr) {
-      // The field may be the very widget whose commit led here: it goes on a later turn.
-      ZelvoraMathInput::dismantleView(*massField_);
-      massEditor_->hide();
-      massEditor_->deleteLater();
-    }
-    massEditor_ = nullptr;
-    massField_ = nullptr;
+    QWidget* leaving = std::exchange(massEditor_, nullptr);
+    ZelvoraMathEditorView* leavingField = std::exchange(massField_, nullptr);
     massSlider_ = nullptr;
     massEditorState_.reset();
+    if (leaving != nullptr) {
+      // The field may be the very widget whose commit led here: it goes on a later turn. Hiding
+      // it moves the keyboard on as Tab would, which is no longer a Tab from this state's mass.
+      ZelvoraMathInput::dismantleView(*leavingField);
+      leaving->hide();
+      leaving->deleteLater();
+    }
   }
   if (!entry) return;
 
@@ -419,6 +424,21 @@ void NativeChainStartingDistributionView::select(const std::string& stateID, boo
   trayRevealID_ = stateID;
   ++trayRevealRequest_;
   refresh_.schedule();
+}
+
+bool NativeChainStartingDistributionView::focusNextPrevChild(bool next) {
+  const std::optional<std::string>& selected = *editor_->selectedID();
+  QWidget* focus = QApplication::focusWidget();
+  if (!selected || massField_ == nullptr || focus == nullptr || (focus != massField_ && !massField_->isAncestorOf(focus)) ||
+      !editor_->draft()->has_value())
+    return QWidget::focusNextPrevChild(next);
+  const std::vector<ChainStartingDraft::Entry>& entries = (*editor_->draft())->entries;
+  const auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.stateId == *selected; });
+  if (at == entries.end() || (next ? std::next(at) == entries.end() : at == entries.begin()))
+    return QWidget::focusNextPrevChild(next);
+  // The tray scrolls to the state, whose mass takes the keyboard as a selection gives it.
+  select((next ? std::next(at) : std::prev(at))->stateId, true);
+  return true;
 }
 
 void NativeChainStartingDistributionView::setGraphHiddenForHandoff(bool hidden) {

@@ -118,6 +118,9 @@ class NativeChainStartingDistributionView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab in the selected state's mass goes on to the next state's mass (Shift+Tab to the
+  // previous one) in the tray's order; past the last or the first it goes on as usual.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   struct TrayCell {

@@ -4,6 +4,7 @@
 #include "Controls/WorkspaceButtonCursorModifier.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -37,6 +38,7 @@ WorkspaceModalCloseButton::WorkspaceModalCloseButton(const QString& label, std::
   setFixedSize(34, 34);
   // Only the circle takes the pointer.
   setMask(QRegion(rect(), QRegion::Ellipse));
+  ZelvoraFocusRing::setCornerRadius(this, ZelvoraFocusRing::capsule);
   labelLayout().setAlignment(Qt::AlignCenter);
   cross_->setFixedSize(15, 15);
   addLabel(cross_, Qt::AlignCenter);

@@ -82,6 +82,9 @@ WorkspaceSidebar::WorkspaceSidebar(Header header, QWidget* parent) : QWidget(par
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll_->viewport()->setAutoFillBackground(false);
+  // The scroll view is no stop of the keyboard: Tab goes from control to control, the view
+  // scrolling to show each.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   frame->addWidget(scroll_, 1);
   QWidget* trailing = rule(Qt::Vertical);
   workspaceSwitchItem(trailing, "sidebar-rule", WorkspaceSwitchInk::rule);

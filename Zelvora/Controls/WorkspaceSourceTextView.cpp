@@ -132,12 +132,23 @@ void WorkspaceSourceTextView::revealCaretLine() {
   if (overrun > 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + overrun);
 }
 
-void WorkspaceSourceTextView::apply(const WorkspaceSourceEditor& description) {
-  owner_ = description;
+void WorkspaceSourceTextView::followEnabled() {
   const bool enabled = isEnabled();
   verticalScrollBar()->setEnabled(enabled);
   setReadOnly(!enabled);
   setTextInteractionFlags(enabled ? Qt::TextEditorInteraction : Qt::NoTextInteraction);
+}
+
+void WorkspaceSourceTextView::changeEvent(QEvent* event) {
+  QTextEdit::changeEvent(event);
+  // An ancestor enabled or disabled after the last update pass (a modal closing, the workspace
+  // coming to the front) changes what the editor allows at once.
+  if (event->type() == QEvent::EnabledChange) followEnabled();
+}
+
+void WorkspaceSourceTextView::apply(const WorkspaceSourceEditor& description) {
+  owner_ = description;
+  followEnabled();
   const double scale = devicePixelRatioF();
   if (scale != typographyDisplayScale_) {
     typographyDisplayScale_ = scale;

@@ -33,9 +33,12 @@ class WorkspaceSourceTextView : public QTextEdit {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void layOut();
+  // Editable and selectable exactly while the editor is enabled, itself and its ancestors.
+  void followEnabled();
   // Scrolls the caret's line, box and all, into view when it runs past the view's end.
   void revealCaretLine();
   // Lines wrap at word boundaries, a word wider than the editor anywhere. Qt lays such a word out

@@ -8,6 +8,7 @@
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -28,6 +29,7 @@ class ThemeChip : public WorkspacePrimitiveButton {
       : WorkspacePrimitiveButton(std::nullopt, std::move(action)), option_(option) {
     WorkspaceButtonCursorModifier::apply(*this, WorkspaceDisabledButtonCursor::pointer);
     setFixedSize(72, 30);
+    ZelvoraFocusRing::setCornerRadius(this, ZelvoraFocusRing::capsule);
     labelLayout().setSpacing(3);
     labelLayout().addStretch(1);
     if (option == QStringLiteral("system")) {

@@ -15,6 +15,7 @@
 #include "Dynamics/NativeChainDynamicsCatalogStyle.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 
 namespace {
 
@@ -48,6 +49,7 @@ NativeChainDynamicsCatalogCard::NativeChainDynamicsCatalogCard(const zelvora::Ch
   WorkspaceButtonCursorModifier::apply(*this, WorkspaceDisabledButtonCursor::arrow);
   setEnabled(live_);
   setFocusPolicy(live_ ? Qt::StrongFocus : Qt::NoFocus);
+  ZelvoraFocusRing::setDrawsOwnFocus(this);
   setAccessibleName(live_ ? QStringLiteral("Open ") + nameText_ : nameText_ + QStringLiteral(", coming soon"));
   WorkspaceCardMorphEnvironment::setCardID(content_, key_);
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "Environment/WorkspaceEnvironment.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 #include "Shell/WorkspaceEnvironmentObject.hpp"
 #include "Shell/WorkspaceCurrentEvent.hpp"
 #include "Shell/WorkspaceViewHierarchy.hpp"
@@ -57,8 +58,6 @@ void WorkspaceModalFocusRegistry::setEnvironmentValue(QWidget* carrier, Workspac
 
 namespace {
 
-constexpr const char* ringProperty = "workspaceShowsFocusRing";
-
 // The launcher of one control, living as its child: it keeps the control's registration with the
 // registry of its screen current and its focus ring state.
 class WorkspaceModalLauncher : public QObject {
@@ -73,7 +72,7 @@ class WorkspaceModalLauncher : public QObject {
   explicit WorkspaceModalLauncher(QWidget* control) : QObject(control), control_(control), token_(QUuid::createUuid()) {
     WorkspaceCurrentEvent::install();
     control->installEventFilter(this);
-    control->setProperty(ringProperty, true);
+    ZelvoraFocusRing::setShowsRing(control, true);
   }
 
   ~WorkspaceModalLauncher() override { unmount(); }
@@ -165,8 +164,7 @@ class WorkspaceModalLauncher : public QObject {
 
   void setShowsRing(bool showsRing) {
     showsRing_ = showsRing;
-    control_->setProperty(ringProperty, showsRing);
-    control_->update();
+    ZelvoraFocusRing::setShowsRing(control_, showsRing);
   }
 
   QWidget* control_;

@@ -54,6 +54,6 @@ class WorkspaceModalFocusRegistry : public QObject {
 // asks. `onFocusChanged` (may be empty) hears every change of the control's focus. Applying it
 // again to the same control replaces the id and callback.
 void workspaceModalLauncher(QWidget* control, const QString& id, std::function<void(bool)> onFocusChanged = {});
-// Whether the launcher of `control` lets it show its focus ring (true for a control without one).
-// Controls that draw their own ring read it.
+// Whether the launcher of `control` lets it show its focus ring (true for a control without one);
+// the launcher keeps the control's ring flag of the kit's focus ring.
 bool workspaceModalLauncherShowsRing(const QWidget* control);

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "View/CanvasMetalContext.hpp"
+#include "Window/WorkspaceWindowKeyboardStart.hpp"
 
 ZelvoraApp::ZelvoraApp(WorkspaceWindowModel::Environment environment, ContentView::Screens screens)
     : environment_(std::move(environment)), screens_(std::move(screens)), exit_([](int status) { QCoreApplication::exit(status); }) {
@@ -31,6 +32,7 @@ QMainWindow* ZelvoraApp::newWindow() {
   auto* window = new QMainWindow;
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setCentralWidget(new ContentView(environment_, screens_));
+  new WorkspaceWindowKeyboardStart(window);
   window->resize(defaultWidth, defaultHeight);
   auto* another = new QAction("New Window", window);
   another->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));

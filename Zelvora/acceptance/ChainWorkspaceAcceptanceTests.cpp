@@ -192,6 +192,64 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
   EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
 }
 
+// Each of the first Tab stops of the workspace (the canvas's buttons and menus, the sidebar's
+// options and buttons) shows where the keyboard is: most used to change nothing on screen while
+// focus moved on.
+TEST_P(ChainWorkspaceAcceptance, EachTabStopShowsWhereTheKeyboardIs) {
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  ASSERT_TRUE(waitForStillScreen());
+  const QRect whole(QPoint(0, 0), window_.geometry.size());
+  QImage before = shot();
+  for (int stop = 1; stop <= 10; ++stop) {
+    desktop().key("Tab");
+    ASSERT_TRUE(waitForStillScreen());
+    const QImage after = shot();
+    EXPECT_GT(changedShare(before, after, whole), 0.0003) << "Tab stop " << stop << " changed nothing on screen";
+    before = after;
+  }
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+}
+
+// In the starting distribution panel, Tab from one state's mass goes to the next state's: typed
+// after the Tab, B's mass is B's, and the two fill the bar strip. Tab used to go into A's card
+// instead (its slider).
+TEST_P(ChainWorkspaceSessionAcceptance, TabInTheStartingDistributionGoesFromOneStatesMassToTheNext) {
+  // Node A of the default chain in the panel's graph; where the mass cards of A and B come up
+  // above their nodes, and A's mass in its card; a quarter along the bar strip and its end; the
+  // panel's Apply.
+  constexpr QPoint startingNodeA{480, 358};
+  constexpr QPoint cardOfA{480, 230};
+  constexpr QPoint cardOfB{720, 230};
+  constexpr QPoint massOfA{480, 258};
+  constexpr QPoint quarterOfTheStrip{200, 634};
+  constexpr QPoint endOfTheStrip{1050, 634};
+  constexpr QPoint startingApply{648, 687};
+  // The lit graph takes seconds a frame in the test build: each step waits for what it brings.
+  const auto waitFor = [this](QPoint point, bool (*looks)(QRgb)) {
+    return waitForScreen([point, looks](const QImage& image) { return looks(image.pixel(point)); }, 60s);
+  };
+  const auto white = [](QRgb pixel) { return qGray(pixel) > 240; };
+  click(ChainSpot::startingDistribution);
+  ASSERT_TRUE(waitForStillScreen(60s, 1500ms)) << "the panel never landed";
+  click(startingNodeA);
+  ASSERT_TRUE(waitFor(cardOfA, white)) << "no mass card over node A";
+  // Into A's mass, which a loaded test build may not have handed the keyboard yet.
+  click(massOfA);
+  ASSERT_TRUE(waitForStillScreen(60s, 1500ms));
+  desktop().type("0.25");
+  ASSERT_TRUE(waitFor(quarterOfTheStrip, ScreenMeasure::isReddish)) << "A's mass never took the typing";
+  desktop().key("Tab");
+  ASSERT_TRUE(waitFor(cardOfB, white)) << "Tab did not go on to B's mass";
+  ASSERT_TRUE(waitForStillScreen(60s, 1500ms));
+  desktop().type("0.75");
+  EXPECT_TRUE(waitFor(endOfTheStrip, ScreenMeasure::isReddish)) << "what was typed after Tab is not B's mass";
+  click(startingApply);
+  ASSERT_TRUE(waitForStillScreen(60s, 1500ms));
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),
                          [](const auto& info) { return std::string(windowManagerName(info.param)); });
 

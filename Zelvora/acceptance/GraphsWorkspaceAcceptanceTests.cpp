@@ -24,6 +24,10 @@ constexpr QPoint saveGraph{40, 290};
 constexpr QPoint starterNodeD{790, 452};
 // Where the inspector of D lies: below and right of the node.
 constexpr QRect inspectorOfD{800, 480, 270, 230};
+// The sidebar's source editor; the builder's Complete Graph card and that card's Generate.
+constexpr QPoint sourceEditor{180, 650};
+constexpr QPoint builderCompleteGraph{474, 290};
+constexpr QPoint builderGenerate{599, 486};
 
 void GraphsWorkspaceAcceptance::switchToGraphs() {
   click(ChainSpot::heading);
@@ -48,6 +52,35 @@ TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvas
       << "no inspector card beside the node";
   ASSERT_TRUE(quit());
   EXPECT_TRUE(exitedCleanly());
+}
+
+// The source editor takes what is typed into it right after the switch to graphs and right after the
+// builder generated a graph and closed: both used to leave it focused and outlined but deaf to keys
+// and Ctrl+A, while Ctrl+Return re-applied the old text.
+TEST_P(GraphsWorkspaceAcceptance, TheSourceEditorTakesTypingAfterTheSwitchAndAfterTheBuilderGenerated) {
+  switchToGraphs();
+  if (HasFatalFailure()) return;
+  click(sourceEditor);
+  desktop().key("ctrl+a");
+  desktop().type("undirected\ncartesian\nnode Typed 0 0\nnode B 2 0\nedge Typed B");
+  desktop().key("ctrl+Return");
+  click(ChainSpot::builder);
+  desktop().settle(std::chrono::milliseconds(1500));
+  click(builderCompleteGraph);
+  desktop().settle(std::chrono::milliseconds(1500));
+  click(builderGenerate);
+  ASSERT_TRUE(waitForStillScreen()) << "the builder never closed";
+  click(sourceEditor);
+  desktop().key("ctrl+End");
+  desktop().type("\nnode Later 0 2");
+  desktop().key("ctrl+Return");
+  desktop().settle();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  const std::optional<QString> draft = program().storedFile("GraphsWorkspaceDraft.json");
+  ASSERT_TRUE(draft.has_value()) << "no graphs draft after Ctrl+Q";
+  EXPECT_TRUE(draft->contains("Typed")) << "what was typed after the switch never reached the graph";
+  EXPECT_TRUE(draft->contains("Later")) << "what was typed after the builder generated never reached the graph";
 }
 
 // Longer sessions through the panels: on the desktop without a window manager only.

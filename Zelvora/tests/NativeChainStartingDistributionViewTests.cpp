@@ -22,6 +22,7 @@
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
+#include "Math/ZelvoraMathEditorView.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "Workspace/ChainWorkspaceTools.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
@@ -209,6 +210,32 @@ TEST_F(StartingDistribution, AGraphClickRevealsTheTrayCellATrayClickDoesNot) {
   EXPECT_EQ(view->trayRevealID(), std::optional<std::string>("n3"));
   EXPECT_TRUE(view->trayCellEmphasized("n3"));
   EXPECT_FALSE(view->trayCellEmphasized("n2"));
+}
+
+// Tab from one state's mass goes to the next state's, Shift+Tab back, as from field to field of the
+// tray; it used to go into the selected state's card instead (its slider, then the buttons behind).
+TEST_F(StartingDistribution, TabGoesFromOneStatesMassToTheNextStates) {
+  QAbstractButton* cell = view->trayButton("n1");
+  QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+  settle();
+  ASSERT_NE(view->massField(), nullptr);
+  ASSERT_EQ(QApplication::focusWidget(), view->massField()) << "a selected state's mass takes the keyboard";
+  const struct {
+    Qt::Key key;
+    const char* selected;
+    bool inField;
+  } steps[] = {{Qt::Key_Tab, "n2", true}, {Qt::Key_Tab, "n3", true}, {Qt::Key_Backtab, "n2", true},
+               {Qt::Key_Tab, "n3", true}, {Qt::Key_Tab, "n3", false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.selected);
+    key(step.key, step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    settle();
+    EXPECT_EQ(*view->editor().selectedID(), std::optional<std::string>(step.selected));
+    ASSERT_NE(view->massField(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget() == view->massField(), step.inField);
+  }
+  // Past the last state the keyboard goes on to the card's next control, the slider.
+  EXPECT_EQ(QApplication::focusWidget(), view->massSlider());
 }
 
 TEST_F(StartingDistribution, TheSliderWritesTheSelectedMass) {

@@ -4,6 +4,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 
@@ -195,6 +196,39 @@ TEST(WorkspaceSourceEditor, KeepsEveryCharacterOfTheBoundText) {
   fixture.update();
   EXPECT_EQ(fixture.editor->textCursor().position(), caret);
   EXPECT_TRUE(fixture.editor->document()->isUndoAvailable());
+}
+
+// An update pass made while an ancestor is disabled (a modal over the workspace, a workspace in the
+// background) is not the last word: once the ancestor is enabled again, the editor takes typing,
+// selection and its scroller without another pass. It used to stay read-only until some other
+// change ran a pass, while it still took focus and drew its focused outline.
+TEST(WorkspaceSourceEditor, FollowsItsAncestorsEnabledStateWithoutAnUpdatePass) {
+  QString text = QStringLiteral("a -> b: 1");
+  QWidget window;
+  auto* stage = new QWidget(&window);
+  auto* editor = new WorkspaceSourceTextView(stage);
+  window.resize(400, 240);
+  stage->setGeometry(0, 0, 400, 240);
+  editor->setGeometry(0, 0, 400, 200);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  stage->setEnabled(false);
+  editor->apply({{[&] { return text; }, [&](const QString& value) { text = value; }}, [] {}, [](bool) {}});
+  EXPECT_TRUE(editor->isReadOnly());
+  EXPECT_FALSE(editor->verticalScrollBar()->isEnabled());
+  stage->setEnabled(true);
+  EXPECT_FALSE(editor->isReadOnly());
+  EXPECT_EQ(editor->textInteractionFlags(), Qt::TextEditorInteraction);
+  EXPECT_TRUE(editor->verticalScrollBar()->isEnabled());
+  editor->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(editor->textCursor().selectedText(), text);
+  QTest::keyClicks(editor, QStringLiteral("b -> a: 1"));
+  EXPECT_EQ(text, QStringLiteral("b -> a: 1"));
+  // And back: disabled again, the editor is read-only at once.
+  stage->setEnabled(false);
+  EXPECT_TRUE(editor->isReadOnly());
 }
 
 }  // namespace

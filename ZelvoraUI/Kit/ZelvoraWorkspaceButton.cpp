@@ -2,6 +2,7 @@
 
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -31,6 +32,7 @@ ZelvoraWorkspaceButton::ZelvoraWorkspaceButton(const QString& title, bool primar
   setText(title);
   setFont(ZelvoraPalette::font(15.04, QFont::DemiBold));
   setCursor(Qt::PointingHandCursor);
+  ZelvoraFocusRing::setCornerRadius(this, 6);
   // As wide as the row offers.
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -3,6 +3,7 @@
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -18,6 +19,7 @@ ZelvoraWorkspaceCanvasButton::ZelvoraWorkspaceCanvasButton(const QString& title,
       height_(height) {
   setText(title);
   setFont(ZelvoraPalette::font(16));
+  ZelvoraFocusRing::setCornerRadius(this, ZelvoraFocusRing::capsule);
 }
 
 void ZelvoraWorkspaceCanvasButton::setBadge(QWidget* badge) {

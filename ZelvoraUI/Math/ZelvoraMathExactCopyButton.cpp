@@ -1,11 +1,14 @@
 #include "Math/ZelvoraMathExactCopyButton.hpp"
 
+#include "Kit/ZelvoraFocusRing.hpp"
+
 #include <QKeyEvent>
 #include <QPainter>
 
 ZelvoraMathExactCopyButton::ZelvoraMathExactCopyButton(QWidget* parent) : QAbstractButton(parent) {
   setText({});
   setFocusPolicy(Qt::StrongFocus);
+  ZelvoraFocusRing::setDrawsOwnFocus(this);
   setCursor(Qt::PointingHandCursor);
   setAccessibleName("Copy exact fraction");
 }
