@@ -3,13 +3,17 @@
 // what the earlier ones stored.
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <numbers>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "Canvas/CanvasGraphIndex.hpp"
+#include "Canvas/ChainGridCells.hpp"
 #include "Canvas/ChainRoutes.hpp"
 #include "Canvas/ChainSelfLoop.hpp"
 #include "Text/UnicodeText.hpp"
@@ -20,53 +24,13 @@ namespace {
 
 constexpr double obstructionDistance = 0.37;
 
-struct InteractionBounds {
-  double minX, maxX, minY, maxY;
-};
-
-// The box of the samples without the three at each end, which lie near the nodes.
-std::optional<InteractionBounds> interactionBounds(const std::vector<ChainRouteSample>& samples) {
-  if (samples.size() < 7) return std::nullopt;
-  InteractionBounds box{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-  for (std::size_t i = 3; i + 3 < samples.size(); ++i) {
-    box.minX = std::min(box.minX, samples[i].x);
-    box.maxX = std::max(box.maxX, samples[i].x);
-    box.minY = std::min(box.minY, samples[i].y);
-    box.maxY = std::max(box.maxY, samples[i].y);
-  }
-  return box;
-}
-
 struct SampledEdge {
   ChainRoute route;
   std::vector<ChainRouteSample> samples;
-  std::optional<InteractionBounds> bounds;
+  // The box of the samples and the longest step between two of them.
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  double longestStep = 0;
 };
-
-struct Approach {
-  double distance;
-  double alignment;
-};
-
-// The closest approach of the interior samples of two routes, below the threshold.
-Approach closestApproach(const std::vector<ChainRouteSample>& a, const std::vector<ChainRouteSample>& b, double threshold) {
-  if (a.size() < 7 || b.size() < 7) return {threshold, 1};
-  Approach best{threshold, 1};
-  for (std::size_t i = 3; i + 3 < a.size(); ++i) {
-    const ChainRouteSample& p = a[i];
-    for (std::size_t j = 3; j + 3 < b.size(); ++j) {
-      const ChainRouteSample& q = b[j];
-      if (std::fabs(p.x - q.x) >= best.distance || std::fabs(p.y - q.y) >= best.distance) continue;
-      const double d = std::hypot(p.x - q.x, p.y - q.y);
-      if (d >= best.distance) continue;
-      best.distance = d;
-      const double lp = std::hypot(p.tangentX, p.tangentY), lq = std::hypot(q.tangentX, q.tangentY);
-      best.alignment = lp == 0 || lq == 0 ? 1 : std::fabs(p.tangentX * q.tangentX + p.tangentY * q.tangentY) / (lp * lq);
-    }
-  }
-  return best;
-}
 
 // The first node other than the edge's ends lying within 0.37 of the open segment.
 const ChainNode* obstructingNode(const CanvasGraphIndex& index, std::size_t edge) {
@@ -148,22 +112,77 @@ std::optional<double> wholeGCD(double a, double b) {
   return a;
 }
 
+// Points of graph space filed by square cells, so that what lies near a point is found among the
+// points of the cells around it. The cells are at least as wide as the nearness asked about.
+class CellIndex {
+ public:
+  explicit CellIndex(double cell) : cell_(cell) {}
+
+  std::uint64_t key(double x, double y) const {
+    return ChainGridCells::key(ChainGridCells::cellOf(x, cell_), ChainGridCells::cellOf(y, cell_));
+  }
+  template <typename Visit>
+  void forNeighbours(double x, double y, Visit&& visit) const {
+    const std::int64_t cx = ChainGridCells::cellOf(x, cell_), cy = ChainGridCells::cellOf(y, cell_);
+    for (std::int64_t dy = -1; dy <= 1; ++dy)
+      for (std::int64_t dx = -1; dx <= 1; ++dx)
+        if (const auto found = cells_.find(ChainGridCells::key(cx + dx, cy + dy)); found != cells_.end())
+          for (const Entry& entry : found->second) visit(entry);
+  }
+  // A filed point: where it is, whose it is (a node, or an edge's slot) and which of its points.
+  struct Entry {
+    double x, y;
+    std::uint32_t owner;
+    std::uint32_t point;
+  };
+  void add(Entry entry) { cells_[key(entry.x, entry.y)].push_back(entry); }
+  void remove(double x, double y, std::uint32_t owner) {
+    const auto found = cells_.find(key(x, y));
+    if (found == cells_.end()) return;
+    std::erase_if(found->second, [owner](const Entry& e) { return e.owner == owner; });
+  }
+
+ private:
+  double cell_;
+  std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
+};
+
 class RouteState {
  public:
   explicit RouteState(const ChainGraph& graph) : graph_(graph), index_(graph.nodes, graph.edges) {
-    for (const ChainEdge& edge : graph.edges) routes_[edge.id] = ChainRoute();
+    // Routes are kept by edge id, as the map they end in: edges that share an id share one.
+    std::unordered_map<std::string, std::uint32_t> slotOfID;
+    slot_.reserve(graph.edges.size());
+    for (const ChainEdge& edge : graph.edges) {
+      const auto [found, inserted] = slotOfID.try_emplace(edge.id, static_cast<std::uint32_t>(edgesOfSlot_.size()));
+      if (inserted) edgesOfSlot_.emplace_back();
+      slot_.push_back(found->second);
+      edgesOfSlot_[found->second].push_back(slot_.size() - 1);
+    }
+    routes_.assign(edgesOfSlot_.size(), ChainRoute());
+    sampled_.resize(edgesOfSlot_.size());
+    best_.resize(edgesOfSlot_.size());
+    for (std::size_t i = 0; i < index_.nodes().size(); ++i) {
+      const ChainNode& n = index_.nodes()[i];
+      nodeCells_.add({n.x, n.y, static_cast<std::uint32_t>(i), 0});
+    }
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) resample(e);
   }
 
   const ChainGraph& graph() const { return graph_; }
   const CanvasGraphIndex& index() const { return index_; }
-  const ChainRouteMap& routes() const { return routes_; }
+  ChainRouteMap routes() const {
+    ChainRouteMap map;
+    for (std::size_t e = 0; e < graph_.edges.size(); ++e) map[graph_.edges[e].id] = routes_[slot_[e]];
+    return map;
+  }
   std::size_t edgeCount() const { return graph_.edges.size(); }
 
-  ChainRoute route(std::size_t edge) const {
-    const auto found = routes_.find(graph_.edges[edge].id);
-    return found == routes_.end() ? ChainRoute() : found->second;
+  ChainRoute route(std::size_t edge) const { return routes_[slot_[edge]]; }
+  void store(std::size_t edge, ChainRoute route) {
+    routes_[slot_[edge]] = std::move(route);
+    resample(edge);
   }
-  void store(std::size_t edge, ChainRoute route) { routes_[graph_.edges[edge].id] = std::move(route); }
 
   // Stores the route; a reciprocal pair stays reciprocal and keeps equal side numbers.
   void set(std::size_t edge, ChainRoute route) {
@@ -181,61 +200,122 @@ class RouteState {
     }
   }
 
-  const SampledEdge& sampledEdge(std::size_t edge) {
-    const ChainRoute current = route(edge);
-    const std::string& id = graph_.edges[edge].id;
-    const auto found = samplesByEdgeID_.find(id);
-    if (found != samplesByEdgeID_.end() && found->second.route == current) return found->second;
-    const auto& ends = index_.ends(edge);
-    if (!ends.hasNodes()) {
-      scratch_ = {current, {}, std::nullopt};
-      return scratch_;
-    }
-    SampledEdge sampled{current, samples(*ends.source, *ends.target, current), std::nullopt};
-    sampled.bounds = interactionBounds(sampled.samples);
-    return samplesByEdgeID_[id] = std::move(sampled);
-  }
+  // The samples of the edge's current route (none without both end nodes).
+  const SampledEdge& sampledEdge(std::size_t edge) const { return sampled_[slot_[edge]]; }
 
   // The penalty of drawing the edge along the candidate route, against the nodes and the current
-  // routes of the other edges.
+  // routes of the other edges. Only what lies within the penalties' reach of the candidate's
+  // samples is looked at: the nodes within 0.37 and the other routes' samples within 0.24 (the
+  // widest clearance), found through the cell indexes; the penalties add up in node and edge
+  // order, as a pass over all of them would add them.
   double cost(std::size_t edge, const ChainRoute& candidate) {
     const auto& ends = index_.ends(edge);
     const std::vector<ChainRouteSample> own = samples(*ends.source, *ends.target, candidate);
-    const auto box = interactionBounds(own);
     double total = 0;
-    for (std::size_t i = 0; i < index_.nodes().size(); ++i) {
+
+    nearNodes_.clear();
+    for (const ChainRouteSample& s : own) nodeCells_.forNeighbours(s.x, s.y, [&](const CellIndex::Entry& entry) { nearNodes_.push_back(entry.owner); });
+    std::sort(nearNodes_.begin(), nearNodes_.end());
+    nearNodes_.erase(std::unique(nearNodes_.begin(), nearNodes_.end()), nearNodes_.end());
+    for (const std::uint32_t i : nearNodes_) {
       if (index_.nodeKey(i) == ends.from || index_.nodeKey(i) == ends.to) continue;
       const ChainNode& n = index_.nodes()[i];
       double nearest = std::numeric_limits<double>::infinity();
       for (const ChainRouteSample& s : own) nearest = std::min(nearest, std::hypot(s.x - n.x, s.y - n.y));
       if (nearest < obstructionDistance) total += 100 + 100 * (obstructionDistance - nearest);
     }
-    for (std::size_t f = 0; f < edgeCount(); ++f) {
+
+    // The closest pair of interior samples with each route that comes within the widest
+    // clearance; of pairs equally close the first in the order own sample, then other sample.
+    ++generation_;
+    touched_.clear();
+    if (own.size() >= 7) {
+      for (std::size_t i = 3; i + 3 < own.size(); ++i) {
+        const ChainRouteSample& p = own[i];
+        sampleCells_.forNeighbours(p.x, p.y, [&](const CellIndex::Entry& entry) {
+          const double dx = p.x - entry.x, dy = p.y - entry.y;
+          // Beyond the clearance by more than rounding: not a pair that counts.
+          if (dx * dx + dy * dy >= widestClearanceSquared) return;
+          const double d = std::hypot(dx, dy);
+          if (d >= widestClearance) return;
+          Closest& best = best_[entry.owner];
+          if (best.generation != generation_) {
+            best = {generation_, d, i, entry.point};
+            touched_.push_back(entry.owner);
+          } else if (d < best.distance || (d == best.distance && (i < best.own || (i == best.own && entry.point < best.other)))) {
+            best.distance = d;
+            best.own = i;
+            best.other = entry.point;
+          }
+        });
+      }
+    }
+    nearEdges_.clear();
+    for (const std::uint32_t slot : touched_)
+      for (const std::size_t f : edgesOfSlot_[slot]) nearEdges_.push_back(f);
+    std::sort(nearEdges_.begin(), nearEdges_.end());
+    for (const std::size_t f : nearEdges_) {
       const auto& other = index_.ends(f);
       if (other.id == ends.id) continue;
       if (other.selfLoop && (other.from == ends.from || other.from == ends.to)) continue;
       const double clearance = other.selfLoop ? 0.24 : 0.18;
-      const SampledEdge& sampled = sampledEdge(f);
-      if (box && sampled.bounds) {
-        const InteractionBounds& b = *sampled.bounds;
-        if (b.minX >= box->maxX + clearance || box->minX >= b.maxX + clearance || b.minY >= box->maxY + clearance ||
-            box->minY >= b.maxY + clearance)
-          continue;
-      }
-      const Approach approach = closestApproach(own, sampled.samples, clearance);
-      if (approach.distance >= clearance) continue;
-      if (other.selfLoop) total += 40 + 80 * (clearance - approach.distance);
-      else if (approach.alignment > 0.35) total += 1 + 10 * (clearance - approach.distance);
+      const Closest& best = best_[slot_[f]];
+      if (best.distance >= clearance) continue;
+      const ChainRouteSample& p = own[best.own];
+      const ChainRouteSample& q = sampled_[slot_[f]].samples[best.other];
+      const double lp = std::hypot(p.tangentX, p.tangentY), lq = std::hypot(q.tangentX, q.tangentY);
+      const double alignment = lp == 0 || lq == 0 ? 1 : std::fabs(p.tangentX * q.tangentX + p.tangentY * q.tangentY) / (lp * lq);
+      if (other.selfLoop) total += 40 + 80 * (clearance - best.distance);
+      else if (alignment > 0.35) total += 1 + 10 * (clearance - best.distance);
     }
     return total;
   }
 
  private:
+  static constexpr double widestClearance = 0.24;
+  static constexpr double widestClearanceSquared = widestClearance * widestClearance * (1 + 1e-9);
+  struct Closest {
+    std::uint64_t generation = 0;
+    double distance = 0;
+    std::size_t own = 0;
+    std::uint32_t other = 0;
+  };
+
+  // Samples the edge's current route again and files its interior samples.
+  void resample(std::size_t edge) {
+    const std::uint32_t slot = slot_[edge];
+    SampledEdge& sampled = sampled_[slot];
+    for (std::size_t j = 3; j + 3 < sampled.samples.size(); ++j) sampleCells_.remove(sampled.samples[j].x, sampled.samples[j].y, slot);
+    const auto& ends = index_.ends(edge);
+    sampled = {routes_[slot], ends.hasNodes() ? samples(*ends.source, *ends.target, routes_[slot]) : std::vector<ChainRouteSample>{}};
+    for (std::size_t j = 0; j < sampled.samples.size(); ++j) {
+      const ChainRouteSample& q = sampled.samples[j];
+      sampled.minX = j == 0 ? q.x : std::min(sampled.minX, q.x);
+      sampled.maxX = j == 0 ? q.x : std::max(sampled.maxX, q.x);
+      sampled.minY = j == 0 ? q.y : std::min(sampled.minY, q.y);
+      sampled.maxY = j == 0 ? q.y : std::max(sampled.maxY, q.y);
+      if (j > 0) {
+        const ChainRouteSample& r = sampled.samples[j - 1];
+        sampled.longestStep = std::max(sampled.longestStep, std::hypot(q.x - r.x, q.y - r.y));
+      }
+    }
+    for (std::size_t j = 3; j + 3 < sampled.samples.size(); ++j)
+      sampleCells_.add({sampled.samples[j].x, sampled.samples[j].y, slot, static_cast<std::uint32_t>(j)});
+  }
+
   const ChainGraph& graph_;
   CanvasGraphIndex index_;
-  ChainRouteMap routes_;
-  std::unordered_map<std::string, SampledEdge> samplesByEdgeID_;
-  SampledEdge scratch_;
+  std::vector<std::uint32_t> slot_;
+  std::vector<std::vector<std::size_t>> edgesOfSlot_;
+  std::vector<ChainRoute> routes_;
+  std::vector<SampledEdge> sampled_;
+  CellIndex nodeCells_{obstructionDistance};
+  CellIndex sampleCells_{widestClearance};
+  std::vector<Closest> best_;
+  std::uint64_t generation_ = 0;
+  std::vector<std::uint32_t> touched_;
+  std::vector<std::uint32_t> nearNodes_;
+  std::vector<std::size_t> nearEdges_;
 };
 
 // Directions from a loop's node to its neighbours and to nearby parts of other edges, weighted by
@@ -253,7 +333,14 @@ class LoopSurroundings {
     }
     for (std::size_t f = 0; f < state.edgeCount(); ++f) {
       if (state.index().ends(f).id == ends.id) continue;
-      const std::vector<ChainRouteSample>& samples = state.sampledEdge(f).samples;
+      const SampledEdge& sampled = state.sampledEdge(f);
+      // An edge whose samples all lie farther off than a pull reaches, and whose steps cannot
+      // bring ink within the loop's reach, adds nothing.
+      const double reachOfEdge = std::max(2.4, loopReach + inkClearance + sampled.longestStep) + 1e-6;
+      if (sampled.samples.empty() || n.x < sampled.minX - reachOfEdge || n.x > sampled.maxX + reachOfEdge ||
+          n.y < sampled.minY - reachOfEdge || n.y > sampled.maxY + reachOfEdge)
+        continue;
+      const std::vector<ChainRouteSample>& samples = sampled.samples;
       for (const ChainRouteSample& q : samples) {
         const double d = std::hypot(q.x - n.x, q.y - n.y);
         if (d > 0 && d <= 2.4) edgePoints_.push_back({(q.x - n.x) / d, (q.y - n.y) / d, 2.4 - d});
@@ -405,13 +492,14 @@ ChainRouteMap routes(const ChainGraph& graph, std::optional<double> strength) {
     if (current.side != 0) {
       ChainRoute flipped = current;
       flipped.side = -current.side;
-      if (!(state.cost(e, flipped) < state.cost(e, current))) continue;
+      // A reciprocal pair bows apart: the flip that would part it is not weighed at all.
       if (flipped.reciprocal == true) {
         if (const auto reverse = index.reverseEdge(e)) {
           const ChainRoute reverseRoute = state.route(*reverse);
           if (reverseRoute.reciprocal == true && reverseRoute.side != flipped.side) continue;
         }
       }
+      if (!(state.cost(e, flipped) < state.cost(e, current))) continue;
       state.store(e, flipped);
     } else if (obstructingNode(index, e) != nullptr) {
       const double d = segmentLength(ends);

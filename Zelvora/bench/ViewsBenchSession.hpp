@@ -1,0 +1,70 @@
+#pragma once
+// One run of the views benchmark on one chain, in a process of its own: the chain workspace screen
+// over its model and the real engines in a 1200 × 800 window, and beside it the bare QPainter
+// reference of the canvas's picture. It pastes the chain's text into the sidebar, presses Apply and
+// then drags a node, pans and zooms with the pointer, plays the simulator at 100 steps a second and
+// opens and closes the simulator, the calculator and the analysis panel, doing the same gestures
+// on the reference. Each figure is printed as a line "R <name> <value>" for the parent program.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ViewsBenchApplication.hpp"
+
+class NativeChainWorkspaceModel;
+class NativeChainWorkspaceView;
+class ViewsBenchPointer;
+class ViewsBenchStallWatch;
+
+class ViewsBenchSession {
+ public:
+  struct Steps {
+    bool gestures = true;
+    bool simulator = true;
+    bool panels = true;
+    // Every panel and card opened once, then one card opened and closed twenty times.
+    bool everyPanel = false;
+  };
+
+  ViewsBenchSession(ViewsBenchApplication& application, std::string profileFile);
+  ~ViewsBenchSession();
+
+  void run(const std::string& text, const Steps& steps);
+
+ private:
+  struct Gesture;
+
+  // Runs the event loop for a while, or until the condition holds; whether it held.
+  void runFor(double ms);
+  bool runUntil(const std::function<bool()>& condition, double timeoutMs);
+  void report(const std::string& name, double value);
+  void reportMemory(const std::string& step);
+
+  void start();
+  void apply(const std::string& text);
+  void measureGestures();
+  void measureSimulator();
+  void measurePanels();
+  void openEveryPanel();
+  // Pointer input at 125 Hz (or the given interval) into `target`, the frames of `watched` timed.
+  void gesture(const std::string& name, QWidget* target, QWidget* watched, const std::vector<Gesture>& events);
+  // Frames `window` draws a second over `ms` milliseconds, and the process's processor use.
+  void drawingRate(const std::string& name, QWidget* window, double ms);
+  // A transition started by `begin`: the longest stall and the 60 Hz frame clock's intervals
+  // until `settled` holds and the window has drawn nothing for 100 ms.
+  void transition(const std::string& name, const std::function<void()>& begin, const std::function<bool()>& settled);
+
+  ViewsBenchApplication& application_;
+  std::string profileFile_;
+  std::unique_ptr<ViewsBenchPointer> pointer_;
+  std::unique_ptr<ViewsBenchStallWatch> stalls_;
+  std::shared_ptr<NativeChainWorkspaceModel> model_;
+  QWidget* window_ = nullptr;
+  NativeChainWorkspaceView* view_ = nullptr;
+  std::size_t nodes_ = 0;
+  std::size_t edges_ = 0;
+  int memorySteps_ = 0;
+  struct Stores;
+  std::unique_ptr<Stores> stores_;
+};
