@@ -29,6 +29,12 @@ bool retainsLayers(const NativeChainCanvasPresentation& p, bool allowsDrawingOve
          !p.walkerHaloIntensity;
 }
 
+// Whether the presentation shows a walk, which changes a few paints at a time: the view keeps
+// its drawing as a raster and draws again only where those were and are.
+bool showsWalk(const NativeChainCanvasPresentation& p) {
+  return p.walkerPoint || p.currentStateID || p.walkerHaloIntensity || !p.edgeAnnotations.empty();
+}
+
 }  // namespace
 
 void CanvasSnapshotRenderer::setStyle(std::optional<NativeChainCanvasStyle> style, NativeChainCanvasPresentation presentation,
@@ -112,6 +118,7 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
   } else {
     const bool retains = retainsLayers(p, allowsDrawingOverflow);
     canvas.setRetainsVectorLayers(retains);
+    canvas.setRetainsRaster(!retains && showsWalk(p));
     const auto update = [&] { updateScene(snapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance); };
     if (performance) {
       performance->measure(CanvasPerformanceWork::scenePreparation, update);

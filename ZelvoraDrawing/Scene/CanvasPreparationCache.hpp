@@ -1,6 +1,8 @@
 #pragma once
 // One scene update's preparation: every paint is converted once, and a paint unchanged since the
-// previous update (equal field for field, at any depth) reuses its prepared command.
+// previous update (equal field for field, at any depth) reuses its prepared command. An update
+// that mostly repeats the previous one in the same order (a walker moving over a still chain)
+// compares each paint with the one at its place first and looks up only those that differ.
 
 #include <unordered_map>
 #include <vector>
@@ -15,6 +17,17 @@ class CanvasPreparationCache {
 
   // One command per item, in order; stops at the first item that throws. Main thread only.
   std::vector<CanvasCommand> prepareItems(const std::vector<CanvasPaint>& items);
+  // The previous update's items, commands and bounds, place by place.
+  struct Placed {
+    const std::vector<CanvasPaint>& items;
+    const std::vector<CanvasCommand>& commands;
+    const std::vector<std::optional<QRectF>>& bounds;
+  };
+  // As prepareItems, with each item's bounds; an item equal to the previous one at its place (or at
+  // its place counted from the end) takes that one's command without a lookup, and `changed`
+  // receives the places of the others.
+  std::vector<CanvasPreparedCommand> prepareItems(const std::vector<CanvasPaint>& items, const Placed& previous,
+                                                  std::vector<std::size_t>& changed);
   // The lookup: this update's entry, else the previous update's (its children carried over too),
   // else a new conversion.
   CanvasPreparedCommand prepare(const CanvasPaint& paint);
@@ -22,6 +35,11 @@ class CanvasPreparationCache {
   const Entries& previous() const { return previous_; }
   const Entries& entries() const { return entries_; }
   Entries takeEntries() { return std::move(entries_); }
+  // The entries to keep for the next update of `items`: with items taken by their place, this
+  // update's entries join the previous ones, which still hold those items, until together they
+  // outgrow the items twice over; then only this update's are kept, and the others are found by
+  // their place.
+  Entries takeEntries(const std::vector<CanvasPaint>& items);
   // The previous update's entries back, for an update that failed after moving them in.
   Entries takePrevious() { return std::move(previous_); }
   int preparedCount() const { return preparedCount_; }
@@ -32,4 +50,5 @@ class CanvasPreparationCache {
   Entries entries_;
   int preparedCount_ = 0;
   int reusedCount_ = 0;
+  bool tookPlaced_ = false;
 };
