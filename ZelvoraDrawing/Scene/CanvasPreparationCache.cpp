@@ -25,7 +25,6 @@ std::vector<CanvasPreparedCommand> CanvasPreparationCache::prepareItems(const st
     if (j >= count || !(items[i] == previous.items[j])) return false;
     commands.push_back({previous.commands[j], previous.bounds[j]});
     ++reusedCount_;
-    tookPlaced_ = true;
     return true;
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -37,13 +36,6 @@ std::vector<CanvasPreparedCommand> CanvasPreparationCache::prepareItems(const st
     changed.push_back(i);
   }
   return commands;
-}
-
-CanvasPreparationCache::Entries CanvasPreparationCache::takeEntries(const std::vector<CanvasPaint>& items) {
-  if (!tookPlaced_ || previous_.size() + entries_.size() > 2 * items.size() + 64) return std::move(entries_);
-  for (auto& [paint, command] : entries_) previous_.insert_or_assign(paint, std::move(command));
-  entries_.clear();
-  return std::move(previous_);
 }
 
 CanvasPreparedCommand CanvasPreparationCache::prepare(const CanvasPaint& paint) {

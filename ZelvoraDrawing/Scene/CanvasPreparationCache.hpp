@@ -2,7 +2,8 @@
 // One scene update's preparation: every paint is converted once, and a paint unchanged since the
 // previous update (equal field for field, at any depth) reuses its prepared command. An update
 // that mostly repeats the previous one in the same order (a walker moving over a still chain)
-// compares each paint with the one at its place first and looks up only those that differ.
+// compares each paint with the one at its place first and looks up only those that differ; the
+// entries then hold only those, so that they never outgrow one scene.
 
 #include <unordered_map>
 #include <vector>
@@ -35,11 +36,6 @@ class CanvasPreparationCache {
   const Entries& previous() const { return previous_; }
   const Entries& entries() const { return entries_; }
   Entries takeEntries() { return std::move(entries_); }
-  // The entries to keep for the next update of `items`: with items taken by their place, this
-  // update's entries join the previous ones, which still hold those items, until together they
-  // outgrow the items twice over; then only this update's are kept, and the others are found by
-  // their place.
-  Entries takeEntries(const std::vector<CanvasPaint>& items);
   // The previous update's entries back, for an update that failed after moving them in.
   Entries takePrevious() { return std::move(previous_); }
   int preparedCount() const { return preparedCount_; }
@@ -50,5 +46,4 @@ class CanvasPreparationCache {
   Entries entries_;
   int preparedCount_ = 0;
   int reusedCount_ = 0;
-  bool tookPlaced_ = false;
 };

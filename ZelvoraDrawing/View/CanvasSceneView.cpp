@@ -106,7 +106,7 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
     sourcePaints_ = *scene.items;
     preparedCommandCount_ += cache->preparedCount();
     reusedCommandCount_ += cache->reusedCount();
-    commandCache_ = cache->takeEntries(sourcePaints_);
+    commandCache_ = cache->takeEntries();
     if (!keepsViewport) {
       viewportScene_.reset();
       viewportCommands_.clear();
