@@ -48,6 +48,7 @@ double CanvasSnapshotRenderer::edgeWidth() const { return NativeChainGeometry::h
 
 void CanvasSnapshotRenderer::invalidateGraph() {
   graph_.reset();
+  hitMemo_.reset();
   paintKey_.reset();
   preparedPaintViewport_.reset();
   effects_.reset();
@@ -61,13 +62,24 @@ void CanvasSnapshotRenderer::setSnapshot(const ChainCanvasSnapshot& snapshot) {
   // Prepared aside, so that a failure keeps the old graph.
   NativeChainGraph prepared(snapshot, std::move(value));
   graph_ = std::move(prepared);
+  hitMemo_.reset();
 }
 
 std::optional<CanvasHit> CanvasSnapshotRenderer::hitTest(const ChainCanvasSnapshot&, const CanvasViewport& viewport, ChainPoint point,
                                                          double tolerance) {
   if (!graph_ || !presentation_.showGraph || presentation_.walkerOnly) return std::nullopt;
-  return CanvasHitTesting::hitTest(graph_->snapshot(), viewport, presentation_.hiddenNodeIDs, presentation_.hiddenEdgeIDs, presentation_,
-                                   point, edgeWidth(), tolerance);
+  NativeChainCanvasPresentation asked = presentation_;
+  asked.opacity = 1;
+  asked.blurRadius = 0;
+  if (hitMemo_ && hitMemo_->viewport == viewport && hitMemo_->point == point && hitMemo_->tolerance == tolerance &&
+      hitMemo_->presentation == asked) {
+    return hitMemo_->hit;
+  }
+  hitMemo_.reset();
+  std::optional<CanvasHit> hit = CanvasHitTesting::hitTest(graph_->snapshot(), viewport, presentation_.hiddenNodeIDs,
+                                                           presentation_.hiddenEdgeIDs, presentation_, point, edgeWidth(), tolerance);
+  hitMemo_ = HitMemo{viewport, point, tolerance, std::move(asked), hit};
+  return hit;
 }
 
 std::vector<ChainCanvasSnapshot::Node> CanvasSnapshotRenderer::accessibleNodes(const ChainCanvasSnapshot& snapshot) const {
