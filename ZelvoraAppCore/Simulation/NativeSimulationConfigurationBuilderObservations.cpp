@@ -3,6 +3,8 @@
 #include "Simulation/NativeSimulationConfigurationBuilder.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -127,15 +129,29 @@ NativeSimulationConfigurationBuilder::observation(std::int64_t step, const std::
 EngineJSON NativeSimulationConfigurationBuilder::returnTimeComparison(std::int64_t step) {
   const ObservationState& state = requireActive(readingMessage);
   const std::vector<Observation::Recurrence> recurrence = state.recurrence(step);
+  // Each state's theoretical return time, the last one given for it, looked up once for all rows:
+  // the walk asks for the table at every step.
+  std::unordered_map<std::string_view, const EngineJSON*> theoreticalByState;
+  if (state.returns) {
+    for (const EngineJSON& value : *state.returns) {
+      const EngineJSON* stateID = value.member("stateId");
+      if (const std::string* text = stateID != nullptr ? stateID->stringPayload() : nullptr) theoreticalByState[*text] = &value;
+    }
+  }
   EngineJSON::Array rows;
   rows.reserve(state.nodes.size());
-  for (const EngineJSON& node : state.nodes) {
+  for (std::size_t index = 0; index < state.nodes.size(); ++index) {
+    const EngineJSON& node = state.nodes[index];
     const std::string id = SimulationChainGraph::stringMemberOrEmpty(node, "id");
     const std::string name = SimulationChainGraph::stringMemberOrEmpty(node, "name");
-    const EngineJSON* theoretical = state.returns ? lastObjectWithMember(*state.returns, "stateId", id) : nullptr;
-    // Recurrence has one entry per node, so the first entry of an id always exists.
-    const auto observed = std::find_if(recurrence.begin(), recurrence.end(),
-                                       [&id](const Observation::Recurrence& entry) { return entry.stateID == id; });
+    const auto known = theoreticalByState.find(id);
+    const EngineJSON* theoretical = known != theoreticalByState.end() ? known->second : nullptr;
+    // Recurrence has one entry per node, in the nodes' order, so the first entry of an id always
+    // exists.
+    const auto observed = index < recurrence.size() && recurrence[index].stateID == id
+                              ? recurrence.begin() + static_cast<std::ptrdiff_t>(index)
+                              : std::find_if(recurrence.begin(), recurrence.end(),
+                                             [&id](const Observation::Recurrence& entry) { return entry.stateID == id; });
     rows.push_back(EngineJSON(EngineJSON::Object{
         {"stateId", EngineJSON(id)},
         {"stateName", EngineJSON(name.empty() ? id : name)},

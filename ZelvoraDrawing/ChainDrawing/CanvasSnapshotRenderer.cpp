@@ -48,6 +48,12 @@ std::optional<QTransform> retainedLayerMove(const CanvasViewport& prepared, cons
   return QTransform(ratio, 0, 0, ratio, origin.x, origin.y);
 }
 
+// Whether the presentation shows a walk, which changes a few paints at a time: the view keeps
+// its drawing as a raster and draws again only where those were and are.
+bool showsWalk(const NativeChainCanvasPresentation& p) {
+  return p.walkerPoint || p.currentStateID || p.walkerHaloIntensity || !p.edgeAnnotations.empty();
+}
+
 }  // namespace
 
 void CanvasSnapshotRenderer::setStyle(std::optional<NativeChainCanvasStyle> style, NativeChainCanvasPresentation presentation,
@@ -61,6 +67,7 @@ double CanvasSnapshotRenderer::edgeWidth() const { return NativeChainGeometry::h
 
 void CanvasSnapshotRenderer::invalidateGraph() {
   graph_.reset();
+  hitMemo_.reset();
   paintKey_.reset();
   preparedPaintViewport_.reset();
   effects_.reset();
@@ -74,13 +81,24 @@ void CanvasSnapshotRenderer::setSnapshot(const ChainCanvasSnapshot& snapshot) {
   // Prepared aside, so that a failure keeps the old graph.
   NativeChainGraph prepared(snapshot, std::move(value));
   graph_ = std::move(prepared);
+  hitMemo_.reset();
 }
 
 std::optional<CanvasHit> CanvasSnapshotRenderer::hitTest(const ChainCanvasSnapshot&, const CanvasViewport& viewport, ChainPoint point,
                                                          double tolerance) {
   if (!graph_ || !presentation_.showGraph || presentation_.walkerOnly) return std::nullopt;
-  return CanvasHitTesting::hitTest(graph_->snapshot(), viewport, presentation_.hiddenNodeIDs, presentation_.hiddenEdgeIDs, presentation_,
-                                   point, edgeWidth(), tolerance);
+  NativeChainCanvasPresentation asked = presentation_;
+  asked.opacity = 1;
+  asked.blurRadius = 0;
+  if (hitMemo_ && hitMemo_->viewport == viewport && hitMemo_->point == point && hitMemo_->tolerance == tolerance &&
+      hitMemo_->presentation == asked) {
+    return hitMemo_->hit;
+  }
+  hitMemo_.reset();
+  std::optional<CanvasHit> hit = CanvasHitTesting::hitTest(graph_->snapshot(), viewport, presentation_.hiddenNodeIDs,
+                                                           presentation_.hiddenEdgeIDs, presentation_, point, edgeWidth(), tolerance);
+  hitMemo_ = HitMemo{viewport, point, tolerance, std::move(asked), hit};
+  return hit;
 }
 
 std::vector<ChainCanvasSnapshot::Node> CanvasSnapshotRenderer::accessibleNodes(const ChainCanvasSnapshot& snapshot) const {
@@ -131,6 +149,7 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
   } else {
     const bool retains = retainsLayers(p, allowsDrawingOverflow);
     canvas.setRetainsVectorLayers(retains);
+    canvas.setRetainsRaster(!retains && showsWalk(p));
     const auto update = [&] { updateScene(snapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance); };
     if (performance) {
       performance->measure(CanvasPerformanceWork::scenePreparation, update);

@@ -61,6 +61,16 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
     NativeChainCanvasStyle style;
     NativeChainCanvasPresentation presentation;
   };
+  // The last hit test's question (the presentation without its opacity and blur, which hit
+  // nothing) and its answer: a host update while the pointer rests, such as each step of a fading
+  // panel, asks it again of the same graph.
+  struct HitMemo {
+    CanvasViewport viewport;
+    ChainPoint point;
+    double tolerance = 0;
+    NativeChainCanvasPresentation presentation;
+    std::optional<CanvasHit> hit;
+  };
   struct Effects {
     double opacity = 1;
     double blurRadius = 0;
@@ -82,4 +92,5 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   std::optional<CanvasViewport> preparedPaintViewport_;
   std::optional<Effects> effects_;
   std::optional<CanvasEdgeRedrawRequest> handledEdgeRedrawRequest_;
+  std::optional<HitMemo> hitMemo_;
 };

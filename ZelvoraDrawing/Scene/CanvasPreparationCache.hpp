@@ -1,6 +1,9 @@
 #pragma once
 // One scene update's preparation: every paint is converted once, and a paint unchanged since the
-// previous update (equal field for field, at any depth) reuses its prepared command.
+// previous update (equal field for field, at any depth) reuses its prepared command. An update
+// that mostly repeats the previous one in the same order (a walker moving over a still chain)
+// compares each paint with the one at its place first and looks up only those that differ; the
+// entries then hold only those, so that they never outgrow one scene.
 
 #include <unordered_map>
 #include <vector>
@@ -15,6 +18,17 @@ class CanvasPreparationCache {
 
   // One command per item, in order; stops at the first item that throws. Main thread only.
   std::vector<CanvasCommand> prepareItems(const std::vector<CanvasPaint>& items);
+  // The previous update's items, commands and bounds, place by place.
+  struct Placed {
+    const std::vector<CanvasPaint>& items;
+    const std::vector<CanvasCommand>& commands;
+    const std::vector<std::optional<QRectF>>& bounds;
+  };
+  // As prepareItems, with each item's bounds; an item equal to the previous one at its place (or at
+  // its place counted from the end) takes that one's command without a lookup, and `changed`
+  // receives the places of the others.
+  std::vector<CanvasPreparedCommand> prepareItems(const std::vector<CanvasPaint>& items, const Placed& previous,
+                                                  std::vector<std::size_t>& changed);
   // The lookup: this update's entry, else the previous update's (its children carried over too),
   // else a new conversion.
   CanvasPreparedCommand prepare(const CanvasPaint& paint);

@@ -52,12 +52,13 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
 
   // The cache takes the previous entries; a failure below hands them back untouched.
   std::optional<CanvasPreparationCache> cache;
-  std::vector<CanvasCommand> prepared;
+  std::vector<CanvasPreparedCommand> prepared;
+  std::vector<std::size_t> changed;
   std::optional<std::vector<CanvasClip>> preparedClips;
   try {
     if (scene.items) {
       cache.emplace(std::move(commandCache_));
-      prepared = cache->prepareItems(*scene.items);
+      prepared = cache->prepareItems(*scene.items, {sourcePaints_, commands_, commandBounds_}, changed);
     }
     if (sourceClips_ != scene.clips) {
       preparedClips.emplace();
@@ -75,12 +76,33 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
                                old->frame.width != scene.frame.width || old->frame.height != scene.frame.height;
   const bool redraw = geometryChanged || (old ? old->opacity.value_or(1) : 1) != scene.opacity.value_or(1);
   const bool visibilityChanged = !old || old->visible != scene.visible;
+  // The same paints in the same places but a few, over the same viewport scene: the retained
+  // raster is patched where those few were and are.
+  const bool patches = retained_ && cache && !preparedClips && old && scene.items->size() == sourcePaints_.size() &&
+                       old->background == scene.background && old->frame.width == scene.frame.width &&
+                       old->frame.height == scene.frame.height && old->opacity.value_or(1) == scene.opacity.value_or(1) &&
+                       (keepsViewport || (!viewportScene_ && viewportCommands_.empty() && viewportTransform_.isIdentity()));
 
   scene_ = scene;
 
+  // Patched: the area the changed paints marked and mark, nothing when none marks anything.
+  bool patched = false;
+  std::optional<QRectF> damage;
   if (cache) {
     if (!keepsPathReveals) cancelPathReveals();
-    commands_ = std::move(prepared);
+    std::vector<std::optional<QRectF>> oldBounds = std::move(commandBounds_);
+    commands_.clear();
+    commandBounds_.clear();
+    commands_.reserve(prepared.size());
+    commandBounds_.reserve(prepared.size());
+    for (CanvasPreparedCommand& command : prepared) {
+      commands_.push_back(std::move(command.command));
+      commandBounds_.push_back(command.bounds);
+    }
+    if (patches) {
+      patched = true;
+      damage = placedDamage(changed, oldBounds);
+    }
     sourcePaints_ = *scene.items;
     preparedCommandCount_ += cache->preparedCount();
     reusedCommandCount_ += cache->reusedCount();
@@ -97,9 +119,7 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
     }
     filterCache_.prune(sourcePaints_);
     preparedDrawingBounds_.reset();
-    for (const CanvasPaint& paint : sourcePaints_) {
-      if (const auto found = commandCache_.find(paint); found != commandCache_.end()) uniteRect(preparedDrawingBounds_, found->second.bounds);
-    }
+    for (const std::optional<QRectF>& bounds : commandBounds_) uniteRect(preparedDrawingBounds_, bounds);
     drawingBounds_ = viewportDrawingBounds(viewportTransform_, viewportCommands_);
     ++geometryPreparationCount_;
     updateDrawingExtent();
@@ -114,7 +134,12 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
   blurRadius_ = newBlur;
 
   if (redraw) {
+    std::optional<RetainedRaster> kept = std::move(retained_);
     invalidateRaster(geometryChanged);
+    if (patched && kept) {
+      retained_ = std::move(kept);
+      uniteRect(retained_->damage, damage);
+    }
   } else if (newBlur != oldBlur) {
     blurredImage_ = QImage();
   }
@@ -127,7 +152,11 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
   updateVectorLayers();
 
   if (newBlur == oldBlur) {
-    if (redraw || visibilityChanged) markForDisplay();
+    if (patched && retained_ && !visibilityChanged) {
+      if (damage) markForDisplay(*damage);
+    } else if (redraw || visibilityChanged) {
+      markForDisplay();
+    }
   } else if (!redraw && !visibilityChanged && scene.visible && newBlur > 0 && metalLayer_ && hasWindow()) {
     // Only the blur changed: the raster still holds, the render queue blurs it anew.
     presentMetalRaster(*scene_);
@@ -288,6 +317,10 @@ void CanvasSceneView::drawScene(QPainter& painter) {
     return;
   }
   painter.setClipRect(bounds, Qt::IntersectClip);
+  if (blurRadius_ == 0 && retainsRaster_ && hasWindow() && !pathRevealElapsed_ && drawRetainedRaster(painter, bounds, *r)) {
+    painter.restore();
+    return;
+  }
   painter.scale(bounds.width() / r->width(), bounds.height() / r->height());
   if (blurRadius_ > 0) {
     if (hasWindow()) {
@@ -309,7 +342,7 @@ void CanvasSceneView::drawScene(QPainter& painter) {
   painter.restore();
 }
 
-void CanvasSceneView::drawSceneContents(QPainter& painter, const CanvasScene& scene) {
+void CanvasSceneView::drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within) {
   const std::optional<QRectF> r = drawingRect(scene);
   if (!r) return;
   painter.save();
@@ -327,7 +360,10 @@ void CanvasSceneView::drawSceneContents(QPainter& painter, const CanvasScene& sc
       for (const CanvasCommand& command : viewportCommands_) CanvasCommandDrawing::draw(command, target, filterCache_, nullptr);
       target.save();
       target.setTransform(viewportTransform_, true);
-      for (const CanvasCommand& command : commands_) CanvasCommandDrawing::draw(command, target, filterCache_, revealState);
+      for (std::size_t i = 0; i < commands_.size(); ++i) {
+        if (within && !marksArea(i, *within)) continue;
+        CanvasCommandDrawing::draw(commands_[i], target, filterCache_, revealState);
+      }
       target.restore();
     };
     if (opacity < 1) {
@@ -342,6 +378,7 @@ void CanvasSceneView::drawSceneContents(QPainter& painter, const CanvasScene& sc
 // MARK: Invalidation and platform hooks
 
 void CanvasSceneView::invalidateRaster(bool advancingEpoch) {
+  retained_.reset();
   rasterImage_ = QImage();
   blurredImage_ = QImage();
   pendingMetal_.reset();
@@ -366,6 +403,17 @@ void CanvasSceneView::setSceneHidden(bool hidden) {
 void CanvasSceneView::markForDisplay() {
   // A drawing pass that asks for another would repaint without end.
   if (!drawing_) update();
+}
+
+void CanvasSceneView::markForDisplay(const QRectF& area) {
+  if (drawing_ || !scene_) return;
+  const std::optional<QRectF> r = drawingRect(*scene_);
+  if (!r) return markForDisplay();
+  const QSizeF size = viewFrame().size();
+  const double sx = size.width() / r->width(), sy = size.height() / r->height();
+  const QPointF offset = frame_ ? frame_->topLeft() - QPointF(geometry().topLeft()) : QPointF();
+  const QRectF shown((area.x() - r->x()) * sx + offset.x(), (area.y() - r->y()) * sy + offset.y(), area.width() * sx, area.height() * sy);
+  update(shown.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void CanvasSceneView::windowVisibilityDidChange() {

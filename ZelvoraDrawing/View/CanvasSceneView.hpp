@@ -5,6 +5,8 @@
 //
 // - as retained layers (one per scene item, reused by paint equality, under one graph transform),
 //   so panning and zooming only change that transform and the grid;
+// - from a retained raster of its own drawing, when asked to: an update that changes a few paints
+//   in place redraws only the area they covered and cover, and a repaint copies pixels;
 // - by its own drawing pass, and for a blurred scene from a raster of the scene that the process-
 //   wide render queue blurs one frame at a time (views without a window blur on the main thread).
 //
@@ -84,6 +86,10 @@ class CanvasSceneView : public CanvasPlatformView {
   void setPerformance(std::shared_ptr<CanvasPerformanceRecording> performance) { performance_ = std::move(performance); }
   bool retainsVectorLayers() const { return retainsVectorLayers_; }
   void setRetainsVectorLayers(bool retains);
+  // Whether an unblurred drawing is kept as a raster between repaints (for a scene that changes a
+  // little at a time, such as a walk); off, each repaint draws every paint.
+  bool retainsRaster() const { return retainsRaster_; }
+  void setRetainsRaster(bool retains);
 
   const std::optional<QRectF>& viewportFrame() const { return viewportFrame_; }
   bool allowsDrawingOverflow() const { return allowsDrawingOverflow_; }
@@ -119,6 +125,9 @@ class CanvasSceneView : public CanvasPlatformView {
   int geometryPreparationCount() const { return geometryPreparationCount_; }
   int vectorRasterizationCount() const { return vectorRasterizationCount_; }
   int blurRenderingCount() const { return blurRenderingCount_; }
+  // Drawings into the retained raster: of all of it, and of the area a few changed paints cover.
+  int retainedRasterDrawingCount() const { return retainedRasterDrawingCount_; }
+  int retainedRasterPatchCount() const { return retainedRasterPatchCount_; }
   int filterSourceRasterizationCount() const { return filterCache_.sourceRasterizationCount(); }
   int filterRenderingCount() const { return filterCache_.renderingCount(); }
   int filterEntryCount() const { return static_cast<int>(filterCache_.entries().size()); }
@@ -157,13 +166,31 @@ class CanvasSceneView : public CanvasPlatformView {
     friend bool operator==(const FrameKey&, const FrameKey&) = default;
   };
 
+  // The raster kept of the unblurred drawing, at the pixel ratio and size it was drawn for, and the
+  // area (in its own points) still to draw again.
+  struct RetainedRaster {
+    QImage image;
+    std::optional<QRectF> damage;
+  };
+
   void drawScene(QPainter& painter);
-  void drawSceneContents(QPainter& painter, const CanvasScene& scene);
+  // `within`: only the commands that can mark that area (in the scene's drawing coordinates).
+  void drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within = std::nullopt);
+  // The retained raster brought up to date and drawn; false when the painter cannot take it as
+  // pixels (a scale or a fractional offset), and the caller draws.
+  bool drawRetainedRaster(QPainter& painter, const QRectF& bounds, const QRectF& drawing);
+  // The area (in the scene's drawing coordinates) that changing the paints at `changed` marks;
+  // nothing when none of them marks anything, before or after.
+  std::optional<QRectF> placedDamage(const std::vector<std::size_t>& changed, const std::vector<std::optional<QRectF>>& oldBounds) const;
   std::optional<QRectF> drawingRect(const CanvasScene& scene) const;
   std::optional<QRectF> viewportDrawingBounds(const QTransform& transform, const std::vector<CanvasCommand>& viewportCommands) const;
   void invalidateRaster(bool advancingEpoch);
   void setSceneHidden(bool hidden);
   void markForDisplay();
+  // Only that area, in the scene's drawing coordinates, is drawn again.
+  void markForDisplay(const QRectF& area);
+  // Whether the command at `index` can mark `area` (in the scene's drawing coordinates).
+  bool marksArea(std::size_t index, const QRectF& area) const;
 
   // The layer tree.
   bool usesVectorLayers() const;
@@ -186,12 +213,17 @@ class CanvasSceneView : public CanvasPlatformView {
   std::shared_ptr<CanvasPerformanceRecording> performance_;
   std::optional<CanvasScene> scene_;
   std::vector<CanvasCommand> commands_;
+  std::vector<std::optional<QRectF>> commandBounds_;
   CanvasPreparationCache::Entries commandCache_;
   std::vector<CanvasPaint> sourcePaints_;
   std::optional<CanvasScene> viewportScene_;
   std::vector<CanvasCommand> viewportCommands_;
   QTransform viewportTransform_;
   bool retainsVectorLayers_ = false;
+  bool retainsRaster_ = false;
+  std::optional<RetainedRaster> retained_;
+  int retainedRasterDrawingCount_ = 0;
+  int retainedRasterPatchCount_ = 0;
   std::shared_ptr<CanvasLayer> vectorRoot_;
   std::shared_ptr<CanvasLayer> vectorGraph_;
   std::shared_ptr<CanvasLayer> vectorGrid_;

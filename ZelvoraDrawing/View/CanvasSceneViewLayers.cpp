@@ -39,9 +39,8 @@ void CanvasSceneView::updateVectorLayers() {
       layer = found->second;
       ++reusedVectorRecordCount_;
     } else {
-      const auto prepared = commandCache_.find(paint);
       std::optional<QRectF> extent = frame;
-      uniteRect(extent, prepared != commandCache_.end() ? prepared->second.bounds : commands_[i].bounds());
+      uniteRect(extent, i < commandBounds_.size() ? commandBounds_[i] : commands_[i].bounds());
       layer = CanvasCommandLayers::makeLayer(commands_[i], frame, extent->adjusted(-2, -2, 2, 2));
       ++preparedVectorRecordCount_;
     }
@@ -89,6 +88,8 @@ void CanvasSceneView::updateVectorLayers() {
 }
 
 void CanvasSceneView::removeVectorLayers() {
+  // Nothing to take away draws nothing anew.
+  if (!vectorRoot_ && !vectorGraph_ && !vectorGrid_ && vectorLayerCache_.empty() && !vectorLayerFrame_) return;
   vectorRoot_.reset();
   vectorGraph_.reset();
   vectorGrid_.reset();

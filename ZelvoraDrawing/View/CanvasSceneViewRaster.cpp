@@ -121,3 +121,84 @@ void CanvasSceneView::hideMetalLayer() {
   metalLayer_->hidden = true;
   markForDisplay();
 }
+
+// MARK: The retained raster
+
+void CanvasSceneView::setRetainsRaster(bool retains) {
+  if (retains == retainsRaster_) return;
+  retainsRaster_ = retains;
+  retained_.reset();
+  markForDisplay();
+}
+
+namespace {
+
+// Antialiased edges reach a little past a command's bounds.
+constexpr double inkMargin = 2;
+
+bool isWhole(double value) { return std::abs(value - std::round(value)) < 1e-6; }
+
+}  // namespace
+
+bool CanvasSceneView::marksArea(std::size_t index, const QRectF& area) const {
+  if (index >= commandBounds_.size() || !commandBounds_[index]) return false;
+  const QRectF marked = viewportTransform_.mapRect(*commandBounds_[index]).adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin);
+  return marked.intersects(area);
+}
+
+std::optional<QRectF> CanvasSceneView::placedDamage(const std::vector<std::size_t>& changed,
+                                                    const std::vector<std::optional<QRectF>>& oldBounds) const {
+  std::optional<QRectF> damage;
+  for (const std::size_t i : changed) {
+    if (i < oldBounds.size() && oldBounds[i]) uniteRect(damage, viewportTransform_.mapRect(*oldBounds[i]));
+    if (i < commandBounds_.size() && commandBounds_[i]) uniteRect(damage, viewportTransform_.mapRect(*commandBounds_[i]));
+  }
+  if (!damage) return std::nullopt;
+  return damage->adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin);
+}
+
+bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds, const QRectF& drawing) {
+  // Pixels are copied only where the painter puts them one for one on the device's pixel grid.
+  const QTransform t = painter.worldTransform();
+  const double ratio = painter.device()->devicePixelRatioF();
+  if (t.type() > QTransform::TxTranslate || !isWhole(t.dx() * ratio) || !isWhole(t.dy() * ratio)) return false;
+  const double pw = std::ceil(bounds.width() * ratio), ph = std::ceil(bounds.height() * ratio);
+  constexpr double largest = 1 << 15;
+  if (!std::isfinite(pw) || !std::isfinite(ph) || pw < 1 || ph < 1 || pw > largest || ph > largest) return false;
+  const QSize pixels(static_cast<int>(pw), static_cast<int>(ph));
+
+  const double sx = bounds.width() / drawing.width(), sy = bounds.height() / drawing.height();
+  // From the scene's drawing coordinates to the raster's points.
+  const QTransform toRaster(sx, 0, 0, sy, -drawing.x() * sx, -drawing.y() * sy);
+  bool whole = false;
+  if (!retained_ || retained_->image.size() != pixels || retained_->image.devicePixelRatio() != ratio) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return false;
+    image.setDevicePixelRatio(ratio);
+    retained_ = RetainedRaster{std::move(image), std::nullopt};
+    whole = true;
+  }
+  if (whole || retained_->damage) {
+    QRectF area(QPointF(), bounds.size());
+    if (!whole) {
+      // The damaged area widened to whole device pixels, so that every pixel in it is drawn anew.
+      const QRectF marked = toRaster.mapRect(*retained_->damage) & area;
+      const QRect device = QRectF(marked.x() * ratio, marked.y() * ratio, marked.width() * ratio, marked.height() * ratio).toAlignedRect() &
+                           retained_->image.rect();
+      area = QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio, device.height() / ratio);
+    }
+    if (!area.isEmpty()) {
+      QPainter target(&retained_->image);
+      target.setCompositionMode(QPainter::CompositionMode_Source);
+      target.fillRect(area, Qt::transparent);
+      target.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      target.setClipRect(area);
+      target.scale(sx, sy);
+      drawSceneContents(target, *scene_, whole ? std::nullopt : std::optional(toRaster.inverted().mapRect(area)));
+      ++(whole ? retainedRasterDrawingCount_ : retainedRasterPatchCount_);
+    }
+  }
+  retained_->damage.reset();
+  painter.drawImage(QPointF(), retained_->image);
+  return true;
+}

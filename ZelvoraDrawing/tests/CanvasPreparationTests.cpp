@@ -67,6 +67,48 @@ TEST(CanvasPreparationCache, ReusesUnchangedPaintsAtEveryDepth) {
   EXPECT_EQ(fifth.preparedCount(), 1);
 }
 
+TEST(CanvasPreparationCache, TakesPaintsUnchangedInTheirPlaceWithoutALookup) {
+  const auto line = [](int at) { return paint(R"({"kind":"path","path":"M )" + std::to_string(at) + R"( 0 L 9 9","stroke":[0,0,0,1]})"); };
+  const std::vector<CanvasPaint> items = {line(0), line(1), line(2), line(3)};
+  const auto split = [](const std::vector<CanvasPreparedCommand>& prepared, std::vector<CanvasCommand>& commands,
+                        std::vector<std::optional<QRectF>>& bounds) {
+    commands.clear();
+    bounds.clear();
+    for (const CanvasPreparedCommand& command : prepared) commands.push_back(command.command), bounds.push_back(command.bounds);
+  };
+  std::vector<CanvasCommand> commands;
+  std::vector<std::optional<QRectF>> bounds;
+  std::vector<std::size_t> changed;
+  CanvasPreparationCache first;
+  split(first.prepareItems(items, {{}, {}, {}}, changed), commands, bounds);
+  EXPECT_EQ(changed, (std::vector<std::size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(bounds[2], commands[2].bounds());
+
+  // One paint changes in its place: only it is converted, and its place is the one reported.
+  std::vector<CanvasPaint> moved = items;
+  moved[2] = line(7);
+  changed.clear();
+  CanvasPreparationCache second(first.takeEntries());
+  const std::vector<CanvasPreparedCommand> again = second.prepareItems(moved, {items, commands, bounds}, changed);
+  EXPECT_EQ(changed, std::vector<std::size_t>{2});
+  EXPECT_EQ(second.preparedCount(), 1);
+  EXPECT_EQ(second.reusedCount(), 3);
+  EXPECT_TRUE(again[3].command.sharesPayload(commands[3]));
+  // The entries hold only what was looked up, never more than one scene.
+  EXPECT_EQ(second.entries().size(), 1u);
+
+  // A paint added in front: the others are taken by their place counted from the end.
+  std::vector<CanvasPaint> grown = moved;
+  grown.insert(grown.begin(), line(9));
+  split(again, commands, bounds);
+  changed.clear();
+  CanvasPreparationCache third(second.takeEntries());
+  const std::vector<CanvasPreparedCommand> placed = third.prepareItems(grown, {moved, commands, bounds}, changed);
+  EXPECT_EQ(changed, std::vector<std::size_t>{0});
+  EXPECT_EQ(third.preparedCount(), 1);
+  EXPECT_TRUE(placed[4].command.sharesPayload(commands[3]));
+}
+
 TEST(CanvasCommand, GatesComeBeforeTheKind) {
   const struct {
     std::string json;

@@ -188,6 +188,55 @@ TEST(CanvasSceneView, LayersAreReusedByPaintAndMovedByTheViewport) {
   EXPECT_FALSE(view.hasVectorRoot());
 }
 
+// The largest difference of one channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 256;
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                          std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  }
+  return largest;
+}
+
+TEST(CanvasSceneView, RetainedRasterPatchedWhereAFewPaintsChangedDrawsAsAFreshView) {
+  Window window;
+  CanvasSceneView& view = *window.view;
+  view.setRetainsRaster(true);
+  // Overlapping paints, so that one changed below another must stay below it, and an antialiased
+  // stroke on top standing for the walker.
+  const std::string under = square(10, 10, 60, "[0,0,1,1]"), over = square(30, 30, 20, "[0,1,0,1]");
+  const auto middle = [](std::string_view color) { return square(20, 20, 30, color); };
+  const auto walker = [](double x) {
+    return R"({"kind":"path","path":"M )" + CanvasSceneJSON::numberText(x) + R"( 75 L 40 95","stroke":[0,0,0,1],"strokeWidth":2.5})";
+  };
+  const struct {
+    const char* step;
+    std::vector<std::string> items;
+    bool patched;
+  } steps[] = {
+      {"first drawing", {under, middle("[1,0,0,1]"), over, walker(5)}, false},
+      {"the middle square recoloured", {under, middle("[1,1,0,1]"), over, walker(5)}, true},
+      {"the walker moved", {under, middle("[1,1,0,1]"), over, walker(60.3)}, true},
+      {"the square over the others moved", {under, middle("[1,1,0,1]"), square(60, 5, 20, "[0,1,0,1]"), walker(60.3)}, true},
+      {"nothing changed", {under, middle("[1,1,0,1]"), square(60, 5, 20, "[0,1,0,1]"), walker(60.3)}, true},
+      {"a paint less", {under, over, walker(60.3)}, false},
+  };
+  for (const auto& step : steps) {
+    const int drawings = view.retainedRasterDrawingCount(), patches = view.retainedRasterPatchCount();
+    view.updateScene(scene(sceneOf(step.items)), false, false);
+    const QImage shown = window.picture();
+    Window fresh;
+    fresh.view->updateScene(scene(sceneOf(step.items)), false, false);
+    EXPECT_LE(largestDifference(shown, fresh.picture()), 1) << step.step;
+    EXPECT_EQ(view.retainedRasterDrawingCount() - drawings, step.patched ? 0 : 1) << step.step;
+    EXPECT_EQ(view.retainedRasterPatchCount() - patches, step.patched && std::string(step.step) != "nothing changed" ? 1 : 0) << step.step;
+  }
+}
+
 TEST(CanvasSceneView, SceneEffectsAsDrawn) {
   CanvasSceneView view(QRectF(0, 0, 40, 40));
   const auto draw = [&](std::string_view json) {

@@ -187,6 +187,22 @@ TEST_F(SnapshotRendering, PreparationHitTestsAndAccessibleNodes) {
 
   const ChainPoint b = view.viewPoint({2, 0});
   EXPECT_EQ(renderer.hitTest(broken, view, b, 4), CanvasHit::node("b"));
+  // Asked again it answers alike, also through a fade; a graph whose node moved away, or a
+  // presentation hiding it, is asked anew.
+  NativeChainCanvasPresentation faded;
+  faded.opacity = 0.4;
+  style(faded);
+  EXPECT_EQ(renderer.hitTest(snapshot, view, b, 4), CanvasHit::node("b"));
+  ChainCanvasSnapshot moved = snapshot;
+  moved.nodes[1].x = 5;
+  renderer.setSnapshot(moved);
+  EXPECT_NE(renderer.hitTest(moved, view, b, 4), CanvasHit::node("b"));
+  renderer.setSnapshot(snapshot);
+  EXPECT_EQ(renderer.hitTest(snapshot, view, b, 4), CanvasHit::node("b"));
+  NativeChainCanvasPresentation hiding;
+  hiding.hiddenNodeIDs = {"b"};
+  style(hiding);
+  EXPECT_NE(renderer.hitTest(snapshot, view, b, 4), CanvasHit::node("b"));
 
   NativeChainCanvasPresentation p;
   p.hiddenNodeIDs = {"a"};
