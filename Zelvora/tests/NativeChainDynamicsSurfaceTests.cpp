@@ -299,11 +299,16 @@ TEST_F(NativeChainDynamicsSurfaceTest, EveryCardsPanelShowsItsValuesAndExplanati
     };
     // The values stand whole in the part of their scroll area that shows.
     QWidget* shown = panel->results()->parentWidget()->parentWidget();
-    for (QWidget* child : panel->results()->findChildren<QWidget*>())
-      if (auto* formula = dynamic_cast<ZelvoraMathDisplay*>(child); formula != nullptr && formula->isVisible())
+    for (QWidget* child : panel->results()->findChildren<QWidget*>()) {
+      if (auto* formula = dynamic_cast<ZelvoraMathDisplay*>(child); formula != nullptr && formula->isVisible()) {
         EXPECT_TRUE(inside(formula, shown)) << formula->configuration().latex;
-    for (QWidget* block : std::initializer_list<QWidget*>{panel->actions(), panel->commute(), panel->explanation()})
-      if (block != nullptr) EXPECT_TRUE(inside(block, panel));
+      }
+    }
+    for (QWidget* block : std::initializer_list<QWidget*>{panel->actions(), panel->commute(), panel->explanation()}) {
+      if (block != nullptr) {
+        EXPECT_TRUE(inside(block, panel));
+      }
+    }
     // The explanation's lines all lie within its own height.
     if (ChainDynamicsExplanationView* explanation = panel->explanation()) {
       double bottom = 0;
