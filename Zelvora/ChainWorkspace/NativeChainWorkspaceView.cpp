@@ -451,6 +451,7 @@ bool NativeChainWorkspaceView::eventFilter(QObject* watched, QEvent* event) {
     toasts_->setGeometry(canvasFrame_->rect());
     toasts_->raise();
   }
+  if (watched == canvasFrame_ && event->type() == QEvent::Resize) placeApplyProgress();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -529,6 +530,25 @@ void NativeChainWorkspaceView::buildWorkspace() {
   toasts_->show();
   // The toasts cover the canvas column, over the canvas.
   canvasFrame_->installEventFilter(this);
+  // An Apply drawing on the worker shows busy, as the workspace does while it starts.
+  auto* applyBar = new QProgressBar(canvasFrame_);
+  applyBar->setRange(0, 0);
+  applyBar->setTextVisible(false);
+  applyBar->setFixedWidth(120);
+  applyBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+  applyBar->hide();
+  applyProgress_ = applyBar;
+  if (!applyProgressTimer_) {
+    applyProgressTimer_ = new QTimer(this);
+    applyProgressTimer_->setSingleShot(true);
+    applyProgressTimer_->setInterval(applyProgressDelay);
+    QObject::connect(applyProgressTimer_, &QTimer::timeout, this, [this] {
+      if (!applyProgress_ || !model_ || !*model_->applyingText()) return;
+      placeApplyProgress();
+      applyProgress_->show();
+      applyProgress_->raise();
+    });
+  }
 
   keyboardBridge_ = new WorkspaceKeyboardBridge([this](const QKeyEvent& event) { return handleWorkspaceKey(event); },
                                                 [weak](const QKeyEvent& event) {
@@ -698,6 +718,7 @@ void NativeChainWorkspaceView::refresh() {
   followCanvasPullLayer();
   canvasPullHandoff_->attach(model_->canvasPull(), *model_->canvasPullAnimating());
   followBlur();
+  followApplyProgress();
 
   followSimulatorAlert();
 
@@ -734,6 +755,23 @@ void NativeChainWorkspaceView::followBlur() {
     ticker_.run();
   }
   applyBlur();
+}
+
+void NativeChainWorkspaceView::followApplyProgress() {
+  if (!applyProgress_ || !applyProgressTimer_) return;
+  if (!*model_->applyingText()) {
+    applyProgressTimer_->stop();
+    applyProgress_->hide();
+  } else if (applyProgress_->isHidden() && !applyProgressTimer_->isActive()) {
+    applyProgressTimer_->start();
+  }
+}
+
+void NativeChainWorkspaceView::placeApplyProgress() {
+  if (!applyProgress_ || !canvasFrame_) return;
+  const QSize size = applyProgress_->sizeHint().expandedTo(QSize(120, 0));
+  applyProgress_->setGeometry(QRect(QPoint((canvasFrame_->width() - 120) / 2, (canvasFrame_->height() - size.height()) / 2),
+                                    QSize(120, size.height())));
 }
 
 void NativeChainWorkspaceView::applyBlur() {

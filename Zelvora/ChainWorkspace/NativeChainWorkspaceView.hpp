@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -152,6 +153,8 @@ class NativeChainWorkspaceView : public QWidget {
   // ---- Parts, for the window and tests -------------------------------------------------------
 
   QWidget* progressIndicator() const { return progress_; }
+  // The busy indicator over the canvas while an Apply has been drawing on the worker for a moment.
+  QWidget* applyProgressIndicator() const { return applyProgress_; }
   QWidget* startupErrorLabel() const { return errorLabel_; }
   QWidget* workspaceBase() const { return base_; }
   // The window close review of a screen that owns its window's lifecycle; null otherwise.
@@ -206,6 +209,10 @@ class NativeChainWorkspaceView : public QWidget {
   void followSimulatorLayer();
   void followCanvasPullLayer();
   void followBlur();
+  // Shows the Apply's busy indicator once the Apply has run for applyProgressDelay, hides it when
+  // it ends; centred on the canvas column.
+  void followApplyProgress();
+  void placeApplyProgress();
   void applyBlur();
   void applyExpansion();
   void followExpansion(bool expanded);
@@ -249,6 +256,10 @@ class NativeChainWorkspaceView : public QWidget {
 
   // The start state.
   QPointer<QWidget> progress_;
+  QPointer<QWidget> applyProgress_;
+  // An Apply shorter than this never shows its indicator.
+  static constexpr int applyProgressDelay = 250;
+  QTimer* applyProgressTimer_ = nullptr;
   QPointer<QWidget> errorLabel_;
   // The workspace.
   QPointer<QWidget> base_;

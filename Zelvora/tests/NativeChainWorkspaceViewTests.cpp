@@ -178,6 +178,41 @@ TEST_F(NativeChainWorkspaceViewTests, OverAStartedModelItShowsTheSidebarTheDefau
   EXPECT_FALSE(screen.workspaceBase()->isEnabled());
 }
 
+TEST_F(NativeChainWorkspaceViewTests, ALongApplyShowsBusyOverTheCanvasWhileTheOldChainStaysDrawn) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+  ChainCanvasHost& host = *screen.canvasArea()->canvasHost();
+  const auto drawnStates = [&] { return host.renderer().graph() ? host.renderer().graph()->snapshot().nodes.size() : 0u; };
+  const std::size_t old = drawnStates();
+  QWidget* busy = screen.applyProgressIndicator();
+  ASSERT_NE(busy, nullptr);
+  EXPECT_FALSE(busy->isVisible());
+
+  // The complete digraph on 30 states: 870 edges, long enough to draw that the indicator shows.
+  std::string text = "directed\ncartesian\n";
+  for (int i = 0; i < 30; ++i) text += "node s" + std::to_string(i) + " " + std::to_string(2 * (i % 10)) + " " + std::to_string(2 * (i / 10)) + "\n";
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 30; ++j)
+      if (i != j) text += "edge s" + std::to_string(i) + " s" + std::to_string(j) + " 1/29\n";
+  (*model->document())->setEditorText(text);
+  settle();
+  screen.sidebar()->source().applyButton()->click();
+  bool shown = false;
+  while (*model->applyingText()) {
+    if (busy->isVisible()) {
+      shown = true;
+      // Centred on the canvas column, over the old chain, which stays drawn.
+      EXPECT_NEAR(busy->geometry().center().x(), busy->parentWidget()->rect().center().x(), 1);
+      EXPECT_EQ(drawnStates(), old);
+    }
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  EXPECT_TRUE(shown);
+  ASSERT_TRUE(spinUntil([&] { return drawnStates() == 30u; }));
+  EXPECT_FALSE(busy->isVisible());
+}
+
 TEST_F(NativeChainWorkspaceViewTests, ItStartsTheModelItIsShownOverAndStopsTheOneWhoseLifecycleItOwns) {
   auto model = makeModel();
   NativeChainWorkspaceView& screen = show(model, true);
