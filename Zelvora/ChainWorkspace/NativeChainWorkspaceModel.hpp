@@ -271,6 +271,13 @@ class NativeChainWorkspaceModel : public QObject,
   std::optional<QPointF> selectionAnchor(const QRectF& container, const QSizeF& size);
   void applySourceMutation(const std::string& name, const zelvora::EngineJSON& arguments);
   bool applyEditorText();
+  // Applies the editor text as applyEditorText does, with the text parsed and drawn on a worker
+  // thread: the chain on screen stays, and the window answers, until the new one is ready. A later
+  // Apply (or applyEditorText) supersedes one still running, whose result is dropped; so is a
+  // result whose editor text or chain changed meanwhile, as the newer state stands.
+  void startEditorTextApply();
+  // An Apply is running on the worker thread.
+  const zelvora::Published<bool>& applyingText() const { return applyingText_; }
   // Throws the document's and the source's errors.
   void applyGeneratedChain(const zelvora::ChainWorkspaceBuiltGraph& built);
   // A preset family's chain as the builder and its catalogue draw it: without probabilities.
@@ -367,6 +374,13 @@ class NativeChainWorkspaceModel : public QObject,
   // Editing.
   // Applies pending editor text before a library save or a coordinate switch.
   bool applyPendingText();
+  // The steps of applyEditorText around the document's own, which `apply` runs.
+  bool applyEditorTextWith(const std::function<bool(Document&)>& apply);
+  // The worker's drawing of `text`, begun as Apply `generation` on `document` over `graphJSON`;
+  // without a drawing, the parse error's message.
+  void finishEditorTextApply(std::uint64_t generation, const std::shared_ptr<Document>& document, const std::string& text,
+                             const std::string& graphJSON, std::optional<zelvora::ChainWorkspaceCoreAdapter::DetachedParse> parsed,
+                             const std::string& error);
   bool wantsFit() const;
 
   // Tool routes.
@@ -435,6 +449,8 @@ class NativeChainWorkspaceModel : public QObject,
   zelvora::Published<std::shared_ptr<ZelvoraMathPreparedBatch>> dynamicsMathBatch_{objectWillChange_};
   zelvora::Published<std::shared_ptr<Document>> dynamicsDocument_{objectWillChange_};
   zelvora::Published<std::optional<std::string>> simulatorError_{objectWillChange_};
+  zelvora::Published<bool> applyingText_{objectWillChange_, false};
+  std::uint64_t textApplyGeneration_ = 0;
 
   Environment environment_;
   std::shared_ptr<WorkspaceAlertPresenter> alerts_;

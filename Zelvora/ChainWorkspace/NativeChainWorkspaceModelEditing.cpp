@@ -1,6 +1,8 @@
 // The commands that change the chain, and the selection the canvas and the inspector share.
 
+#include <QFutureWatcher>
 #include <QWidget>
+#include <QtConcurrentRun>
 
 #include "ChainWorkspace/NativeChainSelectionAnchor.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
@@ -135,11 +137,18 @@ bool NativeChainWorkspaceModel::wantsFit() const {
 }
 
 bool NativeChainWorkspaceModel::applyEditorText() {
+  return applyEditorTextWith([](Document& document) { return document.applyEditorText(); });
+}
+
+bool NativeChainWorkspaceModel::applyEditorTextWith(const std::function<bool(Document&)>& apply) {
+  // A running Apply is superseded.
+  ++textApplyGeneration_;
+  if (*applyingText_) applyingText_ = false;
   const std::shared_ptr<Document> document = *document_;
   if (!document) return false;
   const std::string graphJSON = document->state()->graph.graphJSON;
   const std::optional<EngineJSON> coupling = document->state()->graphCoupling;
-  if (!document->applyEditorText()) return false;
+  if (!apply(*document)) return false;
   if (document->state()->graph.graphJSON == graphJSON && document->state()->graphCoupling == coupling) {
     refreshDerivedState();
     return true;
@@ -148,6 +157,58 @@ bool NativeChainWorkspaceModel::applyEditorText() {
   if (wantsFit()) document->requestFit();
   refreshDerivedState();
   return true;
+}
+
+void NativeChainWorkspaceModel::startEditorTextApply() {
+  const std::shared_ptr<Document> document = *document_;
+  if (!document || !source_) return;
+  const std::uint64_t generation = ++textApplyGeneration_;
+  // The worker is given copies only: the text, the display options and the width measure, which
+  // is safe on any thread. Its result comes back on this thread through a watcher the model owns;
+  // a model gone by then never hears of it.
+  std::string text = document->state()->editorText;
+  const std::string graphJSON = document->state()->graph.graphJSON;
+  const ::ChainCanvasDisplayOptions options = document->displayOptions();
+  ChainWorkspaceCoreAdapter::MeasureTextWidth measure = source_->native().measureTextWidth();
+  using Parsed = std::optional<ChainWorkspaceCoreAdapter::DetachedParse>;
+  using Result = std::pair<Parsed, std::string>;
+  auto* watcher = new QFutureWatcher<Result>(this);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, this,
+                   [this, watcher, generation, started = std::weak_ptr<Document>(document), text, graphJSON] {
+                     watcher->deleteLater();
+                     Result result = watcher->future().takeResult();
+                     finishEditorTextApply(generation, started.lock(), text, graphJSON, std::move(result.first), result.second);
+                   });
+  watcher->setFuture(QtConcurrent::run([text = std::move(text), options, measure = std::move(measure)] {
+    try {
+      return Result(ChainWorkspaceCoreAdapter::parseDetached(text, options, true, measure), std::string());
+    } catch (const std::exception& error) {
+      return Result(std::nullopt, std::string(error.what()));
+    }
+  }));
+  if (!*applyingText_) applyingText_ = true;
+}
+
+void NativeChainWorkspaceModel::finishEditorTextApply(std::uint64_t generation, const std::shared_ptr<Document>& started,
+                                                      const std::string& text, const std::string& graphJSON,
+                                                      std::optional<ChainWorkspaceCoreAdapter::DetachedParse> parsed,
+                                                      const std::string& error) {
+  if (generation != textApplyGeneration_) return;
+  applyingText_ = false;
+  const std::shared_ptr<Document> document = *document_;
+  if (!started || document != started || !source_) return;
+  if (document->state()->editorText != text || document->state()->graph.graphJSON != graphJSON) return;
+  if (!parsed) {
+    document->reportError(std::runtime_error(error));
+    return;
+  }
+  // Display settings changed meanwhile: the text is drawn again with them, here.
+  if (!(parsed->options == document->displayOptions())) {
+    applyEditorText();
+    return;
+  }
+  ::ChainCanvasSnapshot snapshot = source_->native().adopt(std::move(*parsed));
+  applyEditorTextWith([&](Document& d) { return d.applyParsedEditorText(std::move(snapshot)); });
 }
 
 bool NativeChainWorkspaceModel::applyPendingText() {

@@ -277,7 +277,7 @@ bool NativeChainWorkspaceModel::handleKeyDown(const QKeyEvent& event) {
       return true;
     }
     if (code == 36 || code == 76) {
-      applyEditorText();
+      startEditorTextApply();
       return true;
     }
     if (typed == "z") {

@@ -601,7 +601,7 @@ NativeChainSidebar::Callbacks NativeChainWorkspaceView::makeSidebarCallbacks() {
     if (model_ && !model_->openZeroEdgeRemoval()) dropUnmountedSessions();
   };
   c.onOpenDSLDocumentation = [this] { openSiteAddress(QStringLiteral("/docs/chain-dsl")); };
-  c.onApply = onModel([](NativeChainWorkspaceModel& model) { model.applyEditorText(); });
+  c.onApply = onModel([](NativeChainWorkspaceModel& model) { model.startEditorTextApply(); });
   return c;
 }
 

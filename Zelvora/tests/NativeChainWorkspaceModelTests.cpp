@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "ChainWorkspace/NativeChainSelectionAnchor.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
@@ -547,6 +548,102 @@ TEST_F(ChainWorkspaceModelEditing, AppliedTextKeepsTheSelectionOnlyWhenTheChainI
   EXPECT_FALSE(edit(*model, "edge"));
 }
 
+// A grid walk of rows × columns states, large enough that its drawing takes the worker a while.
+std::string gridWalk(int rows, int columns) {
+  std::string text = "directed\ncartesian\n";
+  const auto cell = [](int r, int c) { return "r" + std::to_string(r) + "c" + std::to_string(c); };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) text += "node " + cell(r, c) + " " + std::to_string(2 * c) + " " + std::to_string(2 * r) + "\n";
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      text += "edge " + cell(r, c) + " " + cell(r, c) + "\n";
+      if (c + 1 < columns) text += "edge " + cell(r, c) + " " + cell(r, c + 1) + "\n";
+      if (r + 1 < rows) text += "edge " + cell(r, c) + " " + cell(r + 1, c) + "\n";
+    }
+  return text;
+}
+
+TEST_F(ChainWorkspaceModelEditing, AnApplyDrawnOnTheWorkerKeepsTheOldChainDrawnAndANewerApplySupersedesIt) {
+  auto model = startModel();
+  auto document = *model->document();
+  QWidget window;
+  window.resize(400, 300);
+  ChainCanvasHost::Configuration configuration;
+  configuration.fitBounds = [](const ChainCanvasSnapshot& snapshot, CanvasSize) { return snapshot.bounds; };
+  auto* host = new ChainCanvasHost(document, configuration, &window);
+  host->setGeometry(0, 0, 400, 300);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const auto drawn = [&] { return host->renderer().graph() ? host->renderer().graph()->snapshot().text : std::string(); };
+  const std::string original = state(*model).graph.text;
+  ASSERT_TRUE(spinUntil([&] { return drawn() == original; }));
+  EXPECT_FALSE(*model->applyingText());
+
+  // The older Apply draws a 100-state grid, the newer one a small chain of its own.
+  document->setEditorText(gridWalk(10, 10));
+  model->startEditorTextApply();
+  document->setEditorText(edited);
+  model->startEditorTextApply();
+  EXPECT_TRUE(*model->applyingText());
+  EXPECT_EQ(state(*model).graph.text, original);
+  // Until the newer chain is ready the old one stays, in the document and on the canvas.
+  while (*model->applyingText()) {
+    EXPECT_EQ(state(*model).graph.text, original);
+    EXPECT_EQ(drawn(), original);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  EXPECT_EQ(state(*model).graph.nodes.size(), 3u);
+  EXPECT_EQ(state(*model).editorText, state(*model).graph.text);
+  EXPECT_FALSE(*document->hasError());
+  EXPECT_TRUE(spinUntil([&] { return drawn() == state(*model).graph.text; }));
+  // Only the newer chain was applied: one undo step leads back to the original.
+  document->undo();
+  EXPECT_EQ(state(*model).graph.text, original);
+}
+
+TEST_F(ChainWorkspaceModelEditing, AnApplyOnTheWorkerEndsAsTheSynchronousOneOrGivesWayToNewerEdits) {
+  struct Case {
+    const char* name;
+    std::string text;
+    // Run on the document after the Apply started, before its result is back.
+    std::function<void(ChainWorkspaceDocument&)> meanwhile;
+    bool applies;
+    bool reportsError;
+  };
+  const std::vector<Case> cases = {
+      {"a chain text", edited, nullptr, true, false},
+      {"a text that does not parse", "directed\nedge", nullptr, false, true},
+      {"typed on meanwhile", edited, [](ChainWorkspaceDocument& d) { d.setEditorText(edited + "\nedge A C"); }, false, false},
+      {"the chain edited meanwhile", edited, [](ChainWorkspaceDocument& d) { d.moveNode(d.state()->graph.nodes.front().id, 7, 7); },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto model = startModel();
+    auto document = *model->document();
+    document->setEditorText(c.text);
+    // What the synchronous Apply makes of the same text, on a model of its own.
+    auto reference = startModel();
+    const bool referenceApplies = edit(*reference, c.text);
+    model->startEditorTextApply();
+    if (c.meanwhile) c.meanwhile(*document);
+    const ChainWorkspaceDocument::State before = state(*model);
+    ASSERT_TRUE(spinUntil([&] { return !*model->applyingText(); }));
+    EXPECT_EQ(*document->hasError(), c.reportsError);
+    if (c.applies) {
+      ASSERT_TRUE(referenceApplies);
+      EXPECT_EQ(state(*model).graph, state(*reference).graph);
+      EXPECT_EQ(state(*model).editorText, state(*reference).editorText);
+    } else {
+      EXPECT_EQ(state(*model).graph, before.graph);
+      EXPECT_EQ(state(*model).editorText, before.editorText);
+    }
+    if (c.reportsError) {
+      EXPECT_EQ(*document->message(), *(*reference->document())->message());
+    }
+  }
+}
+
 TEST_F(ChainWorkspaceModelEditing, ABuiltChainReplacesTheChainAndEndsTheSelection) {
   auto model = startModel();
   auto document = *model->document();
@@ -662,6 +759,8 @@ TEST_F(ChainWorkspaceModelKeys, CommandKeysEditTheChain) {
   auto document = *model->document();
   document->setEditorText("not a chain");
   EXPECT_TRUE(press(*model, Qt::Key_Return, Qt::ControlModifier));
+  // The text is applied as the Apply button applies it: drawn on the worker, then shown.
+  ASSERT_TRUE(spinUntil([&] { return !*model->applyingText(); }));
   EXPECT_TRUE(*document->hasError());
   ASSERT_TRUE(edit(*model, edited));
   EXPECT_TRUE(*document->canUndo());

@@ -136,6 +136,27 @@ const ::ChainRouteMap& ChainWorkspaceCoreAdapter::routes(const ::ChainGraph& gra
   return edits().snapshot(ChainTextParser::parse(text), std::nullopt, options, diagnostics);
 }
 
+ChainWorkspaceCoreAdapter::DetachedParse ChainWorkspaceCoreAdapter::parseDetached(const std::string& text,
+                                                                                const ::ChainCanvasDisplayOptions& options,
+                                                                                bool diagnostics,
+                                                                                const MeasureTextWidth& measureTextWidth) {
+  DetachedParse parsed{ChainTextParser::parse(text), {}, options, diagnostics, {}, {}};
+  parsed.json = parsed.graph.jsonText();
+  ::ChainGraph unique = parsed.graph;
+  unique.edges = parsed.graph.uniqueEdges();
+  const ::ChainRouteMap& routed = parsed.routes.routes(unique, options.polarEdgeCurveStrength);
+  parsed.snapshot = ChainCanvasProducer::snapshot(parsed.graph, options, parsed.json, std::nullopt, diagnostics, std::nullopt,
+                                                  diagnostics ? measureTextWidth : nullptr, routed);
+  return parsed;
+}
+
+::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::adopt(DetachedParse parsed) {
+  assertThread();
+  edits().storeSnapshot(parsed.graph, parsed.json, parsed.options, parsed.diagnostics, parsed.snapshot);
+  routeCache_.adopt(std::move(parsed.routes));
+  return std::move(parsed.snapshot);
+}
+
 ::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::moveNode(const std::string& json, const std::string& nodeID, double x, double y,
                                                           const ::ChainCanvasDisplayOptions& options, bool diagnostics) {
   return edits()

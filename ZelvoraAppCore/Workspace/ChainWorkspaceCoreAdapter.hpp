@@ -29,7 +29,8 @@ using ChainEditPipeline = GraphEditPipeline<::ChainGraph, ::ChainCanvasDisplayOp
 // pipeline to the chain model and the canvas producer and keeps the caches that make repeated
 // canvas work cheap: the decoded graphs and last snapshot of the pipeline (made on first use),
 // the edge routes of the last route key and the engine value of the last graph text asked for.
-// Every cache is keyed by content, so nothing is ever invalidated. Never shared; main thread only.
+// Every cache is keyed by content, so nothing is ever invalidated. Never shared; main thread only
+// (parseDetached alone, which touches no adapter, runs anywhere).
 class ChainWorkspaceCoreAdapter {
 public:
   // (lines, font size) -> the width of the widest line, or nothing when it cannot be measured.
@@ -52,6 +53,21 @@ public:
   // The snapshot of a chain text, whose graph JSON text the pipeline writes. Throws the parser's
   // error ("Line 2: ...") unchanged.
   ::ChainCanvasSnapshot parsedSnapshot(const std::string& text, const ::ChainCanvasDisplayOptions& options, bool diagnostics);
+  // What parsedSnapshot makes, made apart from any adapter so that it can run on a worker thread:
+  // it reads only its arguments and fills a route cache of its own. `adopt` on the adapter's
+  // thread then keeps it in the caches as if parsedSnapshot had made it there.
+  struct DetachedParse {
+    ::ChainGraph graph;
+    std::string json;
+    ::ChainCanvasDisplayOptions options;
+    bool diagnostics = false;
+    ::ChainRouteCache routes;
+    ::ChainCanvasSnapshot snapshot;
+  };
+  static DetachedParse parseDetached(const std::string& text, const ::ChainCanvasDisplayOptions& options, bool diagnostics,
+                                     const MeasureTextWidth& measureTextWidth);
+  ::ChainCanvasSnapshot adopt(DetachedParse parsed);
+  const MeasureTextWidth& measureTextWidth() const { return measureTextWidth_; }
   // The routes of the graph's unique edges, recomputed only when the route key changes.
   const ::ChainRouteMap& routes(const ::ChainGraph& graph, std::optional<double> strength);
 

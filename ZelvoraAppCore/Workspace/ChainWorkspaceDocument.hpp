@@ -177,6 +177,9 @@ public:
   void applySnapshot(::ChainCanvasSnapshot snapshot);
   // Applies the editor text; false when it does not parse or the current chain cannot be parked.
   bool applyEditorText();
+  // The same with the editor text already drawn (by a worker, from the text the editor held): the
+  // steps of applyEditorText after its parse.
+  bool applyParsedEditorText(::ChainCanvasSnapshot parsed);
   // Replaces the chain by one the chain builder made. Throws when the current chain cannot be
   // parked; nothing has changed then.
   void applyGeneratedChain(const ChainWorkspaceBuiltGraph& prepared, bool resetViewport);

@@ -120,6 +120,10 @@ bool ChainWorkspaceDocument::applyEditorText() {
     reportError(error);
     return false;
   }
+  return applyParsedEditorText(std::move(parsed));
+}
+
+bool ChainWorkspaceDocument::applyParsedEditorText(::ChainCanvasSnapshot parsed) {
   const bool generatedEdges = hasUndirectedModeEdges(graphValueForJSON(state_->graph.graphJSON));
   if (!canonicallyEquivalent(parsed.text, state_->graph.text) || state_->graphCoupling || generatedEdges) {
     std::map<std::string, ModeDraft> drafts = state_->modeDrafts;

@@ -77,6 +77,14 @@ public:
     return prepared;
   }
 
+  // Keeps a snapshot prepared elsewhere (by `prepare`'s work, off this thread) as if `snapshot`
+  // had prepared it for `graph`, whose text is `text`.
+  void storeSnapshot(const Graph& graph, const std::string& text, const Options& options, bool diagnostics, const Snapshot& prepared) {
+    storeGraph(graph, text);
+    ++snapshotPreparationCount_;
+    canvasCache_ = CanvasCache{graph, options, diagnostics, prepared};
+  }
+
   Snapshot snapshot(const std::string& text, const Options& options, bool diagnostics,
                     const std::optional<ProducerHints>& producerHints = std::nullopt) {
     return snapshot(cachedGraph(text), text, options, diagnostics, producerHints);

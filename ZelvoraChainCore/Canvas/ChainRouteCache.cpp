@@ -16,3 +16,13 @@ const ChainRouteMap& ChainRouteCache::routes(const ChainGraph& graph, std::optio
   ++preparationCount_;
   return routes_;
 }
+
+void ChainRouteCache::adopt(ChainRouteCache&& other) {
+  preparationCount_ += other.preparationCount_;
+  other.preparationCount_ = 0;
+  if (!other.key_) return;
+  key_ = std::move(other.key_);
+  routes_ = std::move(other.routes_);
+  other.key_.reset();
+  other.routes_ = {};
+}

@@ -17,6 +17,9 @@ class ChainRouteCache {
   const ChainRouteMap& routes(const ChainGraph& graph, std::optional<double> strength);
   // How many times the routes were computed.
   int preparationCount() const { return preparationCount_; }
+  // Takes the routes `other` holds, as if they had been computed here (its computations are
+  // counted here too); `other` is left empty.
+  void adopt(ChainRouteCache&& other);
 
  private:
   struct Node {

@@ -1,9 +1,9 @@
 #include "Text/CanvasTextMetrics.hpp"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "Canvas/CanvasPathGeometry.hpp"
@@ -21,17 +21,20 @@ std::unordered_map<std::string, double>& widthCache() {
   static std::unordered_map<std::string, double> cache;
   return cache;
 }
-int count = 0;
-
-void assertMainThread() { Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread()); }
+std::atomic<int> count = 0;
+// Guards both caches; a measurement itself runs outside it (Qt's text layout is reentrant), so
+// two threads may measure one text at once and store the same result.
+std::mutex cacheMutex;
 
 }  // namespace
 
 Metrics metrics(const std::string& text, bool bold, double fontSize) {
-  assertMainThread();
   const std::string key = CanvasPathGeometry::numberText(fontSize) + "\n" + (bold ? "true" : "false") + "\n" + text;
   auto& cache = metricsCache();
-  if (const auto found = cache.find(key); found != cache.end()) return found->second;
+  {
+    const std::lock_guard lock(cacheMutex);
+    if (const auto found = cache.find(key); found != cache.end()) return found->second;
+  }
 
   QFont font("Helvetica");
   font.setBold(bold);
@@ -42,6 +45,7 @@ Metrics metrics(const std::string& text, bool bold, double fontSize) {
   result.width = result.line->width();
   result.baselineOffset = (fontMetrics.ascent() - fontMetrics.rawDescent) * 0.5;
 
+  const std::lock_guard lock(cacheMutex);
   if (cache.size() >= 2048) cache.clear();
   cache.emplace(key, result);
   ++count;
@@ -49,20 +53,22 @@ Metrics metrics(const std::string& text, bool bold, double fontSize) {
 }
 
 double maximumWidth(const std::vector<std::string>& lines, double fontSize) {
-  assertMainThread();
   double widest = 0;
   auto& cache = widthCache();
   for (const std::string& line : lines) {
     const std::string key = CanvasPathGeometry::numberText(fontSize) + "\n" + line;
-    double width;
-    if (const auto found = cache.find(key); found != cache.end()) {
-      width = found->second;
-    } else {
-      width = metrics(line, false, fontSize * 100).width / 100;
-      if (cache.size() >= 4096) cache.clear();
-      cache.emplace(key, width);
+    std::optional<double> width;
+    {
+      const std::lock_guard lock(cacheMutex);
+      if (const auto found = cache.find(key); found != cache.end()) width = found->second;
     }
-    widest = std::max(widest, width);
+    if (!width) {
+      width = metrics(line, false, fontSize * 100).width / 100;
+      const std::lock_guard lock(cacheMutex);
+      if (cache.size() >= 4096) cache.clear();
+      cache.emplace(key, *width);
+    }
+    widest = std::max(widest, *width);
   }
   return widest;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Measured canvas texts in the Helvetica family: the line, its width and the offset of its baseline
-// from the text's vertical centre, remembered per (size, bold, text). Main thread only.
+// from the text's vertical centre, remembered per (size, bold, text). Safe on any thread: the Apply of a chain text lays out
+// its labels on a worker thread.
 
 #include <QString>
 
