@@ -50,6 +50,9 @@ public:
   NativeSimulationObservation observation(std::int64_t step, const std::optional<std::string>& stateID,
                                           const std::optional<NativeSimulationPendingVisit>& pendingVisit);
   EngineJSON returnTimeComparison(std::int64_t step);
+  // The comparison's row of one state, plain (not in the canonical tagged form), or nothing for a
+  // state not on the chain: the walk shows the current state's row at every step.
+  std::optional<EngineJSON> returnTimeRow(std::int64_t step, std::string_view stateID);
 
   // Whether the end condition can no longer be met from stateID at step.
   bool isImpossible(const NativeSimulationEndCondition& condition, const std::string& stateID,

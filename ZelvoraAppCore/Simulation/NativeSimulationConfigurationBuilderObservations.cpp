@@ -126,11 +126,36 @@ NativeSimulationConfigurationBuilder::observation(std::int64_t step, const std::
   return requireActive(readingMessage).observation(step, stateID, pendingVisit);
 }
 
+namespace {
+
+// The theoretical return time the analysis gives for a state, the last one given for it.
+const EngineJSON* theoreticalReturn(const std::optional<EngineJSON::Array>& returns, std::string_view stateID) {
+  if (!returns) return nullptr;
+  for (auto value = returns->rbegin(); value != returns->rend(); ++value) {
+    const EngineJSON* id = value->member("stateId");
+    if (const std::string* text = id != nullptr ? id->stringPayload() : nullptr; text != nullptr && *text == stateID)
+      return &*value;
+  }
+  return nullptr;
+}
+
+EngineJSON comparisonRow(const EngineJSON& node, const EngineJSON* theoretical, const Observation::Recurrence& observed) {
+  const std::string id = SimulationChainGraph::stringMemberOrEmpty(node, "id");
+  const std::string name = SimulationChainGraph::stringMemberOrEmpty(node, "name");
+  return EngineJSON(EngineJSON::Object{
+      {"stateId", EngineJSON(id)},
+      {"stateName", EngineJSON(name.empty() ? id : name)},
+      {"theoretical", theoretical != nullptr ? *theoretical
+                                             : EngineJSON(EngineJSON::Object{{"stateId", EngineJSON(id)},
+                                                                             {"status", EngineJSON("unavailable")}})},
+      {"observed", observedRow(observed)}});
+}
+
+} // namespace
+
 EngineJSON NativeSimulationConfigurationBuilder::returnTimeComparison(std::int64_t step) {
   const ObservationState& state = requireActive(readingMessage);
-  const std::vector<Observation::Recurrence> recurrence = state.recurrence(step);
-  // Each state's theoretical return time, the last one given for it, looked up once for all rows:
-  // the walk asks for the table at every step.
+  // Each state's theoretical return time, the last one given for it, looked up once for all rows.
   std::unordered_map<std::string_view, const EngineJSON*> theoreticalByState;
   if (state.returns) {
     for (const EngineJSON& value : *state.returns) {
@@ -142,29 +167,25 @@ EngineJSON NativeSimulationConfigurationBuilder::returnTimeComparison(std::int64
   rows.reserve(state.nodes.size());
   for (std::size_t index = 0; index < state.nodes.size(); ++index) {
     const EngineJSON& node = state.nodes[index];
-    const std::string id = SimulationChainGraph::stringMemberOrEmpty(node, "id");
-    const std::string name = SimulationChainGraph::stringMemberOrEmpty(node, "name");
-    const auto known = theoreticalByState.find(id);
-    const EngineJSON* theoretical = known != theoreticalByState.end() ? known->second : nullptr;
-    // Recurrence has one entry per node, in the nodes' order, so the first entry of an id always
-    // exists.
-    const auto observed = index < recurrence.size() && recurrence[index].stateID == id
-                              ? recurrence.begin() + static_cast<std::ptrdiff_t>(index)
-                              : std::find_if(recurrence.begin(), recurrence.end(),
-                                             [&id](const Observation::Recurrence& entry) { return entry.stateID == id; });
-    rows.push_back(EngineJSON(EngineJSON::Object{
-        {"stateId", EngineJSON(id)},
-        {"stateName", EngineJSON(name.empty() ? id : name)},
-        {"theoretical", theoretical != nullptr ? *theoretical
-                                               : EngineJSON(EngineJSON::Object{{"stateId", EngineJSON(id)},
-                                                                               {"status", EngineJSON("unavailable")}})},
-        {"observed", observedRow(*observed)}}));
+    const auto known = theoreticalByState.find(SimulationChainGraph::stringMemberOrEmpty(node, "id"));
+    rows.push_back(comparisonRow(node, known != theoreticalByState.end() ? known->second : nullptr,
+                                 state.recurrence(step, index)));
   }
   const EngineJSON document(EngineJSON::Object{{"key", EngineJSON("return-time")},
                                                {"theoreticalMetric", EngineJSON("positive_return_time")},
                                                {"observedMetric", EngineJSON("time_per_completed_return")},
                                                {"values", EngineJSON(std::move(rows))}});
   return ChainCanonicalCodec::encode(document, true);
+}
+
+std::optional<EngineJSON> NativeSimulationConfigurationBuilder::returnTimeRow(std::int64_t step, std::string_view stateID) {
+  const ObservationState& state = requireActive(readingMessage);
+  for (std::size_t index = 0; index < state.nodes.size(); ++index) {
+    const EngineJSON& node = state.nodes[index];
+    if (!node.memberIsString("id", stateID)) continue;
+    return comparisonRow(node, theoreticalReturn(state.returns, stateID), state.recurrence(step, index));
+  }
+  return std::nullopt;
 }
 
 bool NativeSimulationConfigurationBuilder::isImpossible(const NativeSimulationEndCondition& condition,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include <qcoro/qcorotask.h>
 
@@ -60,6 +61,9 @@ public:
   virtual NativeSimulationObservation previewObservation(std::int64_t step, bool atCursor,
                                                          const std::optional<NativeSimulationPendingVisit>& pendingVisit) = 0;
   virtual EngineJSON returnTimeComparison(std::int64_t step, bool atCursor) = 0;
+  // The comparison's row of one state, plain, or nothing when it has none. By default read from
+  // the whole comparison; the controller builds the one row alone.
+  virtual std::optional<EngineJSON> returnTimeRow(std::int64_t step, bool atCursor, std::string_view stateID);
   virtual NativeSimulationFamilyLabel structuralFamilyLabel(const EngineJSON& profile) const = 0;
 
   // --- Written ---

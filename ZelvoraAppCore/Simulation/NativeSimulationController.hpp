@@ -177,6 +177,7 @@ public:
   bool publishStationaryAnalysis(const std::optional<EngineJSON>& analysis, const EngineJSON& graph) override;
   bool publishReturnTimeAnalysis(const std::optional<EngineJSON>& analysis, const EngineJSON& graph) override;
   EngineJSON returnTimeComparison(std::int64_t step, bool atCursor) override;
+  std::optional<EngineJSON> returnTimeRow(std::int64_t step, bool atCursor, std::string_view stateID) override;
   QCoro::Task<NativeSimulationExperimentHistory> experimentHistory(std::string cohortKey) override;
   // Ends the run and discards its experiment session.
   QCoro::Task<void> stop() override;

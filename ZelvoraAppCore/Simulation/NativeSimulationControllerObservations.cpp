@@ -101,6 +101,12 @@ EngineJSON NativeSimulationController::returnTimeComparison(std::int64_t step, b
   return builder_->returnTimeComparison(atCursor ? snapshot_->cursorStep : step);
 }
 
+std::optional<EngineJSON> NativeSimulationController::returnTimeRow(std::int64_t step, bool atCursor, std::string_view stateID) {
+  if (!builder_ || !graph_)
+    throw NativeSimulationError::invalid("Configure the simulation before reading return-time comparisons.");
+  return builder_->returnTimeRow(atCursor ? snapshot_->cursorStep : step, stateID);
+}
+
 QCoro::Task<NativeSimulationExperimentHistory> NativeSimulationController::experimentHistory(std::string cohortKey) {
   if (!builder_) throw NativeSimulationError::invalid("Configure the simulation before reading experiment history.");
   // The reads need only the experiments: a slow one does not keep the controller alive.

@@ -152,35 +152,37 @@ NativeSimulationObservationState::observedDistribution(std::int64_t step,
 }
 
 std::vector<Observation::Recurrence> NativeSimulationObservationState::recurrence(std::int64_t step) const {
-  const std::int64_t m = std::max<std::int64_t>(std::min(head, step), 0);
   std::vector<Observation::Recurrence> entries;
   entries.reserve(nodes.size());
-  for (const EngineJSON& node : nodes) {
-    Observation::Recurrence entry;
-    entry.stateID = SimulationChainGraph::stringMemberOrEmpty(node, "id");
-    entry.status = "unavailable";
-    entry.step = m;
-    const std::int64_t k = visitsUpTo(entry.stateID, m);
-    entry.visitCount = k;
-    if (k >= 1) {
-      const auto& steps = visits.find(entry.stateID)->second;
-      const std::int64_t first = steps.front();
-      const std::int64_t last = steps[static_cast<std::size_t>(k - 1)];
-      entry.firstVisitStep = first;
-      entry.lastVisitStep = last;
-      entry.elapsedSteps = m - first;
-      entry.sinceLastVisit = m - last;
-      if (k >= 2) {
-        entry.status = "finite";
-        entry.completedReturnCount = k - 1;
-        entry.numerator = last - first;
-        entry.denominator = k - 1;
-        entry.value = static_cast<double>(last - first) / static_cast<double>(k - 1);
-      }
-    }
-    entries.push_back(std::move(entry));
-  }
+  for (std::size_t index = 0; index < nodes.size(); ++index) entries.push_back(recurrence(step, index));
   return entries;
+}
+
+Observation::Recurrence NativeSimulationObservationState::recurrence(std::int64_t step, std::size_t nodeIndex) const {
+  const std::int64_t m = std::max<std::int64_t>(std::min(head, step), 0);
+  Observation::Recurrence entry;
+  entry.stateID = SimulationChainGraph::stringMemberOrEmpty(nodes[nodeIndex], "id");
+  entry.status = "unavailable";
+  entry.step = m;
+  const std::int64_t k = visitsUpTo(entry.stateID, m);
+  entry.visitCount = k;
+  if (k >= 1) {
+    const auto& steps = visits.find(entry.stateID)->second;
+    const std::int64_t first = steps.front();
+    const std::int64_t last = steps[static_cast<std::size_t>(k - 1)];
+    entry.firstVisitStep = first;
+    entry.lastVisitStep = last;
+    entry.elapsedSteps = m - first;
+    entry.sinceLastVisit = m - last;
+    if (k >= 2) {
+      entry.status = "finite";
+      entry.completedReturnCount = k - 1;
+      entry.numerator = last - first;
+      entry.denominator = k - 1;
+      entry.value = static_cast<double>(last - first) / static_cast<double>(k - 1);
+    }
+  }
+  return entry;
 }
 
 Observation NativeSimulationObservationState::observation(std::int64_t step, const std::optional<std::string>& stateID,

@@ -38,6 +38,8 @@ public:
                                           const std::optional<NativeSimulationPendingVisit>& pendingVisit);
   // Return statistics of every node at max(min(head, step), 0), in node order.
   std::vector<NativeSimulationObservation::Recurrence> recurrence(std::int64_t step) const;
+  // The same for the node at one index of nodes.
+  NativeSimulationObservation::Recurrence recurrence(std::int64_t step, std::size_t nodeIndex) const;
 
   const EngineJSON graph;
   const std::string signature;

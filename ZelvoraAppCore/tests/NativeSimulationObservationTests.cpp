@@ -74,6 +74,17 @@ TEST(NativeSimulationObservations, CountsReturnsPerState) {
   };
   EXPECT_EQ(bValue(1), EngineJSON(1));
   EXPECT_EQ(bValue(3), EngineJSON(ExactDecimal(15, -1)));
+
+  // One state's row alone, as the walk reads it at every step, is that state's row of the whole
+  // comparison; a state off the chain has none.
+  for (std::int64_t step : {-3, 0, 1, 3, 11, 20, 40}) {
+    const EngineJSON rows = ChainCanonicalCodec::decode(builder.returnTimeComparison(step));
+    for (std::size_t index = 0; index < 2; ++index) {
+      const EngineJSON& row = rows.member("values")->arrayPayload()->at(index);
+      EXPECT_EQ(builder.returnTimeRow(step, *row.member("stateId")->stringPayload()), row) << "step " << step;
+    }
+    EXPECT_EQ(builder.returnTimeRow(step, "z"), std::nullopt);
+  }
 }
 
 TEST(NativeSimulationObservations, ExtendsTheTimelineOnly) {

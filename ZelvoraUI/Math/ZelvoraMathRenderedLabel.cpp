@@ -8,6 +8,7 @@
 
 #include "Math/ZelvoraMathExactCopyButton.hpp"
 #include "Math/ZelvoraMathInteractionRegions.hpp"
+#include "Math/ZelvoraMathInteractionViews.hpp"
 #include "Math/ZelvoraMathPreparedFormula.hpp"
 #include "Math/ZelvoraMathTypography.hpp"
 
@@ -37,7 +38,11 @@ QAccessibleInterface* renderedLabelAccessible(const QString&, QObject* object) {
 
 }  // namespace
 
-ZelvoraMathRenderedLabel::ZelvoraMathRenderedLabel(QWidget* parent) : MTMathUILabel(parent) {
+ZelvoraMathRenderedLabel::ZelvoraMathRenderedLabel(QWidget* parent)
+    : MTMathUILabel(parent),
+      interactionViews_(new ZelvoraMathInteractionViews(*this, [this](const ZelvoraMathExactCopyButton& button) {
+        copyValue(button);
+      })) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(renderedLabelAccessible);
     return true;
@@ -104,43 +109,27 @@ QSizeF ZelvoraMathRenderedLabel::intrinsicContentSize() const {
 void ZelvoraMathRenderedLabel::layout() {
   MTMathUILabel::layout();
   if (!entry_ || !entry_->request().presentation || !displayList()) return;
-  const auto regions = ZelvoraMathInteractionRegions::make(*displayList(), *entry_->request().presentation);
-  if (interactionViews_.size() != regions.size()) {
-    removeInteractionViews();
-    bool anyButton = false;
-    for (const auto& region : regions) {
-      QWidget* view;
-      if (region.value.exactCopy && entry_->request().enablesExactCopy) {
-        auto* button = new ZelvoraMathExactCopyButton(this);
-        button->setExact(*region.value.exactCopy);
-        QObject::connect(button, &QAbstractButton::clicked, this, [this, button] { copyValue(*button); });
-        view = button;
-        anyButton = true;
-      } else {
-        view = new QWidget(this);
-      }
-      if (region.value.tooltip) view->setToolTip(QString::fromStdString(*region.value.tooltip));
-      view->show();
-      interactionViews_.push_back(view);
-    }
-    setAccessibilityElement(!anyButton);
-    lastRegions_.clear();
-  }
+  auto regions = ZelvoraMathInteractionRegions::make(*displayList(), *entry_->request().presentation);
   std::vector<QRectF> rects;
   for (const auto& region : regions) rects.push_back(region.rect);
+  if (interactionViews_->regionCount() != regions.size()) {
+    interactionViews_->reset(std::move(regions), entry_->request().enablesExactCopy);
+    setAccessibilityElement(!interactionViews_->anyButton());
+    lastRegions_.clear();
+  }
   // Regions are in the tree's space (y up); child frames are y-down and scaled with the drawing,
   // so a new height or scale moves the views as new rectangles do.
   const double height = boundsSize().height();
   const QPointF placement(height, scale_);
   if (rects != lastRegions_ || placement != lastPlacement_) {
     lastPlacement_ = placement;
-    for (std::size_t i = 0; i < std::min(rects.size(), interactionViews_.size()); ++i) {
-      const QRectF& r = rects[i];
-      interactionViews_[i]->setGeometry(
-          QRectF(r.x() * scale_, (height - r.y() - r.height()) * scale_, r.width() * scale_, r.height() * scale_)
-              .toAlignedRect());
-    }
+    std::vector<QRect> frames;
+    frames.reserve(rects.size());
+    for (const QRectF& r : rects)
+      frames.push_back(
+          QRectF(r.x() * scale_, (height - r.y() - r.height()) * scale_, r.width() * scale_, r.height() * scale_).toAlignedRect());
     lastRegions_ = std::move(rects);
+    interactionViews_->place(std::move(frames));
   }
 }
 
@@ -151,13 +140,12 @@ void ZelvoraMathRenderedLabel::paintEvent(QPaintEvent*) {
   drawDisplay(painter);
 }
 
+const std::vector<QWidget*>& ZelvoraMathRenderedLabel::interactionViews() const { return interactionViews_->views(); }
+
+std::size_t ZelvoraMathRenderedLabel::interactionRegionCount() const { return interactionViews_->regionCount(); }
+
 void ZelvoraMathRenderedLabel::removeInteractionViews() {
-  // Later: a button may be removed while it sends its click.
-  for (QWidget* view : interactionViews_) {
-    view->hide();
-    view->deleteLater();
-  }
-  interactionViews_.clear();
+  interactionViews_->clear();
   lastRegions_.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The label that shows one prepared formula: the engine's math label taking over the layout the
 // formula was typeset with, drawn in the fixed ink of the formula's theme, reporting a parse error
-// once per formula, with an invisible copy button (or a tooltip-only view) over each exact value.
-// It never takes keyboard focus itself; its copy buttons do.
+// once per formula, with an invisible copy button (or a tooltip-only view) over each exact value
+// that can be seen (ZelvoraMathInteractionViews). It never takes keyboard focus itself; its copy
+// buttons do.
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "Widgets/MTMathUILabel.hpp"
 
 class ZelvoraMathExactCopyButton;
+class ZelvoraMathInteractionViews;
 class ZelvoraMathPreparedFormula;
 
 class ZelvoraMathRenderedLabel : public MTMathUILabel {
@@ -40,7 +42,11 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
   void setOnExactCopy(OnExactCopy onExactCopy) { onExactCopy_ = std::move(onExactCopy); }
   const std::optional<ZelvoraMathDisplayMetrics::Request>& preparedRequest() const { return preparedRequest_; }
   void setPreparedRequest(const ZelvoraMathDisplayMetrics::Request& request) { preparedRequest_.emplace(request); }
-  const std::vector<QWidget*>& interactionViews() const { return interactionViews_; }
+  // The views over the exact values there are now, in region order: those of the values the
+  // label's ancestors show, and a margin around them.
+  const std::vector<QWidget*>& interactionViews() const;
+  // How many exact values the formula has a region for.
+  std::size_t interactionRegionCount() const;
   const std::vector<QRectF>& lastRegions() const { return lastRegions_; }
   // "Math formula" with the LaTeX as value, unless copy buttons stand for the formula's values.
   bool isAccessibilityElement() const { return accessibilityElement_; }
@@ -64,7 +70,7 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
   OnExactCopy onExactCopy_;
   std::shared_ptr<ZelvoraMathPreparedFormula> entry_;
   std::optional<ZelvoraMathDisplayMetrics::Request> preparedRequest_;
-  std::vector<QWidget*> interactionViews_;
+  ZelvoraMathInteractionViews* interactionViews_;
   std::vector<QRectF> lastRegions_;
   QPointF lastPlacement_;  // the bounds height and the scale the views were placed for
   bool accessibilityElement_ = false;

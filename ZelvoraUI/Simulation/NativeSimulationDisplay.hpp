@@ -114,8 +114,7 @@ std::string theoryText(const EngineJSON& value);
 std::vector<std::string> reportLines(const std::optional<NativeSimulationExperimentHistory>& history,
                                      const std::optional<std::string>& theory);
 
-// The return-time line of a state from a return-time comparison document, or nothing when the
-// document has no row for it.
-std::optional<std::string> returnLine(const EngineJSON& comparison, std::string_view stateID, const StateNames& names);
+// The return-time line of a state from its row of the return-time comparison.
+std::string returnLine(const EngineJSON& row, const StateNames& names);
 
 } // namespace zelvora::NativeSimulationDisplay

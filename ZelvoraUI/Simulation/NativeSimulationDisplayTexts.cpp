@@ -193,27 +193,21 @@ std::vector<std::string> reportLines(const std::optional<NativeSimulationExperim
   return lines;
 }
 
-std::optional<std::string> returnLine(const EngineJSON& comparison, std::string_view stateID, const StateNames& names) {
-  const EngineJSON* values = comparison.member("values");
-  if (values == nullptr || values->arrayPayload() == nullptr) return std::nullopt;
-  for (const EngineJSON& row : *values->arrayPayload()) {
-    const EngineJSON* id = row.member("stateId");
-    if (id == nullptr || !id->isString(stateID)) continue;
-    const EngineJSON* observed = row.member("observed");
-    std::string observedPart = "observed " + std::string(dash);
-    if (observed != nullptr && observed->memberIsString("status", "finite")) {
-      const std::optional<double> value = ChainDynamicsValues::doubleMember(observed->member("value"));
-      const std::optional<std::int64_t> returns = ChainDynamicsValues::integerMember(observed->member("completedReturnCount"));
-      if (value && returns)
-        observedPart = "observed " + toFixedString(*value, 2) + " over " + std::to_string(*returns) +
-                       (*returns == 1 ? " return" : " returns");
-    }
-    const EngineJSON ok(EngineJSON::Object{{"ok", EngineJSON(true)}});
-    const std::string exactPart = theoryText(ChainDynamicsEngine::simulationValue(ok, row.member("theoretical")));
-    return "Return time to " + stateName(names, stateID) + ": " + observedPart + std::string(separator) + "exact " +
-           exactPart;
+std::string returnLine(const EngineJSON& row, const StateNames& names) {
+  const EngineJSON* id = row.member("stateId");
+  const std::string stateID = id != nullptr && id->stringPayload() != nullptr ? *id->stringPayload() : std::string();
+  const EngineJSON* observed = row.member("observed");
+  std::string observedPart = "observed " + std::string(dash);
+  if (observed != nullptr && observed->memberIsString("status", "finite")) {
+    const std::optional<double> value = ChainDynamicsValues::doubleMember(observed->member("value"));
+    const std::optional<std::int64_t> returns = ChainDynamicsValues::integerMember(observed->member("completedReturnCount"));
+    if (value && returns)
+      observedPart = "observed " + toFixedString(*value, 2) + " over " + std::to_string(*returns) +
+                     (*returns == 1 ? " return" : " returns");
   }
-  return std::nullopt;
+  const EngineJSON ok(EngineJSON::Object{{"ok", EngineJSON(true)}});
+  const std::string exactPart = theoryText(ChainDynamicsEngine::simulationValue(ok, row.member("theoretical")));
+  return "Return time to " + stateName(names, stateID) + ": " + observedPart + std::string(separator) + "exact " + exactPart;
 }
 
 } // namespace zelvora::NativeSimulationDisplay

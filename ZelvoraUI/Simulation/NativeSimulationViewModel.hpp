@@ -7,6 +7,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -245,7 +246,14 @@ private:
                                       std::weak_ptr<NativeSimulationControl> simulation, std::uint64_t generation,
                                       std::string cohortKey);
   ChainDynamicsDomain& dynamicsDomain();
-  void setReport(const std::function<void(NativeSimulationReport&)>& change);
+  // Publishes the report with one field changed; nothing when the field already holds the value
+  // (the report, with its history, is copied only then).
+  template <typename Field> void setReport(Field NativeSimulationReport::* field, std::type_identity_t<Field> value) {
+    if (report_.value().*field == value) return;
+    NativeSimulationReport updated = report_.value();
+    updated.*field = std::move(value);
+    report_ = std::move(updated);
+  }
   void setGraph(std::optional<ChainCanvasSnapshot> snapshot);
 
   mutable ObjectWillChangePublisher objectWillChange_;

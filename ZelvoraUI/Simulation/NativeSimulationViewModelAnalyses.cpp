@@ -113,28 +113,20 @@ QCoro::Task<void> NativeSimulationViewModel::runAnalyses(std::weak_ptr<NativeSim
   if (current()) hold->analysisTask_.reset();
 }
 
-void NativeSimulationViewModel::setReport(const std::function<void(NativeSimulationReport&)>& change) {
-  NativeSimulationReport updated = report_.value();
-  change(updated);
-  if (updated != report_.value()) report_ = std::move(updated);
-}
-
 void NativeSimulationViewModel::refreshReturnLine(NativeSimulationControl& simulation) {
   const NativeSimulationSnapshot& snapshot = simulation.snapshot().value();
   std::optional<std::string> line;
   if (NativeSimulationDisplay::runExists(snapshot) && snapshot.currentStateID) {
     try {
-      const EngineJSON comparison = simulation.returnTimeComparison(0, true);
-      // The controller writes the comparison plainly; a tagged one is decoded first.
-      const EngineJSON document =
-          comparison.member("$type") != nullptr ? ChainCanonicalCodec::decode(comparison) : comparison;
-      const NativeSimulationDisplay::StateNames names =
-          snapshotGraph_ ? NativeSimulationDisplay::stateNames(*snapshotGraph_) : NativeSimulationDisplay::StateNames{};
-      line = NativeSimulationDisplay::returnLine(document, *snapshot.currentStateID, names);
+      if (const std::optional<EngineJSON> row = simulation.returnTimeRow(0, true, *snapshot.currentStateID)) {
+        const NativeSimulationDisplay::StateNames names =
+            snapshotGraph_ ? NativeSimulationDisplay::stateNames(*snapshotGraph_) : NativeSimulationDisplay::StateNames{};
+        line = NativeSimulationDisplay::returnLine(*row, names);
+      }
     } catch (const std::exception&) {
     }
   }
-  setReport([&](NativeSimulationReport& report) { report.returnLine = std::move(line); });
+  setReport(&NativeSimulationReport::returnLine, std::move(line));
 }
 
 void NativeSimulationViewModel::refreshReport(NativeSimulationControl& simulation) {
@@ -150,7 +142,7 @@ void NativeSimulationViewModel::refreshReport(NativeSimulationControl& simulatio
       const std::uint64_t generation = ++theoryGeneration_;
       if (theoryTask_) theoryTask_->stop.request_stop();
       theoryKey_ = std::move(key);
-      setReport([](NativeSimulationReport& report) { report.theory = std::nullopt; });
+      setReport(&NativeSimulationReport::theory, std::nullopt);
       theoryTask_.emplace();
       runTheory(weak_from_this(), generation, *snapshotGraph_, *runRequest, theoryTask_->stop.get_token());
     }
@@ -158,14 +150,14 @@ void NativeSimulationViewModel::refreshReport(NativeSimulationControl& simulatio
     if (theoryTask_) theoryTask_->stop.request_stop();
     theoryTask_.reset();
     theoryKey_.reset();
-    setReport([](NativeSimulationReport& report) { report.theory = std::nullopt; });
+    setReport(&NativeSimulationReport::theory, std::nullopt);
   }
 
   // The cohort's history, read again when the run, its seed or its completion changes.
   const std::optional<std::string> cohort = simulation.experimentCohortKey();
   if (!cohort) {
     historyKey_.reset();
-    setReport([](NativeSimulationReport& report) { report.history = std::nullopt; });
+    setReport(&NativeSimulationReport::history, std::nullopt);
     return;
   }
   const NativeSimulationResult* completion = simulation.completion() ? &*simulation.completion() : nullptr;
@@ -191,7 +183,7 @@ QCoro::Task<void> NativeSimulationViewModel::runTheory(std::weak_ptr<NativeSimul
   }
   if (!hold || hold->theoryGeneration_ != generation || stopToken.stop_requested()) co_return;
   hold->theoryTask_.reset();
-  hold->setReport([&](NativeSimulationReport& report) { report.theory = std::move(text); });
+  hold->setReport(&NativeSimulationReport::theory, std::optional(std::move(text)));
 }
 
 QCoro::Task<void> NativeSimulationViewModel::runHistory(std::weak_ptr<NativeSimulationViewModel> weak,
@@ -213,7 +205,7 @@ QCoro::Task<void> NativeSimulationViewModel::runHistory(std::weak_ptr<NativeSimu
     NativeSimulationExperimentHistory history = co_await simulation.across(std::move(reading));
     const auto self = weak.lock();
     if (!simulation || !self || self->historyGeneration_ != generation) co_return;
-    self->setReport([&](NativeSimulationReport& report) { report.history = std::move(history); });
+    self->setReport(&NativeSimulationReport::history, std::optional(std::move(history)));
   } catch (...) {
     // The previous history stays.
   }

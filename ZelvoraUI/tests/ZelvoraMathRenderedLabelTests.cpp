@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+
+#include <set>
 
 #include "Math/ZelvoraMathExactCopyButton.hpp"
 #include "Math/ZelvoraMathPreparedFormula.hpp"
@@ -198,6 +203,94 @@ TEST(ZelvoraMathRenderedLabelTest, AValueBehindAPrefixGetsOneButton) {
   const QRect frame = label->interactionViews().front()->geometry();
   EXPECT_GT(frame.left(), 10);
   EXPECT_GT(frame.height(), 16);
+}
+
+// A large matrix in a scroll area has views over the values it shows (and a margin), made as it
+// scrolls; Tab and Shift+Tab still walk every value in reading order, scrolling to each.
+TEST(ZelvoraMathRenderedLabelTest, OnlyShownValuesHaveViewsAndTabWalksThemAll) {
+  constexpr int size = 30;
+  std::string latex = "\\begin{pmatrix}";
+  std::vector<std::vector<NativeMathValue>> rows(size);
+  for (int r = 0; r < size; ++r) {
+    for (int c = 0; c < size; ++c) {
+      const std::string text = std::to_string(r * 100 + c + 1000);
+      latex += text + (c + 1 < size ? "&" : r + 1 < size ? "\\\\" : "");
+      rows[r].push_back({.latex = text, .exactCopy = text, .tooltip = "Click to copy"});
+    }
+  }
+  latex += "\\end{pmatrix}";
+  const auto entry = formula(latex, true, NativeMathPresentation{.latex = latex, .cells = rows});
+  QScrollArea area;
+  area.resize(260, 180);
+  ZelvoraMathRenderedLabel* label = entry->makeLabel().release();
+  std::vector<std::string> copied;
+  label->configure(entry, [&](const std::string& text) { copied.push_back(text); }, {});
+  label->setPresentationFrame(entry->size());
+  area.setWidget(label);
+  area.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+  label->layoutSubtreeIfNeeded();
+  ASSERT_EQ(label->interactionRegionCount(), std::size_t(size * size));
+
+  const auto exactOf = [](QWidget* view) { return dynamic_cast<ZelvoraMathExactCopyButton&>(*view).exact(); };
+  // Every value at least partly in sight has its view, in its place; most others have none.
+  const auto checkShown = [&](const char* where) {
+    const QRect shown(-label->pos(), area.viewport()->size());
+    std::set<std::string> made;
+    for (QWidget* view : label->interactionViews()) {
+      made.insert(exactOf(view));
+      EXPECT_TRUE(view->isVisible()) << where;
+    }
+    EXPECT_LT(made.size(), std::size_t(size * size / 2)) << where;
+    const auto regions = ZelvoraMathInteractionRegions::make(*label->displayList(), *entry->request().presentation);
+    const double height = entry->size().height();
+    for (const auto& region : regions) {
+      const QRect frame = QRectF(region.rect.x(), height - region.rect.y() - region.rect.height(), region.rect.width(),
+                                 region.rect.height()).toAlignedRect();
+      if (frame.intersects(shown)) {
+        EXPECT_TRUE(made.count(*region.value.exactCopy)) << where << " " << *region.value.exactCopy;
+      }
+    }
+    // A value in sight is clicked where it is drawn and copies its own text.
+    QWidget* inside = nullptr;
+    for (QWidget* view : label->interactionViews())
+      if (shown.contains(view->geometry())) inside = view;
+    ASSERT_NE(inside, nullptr) << where;
+    QWidget* hit = label->childAt(inside->geometry().center());
+    ASSERT_NE(hit, nullptr) << where;
+    copied.clear();
+    QTest::mouseClick(hit, Qt::LeftButton);
+    EXPECT_EQ(copied, std::vector<std::string>{exactOf(inside)}) << where;
+  };
+  checkShown("at the start");
+  area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
+  area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum() / 2);
+  checkShown("scrolled right and halfway down");
+  area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+  checkShown("scrolled to the end");
+
+  // From the first value, Tab goes on row by row, over the end of a row to the next one's start.
+  area.horizontalScrollBar()->setValue(0);
+  area.verticalScrollBar()->setValue(0);
+  label->interactionViews().front()->setFocus(Qt::TabFocusReason);
+  const auto focusedExact = [&] {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && focused->parentWidget() == label ? exactOf(focused) : std::string("elsewhere");
+  };
+  const auto inSight = [&] {
+    const QRect frame = QApplication::focusWidget()->geometry().translated(label->pos());
+    return area.viewport()->rect().intersects(frame);
+  };
+  for (int step = 0; step < 2 * size + 3; ++step) {
+    EXPECT_EQ(focusedExact(), std::to_string(step / size * 100 + step % size + 1000)) << step;
+    EXPECT_TRUE(inSight()) << step;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  for (int step = 2 * size + 3; step > 0; --step) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(focusedExact(), "1000");
+  // The last value keeps its view out of sight, for Shift+Tab into the matrix from behind it.
+  label->interactionViews().back()->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(focusedExact(), std::to_string((size - 1) * 101 + 1000));
 }
 
 // Qt keeps the first interface it is given for a widget, so the label's must follow the label

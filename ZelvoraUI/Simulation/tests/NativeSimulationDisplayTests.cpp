@@ -273,20 +273,17 @@ TEST(NativeSimulationDisplayTests, ReportLinesOfEachSummaryKind) {
 }
 
 TEST(NativeSimulationDisplayTests, ReturnLineOfTheCurrentState) {
-  const Display::StateNames names{{"B", "B"}};
-  const auto comparison = [](const std::string& observed) {
-    return json(R"({"key":"return-time","values":[{"stateId":"A","observed":{"status":"unavailable"},
-      "theoretical":{"stateId":"A","status":"unavailable"}},{"stateId":"B","observed":)" +
-                observed + R"(,"theoretical":{"stateId":"B","status":"finite",
-      "value":{"$type":"rational","numerator":"3","denominator":"1"}}}]})");
+  const Display::StateNames names{{"B", "Bee"}};
+  const auto row = [](const std::string& observed) {
+    return json(R"({"stateId":"B","observed":)" + observed + R"(,"theoretical":{"stateId":"B","status":"finite",
+      "value":{"$type":"rational","numerator":"3","denominator":"1"}}})");
   };
-  EXPECT_EQ(Display::returnLine(comparison(R"({"status":"finite","value":4.5,"completedReturnCount":2})"), "B", names),
-            "Return time to B: observed 4.50 over 2 returns \u00b7 exact 3");
-  EXPECT_EQ(Display::returnLine(comparison(R"({"status":"finite","value":6,"completedReturnCount":1})"), "B", names),
-            "Return time to B: observed 6.00 over 1 return \u00b7 exact 3");
-  EXPECT_EQ(Display::returnLine(comparison(R"({"status":"unavailable","completedReturnCount":0})"), "B", names),
-            "Return time to B: observed \u2014 \u00b7 exact 3");
-  EXPECT_EQ(Display::returnLine(comparison(R"({"status":"unavailable"})"), "C", names), std::nullopt);
+  EXPECT_EQ(Display::returnLine(row(R"({"status":"finite","value":4.5,"completedReturnCount":2})"), names),
+            "Return time to Bee: observed 4.50 over 2 returns \u00b7 exact 3");
+  EXPECT_EQ(Display::returnLine(row(R"({"status":"finite","value":6,"completedReturnCount":1})"), names),
+            "Return time to Bee: observed 6.00 over 1 return \u00b7 exact 3");
+  EXPECT_EQ(Display::returnLine(row(R"({"status":"unavailable","completedReturnCount":0})"), names),
+            "Return time to Bee: observed \u2014 \u00b7 exact 3");
 }
 
 } // namespace
