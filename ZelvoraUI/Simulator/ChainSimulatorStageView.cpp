@@ -123,6 +123,8 @@ void ChainSimulatorStageView::build() {
   canvas_ = timelineSlider_ = transportRow_ = nullptr;
   unavailable_ = nullptr;
   sectionKeys_.clear();
+  sectionShapes_.clear();
+  sectionLines_.clear();
   transportKey_.clear();
   readyReported_ = false;
   builtInvalid_ = inputs_.matrixInvalid;
@@ -301,7 +303,6 @@ std::string ChainSimulatorStageView::walkerState() const {
 
 std::string ChainSimulatorStageView::sectionKey(Section section) const {
   const auto& snapshot = simulation_->snapshot().value();
-  const auto names = Display::stateNames(document_->canvasSnapshot());
   switch (section) {
     case Section::family: {
       const auto& label = viewModel_->familyLabel().value();
@@ -310,22 +311,9 @@ std::string ChainSimulatorStageView::sectionKey(Section section) const {
     case Section::start: {
       std::string key = inputs_.startStateID.value_or("~") + (inputs_.usesDistribution ? "|d" : "|-") +
                         (inputs_.distributionAvailable ? "a" : "-") + "|" + viewModel_->seedError().value().value_or("~");
-      for (const auto& [id, name] : names) key += "|" + id + "=" + name;
+      for (const auto& [id, name] : Display::stateNames(document_->canvasSnapshot())) key += "|" + id + "=" + name;
       if (viewModel_->seedText().value() != fieldSeed_) key += "|seed:" + viewModel_->seedText().value();
       return key;
-    }
-    case Section::current:
-      if (!Display::runExists(snapshot)) return "none";
-      return Display::stateName(names, walkerState()) + "|" +
-             Display::seedLabel(snapshot.seed).value_or("~");
-    case Section::distributions: {
-      const auto& observation = viewModel_->distributionPreview().value() ? viewModel_->distributionPreview().value()
-                                                                          : viewModel_->observation().value();
-      if (!observation) return "none";
-      std::string key;
-      for (const auto& row : Display::distributionRows(*observation, names))
-        key += row.name + "=" + row.observed + "/" + row.stationary + "|";
-      return key + Display::distributionNote(*observation).value_or("~");
     }
     case Section::actions: {
       std::string key;
@@ -340,21 +328,99 @@ std::string ChainSimulatorStageView::sectionKey(Section section) const {
           .value_or("~");
     case Section::condition:
       return std::string(rawValue(viewModel_->selectedKind().value()));
-    case Section::statistics: {
-      const auto& report = viewModel_->report().value();
-      std::string key;
-      for (const auto& line : Display::reportLines(report.history, report.theory)) key += line + "|";
-      return key + report.returnLine.value_or("~");
-    }
+    // Their keys are their shapes and texts.
+    case Section::current:
+    case Section::distributions:
+    case Section::statistics:
+      break;
   }
   return {};
 }
 
+std::optional<ChainSimulatorStageView::SectionTexts> ChainSimulatorStageView::sectionTexts(Section section) const {
+  const auto& snapshot = simulation_->snapshot().value();
+  switch (section) {
+    case Section::current: {
+      if (!Display::runExists(snapshot)) return std::nullopt;
+      SectionTexts content{"run", {Display::stateName(Display::stateNames(document_->canvasSnapshot()), walkerState())}};
+      if (const auto seed = Display::seedLabel(snapshot.seed)) {
+        content.shape += "+seed";
+        content.texts.push_back(*seed);
+      }
+      return content;
+    }
+    case Section::distributions: {
+      const auto& preview = viewModel_->distributionPreview().value();
+      const auto& observation = preview ? preview : viewModel_->observation().value();
+      if (!observation) return std::nullopt;
+      SectionTexts content;
+      const auto rows = Display::distributionRows(*observation, Display::stateNames(document_->canvasSnapshot()));
+      content.shape = "rows:" + std::to_string(rows.size());
+      content.texts.reserve(3 * rows.size() + 1);
+      for (const auto& row : rows) {
+        content.texts.push_back(row.name);
+        content.texts.push_back(row.observed);
+        content.texts.push_back(row.stationary);
+      }
+      if (const auto note = Display::distributionNote(*observation)) {
+        content.shape += "+note";
+        content.texts.push_back(*note);
+      }
+      return content;
+    }
+    case Section::statistics: {
+      const auto& report = viewModel_->report().value();
+      SectionTexts content{{}, Display::reportLines(report.history, report.theory)};
+      if (report.returnLine) content.texts.push_back(*report.returnLine);
+      if (content.texts.empty()) return std::nullopt;
+      content.shape = "lines:" + std::to_string(content.texts.size());
+      return content;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+ZelvoraWorkspaceTextLine* ChainSimulatorStageView::shownLine(Section section, ZelvoraWorkspaceTextLine* line) {
+  sectionLines_[section].push_back(line);
+  return line;
+}
+
 void ChainSimulatorStageView::refreshSection(Section section) {
-  std::string key = sectionKey(section);
+  const std::optional<SectionTexts> content = sectionTexts(section);
+  std::string key;
+  if (content) {
+    key = content->shape;
+    for (const auto& text : content->texts) key += "\n" + text;
+  } else {
+    key = sectionKey(section);
+  }
   auto found = sectionKeys_.find(section);
   if (found != sectionKeys_.end() && found->second == key) return;
+  const bool built = found != sectionKeys_.end();
   sectionKeys_[section] = std::move(key);
+  std::vector<ZelvoraWorkspaceTextLine*>& lines = sectionLines_[section];
+  if (content && built && sectionShapes_[section] == content->shape && lines.size() == content->texts.size()) {
+    // Each changed line's own layouts, innermost first, then the panel's column are laid out
+    // before anything paints, as a section made anew is.
+    std::vector<QWidget*> holders;
+    QWidget* shown = panel_->section(section);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const QString text = QString::fromStdString(content->texts[i]);
+      if (lines[i]->text() == text) continue;
+      lines[i]->setText(text);
+      for (QWidget* holder = lines[i]->parentWidget(); holder; holder = holder->parentWidget()) {
+        if (std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
+        if (holder == shown) break;
+      }
+    }
+    for (QWidget* holder : holders)
+      if (QLayout* layout = holder->layout()) layout->activate();
+    panel_->relayOut();
+    return;
+  }
+  lines.clear();
+  sectionShapes_[section] = content ? content->shape : std::string();
   // A field being typed in keeps the keyboard when its section is rebuilt around it: the seed's
   // error clears on the first keystroke, and the keys after it belong to the new field.
   QWidget* old = panel_->section(section);
@@ -432,24 +498,22 @@ QWidget* ChainSimulatorStageView::startSection() {
 }
 
 QWidget* ChainSimulatorStageView::currentSection() {
-  const auto& snapshot = simulation_->snapshot().value();
-  if (!Display::runExists(snapshot)) return secondary("No run yet", bodyStyle);
+  const std::optional<SectionTexts> content = sectionTexts(Section::current);
+  if (!content) return secondary("No run yet", bodyStyle);
   auto* section = new QWidget;
   auto* layout = column(section, 4);
-  const auto names = Display::stateNames(document_->canvasSnapshot());
-  auto* name = text(Display::stateName(names, walkerState()), {20.8, QFont::Bold, std::nullopt, std::nullopt, "Helvetica"});
+  auto* name = shownLine(Section::current, text(content->texts[0], {20.8, QFont::Bold, std::nullopt, std::nullopt, "Helvetica"}));
   // A long name is cut at the panel's edge instead of widening the panel.
   name->setMinimumWidth(0);
   name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   layout->addWidget(name);
-  if (const auto seed = Display::seedLabel(snapshot.seed)) layout->addWidget(secondary(*seed, numberStyle));
+  if (content->texts.size() > 1) layout->addWidget(shownLine(Section::current, secondary(content->texts[1], numberStyle)));
   return section;
 }
 
 QWidget* ChainSimulatorStageView::distributionsSection() {
-  const auto& preview = viewModel_->distributionPreview().value();
-  const auto& observation = preview ? preview : viewModel_->observation().value();
-  if (!observation) return nullptr;
+  const std::optional<SectionTexts> content = sectionTexts(Section::distributions);
+  if (!content) return nullptr;
   auto* section = new QWidget;
   auto* layout = column(section, 8);
   auto* grid = new QWidget;
@@ -458,20 +522,20 @@ QWidget* ChainSimulatorStageView::distributionsSection() {
   cells->setHorizontalSpacing(12);
   cells->setVerticalSpacing(6);
   for (int c = 0; c < 3; ++c) cells->addWidget(text(std::string(Display::distributionHeaders[c]), captionStyle), 0, c);
-  int r = 1;
-  for (const auto& row : Display::distributionRows(*observation, Display::stateNames(document_->canvasSnapshot()))) {
-    auto* name = text(row.name, bodyStyle);
+  const std::vector<std::string>& texts = content->texts;
+  const std::size_t rows = texts.size() / 3;
+  for (std::size_t r = 0; r < rows; ++r) {
+    auto* name = shownLine(Section::distributions, text(texts[3 * r], bodyStyle));
     name->setMinimumWidth(0);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    cells->addWidget(name, r, 0);
-    cells->addWidget(text(row.observed, numberStyle), r, 1);
-    cells->addWidget(text(row.stationary, numberStyle), r, 2);
-    ++r;
+    cells->addWidget(name, int(r) + 1, 0);
+    cells->addWidget(shownLine(Section::distributions, text(texts[3 * r + 1], numberStyle)), int(r) + 1, 1);
+    cells->addWidget(shownLine(Section::distributions, text(texts[3 * r + 2], numberStyle)), int(r) + 1, 2);
   }
   cells->setColumnStretch(0, 1);
   layout->addWidget(grid);
-  if (const auto note = Display::distributionNote(*observation)) {
-    auto* line = secondary(*note, bodyStyle);
+  if (texts.size() % 3 == 1) {
+    auto* line = shownLine(Section::distributions, secondary(texts.back(), bodyStyle));
     line->setWordWrap(true);
     layout->addWidget(line);
   }
@@ -518,14 +582,12 @@ QWidget* ChainSimulatorStageView::conditionSection() {
 }
 
 QWidget* ChainSimulatorStageView::statisticsSection() {
-  const auto& report = viewModel_->report().value();
-  auto lines = Display::reportLines(report.history, report.theory);
-  if (report.returnLine) lines.push_back(*report.returnLine);
-  if (lines.empty()) return nullptr;
+  const std::optional<SectionTexts> content = sectionTexts(Section::statistics);
+  if (!content) return nullptr;
   auto* section = new QWidget;
   auto* layout = column(section, 6);
-  for (const auto& line : lines) {
-    auto* label = text(line, bodyStyle);
+  for (const auto& line : content->texts) {
+    auto* label = shownLine(Section::statistics, text(line, bodyStyle));
     label->setWordWrap(true);
     layout->addWidget(label);
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -17,6 +18,8 @@
 #include "NativeSimulationViewModel.hpp"
 #include "Simulator/ChainSimulatorStagePlatform.hpp"
 #include "Simulator/ZelvoraSimulationPanelLayout.hpp"
+
+class ZelvoraWorkspaceTextLine;
 
 namespace zelvora {
 
@@ -101,6 +104,16 @@ private:
   QWidget* statisticsSection();
   // What a section shows: it is built again only when this changes.
   std::string sectionKey(Section section) const;
+  // The texts of a section that shows only texts, in the order its builder lays them out, and
+  // what else decides its widgets: while that stays, new texts are set in place (a walk changes
+  // the current state, the observed distribution and the statistics at every step). Nothing for
+  // the other sections.
+  struct SectionTexts {
+    std::string shape;
+    std::vector<std::string> texts;
+  };
+  std::optional<SectionTexts> sectionTexts(Section section) const;
+  ZelvoraWorkspaceTextLine* shownLine(Section section, ZelvoraWorkspaceTextLine* line);
   std::string transportKey() const;
   // The state the walker stands on, or the controller's current one.
   std::string walkerState() const;
@@ -128,6 +141,9 @@ private:
   ZelvoraSimulationUnavailableContent* unavailable_ = nullptr;
   std::optional<bool> builtInvalid_;
   std::map<Section, std::string> sectionKeys_;
+  // The shape each texts-only section was built for, and its text lines in build order.
+  std::map<Section, std::string> sectionShapes_;
+  std::map<Section, std::vector<ZelvoraWorkspaceTextLine*>> sectionLines_;
   std::string transportKey_;
   // The seed as the field last reported it: the field is only rebuilt for a seed set elsewhere.
   std::optional<std::string> fieldSeed_;

@@ -83,6 +83,11 @@ void ZelvoraSimulationPanelLayout::replace(Section section, QWidget* widget) {
   column_->activate();
 }
 
+void ZelvoraSimulationPanelLayout::relayOut() {
+  column_->invalidate();
+  column_->activate();
+}
+
 ZelvoraSimulationUnavailableContent::ZelvoraSimulationUnavailableContent(QWidget* back, QWidget* parent)
     : QWidget(parent), back_(back) {
   setAccessibleName("Simulator unavailable");

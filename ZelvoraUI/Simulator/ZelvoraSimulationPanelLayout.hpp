@@ -22,6 +22,8 @@ public:
   QWidget* section(Section section) const { return sections_[std::size_t(section)]; }
   // Puts the widget in the section's place, deleting the one there before.
   void replace(Section section, QWidget* widget);
+  // Lays the column out now, after a section changed its texts in place, as replace does.
+  void relayOut();
 
 private:
   QVBoxLayout* column_;

@@ -322,7 +322,7 @@ TEST_F(ChainSimulatorStageViewTests, TheCanvasHidesForTheHandoffWhileTheChromeFo
   EXPECT_EQ(opacity(stage->stage()->panel()), 1);
 }
 
-TEST_F(ChainSimulatorStageViewTests, SectionsRebuiltWhilePlayingAreOnScreenInTheirPlaceAtOnceAndTheScrollStays) {
+TEST_F(ChainSimulatorStageViewTests, SectionsChangedWhilePlayingAreOnScreenInTheirPlaceAtOnceAndTheScrollStays) {
   auto stage = makeStage();
   // A panel lower than its sections, scrolled to its end.
   stage->resize(1424, 420);
@@ -340,32 +340,67 @@ TEST_F(ChainSimulatorStageViewTests, SectionsRebuiltWhilePlayingAreOnScreenInThe
     return std::pair(widget->isVisible(), widget->geometry());
   };
 
-  // Each step moves the walker and the observed distribution, and the stage rebuilds those
-  // sections. The window may paint on any turn after the rebuild, before the layout's own turns:
-  // what it paints then must be what it paints once they have run.
+  // Each step moves the walker and the observed distribution, and the stage shows them anew. The
+  // window may paint on any turn after that, before the layout's own turns: what it paints then
+  // must be what it paints once they have run.
   for (const char* state : {"B", "A", "B"}) {
     SCOPED_TRACE(state);
-    QWidget* shown = panel->section(Section::current);
+    const std::vector<std::string> shown = texts(panel->section(Section::current));
     control->publish([&](NativeSimulationSnapshot& snapshot) {
       snapshot.currentStateID = state;
       snapshot.cursorStep += 1;
       snapshot.timelineHead += 1;
       snapshot.visits[state] += 1;
     });
-    std::vector<std::pair<bool, QRect>> rebuilt;
-    for (int turn = 0; turn < 4 && rebuilt.empty(); ++turn) {
+    std::vector<std::pair<bool, QRect>> changed;
+    for (int turn = 0; turn < 4 && changed.empty(); ++turn) {
       clock->drain();
       stage->refreshNow();
-      if (panel->section(Section::current) != shown)
-        for (Section section : {Section::current, Section::distributions, Section::actions}) rebuilt.push_back(place(section));
+      if (texts(panel->section(Section::current)) != shown)
+        for (Section section : {Section::current, Section::distributions, Section::actions}) changed.push_back(place(section));
       QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
-    ASSERT_FALSE(rebuilt.empty()) << "the current state's section is made anew";
-    EXPECT_TRUE(rebuilt[0].first && rebuilt[1].first && rebuilt[2].first);
+    ASSERT_FALSE(changed.empty()) << "the current state's section shows the new state";
+    EXPECT_TRUE(changed[0].first && changed[1].first && changed[2].first);
     EXPECT_EQ(bar->value(), scrolled);
     settle();
-    EXPECT_EQ(rebuilt, (std::vector{place(Section::current), place(Section::distributions), place(Section::actions)}));
+    EXPECT_EQ(changed, (std::vector{place(Section::current), place(Section::distributions), place(Section::actions)}));
     EXPECT_EQ(bar->value(), scrolled);
+  }
+}
+
+TEST_F(ChainSimulatorStageViewTests, SectionsWhoseTextsChangeInPlaceDrawAsSectionsMadeAnew) {
+  using Section = ZelvoraSimulationPanelLayout::Section;
+  control->observedStates = {"A", "B"};
+  control->comparison = EngineJSON::decode(R"({"values":[{"stateId":"A","observed":{"status":"unavailable"},
+    "theoretical":{"stateId":"A","status":"unavailable"}},{"stateId":"B","observed":{"status":"finite","value":4.5,
+    "completedReturnCount":2},"theoretical":{"stateId":"B","status":"unavailable"}}]})");
+  auto stage = makeStage();
+  settle();
+  const std::array<Section, 3> walked{Section::current, Section::distributions, Section::statistics};
+  std::vector<QWidget*> made;
+
+  // A walk of a few steps: the current state, the observed shares and the return line of the state
+  // reached change at each, in the sections made at the run's first step, and a stage made at
+  // that step draws its panel as the walked one.
+  int step = 0;
+  for (const char* state : {"B", "A", "B", "B", "A"}) {
+    SCOPED_TRACE(std::to_string(++step) + " " + state);
+    control->publish([&](NativeSimulationSnapshot& snapshot) {
+      snapshot.currentStateID = state;
+      snapshot.cursorStep += 1;
+      snapshot.timelineHead += 1;
+      snapshot.visits[state] += 1;
+    });
+    settle();
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+      if (step == 1) made.push_back(stage->panel()->section(walked[i]));
+      EXPECT_EQ(stage->panel()->section(walked[i]), made[i]);
+    }
+    auto fresh = makeStage();
+    settle();
+    for (Section section : walked) EXPECT_EQ(texts(fresh->panel()->section(section)), texts(stage->panel()->section(section)));
+    EXPECT_EQ(fresh->panel()->grab().toImage(), stage->panel()->grab().toImage());
   }
 }
 

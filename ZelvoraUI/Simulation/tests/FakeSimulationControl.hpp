@@ -36,6 +36,8 @@ public:
   bool acceptsAnalyses = true;
   bool navigationAnswer = true;
   bool previewFails = false;
+  // When set, observations show these states' shares of the snapshot's visits.
+  std::vector<std::string> observedStates;
   EngineJSON comparison;
   std::optional<NativeSimulationExperimentHistory> history;
   std::optional<std::string> startFailure;
@@ -79,6 +81,17 @@ public:
     NativeSimulationObservation observation;
     observation.step = atCursor ? snapshotField->cursorStep : step;
     observation.stationaryStatus = "pending";
+    if (!observedStates.empty()) {
+      double visits = 0;
+      for (const auto& [state, count] : snapshotField->visits) visits += double(count);
+      observation.observedNodeOrder = observedStates;
+      observation.observed.emplace();
+      for (const auto& state : observedStates) {
+        const auto found = snapshotField->visits.find(state);
+        const double count = found != snapshotField->visits.end() ? double(found->second) : 0;
+        observation.observed->push_back({state, visits > 0 ? count / visits : 0});
+      }
+    }
     return observation;
   }
   EngineJSON returnTimeComparison(std::int64_t, bool) override { return comparison; }
