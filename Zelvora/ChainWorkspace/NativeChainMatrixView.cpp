@@ -24,7 +24,9 @@ ChainMatrixPanelPlatform NativeChainMatrixView::platform() {
   platform.presentation = ChainMatrixPanelPlatform::Presentation::floatingPanel;
   platform.formula = [](const ChainMatrixFormula& formula) -> QWidget* {
     ZelvoraMathDisplay::Configuration configuration;
-    configuration.latex = formula.latex.toStdString();
+    // A native presentation is typeset from its own LaTeX; the marked-up one (tens of megabytes for
+    // a large chain) is not kept beside it.
+    if (!formula.nativePresentation) configuration.latex = formula.latex.toStdString();
     configuration.displayMode = formula.displayMode;
     configuration.fontSize = formula.fontSize;
     configuration.nativePresentation = formula.nativePresentation;

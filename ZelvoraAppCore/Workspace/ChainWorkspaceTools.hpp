@@ -67,6 +67,9 @@ public:
   // The typeset matrix, kept while the same request repeats (compared exactly, graph text included).
   virtual ChainMatrixPresentation matrixPresentation(const ::ChainCanvasSnapshot& snapshot, const std::optional<EngineJSON>& matrix,
                                                      const std::string& display, const std::string& order, std::int64_t steps);
+  // Lets go of the kept matrix (the panel that showed it has left the screen): a large chain's
+  // is tens of megabytes, and it is made again from the controller's matrix when asked for.
+  void forgetMatrixPresentation() { matrixCache_.reset(); }
   // One exact weight typeset; display "fraction" selects fractions, the names head the cell.
   virtual ChainMatrixWeight matrixWeight(const std::string& numerator, const std::string& denominator, const std::string& display,
                                          const std::optional<std::string>& sourceName, const std::optional<std::string>& targetName,

@@ -128,6 +128,11 @@ TEST_F(ChainWorkspaceToolsTest, MatrixPresentationIsKeptForTheLastRequestOnly) {
   tools.setNative(std::make_shared<ChainWorkspaceCoreAdapter>(fixedWidth));
   EXPECT_EQ(tools.matrixPresentation(snapshot, matrix, "fraction", "node", 5), fifth);
   EXPECT_TRUE(tools.native().edits().graphOrder().empty());
+
+  // Forgotten, the same request is made again, to the same presentation.
+  tools.forgetMatrixPresentation();
+  EXPECT_EQ(tools.matrixPresentation(snapshot, matrix, "fraction", "node", 5), fifth);
+  EXPECT_EQ(tools.native().edits().graphOrder().size(), 1U);
 }
 
 TEST_F(ChainWorkspaceToolsTest, RepairsAndEdgeRemovalsKeepTheTextOfAnUnchangedGraph) {

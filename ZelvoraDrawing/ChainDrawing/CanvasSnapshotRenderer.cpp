@@ -67,6 +67,7 @@ double CanvasSnapshotRenderer::edgeWidth() const { return NativeChainGeometry::h
 
 void CanvasSnapshotRenderer::invalidateGraph() {
   graph_.reset();
+  walk_.reset();
   hitMemo_.reset();
   paintKey_.reset();
   preparedPaintViewport_.reset();
@@ -180,6 +181,7 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
   if (move) {
     // Only the viewport moved: the retained graph layers are placed by one transform relative to
     // the viewport they were built for, and the grid is drawn anew.
+    walk_.reset();
     canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), *move, false);
     count(performance, "canvasViewportUpdates");
     if (effects_ != effects) updateEffects(effects, viewport, canvas, performance);
@@ -193,11 +195,34 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
   NativeChainCanvasPresentation full = presentation;
   full.opacity = effects.opacity;
   full.blurRadius = effects.blurRadius;
+
+  // A walk changes the walker and a few lit edges from frame to frame: the scene shown is brought
+  // to the new frame by making only those anew.
+  const bool walks = !retainsLayers && !keepsPathReveals && walk_ && paintKey_ && paintKey_->viewport == viewport &&
+                     paintKey_->style == *style_ && effects_ == effects && !walk_->parts.edgesGrouped &&
+                     NativeChainGeometry::differsInWalkOnly(walk_->presentation, full) && paintKey_->snapshot == snapshot;
+  if (walks) {
+    try {
+      NativeChainGeometry::updateWalk(walk_->scene, walk_->parts, graph_->snapshot(), viewport, *style_, walk_->presentation, full);
+    } catch (...) {
+      walk_.reset();
+      throw;
+    }
+    walk_->presentation = std::move(full);
+    canvas.updateScene(walk_->scene, false, false);
+    count(performance, "canvasWalkUpdates");
+    return;
+  }
+  walk_.reset();
+
   // With retained layers the grid lives in the view's viewport scene.
   if (retainsLayers) full.showGrid = false;
   // Until this update has succeeded no later one may be taken relative to the old viewport.
   preparedPaintViewport_.reset();
-  canvas.updateScene(NativeChainGeometry::canvasScene(*graph_, viewport, *style_, full), keepsPathReveals, keepsViewport);
+  NativeChainGeometry::SceneParts parts;
+  CanvasScene built = NativeChainGeometry::canvasScene(*graph_, viewport, *style_, full, &parts);
+  canvas.updateScene(built, keepsPathReveals, keepsViewport);
+  if (!retainsLayers && !keepsPathReveals && showsWalk(full)) walk_ = Walk{std::move(built), std::move(parts), std::move(full)};
   if (retainsLayers && !keepsViewport) {
     canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), QTransform(), keepsPathReveals);
   }

@@ -4,10 +4,10 @@
 // viewport, style and presentation are unchanged; a scene without items when only opacity or blur
 // changed; only the grid and one scale-and-translate transform when only the viewport changed
 // while the view retains vector layers and the scene laid out for the earlier viewport keeps its
-// detail at the new one; the whole scene otherwise. The path taken is counted on
-// the performance recorder ("canvasFullSceneUpdates", "canvasViewportUpdates",
-// "canvasEffectUpdates"). An error leaves the stored state as it was, so the next paint tries
-// again. Main thread only.
+// detail at the new one; only the walker and the edges whose lighting changed when a walk moves
+// on; the whole scene otherwise. The path taken is counted on the performance recorder
+// ("canvasFullSceneUpdates", "canvasViewportUpdates", "canvasEffectUpdates", "canvasWalkUpdates").
+// An error leaves the stored state as it was, so the next paint tries again. Main thread only.
 
 #include <functional>
 #include <optional>
@@ -17,6 +17,7 @@
 #include "ChainDrawing/CanvasRenderer.hpp"
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
+#include "ChainDrawing/NativeChainGeometry.hpp"
 #include "ChainDrawing/NativeChainGraph.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Scene/CanvasEdgeRedrawRequest.hpp"
@@ -71,6 +72,13 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
     NativeChainCanvasPresentation presentation;
     std::optional<CanvasHit> hit;
   };
+  // The scene last shown for a walk, where its edges and walker lie, and the presentation it
+  // shows (with opacity and blur).
+  struct Walk {
+    CanvasScene scene;
+    NativeChainGeometry::SceneParts parts;
+    NativeChainCanvasPresentation presentation;
+  };
   struct Effects {
     double opacity = 1;
     double blurRadius = 0;
@@ -93,4 +101,5 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   std::optional<Effects> effects_;
   std::optional<CanvasEdgeRedrawRequest> handledEdgeRedrawRequest_;
   std::optional<HitMemo> hitMemo_;
+  std::optional<Walk> walk_;
 };

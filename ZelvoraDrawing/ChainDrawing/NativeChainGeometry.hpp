@@ -62,9 +62,28 @@ struct LabelPaints {
 // The graph-space edge width hit tests use.
 inline constexpr double hitTolerance = 0.055;
 
-// The scene forms. Each builds the scene anew.
+// Where a scene's edges and walker lie among its items: the item of each edge of the snapshot
+// (none for a hidden one, and none at all while the edges are drawn in one group), and the first
+// of the walker's paints, which come last.
+struct SceneParts {
+  std::vector<std::optional<std::size_t>> edgeItems;
+  bool edgesGrouped = false;
+  std::size_t walkerItem = 0;
+};
+
+// The scene forms. Each builds the scene anew; `parts`, when given, receives where its edges and
+// walker lie.
 Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
-            const NativeChainCanvasPresentation& presentation);
+            const NativeChainCanvasPresentation& presentation, SceneParts* parts = nullptr);
+// Whether two presentations differ in the walker (point, current state, halo, scale, brightness)
+// and the edges' annotations alone: a walk changes only these from frame to frame.
+bool differsInWalkOnly(const NativeChainCanvasPresentation& before, const NativeChainCanvasPresentation& after);
+// Brings the scene made for `before` (with its parts) to what `after`, which differs from it in
+// the walk alone, draws: the edges whose annotation changed and the walker are made anew, every
+// other item is kept. The edges must not be grouped.
+void updateWalk(CanvasScene& scene, const SceneParts& parts, const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
+                const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& before,
+                const NativeChainCanvasPresentation& after);
 CanvasScene canvasScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
                         const NativeChainCanvasPresentation& presentation);
 zelvora::EngineJSON sceneJSON(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
@@ -74,7 +93,7 @@ std::string exportSceneData(const ChainCanvasSnapshot& snapshot, const CanvasVie
                             const NativeChainCanvasPresentation& presentation);
 // The same forms for a prepared graph's snapshot.
 CanvasScene canvasScene(const NativeChainGraph& graph, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
-                        const NativeChainCanvasPresentation& presentation);
+                        const NativeChainCanvasPresentation& presentation, SceneParts* parts = nullptr);
 zelvora::EngineJSON sceneJSON(const NativeChainGraph& graph, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
                               const NativeChainCanvasPresentation& presentation);
 

@@ -200,8 +200,32 @@ double pathLength(std::string_view pathData) {
   return total;
 }
 
+namespace {
+
+// The walker's paints, last of a scene's items.
+void appendWalker(std::vector<Paint>& items, const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
+                  const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& p) {
+  if (!p.showGraph && !p.walkerOnly) return;
+  std::optional<ChainPoint> walker = p.walkerPoint;
+  if (!walker && p.currentStateID) {
+    for (const ChainCanvasSnapshot::Node& node : snapshot.nodes) {
+      if (node.id == *p.currentStateID) {
+        walker = ChainPoint{node.x, node.y};
+        break;
+      }
+    }
+  }
+  if (!walker) return;
+  for (Paint& paint : walkerPaints(viewport.viewPoint(*walker), viewport.scale(), p.walkerHaloIntensity, p.walkerScale,
+                                   p.walkerBrightness, style)) {
+    items.push_back(std::move(paint));
+  }
+}
+
+} // namespace
+
 Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
-            const NativeChainCanvasPresentation& p) {
+            const NativeChainCanvasPresentation& p, SceneParts* parts) {
   assertMainThread();
   if (!std::isfinite(p.opacity) || !std::isfinite(p.blurRadius) || !isUnit(p.edgeOpacity) || !isUnit(p.cutFillOpacity)) {
     invalid("presentation");
@@ -214,10 +238,18 @@ Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
   if (drawsGraph) {
     const EdgeInputs inputs{snapshot, viewport, style, p};
     std::vector<Paint> edges;
-    for (const ChainCanvasSnapshot::Edge& edge : snapshot.edges) {
-      if (std::optional<Paint> paint = edgePaint(inputs, edge)) edges.push_back(std::move(*paint));
+    std::vector<std::optional<std::size_t>> edgeItems(snapshot.edges.size());
+    for (std::size_t k = 0; k < snapshot.edges.size(); ++k) {
+      if (std::optional<Paint> paint = edgePaint(inputs, snapshot.edges[k])) {
+        edgeItems[k] = items.size() + edges.size();
+        edges.push_back(std::move(*paint));
+      }
     }
     const bool grouped = p.edgeOpacity != 1 || (p.minigraphHighlightIDs && !p.minigraphHighlightIDs->empty());
+    if (parts) {
+      parts->edgesGrouped = grouped;
+      parts->edgeItems = grouped ? std::vector<std::optional<std::size_t>>{} : std::move(edgeItems);
+    }
     if (grouped && !edges.empty()) {
       Paint layer{.kind = "group"};
       layer.opacity = p.edgeOpacity;
@@ -243,23 +275,8 @@ Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
     for (const NativeChainDecorativeQuadratic& curve : p.decorativeQuadratics) appendDecorativeCurve(items, curve, snapshot, viewport);
   }
 
-  if (p.showGraph || p.walkerOnly) {
-    std::optional<ChainPoint> walker = p.walkerPoint;
-    if (!walker && p.currentStateID) {
-      for (const ChainCanvasSnapshot::Node& node : snapshot.nodes) {
-        if (node.id == *p.currentStateID) {
-          walker = ChainPoint{node.x, node.y};
-          break;
-        }
-      }
-    }
-    if (walker) {
-      for (Paint& paint : walkerPaints(viewport.viewPoint(*walker), viewport.scale(), p.walkerHaloIntensity, p.walkerScale,
-                                       p.walkerBrightness, style)) {
-        items.push_back(std::move(paint));
-      }
-    }
-  }
+  if (parts) parts->walkerItem = items.size();
+  appendWalker(items, snapshot, viewport, style, p);
 
   Scene result;
   result.frame = {0, 0, viewport.size().width, viewport.size().height};
@@ -269,6 +286,37 @@ Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
   result.blurRadius = p.blurRadius;
   result.items = std::move(items);
   return result;
+}
+
+bool differsInWalkOnly(const NativeChainCanvasPresentation& before, const NativeChainCanvasPresentation& after) {
+  NativeChainCanvasPresentation walked = before;
+  walked.walkerPoint = after.walkerPoint;
+  walked.currentStateID = after.currentStateID;
+  walked.walkerHaloIntensity = after.walkerHaloIntensity;
+  walked.walkerScale = after.walkerScale;
+  walked.walkerBrightness = after.walkerBrightness;
+  walked.edgeAnnotations = after.edgeAnnotations;
+  return walked == after;
+}
+
+void updateWalk(CanvasScene& scene, const SceneParts& parts, const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
+                const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& before,
+                const NativeChainCanvasPresentation& after) {
+  assertMainThread();
+  if (!scene.items) scene.items.emplace();
+  std::vector<Paint>& items = *scene.items;
+  const EdgeInputs inputs{snapshot, viewport, style, after};
+  const auto annotation = [](const NativeChainCanvasPresentation& p, const std::string& id) {
+    const auto found = p.edgeAnnotations.find(id);
+    return found != p.edgeAnnotations.end() ? std::optional(found->second) : std::nullopt;
+  };
+  for (std::size_t k = 0; k < snapshot.edges.size() && k < parts.edgeItems.size(); ++k) {
+    const ChainCanvasSnapshot::Edge& edge = snapshot.edges[k];
+    if (!parts.edgeItems[k] || annotation(before, edge.id) == annotation(after, edge.id)) continue;
+    if (std::optional<Paint> paint = edgePaint(inputs, edge)) items[*parts.edgeItems[k]] = std::move(*paint);
+  }
+  items.resize(parts.walkerItem);
+  appendWalker(items, snapshot, viewport, style, after);
 }
 
 ChainPoint snap(const ChainCanvasSnapshot& snapshot, ChainPoint point) { return CanvasGridGeometry::snap(snapshot, point); }

@@ -39,8 +39,8 @@ zelvora::EngineJSON sceneJSON(const ChainCanvasSnapshot& snapshot, const CanvasV
 }
 
 CanvasScene canvasScene(const NativeChainGraph& graph, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
-                        const NativeChainCanvasPresentation& presentation) {
-  return canvasScene(graph.snapshot(), viewport, style, presentation);
+                        const NativeChainCanvasPresentation& presentation, SceneParts* parts) {
+  return toCanvasScene(scene(graph.snapshot(), viewport, style, presentation, parts));
 }
 
 zelvora::EngineJSON sceneJSON(const NativeChainGraph& graph, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,

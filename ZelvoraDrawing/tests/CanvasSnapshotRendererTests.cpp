@@ -158,6 +158,51 @@ TEST_F(SnapshotRendering, AWalkerOrOverflowRebuildsOnEveryViewportChange) {
   EXPECT_EQ(counted(), (Counts{{"canvasFullSceneUpdates", 1}}));
 }
 
+TEST_F(SnapshotRendering, AWalkMakesAnewOnlyItsWalkerAndTheEdgesWhoseLightingChanged) {
+  renderer.setSnapshot(snapshot);
+  const auto lit = [](std::map<std::string, double> intensities) {
+    std::map<std::string, NativeChainEdgeAnnotation> annotations;
+    for (const auto& [id, intensity] : intensities) annotations[id] = {std::nullopt, intensity, 1};
+    return annotations;
+  };
+  struct Frame {
+    const char* what;
+    std::optional<ChainPoint> walker;
+    std::optional<std::string> current;
+    std::map<std::string, double> edges;
+    std::optional<double> halo;
+    std::optional<std::string> selected;
+    Counts counts;
+  };
+  const Counts walk{{"canvasWalkUpdates", 1}}, full{{"canvasFullSceneUpdates", 1}};
+  const std::vector<Frame> frames{
+      {"resting", std::nullopt, "a", {}, std::nullopt, std::nullopt, full},
+      {"leaving along e1", ChainPoint{0.5, 0}, "a", {{"e1", 1}}, std::nullopt, std::nullopt, walk},
+      {"halfway", ChainPoint{1, 0}, "a", {{"e1", 1}}, std::nullopt, std::nullopt, walk},
+      {"arrived, e1 fading", std::nullopt, "b", {{"e1", 0.6}}, 0.5, std::nullopt, walk},
+      {"on along e2", ChainPoint{1.6, 0.6}, "b", {{"e1", 0.2}, {"e2", 1}}, std::nullopt, std::nullopt, walk},
+      {"a state selected", ChainPoint{1.6, 0.6}, "b", {{"e2", 1}}, std::nullopt, "a", full},
+      {"on again", ChainPoint{1.4, 0.9}, "b", {{"e2", 0.9}}, std::nullopt, "a", walk},
+      {"at rest on c", std::nullopt, "c", {}, std::nullopt, "a", walk},
+  };
+  for (const Frame& frame : frames) {
+    SCOPED_TRACE(frame.what);
+    NativeChainCanvasPresentation p;
+    p.showGrid = false;
+    p.walkerPoint = frame.walker;
+    p.currentStateID = frame.current;
+    p.edgeAnnotations = lit(frame.edges);
+    p.walkerHaloIntensity = frame.halo;
+    p.selectedNodeID = frame.selected;
+    style(p);
+    paint();
+    EXPECT_EQ(counted(), frame.counts);
+    // What the view shows is the scene made anew for the frame.
+    ASSERT_TRUE(canvas.scene());
+    EXPECT_EQ(*canvas.scene(), NativeChainGeometry::canvasScene(snapshot, view, NativeChainCanvasStyle::light(), p));
+  }
+}
+
 TEST_F(SnapshotRendering, ARedrawRequestForTheSelectedNodePlaysOnce) {
   renderer.setSnapshot(snapshot);
   NativeChainCanvasPresentation redraw;

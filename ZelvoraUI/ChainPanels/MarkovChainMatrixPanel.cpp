@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 
 using zelvora::ChainMatrixPresentation;
 
@@ -188,7 +189,14 @@ MarkovChainMatrixPanel::MarkovChainMatrixPanel(ChainCanvasSnapshot graph, std::s
   redraw_.runNow();
 }
 
-MarkovChainMatrixPanel::~MarkovChainMatrixPanel() { willChange_.cancel(); }
+MarkovChainMatrixPanel::~MarkovChainMatrixPanel() {
+  willChange_.cancel();
+  if (tools_) tools_->forgetMatrixPresentation();
+  // A large chain's matrix is tens of megabytes in hundreds of thousands of small blocks, whose
+  // pages the allocator keeps once they are freed: when the panel's widgets have gone, later in
+  // this turn, the free pages go back to the system.
+  QTimer::singleShot(0, [] { malloc_trim(0); });
+}
 
 double MarkovChainMatrixPanel::sheetWidth(std::optional<double> largestWidth, double stateOrderWidth, double equationWidth,
                                           double settingsWidth, double calculateWidth) {
@@ -280,6 +288,8 @@ void MarkovChainMatrixPanel::hideEvent(QHideEvent* event) {
   // A minimised window keeps its panel and the calculation running in it.
   if (event->spontaneous()) return;
   calculation_->cancel();
+  // What the tools keep of the matrix goes with the panel; the controller keeps the matrix itself.
+  tools_->forgetMatrixPresentation();
 }
 
 void MarkovChainMatrixPanel::refreshNow() { redraw_.runNow(); }
