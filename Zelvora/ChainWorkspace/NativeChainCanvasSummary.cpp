@@ -106,6 +106,9 @@ void NativeChainCanvasSummary::refresh() {
   if (!owner) return;
   const ChainCanvasSnapshot& graph = owner->state()->graph;
   const Counts counts = NativeChainCanvasSummary::counts(graph);
+  Shown shown{counts, graph.mode, graph.selfLoopDisplay};
+  if (rows_ != nullptr && shown_ == shown) return;
+  shown_ = std::move(shown);
 
   delete rows_;
   rows_ = new QWidget;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Canvas/ChainCanvasSnapshot.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
@@ -65,4 +67,13 @@ class NativeChainCanvasSummary : public QWidget {
   QVBoxLayout* column_;
   ZelvoraWorkspaceCanvasButton* chip_;
   double reportedWidth_ = -1;
+  // What the rows show: they are built again only when it changes, not at every step of a drag or
+  // a pan that the document announces.
+  struct Shown {
+    Counts counts;
+    std::string mode;
+    std::string selfLoopDisplay;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  std::optional<Shown> shown_;
 };

@@ -170,8 +170,15 @@ ChainWorkspaceCoreAdapter::DetachedParse ChainWorkspaceCoreAdapter::parseDetache
   const ::ChainGraph unmoved = graph(json);
   const std::size_t index = checkedNodePosition(unmoved, nodeID, x, y);
   const ::ChainRouteMap& routed = routes(unmoved, options.polarEdgeCurveStrength);
-  return ChainCanvasProducer::snapshot(moved(unmoved, index, x, y), options, std::nullopt, std::nullopt, diagnostics, std::nullopt,
-                                       diagnostics ? measureTextWidth_ : nullptr, routed);
+  const MeasureTextWidth measure = diagnostics ? measureTextWidth_ : nullptr;
+  if (!previewBase_ || previewBase_->json != json || previewBase_->options != options || previewBase_->diagnostics != diagnostics) {
+    previewBase_.reset();
+    ::ChainCanvasSnapshot base =
+        ChainCanvasProducer::snapshot(unmoved, options, std::nullopt, std::nullopt, diagnostics, std::nullopt, measure, routed);
+    previewBase_ = PreviewBase{json, options, diagnostics, std::move(base)};
+  }
+  return ChainCanvasProducer::movedNodeSnapshot(previewBase_->snapshot, moved(unmoved, index, x, y), unmoved.nodes[index].id, options,
+                                                routed, diagnostics, measure);
 }
 
 ::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::applyMutation(const std::string& json, const std::string& kind,

@@ -28,7 +28,8 @@ using ChainEditPipeline = GraphEditPipeline<::ChainGraph, ::ChainCanvasDisplayOp
 // The stateful layer under a chain workspace source or the chain tools: it wires the edit
 // pipeline to the chain model and the canvas producer and keeps the caches that make repeated
 // canvas work cheap: the decoded graphs and last snapshot of the pipeline (made on first use),
-// the edge routes of the last route key and the engine value of the last graph text asked for.
+// the edge routes of the last route key, the engine value of the last graph text asked for and
+// the snapshot of the unmoved graph that the previews of a drag start from.
 // Every cache is keyed by content, so nothing is ever invalidated. Never shared; main thread only
 // (parseDetached alone, which touches no adapter, runs anywhere).
 class ChainWorkspaceCoreAdapter {
@@ -74,8 +75,10 @@ public:
   // Commits a checked node move (see moveNodeEdit); an unmoved graph keeps `json`.
   ::ChainCanvasSnapshot moveNode(const std::string& json, const std::string& nodeID, double x, double y,
                                  const ::ChainCanvasDisplayOptions& options, bool diagnostics);
-  // The drawing with one node placed elsewhere, with the routes of the unmoved graph. Nothing is
-  // cached and only the node and finiteness are checked.
+  // The drawing with one node placed elsewhere, with the routes of the unmoved graph: the unmoved
+  // graph's snapshot (made once for its text, options and diagnostics) with the node and its edges
+  // moved; the labels are not laid out again (see ChainCanvasProducer::movedNodeSnapshot). Nothing
+  // of the moved graph is cached and only the node and finiteness are checked.
   ::ChainCanvasSnapshot previewMove(const std::string& json, const std::string& nodeID, double x, double y,
                                     const ::ChainCanvasDisplayOptions& options, bool diagnostics);
   // Applies the named chain edit with its engine JSON arguments.
@@ -109,6 +112,12 @@ private:
     std::string json;
     EngineJSON value;
   };
+  struct PreviewBase {
+    std::string json;
+    ::ChainCanvasDisplayOptions options;
+    bool diagnostics = false;
+    ::ChainCanvasSnapshot snapshot;
+  };
 
   ::ChainCanvasSnapshot prepare(const ::ChainGraph& graph, const std::string& text, const ::ChainCanvasDisplayOptions& options,
                                 bool diagnostics, const std::optional<ProducerHints>& producerHints);
@@ -116,6 +125,7 @@ private:
 
   MeasureTextWidth measureTextWidth_;
   std::optional<EngineValue> engineCache_;
+  std::optional<PreviewBase> previewBase_;
   ::ChainRouteCache routeCache_;
   std::unique_ptr<ChainEditPipeline> edits_;
   std::thread::id thread_ = std::this_thread::get_id();

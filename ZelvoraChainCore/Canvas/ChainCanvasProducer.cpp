@@ -183,6 +183,78 @@ double nodeFontSize(const std::string& name) {
   return std::min(0.48 / (0.62 * n), maxNodeLabelFontSize);
 }
 
+namespace {
+
+// What the edges of a graph's snapshot are built from: the drawn edges, the normalised display
+// choices, the nodes by id, and the probability texts of the edges asked for.
+struct Inputs {
+  std::vector<ChainEdge> drawnEdges;
+  std::string probabilityDisplay, selfLoopDisplay;
+  bool undirected = false;
+  bool hidesTexts = false;
+  NodesByID nodesByID;
+  std::unordered_map<std::string, std::string> labelTexts;
+  // The reverse of an undirected edge is the first edge of the whole list running the other way.
+  std::unordered_map<std::string, std::string> firstEdgeByEnds;
+};
+
+// The drawn edges and the display choices.
+Inputs drawnInputs(const ChainGraph& graph, const ChainCanvasDisplayOptions& options) {
+  Inputs in;
+  in.undirected = UnicodeText::canonicallyEqual(graph.mode, "undirected");
+  in.drawnEdges = graph.edges;
+  if (in.undirected) {
+    std::unordered_set<std::string> seen;
+    in.drawnEdges = uniqueUnorderedPairs(graph.edges, seen);
+  }
+  in.probabilityDisplay = normalizedProbabilityDisplay(options.probabilityDisplay);
+  in.selfLoopDisplay = normalizedSelfLoopDisplay(options.selfLoopDisplay);
+  return in;
+}
+
+// The nodes and the texts; `labelled`: the edges whose texts are written (all when absent), an
+// edge's reverse among them whenever the edge is.
+void addLabelInputs(Inputs& in, const ChainGraph& graph, const ChainCanvasDisplayOptions& options,
+                    const std::function<bool(const ChainEdge&)>& labelled = nullptr) {
+  for (const ChainNode& n : graph.nodes) in.nodesByID.emplace(n.id, n);
+  in.hidesTexts = in.probabilityDisplay == "hide" || options.suppressesProbabilityLabels;
+  if (!in.hidesTexts) {
+    for (const ChainEdge& edge : graph.edges) {
+      if (labelled && !labelled(edge)) continue;
+      std::string label;
+      try {
+        const ExactRational p = graph.edgeProbability(edge);
+        label = in.probabilityDisplay == "fraction" ? p.description() : toFixedString(p.doubleValue(), 2);
+      } catch (const ChainGraphError&) {
+      }
+      in.labelTexts[edge.id] = std::move(label);
+    }
+  }
+  if (in.undirected)
+    for (const ChainEdge& e : graph.edges)
+      if (!labelled || labelled(e)) in.firstEdgeByEnds.try_emplace(UnicodeText::nfc(e.from) + '\0' + UnicodeText::nfc(e.to), e.id);
+}
+
+LineMaker lineMaker(const Inputs& in) {
+  return [&in](const ChainEdge& edge, double angle) -> std::vector<std::string> {
+    if (in.hidesTexts) return {""};
+    const auto textOf = [&](const std::string& id) {
+      const auto found = in.labelTexts.find(id);
+      return found == in.labelTexts.end() ? std::string() : found->second;
+    };
+    const std::string own = textOf(edge.id);
+    if (!in.undirected) return {own};
+    const auto reverse = in.firstEdgeByEnds.find(UnicodeText::nfc(edge.to) + '\0' + UnicodeText::nfc(edge.from));
+    const std::string& reverseID = reverse == in.firstEdgeByEnds.end() ? edge.id : reverse->second;
+    const ChainNode* source = find(in.nodesByID, edge.from);
+    const ChainNode* target = find(in.nodesByID, edge.to);
+    if (source == nullptr || target == nullptr) return {};
+    return ChainLabels::reciprocalLines(own, textOf(reverseID), *source, *target, angle);
+  };
+}
+
+}  // namespace
+
 ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOptions& options,
                              const std::optional<std::string>& graphJSON, const std::optional<std::string>& text,
                              bool reportsObstruction, const std::optional<std::unordered_map<std::string, double>>& labelWidths,
@@ -190,76 +262,77 @@ ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOp
   std::unordered_set<std::string> ids;
   for (const ChainNode& n : graph.nodes)
     if (!ids.insert(UnicodeText::nfc(n.id)).second) throw invalidGraph();
-  const bool undirected = UnicodeText::canonicallyEqual(graph.mode, "undirected");
-  std::vector<ChainEdge> drawnEdges = graph.edges;
-  if (undirected) {
-    std::unordered_set<std::string> seen;
-    drawnEdges = uniqueUnorderedPairs(graph.edges, seen);
-  }
+  Inputs in = drawnInputs(graph, options);
   ids.clear();
-  for (const ChainEdge& e : drawnEdges)
+  for (const ChainEdge& e : in.drawnEdges)
     if (!ids.insert(UnicodeText::nfc(e.id)).second) throw invalidGraph();
   for (const ChainNode& n : graph.nodes)
     if (!std::isfinite(n.x) || !std::isfinite(n.y)) throw invalidGraph();
 
-  const std::string probabilityDisplay = normalizedProbabilityDisplay(options.probabilityDisplay);
-  const std::string selfLoopDisplay = normalizedSelfLoopDisplay(options.selfLoopDisplay);
   ChainRouteMap routed;
   if (!routes) {
     ChainGraph drawn = graph;
-    drawn.edges = drawnEdges;
+    drawn.edges = in.drawnEdges;
     routed = ChainRoutes::routes(drawn, options.polarEdgeCurveStrength);
   }
-  NodesByID nodesByID;
-  for (const ChainNode& n : graph.nodes) nodesByID.emplace(n.id, n);
-
-  const bool hidesTexts = probabilityDisplay == "hide" || options.suppressesProbabilityLabels;
-  std::unordered_map<std::string, std::string> labelTexts;
-  if (!hidesTexts) {
-    for (const ChainEdge& edge : graph.edges) {
-      std::string label;
-      try {
-        const ExactRational p = graph.edgeProbability(edge);
-        label = probabilityDisplay == "fraction" ? p.description() : toFixedString(p.doubleValue(), 2);
-      } catch (const ChainGraphError&) {
-      }
-      labelTexts[edge.id] = std::move(label);
-    }
-  }
-  const auto textOf = [&](const std::string& id) {
-    const auto found = labelTexts.find(id);
-    return found == labelTexts.end() ? std::string() : found->second;
-  };
-  // The reverse of an undirected edge is the first edge of the whole list running the other way.
-  std::unordered_map<std::string, std::string> firstEdgeByEnds;
-  if (undirected)
-    for (const ChainEdge& e : graph.edges) firstEdgeByEnds.try_emplace(UnicodeText::nfc(e.from) + '\0' + UnicodeText::nfc(e.to), e.id);
-  const LineMaker lines = [&](const ChainEdge& edge, double angle) -> std::vector<std::string> {
-    if (hidesTexts) return {""};
-    const std::string own = textOf(edge.id);
-    if (!undirected) return {own};
-    const auto reverse = firstEdgeByEnds.find(UnicodeText::nfc(edge.to) + '\0' + UnicodeText::nfc(edge.from));
-    const std::string& reverseID = reverse == firstEdgeByEnds.end() ? edge.id : reverse->second;
-    const ChainNode* source = find(nodesByID, edge.from);
-    const ChainNode* target = find(nodesByID, edge.to);
-    if (source == nullptr || target == nullptr) return {};
-    return ChainLabels::reciprocalLines(own, textOf(reverseID), *source, *target, angle);
-  };
-
+  addLabelInputs(in, graph, options);
   const Assembly assembly{graph,
-                          drawnEdges,
+                          in.drawnEdges,
                           routes ? *routes : routed,
-                          nodesByID,
-                          probabilityDisplay,
-                          selfLoopDisplay,
+                          in.nodesByID,
+                          in.probabilityDisplay,
+                          in.selfLoopDisplay,
                           graphJSON ? *graphJSON : wellFormedUTF8(graph.jsonText()),
                           text ? *text : graph.chainText(),
-                          undirected,
+                          in.undirected,
                           reportsObstruction,
                           labelWidths,
                           measureTextWidth,
-                          lines};
+                          lineMaker(in)};
   return assemble(assembly);
+}
+
+ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const ChainGraph& graph, const std::string& nodeID,
+                                      const ChainCanvasDisplayOptions& options, const ChainRouteMap& routes, bool reportsObstruction,
+                                      const ChainLabelWidthMeasure& measureTextWidth) {
+  const auto incident = [&](const ChainEdge& edge) { return edge.from == nodeID || edge.to == nodeID; };
+  Inputs in = drawnInputs(graph, options);
+  addLabelInputs(in, graph, options, incident);
+  const LabelWidths noWidths;
+  const Assembly assembly{graph,
+                          in.drawnEdges,
+                          routes,
+                          in.nodesByID,
+                          in.probabilityDisplay,
+                          in.selfLoopDisplay,
+                          wellFormedUTF8(graph.jsonText()),
+                          graph.chainText(),
+                          in.undirected,
+                          reportsObstruction,
+                          noWidths,
+                          measureTextWidth,
+                          lineMaker(in)};
+  ChainCanvasSnapshot moved = unmoved;
+  if (const ChainNode* node = find(in.nodesByID, nodeID)) {
+    for (ChainCanvasSnapshot::Node& drawn : moved.nodes) {
+      if (drawn.id != nodeID) continue;
+      drawn.x = node->x;
+      drawn.y = node->y;
+    }
+  }
+  std::unordered_map<std::string, const ChainEdge*> rebuilt;
+  for (const ChainEdge& edge : in.drawnEdges)
+    if (incident(edge)) rebuilt.try_emplace(edge.id, &edge);
+  const ChainLabels::PlacementsByEdgeID defaultPlacements;
+  for (ChainCanvasSnapshot::Edge& edge : moved.edges) {
+    const auto found = rebuilt.find(edge.id);
+    if (found == rebuilt.end()) continue;
+    if (std::optional<ChainCanvasSnapshot::Edge> built = buildEdge(assembly, *found->second, defaultPlacements)) edge = std::move(*built);
+  }
+  moved.bounds = ChainCanvasBounds::bounds(graph.nodes, in.drawnEdges, routes);
+  moved.graphJSON = assembly.graphJSON;
+  moved.text = assembly.text;
+  return moved;
 }
 
 }  // namespace ChainCanvasProducer

@@ -36,6 +36,14 @@ ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOp
                              const ChainLabelWidthMeasure& measureTextWidth = nullptr,
                              const std::optional<ChainRouteMap>& routes = std::nullopt);
 
+// The snapshot of `graph`, which is the graph of `unmoved` with the node `nodeID` placed elsewhere,
+// as a drag shows it: what `snapshot` gives with these routes, but for the labels, which are not
+// laid out again. The edges of the moved node are built anew with their labels at the default
+// place along them; every other edge keeps its label from `unmoved`. No graph check is made.
+ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const ChainGraph& graph, const std::string& nodeID,
+                                      const ChainCanvasDisplayOptions& options, const ChainRouteMap& routes, bool reportsObstruction,
+                                      const ChainLabelWidthMeasure& measureTextWidth = nullptr);
+
 // The font size of a node name: smaller for longer names, at most 0.27.
 double nodeFontSize(const std::string& name);
 

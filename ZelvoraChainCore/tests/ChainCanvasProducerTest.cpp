@@ -7,6 +7,8 @@
 #include "Canvas/ChainLabels.hpp"
 #include "Canvas/ChainRoutes.hpp"
 #include "CanvasTestGraphs.hpp"
+#include "Chain/ChainBuilders.hpp"
+#include "Chain/ChainTextParser.hpp"
 
 namespace chain_canvas_producer_test {
 namespace {
@@ -145,6 +147,79 @@ TEST(ChainCanvasProducer, MeasuredWidthsAndObstruction) {
   const ChainCanvasSnapshot hidden =
       ChainCanvasProducer::snapshot(placed({"A 0 0"}, {"l A>A 1"}), {"hide", "show", std::nullopt, false});
   EXPECT_FALSE(hidden.edges[0].label.arc);
+}
+
+// A lazy walk on a rows × columns grid, two units apart.
+std::string gridWalk(int rows, int columns, const std::string& mode) {
+  std::string text = mode + "\ncartesian\n";
+  const auto cell = [](int r, int c) { return "r" + std::to_string(r) + "c" + std::to_string(c); };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) text += "node " + cell(r, c) + " " + std::to_string(2 * c) + " " + std::to_string(2 * r) + "\n";
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      text += "edge " + cell(r, c) + " " + cell(r, c) + " 1/2\n";
+      if (c + 1 < columns) text += "edge " + cell(r, c) + " " + cell(r, c + 1) + " 1/4\n";
+      if (r + 1 < rows) text += "edge " + cell(r, c) + " " + cell(r + 1, c) + " 1/4\n";
+      if (mode == "directed" && c > 0) text += "edge " + cell(r, c) + " " + cell(r, c - 1) + " 1/8\n";
+    }
+  return text;
+}
+
+TEST(ChainCanvasProducer, AMovedNodeIsDrawnAsTheWholeSnapshotDrawsItButForTheLabels) {
+  const ChainCanvasDisplayOptions fraction{"fraction", "show", std::nullopt, false};
+  const ChainLabelWidthMeasure measure = [](const std::vector<std::string>& lines, double fontSize) -> std::optional<double> {
+    std::size_t widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, line.size());
+    return 0.55 * fontSize * static_cast<double>(widest);
+  };
+  const struct {
+    const char* name;
+    ChainGraph graph;
+    std::string node;
+    ChainPoint to;
+    ChainCanvasDisplayOptions options;
+    bool diagnostics;
+  } cases[] = {
+      {"lazy walk on a 4 × 4 grid, onto a free point", ChainTextParser::parse(gridWalk(4, 4, "directed")), "r1c2", {3.4, 1.3}, decimal, false},
+      {"the same, past the others, measured and reporting obstruction", ChainTextParser::parse(gridWalk(4, 4, "directed")), "r0c0",
+       {7.5, 3.2}, fraction, true},
+      {"undirected 3 × 3 grid, two-way labels", ChainTextParser::parse(gridWalk(3, 3, "undirected")), "r1c1", {2.6, 3.9}, fraction, true},
+      {"cycle of 8 on a polar grid, the fourth state", ChainBuilders::cycle("8", "1/2", "1/4"), "", {0.7, -1.9}, decimal, false},
+      {"a state without edges", placed({"A 0 0", "B 2 0", "C 4 1"}, {"e A>B 1", "f B>A 1"}), "C", {1, 1}, decimal, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string id = c.node.empty() ? c.graph.nodes[3].id : "";
+    for (const ChainNode& node : c.graph.nodes)
+      if (!c.node.empty() && node.name == c.node) id = node.id;
+    ASSERT_FALSE(id.empty());
+    ChainGraph unique = c.graph;
+    unique.edges = c.graph.uniqueEdges();
+    const ChainRouteMap routes = ChainRoutes::routes(unique, std::nullopt);
+    ChainGraph moved = c.graph;
+    for (ChainNode& node : moved.nodes)
+      if (node.id == id) node.x = c.to.x, node.y = c.to.y;
+    const ChainLabelWidthMeasure widths = c.diagnostics ? measure : ChainLabelWidthMeasure();
+    const ChainCanvasSnapshot unmoved =
+        ChainCanvasProducer::snapshot(c.graph, c.options, std::nullopt, std::nullopt, c.diagnostics, std::nullopt, widths, routes);
+    const ChainCanvasSnapshot whole =
+        ChainCanvasProducer::snapshot(moved, c.options, std::nullopt, std::nullopt, c.diagnostics, std::nullopt, widths, routes);
+    const ChainCanvasSnapshot dragged = ChainCanvasProducer::movedNodeSnapshot(unmoved, moved, id, c.options, routes, c.diagnostics, widths);
+    ASSERT_EQ(dragged.edges.size(), whole.edges.size());
+    ChainCanvasSnapshot relabelled = whole;
+    int incident = 0;
+    for (std::size_t i = 0; i < whole.edges.size(); ++i) {
+      relabelled.edges[i].label = dragged.edges[i].label;
+      if (whole.edges[i].from == id || whole.edges[i].to == id) {
+        ++incident;
+        EXPECT_EQ(dragged.edges[i].label.lines, whole.edges[i].label.lines) << whole.edges[i].id;
+      } else {
+        EXPECT_EQ(dragged.edges[i].label, unmoved.edges[i].label) << whole.edges[i].id;
+      }
+    }
+    EXPECT_EQ(dragged, relabelled);
+    if (c.node != "C") EXPECT_GT(incident, 0);
+  }
 }
 
 TEST(ChainCanvasProducer, GraphsAssembly) {

@@ -180,18 +180,20 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
                                              : std::nullopt;
   if (move) {
     // Only the viewport moved: the retained graph layers are placed by one transform relative to
-    // the viewport they were built for, and the grid is drawn anew.
+    // the viewport they were built for, and the grid is drawn anew, moved with them.
     walk_.reset();
-    canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), *move, false);
+    canvas.moveViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), *move);
     count(performance, "canvasViewportUpdates");
     if (effects_ != effects) updateEffects(effects, viewport, canvas, performance);
     return;
   }
 
+  // The grid follows the viewport, the style, the presentation and the kind of grid alone: a state
+  // dragged over it keeps it.
   const bool keepsViewport = retainsLayers && preparedPaintViewport_ && *preparedPaintViewport_ == viewport && paintKey_ &&
                              paintKey_->style == *style_ && paintKey_->presentation == presentation &&
                              paintKey_->snapshot.grid == snapshot.grid && paintKey_->snapshot.angularDivisions == snapshot.angularDivisions &&
-                             paintKey_->snapshot.polarAxis == snapshot.polarAxis && paintKey_->snapshot.nodes == snapshot.nodes;
+                             paintKey_->snapshot.polarAxis == snapshot.polarAxis;
   NativeChainCanvasPresentation full = presentation;
   full.opacity = effects.opacity;
   full.blurRadius = effects.blurRadius;

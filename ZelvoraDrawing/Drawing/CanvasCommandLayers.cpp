@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Scene/CanvasRectUnion.hpp"
+
 namespace CanvasCommandLayers {
 
 void configureShapeLayer(CanvasLayer& layer, const CanvasCommand::Path& path, const QRectF& frame) {
@@ -46,12 +48,14 @@ std::shared_ptr<CanvasLayer> textLayer(const CanvasCommand::Text& text, const QR
   return container;
 }
 
-std::shared_ptr<CanvasLayer> groupLayer(const CanvasCommand::Group& group, const QRectF& frame, const QRectF& clipExtent) {
+std::shared_ptr<CanvasLayer> groupLayer(const CanvasCommand::Group& group, const QRectF& frame) {
   auto current = CanvasLayer::container(frame);
+  std::optional<QRectF> content;
   for (const CanvasCommand& child : group.children) {
-    auto layer = makeLayer(child, frame, clipExtent);
+    auto layer = makeLayer(child, frame);
     if (!layer) return nullptr;
     current->addSublayer(std::move(layer));
+    uniteRect(content, child.bounds());
   }
   current->setOpacity(static_cast<float>(group.opacity));
   for (const CanvasClip& clip : group.clips) {
@@ -59,17 +63,14 @@ std::shared_ptr<CanvasLayer> groupLayer(const CanvasCommand::Group& group, const
     mask->setFrame(frame);
     mask->shape()->fillColor = QColor(Qt::white);
     mask->shape()->strokeColor.reset();
-    if (clip.subtract) {
-      QPainterPath outside;
-      outside.addRect(clipExtent);
-      outside.addPath(clip.path);
-      mask->shape()->path = outside;
-      mask->shape()->evenOdd = true;
-    } else {
-      mask->shape()->path = clip.path;
-    }
+    mask->shape()->path = clip.path;
     auto wrapper = CanvasLayer::container(frame);
-    wrapper->setMask(std::move(mask));
+    if (clip.subtract) {
+      mask->shape()->evenOdd = true;
+      wrapper->setOutsideMask(std::move(mask), content.value_or(QRectF()));
+    } else {
+      wrapper->setMask(std::move(mask));
+    }
     wrapper->addSublayer(std::move(current));
     current = std::move(wrapper);
   }
@@ -78,7 +79,7 @@ std::shared_ptr<CanvasLayer> groupLayer(const CanvasCommand::Group& group, const
 
 }  // namespace
 
-std::shared_ptr<CanvasLayer> makeLayer(const CanvasCommand& command, const QRectF& frame, const QRectF& clipExtent) {
+std::shared_ptr<CanvasLayer> makeLayer(const CanvasCommand& command, const QRectF& frame) {
   if (const auto* path = command.as<CanvasCommand::Path>()) {
     if (path->stroke.nonScaling) return nullptr;
     auto layer = CanvasLayer::shapeLayer();
@@ -86,12 +87,12 @@ std::shared_ptr<CanvasLayer> makeLayer(const CanvasCommand& command, const QRect
     return layer;
   }
   if (const auto* text = command.as<CanvasCommand::Text>()) return textLayer(*text, frame);
-  if (const auto* group = command.as<CanvasCommand::Group>()) return groupLayer(*group, frame, clipExtent);
+  if (const auto* group = command.as<CanvasCommand::Group>()) return groupLayer(*group, frame);
   return nullptr;
 }
 
 std::shared_ptr<CanvasLayer> containerLayer(const std::vector<CanvasCommand>& commands, const std::shared_ptr<CanvasLayer>& existing,
-                                            const QRectF& frame, const QRectF& clipExtent) {
+                                            const QRectF& frame) {
   const auto scalingPath = [](const CanvasCommand& c) {
     const auto* path = c.as<CanvasCommand::Path>();
     return path && !path->stroke.nonScaling;
@@ -116,7 +117,7 @@ std::shared_ptr<CanvasLayer> containerLayer(const std::vector<CanvasCommand>& co
   }
   auto container = CanvasLayer::container(frame);
   for (const CanvasCommand& command : commands) {
-    auto layer = makeLayer(command, frame, clipExtent);
+    auto layer = makeLayer(command, frame);
     if (!layer) return nullptr;
     container->addSublayer(std::move(layer));
   }

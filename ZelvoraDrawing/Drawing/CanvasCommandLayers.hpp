@@ -2,7 +2,8 @@
 // The layer form of prepared commands: containers and shape layers that mirror the commands, each
 // created with the frame passed in (the scene's size at origin 0), so nesting never offsets
 // coordinates. Commands without a layer form (a radial gradient, a filtered command, a non-scaling
-// stroke, stroked text) give nothing, and so does anything that holds one.
+// stroke, stroked text) give nothing, and so does anything that holds one. A subtracting clip
+// becomes an outside mask over the bounds of what it clips.
 
 #include <memory>
 #include <vector>
@@ -12,12 +13,12 @@
 
 namespace CanvasCommandLayers {
 
-std::shared_ptr<CanvasLayer> makeLayer(const CanvasCommand& command, const QRectF& frame, const QRectF& clipExtent);
+std::shared_ptr<CanvasLayer> makeLayer(const CanvasCommand& command, const QRectF& frame);
 // Sets every shape setting from the path command; the command's transform comes last.
 void configureShapeLayer(CanvasLayer& layer, const CanvasCommand::Path& path, const QRectF& frame);
 // Reuses `existing` in place when it has no mask, only shape sublayers and the commands are all
 // scaling path commands; else builds a new container (nothing when a command has no layer form).
 std::shared_ptr<CanvasLayer> containerLayer(const std::vector<CanvasCommand>& commands, const std::shared_ptr<CanvasLayer>& existing,
-                                            const QRectF& frame, const QRectF& clipExtent);
+                                            const QRectF& frame);
 
 }  // namespace CanvasCommandLayers

@@ -17,6 +17,9 @@ std::shared_ptr<CanvasLayer> CanvasLayer::shapeLayer() {
 
 namespace {
 
+// Device pixels far past any view: rectangles are cut to them before they become whole pixels.
+const QRectF reachableDevice(-1e7, -1e7, 2e7, 2e7);
+
 void drawShape(const CanvasLayer::Shape& shape, QPainter& painter) {
   QPainterPath path = shape.path;
   path.setFillRule(shape.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
@@ -32,12 +35,27 @@ void drawShape(const CanvasLayer::Shape& shape, QPainter& painter) {
 
 }  // namespace
 
-void CanvasLayer::render(QPainter& painter) const {
+void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels) const {
   if (!(opacity_ > 0)) return;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setTransform(toSuperlayer(), true);
-  if (mask_) {
+  if (mask_ && maskedContent_) {
+    // Everything but the mask's path, over the content's device pixels and two more around them.
+    const QTransform toDevice = painter.deviceTransform();
+    bool invertible = false;
+    const QTransform fromDevice = toDevice.inverted(&invertible);
+    if (!invertible) {
+      painter.restore();
+      return;
+    }
+    const QRect pixels = (toDevice.mapRect(*maskedContent_) & reachableDevice).toAlignedRect().adjusted(-2, -2, 2, 2);
+    QPainterPath clip;
+    clip.addRect(fromDevice.mapRect(QRectF(pixels)));
+    if (mask_->shape_) clip.addPath(mask_->toSuperlayer().map(mask_->shape_->path));
+    clip.setFillRule(Qt::OddEvenFill);
+    painter.setClipPath(clip, Qt::IntersectClip);
+  } else if (mask_) {
     // Only the mask's filled path lets the layer through.
     QPainterPath clip = mask_->shape_ ? mask_->shape_->path : QPainterPath();
     if (mask_->shape_) clip.setFillRule(mask_->shape_->evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
@@ -45,15 +63,25 @@ void CanvasLayer::render(QPainter& painter) const {
   }
   const QRectF bounds(QPointF(), frame_.size());
   if (masksToBounds_) painter.setClipRect(bounds, Qt::IntersectClip);
-  const auto content = [this, &bounds](QPainter& target) {
+  const auto content = [this, &bounds](QPainter& target, const QRegion* pixels) {
     if (backgroundColor_) target.fillRect(bounds, *backgroundColor_);
     if (shape_) drawShape(*shape_, target);
-    for (const auto& sublayer : sublayers_) sublayer->render(target);
+    std::optional<QTransform> toDevice;
+    for (const auto& sublayer : sublayers_) {
+      if (pixels && sublayer->bounds_) {
+        if (!toDevice) toDevice = target.deviceTransform();
+        // Antialiasing reaches into the pixels around the bounds.
+        const QRectF marked = toDevice->mapRect(*sublayer->bounds_) & reachableDevice;
+        if (marked.isEmpty() || !pixels->intersects(marked.toAlignedRect().adjusted(-2, -2, 2, 2))) continue;
+      }
+      sublayer->render(target, pixels);
+    }
   };
   if (opacity_ < 1) {
-    CanvasTransparencyLayer::draw(painter, opacity_, content);
+    // The transparency layer's pixels are not the device's.
+    CanvasTransparencyLayer::draw(painter, opacity_, [&](QPainter& target) { content(target, nullptr); });
   } else {
-    content(painter);
+    content(painter, devicePixels);
   }
   painter.restore();
 }

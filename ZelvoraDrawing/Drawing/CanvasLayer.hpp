@@ -2,11 +2,21 @@
 // A retained layer: a container of sublayers or a shape (a path with fill and stroke), placed in
 // its superlayer by its frame's origin and an affine transform about that origin, with an opacity
 // and an optional shape mask. A viewport change moves layers instead of preparing commands again.
+//
+// A mask lets through what its filled path covers, or with an outside mask what it does not cover.
+// An outside mask clips only around the content's bounds, widened by two device pixels: rasterising
+// a clip as large as the view for every masked layer cost more than drawing the layers, and past
+// the content nothing is drawn that the mask could keep out.
+//
+// A layer may know the area its content can mark. A drawing limited to some device pixels (the
+// few that changed) skips the layers whose area misses them, which then draws the same pixels
+// there as a drawing of everything.
 
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
+#include <QRegion>
 #include <QTransform>
 
 #include <memory>
@@ -43,7 +53,17 @@ class CanvasLayer {
   float opacity() const { return opacity_; }
   void setOpacity(float opacity) { opacity_ = opacity; }
   const std::shared_ptr<CanvasLayer>& mask() const { return mask_; }
-  void setMask(std::shared_ptr<CanvasLayer> mask) { mask_ = std::move(mask); }
+  void setMask(std::shared_ptr<CanvasLayer> mask) {
+    mask_ = std::move(mask);
+    maskedContent_.reset();
+  }
+  // A mask that keeps out what its path covers from content within `contentBounds` (in this
+  // layer's coordinates); the path is filled by the even-odd rule together with the area around.
+  void setOutsideMask(std::shared_ptr<CanvasLayer> mask, const QRectF& contentBounds) {
+    mask_ = std::move(mask);
+    maskedContent_ = contentBounds;
+  }
+  bool masksOutside() const { return mask_ && maskedContent_.has_value(); }
 
   // A colour filled over the layer's bounds, beneath its content.
   const std::optional<QColor>& backgroundColor() const { return backgroundColor_; }
@@ -68,10 +88,17 @@ class CanvasLayer {
     if (sublayers_.size() > count) sublayers_.resize(count);
   }
 
+  // The area in the superlayer's coordinates that the layer's content can mark; nothing when it is
+  // not known.
+  const std::optional<QRectF>& bounds() const { return bounds_; }
+  void setBounds(std::optional<QRectF> bounds) { bounds_ = std::move(bounds); }
+
   // From this layer's coordinates to its superlayer's: the transform, then the frame's origin.
   QTransform toSuperlayer() const { return transform_ * QTransform::fromTranslate(frame_.x(), frame_.y()); }
   // Draws the layer and its sublayers into the painter's current coordinates (the superlayer's).
-  void render(QPainter& painter) const;
+  // With `devicePixels`, the painter is clipped to them and the sublayers whose bounds miss them
+  // are left out.
+  void render(QPainter& painter, const QRegion* devicePixels = nullptr) const;
 
  private:
   QRectF frame_;
@@ -80,6 +107,8 @@ class CanvasLayer {
   std::optional<QColor> backgroundColor_;
   bool masksToBounds_ = false;
   std::shared_ptr<CanvasLayer> mask_;
+  std::optional<QRectF> maskedContent_;
+  std::optional<QRectF> bounds_;
   std::vector<std::shared_ptr<CanvasLayer>> sublayers_;
   std::optional<Shape> shape_;
 };

@@ -78,6 +78,7 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
   const bool visibilityChanged = !old || old->visible != scene.visible;
   // The same paints in the same places but a few, over the same viewport scene: the retained
   // raster is patched where those few were and are.
+  const bool samePlaces = cache && scene.items->size() == sourcePaints_.size();
   const bool patches = retained_ && cache && !preparedClips && old && scene.items->size() == sourcePaints_.size() &&
                        old->background == scene.background && old->frame.width == scene.frame.width &&
                        old->frame.height == scene.frame.height && old->opacity.value_or(1) == scene.opacity.value_or(1) &&
@@ -85,9 +86,9 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
 
   scene_ = scene;
 
-  // Patched: the area the changed paints marked and mark, nothing when none marks anything.
+  // Patched: the areas the changed paints marked and mark, none when none marks anything.
   bool patched = false;
-  std::optional<QRectF> damage;
+  std::vector<QRectF> damage;
   if (cache) {
     if (!keepsPathReveals) cancelPathReveals();
     std::vector<std::optional<QRectF>> oldBounds = std::move(commandBounds_);
@@ -138,7 +139,7 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
     invalidateRaster(geometryChanged);
     if (patched && kept) {
       retained_ = std::move(kept);
-      uniteRect(retained_->damage, damage);
+      addRasterDamage(damage);
     }
   } else if (newBlur != oldBlur) {
     blurredImage_ = QImage();
@@ -149,11 +150,12 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
     ++presentationEpoch_;
   }
   setSceneHidden(!scene.visible);
-  updateVectorLayers();
+  const bool patchesRaster = patched && retained_ && !visibilityChanged && newBlur == oldBlur;
+  updateVectorLayers(!patchesRaster, samePlaces ? &changed : nullptr);
 
   if (newBlur == oldBlur) {
-    if (patched && retained_ && !visibilityChanged) {
-      if (damage) markForDisplay(*damage);
+    if (patchesRaster) {
+      markForDisplay(damage);
     } else if (redraw || visibilityChanged) {
       markForDisplay();
     }
@@ -175,7 +177,15 @@ void CanvasSceneView::updateSceneJSON(const zelvora::EngineJSON& scene, bool kee
 
 // MARK: Viewport-only update
 
-void CanvasSceneView::updateViewportScene(const CanvasScene& scene, const QTransform& t, bool keepsPathReveals) {
+void CanvasSceneView::updateViewportScene(const CanvasScene& scene, const QTransform& transform, bool keepsPathReveals) {
+  setViewportScene(scene, transform, keepsPathReveals, false);
+}
+
+void CanvasSceneView::moveViewportScene(const CanvasScene& scene, const QTransform& transform) {
+  setViewportScene(scene, transform, false, true);
+}
+
+void CanvasSceneView::setViewportScene(const CanvasScene& scene, const QTransform& t, bool keepsPathReveals, bool moves) {
   assertMainThread();
   const bool finiteTransform = std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22()) &&
                                std::isfinite(t.dx()) && std::isfinite(t.dy());
@@ -188,6 +198,9 @@ void CanvasSceneView::updateViewportScene(const CanvasScene& scene, const QTrans
   converted.reserve(scene.items->size());
   for (const CanvasPaint& item : *scene.items) converted.push_back(CanvasCommand::make(item, nullptr));
 
+  // The same viewport items moved along: the drawing moves with them.
+  const bool followed = moves && viewportScene_ && viewportScene_->frame == scene.frame && viewportScene_->background == scene.background;
+  const std::optional<QPoint> shift = followed ? rasterShift(t) : std::nullopt;
   if (!keepsPathReveals) cancelPathReveals();
   viewportScene_ = scene;
   viewportCommands_ = std::move(converted);
@@ -196,7 +209,12 @@ void CanvasSceneView::updateViewportScene(const CanvasScene& scene, const QTrans
   ++viewportPreparationCount_;
   updateDrawingExtent();
   updateVectorViewport();
+  std::optional<RetainedRaster> kept = std::move(retained_);
   invalidateRaster(true);
+  if (shift && kept && vectorRoot_) {
+    retained_ = std::move(kept);
+    shiftRaster(*shift);
+  }
   markForDisplay();
 }
 
@@ -312,12 +330,12 @@ void CanvasSceneView::drawScene(QPainter& painter) {
   painter.save();
   const QRectF bounds(QPointF(), viewFrame().size());
   if (vectorRoot_ && hasWindow()) {
-    vectorRoot_->render(painter);
+    if (!drawRetainedRaster(painter, bounds, *r, true)) vectorRoot_->render(painter);
     painter.restore();
     return;
   }
   painter.setClipRect(bounds, Qt::IntersectClip);
-  if (blurRadius_ == 0 && retainsRaster_ && hasWindow() && !pathRevealElapsed_ && drawRetainedRaster(painter, bounds, *r)) {
+  if (blurRadius_ == 0 && retainsRaster_ && hasWindow() && !pathRevealElapsed_ && drawRetainedRaster(painter, bounds, *r, false)) {
     painter.restore();
     return;
   }
@@ -405,15 +423,19 @@ void CanvasSceneView::markForDisplay() {
   if (!drawing_) update();
 }
 
-void CanvasSceneView::markForDisplay(const QRectF& area) {
+void CanvasSceneView::markForDisplay(const std::vector<QRectF>& areas) {
   if (drawing_ || !scene_) return;
   const std::optional<QRectF> r = drawingRect(*scene_);
   if (!r) return markForDisplay();
   const QSizeF size = viewFrame().size();
   const double sx = size.width() / r->width(), sy = size.height() / r->height();
   const QPointF offset = frame_ ? frame_->topLeft() - QPointF(geometry().topLeft()) : QPointF();
-  const QRectF shown((area.x() - r->x()) * sx + offset.x(), (area.y() - r->y()) * sy + offset.y(), area.width() * sx, area.height() * sy);
-  update(shown.toAlignedRect().adjusted(-1, -1, 1, 1));
+  for (const QRectF& area : areas) {
+    const QRectF shown((area.x() - r->x()) * sx + offset.x(), (area.y() - r->y()) * sy + offset.y(), area.width() * sx,
+                       area.height() * sy);
+    const QRectF visible = shown & QRectF(rect()).adjusted(-2, -2, 2, 2);
+    if (!visible.isEmpty()) update(visible.toAlignedRect().adjusted(-1, -1, 1, 1));
+  }
 }
 
 void CanvasSceneView::windowVisibilityDidChange() {

@@ -4,7 +4,11 @@
 // viewport scene (grid, background) placed by one uniform-scale transform, and shows the result:
 //
 // - as retained layers (one per scene item, reused by paint equality, under one graph transform),
-//   so panning and zooming only change that transform and the grid;
+//   so panning and zooming only change that transform and the grid; in a window the layers are
+//   drawn into a retained raster: an update that changes a few paints in place (a dragged state
+//   and its edges) draws again only the layers that can mark the pixels they covered and cover, a
+//   pan by whole pixels shifts the raster and draws only the strips it uncovers, and a repaint
+//   copies pixels;
 // - from a retained raster of its own drawing, when asked to: an update that changes a few paints
 //   in place redraws only the area they covered and cover, and a repaint copies pixels;
 // - by its own drawing pass, and for a blurred scene from a raster of the scene that the process-
@@ -16,6 +20,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QRegion>
 #include <QTransform>
 
 #include <cstdint>
@@ -61,6 +66,10 @@ class CanvasSceneView : public CanvasPlatformView {
   // that places the scene's commands in the view. Throws CanvasSceneError invalidGeometry without a
   // scene, for an invalid frame, absent items or another transform; conversion errors are thrown.
   void updateViewportScene(const CanvasScene& scene, const QTransform& transform, bool keepsPathReveals);
+  // updateViewportScene for viewport items that are the current ones moved with the viewport, as a
+  // pan moves the grid: a move by whole device pixels keeps the drawing and draws only what it
+  // uncovers.
+  void moveViewportScene(const CanvasScene& scene, const QTransform& transform);
   void updateViewportSceneData(std::string_view json, const QTransform& transform, bool keepsPathReveals);
 
   // Stores the viewport rectangle (in the parent's coordinates) and whether the drawing may overflow
@@ -166,35 +175,47 @@ class CanvasSceneView : public CanvasPlatformView {
     friend bool operator==(const FrameKey&, const FrameKey&) = default;
   };
 
-  // The raster kept of the unblurred drawing, at the pixel ratio and size it was drawn for, and the
-  // area (in its own points) still to draw again.
+  // The raster kept of the unblurred drawing, at the pixel ratio and size it was drawn for, whether
+  // it holds the layer tree or the commands, and its pixels still to draw again.
   struct RetainedRaster {
     QImage image;
-    std::optional<QRectF> damage;
+    bool layers = false;
+    QRegion damage;
   };
 
   void drawScene(QPainter& painter);
   // `within`: only the commands that can mark that area (in the scene's drawing coordinates).
   void drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within = std::nullopt);
-  // The retained raster brought up to date and drawn; false when the painter cannot take it as
-  // pixels (a scale or a fractional offset), and the caller draws.
-  bool drawRetainedRaster(QPainter& painter, const QRectF& bounds, const QRectF& drawing);
-  // The area (in the scene's drawing coordinates) that changing the paints at `changed` marks;
-  // nothing when none of them marks anything, before or after.
-  std::optional<QRectF> placedDamage(const std::vector<std::size_t>& changed, const std::vector<std::optional<QRectF>>& oldBounds) const;
+  // The retained raster brought up to date (from the layer tree or the commands) and drawn; false
+  // when the painter cannot take it as pixels (a scale or a fractional offset), and the caller draws.
+  bool drawRetainedRaster(QPainter& painter, const QRectF& bounds, const QRectF& drawing, bool layers);
+  // The areas (in the scene's drawing coordinates) that changing the paints at `changed` marks: each
+  // one's before and after; none when none of them marks anything.
+  std::vector<QRectF> placedDamage(const std::vector<std::size_t>& changed, const std::vector<std::optional<QRectF>>& oldBounds) const;
+  // The retained raster's pixels under those areas are drawn again at the next drawing pass.
+  void addRasterDamage(const std::vector<QRectF>& areas);
+  // Whether moving the graph from the current transform to `transform` shifts its drawing by whole
+  // device pixels of the retained layer raster, and by how many.
+  std::optional<QPoint> rasterShift(const QTransform& transform) const;
+  // The retained raster's pixels moved by `shift`, and those it uncovers to be drawn again.
+  void shiftRaster(QPoint shift);
   std::optional<QRectF> drawingRect(const CanvasScene& scene) const;
   std::optional<QRectF> viewportDrawingBounds(const QTransform& transform, const std::vector<CanvasCommand>& viewportCommands) const;
   void invalidateRaster(bool advancingEpoch);
+  // updateViewportScene; `moves`: the items are the current ones moved with the viewport.
+  void setViewportScene(const CanvasScene& scene, const QTransform& transform, bool keepsPathReveals, bool moves);
   void setSceneHidden(bool hidden);
   void markForDisplay();
-  // Only that area, in the scene's drawing coordinates, is drawn again.
-  void markForDisplay(const QRectF& area);
+  // Only those areas, in the scene's drawing coordinates, are drawn again.
+  void markForDisplay(const std::vector<QRectF>& areas);
   // Whether the command at `index` can mark `area` (in the scene's drawing coordinates).
   bool marksArea(std::size_t index, const QRectF& area) const;
 
   // The layer tree.
   bool usesVectorLayers() const;
-  void updateVectorLayers();
+  // `marks`: the whole view is drawn again. `changed`: the only places whose paints changed since
+  // the last update, with as many paints as then.
+  void updateVectorLayers(bool marks = true, const std::vector<std::size_t>* changed = nullptr);
   void removeVectorLayers();
   void updateVectorViewport();
 

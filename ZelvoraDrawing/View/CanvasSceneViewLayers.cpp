@@ -6,7 +6,6 @@
 
 #include "Drawing/CanvasCommandLayers.hpp"
 #include "Scene/CanvasColorComponents.hpp"
-#include "Scene/CanvasRectUnion.hpp"
 
 void CanvasSceneView::setRetainsVectorLayers(bool retains) {
   if (retains == retainsVectorLayers_) return;
@@ -19,7 +18,7 @@ bool CanvasSceneView::usesVectorLayers() const {
          (!scene_->opacity || *scene_->opacity == 1) && !drawingExtent_ && sceneClips_.empty();
 }
 
-void CanvasSceneView::updateVectorLayers() {
+void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size_t>* changed) {
   if (!usesVectorLayers()) {
     removeVectorLayers();
     return;
@@ -28,10 +27,34 @@ void CanvasSceneView::updateVectorLayers() {
   const bool sameFrame = vectorLayerFrame_ == frame;
   static const std::unordered_map<CanvasPaint, std::shared_ptr<CanvasLayer>> none;
   const auto& old = sameFrame ? vectorLayerCache_ : none;
+  const auto made = [&](std::size_t i) {
+    std::shared_ptr<CanvasLayer> layer = CanvasCommandLayers::makeLayer(commands_[i], frame);
+    ++preparedVectorRecordCount_;
+    return layer;
+  };
+  // What a layer can mark, for drawings of a few pixels.
+  const auto bounds = [&](std::size_t i) { return i < commandBounds_.size() ? commandBounds_[i] : commands_[i].bounds(); };
 
+  // The same paints in the same places but a few: only those few get new layers. The lookup keeps
+  // the layers of the last whole preparation until the next one.
+  const bool inPlace = changed && sameFrame && vectorRoot_ && vectorGraph_ && commands_.size() == sourcePaints_.size() &&
+                       vectorGraph_->sublayers().size() == sourcePaints_.size();
   std::unordered_map<CanvasPaint, std::shared_ptr<CanvasLayer>> cache;
   std::vector<std::shared_ptr<CanvasLayer>> itemLayers;
-  for (std::size_t i = 0; i < sourcePaints_.size() && i < commands_.size(); ++i) {
+  if (inPlace) {
+    itemLayers = vectorGraph_->sublayers();
+    reusedVectorRecordCount_ += static_cast<int>(itemLayers.size() - changed->size());
+    for (const std::size_t i : *changed) {
+      std::shared_ptr<CanvasLayer> layer = i < itemLayers.size() ? made(i) : nullptr;
+      if (!layer) {
+        removeVectorLayers();
+        return;
+      }
+      layer->setBounds(bounds(i));
+      itemLayers[i] = std::move(layer);
+    }
+  }
+  for (std::size_t i = 0; !inPlace && i < sourcePaints_.size() && i < commands_.size(); ++i) {
     const CanvasPaint& paint = sourcePaints_[i];
     std::shared_ptr<CanvasLayer> layer;
     // The same paint twice in one scene gets a second, fresh layer.
@@ -39,15 +62,13 @@ void CanvasSceneView::updateVectorLayers() {
       layer = found->second;
       ++reusedVectorRecordCount_;
     } else {
-      std::optional<QRectF> extent = frame;
-      uniteRect(extent, i < commandBounds_.size() ? commandBounds_[i] : commands_[i].bounds());
-      layer = CanvasCommandLayers::makeLayer(commands_[i], frame, extent->adjusted(-2, -2, 2, 2));
-      ++preparedVectorRecordCount_;
+      layer = made(i);
     }
     if (!layer) {
       removeVectorLayers();
       return;
     }
+    layer->setBounds(bounds(i));
     itemLayers.push_back(layer);
     cache.emplace(paint, std::move(layer));
   }
@@ -59,7 +80,7 @@ void CanvasSceneView::updateVectorLayers() {
   } else {
     grid = CanvasLayer::container(frame);
     for (const CanvasCommand& command : viewportCommands_) {
-      auto layer = CanvasCommandLayers::makeLayer(command, frame, frame);
+      auto layer = CanvasCommandLayers::makeLayer(command, frame);
       if (!layer) {
         removeVectorLayers();
         return;
@@ -79,12 +100,12 @@ void CanvasSceneView::updateVectorLayers() {
   vectorRoot_->setBackgroundColor(colorFromComponents(viewportScene_ ? viewportScene_->background : scene_->background));
   vectorGraph_->setTransform(viewportTransform_);
 
-  vectorLayerCache_ = std::move(cache);
+  if (!inPlace) vectorLayerCache_ = std::move(cache);
   vectorLayerFrame_ = frame;
   vectorGrid_ = std::move(grid);
   vectorGridPaints_ = gridPaints;
   ++vectorLayerPreparationCount_;
-  markForDisplay();
+  if (marks) markForDisplay();
 }
 
 void CanvasSceneView::removeVectorLayers() {
@@ -102,7 +123,7 @@ void CanvasSceneView::updateVectorViewport() {
   if (!vectorRoot_ || !scene_) return;
   const CanvasScene::Frame& size = viewportScene_ ? viewportScene_->frame : scene_->frame;
   const QRectF frame(0, 0, size.width, size.height);
-  std::shared_ptr<CanvasLayer> grid = CanvasCommandLayers::containerLayer(viewportCommands_, vectorGrid_, frame, frame);
+  std::shared_ptr<CanvasLayer> grid = CanvasCommandLayers::containerLayer(viewportCommands_, vectorGrid_, frame);
   if (!grid) {
     // The grid has no layer form: the raster path draws from now on.
     vectorRoot_.reset();

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Drawing/CanvasGaussianBlur.hpp"
@@ -146,18 +147,88 @@ bool CanvasSceneView::marksArea(std::size_t index, const QRectF& area) const {
   return marked.intersects(area);
 }
 
-std::optional<QRectF> CanvasSceneView::placedDamage(const std::vector<std::size_t>& changed,
-                                                    const std::vector<std::optional<QRectF>>& oldBounds) const {
-  std::optional<QRectF> damage;
+std::vector<QRectF> CanvasSceneView::placedDamage(const std::vector<std::size_t>& changed,
+                                                  const std::vector<std::optional<QRectF>>& oldBounds) const {
+  std::vector<QRectF> damage;
+  const auto add = [&](const std::optional<QRectF>& bounds) {
+    if (bounds) damage.push_back(viewportTransform_.mapRect(*bounds).adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin));
+  };
   for (const std::size_t i : changed) {
-    if (i < oldBounds.size() && oldBounds[i]) uniteRect(damage, viewportTransform_.mapRect(*oldBounds[i]));
-    if (i < commandBounds_.size() && commandBounds_[i]) uniteRect(damage, viewportTransform_.mapRect(*commandBounds_[i]));
+    if (i < oldBounds.size()) add(oldBounds[i]);
+    if (i < commandBounds_.size()) add(commandBounds_[i]);
   }
-  if (!damage) return std::nullopt;
-  return damage->adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin);
+  return damage;
 }
 
-bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds, const QRectF& drawing) {
+namespace {
+
+// From the scene's drawing coordinates to the raster's points: the drawing rectangle stretched
+// over the view's bounds.
+QTransform rasterTransform(const QRectF& bounds, const QRectF& drawing) {
+  const double sx = bounds.width() / drawing.width(), sy = bounds.height() / drawing.height();
+  return QTransform(sx, 0, 0, sy, -drawing.x() * sx, -drawing.y() * sy);
+}
+
+}  // namespace
+
+void CanvasSceneView::addRasterDamage(const std::vector<QRectF>& areas) {
+  if (!retained_ || !scene_ || areas.empty()) return;
+  const std::optional<QRectF> drawing = drawingRect(*scene_);
+  if (!drawing) {
+    retained_->damage = retained_->image.rect();
+    return;
+  }
+  // The layers stand in the view's points; the commands' drawing rectangle is stretched over them.
+  const QTransform toPoints = retained_->layers ? QTransform() : rasterTransform(QRectF(QPointF(), viewFrame().size()), *drawing);
+  const double ratio = retained_->image.devicePixelRatio();
+  const QTransform toPixels = toPoints * QTransform::fromScale(ratio, ratio);
+  // Widened to whole device pixels, so that every pixel the areas touch is drawn anew.
+  const QRectF image(retained_->image.rect());
+  for (const QRectF& area : areas) retained_->damage += (toPixels.mapRect(area) & image).toAlignedRect();
+}
+
+std::optional<QPoint> CanvasSceneView::rasterShift(const QTransform& transform) const {
+  if (!retained_ || !retained_->layers || !vectorRoot_) return std::nullopt;
+  const QTransform& drawn = viewportTransform_;
+  // The same scale, up to the last bits of a viewport moved by arithmetic.
+  constexpr double sameScale = 1e-12;
+  if (!(drawn.m11() > 0) || !(std::abs(transform.m11() / drawn.m11() - 1) <= sameScale) ||
+      !(std::abs(transform.m22() / drawn.m22() - 1) <= sameScale)) {
+    return std::nullopt;
+  }
+  const double ratio = retained_->image.devicePixelRatio();
+  const double dx = (transform.dx() - drawn.dx()) * ratio, dy = (transform.dy() - drawn.dy()) * ratio;
+  constexpr double wholePixel = 1e-6;
+  if (!(std::abs(dx - std::round(dx)) <= wholePixel) || !(std::abs(dy - std::round(dy)) <= wholePixel)) return std::nullopt;
+  const QPoint shift(static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy)));
+  if (std::abs(shift.x()) >= retained_->image.width() || std::abs(shift.y()) >= retained_->image.height()) return std::nullopt;
+  return shift;
+}
+
+void CanvasSceneView::shiftRaster(QPoint shift) {
+  QImage& image = retained_->image;
+  const int width = image.width(), height = image.height(), dx = shift.x(), dy = shift.y();
+  const qsizetype rowBytes = image.bytesPerLine();
+  const std::size_t pixelBytes = static_cast<std::size_t>(image.depth() / 8);
+  const std::size_t count = static_cast<std::size_t>(width - std::abs(dx)) * pixelBytes;
+  uchar* bits = image.bits();
+  const auto moveRow = [&](int y) {
+    uchar* to = bits + y * rowBytes + static_cast<std::size_t>(std::max(dx, 0)) * pixelBytes;
+    const uchar* from = bits + (y - dy) * rowBytes + static_cast<std::size_t>(std::max(-dx, 0)) * pixelBytes;
+    std::memmove(to, from, count);
+  };
+  // Rows are moved in the order that reads each before it is overwritten.
+  if (dy > 0) {
+    for (int y = height - 1; y >= dy; --y) moveRow(y);
+  } else {
+    for (int y = 0; y < height + dy; ++y) moveRow(y);
+  }
+  retained_->damage.translate(shift);
+  retained_->damage += QRegion(image.rect()) - QRegion(image.rect().translated(shift));
+  retained_->damage &= image.rect();
+}
+
+bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds, const QRectF& drawing, bool layers) {
   // Pixels are copied only where the painter puts them one for one on the device's pixel grid.
   const QTransform t = painter.worldTransform();
   const double ratio = painter.device()->devicePixelRatioF();
@@ -167,38 +238,40 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
   if (!std::isfinite(pw) || !std::isfinite(ph) || pw < 1 || ph < 1 || pw > largest || ph > largest) return false;
   const QSize pixels(static_cast<int>(pw), static_cast<int>(ph));
 
-  const double sx = bounds.width() / drawing.width(), sy = bounds.height() / drawing.height();
-  // From the scene's drawing coordinates to the raster's points.
-  const QTransform toRaster(sx, 0, 0, sy, -drawing.x() * sx, -drawing.y() * sy);
-  bool whole = false;
-  if (!retained_ || retained_->image.size() != pixels || retained_->image.devicePixelRatio() != ratio) {
+  if (!retained_ || retained_->layers != layers || retained_->image.size() != pixels || retained_->image.devicePixelRatio() != ratio) {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return false;
     image.setDevicePixelRatio(ratio);
-    retained_ = RetainedRaster{std::move(image), std::nullopt};
-    whole = true;
+    retained_ = RetainedRaster{std::move(image), layers, QRegion(QRect(QPoint(), pixels))};
   }
-  if (whole || retained_->damage) {
-    QRectF area(QPointF(), bounds.size());
-    if (!whole) {
-      // The damaged area widened to whole device pixels, so that every pixel in it is drawn anew.
-      const QRectF marked = toRaster.mapRect(*retained_->damage) & area;
-      const QRect device = QRectF(marked.x() * ratio, marked.y() * ratio, marked.width() * ratio, marked.height() * ratio).toAlignedRect() &
-                           retained_->image.rect();
-      area = QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio, device.height() / ratio);
+  const bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
+  if (!retained_->damage.isEmpty()) {
+    const QRegion damage = retained_->damage & retained_->image.rect();
+    QPainter target(&retained_->image);
+    // The damaged pixels, in the raster's points.
+    QPainterPath area;
+    for (const QRect& r : damage) area.addRect(QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio));
+    target.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : damage) target.fillRect(QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio), Qt::transparent);
+    target.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (whole) {
+      target.setClipRect(QRectF(QPointF(), bounds.size()));
+    } else if (damage.rectCount() == 1) {
+      target.setClipRect(area.boundingRect());
+    } else {
+      target.setClipPath(area);
     }
-    if (!area.isEmpty()) {
-      QPainter target(&retained_->image);
-      target.setCompositionMode(QPainter::CompositionMode_Source);
-      target.fillRect(area, Qt::transparent);
-      target.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      target.setClipRect(area);
-      target.scale(sx, sy);
-      drawSceneContents(target, *scene_, whole ? std::nullopt : std::optional(toRaster.inverted().mapRect(area)));
-      ++(whole ? retainedRasterDrawingCount_ : retainedRasterPatchCount_);
+    if (layers) {
+      vectorRoot_->render(target, whole ? nullptr : &damage);
+    } else {
+      const QTransform toRaster = rasterTransform(bounds, drawing);
+      // The commands place the drawing rectangle's origin themselves.
+      target.scale(toRaster.m11(), toRaster.m22());
+      drawSceneContents(target, *scene_, whole ? std::nullopt : std::optional(toRaster.inverted().mapRect(area.boundingRect())));
     }
+    ++(whole ? retainedRasterDrawingCount_ : retainedRasterPatchCount_);
   }
-  retained_->damage.reset();
+  retained_->damage = QRegion();
   painter.drawImage(QPointF(), retained_->image);
   return true;
 }

@@ -33,7 +33,7 @@ TEST(CanvasCommandLayers, LayersDrawWhatTheCommandsDraw) {
     CanvasFilterCache cache;
     CanvasCommandDrawing::draw(group, painter, cache, nullptr);
   }
-  const auto layer = CanvasCommandLayers::makeLayer(group, frame, frame);
+  const auto layer = CanvasCommandLayers::makeLayer(group, frame);
   ASSERT_TRUE(layer);
   ASSERT_TRUE(layer->mask());
   EXPECT_TRUE(layer->mask()->shape()->evenOdd);
@@ -54,6 +54,42 @@ TEST(CanvasCommandLayers, LayersDrawWhatTheCommandsDraw) {
   EXPECT_NEAR(qAlpha(layered.pixel(16, 16)), 128, 2);
 }
 
+TEST(CanvasCommandLayers, AnOutsideMaskDrawsWhatAClipOverTheWholeViewDraws) {
+  // Antialiased curves and a disc cut by two shapes, one of them partly past the drawing.
+  const CanvasCommand group = command(R"({"kind":"group",
+      "clips":[{"operation":"subtract","paths":[{"kind":"path","path":"M 10.3 8.1 H 19.6 V 17.2 H 10.3 Z","fill":[0,0,0,1]},
+                                                {"kind":"path","path":"M 30 25 L 45 31 L 33 44 Z","fill":[0,0,0,1]}]}],
+      "children":[{"kind":"path","path":"M 2.2 3.1 Q 20 40 37.4 6.3","stroke":[0,0,1,1],"strokeWidth":1.6,"lineCap":"round"},
+                  {"kind":"path","path":"M 5 35 L 36.5 28.4","stroke":[1,0,0,1],"strokeWidth":0.8},
+                  {"kind":"path","path":"M 24 30 A 6 6 0 1 0 36 30 A 6 6 0 1 0 24 30 Z","fill":[0,0.6,0,1]}]})");
+  const auto layer = CanvasCommandLayers::makeLayer(group, frame);
+  ASSERT_TRUE(layer);
+  ASSERT_TRUE(layer->masksOutside());
+  ASSERT_EQ(layer->sublayers().size(), 1u);
+  // The same content under a mask that is the whole view and far around it, less the shapes.
+  auto wholeView = CanvasLayer::shapeLayer();
+  wholeView->setFrame(frame);
+  wholeView->shape()->path.addRect(-1000, -1000, 2000, 2000);
+  wholeView->shape()->path.addPath(layer->mask()->shape()->path);
+  wholeView->shape()->evenOdd = true;
+  auto reference = CanvasLayer::container(frame);
+  reference->setMask(wholeView);
+  reference->addSublayer(layer->sublayers()[0]);
+  for (const QTransform& placement : {QTransform(), QTransform(0.37, 0, 0, 0.37, 3.3, 1.7), QTransform(2.6, 0, 0, 2.6, -11.2, -5.5),
+                                      QTransform(1, 0, 0, 1, 0.5, -0.25)}) {
+    const auto drawn = [&](const CanvasLayer& root) {
+      QImage image = blank();
+      QPainter painter(&image);
+      painter.setTransform(placement);
+      root.render(painter);
+      painter.end();
+      return image;
+    };
+    const QImage masked = drawn(*layer), clipped = drawn(*reference);
+    EXPECT_EQ(masked, clipped) << placement.m11() << " " << placement.dx();
+  }
+}
+
 TEST(CanvasCommandLayers, SomeCommandsHaveNoLayerForm) {
   const struct {
     const char* json;
@@ -67,7 +103,7 @@ TEST(CanvasCommandLayers, SomeCommandsHaveNoLayerForm) {
       {R"({"kind":"group","children":[{"kind":"path"},{"kind":"group","children":[{"kind":"path","nonScalingStroke":true}]}]})", false},
       {R"({"kind":"group","children":[{"kind":"path"},{"kind":"group","children":[{"kind":"path"}]}]})", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(CanvasCommandLayers::makeLayer(command(c.json), frame, frame) != nullptr, c.hasLayer) << c.json;
+  for (const auto& c : cases) EXPECT_EQ(CanvasCommandLayers::makeLayer(command(c.json), frame) != nullptr, c.hasLayer) << c.json;
 }
 
 TEST(CanvasCommandLayers, ContainerOfPathsIsReusedInPlace) {
@@ -76,19 +112,19 @@ TEST(CanvasCommandLayers, ContainerOfPathsIsReusedInPlace) {
     for (int i = 0; i < count; ++i) commands.push_back(command(R"({"kind":"path","path":"M 0 )" + std::to_string(i) + R"( H 40","stroke":[0,0,0,1]})"));
     return commands;
   };
-  const auto grid = CanvasCommandLayers::containerLayer(paths(3), nullptr, frame, frame);
+  const auto grid = CanvasCommandLayers::containerLayer(paths(3), nullptr, frame);
   ASSERT_EQ(grid->sublayers().size(), 3u);
   const auto firstLine = grid->sublayers()[0];
 
-  EXPECT_EQ(CanvasCommandLayers::containerLayer(paths(5), grid, frame, frame), grid);
+  EXPECT_EQ(CanvasCommandLayers::containerLayer(paths(5), grid, frame), grid);
   EXPECT_EQ(grid->sublayers().size(), 5u);
-  EXPECT_EQ(CanvasCommandLayers::containerLayer(paths(2), grid, frame, frame), grid);
+  EXPECT_EQ(CanvasCommandLayers::containerLayer(paths(2), grid, frame), grid);
   EXPECT_EQ(grid->sublayers().size(), 2u);
   EXPECT_EQ(grid->sublayers()[0], firstLine);
 
   std::vector<CanvasCommand> mixed = paths(1);
   mixed.push_back(command(R"({"kind":"group"})"));
-  const auto rebuilt = CanvasCommandLayers::containerLayer(mixed, grid, frame, frame);
+  const auto rebuilt = CanvasCommandLayers::containerLayer(mixed, grid, frame);
   ASSERT_TRUE(rebuilt);
   EXPECT_NE(rebuilt, grid);
 }

@@ -7,6 +7,11 @@
 #include <memory>
 #include <string>
 
+#include <QWidget>
+
+#include "Canvas/ChainCanvasProducer.hpp"
+#include "Canvas/ChainRoutes.hpp"
+#include "Chain/ChainTextParser.hpp"
 #include "ChainDrawing/CanvasSnapshotRenderer.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "View/CanvasPerformanceRecording.hpp"
@@ -288,6 +293,92 @@ TEST_F(SnapshotRendering, TheDraggedEdgeShowsOnlyOutsideTheNode) {
   for (int dx = -2; dx <= 2; ++dx)
     for (int dy = -2; dy <= 2; ++dy) ink += image.pixel(int(along.x) + dx, int(along.y) + dy) != background;
   EXPECT_GT(ink, 0);
+}
+
+// A lazy walk on a 3 × 3 grid, its labels cut out of the edges, as the chain producer draws it:
+// the middle state at (x, y) (moved as a drag shows it, with the routes of where it stood).
+ChainCanvasSnapshot gridWalk(std::optional<ChainPoint> middle = std::nullopt) {
+  std::string text = "directed\ncartesian\n";
+  const auto cell = [](int r, int c) { return "s" + std::to_string(r) + std::to_string(c); };
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) text += "node " + cell(r, c) + " " + std::to_string(2 * c) + " " + std::to_string(2 * r) + "\n";
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      text += "edge " + cell(r, c) + " " + cell(r, c) + " 1/2\n";
+      if (c < 2) text += "edge " + cell(r, c) + " " + cell(r, c + 1) + " 1/4\n";
+      if (r < 2) text += "edge " + cell(r, c) + " " + cell(r + 1, c) + " 1/4\n";
+      if (c > 0 && r == 0) text += "edge " + cell(r, c) + " " + cell(r, c - 1) + " 1/4\n";
+    }
+  const ChainGraph graph = ChainTextParser::parse(text);
+  const ChainCanvasDisplayOptions options{"decimal", "show", std::nullopt, false};
+  if (!middle) return ChainCanvasProducer::snapshot(graph, options);
+  ChainGraph moved = graph;
+  moved.nodes[4].x = middle->x;
+  moved.nodes[4].y = middle->y;
+  return ChainCanvasProducer::snapshot(moved, options, std::nullopt, std::nullopt, false, std::nullopt, nullptr,
+                                       ChainRoutes::routes(graph, std::nullopt));
+}
+
+// A shown window holding one canvas of 300 × 240 points and the renderer that paints it.
+struct PaintedWindow {
+  QWidget host;
+  CanvasSceneView* canvas = new CanvasSceneView(QRectF(0, 0, 300, 240), &host);
+  CanvasSnapshotRenderer renderer;
+
+  PaintedWindow() {
+    host.resize(300, 240);
+    host.show();
+    renderer.setStyle(NativeChainCanvasStyle::light(), {}, nullptr);
+  }
+  void paint(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& moving) {
+    renderer.setSnapshot(snapshot);
+    renderer.paint(snapshot, viewport, moving, false, true, *canvas, nullptr);
+  }
+  QImage picture() const { return canvas->grab().toImage(); }
+};
+
+TEST(SnapshotRenderingInAWindow, DragsAndPansDrawWhatAFreshDrawingOfTheSameViewDraws) {
+  PaintedWindow kept, fresh;
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const CanvasViewport zoomed = fitted.scaled({110, 90}, 1 / 1.3);
+  enum class Drawn { whole, patched, shifted };
+  const struct {
+    const char* step;
+    ChainCanvasSnapshot snapshot;
+    CanvasViewport viewport;
+    std::optional<std::string> moving;
+    Drawn drawn;
+  } steps[] = {
+      {"first drawing", gridWalk(), fitted, std::nullopt, Drawn::whole},
+      {"a drag begins: every label goes", gridWalk(ChainPoint{2.3, 2.1}), fitted, "s11", Drawn::whole},
+      {"the state dragged on", gridWalk(ChainPoint{2.9, 1.45}), fitted, "s11", Drawn::patched},
+      {"and on, over another state's edges", gridWalk(ChainPoint{3.7, 0.6}), fitted, "s11", Drawn::patched},
+      {"dropped: the labels come back", gridWalk(ChainPoint{4, 1}), fitted, std::nullopt, Drawn::whole},
+      {"a pan", gridWalk(ChainPoint{4, 1}), fitted.panned(13, -7), std::nullopt, Drawn::shifted},
+      {"the pan goes on the other way", gridWalk(ChainPoint{4, 1}), fitted.panned(-21, 11), std::nullopt, Drawn::shifted},
+      {"half a device pixel", gridWalk(ChainPoint{4, 1}), fitted.panned(-20.75, 11), std::nullopt, Drawn::whole},
+      {"a wheel step", gridWalk(ChainPoint{4, 1}), zoomed, std::nullopt, Drawn::whole},
+      {"a pan of the zoomed view", gridWalk(ChainPoint{4, 1}), zoomed.panned(6, 17), std::nullopt, Drawn::shifted},
+      {"a drag in it", gridWalk(ChainPoint{3.2, 2.6}), zoomed.panned(6, 17), "s11", Drawn::whole},
+      {"and on", gridWalk(ChainPoint{2.5, 3.1}), zoomed.panned(6, 17), "s11", Drawn::patched},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    const int drawings = kept.canvas->retainedRasterDrawingCount(), patches = kept.canvas->retainedRasterPatchCount();
+    kept.paint(step.snapshot, step.viewport, step.moving);
+    const QImage shown = kept.picture();
+    // The other window follows the same steps and draws everything anew, as after a change of screen.
+    fresh.paint(step.snapshot, step.viewport, step.moving);
+    fresh.canvas->backingScaleDidChange();
+    const QImage drawn = fresh.picture();
+    ASSERT_EQ(shown.size(), drawn.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != drawn.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(kept.canvas->retainedRasterDrawingCount() - drawings, step.drawn == Drawn::whole ? 1 : 0);
+    EXPECT_EQ(kept.canvas->retainedRasterPatchCount() - patches, step.drawn == Drawn::whole ? 0 : 1);
+  }
 }
 
 }  // namespace
