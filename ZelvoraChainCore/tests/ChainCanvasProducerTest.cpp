@@ -218,7 +218,9 @@ TEST(ChainCanvasProducer, AMovedNodeIsDrawnAsTheWholeSnapshotDrawsItButForTheLab
       }
     }
     EXPECT_EQ(dragged, relabelled);
-    if (c.node != "C") EXPECT_GT(incident, 0);
+    if (c.node != "C") {
+      EXPECT_GT(incident, 0);
+    }
   }
 }
 
