@@ -14,6 +14,10 @@
 #include "Chain/ChainTextParser.hpp"
 #include "ChainDrawing/CanvasSnapshotRenderer.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
+#include "Geometry/CanvasHitTesting.hpp"
+#include "Canvas/CanvasPathGeometry.hpp"
+#include "Scene/SVGPath.hpp"
+#include <QPainterPathStroker>
 #include "View/CanvasPerformanceRecording.hpp"
 #include "View/CanvasSceneView.hpp"
 
@@ -379,6 +383,42 @@ TEST(SnapshotRenderingInAWindow, DragsAndPansDrawWhatAFreshDrawingOfTheSameViewD
     EXPECT_EQ(kept.canvas->retainedRasterDrawingCount() - drawings, step.drawn == Drawn::whole ? 1 : 0);
     EXPECT_EQ(kept.canvas->retainedRasterPatchCount() - patches, step.drawn == Drawn::whole ? 0 : 1);
   }
+}
+
+TEST(CanvasHitTestingOfAChain, OnlyTheEdgesThatCanReachThePointAreStrokedAndTheHitsStayTheSame) {
+  const ChainCanvasSnapshot snapshot = gridWalk(ChainPoint{3.1, 2.4});
+  const CanvasViewport viewport({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  // Every edge stroked, topmost first, after the nodes.
+  const auto everyEdge = [&](ChainPoint point, double tolerance) -> std::optional<CanvasHit> {
+    const double scale = viewport.scale();
+    for (auto node = snapshot.nodes.rbegin(); node != snapshot.nodes.rend(); ++node) {
+      const ChainPoint center = viewport.viewPoint({node->x, node->y});
+      if (std::hypot(point.x - center.x, point.y - center.y) <= (0.055 * 0.5 + snapshot.nodeRadius) * scale) return CanvasHit::node(node->id);
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max(2 * tolerance, 0.055 * scale));
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    stroker.setMiterLimit(4);
+    for (auto edge = snapshot.edges.rbegin(); edge != snapshot.edges.rend(); ++edge) {
+      QPainterPath outline = stroker.createStroke(SVGPath::painterPath(CanvasPathGeometry::svgPath(edge->geometry, viewport)));
+      outline.setFillRule(Qt::WindingFill);
+      if (outline.contains(QPointF(point.x, point.y))) return CanvasHit::edge(edge->id);
+    }
+    return std::nullopt;
+  };
+  int edgeHits = 0;
+  for (const double tolerance : {0.0, 4.0}) {
+    for (double y = 0; y < 240; y += 8) {
+      for (double x = 0; x < 300; x += 8) {
+        const std::optional<CanvasHit> hit =
+            CanvasHitTesting::hitTest(snapshot, viewport, {}, {}, NativeChainCanvasPresentation{}, {x, y}, 0.055, tolerance);
+        EXPECT_EQ(hit, everyEdge({x, y}, tolerance)) << x << ", " << y;
+        edgeHits += hit && hit->kind == CanvasHit::Kind::edge;
+      }
+    }
+  }
+  EXPECT_GT(edgeHits, 50);
 }
 
 }  // namespace
