@@ -247,6 +247,7 @@ class Selector {
       }
     }
     edgeState_.assign(input.edges.size(), 0);
+    crossed_.assign(input.edges.size(), 0);
     segmentSeen_.assign(segmentIndex_.size(), 0);
     for (const Box& box : input.initialBoxes)
       placedIndex_.insert(isTrueRotation(box) ? std::optional<Bounds>(box.bounds(0)) : std::nullopt);
@@ -309,7 +310,6 @@ class Selector {
   // Stops as soon as the sum reaches `best`: such a candidate can no longer win.
   double score(const Box& box, std::size_t recordID, double best) {
     double sum = 0;
-    crossed_.clear();
     for (std::uint32_t item : placedIndex_.query(box.bounds(0))) {
       const double depth = Box::overlapDepth(box, placed_[item]);
       if (depth > 0) sum += depth * 100 + 1000;
@@ -338,20 +338,21 @@ class Selector {
     if (++generation_ == 0) {
       std::fill(edgeState_.begin(), edgeState_.end(), 0);
       std::fill(segmentSeen_.begin(), segmentSeen_.end(), 0);
+      std::fill(crossed_.begin(), crossed_.end(), 0);
       generation_ = 1;
     }
     const std::uint64_t eligible = generation_ << 1, settled = eligible | 1;
     segmentIndex_.query(reach, [&](const SegmentGrid::Entry& segment) {
+      const Point &a = segment.start, &c = segment.end;
+      if (std::max(a.x, c.x) < reach.minX || reach.maxX < std::min(a.x, c.x) || std::max(a.y, c.y) < reach.minY ||
+          reach.maxY < std::min(a.y, c.y))
+        return false;
       std::uint64_t& state = edgeState_[segment.edge];
       if (state == settled) return false;
       // A segment met again in another cell was judged already.
       std::uint64_t& seen = segmentSeen_[segment.segment];
       if (seen == generation_) return false;
       seen = generation_;
-      const Point &a = segment.start, &c = segment.end;
-      if (std::max(a.x, c.x) < reach.minX || reach.maxX < std::min(a.x, c.x) || std::max(a.y, c.y) < reach.minY ||
-          reach.maxY < std::min(a.y, c.y))
-        return false;
       if (state != eligible) {
         const Bounds& b = edgeBounds_[segment.edge];
         if (edgeIDNumbers_[segment.edge] == recordID || box.x + ex < b.minX || b.maxX < box.x - ex || box.y + ey < b.minY ||
@@ -364,7 +365,7 @@ class Selector {
       if (!box.intersectsSegment(a, c, clearance)) return false;
       state = settled;
       sum += 100;
-      crossed_.push_back(segment.edge);
+      crossed_[segment.edge] = generation_;
       return sum >= best;
     });
     if (sum >= best) return sum;
@@ -373,8 +374,7 @@ class Selector {
     const double halfWidth = input_.arrowShaftInset;
     for (std::uint32_t item : headIndex_.query(box.bounds(halfWidth))) {
       const Segment& head = heads_[item];
-      if (edgeIDNumbers_[head.edgeIndex] == recordID || std::find(crossed_.begin(), crossed_.end(), head.edgeIndex) != crossed_.end())
-        continue;
+      if (edgeIDNumbers_[head.edgeIndex] == recordID || crossed_[head.edgeIndex] == generation_) continue;
       if (box.intersectsSegment(head.start, head.end, halfWidth)) sum += 100;
       if (sum >= best) return sum;
     }
@@ -401,8 +401,8 @@ class Selector {
   SpatialIndex placedIndex_;
   std::vector<Segment> heads_;
   SpatialIndex headIndex_;
-  // The edges whose stroke the candidate being scored crosses.
-  std::vector<std::size_t> crossed_;
+  // Per edge, the generation of the last candidate whose box crossed its stroke.
+  std::vector<std::uint64_t> crossed_;
   std::vector<Box> placed_;
 };
 
