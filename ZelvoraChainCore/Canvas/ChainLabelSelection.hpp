@@ -118,7 +118,9 @@ struct InvalidInput : std::exception {
 };
 
 // One candidate index per record (section index × ratio count + ratio index), or -1. The input
-// is trusted to pass `validate`.
+// is trusted to pass `validate`. For a few thousand records and more, the parts of the scores
+// that placed labels do not change are worked out first on several threads, which are done when
+// it returns; the choices are those of scoring one candidate after the other.
 std::vector<std::int64_t> select(const Input& input);
 
 // Throws InvalidInput unless every number is usable (finite, sizes and radii not negative, ratios
