@@ -532,10 +532,8 @@ class Selector {
 };
 
 // The fixed parts of every record's scores, worked out by up to eight threads (the calling one
-// among them), a few records at a time. Below a couple of thousand records, where the scores
-// made one after the other are quick, nothing is worked out ahead.
+// among them), a few records at a time.
 std::vector<FixedScores> allFixedScores(const Selector& selector, std::size_t records) {
-  if (records < 2048) return {};
   std::vector<FixedScores> fixed(records);
   constexpr std::size_t batch = 16;
   std::atomic<std::size_t> next{0};
@@ -544,7 +542,7 @@ std::vector<FixedScores> allFixedScores(const Selector& selector, std::size_t re
     for (std::size_t start = next.fetch_add(batch); start < records; start = next.fetch_add(batch))
       for (std::size_t i = start; i < std::min(records, start + batch); ++i) fixed[i] = selector.fixedScores(i, scratch);
   };
-  const std::size_t threads = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, records / 512});
+  const std::size_t threads = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, (records + batch - 1) / batch});
   std::vector<std::jthread> helpers;
   try {
     while (helpers.size() + 1 < threads) helpers.emplace_back(work);
@@ -741,11 +739,12 @@ bool Box::intersectsSegment(const Point& p, const Point& q, double margin) const
   return std::min(t1, std::max(a, b)) >= std::max(t0, std::min(a, b));
 }
 
-std::vector<std::int64_t> select(const Input& input) {
+std::vector<std::int64_t> select(const Input& input, std::size_t scoresAheadFrom) {
   Selector selector(input);
   std::vector<std::int64_t> chosen;
   chosen.reserve(input.records.size());
-  const std::vector<FixedScores> fixed = allFixedScores(selector, input.records.size());
+  const std::size_t records = input.records.size();
+  const std::vector<FixedScores> fixed = records >= scoresAheadFrom ? allFixedScores(selector, records) : std::vector<FixedScores>{};
   for (std::size_t i = 0; i < input.records.size(); ++i) chosen.push_back(selector.place(i, fixed.empty() ? nullptr : &fixed[i]));
   return chosen;
 }
