@@ -214,8 +214,9 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
   const CanvasGraphIndex index(graph.nodes, edges);
   const ChainGeometryOptions options{nodeRadius, directedEndInset};
 
-  // Drawn paths and the polylines the labels must keep clear of.
-  std::unordered_map<std::string, Path> pathTable;
+  // Drawn paths (found by edge id at the place of the last one of that id) and the polylines the
+  // labels must keep clear of.
+  std::unordered_map<std::string, std::size_t> pathTable;
   std::vector<std::pair<std::string, Path>> pathList;
   ChainLabelSelection::Input input;
   for (std::size_t e = 0; e < edges.size(); ++e) {
@@ -223,7 +224,7 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
     if (!ends.hasNodes() || (hidesSelfLoops && ends.selfLoop)) continue;
     const ChainRoute route = routeFor(routes, edges[e].id);
     Path p = path(ChainRoutes::edgeGeometry(*ends.source, *ends.target, directed, route, options));
-    pathTable[edges[e].id] = p;
+    pathTable[edges[e].id] = pathList.size();
     pathList.emplace_back(edges[e].id, std::move(p));
     ChainLabelSelection::Edge selectionEdge{edges[e].id, {{ends.source->x, ends.source->y}}, {}};
     for (const ChainRouteSample& s : ChainRoutes::samples(*ends.source, *ends.target, route)) selectionEdge.points.push_back({s.x, s.y});
@@ -260,7 +261,7 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
     const ChainEdge& edge = edges[l.edge];
     const ChainRoute route = routeFor(routes, edge.id);
     const auto pathEntry = pathTable.find(edge.id);
-    const Path* p = pathEntry == pathTable.end() ? nullptr : &pathEntry->second;
+    const Path* p = pathEntry == pathTable.end() ? nullptr : &pathList[pathEntry->second].second;
     ChainLabelSelection::CompactRecord record;
     record.id = edge.id;
     record.from = {l.source->x, l.source->y};
@@ -327,7 +328,7 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
     Placement placement;
     const auto pathEntry = pathTable.find(record.id);
     if (section && pathEntry != pathTable.end()) {
-      const Path& p = pathEntry->second;
+      const Path& p = pathList[pathEntry->second].second;
       const double d = (*section)[0] + r * ((*section)[1] - (*section)[0]);
       const ChainLabelSelection::PathPoint at = pointAtDistance(p, d);
       placement = {at.point.x, at.point.y, folded(degreesOf(-at.tangentY, at.tangentX)), 0};
