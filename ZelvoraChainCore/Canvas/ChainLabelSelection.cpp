@@ -1,17 +1,15 @@
 #include "Canvas/ChainLabelSelection.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <numbers>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "Canvas/CanvasJSON.hpp"
 #include "Canvas/ChainGridCells.hpp"
+#include "Canvas/ChainParallelBatches.hpp"
 
 namespace ChainLabelSelection {
 
@@ -531,26 +529,14 @@ class Selector {
   Scratch scratch_;
 };
 
-// The fixed parts of every record's scores, worked out by up to eight threads (the calling one
-// among them), a few records at a time.
+// The fixed parts of every record's scores, worked out on several threads.
 std::vector<FixedScores> allFixedScores(const Selector& selector, std::size_t records) {
   std::vector<FixedScores> fixed(records);
-  constexpr std::size_t batch = 16;
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    Scratch scratch = selector.scratch();
-    for (std::size_t start = next.fetch_add(batch); start < records; start = next.fetch_add(batch))
-      for (std::size_t i = start; i < std::min(records, start + batch); ++i) fixed[i] = selector.fixedScores(i, scratch);
-  };
-  const std::size_t threads = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, (records + batch - 1) / batch});
-  std::vector<std::jthread> helpers;
-  try {
-    while (helpers.size() + 1 < threads) helpers.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer helpers than asked for: the ones there are, and this thread, share the work.
-  }
-  work();
-  for (std::jthread& helper : helpers) helper.join();
+  ChainParallelBatches::run(records, 16, 0, [&] {
+    return [&, scratch = selector.scratch()](std::size_t begin, std::size_t end) mutable {
+      for (std::size_t i = begin; i < end; ++i) fixed[i] = selector.fixedScores(i, scratch);
+    };
+  });
   return fixed;
 }
 
