@@ -188,6 +188,26 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
     return;
   }
 
+  // Only the presentation changed (a highlight, a selection) while the retained layers stand moved
+  // from the viewport they were laid out for: laid out at that viewport again, the scene keeps its
+  // move and its grid, so that only the few paints the change touches are prepared and drawn anew
+  // (at the new viewport every paint would be).
+  const bool keepsMove = retainsLayers && !keepsPathReveals && !presentation.edgeRedrawNodeID && preparedPaintViewport_ &&
+                         paintKey_ && paintKey_->viewport == viewport && *preparedPaintViewport_ != viewport &&
+                         preparedPaintViewport_->size() == viewport.size() && paintKey_->style == *style_ &&
+                         paintKey_->snapshot == snapshot && paintKey_->presentation.showGrid == presentation.showGrid &&
+                         retainedLayerMove(*preparedPaintViewport_, viewport);
+  if (keepsMove) {
+    walk_.reset();
+    NativeChainCanvasPresentation full = presentation;
+    full.opacity = effects.opacity;
+    full.blurRadius = effects.blurRadius;
+    full.showGrid = false;
+    canvas.updateScene(NativeChainGeometry::canvasScene(*graph_, *preparedPaintViewport_, *style_, full), false, true);
+    count(performance, "canvasFullSceneUpdates");
+    return;
+  }
+
   // The grid follows the viewport, the style, the presentation and the kind of grid alone: a state
   // dragged over it keeps it.
   const bool keepsViewport = retainsLayers && preparedPaintViewport_ && *preparedPaintViewport_ == viewport && paintKey_ &&
