@@ -71,6 +71,7 @@ void CanvasSnapshotRenderer::invalidateGraph() {
   hitMemo_.reset();
   paintKey_.reset();
   preparedPaintViewport_.reset();
+  layerLayoutViewport_.reset();
   effects_.reset();
   handledEdgeRedrawRequest_.reset();
 }
@@ -239,16 +240,26 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
 
   // With retained layers the grid lives in the view's viewport scene.
   if (retainsLayers) full.showGrid = false;
+  // The graph retained again after scenes that were not (hidden beneath a tool panel's pull): laid
+  // out at the viewport its layers were last laid out for and moved from there, its paints are
+  // those the view kept of it, and only what changed meanwhile is prepared again.
+  const std::optional<QTransform> returns =
+      retainsLayers && !keepsPathReveals && !presentation.edgeRedrawNodeID && !preparedPaintViewport_ && layerLayoutViewport_ &&
+              *layerLayoutViewport_ != viewport && layerLayoutViewport_->size() == viewport.size()
+          ? retainedLayerMove(*layerLayoutViewport_, viewport)
+          : std::nullopt;
+  const CanvasViewport layout = returns ? *layerLayoutViewport_ : viewport;
   // Until this update has succeeded no later one may be taken relative to the old viewport.
   preparedPaintViewport_.reset();
   NativeChainGeometry::SceneParts parts;
-  CanvasScene built = NativeChainGeometry::canvasScene(*graph_, viewport, *style_, full, &parts);
+  CanvasScene built = NativeChainGeometry::canvasScene(*graph_, layout, *style_, full, &parts);
   canvas.updateScene(built, keepsPathReveals, keepsViewport);
   if (!retainsLayers && !keepsPathReveals && showsWalk(full)) walk_ = Walk{std::move(built), std::move(parts), std::move(full)};
   if (retainsLayers && !keepsViewport) {
-    canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), QTransform(), keepsPathReveals);
+    canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), returns.value_or(QTransform()),
+                               keepsPathReveals);
   }
-  if (retainsLayers) preparedPaintViewport_ = viewport;
+  if (retainsLayers) preparedPaintViewport_ = layerLayoutViewport_ = layout;
   count(performance, "canvasFullSceneUpdates");
 }
 

@@ -99,6 +99,9 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   std::optional<NativeChainGraph> graph_;
   std::optional<PaintKey> paintKey_;
   std::optional<CanvasViewport> preparedPaintViewport_;
+  // The viewport the retained layers were last laid out for, kept while scenes that are not
+  // retained stand in for them.
+  std::optional<CanvasViewport> layerLayoutViewport_;
   std::optional<Effects> effects_;
   std::optional<CanvasEdgeRedrawRequest> handledEdgeRedrawRequest_;
   std::optional<HitMemo> hitMemo_;

@@ -445,6 +445,52 @@ TEST(SnapshotRenderingInAWindow, APresentationChangeAfterAMoveDrawsWhatAFreshDra
   }
 }
 
+// The graph hidden beneath a tool panel's pull (only the grid drawn, nothing retained) and shown
+// again after a wheel step: its paints are those the view kept, moved as before, not prepared again,
+// and it shows the picture it showed before it went.
+TEST(SnapshotRenderingInAWindow, AGraphShownAgainTakesThePaintsItsViewKept) {
+  PaintedWindow kept, fresh;
+  const ChainCanvasSnapshot snapshot = gridWalk();
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const CanvasViewport zoomed = fitted.scaled({110, 90}, 1 / 1.3);
+  NativeChainCanvasPresentation hidden, selected;
+  hidden.showGraph = false;
+  selected.selectedNodeID = snapshot.nodes[2].id;
+  const auto paint = [&](PaintedWindow& window, const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation) {
+    window.renderer.setStyle(NativeChainCanvasStyle::light(), presentation, nullptr);
+    window.paint(snapshot, viewport, std::nullopt);
+  };
+  paint(kept, fitted, {});
+  paint(kept, zoomed, {});
+  const QImage before = kept.picture();
+  const int whole = kept.canvas->preparedCommandCount();
+  paint(kept, zoomed, hidden);
+  EXPECT_FALSE(kept.canvas->retainsVectorLayers());
+  EXPECT_NE(differingPixels(kept.picture(), before), 0);
+
+  const struct {
+    const char* step;
+    NativeChainCanvasPresentation presentation;
+  } returns[] = {{"shown as it was", {}}, {"shown with another state selected", selected}};
+  for (const auto& step : returns) {
+    SCOPED_TRACE(step.step);
+    const int prepared = kept.canvas->preparedCommandCount();
+    paint(kept, zoomed, step.presentation);
+    EXPECT_TRUE(kept.canvas->retainsVectorLayers());
+    EXPECT_LT(kept.canvas->preparedCommandCount() - prepared, whole / 3);
+    const QImage shown = kept.picture();
+    // The other window draws the same view anew, as after a change of screen.
+    paint(fresh, fitted, step.presentation);
+    paint(fresh, zoomed, step.presentation);
+    fresh.canvas->backingScaleDidChange();
+    EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
+    if (!step.presentation.selectedNodeID) {
+      EXPECT_EQ(differingPixels(shown, before), 0);
+    }
+    paint(kept, zoomed, hidden);
+  }
+}
+
 TEST(CanvasHitTestingOfAChain, OnlyTheEdgesThatCanReachThePointAreStrokedAndTheHitsStayTheSame) {
   const ChainCanvasSnapshot snapshot = gridWalk(ChainPoint{3.1, 2.4});
   const CanvasViewport viewport({-1.5, -1.5, 5.5, 5.5}, {300, 240});
