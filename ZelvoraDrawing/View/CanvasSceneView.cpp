@@ -98,6 +98,10 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
   if (cache) {
     if (!keepsPathReveals) cancelPathReveals();
     std::vector<std::optional<QRectF>> oldBounds = std::move(commandBounds_);
+    if (keepsLastRetained_) {
+      lastRetained_ = RetainedPaints{std::move(sourcePaints_), std::move(commands_), oldBounds};
+      keepsLastRetained_ = false;
+    }
     commands_.clear();
     commandBounds_.clear();
     commands_.reserve(prepared.size());

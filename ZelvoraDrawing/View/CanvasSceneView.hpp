@@ -247,6 +247,7 @@ class CanvasSceneView : public CanvasPlatformView {
     std::vector<std::optional<QRectF>> bounds;
   };
   std::optional<RetainedPaints> lastRetained_;
+  bool keepsLastRetained_ = false;
   std::optional<CanvasScene> viewportScene_;
   std::vector<CanvasCommand> viewportCommands_;
   QTransform viewportTransform_;

@@ -10,8 +10,9 @@
 void CanvasSceneView::setRetainsVectorLayers(bool retains) {
   if (retains == retainsVectorLayers_) return;
   retainsVectorLayers_ = retains;
-  // Kept until a retained scene takes them, across any number of scenes that are not.
-  if (!retains && !lastRetained_ && !sourcePaints_.empty()) lastRetained_ = RetainedPaints{sourcePaints_, commands_, commandBounds_};
+  // The next scene's update keeps the retained paints it replaces, until a retained scene takes
+  // them, across any number of scenes that are not.
+  keepsLastRetained_ = !retains && !lastRetained_ && !sourcePaints_.empty();
   updateVectorLayers();
 }
 
