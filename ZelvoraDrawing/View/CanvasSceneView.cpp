@@ -55,10 +55,15 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
   std::vector<CanvasPreparedCommand> prepared;
   std::vector<std::size_t> changed;
   std::optional<std::vector<CanvasClip>> preparedClips;
+  // Retained again after scenes that were not: compared with the last retained one.
+  const bool comparesLastRetained = scene.items && retainsVectorLayers_ && lastRetained_;
   try {
     if (scene.items) {
       cache.emplace(std::move(commandCache_));
-      prepared = cache->prepareItems(*scene.items, {sourcePaints_, commands_, commandBounds_}, changed);
+      const CanvasPreparationCache::Placed previous =
+          comparesLastRetained ? CanvasPreparationCache::Placed{lastRetained_->paints, lastRetained_->commands, lastRetained_->bounds}
+                               : CanvasPreparationCache::Placed{sourcePaints_, commands_, commandBounds_};
+      prepared = cache->prepareItems(*scene.items, previous, changed);
     }
     if (sourceClips_ != scene.clips) {
       preparedClips.emplace();
@@ -78,8 +83,9 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
   const bool visibilityChanged = !old || old->visible != scene.visible;
   // The same paints in the same places but a few, over the same viewport scene: the retained
   // raster is patched where those few were and are.
-  const bool samePlaces = cache && scene.items->size() == sourcePaints_.size();
-  const bool patches = retained_ && cache && !preparedClips && old && scene.items->size() == sourcePaints_.size() &&
+  const bool samePlaces = cache && !comparesLastRetained && scene.items->size() == sourcePaints_.size();
+  const bool patches = retained_ && cache && !comparesLastRetained && !preparedClips && old &&
+                       scene.items->size() == sourcePaints_.size() &&
                        old->background == scene.background && old->frame.width == scene.frame.width &&
                        old->frame.height == scene.frame.height && old->opacity.value_or(1) == scene.opacity.value_or(1) &&
                        (keepsViewport || (!viewportScene_ && viewportCommands_.empty() && viewportTransform_.isIdentity()));
@@ -92,6 +98,10 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
   if (cache) {
     if (!keepsPathReveals) cancelPathReveals();
     std::vector<std::optional<QRectF>> oldBounds = std::move(commandBounds_);
+    if (keepsLastRetained_) {
+      lastRetained_ = RetainedPaints{std::move(sourcePaints_), std::move(commands_), oldBounds};
+      keepsLastRetained_ = false;
+    }
     commands_.clear();
     commandBounds_.clear();
     commands_.reserve(prepared.size());
@@ -105,6 +115,7 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
       damage = placedDamage(changed, oldBounds);
     }
     sourcePaints_ = *scene.items;
+    if (retainsVectorLayers_) lastRetained_.reset();
     preparedCommandCount_ += cache->preparedCount();
     reusedCommandCount_ += cache->reusedCount();
     commandCache_ = cache->takeEntries();
