@@ -17,6 +17,19 @@ namespace {
 constexpr std::size_t parallelFrom = 64;
 constexpr std::size_t shortestRun = 16;
 
+// The preparation's own threads, kept for the life of the process: a thread that lays out text
+// loads its fonts once (Qt keeps font engines per thread, loaded one thread at a time), and a few
+// threads keep to fewer allocator arenas than the whole pool.
+QThreadPool& preparationPool() {
+  static QThreadPool* const pool = [] {
+    auto* made = new QThreadPool;
+    made->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 6));
+    made->setExpiryTimeout(-1);
+    return made;
+  }();
+  return *pool;
+}
+
 std::vector<CanvasCommand> commandsOf(std::vector<std::optional<CanvasPreparedCommand>>& placed) {
   std::vector<CanvasCommand> commands;
   commands.reserve(placed.size());
@@ -62,7 +75,7 @@ std::vector<CanvasPreparedCommand> CanvasPreparationCache::prepareItems(const st
 
 void CanvasPreparationCache::prepareAll(const std::vector<CanvasPaint>& items, const std::vector<std::size_t>& indices,
                                         std::vector<std::optional<CanvasPreparedCommand>>& placed) {
-  const int threads = QThreadPool::globalInstance()->maxThreadCount();
+  const int threads = preparationPool().maxThreadCount() + 1;
   if (indices.size() < parallelFrom || threads < 2) {
     for (const std::size_t i : indices) placed[i] = prepare(items[i]);
     return;
@@ -100,7 +113,7 @@ void CanvasPreparationCache::prepareAll(const std::vector<CanvasPaint>& items, c
       runs[k].end = fresh.size() * (k + 1) / count;
     }
     const Entries& shared = earlier();
-    QtConcurrent::blockingMap(runs, [&](Run& run) {
+    QtConcurrent::blockingMap(&preparationPool(), runs, [&](Run& run) {
       CanvasPreparationCache cache(&shared);
       try {
         for (std::size_t k = run.begin; k < run.end; ++k) placed[fresh[k]] = cache.prepare(items[fresh[k]]);
