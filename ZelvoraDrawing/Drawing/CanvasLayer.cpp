@@ -20,8 +20,20 @@ namespace {
 // Device pixels far past any view: rectangles are cut to them before they become whole pixels.
 const QRectF reachableDevice(-1e7, -1e7, 2e7, 2e7);
 
+// A path whose data is its own: the raster engine keeps its conversion of a path in the data the
+// path shares with its copies, which painters on two threads (a drawing in bands) must not fill at
+// once.
+QPainterPath ownCopy(const QPainterPath& path) {
+  QPainterPath copy = path;
+  if (copy.elementCount() > 0) {
+    const QPainterPath::Element first = copy.elementAt(0);
+    copy.setElementPositionAt(0, first.x, first.y);
+  }
+  return copy;
+}
+
 void drawShape(const CanvasLayer::Shape& shape, QPainter& painter) {
-  QPainterPath path = shape.path;
+  QPainterPath path = ownCopy(shape.path);
   path.setFillRule(shape.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
   if (shape.fillColor) painter.fillPath(path, *shape.fillColor);
   if (!shape.strokeColor || !(shape.lineWidth > 0)) return;
@@ -57,7 +69,7 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels) const {
     painter.setClipPath(clip, Qt::IntersectClip);
   } else if (mask_) {
     // Only the mask's filled path lets the layer through.
-    QPainterPath clip = mask_->shape_ ? mask_->shape_->path : QPainterPath();
+    QPainterPath clip = mask_->shape_ ? ownCopy(mask_->shape_->path) : QPainterPath();
     if (mask_->shape_) clip.setFillRule(mask_->shape_->evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     painter.setClipPath(mask_->toSuperlayer().map(clip), Qt::IntersectClip);
   }

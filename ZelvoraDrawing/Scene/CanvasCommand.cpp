@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -52,6 +53,29 @@ CanvasCommand radialGradient(const CanvasPaint& paint, const QTransform& transfo
   return CanvasCommand::RadialGradient{{cx, cy}, *paint.gradientRadius, stops, transform};
 }
 
+// The lines laid out so far, by font, size and text: a chain's labels repeat a few texts hundreds
+// of times. Preparations on several threads share them; a line is never changed once made, and its
+// outline's bounds are worked out before it is shared, so that readers only read.
+std::shared_ptr<const CanvasTextLine> sharedLine(const QString& text, const QFont& font, double size) {
+  static std::mutex mutex;
+  static std::unordered_map<QString, std::shared_ptr<const CanvasTextLine>> lines;
+  const QString key = font.key() + '\n' + QString::number(size, 'g', 17) + '\n' + text;
+  {
+    const std::lock_guard lock(mutex);
+    if (const auto found = lines.find(key); found != lines.end()) return found->second;
+  }
+  std::shared_ptr<const CanvasTextLine> line = CanvasTextLine::make(text, font, size);
+  line->outline().boundingRect();
+  line->outline().controlPointRect();
+  for (const CanvasTextLine::Run& run : line->runs()) {
+    run.outline.boundingRect();
+    run.outline.controlPointRect();
+  }
+  const std::lock_guard lock(mutex);
+  if (lines.size() >= 4096) lines.clear();
+  return lines.emplace(key, std::move(line)).first->second;
+}
+
 CanvasCommand text(const CanvasPaint& paint, const QTransform& transform) {
   const QFont font = CanvasCommand::textFont(paint);
   const double size = paint.fontSize.value_or(16);
@@ -67,11 +91,11 @@ CanvasCommand text(const CanvasPaint& paint, const QTransform& transform) {
   }
   if (paint.glyphs) {
     // Each character is a glyph of its own: one that comes again shares the first one's line
-    // instead of being laid out again (a long name repeats a few letters many thousand times).
+    // without a look in the shared lines (a long name repeats a few letters many thousand times).
     std::unordered_map<std::string, std::shared_ptr<const CanvasTextLine>> lines;
     for (const CanvasPaint::Glyph& glyph : *paint.glyphs) {
       auto line = lines.find(glyph.text);
-      if (line == lines.end()) line = lines.emplace(glyph.text, CanvasTextLine::make(QString::fromStdString(glyph.text), font, size)).first;
+      if (line == lines.end()) line = lines.emplace(glyph.text, sharedLine(QString::fromStdString(glyph.text), font, size)).first;
       text.glyphs.push_back({line->second, glyph.x, glyph.y, glyph.rotation});
     }
   }

@@ -2,28 +2,60 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <exception>
+#include <numeric>
+#include <unordered_set>
+
+namespace {
+
+// From this many new paints on, the conversion is shared out among the pool's threads, in runs of
+// at least `shortestRun` paints.
+constexpr std::size_t parallelFrom = 64;
+constexpr std::size_t shortestRun = 16;
+
+// The preparation's own threads, kept for the life of the process: a thread that lays out text
+// loads its fonts once (Qt keeps font engines per thread, loaded one thread at a time), and a few
+// threads keep to fewer allocator arenas than the whole pool.
+QThreadPool& preparationPool() {
+  static QThreadPool* const pool = [] {
+    auto* made = new QThreadPool;
+    made->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 6));
+    made->setExpiryTimeout(-1);
+    return made;
+  }();
+  return *pool;
+}
+
+std::vector<CanvasCommand> commandsOf(std::vector<std::optional<CanvasPreparedCommand>>& placed) {
+  std::vector<CanvasCommand> commands;
+  commands.reserve(placed.size());
+  for (std::optional<CanvasPreparedCommand>& command : placed) commands.push_back(std::move(command->command));
+  return commands;
+}
+
+}  // namespace
 
 std::vector<CanvasCommand> CanvasPreparationCache::prepareItems(const std::vector<CanvasPaint>& items) {
-  std::vector<CanvasCommand> commands;
-  commands.reserve(items.size());
-  for (const CanvasPaint& item : items) {
-    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-    commands.push_back(prepare(item).command);
-  }
-  return commands;
+  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+  std::vector<std::size_t> indices(items.size());
+  std::iota(indices.begin(), indices.end(), std::size_t{0});
+  std::vector<std::optional<CanvasPreparedCommand>> placed(items.size());
+  prepareAll(items, indices, placed);
+  return commandsOf(placed);
 }
 
 std::vector<CanvasPreparedCommand> CanvasPreparationCache::prepareItems(const std::vector<CanvasPaint>& items, const Placed& previous,
                                                                       std::vector<std::size_t>& changed) {
   Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-  std::vector<CanvasPreparedCommand> commands;
-  commands.reserve(items.size());
+  std::vector<std::optional<CanvasPreparedCommand>> placed(items.size());
   const std::size_t count = std::min({previous.items.size(), previous.commands.size(), previous.bounds.size()});
   const auto samePlace = [&](std::size_t i, std::size_t j) {
     if (j >= count || !(items[i] == previous.items[j])) return false;
-    commands.push_back({previous.commands[j], previous.bounds[j]});
+    placed[i] = CanvasPreparedCommand{previous.commands[j], previous.bounds[j]};
     ++reusedCount_;
     return true;
   };
@@ -32,15 +64,80 @@ std::vector<CanvasPreparedCommand> CanvasPreparationCache::prepareItems(const st
     // before it).
     if (samePlace(i, i)) continue;
     if (items.size() != count && i + count >= items.size() && samePlace(i, i + count - items.size())) continue;
-    commands.push_back(prepare(items[i]));
     changed.push_back(i);
   }
+  prepareAll(items, changed, placed);
+  std::vector<CanvasPreparedCommand> commands;
+  commands.reserve(items.size());
+  for (std::optional<CanvasPreparedCommand>& command : placed) commands.push_back(std::move(*command));
   return commands;
+}
+
+void CanvasPreparationCache::prepareAll(const std::vector<CanvasPaint>& items, const std::vector<std::size_t>& indices,
+                                        std::vector<std::optional<CanvasPreparedCommand>>& placed) {
+  const int threads = preparationPool().maxThreadCount() + 1;
+  if (indices.size() < parallelFrom || threads < 2) {
+    for (const std::size_t i : indices) placed[i] = prepare(items[i]);
+    return;
+  }
+  // The first of each paint goes to the threads, which look up the previous entries themselves;
+  // its repeats are looked up here after.
+  const auto hash = [&](std::size_t i) { return std::hash<CanvasPaint>{}(items[i]); };
+  const auto equal = [&](std::size_t a, std::size_t b) { return items[a] == items[b]; };
+  std::unordered_set<std::size_t, decltype(hash), decltype(equal)> firsts(indices.size(), hash, equal);
+  std::vector<std::size_t> fresh, repeats;
+  for (const std::size_t i : indices) {
+    if (!entries_.empty() && entries_.contains(items[i])) {
+      placed[i] = prepare(items[i]);
+    } else if (firsts.insert(i).second) {
+      fresh.push_back(i);
+    } else {
+      repeats.push_back(i);
+    }
+  }
+  if (fresh.size() < parallelFrom) {
+    for (const std::size_t i : fresh) placed[i] = prepare(items[i]);
+  } else {
+    // Runs of the new paints in order; each run stops at its first paint that throws, and the
+    // first of those in the items' order is thrown, as a conversion one by one would.
+    struct Run {
+      std::size_t begin = 0, end = 0;
+      Entries entries;
+      int prepared = 0, reused = 0;
+      std::exception_ptr error;
+    };
+    const std::size_t count = std::clamp<std::size_t>(fresh.size() / shortestRun, 1, static_cast<std::size_t>(threads) * 4);
+    std::vector<Run> runs(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      runs[k].begin = fresh.size() * k / count;
+      runs[k].end = fresh.size() * (k + 1) / count;
+    }
+    const Entries& shared = earlier();
+    QtConcurrent::blockingMap(&preparationPool(), runs, [&](Run& run) {
+      CanvasPreparationCache cache(&shared);
+      try {
+        for (std::size_t k = run.begin; k < run.end; ++k) placed[fresh[k]] = cache.prepare(items[fresh[k]]);
+      } catch (...) {
+        run.error = std::current_exception();
+      }
+      run.entries = cache.takeEntries();
+      run.prepared = cache.preparedCount_;
+      run.reused = cache.reusedCount_;
+    });
+    for (Run& run : runs) {
+      if (run.error) std::rethrow_exception(run.error);
+      entries_.merge(run.entries);
+      preparedCount_ += run.prepared;
+      reusedCount_ += run.reused;
+    }
+  }
+  for (const std::size_t i : repeats) placed[i] = prepare(items[i]);
 }
 
 CanvasPreparedCommand CanvasPreparationCache::prepare(const CanvasPaint& paint) {
   if (const auto found = entries_.find(paint); found != entries_.end()) return found->second;
-  if (const auto found = previous_.find(paint); found != previous_.end()) {
+  const Entries& earlierEntries = earlier();
+  if (const auto found = earlierEntries.find(paint); found != earlierEntries.end()) {
     entries_.emplace(paint, found->second);
     ++reusedCount_;
     if (paint.children) {

@@ -4,7 +4,11 @@
 // that mostly repeats the previous one in the same order (a walker moving over a still chain)
 // compares each paint with the one at its place first and looks up only those that differ; the
 // entries then hold only those, so that they never outgrow one scene.
+//
+// Many new paints at once (a new chain) are converted on the thread pool, each thread with a cache
+// of its own over the previous entries, which all of them only read; the entries are joined after.
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +46,15 @@ class CanvasPreparationCache {
   int reusedCount() const { return reusedCount_; }
 
  private:
+  // A cache that looks up the previous entries in `shared`, which it only reads.
+  explicit CanvasPreparationCache(const Entries* shared) : shared_(shared) {}
+  const Entries& earlier() const { return shared_ ? *shared_ : previous_; }
+  // The items at `indices` into `placed`: known paints looked up, the first of each new paint
+  // converted (many at once on the thread pool), then its repeats looked up.
+  void prepareAll(const std::vector<CanvasPaint>& items, const std::vector<std::size_t>& indices,
+                  std::vector<std::optional<CanvasPreparedCommand>>& placed);
+
+  const Entries* shared_ = nullptr;
   Entries previous_;
   Entries entries_;
   int preparedCount_ = 0;

@@ -23,6 +23,7 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -99,6 +100,12 @@ class CanvasSceneView : public CanvasPlatformView {
   // little at a time, such as a walk); off, each repaint draws every paint.
   bool retainsRaster() const { return retainsRaster_; }
   void setRetainsRaster(bool retains);
+
+  // How many bands, drawn at once on the thread pool, make a whole drawing of the layer tree's
+  // raster: 0 (the default) as many as the pool has threads and the raster's height suits; 1 draws
+  // on the main thread alone.
+  int drawingBands() const { return drawingBands_; }
+  void setDrawingBands(int bands) { drawingBands_ = std::max(bands, 0); }
 
   const std::optional<QRectF>& viewportFrame() const { return viewportFrame_; }
   bool allowsDrawingOverflow() const { return allowsDrawingOverflow_; }
@@ -256,6 +263,7 @@ class CanvasSceneView : public CanvasPlatformView {
   std::optional<RetainedRaster> retained_;
   int retainedRasterDrawingCount_ = 0;
   int retainedRasterPatchCount_ = 0;
+  int drawingBands_ = 0;
   std::shared_ptr<CanvasLayer> vectorRoot_;
   std::shared_ptr<CanvasLayer> vectorGraph_;
   std::shared_ptr<CanvasLayer> vectorGrid_;

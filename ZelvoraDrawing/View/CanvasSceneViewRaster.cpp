@@ -6,10 +6,12 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "Drawing/CanvasBandedDrawing.hpp"
 #include "Drawing/CanvasGaussianBlur.hpp"
 #include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
@@ -245,7 +247,21 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
     retained_ = RetainedRaster{std::move(image), layers, QRegion(QRect(QPoint(), pixels))};
   }
   const bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
-  if (!retained_->damage.isEmpty()) {
+  const int bands = !layers || !whole ? 1 : drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels);
+  if (bands > 1) {
+    // The layer tree is only read while its bands are drawn.
+    CanvasBandedDrawing::draw(retained_->image, bands, [&](QPainter& target, const QRect& band) {
+      const QRectF rows(band.x() / ratio, band.y() / ratio, band.width() / ratio, band.height() / ratio);
+      target.setCompositionMode(QPainter::CompositionMode_Source);
+      target.fillRect(rows, Qt::transparent);
+      target.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      target.setClipRect(QRectF(QPointF(), bounds.size()));
+      target.setClipRect(rows, Qt::IntersectClip);
+      const QRegion pixelsOfBand(band);
+      vectorRoot_->render(target, &pixelsOfBand);
+    });
+    ++retainedRasterDrawingCount_;
+  } else if (!retained_->damage.isEmpty()) {
     const QRegion damage = retained_->damage & retained_->image.rect();
     QPainter target(&retained_->image);
     // The damaged pixels, in the raster's points.

@@ -67,6 +67,58 @@ TEST(CanvasPreparationCache, ReusesUnchangedPaintsAtEveryDepth) {
   EXPECT_EQ(fifth.preparedCount(), 1);
 }
 
+TEST(CanvasPreparationCache, ManyNewPaintsConvertedAtOnceAreThoseConvertedOneByOne) {
+  // A chain's worth of new paints: paths, labels, groups holding both, repeats and paints the
+  // previous update already had.
+  std::vector<CanvasPaint> items, known;
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i % 150);
+    if (i % 3 == 0) {
+      items.push_back(paint(R"({"kind":"path","path":"M 0 0 L )" + n + R"( 4 Q 2 )" + n + R"( 9 1","stroke":[0,0,0,1],"strokeWidth":0.5})"));
+    } else if (i % 3 == 1) {
+      items.push_back(paint(R"({"kind":"text","fill":[0,0,0,1],"fontSize":12,"glyphs":[{"text":"1/)" + n + R"(","x":)" + n + R"(,"y":3,"rotation":0}]})"));
+    } else {
+      items.push_back(paint(R"({"kind":"group","opacity":0.5,"children":[{"kind":"path","path":"M )" + n +
+                            R"( 0 L 1 1","fill":[1,0,0,1]},{"kind":"text","fill":[0,0,1,1],"glyphs":[{"text":"s)" + n + R"(","x":0,"y":0,"rotation":0}]}]})"));
+    }
+    if (i % 10 == 0) known.push_back(items.back());
+  }
+  CanvasPreparationCache earlier;
+  earlier.prepareItems(known);
+  CanvasPreparationCache cache(earlier.takeEntries());
+  std::vector<std::size_t> changed;
+  const std::vector<CanvasPreparedCommand> prepared = cache.prepareItems(items, {{}, {}, {}}, changed);
+  ASSERT_EQ(prepared.size(), items.size());
+  EXPECT_EQ(changed.size(), items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    const CanvasCommand alone = CanvasCommand::make(items[i], nullptr);
+    EXPECT_EQ(prepared[i].bounds, alone.bounds());
+    EXPECT_EQ(prepared[i].command.bounds(), alone.bounds());
+  }
+  // Every distinct paint is kept once, the repeats share the first one's command, and what the
+  // previous update had is reused.
+  for (std::size_t i = 150; i < items.size(); ++i) EXPECT_TRUE(prepared[i].command.sharesPayload(prepared[i - 150].command));
+  EXPECT_GT(cache.reusedCount(), 0);
+  CanvasPreparationCache again(cache.takeEntries());
+  again.prepareItems(items);
+  EXPECT_EQ(again.preparedCount(), 0);
+
+  // Of two paints that cannot be converted, the first one's error is thrown.
+  std::vector<CanvasPaint> failing = items;
+  failing[150] = paint(R"({"kind":"bogus"})");
+  failing[250] = paint(R"({"kind":"path","path":"M 0 0 L"})");
+  CanvasPreparationCache failed;
+  try {
+    failed.prepareItems(failing);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const CanvasSceneError& error) {
+    EXPECT_EQ(error.paintKind(), "bogus");
+  } catch (...) {
+    ADD_FAILURE() << "another error thrown";
+  }
+}
+
 TEST(CanvasPreparationCache, TakesPaintsUnchangedInTheirPlaceWithoutALookup) {
   const auto line = [](int at) { return paint(R"({"kind":"path","path":"M )" + std::to_string(at) + R"( 0 L 9 9","stroke":[0,0,0,1]})"); };
   const std::vector<CanvasPaint> items = {line(0), line(1), line(2), line(3)};

@@ -491,6 +491,56 @@ TEST(SnapshotRenderingInAWindow, AGraphShownAgainTakesThePaintsItsViewKept) {
   }
 }
 
+// The complete digraph on five states: curved edges both ways, loops and labels cut out of them.
+ChainCanvasSnapshot completeDigraph() {
+  std::string text = "directed\ncartesian\n";
+  for (int i = 0; i < 5; ++i) text += "node s" + std::to_string(i) + " " + std::to_string(i % 3 * 2) + " " + std::to_string(i / 3 * 2) + "\n";
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) text += "edge s" + std::to_string(i) + " s" + std::to_string(j) + " 1/5\n";
+  return ChainCanvasProducer::snapshot(ChainTextParser::parse(text), {"fraction", "show", std::nullopt, false});
+}
+
+TEST(SnapshotRenderingInAWindow, AWholeDrawingInBandsDrawsWhatOneDrawingOnOneThreadDraws) {
+  PaintedWindow banded, single;
+  // Seven bands of 34 and 35 rows: seams inside nodes, edges, arrowheads and labels.
+  banded.canvas->setDrawingBands(7);
+  single.canvas->setDrawingBands(1);
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const struct {
+    const char* view;
+    ChainCanvasSnapshot snapshot;
+    CanvasViewport viewport;
+    std::optional<std::string> moving;
+  } views[] = {
+      {"a grid walk, fitted", gridWalk(), fitted, std::nullopt},
+      {"zoomed in about a point", gridWalk(), fitted.scaled({110, 90}, 1 / 1.3), std::nullopt},
+      {"zoomed out and panned by a fraction of a pixel", gridWalk(), fitted.scaled({40, 200}, 1.7).panned(0.37, -12.6), std::nullopt},
+      {"a state moving, without labels", gridWalk(ChainPoint{2.9, 1.45}), fitted, "s11"},
+      {"a complete digraph", completeDigraph(), CanvasViewport({-1, -1, 6, 4}, {300, 240}), std::nullopt},
+      {"the complete digraph zoomed in", completeDigraph(), CanvasViewport({-1, -1, 6, 4}, {300, 240}).scaled({150, 120}, 1 / 2.2), std::nullopt},
+  };
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.view);
+    const int drawings = banded.canvas->retainedRasterDrawingCount();
+    banded.paint(view.snapshot, view.viewport, view.moving);
+    banded.canvas->backingScaleDidChange();
+    const QImage shown = banded.picture();
+    single.paint(view.snapshot, view.viewport, view.moving);
+    single.canvas->backingScaleDidChange();
+    const QImage drawn = single.picture();
+    EXPECT_GT(banded.canvas->retainedRasterDrawingCount(), drawings);
+    ASSERT_EQ(shown.size(), drawn.size());
+    int differing = 0, ink = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        differing += shown.pixel(x, y) != drawn.pixel(x, y);
+        ink += qAlpha(drawn.pixel(x, y)) != 0 && drawn.pixel(x, y) != drawn.pixel(0, 0);
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(ink, 1000);
+  }
+}
+
 TEST(CanvasHitTestingOfAChain, OnlyTheEdgesThatCanReachThePointAreStrokedAndTheHitsStayTheSame) {
   const ChainCanvasSnapshot snapshot = gridWalk(ChainPoint{3.1, 2.4});
   const CanvasViewport viewport({-1.5, -1.5, 5.5, 5.5}, {300, 240});
