@@ -1,5 +1,6 @@
 #include "Drawing/CanvasGaussianBlur.hpp"
 
+#include <QColorSpace>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,81 +28,89 @@ std::vector<float> kernel(double sigma, int reach) {
   return weights;
 }
 
-// One pass along rows (horizontal) or columns over float premultiplied channels. Each output
-// channel sums its weighted inputs from the first to the last in the same order either way; the
-// column pass adds whole rows at a time, so that it reads the image in the order it is stored.
-void pass(const std::vector<float>& in, std::vector<float>& out, int width, int height, const std::vector<float>& weights,
-          bool horizontal) {
+// One pass along the rows of `image` into `across` (float premultiplied channels, red, green,
+// blue, alpha), then one along the columns, a row at a time into `sum` and from there into the
+// bytes of `out`. Each output channel sums its weighted inputs from the first to the last; the
+// column pass adds whole rows at a time, so that it reads in the order the rows are stored.
+void passes(const QImage& image, QImage& out, const std::vector<float>& weights, float* across, float* sum) {
+  const int width = image.width(), height = image.height();
   const int radius = static_cast<int>(weights.size() / 2);
-  if (horizontal) {
-    for (int y = 0; y < height; ++y) {
-      const float* row = &in[static_cast<std::size_t>(y) * width * 4];
-      float* target = &out[static_cast<std::size_t>(y) * width * 4];
-      for (int i = 0; i < width; ++i) {
-        float acc[4] = {0, 0, 0, 0};
-        const int from = std::max(0, i - radius), to = std::min(width - 1, i + radius);
-        for (int j = from; j <= to; ++j) {
-          const float w = weights[j - i + radius];
-          const float* px = &row[static_cast<std::size_t>(j) * 4];
-          for (int c = 0; c < 4; ++c) acc[c] += w * px[c];
-        }
-        for (int c = 0; c < 4; ++c) target[static_cast<std::size_t>(i) * 4 + c] = acc[c];
-      }
-    }
-    return;
-  }
   const std::size_t rowLength = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    float* target = &across[static_cast<std::size_t>(y) * rowLength];
+    for (int i = 0; i < width; ++i) {
+      float acc[4] = {0, 0, 0, 0};
+      const int from = std::max(0, i - radius), to = std::min(width - 1, i + radius);
+      for (int j = from; j <= to; ++j) {
+        const float w = weights[j - i + radius];
+        const QRgb px = row[j];
+        acc[0] += w * static_cast<float>(qRed(px));
+        acc[1] += w * static_cast<float>(qGreen(px));
+        acc[2] += w * static_cast<float>(qBlue(px));
+        acc[3] += w * static_cast<float>(qAlpha(px));
+      }
+      for (int c = 0; c < 4; ++c) target[static_cast<std::size_t>(i) * 4 + c] = acc[c];
+    }
+  }
   for (int i = 0; i < height; ++i) {
-    float* target = &out[static_cast<std::size_t>(i) * rowLength];
-    std::fill(target, target + rowLength, 0.0f);
+    std::fill(sum, sum + rowLength, 0.0f);
     const int from = std::max(0, i - radius), to = std::min(height - 1, i + radius);
     for (int j = from; j <= to; ++j) {
       const float w = weights[j - i + radius];
-      const float* source = &in[static_cast<std::size_t>(j) * rowLength];
-      for (std::size_t k = 0; k < rowLength; ++k) target[k] += w * source[k];
+      const float* source = &across[static_cast<std::size_t>(j) * rowLength];
+      for (std::size_t k = 0; k < rowLength; ++k) sum[k] += w * source[k];
+    }
+    QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(i));
+    for (int x = 0; x < width; ++x) {
+      const float* px = &sum[static_cast<std::size_t>(x) * 4];
+      // Rounded half away from zero, as lround does: the sums are never below zero, and in double
+      // a float's half added is exact, so truncating it rounds the same.
+      auto byte = [](float v) { return std::clamp(static_cast<int>(static_cast<double>(v) + 0.5), 0, 255); };
+      const int a = byte(px[3]);
+      row[x] = qRgba(std::min(byte(px[0]), a), std::min(byte(px[1]), a), std::min(byte(px[2]), a), a);
     }
   }
 }
 
 }  // namespace
 
-QImage blurred(const QImage& source, double sigma) {
+QImage blurred(const QImage& source, double sigma, std::vector<float>& scratch) {
   QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (!(sigma > 0) || image.isNull()) return image;
   const int width = image.width(), height = image.height();
-  std::vector<float> channels(static_cast<std::size_t>(width) * height * 4);
-  for (int y = 0; y < height; ++y) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < width; ++x) {
-      float* px = &channels[(static_cast<std::size_t>(y) * width + x) * 4];
-      px[0] = static_cast<float>(qRed(row[x]));
-      px[1] = static_cast<float>(qGreen(row[x]));
-      px[2] = static_cast<float>(qBlue(row[x]));
-      px[3] = static_cast<float>(qAlpha(row[x]));
-    }
-  }
-  const std::vector<float> weights = kernel(sigma, std::max(width, height));
-  std::vector<float> scratch(channels.size());
-  pass(channels, scratch, width, height, weights, true);
-  pass(scratch, channels, width, height, weights, false);
-  for (int y = 0; y < height; ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const float* px = &channels[(static_cast<std::size_t>(y) * width + x) * 4];
-      auto byte = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); };
-      const int a = byte(px[3]);
-      row[x] = qRgba(std::min(byte(px[0]), a), std::min(byte(px[1]), a), std::min(byte(px[2]), a), a);
-    }
-  }
-  return image;
+  const std::size_t rowLength = static_cast<std::size_t>(width) * 4;
+  // The rows blurred across, then the one row being summed down.
+  const std::size_t needed = rowLength * (static_cast<std::size_t>(height) + 1);
+  if (scratch.size() < needed) scratch.resize(needed);
+  // Every pixel of the result is written, so it starts from a fresh image rather than a copy.
+  QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
+  out.setDevicePixelRatio(image.devicePixelRatio());
+  out.setDotsPerMeterX(image.dotsPerMeterX());
+  out.setDotsPerMeterY(image.dotsPerMeterY());
+  out.setOffset(image.offset());
+  out.setColorSpace(image.colorSpace());
+  passes(image, out, kernel(sigma, std::max(width, height)), scratch.data(), scratch.data() + rowLength * height);
+  return out;
+}
+
+QImage blurred(const QImage& image, double sigma) {
+  std::vector<float> scratch;
+  return blurred(image, sigma, scratch);
+}
+
+int reduction(double sigma) { return std::max(2, int(std::floor(sigma))); }
+
+QImage reduced(const QImage& image, int factor) {
+  const QSize small(std::max(1, image.width() / factor), std::max(1, image.height() / factor));
+  QImage copy = image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  copy.setDevicePixelRatio(1);
+  return copy;
 }
 
 QImage reducedBlur(const QImage& image, double sigma) {
-  const int shrink = std::max(2, int(std::floor(sigma)));
-  const QSize small(std::max(1, image.width() / shrink), std::max(1, image.height() / shrink));
-  QImage reduced = image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  reduced.setDevicePixelRatio(1);
-  return blurred(reduced, sigma / shrink);
+  const int factor = reduction(sigma);
+  return blurred(reduced(image, factor), sigma / factor);
 }
 
 void crop(QImage& image, const QRectF& rect) {

@@ -62,6 +62,7 @@ void ZelvoraWorkspaceBackdrop::setRadius(double radius) {
 
 void ZelvoraWorkspaceBackdrop::takePicture() {
   blurs_.clear();
+  reduced_ = QImage();
   if (workspace_ == nullptr || workspace_->size().isEmpty()) {
     picture_ = QImage();
     return;
@@ -108,9 +109,15 @@ const QImage& ZelvoraWorkspaceBackdrop::blurred() {
   auto found = blurs_.find(step);
   if (found != blurs_.end()) return found->second;
   if (blurs_.size() > 24) blurs_.clear();
-  // Made on a picture a few times smaller and drawn back at full size.
+  // Made on a picture a few times smaller and drawn back at full size; the steps of a transition
+  // mostly share one reduction, which is made once.
   const double deviation = step / stepsPerPoint * picture_.devicePixelRatio();
-  return blurs_.emplace(step, CanvasGaussianBlur::reducedBlur(picture_, deviation)).first->second;
+  const int factor = CanvasGaussianBlur::reduction(deviation);
+  if (reduced_.isNull() || factor != reducedFactor_) {
+    reduced_ = CanvasGaussianBlur::reduced(picture_, factor);
+    reducedFactor_ = factor;
+  }
+  return blurs_.emplace(step, CanvasGaussianBlur::blurred(reduced_, deviation / factor, blurScratch_)).first->second;
 }
 
 void ZelvoraWorkspaceBackdrop::paintEvent(QPaintEvent*) {

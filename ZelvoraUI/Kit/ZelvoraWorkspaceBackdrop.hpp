@@ -14,6 +14,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 class ZelvoraWorkspaceBackdrop : public QWidget {
  public:
@@ -45,4 +46,9 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   QImage picture_;
   // Blurred pictures by radius step (quarter points).
   std::map<int, QImage> blurs_;
+  // The picture made smaller for the last step blurred, and how many times smaller.
+  QImage reduced_;
+  int reducedFactor_ = 0;
+  // The blur's working memory, kept from one step to the next.
+  std::vector<float> blurScratch_;
 };

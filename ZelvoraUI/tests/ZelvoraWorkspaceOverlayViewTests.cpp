@@ -1,3 +1,4 @@
+#include "Drawing/CanvasGaussianBlur.hpp"
 #include "Kit/ZelvoraHandoffEffects.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceBackdrop.hpp"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -129,6 +131,37 @@ TEST_F(BackdropFixture, TheLiftingBlurShowsWhatChangedBehindIt) {
   workspace->resize(300, 250);
   EXPECT_EQ(ZelvoraWorkspaceBackdrop::of(*workspace)->geometry(), workspace->geometry());
   EXPECT_LT(luminance(screen(), middle), 80);
+}
+
+// Radius after radius, rising, falling and with the workspace resized between, the backdrop
+// shows its picture blurred anew at that radius: nothing kept from one step to the next (the
+// smaller picture, the working memory) shows through.
+TEST_F(BackdropFixture, EachRadiusShowsItsPictureBlurredAnew) {
+  const auto expected = [](const ZelvoraWorkspaceBackdrop& backdrop) {
+    const double scale = backdrop.picture().devicePixelRatio();
+    QPixmap pixmap((QSizeF(backdrop.size()) * scale).toSize());
+    pixmap.setDevicePixelRatio(scale);
+    QPainter painter(&pixmap);
+    painter.fillRect(backdrop.rect(), backdrop.palette().color(QPalette::Window));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(backdrop.rect()), CanvasGaussianBlur::reducedBlur(backdrop.picture(), backdrop.radius() * scale));
+    painter.end();
+    return pixmap.toImage();
+  };
+  // Quarter points, so that each is a step of its own; deviations on either side of a change of
+  // the reduction.
+  const struct {
+    double radius;
+    bool resize;
+  } steps[] = {{0.5, false}, {2.5, false}, {3.25, false}, {4.5, false}, {4.75, true}, {2.25, false}, {4.5, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << "radius " << step.radius);
+    if (step.resize) workspace->resize(workspace->width() - 37, workspace->height() - 23);
+    ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, step.radius);
+    ZelvoraWorkspaceBackdrop* backdrop = ZelvoraWorkspaceBackdrop::of(*workspace);
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->grab().toImage(), expected(*backdrop));
+  }
 }
 
 TEST(ZelvoraHandoffEffects, BlurFallsBackToTheInterfaceOpacity) {
