@@ -204,14 +204,17 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
                      paintKey_->style == *style_ && effects_ == effects && !walk_->parts.edgesGrouped &&
                      NativeChainGeometry::differsInWalkOnly(walk_->presentation, full) && paintKey_->snapshot == snapshot;
   if (walks) {
+    // The view is told which places changed, so a scene it did not take is not walked on.
+    std::vector<std::size_t> changed;
     try {
-      NativeChainGeometry::updateWalk(walk_->scene, walk_->parts, graph_->snapshot(), viewport, *style_, walk_->presentation, full);
+      NativeChainGeometry::updateWalk(walk_->scene, walk_->parts, graph_->snapshot(), viewport, *style_, walk_->presentation, full,
+                                      &changed);
+      canvas.updateScenePaints(walk_->scene, changed, false, false);
     } catch (...) {
       walk_.reset();
       throw;
     }
     walk_->presentation = std::move(full);
-    canvas.updateScene(walk_->scene, false, false);
     count(performance, "canvasWalkUpdates");
     return;
   }
