@@ -175,11 +175,18 @@ EngineJSON pointer(const std::string& graphSignature, EngineJSON cohortKey) {
   return EngineJSON(Object{{"graphSignature", EngineJSON(graphSignature)}, {"cohortKey", std::move(cohortKey)}});
 }
 
-void putSession(ExperimentFile& file, const EngineJSON& session) {
+// The collections it changed: the sessions, and the pointers unless the graph already pointed at
+// the session (as at every checkpoint).
+unsigned putSession(ExperimentFile& file, const EngineJSON& session) {
   const std::string key = requireText(session, "cohortKey");
   file.sessions[key] = session;
   const std::string* graph = textMember(session, "graphSignature");
-  if (graph != nullptr && !graph->empty()) file.activeSessions[*graph] = pointer(*graph, EngineJSON(key));
+  if (graph == nullptr || graph->empty()) return changes({sessionsCollection});
+  EngineJSON updated = pointer(*graph, EngineJSON(key));
+  EngineJSON& stored = file.activeSessions[*graph];
+  if (stored == updated) return changes({sessionsCollection});
+  stored = std::move(updated);
+  return sessionChanges;
 }
 
 // Removes the cohort's session and, when its graph still points at it, records that the graph has
@@ -228,8 +235,7 @@ Outcome appendRun(ExperimentFile& file, const EngineJSON& arguments) {
     if (completed->objectPayload() == nullptr) throw Error::invalidRequest("The completed session must be an object.");
     EngineJSON session = *completed;
     set(session, "completedRun", run);
-    putSession(file, session);
-    changed |= sessionChanges;
+    changed |= putSession(file, session);
   }
   return {run, changed};
 }
@@ -317,8 +323,7 @@ Outcome apply(ExperimentFile& file, const std::string& operation, const EngineJS
   if (operation == "listRuns") return {listRuns(file, requireText(arguments, "cohortKey"))};
   if (operation == "putSession") {
     const EngineJSON session = requireObject(arguments, "session");
-    putSession(file, session);
-    return {session, sessionChanges};
+    return {session, putSession(file, session)};
   }
   if (operation == "getSession") {
     const EngineJSON* session = find(file.sessions, requireText(arguments, "cohortKey"));

@@ -289,6 +289,11 @@ TEST(SimulationExperimentStore, EachWriteIsTheWholeHistoryAsReadAfterWhoeverChan
   }
   EXPECT_EQ(history.perform("getCohort", R"({"key":"B"})").member("graphSignature")->encode(), R"("J")");
   EXPECT_NE(history.contents().find(R"("graphSignature":"J")"), std::string::npos);
+  // The graph's pointer moves with the session stored last, and back.
+  for (const std::string cohort : {"B", "A"}) {
+    history.perform("putSession", R"({"session":{"cohortKey":")" + cohort + R"(","graphSignature":"G"}})");
+    EXPECT_EQ(*json(history.contents()).member("activeSessions")->member("G")->member("cohortKey"), EngineJSON(cohort));
+  }
 
   // A file broken between two writes is reported, and read again once mended.
   const std::string good = history.contents();
