@@ -369,7 +369,7 @@ std::optional<ChainSimulatorStageView::SectionTexts> ChainSimulatorStageView::se
     }
     case Section::statistics: {
       const auto& report = viewModel_->report().value();
-      SectionTexts content{{}, Display::reportLines(report.history, report.theory)};
+      SectionTexts content{{}, Display::reportLines(report.history.get(), report.theory)};
       if (report.returnLine) content.texts.push_back(*report.returnLine);
       if (content.texts.empty()) return std::nullopt;
       content.shape = "lines:" + std::to_string(content.texts.size());
