@@ -15,6 +15,8 @@
 
 #include "Canvas/CanvasInteractionView.hpp"
 #include "Chain/ChainTextParser.hpp"
+#include "ChainPanels/MarkovChainMatrixPanel.hpp"
+#include "Tools/ChainMatrixController.hpp"
 #include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
@@ -467,6 +469,19 @@ void ViewsBenchSession::openEveryPanel() {
       model_->setTool(route);
     }
     settle();
+    if (name == "matrix") {
+      // The panel shows placeholders until the engine's matrix arrives: the memory is read once
+      // the real matrix is typeset.
+      const auto shows = [&] {
+        for (QWidget* widget : window_->findChildren<QWidget*>()) {
+          const auto* panel = dynamic_cast<const MarkovChainMatrixPanel*>(widget);
+          if (panel != nullptr && panel->calculation()) return panel->calculation()->visibleMatrix().has_value();
+        }
+        return false;
+      };
+      if (!runUntil(shows, 60000)) report("every.panel.matrix.timeout", 1);
+      settle();
+    }
     reportMemory("every.panel." + name);
     model_->setTool(std::nullopt);
     settle();

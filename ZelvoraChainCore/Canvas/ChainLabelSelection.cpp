@@ -9,6 +9,7 @@
 
 #include "Canvas/CanvasJSON.hpp"
 #include "Canvas/ChainGridCells.hpp"
+#include "Canvas/ChainParallelBatches.hpp"
 
 namespace ChainLabelSelection {
 
@@ -106,27 +107,35 @@ class SpatialIndex {
 };
 
 // The edges' segments filed by square cells: each under the cells its pieces (none longer than a
-// cell, boxes grown by a hair) pass through, with its ends, its edge and its number. A query reads
-// the cells its rectangle touches; one touching more than 256 cells reads every segment.
+// cell, boxes grown by a hair) pass through, with its ends and its number. Within a cell the
+// segments of one edge lie together, as a run with the edge's number and the bounds of its
+// segments. A query reads the cells its rectangle touches; one touching more than 256 cells reads
+// every segment.
 class SegmentGrid {
  public:
   struct Entry {
     Point start, end;
-    std::uint32_t edge;
     std::uint32_t segment;
+  };
+  // The segments of one edge filed together, `entries` [begin, end) of their list.
+  struct Run {
+    Bounds bounds;
+    std::uint32_t edge;
+    std::uint32_t begin, end;
   };
 
   explicit SegmentGrid(double cellSize) : cellSize_(cellSize) {}
 
-  std::size_t size() const { return all_.size(); }
+  std::size_t size() const { return all_.entries.size(); }
 
+  // Segments are inserted edge after edge.
   void insert(const Point& a, const Point& b, std::uint32_t edge) {
-    const Entry entry{a, b, edge, static_cast<std::uint32_t>(all_.size())};
-    all_.push_back(entry);
+    const Entry entry{a, b, static_cast<std::uint32_t>(all_.entries.size())};
+    all_.add(entry, edge);
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     const double steps = std::ceil(length / cellSize_);
     if (!std::isfinite(steps) || steps > 4096) {
-      unindexed_.push_back(entry);
+      unindexed_.add(entry, edge);
       return;
     }
     const int pieces = std::max(1, static_cast<int>(steps));
@@ -137,39 +146,62 @@ class SegmentGrid {
       const double hair = 1e-12 * std::max({1.0, std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)});
       const auto range = cellRange({std::min(x0, x1) - hair, std::min(y0, y1) - hair, std::max(x0, x1) + hair, std::max(y0, y1) + hair});
       if (!range) {
-        unindexed_.push_back(entry);
+        unindexed_.add(entry, edge);
         return;
       }
       for (std::int64_t x = range->x0; x <= range->x1; ++x)
         for (std::int64_t y = range->y0; y <= range->y1; ++y) {
-          std::vector<Entry>& cell = cells_[key(x, y)];
-          if (cell.empty() || cell.back().segment != entry.segment) cell.push_back(entry);
+          Cell& cell = cells_[key(x, y)];
+          if (cell.entries.empty() || cell.entries.back().segment != entry.segment) cell.add(entry, edge);
         }
     }
   }
 
-  // Calls `visit` with every segment that may touch the rectangle, some more than once, until it
-  // answers true.
+  // Calls `visit(run, entries)` with every run that may hold a segment touching the rectangle,
+  // some segments more than once, until it answers true.
   template <typename Visit>
   void query(const Bounds& rectangle, Visit&& visit) const {
     const auto range = cellRange(rectangle);
     if (!range || range->count() > 256) {
-      for (const Entry& entry : all_)
-        if (visit(entry)) return;
+      all_.query(visit);
       return;
     }
-    for (const Entry& entry : unindexed_)
-      if (visit(entry)) return;
+    if (unindexed_.query(visit)) return;
     for (std::int64_t x = range->x0; x <= range->x1; ++x)
       for (std::int64_t y = range->y0; y <= range->y1; ++y) {
         const auto cell = cells_.find(key(x, y));
-        if (cell == cells_.end()) continue;
-        for (const Entry& entry : cell->second)
-          if (visit(entry)) return;
+        if (cell != cells_.end() && cell->second.query(visit)) return;
       }
   }
 
  private:
+  struct Cell {
+    std::vector<Run> runs;
+    std::vector<Entry> entries;
+
+    void add(const Entry& entry, std::uint32_t edge) {
+      const auto at = static_cast<std::uint32_t>(entries.size());
+      if (runs.empty() || runs.back().edge != edge) runs.push_back({segmentBounds(entry), edge, at, at});
+      Run& run = runs.back();
+      const Bounds b = segmentBounds(entry);
+      run.bounds = {std::min(run.bounds.minX, b.minX), std::min(run.bounds.minY, b.minY), std::max(run.bounds.maxX, b.maxX),
+                    std::max(run.bounds.maxY, b.maxY)};
+      run.end = at + 1;
+      entries.push_back(entry);
+    }
+
+    template <typename Visit>
+    bool query(Visit& visit) const {
+      for (const Run& run : runs)
+        if (visit(run, entries)) return true;
+      return false;
+    }
+  };
+
+  static Bounds segmentBounds(const Entry& e) {
+    return {std::min(e.start.x, e.end.x), std::min(e.start.y, e.end.y), std::max(e.start.x, e.end.x), std::max(e.start.y, e.end.y)};
+  }
+
   // At most 65 cells a side.
   std::optional<CellRange> cellRange(const Bounds& r) const {
     const std::optional<CellRange> range = cellsOf(r, cellSize_);
@@ -179,9 +211,9 @@ class SegmentGrid {
   static std::uint64_t key(std::int64_t x, std::int64_t y) { return ChainGridCells::key(x, y); }
 
   double cellSize_;
-  std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
-  std::vector<Entry> unindexed_;
-  std::vector<Entry> all_;
+  std::unordered_map<std::uint64_t, Cell> cells_;
+  Cell unindexed_;
+  Cell all_;
 };
 
 // A stretch of an edge's polyline.
@@ -221,13 +253,43 @@ double foldedDegrees(double radians) {
   return a == 0 ? 0.0 : a;
 }
 
+// What scoring a candidate writes as it goes, one set per thread: per edge the candidate's
+// generation, doubled, and 1 once the edge is settled; per edge the generation of the last
+// candidate that crossed its stroke; per segment and per head the generation that judged it.
+struct Scratch {
+  Scratch() = default;
+  Scratch(std::size_t edges, std::size_t segments, std::size_t heads)
+      : edgeState(edges, 0), crossed(edges, 0), segmentSeen(segments, 0), headSeen(heads, 0) {}
+
+  // Starts the marks of a new candidate.
+  void next() {
+    if (++generation != 0) return;
+    for (auto* marks : {&edgeState, &crossed, &segmentSeen, &headSeen}) std::fill(marks->begin(), marks->end(), 0);
+    generation = 1;
+  }
+
+  std::vector<std::uint64_t> edgeState, crossed, segmentSeen, headSeen;
+  std::uint64_t generation = 0;
+};
+
+// The part of the candidates' scores that the labels placed do not change, worked out ahead for
+// one record: per candidate, in order, the costs of the node discs it meets (in node order) and
+// the number of other edges' strokes and heads it meets. It covers the first section's candidates
+// and stops after the first that meets none of them; the later ones are scored in full if they
+// are reached, against the best score of those before.
+struct FixedScores {
+  std::vector<std::uint32_t> hits;
+  std::vector<std::uint32_t> nodeCostEnds;
+  std::vector<double> nodeCosts;
+};
+
 class Selector {
  public:
   explicit Selector(const Input& input)
       : input_(input),
         segmentIndex_(segmentCellSize),
         placedIndex_(std::max(2 * input.nodeRadius, 1.0)),
-        headIndex_(std::max(2 * input.nodeRadius, 1.0)),
+        headIndex_(segmentCellSize),
         placed_(input.initialBoxes) {
     // Ids compared as numbers: equal ids get equal numbers.
     std::unordered_map<std::string, std::size_t> idNumbers;
@@ -242,32 +304,59 @@ class Selector {
       edgeBounds_.push_back(input.edges[e].bounds);
       for (std::size_t i = 0; i + 1 < points.size(); ++i) segmentIndex_.insert(points[i], points[i + 1], static_cast<std::uint32_t>(e));
       if (heads && points.size() >= 2) {
-        heads_.push_back(arrowHeadStretch(e, points, input.nodeRadius + 2 * input.arrowShaftInset));
-        headIndex_.insert(segmentBounds(heads_.back().start, heads_.back().end));
+        const Segment head = arrowHeadStretch(e, points, input.nodeRadius + 2 * input.arrowShaftInset);
+        headIndex_.insert(head.start, head.end, static_cast<std::uint32_t>(e));
       }
     }
-    edgeState_.assign(input.edges.size(), 0);
-    segmentSeen_.assign(segmentIndex_.size(), 0);
     for (const Box& box : input.initialBoxes)
       placedIndex_.insert(isTrueRotation(box) ? std::optional<Bounds>(box.bounds(0)) : std::nullopt);
+    scratch_ = scratch();
   }
 
-  std::int64_t place(std::size_t recordIndex) {
+  Scratch scratch() const { return Scratch(input_.edges.size(), segmentIndex_.size(), headIndex_.size()); }
+
+  // The fixed parts of a record's candidate scores; reads the selector only, so threads may work
+  // out different records at once.
+  FixedScores fixedScores(std::size_t recordIndex, Scratch& scratch) const {
+    const CompactRecord& record = input_.records[recordIndex];
+    const std::size_t recordID = recordIDNumbers_[recordIndex];
+    const double infinity = std::numeric_limits<double>::infinity();
+    FixedScores fixed;
+    if (!record.sections.empty())
+      for (double r : input_.ratios) {
+        const Box box = candidate(record, record.sections.front(), r);
+        for (const Point& p : input_.nodes)
+          if (const double cost = nodeCost(box, p); cost > 0) fixed.nodeCosts.push_back(cost);
+        fixed.nodeCostEnds.push_back(static_cast<std::uint32_t>(fixed.nodeCosts.size()));
+        double hits = 0;
+        strokesAndHeads(box, recordID, infinity, hits, scratch);
+        fixed.hits.push_back(static_cast<std::uint32_t>(hits / 100));
+        const std::size_t k = fixed.hits.size() - 1;
+        if (fixed.hits[k] == 0 && fixed.nodeCostEnds[k] == (k == 0 ? 0 : fixed.nodeCostEnds[k - 1])) return fixed;
+      }
+    return fixed;
+  }
+
+  // Chooses the record's candidate and places it; `fixed` holds what `fixedScores` gives for it,
+  // or nothing.
+  std::int64_t place(std::size_t recordIndex, const FixedScores* fixed) {
     const CompactRecord& record = input_.records[recordIndex];
     const std::size_t recordID = recordIDNumbers_[recordIndex];
     double best = std::numeric_limits<double>::infinity();
     std::int64_t chosen = -1;
     Box chosenBox;
     const std::size_t ratioCount = input_.ratios.size();
+    const std::size_t known = fixed ? fixed->hits.size() : 0;
     // The first candidate scoring exactly 0 ends the search.
     [&] {
       for (std::size_t i = 0; i < record.sections.size(); ++i) {
         for (std::size_t j = 0; j < ratioCount; ++j) {
+          const std::size_t k = i * ratioCount + j;
           const Box box = candidate(record, record.sections[i], input_.ratios[j]);
-          const double s = score(box, recordID, best);
+          const double s = k < known ? scoreWithFixed(box, *fixed, k, best) : score(box, recordID, best);
           if (s < best) {
             best = s;
-            chosen = static_cast<std::int64_t>(i * ratioCount + j);
+            chosen = static_cast<std::int64_t>(k);
             chosenBox = box;
           }
           if (s == 0) return;
@@ -306,105 +395,150 @@ class Selector {
     return {x, y, c, s, -s, c, record.metrics.width / 2, record.metrics.height / 2};
   }
 
-  // Stops as soon as the sum reaches `best`: such a candidate can no longer win.
+  // The candidate's score. Stops as soon as the sum reaches `best`: such a candidate can no longer
+  // win. The parts are added in one order (labels placed, node discs, strokes, heads), so that a
+  // score made with the fixed parts worked out ahead is this one to the last bit.
   double score(const Box& box, std::size_t recordID, double best) {
+    double sum = overlaps(box, best);
+    if (sum >= best) return sum;
+    for (const Point& p : input_.nodes) {
+      if (const double cost = nodeCost(box, p); cost > 0) sum += cost;
+      if (sum >= best) return sum;
+    }
+    strokesAndHeads(box, recordID, best, sum, scratch_);
+    return sum;
+  }
+
+  double scoreWithFixed(const Box& box, const FixedScores& fixed, std::size_t k, double best) {
+    double sum = overlaps(box, best);
+    if (sum >= best) return sum;
+    for (std::uint32_t i = k == 0 ? 0 : fixed.nodeCostEnds[k - 1]; i < fixed.nodeCostEnds[k]; ++i) {
+      sum += fixed.nodeCosts[i];
+      if (sum >= best) return sum;
+    }
+    for (std::uint32_t n = 0; n < fixed.hits[k] && sum < best; ++n) sum += 100;
+    return sum;
+  }
+
+  // The labels already placed that the box overlaps.
+  double overlaps(const Box& box, double best) {
     double sum = 0;
-    crossed_.clear();
     for (std::uint32_t item : placedIndex_.query(box.bounds(0))) {
       const double depth = Box::overlapDepth(box, placed_[item]);
       if (depth > 0) sum += depth * 100 + 1000;
       if (sum >= best) return sum;
     }
-    for (const Point& p : input_.nodes) {
-      const double dx = p.x - box.x, dy = p.y - box.y;
-      const double lu = box.wx * dx + box.wy * dy, lv = box.hx * dx + box.hy * dy;
-      const double eu = std::max(0.0, std::fabs(lu) - box.w), ev = std::max(0.0, std::fabs(lv) - box.h);
-      double distance = 0;
-      if (eu != 0 || ev != 0) {
-        const double m = std::max(eu, ev);
-        distance = m * std::sqrt((eu / m) * (eu / m) + (ev / m) * (ev / m));
-      }
-      if (input_.nodeRadius > distance) sum += (input_.nodeRadius - distance) * 100 + 1000;
-      if (sum >= best) return sum;
+    return sum;
+  }
+
+  // What a node disc the box reaches into costs; 0 for one it keeps clear of.
+  double nodeCost(const Box& box, const Point& p) const {
+    const double dx = p.x - box.x, dy = p.y - box.y;
+    const double lu = box.wx * dx + box.wy * dy, lv = box.hx * dx + box.hy * dy;
+    const double eu = std::max(0.0, std::fabs(lu) - box.w), ev = std::max(0.0, std::fabs(lv) - box.h);
+    double distance = 0;
+    if (eu != 0 || ev != 0) {
+      const double m = std::max(eu, ev);
+      distance = m * std::sqrt((eu / m) * (eu / m) + (ev / m) * (ev / m));
     }
+    return input_.nodeRadius > distance ? (input_.nodeRadius - distance) * 100 + 1000 : 0;
+  }
+
+  // Adds 100 to `sum` for every other edge whose stroke comes within the clearance of the box,
+  // then for every other edge not counted so whose head the box meets; stops once `sum` reaches
+  // `best`.
+  void strokesAndHeads(const Box& box, std::size_t recordID, double best, double& sum, Scratch& scratch) const {
     const double clearance = input_.clearance;
     const double ex = clearance + box.w * std::fabs(box.wx) + box.h * std::fabs(box.hx);
     const double ey = clearance + box.w * std::fabs(box.wy) + box.h * std::fabs(box.hy);
-    // Every other edge that comes within the clearance of the box adds 100, once: an edge is
-    // settled by its first segment that meets the box, or at once when it is the label's own or
-    // its box lies clear of the box's reach. A segment clear of the box's bounds (which hold the
-    // box grown by the clearance, and a little more against rounding) cannot meet it.
+    // An edge is settled by its first segment that meets the box, or at once when it is the
+    // label's own or its box lies clear of the box's reach. A segment clear of the box's bounds
+    // (which hold the box grown by the clearance, and a little more against rounding) cannot
+    // meet it.
     const Bounds reach = box.bounds(clearance);
-    if (++generation_ == 0) {
-      std::fill(edgeState_.begin(), edgeState_.end(), 0);
-      std::fill(segmentSeen_.begin(), segmentSeen_.end(), 0);
-      generation_ = 1;
-    }
-    const std::uint64_t eligible = generation_ << 1, settled = eligible | 1;
-    segmentIndex_.query(reach, [&](const SegmentGrid::Entry& segment) {
-      std::uint64_t& state = edgeState_[segment.edge];
+    scratch.next();
+    const std::uint64_t generation = scratch.generation, eligible = generation << 1, settled = eligible | 1;
+    segmentIndex_.query(reach, [&](const SegmentGrid::Run& run, const std::vector<SegmentGrid::Entry>& entries) {
+      if (!overlap(run.bounds, reach)) return false;
+      std::uint64_t& state = scratch.edgeState[run.edge];
       if (state == settled) return false;
-      // A segment met again in another cell was judged already.
-      std::uint64_t& seen = segmentSeen_[segment.segment];
-      if (seen == generation_) return false;
-      seen = generation_;
-      const Point &a = segment.start, &c = segment.end;
-      if (std::max(a.x, c.x) < reach.minX || reach.maxX < std::min(a.x, c.x) || std::max(a.y, c.y) < reach.minY ||
-          reach.maxY < std::min(a.y, c.y))
-        return false;
       if (state != eligible) {
-        const Bounds& b = edgeBounds_[segment.edge];
-        if (edgeIDNumbers_[segment.edge] == recordID || box.x + ex < b.minX || b.maxX < box.x - ex || box.y + ey < b.minY ||
+        const Bounds& b = edgeBounds_[run.edge];
+        if (edgeIDNumbers_[run.edge] == recordID || box.x + ex < b.minX || b.maxX < box.x - ex || box.y + ey < b.minY ||
             b.maxY < box.y - ey) {
           state = settled;
           return false;
         }
         state = eligible;
       }
-      if (!box.intersectsSegment(a, c, clearance)) return false;
-      state = settled;
-      sum += 100;
-      crossed_.push_back(segment.edge);
-      return sum >= best;
+      for (std::uint32_t i = run.begin; i < run.end; ++i) {
+        const SegmentGrid::Entry& segment = entries[i];
+        if (!overlap(segmentBounds(segment.start, segment.end), reach)) continue;
+        // A segment met again in another cell was judged already.
+        std::uint64_t& seen = scratch.segmentSeen[segment.segment];
+        if (seen == generation) continue;
+        seen = generation;
+        if (!box.intersectsSegment(segment.start, segment.end, clearance)) continue;
+        state = settled;
+        sum += 100;
+        scratch.crossed[run.edge] = generation;
+        return sum >= best;
+      }
+      return false;
     });
-    if (sum >= best) return sum;
+    if (sum >= best) return;
     // The heads of other edges cost as a crossing does, once per edge with its stroke.
-    if (heads_.empty()) return sum;
     const double halfWidth = input_.arrowShaftInset;
-    for (std::uint32_t item : headIndex_.query(box.bounds(halfWidth))) {
-      const Segment& head = heads_[item];
-      if (edgeIDNumbers_[head.edgeIndex] == recordID || std::find(crossed_.begin(), crossed_.end(), head.edgeIndex) != crossed_.end())
-        continue;
-      if (box.intersectsSegment(head.start, head.end, halfWidth)) sum += 100;
-      if (sum >= best) return sum;
-    }
-    return sum;
+    const Bounds headReach = box.bounds(halfWidth);
+    headIndex_.query(headReach, [&](const SegmentGrid::Run& run, const std::vector<SegmentGrid::Entry>& entries) {
+      if (!overlap(run.bounds, headReach) || edgeIDNumbers_[run.edge] == recordID || scratch.crossed[run.edge] == generation)
+        return false;
+      for (std::uint32_t i = run.begin; i < run.end; ++i) {
+        const SegmentGrid::Entry& head = entries[i];
+        std::uint64_t& seen = scratch.headSeen[head.segment];
+        if (seen == generation) continue;
+        seen = generation;
+        if (box.intersectsSegment(head.start, head.end, halfWidth)) sum += 100;
+        if (sum >= best) return true;
+      }
+      return false;
+    });
+  }
+
+  static bool overlap(const Bounds& a, const Bounds& b) {
+    return !(a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY);
   }
 
   static Bounds segmentBounds(const Point& a, const Point& b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   }
 
-  // Segments are filed in cells half a unit wide, along their length: a label's box meets the
-  // segments passing near it rather than every segment whose box covers the squares it touches.
+  // Segments are filed in cells a quarter of a unit wide, along their length: a label's box meets
+  // the segments passing near it rather than every segment whose box covers the squares it touches.
   static constexpr double segmentCellSize = 0.5;
 
   const Input& input_;
   std::vector<std::size_t> edgeIDNumbers_;
   std::vector<std::size_t> recordIDNumbers_;
   std::vector<Bounds> edgeBounds_;
-  // Per edge, for the candidate being scored: its generation, doubled, and 1 once settled.
-  std::vector<std::uint64_t> edgeState_;
-  std::vector<std::uint64_t> segmentSeen_;
-  std::uint64_t generation_ = 0;
   SegmentGrid segmentIndex_;
   SpatialIndex placedIndex_;
-  std::vector<Segment> heads_;
-  SpatialIndex headIndex_;
-  // The edges whose stroke the candidate being scored crosses.
-  std::vector<std::size_t> crossed_;
+  // The last stretch of each directed edge, filed as one segment of its edge.
+  SegmentGrid headIndex_;
   std::vector<Box> placed_;
+  Scratch scratch_;
 };
+
+// The fixed parts of every record's scores, worked out on several threads.
+std::vector<FixedScores> allFixedScores(const Selector& selector, std::size_t records) {
+  std::vector<FixedScores> fixed(records);
+  ChainParallelBatches::run(records, 16, 0, [&] {
+    return [&, scratch = selector.scratch()](std::size_t begin, std::size_t end) mutable {
+      for (std::size_t i = begin; i < end; ++i) fixed[i] = selector.fixedScores(i, scratch);
+    };
+  });
+  return fixed;
+}
 
 // ---- validation ----
 
@@ -591,11 +725,13 @@ bool Box::intersectsSegment(const Point& p, const Point& q, double margin) const
   return std::min(t1, std::max(a, b)) >= std::max(t0, std::min(a, b));
 }
 
-std::vector<std::int64_t> select(const Input& input) {
+std::vector<std::int64_t> select(const Input& input, std::size_t scoresAheadFrom) {
   Selector selector(input);
   std::vector<std::int64_t> chosen;
   chosen.reserve(input.records.size());
-  for (std::size_t i = 0; i < input.records.size(); ++i) chosen.push_back(selector.place(i));
+  const std::size_t records = input.records.size();
+  const std::vector<FixedScores> fixed = records >= scoresAheadFrom ? allFixedScores(selector, records) : std::vector<FixedScores>{};
+  for (std::size_t i = 0; i < input.records.size(); ++i) chosen.push_back(selector.place(i, fixed.empty() ? nullptr : &fixed[i]));
   return chosen;
 }
 

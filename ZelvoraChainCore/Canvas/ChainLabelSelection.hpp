@@ -118,8 +118,11 @@ struct InvalidInput : std::exception {
 };
 
 // One candidate index per record (section index × ratio count + ratio index), or -1. The input
-// is trusted to pass `validate`.
-std::vector<std::int64_t> select(const Input& input);
+// is trusted to pass `validate`. From `scoresAheadFrom` records on, the parts of the scores that
+// placed labels do not change are worked out first on several threads, which are done when it
+// returns; the choices are those of scoring one candidate after the other. Below a couple of
+// thousand records, scoring one after the other is quick enough.
+std::vector<std::int64_t> select(const Input& input, std::size_t scoresAheadFrom = 2048);
 
 // Throws InvalidInput unless every number is usable (finite, sizes and radii not negative, ratios
 // in [0, 1], sections of two numbers along a path of at least two samples).

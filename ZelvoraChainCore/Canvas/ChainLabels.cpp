@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Canvas/CanvasGraphIndex.hpp"
+#include "Canvas/ChainParallelBatches.hpp"
 #include "Canvas/ChainPathCrossings.hpp"
 #include "Canvas/ChainRoutes.hpp"
 #include "ExactValues/TextWhitespace.hpp"
@@ -214,23 +215,36 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
   const CanvasGraphIndex index(graph.nodes, edges);
   const ChainGeometryOptions options{nodeRadius, directedEndInset};
 
-  // Drawn paths and the polylines the labels must keep clear of.
-  std::unordered_map<std::string, Path> pathTable;
+  // Drawn paths (found by edge id at the place of the last one of that id) and the polylines the
+  // labels must keep clear of.
+  std::unordered_map<std::string, std::size_t> pathTable;
   std::vector<std::pair<std::string, Path>> pathList;
   ChainLabelSelection::Input input;
+  std::vector<std::size_t> drawn;
   for (std::size_t e = 0; e < edges.size(); ++e) {
     const auto& ends = index.ends(e);
     if (!ends.hasNodes() || (hidesSelfLoops && ends.selfLoop)) continue;
-    const ChainRoute route = routeFor(routes, edges[e].id);
-    Path p = path(ChainRoutes::edgeGeometry(*ends.source, *ends.target, directed, route, options));
-    pathTable[edges[e].id] = p;
-    pathList.emplace_back(edges[e].id, std::move(p));
-    ChainLabelSelection::Edge selectionEdge{edges[e].id, {{ends.source->x, ends.source->y}}, {}};
-    for (const ChainRouteSample& s : ChainRoutes::samples(*ends.source, *ends.target, route)) selectionEdge.points.push_back({s.x, s.y});
-    selectionEdge.points.push_back({ends.target->x, ends.target->y});
-    selectionEdge.bounds = pointBounds(selectionEdge.points);
-    input.edges.push_back(std::move(selectionEdge));
+    pathTable[edges[e].id] = drawn.size();
+    drawn.push_back(e);
   }
+  pathList.resize(drawn.size());
+  input.edges.resize(drawn.size());
+  ChainParallelBatches::run(drawn.size(), 32, 2048, [&] {
+    return [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        const std::size_t e = drawn[i];
+        const auto& ends = index.ends(e);
+        const ChainRoute route = routeFor(routes, edges[e].id);
+        pathList[i] = {edges[e].id, path(ChainRoutes::edgeGeometry(*ends.source, *ends.target, directed, route, options))};
+        ChainLabelSelection::Edge& selectionEdge = input.edges[i];
+        selectionEdge = {edges[e].id, {{ends.source->x, ends.source->y}}, {}};
+        for (const ChainRouteSample& s : ChainRoutes::samples(*ends.source, *ends.target, route))
+          selectionEdge.points.push_back({s.x, s.y});
+        selectionEdge.points.push_back({ends.target->x, ends.target->y});
+        selectionEdge.bounds = pointBounds(selectionEdge.points);
+      }
+    };
+  });
 
   // Self-loop labels are fixed at once; the others wait for the selection.
   PlacementsByEdgeID result;
@@ -255,12 +269,14 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
   });
 
   // One record per label: the stretches of its edge before, between and after crossings.
+  // Records are made apart from one another, on several threads for a couple of thousand labels.
   const ChainPathCrossings crossingsOfPaths(pathList);
-  for (const LabelledEdge& l : labelled) {
+  input.records.resize(labelled.size());
+  const auto makeRecord = [&](const LabelledEdge& l, ChainPathCrossings::Marks& marks) {
     const ChainEdge& edge = edges[l.edge];
     const ChainRoute route = routeFor(routes, edge.id);
     const auto pathEntry = pathTable.find(edge.id);
-    const Path* p = pathEntry == pathTable.end() ? nullptr : &pathEntry->second;
+    const Path* p = pathEntry == pathTable.end() ? nullptr : &pathList[pathEntry->second].second;
     ChainLabelSelection::CompactRecord record;
     record.id = edge.id;
     record.from = {l.source->x, l.source->y};
@@ -268,8 +284,8 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
     record.metrics = {l.metrics.width, l.metrics.height};
 
     // A directed label keeps to its edge's first stretch: only the first crossing matters.
-    const std::optional<double> first = p && directed ? crossingsOfPaths.firstDistance(edge.id, *p) : std::nullopt;
-    const std::vector<double> crossings = p && !directed ? crossingsOfPaths.distances(edge.id, *p) : std::vector<double>{};
+    const std::optional<double> first = p && directed ? crossingsOfPaths.firstDistance(edge.id, *p, marks) : std::nullopt;
+    const std::vector<double> crossings = p && !directed ? crossingsOfPaths.distances(edge.id, *p, marks) : std::vector<double>{};
     if (p == nullptr || (directed ? !first : crossings.empty())) {
       record.sections.emplace_back();
     } else if (directed) {
@@ -306,8 +322,13 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
     const double shaftInset = directed ? arrowShaftInset : 0;
     record.shaftEnd = {record.geometry.end.x - cx / chord * shaftInset, record.geometry.end.y - cy / chord * shaftInset};
     if (p) record.path = ChainLabelSelection::Path{p->geometry, p->samples, p->length};
-    input.records.push_back(std::move(record));
-  }
+    return record;
+  };
+  ChainParallelBatches::run(labelled.size(), 32, 2048, [&] {
+    return [&, marks = crossingsOfPaths.marks()](std::size_t begin, std::size_t end) mutable {
+      for (std::size_t i = begin; i < end; ++i) input.records[i] = makeRecord(labelled[i], marks);
+    };
+  });
 
   input.nodeRadius = 0.33;
   input.clearance = 0.0275;
@@ -327,7 +348,7 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
     Placement placement;
     const auto pathEntry = pathTable.find(record.id);
     if (section && pathEntry != pathTable.end()) {
-      const Path& p = pathEntry->second;
+      const Path& p = pathList[pathEntry->second].second;
       const double d = (*section)[0] + r * ((*section)[1] - (*section)[0]);
       const ChainLabelSelection::PathPoint at = pointAtDistance(p, d);
       placement = {at.point.x, at.point.y, folded(degreesOf(-at.tangentY, at.tangentX)), 0};

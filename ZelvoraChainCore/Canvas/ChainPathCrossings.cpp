@@ -63,24 +63,27 @@ ChainPathCrossings::ChainPathCrossings(const std::vector<std::pair<std::string, 
       ++total;
     }
   }
-  seen_.assign(total, 0);
+  marks_.seen.assign(total, 0);
 }
 
+ChainPathCrossings::Marks ChainPathCrossings::marks() const { return {std::vector<std::uint32_t>(marks_.seen.size(), 0), 0}; }
+
 template <typename Found>
-void ChainPathCrossings::crossingsOfSegment(const std::string& edgeID, const ChainLabels::Path& path, std::size_t i, Found&& found) const {
+void ChainPathCrossings::crossingsOfSegment(const std::string& edgeID, const ChainLabels::Path& path, std::size_t i, Marks& marks,
+                                            Found&& found) const {
   const ChainBounds& b = path.bounds;
   const ChainLabels::Sample& a0 = path.samples[i];
   const ChainLabels::Sample& a1 = path.samples[i + 1];
   const double rx = a1.x - a0.x, ry = a1.y - a0.y;
-  if (++generation_ == 0) {
-    std::fill(seen_.begin(), seen_.end(), 0);
-    generation_ = 1;
+  if (++marks.generation == 0) {
+    std::fill(marks.seen.begin(), marks.seen.end(), 0);
+    marks.generation = 1;
   }
   const auto meet = [&](const std::vector<Entry>& entries) {
     for (const Entry& entry : entries) {
-      std::uint32_t& seen = seen_[firstSegment_[entry.path] + entry.segment];
-      if (seen == generation_) continue;
-      seen = generation_;
+      std::uint32_t& seen = marks.seen[firstSegment_[entry.path] + entry.segment];
+      if (seen == marks.generation) continue;
+      seen = marks.generation;
       const auto& [otherID, other] = paths_[entry.path];
       if (otherID == edgeID) continue;
       const ChainBounds& o = other.bounds;
@@ -107,8 +110,13 @@ void ChainPathCrossings::crossingsOfSegment(const std::string& edgeID, const Cha
 }
 
 std::vector<double> ChainPathCrossings::distances(const std::string& edgeID, const ChainLabels::Path& path) const {
+  return distances(edgeID, path, marks_);
+}
+
+std::vector<double> ChainPathCrossings::distances(const std::string& edgeID, const ChainLabels::Path& path, Marks& marks) const {
   std::vector<double> found;
-  for (std::size_t i = 0; i + 1 < path.samples.size(); ++i) crossingsOfSegment(edgeID, path, i, [&](double d) { found.push_back(d); });
+  for (std::size_t i = 0; i + 1 < path.samples.size(); ++i)
+    crossingsOfSegment(edgeID, path, i, marks, [&](double d) { found.push_back(d); });
   std::sort(found.begin(), found.end());
   std::vector<double> kept;
   for (std::size_t i = 0; i < found.size(); ++i)
@@ -117,12 +125,16 @@ std::vector<double> ChainPathCrossings::distances(const std::string& edgeID, con
 }
 
 std::optional<double> ChainPathCrossings::firstDistance(const std::string& edgeID, const ChainLabels::Path& path) const {
+  return firstDistance(edgeID, path, marks_);
+}
+
+std::optional<double> ChainPathCrossings::firstDistance(const std::string& edgeID, const ChainLabels::Path& path, Marks& marks) const {
   // A crossing on a segment lies no nearer than the segment's start: the search ends at the first
   // segment that starts beyond the nearest crossing found.
   std::optional<double> first;
   for (std::size_t i = 0; i + 1 < path.samples.size(); ++i) {
     if (first && path.samples[i].distance > *first) break;
-    crossingsOfSegment(edgeID, path, i, [&](double d) {
+    crossingsOfSegment(edgeID, path, i, marks, [&](double d) {
       if (!first || d < *first) first = d;
     });
   }

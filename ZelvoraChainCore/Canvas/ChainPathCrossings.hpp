@@ -18,11 +18,21 @@ class ChainPathCrossings {
   // The paths, by edge id in order; they must outlive the index.
   explicit ChainPathCrossings(const std::vector<std::pair<std::string, ChainLabels::Path>>& paths);
 
+  // What a search marks as it goes: the segments it has met. One search at a time uses a set;
+  // searches on other threads use sets of their own.
+  struct Marks {
+    std::vector<std::uint32_t> seen;
+    std::uint32_t generation = 0;
+  };
+  Marks marks() const;
+
   // Distances along `path` where the paths of other ids cross it, ascending, without repeats
   // closer than 1e-8.
   std::vector<double> distances(const std::string& edgeID, const ChainLabels::Path& path) const;
+  std::vector<double> distances(const std::string& edgeID, const ChainLabels::Path& path, Marks& marks) const;
   // The first of them, found without looking past it; nothing when no other path crosses.
   std::optional<double> firstDistance(const std::string& edgeID, const ChainLabels::Path& path) const;
+  std::optional<double> firstDistance(const std::string& edgeID, const ChainLabels::Path& path, Marks& marks) const;
 
  private:
   struct Entry {
@@ -31,7 +41,7 @@ class ChainPathCrossings {
   };
   // Calls `found` with the distance of every crossing on segment i of `path`, in no order.
   template <typename Found>
-  void crossingsOfSegment(const std::string& edgeID, const ChainLabels::Path& path, std::size_t i, Found&& found) const;
+  void crossingsOfSegment(const std::string& edgeID, const ChainLabels::Path& path, std::size_t i, Marks& marks, Found&& found) const;
   // Whether a segment is filed under cells: one cut into at most 4096 pieces, its ends within 2^40
   // of the origin.
   static bool isFiled(const ChainLabels::Sample& a, const ChainLabels::Sample& b);
@@ -46,6 +56,6 @@ class ChainPathCrossings {
   std::vector<Entry> all_;
   // The index of each path's first segment among all segments.
   std::vector<std::uint32_t> firstSegment_;
-  mutable std::vector<std::uint32_t> seen_;
-  mutable std::uint32_t generation_ = 0;
+  // The marks of the searches that bring none.
+  mutable Marks marks_;
 };

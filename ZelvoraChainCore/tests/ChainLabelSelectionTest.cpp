@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Canvas/ChainLabelSelection.hpp"
@@ -119,6 +120,77 @@ TEST(ChainLabelSelection, ArrowHeadsOfOtherEdgesRepelLabels) {
     in.records = {straight("own", 0.17, -0.5, 0.9, -0.5)};
     in.records[0].metrics = {0.1, 0.1};
     EXPECT_EQ(S::select(in), std::vector<std::int64_t>{c.expected}) << c.name;
+  }
+}
+
+// A chain as the selection sees it: states on a grid two apart, an edge and a label record for
+// each pair (a pair whose reverse is there too is bowed to its side as a cubic; the others are
+// straight, in `sections` stretches of their length), and a box over each self-loop. Labels are
+// 0.4 wide and `height` high.
+S::Input drawing(int columns, int rows, const std::vector<std::pair<int, int>>& pairs, bool directed, int sections, double height) {
+  S::Input in = input({0.5, 0.42, 0.58, 0.34, 0.66, 0.26, 0.74, 0.18, 0.82, 0.1, 0.9});
+  in.directed = directed;
+  in.arrowShaftInset = 0.1276;
+  const auto at = [&](int n) { return ChainPoint{2.0 * (n % columns), 2.0 * (n / columns)}; };
+  for (int n = 0; n < columns * rows; ++n) in.nodes.push_back(at(n));
+  for (const auto& [from, to] : pairs) {
+    const ChainPoint a = at(from), b = at(to);
+    const std::string id = std::to_string(from) + ">" + std::to_string(to);
+    if (from == to) {
+      in.initialBoxes.push_back({a.x, a.y - 0.6, 1, 0, 0, 1, 0.2, 0.1});
+      continue;
+    }
+    const bool twoWay = std::find(pairs.begin(), pairs.end(), std::pair{to, from}) != pairs.end();
+    S::CompactRecord r = straight(id, a.x, a.y, b.x, b.y, twoWay ? 1 : sections);
+    r.metrics = {0.4, height};
+    std::vector<ChainPoint> points{a, b};
+    if (twoWay) {
+      const double nx = -(b.y - a.y) * 0.15, ny = (b.x - a.x) * 0.15;
+      r.curve = ChainCubic{a, {a.x + (b.x - a.x) / 3 + nx, a.y + (b.y - a.y) / 3 + ny},
+                           {a.x + 2 * (b.x - a.x) / 3 + nx, a.y + 2 * (b.y - a.y) / 3 + ny}, b};
+      points.clear();
+      for (int i = 0; i <= 16; ++i) points.push_back(S::curvePoint(*r.curve, i / 16.0));
+    } else if (sections > 1) {
+      const double length = std::hypot(b.x - a.x, b.y - a.y);
+      r.path = S::Path{r.geometry, {{a.x, a.y, 0, 0}, {b.x, b.y, 1, length}}, length};
+      for (int i = 0; i < sections; ++i) r.sections[i] = std::vector<double>{length * i / sections, length * (i + 1) / sections};
+    }
+    in.edges.push_back(edge(id, points));
+    in.records.push_back(std::move(r));
+  }
+  return in;
+}
+
+TEST(ChainLabelSelection, ScoresWorkedOutAheadChooseAsScoresMadeInTurn) {
+  // The fixed parts of the scores (node discs, other strokes and heads) worked out first on
+  // several threads, then added to the overlaps: the same choices as every candidate scored in
+  // full in turn, on a complete digraph, a grid walk with self-loops, and an undirected chain whose
+  // straight edges offer three stretches each.
+  std::vector<std::pair<int, int>> complete, grid, undirected;
+  for (int a = 0; a < 12; ++a)
+    for (int b = 0; b < 12; ++b)
+      if (a != b) complete.emplace_back(a, b);
+  for (int n = 0; n < 25; ++n) {
+    grid.emplace_back(n, n);
+    for (int m : {n - 5, n + 5, n % 5 > 0 ? n - 1 : -1, n % 5 < 4 ? n + 1 : -1})
+      if (m >= 0 && m < 25) grid.emplace_back(n, m);
+  }
+  for (int a = 0; a < 16; ++a) {
+    if (a % 4 == 0) undirected.emplace_back(a, a);
+    for (int b = a + 1; b < 16; b += 3) undirected.emplace_back(a, b);
+  }
+  const struct {
+    const char* name;
+    S::Input in;
+  } cases[] = {{"complete", drawing(4, 3, complete, true, 1, 0.2)},
+               {"grid", drawing(5, 5, grid, true, 1, 0.6)},
+               {"undirected", drawing(4, 4, undirected, false, 3, 0.2)}};
+  for (const auto& c : cases) {
+    const std::vector<std::int64_t> inTurn = S::select(c.in);
+    EXPECT_EQ(S::select(c.in, 0), inTurn) << c.name;
+    // The chains make the search work: most labels leave the first candidate.
+    EXPECT_GT(std::count_if(inTurn.begin(), inTurn.end(), [](std::int64_t k) { return k > 0; }), static_cast<long>(inTurn.size() / 3))
+        << c.name;
   }
 }
 

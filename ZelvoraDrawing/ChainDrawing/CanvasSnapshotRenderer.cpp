@@ -71,6 +71,7 @@ void CanvasSnapshotRenderer::invalidateGraph() {
   hitMemo_.reset();
   paintKey_.reset();
   preparedPaintViewport_.reset();
+  layerLayoutViewport_.reset();
   effects_.reset();
   handledEdgeRedrawRequest_.reset();
 }
@@ -196,6 +197,26 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, bo
     return;
   }
 
+  // Only the presentation changed (a highlight, a selection) while the retained layers stand moved
+  // from the viewport they were laid out for: laid out at that viewport again, the scene keeps its
+  // move and its grid, so that only the few paints the change touches are prepared and drawn anew
+  // (at the new viewport every paint would be).
+  const bool keepsMove = retainsLayers && !keepsPathReveals && !presentation.edgeRedrawNodeID && preparedPaintViewport_ &&
+                         paintKey_ && paintKey_->viewport == viewport && *preparedPaintViewport_ != viewport &&
+                         preparedPaintViewport_->size() == viewport.size() && paintKey_->style == *style_ &&
+                         paintKey_->snapshot == snapshot && paintKey_->presentation.showGrid == presentation.showGrid &&
+                         retainedLayerMove(*preparedPaintViewport_, viewport);
+  if (keepsMove) {
+    walk_.reset();
+    NativeChainCanvasPresentation full = presentation;
+    full.opacity = effects.opacity;
+    full.blurRadius = effects.blurRadius;
+    full.showGrid = false;
+    canvas.updateScene(NativeChainGeometry::canvasScene(*graph_, *preparedPaintViewport_, *style_, full), false, true);
+    count(performance, "canvasFullSceneUpdates");
+    return;
+  }
+
   // The grid follows the viewport, the style, the presentation and the kind of grid alone: a state
   // dragged over it keeps it.
   const bool keepsViewport = retainsLayers && preparedPaintViewport_ && *preparedPaintViewport_ == viewport && paintKey_ &&
@@ -230,16 +251,26 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, bo
 
   // With retained layers the grid lives in the view's viewport scene.
   if (retainsLayers) full.showGrid = false;
+  // The graph retained again after scenes that were not (hidden beneath a tool panel's pull): laid
+  // out at the viewport its layers were last laid out for and moved from there, its paints are
+  // those the view kept of it, and only what changed meanwhile is prepared again.
+  const std::optional<QTransform> returns =
+      retainsLayers && !keepsPathReveals && !presentation.edgeRedrawNodeID && !preparedPaintViewport_ && layerLayoutViewport_ &&
+              *layerLayoutViewport_ != viewport && layerLayoutViewport_->size() == viewport.size()
+          ? retainedLayerMove(*layerLayoutViewport_, viewport)
+          : std::nullopt;
+  const CanvasViewport layout = returns ? *layerLayoutViewport_ : viewport;
   // Until this update has succeeded no later one may be taken relative to the old viewport.
   preparedPaintViewport_.reset();
   NativeChainGeometry::SceneParts parts;
-  CanvasScene built = NativeChainGeometry::canvasScene(*graph_, viewport, *style_, full, &parts);
+  CanvasScene built = NativeChainGeometry::canvasScene(*graph_, layout, *style_, full, &parts);
   canvas.updateScene(built, keepsPathReveals, keepsViewport);
   if (!retainsLayers && !keepsPathReveals && showsWalk(full)) walk_ = Walk{std::move(built), std::move(parts), std::move(full)};
   if (retainsLayers && !keepsViewport) {
-    canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), QTransform(), keepsPathReveals);
+    canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), returns.value_or(QTransform()),
+                               keepsPathReveals);
   }
-  if (retainsLayers) preparedPaintViewport_ = viewport;
+  if (retainsLayers) preparedPaintViewport_ = layerLayoutViewport_ = layout;
   count(performance, "canvasFullSceneUpdates");
 }
 

@@ -4,7 +4,8 @@
 // viewport, style and presentation are unchanged; a scene without items when only opacity or blur
 // changed; only the grid and one scale-and-translate transform when only the viewport changed
 // while the view retains vector layers and the scene laid out for the earlier viewport keeps its
-// detail at the new one; only the walker and the edges whose lighting changed when a walk moves
+// detail at the new one; the scene laid out at that earlier viewport again, kept under the same
+// transform, when only the presentation changed since the move (a few paints differ); only the walker and the edges whose lighting changed when a walk moves
 // on; the whole scene otherwise. The path taken is counted on the performance recorder
 // ("canvasFullSceneUpdates", "canvasViewportUpdates", "canvasEffectUpdates", "canvasWalkUpdates").
 // An error leaves the stored state as it was, so the next paint tries again. Main thread only.
@@ -100,6 +101,9 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   std::optional<NativeChainGraph> graph_;
   std::optional<PaintKey> paintKey_;
   std::optional<CanvasViewport> preparedPaintViewport_;
+  // The viewport the retained layers were last laid out for, kept while scenes that are not
+  // retained stand in for them.
+  std::optional<CanvasViewport> layerLayoutViewport_;
   std::optional<Effects> effects_;
   std::optional<CanvasEdgeRedrawRequest> handledEdgeRedrawRequest_;
   std::optional<HitMemo> hitMemo_;

@@ -27,25 +27,38 @@ std::vector<float> kernel(double sigma, int reach) {
   return weights;
 }
 
-// One pass along rows (horizontal) or columns over float premultiplied channels.
+// One pass along rows (horizontal) or columns over float premultiplied channels. Each output
+// channel sums its weighted inputs from the first to the last in the same order either way; the
+// column pass adds whole rows at a time, so that it reads the image in the order it is stored.
 void pass(const std::vector<float>& in, std::vector<float>& out, int width, int height, const std::vector<float>& weights,
           bool horizontal) {
   const int radius = static_cast<int>(weights.size() / 2);
-  const int length = horizontal ? width : height;
-  const int lines = horizontal ? height : width;
-  for (int line = 0; line < lines; ++line) {
-    for (int i = 0; i < length; ++i) {
-      float acc[4] = {0, 0, 0, 0};
-      const int from = std::max(0, i - radius), to = std::min(length - 1, i + radius);
-      for (int j = from; j <= to; ++j) {
-        const int x = horizontal ? j : line, y = horizontal ? line : j;
-        const float w = weights[j - i + radius];
-        const float* px = &in[(static_cast<std::size_t>(y) * width + x) * 4];
-        for (int c = 0; c < 4; ++c) acc[c] += w * px[c];
+  if (horizontal) {
+    for (int y = 0; y < height; ++y) {
+      const float* row = &in[static_cast<std::size_t>(y) * width * 4];
+      float* target = &out[static_cast<std::size_t>(y) * width * 4];
+      for (int i = 0; i < width; ++i) {
+        float acc[4] = {0, 0, 0, 0};
+        const int from = std::max(0, i - radius), to = std::min(width - 1, i + radius);
+        for (int j = from; j <= to; ++j) {
+          const float w = weights[j - i + radius];
+          const float* px = &row[static_cast<std::size_t>(j) * 4];
+          for (int c = 0; c < 4; ++c) acc[c] += w * px[c];
+        }
+        for (int c = 0; c < 4; ++c) target[static_cast<std::size_t>(i) * 4 + c] = acc[c];
       }
-      const int x = horizontal ? i : line, y = horizontal ? line : i;
-      float* px = &out[(static_cast<std::size_t>(y) * width + x) * 4];
-      for (int c = 0; c < 4; ++c) px[c] = acc[c];
+    }
+    return;
+  }
+  const std::size_t rowLength = static_cast<std::size_t>(width) * 4;
+  for (int i = 0; i < height; ++i) {
+    float* target = &out[static_cast<std::size_t>(i) * rowLength];
+    std::fill(target, target + rowLength, 0.0f);
+    const int from = std::max(0, i - radius), to = std::min(height - 1, i + radius);
+    for (int j = from; j <= to; ++j) {
+      const float w = weights[j - i + radius];
+      const float* source = &in[static_cast<std::size_t>(j) * rowLength];
+      for (std::size_t k = 0; k < rowLength; ++k) target[k] += w * source[k];
     }
   }
 }

@@ -51,7 +51,8 @@ void CanvasSceneView::updateScenePaints(const CanvasScene& scene, const std::vec
                                         bool keepsViewport) {
   const std::size_t count = sourcePaints_.size();
   const bool inPlace = scene_ && scene_->items && scene_->items->size() == count && scene.items && scene.items->size() == count &&
-                       commands_.size() == count && commandBounds_.size() == count && sourceClips_ == scene.clips;
+                       commands_.size() == count && commandBounds_.size() == count && sourceClips_ == scene.clips &&
+                       !keepsLastRetained_ && !(retainsVectorLayers_ && lastRetained_);
   if (!inPlace) return applyScene(scene, keepsPathReveals, keepsViewport, nullptr);
   std::vector<std::size_t> sorted;
   sorted.reserve(places.size());
@@ -78,6 +79,8 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   std::vector<CanvasPreparedCommand> prepared;
   std::vector<std::size_t> changed;
   std::optional<std::vector<CanvasClip>> preparedClips;
+  // Retained again after scenes that were not: compared with the last retained one.
+  const bool comparesLastRetained = scene.items && retainsVectorLayers_ && lastRetained_;
   try {
     if (scene.items && places) {
       cache.emplace(std::move(commandCache_));
@@ -88,7 +91,10 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       }
     } else if (scene.items) {
       cache.emplace(std::move(commandCache_));
-      prepared = cache->prepareItems(*scene.items, {sourcePaints_, commands_, commandBounds_}, changed);
+      const CanvasPreparationCache::Placed previous =
+          comparesLastRetained ? CanvasPreparationCache::Placed{lastRetained_->paints, lastRetained_->commands, lastRetained_->bounds}
+                               : CanvasPreparationCache::Placed{sourcePaints_, commands_, commandBounds_};
+      prepared = cache->prepareItems(*scene.items, previous, changed);
     }
     if (sourceClips_ != scene.clips) {
       preparedClips.emplace();
@@ -108,8 +114,9 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   const bool visibilityChanged = !old || old->visible != scene.visible;
   // The same paints in the same places but a few, over the same viewport scene: the retained
   // raster is patched where those few were and are.
-  const bool samePlaces = cache && scene.items->size() == sourcePaints_.size();
-  const bool patches = retained_ && cache && !preparedClips && old && scene.items->size() == sourcePaints_.size() &&
+  const bool samePlaces = cache && !comparesLastRetained && scene.items->size() == sourcePaints_.size();
+  const bool patches = retained_ && cache && !comparesLastRetained && !preparedClips && old &&
+                       scene.items->size() == sourcePaints_.size() &&
                        old->background == scene.background && old->frame.width == scene.frame.width &&
                        old->frame.height == scene.frame.height && old->opacity.value_or(1) == scene.opacity.value_or(1) &&
                        (keepsViewport || (!viewportScene_ && viewportCommands_.empty() && viewportTransform_.isIdentity()));
@@ -144,6 +151,10 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       reusedCommandCount_ += static_cast<int>(sourcePaints_.size() - changed.size());
     } else {
       oldBounds = std::move(commandBounds_);
+      if (keepsLastRetained_) {
+        lastRetained_ = RetainedPaints{std::move(sourcePaints_), std::move(commands_), oldBounds};
+        keepsLastRetained_ = false;
+      }
       commands_.clear();
       commandBounds_.clear();
       commands_.reserve(prepared.size());
@@ -158,6 +169,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       patched = true;
       damage = placedDamage(changed, oldBounds);
     }
+    if (retainsVectorLayers_) lastRetained_.reset();
     preparedCommandCount_ += cache->preparedCount();
     reusedCommandCount_ += cache->reusedCount();
     commandCache_ = cache->takeEntries();

@@ -244,6 +244,17 @@ class CanvasSceneView : public CanvasPlatformView {
   std::vector<std::optional<QRectF>> commandBounds_;
   CanvasPreparationCache::Entries commandCache_;
   std::vector<CanvasPaint> sourcePaints_;
+  // The paints, commands and bounds of the last scene shown in retained layers, while a scene that
+  // is not retained stands in for it (a graph hidden beneath a tool panel, a walk): the next
+  // retained scene is compared with them place by place, so the graph shown again is not
+  // prepared again.
+  struct RetainedPaints {
+    std::vector<CanvasPaint> paints;
+    std::vector<CanvasCommand> commands;
+    std::vector<std::optional<QRectF>> bounds;
+  };
+  std::optional<RetainedPaints> lastRetained_;
+  bool keepsLastRetained_ = false;
   std::optional<CanvasScene> viewportScene_;
   std::vector<CanvasCommand> viewportCommands_;
   QTransform viewportTransform_;

@@ -10,6 +10,9 @@
 void CanvasSceneView::setRetainsVectorLayers(bool retains) {
   if (retains == retainsVectorLayers_) return;
   retainsVectorLayers_ = retains;
+  // The next scene's update keeps the retained paints it replaces, until a retained scene takes
+  // them, across any number of scenes that are not.
+  keepsLastRetained_ = !retains && !lastRetained_ && !sourcePaints_.empty();
   updateVectorLayers();
 }
 

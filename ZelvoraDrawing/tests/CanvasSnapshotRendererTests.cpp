@@ -341,9 +341,9 @@ struct PaintedWindow {
   QImage picture() const { return canvas->grab().toImage(); }
 };
 
-// How many pixels of two pictures differ; every one when their sizes do.
+// The pixels that differ between two pictures, or -1 where their sizes differ.
 int differingPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return a.width() * a.height() + 1;
+  if (a.size() != b.size()) return -1;
   int differing = 0;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
@@ -383,8 +383,7 @@ TEST(SnapshotRenderingInAWindow, DragsAndPansDrawWhatAFreshDrawingOfTheSameViewD
     // The other window follows the same steps and draws everything anew, as after a change of screen.
     fresh.paint(step.snapshot, step.viewport, step.moving);
     fresh.canvas->backingScaleDidChange();
-    const QImage drawn = fresh.picture();
-    EXPECT_EQ(differingPixels(shown, drawn), 0);
+    EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
     EXPECT_EQ(kept.canvas->retainedRasterDrawingCount() - drawings, step.drawn == Drawn::whole ? 1 : 0);
     EXPECT_EQ(kept.canvas->retainedRasterPatchCount() - patches, step.drawn == Drawn::whole ? 0 : 1);
   }
@@ -434,10 +433,111 @@ TEST(SnapshotRenderingInAWindow, AWalkDrawsWhatAFreshDrawingOfEachFrameDraws) {
     const QImage shown = kept.picture();
     fresh.paint(snapshot, fitted, std::nullopt);
     fresh.canvas->backingScaleDidChange();
-    const QImage drawn = fresh.picture();
-    EXPECT_EQ(differingPixels(shown, drawn), 0);
+    EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
     EXPECT_EQ(kept.canvas->retainedRasterDrawingCount() - drawings, frame.patched ? 0 : 1);
     EXPECT_EQ(kept.canvas->retainedRasterPatchCount() - patches, frame.patched ? 1 : 0);
+  }
+}
+
+// A hover's highlight or a selection after a pan or a wheel step changes a few paints of layers
+// still laid out for the first viewport: only those are prepared and drawn again, and the picture
+// is a fresh drawing of the same view; after a pan by whole pixels it is also the picture of the
+// scene laid out at the panned viewport in one go.
+TEST(SnapshotRenderingInAWindow, APresentationChangeAfterAMoveDrawsWhatAFreshDrawingDraws) {
+  PaintedWindow kept, fresh;
+  const ChainCanvasSnapshot snapshot = gridWalk();
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const CanvasViewport panned = fitted.panned(13, -7), zoomed = panned.scaled({110, 90}, 1 / 1.3);
+  NativeChainCanvasPresentation checked, selected;
+  checked.checkerNodeID = snapshot.nodes[4].id;  // the middle state
+  selected.selectedNodeID = snapshot.nodes[2].id;
+  enum class Drawn { whole, patched, shifted };
+  const struct {
+    const char* step;
+    CanvasViewport viewport;
+    NativeChainCanvasPresentation presentation;
+    Drawn drawn;
+    bool sameAsLaidOutThere;
+  } steps[] = {
+      {"first drawing", fitted, {}, Drawn::whole, true},
+      {"a pan", panned, {}, Drawn::shifted, true},
+      {"a state's row hovered in the checker", panned, checked, Drawn::patched, true},
+      {"another state selected", panned, selected, Drawn::patched, true},
+      {"a wheel step", zoomed, selected, Drawn::whole, false},
+      {"the selection cleared", zoomed, {}, Drawn::patched, false},
+  };
+  int wholeGraph = 0;  // the commands of the first drawing
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    const int drawings = kept.canvas->retainedRasterDrawingCount(), patches = kept.canvas->retainedRasterPatchCount();
+    const int prepared = kept.canvas->preparedCommandCount();
+    kept.renderer.setStyle(NativeChainCanvasStyle::light(), step.presentation, nullptr);
+    kept.paint(snapshot, step.viewport, std::nullopt);
+    const QImage shown = kept.picture();
+    fresh.renderer.setStyle(NativeChainCanvasStyle::light(), step.presentation, nullptr);
+    fresh.paint(snapshot, step.viewport, std::nullopt);
+    fresh.canvas->backingScaleDidChange();
+    std::vector<QImage> drawn{fresh.picture()};
+    if (step.sameAsLaidOutThere) {
+      PaintedWindow there;
+      there.renderer.setStyle(NativeChainCanvasStyle::light(), step.presentation, nullptr);
+      there.paint(snapshot, step.viewport, std::nullopt);
+      drawn.push_back(there.picture());
+    }
+    for (const QImage& picture : drawn) EXPECT_EQ(differingPixels(shown, picture), 0);
+    EXPECT_EQ(kept.canvas->retainedRasterDrawingCount() - drawings, step.drawn == Drawn::whole ? 1 : 0);
+    EXPECT_EQ(kept.canvas->retainedRasterPatchCount() - patches, step.drawn == Drawn::whole ? 0 : 1);
+    // A highlight or a selection prepares the few paints it changes, not the whole graph again.
+    if (step.drawn == Drawn::patched) {
+      EXPECT_LT(kept.canvas->preparedCommandCount() - prepared, wholeGraph / 3);
+    }
+    if (wholeGraph == 0) wholeGraph = kept.canvas->preparedCommandCount();
+  }
+}
+
+// The graph hidden beneath a tool panel's pull (only the grid drawn, nothing retained) and shown
+// again after a wheel step: its paints are those the view kept, moved as before, not prepared again,
+// and it shows the picture it showed before it went.
+TEST(SnapshotRenderingInAWindow, AGraphShownAgainTakesThePaintsItsViewKept) {
+  PaintedWindow kept, fresh;
+  const ChainCanvasSnapshot snapshot = gridWalk();
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const CanvasViewport zoomed = fitted.scaled({110, 90}, 1 / 1.3);
+  NativeChainCanvasPresentation hidden, selected;
+  hidden.showGraph = false;
+  selected.selectedNodeID = snapshot.nodes[2].id;
+  const auto paint = [&](PaintedWindow& window, const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation) {
+    window.renderer.setStyle(NativeChainCanvasStyle::light(), presentation, nullptr);
+    window.paint(snapshot, viewport, std::nullopt);
+  };
+  paint(kept, fitted, {});
+  paint(kept, zoomed, {});
+  const QImage before = kept.picture();
+  const int whole = kept.canvas->preparedCommandCount();
+  paint(kept, zoomed, hidden);
+  EXPECT_FALSE(kept.canvas->retainsVectorLayers());
+  EXPECT_NE(differingPixels(kept.picture(), before), 0);
+
+  const struct {
+    const char* step;
+    NativeChainCanvasPresentation presentation;
+  } returns[] = {{"shown as it was", {}}, {"shown with another state selected", selected}};
+  for (const auto& step : returns) {
+    SCOPED_TRACE(step.step);
+    const int prepared = kept.canvas->preparedCommandCount();
+    paint(kept, zoomed, step.presentation);
+    EXPECT_TRUE(kept.canvas->retainsVectorLayers());
+    EXPECT_LT(kept.canvas->preparedCommandCount() - prepared, whole / 3);
+    const QImage shown = kept.picture();
+    // The other window draws the same view anew, as after a change of screen.
+    paint(fresh, fitted, step.presentation);
+    paint(fresh, zoomed, step.presentation);
+    fresh.canvas->backingScaleDidChange();
+    EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
+    if (!step.presentation.selectedNodeID) {
+      EXPECT_EQ(differingPixels(shown, before), 0);
+    }
+    paint(kept, zoomed, hidden);
   }
 }
 
