@@ -1,6 +1,8 @@
 #include "Simulation/SimulationExperimentStore.hpp"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -19,6 +21,10 @@ constexpr std::string_view baseName = "SimulationExperiments";
 using Error = SimulationExperimentStoreError;
 using Object = EngineJSON::Object;
 
+// The four collections, in the order of their keys in the file.
+enum Collection : unsigned { activeSessionsCollection, cohortsCollection, runsCollection, sessionsCollection, collectionCount };
+constexpr std::array<std::string_view, collectionCount> collectionKeys{"activeSessions", "cohorts", "runs", "sessions"};
+
 // The decoded file.
 struct ExperimentFile {
   std::int64_t version = 1;
@@ -27,20 +33,62 @@ struct ExperimentFile {
   Object sessions;
   Object activeSessions;
 
-  EngineJSON document() const {
-    return EngineJSON(Object{{"version", EngineJSON(version)},
-                             {"cohorts", EngineJSON(cohorts)},
-                             {"runs", EngineJSON(runs)},
-                             {"sessions", EngineJSON(sessions)},
-                             {"activeSessions", EngineJSON(activeSessions)}});
+  Object& collection(Collection c) {
+    switch (c) {
+      case activeSessionsCollection: return activeSessions;
+      case cohortsCollection: return cohorts;
+      case runsCollection: return runs;
+      case sessionsCollection: break;
+      case collectionCount: break;
+    }
+    return sessions;
   }
 };
 
-// What an operation answers, and whether the file must be written.
+// Each collection as the file holds it: the compact text of its object, keys sorted.
+using CollectionTexts = std::array<std::string, collectionCount>;
+
+// The file's bytes: one compact object of sorted keys, so the collections' texts in key order
+// with the version after them.
+std::string fileBytes(const ExperimentFile& file, const CollectionTexts& texts) {
+  std::size_t size = 32;
+  for (const std::string& text : texts) size += text.size() + 20;
+  std::string bytes;
+  bytes.reserve(size);
+  bytes += '{';
+  for (unsigned c = 0; c < collectionCount; ++c) {
+    bytes += '"';
+    bytes += collectionKeys[c];
+    bytes += "\":";
+    bytes += texts[c];
+    bytes += ',';
+  }
+  bytes += "\"version\":" + std::to_string(file.version) + "}";
+  return bytes;
+}
+
+// The compact text of one collection, encoded where it stands.
+std::string collectionText(Object& collection) {
+  EngineJSON value(std::move(collection));
+  std::string text = WorkspaceLibraryFile::encode(value);
+  collection = std::move(*value.objectPayload());
+  return text;
+}
+
+// What an operation answers, and which collections it changed (bits of Collection): the file is
+// written when any.
 struct Outcome {
   EngineJSON result;
-  bool changed = false;
+  unsigned changed = 0;
 };
+
+constexpr unsigned changes(std::initializer_list<Collection> collections) {
+  unsigned bits = 0;
+  for (const Collection c : collections) bits |= 1u << c;
+  return bits;
+}
+constexpr unsigned sessionChanges = changes({sessionsCollection, activeSessionsCollection});
+constexpr unsigned everyChange = (1u << collectionCount) - 1;
 
 bool isNonEmptyObject(const EngineJSON* value) {
   return value != nullptr && value->objectPayload() != nullptr && !value->objectPayload()->empty();
@@ -85,14 +133,16 @@ ExperimentFile decodeFile(const std::string& data) {
   } catch (const EngineJSON::DecodingError&) {
     throw notHistory();
   }
-  const auto map = [&](std::string_view name) {
-    const EngineJSON* member = document.member(name);
-    if (member == nullptr || member->objectPayload() == nullptr) throw notHistory();
-    return *member->objectPayload();
-  };
+  Object* members = document.objectPayload();
   const EngineJSON* version = document.member("version");
-  if (version == nullptr || version->integerPayload() == nullptr) throw notHistory();
-  return ExperimentFile{*version->integerPayload(), map("cohorts"), map("runs"), map("sessions"), map("activeSessions")};
+  if (members == nullptr || version == nullptr || version->integerPayload() == nullptr) throw notHistory();
+  ExperimentFile file{*version->integerPayload(), {}, {}, {}, {}};
+  for (unsigned c = 0; c < collectionCount; ++c) {
+    const auto member = members->find(collectionKeys[c]);
+    if (member == members->end() || member->second.objectPayload() == nullptr) throw notHistory();
+    file.collection(Collection(c)) = std::move(*member->second.objectPayload());
+  }
+  return file;
 }
 
 void validate(const ExperimentFile& file) {
@@ -125,11 +175,18 @@ EngineJSON pointer(const std::string& graphSignature, EngineJSON cohortKey) {
   return EngineJSON(Object{{"graphSignature", EngineJSON(graphSignature)}, {"cohortKey", std::move(cohortKey)}});
 }
 
-void putSession(ExperimentFile& file, const EngineJSON& session) {
+// The collections it changed: the sessions, and the pointers unless the graph already pointed at
+// the session (as at every checkpoint).
+unsigned putSession(ExperimentFile& file, const EngineJSON& session) {
   const std::string key = requireText(session, "cohortKey");
   file.sessions[key] = session;
   const std::string* graph = textMember(session, "graphSignature");
-  if (graph != nullptr && !graph->empty()) file.activeSessions[*graph] = pointer(*graph, EngineJSON(key));
+  if (graph == nullptr || graph->empty()) return changes({sessionsCollection});
+  EngineJSON updated = pointer(*graph, EngineJSON(key));
+  EngineJSON& stored = file.activeSessions[*graph];
+  if (stored == updated) return changes({sessionsCollection});
+  stored = std::move(updated);
+  return sessionChanges;
 }
 
 // Removes the cohort's session and, when its graph still points at it, records that the graph has
@@ -173,13 +230,14 @@ Outcome appendRun(ExperimentFile& file, const EngineJSON& arguments) {
   set(run, "sequence", EngineJSON(*sequence));
   file.runs[id] = run;
   set(cohort->second, "nextSequence", EngineJSON(*sequence + 1));
+  unsigned changed = changes({runsCollection, cohortsCollection});
   if (const EngineJSON* completed = arguments.member("completedSession"); completed != nullptr && !completed->isNull()) {
     if (completed->objectPayload() == nullptr) throw Error::invalidRequest("The completed session must be an object.");
     EngineJSON session = *completed;
     set(session, "completedRun", run);
-    putSession(file, session);
+    changed |= putSession(file, session);
   }
-  return {run, true};
+  return {run, changed};
 }
 
 EngineJSON listRuns(const ExperimentFile& file, const std::string& cohortKey) {
@@ -252,21 +310,20 @@ Outcome apply(ExperimentFile& file, const std::string& operation, const EngineJS
     set(cohort, "nextSequence", EngineJSON(1));
     set(cohort, "theory", EngineJSON());
     file.cohorts[key] = cohort;
-    return {cohort, true};
+    return {cohort, changes({cohortsCollection})};
   }
   if (operation == "putTheory") {
     auto cohort = file.cohorts.find(requireText(arguments, "cohortKey"));
     if (cohort == file.cohorts.end() || cohort->second.objectPayload() == nullptr) return {EngineJSON()};
     const EngineJSON* theory = arguments.member("theory");
     set(cohort->second, "theory", theory != nullptr ? *theory : EngineJSON());
-    return {cohort->second, true};
+    return {cohort->second, changes({cohortsCollection})};
   }
   if (operation == "appendRun") return appendRun(file, arguments);
   if (operation == "listRuns") return {listRuns(file, requireText(arguments, "cohortKey"))};
   if (operation == "putSession") {
     const EngineJSON session = requireObject(arguments, "session");
-    putSession(file, session);
-    return {session, true};
+    return {session, putSession(file, session)};
   }
   if (operation == "getSession") {
     const EngineJSON* session = find(file.sessions, requireText(arguments, "cohortKey"));
@@ -274,7 +331,7 @@ Outcome apply(ExperimentFile& file, const std::string& operation, const EngineJS
   }
   if (operation == "deleteSession") {
     removeSession(file, requireText(arguments, "cohortKey"));
-    return {EngineJSON(true), true};
+    return {EngineJSON(true), sessionChanges};
   }
   if (operation == "getLastSessionForGraph")
     return {lastSessionForGraph(file, requireText(arguments, "graphSignature"))};
@@ -283,19 +340,30 @@ Outcome apply(ExperimentFile& file, const std::string& operation, const EngineJS
     std::erase_if(file.runs, [&](const auto& entry) { return belongsTo(entry.second, key); });
     removeSession(file, key);
     file.cohorts.erase(key);
-    return {EngineJSON(true), true};
+    return {EngineJSON(true), everyChange};
   }
   if (operation == "clearAll") {
     file = ExperimentFile{};
-    return {EngineJSON(true), true};
+    return {EngineJSON(true), everyChange};
   }
   throw Error::invalidRequest("Unknown repository operation: " + operation + ".");
 }
 
 } // namespace
 
+// The bytes the last transaction read or wrote, the file they decode to (validated) and, when the
+// store wrote them, its collections' texts. A transaction that reads the same bytes again takes
+// these instead of decoding them, and writes again only the collections it changed; any other
+// bytes, written by another store, process or hand, are decoded anew.
+struct SimulationExperimentStore::LastFile {
+  std::string bytes;
+  ExperimentFile file;
+  std::optional<CollectionTexts> texts;
+};
+
 SimulationExperimentStore::SimulationExperimentStore(DirectoryProvider directoryProvider)
-    : directoryProvider_(std::move(directoryProvider)), executor_(std::make_unique<SerialExecutor>()) {}
+    : directoryProvider_(std::move(directoryProvider)), lastFile_(std::make_shared<LastFile>()),
+      executor_(std::make_unique<SerialExecutor>()) {}
 
 SimulationExperimentStore::SimulationExperimentStore(std::filesystem::path directory)
     : SimulationExperimentStore(DirectoryProvider([directory = std::move(directory)] { return directory; })) {}
@@ -303,21 +371,39 @@ SimulationExperimentStore::SimulationExperimentStore(std::filesystem::path direc
 SimulationExperimentStore::~SimulationExperimentStore() = default;
 
 QFuture<EngineJSON> SimulationExperimentStore::perform(std::string operation, EngineJSON arguments) {
-  return executor_->run([provider = directoryProvider_, operation = std::move(operation), arguments = std::move(arguments)] {
+  return executor_->run([provider = directoryProvider_, last = lastFile_, operation = std::move(operation),
+                          arguments = std::move(arguments)] {
     if (arguments.objectPayload() == nullptr) throw Error::invalidRequest("Repository arguments must be an object.");
+    // Taken for this transaction: one that fails leaves nothing behind for the next.
+    LastFile previous = std::exchange(*last, LastFile{});
     try {
       WorkspaceLibraryFile::LockedFile locked = WorkspaceLibraryFile::lock(provider(), baseName);
-      ExperimentFile file;
+      LastFile now;
       if (WorkspaceLibraryFile::fileExists(locked.url())) {
-        file = decodeFile(WorkspaceLibraryFile::read(locked.url()));
-        validate(file);
+        now.bytes = WorkspaceLibraryFile::read(locked.url());
+        if (!previous.bytes.empty() && previous.bytes == now.bytes) {
+          now.file = std::move(previous.file);
+          now.texts = std::move(previous.texts);
+        } else {
+          now.file = decodeFile(now.bytes);
+          validate(now.file);
+        }
       }
-      Outcome outcome = apply(file, operation, arguments);
+      previous = LastFile{};
+      Outcome outcome = apply(now.file, operation, arguments);
       if (outcome.changed) {
-        validate(file);
-        WorkspaceLibraryFile::writeAtomically(locked.url(), WorkspaceLibraryFile::encode(file.document()));
+        validate(now.file);
+        const bool known = now.texts.has_value();
+        CollectionTexts texts = known ? std::move(*now.texts) : CollectionTexts{};
+        for (unsigned c = 0; c < collectionCount; ++c) {
+          if (!known || (outcome.changed & (1u << c))) texts[c] = collectionText(now.file.collection(Collection(c)));
+        }
+        now.bytes = fileBytes(now.file, texts);
+        now.texts = std::move(texts);
+        WorkspaceLibraryFile::writeAtomically(locked.url(), now.bytes);
       }
       locked.unlock();
+      *last = std::move(now);
       return std::move(outcome.result);
     } catch (const Error&) {
       throw;

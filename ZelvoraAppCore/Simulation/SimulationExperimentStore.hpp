@@ -36,7 +36,11 @@ public:
   QFuture<EngineJSON> perform(std::string operation, EngineJSON arguments);
 
 private:
+  // The file as the last transaction left it, used only by the store's own thread.
+  struct LastFile;
+
   DirectoryProvider directoryProvider_;
+  std::shared_ptr<LastFile> lastFile_;
   // Last, so queued work ends before the rest goes.
   std::unique_ptr<SerialExecutor> executor_;
 };

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -236,6 +237,73 @@ TEST(SimulationExperimentStore, SessionsAndTheLastSessionOfAGraph) {
             EngineJSON("B"));
   search.perform("clearAll", "{}");
   EXPECT_EQ(search.contents(), R"({"activeSessions":{},"cohorts":{},"runs":{},"sessions":{},"version":1})");
+}
+
+TEST(SimulationExperimentStore, EachWriteIsTheWholeHistoryAsReadAfterWhoeverChangedTheFileBefore) {
+  // One store writes checkpoints while another store of the folder (another window or process)
+  // and a hand in place change the file between them.
+  ExperimentFolder history;
+  SimulationExperimentStore other(history.folder());
+  const auto byOther = [&](const std::string& operation, const std::string& arguments) {
+    other.perform(operation, json(arguments)).waitForFinished();
+  };
+  const auto session = [](const std::string& step) {
+    return R"({"session":{"cohortKey":"A","graphSignature":"G","cursorStep":)" + step + R"(,"updatedAt":"t)" + step + R"("}})";
+  };
+  history.perform("putCohort", cohortA);
+  const struct {
+    const char* step;
+    std::function<void()> before;
+    std::string cursorStep;
+    std::size_t runs;
+  } steps[] = {
+      {"a first checkpoint", [] {}, "1", 0},
+      {"the next one", [] {}, "2", 0},
+      {"after a run appended by the other store",
+       [&] { byOther("appendRun", runArguments("r1", R"(,"completedSession":{"cohortKey":"A","graphSignature":"G"})").encode()); },
+       "3", 1},
+      {"after the other store's own checkpoint", [&] { byOther("putSession", session("70")); }, "4", 1},
+      {"after a cohort the other store added", [&] { byOther("putCohort", R"({"cohort":{"key":"B","graphSignature":"H"}})"); }, "5", 1},
+      {"after the file was rewritten in place with as many bytes",
+       [&] {
+         std::string text = history.contents();
+         const auto at = text.find(R"("graphSignature":"H")");
+         ASSERT_NE(at, std::string::npos);
+         text[at + 18] = 'J';
+         history.write(text);
+       },
+       "6", 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    step.before();
+    const EngineJSON written = history.perform("putSession", session(step.cursorStep));
+    const std::string bytes = history.contents();
+    // The compact form of the whole history, keys sorted, with every change made before.
+    EXPECT_EQ(bytes, json(bytes).encode());
+    const EngineJSON file = json(bytes);
+    ASSERT_NE(file.member("sessions")->member("A"), nullptr);
+    EXPECT_EQ(*file.member("sessions")->member("A"), written);
+    EXPECT_EQ(file.member("runs")->objectPayload()->size(), step.runs);
+    EXPECT_EQ(history.perform("listRuns", R"({"cohortKey":"A"})").arrayPayload()->size(), step.runs);
+  }
+  EXPECT_EQ(history.perform("getCohort", R"({"key":"B"})").member("graphSignature")->encode(), R"("J")");
+  EXPECT_NE(history.contents().find(R"("graphSignature":"J")"), std::string::npos);
+  // The graph's pointer moves with the session stored last, and back.
+  for (const std::string cohort : {"B", "A"}) {
+    history.perform("putSession", R"({"session":{"cohortKey":")" + cohort + R"(","graphSignature":"G"}})");
+    EXPECT_EQ(*json(history.contents()).member("activeSessions")->member("G")->member("cohortKey"), EngineJSON(cohort));
+  }
+
+  // A file broken between two writes is reported, and read again once mended.
+  const std::string good = history.contents();
+  history.write("not json" + std::string(good.size() - 8, ' '));
+  const auto failure = history.failure("putSession", json(session("7")));
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->errorCase(), Case::corruptStore);
+  history.write(good);
+  history.perform("putSession", session("8"));
+  EXPECT_EQ(history.perform("getSession", R"({"cohortKey":"A"})").member("cursorStep")->encode(), "8");
 }
 
 const testing::RegisterChildRole appendRuns("append-experiment-runs", [](const QStringList& arguments) {

@@ -152,13 +152,21 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
     const bool retains = retainsLayers(p, allowsDrawingOverflow);
     canvas.setRetainsVectorLayers(retains);
     canvas.setRetainsRaster(!retains && showsWalk(p));
-    const auto update = [&] { updateScene(snapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance); };
+    const bool sameSnapshot = paintKey_ && paintKey_->snapshot == snapshot;
+    const auto update = [&] { updateScene(snapshot, sameSnapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance); };
     if (performance) {
       performance->measure(CanvasPerformanceWork::scenePreparation, update);
     } else {
       update();
     }
-    paintKey_ = PaintKey{snapshot, viewport, *style_, std::move(p)};
+    // A walk's frame keeps the snapshot the key holds instead of copying it again.
+    if (sameSnapshot) {
+      paintKey_->viewport = viewport;
+      paintKey_->style = *style_;
+      paintKey_->presentation = std::move(p);
+    } else {
+      paintKey_ = PaintKey{snapshot, viewport, *style_, std::move(p)};
+    }
     effects_ = effects;
   }
 
@@ -173,9 +181,9 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
   }
 }
 
-void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation,
-                                         bool retainsLayers, bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
-                                         CanvasPerformanceRecording* performance) {
+void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, bool sameSnapshot, const CanvasViewport& viewport,
+                                         const NativeChainCanvasPresentation& presentation, bool retainsLayers, bool keepsPathReveals,
+                                         const Effects& effects, CanvasSceneView& canvas, CanvasPerformanceRecording* performance) {
   const std::optional<QTransform> move = retainsLayers && preparedPaintViewport_ && drewSame(snapshot, presentation)
                                              ? retainedLayerMove(*preparedPaintViewport_, viewport)
                                              : std::nullopt;
@@ -223,16 +231,19 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
   // to the new frame by making only those anew.
   const bool walks = !retainsLayers && !keepsPathReveals && walk_ && paintKey_ && paintKey_->viewport == viewport &&
                      paintKey_->style == *style_ && effects_ == effects && !walk_->parts.edgesGrouped &&
-                     NativeChainGeometry::differsInWalkOnly(walk_->presentation, full) && paintKey_->snapshot == snapshot;
+                     NativeChainGeometry::differsInWalkOnly(walk_->presentation, full) && sameSnapshot;
   if (walks) {
+    // The view is told which places changed, so a scene it did not take is not walked on.
+    std::vector<std::size_t> changed;
     try {
-      NativeChainGeometry::updateWalk(walk_->scene, walk_->parts, graph_->snapshot(), viewport, *style_, walk_->presentation, full);
+      NativeChainGeometry::updateWalk(walk_->scene, walk_->parts, graph_->snapshot(), viewport, *style_, walk_->presentation, full,
+                                      &changed);
+      canvas.updateScenePaints(walk_->scene, changed, false, false);
     } catch (...) {
       walk_.reset();
       throw;
     }
     walk_->presentation = std::move(full);
-    canvas.updateScene(walk_->scene, false, false);
     count(performance, "canvasWalkUpdates");
     return;
   }

@@ -80,10 +80,11 @@ Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
 bool differsInWalkOnly(const NativeChainCanvasPresentation& before, const NativeChainCanvasPresentation& after);
 // Brings the scene made for `before` (with its parts) to what `after`, which differs from it in
 // the walk alone, draws: the edges whose annotation changed and the walker are made anew, every
-// other item is kept. The edges must not be grouped.
+// other item is kept. The edges must not be grouped. `changed`, when given, receives the places of
+// the items made anew.
 void updateWalk(CanvasScene& scene, const SceneParts& parts, const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
                 const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& before,
-                const NativeChainCanvasPresentation& after);
+                const NativeChainCanvasPresentation& after, std::vector<std::size_t>* changed = nullptr);
 CanvasScene canvasScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
                         const NativeChainCanvasPresentation& presentation);
 zelvora::EngineJSON sceneJSON(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,

@@ -301,7 +301,7 @@ bool differsInWalkOnly(const NativeChainCanvasPresentation& before, const Native
 
 void updateWalk(CanvasScene& scene, const SceneParts& parts, const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
                 const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& before,
-                const NativeChainCanvasPresentation& after) {
+                const NativeChainCanvasPresentation& after, std::vector<std::size_t>* changed) {
   assertMainThread();
   if (!scene.items) scene.items.emplace();
   std::vector<Paint>& items = *scene.items;
@@ -313,10 +313,16 @@ void updateWalk(CanvasScene& scene, const SceneParts& parts, const ChainCanvasSn
   for (std::size_t k = 0; k < snapshot.edges.size() && k < parts.edgeItems.size(); ++k) {
     const ChainCanvasSnapshot::Edge& edge = snapshot.edges[k];
     if (!parts.edgeItems[k] || annotation(before, edge.id) == annotation(after, edge.id)) continue;
-    if (std::optional<Paint> paint = edgePaint(inputs, edge)) items[*parts.edgeItems[k]] = std::move(*paint);
+    if (std::optional<Paint> paint = edgePaint(inputs, edge)) {
+      items[*parts.edgeItems[k]] = std::move(*paint);
+      if (changed) changed->push_back(*parts.edgeItems[k]);
+    }
   }
   items.resize(parts.walkerItem);
   appendWalker(items, snapshot, viewport, style, after);
+  if (changed) {
+    for (std::size_t i = parts.walkerItem; i < items.size(); ++i) changed->push_back(i);
+  }
 }
 
 ChainPoint snap(const ChainCanvasSnapshot& snapshot, ChainPoint point) { return CanvasGridGeometry::snap(snapshot, point); }

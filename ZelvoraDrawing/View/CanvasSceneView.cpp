@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ChainDrawing/NativeChainPaintSupport.hpp"
@@ -43,6 +44,28 @@ CanvasSceneView::~CanvasSceneView() = default;
 // MARK: Full update
 
 void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport) {
+  applyScene(scene, keepsPathReveals, keepsViewport, nullptr);
+}
+
+void CanvasSceneView::updateScenePaints(const CanvasScene& scene, const std::vector<std::size_t>& places, bool keepsPathReveals,
+                                        bool keepsViewport) {
+  const std::size_t count = sourcePaints_.size();
+  const bool inPlace = scene_ && scene_->items && scene_->items->size() == count && scene.items && scene.items->size() == count &&
+                       commands_.size() == count && commandBounds_.size() == count && sourceClips_ == scene.clips &&
+                       !keepsLastRetained_ && !(retainsVectorLayers_ && lastRetained_);
+  if (!inPlace) return applyScene(scene, keepsPathReveals, keepsViewport, nullptr);
+  std::vector<std::size_t> sorted;
+  sorted.reserve(places.size());
+  for (const std::size_t i : places) {
+    if (i < count) sorted.push_back(i);
+  }
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  applyScene(scene, keepsPathReveals, keepsViewport, &sorted);
+}
+
+void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport,
+                                 const std::vector<std::size_t>* places) {
   assertMainThread();
   if (!isFiniteFrame(scene.frame) || (scene.opacity && !std::isfinite(*scene.opacity)) ||
       (scene.blurRadius && !std::isfinite(*scene.blurRadius))) {
@@ -50,7 +73,8 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
   }
   if (!scene.items && !scene_) throw CanvasSceneError::missingGeometry();
 
-  // The cache takes the previous entries; a failure below hands them back untouched.
+  // The cache takes the previous entries; a failure below hands them back untouched. Given the
+  // places, `prepared` holds the commands of the changed places alone, in the order of `changed`.
   std::optional<CanvasPreparationCache> cache;
   std::vector<CanvasPreparedCommand> prepared;
   std::vector<std::size_t> changed;
@@ -58,7 +82,14 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
   // Retained again after scenes that were not: compared with the last retained one.
   const bool comparesLastRetained = scene.items && retainsVectorLayers_ && lastRetained_;
   try {
-    if (scene.items) {
+    if (scene.items && places) {
+      cache.emplace(std::move(commandCache_));
+      for (const std::size_t i : *places) {
+        if ((*scene.items)[i] == sourcePaints_[i]) continue;
+        prepared.push_back(cache->prepare((*scene.items)[i]));
+        changed.push_back(i);
+      }
+    } else if (scene.items) {
       cache.emplace(std::move(commandCache_));
       const CanvasPreparationCache::Placed previous =
           comparesLastRetained ? CanvasPreparationCache::Placed{lastRetained_->paints, lastRetained_->commands, lastRetained_->bounds}
@@ -90,31 +121,54 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
                        old->frame.height == scene.frame.height && old->opacity.value_or(1) == scene.opacity.value_or(1) &&
                        (keepsViewport || (!viewportScene_ && viewportCommands_.empty() && viewportTransform_.isIdentity()));
 
-  scene_ = scene;
+  if (places && cache) {
+    // Everything but the items, which change at their places below.
+    std::optional<std::vector<CanvasPaint>> items = std::move(scene_->items);
+    scene_ = CanvasScene{scene.frame, scene.background, scene.visible, scene.clips, scene.blurRadius, scene.opacity, std::nullopt};
+    scene_->items = std::move(items);
+  } else {
+    scene_ = scene;
+  }
 
   // Patched: the areas the changed paints marked and mark, none when none marks anything.
   bool patched = false;
   std::vector<QRectF> damage;
   if (cache) {
     if (!keepsPathReveals) cancelPathReveals();
-    std::vector<std::optional<QRectF>> oldBounds = std::move(commandBounds_);
-    if (keepsLastRetained_) {
-      lastRetained_ = RetainedPaints{std::move(sourcePaints_), std::move(commands_), oldBounds};
-      keepsLastRetained_ = false;
-    }
-    commands_.clear();
-    commandBounds_.clear();
-    commands_.reserve(prepared.size());
-    commandBounds_.reserve(prepared.size());
-    for (CanvasPreparedCommand& command : prepared) {
-      commands_.push_back(std::move(command.command));
-      commandBounds_.push_back(command.bounds);
+    bool revealsChanged = !places;
+    std::vector<std::optional<QRectF>> oldBounds;
+    if (places) {
+      if (patches) oldBounds = commandBounds_;
+      for (std::size_t k = 0; k < changed.size(); ++k) {
+        const std::size_t i = changed[k];
+        const CanvasPaint& item = (*scene.items)[i];
+        revealsChanged = revealsChanged || !sourcePaints_[i].pathReveals().empty() || !item.pathReveals().empty();
+        commands_[i] = std::move(prepared[k].command);
+        commandBounds_[i] = prepared[k].bounds;
+        sourcePaints_[i] = item;
+        (*scene_->items)[i] = item;
+      }
+      reusedCommandCount_ += static_cast<int>(sourcePaints_.size() - changed.size());
+    } else {
+      oldBounds = std::move(commandBounds_);
+      if (keepsLastRetained_) {
+        lastRetained_ = RetainedPaints{std::move(sourcePaints_), std::move(commands_), oldBounds};
+        keepsLastRetained_ = false;
+      }
+      commands_.clear();
+      commandBounds_.clear();
+      commands_.reserve(prepared.size());
+      commandBounds_.reserve(prepared.size());
+      for (CanvasPreparedCommand& command : prepared) {
+        commands_.push_back(std::move(command.command));
+        commandBounds_.push_back(command.bounds);
+      }
+      sourcePaints_ = *scene.items;
     }
     if (patches) {
       patched = true;
       damage = placedDamage(changed, oldBounds);
     }
-    sourcePaints_ = *scene.items;
     if (retainsVectorLayers_) lastRetained_.reset();
     preparedCommandCount_ += cache->preparedCount();
     reusedCommandCount_ += cache->reusedCount();
@@ -124,12 +178,15 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
       viewportCommands_.clear();
       viewportTransform_ = QTransform();
     }
-    preparedPathReveals_.clear();
-    for (const CanvasPaint& item : sourcePaints_) {
-      const std::vector<CanvasPathReveal> reveals = item.pathReveals();
-      preparedPathReveals_.insert(preparedPathReveals_.end(), reveals.begin(), reveals.end());
+    if (revealsChanged) {
+      preparedPathReveals_.clear();
+      for (const CanvasPaint& item : sourcePaints_) {
+        const std::vector<CanvasPathReveal> reveals = item.pathReveals();
+        preparedPathReveals_.insert(preparedPathReveals_.end(), reveals.begin(), reveals.end());
+      }
     }
-    filterCache_.prune(sourcePaints_);
+    // Nothing to forget in an empty filter cache, and only the changed places can have left it.
+    if (!filterCache_.entries().empty() && (!places || !changed.empty())) filterCache_.prune(sourcePaints_);
     preparedDrawingBounds_.reset();
     for (const std::optional<QRectF>& bounds : commandBounds_) uniteRect(preparedDrawingBounds_, bounds);
     drawingBounds_ = viewportDrawingBounds(viewportTransform_, viewportCommands_);

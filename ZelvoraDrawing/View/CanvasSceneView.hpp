@@ -58,6 +58,11 @@ class CanvasSceneView : public CanvasPlatformView {
   // blur radius or a negative size; missingGeometry for a first scene without items) or the
   // preparation's errors.
   void updateScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport);
+  // updateScene for a scene whose items are the shown ones but at `places` (the caller changed
+  // those and no others, as a walk's frame or a drag step does): only the items there are compared
+  // and prepared again. A scene with another number of items, or other clips, is taken as by
+  // updateScene.
+  void updateScenePaints(const CanvasScene& scene, const std::vector<std::size_t>& places, bool keepsPathReveals, bool keepsViewport);
   // The scene from its JSON text, then updateScene without keeping the viewport; decoding errors
   // are thrown.
   void updateSceneData(std::string_view json, bool keepsPathReveals);
@@ -190,6 +195,8 @@ class CanvasSceneView : public CanvasPlatformView {
     QRegion damage;
   };
 
+  // updateScene; `places`: the only places whose items may differ from the shown ones.
+  void applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport, const std::vector<std::size_t>* places);
   void drawScene(QPainter& painter);
   // `within`: only the commands that can mark that area (in the scene's drawing coordinates).
   void drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within = std::nullopt);

@@ -202,17 +202,18 @@ int largestDifference(const QImage& a, const QImage& b) {
   return largest;
 }
 
+// Overlapping paints, so that one changed below another must stay below it, and an antialiased
+// stroke on top standing for the walker.
+const std::string under = square(10, 10, 60, "[0,0,1,1]"), over = square(30, 30, 20, "[0,1,0,1]");
+std::string middle(std::string_view color) { return square(20, 20, 30, color); }
+std::string walker(double x) {
+  return R"({"kind":"path","path":"M )" + CanvasSceneJSON::numberText(x) + R"( 75 L 40 95","stroke":[0,0,0,1],"strokeWidth":2.5})";
+}
+
 TEST(CanvasSceneView, RetainedRasterPatchedWhereAFewPaintsChangedDrawsAsAFreshView) {
   Window window;
   CanvasSceneView& view = *window.view;
   view.setRetainsRaster(true);
-  // Overlapping paints, so that one changed below another must stay below it, and an antialiased
-  // stroke on top standing for the walker.
-  const std::string under = square(10, 10, 60, "[0,0,1,1]"), over = square(30, 30, 20, "[0,1,0,1]");
-  const auto middle = [](std::string_view color) { return square(20, 20, 30, color); };
-  const auto walker = [](double x) {
-    return R"({"kind":"path","path":"M )" + CanvasSceneJSON::numberText(x) + R"( 75 L 40 95","stroke":[0,0,0,1],"strokeWidth":2.5})";
-  };
   const struct {
     const char* step;
     std::vector<std::string> items;
@@ -234,6 +235,40 @@ TEST(CanvasSceneView, RetainedRasterPatchedWhereAFewPaintsChangedDrawsAsAFreshVi
     EXPECT_LE(largestDifference(shown, fresh.picture()), 1) << step.step;
     EXPECT_EQ(view.retainedRasterDrawingCount() - drawings, step.patched ? 0 : 1) << step.step;
     EXPECT_EQ(view.retainedRasterPatchCount() - patches, step.patched && std::string(step.step) != "nothing changed" ? 1 : 0) << step.step;
+  }
+}
+
+TEST(CanvasSceneView, AnUpdateToldTheChangedPlacesShowsAndDrawsWhatAFullUpdateDoes) {
+  Window window;
+  CanvasSceneView& view = *window.view;
+  view.setRetainsRaster(true);
+  enum class Drawn { whole, patched, kept };
+  const struct {
+    const char* step;
+    std::vector<std::string> items;
+    std::vector<std::size_t> places;
+    Drawn drawn;
+  } steps[] = {
+      {"first drawing: no scene to change in place", {under, middle("[1,0,0,1]"), over, walker(5)}, {}, Drawn::whole},
+      {"the middle square recoloured", {under, middle("[1,1,0,1]"), over, walker(5)}, {1}, Drawn::patched},
+      {"the walker moved, an unchanged place named too", {under, middle("[1,1,0,1]"), over, walker(60.3)}, {3, 1}, Drawn::patched},
+      {"places named twice and past the end", {under, middle("[1,1,0,1]"), over, walker(33)}, {3, 3, 9}, Drawn::patched},
+      {"the named place unchanged", {under, middle("[1,1,0,1]"), over, walker(33)}, {0}, Drawn::kept},
+      {"a paint less: taken whole", {under, over, walker(33)}, {2}, Drawn::whole},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    const int drawings = view.retainedRasterDrawingCount(), patches = view.retainedRasterPatchCount();
+    const CanvasScene next = scene(sceneOf(step.items));
+    view.updateScenePaints(next, step.places, false, false);
+    ASSERT_TRUE(view.scene());
+    EXPECT_EQ(*view.scene(), next);
+    const QImage shown = window.picture();
+    Window fresh;
+    fresh.view->updateScene(next, false, false);
+    EXPECT_LE(largestDifference(shown, fresh.picture()), 1);
+    EXPECT_EQ(view.retainedRasterDrawingCount() - drawings, step.drawn == Drawn::whole ? 1 : 0);
+    EXPECT_EQ(view.retainedRasterPatchCount() - patches, step.drawn == Drawn::patched ? 1 : 0);
   }
 }
 

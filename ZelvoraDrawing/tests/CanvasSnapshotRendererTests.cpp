@@ -389,6 +389,56 @@ TEST(SnapshotRenderingInAWindow, DragsAndPansDrawWhatAFreshDrawingOfTheSameViewD
   }
 }
 
+TEST(SnapshotRenderingInAWindow, AWalkDrawsWhatAFreshDrawingOfEachFrameDraws) {
+  PaintedWindow kept, fresh;
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const ChainCanvasSnapshot snapshot = gridWalk();
+  const auto node = [&](const std::string& name) {
+    for (const auto& n : snapshot.nodes)
+      if (n.name == name) return n.id;
+    return std::string();
+  };
+  const auto edge = [&](const std::string& from, const std::string& to) {
+    for (const auto& e : snapshot.edges)
+      if (e.from == node(from) && e.to == node(to)) return e.id;
+    ADD_FAILURE() << "no edge " << from << " to " << to;
+    return std::string();
+  };
+  const std::string right = edge("s00", "s01"), down = edge("s01", "s11"), loop = edge("s11", "s11");
+  const struct {
+    const char* frame;
+    std::optional<ChainPoint> walker;
+    std::string current;
+    std::map<std::string, double> lit;
+    std::optional<double> halo;
+    bool patched;
+  } frames[] = {
+      {"resting on s00", std::nullopt, "s00", {}, 0.9, false},
+      {"leaving along the edge to s01", ChainPoint{0.6, 0}, "s00", {{right, 1}}, 0.6, true},
+      {"arrived, the edge fading", std::nullopt, "s01", {{right, 0.5}}, 1, true},
+      {"on down, over the middle state's edges", ChainPoint{2, 1.1}, "s01", {{right, 0.1}, {down, 1}}, 0.3, true},
+      {"round the middle state's loop", ChainPoint{2.2, 1.7}, "s11", {{down, 0.4}, {loop, 1}}, 0.1, true},
+      {"at rest, the halo gone: the walker has a paint less", std::nullopt, "s11", {}, std::nullopt, false},
+  };
+  for (const auto& frame : frames) {
+    SCOPED_TRACE(frame.frame);
+    NativeChainCanvasPresentation p;
+    p.walkerPoint = frame.walker;
+    p.currentStateID = node(frame.current);
+    p.walkerHaloIntensity = frame.halo;
+    for (const auto& [id, intensity] : frame.lit) p.edgeAnnotations[id] = {std::nullopt, intensity, 1};
+    const int drawings = kept.canvas->retainedRasterDrawingCount(), patches = kept.canvas->retainedRasterPatchCount();
+    for (PaintedWindow* window : {&kept, &fresh}) window->renderer.setStyle(NativeChainCanvasStyle::light(), p, nullptr);
+    kept.paint(snapshot, fitted, std::nullopt);
+    const QImage shown = kept.picture();
+    fresh.paint(snapshot, fitted, std::nullopt);
+    fresh.canvas->backingScaleDidChange();
+    EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
+    EXPECT_EQ(kept.canvas->retainedRasterDrawingCount() - drawings, frame.patched ? 0 : 1);
+    EXPECT_EQ(kept.canvas->retainedRasterPatchCount() - patches, frame.patched ? 1 : 0);
+  }
+}
+
 // A hover's highlight or a selection after a pan or a wheel step changes a few paints of layers
 // still laid out for the first viewport: only those are prepared and drawn again, and the picture
 // is a fresh drawing of the same view; after a pan by whole pixels it is also the picture of the

@@ -113,6 +113,8 @@ std::string theoryText(const EngineJSON& value);
 
 std::vector<std::string> reportLines(const std::optional<NativeSimulationExperimentHistory>& history,
                                      const std::optional<std::string>& theory);
+// The same lines for a history held elsewhere (none: null).
+std::vector<std::string> reportLines(const NativeSimulationExperimentHistory* history, const std::optional<std::string>& theory);
 
 // The return-time line of a state from its row of the return-time comparison.
 std::string returnLine(const EngineJSON& row, const StateNames& names);

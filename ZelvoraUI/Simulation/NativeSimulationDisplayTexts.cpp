@@ -160,6 +160,10 @@ std::string theoryText(const EngineJSON& value) {
 
 std::vector<std::string> reportLines(const std::optional<NativeSimulationExperimentHistory>& history,
                                      const std::optional<std::string>& theory) {
+  return reportLines(history ? &*history : nullptr, theory);
+}
+
+std::vector<std::string> reportLines(const NativeSimulationExperimentHistory* history, const std::optional<std::string>& theory) {
   std::vector<std::string> lines;
   const EngineJSON* summary = history ? &history->summary : nullptr;
   const std::optional<double> runCount =

@@ -247,9 +247,9 @@ private:
                                       std::string cohortKey);
   ChainDynamicsDomain& dynamicsDomain();
   // Publishes the report with one field changed; nothing when the field already holds the value
-  // (the report, with its history, is copied only then).
+  // (the report is copied only then; its history is shared).
   template <typename Field> void setReport(Field NativeSimulationReport::* field, std::type_identity_t<Field> value) {
-    if (report_.value().*field == value) return;
+    if (sameValue(report_.value().*field, value)) return;
     NativeSimulationReport updated = report_.value();
     updated.*field = std::move(value);
     report_ = std::move(updated);

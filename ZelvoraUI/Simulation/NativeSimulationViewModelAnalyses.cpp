@@ -157,7 +157,7 @@ void NativeSimulationViewModel::refreshReport(NativeSimulationControl& simulatio
   const std::optional<std::string> cohort = simulation.experimentCohortKey();
   if (!cohort) {
     historyKey_.reset();
-    setReport(&NativeSimulationReport::history, std::nullopt);
+    setReport(&NativeSimulationReport::history, nullptr);
     return;
   }
   const NativeSimulationResult* completion = simulation.completion() ? &*simulation.completion() : nullptr;
@@ -205,7 +205,7 @@ QCoro::Task<void> NativeSimulationViewModel::runHistory(std::weak_ptr<NativeSimu
     NativeSimulationExperimentHistory history = co_await simulation.across(std::move(reading));
     const auto self = weak.lock();
     if (!simulation || !self || self->historyGeneration_ != generation) co_return;
-    self->setReport(&NativeSimulationReport::history, std::optional(std::move(history)));
+    self->setReport(&NativeSimulationReport::history, std::make_shared<const NativeSimulationExperimentHistory>(std::move(history)));
   } catch (...) {
     // The previous history stays.
   }

@@ -122,8 +122,7 @@ void ChainSimulatorStageView::build() {
   timeline_ = nullptr;
   canvas_ = timelineSlider_ = transportRow_ = nullptr;
   unavailable_ = nullptr;
-  sectionKeys_.clear();
-  sectionShapes_.clear();
+  shownSections_.clear();
   sectionLines_.clear();
   transportKey_.clear();
   readyReported_ = false;
@@ -370,7 +369,7 @@ std::optional<ChainSimulatorStageView::SectionTexts> ChainSimulatorStageView::se
     }
     case Section::statistics: {
       const auto& report = viewModel_->report().value();
-      SectionTexts content{{}, Display::reportLines(report.history, report.theory)};
+      SectionTexts content{{}, Display::reportLines(report.history.get(), report.theory)};
       if (report.returnLine) content.texts.push_back(*report.returnLine);
       if (content.texts.empty()) return std::nullopt;
       content.shape = "lines:" + std::to_string(content.texts.size());
@@ -387,40 +386,35 @@ ZelvoraWorkspaceTextLine* ChainSimulatorStageView::shownLine(Section section, Ze
 }
 
 void ChainSimulatorStageView::refreshSection(Section section) {
-  const std::optional<SectionTexts> content = sectionTexts(section);
-  std::string key;
-  if (content) {
-    key = content->shape;
-    for (const auto& text : content->texts) key += "\n" + text;
-  } else {
-    key = sectionKey(section);
-  }
-  auto found = sectionKeys_.find(section);
-  if (found != sectionKeys_.end() && found->second == key) return;
-  const bool built = found != sectionKeys_.end();
-  sectionKeys_[section] = std::move(key);
+  std::optional<SectionTexts> content = sectionTexts(section);
+  std::string key = content ? std::string() : sectionKey(section);
+  // Texts are compared line by line with those shown.
+  auto found = shownSections_.find(section);
+  if (found != shownSections_.end() && found->second.key == key && found->second.content == content) return;
   std::vector<ZelvoraWorkspaceTextLine*>& lines = sectionLines_[section];
-  if (content && built && sectionShapes_[section] == content->shape && lines.size() == content->texts.size()) {
+  const std::optional<SectionTexts>* before = found != shownSections_.end() ? &found->second.content : nullptr;
+  if (content && before && *before && (*before)->shape == content->shape && lines.size() == content->texts.size() &&
+      (*before)->texts.size() == lines.size()) {
     // Each changed line's own layouts, innermost first, then the panel's column are laid out
     // before anything paints, as a section made anew is.
     std::vector<QWidget*> holders;
     QWidget* shown = panel_->section(section);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const QString text = QString::fromStdString(content->texts[i]);
-      if (lines[i]->text() == text) continue;
-      lines[i]->setText(text);
+      if ((*before)->texts[i] == content->texts[i]) continue;
+      lines[i]->setText(QString::fromStdString(content->texts[i]));
       for (QWidget* holder = lines[i]->parentWidget(); holder; holder = holder->parentWidget()) {
         if (std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
         if (holder == shown) break;
       }
     }
+    found->second.content = std::move(content);
     for (QWidget* holder : holders)
       if (QLayout* layout = holder->layout()) layout->activate();
     panel_->relayOut();
     return;
   }
+  shownSections_[section] = ShownSection{std::move(key), std::move(content)};
   lines.clear();
-  sectionShapes_[section] = content ? content->shape : std::string();
   // A field being typed in keeps the keyboard when its section is rebuilt around it: the seed's
   // error clears on the first keystroke, and the keys after it belong to the new field.
   QWidget* old = panel_->section(section);

@@ -111,6 +111,12 @@ private:
   struct SectionTexts {
     std::string shape;
     std::vector<std::string> texts;
+    friend bool operator==(const SectionTexts&, const SectionTexts&) = default;
+  };
+  // What a built section shows: its key, or its texts for a section of texts.
+  struct ShownSection {
+    std::string key;
+    std::optional<SectionTexts> content;
   };
   std::optional<SectionTexts> sectionTexts(Section section) const;
   ZelvoraWorkspaceTextLine* shownLine(Section section, ZelvoraWorkspaceTextLine* line);
@@ -140,9 +146,8 @@ private:
   QWidget* transportRow_ = nullptr;
   ZelvoraSimulationUnavailableContent* unavailable_ = nullptr;
   std::optional<bool> builtInvalid_;
-  std::map<Section, std::string> sectionKeys_;
-  // The shape each texts-only section was built for, and its text lines in build order.
-  std::map<Section, std::string> sectionShapes_;
+  std::map<Section, ShownSection> shownSections_;
+  // The text lines of each texts-only section, in build order.
   std::map<Section, std::vector<ZelvoraWorkspaceTextLine*>> sectionLines_;
   std::string transportKey_;
   // The seed as the field last reported it: the field is only rebuilt for a seed set elsewhere.

@@ -154,7 +154,8 @@ TEST_F(NativeSimulationAnalysesTests, AfterShutdownTheReportStaysEmptyUntilTheSt
   settle();
   EXPECT_EQ(viewModel->report()->returnLine, "Return time to A: observed 4.50 over 2 returns \u00b7 exact 3");
   EXPECT_EQ(viewModel->report()->theory, "Unavailable");
-  EXPECT_EQ(viewModel->report()->history, control->history);
+  ASSERT_TRUE(viewModel->report()->history && control->history);
+  EXPECT_EQ(*viewModel->report()->history, *control->history);
 }
 
 TEST_F(NativeSimulationAnalysesTests, TheHistoryIsReadOnceTheWritesLandAndOncePerKey) {
@@ -165,8 +166,9 @@ TEST_F(NativeSimulationAnalysesTests, TheHistoryIsReadOnceTheWritesLandAndOncePe
   control->publish([](NativeSimulationSnapshot& snapshot) { snapshot.seed = "31"; });
   settle();
   EXPECT_EQ(control->calls, (Calls{"awaitPendingExperimentWrites", "experimentHistory(cohort-1)"}));
-  EXPECT_EQ(viewModel->report()->history, control->history);
-  EXPECT_EQ(NativeSimulationDisplay::reportLines(viewModel->report()->history, std::string("9")),
+  ASSERT_TRUE(viewModel->report()->history && control->history);
+  EXPECT_EQ(*viewModel->report()->history, *control->history);
+  EXPECT_EQ(NativeSimulationDisplay::reportLines(viewModel->report()->history.get(), std::string("9")),
             (std::vector<std::string>{"Runs: 3 \u00b7 Samples: 2", "Mean stopping time: 3.50", "Exact: 9"}));
 
   control->calls.clear();
