@@ -68,6 +68,7 @@ double CanvasSnapshotRenderer::edgeWidth() const { return NativeChainGeometry::h
 void CanvasSnapshotRenderer::invalidateGraph() {
   graph_.reset();
   walk_.reset();
+  placed_.reset();
   hitMemo_.reset();
   paintKey_.reset();
   preparedPaintViewport_.reset();
@@ -76,7 +77,19 @@ void CanvasSnapshotRenderer::invalidateGraph() {
 }
 
 void CanvasSnapshotRenderer::setSnapshot(const ChainCanvasSnapshot& snapshot) {
-  if (graph_ && graph_->snapshot() == snapshot) return;
+  if (graph_) {
+    const ChainCanvasSnapshot& held = graph_->snapshot();
+    // A drag step moves a node and its edges: only those are taken in.
+    if (const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(held, snapshot)) {
+      if (changes->nodes.empty() && changes->edges.empty() && held.bounds == snapshot.bounds && held.text == snapshot.text &&
+          held.graphJSON == snapshot.graphJSON) {
+        return;
+      }
+      graph_->replacePlaces(snapshot, *changes);
+      hitMemo_.reset();
+      return;
+    }
+  }
   std::optional<zelvora::EngineJSON> value;
   if (graphValue_) value = graphValue_(snapshot.graphJSON);
   // Prepared aside, so that a failure keeps the old graph.
@@ -182,6 +195,7 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
     // Only the viewport moved: the retained graph layers are placed by one transform relative to
     // the viewport they were built for, and the grid is drawn anew, moved with them.
     walk_.reset();
+    placed_.reset();
     canvas.moveViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), *move);
     count(performance, "canvasViewportUpdates");
     if (effects_ != effects) updateEffects(effects, viewport, canvas, performance);
@@ -211,6 +225,7 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
       throw;
     }
     walk_->presentation = std::move(full);
+    placed_.reset();
     canvas.updateScene(walk_->scene, false, false);
     count(performance, "canvasWalkUpdates");
     return;
@@ -219,12 +234,29 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
 
   // With retained layers the grid lives in the view's viewport scene.
   if (retainsLayers) full.showGrid = false;
+
+  // A drag moves a state and its edges over a still chain: only their paints are made anew and
+  // given to the view in their places.
+  const bool showsPlaced = placed_ && placed_->canvas == &canvas && canvas.scene() && canvas.scene()->items &&
+                           canvas.scene()->items->size() == placed_->items;
+  if (showsPlaced && keepsViewport && !keepsPathReveals && paintKey_->viewport == viewport && effects_ == effects) {
+    if (const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(paintKey_->snapshot, snapshot)) {
+      if (auto placed = NativeChainGeometry::placedPaints(placed_->parts, snapshot, viewport, *style_, full, *changes)) {
+        canvas.updateSceneItems(std::move(*placed));
+        count(performance, "canvasPlaceUpdates");
+        return;
+      }
+    }
+  }
+  placed_.reset();
+
   // Until this update has succeeded no later one may be taken relative to the old viewport.
   preparedPaintViewport_.reset();
   NativeChainGeometry::SceneParts parts;
   CanvasScene built = NativeChainGeometry::canvasScene(*graph_, viewport, *style_, full, &parts);
   canvas.updateScene(built, keepsPathReveals, keepsViewport);
   if (!retainsLayers && !keepsPathReveals && showsWalk(full)) walk_ = Walk{std::move(built), std::move(parts), std::move(full)};
+  if (retainsLayers && !keepsPathReveals) placed_ = Placed{std::move(parts), &canvas, built.items ? built.items->size() : 0};
   if (retainsLayers && !keepsViewport) {
     canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), QTransform(), keepsPathReveals);
   }

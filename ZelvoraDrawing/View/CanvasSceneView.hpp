@@ -57,6 +57,11 @@ class CanvasSceneView : public CanvasPlatformView {
   // blur radius or a negative size; missingGeometry for a first scene without items) or the
   // preparation's errors.
   void updateScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport);
+  // The scene shown with the paints at the given places (in its items) replaced, and all else kept:
+  // what updateScene of the whole scene so changed, keeping the viewport, shows, without comparing
+  // and copying every paint. Throws CanvasSceneError missingGeometry without a scene, invalidGeometry
+  // for a place outside its items or named twice, or the preparation's errors.
+  void updateSceneItems(std::vector<std::pair<std::size_t, CanvasPaint>> paints);
   // The scene from its JSON text, then updateScene without keeping the viewport; decoding errors
   // are thrown.
   void updateSceneData(std::string_view json, bool keepsPathReveals);
@@ -183,6 +188,9 @@ class CanvasSceneView : public CanvasPlatformView {
     QRegion damage;
   };
 
+  // After the prepared commands changed: their reveals, bounds and filter entries, and the
+  // drawing's extent.
+  void preparedCommandsChanged();
   void drawScene(QPainter& painter);
   // `within`: only the commands that can mark that area (in the scene's drawing coordinates).
   void drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within = std::nullopt);
