@@ -164,13 +164,19 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
     const bool retains = retainsLayers(p, allowsDrawingOverflow);
     canvas.setRetainsVectorLayers(retains);
     canvas.setRetainsRaster(!retains && showsWalk(p));
-    const auto update = [&] { updateScene(snapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance); };
+    std::optional<NativeChainSnapshotChanges> placed;
+    const auto update = [&] { placed = updateScene(snapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance); };
     if (performance) {
       performance->measure(CanvasPerformanceWork::scenePreparation, update);
     } else {
       update();
     }
-    paintKey_ = PaintKey{snapshot, viewport, *style_, std::move(p)};
+    if (placed) {
+      // Only the viewport and the drawn states and edges are as they were: the key takes those alone.
+      placed->apply(snapshot, paintKey_->snapshot);
+    } else {
+      paintKey_ = PaintKey{snapshot, viewport, *style_, std::move(p)};
+    }
     effects_ = effects;
   }
 
@@ -185,9 +191,10 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
   }
 }
 
-void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation,
-                                         bool retainsLayers, bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
-                                         CanvasPerformanceRecording* performance) {
+std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
+                                                                             const NativeChainCanvasPresentation& presentation, bool retainsLayers,
+                                                                             bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
+                                                                             CanvasPerformanceRecording* performance) {
   const std::optional<QTransform> move = retainsLayers && preparedPaintViewport_ && drewSame(snapshot, presentation)
                                              ? retainedLayerMove(*preparedPaintViewport_, viewport)
                                              : std::nullopt;
@@ -199,7 +206,7 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
     canvas.moveViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), *move);
     count(performance, "canvasViewportUpdates");
     if (effects_ != effects) updateEffects(effects, viewport, canvas, performance);
-    return;
+    return std::nullopt;
   }
 
   // The grid follows the viewport, the style, the presentation and the kind of grid alone: a state
@@ -228,7 +235,7 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
     placed_.reset();
     canvas.updateScene(walk_->scene, false, false);
     count(performance, "canvasWalkUpdates");
-    return;
+    return std::nullopt;
   }
   walk_.reset();
 
@@ -244,7 +251,7 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
       if (auto placed = NativeChainGeometry::placedPaints(placed_->parts, snapshot, viewport, *style_, full, *changes)) {
         canvas.updateSceneItems(std::move(*placed));
         count(performance, "canvasPlaceUpdates");
-        return;
+        return changes;
       }
     }
   }
@@ -262,6 +269,7 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, co
   }
   if (retainsLayers) preparedPaintViewport_ = viewport;
   count(performance, "canvasFullSceneUpdates");
+  return std::nullopt;
 }
 
 void CanvasSnapshotRenderer::updateEffects(const Effects& effects, const CanvasViewport& viewport, CanvasSceneView& canvas,

@@ -90,8 +90,11 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
 
   // Snapshot, style and presentation (not the viewport) of the last paint equal these.
   bool drewSame(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasPresentation& presentation) const;
-  void updateScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation, bool retainsLayers,
-                   bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas, CanvasPerformanceRecording* performance);
+  // The changes by which the shown scene was brought along in place, if it was.
+  std::optional<NativeChainSnapshotChanges> updateScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
+                                                        const NativeChainCanvasPresentation& presentation, bool retainsLayers,
+                                                        bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
+                                                        CanvasPerformanceRecording* performance);
   void updateEffects(const Effects& effects, const CanvasViewport& viewport, CanvasSceneView& canvas,
                      CanvasPerformanceRecording* performance);
 

@@ -47,14 +47,17 @@ void NativeChainGraph::readDocument() const {
   graph_ = std::move(document);
 }
 
-void NativeChainGraph::replacePlaces(ChainCanvasSnapshot snapshot, const NativeChainSnapshotChanges& changes) {
+void NativeChainGraph::replacePlaces(const ChainCanvasSnapshot& snapshot, const NativeChainSnapshotChanges& changes) {
   for (const std::size_t i : changes.nodes) {
     if (i >= snapshot.nodes.size() || !finitePlace(snapshot.nodes[i])) throw CanvasGeometryError::invalidGraph();
   }
   for (const std::size_t i : changes.edges) {
     if (i >= snapshot.edges.size()) throw CanvasGeometryError::invalidGraph();
   }
-  snapshot_ = std::move(snapshot);
+  if (snapshot.nodes.size() != snapshot_.nodes.size() || snapshot.edges.size() != snapshot_.edges.size()) {
+    throw CanvasGeometryError::invalidGraph();
+  }
+  changes.apply(snapshot, snapshot_);
   for (const std::size_t i : changes.nodes) nodesByID_.insert_or_assign(snapshot_.nodes[i].id, snapshot_.nodes[i]);
   for (const std::size_t i : changes.edges) edgesByID_.insert_or_assign(snapshot_.edges[i].id, snapshot_.edges[i]);
   graph_.reset();

@@ -34,7 +34,7 @@ class NativeChainGraph {
   // from the new graph text when it is first asked for (its errors are thrown then). Throws
   // CanvasGeometryError::invalidGraph for a changed node off the finite plane and then keeps the
   // graph as it was.
-  void replacePlaces(ChainCanvasSnapshot snapshot, const NativeChainSnapshotChanges& changes);
+  void replacePlaces(const ChainCanvasSnapshot& snapshot, const NativeChainSnapshotChanges& changes);
 
   const ChainCanvasSnapshot& snapshot() const { return snapshot_; }
   const zelvora::EngineJSON& graph() const;

@@ -23,3 +23,11 @@ std::optional<NativeChainSnapshotChanges> NativeChainSnapshotChanges::between(co
   }
   return changes;
 }
+
+void NativeChainSnapshotChanges::apply(const ChainCanvasSnapshot& after, ChainCanvasSnapshot& before) const {
+  for (const std::size_t i : nodes) before.nodes[i] = after.nodes[i];
+  for (const std::size_t i : edges) before.edges[i] = after.edges[i];
+  before.graphJSON = after.graphJSON;
+  before.text = after.text;
+  before.bounds = after.bounds;
+}

@@ -17,4 +17,7 @@ struct NativeChainSnapshotChanges {
 
   // Nothing when `after` differs from `before` in anything else.
   static std::optional<NativeChainSnapshotChanges> between(const ChainCanvasSnapshot& before, const ChainCanvasSnapshot& after);
+  // Makes `before`, from which `after` differs by these changes, equal to `after`: copies the
+  // changed nodes and edges, the texts and the bounds.
+  void apply(const ChainCanvasSnapshot& after, ChainCanvasSnapshot& before) const;
 };
