@@ -158,13 +158,15 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
   }
 }
 
-void CanvasSceneView::preparedCommandsChanged() {
-  preparedPathReveals_.clear();
-  for (const CanvasPaint& item : sourcePaints_) {
-    const std::vector<CanvasPathReveal> reveals = item.pathReveals();
-    preparedPathReveals_.insert(preparedPathReveals_.end(), reveals.begin(), reveals.end());
+void CanvasSceneView::preparedCommandsChanged(bool revealsChanged, bool filtersChanged) {
+  if (revealsChanged) {
+    preparedPathReveals_.clear();
+    for (const CanvasPaint& item : sourcePaints_) {
+      const std::vector<CanvasPathReveal> reveals = item.pathReveals();
+      preparedPathReveals_.insert(preparedPathReveals_.end(), reveals.begin(), reveals.end());
+    }
   }
-  filterCache_.prune(sourcePaints_);
+  if (filtersChanged) filterCache_.prune(sourcePaints_);
   preparedDrawingBounds_.reset();
   for (const std::optional<QRectF>& bounds : commandBounds_) uniteRect(preparedDrawingBounds_, bounds);
   drawingBounds_ = viewportDrawingBounds(viewportTransform_, viewportCommands_);
@@ -202,9 +204,12 @@ void CanvasSceneView::updateSceneItems(std::vector<std::pair<std::size_t, Canvas
 
   cancelPathReveals();
   const std::vector<std::optional<QRectF>> oldBounds = commandBounds_;
+  // The reveals are gathered again only when a paint that goes or comes has one.
+  bool revealsChanged = false;
   std::size_t next = 0;
   for (auto& [place, paint] : paints) {
     if (next == changed.size() || changed[next] != place) continue;
+    revealsChanged = revealsChanged || !sourcePaints_[place].pathReveals().empty() || !paint.pathReveals().empty();
     commands_[place] = std::move(prepared[next].command);
     commandBounds_[place] = prepared[next].bounds;
     sourcePaints_[place] = paint;
@@ -215,7 +220,7 @@ void CanvasSceneView::updateSceneItems(std::vector<std::pair<std::size_t, Canvas
   preparedCommandCount_ += cache.preparedCount();
   reusedCommandCount_ += cache.reusedCount() + static_cast<int>(shown.size() - changed.size());
   commandCache_ = cache.takeEntries();
-  preparedCommandsChanged();
+  preparedCommandsChanged(revealsChanged, !filterCache_.entries().empty());
 
   std::optional<RetainedRaster> kept = std::move(retained_);
   invalidateRaster(true);

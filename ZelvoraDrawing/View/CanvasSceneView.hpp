@@ -188,9 +188,9 @@ class CanvasSceneView : public CanvasPlatformView {
     QRegion damage;
   };
 
-  // After the prepared commands changed: their reveals, bounds and filter entries, and the
-  // drawing's extent.
-  void preparedCommandsChanged();
+  // After the prepared commands changed: their bounds and the drawing's extent, and unless told
+  // they stay, their reveals and the filter entries they keep.
+  void preparedCommandsChanged(bool revealsChanged = true, bool filtersChanged = true);
   void drawScene(QPainter& painter);
   // `within`: only the commands that can mark that area (in the scene's drawing coordinates).
   void drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within = std::nullopt);
