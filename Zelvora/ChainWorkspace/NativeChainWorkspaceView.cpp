@@ -722,14 +722,23 @@ void NativeChainWorkspaceView::refresh() {
 
   followSimulatorAlert();
 
-  // Back to front.
-  base_->lower();
+  // Back to front: the base lowest, the layers above every other child in this order. Raising a
+  // layer that is not yet the topmost child draws the whole window again, so a stack already in
+  // this order is left as it is.
+  std::vector<QWidget*> stacked;
   for (QWidget* layer : {dynamicsLayer_.data(), simulatorLayer_.data(), static_cast<QWidget*>(simulatorHandoff_)})
-    if (layer) layer->raise();
-  layers_->raiseMiddle();
-  if (canvasPullLayer_) canvasPullLayer_->raise();
-  canvasPullHandoff_->raise();
-  layers_->raiseTop();
+    if (layer) stacked.push_back(layer);
+  for (QWidget* layer : layers_->middle()) stacked.push_back(layer);
+  if (canvasPullLayer_) stacked.push_back(canvasPullLayer_);
+  stacked.push_back(canvasPullHandoff_);
+  for (QWidget* layer : layers_->top()) stacked.push_back(layer);
+  const QObjectList& order = children();
+  const bool inOrder = !order.isEmpty() && order.front() == base_ && std::size_t(order.size()) >= stacked.size() &&
+                       std::equal(stacked.begin(), stacked.end(), order.end() - qsizetype(stacked.size()));
+  if (!inOrder) {
+    base_->lower();
+    for (QWidget* layer : stacked) layer->raise();
+  }
   placeLayers();
 }
 

@@ -174,16 +174,9 @@ void NativeChainWorkspaceView::Layers::follow() {
     layer->setAttribute(Qt::WA_TransparentForMouseEvents, !*(*presence)->isMounted);
 }
 
-void NativeChainWorkspaceView::Layers::raiseMiddle() {
-  continuation->raise();
-  tool->raise();
-}
+std::vector<QWidget*> NativeChainWorkspaceView::Layers::middle() const { return {continuation, tool}; }
 
-void NativeChainWorkspaceView::Layers::raiseTop() {
-  builder->raise();
-  clear->raise();
-  library->raise();
-}
+std::vector<QWidget*> NativeChainWorkspaceView::Layers::top() const { return {builder, clear, library}; }
 
 QWidget* NativeChainWorkspaceView::libraryLayer() const { return layers_ ? layers_->library : nullptr; }
 QWidget* NativeChainWorkspaceView::continuationLayer() const { return layers_ ? layers_->continuation : nullptr; }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <vector>
 // The modal layers of the chain workspace screen that fade under a presence (library, continuation
 // offer, tool panel, builder, clear confirmation), and the small helpers the screen's wiring
 // shares. Private to the screen.
@@ -23,9 +25,9 @@ struct NativeChainWorkspaceView::Layers {
   // Presents or dismisses each layer for the model now.
   void follow();
   // The continuation offer and the tool panel lie below the pulled panel; the builder, the clear
-  // confirmation and, above everything, the library lie above it.
-  void raiseMiddle();
-  void raiseTop();
+  // confirmation and, above everything, the library lie above it (each back to front).
+  std::vector<QWidget*> middle() const;
+  std::vector<QWidget*> top() const;
 
   NativeChainWorkspaceView& view;
   ZelvoraWorkspaceRetainedModal<bool, QWidget>* library;

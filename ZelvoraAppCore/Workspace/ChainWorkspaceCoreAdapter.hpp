@@ -117,6 +117,7 @@ private:
     ::ChainCanvasDisplayOptions options;
     bool diagnostics = false;
     ::ChainCanvasSnapshot snapshot;
+    std::optional<::ChainCanvasBounds::FixedPart> fixedBounds;
   };
 
   ::ChainCanvasSnapshot prepare(const ::ChainGraph& graph, const std::string& text, const ::ChainCanvasDisplayOptions& options,

@@ -20,6 +20,9 @@ constexpr ChainBounds emptyExtent{-2, -1.5, 2, 1.5};
 
 class Extent {
  public:
+  Extent() = default;
+  explicit Extent(const ChainBounds& box) : box_(box) {}
+
   // A NaN coordinate never moves a bound.
   void add(double x, double y) {
     if (x < box_.minX) box_.minX = x;
@@ -52,6 +55,14 @@ class Extent {
   ChainBounds box_{inf, inf, -inf, -inf};
 };
 
+// The samples of an edge between two nodes along its route (straight when it has none).
+void addEdge(Extent& box, const ChainNode& source, const ChainNode& target, const ChainEdge& edge, const ChainRouteMap& routes) {
+  ChainRoute route;
+  route.loopAngle.reset();
+  if (const auto found = routes.find(edge.id); found != routes.end()) route = found->second;
+  for (const ChainRouteSample& s : ChainRoutes::samples(source, target, route)) box.add(s.x, s.y);
+}
+
 ChainBounds extent(const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges, const ChainRouteMap& routes,
                    bool withLoops) {
   if (nodes.empty()) return emptyExtent;
@@ -61,12 +72,22 @@ ChainBounds extent(const std::vector<ChainNode>& nodes, const std::vector<ChainE
   for (std::size_t e = 0; e < edges.size(); ++e) {
     const auto& ends = index.ends(e);
     if (!ends.hasNodes() || (ends.selfLoop && !withLoops)) continue;
-    ChainRoute route;
-    route.loopAngle.reset();
-    if (const auto found = routes.find(edges[e].id); found != routes.end()) route = found->second;
-    for (const ChainRouteSample& s : ChainRoutes::samples(*ends.source, *ends.target, route)) box.add(s.x, s.y);
+    addEdge(box, *ends.source, *ends.target, edges[e], routes);
   }
   return box.padded();
+}
+
+// The self-loops pull the centre halfway (see bounds).
+ChainBounds pulledByLoops(const ChainBounds& all, const ChainBounds& core) {
+  const auto axis = [](double coreMin, double coreMax, double allMin, double allMax) {
+    const double lo = (coreMin + allMin) / 2, hi = (coreMax + allMax) / 2;
+    const double c = (lo + hi) / 2;
+    const double h = std::max({(hi - lo) / 2, c - allMin, allMax - c});
+    return std::pair{c - h, c + h};
+  };
+  const auto [minX, maxX] = axis(core.minX, core.maxX, all.minX, all.maxX);
+  const auto [minY, maxY] = axis(core.minY, core.maxY, all.minY, all.maxY);
+  return {minX, minY, maxX, maxY};
 }
 
 // The ink of one edge label: the band its text fills along a loop, or its box (with the arrows
@@ -127,16 +148,54 @@ ChainBounds bounds(const std::vector<ChainNode>& nodes, const std::vector<ChainE
   bool hasLoop = false;
   for (std::size_t e = 0; e < edges.size() && !hasLoop; ++e) hasLoop = index.ends(e).selfLoop;
   if (!hasLoop) return all;
-  const ChainBounds core = extent(nodes, edges, routes, false);
-  const auto axis = [](double coreMin, double coreMax, double allMin, double allMax) {
-    const double lo = (coreMin + allMin) / 2, hi = (coreMax + allMax) / 2;
-    const double c = (lo + hi) / 2;
-    const double h = std::max({(hi - lo) / 2, c - allMin, allMax - c});
-    return std::pair{c - h, c + h};
-  };
-  const auto [minX, maxX] = axis(core.minX, core.maxX, all.minX, all.maxX);
-  const auto [minY, maxY] = axis(core.minY, core.maxY, all.minY, all.maxY);
-  return {minX, minY, maxX, maxY};
+  return pulledByLoops(all, extent(nodes, edges, routes, false));
+}
+
+FixedPart fixedPart(const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges, const ChainRouteMap& routes,
+                    std::size_t node) {
+  FixedPart fixed;
+  fixed.node = node;
+  fixed.nodeCount = nodes.size();
+  fixed.edgeCount = edges.size();
+  Extent all, core;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (i == node) continue;
+    all.add(nodes[i].x, nodes[i].y);
+    core.add(nodes[i].x, nodes[i].y);
+  }
+  const CanvasGraphIndex index(nodes, edges);
+  const ChainNode* moved = node < nodes.size() ? &nodes[node] : nullptr;
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    const auto& ends = index.ends(e);
+    fixed.hasLoop = fixed.hasLoop || ends.selfLoop;
+    if (!ends.hasNodes()) continue;
+    if (ends.source == moved || ends.target == moved) {
+      fixed.moving.push_back({e, std::size_t(ends.source - nodes.data()), std::size_t(ends.target - nodes.data()), ends.selfLoop});
+      continue;
+    }
+    addEdge(all, *ends.source, *ends.target, edges[e], routes);
+    if (!ends.selfLoop) addEdge(core, *ends.source, *ends.target, edges[e], routes);
+  }
+  fixed.all = all.box();
+  fixed.core = core.box();
+  return fixed;
+}
+
+ChainBounds bounds(const FixedPart& fixed, const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges,
+                   const ChainRouteMap& routes) {
+  if (nodes.empty()) return emptyExtent;
+  Extent all(fixed.all), core(fixed.core);
+  if (fixed.node < nodes.size()) {
+    all.add(nodes[fixed.node].x, nodes[fixed.node].y);
+    core.add(nodes[fixed.node].x, nodes[fixed.node].y);
+  }
+  for (const FixedPart::MovingEdge& moving : fixed.moving) {
+    const ChainNode &source = nodes[moving.source], &target = nodes[moving.target];
+    addEdge(all, source, target, edges[moving.edge], routes);
+    if (!moving.selfLoop) addEdge(core, source, target, edges[moving.edge], routes);
+  }
+  if (!fixed.hasLoop) return all.padded();
+  return pulledByLoops(all.padded(), core.padded());
 }
 
 ChainBounds zoomedNodeBounds(const std::vector<ChainNode>& nodes, double zoom) {

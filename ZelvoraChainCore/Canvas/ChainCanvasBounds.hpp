@@ -23,6 +23,33 @@ ChainBounds paddedExtent(const std::vector<ChainNode>& nodes, const std::vector<
 // between the loop-free and the full extents and still holds the loops.
 ChainBounds bounds(const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges, const ChainRouteMap& routes);
 
+// What `bounds` reads of a graph apart from one node and the edges that end at it, which the
+// steps of a drag of that node move: the extents of the rest (with and without their loops),
+// whether any edge is a loop, and where the moving edges' ends lie among the nodes. Made once a
+// drag, for the drawn edges in their order and the routes the steps use.
+struct FixedPart {
+  struct MovingEdge {
+    std::size_t edge = 0;
+    std::size_t source = 0;
+    std::size_t target = 0;
+    bool selfLoop = false;
+  };
+  std::size_t node = 0;
+  std::size_t nodeCount = 0;
+  std::size_t edgeCount = 0;
+  bool hasLoop = false;
+  ChainBounds all;
+  ChainBounds core;
+  std::vector<MovingEdge> moving;
+};
+FixedPart fixedPart(const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges, const ChainRouteMap& routes,
+                    std::size_t node);
+// `bounds` of a graph that differs from the one `fixed` was made for in the place of its node
+// alone (same nodes and edges in the same order, same routes): only that node and its edges are
+// measured again.
+ChainBounds bounds(const FixedPart& fixed, const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges,
+                   const ChainRouteMap& routes);
+
 // The node-only bounds shrunk about their centre by the zoom (1.12 when not finite and positive).
 ChainBounds zoomedNodeBounds(const std::vector<ChainNode>& nodes, double zoom);
 

@@ -294,7 +294,8 @@ ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOp
 
 ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const ChainGraph& graph, const std::string& nodeID,
                                       const ChainCanvasDisplayOptions& options, const ChainRouteMap& routes, bool reportsObstruction,
-                                      const ChainLabelWidthMeasure& measureTextWidth) {
+                                      const ChainLabelWidthMeasure& measureTextWidth,
+                                      std::optional<ChainCanvasBounds::FixedPart>* fixedBounds) {
   const auto incident = [&](const ChainEdge& edge) { return edge.from == nodeID || edge.to == nodeID; };
   Inputs in = drawnInputs(graph, options);
   addLabelInputs(in, graph, options, incident);
@@ -329,7 +330,22 @@ ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const 
     if (found == rebuilt.end()) continue;
     if (std::optional<ChainCanvasSnapshot::Edge> built = buildEdge(assembly, *found->second, defaultPlacements)) edge = std::move(*built);
   }
-  moved.bounds = ChainCanvasBounds::bounds(graph.nodes, in.drawnEdges, routes);
+  if (fixedBounds) {
+    const std::optional<ChainCanvasBounds::FixedPart>& fixed = *fixedBounds;
+    const bool holds = fixed && fixed->nodeCount == graph.nodes.size() && fixed->edgeCount == in.drawnEdges.size() &&
+                       fixed->node < graph.nodes.size() && graph.nodes[fixed->node].id == nodeID;
+    if (!holds) {
+      fixedBounds->reset();
+      // The node the move changed: the first whose id is the moved one's.
+      for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
+        if (!UnicodeText::canonicallyEqual(graph.nodes[i].id, nodeID)) continue;
+        *fixedBounds = ChainCanvasBounds::fixedPart(graph.nodes, in.drawnEdges, routes, i);
+        break;
+      }
+    }
+  }
+  moved.bounds = fixedBounds && *fixedBounds ? ChainCanvasBounds::bounds(**fixedBounds, graph.nodes, in.drawnEdges, routes)
+                                             : ChainCanvasBounds::bounds(graph.nodes, in.drawnEdges, routes);
   moved.graphJSON = assembly.graphJSON;
   moved.text = assembly.text;
   return moved;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Canvas/ChainCanvasBounds.hpp"
 #include "Canvas/ChainCanvasDisplayOptions.hpp"
 #include "Canvas/ChainCanvasSnapshot.hpp"
 #include "Canvas/ChainRoute.hpp"
@@ -40,9 +41,13 @@ ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOp
 // as a drag shows it: what `snapshot` gives with these routes, but for the labels, which are not
 // laid out again. The edges of the moved node are built anew with their labels at the default
 // place along them; every other edge keeps its label from `unmoved`. No graph check is made.
+// `fixedBounds`, kept by the caller beside `unmoved` through the steps of one drag, holds the part
+// of the bounds the other nodes and edges make, measured at the first step; the steps that follow
+// measure only the moved node and its edges.
 ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const ChainGraph& graph, const std::string& nodeID,
                                       const ChainCanvasDisplayOptions& options, const ChainRouteMap& routes, bool reportsObstruction,
-                                      const ChainLabelWidthMeasure& measureTextWidth = nullptr);
+                                      const ChainLabelWidthMeasure& measureTextWidth = nullptr,
+                                      std::optional<ChainCanvasBounds::FixedPart>* fixedBounds = nullptr);
 
 // The font size of a node name: smaller for longer names, at most 0.27.
 double nodeFontSize(const std::string& name);

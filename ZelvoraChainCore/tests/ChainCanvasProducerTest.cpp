@@ -196,28 +196,38 @@ TEST(ChainCanvasProducer, AMovedNodeIsDrawnAsTheWholeSnapshotDrawsItButForTheLab
     ChainGraph unique = c.graph;
     unique.edges = c.graph.uniqueEdges();
     const ChainRouteMap routes = ChainRoutes::routes(unique, std::nullopt);
-    ChainGraph moved = c.graph;
-    for (ChainNode& node : moved.nodes)
-      if (node.id == id) node.x = c.to.x, node.y = c.to.y;
     const ChainLabelWidthMeasure widths = c.diagnostics ? measure : ChainLabelWidthMeasure();
     const ChainCanvasSnapshot unmoved =
         ChainCanvasProducer::snapshot(c.graph, c.options, std::nullopt, std::nullopt, c.diagnostics, std::nullopt, widths, routes);
-    const ChainCanvasSnapshot whole =
-        ChainCanvasProducer::snapshot(moved, c.options, std::nullopt, std::nullopt, c.diagnostics, std::nullopt, widths, routes);
-    const ChainCanvasSnapshot dragged = ChainCanvasProducer::movedNodeSnapshot(unmoved, moved, id, c.options, routes, c.diagnostics, widths);
-    ASSERT_EQ(dragged.edges.size(), whole.edges.size());
-    ChainCanvasSnapshot relabelled = whole;
+    // The steps of one drag: the bounds of the other nodes and edges, kept from the first, hold
+    // when the node goes far past them and comes back among them.
+    std::optional<ChainCanvasBounds::FixedPart> fixed;
     int incident = 0;
-    for (std::size_t i = 0; i < whole.edges.size(); ++i) {
-      relabelled.edges[i].label = dragged.edges[i].label;
-      if (whole.edges[i].from == id || whole.edges[i].to == id) {
-        ++incident;
-        EXPECT_EQ(dragged.edges[i].label.lines, whole.edges[i].label.lines) << whole.edges[i].id;
-      } else {
-        EXPECT_EQ(dragged.edges[i].label, unmoved.edges[i].label) << whole.edges[i].id;
+    for (const ChainPoint to : {c.to, ChainPoint{c.to.x + 9, c.to.y - 7}, ChainPoint{0.5, 0.5}}) {
+      SCOPED_TRACE(std::to_string(to.x) + ", " + std::to_string(to.y));
+      ChainGraph moved = c.graph;
+      for (ChainNode& node : moved.nodes)
+        if (node.id == id) node.x = to.x, node.y = to.y;
+      const ChainCanvasSnapshot whole =
+          ChainCanvasProducer::snapshot(moved, c.options, std::nullopt, std::nullopt, c.diagnostics, std::nullopt, widths, routes);
+      const ChainCanvasSnapshot dragged =
+          ChainCanvasProducer::movedNodeSnapshot(unmoved, moved, id, c.options, routes, c.diagnostics, widths, &fixed);
+      EXPECT_TRUE(fixed);
+      ASSERT_EQ(dragged.edges.size(), whole.edges.size());
+      ChainCanvasSnapshot relabelled = whole;
+      incident = 0;
+      for (std::size_t i = 0; i < whole.edges.size(); ++i) {
+        relabelled.edges[i].label = dragged.edges[i].label;
+        if (whole.edges[i].from == id || whole.edges[i].to == id) {
+          ++incident;
+          EXPECT_EQ(dragged.edges[i].label.lines, whole.edges[i].label.lines) << whole.edges[i].id;
+        } else {
+          EXPECT_EQ(dragged.edges[i].label, unmoved.edges[i].label) << whole.edges[i].id;
+        }
       }
+      EXPECT_EQ(dragged, relabelled);
+      EXPECT_EQ(dragged, ChainCanvasProducer::movedNodeSnapshot(unmoved, moved, id, c.options, routes, c.diagnostics, widths));
     }
-    EXPECT_EQ(dragged, relabelled);
     if (c.node != "C") {
       EXPECT_GT(incident, 0);
     }

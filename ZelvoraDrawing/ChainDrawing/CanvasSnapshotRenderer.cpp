@@ -68,6 +68,7 @@ double CanvasSnapshotRenderer::edgeWidth() const { return NativeChainGeometry::h
 void CanvasSnapshotRenderer::invalidateGraph() {
   graph_.reset();
   walk_.reset();
+  placed_.reset();
   hitMemo_.reset();
   paintKey_.reset();
   preparedPaintViewport_.reset();
@@ -77,7 +78,19 @@ void CanvasSnapshotRenderer::invalidateGraph() {
 }
 
 void CanvasSnapshotRenderer::setSnapshot(const ChainCanvasSnapshot& snapshot) {
-  if (graph_ && graph_->snapshot() == snapshot) return;
+  if (graph_) {
+    const ChainCanvasSnapshot& held = graph_->snapshot();
+    // A drag step moves a node and its edges: only those are taken in.
+    if (const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(held, snapshot)) {
+      if (changes->nodes.empty() && changes->edges.empty() && held.bounds == snapshot.bounds && held.text == snapshot.text &&
+          held.graphJSON == snapshot.graphJSON) {
+        return;
+      }
+      graph_->replacePlaces(snapshot, *changes);
+      hitMemo_.reset();
+      return;
+    }
+  }
   std::optional<zelvora::EngineJSON> value;
   if (graphValue_) value = graphValue_(snapshot.graphJSON);
   // Prepared aside, so that a failure keeps the old graph.
@@ -153,7 +166,10 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
     canvas.setRetainsVectorLayers(retains);
     canvas.setRetainsRaster(!retains && showsWalk(p));
     const bool sameSnapshot = paintKey_ && paintKey_->snapshot == snapshot;
-    const auto update = [&] { updateScene(snapshot, sameSnapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance); };
+    std::optional<NativeChainSnapshotChanges> placed;
+    const auto update = [&] {
+      placed = updateScene(snapshot, sameSnapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance);
+    };
     if (performance) {
       performance->measure(CanvasPerformanceWork::scenePreparation, update);
     } else {
@@ -164,6 +180,9 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
       paintKey_->viewport = viewport;
       paintKey_->style = *style_;
       paintKey_->presentation = std::move(p);
+    } else if (placed) {
+      // Only the viewport and the drawn states and edges are as they were: the key takes those alone.
+      placed->apply(snapshot, paintKey_->snapshot);
     } else {
       paintKey_ = PaintKey{snapshot, viewport, *style_, std::move(p)};
     }
@@ -181,9 +200,11 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
   }
 }
 
-void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, bool sameSnapshot, const CanvasViewport& viewport,
-                                         const NativeChainCanvasPresentation& presentation, bool retainsLayers, bool keepsPathReveals,
-                                         const Effects& effects, CanvasSceneView& canvas, CanvasPerformanceRecording* performance) {
+std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, bool sameSnapshot,
+                                                                             const CanvasViewport& viewport,
+                                                                             const NativeChainCanvasPresentation& presentation, bool retainsLayers,
+                                                                             bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
+                                                                             CanvasPerformanceRecording* performance) {
   const std::optional<QTransform> move = retainsLayers && preparedPaintViewport_ && drewSame(snapshot, presentation)
                                              ? retainedLayerMove(*preparedPaintViewport_, viewport)
                                              : std::nullopt;
@@ -191,10 +212,11 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, bo
     // Only the viewport moved: the retained graph layers are placed by one transform relative to
     // the viewport they were built for, and the grid is drawn anew, moved with them.
     walk_.reset();
+    placed_.reset();
     canvas.moveViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), *move);
     count(performance, "canvasViewportUpdates");
     if (effects_ != effects) updateEffects(effects, viewport, canvas, performance);
-    return;
+    return std::nullopt;
   }
 
   // Only the presentation changed (a highlight, a selection) while the retained layers stand moved
@@ -212,9 +234,10 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, bo
     full.opacity = effects.opacity;
     full.blurRadius = effects.blurRadius;
     full.showGrid = false;
+    placed_.reset();
     canvas.updateScene(NativeChainGeometry::canvasScene(*graph_, *preparedPaintViewport_, *style_, full), false, true);
     count(performance, "canvasFullSceneUpdates");
-    return;
+    return std::nullopt;
   }
 
   // The grid follows the viewport, the style, the presentation and the kind of grid alone: a state
@@ -244,13 +267,30 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, bo
       throw;
     }
     walk_->presentation = std::move(full);
+    placed_.reset();
     count(performance, "canvasWalkUpdates");
-    return;
+    return std::nullopt;
   }
   walk_.reset();
 
   // With retained layers the grid lives in the view's viewport scene.
   if (retainsLayers) full.showGrid = false;
+
+  // A drag moves a state and its edges over a still chain: only their paints are made anew and
+  // given to the view in their places.
+  const bool showsPlaced = placed_ && placed_->canvas == &canvas && canvas.scene() && canvas.scene()->items &&
+                           canvas.scene()->items->size() == placed_->items;
+  if (showsPlaced && keepsViewport && !keepsPathReveals && paintKey_->viewport == viewport && effects_ == effects) {
+    if (const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(paintKey_->snapshot, snapshot)) {
+      if (auto placed = NativeChainGeometry::placedPaints(placed_->parts, snapshot, viewport, *style_, full, *changes)) {
+        canvas.updateSceneItems(std::move(*placed));
+        count(performance, "canvasPlaceUpdates");
+        return changes;
+      }
+    }
+  }
+  placed_.reset();
+
   // The graph retained again after scenes that were not (hidden beneath a tool panel's pull): laid
   // out at the viewport its layers were last laid out for and moved from there, its paints are
   // those the view kept of it, and only what changed meanwhile is prepared again.
@@ -266,12 +306,14 @@ void CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, bo
   CanvasScene built = NativeChainGeometry::canvasScene(*graph_, layout, *style_, full, &parts);
   canvas.updateScene(built, keepsPathReveals, keepsViewport);
   if (!retainsLayers && !keepsPathReveals && showsWalk(full)) walk_ = Walk{std::move(built), std::move(parts), std::move(full)};
+  if (retainsLayers && !keepsPathReveals) placed_ = Placed{std::move(parts), &canvas, built.items ? built.items->size() : 0};
   if (retainsLayers && !keepsViewport) {
     canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), returns.value_or(QTransform()),
                                keepsPathReveals);
   }
   if (retainsLayers) preparedPaintViewport_ = layerLayoutViewport_ = layout;
   count(performance, "canvasFullSceneUpdates");
+  return std::nullopt;
 }
 
 void CanvasSnapshotRenderer::updateEffects(const Effects& effects, const CanvasViewport& viewport, CanvasSceneView& canvas,

@@ -5,9 +5,13 @@
 // changed; only the grid and one scale-and-translate transform when only the viewport changed
 // while the view retains vector layers and the scene laid out for the earlier viewport keeps its
 // detail at the new one; the scene laid out at that earlier viewport again, kept under the same
-// transform, when only the presentation changed since the move (a few paints differ); only the walker and the edges whose lighting changed when a walk moves
-// on; the whole scene otherwise. The path taken is counted on the performance recorder
-// ("canvasFullSceneUpdates", "canvasViewportUpdates", "canvasEffectUpdates", "canvasWalkUpdates").
+// transform, when only the presentation changed since the move (a few paints differ); only the
+// walker and the edges whose lighting changed when a walk moves on; only the states and edges that
+// changed, in their places, when a drag moves a state over an otherwise unchanged chain; the whole
+// scene otherwise. The path taken is counted on the performance recorder ("canvasFullSceneUpdates",
+// "canvasViewportUpdates", "canvasEffectUpdates", "canvasWalkUpdates", "canvasPlaceUpdates"). A
+// snapshot that differs from the prepared graph's in a few nodes and edges alone updates the graph
+// in place.
 // An error leaves the stored state as it was, so the next paint tries again. Main thread only.
 
 #include <functional>
@@ -42,8 +46,8 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   double edgeWidth() const override;
   // Until the next setSnapshot every paint does nothing.
   void invalidateGraph() override;
-  // Prepares the graph unless it already shows an equal snapshot; a preparation error is thrown
-  // and the old graph stays.
+  // Prepares the graph unless it already shows an equal snapshot (a few changed nodes and edges are
+  // taken in place); a preparation error is thrown and the old graph stays.
   void setSnapshot(const ChainCanvasSnapshot& snapshot) override;
   // Against the prepared graph; the snapshot argument is not used.
   std::optional<CanvasHit> hitTest(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, ChainPoint point,
@@ -88,10 +92,12 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
 
   // Snapshot, style and presentation (not the viewport) of the last paint equal these.
   bool drewSame(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasPresentation& presentation) const;
-  // `sameSnapshot`: the last paint's snapshot equals `snapshot`.
-  void updateScene(const ChainCanvasSnapshot& snapshot, bool sameSnapshot, const CanvasViewport& viewport,
-                   const NativeChainCanvasPresentation& presentation, bool retainsLayers, bool keepsPathReveals, const Effects& effects,
-                   CanvasSceneView& canvas, CanvasPerformanceRecording* performance);
+  // `sameSnapshot`: the last paint's snapshot equals `snapshot`. Returns the changes by which the
+  // shown scene was brought along in place, if it was.
+  std::optional<NativeChainSnapshotChanges> updateScene(const ChainCanvasSnapshot& snapshot, bool sameSnapshot, const CanvasViewport& viewport,
+                                                        const NativeChainCanvasPresentation& presentation, bool retainsLayers,
+                                                        bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
+                                                        CanvasPerformanceRecording* performance);
   void updateEffects(const Effects& effects, const CanvasViewport& viewport, CanvasSceneView& canvas,
                      CanvasPerformanceRecording* performance);
 
@@ -108,4 +114,13 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   std::optional<CanvasEdgeRedrawRequest> handledEdgeRedrawRequest_;
   std::optional<HitMemo> hitMemo_;
   std::optional<Walk> walk_;
+  // Where the states and edges lie in the scene last shown in full with retained layers, in which
+  // view, and how many items it has, while that scene and the paint key still describe what the
+  // view shows.
+  struct Placed {
+    NativeChainGeometry::SceneParts parts;
+    const CanvasSceneView* canvas = nullptr;
+    std::size_t items = 0;
+  };
+  std::optional<Placed> placed_;
 };

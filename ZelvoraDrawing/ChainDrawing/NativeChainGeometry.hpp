@@ -20,6 +20,7 @@
 #include "Canvas/ChainCanvasSnapshot.hpp"
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
+#include "ChainDrawing/NativeChainSnapshotChanges.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Geometry/CanvasHit.hpp"
 #include "Scene/CanvasScene.hpp"
@@ -62,11 +63,12 @@ struct LabelPaints {
 // The graph-space edge width hit tests use.
 inline constexpr double hitTolerance = 0.055;
 
-// Where a scene's edges and walker lie among its items: the item of each edge of the snapshot
-// (none for a hidden one, and none at all while the edges are drawn in one group), and the first
-// of the walker's paints, which come last.
+// Where a scene's edges, states and walker lie among its items: the item of each edge of the
+// snapshot (none for a hidden one, and none at all while the edges are drawn in one group), the
+// item of each state (none for a hidden one), and the first of the walker's paints, which come last.
 struct SceneParts {
   std::vector<std::optional<std::size_t>> edgeItems;
+  std::vector<std::optional<std::size_t>> nodeItems;
   bool edgesGrouped = false;
   std::size_t walkerItem = 0;
 };
@@ -85,6 +87,16 @@ bool differsInWalkOnly(const NativeChainCanvasPresentation& before, const Native
 void updateWalk(CanvasScene& scene, const SceneParts& parts, const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
                 const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& before,
                 const NativeChainCanvasPresentation& after, std::vector<std::size_t>* changed = nullptr);
+// The paints, by their places among the scene's items, that bring the scene made (with `parts`)
+// for an earlier snapshot to what `snapshot` draws with the same viewport, style and presentation,
+// where `snapshot` differs from the earlier one by `changes` alone, as a node drag changes the moved
+// state and its edges: those states and edges made anew. Nothing when that scene cannot be brought
+// along in place: its edges are grouped or cut out of the states' discs, or a changed state also
+// places a walker or a preview mark.
+std::optional<std::vector<std::pair<std::size_t, Paint>>> placedPaints(const SceneParts& parts, const ChainCanvasSnapshot& snapshot,
+                                                                       const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
+                                                                       const NativeChainCanvasPresentation& presentation,
+                                                                       const NativeChainSnapshotChanges& changes);
 CanvasScene canvasScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
                         const NativeChainCanvasPresentation& presentation);
 zelvora::EngineJSON sceneJSON(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
@@ -100,6 +112,7 @@ zelvora::EngineJSON sceneJSON(const NativeChainGraph& graph, const CanvasViewpor
 
 // A scene as a CanvasScene (clips absent, opacity and blur present); cannot fail.
 CanvasScene toCanvasScene(const Scene& scene);
+CanvasScene toCanvasScene(Scene&& scene);
 // The JSON document: no nulls, compact. Throws std::domain_error on a non-finite number.
 std::string encode(const Scene& scene);
 

@@ -8,13 +8,19 @@
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
 
+namespace {
+
+bool finitePlace(const ChainCanvasSnapshot::Node& node) {
+  return std::isfinite(node.x) && std::isfinite(node.y) && std::isfinite(node.fontSize);
+}
+
+}  // namespace
+
 NativeChainGraph::NativeChainGraph(ChainCanvasSnapshot snapshot, std::optional<zelvora::EngineJSON> graph)
-    : snapshot_(std::move(snapshot)), graph_(graph ? std::move(*graph) : zelvora::EngineJSON::decode(snapshot_.graphJSON)) {
-  const zelvora::EngineJSON* nodes = graph_.member("nodes");
-  const zelvora::EngineJSON* edges = graph_.member("edges");
-  if (!nodes || !nodes->arrayPayload() || !edges || !edges->arrayPayload()) throw CanvasGeometryError::invalidGraph();
+    : snapshot_(std::move(snapshot)), graph_(std::move(graph)) {
+  readDocument();
   for (const ChainCanvasSnapshot::Node& node : snapshot_.nodes) {
-    if (!std::isfinite(node.x) || !std::isfinite(node.y) || !std::isfinite(node.fontSize) || !nodesByID_.emplace(node.id, node).second) {
+    if (!finitePlace(node) || !nodesByID_.emplace(node.id, node).second) {
       throw CanvasGeometryError::invalidGraph();
     }
   }
@@ -24,10 +30,48 @@ NativeChainGraph::NativeChainGraph(ChainCanvasSnapshot snapshot, std::optional<z
   for (const ChainCanvasSnapshot::Edge& edge : snapshot_.edges) {
     if (!nodesByID_.contains(edge.from) || !nodesByID_.contains(edge.to)) throw CanvasGeometryError::invalidGraph();
   }
+}
+
+void NativeChainGraph::readDocument() const {
+  zelvora::EngineJSON document = graph_ ? std::move(*graph_) : zelvora::EngineJSON::decode(snapshot_.graphJSON);
+  graph_.reset();
+  const zelvora::EngineJSON* nodes = document.member("nodes");
+  const zelvora::EngineJSON* edges = document.member("edges");
+  if (!nodes || !nodes->arrayPayload() || !edges || !edges->arrayPayload()) throw CanvasGeometryError::invalidGraph();
+  std::unordered_map<std::string, zelvora::EngineJSON> byID;
   for (const zelvora::EngineJSON& element : *edges->arrayPayload()) {
     const zelvora::EngineJSON* id = element.member("id");
-    if (id && id->stringPayload()) documentEdgesByID_.insert_or_assign(*id->stringPayload(), element);
+    if (id && id->stringPayload()) byID.insert_or_assign(*id->stringPayload(), element);
   }
+  documentEdgesByID_ = std::move(byID);
+  graph_ = std::move(document);
+}
+
+void NativeChainGraph::replacePlaces(const ChainCanvasSnapshot& snapshot, const NativeChainSnapshotChanges& changes) {
+  for (const std::size_t i : changes.nodes) {
+    if (i >= snapshot.nodes.size() || !finitePlace(snapshot.nodes[i])) throw CanvasGeometryError::invalidGraph();
+  }
+  for (const std::size_t i : changes.edges) {
+    if (i >= snapshot.edges.size()) throw CanvasGeometryError::invalidGraph();
+  }
+  if (snapshot.nodes.size() != snapshot_.nodes.size() || snapshot.edges.size() != snapshot_.edges.size()) {
+    throw CanvasGeometryError::invalidGraph();
+  }
+  changes.apply(snapshot, snapshot_);
+  for (const std::size_t i : changes.nodes) nodesByID_.insert_or_assign(snapshot_.nodes[i].id, snapshot_.nodes[i]);
+  for (const std::size_t i : changes.edges) edgesByID_.insert_or_assign(snapshot_.edges[i].id, snapshot_.edges[i]);
+  graph_.reset();
+  documentEdgesByID_.clear();
+}
+
+const zelvora::EngineJSON& NativeChainGraph::graph() const {
+  if (!graph_) readDocument();
+  return *graph_;
+}
+
+const std::unordered_map<std::string, zelvora::EngineJSON>& NativeChainGraph::documentEdgesByID() const {
+  if (!graph_) readDocument();
+  return documentEdgesByID_;
 }
 
 const ChainCanvasSnapshot::Node* NativeChainGraph::node(const std::string& id) const {
@@ -41,8 +85,9 @@ const ChainCanvasSnapshot::Edge* NativeChainGraph::edge(const std::string& id) c
 }
 
 const zelvora::EngineJSON* NativeChainGraph::documentEdge(const std::string& id) const {
-  const auto found = documentEdgesByID_.find(id);
-  return found == documentEdgesByID_.end() ? nullptr : &found->second;
+  const auto& edges = documentEdgesByID();
+  const auto found = edges.find(id);
+  return found == edges.end() ? nullptr : &found->second;
 }
 
 std::unordered_set<std::string> NativeChainGraph::obstructedEdgeKeys() const {

@@ -2,7 +2,9 @@
 // A chain snapshot prepared for repeated use: the snapshot, the chain document it was drawn from
 // and indexes by id. Construction checks that nodes and edges are consistent (distinct ids, finite
 // positions and font sizes, edges between known nodes, a document with "nodes" and "edges"
-// arrays), so lookups need no further checks. A plain value; building it draws nothing.
+// arrays), so lookups need no further checks. A plain value; building it draws nothing. Not to be
+// shared between threads: the document of a graph whose places were replaced is read when first
+// asked for.
 
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include <unordered_set>
 
 #include "Canvas/ChainCanvasSnapshot.hpp"
+#include "ChainDrawing/NativeChainSnapshotChanges.hpp"
 #include "CardTransitions/WorkspaceCardMorphNode.hpp"
 #include "Engine/EngineJSON.hpp"
 
@@ -25,11 +28,19 @@ class NativeChainGraph {
     return NativeChainGraph(std::move(snapshot), std::move(graph));
   }
 
+  // The same graph with the nodes and edges at `changes` taken from `snapshot`, which differs from
+  // the held snapshot there and in its texts and bounds alone (NativeChainSnapshotChanges::between),
+  // as at each step of a drag: only those are checked and indexed again, and the document is read
+  // from the new graph text when it is first asked for (its errors are thrown then). Throws
+  // CanvasGeometryError::invalidGraph for a changed node off the finite plane and then keeps the
+  // graph as it was.
+  void replacePlaces(const ChainCanvasSnapshot& snapshot, const NativeChainSnapshotChanges& changes);
+
   const ChainCanvasSnapshot& snapshot() const { return snapshot_; }
-  const zelvora::EngineJSON& graph() const { return graph_; }
+  const zelvora::EngineJSON& graph() const;
   const std::unordered_map<std::string, ChainCanvasSnapshot::Node>& nodesByID() const { return nodesByID_; }
   const std::unordered_map<std::string, ChainCanvasSnapshot::Edge>& edgesByID() const { return edgesByID_; }
-  const std::unordered_map<std::string, zelvora::EngineJSON>& documentEdgesByID() const { return documentEdgesByID_; }
+  const std::unordered_map<std::string, zelvora::EngineJSON>& documentEdgesByID() const;
 
   const ChainCanvasSnapshot::Node* node(const std::string& id) const;
   const ChainCanvasSnapshot::Edge* edge(const std::string& id) const;
@@ -43,12 +54,17 @@ class NativeChainGraph {
   WorkspaceCardMorphNode morphDestination(const std::string& nodeID, const NativeChainCanvasStyle& style,
                                           const NativeChainCanvasPresentation& presentation, const QRectF& circleRect) const;
 
-  friend bool operator==(const NativeChainGraph&, const NativeChainGraph&) = default;
+  friend bool operator==(const NativeChainGraph& a, const NativeChainGraph& b) {
+    return a.snapshot_ == b.snapshot_ && a.graph() == b.graph();
+  }
 
  private:
+  // The document and its edges by id, from `graph_` (read from the graph text when absent).
+  void readDocument() const;
+
   ChainCanvasSnapshot snapshot_;
-  zelvora::EngineJSON graph_;
+  mutable std::optional<zelvora::EngineJSON> graph_;
   std::unordered_map<std::string, ChainCanvasSnapshot::Node> nodesByID_;
   std::unordered_map<std::string, ChainCanvasSnapshot::Edge> edgesByID_;
-  std::unordered_map<std::string, zelvora::EngineJSON> documentEdgesByID_;
+  mutable std::unordered_map<std::string, zelvora::EngineJSON> documentEdgesByID_;
 };

@@ -265,9 +265,14 @@ Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
     }
 
     std::vector<Paint> discs;
-    for (const ChainCanvasSnapshot::Node& node : snapshot.nodes) {
-      if (std::optional<Paint> state = statePaint(snapshot, node, viewport, style, p, discs)) items.push_back(std::move(*state));
+    std::vector<std::optional<std::size_t>> nodeItems(snapshot.nodes.size());
+    for (std::size_t i = 0; i < snapshot.nodes.size(); ++i) {
+      if (std::optional<Paint> state = statePaint(snapshot, snapshot.nodes[i], viewport, style, p, discs)) {
+        nodeItems[i] = items.size();
+        items.push_back(std::move(*state));
+      }
     }
+    if (parts) parts->nodeItems = std::move(nodeItems);
     // No part of an edge is drawn inside a state's disc.
     if (edgeLayer && !discs.empty()) items[*edgeLayer].clips = std::vector<Clip>{{"subtract", std::move(discs)}};
 
@@ -323,6 +328,34 @@ void updateWalk(CanvasScene& scene, const SceneParts& parts, const ChainCanvasSn
   if (changed) {
     for (std::size_t i = parts.walkerItem; i < items.size(); ++i) changed->push_back(i);
   }
+}
+
+std::optional<std::vector<std::pair<std::size_t, Paint>>> placedPaints(const SceneParts& parts, const ChainCanvasSnapshot& snapshot,
+                                                                       const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
+                                                                       const NativeChainCanvasPresentation& p,
+                                                                       const NativeChainSnapshotChanges& changes) {
+  assertMainThread();
+  if (parts.edgesGrouped || (p.minigraphHighlightIDs && !p.minigraphHighlightIDs->empty())) return std::nullopt;
+  std::vector<std::pair<std::size_t, Paint>> placed;
+  const EdgeInputs inputs{snapshot, viewport, style, p};
+  for (const std::size_t k : changes.edges) {
+    if (k >= snapshot.edges.size() || k >= parts.edgeItems.size()) return std::nullopt;
+    std::optional<Paint> paint = edgePaint(inputs, snapshot.edges[k]);
+    // Whether an edge is drawn does not follow its shape; a scene where it does is made anew.
+    if (paint.has_value() != parts.edgeItems[k].has_value()) return std::nullopt;
+    if (paint) placed.emplace_back(*parts.edgeItems[k], std::move(*paint));
+  }
+  std::vector<Paint> discs;
+  for (const std::size_t i : changes.nodes) {
+    if (i >= snapshot.nodes.size() || i >= parts.nodeItems.size()) return std::nullopt;
+    const ChainCanvasSnapshot::Node& node = snapshot.nodes[i];
+    const auto annotation = p.nodeAnnotations.find(node.id);
+    if (p.currentStateID == node.id || (annotation != p.nodeAnnotations.end() && annotation->second.previewVisited)) return std::nullopt;
+    std::optional<Paint> paint = statePaint(snapshot, node, viewport, style, p, discs);
+    if (paint.has_value() != parts.nodeItems[i].has_value() || !discs.empty()) return std::nullopt;
+    if (paint) placed.emplace_back(*parts.nodeItems[i], std::move(*paint));
+  }
+  return placed;
 }
 
 ChainPoint snap(const ChainCanvasSnapshot& snapshot, ChainPoint point) { return CanvasGridGeometry::snap(snapshot, point); }

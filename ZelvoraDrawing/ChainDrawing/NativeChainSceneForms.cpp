@@ -21,6 +21,14 @@ CanvasScene toCanvasScene(const Scene& scene) {
   return out;
 }
 
+CanvasScene toCanvasScene(Scene&& scene) {
+  std::vector<Paint> items = std::move(scene.items);
+  scene.items.clear();
+  CanvasScene out = toCanvasScene(scene);
+  out.items = std::move(items);
+  return out;
+}
+
 std::string encode(const Scene& scene) { return CanvasSceneJSON::encode(toCanvasScene(scene)); }
 
 CanvasScene canvasScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,

@@ -178,20 +178,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       viewportCommands_.clear();
       viewportTransform_ = QTransform();
     }
-    if (revealsChanged) {
-      preparedPathReveals_.clear();
-      for (const CanvasPaint& item : sourcePaints_) {
-        const std::vector<CanvasPathReveal> reveals = item.pathReveals();
-        preparedPathReveals_.insert(preparedPathReveals_.end(), reveals.begin(), reveals.end());
-      }
-    }
-    // Nothing to forget in an empty filter cache, and only the changed places can have left it.
-    if (!filterCache_.entries().empty() && (!places || !changed.empty())) filterCache_.prune(sourcePaints_);
-    preparedDrawingBounds_.reset();
-    for (const std::optional<QRectF>& bounds : commandBounds_) uniteRect(preparedDrawingBounds_, bounds);
-    drawingBounds_ = viewportDrawingBounds(viewportTransform_, viewportCommands_);
-    ++geometryPreparationCount_;
-    updateDrawingExtent();
+    preparedCommandsChanged(revealsChanged, !filterCache_.entries().empty() && (!places || !changed.empty()));
   }
   if (preparedClips) {
     sceneClips_ = std::move(*preparedClips);
@@ -230,6 +217,90 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   } else if (!redraw && !visibilityChanged && scene.visible && newBlur > 0 && metalLayer_ && hasWindow()) {
     // Only the blur changed: the raster still holds, the render queue blurs it anew.
     presentMetalRaster(*scene_);
+  } else {
+    markForDisplay();
+  }
+}
+
+void CanvasSceneView::preparedCommandsChanged(bool revealsChanged, bool filtersChanged) {
+  if (revealsChanged) {
+    preparedPathReveals_.clear();
+    for (const CanvasPaint& item : sourcePaints_) {
+      const std::vector<CanvasPathReveal> reveals = item.pathReveals();
+      preparedPathReveals_.insert(preparedPathReveals_.end(), reveals.begin(), reveals.end());
+    }
+  }
+  if (filtersChanged) filterCache_.prune(sourcePaints_);
+  preparedDrawingBounds_.reset();
+  for (const std::optional<QRectF>& bounds : commandBounds_) uniteRect(preparedDrawingBounds_, bounds);
+  drawingBounds_ = viewportDrawingBounds(viewportTransform_, viewportCommands_);
+  ++geometryPreparationCount_;
+  updateDrawingExtent();
+}
+
+// MARK: Update in place
+
+void CanvasSceneView::updateSceneItems(std::vector<std::pair<std::size_t, CanvasPaint>> paints) {
+  assertMainThread();
+  if (!scene_ || !scene_->items) throw CanvasSceneError::missingGeometry();
+  std::vector<CanvasPaint>& shown = *scene_->items;
+  const std::size_t count = std::min({shown.size(), sourcePaints_.size(), commands_.size(), commandBounds_.size()});
+  std::sort(paints.begin(), paints.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t k = 0; k < paints.size(); ++k) {
+    if (paints[k].first >= count || (k > 0 && paints[k].first == paints[k - 1].first)) throw CanvasSceneError::invalidGeometry();
+  }
+
+  // As updateScene: a paint equal to the one in its place keeps its command, the others are looked
+  // up or converted, and the cache then holds only those.
+  CanvasPreparationCache cache(std::move(commandCache_));
+  std::vector<std::size_t> changed;
+  std::vector<CanvasPreparedCommand> prepared;
+  try {
+    for (const auto& [place, paint] : paints) {
+      if (paint == sourcePaints_[place]) continue;
+      prepared.push_back(cache.prepare(paint));
+      changed.push_back(place);
+    }
+  } catch (...) {
+    commandCache_ = cache.takePrevious();
+    throw;
+  }
+
+  cancelPathReveals();
+  const std::vector<std::optional<QRectF>> oldBounds = commandBounds_;
+  // The reveals are gathered again only when a paint that goes or comes has one.
+  bool revealsChanged = false;
+  std::size_t next = 0;
+  for (auto& [place, paint] : paints) {
+    if (next == changed.size() || changed[next] != place) continue;
+    revealsChanged = revealsChanged || !sourcePaints_[place].pathReveals().empty() || !paint.pathReveals().empty();
+    commands_[place] = std::move(prepared[next].command);
+    commandBounds_[place] = prepared[next].bounds;
+    sourcePaints_[place] = paint;
+    shown[place] = std::move(paint);
+    ++next;
+  }
+  const std::vector<QRectF> damage = placedDamage(changed, oldBounds);
+  preparedCommandCount_ += cache.preparedCount();
+  reusedCommandCount_ += cache.reusedCount() + static_cast<int>(shown.size() - changed.size());
+  commandCache_ = cache.takeEntries();
+  preparedCommandsChanged(revealsChanged, !filterCache_.entries().empty());
+
+  std::optional<RetainedRaster> kept = std::move(retained_);
+  invalidateRaster(true);
+  const bool patched = kept.has_value();
+  if (patched) {
+    retained_ = std::move(kept);
+    addRasterDamage(damage);
+  }
+  if (!scene_->visible || blurRadius_ == 0) {
+    pendingMetal_.reset();
+    hideMetalLayer();
+    ++presentationEpoch_;
+  }
+  updateVectorLayers(!patched, &changed);
+  if (patched) {
+    markForDisplay(damage);
   } else {
     markForDisplay();
   }

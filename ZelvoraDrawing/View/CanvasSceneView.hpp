@@ -63,6 +63,11 @@ class CanvasSceneView : public CanvasPlatformView {
   // and prepared again. A scene with another number of items, or other clips, is taken as by
   // updateScene.
   void updateScenePaints(const CanvasScene& scene, const std::vector<std::size_t>& places, bool keepsPathReveals, bool keepsViewport);
+  // The scene shown with the paints at the given places (in its items) replaced, and all else kept:
+  // what updateScene of the whole scene so changed, keeping the viewport, shows, without comparing
+  // and copying every paint. Throws CanvasSceneError missingGeometry without a scene, invalidGeometry
+  // for a place outside its items or named twice, or the preparation's errors.
+  void updateSceneItems(std::vector<std::pair<std::size_t, CanvasPaint>> paints);
   // The scene from its JSON text, then updateScene without keeping the viewport; decoding errors
   // are thrown.
   void updateSceneData(std::string_view json, bool keepsPathReveals);
@@ -197,6 +202,9 @@ class CanvasSceneView : public CanvasPlatformView {
 
   // updateScene; `places`: the only places whose items may differ from the shown ones.
   void applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport, const std::vector<std::size_t>* places);
+  // After the prepared commands changed: their bounds and the drawing's extent, and unless told
+  // they stay, their reveals and the filter entries they keep.
+  void preparedCommandsChanged(bool revealsChanged = true, bool filtersChanged = true);
   void drawScene(QPainter& painter);
   // `within`: only the commands that can mark that area (in the scene's drawing coordinates).
   void drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within = std::nullopt);

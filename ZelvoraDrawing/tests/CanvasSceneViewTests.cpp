@@ -272,6 +272,54 @@ TEST(CanvasSceneView, AnUpdateToldTheChangedPlacesShowsAndDrawsWhatAFullUpdateDo
   }
 }
 
+TEST(CanvasSceneView, PaintsReplacedInTheirPlacesShowWhatTheSceneSoChangedShows) {
+  CanvasSceneView bare;
+  EXPECT_EQ(errorOf([&] { bare.updateSceneItems({}); }), CanvasSceneError::Kind::missingGeometry);
+
+  const std::string under = square(10, 10, 60, "[0,0,1,1]"), over = square(30, 30, 20, "[0,1,0,1]");
+  for (const bool layers : {false, true}) {
+    SCOPED_TRACE(layers ? "retained layers" : "retained raster");
+    Window window;
+    CanvasSceneView& view = *window.view;
+    view.setRetainsRaster(!layers);
+    view.setRetainsVectorLayers(layers);
+    std::vector<std::string> items{under, square(20, 20, 30, "[1,0,0,1]"), over};
+    view.updateScene(scene(sceneOf(items)), false, false);
+    window.picture();
+    const struct {
+      const char* step;
+      std::vector<std::pair<std::size_t, std::string>> paints;
+    } steps[] = {
+        {"the middle square moved under the top one", {{1, square(40, 35, 30, "[1,0,0,1]")}}},
+        {"both squares over the first", {{2, square(60, 5, 20, "[0,1,0,1]")}, {1, square(5, 50, 25, "[1,1,0,1]")}}},
+        {"a paint given as it is", {{0, under}}},
+    };
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.step);
+      const int drawings = view.retainedRasterDrawingCount();
+      std::vector<std::pair<std::size_t, CanvasPaint>> paints;
+      for (const auto& [place, paint] : step.paints) {
+        paints.emplace_back(place, scene(sceneOf({paint})).items->front());
+        items[place] = paint;
+      }
+      view.updateSceneItems(std::move(paints));
+      EXPECT_EQ(*view.scene(), scene(sceneOf(items)));
+      const QImage shown = window.picture();
+      Window fresh;
+      fresh.view->updateScene(scene(sceneOf(items)), false, false);
+      EXPECT_LE(largestDifference(shown, fresh.picture()), 1);
+      EXPECT_EQ(view.retainedRasterDrawingCount(), drawings);
+    }
+
+    // A place outside the items, or one named twice, changes nothing.
+    const CanvasScene before = *view.scene();
+    const CanvasPaint paint = before.items->front();
+    EXPECT_EQ(errorOf([&] { view.updateSceneItems({{3, paint}}); }), CanvasSceneError::Kind::invalidGeometry);
+    EXPECT_EQ(errorOf([&] { view.updateSceneItems({{1, paint}, {1, paint}}); }), CanvasSceneError::Kind::invalidGeometry);
+    EXPECT_EQ(*view.scene(), before);
+  }
+}
+
 TEST(CanvasSceneView, SceneEffectsAsDrawn) {
   CanvasSceneView view(QRectF(0, 0, 40, 40));
   const auto draw = [&](std::string_view json) {

@@ -14,6 +14,7 @@
 #include "Chain/ChainTextParser.hpp"
 #include "ChainDrawing/CanvasSnapshotRenderer.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
+#include "ChainDrawing/NativeChainGraph.hpp"
 #include "Geometry/CanvasHitTesting.hpp"
 #include "Canvas/CanvasPathGeometry.hpp"
 #include "Scene/SVGPath.hpp"
@@ -380,7 +381,10 @@ TEST(SnapshotRenderingInAWindow, DragsAndPansDrawWhatAFreshDrawingOfTheSameViewD
     const int drawings = kept.canvas->retainedRasterDrawingCount(), patches = kept.canvas->retainedRasterPatchCount();
     kept.paint(step.snapshot, step.viewport, step.moving);
     const QImage shown = kept.picture();
-    // The other window follows the same steps and draws everything anew, as after a change of screen.
+    // The other window follows the same steps and draws everything anew, as after a change of
+    // screen; during a drag it makes its graph and scene anew too. (A pan or a zoom moves the laid
+    // out scene in both.)
+    if (step.moving) fresh.renderer.invalidateGraph();
     fresh.paint(step.snapshot, step.viewport, step.moving);
     fresh.canvas->backingScaleDidChange();
     EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
@@ -588,6 +592,44 @@ TEST(SnapshotRenderingInAWindow, AWholeDrawingInBandsDrawsWhatOneDrawingOnOneThr
       }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(ink, 1000);
+  }
+}
+
+TEST(SnapshotRenderingOfADrag, EachStepMakesAnewOnlyTheMovedStateAndItsEdges) {
+  CanvasSceneView canvas(QRectF(0, 0, 300, 240));
+  CountingRecorder recorder;
+  CanvasSnapshotRenderer renderer;
+  renderer.setStyle(NativeChainCanvasStyle::light(), {}, nullptr);
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const Counts full{{"canvasFullSceneUpdates", 1}}, placed{{"canvasPlaceUpdates", 1}};
+  const struct {
+    const char* step;
+    ChainCanvasSnapshot snapshot;
+    CanvasViewport viewport;
+    std::optional<std::string> moving;
+    Counts counts;
+  } steps[] = {
+      {"at rest", gridWalk(), fitted, std::nullopt, full},
+      {"a drag begins", gridWalk(ChainPoint{2.3, 2.1}), fitted, "s11", full},
+      {"the state dragged on", gridWalk(ChainPoint{2.9, 1.45}), fitted, "s11", placed},
+      {"over another state", gridWalk(ChainPoint{4, 2.05}), fitted, "s11", placed},
+      {"back where the drag began", gridWalk(ChainPoint{2.3, 2.1}), fitted, "s11", placed},
+      {"the view panned meanwhile", gridWalk(ChainPoint{2.6, 2.4}), fitted.panned(20, 0), "s11", full},
+      {"dropped", gridWalk(ChainPoint{4, 1}), fitted.panned(20, 0), std::nullopt, full},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    renderer.setSnapshot(step.snapshot);
+    recorder.counts.clear();
+    renderer.paint(step.snapshot, step.viewport, step.moving, false, true, canvas, &recorder);
+    EXPECT_EQ(recorder.counts, step.counts);
+    // The graph and the scene shown are those made anew for the step.
+    EXPECT_EQ(*renderer.graph(), NativeChainGraph(step.snapshot));
+    NativeChainCanvasPresentation p;
+    p.showGrid = false;
+    p.movingNodeID = step.moving;
+    ASSERT_TRUE(canvas.scene());
+    EXPECT_EQ(*canvas.scene(), NativeChainGeometry::canvasScene(step.snapshot, step.viewport, NativeChainCanvasStyle::light(), p));
   }
 }
 

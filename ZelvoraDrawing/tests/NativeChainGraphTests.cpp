@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "Canvas/CanvasGeometryError.hpp"
 #include "CardTransitions/ChainDynamicsCardMorph.hpp"
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
@@ -58,6 +61,76 @@ TEST(NativeChainGraph, IndexesAConsistentSnapshot) {
   unreadable.graphJSON = "not JSON";
   EXPECT_EQ(failure(unreadable, EngineJSON::decode(R"({"nodes":[],"edges":[]})")), "");
   EXPECT_EQ(failure(unreadable), "parse error");
+}
+
+TEST(NativeChainGraph, ReplacedPlacesGiveTheGraphMadeAnew) {
+  const ChainCanvasSnapshot before = pair("directed");
+  ChainCanvasSnapshot after = before;
+  after.nodes[1].x = 3;
+  after.edges[1].geometry.end = {2.67, 0};
+  after.bounds = {-1, -1, 4, 1};
+  after.graphJSON = R"({"nodes":[{"id":"a"},{"id":"b","x":3}],"edges":[{"id":"ab","x":5}]})";
+  const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(before, after);
+  ASSERT_TRUE(changes);
+  EXPECT_EQ(changes->nodes, std::vector<std::size_t>{1});
+  EXPECT_EQ(changes->edges, std::vector<std::size_t>{1});
+
+  NativeChainGraph graph(before);
+  graph.replacePlaces(after, *changes);
+  EXPECT_EQ(graph, NativeChainGraph(after));
+  EXPECT_EQ(graph.node("b")->x, 3);
+  EXPECT_EQ(graph.edge("ab")->geometry.end.x, 2.67);
+  EXPECT_EQ(*graph.documentEdge("ab")->member("x"), EngineJSON(5));
+
+  // A moved node off the plane is refused and the graph stays.
+  ChainCanvasSnapshot far = after;
+  far.nodes[1].y = NAN;
+  EXPECT_THROW(graph.replacePlaces(far, {{1}, {}}), CanvasGeometryError);
+  EXPECT_EQ(graph, NativeChainGraph(after));
+  // The document is read when asked for, and its errors come then.
+  ChainCanvasSnapshot unreadable = after;
+  unreadable.nodes[0].x = 1;
+  unreadable.graphJSON = "not JSON";
+  graph.replacePlaces(unreadable, {{0}, {}});
+  EXPECT_EQ(graph.node("a")->x, 1);
+  EXPECT_THROW(graph.graph(), EngineJSON::DecodingError);
+}
+
+TEST(NativeChainSnapshotChanges, OnlyNodesAndEdgesChangedInPlace) {
+  using Places = std::vector<std::size_t>;
+  const struct {
+    const char* change;
+    std::function<void(ChainCanvasSnapshot&)> apply;
+    std::optional<std::pair<Places, Places>> changes;
+  } cases[] = {
+      {"nothing", [](auto&) {}, std::pair{Places{}, Places{}}},
+      {"the texts and bounds", [](auto& s) { s.text = "t"; s.graphJSON = "{}"; s.bounds = {0, 0, 9, 9}; }, std::pair{Places{}, Places{}}},
+      {"a node's name", [](auto& s) { s.nodes[0].name = "Z"; }, std::pair{Places{0}, Places{}}},
+      {"a label", [](auto& s) { s.edges[2].label.x = 1; }, std::pair{Places{}, Places{2}}},
+      {"a node moved with two edges", [](auto& s) { s.nodes[0].y = 1; s.edges[0].geometry.end.y = 1; s.edges[2].geometry.start.y = 1; },
+       std::pair{Places{0}, Places{0, 2}}},
+      {"the mode", [](auto& s) { s.mode = "undirected"; }, std::nullopt},
+      {"the self-loop display", [](auto& s) { s.selfLoopDisplay = "hide"; }, std::nullopt},
+      {"the node radius", [](auto& s) { s.nodeRadius = 0.4; }, std::nullopt},
+      {"the cut", [](auto& s) { s.cutPath = "M 0 0"; }, std::nullopt},
+      {"the arrow marker", [](auto& s) { s.arrowMarker.reset(); }, std::nullopt},
+      {"a node's id", [](auto& s) { s.nodes[1].id = "c"; }, std::nullopt},
+      {"an edge's end", [](auto& s) { s.edges[2].to = "a"; }, std::nullopt},
+      {"an edge more", [](auto& s) { s.edges.push_back(s.edges[0]); }, std::nullopt},
+      {"the nodes' order", [](auto& s) { std::swap(s.nodes[0], s.nodes[1]); }, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    const ChainCanvasSnapshot before = pair("directed");
+    ChainCanvasSnapshot after = before;
+    c.apply(after);
+    const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(before, after);
+    ASSERT_EQ(changes.has_value(), c.changes.has_value());
+    if (changes) {
+      EXPECT_EQ(changes->nodes, c.changes->first);
+      EXPECT_EQ(changes->edges, c.changes->second);
+    }
+  }
 }
 
 TEST(NativeChainGraph, RefusesInconsistentSnapshotsAndDocuments) {
