@@ -161,12 +161,40 @@ void WorkspaceSourceTextView::apply(const WorkspaceSourceEditor& description) {
   wrapFor(bound);
   {
     const QSignalBlocker quiet(this);
-    setPlainText(bound);
+    replaceChangedRange(bound);
   }
   layOut();
   QTextCursor caret(document());
   caret.setPosition(std::min(at, int(bound.size())));
   setTextCursor(caret);
+}
+
+void WorkspaceSourceTextView::replaceChangedRange(const QString& bound) {
+  // Only the characters between the longest common start and end are replaced: Qt lays out again
+  // every block an edit touches, and the whole document after a new plain text (several times over
+  // with the pitch and the frame given again), which costs a third of a second on a line holding a
+  // 100,000-letter name. The result is what a new plain text gives: the bound characters, the
+  // blocks' pitch, no undo history, the document unmodified and the view scrolled as from its start.
+  const QString shown = sourceText();
+  const qsizetype shortest = std::min(shown.size(), bound.size());
+  qsizetype head = 0;
+  while (head < shortest && shown[head] == bound[head]) ++head;
+  // A surrogate pair is kept whole on either side of the range.
+  if (head > 0 && bound[head - 1].isHighSurrogate()) --head;
+  qsizetype tail = 0;
+  while (tail < shortest - head && shown[shown.size() - 1 - tail] == bound[bound.size() - 1 - tail]) ++tail;
+  if (tail > 0 && bound[bound.size() - tail].isLowSurrogate()) --tail;
+
+  const bool undo = isUndoRedoEnabled();
+  setUndoRedoEnabled(false);
+  QTextCursor range(document());
+  range.setPosition(int(head));
+  range.setPosition(int(shown.size() - tail), QTextCursor::KeepAnchor);
+  range.insertText(bound.mid(head, bound.size() - tail - head), QTextCharFormat());
+  document()->clearUndoRedoStacks();
+  setUndoRedoEnabled(undo);
+  document()->setModified(false);
+  setTextCursor(QTextCursor(document()));
 }
 
 bool WorkspaceSourceTextView::hasLongUnbrokenRun(const QString& text) {

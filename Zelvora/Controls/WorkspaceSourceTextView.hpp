@@ -48,6 +48,8 @@ class WorkspaceSourceTextView : public QTextEdit {
   static constexpr qsizetype longestWrappedRun = 4096;
   static bool hasLongUnbrokenRun(const QString& text);
   void wrapFor(const QString& text);
+  // Makes the document hold `bound`, as a new plain text would, editing only the range that differs.
+  void replaceChangedRange(const QString& bound);
   // Tells the owner of a change of focus once: true when the editor took it, false when the user
   // left it.
   void reportFocus(bool focused);

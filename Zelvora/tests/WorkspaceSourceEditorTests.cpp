@@ -96,6 +96,58 @@ TEST(WorkspaceSourceEditor, OutsideChangesKeepTheCaretAndLinesKeepTheirPitch) {
   EXPECT_NEAR(lineTop(0) + line.ascent(), WorkspaceSourceTextView::inset + fixture.editor->baselineOffset(), 1.0);
 }
 
+// A text bound from outside replaces only the characters that differ, and leaves the editor as a
+// fresh one showing that text: the same characters, pixels, scroll, undo history and modified
+// state, every line at the pitch; surrogate pairs that share one half stay whole.
+TEST(WorkspaceSourceEditor, AnOutsideChangeLeavesWhatAFreshEditorShows) {
+  QStringList many;
+  for (int i = 0; i < 30; ++i) many << QStringLiteral("s%1 -> s%2: 1/2").arg(i).arg(i + 1);
+  const QString longer = many.join('\n');
+  const struct {
+    QString from, to;
+  } cases[] = {
+      {QStringLiteral("a -> b: 1/2\nb -> a: 1"), QStringLiteral("\"a\" -> \"b\": \"1/2\"\n\"b\" -> \"a\": \"1\"")},
+      {QStringLiteral("a -> b: 1\nb -> a: 1"), QStringLiteral("a -> b: 1\nc -> d: 1\n\nb -> a: 1")},
+      {QStringLiteral("a -> b: 1\nc -> d: 1\nb -> a: 1"), QStringLiteral("a -> a: 1")},
+      {QStringLiteral("one"), QString()},
+      {QString(), QStringLiteral("one\ntwo")},
+      {QStringLiteral("x\U0001F600y"), QStringLiteral("x\U0001F601y")},
+      {QStringLiteral("x\U00010000y"), QStringLiteral("x\U0001F400y")},
+      {longer, QString(longer).replace(QStringLiteral("s29 ->"), QStringLiteral("\"s29\" ->"))},
+  };
+  for (const auto& [from, to] : cases) {
+    SCOPED_TRACE(to.toStdString());
+    EditorFixture changed;
+    changed.text = from;
+    changed.update();
+    QTextCursor caret(changed.editor->document());
+    caret.movePosition(QTextCursor::End);
+    changed.editor->setTextCursor(caret);
+    changed.text = to;
+    changed.update();
+    EditorFixture fresh;
+    fresh.text = to;
+    fresh.update();
+    QTextCursor same(fresh.editor->document());
+    same.setPosition(changed.editor->textCursor().position());
+    fresh.editor->setTextCursor(same);
+
+    QTextDocument* document = changed.editor->document();
+    EXPECT_EQ(changed.editor->sourceText(), to);
+    EXPECT_EQ(changed.text, to);
+    EXPECT_EQ(document->isUndoAvailable(), fresh.editor->document()->isUndoAvailable());
+    EXPECT_EQ(document->isModified(), fresh.editor->document()->isModified());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+      EXPECT_EQ(block.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight)) << block.blockNumber();
+    }
+    EXPECT_EQ(changed.editor->verticalScrollBar()->value(), fresh.editor->verticalScrollBar()->value());
+    // Only one window is active and blinks its caret.
+    changed.editor->setCursorWidth(0);
+    fresh.editor->setCursorWidth(0);
+    EXPECT_EQ(changed.editor->viewport()->grab().toImage(), fresh.editor->viewport()->grab().toImage());
+  }
+}
+
 // Moving the caret to a line past the view's end scrolls that whole line into view, its
 // descenders and underscores included, not only as much of it as the caret covers.
 TEST(WorkspaceSourceEditor, TheCaretsLineComesIntoViewWhole) {

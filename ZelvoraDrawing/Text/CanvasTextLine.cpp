@@ -48,6 +48,14 @@ QRawFont canvasRawFont(const QFont& font, double size) {
 }
 
 std::shared_ptr<const CanvasTextLine> CanvasTextLine::make(const QString& text, const QFont& font, double size) {
+  return lay(text, font, size, true);
+}
+
+std::shared_ptr<const CanvasTextLine> CanvasTextLine::measure(const QString& text, const QFont& font, double size) {
+  return lay(text, font, size, false);
+}
+
+std::shared_ptr<const CanvasTextLine> CanvasTextLine::lay(const QString& text, const QFont& font, double size, bool outlined) {
   auto line = std::make_shared<CanvasTextLine>();
   line->text_ = text;
   QTextLayout layout(text, referenceFont(font));
@@ -73,6 +81,7 @@ std::shared_ptr<const CanvasTextLine> CanvasTextLine::make(const QString& text, 
   } else {
     for (int i = 0; i <= text.size(); ++i) line->offsets_.push_back(textLine.cursorToX(i) * scale);
   }
+  if (!outlined) return line;
   for (const QGlyphRun& run : glyphRuns) {
     const QRawFont raw = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();

@@ -19,6 +19,10 @@ class CanvasTextLine {
 
   // Lays out `text` in `font` (family, weight and style; its size is ignored) at `size` units.
   static std::shared_ptr<const CanvasTextLine> make(const QString& text, const QFont& font, double size);
+  // The same line for its width and offsets alone, without the glyph outlines (no runs, an empty
+  // outline): gathering the outlines is most of the time a long line takes, and a measure has no
+  // use for them.
+  static std::shared_ptr<const CanvasTextLine> measure(const QString& text, const QFont& font, double size);
 
   const QString& text() const { return text_; }
   const std::vector<Run>& runs() const { return runs_; }
@@ -30,6 +34,8 @@ class CanvasTextLine {
   double offsetForIndex(qsizetype index) const;
 
  private:
+  static std::shared_ptr<const CanvasTextLine> lay(const QString& text, const QFont& font, double size, bool outlined);
+
   QString text_;
   std::vector<Run> runs_;
   QPainterPath outline_;

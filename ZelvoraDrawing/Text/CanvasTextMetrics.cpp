@@ -41,7 +41,7 @@ Metrics metrics(const std::string& text, bool bold, double fontSize) {
   const QRawFont raw = canvasRawFont(font, fontSize);
   const WorkspaceFontMetrics fontMetrics(raw);
   Metrics result;
-  result.line = CanvasTextLine::make(QString::fromStdString(text), font, fontSize);
+  result.line = CanvasTextLine::measure(QString::fromStdString(text), font, fontSize);
   result.width = result.line->width();
   result.baselineOffset = (fontMetrics.ascent() - fontMetrics.rawDescent) * 0.5;
 

@@ -14,6 +14,7 @@
 namespace CanvasTextMetrics {
 
 struct Metrics {
+  // The measured line: its width and character offsets, without glyph outlines.
   std::shared_ptr<const CanvasTextLine> line;
   double width = 0;
   // (ascent + Helvetica adjustment − descent) / 2.

@@ -34,7 +34,8 @@ TEST(CanvasTextMetrics, MeasuresOncePerSizeWeightAndText) {
 }
 
 // Every character's offset is the layout's cursor position at its index, whether read from the
-// glyphs (printable ASCII, also cut into several runs) or asked of the layout (anything else).
+// glyphs (printable ASCII, also cut into several runs) or asked of the layout (anything else), and
+// whether the line keeps its outlines or is only measured.
 TEST(CanvasTextLine, OffsetsAreTheLayoutsCursorPositions) {
   const QString lines[] = {QStringLiteral("Markov"), QStringLiteral("AVAWAY To Ty"), QStringLiteral("fifl office ffi"),
                            QStringLiteral("  a  b  "), QStringLiteral("x_{n+1} = P(x) * 0.25!"), QStringLiteral("caf\u00e9 na\u0308ive"),
@@ -60,6 +61,12 @@ TEST(CanvasTextLine, OffsetsAreTheLayoutsCursorPositions) {
       textLine.setPosition({0, 0});
       layout.endLayout();
       for (int i = 0; i <= text.size(); ++i) ASSERT_EQ(line->offsetForIndex(i), textLine.cursorToX(i) * (size / 256)) << i;
+      // A measure alone has the same width and offsets, and no outlines.
+      const auto measured = CanvasTextLine::measure(text, font, size);
+      EXPECT_EQ(measured->width(), line->width());
+      for (int i = 0; i <= text.size(); ++i) ASSERT_EQ(measured->offsetForIndex(i), line->offsetForIndex(i)) << i;
+      EXPECT_TRUE(measured->outline().isEmpty());
+      EXPECT_TRUE(measured->runs().empty());
     }
   }
 }
