@@ -41,7 +41,15 @@ void ZelvoraWorkspaceTextLine::setTracking(double tracking) {
 
 void ZelvoraWorkspaceTextLine::setWordWrap(bool wrap) {
   wrap_ = wrap;
+  // A fixed height would be the height of one line, which a layout never exceeds, so the lines a
+  // narrow width wraps onto would be cut off: a wrapping text takes the height of its width.
+  setSizePolicy(sizePolicy().horizontalPolicy(), wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
   updateGeometry();
+}
+
+void ZelvoraWorkspaceTextLine::setCentresLines(bool centres) {
+  centresLines_ = centres;
+  update();
 }
 
 void ZelvoraWorkspaceTextLine::setColor(std::optional<ZelvoraAppearanceColor> color) {
@@ -132,7 +140,8 @@ void ZelvoraWorkspaceTextLine::paintEvent(QPaintEvent*) {
     QTextLine line = layout.lineAt(index);
     // Each line's top puts its baseline where the arrangement wants it.
     const double baseline = arrangement.top + arrangement.baselines[std::size_t(index)];
-    line.draw(&painter, QPointF(0, baseline - baselines[std::size_t(index)]));
+    const double left = centresLines_ ? (width() - line.naturalTextWidth()) / 2 : 0;
+    line.draw(&painter, QPointF(left, baseline - baselines[std::size_t(index)]));
   }
 }
 

@@ -39,6 +39,8 @@ class ZelvoraWorkspaceTextLine : public QWidget {
   const ZelvoraWorkspaceTextLineModifier& style() const { return style_; }
   void setTracking(double tracking);
   void setWordWrap(bool wrap);
+  // Each line centred across the widget's width instead of starting at its left edge.
+  void setCentresLines(bool centres);
   void setColor(std::optional<ZelvoraAppearanceColor> color);
   QColor textColor() const;
 
@@ -81,5 +83,6 @@ class ZelvoraWorkspaceTextLine : public QWidget {
   ZelvoraWorkspaceTextLineModifier style_;
   double tracking_ = 0;
   bool wrap_ = false;
+  bool centresLines_ = false;
   std::optional<ZelvoraAppearanceColor> color_;
 };

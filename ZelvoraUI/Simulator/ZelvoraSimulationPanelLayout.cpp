@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -98,14 +99,21 @@ ZelvoraSimulationUnavailableContent::ZelvoraSimulationUnavailableContent(QWidget
   stack->setSpacing(24);
   auto* text = new ZelvoraWorkspaceTextLine(message, {20, QFont::Bold, std::nullopt, std::nullopt, "Helvetica"});
   text->setWordWrap(true);
+  text->setCentresLines(true);
   stack->addWidget(text, 0, Qt::AlignHCenter);
   back_->setFixedWidth(180);
   stack->addWidget(back_, 0, Qt::AlignHCenter);
 
+  // Centred between stretches rather than by alignment: an aligned column is given the height its
+  // contents take at the whole width (the message on one line), not at its own.
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(inner, 1000);
+  row->addStretch(1);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(24, 24, 24, 24);
   outer->addStretch(1);
-  outer->addWidget(inner, 0, Qt::AlignHCenter);
+  outer->addLayout(row);
   outer->addStretch(1);
 }
 

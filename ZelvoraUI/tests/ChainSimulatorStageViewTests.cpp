@@ -193,6 +193,31 @@ TEST_F(ChainSimulatorStageViewTests, AnInvalidMatrixShowsOnlyTheWayBack) {
             (std::vector<std::string>{"Complete your transition matrix before using the simulator.", "Back to editor"}));
   QApplication::processEvents();
   EXPECT_EQ(readyViews, (std::vector<QWidget*>{stage->unavailable()}));
+  // On a wide stage the message wraps in its 560-point column and is as tall as its lines.
+  stage->resize(1100, 700);
+  stage->show();
+  QApplication::processEvents();
+  const ZelvoraWorkspaceTextLine* message = nullptr;
+  for (QWidget* child : stage->unavailable()->findChildren<QWidget*>()) {
+    if (!message) message = dynamic_cast<const ZelvoraWorkspaceTextLine*>(child);
+  }
+  ASSERT_NE(message, nullptr);
+  EXPECT_LE(message->width(), 560);
+  EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+  EXPECT_GT(message->heightForWidth(message->width()), message->sizeHint().height());
+  // Its lines are centred: the shorter second line's ink has as much room on either side.
+  const QImage drawn = const_cast<ZelvoraWorkspaceTextLine*>(message)->grab().toImage();
+  int left = drawn.width(), right = -1;
+  for (int y = drawn.height() / 2; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) {
+      if (drawn.pixel(x, y) != drawn.pixel(0, 0)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  ASSERT_GE(right, left);
+  EXPECT_NEAR(left, drawn.width() - 1 - right, 3 * drawn.devicePixelRatio());
+  EXPECT_GT(left, drawn.width() / 4);
   QTest::mouseClick(stage->unavailable()->back(), Qt::LeftButton);
   EXPECT_EQ(closes, 1);
 
