@@ -175,10 +175,10 @@ ChainWorkspaceCoreAdapter::DetachedParse ChainWorkspaceCoreAdapter::parseDetache
     previewBase_.reset();
     ::ChainCanvasSnapshot base =
         ChainCanvasProducer::snapshot(unmoved, options, std::nullopt, std::nullopt, diagnostics, std::nullopt, measure, routed);
-    previewBase_ = PreviewBase{json, options, diagnostics, std::move(base), std::nullopt};
+    previewBase_ = PreviewBase{json, options, diagnostics, std::move(base), std::nullopt, std::nullopt};
   }
   return ChainCanvasProducer::movedNodeSnapshot(previewBase_->snapshot, moved(unmoved, index, x, y), unmoved.nodes[index].id, options,
-                                                routed, diagnostics, measure, &previewBase_->fixedBounds);
+                                                routed, diagnostics, measure, &previewBase_->fixedBounds, &previewBase_->fixedTexts);
 }
 
 ::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::applyMutation(const std::string& json, const std::string& kind,
