@@ -212,9 +212,17 @@ void WorkspaceSourceTextView::wrapFor(const QString& text) {
 }
 
 void WorkspaceSourceTextView::insertFromMimeData(const QMimeData* source) {
-  // The pasted text is laid out as it goes in: the wrapping it needs is chosen before.
-  if (source != nullptr && source->hasText() && hasLongUnbrokenRun(source->text())) setWordWrapMode(QTextOption::WrapAnywhere);
-  QTextEdit::insertFromMimeData(source);
+  if (source == nullptr || !source->hasText()) return QTextEdit::insertFromMimeData(source);
+  // The pasted text is laid out as it goes in: the wrapping it needs is chosen before, and its
+  // lines take the pitch of the line they go into, as typed lines do. Qt's own paste inserts a
+  // plain-text fragment whose lines carry no pitch, so the next update gave every line the pitch
+  // and laid the whole text out again.
+  const QString text = source->text();
+  if (hasLongUnbrokenRun(text)) setWordWrapMode(QTextOption::WrapAnywhere);
+  QTextCursor cursor = textCursor();
+  cursor.insertText(text);
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 void WorkspaceSourceTextView::keyPressEvent(QKeyEvent* event) {

@@ -148,6 +148,50 @@ TEST(WorkspaceSourceEditor, AnOutsideChangeLeavesWhatAFreshEditorShows) {
   }
 }
 
+// Pasted lines take the pitch as they go in, over a selection or at the caret, and the paste is one
+// step of the undo history: the editor then shows what a fresh one given that text shows, without
+// waiting for the next update to restyle every line.
+TEST(WorkspaceSourceEditor, PastedLinesKeepThePitchAndUndoInOneStep) {
+  const struct {
+    QString before, pasted;
+    bool selectsAll;
+  } cases[] = {
+      {QStringLiteral("a -> b: 1"), QStringLiteral("x -> y: 1/2\ny -> x: 1\n\nz -> z: 1"), true},
+      {QStringLiteral("a -> b: 1\nb -> a: 1"), QStringLiteral("\nc -> d: 1\nd -> c: 1"), false},
+  };
+  for (const auto& [before, pasted, selectsAll] : cases) {
+    SCOPED_TRACE(pasted.toStdString());
+    EditorFixture changed;
+    changed.text = before;
+    changed.update();
+    changed.editor->setFocus();
+    QTextCursor caret(changed.editor->document());
+    caret.movePosition(QTextCursor::End);
+    if (selectsAll) caret.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    changed.editor->setTextCursor(caret);
+    QApplication::clipboard()->setText(pasted);
+    changed.editor->paste();
+    const QString after = selectsAll ? pasted : before + pasted;
+    EXPECT_EQ(changed.text, after);
+    QTextDocument* document = changed.editor->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+      EXPECT_EQ(block.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight)) << block.blockNumber();
+      EXPECT_DOUBLE_EQ(block.blockFormat().lineHeight(), WorkspaceSourceTextView::lineHeight) << block.blockNumber();
+    }
+    EditorFixture fresh;
+    fresh.text = after;
+    fresh.update();
+    QTextCursor same(fresh.editor->document());
+    same.setPosition(changed.editor->textCursor().position());
+    fresh.editor->setTextCursor(same);
+    changed.editor->setCursorWidth(0);
+    fresh.editor->setCursorWidth(0);
+    EXPECT_EQ(changed.editor->viewport()->grab().toImage(), fresh.editor->viewport()->grab().toImage());
+    changed.editor->undo();
+    EXPECT_EQ(changed.text, before);
+  }
+}
+
 // Moving the caret to a line past the view's end scrolls that whole line into view, its
 // descenders and underscores included, not only as much of it as the caret covers.
 TEST(WorkspaceSourceEditor, TheCaretsLineComesIntoViewWhole) {
