@@ -96,6 +96,20 @@ TEST(WorkspaceSourceEditor, OutsideChangesKeepTheCaretAndLinesKeepTheirPitch) {
   EXPECT_NEAR(lineTop(0) + line.ascent(), WorkspaceSourceTextView::inset + fixture.editor->baselineOffset(), 1.0);
 }
 
+// The first baseline lies where the line box puts it, within the half pixel the layout rounds the
+// margin to, as soon as the editor is shown, also when its text came before it had a size; it used
+// to wait for the next outside change, which laid the whole text out twice to move it.
+TEST(WorkspaceSourceEditor, TheFirstBaselineIsPlacedWhenTheTextIsFirstLaidOut) {
+  EditorFixture fixture;
+  fixture.window.grab();
+  QTextDocument* document = fixture.editor->document();
+  const QTextBlock first = document->firstBlock();
+  ASSERT_GT(first.layout()->lineCount(), 0);
+  const QTextLine line = first.layout()->lineAt(0);
+  const double baseline = document->documentLayout()->blockBoundingRect(first).top() + line.y() + line.ascent();
+  EXPECT_NEAR(baseline, WorkspaceSourceTextView::inset + fixture.editor->baselineOffset(), 0.5);
+}
+
 // A text bound from outside replaces only the characters that differ, and leaves the editor as a
 // fresh one showing that text: the same characters, pixels, scroll, undo history and modified
 // state, every line at the pitch; surrogate pairs that share one half stay whole.
@@ -285,13 +299,16 @@ TEST(WorkspaceSourceEditor, KeepsEveryCharacterOfTheBoundText) {
   EXPECT_EQ(last.lineHeightType(), int(QTextBlockFormat::FixedHeight));
   EXPECT_DOUBLE_EQ(last.lineHeight(), WorkspaceSourceTextView::lineHeight);
   fixture.editor->undo();
-  fixture.editor->undo();
-  EXPECT_EQ(fixture.text, source);
-  // A pass with the text the editor wrote leaves the document and its caret alone.
+  EXPECT_EQ(fixture.text, source + QStringLiteral("\n"));
+  // A pass with the text the editor wrote leaves the document, its caret and its history alone.
   const int caret = fixture.editor->textCursor().position();
   fixture.update();
   EXPECT_EQ(fixture.editor->textCursor().position(), caret);
   EXPECT_TRUE(fixture.editor->document()->isUndoAvailable());
+  fixture.editor->undo();
+  EXPECT_EQ(fixture.text, source);
+  // Placing the first line is no step of the history.
+  EXPECT_FALSE(fixture.editor->document()->isUndoAvailable());
 }
 
 // An update pass made while an ancestor is disabled (a modal over the workspace, a workspace in the
