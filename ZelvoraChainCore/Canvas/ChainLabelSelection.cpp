@@ -315,8 +315,8 @@ class Selector {
 
   Scratch scratch() const { return Scratch(input_.edges.size(), segmentIndex_.size(), headIndex_.size()); }
 
-  // The fixed parts of a record's candidate scores; reads the selector only, so threads may work
-  // out different records at once.
+  // The fixed parts of a record's candidate scores; reads none of what placing labels changes, so
+  // threads may work out different records at once, and while `place` places others.
   FixedScores fixedScores(std::size_t recordIndex, Scratch& scratch) const {
     const CompactRecord& record = input_.records[recordIndex];
     const std::size_t recordID = recordIDNumbers_[recordIndex];
@@ -529,17 +529,6 @@ class Selector {
   Scratch scratch_;
 };
 
-// The fixed parts of every record's scores, worked out on several threads.
-std::vector<FixedScores> allFixedScores(const Selector& selector, std::size_t records) {
-  std::vector<FixedScores> fixed(records);
-  ChainParallelBatches::run(records, 16, 0, [&] {
-    return [&, scratch = selector.scratch()](std::size_t begin, std::size_t end) mutable {
-      for (std::size_t i = begin; i < end; ++i) fixed[i] = selector.fixedScores(i, scratch);
-    };
-  });
-  return fixed;
-}
-
 // ---- validation ----
 
 bool finite(double x) { return std::isfinite(x); }
@@ -728,10 +717,26 @@ bool Box::intersectsSegment(const Point& p, const Point& q, double margin) const
 std::vector<std::int64_t> select(const Input& input, std::size_t scoresAheadFrom) {
   Selector selector(input);
   std::vector<std::int64_t> chosen;
-  chosen.reserve(input.records.size());
   const std::size_t records = input.records.size();
-  const std::vector<FixedScores> fixed = records >= scoresAheadFrom ? allFixedScores(selector, records) : std::vector<FixedScores>{};
-  for (std::size_t i = 0; i < input.records.size(); ++i) chosen.push_back(selector.place(i, fixed.empty() ? nullptr : &fixed[i]));
+  chosen.reserve(records);
+  if (records < scoresAheadFrom) {
+    for (std::size_t i = 0; i < records; ++i) chosen.push_back(selector.place(i, nullptr));
+    return chosen;
+  }
+  // The fixed parts of the scores are worked out on other threads, record after record, while this
+  // one places the labels whose parts are ready.
+  std::vector<FixedScores> fixed(records);
+  ChainParallelBatches::runAhead(
+      records, 16,
+      [&] {
+        return [&, scratch = selector.scratch()](std::size_t begin, std::size_t end) mutable {
+          for (std::size_t i = begin; i < end; ++i) fixed[i] = selector.fixedScores(i, scratch);
+        };
+      },
+      [&](std::size_t i) {
+        chosen.push_back(selector.place(i, &fixed[i]));
+        fixed[i] = {};
+      });
   return chosen;
 }
 
