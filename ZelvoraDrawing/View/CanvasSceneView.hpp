@@ -287,7 +287,9 @@ class CanvasSceneView : public CanvasPlatformView {
   std::shared_ptr<CanvasLayer> vectorGraph_;
   std::shared_ptr<CanvasLayer> vectorGrid_;
   std::optional<std::vector<CanvasPaint>> vectorGridPaints_;
-  std::unordered_map<CanvasPaint, std::shared_ptr<CanvasLayer>> vectorLayerCache_;
+  // The item layers of the last whole preparation, by the command each was made from.
+  using VectorLayerCache = std::unordered_map<CanvasCommand, std::shared_ptr<CanvasLayer>, CanvasCommand::PayloadHash, CanvasCommand::SamePayload>;
+  VectorLayerCache vectorLayerCache_;
   std::optional<QRectF> vectorLayerFrame_;
   int preparedCommandCount_ = 0;
   int reusedCommandCount_ = 0;
