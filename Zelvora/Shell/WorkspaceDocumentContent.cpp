@@ -23,11 +23,17 @@ template <typename Field>
 zelvora::Subscription stateChanges(const Field& field, std::function<void()> send) {
   using State = std::decay_t<decltype(field.value())>;
   return field.subscribe([last = std::make_shared<std::optional<State>>(), send = std::move(send)](const State& state) {
-    State blanked = state;
-    blanked.viewport.reset();
     const bool first = !last->has_value();
-    if (!first && **last == blanked) return;
-    *last = std::move(blanked);
+    if (!first) {
+      // Compared with the viewport lent from the new state, so that a state which changes only its
+      // viewport (every step of a zoom or a pan) is not copied.
+      (*last)->viewport = state.viewport;
+      const bool same = **last == state;
+      (*last)->viewport.reset();
+      if (same) return;
+    }
+    *last = state;
+    (*last)->viewport.reset();
     if (!first) send();
   });
 }

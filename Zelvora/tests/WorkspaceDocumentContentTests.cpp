@@ -25,6 +25,11 @@ TEST_F(GraphsContent, AViewportOnlyChangeSendsNothing) {
   document->setViewport(ChainBounds{-9, -9, 9, 9});
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(&content->document(), document.get());
+  // Nor after another change, with the viewport moved back and forth.
+  document->editName("Path");
+  document->setViewport(ChainBounds{-2, -2, 2, 2});
+  document->setViewport(ChainBounds{-9, -9, 9, 9});
+  EXPECT_EQ(changes, 1);
 }
 
 TEST_F(GraphsContent, EveryOtherAssignmentSendsAChange) {
