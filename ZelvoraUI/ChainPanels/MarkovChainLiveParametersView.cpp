@@ -87,12 +87,16 @@ std::optional<QString> MarkovChainLiveParametersView::randomGraphFormula(const s
 }
 
 void MarkovChainLiveParametersView::rebuildHeader() {
+  // The header shows the title and formula alone: new values (each refresh of the workspace sets
+  // them) keep it.
+  const std::optional<QString> graphFormula = randomGraphFormula(parameters_);
+  if (headerFormula_ && *headerFormula_ == graphFormula) return;
+  headerFormula_ = graphFormula;
   QLayout* layout = header_->layout();
   while (QLayoutItem* item = layout->takeAt(0)) {
     delete item->widget();
     delete item;
   }
-  const std::optional<QString> graphFormula = randomGraphFormula(parameters_);
   auto* button = new ZelvoraWorkspacePlainButton;
   button->labelLayout().setSpacing(6);
   auto* titleGroup = new QWidget;

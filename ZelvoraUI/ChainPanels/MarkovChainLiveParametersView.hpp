@@ -93,6 +93,9 @@ class MarkovChainLiveParametersView : public QWidget {
   Formula formula_;
   Slider slider_;
 
+  // The random graph's formula the header was made for (none for the plain title); nothing before
+  // the first header.
+  std::optional<std::optional<QString>> headerFormula_;
   bool expanded_ = false;
   bool shownOnce_ = false;
   bool hiddenForEmpty_ = false;

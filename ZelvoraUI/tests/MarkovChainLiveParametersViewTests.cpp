@@ -213,6 +213,20 @@ TEST(MarkovChainLiveParametersView, HeaderNamesARandomGraphAndExpandsOnRequest) 
   fixture.view->headerButton()->click();
   EXPECT_FALSE(fixture.view->expanded());
 
+  // New values keep the header; another graph's formula, or none, makes it anew.
+  const auto typeset = [&](const QString& formula) { return std::count(fixture.formulas.begin(), fixture.formulas.end(), formula); };
+  QAbstractButton* header = fixture.view->headerButton();
+  fixture.view->setParameters({parameter("p", 0.4, "0.4", false, Parameter::Presentation{"random-graph", 12}), other});
+  EXPECT_EQ(fixture.view->headerButton(), header);
+  EXPECT_EQ(typeset("G(n = 12, p) @14.4 secondary"), 1);
+  fixture.view->setParameters({other, graph});
+  EXPECT_EQ(typeset("G(n = 40, p) @14.4 secondary"), 1);
+  EXPECT_EQ(fixture.view->headerButton()->findChild<QLabel*>()->text().toUpper(), "RANDOM GRAPH");
+  fixture.view->setParameters({parameter("x", 0, "0")});
+  EXPECT_EQ(fixture.view->headerButton()->findChild<QLabel*>()->text().toUpper(), "LIVE PARAMETERS");
+  EXPECT_FALSE(fixture.view->expanded());
+  EXPECT_EQ(fixture.view->chevron()->rotation(), -90);
+
   EXPECT_EQ(MarkovChainLiveParametersView::randomGraphFormula({parameter("x", 0, "0")}), std::nullopt);
   LiveFixture empty({});
   EXPECT_TRUE(empty.view->isHidden());
