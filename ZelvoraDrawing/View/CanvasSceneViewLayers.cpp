@@ -83,14 +83,10 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
   if (sameFrame && vectorGridPaints_ == gridPaints && vectorGrid_) {
     grid = vectorGrid_;
   } else {
-    grid = CanvasLayer::container(frame);
-    for (const CanvasCommand& command : viewportCommands_) {
-      auto layer = CanvasCommandLayers::makeLayer(command, frame);
-      if (!layer) {
-        removeVectorLayers();
-        return;
-      }
-      grid->addSublayer(std::move(layer));
+    grid = CanvasCommandLayers::containerLayer(viewportCommands_, nullptr, frame);
+    if (!grid) {
+      removeVectorLayers();
+      return;
     }
   }
 
