@@ -194,7 +194,7 @@ void ChainSimulatorStageView::refresh() {
                                   : std::nullopt);
   timeline_->update();
   timelineSlider_->update();
-  canvas_->update();
+  if (!platform_.canvasRedrawsItself) canvas_->update();
 }
 
 void ChainSimulatorStageView::applyOpacity() {
