@@ -174,6 +174,9 @@ TEST_F(NativeChainSimulatorSurfaceTests, TheStageIsBuiltFromTheApplicationsContr
   EXPECT_TRUE(timeline->isVisibleTo(&workspace->window));
   EXPECT_TRUE(stage.stage()->transport()->isAncestorOf(timeline));
   EXPECT_EQ(timeline->width(), stage.stage()->transport()->width());
+  // The speed select makes the row taller than the buttons: the transport column still shows the
+  // whole timeline, its travelling label's band at the bottom included.
+  EXPECT_EQ(timeline->visibleRegion().boundingRect(), timeline->rect());
 
   // The panel's sections that have content, top to bottom in their order.
   using Section = ZelvoraSimulationPanelLayout::Section;
