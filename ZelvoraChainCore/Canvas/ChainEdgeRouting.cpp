@@ -161,6 +161,8 @@ class RouteState {
     }
     routes_.assign(edgesOfSlot_.size(), ChainRoute());
     sampled_.resize(edgesOfSlot_.size());
+    filed_.resize(edgesOfSlot_.size());
+    unfiled_.assign(edgesOfSlot_.size(), false);
     best_.resize(edgesOfSlot_.size());
     for (std::size_t i = 0; i < index_.nodes().size(); ++i) {
       const ChainNode& n = index_.nodes()[i];
@@ -212,6 +214,7 @@ class RouteState {
     const auto& ends = index_.ends(edge);
     const std::vector<ChainRouteSample> own = samples(*ends.source, *ends.target, candidate);
     double total = 0;
+    fileSamples();
 
     nearNodes_.clear();
     for (const ChainRouteSample& s : own) nodeCells_.forNeighbours(s.x, s.y, [&](const CellIndex::Entry& entry) { nearNodes_.push_back(entry.owner); });
@@ -281,11 +284,15 @@ class RouteState {
     std::uint32_t other = 0;
   };
 
-  // Samples the edge's current route again and files its interior samples.
+  // Samples the edge's current route again; its interior samples are filed when a cost is next
+  // worked out.
   void resample(std::size_t edge) {
     const std::uint32_t slot = slot_[edge];
     SampledEdge& sampled = sampled_[slot];
-    for (std::size_t j = 3; j + 3 < sampled.samples.size(); ++j) sampleCells_.remove(sampled.samples[j].x, sampled.samples[j].y, slot);
+    if (!unfiled_[slot]) {
+      unfiled_[slot] = true;
+      unfiledSlots_.push_back(slot);
+    }
     const auto& ends = index_.ends(edge);
     sampled = {routes_[slot], ends.hasNodes() ? samples(*ends.source, *ends.target, routes_[slot]) : std::vector<ChainRouteSample>{}};
     for (std::size_t j = 0; j < sampled.samples.size(); ++j) {
@@ -299,8 +306,23 @@ class RouteState {
         sampled.longestStep = std::max(sampled.longestStep, std::hypot(q.x - r.x, q.y - r.y));
       }
     }
-    for (std::size_t j = 3; j + 3 < sampled.samples.size(); ++j)
-      sampleCells_.add({sampled.samples[j].x, sampled.samples[j].y, slot, static_cast<std::uint32_t>(j)});
+  }
+
+  // Files the interior samples of the routes sampled again since the last cost, in place of those
+  // filed for them before. Routes stored many times over between costs are filed once.
+  void fileSamples() {
+    for (const std::uint32_t slot : unfiledSlots_) {
+      std::vector<ChainPoint>& filed = filed_[slot];
+      for (const ChainPoint& p : filed) sampleCells_.remove(p.x, p.y, slot);
+      filed.clear();
+      const std::vector<ChainRouteSample>& samples = sampled_[slot].samples;
+      for (std::size_t j = 3; j + 3 < samples.size(); ++j) {
+        sampleCells_.add({samples[j].x, samples[j].y, slot, static_cast<std::uint32_t>(j)});
+        filed.push_back({samples[j].x, samples[j].y});
+      }
+      unfiled_[slot] = false;
+    }
+    unfiledSlots_.clear();
   }
 
   const ChainGraph& graph_;
@@ -311,6 +333,10 @@ class RouteState {
   std::vector<SampledEdge> sampled_;
   CellIndex nodeCells_{obstructionDistance};
   CellIndex sampleCells_{widestClearance};
+  // Where each route's interior samples are filed, and the routes sampled again since.
+  std::vector<std::vector<ChainPoint>> filed_;
+  std::vector<bool> unfiled_;
+  std::vector<std::uint32_t> unfiledSlots_;
   std::vector<Closest> best_;
   std::uint64_t generation_ = 0;
   std::vector<std::uint32_t> touched_;

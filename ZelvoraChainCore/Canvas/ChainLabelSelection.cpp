@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <unordered_map>
 
@@ -105,6 +106,8 @@ class SpatialIndex {
   std::map<CellRange, std::vector<std::uint32_t>> queryCache_;
   std::vector<std::uint32_t> all_;
 };
+
+}  // namespace
 
 // The edges' segments filed by square cells: each under the cells its pieces (none longer than a
 // cell, boxes grown by a hair) pass through, with its ends and its number. Within a cell the
@@ -216,6 +219,20 @@ class SegmentGrid {
   Cell all_;
 };
 
+// The edges' strokes and, for a directed graph, the last stretch of each edge (where its head is
+// drawn), filed as one segment of its edge.
+struct FiledEdges::Cells {
+  // Segments are filed in cells half a unit wide, along their length: a label's box meets the
+  // segments passing near it rather than every segment whose box covers the squares it touches.
+  static constexpr double cellSize = 0.5;
+
+  std::vector<Bounds> edgeBounds;
+  SegmentGrid strokes{cellSize};
+  SegmentGrid heads{cellSize};
+};
+
+namespace {
+
 // A stretch of an edge's polyline.
 struct Segment {
   std::size_t edgeIndex;
@@ -285,29 +302,19 @@ struct FixedScores {
 
 class Selector {
  public:
-  explicit Selector(const Input& input)
+  // `edges` are the input's.
+  Selector(const Input& input, const FiledEdges::Cells& edges)
       : input_(input),
-        segmentIndex_(segmentCellSize),
+        edgeBounds_(edges.edgeBounds),
+        segmentIndex_(edges.strokes),
         placedIndex_(std::max(2 * input.nodeRadius, 1.0)),
-        headIndex_(segmentCellSize),
+        headIndex_(edges.heads),
         placed_(input.initialBoxes) {
     // Ids compared as numbers: equal ids get equal numbers.
     std::unordered_map<std::string, std::size_t> idNumbers;
     const auto number = [&](const std::string& id) { return idNumbers.try_emplace(id, idNumbers.size()).first->second; };
     for (const Edge& edge : input.edges) edgeIDNumbers_.push_back(number(edge.id));
     for (const CompactRecord& record : input.records) recordIDNumbers_.push_back(number(record.id));
-    // A directed edge's head is wider than its stroke: about the shaft inset to each side, over
-    // the inset twice beyond the target's disc. A label clear of the stroke could sit under it.
-    const bool heads = input.directed && input.arrowShaftInset > input.clearance;
-    for (std::size_t e = 0; e < input.edges.size(); ++e) {
-      const auto& points = input.edges[e].points;
-      edgeBounds_.push_back(input.edges[e].bounds);
-      for (std::size_t i = 0; i + 1 < points.size(); ++i) segmentIndex_.insert(points[i], points[i + 1], static_cast<std::uint32_t>(e));
-      if (heads && points.size() >= 2) {
-        const Segment head = arrowHeadStretch(e, points, input.nodeRadius + 2 * input.arrowShaftInset);
-        headIndex_.insert(head.start, head.end, static_cast<std::uint32_t>(e));
-      }
-    }
     for (const Box& box : input.initialBoxes)
       placedIndex_.insert(isTrueRotation(box) ? std::optional<Bounds>(box.bounds(0)) : std::nullopt);
     scratch_ = scratch();
@@ -315,8 +322,8 @@ class Selector {
 
   Scratch scratch() const { return Scratch(input_.edges.size(), segmentIndex_.size(), headIndex_.size()); }
 
-  // The fixed parts of a record's candidate scores; reads the selector only, so threads may work
-  // out different records at once.
+  // The fixed parts of a record's candidate scores; reads none of what placing labels changes, so
+  // threads may work out different records at once, and while `place` places others.
   FixedScores fixedScores(std::size_t recordIndex, Scratch& scratch) const {
     const CompactRecord& record = input_.records[recordIndex];
     const std::size_t recordID = recordIDNumbers_[recordIndex];
@@ -513,32 +520,16 @@ class Selector {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   }
 
-  // Segments are filed in cells a quarter of a unit wide, along their length: a label's box meets
-  // the segments passing near it rather than every segment whose box covers the squares it touches.
-  static constexpr double segmentCellSize = 0.5;
-
   const Input& input_;
   std::vector<std::size_t> edgeIDNumbers_;
   std::vector<std::size_t> recordIDNumbers_;
-  std::vector<Bounds> edgeBounds_;
-  SegmentGrid segmentIndex_;
+  const std::vector<Bounds>& edgeBounds_;
+  const SegmentGrid& segmentIndex_;
   SpatialIndex placedIndex_;
-  // The last stretch of each directed edge, filed as one segment of its edge.
-  SegmentGrid headIndex_;
+  const SegmentGrid& headIndex_;
   std::vector<Box> placed_;
   Scratch scratch_;
 };
-
-// The fixed parts of every record's scores, worked out on several threads.
-std::vector<FixedScores> allFixedScores(const Selector& selector, std::size_t records) {
-  std::vector<FixedScores> fixed(records);
-  ChainParallelBatches::run(records, 16, 0, [&] {
-    return [&, scratch = selector.scratch()](std::size_t begin, std::size_t end) mutable {
-      for (std::size_t i = begin; i < end; ++i) fixed[i] = selector.fixedScores(i, scratch);
-    };
-  });
-  return fixed;
-}
 
 // ---- validation ----
 
@@ -725,13 +716,50 @@ bool Box::intersectsSegment(const Point& p, const Point& q, double margin) const
   return std::min(t1, std::max(a, b)) >= std::max(t0, std::min(a, b));
 }
 
-std::vector<std::int64_t> select(const Input& input, std::size_t scoresAheadFrom) {
-  Selector selector(input);
+FiledEdges::FiledEdges(const Input& input) : cells_(std::make_unique<Cells>()) {
+  // A directed edge's head is wider than its stroke: about the shaft inset to each side, over the
+  // inset twice beyond the target's disc. A label clear of the stroke could sit under it.
+  const bool heads = input.directed && input.arrowShaftInset > input.clearance;
+  for (std::size_t e = 0; e < input.edges.size(); ++e) {
+    const auto& points = input.edges[e].points;
+    cells_->edgeBounds.push_back(input.edges[e].bounds);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) cells_->strokes.insert(points[i], points[i + 1], static_cast<std::uint32_t>(e));
+    if (heads && points.size() >= 2) {
+      const Segment head = arrowHeadStretch(e, points, input.nodeRadius + 2 * input.arrowShaftInset);
+      cells_->heads.insert(head.start, head.end, static_cast<std::uint32_t>(e));
+    }
+  }
+}
+
+FiledEdges::~FiledEdges() = default;
+FiledEdges::FiledEdges(FiledEdges&&) noexcept = default;
+FiledEdges& FiledEdges::operator=(FiledEdges&&) noexcept = default;
+
+std::vector<std::int64_t> select(const Input& input, std::size_t scoresAheadFrom) { return select(input, FiledEdges(input), scoresAheadFrom); }
+
+std::vector<std::int64_t> select(const Input& input, const FiledEdges& edges, std::size_t scoresAheadFrom) {
+  Selector selector(input, edges.cells());
   std::vector<std::int64_t> chosen;
-  chosen.reserve(input.records.size());
   const std::size_t records = input.records.size();
-  const std::vector<FixedScores> fixed = records >= scoresAheadFrom ? allFixedScores(selector, records) : std::vector<FixedScores>{};
-  for (std::size_t i = 0; i < input.records.size(); ++i) chosen.push_back(selector.place(i, fixed.empty() ? nullptr : &fixed[i]));
+  chosen.reserve(records);
+  if (records < scoresAheadFrom) {
+    for (std::size_t i = 0; i < records; ++i) chosen.push_back(selector.place(i, nullptr));
+    return chosen;
+  }
+  // The fixed parts of the scores are worked out on other threads, record after record, while this
+  // one places the labels whose parts are ready.
+  std::vector<FixedScores> fixed(records);
+  ChainParallelBatches::runAhead(
+      records, 16,
+      [&] {
+        return [&, scratch = selector.scratch()](std::size_t begin, std::size_t end) mutable {
+          for (std::size_t i = begin; i < end; ++i) fixed[i] = selector.fixedScores(i, scratch);
+        };
+      },
+      [&](std::size_t i) {
+        chosen.push_back(selector.place(i, &fixed[i]));
+        fixed[i] = {};
+      });
   return chosen;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,6 +124,27 @@ struct InvalidInput : std::exception {
 // returns; the choices are those of scoring one candidate after the other. Below a couple of
 // thousand records, scoring one after the other is quick enough.
 std::vector<std::int64_t> select(const Input& input, std::size_t scoresAheadFrom = 2048);
+
+// The edges' strokes and arrowheads filed in cells, as scoring looks them up. They are filed from
+// the input's edges and settings alone, none of its records or boxes, so they may be filed on
+// another thread while those are made.
+class FiledEdges {
+ public:
+  explicit FiledEdges(const Input& input);
+  ~FiledEdges();
+  FiledEdges(FiledEdges&&) noexcept;
+  FiledEdges& operator=(FiledEdges&&) noexcept;
+
+  // What is filed, as the selection reads it.
+  struct Cells;
+  const Cells& cells() const { return *cells_; }
+
+ private:
+  std::unique_ptr<Cells> cells_;
+};
+
+// The selection with the input's edges filed already.
+std::vector<std::int64_t> select(const Input& input, const FiledEdges& edges, std::size_t scoresAheadFrom = 2048);
 
 // Throws InvalidInput unless every number is usable (finite, sizes and radii not negative, ratios
 // in [0, 1], sections of two numbers along a path of at least two samples).

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "Canvas/CanvasGraphIndex.hpp"
 #include "Canvas/ChainParallelBatches.hpp"
@@ -246,6 +249,21 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
     };
   });
 
+  input.nodeRadius = 0.33;
+  input.clearance = 0.0275;
+  input.arrowShaftInset = arrowShaftInset;
+  input.directed = directed;
+  // For a couple of thousand edges and more, the edges are filed for the selection on another
+  // thread while the records are made; it reads the edges and settings, which stay as they are.
+  std::optional<ChainLabelSelection::FiledEdges> filed;
+  std::optional<std::jthread> filing;
+  if (drawn.size() >= 2048) {
+    try {
+      filing.emplace([&] { filed.emplace(input); });
+    } catch (const std::system_error&) {
+    }
+  }
+
   // Self-loop labels are fixed at once; the others wait for the selection.
   PlacementsByEdgeID result;
   std::vector<LabelledEdge> labelled;
@@ -330,13 +348,11 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
     };
   });
 
-  input.nodeRadius = 0.33;
-  input.clearance = 0.0275;
-  input.arrowShaftInset = arrowShaftInset;
-  input.directed = directed;
   input.ratios = candidateRatios();
   for (const ChainNode& n : graph.nodes) input.nodes.push_back({n.x, n.y});
-  const std::vector<std::int64_t> chosen = ChainLabelSelection::select(input);
+  if (filing) filing->join();
+  if (!filed) filed.emplace(input);
+  const std::vector<std::int64_t> chosen = ChainLabelSelection::select(input, *filed);
 
   const std::size_t ratioCount = input.ratios.size();
   for (std::size_t i = 0; i < input.records.size(); ++i) {

@@ -2,11 +2,14 @@
 // Work shared out within one call: the items are taken a batch at a time by up to eight threads,
 // the calling one among them, and every thread is joined before the call returns. Each thread
 // makes its own worker (which holds what it writes as it goes), so workers share only what they
-// read.
+// read. `runAhead` has the calling thread use the items in order while the others work ahead.
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -32,6 +35,50 @@ void run(std::size_t count, std::size_t batch, std::size_t threadsFrom, const Ma
   } catch (const std::system_error&) {
   }
   work();
+  for (std::jthread& helper : helpers) helper.join();
+}
+
+// Calls `worker(begin, end)` for batches of `batch` items covering [0, count) as `run` does, on up
+// to eight other threads, and meanwhile calls `use(i)` on the calling thread for every item in
+// order, each once its batch is done. A batch still untaken when its items are due is done by the
+// calling thread (on a worker of its own), so the call never waits for a thread that has not begun.
+template <typename MakeWorker, typename Use>
+void runAhead(std::size_t count, std::size_t batch, const MakeWorker& makeWorker, const Use& use) {
+  const std::size_t batches = (count + batch - 1) / batch;
+  const std::unique_ptr<std::atomic<std::uint32_t>[]> done(new std::atomic<std::uint32_t>[batches]);
+  for (std::size_t b = 0; b < batches; ++b) done[b].store(0, std::memory_order_relaxed);
+  std::atomic<std::size_t> next{0};
+  // Does the next batch untaken; false once none is left.
+  const auto take = [&](auto& worker) {
+    const std::size_t b = next.fetch_add(1);
+    if (b >= batches) return false;
+    worker(b * batch, std::min(count, (b + 1) * batch));
+    done[b].store(1, std::memory_order_release);
+    done[b].notify_all();
+    return true;
+  };
+  const std::size_t threads = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, batches});
+  std::vector<std::jthread> helpers;
+  try {
+    while (helpers.size() < threads) helpers.emplace_back([&] {
+      auto worker = makeWorker();
+      while (take(worker)) {
+      }
+    });
+  } catch (const std::system_error&) {
+  }
+  std::optional<decltype(makeWorker())> own;
+  for (std::size_t b = 0; b < batches; ++b) {
+    while (done[b].load(std::memory_order_acquire) == 0) {
+      if (next.load() > b) {
+        done[b].wait(0, std::memory_order_acquire);
+        continue;
+      }
+      if (!own) own.emplace(makeWorker());
+      take(*own);
+    }
+    for (std::size_t i = b * batch; i < std::min(count, (b + 1) * batch); ++i) use(i);
+  }
   for (std::jthread& helper : helpers) helper.join();
 }
 
