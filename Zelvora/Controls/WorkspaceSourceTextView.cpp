@@ -81,17 +81,29 @@ void WorkspaceSourceTextView::layOut() {
     setUndoRedoEnabled(undo);
     document()->setModified(modified);
   }
+  placeFirstLine();
+  viewport()->update();
+}
+
+void WorkspaceSourceTextView::placeFirstLine() {
   // The space above the first line puts its baseline, and with the fixed pitch every line's, where
-  // the line box does: measured on the laid out first line, wherever the layout puts text within
-  // its line.
+  // the line box does: measured on the laid out first line with the top margin at the inset,
+  // wherever the layout puts text within its line, then moved by the difference (the layout
+  // places the margin on whole pixels, so the baseline lands within half a pixel of the box's).
   document()->setDocumentMargin(0);
-  const auto placeFirstLine = [this](double top) {
+  // A change of the frame is a step of the document's history: one made over an empty history is
+  // taken out of it again, so that undoing never moves the lines, and it leaves the modified state.
+  const bool history = document()->isUndoAvailable() || document()->isRedoAvailable();
+  const bool modified = document()->isModified();
+  const auto setTopMargin = [this, history, modified](double top) {
     QTextFrameFormat frame = document()->rootFrame()->frameFormat();
     frame.setTopMargin(top);
     frame.setBottomMargin(inset);
     frame.setLeftMargin(inset);
     frame.setRightMargin(inset);
     document()->rootFrame()->setFrameFormat(frame);
+    if (!history) document()->clearUndoRedoStacks();
+    document()->setModified(modified);
   };
   const auto firstBaseline = [this]() -> std::optional<double> {
     const QTextBlock first = document()->firstBlock();
@@ -101,21 +113,29 @@ void WorkspaceSourceTextView::layOut() {
     const QTextLine line = lines->lineAt(0);
     return block.top() + line.y() + line.ascent();
   };
-  // Each change of the frame lays the whole text out again, so it is left alone when it already
-  // holds what it would be given: the baseline moves with the top margin one for one, within the
-  // layout's rounding to 1/64 of a point.
+  // Each change of the frame lays the whole text out again, so it is left alone while it holds the
+  // margin last given and the first line's baseline still lies where it did then.
   const QTextFrameFormat frame = document()->rootFrame()->frameFormat();
-  if (frame.bottomMargin() == inset && frame.leftMargin() == inset && frame.rightMargin() == inset) {
-    const double top = frame.topMargin();
+  const bool framed = frame.bottomMargin() == inset && frame.leftMargin() == inset && frame.rightMargin() == inset;
+  const double offset = baselineOffset();
+  if (framed && placedFirstLine_ && placedFirstLine_->top == frame.topMargin() && placedFirstLine_->offset == offset) {
     const std::optional<double> baseline = firstBaseline();
-    if (baseline && std::fabs(inset + (inset + baselineOffset() - (*baseline - top + inset)) - top) <= 1.0 / 32) {
-      viewport()->update();
-      return;
-    }
+    if (baseline && std::fabs(*baseline - placedFirstLine_->baseline) <= 1.0 / 64) return;
   }
-  placeFirstLine(inset);
-  if (const std::optional<double> baseline = firstBaseline()) placeFirstLine(inset + (inset + baselineOffset() - *baseline));
-  viewport()->update();
+  placedFirstLine_.reset();
+  setTopMargin(inset);
+  // Before the editor has a size the text is not laid out: the margin is given when it is.
+  const std::optional<double> atInset = firstBaseline();
+  if (!atInset) return;
+  const double top = inset + (inset + offset - *atInset);
+  setTopMargin(top);
+  if (const std::optional<double> baseline = firstBaseline()) placedFirstLine_ = PlacedFirstLine{top, offset, *baseline};
+}
+
+void WorkspaceSourceTextView::resizeEvent(QResizeEvent* event) {
+  QTextEdit::resizeEvent(event);
+  // The first size lays the text out, which places its first line.
+  placeFirstLine();
 }
 
 void WorkspaceSourceTextView::revealCaretLine() {
@@ -212,9 +232,17 @@ void WorkspaceSourceTextView::wrapFor(const QString& text) {
 }
 
 void WorkspaceSourceTextView::insertFromMimeData(const QMimeData* source) {
-  // The pasted text is laid out as it goes in: the wrapping it needs is chosen before.
-  if (source != nullptr && source->hasText() && hasLongUnbrokenRun(source->text())) setWordWrapMode(QTextOption::WrapAnywhere);
-  QTextEdit::insertFromMimeData(source);
+  if (source == nullptr || !source->hasText()) return QTextEdit::insertFromMimeData(source);
+  // The pasted text is laid out as it goes in: the wrapping it needs is chosen before, and its
+  // lines take the pitch of the line they go into, as typed lines do. Qt's own paste inserts a
+  // plain-text fragment whose lines carry no pitch, so the next update gave every line the pitch
+  // and laid the whole text out again.
+  const QString text = source->text();
+  if (hasLongUnbrokenRun(text)) setWordWrapMode(QTextOption::WrapAnywhere);
+  QTextCursor cursor = textCursor();
+  cursor.insertText(text);
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 void WorkspaceSourceTextView::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,8 @@
 
 #include <QTextEdit>
 
+#include <optional>
+
 class WorkspaceSourceTextView : public QTextEdit {
  public:
   static constexpr double fontSize = 13.76;
@@ -34,9 +36,13 @@ class WorkspaceSourceTextView : public QTextEdit {
   void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void layOut();
+  // The top margin that puts the first line's baseline where the line box does, once the text is
+  // laid out.
+  void placeFirstLine();
   // Editable and selectable exactly while the editor is enabled, itself and its ancestors.
   void followEnabled();
   // Scrolls the caret's line, box and all, into view when it runs past the view's end.
@@ -54,7 +60,15 @@ class WorkspaceSourceTextView : public QTextEdit {
   // left it.
   void reportFocus(bool focused);
 
+  // The top margin placeFirstLine gave, for which baseline offset, and the first baseline then.
+  struct PlacedFirstLine {
+    double top = 0;
+    double offset = 0;
+    double baseline = 0;
+  };
+
   WorkspaceSourceEditor owner_;
+  std::optional<PlacedFirstLine> placedFirstLine_;
   double typographyDisplayScale_ = 1;
   bool reportedFocus_ = false;
 };

@@ -152,7 +152,7 @@ void NativeDynamicsVectorView::buildRows() {
         configuration.latex = row.latex;
         configuration.fontSize = 16.8;
         configuration.katexScale = 1.21;
-        configuration.nativePresentation = row.nativeMath;
+        if (row.nativeMath) configuration.nativePresentation = std::make_shared<const zelvora::NativeMathPresentation>(*row.nativeMath);
         configuration.onExactCopy = copy;
         auto* formula = new ZelvoraMathDisplay(std::move(configuration));
         formula->setToolTip(QString::fromStdString(row.label));

@@ -96,6 +96,20 @@ TEST(WorkspaceSourceEditor, OutsideChangesKeepTheCaretAndLinesKeepTheirPitch) {
   EXPECT_NEAR(lineTop(0) + line.ascent(), WorkspaceSourceTextView::inset + fixture.editor->baselineOffset(), 1.0);
 }
 
+// The first baseline lies where the line box puts it, within the half pixel the layout rounds the
+// margin to, as soon as the editor is shown, also when its text came before it had a size; it used
+// to wait for the next outside change, which laid the whole text out twice to move it.
+TEST(WorkspaceSourceEditor, TheFirstBaselineIsPlacedWhenTheTextIsFirstLaidOut) {
+  EditorFixture fixture;
+  fixture.window.grab();
+  QTextDocument* document = fixture.editor->document();
+  const QTextBlock first = document->firstBlock();
+  ASSERT_GT(first.layout()->lineCount(), 0);
+  const QTextLine line = first.layout()->lineAt(0);
+  const double baseline = document->documentLayout()->blockBoundingRect(first).top() + line.y() + line.ascent();
+  EXPECT_NEAR(baseline, WorkspaceSourceTextView::inset + fixture.editor->baselineOffset(), 0.5);
+}
+
 // A text bound from outside replaces only the characters that differ, and leaves the editor as a
 // fresh one showing that text: the same characters, pixels, scroll, undo history and modified
 // state, every line at the pitch; surrogate pairs that share one half stay whole.
@@ -145,6 +159,50 @@ TEST(WorkspaceSourceEditor, AnOutsideChangeLeavesWhatAFreshEditorShows) {
     changed.editor->setCursorWidth(0);
     fresh.editor->setCursorWidth(0);
     EXPECT_EQ(changed.editor->viewport()->grab().toImage(), fresh.editor->viewport()->grab().toImage());
+  }
+}
+
+// Pasted lines take the pitch as they go in, over a selection or at the caret, and the paste is one
+// step of the undo history: the editor then shows what a fresh one given that text shows, without
+// waiting for the next update to restyle every line.
+TEST(WorkspaceSourceEditor, PastedLinesKeepThePitchAndUndoInOneStep) {
+  const struct {
+    QString before, pasted;
+    bool selectsAll;
+  } cases[] = {
+      {QStringLiteral("a -> b: 1"), QStringLiteral("x -> y: 1/2\ny -> x: 1\n\nz -> z: 1"), true},
+      {QStringLiteral("a -> b: 1\nb -> a: 1"), QStringLiteral("\nc -> d: 1\nd -> c: 1"), false},
+  };
+  for (const auto& [before, pasted, selectsAll] : cases) {
+    SCOPED_TRACE(pasted.toStdString());
+    EditorFixture changed;
+    changed.text = before;
+    changed.update();
+    changed.editor->setFocus();
+    QTextCursor caret(changed.editor->document());
+    caret.movePosition(QTextCursor::End);
+    if (selectsAll) caret.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    changed.editor->setTextCursor(caret);
+    QApplication::clipboard()->setText(pasted);
+    changed.editor->paste();
+    const QString after = selectsAll ? pasted : before + pasted;
+    EXPECT_EQ(changed.text, after);
+    QTextDocument* document = changed.editor->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+      EXPECT_EQ(block.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight)) << block.blockNumber();
+      EXPECT_DOUBLE_EQ(block.blockFormat().lineHeight(), WorkspaceSourceTextView::lineHeight) << block.blockNumber();
+    }
+    EditorFixture fresh;
+    fresh.text = after;
+    fresh.update();
+    QTextCursor same(fresh.editor->document());
+    same.setPosition(changed.editor->textCursor().position());
+    fresh.editor->setTextCursor(same);
+    changed.editor->setCursorWidth(0);
+    fresh.editor->setCursorWidth(0);
+    EXPECT_EQ(changed.editor->viewport()->grab().toImage(), fresh.editor->viewport()->grab().toImage());
+    changed.editor->undo();
+    EXPECT_EQ(changed.text, before);
   }
 }
 
@@ -241,13 +299,16 @@ TEST(WorkspaceSourceEditor, KeepsEveryCharacterOfTheBoundText) {
   EXPECT_EQ(last.lineHeightType(), int(QTextBlockFormat::FixedHeight));
   EXPECT_DOUBLE_EQ(last.lineHeight(), WorkspaceSourceTextView::lineHeight);
   fixture.editor->undo();
-  fixture.editor->undo();
-  EXPECT_EQ(fixture.text, source);
-  // A pass with the text the editor wrote leaves the document and its caret alone.
+  EXPECT_EQ(fixture.text, source + QStringLiteral("\n"));
+  // A pass with the text the editor wrote leaves the document, its caret and its history alone.
   const int caret = fixture.editor->textCursor().position();
   fixture.update();
   EXPECT_EQ(fixture.editor->textCursor().position(), caret);
   EXPECT_TRUE(fixture.editor->document()->isUndoAvailable());
+  fixture.editor->undo();
+  EXPECT_EQ(fixture.text, source);
+  // Placing the first line is no step of the history.
+  EXPECT_FALSE(fixture.editor->document()->isUndoAvailable());
 }
 
 // An update pass made while an ancestor is disabled (a modal over the workspace, a workspace in the

@@ -155,14 +155,18 @@ std::vector<ChainStartingMass> ChainWorkspaceTools::validateStartingMasses(const
   return ChainToolPresentation::validateStartingMasses(graph, ChainToolPresentation::startingDraft(graph, masses, values), values);
 }
 
-ChainMatrixPresentation ChainWorkspaceTools::matrixPresentation(const ::ChainCanvasSnapshot& snapshot,
-                                                                const std::optional<EngineJSON>& matrix, const std::string& display,
-                                                                const std::string& order, std::int64_t steps) {
-  MatrixKey key{snapshot.graphJSON, matrix, display, order, steps};
-  if (matrixCache_ && matrixCache_->key == key) return matrixCache_->presentation;
-  ChainMatrixPresentation presentation =
-      ChainToolPresentation::matrixLatex(native().graph(snapshot.graphJSON), matrix ? *matrix : EngineJSON(), display, order, steps);
-  matrixCache_ = MatrixEntry{std::move(key), presentation};
+std::shared_ptr<const ChainMatrixPresentation> ChainWorkspaceTools::matrixPresentation(const ::ChainCanvasSnapshot& snapshot,
+                                                                                       const std::optional<EngineJSON>& matrix,
+                                                                                       const std::string& display,
+                                                                                       const std::string& order, std::int64_t steps) {
+  if (matrixCache_) {
+    const MatrixKey& kept = matrixCache_->key;
+    if (kept.json == snapshot.graphJSON && kept.matrix == matrix && kept.display == display && kept.order == order && kept.steps == steps)
+      return matrixCache_->presentation;
+  }
+  auto presentation = std::make_shared<const ChainMatrixPresentation>(
+      ChainToolPresentation::matrixLatex(native().graph(snapshot.graphJSON), matrix ? *matrix : EngineJSON(), display, order, steps));
+  matrixCache_ = MatrixEntry{MatrixKey{snapshot.graphJSON, matrix, display, order, steps}, presentation};
   return presentation;
 }
 

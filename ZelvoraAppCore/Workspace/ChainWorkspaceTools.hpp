@@ -65,7 +65,8 @@ public:
                                                                 const std::optional<EngineJSON>& parameterValues);
 
   // The typeset matrix, kept while the same request repeats (compared exactly, graph text included).
-  virtual ChainMatrixPresentation matrixPresentation(const ::ChainCanvasSnapshot& snapshot, const std::optional<EngineJSON>& matrix,
+  // A repeated request is answered with the kept presentation itself, which its callers share.
+  virtual std::shared_ptr<const ChainMatrixPresentation> matrixPresentation(const ::ChainCanvasSnapshot& snapshot, const std::optional<EngineJSON>& matrix,
                                                      const std::string& display, const std::string& order, std::int64_t steps);
   // Lets go of the kept matrix (the panel that showed it has left the screen): a large chain's
   // is tens of megabytes, and it is made again from the controller's matrix when asked for.
@@ -131,7 +132,7 @@ private:
   };
   struct MatrixEntry {
     MatrixKey key;
-    ChainMatrixPresentation presentation;
+    std::shared_ptr<const ChainMatrixPresentation> presentation;
   };
 
   ::ChainCanvasSnapshot resnapshot(const ::ChainGraph& changed, const ::ChainGraph& original, const ::ChainCanvasSnapshot& snapshot);

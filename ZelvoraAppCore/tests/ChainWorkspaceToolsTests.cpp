@@ -111,14 +111,15 @@ TEST_F(ChainWorkspaceToolsTest, StartingDistributionArgumentIsCanonical) {
 
 TEST_F(ChainWorkspaceToolsTest, MatrixPresentationIsKeptForTheLastRequestOnly) {
   const EngineJSON matrix = json(R"([[0,{"numerator":"1","denominator":"2"},{"numerator":"1","denominator":"2"}],[{"numerator":"1","denominator":"1"},0,0],[0,0,{"numerator":"1","denominator":"1"}]])");
-  const ChainMatrixPresentation first = tools.matrixPresentation(snapshot, matrix, "fraction", "node", 1);
-  EXPECT_NE(first.latex.find("\\frac{1}{2}"), std::string::npos) << first.latex;
+  const std::shared_ptr<const ChainMatrixPresentation> first = tools.matrixPresentation(snapshot, matrix, "fraction", "node", 1);
+  EXPECT_NE(first->latex.find("\\frac{1}{2}"), std::string::npos) << first->latex;
 
-  // A fresh adapter decodes nothing for a repeated request, but must for a changed one.
+  // A fresh adapter decodes nothing for a repeated request, but must for a changed one; the kept
+  // presentation is handed out itself, not copied.
   tools.setNative(std::make_shared<ChainWorkspaceCoreAdapter>(fixedWidth));
   EXPECT_EQ(tools.matrixPresentation(snapshot, matrix, "fraction", "node", 1), first);
   EXPECT_TRUE(tools.native().edits().graphOrder().empty());
-  const ChainMatrixPresentation fifth = tools.matrixPresentation(snapshot, matrix, "fraction", "node", 5);
+  const std::shared_ptr<const ChainMatrixPresentation> fifth = tools.matrixPresentation(snapshot, matrix, "fraction", "node", 5);
   EXPECT_EQ(tools.native().edits().graphOrder().size(), 1U);
 
   // A failed request keeps the stored one.
@@ -129,9 +130,11 @@ TEST_F(ChainWorkspaceToolsTest, MatrixPresentationIsKeptForTheLastRequestOnly) {
   EXPECT_EQ(tools.matrixPresentation(snapshot, matrix, "fraction", "node", 5), fifth);
   EXPECT_TRUE(tools.native().edits().graphOrder().empty());
 
-  // Forgotten, the same request is made again, to the same presentation.
+  // Forgotten, the same request is made again, to an equal presentation.
   tools.forgetMatrixPresentation();
-  EXPECT_EQ(tools.matrixPresentation(snapshot, matrix, "fraction", "node", 5), fifth);
+  const std::shared_ptr<const ChainMatrixPresentation> again = tools.matrixPresentation(snapshot, matrix, "fraction", "node", 5);
+  EXPECT_NE(again, fifth);
+  EXPECT_EQ(*again, *fifth);
   EXPECT_EQ(tools.native().edits().graphOrder().size(), 1U);
 }
 

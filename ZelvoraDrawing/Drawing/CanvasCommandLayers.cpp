@@ -106,9 +106,11 @@ std::shared_ptr<CanvasLayer> containerLayer(const std::vector<CanvasCommand>& co
       const auto& path = *commands[i].as<CanvasCommand::Path>();
       if (i < existing->sublayers().size()) {
         configureShapeLayer(*existing->sublayers()[i], path, frame);
+        existing->sublayers()[i]->setBounds(commands[i].bounds());
       } else {
         auto layer = CanvasLayer::shapeLayer();
         configureShapeLayer(*layer, path, frame);
+        layer->setBounds(commands[i].bounds());
         existing->addSublayer(std::move(layer));
       }
     }
@@ -119,6 +121,7 @@ std::shared_ptr<CanvasLayer> containerLayer(const std::vector<CanvasCommand>& co
   for (const CanvasCommand& command : commands) {
     auto layer = makeLayer(command, frame);
     if (!layer) return nullptr;
+    layer->setBounds(command.bounds());
     container->addSublayer(std::move(layer));
   }
   return container;

@@ -16,8 +16,10 @@ namespace CanvasCommandLayers {
 std::shared_ptr<CanvasLayer> makeLayer(const CanvasCommand& command, const QRectF& frame);
 // Sets every shape setting from the path command; the command's transform comes last.
 void configureShapeLayer(CanvasLayer& layer, const CanvasCommand::Path& path, const QRectF& frame);
-// Reuses `existing` in place when it has no mask, only shape sublayers and the commands are all
-// scaling path commands; else builds a new container (nothing when a command has no layer form).
+// A container of one layer per command, each bounded by what its command can mark, so that a
+// drawing of a few pixels skips the layers that cannot reach them. Reuses `existing` in place when
+// it has no mask, only shape sublayers and the commands are all scaling path commands; else builds
+// a new container (nothing when a command has no layer form).
 std::shared_ptr<CanvasLayer> containerLayer(const std::vector<CanvasCommand>& commands, const std::shared_ptr<CanvasLayer>& existing,
                                             const QRectF& frame);
 

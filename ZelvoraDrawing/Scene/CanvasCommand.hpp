@@ -50,6 +50,14 @@ class CanvasCommand {
   const Case* as() const;
   // The same payload object (a command reused from a cache shares it).
   bool sharesPayload(const CanvasCommand& other) const { return payload_ == other.payload_; }
+  // Hashing and equality by payload object, for what is made from a command and kept while the
+  // command is: a payload is never changed, so the same payload makes the same thing.
+  struct PayloadHash {
+    std::size_t operator()(const CanvasCommand& command) const noexcept { return std::hash<const void*>{}(command.payload_.get()); }
+  };
+  struct SamePayload {
+    bool operator()(const CanvasCommand& a, const CanvasCommand& b) const noexcept { return a.sharesPayload(b); }
+  };
 
  private:
   struct Payload;

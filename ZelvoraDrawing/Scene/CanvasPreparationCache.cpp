@@ -80,15 +80,26 @@ void CanvasPreparationCache::prepareAll(const std::vector<CanvasPaint>& items, c
     for (const std::size_t i : indices) placed[i] = prepare(items[i]);
     return;
   }
+  // Each paint hashed once, in runs on the threads.
+  std::vector<std::size_t> hashes(items.size());
+  {
+    const std::size_t count = std::clamp<std::size_t>(indices.size() / (shortestRun * 4), 1, static_cast<std::size_t>(threads) * 4);
+    std::vector<std::pair<std::size_t, std::size_t>> runs(count);
+    for (std::size_t k = 0; k < count; ++k) runs[k] = {indices.size() * k / count, indices.size() * (k + 1) / count};
+    QtConcurrent::blockingMap(&preparationPool(), runs, [&](const std::pair<std::size_t, std::size_t>& run) {
+      for (std::size_t k = run.first; k < run.second; ++k) hashes[indices[k]] = hashValue(items[indices[k]]);
+    });
+  }
+  const auto ref = [&](std::size_t i) { return CanvasPaintKey::Ref{items[i], hashes[i]}; };
   // The first of each paint goes to the threads, which look up the previous entries themselves;
   // its repeats are looked up here after.
-  const auto hash = [&](std::size_t i) { return std::hash<CanvasPaint>{}(items[i]); };
-  const auto equal = [&](std::size_t a, std::size_t b) { return items[a] == items[b]; };
+  const auto hash = [&](std::size_t i) { return hashes[i]; };
+  const auto equal = [&](std::size_t a, std::size_t b) { return hashes[a] == hashes[b] && items[a] == items[b]; };
   std::unordered_set<std::size_t, decltype(hash), decltype(equal)> firsts(indices.size(), hash, equal);
   std::vector<std::size_t> fresh, repeats;
   for (const std::size_t i : indices) {
-    if (!entries_.empty() && entries_.contains(items[i])) {
-      placed[i] = prepare(items[i]);
+    if (!entries_.empty() && entries_.contains(ref(i))) {
+      placed[i] = prepare(ref(i));
     } else if (firsts.insert(i).second) {
       fresh.push_back(i);
     } else {
@@ -96,7 +107,7 @@ void CanvasPreparationCache::prepareAll(const std::vector<CanvasPaint>& items, c
     }
   }
   if (fresh.size() < parallelFrom) {
-    for (const std::size_t i : fresh) placed[i] = prepare(items[i]);
+    for (const std::size_t i : fresh) placed[i] = prepare(ref(i));
   } else {
     // Runs of the new paints in order; each run stops at its first paint that throws, and the
     // first of those in the items' order is thrown, as a conversion one by one would.
@@ -116,7 +127,7 @@ void CanvasPreparationCache::prepareAll(const std::vector<CanvasPaint>& items, c
     QtConcurrent::blockingMap(&preparationPool(), runs, [&](Run& run) {
       CanvasPreparationCache cache(&shared);
       try {
-        for (std::size_t k = run.begin; k < run.end; ++k) placed[fresh[k]] = cache.prepare(items[fresh[k]]);
+        for (std::size_t k = run.begin; k < run.end; ++k) placed[fresh[k]] = cache.prepare(ref(fresh[k]));
       } catch (...) {
         run.error = std::current_exception();
       }
@@ -131,23 +142,25 @@ void CanvasPreparationCache::prepareAll(const std::vector<CanvasPaint>& items, c
       reusedCount_ += run.reused;
     }
   }
-  for (const std::size_t i : repeats) placed[i] = prepare(items[i]);
+  for (const std::size_t i : repeats) placed[i] = prepare(ref(i));
 }
 
-CanvasPreparedCommand CanvasPreparationCache::prepare(const CanvasPaint& paint) {
+CanvasPreparedCommand CanvasPreparationCache::prepare(const CanvasPaint& paint) { return prepare(CanvasPaintKey::of(paint)); }
+
+CanvasPreparedCommand CanvasPreparationCache::prepare(const CanvasPaintKey::Ref& paint) {
   if (const auto found = entries_.find(paint); found != entries_.end()) return found->second;
   const Entries& earlierEntries = earlier();
   if (const auto found = earlierEntries.find(paint); found != earlierEntries.end()) {
-    entries_.emplace(paint, found->second);
+    entries_.emplace(CanvasPaintKey(paint), found->second);
     ++reusedCount_;
-    if (paint.children) {
-      for (const CanvasPaint& child : *paint.children) prepare(child);
+    if (paint.paint.children) {
+      for (const CanvasPaint& child : *paint.paint.children) prepare(child);
     }
     return found->second;
   }
-  CanvasCommand command = CanvasCommand::make(paint, this);
+  CanvasCommand command = CanvasCommand::make(paint.paint, this);
   CanvasPreparedCommand prepared{command, command.bounds()};
-  entries_.emplace(paint, prepared);
+  entries_.emplace(CanvasPaintKey(paint), prepared);
   ++preparedCount_;
   return prepared;
 }

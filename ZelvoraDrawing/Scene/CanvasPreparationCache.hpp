@@ -5,18 +5,21 @@
 // compares each paint with the one at its place first and looks up only those that differ; the
 // entries then hold only those, so that they never outgrow one scene.
 //
-// Many new paints at once (a new chain) are converted on the thread pool, each thread with a cache
-// of its own over the previous entries, which all of them only read; the entries are joined after.
+// Many new paints at once (a new chain) are hashed and converted on the thread pool, each thread
+// with a cache of its own over the previous entries, which all of them only read; the entries are
+// joined after. Entries keep their paints' hashes, so joining them and looking a paint up hash no
+// paint again.
 
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "Scene/CanvasCommand.hpp"
+#include "Scene/CanvasPaintKey.hpp"
 
 class CanvasPreparationCache {
  public:
-  using Entries = std::unordered_map<CanvasPaint, CanvasPreparedCommand>;
+  using Entries = std::unordered_map<CanvasPaintKey, CanvasPreparedCommand, CanvasPaintKey::Hash, CanvasPaintKey::Equal>;
 
   explicit CanvasPreparationCache(Entries previous = {}) : previous_(std::move(previous)) {}
 
@@ -36,6 +39,8 @@ class CanvasPreparationCache {
   // The lookup: this update's entry, else the previous update's (its children carried over too),
   // else a new conversion.
   CanvasPreparedCommand prepare(const CanvasPaint& paint);
+  // The same, for a paint whose hash is known.
+  CanvasPreparedCommand prepare(const CanvasPaintKey::Ref& paint);
 
   const Entries& previous() const { return previous_; }
   const Entries& entries() const { return entries_; }

@@ -61,11 +61,14 @@ void CanvasSceneView::updateScenePaints(const CanvasScene& scene, const std::vec
   }
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  applyScene(scene, keepsPathReveals, keepsViewport, &sorted);
+  std::vector<PlacedPaint> placed;
+  placed.reserve(sorted.size());
+  for (const std::size_t i : sorted) placed.emplace_back(i, &(*scene.items)[i]);
+  applyScene(scene, keepsPathReveals, keepsViewport, &placed);
 }
 
 void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport,
-                                 const std::vector<std::size_t>* places) {
+                                 const std::vector<PlacedPaint>* placed) {
   assertMainThread();
   if (!isFiniteFrame(scene.frame) || (scene.opacity && !std::isfinite(*scene.opacity)) ||
       (scene.blurRadius && !std::isfinite(*scene.blurRadius))) {
@@ -74,20 +77,23 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   if (!scene.items && !scene_) throw CanvasSceneError::missingGeometry();
 
   // The cache takes the previous entries; a failure below hands them back untouched. Given the
-  // places, `prepared` holds the commands of the changed places alone, in the order of `changed`.
+  // placed paints, `prepared` holds the commands of the changed places alone, in the order of
+  // `changed`, and `changedPaints` their paints.
   std::optional<CanvasPreparationCache> cache;
   std::vector<CanvasPreparedCommand> prepared;
   std::vector<std::size_t> changed;
+  std::vector<const CanvasPaint*> changedPaints;
   std::optional<std::vector<CanvasClip>> preparedClips;
   // Retained again after scenes that were not: compared with the last retained one.
-  const bool comparesLastRetained = scene.items && retainsVectorLayers_ && lastRetained_;
+  const bool comparesLastRetained = !placed && scene.items && retainsVectorLayers_ && lastRetained_;
   try {
-    if (scene.items && places) {
+    if (placed) {
       cache.emplace(std::move(commandCache_));
-      for (const std::size_t i : *places) {
-        if ((*scene.items)[i] == sourcePaints_[i]) continue;
-        prepared.push_back(cache->prepare((*scene.items)[i]));
+      for (const auto& [i, paint] : *placed) {
+        if (*paint == sourcePaints_[i]) continue;
+        prepared.push_back(cache->prepare(*paint));
         changed.push_back(i);
+        changedPaints.push_back(paint);
       }
     } else if (scene.items) {
       cache.emplace(std::move(commandCache_));
@@ -114,14 +120,14 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   const bool visibilityChanged = !old || old->visible != scene.visible;
   // The same paints in the same places but a few, over the same viewport scene: the retained
   // raster is patched where those few were and are.
-  const bool samePlaces = cache && !comparesLastRetained && scene.items->size() == sourcePaints_.size();
+  const bool samePlaces = cache && !comparesLastRetained && (placed || scene.items->size() == sourcePaints_.size());
   const bool patches = retained_ && cache && !comparesLastRetained && !preparedClips && old &&
-                       scene.items->size() == sourcePaints_.size() &&
+                       (placed || scene.items->size() == sourcePaints_.size()) &&
                        old->background == scene.background && old->frame.width == scene.frame.width &&
                        old->frame.height == scene.frame.height && old->opacity.value_or(1) == scene.opacity.value_or(1) &&
                        (keepsViewport || (!viewportScene_ && viewportCommands_.empty() && viewportTransform_.isIdentity()));
 
-  if (places && cache) {
+  if (placed) {
     // Everything but the items, which change at their places below.
     std::optional<std::vector<CanvasPaint>> items = std::move(scene_->items);
     scene_ = CanvasScene{scene.frame, scene.background, scene.visible, scene.clips, scene.blurRadius, scene.opacity, std::nullopt};
@@ -135,13 +141,14 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   std::vector<QRectF> damage;
   if (cache) {
     if (!keepsPathReveals) cancelPathReveals();
-    bool revealsChanged = !places;
+    // In place, the reveals are gathered again only when a paint that goes or comes has one.
+    bool revealsChanged = !placed;
     std::vector<std::optional<QRectF>> oldBounds;
-    if (places) {
+    if (placed) {
       if (patches) oldBounds = commandBounds_;
       for (std::size_t k = 0; k < changed.size(); ++k) {
         const std::size_t i = changed[k];
-        const CanvasPaint& item = (*scene.items)[i];
+        const CanvasPaint& item = *changedPaints[k];
         revealsChanged = revealsChanged || !sourcePaints_[i].pathReveals().empty() || !item.pathReveals().empty();
         commands_[i] = std::move(prepared[k].command);
         commandBounds_[i] = prepared[k].bounds;
@@ -169,7 +176,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       patched = true;
       damage = placedDamage(changed, oldBounds);
     }
-    if (retainsVectorLayers_) lastRetained_.reset();
+    if (retainsVectorLayers_ && !placed) lastRetained_.reset();
     preparedCommandCount_ += cache->preparedCount();
     reusedCommandCount_ += cache->reusedCount();
     commandCache_ = cache->takeEntries();
@@ -178,7 +185,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       viewportCommands_.clear();
       viewportTransform_ = QTransform();
     }
-    preparedCommandsChanged(revealsChanged, !filterCache_.entries().empty() && (!places || !changed.empty()));
+    preparedCommandsChanged(revealsChanged, !filterCache_.entries().empty() && (!placed || !changed.empty()));
   }
   if (preparedClips) {
     sceneClips_ = std::move(*preparedClips);
@@ -243,67 +250,18 @@ void CanvasSceneView::preparedCommandsChanged(bool revealsChanged, bool filtersC
 void CanvasSceneView::updateSceneItems(std::vector<std::pair<std::size_t, CanvasPaint>> paints) {
   assertMainThread();
   if (!scene_ || !scene_->items) throw CanvasSceneError::missingGeometry();
-  std::vector<CanvasPaint>& shown = *scene_->items;
-  const std::size_t count = std::min({shown.size(), sourcePaints_.size(), commands_.size(), commandBounds_.size()});
+  const std::size_t count = std::min({scene_->items->size(), sourcePaints_.size(), commands_.size(), commandBounds_.size()});
   std::sort(paints.begin(), paints.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t k = 0; k < paints.size(); ++k) {
     if (paints[k].first >= count || (k > 0 && paints[k].first == paints[k - 1].first)) throw CanvasSceneError::invalidGeometry();
   }
-
-  // As updateScene: a paint equal to the one in its place keeps its command, the others are looked
-  // up or converted, and the cache then holds only those.
-  CanvasPreparationCache cache(std::move(commandCache_));
-  std::vector<std::size_t> changed;
-  std::vector<CanvasPreparedCommand> prepared;
-  try {
-    for (const auto& [place, paint] : paints) {
-      if (paint == sourcePaints_[place]) continue;
-      prepared.push_back(cache.prepare(paint));
-      changed.push_back(place);
-    }
-  } catch (...) {
-    commandCache_ = cache.takePrevious();
-    throw;
-  }
-
-  cancelPathReveals();
-  const std::vector<std::optional<QRectF>> oldBounds = commandBounds_;
-  // The reveals are gathered again only when a paint that goes or comes has one.
-  bool revealsChanged = false;
-  std::size_t next = 0;
-  for (auto& [place, paint] : paints) {
-    if (next == changed.size() || changed[next] != place) continue;
-    revealsChanged = revealsChanged || !sourcePaints_[place].pathReveals().empty() || !paint.pathReveals().empty();
-    commands_[place] = std::move(prepared[next].command);
-    commandBounds_[place] = prepared[next].bounds;
-    sourcePaints_[place] = paint;
-    shown[place] = std::move(paint);
-    ++next;
-  }
-  const std::vector<QRectF> damage = placedDamage(changed, oldBounds);
-  preparedCommandCount_ += cache.preparedCount();
-  reusedCommandCount_ += cache.reusedCount() + static_cast<int>(shown.size() - changed.size());
-  commandCache_ = cache.takeEntries();
-  preparedCommandsChanged(revealsChanged, !filterCache_.entries().empty());
-
-  std::optional<RetainedRaster> kept = std::move(retained_);
-  invalidateRaster(true);
-  const bool patched = kept.has_value();
-  if (patched) {
-    retained_ = std::move(kept);
-    addRasterDamage(damage);
-  }
-  if (!scene_->visible || blurRadius_ == 0) {
-    pendingMetal_.reset();
-    hideMetalLayer();
-    ++presentationEpoch_;
-  }
-  updateVectorLayers(!patched, &changed);
-  if (patched) {
-    markForDisplay(damage);
-  } else {
-    markForDisplay();
-  }
+  std::vector<PlacedPaint> placed;
+  placed.reserve(paints.size());
+  for (const auto& [place, paint] : paints) placed.emplace_back(place, &paint);
+  // The shown scene but for its items, which the placed paints change.
+  const CanvasScene& shown = *scene_;
+  const CanvasScene rest{shown.frame, shown.background, shown.visible, shown.clips, shown.blurRadius, shown.opacity, std::nullopt};
+  applyScene(rest, false, true, &placed);
 }
 
 void CanvasSceneView::updateSceneData(std::string_view json, bool keepsPathReveals) {

@@ -200,8 +200,12 @@ class CanvasSceneView : public CanvasPlatformView {
     QRegion damage;
   };
 
-  // updateScene; `places`: the only places whose items may differ from the shown ones.
-  void applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport, const std::vector<std::size_t>* places);
+  // A paint for a place in the shown scene's items.
+  using PlacedPaint = std::pair<std::size_t, const CanvasPaint*>;
+  // updateScene. Given `placed` (by place, each place once and within the shown items, which are
+  // as many as the scene's): the only places whose items may differ from the shown ones, with
+  // their paints; the scene's own items are then not read.
+  void applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport, const std::vector<PlacedPaint>* placed);
   // After the prepared commands changed: their bounds and the drawing's extent, and unless told
   // they stay, their reveals and the filter entries they keep.
   void preparedCommandsChanged(bool revealsChanged = true, bool filtersChanged = true);
@@ -283,7 +287,9 @@ class CanvasSceneView : public CanvasPlatformView {
   std::shared_ptr<CanvasLayer> vectorGraph_;
   std::shared_ptr<CanvasLayer> vectorGrid_;
   std::optional<std::vector<CanvasPaint>> vectorGridPaints_;
-  std::unordered_map<CanvasPaint, std::shared_ptr<CanvasLayer>> vectorLayerCache_;
+  // The item layers of the last whole preparation, by the command each was made from.
+  using VectorLayerCache = std::unordered_map<CanvasCommand, std::shared_ptr<CanvasLayer>, CanvasCommand::PayloadHash, CanvasCommand::SamePayload>;
+  VectorLayerCache vectorLayerCache_;
   std::optional<QRectF> vectorLayerFrame_;
   int preparedCommandCount_ = 0;
   int reusedCommandCount_ = 0;

@@ -1,7 +1,9 @@
 // The retained layer tree of a scene view: one layer per scene item in a graph container that
 // carries the viewport transform, and the viewport items in a grid container beside it, both under
-// one root that clips to the scene and fills its background. Item layers are reused by paint
-// equality while the scene size stays; the view's drawing pass renders the tree.
+// one root that clips to the scene and fills its background. Item layers are reused while the
+// scene size stays, by the command they were made from: the preparation hands an unchanged paint
+// the command it had, so that finds them without comparing or copying paints. The view's drawing
+// pass renders the tree.
 #include "View/CanvasSceneView.hpp"
 
 #include "Drawing/CanvasCommandLayers.hpp"
@@ -28,7 +30,7 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
   }
   const QRectF frame(0, 0, scene_->frame.width, scene_->frame.height);
   const bool sameFrame = vectorLayerFrame_ == frame;
-  static const std::unordered_map<CanvasPaint, std::shared_ptr<CanvasLayer>> none;
+  static const VectorLayerCache none;
   const auto& old = sameFrame ? vectorLayerCache_ : none;
   const auto made = [&](std::size_t i) {
     std::shared_ptr<CanvasLayer> layer = CanvasCommandLayers::makeLayer(commands_[i], frame);
@@ -42,7 +44,7 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
   // the layers of the last whole preparation until the next one.
   const bool inPlace = changed && sameFrame && vectorRoot_ && vectorGraph_ && commands_.size() == sourcePaints_.size() &&
                        vectorGraph_->sublayers().size() == sourcePaints_.size();
-  std::unordered_map<CanvasPaint, std::shared_ptr<CanvasLayer>> cache;
+  VectorLayerCache cache;
   std::vector<std::shared_ptr<CanvasLayer>> itemLayers;
   if (inPlace) {
     itemLayers = vectorGraph_->sublayers();
@@ -58,10 +60,10 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
     }
   }
   for (std::size_t i = 0; !inPlace && i < sourcePaints_.size() && i < commands_.size(); ++i) {
-    const CanvasPaint& paint = sourcePaints_[i];
+    const CanvasCommand& command = commands_[i];
     std::shared_ptr<CanvasLayer> layer;
     // The same paint twice in one scene gets a second, fresh layer.
-    if (const auto found = old.find(paint); found != old.end() && !cache.contains(paint)) {
+    if (const auto found = old.find(command); found != old.end() && !cache.contains(command)) {
       layer = found->second;
       ++reusedVectorRecordCount_;
     } else {
@@ -73,7 +75,7 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
     }
     layer->setBounds(bounds(i));
     itemLayers.push_back(layer);
-    cache.emplace(paint, std::move(layer));
+    cache.emplace(command, std::move(layer));
   }
 
   const std::vector<CanvasPaint> gridPaints = viewportScene_ && viewportScene_->items ? *viewportScene_->items : std::vector<CanvasPaint>{};
@@ -81,14 +83,10 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
   if (sameFrame && vectorGridPaints_ == gridPaints && vectorGrid_) {
     grid = vectorGrid_;
   } else {
-    grid = CanvasLayer::container(frame);
-    for (const CanvasCommand& command : viewportCommands_) {
-      auto layer = CanvasCommandLayers::makeLayer(command, frame);
-      if (!layer) {
-        removeVectorLayers();
-        return;
-      }
-      grid->addSublayer(std::move(layer));
+    grid = CanvasCommandLayers::containerLayer(viewportCommands_, nullptr, frame);
+    if (!grid) {
+      removeVectorLayers();
+      return;
     }
   }
 

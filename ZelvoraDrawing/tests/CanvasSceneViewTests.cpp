@@ -167,11 +167,17 @@ TEST(CanvasSceneView, LayersAreReusedByPaintAndMovedByTheViewport) {
   EXPECT_FALSE(view.hasVectorRoot());
   EXPECT_EQ(window.picture().pixel(2 * 55, 2 * 25), qRgb(0, 255, 0));
 
-  // Two equal paints get two layers; a new size builds every layer again.
-  view.updateScene(scene(R"({"frame":{"x":0,"y":0,"width":90,"height":90},"visible":true,"items":[)" + a + "," + a + "]}"), false, false);
+  // Two equal paints get two layers; a new size builds every layer again. Layers are kept by the
+  // command they were made from, so the same scene again reuses both.
+  const std::string twice = R"({"frame":{"x":0,"y":0,"width":90,"height":90},"visible":true,"items":[)" + a + "," + a + "]}";
+  view.updateScene(scene(twice), false, false);
   EXPECT_EQ(view.preparedVectorRecordCount(), 6);
   EXPECT_EQ(view.reusedVectorRecordCount(), 2);
-  EXPECT_EQ(view.vectorLayerCount(), 1);
+  EXPECT_EQ(view.vectorLayerCount(), 2);
+  view.updateScene(scene(twice), false, false);
+  EXPECT_EQ(view.preparedVectorRecordCount(), 6);
+  EXPECT_EQ(view.reusedVectorRecordCount(), 4);
+  ASSERT_EQ(view.vectorLayerCount(), 2);
 
   // A command without a layer form, a partial opacity or clips put the scene on the raster path.
   for (const std::string& json :

@@ -295,14 +295,15 @@ void MarkovChainMatrixPanel::hideEvent(QHideEvent* event) {
 void MarkovChainMatrixPanel::refreshNow() { redraw_.runNow(); }
 
 void MarkovChainMatrixPanel::refresh() {
-  std::optional<ChainMatrixPresentation> presentation;
+  std::shared_ptr<const ChainMatrixPresentation> presentation;
   try {
     presentation = tools_->matrixPresentation(graph_, calculation_->visibleMatrix(), *calculation_->probabilityDisplay(),
                                               *calculation_->stateOrder(), *calculation_->displayedExponent());
   } catch (const std::exception&) {
     // No presentation: the matrix area stays empty.
   }
-  if (!presentationBuilt_ || presentation != presentation_) {
+  const bool same = presentation == presentation_ || (presentation && presentation_ && *presentation == *presentation_);
+  if (!presentationBuilt_ || !same) {
     presentation_ = std::move(presentation);
     presentationBuilt_ = true;
     buildMatrix();
@@ -354,7 +355,7 @@ void MarkovChainMatrixPanel::buildMatrix() {
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(20);
-  stateOrderView_ = platform_.formula({qt(presentation_->stateOrderLatex), true, matrixFontSize, std::nullopt, {}});
+  stateOrderView_ = platform_.formula({qt(presentation_->stateOrderLatex), true, matrixFontSize, nullptr, {}});
   column->addWidget(stateOrderView_, 0, Qt::AlignCenter);
 
   equationView_ = new QWidget;
@@ -362,15 +363,18 @@ void MarkovChainMatrixPanel::buildMatrix() {
   auto* power = new QWidget;
   power->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   QBoxLayout* powerRow = ChainPanelText::row(power, 0, Qt::AlignTop);
-  QWidget* letter = platform_.formula({"P", false, matrixFontSize * 1.65, std::nullopt, {}});
+  QWidget* letter = platform_.formula({"P", false, matrixFontSize * 1.65, nullptr, {}});
   // The field rides 7 points above P's top, as its superscript.
   letter->setContentsMargins(0, 7, 0, 0);
   powerRow->addWidget(letter, 0, Qt::AlignTop);
   powerRow->addWidget(exponentGroup_, 0, Qt::AlignTop);
   equation->addWidget(power, 0, Qt::AlignVCenter);
-  equation->addWidget(platform_.formula({presentation_->approximate ? "\\approx" : "=", false, matrixFontSize, std::nullopt, {}}), 0,
+  equation->addWidget(platform_.formula({presentation_->approximate ? "\\approx" : "=", false, matrixFontSize, nullptr, {}}), 0,
                       Qt::AlignVCenter);
-  equation->addWidget(platform_.formula({qt(presentation_->latex), true, matrixFontSize, presentation_->nativeMath,
+  // The formula shares the presentation's structured form rather than copying it.
+  std::shared_ptr<const zelvora::NativeMathPresentation> nativeMath;
+  if (presentation_->nativeMath) nativeMath = std::shared_ptr<const zelvora::NativeMathPresentation>(presentation_, &*presentation_->nativeMath);
+  equation->addWidget(platform_.formula({qt(presentation_->latex), true, matrixFontSize, std::move(nativeMath),
                                          [this](const QString& exact) { copied(exact); }}),
                       0, Qt::AlignVCenter);
   // The equation's own pieces keep their sizes; spare width goes to both sides.
@@ -428,7 +432,7 @@ void MarkovChainMatrixPanel::copied(const QString& exact) {
 
 void MarkovChainMatrixPanel::measure() {
   Measured measured;
-  measured.hasPresentation = presentation_.has_value() && stateOrderView_ != nullptr;
+  measured.hasPresentation = presentation_ != nullptr && stateOrderView_ != nullptr;
   if (measured.hasPresentation) {
     measured.stateOrder = stateOrderView_->sizeHint();
     measured.equation = equationView_->sizeHint();

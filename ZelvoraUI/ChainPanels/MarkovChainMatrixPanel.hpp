@@ -35,7 +35,8 @@ struct ChainMatrixFormula {
   QString latex;
   bool displayMode = false;
   double fontSize = 0;
-  std::optional<zelvora::NativeMathPresentation> nativePresentation;
+  // Shared with the panel's presentation, which may be tens of megabytes for a large chain.
+  std::shared_ptr<const zelvora::NativeMathPresentation> nativePresentation;
   std::function<void(const QString& exact)> onExactCopy;
 };
 
@@ -93,7 +94,7 @@ class MarkovChainMatrixPanel : public QWidget {
   const Measured& measured() const { return measured_; }
   const Frame& currentFrame() const { return frame_; }
   const QString& copyMessage() const { return copyMessage_; }
-  const std::optional<zelvora::ChainMatrixPresentation>& presentation() const { return presentation_; }
+  const std::shared_ptr<const zelvora::ChainMatrixPresentation>& presentation() const { return presentation_; }
   const std::shared_ptr<zelvora::ChainMatrixController>& calculation() const { return calculation_; }
   QWidget* card() const { return card_; }
   QWidget* calculateButton() const { return calculateButton_; }
@@ -134,7 +135,7 @@ class MarkovChainMatrixPanel : public QWidget {
   QString copyMessage_;
   Measured measured_;
   Frame frame_;
-  std::optional<zelvora::ChainMatrixPresentation> presentation_;
+  std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation_;
   bool presentationBuilt_ = false;
   std::string settingsKey_;
   std::string loadedGraph_;

@@ -31,8 +31,8 @@ class ZelvoraMathDisplay : public QWidget {
     // With a callback, exact values become copy buttons that hand it their exact text.
     ZelvoraMathRenderedLabel::OnExactCopy onExactCopy;
     // Its LaTeX is shown instead, its row stretch spaces table rows, its cells or value say where
-    // the exact values are.
-    std::optional<zelvora::NativeMathPresentation> nativePresentation;
+    // the exact values are. Shared, not copied: a large matrix's is tens of megabytes.
+    std::shared_ptr<const zelvora::NativeMathPresentation> nativePresentation;
     // The message of a formula that could not be typeset; by default written to the log as
     // "[Native math] <message>".
     ZelvoraMathRenderedLabel::OnError onError = logError;

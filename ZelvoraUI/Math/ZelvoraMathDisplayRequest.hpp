@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,7 @@ namespace ZelvoraMathDisplayMetrics {
 struct Request {
   Request(std::string latex, double fontSize, double katexScale, bool displayMode, std::string theme,
           ZelvoraMathForeground foreground, bool enablesExactCopy,
-          std::optional<zelvora::NativeMathPresentation> presentation = std::nullopt);
+          std::shared_ptr<const zelvora::NativeMathPresentation> presentation = nullptr);
 
   // The math font's identity, the same in every key.
   std::string fontIdentity;
@@ -29,11 +30,12 @@ struct Request {
   ZelvoraMathForeground foreground;
   // Exact values become copy buttons.
   bool enablesExactCopy;
-  std::optional<zelvora::NativeMathPresentation> presentation;
+  // Compared by value; requests for one shared presentation share it.
+  std::shared_ptr<const zelvora::NativeMathPresentation> presentation;
 
   double pointSize() const { return fontSize * katexScale; }
   std::size_t hashValue() const;
-  friend bool operator==(const Request&, const Request&) = default;
+  friend bool operator==(const Request& a, const Request& b);
 };
 
 }  // namespace ZelvoraMathDisplayMetrics

@@ -72,8 +72,8 @@ std::string rational(const std::string& numerator, const std::string& denominato
 class UntypesettableTools : public zelvora::ChainWorkspaceTools {
  public:
   using ChainWorkspaceTools::ChainWorkspaceTools;
-  zelvora::ChainMatrixPresentation matrixPresentation(const ChainCanvasSnapshot&, const std::optional<EngineJSON>&,
-                                                      const std::string&, const std::string&, std::int64_t) override {
+  std::shared_ptr<const zelvora::ChainMatrixPresentation> matrixPresentation(const ChainCanvasSnapshot&, const std::optional<EngineJSON>&,
+                                                                             const std::string&, const std::string&, std::int64_t) override {
     throw std::runtime_error("The matrix cannot be typeset.");
   }
 };
@@ -89,6 +89,7 @@ struct MatrixFixture {
     platform.presentation = Presentation::floatingPanel;
     platform.formula = [this](const ChainMatrixFormula& formula) -> QWidget* {
       formulas.push_back(formula.latex);
+      if (formula.nativePresentation) nativeMath.push_back(formula.nativePresentation);
       if (formula.onExactCopy) copy = formula.onExactCopy;
       return new QLabel(formula.latex.left(20));
     };
@@ -117,6 +118,7 @@ struct MatrixFixture {
   zelvora::OstrelClient engine{transport};
   std::shared_ptr<zelvora::ChainMatrixController> controller = std::make_shared<zelvora::ChainMatrixController>(tools);
   std::vector<QString> formulas;
+  std::vector<std::shared_ptr<const zelvora::NativeMathPresentation>> nativeMath;
   std::vector<QString> copied;
   bool copyWorks = true;
   std::function<void(const QString&)> copy;
@@ -129,6 +131,14 @@ TEST(MarkovChainMatrixPanel, ShowsTheLoadedMatrixAndTakesOnlyValidExponents) {
   MatrixFixture fixture;
   ASSERT_TRUE(*fixture.controller->baseMatrix());
   ASSERT_TRUE(fixture.panel->presentation());
+  // The tools, the panel and the matrix formula hold one presentation, not copies of it.
+  const auto& shown = fixture.panel->presentation();
+  ASSERT_TRUE(shown->nativeMath);
+  ASSERT_FALSE(fixture.nativeMath.empty());
+  EXPECT_EQ(fixture.nativeMath.back().get(), &*shown->nativeMath);
+  EXPECT_EQ(fixture.tools->matrixPresentation(fixture.chain, fixture.controller->visibleMatrix(), *fixture.controller->probabilityDisplay(),
+                                              *fixture.controller->stateOrder(), *fixture.controller->displayedExponent()),
+            shown);
   // A small chain floats at its minimum size, centred.
   EXPECT_EQ(fixture.panel->currentFrame().panel, QSizeF(650, 414));
   EXPECT_EQ(fixture.panel->card()->geometry(), QRect(175, 143, 650, 414));

@@ -119,7 +119,8 @@ TEST(ZelvoraMathDisplayTest, TakesItsFormulaFromABatchOnAnAncestor) {
 
 TEST(ZelvoraMathDisplayTest, KeysFollowThePresentationAndTheTheme) {
   auto withPresentation = configuration("ignored");
-  withPresentation.nativePresentation = zelvora::NativeMathPresentation{.latex = "\\frac{1}{2}"};
+  withPresentation.nativePresentation = std::make_shared<const zelvora::NativeMathPresentation>(
+      zelvora::NativeMathPresentation{.latex = "\\frac{1}{2}"});
   ZelvoraMathDisplay view(withPresentation);
   view.evaluate();
   EXPECT_EQ(view.current()->request().latex, "\\frac{1}{2}");
@@ -133,6 +134,33 @@ TEST(ZelvoraMathDisplayTest, KeysFollowThePresentationAndTheTheme) {
   view.evaluate();
   EXPECT_EQ(view.current()->request().theme, "dark");
   EXPECT_EQ(view.surface()->textColor(), QColor(235, 235, 235));
+
+  // Presentations are shared but keyed by value: an equal copy keeps the prepared formula, a
+  // changed cell does not.
+  const auto half = [](std::string cell) {
+    return std::make_shared<const zelvora::NativeMathPresentation>(zelvora::NativeMathPresentation{
+        .latex = "\\frac{1}{2}", .cells = std::vector<std::vector<zelvora::NativeMathValue>>{{{.latex = std::move(cell)}}}});
+  };
+  const auto keyWith = [](std::shared_ptr<const zelvora::NativeMathPresentation> presentation) {
+    return Request("\\frac{1}{2}", 16, 1.21, true, "light", ZelvoraMathForeground::primary, false, std::move(presentation));
+  };
+  EXPECT_EQ(keyWith(half("a")), keyWith(half("a")));
+  EXPECT_EQ(keyWith(half("a")).hashValue(), keyWith(half("a")).hashValue());
+  EXPECT_FALSE(keyWith(half("a")) == keyWith(half("b")));
+  EXPECT_FALSE(keyWith(half("a")) == keyWith(nullptr));
+  auto shared = configuration("ignored");
+  shared.nativePresentation = half("a");
+  view.setConfiguration(shared);
+  view.evaluate();
+  const auto prepared = view.current();
+  shared.nativePresentation = half("a");
+  view.setConfiguration(shared);
+  view.evaluate();
+  EXPECT_EQ(view.current(), prepared);
+  shared.nativePresentation = half("b");
+  view.setConfiguration(shared);
+  view.evaluate();
+  EXPECT_NE(view.current(), prepared);
 }
 
 TEST(ZelvoraMathDisplayTest, ReportsAFormulaThatFailsAndForgetsTheCallbackWhenRemoved) {
@@ -171,7 +199,7 @@ TEST(ZelvoraMathDisplayTest, CallbacksMayReconfigureTheViewTheyRunIn) {
   ZelvoraMathDisplay view(configuration("x"));
   view.show();
   auto copying = configuration("");
-  copying.nativePresentation = presentation;
+  copying.nativePresentation = std::make_shared<const NativeMathPresentation>(presentation);
   copying.onExactCopy = [&view, &seen, tag = std::string("copied ")](const std::string& exact) {
     view.setConfiguration(view.configuration());
     seen.push_back(tag + exact);

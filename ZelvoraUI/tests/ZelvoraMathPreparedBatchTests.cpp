@@ -20,7 +20,7 @@ using ZelvoraMathDisplayMetrics::Request;
 
 Request key(std::string latex, double fontSize = 16, std::optional<zelvora::NativeMathPresentation> presentation = {}) {
   return Request(std::move(latex), fontSize, 1.21, true, "light", ZelvoraMathForeground::primary, false,
-                 std::move(presentation));
+                 presentation ? std::make_shared<const zelvora::NativeMathPresentation>(std::move(*presentation)) : nullptr);
 }
 
 TEST(ZelvoraMathPreparedBatchTest, KeysCompareEveryField) {

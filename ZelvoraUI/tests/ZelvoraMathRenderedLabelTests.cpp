@@ -32,7 +32,8 @@ std::shared_ptr<ZelvoraMathPreparedFormula> formula(std::string latex, bool copy
                                                     std::string theme = "light",
                                                     ZelvoraMathForeground foreground = ZelvoraMathForeground::primary) {
   return std::make_shared<ZelvoraMathPreparedFormula>(
-      Request(std::move(latex), 16, 1.21, true, std::move(theme), foreground, copy, std::move(presentation)));
+      Request(std::move(latex), 16, 1.21, true, std::move(theme), foreground, copy,
+              presentation ? std::make_shared<const NativeMathPresentation>(std::move(*presentation)) : nullptr));
 }
 
 // A label showing the formula as a surface shows it: configured, framed and laid out.
