@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Graphs/GraphsDocument.hpp"
+#include "Shell/WorkspaceStateChange.hpp"
 #include "Workspace/ChainWorkspaceDocument.hpp"
 
 namespace {
@@ -22,19 +23,8 @@ zelvora::Subscription afterFirst(const Field& field, std::function<void()> send)
 template <typename Field>
 zelvora::Subscription stateChanges(const Field& field, std::function<void()> send) {
   using State = std::decay_t<decltype(field.value())>;
-  return field.subscribe([last = std::make_shared<std::optional<State>>(), send = std::move(send)](const State& state) {
-    const bool first = !last->has_value();
-    if (!first) {
-      // Compared with the viewport lent from the new state, so that a state which changes only its
-      // viewport (every step of a zoom or a pan) is not copied.
-      (*last)->viewport = state.viewport;
-      const bool same = **last == state;
-      (*last)->viewport.reset();
-      if (same) return;
-    }
-    *last = state;
-    (*last)->viewport.reset();
-    if (!first) send();
+  return field.subscribe([change = std::make_shared<WorkspaceStateChange<State>>(), send = std::move(send)](const State& state) {
+    if (change->changed(state)) send();
   });
 }
 

@@ -1,6 +1,7 @@
 #include "Drawing/CanvasCommandLayers.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "Scene/CanvasRectUnion.hpp"
 
@@ -29,21 +30,33 @@ std::shared_ptr<CanvasLayer> textLayer(const CanvasCommand::Text& text, const QR
   if (text.strokeExpansion != 0) return nullptr;
   auto container = CanvasLayer::container(frame);
   container->setTransform(text.transform);
+  // Each run of a glyph is one shape layer placed by the glyph's placement, as a container of the
+  // glyph's runs placed so would place it: a long name has a glyph for each of its letters, and
+  // a container for each doubled the layers made on the main thread. Each knows the area its
+  // outline covers, so a drawing of some pixels (a band, a patch) leaves out the letters away
+  // from them.
+  const QTransform toFrame = QTransform::fromTranslate(frame.x(), frame.y());
+  // Repeated letters share their laid out line, and so its outline's bounds.
+  std::unordered_map<const QPainterPath*, QRectF> outlineBounds;
   for (const CanvasCommand::Text::Glyph& glyph : text.glyphs) {
-    auto glyphLayer = CanvasLayer::container(frame);
     QTransform placement;
     placement.translate(glyph.x, glyph.y);
     placement.rotate(glyph.rotation);
-    glyphLayer->setTransform(placement);
+    const QTransform runTransform = frame.topLeft().isNull() ? placement : toFrame * placement;
     for (const CanvasTextLine::Run& run : glyph.line->runs()) {
       auto runLayer = CanvasLayer::shapeLayer();
       runLayer->setFrame(frame);
+      runLayer->setTransform(runTransform);
+      if (!run.outline.isEmpty()) {
+        auto [known, added] = outlineBounds.try_emplace(&run.outline);
+        if (added) known->second = run.outline.boundingRect();
+        runLayer->setBounds(runLayer->toSuperlayer().mapRect(known->second));
+      }
       runLayer->shape()->path = run.outline;
       runLayer->shape()->fillColor = text.foreground;
       runLayer->shape()->strokeColor.reset();
-      glyphLayer->addSublayer(std::move(runLayer));
+      container->addSublayer(std::move(runLayer));
     }
-    container->addSublayer(std::move(glyphLayer));
   }
   return container;
 }

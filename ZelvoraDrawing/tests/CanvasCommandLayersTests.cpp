@@ -54,6 +54,59 @@ TEST(CanvasCommandLayers, LayersDrawWhatTheCommandsDraw) {
   EXPECT_NEAR(qAlpha(layered.pixel(16, 16)), 128, 2);
 }
 
+// A text's runs are shape layers of the text's container, each placed by its glyph: the same
+// pixels as a container for each glyph holding its runs, in a frame at the origin or away from it,
+// and each run knows the area it marks.
+TEST(CanvasCommandLayers, TextRunsPlacedByTheirGlyphsDrawWhatGlyphContainersDraw) {
+  const CanvasCommand text = command(R"({"kind":"text","fill":[0.2,0.4,0.8,1],"fontSize":11,"transform":[1,0,0,1,1.5,-2.25],
+      "glyphs":[{"text":"Wq","x":3,"y":14,"rotation":0},{"text":" ","x":9,"y":20,"rotation":0},
+                {"text":"g","x":21.3,"y":17.7,"rotation":-35},{"text":"Wq","x":6,"y":33,"rotation":90}]})");
+  const CanvasCommand::Text& payload = *text.as<CanvasCommand::Text>();
+  for (const QRectF& at : {frame, QRectF(2.5, -1.25, 40, 40)}) {
+    SCOPED_TRACE(at.x());
+    auto glyphs = CanvasLayer::container(at);
+    glyphs->setTransform(payload.transform);
+    for (const CanvasCommand::Text::Glyph& glyph : payload.glyphs) {
+      auto placed = CanvasLayer::container(at);
+      QTransform placement;
+      placement.translate(glyph.x, glyph.y);
+      placement.rotate(glyph.rotation);
+      placed->setTransform(placement);
+      for (const CanvasTextLine::Run& run : glyph.line->runs()) {
+        auto shape = CanvasLayer::shapeLayer();
+        shape->setFrame(at);
+        shape->shape()->path = run.outline;
+        shape->shape()->fillColor = payload.foreground;
+        shape->shape()->strokeColor.reset();
+        placed->addSublayer(std::move(shape));
+      }
+      glyphs->addSublayer(std::move(placed));
+    }
+    const auto layer = CanvasCommandLayers::makeLayer(text, at);
+    ASSERT_TRUE(layer);
+    QImage expected = blank(), layered = blank();
+    {
+      QPainter painter(&expected);
+      glyphs->render(painter);
+    }
+    {
+      QPainter painter(&layered);
+      layer->render(painter);
+    }
+    EXPECT_EQ(layered, expected);
+    // A run without an outline (the space) marks nothing and is never left out.
+    for (const auto& run : layer->sublayers()) {
+      if (run->shape()->path.isEmpty()) {
+        EXPECT_FALSE(run->bounds());
+      } else {
+        ASSERT_TRUE(run->bounds());
+        EXPECT_EQ(*run->bounds(), run->toSuperlayer().mapRect(run->shape()->path.boundingRect()));
+      }
+    }
+    EXPECT_NE(layered, blank());
+  }
+}
+
 TEST(CanvasCommandLayers, AnOutsideMaskDrawsWhatAClipOverTheWholeViewDraws) {
   // Antialiased curves and a disc cut by two shapes, one of them partly past the drawing.
   const CanvasCommand group = command(R"({"kind":"group",

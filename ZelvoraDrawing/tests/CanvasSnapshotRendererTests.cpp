@@ -554,6 +554,14 @@ ChainCanvasSnapshot completeDigraph() {
   return ChainCanvasProducer::snapshot(ChainTextParser::parse(text), {"fraction", "show", std::nullopt, false});
 }
 
+// Two states, one named with 300 letters, which run across the canvas and past it.
+ChainCanvasSnapshot longName() {
+  std::string name;
+  for (int i = 0; i < 300; ++i) name += static_cast<char>('a' + i % 26);
+  const std::string text = "directed\ncartesian\nnode " + name + " 0 0\nnode b 2 2\nedge " + name + " b 1\nedge b " + name + " 1\n";
+  return ChainCanvasProducer::snapshot(ChainTextParser::parse(text), {"fraction", "show", std::nullopt, false});
+}
+
 TEST(SnapshotRenderingInAWindow, AWholeDrawingInBandsDrawsWhatOneDrawingOnOneThreadDraws) {
   PaintedWindow banded, single;
   // Seven bands of 34 and 35 rows: seams inside nodes, edges, arrowheads and labels.
@@ -572,6 +580,7 @@ TEST(SnapshotRenderingInAWindow, AWholeDrawingInBandsDrawsWhatOneDrawingOnOneThr
       {"a state moving, without labels", gridWalk(ChainPoint{2.9, 1.45}), fitted, "s11"},
       {"a complete digraph", completeDigraph(), CanvasViewport({-1, -1, 6, 4}, {300, 240}), std::nullopt},
       {"the complete digraph zoomed in", completeDigraph(), CanvasViewport({-1, -1, 6, 4}, {300, 240}).scaled({150, 120}, 1 / 2.2), std::nullopt},
+      {"a long name, its letters culled to each band", longName(), CanvasViewport({-1, -1.5, 4, 4}, {300, 240}).scaled({150, 120}, 1 / 1.6), std::nullopt},
   };
   for (const auto& view : views) {
     SCOPED_TRACE(view.view);
