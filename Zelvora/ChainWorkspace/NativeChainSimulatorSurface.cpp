@@ -253,6 +253,9 @@ ChainSimulatorStagePlatform NativeChainSimulatorSurface::platform() {
     canvasView_ = view;
     return view;
   };
+  // The canvas takes the presentation at every refresh of this surface, which follows each change
+  // the stage follows, and its scene view marks only the paints that changed.
+  p.canvasRedrawsItself = true;
   p.keyboard = [this](QWidget* content, std::function<bool(const ZelvoraWorkspaceKeyboardEvent&)> handler) {
     auto* host = new QWidget;
     auto* layout = new QVBoxLayout(host);

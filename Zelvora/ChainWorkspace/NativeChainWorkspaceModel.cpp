@@ -17,6 +17,7 @@
 #include "Library/WorkspaceExportController.hpp"
 #include "Math/ZelvoraMathPreparedBatch.hpp"
 #include "Shell/NativeExportBridge.hpp"
+#include "Shell/WorkspaceStateChange.hpp"
 #include "Simulation/NativeSimulationController.hpp"
 #include "Simulation/NativeSimulationViewModel.hpp"
 #include "Tools/ChainMatrixController.hpp"
@@ -365,14 +366,9 @@ void NativeChainWorkspaceModel::observePreferences() {
 void NativeChainWorkspaceModel::observeDocument() {
   const QUuid generation = lifecycleGeneration_;
   // The last state seen, without its viewport: panning and zooming reach nothing.
-  auto previous = std::make_shared<std::optional<Document::State>>();
-  observations_.push_back((*document_)->state().subscribe([weak = weak_from_this(), generation, previous](const Document::State& state) {
-    Document::State withoutViewport = state;
-    withoutViewport.viewport.reset();
-    const bool first = !previous->has_value();
-    if (!first && **previous == withoutViewport) return;
-    *previous = std::move(withoutViewport);
-    if (first) return;
+  auto change = std::make_shared<WorkspaceStateChange<Document::State>>();
+  observations_.push_back((*document_)->state().subscribe([weak = weak_from_this(), generation, change](const Document::State& state) {
+    if (!change->changed(state)) return;
     const auto model = weak.lock();
     if (!model || model->documentReconcilePending_) return;
     model->documentReconcilePending_ = true;

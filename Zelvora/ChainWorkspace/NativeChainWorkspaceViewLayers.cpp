@@ -28,6 +28,7 @@
 #include "Controls/WorkspaceBorderedPanel.hpp"
 #include "Controls/WorkspaceClearConfirmation.hpp"
 #include "Dynamics/NativeChainDynamicsSurface.hpp"
+#include "Kit/ZelvoraFreedMemory.hpp"
 #include "Kit/ZelvoraHandoffEffects.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
@@ -290,6 +291,7 @@ QWidget* NativeChainWorkspaceView::makeToolPanelHost(const NativeChainToolRoute&
   mountToolPanel(route);
   QObject::connect(host, &QObject::destroyed, this, [self, route] {
     if (self) self->unmountToolPanel(route);
+    ZelvoraFreedMemory::returnSoon();
   });
   return filling(host);
 }
@@ -409,6 +411,7 @@ void NativeChainWorkspaceView::followDynamicsLayer() {
   const auto& document = *model_->dynamicsDocument();
   const bool shown = *dynamicsPresence_->isMounted && controller && document;
   if (!shown) {
+    if (dynamicsLayer_) ZelvoraFreedMemory::returnSoon();
     delete dynamicsLayer_;
     dynamicsBuiltFor_.reset();
   } else if (!dynamicsLayer_ || dynamicsBuiltFor_.lock() != std::static_pointer_cast<void>(document)) {
@@ -453,6 +456,7 @@ void NativeChainWorkspaceView::followSimulatorLayer() {
   const auto& document = *model_->simulatorDocument();
   const bool shown = *model_->simulatorVisible() && document;
   if (!shown) {
+    if (simulatorLayer_) ZelvoraFreedMemory::returnSoon();
     delete simulatorLayer_;
     simulatorBuiltFor_.reset();
     return;

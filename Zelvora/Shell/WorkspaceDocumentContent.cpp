@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Graphs/GraphsDocument.hpp"
+#include "Shell/WorkspaceStateChange.hpp"
 #include "Workspace/ChainWorkspaceDocument.hpp"
 
 namespace {
@@ -22,13 +23,8 @@ zelvora::Subscription afterFirst(const Field& field, std::function<void()> send)
 template <typename Field>
 zelvora::Subscription stateChanges(const Field& field, std::function<void()> send) {
   using State = std::decay_t<decltype(field.value())>;
-  return field.subscribe([last = std::make_shared<std::optional<State>>(), send = std::move(send)](const State& state) {
-    State blanked = state;
-    blanked.viewport.reset();
-    const bool first = !last->has_value();
-    if (!first && **last == blanked) return;
-    *last = std::move(blanked);
-    if (!first) send();
+  return field.subscribe([change = std::make_shared<WorkspaceStateChange<State>>(), send = std::move(send)](const State& state) {
+    if (change->changed(state)) send();
   });
 }
 

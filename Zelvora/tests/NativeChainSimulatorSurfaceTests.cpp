@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -172,6 +174,9 @@ TEST_F(NativeChainSimulatorSurfaceTests, TheStageIsBuiltFromTheApplicationsContr
   EXPECT_TRUE(timeline->isVisibleTo(&workspace->window));
   EXPECT_TRUE(stage.stage()->transport()->isAncestorOf(timeline));
   EXPECT_EQ(timeline->width(), stage.stage()->transport()->width());
+  // The speed select makes the row taller than the buttons: the transport column still shows the
+  // whole timeline, its travelling label's band at the bottom included.
+  EXPECT_EQ(timeline->visibleRegion().boundingRect(), timeline->rect());
 
   // The panel's sections that have content, top to bottom in their order.
   using Section = ZelvoraSimulationPanelLayout::Section;
@@ -210,6 +215,36 @@ TEST_F(NativeChainSimulatorSurfaceTests, TheStageIsBuiltFromTheApplicationsContr
   QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
   ASSERT_TRUE(spinUntil([&] { return !*model->simulatorAnimating(); }));
   EXPECT_FALSE(*model->simulatorVisible());
+}
+
+TEST_F(NativeChainSimulatorSurfaceTests, AWalkShowsOnScreenWhatADrawingOfTheWholeWindowShowsAtEachFrame) {
+  // The stage's canvas repaints only the areas its frames change: what the display shows of it,
+  // frame after frame, is what drawing the whole window anew shows.
+  auto model = openOnStage(triangle);
+  ChainSimulatorStageView& stage = workspace->surface->stage();
+  QWidget& window = workspace->window;
+  const QRect canvas(stage.canvas()->mapTo(&window, QPoint(0, 0)), stage.canvas()->size());
+  ZelvoraSimulatorButtonStyle* start = button("Start");
+  ASSERT_NE(start, nullptr);
+  QTest::mouseClick(start, Qt::LeftButton, {}, start->rect().center());
+  const auto shownOnScreen = [&] {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(canvas);
+  };
+  std::set<std::int64_t> steps;
+  for (int frame = 0; frame < 12; ++frame) {
+    QTest::qWait(35);
+    const QImage shown = shownOnScreen();
+    steps.insert(*model->simulatorUI()->presentedCursor());
+    const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(canvas);
+    ASSERT_EQ(shown.size(), drawn.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != drawn.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "frame " << frame << " at step " << *model->simulatorUI()->presentedCursor();
+  }
+  EXPECT_GE(steps.size(), 3u) << "the walk moved over the frames compared";
 }
 
 TEST_F(NativeChainSimulatorSurfaceTests, AnInvalidChainLandsOnTheUnavailableContentAndGoesBack) {

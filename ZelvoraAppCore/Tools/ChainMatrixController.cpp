@@ -68,8 +68,9 @@ bool ChainMatrixController::needsCalculation() const {
 
 bool ChainMatrixController::canCalculate() const { return *baseMatrix_ && !*isCalculating_ && needsCalculation(); }
 
-std::optional<EngineJSON> ChainMatrixController::visibleMatrix() const {
-  if (!requestedExponent() || *isCalculating_ || displayedFingerprint_ != fingerprint_) return std::nullopt;
+const std::optional<EngineJSON>& ChainMatrixController::visibleMatrix() const {
+  static const std::optional<EngineJSON> none;
+  if (!requestedExponent() || *isCalculating_ || displayedFingerprint_ != fingerprint_) return none;
   return *displayedMatrix_;
 }
 

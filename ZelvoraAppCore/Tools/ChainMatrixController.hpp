@@ -64,7 +64,8 @@ public:
   bool needsCalculation() const;
   bool canCalculate() const;
   // The matrix to present, or nothing while calculating or when no power of the current P is shown.
-  std::optional<EngineJSON> visibleMatrix() const;
+  // The displayed matrix itself, not a copy (a large chain's is tens of megabytes).
+  const std::optional<EngineJSON>& visibleMatrix() const;
 
   // Loads P of the chain; a later load supersedes this one.
   QCoro::Task<> loadTransitionMatrix(::ChainCanvasSnapshot graph, OstrelClient engine);

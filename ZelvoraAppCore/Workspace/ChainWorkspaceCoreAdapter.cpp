@@ -173,12 +173,16 @@ ChainWorkspaceCoreAdapter::DetachedParse ChainWorkspaceCoreAdapter::parseDetache
   const MeasureTextWidth measure = diagnostics ? measureTextWidth_ : nullptr;
   if (!previewBase_ || previewBase_->json != json || previewBase_->options != options || previewBase_->diagnostics != diagnostics) {
     previewBase_.reset();
+    // Most often the unmoved graph is the one last prepared, as it is shown: its drawing is taken
+    // as it is (the moved snapshot writes its own texts), without laying out its labels again.
+    const ::ChainCanvasSnapshot* prepared = edits().preparedSnapshot(unmoved, options, diagnostics);
     ::ChainCanvasSnapshot base =
-        ChainCanvasProducer::snapshot(unmoved, options, std::nullopt, std::nullopt, diagnostics, std::nullopt, measure, routed);
-    previewBase_ = PreviewBase{json, options, diagnostics, std::move(base), std::nullopt};
+        prepared ? *prepared
+                 : ChainCanvasProducer::snapshot(unmoved, options, std::nullopt, std::nullopt, diagnostics, std::nullopt, measure, routed);
+    previewBase_ = PreviewBase{json, options, diagnostics, std::move(base), std::nullopt, std::nullopt};
   }
   return ChainCanvasProducer::movedNodeSnapshot(previewBase_->snapshot, moved(unmoved, index, x, y), unmoved.nodes[index].id, options,
-                                                routed, diagnostics, measure, &previewBase_->fixedBounds);
+                                                routed, diagnostics, measure, &previewBase_->fixedBounds, &previewBase_->fixedTexts);
 }
 
 ::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::applyMutation(const std::string& json, const std::string& kind,

@@ -118,6 +118,7 @@ private:
     bool diagnostics = false;
     ::ChainCanvasSnapshot snapshot;
     std::optional<::ChainCanvasBounds::FixedPart> fixedBounds;
+    std::optional<::ChainMovedNodeTexts> fixedTexts;
   };
 
   ::ChainCanvasSnapshot prepare(const ::ChainGraph& graph, const std::string& text, const ::ChainCanvasDisplayOptions& options,

@@ -78,14 +78,16 @@ bool operator==(const ChainWorkspaceDocument::ModeDraft& lhs, const ChainWorkspa
 }
 
 bool operator==(const ChainWorkspaceDocument::State& lhs, const ChainWorkspaceDocument::State& rhs) {
-  return lhs.graph == rhs.graph && sameText(lhs.editorText, rhs.editorText) && sameText(lhs.name, rhs.name) &&
-         lhs.libraryEntry == rhs.libraryEntry && lhs.dynamicsMetadata == rhs.dynamicsMetadata &&
-         lhs.graphCoupling == rhs.graphCoupling && lhs.liveParameters == rhs.liveParameters && lhs.viewport == rhs.viewport &&
-         sameText(lhs.rapidEdgeSourceID, rhs.rapidEdgeSourceID) && lhs.rapidEdgeOpen == rhs.rapidEdgeOpen &&
-         lhs.rapidEdgeReplacing == rhs.rapidEdgeReplacing && sameText(lhs.rapidEdgeError, rhs.rapidEdgeError) &&
+  // The small members first: a state changed in one of them is told apart without comparing the
+  // drawn graphs, edge by edge.
+  return lhs.viewport == rhs.viewport && lhs.rapidEdgeOpen == rhs.rapidEdgeOpen && lhs.rapidEdgeReplacing == rhs.rapidEdgeReplacing &&
+         lhs.angularDivisionsPreference == rhs.angularDivisionsPreference && sameText(lhs.name, rhs.name) &&
+         sameText(lhs.rapidEdgeSourceID, rhs.rapidEdgeSourceID) && sameText(lhs.rapidEdgeError, rhs.rapidEdgeError) &&
          sameText(lhs.identityToken, rhs.identityToken) && sameText(lhs.basedOnName, rhs.basedOnName) &&
-         lhs.angularDivisionsPreference == rhs.angularDivisionsPreference &&
-         sameText(lhs.polarAxisPreference, rhs.polarAxisPreference) && lhs.modeDrafts == rhs.modeDrafts;
+         sameText(lhs.polarAxisPreference, rhs.polarAxisPreference) && lhs.libraryEntry == rhs.libraryEntry &&
+         lhs.dynamicsMetadata == rhs.dynamicsMetadata && lhs.graphCoupling == rhs.graphCoupling &&
+         lhs.liveParameters == rhs.liveParameters && lhs.modeDrafts == rhs.modeDrafts && sameText(lhs.editorText, rhs.editorText) &&
+         lhs.graph == rhs.graph;
 }
 
 std::shared_ptr<ChainWorkspaceDocument> ChainWorkspaceDocument::make(const ::ChainCanvasSnapshot& snapshot, Operations source,

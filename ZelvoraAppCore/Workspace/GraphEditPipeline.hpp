@@ -66,15 +66,23 @@ public:
                     const std::optional<ProducerHints>& producerHints = std::nullopt) {
     const std::string source = text ? *text : encode_(graph);
     storeGraph(graph, source);
-    if (!producerHints && canvasCache_ && canvasCache_->graph == graph && canvasCache_->options == options &&
-        canvasCache_->diagnostics == diagnostics) {
-      if (snapshotSource_(canvasCache_->snapshot) == source) return canvasCache_->snapshot;
-      return replacingSource_(canvasCache_->snapshot, source);
+    if (const Snapshot* cached = producerHints ? nullptr : preparedSnapshot(graph, options, diagnostics)) {
+      if (snapshotSource_(*cached) == source) return *cached;
+      return replacingSource_(*cached, source);
     }
     Snapshot prepared = prepare_(graph, source, options, diagnostics, producerHints);
     ++snapshotPreparationCount_;
     if (!producerHints) canvasCache_ = CanvasCache{graph, options, diagnostics, prepared};
     return prepared;
+  }
+
+  // The snapshot last prepared without hints when it is of `graph` with these options, with the
+  // text it was prepared with; nothing otherwise.
+  const Snapshot* preparedSnapshot(const Graph& graph, const Options& options, bool diagnostics) const {
+    if (canvasCache_ && canvasCache_->graph == graph && canvasCache_->options == options && canvasCache_->diagnostics == diagnostics) {
+      return &canvasCache_->snapshot;
+    }
+    return nullptr;
   }
 
   // Keeps a snapshot prepared elsewhere (by `prepare`'s work, off this thread) as if `snapshot`

@@ -85,6 +85,29 @@ TEST(ChainWorkspaceSource, MeasuresLabelsOnlyForDiagnosticSnapshots) {
   EXPECT_GT(measured, 0);
 }
 
+// A drag's first step from the drawing shown: the labels of the other edges are not laid out (nor
+// measured) again, and the preview is the one made from a drawing laid out anew.
+TEST(ChainWorkspaceSource, APreviewOfTheGraphLastPreparedStartsFromItsDrawing) {
+  int measured = 0;
+  const auto counting = [&](const std::vector<std::string>& lines, double fontSize) {
+    ++measured;
+    return fixedWidth(lines, fontSize);
+  };
+  ChainWorkspaceSource shown(counting);
+  const std::string json = shown.parseSnapshot(threeStates, fractions).graphJSON;
+  shown.editOperations().snapshot(json, fractions);
+  for (const auto& [x, y] : {std::pair{3.0, 2.0}, std::pair{-1.0, 4.0}}) {
+    SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+    measured = 0;
+    const ::ChainCanvasSnapshot fromShown = shown.editOperations().preview(json, "n1", x, y, fractions);
+    const int measuredFromShown = measured;
+    measured = 0;
+    ChainWorkspaceSource fresh(counting);
+    EXPECT_EQ(fromShown, fresh.editOperations().preview(json, "n1", x, y, fractions));
+    EXPECT_LT(measuredFromShown, measured);
+  }
+}
+
 TEST_F(ChainWorkspaceSourceTest, KeepsTheGraphsOfTheFourNewestTexts) {
   std::vector<std::string> texts;
   for (int x = 1; x <= 5; ++x) texts.push_back(json("directed\ncartesian\nnode A 0 0\nnode B " + std::to_string(x) + " 0\nedge A B 1"));

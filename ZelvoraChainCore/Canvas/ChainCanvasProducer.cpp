@@ -32,6 +32,7 @@ bool hasText(const std::vector<std::string>& lines) {
 
 // The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
 std::string wellFormedUTF8(const std::string& text) {
+  if (Utf8::isASCII(text)) return text;
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -295,19 +296,35 @@ ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOp
 ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const ChainGraph& graph, const std::string& nodeID,
                                       const ChainCanvasDisplayOptions& options, const ChainRouteMap& routes, bool reportsObstruction,
                                       const ChainLabelWidthMeasure& measureTextWidth,
-                                      std::optional<ChainCanvasBounds::FixedPart>* fixedBounds) {
+                                      std::optional<ChainCanvasBounds::FixedPart>* fixedBounds,
+                                      std::optional<ChainMovedNodeTexts>* fixedTexts) {
   const auto incident = [&](const ChainEdge& edge) { return edge.from == nodeID || edge.to == nodeID; };
+  // The node the move changed: the first whose id is the moved one's.
+  const auto movedIndex = [&]() -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < graph.nodes.size(); ++i)
+      if (UnicodeText::canonicallyEqual(graph.nodes[i].id, nodeID)) return i;
+    return std::nullopt;
+  };
+  if (fixedTexts && !(*fixedTexts && (*fixedTexts)->holds(graph, nodeID))) {
+    fixedTexts->reset();
+    if (const std::optional<std::size_t> i = movedIndex()) fixedTexts->emplace(graph, *i);
+  }
+  const bool keepsTexts = fixedTexts && *fixedTexts;
+  std::string graphJSON = wellFormedUTF8(keepsTexts ? (*fixedTexts)->jsonText(graph) : graph.jsonText());
+  std::string text = keepsTexts ? (*fixedTexts)->chainText(graph) : graph.chainText();
+
   Inputs in = drawnInputs(graph, options);
   addLabelInputs(in, graph, options, incident);
   const LabelWidths noWidths;
+  // The edges are built without the texts, which the snapshot takes below.
   const Assembly assembly{graph,
                           in.drawnEdges,
                           routes,
                           in.nodesByID,
                           in.probabilityDisplay,
                           in.selfLoopDisplay,
-                          wellFormedUTF8(graph.jsonText()),
-                          graph.chainText(),
+                          std::string(),
+                          std::string(),
                           in.undirected,
                           reportsObstruction,
                           noWidths,
@@ -336,18 +353,13 @@ ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const 
                        fixed->node < graph.nodes.size() && graph.nodes[fixed->node].id == nodeID;
     if (!holds) {
       fixedBounds->reset();
-      // The node the move changed: the first whose id is the moved one's.
-      for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
-        if (!UnicodeText::canonicallyEqual(graph.nodes[i].id, nodeID)) continue;
-        *fixedBounds = ChainCanvasBounds::fixedPart(graph.nodes, in.drawnEdges, routes, i);
-        break;
-      }
+      if (const std::optional<std::size_t> i = movedIndex()) *fixedBounds = ChainCanvasBounds::fixedPart(graph.nodes, in.drawnEdges, routes, *i);
     }
   }
   moved.bounds = fixedBounds && *fixedBounds ? ChainCanvasBounds::bounds(**fixedBounds, graph.nodes, in.drawnEdges, routes)
                                              : ChainCanvasBounds::bounds(graph.nodes, in.drawnEdges, routes);
-  moved.graphJSON = assembly.graphJSON;
-  moved.text = assembly.text;
+  moved.graphJSON = std::move(graphJSON);
+  moved.text = std::move(text);
   return moved;
 }
 

@@ -15,6 +15,7 @@
 #include "Canvas/ChainCanvasSnapshot.hpp"
 #include "Canvas/ChainRoute.hpp"
 #include "Chain/ChainGraph.hpp"
+#include "Chain/ChainMovedNodeTexts.hpp"
 
 // Measures a label's lines at a font size in canvas units; nothing when it cannot.
 using ChainLabelWidthMeasure = std::function<std::optional<double>(const std::vector<std::string>&, double)>;
@@ -43,11 +44,13 @@ ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOp
 // place along them; every other edge keeps its label from `unmoved`. No graph check is made.
 // `fixedBounds`, kept by the caller beside `unmoved` through the steps of one drag, holds the part
 // of the bounds the other nodes and edges make, measured at the first step; the steps that follow
-// measure only the moved node and its edges.
+// measure only the moved node and its edges. `fixedTexts`, kept the same way, holds what of the
+// graph's JSON and chain texts the node's place does not change.
 ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const ChainGraph& graph, const std::string& nodeID,
                                       const ChainCanvasDisplayOptions& options, const ChainRouteMap& routes, bool reportsObstruction,
                                       const ChainLabelWidthMeasure& measureTextWidth = nullptr,
-                                      std::optional<ChainCanvasBounds::FixedPart>* fixedBounds = nullptr);
+                                      std::optional<ChainCanvasBounds::FixedPart>* fixedBounds = nullptr,
+                                      std::optional<ChainMovedNodeTexts>* fixedTexts = nullptr);
 
 // The font size of a node name: smaller for longer names, at most 0.27.
 double nodeFontSize(const std::string& name);

@@ -157,35 +157,53 @@ class Placement {
 
 }  // namespace
 
-std::string ChainGraph::chainText() const {
+namespace {
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string chainTextHead(const ChainGraph& graph) {
   std::vector<std::string> lines;
-  lines.push_back(UnicodeText::canonicallyEqual(mode, "undirected") ? "undirected" : "directed");
-  const bool polar = UnicodeText::canonicallyEqual(grid, "polar");
-  const bool axisUp = UnicodeText::canonicallyEqual(polarAxis, "up");
-  const double divisions =
-      angularDivisions && *angularDivisions >= 3 && *angularDivisions <= 9007199254740991 ? static_cast<double>(*angularDivisions) : 12;
+  lines.push_back(UnicodeText::canonicallyEqual(graph.mode, "undirected") ? "undirected" : "directed");
+  const bool polar = UnicodeText::canonicallyEqual(graph.grid, "polar");
+  const bool axisUp = UnicodeText::canonicallyEqual(graph.polarAxis, "up");
+  const double divisions = graph.angularDivisions && *graph.angularDivisions >= 3 && *graph.angularDivisions <= 9007199254740991
+                               ? static_cast<double>(*graph.angularDivisions)
+                               : 12;
   if (polar) {
     lines.push_back("polar " + ChainValue::numberText(divisions));
     if (axisUp) lines.push_back("polar-axis up");
   } else {
     lines.push_back("cartesian");
   }
-  for (const ChainParameter& p : parameters) lines.push_back("param " + p.name + " " + p.valueExpression.value_or(p.value));
+  for (const ChainParameter& p : graph.parameters) lines.push_back("param " + p.name + " " + p.valueExpression.value_or(p.value));
 
   // The reader trims node names; printing them trimmed keeps edge lines pointing at them.
   Placement placement(polar, divisions, axisUp);
-  for (const ChainNode& node : nodes) {
+  for (const ChainNode& node : graph.nodes) {
     const auto [a, b] = placement.place(node.x, node.y);
     std::string line = "node " + quotedIfNeeded(trimmingWhitespace(node.name)) + " " + ChainValue::numberText(a) + " " +
                        ChainValue::numberText(b);
     if (node.uniform) line += " uniform";
     lines.push_back(std::move(line));
   }
+  return joinedLines(lines);
+}
 
+std::string chainTextEdges(const ChainGraph& graph) {
+  std::vector<std::string> lines;
   std::map<std::string, const ChainNode*> byId;
-  for (const ChainNode& node : nodes) byId[UnicodeText::nfc(node.id)] = &node;
+  for (const ChainNode& node : graph.nodes) byId[UnicodeText::nfc(node.id)] = &node;
   std::set<std::pair<const ChainNode*, const ChainNode*>> printedPairs;
-  for (const ChainEdge& edge : edges) {
+  for (const ChainEdge& edge : graph.edges) {
     const auto from = byId.find(UnicodeText::nfc(edge.from));
     const auto to = byId.find(UnicodeText::nfc(edge.to));
     if (from == byId.end() || to == byId.end()) continue;
@@ -206,10 +224,16 @@ std::string ChainGraph::chainText() const {
     lines.push_back(std::move(line));
   }
 
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  return text;
+  return joinedLines(lines);
 }
+
+std::string joinedChainText(std::string head, std::string_view edges) {
+  if (!edges.empty()) {
+    head.reserve(head.size() + 1 + edges.size());
+    head += '\n';
+    head += edges;
+  }
+  return head;
+}
+
+std::string ChainGraph::chainText() const { return joinedChainText(chainTextHead(*this), chainTextEdges(*this)); }

@@ -202,8 +202,11 @@ TEST(ChainCanvasProducer, AMovedNodeIsDrawnAsTheWholeSnapshotDrawsItButForTheLab
     // The steps of one drag: the bounds of the other nodes and edges, kept from the first, hold
     // when the node goes far past them and comes back among them.
     std::optional<ChainCanvasBounds::FixedPart> fixed;
+    // So do the parts of the texts that the node's place does not change, when the node takes
+    // another's place in the chain text (the last point), which moves that one aside.
+    std::optional<ChainMovedNodeTexts> texts;
     int incident = 0;
-    for (const ChainPoint to : {c.to, ChainPoint{c.to.x + 9, c.to.y - 7}, ChainPoint{0.5, 0.5}}) {
+    for (const ChainPoint to : {c.to, ChainPoint{c.to.x + 9, c.to.y - 7}, ChainPoint{0.5, 0.5}, ChainPoint{2.2, 0.1}}) {
       SCOPED_TRACE(std::to_string(to.x) + ", " + std::to_string(to.y));
       ChainGraph moved = c.graph;
       for (ChainNode& node : moved.nodes)
@@ -211,8 +214,9 @@ TEST(ChainCanvasProducer, AMovedNodeIsDrawnAsTheWholeSnapshotDrawsItButForTheLab
       const ChainCanvasSnapshot whole =
           ChainCanvasProducer::snapshot(moved, c.options, std::nullopt, std::nullopt, c.diagnostics, std::nullopt, widths, routes);
       const ChainCanvasSnapshot dragged =
-          ChainCanvasProducer::movedNodeSnapshot(unmoved, moved, id, c.options, routes, c.diagnostics, widths, &fixed);
+          ChainCanvasProducer::movedNodeSnapshot(unmoved, moved, id, c.options, routes, c.diagnostics, widths, &fixed, &texts);
       EXPECT_TRUE(fixed);
+      EXPECT_TRUE(texts);
       ASSERT_EQ(dragged.edges.size(), whole.edges.size());
       ChainCanvasSnapshot relabelled = whole;
       incident = 0;

@@ -5,6 +5,7 @@
 #include "Canvas/CanvasGeometryError.hpp"
 #include "CardTransitions/ChainDynamicsPreviewSurface.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
+#include "Scene/CanvasSceneJSON.hpp"
 #include "View/CanvasSceneView.hpp"
 
 using zelvora::EngineJSON;
@@ -62,14 +63,23 @@ EngineJSON ChainDynamicsPreviewSurface::paint(const NativeChainCanvasPresentatio
   return NativeChainGeometry::sceneJSON(*graph_, *viewport_, *style_, presentation);
 }
 
+CanvasScene ChainDynamicsPreviewSurface::drawn(const NativeChainCanvasPresentation& presentation) const {
+  return NativeChainGeometry::canvasScene(*graph_, *viewport_, *style_, presentation);
+}
+
 CanvasSceneView* ChainDynamicsPreviewSurface::makePainter(EngineJSON scene, bool clearsBackground,
                                                           std::optional<EngineJSON::Array> items) {
   EngineJSON::Object* object = scene.objectPayload();
   if (!object) throw CanvasGeometryError::invalidGeometry("catalog paint");
   if (clearsBackground) (*object)["background"] = nullptr;
   if (items) (*object)["items"] = EngineJSON(std::move(*items));
+  return makePainter(CanvasSceneJSON::decodeScene(scene.encode()), false);
+}
+
+CanvasSceneView* ChainDynamicsPreviewSurface::makePainter(CanvasScene scene, bool clearsBackground) {
+  if (clearsBackground) scene.background.reset();
   auto painter = std::make_unique<CanvasSceneView>(QRectF(QPointF(0, 0), QSizeF(size())));
-  painter->updateSceneJSON(scene, false);
+  painter->updateScene(scene, false, false);
   painter->setParent(this);
   painter->show();
   painter->raise();
@@ -88,7 +98,7 @@ std::optional<ChainDynamicsPreviewSurface::MovingWalker> ChainDynamicsPreviewSur
   const auto& states = variant_->snapshot.nodes;
   const auto state = std::find_if(states.begin(), states.end(), [&](const auto& node) { return node.name == name; });
   if (state == states.end()) return std::nullopt;
-  CanvasSceneView* view = makePainter(paint(walkerPresentation(*state)), true);
+  CanvasSceneView* view = makePainter(drawn(walkerPresentation(*state)), true);
   const ChainPoint origin = viewport_->viewPoint({state->x, state->y});
   return MovingWalker{view, QPointF(origin.x, origin.y)};
 }
@@ -128,7 +138,7 @@ void ChainDynamicsPreviewSurface::makeStillDrawing() {
     presentation.nodeAnnotations[state.id] = annotation;
   }
   presentation.decorativeQuadratics = trajectoryCurves();
-  makePainter(paint(presentation), false);
+  makePainter(drawn(presentation), false);
 }
 
 void ChainDynamicsPreviewSurface::makeLayeredDrawing() {
@@ -148,16 +158,13 @@ void ChainDynamicsPreviewSurface::makeLayeredDrawing() {
     return presentation;
   };
 
-  makePainter(paint(base), false);
-  for (const auto& state : snapshot.nodes) {
-    const NativeChainGeometry::Scene scene = NativeChainGeometry::scene(graph_->snapshot(), *viewport_, *style_, alone(state.id));
-    nodePainters_[state.name] = makePainter(EngineJSON::decode(NativeChainGeometry::encode(scene)), true);
-  }
+  makePainter(drawn(base), false);
+  for (const auto& state : snapshot.nodes) nodePainters_[state.name] = makePainter(drawn(alone(state.id)), true);
   const auto& markers = variant_->markers;
   if (markers && markers->walkers) {
     for (const std::string& name : *markers->walkers) {
       const auto state = std::find_if(snapshot.nodes.begin(), snapshot.nodes.end(), [&](const auto& node) { return node.name == name; });
-      if (state != snapshot.nodes.end()) staticWalkers_.push_back(makePainter(paint(walkerPresentation(*state)), true));
+      if (state != snapshot.nodes.end()) staticWalkers_.push_back(makePainter(drawn(walkerPresentation(*state)), true));
     }
   }
   if (std::holds_alternative<Motion::Coalescence>(motion_->kind)) {
@@ -204,12 +211,12 @@ void ChainDynamicsPreviewSurface::makeLayeredDrawing() {
     annotation.targetRingRadius = ringRadius;
     rings.nodeAnnotations[state.id] = annotation;
   }
-  visitRings_ = makePainter(paint(rings), true);
+  visitRings_ = makePainter(drawn(rings), true);
 
   NativeChainCanvasPresentation curves = base;
   curves.hiddenEdgeIDs = edgeIDs;
   curves.decorativeQuadratics = trajectoryCurves();
-  trajectory_ = makePainter(paint(curves), true);
+  trajectory_ = makePainter(drawn(curves), true);
   for (const NativeChainDecorativeQuadratic& curve : trajectoryCurves()) {
     NativeChainCanvasPresentation one = base;
     one.hiddenEdgeIDs = edgeIDs;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Canvas/CanvasViewport.hpp"
+#include "Scene/CanvasScene.hpp"
 #include "CardTransitions/ChainDynamicsPreviewLayoutContext.hpp"
 #include "CardTransitions/WorkspaceCardMorphNode.hpp"
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
@@ -88,10 +89,13 @@ class ChainDynamicsPreviewSurface : public QWidget {
   void rebuild();
   void makeStillDrawing();
   void makeLayeredDrawing();
+  // A scene in JSON form is for painters that take only some of its items.
   CanvasSceneView* makePainter(zelvora::EngineJSON scene, bool clearsBackground,
                                std::optional<zelvora::EngineJSON::Array> items = std::nullopt);
+  CanvasSceneView* makePainter(CanvasScene scene, bool clearsBackground);
   std::optional<MovingWalker> makeMovingWalker(const std::string& name);
   zelvora::EngineJSON paint(const NativeChainCanvasPresentation& presentation) const;
+  CanvasScene drawn(const NativeChainCanvasPresentation& presentation) const;
   NativeChainCanvasPresentation walkerPresentation(const ChainCanvasSnapshot::Node& state) const;
   std::vector<NativeChainDecorativeQuadratic> trajectoryCurves() const;
 

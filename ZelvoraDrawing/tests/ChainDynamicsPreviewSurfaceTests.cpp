@@ -3,10 +3,14 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <set>
+
 #include "CardTransitions/ChainDynamicsPreviewSurface.hpp"
 #include "CardTransitions/WorkspaceCardMorphAnchorView.hpp"
 #include "CardTransitions/WorkspaceCardMorphEnvironment.hpp"
 #include "CardTransitions/WorkspaceCardMorphRegistry.hpp"
+#include "ChainDrawing/NativeChainGeometry.hpp"
+#include "Scene/CanvasSceneJSON.hpp"
 #include "View/CanvasSceneView.hpp"
 
 namespace chain_dynamics_preview_surface_tests {
@@ -150,6 +154,51 @@ TEST_F(PreviewFixture, PaintsStillAndLayeredDrawings) {
   configure(walk);
   EXPECT_FALSE(surface->paintedSize());
   EXPECT_GT(layouts, before);
+}
+
+// The painters take their scenes as made, not through their JSON form: the scenes are the same,
+// for each kind of drawing a card preview makes.
+TEST(ChainDynamicsPreviewScenes, AreTheScenesTheirJSONFormDescribes) {
+  const Surface::Variant variant = line();
+  const NativeChainGraph graph = NativeChainGraph::make(variant.snapshot);
+  const CanvasViewport viewport(variant.snapshot.bounds, {200, 80});
+  const NativeChainCanvasStyle style = NativeChainCanvasStyle::light().withTransparentBackground();
+  NativeChainCanvasPresentation base;
+  base.showGrid = false;
+  base.showLabels = false;
+  std::set<std::string> nodes, edges;
+  for (const auto& node : variant.snapshot.nodes) nodes.insert(node.id);
+  for (const auto& edge : variant.snapshot.edges) edges.insert(edge.id);
+
+  NativeChainCanvasPresentation annotated = base;
+  annotated.nodeAnnotations["a"] = {.targetRingRadius = 0.45, .showStartMarker = true, .startMarkerHaloIntensity = 0.6};
+  annotated.nodeAnnotations["b"] = {.targetRingRadius = 0.45, .probability = 0.375, .probabilityStartDegrees = 30};
+  annotated.nodeAnnotations["c"] = {.targetRingOpacity = 1, .targetRingRadius = 0.52, .previewVisited = true};
+  NativeChainCanvasPresentation alone = base;
+  alone.hiddenNodeIDs = nodes;
+  alone.hiddenNodeIDs.erase("c");
+  alone.hiddenEdgeIDs = edges;
+  NativeChainCanvasPresentation walker;
+  walker.walkerOnly = true;
+  walker.walkerPoint = ChainPoint{2, 0};
+  walker.walkerHaloIntensity = 0.6;
+  NativeChainCanvasPresentation curves = base;
+  curves.hiddenNodeIDs = nodes;
+  curves.hiddenEdgeIDs = edges;
+  curves.decorativeQuadratics = {{{0, 0}, {0.5, 0.5}, {1, 0}, style.accent, 2}, {{1, 0}, {1.5, -0.4}, {2, 0}, style.accent, 2}};
+
+  for (const NativeChainCanvasPresentation& presentation : {base, annotated, alone, walker, curves}) {
+    const CanvasScene made = NativeChainGeometry::canvasScene(graph, viewport, style, presentation);
+    ASSERT_TRUE(made.items && !made.items->empty());
+    EXPECT_EQ(made, CanvasSceneJSON::decodeScene(NativeChainGeometry::sceneJSON(graph, viewport, style, presentation).encode()));
+  }
+  // A painter over others clears the scene's background, as a null background in its JSON did.
+  zelvora::EngineJSON cleared = NativeChainGeometry::sceneJSON(graph, viewport, NativeChainCanvasStyle::light(), base);
+  (*cleared.objectPayload())["background"] = nullptr;
+  CanvasScene made = NativeChainGeometry::canvasScene(graph, viewport, NativeChainCanvasStyle::light(), base);
+  ASSERT_TRUE(made.background);
+  made.background.reset();
+  EXPECT_EQ(made, CanvasSceneJSON::decodeScene(cleared.encode()));
 }
 
 TEST_F(PreviewFixture, RunsTheClockOnlyWhileAWalkPlays) {

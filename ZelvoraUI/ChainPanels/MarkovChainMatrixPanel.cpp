@@ -3,6 +3,7 @@
 #include "ChainPanels/ChainPanelText.hpp"
 #include "ChainPanels/MarkovChainMatrixControls.hpp"
 #include "ChainPanels/ZelvoraWorkspaceToolChoice.hpp"
+#include "Kit/ZelvoraFreedMemory.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <malloc.h>
 
 using zelvora::ChainMatrixPresentation;
 
@@ -192,10 +192,8 @@ MarkovChainMatrixPanel::MarkovChainMatrixPanel(ChainCanvasSnapshot graph, std::s
 MarkovChainMatrixPanel::~MarkovChainMatrixPanel() {
   willChange_.cancel();
   if (tools_) tools_->forgetMatrixPresentation();
-  // A large chain's matrix is tens of megabytes in hundreds of thousands of small blocks, whose
-  // pages the allocator keeps once they are freed: when the panel's widgets have gone, later in
-  // this turn, the free pages go back to the system.
-  QTimer::singleShot(0, [] { malloc_trim(0); });
+  // A large chain's matrix is tens of megabytes in hundreds of thousands of small blocks.
+  ZelvoraFreedMemory::returnSoon();
 }
 
 double MarkovChainMatrixPanel::sheetWidth(std::optional<double> largestWidth, double stateOrderWidth, double equationWidth,
@@ -385,6 +383,8 @@ void MarkovChainMatrixPanel::buildMatrix() {
   body->setAutoFillBackground(false);
   exponentGroup_->show();
   if (typing) exponentField_->setFocus();
+  // Typesetting a large matrix passes through many times the memory the typeset matrix keeps.
+  ZelvoraFreedMemory::returnSoon();
 }
 
 void MarkovChainMatrixPanel::updateExponent() {

@@ -1,6 +1,7 @@
 #include "NativeSimulationDisplay.hpp"
 
 #include <exception>
+#include <unordered_map>
 
 #include "Dynamics/ChainDynamicsEngineRequests.hpp"
 #include "Dynamics/ChainDynamicsValues.hpp"
@@ -22,12 +23,20 @@ std::string countText(const EngineJSON* value) {
   return number ? ChainJavaScriptJSON::numberText(*number) : std::string(dash);
 }
 
-std::string probabilityText(const std::optional<std::vector<NativeSimulationObservation::Probability>>& entries,
-                            std::string_view stateID) {
-  if (!entries) return std::string(dash);
-  for (const auto& entry : *entries)
-    if (entry.stateID == stateID) return toFixedString(entry.probability, 3);
-  return std::string(dash);
+using Probabilities = std::optional<std::vector<NativeSimulationObservation::Probability>>;
+
+// Each state's probability, the first entry of a state standing for it.
+std::unordered_map<std::string_view, double> probabilitiesByState(const Probabilities& entries) {
+  std::unordered_map<std::string_view, double> found;
+  if (!entries) return found;
+  found.reserve(entries->size());
+  for (const auto& entry : *entries) found.emplace(entry.stateID, entry.probability);
+  return found;
+}
+
+std::string probabilityText(const std::unordered_map<std::string_view, double>& probabilities, std::string_view stateID) {
+  const auto found = probabilities.find(stateID);
+  return found != probabilities.end() ? toFixedString(found->second, 3) : std::string(dash);
 }
 
 std::string stringOrEmpty(const EngineJSON* value) {
@@ -127,11 +136,14 @@ std::optional<std::string> statusText(const NativeSimulationSnapshot& snapshot,
 
 std::vector<DistributionRow> distributionRows(const NativeSimulationObservation& observation, const StateNames& names) {
   const bool unique = observation.stationaryStatus == "unique";
+  // Looked up by state: a scan of the entries for each row is quadratic in the states.
+  const auto observed = probabilitiesByState(observation.observed);
+  const auto stationary = unique ? probabilitiesByState(observation.stationary) : decltype(observed){};
   std::vector<DistributionRow> rows;
   rows.reserve(observation.observedNodeOrder.size());
   for (const std::string& id : observation.observedNodeOrder)
-    rows.push_back({id, stateName(names, id), probabilityText(observation.observed, id),
-                    unique ? probabilityText(observation.stationary, id) : std::string(dash)});
+    rows.push_back({id, stateName(names, id), probabilityText(observed, id),
+                    unique ? probabilityText(stationary, id) : std::string(dash)});
   return rows;
 }
 

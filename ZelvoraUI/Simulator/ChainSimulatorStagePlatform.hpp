@@ -23,6 +23,10 @@ struct ChainSimulatorStagePlatform {
   std::function<QWidget*(std::function<::NativeChainCanvasPresentation()> presentation,
                          std::function<void(QWidget*)> onGeometryReady)>
       canvas;
+  // A canvas that reads its presentation on every change of the model and marks only the areas
+  // that changed: the stage never calls update() on it, which would repaint the whole canvas, and
+  // everything under it, at every frame.
+  bool canvasRedrawsItself = false;
   // A view holding `content` that hands its key presses to the handler first.
   std::function<QWidget*(QWidget* content, std::function<bool(const ZelvoraWorkspaceKeyboardEvent&)> handler)> keyboard;
   std::function<QWidget*(std::function<double()> value, std::function<double()> maximum,

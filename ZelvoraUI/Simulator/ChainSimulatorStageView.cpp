@@ -179,6 +179,7 @@ void ChainSimulatorStageView::reportReady(QWidget* view) {
 }
 
 void ChainSimulatorStageView::refresh() {
+  stateNames_.reset();
   if (builtInvalid_ != inputs_.matrixInvalid) return build();
   applyOpacity();
   if (inputs_.matrixInvalid) return;
@@ -194,7 +195,8 @@ void ChainSimulatorStageView::refresh() {
                                   : std::nullopt);
   timeline_->update();
   timelineSlider_->update();
-  canvas_->update();
+  if (!platform_.canvasRedrawsItself) canvas_->update();
+  stateNames_.reset();
 }
 
 void ChainSimulatorStageView::applyOpacity() {
@@ -300,6 +302,11 @@ std::string ChainSimulatorStageView::walkerState() const {
   return walker.stateID.value_or(simulation_->snapshot()->currentStateID.value_or(""));
 }
 
+const Display::StateNames& ChainSimulatorStageView::stateNames() const {
+  if (!stateNames_) stateNames_ = Display::stateNames(document_->canvasSnapshot());
+  return *stateNames_;
+}
+
 std::string ChainSimulatorStageView::sectionKey(Section section) const {
   const auto& snapshot = simulation_->snapshot().value();
   switch (section) {
@@ -310,7 +317,7 @@ std::string ChainSimulatorStageView::sectionKey(Section section) const {
     case Section::start: {
       std::string key = inputs_.startStateID.value_or("~") + (inputs_.usesDistribution ? "|d" : "|-") +
                         (inputs_.distributionAvailable ? "a" : "-") + "|" + viewModel_->seedError().value().value_or("~");
-      for (const auto& [id, name] : Display::stateNames(document_->canvasSnapshot())) key += "|" + id + "=" + name;
+      for (const auto& [id, name] : stateNames()) key += "|" + id + "=" + name;
       if (viewModel_->seedText().value() != fieldSeed_) key += "|seed:" + viewModel_->seedText().value();
       return key;
     }
@@ -341,7 +348,7 @@ std::optional<ChainSimulatorStageView::SectionTexts> ChainSimulatorStageView::se
   switch (section) {
     case Section::current: {
       if (!Display::runExists(snapshot)) return std::nullopt;
-      SectionTexts content{"run", {Display::stateName(Display::stateNames(document_->canvasSnapshot()), walkerState())}};
+      SectionTexts content{"run", {Display::stateName(stateNames(), walkerState())}};
       if (const auto seed = Display::seedLabel(snapshot.seed)) {
         content.shape += "+seed";
         content.texts.push_back(*seed);
@@ -353,7 +360,7 @@ std::optional<ChainSimulatorStageView::SectionTexts> ChainSimulatorStageView::se
       const auto& observation = preview ? preview : viewModel_->observation().value();
       if (!observation) return std::nullopt;
       SectionTexts content;
-      const auto rows = Display::distributionRows(*observation, Display::stateNames(document_->canvasSnapshot()));
+      const auto rows = Display::distributionRows(*observation, stateNames());
       content.shape = "rows:" + std::to_string(rows.size());
       content.texts.reserve(3 * rows.size() + 1);
       for (const auto& row : rows) {

@@ -123,6 +123,8 @@ private:
   std::string transportKey() const;
   // The state the walker stands on, or the controller's current one.
   std::string walkerState() const;
+  // The document's state names, made once for a refresh, whose sections read them several times.
+  const std::map<std::string, std::string, std::less<>>& stateNames() const;
   ::NativeChainCanvasPresentation canvasPresentation();
   double timelineMaximum() const;
   void applyOpacity();
@@ -147,6 +149,7 @@ private:
   ZelvoraSimulationUnavailableContent* unavailable_ = nullptr;
   std::optional<bool> builtInvalid_;
   std::map<Section, ShownSection> shownSections_;
+  mutable std::optional<std::map<std::string, std::string, std::less<>>> stateNames_;
   // The text lines of each texts-only section, in build order.
   std::map<Section, std::vector<ZelvoraWorkspaceTextLine*>> sectionLines_;
   std::string transportKey_;

@@ -1,5 +1,6 @@
 #include "Simulator/ZelvoraSimulationStageLayout.hpp"
 
+#include <QEvent>
 #include <QResizeEvent>
 
 namespace zelvora {
@@ -13,6 +14,13 @@ ZelvoraSimulationStageLayout::ZelvoraSimulationStageLayout(QWidget* graph, QWidg
   place();
 }
 
+bool ZelvoraSimulationStageLayout::event(QEvent* event) {
+  // A piece whose size hint changed (the transport row once its controls are in) asks its parent,
+  // which has no layout, to lay it out again.
+  if (event->type() == QEvent::LayoutRequest) place();
+  return QWidget::event(event);
+}
+
 void ZelvoraSimulationStageLayout::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   place();
@@ -21,7 +29,13 @@ void ZelvoraSimulationStageLayout::resizeEvent(QResizeEvent* event) {
 void ZelvoraSimulationStageLayout::place() {
   frames_ = ZelvoraSimulationStageFrames::make(QSizeF(size()), transportHeight_);
   graph_->setGeometry(frames_.graph.toRect());
-  transport_->setGeometry(frames_.transport.toRect());
+  // A transport taller than its frame (the platform's speed select is 38 points high beside the
+  // 34-point buttons, over the 56-point timeline) overflows the frame evenly above and below, as a
+  // stack centred in a smaller frame does, instead of losing the bottom of its timeline.
+  QRectF transport = frames_.transport;
+  if (const double overflow = transport_->minimumSizeHint().height() - transport.height(); overflow > 0)
+    transport.adjust(0, -overflow / 2, 0, overflow / 2);
+  transport_->setGeometry(transport.toRect());
   panel_->setGeometry(frames_.panel.toRect());
   // The size a layout would give it: its size hint (or, without one, its size) within its limits.
   const QSize hint = close_->sizeHint().isValid() ? close_->sizeHint() : close_->size();

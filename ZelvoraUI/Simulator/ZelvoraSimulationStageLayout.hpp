@@ -7,8 +7,8 @@
 namespace zelvora {
 
 // The simulator stage: the graph over the transport row on the left, the side panel on the right
-// and the close button in the top-right corner, placed anew on every resize. It takes ownership
-// of the four widgets and draws nothing of its own.
+// and the close button in the top-right corner, placed anew on every resize and whenever a
+// piece's size hint changes. It takes ownership of the four widgets and draws nothing of its own.
 class ZelvoraSimulationStageLayout : public QWidget {
 public:
   ZelvoraSimulationStageLayout(QWidget* graph, QWidget* transport, QWidget* panel, QWidget* close,
@@ -21,6 +21,7 @@ public:
   const ZelvoraSimulationStageFrames& frames() const { return frames_; }
 
 protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <QCoreApplication>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -59,6 +61,31 @@ TEST(ZelvoraSimulationStageLayout, PlacesItsPiecesOnEveryResize) {
   EXPECT_EQ(stage.panel()->geometry().width(), 260);
   EXPECT_EQ(stage.panel()->geometry().bottom() + 1, 500);
   EXPECT_EQ(stage.close()->geometry().topLeft(), QPoint(800 - 41 - 15, 41 - 15));
+}
+
+TEST(ZelvoraSimulationStageLayout, ATransportTallerThanItsFrameOverflowsItEvenlyAndIsNotCut) {
+  // A row that grows once its controls are in, over a 56-point timeline: 102 points in a 98-point frame.
+  auto* transport = new QWidget;
+  auto* column = new QVBoxLayout(transport);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  auto* row = new QWidget;
+  row->setFixedHeight(0);
+  column->addWidget(row);
+  auto* timeline = new QWidget;
+  timeline->setFixedHeight(56);
+  column->addWidget(timeline);
+  column->addStretch(1);
+  ZelvoraSimulationStageLayout stage(new QWidget, transport, new QWidget, new QWidget, 98);
+  stage.resize(1424, 888);
+  stage.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(transport->geometry(), QRect(32, 726, 864, 98));
+  row->setFixedHeight(38);
+  // The row's layout request, then the transport's, each on a turn of its own.
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(transport->geometry(), QRect(32, 724, 864, 102));
+  EXPECT_EQ(timeline->geometry().bottom(), transport->height() - 1);
 }
 
 // The columns of an image holding a pixel brighter than half, between the rows.

@@ -227,6 +227,12 @@ TEST(NativeSimulationDisplayTests, DistributionRowsAndTheirNote) {
   partial.stationary = {{{"b", 1.0}}};
   partial.observed = {{{"b", 1.0}}};
   EXPECT_EQ(Display::distributionRows(partial, names)[0], (Display::DistributionRow{"a", "a", "\u2014", "\u2014"}));
+  // Entries in another order than the rows, a state's first entry standing for it.
+  NativeSimulationObservation shuffled = twoStates;
+  shuffled.observed = {{{"b", 0.25}, {"a", 0.75}, {"b", 0.5}}};
+  shuffled.stationary = {{{"b", 0.2}, {"a", 0.8}}};
+  EXPECT_EQ(Display::distributionRows(shuffled, names),
+            (std::vector<Display::DistributionRow>{{"a", "a", "0.750", "0.800"}, {"b", "Beta", "0.250", "0.200"}}));
 
   NativeSimulationObservation conditioned = twoStates;
   conditioned.closedClassContext = NativeSimulationObservation::ClassContext{{"a", "b"}, 5, 0.1, 0.25, true};

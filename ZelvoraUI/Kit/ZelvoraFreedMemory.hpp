@@ -1,0 +1,15 @@
+#pragma once
+// Gives the pages of freed memory back to the system a moment after a large view or result has
+// gone. The allocator keeps the pages of small blocks once they are freed (a large chain's matrix,
+// simulator or calculator is hundreds of thousands of them, spread over the arenas of the threads
+// that made them), so a session would otherwise keep the high-water mark of every panel it opened.
+// Main thread only.
+
+class ZelvoraFreedMemory {
+ public:
+  // Requests made within the delay are served by one return, on the main loop, after the views
+  // being taken down have gone and the transition that took them down has drawn its last frame.
+  static void returnSoon();
+
+  static constexpr int delayMs = 250;
+};
