@@ -232,7 +232,9 @@ void WorkspaceSourceTextView::wrapFor(const QString& text) {
 }
 
 void WorkspaceSourceTextView::insertFromMimeData(const QMimeData* source) {
-  if (source == nullptr || !source->hasText()) return QTextEdit::insertFromMimeData(source);
+  // Only characters are pasted: a clipboard without text (empty, or holding only another kind of
+  // data) pastes nothing. Handing an empty one on to Qt's paste crashed the program.
+  if (source == nullptr || !source->hasText()) return;
   // The pasted text is laid out as it goes in: the wrapping it needs is chosen before, and its
   // lines take the pitch of the line they go into, as typed lines do. Qt's own paste inserts a
   // plain-text fragment whose lines carry no pitch, so the next update gave every line the pitch

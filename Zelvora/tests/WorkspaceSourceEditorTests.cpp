@@ -96,6 +96,15 @@ TEST(WorkspaceSourceEditor, OutsideChangesKeepTheCaretAndLinesKeepTheirPitch) {
   EXPECT_NEAR(lineTop(0) + line.ascent(), WorkspaceSourceTextView::inset + fixture.editor->baselineOffset(), 1.0);
 }
 
+TEST(WorkspaceSourceEditor, PastingAnEmptyClipboardChangesNothing) {
+  EditorFixture fixture;
+  const QString before = fixture.text;
+  QApplication::clipboard()->clear();
+  fixture.editor->setFocus();
+  QTest::keyClick(fixture.editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(fixture.text, before);
+}
+
 // The first baseline lies where the line box puts it, within the half pixel the layout rounds the
 // margin to, as soon as the editor is shown, also when its text came before it had a size; it used
 // to wait for the next outside change, which laid the whole text out twice to move it.
