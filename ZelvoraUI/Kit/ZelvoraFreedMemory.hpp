@@ -7,8 +7,9 @@
 
 class ZelvoraFreedMemory {
  public:
-  // Requests made within the delay are served by one return, on the main loop, after the views
-  // being taken down have gone and the transition that took them down has drawn its last frame.
+  // Requests made within the delay of each other are served by one return, on the main loop, the
+  // delay after the last: the views being taken down have gone by then, and the transition that
+  // took them down has drawn its last frame.
   static void returnSoon();
 
   static constexpr int delayMs = 250;
