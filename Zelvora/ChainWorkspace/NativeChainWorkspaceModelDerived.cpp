@@ -142,8 +142,7 @@ void NativeChainWorkspaceModel::syncDynamics(ChainDynamicsController& controller
       starting.reset();
     }
   }
-  const ::ChainCanvasSnapshot graph = state.graph;
-  controller.updateGraph(graph, std::move(starting));
+  controller.updateGraph(state.graph, std::move(starting));
   if (metadataChanged)
     controller.restore(document->state()->dynamicsMetadata);
   else
@@ -151,7 +150,7 @@ void NativeChainWorkspaceModel::syncDynamics(ChainDynamicsController& controller
 
   dynamicsMetadataIdentity_ = document->state()->identityToken;
   dynamicsMetadataSnapshot_ = document->state()->dynamicsMetadata;
-  dynamicsGraphJSON_ = graph.graphJSON;
+  dynamicsGraphJSON_ = controller.graph().value()->graphJSON;
   dynamicsStartingCandidate_ = *startingDistribution_;
   controller.onMetadataChange = [weak = weak_from_this()](const EngineJSON& metadata) {
     if (const auto model = weak.lock()) model->dynamicsMetadataDidChange(metadata);

@@ -256,6 +256,8 @@ EngineJSON ChainWorkspaceTools::startingDistributionArgument(const std::vector<C
 std::optional<EngineJSON> ChainWorkspaceTools::commitStartingDistribution(const ::ChainCanvasSnapshot& snapshot,
                                                                           const std::optional<std::vector<ChainStartingMass>>& masses,
                                                                           const std::optional<EngineJSON>& parameterValues) {
+  // Nothing stored commits to nothing: the graph is not decoded (nor copied) for it.
+  if (!masses) return std::nullopt;
   return ChainToolPresentation::commitStartingDistribution(native().graph(snapshot.graphJSON), masses, overrides(parameterValues));
 }
 

@@ -206,19 +206,20 @@ void ChainDynamicsController::cycleConductanceMinimizer() {
 }
 
 void ChainDynamicsController::updateGraph(ChainCanvasSnapshot snapshot, std::optional<EngineJSON> startingDistribution) {
-  const std::optional<ChainCanvasSnapshot> previous = graph_.value();
-  graph_ = snapshot;
+  const bool sameGraph = graph_.value() && graph_.value()->graphJSON == snapshot.graphJSON;
+  graph_ = std::move(snapshot);
+  const ChainCanvasSnapshot& graph = *graph_.value();
 
   std::string scope;
   try {
-    scope = domain_->graphSignature("spectral-gap", snapshot);
+    scope = domain_->graphSignature("spectral-gap", graph);
   } catch (...) {
-    scope = snapshot.graphJSON;
+    scope = graph.graphJSON;
   }
   calculatorHistory_.updateSignature(scope);
 
   std::set<std::string> present;
-  for (const auto& node : snapshot.nodes) present.insert(node.id);
+  for (const auto& node : graph.nodes) present.insert(node.id);
 
   for (const ChainDynamicsCard& card : catalog_.value()) {
     const std::string& key = card.cardKey;
@@ -226,9 +227,9 @@ void ChainDynamicsController::updateGraph(ChainCanvasSnapshot snapshot, std::opt
     if (current == nullptr) continue;
     std::string signature;
     try {
-      signature = domain_->graphSignature(key, snapshot);
+      signature = domain_->graphSignature(key, graph);
     } catch (...) {
-      signature = snapshot.graphJSON;
+      signature = graph.graphJSON;
     }
     const bool distributionChanged = current->inputs.startingDistribution != startingDistribution;
     const bool stale = (!current->signature.empty() && current->signature != signature) ||
@@ -252,7 +253,7 @@ void ChainDynamicsController::updateGraph(ChainCanvasSnapshot snapshot, std::opt
     storeState(key, std::move(state));
   }
 
-  if (previous && previous->graphJSON == snapshot.graphJSON) {
+  if (sameGraph) {
     refreshHistoryAvailability();
     return;
   }
