@@ -13,8 +13,10 @@ namespace zelvora {
 // Turns the JSON text of a graph into a drawable snapshot and runs every edit as decode,
 // transform, snapshot. Two caches keep redrawing cheap: the decoded graphs of the last
 // `graphLimit` texts stored (keyed by their UTF-8 bytes; a lookup does not make a text younger)
-// and the last snapshot prepared without producer hints, which answers a request for an equal
-// graph with equal options and flag, relabelled when only the text differs. Every function
+// and, for each diagnostics flag, the last snapshot prepared without producer hints, which answers
+// a request for an equal graph with equal options and that flag, relabelled when only the text
+// differs. A view that asks without diagnostics (the analysis document) and one that asks with them
+// (the workspace canvas) therefore keep each other's snapshot. Every function
 // handed in may throw; its error reaches the caller unchanged. Main thread only.
 template <typename Graph, typename Options, typename Snapshot> class GraphEditPipeline {
 public:
@@ -66,14 +68,14 @@ public:
                     const std::optional<ProducerHints>& producerHints = std::nullopt) {
     const std::string source = text ? *text : encode_(graph);
     storeGraph(graph, source);
-    if (!producerHints && canvasCache_ && canvasCache_->graph == graph && canvasCache_->options == options &&
-        canvasCache_->diagnostics == diagnostics) {
-      if (snapshotSource_(canvasCache_->snapshot) == source) return canvasCache_->snapshot;
-      return replacingSource_(canvasCache_->snapshot, source);
+    std::optional<CanvasCache>& cache = canvasCache(diagnostics);
+    if (!producerHints && cache && cache->graph == graph && cache->options == options) {
+      if (snapshotSource_(cache->snapshot) == source) return cache->snapshot;
+      return replacingSource_(cache->snapshot, source);
     }
     Snapshot prepared = prepare_(graph, source, options, diagnostics, producerHints);
     ++snapshotPreparationCount_;
-    if (!producerHints) canvasCache_ = CanvasCache{graph, options, diagnostics, prepared};
+    if (!producerHints) cache = CanvasCache{graph, options, prepared};
     return prepared;
   }
 
@@ -82,7 +84,7 @@ public:
   void storeSnapshot(const Graph& graph, const std::string& text, const Options& options, bool diagnostics, const Snapshot& prepared) {
     storeGraph(graph, text);
     ++snapshotPreparationCount_;
-    canvasCache_ = CanvasCache{graph, options, diagnostics, prepared};
+    canvasCache(diagnostics) = CanvasCache{graph, options, prepared};
   }
 
   Snapshot snapshot(const std::string& text, const Options& options, bool diagnostics,
@@ -111,9 +113,10 @@ private:
   struct CanvasCache {
     Graph graph;
     Options options;
-    bool diagnostics;
     Snapshot snapshot;
   };
+
+  std::optional<CanvasCache>& canvasCache(bool diagnostics) { return diagnostics ? diagnosticCanvasCache_ : plainCanvasCache_; }
 
   int graphLimit_;
   Decode decode_;
@@ -123,7 +126,8 @@ private:
   Prepare prepare_;
   std::unordered_map<std::string, Graph> graphs_;
   std::vector<std::string> graphOrder_;
-  std::optional<CanvasCache> canvasCache_;
+  std::optional<CanvasCache> plainCanvasCache_;      // prepared without diagnostics
+  std::optional<CanvasCache> diagnosticCanvasCache_; // prepared with diagnostics
   int snapshotPreparationCount_ = 0;
 };
 
