@@ -27,7 +27,7 @@ using ChainEditPipeline = GraphEditPipeline<::ChainGraph, ::ChainCanvasDisplayOp
 
 // The stateful layer under a chain workspace source or the chain tools: it wires the edit
 // pipeline to the chain model and the canvas producer and keeps the caches that make repeated
-// canvas work cheap: the decoded graphs and last snapshot of the pipeline (made on first use),
+// canvas work cheap: the decoded graphs and last snapshots of the pipeline (made on first use),
 // the edge routes of the last route key, the engine value of the last graph text asked for and
 // the snapshot of the unmoved graph that the previews of a drag start from.
 // Every cache is keyed by content, so nothing is ever invalidated. Never shared; main thread only

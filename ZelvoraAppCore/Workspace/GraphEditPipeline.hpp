@@ -13,8 +13,10 @@ namespace zelvora {
 // Turns the JSON text of a graph into a drawable snapshot and runs every edit as decode,
 // transform, snapshot. Two caches keep redrawing cheap: the decoded graphs of the last
 // `graphLimit` texts stored (keyed by their UTF-8 bytes; a lookup does not make a text younger)
-// and the last snapshot prepared without producer hints, which answers a request for an equal
-// graph with equal options and flag, relabelled when only the text differs. Every function
+// and, for each diagnostics flag, the last snapshot prepared without producer hints, which answers
+// a request for an equal graph with equal options and that flag, relabelled when only the text
+// differs. A view that asks without diagnostics (the analysis document) and one that asks with them
+// (the workspace canvas) therefore keep each other's snapshot. Every function
 // handed in may throw; its error reaches the caller unchanged. Main thread only.
 template <typename Graph, typename Options, typename Snapshot> class GraphEditPipeline {
 public:
@@ -72,16 +74,15 @@ public:
     }
     Snapshot prepared = prepare_(graph, source, options, diagnostics, producerHints);
     ++snapshotPreparationCount_;
-    if (!producerHints) canvasCache_ = CanvasCache{graph, options, diagnostics, prepared};
+    if (!producerHints) canvasCache(diagnostics) = CanvasCache{graph, options, prepared};
     return prepared;
   }
 
   // The snapshot last prepared without hints when it is of `graph` with these options, with the
   // text it was prepared with; nothing otherwise.
   const Snapshot* preparedSnapshot(const Graph& graph, const Options& options, bool diagnostics) const {
-    if (canvasCache_ && canvasCache_->graph == graph && canvasCache_->options == options && canvasCache_->diagnostics == diagnostics) {
-      return &canvasCache_->snapshot;
-    }
+    const std::optional<CanvasCache>& cache = diagnostics ? diagnosticCanvasCache_ : plainCanvasCache_;
+    if (cache && cache->graph == graph && cache->options == options) return &cache->snapshot;
     return nullptr;
   }
 
@@ -90,7 +91,7 @@ public:
   void storeSnapshot(const Graph& graph, const std::string& text, const Options& options, bool diagnostics, const Snapshot& prepared) {
     storeGraph(graph, text);
     ++snapshotPreparationCount_;
-    canvasCache_ = CanvasCache{graph, options, diagnostics, prepared};
+    canvasCache(diagnostics) = CanvasCache{graph, options, prepared};
   }
 
   Snapshot snapshot(const std::string& text, const Options& options, bool diagnostics,
@@ -119,9 +120,10 @@ private:
   struct CanvasCache {
     Graph graph;
     Options options;
-    bool diagnostics;
     Snapshot snapshot;
   };
+
+  std::optional<CanvasCache>& canvasCache(bool diagnostics) { return diagnostics ? diagnosticCanvasCache_ : plainCanvasCache_; }
 
   int graphLimit_;
   Decode decode_;
@@ -131,7 +133,8 @@ private:
   Prepare prepare_;
   std::unordered_map<std::string, Graph> graphs_;
   std::vector<std::string> graphOrder_;
-  std::optional<CanvasCache> canvasCache_;
+  std::optional<CanvasCache> plainCanvasCache_;      // prepared without diagnostics
+  std::optional<CanvasCache> diagnosticCanvasCache_; // prepared with diagnostics
   int snapshotPreparationCount_ = 0;
 };
 

@@ -69,6 +69,30 @@ TEST_F(ChainWorkspaceSourceTest, PreparesASnapshotOnceAndRelabelsItForAnotherTex
   EXPECT_EQ(source.routePreparationCount(), 1);
 }
 
+// The analysis document asks without diagnostics and the workspace canvas with them; asked in
+// turn, each answer is the one a source that never cached anything gives, and each kind is
+// prepared once.
+TEST_F(ChainWorkspaceSourceTest, SnapshotsWithAndWithoutDiagnosticsAskedInTurnEqualFreshOnesAndArePreparedOnce) {
+  const std::string graph = json(threeStates);
+  const auto fresh = [&](bool diagnostics) {
+    ChainWorkspaceSource uncached{fixedWidth};
+    return diagnostics ? uncached.editOperations().snapshot(graph, fractions) : uncached.snapshot(graph, fractions);
+  };
+  const ::ChainCanvasSnapshot plain = fresh(false);
+  const ::ChainCanvasSnapshot diagnostic = fresh(true);
+  ASSERT_NE(plain, diagnostic);
+
+  const ChainWorkspaceSource::Operations operations = source.editOperations();
+  const int before = source.snapshotPreparationCount();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(source.snapshot(graph, fractions), plain);
+    EXPECT_EQ(operations.snapshot(graph, fractions), diagnostic);
+  }
+  // parseSnapshot above prepared the plain one already.
+  EXPECT_EQ(source.snapshotPreparationCount(), before + 1);
+}
+
 TEST(ChainWorkspaceSource, MeasuresLabelsOnlyForDiagnosticSnapshots) {
   int measured = 0;
   ChainWorkspaceSource source([&](const std::vector<std::string>& lines, double fontSize) {

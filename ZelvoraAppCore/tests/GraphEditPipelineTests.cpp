@@ -108,6 +108,32 @@ TEST(GraphEditPipeline, PreparesOnlyWhatTheCanvasCacheCannotAnswer) {
   EXPECT_EQ(harness.encodes, 1);
 }
 
+TEST(GraphEditPipeline, KeepsOneSnapshotForEachDiagnosticsFlag) {
+  Harness harness;
+  GraphEditPipeline<int, std::string, Drawing>& pipeline = harness.pipeline;
+  struct Step {
+    const char* name;
+    std::string text;
+    bool diagnostics;
+    Drawing expected;
+    int count;
+  };
+  const std::vector<Step> steps{
+      {"plain first", "7", false, {"7", 7, 1}, 1},
+      {"diagnostics first", "7", true, {"7", 7, 2}, 2},
+      {"plain again is kept", "7", false, {"7", 7, 1}, 2},
+      {"diagnostics again is kept, relabelled", "07", true, {"07", 7, 2}, 2},
+      {"another plain graph replaces only the plain entry", "8", false, {"8", 8, 3}, 3},
+      {"the diagnostics entry stays", "7", true, {"7", 7, 2}, 3},
+      {"the replaced plain entry is prepared again", "7", false, {"7", 7, 4}, 4},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(pipeline.snapshot(step.text, "fraction", step.diagnostics), step.expected);
+    EXPECT_EQ(pipeline.snapshotPreparationCount(), step.count);
+  }
+}
+
 TEST(GraphEditPipeline, AFailedPreparationKeepsTheCountAndTheCacheButTheGraph) {
   Harness harness;
   EXPECT_EQ(harness.pipeline.snapshot("1", "fraction", false), (Drawing{"1", 1, 1}));
