@@ -49,6 +49,20 @@ void drawShape(const CanvasLayer::Shape& shape, QPainter& painter) {
 
 void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels) const {
   if (!(opacity_ > 0)) return;
+  if (!mask_ && !masksToBounds_ && opacity_ >= 1) {
+    // A layer neither clipped nor transparent (a glyph's run, an arrowhead, an edge, a text)
+    // changes only the transform and the antialiasing, and its sublayers put back what they
+    // change: those two are put back, where saving and restoring the whole painter state around
+    // each of a drawing's thousands of layers cost a tenth of a drawing in bands.
+    const QTransform superlayer = painter.worldTransform();
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    if (!antialiased) painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(toSuperlayer(), true);
+    renderContent(painter, devicePixels);
+    painter.setWorldTransform(superlayer);
+    if (!antialiased) painter.setRenderHint(QPainter::Antialiasing, false);
+    return;
+  }
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setTransform(toSuperlayer(), true);
@@ -73,27 +87,27 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels) const {
     if (mask_->shape_) clip.setFillRule(mask_->shape_->evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     painter.setClipPath(mask_->toSuperlayer().map(clip), Qt::IntersectClip);
   }
-  const QRectF bounds(QPointF(), frame_.size());
-  if (masksToBounds_) painter.setClipRect(bounds, Qt::IntersectClip);
-  const auto content = [this, &bounds](QPainter& target, const QRegion* pixels) {
-    if (backgroundColor_) target.fillRect(bounds, *backgroundColor_);
-    if (shape_) drawShape(*shape_, target);
-    std::optional<QTransform> toDevice;
-    for (const auto& sublayer : sublayers_) {
-      if (pixels && sublayer->bounds_) {
-        if (!toDevice) toDevice = target.deviceTransform();
-        // Antialiasing reaches into the pixels around the bounds.
-        const QRectF marked = toDevice->mapRect(*sublayer->bounds_) & reachableDevice;
-        if (marked.isEmpty() || !pixels->intersects(marked.toAlignedRect().adjusted(-2, -2, 2, 2))) continue;
-      }
-      sublayer->render(target, pixels);
-    }
-  };
+  if (masksToBounds_) painter.setClipRect(QRectF(QPointF(), frame_.size()), Qt::IntersectClip);
   if (opacity_ < 1) {
     // The transparency layer's pixels are not the device's.
-    CanvasTransparencyLayer::draw(painter, opacity_, [&](QPainter& target) { content(target, nullptr); });
+    CanvasTransparencyLayer::draw(painter, opacity_, [&](QPainter& target) { renderContent(target, nullptr); });
   } else {
-    content(painter, devicePixels);
+    renderContent(painter, devicePixels);
   }
   painter.restore();
+}
+
+void CanvasLayer::renderContent(QPainter& painter, const QRegion* devicePixels) const {
+  if (backgroundColor_) painter.fillRect(QRectF(QPointF(), frame_.size()), *backgroundColor_);
+  if (shape_) drawShape(*shape_, painter);
+  std::optional<QTransform> toDevice;
+  for (const auto& sublayer : sublayers_) {
+    if (devicePixels && sublayer->bounds_) {
+      if (!toDevice) toDevice = painter.deviceTransform();
+      // Antialiasing reaches into the pixels around the bounds.
+      const QRectF marked = toDevice->mapRect(*sublayer->bounds_) & reachableDevice;
+      if (marked.isEmpty() || !devicePixels->intersects(marked.toAlignedRect().adjusted(-2, -2, 2, 2))) continue;
+    }
+    sublayer->render(painter, devicePixels);
+  }
 }

@@ -101,6 +101,9 @@ class CanvasLayer {
   void render(QPainter& painter, const QRegion* devicePixels = nullptr) const;
 
  private:
+  // The background, the shape and the sublayers, in the layer's own coordinates.
+  void renderContent(QPainter& painter, const QRegion* devicePixels) const;
+
   QRectF frame_;
   QTransform transform_;
   float opacity_ = 1;

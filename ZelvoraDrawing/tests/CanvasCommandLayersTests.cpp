@@ -182,5 +182,47 @@ TEST(CanvasCommandLayers, ContainerOfPathsIsReusedInPlace) {
   EXPECT_NE(rebuilt, grid);
 }
 
+// A layer leaves the painter as it found it: what is drawn after it lands where and as it would have
+// without it, whether the painter antialiased and was transformed or not, after a shape, a text's
+// container of runs, and a clipped, transparent group.
+TEST(CanvasCommandLayers, ALayerLeavesThePainterAsItFoundIt) {
+  const char* const layers[] = {
+      R"({"kind":"path","path":"M 2 2 H 10 V 10 Z","fill":[1,0,0,1],"stroke":[0,0,1,1],"strokeWidth":1.5,"transform":[1,0,0,1,3,1]})",
+      R"({"kind":"text","fill":[0,0,1,1],"fontSize":9,"transform":[1,0,0,1,1,0],"glyphs":[{"text":"ab","x":2,"y":10,"rotation":20}]})",
+      R"({"kind":"group","opacity":0.5,"clips":[{"operation":"subtract","paths":[{"kind":"path","path":"M 0 0 H 6 V 6 H 0 Z","fill":[0,0,0,1]}]}],
+          "children":[{"kind":"path","path":"M 2 2 H 12 V 12 H 2 Z","fill":[1,0,0,1],"transform":[1,0.2,0,1,1,1]}]})",
+  };
+  const QTransform moved = QTransform::fromTranslate(0.5, 7).scale(1.5, 1.5);
+  for (const char* json : layers) {
+    const auto layer = CanvasCommandLayers::makeLayer(command(json), frame);
+    ASSERT_TRUE(layer) << json;
+    for (const bool antialiased : {false, true}) {
+      for (const QTransform& transform : {QTransform(), moved}) {
+        SCOPED_TRACE(testing::Message() << json << ", antialiased " << antialiased << ", transformed " << !transform.isIdentity());
+        const auto draw = [&](bool withLayer) {
+          QImage image = blank();
+          QPainter painter(&image);
+          painter.setRenderHint(QPainter::Antialiasing, antialiased);
+          painter.setTransform(transform);
+          if (withLayer) layer->render(painter);
+          EXPECT_EQ(painter.worldTransform(), transform);
+          EXPECT_EQ(painter.testRenderHint(QPainter::Antialiasing), antialiased);
+          painter.fillPath([] {
+            QPainterPath path;
+            path.addEllipse(QPointF(20.3, 20.6), 7.2, 5.1);
+            return path;
+          }(), QColor(0, 128, 0));
+          return image;
+        };
+        QImage alone = draw(false), after = draw(true);
+        int differing = 0;
+        for (int y = 0; y < 40; ++y)
+          for (int x = 0; x < 40; ++x) differing += qGreen(alone.pixel(x, y)) != 0 && alone.pixel(x, y) != after.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace canvas_command_layers_tests
