@@ -151,6 +151,8 @@ TEST_F(Minigraph, ReportsHoveredAndClickedStates) {
   QTest::mouseMove(&window, pointOf(a) + QPoint(1, 0));
   QTest::mouseMove(&window, QPoint(100, 95));
   QTest::mouseMove(&window, QPoint(101, 95));
+  // The pointer moves through the X server, whose motion events come in their own time.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return hovers.size() >= 2; }, 2000));
   EXPECT_EQ(hovers, (std::vector<std::optional<std::string>>{a, std::nullopt}));
   QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(100, 95));
   QTest::mouseClick(view, Qt::LeftButton, {}, pointOf(input.graph.nodes.at(1).id));

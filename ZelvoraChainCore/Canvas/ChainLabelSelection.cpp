@@ -270,23 +270,87 @@ double foldedDegrees(double radians) {
   return a == 0 ? 0.0 : a;
 }
 
-// What scoring a candidate writes as it goes, one set per thread: per edge the candidate's
+// Where a box reaches other edges: a segment clear of `bounds` (which hold the box grown by the
+// clearance, and a little more against rounding) cannot meet it, and an edge whose bounds lie
+// clear of the box's reach counts for nothing.
+struct Reach {
+  Reach(const Box& box, double clearance)
+      : bounds(box.bounds(clearance)),
+        x(box.x),
+        y(box.y),
+        ex(clearance + box.w * std::fabs(box.wx) + box.h * std::fabs(box.hx)),
+        ey(clearance + box.w * std::fabs(box.wy) + box.h * std::fabs(box.hy)) {}
+
+  bool clearOf(const Bounds& b) const { return x + ex < b.minX || b.maxX < x - ex || y + ey < b.minY || b.maxY < y - ey; }
+
+  Bounds bounds;
+  double x, y, ex, ey;
+};
+
+// The strokes and heads of other edges that may meet one group of a record's candidates (those of
+// one section, which lie close together), read from the cells once for the whole group: each
+// stroke segment and head once, the segments grouped by edge. A candidate's test then reads this
+// short list in order instead of the cells.
+struct NearbyEdges {
+  struct Stroke {
+    Point start, end;
+  };
+  // An edge's segments near the group, `strokes` [begin, end).
+  struct Edge {
+    Bounds bounds;
+    std::uint32_t edge;
+    std::uint32_t begin, end;
+  };
+  // A head and the position of its edge in `edges`, or -1 when none of its stroke is near.
+  struct Head {
+    Point start, end;
+    std::int64_t edge;
+  };
+
+  std::vector<Stroke> strokes;
+  std::vector<Edge> edges;
+  std::vector<Head> heads;
+};
+
+// What scoring candidates writes as it goes, one set per thread: per edge the candidate's
 // generation, doubled, and 1 once the edge is settled; per edge the generation of the last
-// candidate that crossed its stroke; per segment and per head the generation that judged it.
+// candidate that crossed its stroke; per segment and per head the generation that judged or
+// gathered it. Besides, the strokes and heads last gathered, and per edge among them the last
+// candidate that crossed its stroke.
 struct Scratch {
+  // A segment met while gathering: its edge, its number and its ends.
+  struct Found {
+    std::uint32_t edge, segment;
+    Point start, end;
+  };
+
   Scratch() = default;
   Scratch(std::size_t edges, std::size_t segments, std::size_t heads)
       : edgeState(edges, 0), crossed(edges, 0), segmentSeen(segments, 0), headSeen(heads, 0) {}
 
-  // Starts the marks of a new candidate.
+  // Starts the marks of a new candidate, or of a new gathering.
   void next() {
     if (++generation != 0) return;
     for (auto* marks : {&edgeState, &crossed, &segmentSeen, &headSeen}) std::fill(marks->begin(), marks->end(), 0);
     generation = 1;
   }
 
+  // Starts the marks of a new candidate over `near`.
+  std::uint64_t nextNearCandidate() {
+    if (nearCrossed.size() < near.edges.size()) nearCrossed.resize(near.edges.size(), 0);
+    if (++nearCandidate == 0) {
+      std::fill(nearCrossed.begin(), nearCrossed.end(), 0);
+      nearCandidate = 1;
+    }
+    return nearCandidate;
+  }
+
   std::vector<std::uint64_t> edgeState, crossed, segmentSeen, headSeen;
   std::uint64_t generation = 0;
+  std::vector<Found> found;
+  NearbyEdges near;
+  std::vector<std::uint64_t> nearCrossed;
+  std::uint64_t nearCandidate = 0;
 };
 
 // The part of the candidates' scores that the labels placed do not change, worked out ahead for
@@ -327,20 +391,20 @@ class Selector {
   FixedScores fixedScores(std::size_t recordIndex, Scratch& scratch) const {
     const CompactRecord& record = input_.records[recordIndex];
     const std::size_t recordID = recordIDNumbers_[recordIndex];
-    const double infinity = std::numeric_limits<double>::infinity();
     FixedScores fixed;
-    if (!record.sections.empty())
-      for (double r : input_.ratios) {
-        const Box box = candidate(record, record.sections.front(), r);
-        for (const Point& p : input_.nodes)
-          if (const double cost = nodeCost(box, p); cost > 0) fixed.nodeCosts.push_back(cost);
-        fixed.nodeCostEnds.push_back(static_cast<std::uint32_t>(fixed.nodeCosts.size()));
-        double hits = 0;
-        strokesAndHeads(box, recordID, infinity, hits, scratch);
-        fixed.hits.push_back(static_cast<std::uint32_t>(hits / 100));
-        const std::size_t k = fixed.hits.size() - 1;
-        if (fixed.hits[k] == 0 && fixed.nodeCostEnds[k] == (k == 0 ? 0 : fixed.nodeCostEnds[k - 1])) return fixed;
-      }
+    if (record.sections.empty()) return fixed;
+    gatherNearby(record, record.sections.front(), recordID, scratch);
+    for (double r : input_.ratios) {
+      const Box box = candidate(record, record.sections.front(), r);
+      for (const Point& p : input_.nodes)
+        if (const double cost = nodeCost(box, p); cost > 0) fixed.nodeCosts.push_back(cost);
+      fixed.nodeCostEnds.push_back(static_cast<std::uint32_t>(fixed.nodeCosts.size()));
+      double hits = 0;
+      nearbyStrokesAndHeads(box, hits, scratch);
+      fixed.hits.push_back(static_cast<std::uint32_t>(hits / 100));
+      const std::size_t k = fixed.hits.size() - 1;
+      if (fixed.hits[k] == 0 && fixed.nodeCostEnds[k] == (k == 0 ? 0 : fixed.nodeCostEnds[k - 1])) return fixed;
+    }
     return fixed;
   }
 
@@ -456,13 +520,10 @@ class Selector {
   // `best`.
   void strokesAndHeads(const Box& box, std::size_t recordID, double best, double& sum, Scratch& scratch) const {
     const double clearance = input_.clearance;
-    const double ex = clearance + box.w * std::fabs(box.wx) + box.h * std::fabs(box.hx);
-    const double ey = clearance + box.w * std::fabs(box.wy) + box.h * std::fabs(box.hy);
     // An edge is settled by its first segment that meets the box, or at once when it is the
-    // label's own or its box lies clear of the box's reach. A segment clear of the box's bounds
-    // (which hold the box grown by the clearance, and a little more against rounding) cannot
-    // meet it.
-    const Bounds reach = box.bounds(clearance);
+    // label's own or its box lies clear of the box's reach.
+    const Reach boxReach(box, clearance);
+    const Bounds& reach = boxReach.bounds;
     scratch.next();
     const std::uint64_t generation = scratch.generation, eligible = generation << 1, settled = eligible | 1;
     segmentIndex_.query(reach, [&](const SegmentGrid::Run& run, const std::vector<SegmentGrid::Entry>& entries) {
@@ -470,9 +531,7 @@ class Selector {
       std::uint64_t& state = scratch.edgeState[run.edge];
       if (state == settled) return false;
       if (state != eligible) {
-        const Bounds& b = edgeBounds_[run.edge];
-        if (edgeIDNumbers_[run.edge] == recordID || box.x + ex < b.minX || b.maxX < box.x - ex || box.y + ey < b.minY ||
-            b.maxY < box.y - ey) {
+        if (edgeIDNumbers_[run.edge] == recordID || boxReach.clearOf(edgeBounds_[run.edge])) {
           state = settled;
           return false;
         }
@@ -510,6 +569,96 @@ class Selector {
       }
       return false;
     });
+  }
+
+  // Gathers into `scratch.near` the strokes and heads of edges other than the record's own that
+  // may meet a candidate of the section: those whose bounds meet the bounds of every candidate's
+  // reach together.
+  void gatherNearby(const CompactRecord& record, const std::optional<std::vector<double>>& section, std::size_t recordID,
+                    Scratch& scratch) const {
+    const double halfWidth = input_.arrowShaftInset;
+    std::optional<Bounds> reach, headReach;
+    const auto join = [](std::optional<Bounds>& into, const Bounds& b) {
+      into = into ? Bounds{std::min(into->minX, b.minX), std::min(into->minY, b.minY), std::max(into->maxX, b.maxX),
+                           std::max(into->maxY, b.maxY)}
+                  : b;
+    };
+    for (double r : input_.ratios) {
+      const Box box = candidate(record, section, r);
+      join(reach, box.bounds(input_.clearance));
+      join(headReach, box.bounds(halfWidth));
+    }
+    scratch.next();
+    const std::uint64_t generation = scratch.generation;
+    NearbyEdges& near = scratch.near;
+    near.strokes.clear();
+    near.edges.clear();
+    near.heads.clear();
+    scratch.found.clear();
+    segmentIndex_.query(*reach, [&](const SegmentGrid::Run& run, const std::vector<SegmentGrid::Entry>& entries) {
+      if (!overlap(run.bounds, *reach) || edgeIDNumbers_[run.edge] == recordID) return false;
+      for (std::uint32_t i = run.begin; i < run.end; ++i) {
+        const SegmentGrid::Entry& segment = entries[i];
+        if (!overlap(segmentBounds(segment.start, segment.end), *reach)) continue;
+        // A segment met again in another cell was taken already.
+        std::uint64_t& seen = scratch.segmentSeen[segment.segment];
+        if (seen == generation) continue;
+        seen = generation;
+        scratch.found.push_back({run.edge, segment.segment, segment.start, segment.end});
+      }
+      return false;
+    });
+    std::sort(scratch.found.begin(), scratch.found.end(), [](const Scratch::Found& a, const Scratch::Found& b) {
+      return a.edge != b.edge ? a.edge < b.edge : a.segment < b.segment;
+    });
+    for (const Scratch::Found& f : scratch.found) {
+      const auto at = static_cast<std::uint32_t>(near.strokes.size());
+      if (near.edges.empty() || near.edges.back().edge != f.edge) near.edges.push_back({edgeBounds_[f.edge], f.edge, at, at});
+      near.strokes.push_back({f.start, f.end});
+      near.edges.back().end = at + 1;
+    }
+    headIndex_.query(*headReach, [&](const SegmentGrid::Run& run, const std::vector<SegmentGrid::Entry>& entries) {
+      if (!overlap(run.bounds, *headReach) || edgeIDNumbers_[run.edge] == recordID) return false;
+      const auto edge = std::lower_bound(near.edges.begin(), near.edges.end(), run.edge,
+                                         [](const NearbyEdges::Edge& e, std::uint32_t number) { return e.edge < number; });
+      const std::int64_t position = edge != near.edges.end() && edge->edge == run.edge ? edge - near.edges.begin() : -1;
+      for (std::uint32_t i = run.begin; i < run.end; ++i) {
+        const SegmentGrid::Entry& head = entries[i];
+        std::uint64_t& seen = scratch.headSeen[head.segment];
+        if (seen == generation) continue;
+        seen = generation;
+        near.heads.push_back({head.start, head.end, position});
+      }
+      return false;
+    });
+  }
+
+  // Adds to `sum` what `strokesAndHeads` adds with no best to stop at, from the strokes and heads
+  // gathered for the box's section.
+  void nearbyStrokesAndHeads(const Box& box, double& sum, Scratch& scratch) const {
+    const double clearance = input_.clearance;
+    const Reach reach(box, clearance);
+    const NearbyEdges& near = scratch.near;
+    const std::uint64_t candidate = scratch.nextNearCandidate();
+    for (std::size_t e = 0; e < near.edges.size(); ++e) {
+      const NearbyEdges::Edge& edge = near.edges[e];
+      if (reach.clearOf(edge.bounds)) continue;
+      for (std::uint32_t i = edge.begin; i < edge.end; ++i) {
+        const NearbyEdges::Stroke& segment = near.strokes[i];
+        if (!overlap(segmentBounds(segment.start, segment.end), reach.bounds)) continue;
+        if (!box.intersectsSegment(segment.start, segment.end, clearance)) continue;
+        sum += 100;
+        scratch.nearCrossed[e] = candidate;
+        break;
+      }
+    }
+    const double halfWidth = input_.arrowShaftInset;
+    const Bounds headReach = box.bounds(halfWidth);
+    for (const NearbyEdges::Head& head : near.heads) {
+      if (!overlap(segmentBounds(head.start, head.end), headReach)) continue;
+      if (head.edge >= 0 && scratch.nearCrossed[static_cast<std::size_t>(head.edge)] == candidate) continue;
+      if (box.intersectsSegment(head.start, head.end, halfWidth)) sum += 100;
+    }
   }
 
   static bool overlap(const Bounds& a, const Bounds& b) {

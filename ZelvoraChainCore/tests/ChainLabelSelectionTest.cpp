@@ -163,8 +163,9 @@ S::Input drawing(int columns, int rows, const std::vector<std::pair<int, int>>& 
 
 TEST(ChainLabelSelection, ScoresWorkedOutAheadChooseAsScoresMadeInTurn) {
   // The fixed parts of the scores (node discs, other strokes and heads) worked out first on
-  // several threads, then added to the overlaps: the same choices as every candidate scored in
-  // full in turn, on a complete digraph, a grid walk with self-loops, and an undirected chain whose
+  // several threads from the strokes and heads gathered once near each record's candidates, then
+  // added to the overlaps: the same choices as every candidate scored in full in turn from the
+  // cells, on a complete digraph, a grid walk with self-loops, and an undirected chain whose
   // straight edges offer three stretches each.
   std::vector<std::pair<int, int>> complete, grid, undirected;
   for (int a = 0; a < 12; ++a)
