@@ -234,10 +234,14 @@ TEST(CanvasSceneView, RetainedRasterPatchedWhereAFewPaintsChangedDrawsAsAFreshVi
   };
   for (const auto& step : steps) {
     const int drawings = view.retainedRasterDrawingCount(), patches = view.retainedRasterPatchCount();
-    view.updateScene(scene(sceneOf(step.items)), false, false);
+    // The view keeps the scene it is given to keep, and shows what a fresh one given a copy shows.
+    const CanvasScene next = scene(sceneOf(step.items));
+    view.updateScene(CanvasScene(next), false, false);
+    ASSERT_TRUE(view.scene()) << step.step;
+    EXPECT_EQ(*view.scene(), next) << step.step;
     const QImage shown = window.picture();
     Window fresh;
-    fresh.view->updateScene(scene(sceneOf(step.items)), false, false);
+    fresh.view->updateScene(next, false, false);
     EXPECT_LE(largestDifference(shown, fresh.picture()), 1) << step.step;
     EXPECT_EQ(view.retainedRasterDrawingCount() - drawings, step.patched ? 0 : 1) << step.step;
     EXPECT_EQ(view.retainedRasterPatchCount() - patches, step.patched && std::string(step.step) != "nothing changed" ? 1 : 0) << step.step;
