@@ -47,6 +47,10 @@ void CanvasSceneView::updateScene(const CanvasScene& scene, bool keepsPathReveal
   applyScene(scene, keepsPathReveals, keepsViewport, nullptr);
 }
 
+void CanvasSceneView::updateScene(CanvasScene&& scene, bool keepsPathReveals, bool keepsViewport) {
+  applyScene(scene, keepsPathReveals, keepsViewport, nullptr, &scene);
+}
+
 void CanvasSceneView::updateScenePaints(const CanvasScene& scene, const std::vector<std::size_t>& places, bool keepsPathReveals,
                                         bool keepsViewport) {
   const std::size_t count = sourcePaints_.size();
@@ -68,7 +72,7 @@ void CanvasSceneView::updateScenePaints(const CanvasScene& scene, const std::vec
 }
 
 void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport,
-                                 const std::vector<PlacedPaint>* placed) {
+                                 const std::vector<PlacedPaint>* placed, CanvasScene* taken) {
   assertMainThread();
   if (!isFiniteFrame(scene.frame) || (scene.opacity && !std::isfinite(*scene.opacity)) ||
       (scene.blurRadius && !std::isfinite(*scene.blurRadius))) {
@@ -132,6 +136,9 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
     std::optional<std::vector<CanvasPaint>> items = std::move(scene_->items);
     scene_ = CanvasScene{scene.frame, scene.background, scene.visible, scene.clips, scene.blurRadius, scene.opacity, std::nullopt};
     scene_->items = std::move(items);
+  } else if (taken) {
+    // From here on only the shown scene is read.
+    scene_ = std::move(*taken);
   } else {
     scene_ = scene;
   }
@@ -170,7 +177,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
         commands_.push_back(std::move(command.command));
         commandBounds_.push_back(command.bounds);
       }
-      sourcePaints_ = *scene.items;
+      sourcePaints_ = *scene_->items;
     }
     if (patches) {
       patched = true;
@@ -189,10 +196,10 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   }
   if (preparedClips) {
     sceneClips_ = std::move(*preparedClips);
-    sourceClips_ = scene.clips;
+    sourceClips_ = scene_->clips;
   }
 
-  const double newBlur = std::max(scene.blurRadius.value_or(0), 0.0);
+  const double newBlur = std::max(scene_->blurRadius.value_or(0), 0.0);
   const double oldBlur = blurRadius_;
   blurRadius_ = newBlur;
 
@@ -206,12 +213,12 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   } else if (newBlur != oldBlur) {
     blurredImage_ = QImage();
   }
-  if (!scene.visible || newBlur == 0) {
+  if (!scene_->visible || newBlur == 0) {
     pendingMetal_.reset();
     hideMetalLayer();
     ++presentationEpoch_;
   }
-  setSceneHidden(!scene.visible);
+  setSceneHidden(!scene_->visible);
   const bool patchesRaster = patched && retained_ && !visibilityChanged && newBlur == oldBlur;
   updateVectorLayers(!patchesRaster, samePlaces ? &changed : nullptr);
 
@@ -221,7 +228,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
     } else if (redraw || visibilityChanged) {
       markForDisplay();
     }
-  } else if (!redraw && !visibilityChanged && scene.visible && newBlur > 0 && metalLayer_ && hasWindow()) {
+  } else if (!redraw && !visibilityChanged && scene_->visible && newBlur > 0 && metalLayer_ && hasWindow()) {
     // Only the blur changed: the raster still holds, the render queue blurs it anew.
     presentMetalRaster(*scene_);
   } else {

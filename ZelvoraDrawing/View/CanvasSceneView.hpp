@@ -58,6 +58,8 @@ class CanvasSceneView : public CanvasPlatformView {
   // blur radius or a negative size; missingGeometry for a first scene without items) or the
   // preparation's errors.
   void updateScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport);
+  // The same, taking the scene's items instead of copying them.
+  void updateScene(CanvasScene&& scene, bool keepsPathReveals, bool keepsViewport);
   // updateScene for a scene whose items are the shown ones but at `places` (the caller changed
   // those and no others, as a walk's frame or a drag step does): only the items there are compared
   // and prepared again. A scene with another number of items, or other clips, is taken as by
@@ -207,7 +209,9 @@ class CanvasSceneView : public CanvasPlatformView {
   // updateScene. Given `placed` (by place, each place once and within the shown items, which are
   // as many as the scene's): the only places whose items may differ from the shown ones, with
   // their paints; the scene's own items are then not read.
-  void applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport, const std::vector<PlacedPaint>* placed);
+  // `taken`: the same scene, which the view may move from once it has read what it compares.
+  void applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport, const std::vector<PlacedPaint>* placed,
+                  CanvasScene* taken = nullptr);
   // After the prepared commands changed: their bounds and the drawing's extent, and unless told
   // they stay, their reveals and the filter entries they keep.
   void preparedCommandsChanged(bool revealsChanged = true, bool filtersChanged = true);
