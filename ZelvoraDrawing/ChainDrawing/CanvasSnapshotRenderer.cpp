@@ -212,11 +212,27 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
     // Only the viewport moved: the retained graph layers are placed by one transform relative to
     // the viewport they were built for, and the grid is drawn anew, moved with them.
     walk_.reset();
-    placed_.reset();
     canvas.moveViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), *move);
     count(performance, "canvasViewportUpdates");
     if (effects_ != effects) updateEffects(effects, viewport, canvas, performance);
     return std::nullopt;
+  }
+
+  // The checker's highlight moving on (or coming or going) recolours a few states and their edges:
+  // only their paints are made anew, laid out at the viewport the retained layers were laid out
+  // for, and given to the view in their places.
+  const bool showsPlaced = placed_ && placed_->canvas == &canvas && canvas.scene() && canvas.scene()->items &&
+                           canvas.scene()->items->size() == placed_->items;
+  if (retainsLayers && showsPlaced && !keepsPathReveals && !presentation.edgeRedrawNodeID && preparedPaintViewport_ && paintKey_ &&
+      paintKey_->viewport == viewport && paintKey_->style == *style_ && effects_ == effects && sameSnapshot) {
+    NativeChainCanvasPresentation before = paintKey_->presentation, after = presentation;
+    before.showGrid = after.showGrid = false;
+    if (auto placed = NativeChainGeometry::checkerPaints(placed_->parts, snapshot, *preparedPaintViewport_, *style_, before, after)) {
+      walk_.reset();
+      canvas.updateSceneItems(std::move(*placed));
+      count(performance, "canvasPlaceUpdates");
+      return std::nullopt;
+    }
   }
 
   // Only the presentation changed (a highlight, a selection) while the retained layers stand moved
@@ -235,7 +251,10 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
     full.blurRadius = effects.blurRadius;
     full.showGrid = false;
     placed_.reset();
-    canvas.updateScene(NativeChainGeometry::canvasScene(*graph_, *preparedPaintViewport_, *style_, full), false, true);
+    NativeChainGeometry::SceneParts parts;
+    const CanvasScene built = NativeChainGeometry::canvasScene(*graph_, *preparedPaintViewport_, *style_, full, &parts);
+    canvas.updateScene(built, false, true);
+    placed_ = Placed{std::move(parts), &canvas, built.items ? built.items->size() : 0};
     count(performance, "canvasFullSceneUpdates");
     return std::nullopt;
   }
@@ -278,8 +297,6 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
 
   // A drag moves a state and its edges over a still chain: only their paints are made anew and
   // given to the view in their places.
-  const bool showsPlaced = placed_ && placed_->canvas == &canvas && canvas.scene() && canvas.scene()->items &&
-                           canvas.scene()->items->size() == placed_->items;
   if (showsPlaced && keepsViewport && !keepsPathReveals && paintKey_->viewport == viewport && effects_ == effects) {
     if (const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(paintKey_->snapshot, snapshot)) {
       if (auto placed = NativeChainGeometry::placedPaints(placed_->parts, snapshot, viewport, *style_, full, *changes)) {

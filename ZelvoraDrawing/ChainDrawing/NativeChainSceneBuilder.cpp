@@ -358,6 +358,26 @@ std::optional<std::vector<std::pair<std::size_t, Paint>>> placedPaints(const Sce
   return placed;
 }
 
+std::optional<std::vector<std::pair<std::size_t, Paint>>> checkerPaints(const SceneParts& parts, const ChainCanvasSnapshot& snapshot,
+                                                                        const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
+                                                                        const NativeChainCanvasPresentation& before,
+                                                                        const NativeChainCanvasPresentation& after) {
+  NativeChainCanvasPresentation checked = before;
+  checked.checkerNodeID = after.checkerNodeID;
+  checked.checkerIsGood = after.checkerIsGood;
+  if (!(checked == after)) return std::nullopt;
+  // The highlight colours a state's ring and the edges that touch it.
+  const auto highlighted = [&](const std::string& id) {
+    return (before.checkerNodeID && *before.checkerNodeID == id) || (after.checkerNodeID && *after.checkerNodeID == id);
+  };
+  NativeChainSnapshotChanges changes;
+  for (std::size_t i = 0; i < snapshot.nodes.size(); ++i)
+    if (highlighted(snapshot.nodes[i].id)) changes.nodes.push_back(i);
+  for (std::size_t k = 0; k < snapshot.edges.size(); ++k)
+    if (highlighted(snapshot.edges[k].from) || highlighted(snapshot.edges[k].to)) changes.edges.push_back(k);
+  return placedPaints(parts, snapshot, viewport, style, after, changes);
+}
+
 ChainPoint snap(const ChainCanvasSnapshot& snapshot, ChainPoint point) { return CanvasGridGeometry::snap(snapshot, point); }
 
 std::optional<ChainPoint> placementPoint(const ChainCanvasSnapshot& snapshot, ChainPoint point) {

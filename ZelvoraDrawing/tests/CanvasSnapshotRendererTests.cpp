@@ -702,6 +702,60 @@ TEST(SnapshotRenderingOfADrag, EachStepMakesAnewOnlyTheMovedStateAndItsEdges) {
   }
 }
 
+// The checker's highlight recolours a state and its edges: only those paints are made anew, also
+// while the retained layers stand moved by a pan, and the scene and the picture are those of a
+// drawing made anew.
+TEST(SnapshotRenderingInAWindow, TheCheckersHighlightMakesAnewOnlyItsStatesAndTheirEdges) {
+  PaintedWindow kept;
+  CountingRecorder recorder;
+  const ChainCanvasSnapshot snapshot = gridWalk();
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const CanvasViewport panned = fitted.panned(13, -7);
+  const Counts full{{"canvasFullSceneUpdates", 1}}, placed{{"canvasPlaceUpdates", 1}}, moved{{"canvasViewportUpdates", 1}};
+  NativeChainCanvasPresentation wrong, right, both;
+  wrong.checkerNodeID = snapshot.nodes[4].id;  // the middle state, its row's sum wrong
+  right.checkerNodeID = snapshot.nodes[2].id;
+  right.checkerIsGood = true;
+  both = right;
+  both.selectedNodeID = snapshot.nodes[0].id;
+  const struct {
+    const char* step;
+    CanvasViewport viewport;
+    NativeChainCanvasPresentation presentation;
+    Counts counts;
+  } steps[] = {
+      {"at rest", fitted, {}, full},
+      {"a state's row hovered in the checker", fitted, wrong, placed},
+      {"the pointer on to another state's row, its sum right", fitted, right, placed},
+      {"a pan", panned, right, moved},
+      {"the pointer off the checker", panned, {}, placed},
+      {"a highlight and a selection at once", panned, both, full},
+      {"the highlight gone, the selection kept", panned, [&] {
+         NativeChainCanvasPresentation selected;
+         selected.selectedNodeID = both.selectedNodeID;
+         return selected;
+       }(), placed},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    kept.renderer.setStyle(NativeChainCanvasStyle::light(), step.presentation, nullptr);
+    kept.renderer.setSnapshot(snapshot);
+    recorder.counts.clear();
+    kept.renderer.paint(snapshot, step.viewport, std::nullopt, false, true, *kept.canvas, &recorder);
+    EXPECT_EQ(recorder.counts, step.counts);
+    // The graph's layers stay laid out for the first viewport, moved to the panned one.
+    NativeChainCanvasPresentation p = step.presentation;
+    p.showGrid = false;
+    ASSERT_TRUE(kept.canvas->scene());
+    EXPECT_EQ(*kept.canvas->scene(), NativeChainGeometry::canvasScene(snapshot, fitted, NativeChainCanvasStyle::light(), p));
+    const QImage shown = kept.picture();
+    PaintedWindow fresh;
+    fresh.renderer.setStyle(NativeChainCanvasStyle::light(), step.presentation, nullptr);
+    fresh.paint(snapshot, step.viewport, std::nullopt);
+    EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
+  }
+}
+
 TEST(CanvasHitTestingOfAChain, OnlyTheEdgesThatCanReachThePointAreStrokedAndTheHitsStayTheSame) {
   const ChainCanvasSnapshot snapshot = gridWalk(ChainPoint{3.1, 2.4});
   const CanvasViewport viewport({-1.5, -1.5, 5.5, 5.5}, {300, 240});
