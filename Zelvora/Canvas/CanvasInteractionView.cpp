@@ -948,7 +948,9 @@ void CanvasInteractionView::updateAccessibility(const ChainCanvasSnapshot& snaps
   std::vector<std::string> ids;
   ids.reserve(records.size());
   for (const auto& record : records) ids.push_back(record.id);
-  for (auto element = nodeElements_.begin(); element != nodeElements_.end();) {
+  // The elements are those of the last nodes: when the nodes are the same (a zoom, a pan), none goes.
+  const bool changed = ids != accessibleNodeIDs_;
+  for (auto element = nodeElements_.begin(); changed && element != nodeElements_.end();) {
     if (std::find(ids.begin(), ids.end(), element->first) == ids.end()) {
       QAccessible::deleteAccessibleInterface(element->second->id);
       element = nodeElements_.erase(element);
@@ -971,7 +973,6 @@ void CanvasInteractionView::updateAccessibility(const ChainCanvasSnapshot& snaps
     if (element->frame != frame) element->frame = frame;
   }
 
-  const bool changed = ids != accessibleNodeIDs_;
   accessibleNodeIDs_ = std::move(ids);
   if (changed) {
     updateFocusPolicy();

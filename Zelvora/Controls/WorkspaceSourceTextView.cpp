@@ -175,21 +175,30 @@ void WorkspaceSourceTextView::apply(const WorkspaceSourceEditor& description) {
     layOut();
   }
   if (!owner_.text.get) return;
+  showBoundText(false);
+}
+
+void WorkspaceSourceTextView::showBoundText(bool inPieces) {
+  if (!owner_.text.get) return;
   const QString bound = owner_.text.get();
   if (sourceText() == bound) return;
   const int at = textCursor().position();
-  wrapFor(bound);
+  Replaced replaced = Replaced::whole;
   {
     const QSignalBlocker quiet(this);
-    replaceChangedRange(bound);
+    replaced = replaceChangedRange(bound, inPieces);
+    if (replaced == Replaced::nothing) return nextLines_.schedule();
+    // Part of the way there, the text shown is not the owner's: laying it out tells nobody.
+    if (replaced == Replaced::part) layOut();
   }
-  layOut();
+  if (replaced == Replaced::whole) layOut();
   QTextCursor caret(document());
-  caret.setPosition(std::min(at, int(bound.size())));
+  caret.setPosition(std::min(at, int(document()->characterCount() - 1)));
   setTextCursor(caret);
+  if (replaced == Replaced::part) nextLines_.schedule();
 }
 
-void WorkspaceSourceTextView::replaceChangedRange(const QString& bound) {
+WorkspaceSourceTextView::Replaced WorkspaceSourceTextView::replaceChangedRange(const QString& bound, bool inPieces) {
   // Only the characters between the longest common start and end are replaced: Qt lays out again
   // every block an edit touches, and the whole document after a new plain text (several times over
   // with the pitch and the frame given again), which costs a third of a second on a line holding a
@@ -205,16 +214,42 @@ void WorkspaceSourceTextView::replaceChangedRange(const QString& bound) {
   while (tail < shortest - head && shown[shown.size() - 1 - tail] == bound[bound.size() - 1 - tail]) ++tail;
   if (tail > 0 && bound[bound.size() - tail].isLowSurrogate()) --tail;
 
+  // The lines of the bound text the range touches are laid out again, in pieces of about
+  // `linesLaidOutPerTurn` characters. A piece ends at the end of a bound line, and takes the shown
+  // lines line for line as far as the shown range has them, so that what is shown then is the bound
+  // text up to there followed by the rest of the shown text; the next piece starts after it.
+  qsizetype shownEnd = shown.size() - tail;
+  qsizetype boundEnd = bound.size() - tail;
+  const qsizetype lineStart = head == 0 ? 0 : bound.lastIndexOf(QLatin1Char('\n'), head - 1) + 1;
+  bool whole = true;
+  for (qsizetype s = head, b = head;;) {
+    const qsizetype bLine = bound.indexOf(QLatin1Char('\n'), b);
+    if (bLine < 0 || bLine >= boundEnd) break;
+    const qsizetype sLine = shown.indexOf(QLatin1Char('\n'), s);
+    const bool shownLine = sLine >= 0 && sLine < shownEnd;
+    if (bLine > head && bLine - lineStart >= linesLaidOutPerTurn) {
+      if (!inPieces) return Replaced::nothing;
+      shownEnd = shownLine ? sLine : s;
+      boundEnd = bLine;
+      whole = false;
+      break;
+    }
+    b = bLine + 1;
+    if (shownLine) s = sLine + 1;
+  }
+
+  wrapFor(bound);
   const bool undo = isUndoRedoEnabled();
   setUndoRedoEnabled(false);
   QTextCursor range(document());
   range.setPosition(int(head));
-  range.setPosition(int(shown.size() - tail), QTextCursor::KeepAnchor);
-  range.insertText(bound.mid(head, bound.size() - tail - head), QTextCharFormat());
+  range.setPosition(int(shownEnd), QTextCursor::KeepAnchor);
+  range.insertText(bound.mid(head, boundEnd - head), QTextCharFormat());
   document()->clearUndoRedoStacks();
   setUndoRedoEnabled(undo);
   document()->setModified(false);
   setTextCursor(QTextCursor(document()));
+  return whole ? Replaced::whole : Replaced::part;
 }
 
 bool WorkspaceSourceTextView::hasLongUnbrokenRun(const QString& text) {

@@ -8,6 +8,7 @@
 // line height, which the plain text layout does not.
 
 #include "Controls/WorkspaceSourceEditor.hpp"
+#include "Kit/ZelvoraCoalescedTurn.hpp"
 
 #include <QTextEdit>
 
@@ -54,8 +55,19 @@ class WorkspaceSourceTextView : public QTextEdit {
   static constexpr qsizetype longestWrappedRun = 4096;
   static bool hasLongUnbrokenRun(const QString& text);
   void wrapFor(const QString& text);
+  // Shows the bound text; a change too large for one turn starts on the next turn, after what the
+  // update pass does besides, and goes on over the turns after it (see replaceChangedRange).
+  void showBoundText(bool inPieces);
   // Makes the document hold `bound`, as a new plain text would, editing only the range that differs.
-  void replaceChangedRange(const QString& bound);
+  // A range whose lines hold more than about `linesLaidOutPerTurn` characters is replaced up to the
+  // end of a line past that many (`part`), or not at all unless `inPieces`: Qt lays a
+  // 100,000-letter line out in about 25 ms, and an Apply that quotes the probabilities on four of
+  // them held the window for 0.1 s after the canvas had drawn the new chain. The rest follows on
+  // later turns, each replacing what then differs; a text typed meanwhile is the bound text by
+  // then, and nothing is left to replace.
+  static constexpr qsizetype linesLaidOutPerTurn = 32768;
+  enum class Replaced { nothing, part, whole };
+  Replaced replaceChangedRange(const QString& bound, bool inPieces);
   // Tells the owner of a change of focus once: true when the editor took it, false when the user
   // left it.
   void reportFocus(bool focused);
@@ -68,6 +80,7 @@ class WorkspaceSourceTextView : public QTextEdit {
   };
 
   WorkspaceSourceEditor owner_;
+  ZelvoraCoalescedTurn nextLines_{this, [this] { showBoundText(true); }};
   std::optional<PlacedFirstLine> placedFirstLine_;
   double typographyDisplayScale_ = 1;
   bool reportedFocus_ = false;

@@ -3,6 +3,9 @@
 // and by how the program ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "support/AcceptanceFixture.hpp"
 
 namespace ChainWorkspaceAcceptanceTests {
@@ -246,6 +249,100 @@ TEST_P(ChainWorkspaceSessionAcceptance, TabInTheStartingDistributionGoesFromOneS
   EXPECT_TRUE(waitFor(endOfTheStrip, ScreenMeasure::isReddish)) << "what was typed after Tab is not B's mass";
   click(startingApply);
   ASSERT_TRUE(waitForStillScreen(60s, 1500ms));
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+}
+
+// The source editor as it is first used: a paste from an empty clipboard, a paste of its own
+// lines over them and an Apply leave its lines where they were (the program ended on the pastes,
+// pasted lines took another spacing, and the first Apply moved the first line by a pixel and a
+// half). The simulator shows its words whole: the message over the incomplete default chain on two
+// centred lines, and the timeline's "Step" below the playhead with its descender.
+TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlaceAndTheSimulatorShowsItsWordsWhole) {
+  // Where the simulator's message and its timeline's travelling label come up; its Start button.
+  constexpr QRect simulatorMessage{300, 320, 600, 100};
+  constexpr QRect belowTheTimeline{0, 712, 760, 48};
+  constexpr QPoint startTheWalk{980, 519};
+  const QRect sidebar(0, 0, 380, 800);
+  // The editor's blinking cursor keeps the screen from ever standing still: each step waits for
+  // what it brings instead.
+  const QImage workspace = shot();
+  click(ChainSpot::simulate);
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::lightLines(image, simulatorMessage).size() == 2; }, 10s))
+      << "the message over the incomplete chain is not on two lines";
+  const QList<QRect> message = ScreenMeasure::lightLines(shot(), simulatorMessage);
+  ASSERT_FALSE(message.isEmpty()) << "no message over the incomplete chain";
+  EXPECT_NEAR(message.front().center().x(), message.back().center().x(), 4) << "the message's lines are not centred";
+  ASSERT_TRUE(closeWithEscape(workspace, sidebar)) << "Escape left the simulator's message";
+
+  const auto editorHasTheKeyboard = [this] {
+    return waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::textEditorFrame)); });
+  };
+  click(ChainSpot::textEditorLastLine);
+  ASSERT_TRUE(editorHasTheKeyboard()) << "a click into the text editor did not give it the keyboard";
+  desktop().key("ctrl+End");
+  desktop().settle();
+  const QImage start = shot();
+  const auto linesInPlace = [&] {
+    desktop().settle();
+    return waitForScreen([&](const QImage& image) { return changedShare(start, image, ChainSpot::textEditorAllButLastLine) < 0.01; });
+  };
+  desktop().key("ctrl+v");
+  EXPECT_TRUE(linesInPlace()) << "a paste from the empty clipboard changed the text";
+  // The editor still answers: Ctrl+A lights the whole text.
+  desktop().key("ctrl+a");
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(start, image, ChainSpot::textEditorAllButLastLine) > 0.05; }))
+      << "after a paste from the empty clipboard the editor no longer answers";
+  desktop().key("ctrl+c");
+  desktop().key("ctrl+v");
+  EXPECT_TRUE(linesInPlace()) << "the lines pasted over themselves moved";
+  ASSERT_TRUE(editorHasTheKeyboard()) << "the text editor lost the keyboard in the pastes"
+                                      << (program().isRunning() ? "" : ": the program ended");
+
+  // A whole chain, complete for the simulator, typed over the text; its first two lines are the
+  // default chain's. Applied, it takes the probability checker's repair row away, and the editor
+  // moves up with the sidebar's sections: its first line is compared where it stands in its frame.
+  const auto frameTop = [](const QImage& image) {
+    for (int y = ChainSpot::textEditor.top() - 100; y < ChainSpot::textEditor.top(); ++y)
+      if (ScreenMeasure::isReddish(image.pixel(ChainSpot::textEditor.center().x(), y))) return y;
+    return -1;
+  };
+  const auto firstLineInTheFrame = [&](const QImage& image) {
+    return image.copy(QRect(ChainSpot::textEditor.left(), frameTop(image) + 1, ChainSpot::textEditor.width(), 30));
+  };
+  const int frameBefore = frameTop(start);
+  ASSERT_GE(frameBefore, 0) << "no frame around the text editor";
+  const QImage firstLine = firstLineInTheFrame(start);
+  desktop().key("ctrl+a");
+  desktop().type("directed\ncartesian\nnode A 0 0 uniform\nnode B 2 0 uniform\nedge A B\nedge B A");
+  desktop().key("ctrl+Return");
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return frameTop(image) >= 0 && frameTop(image) < frameBefore; }, 10s))
+      << "the complete chain was not applied";
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+    return changedShare(firstLine, firstLineInTheFrame(image), firstLine.rect()) < 0.01;
+  })) << "Apply moved the first line in its frame";
+
+  click(ChainSpot::simulate);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(startTheWalk)); }, 60s))
+      << "the simulator never came";
+  ASSERT_TRUE(waitForStillScreen()) << "the simulator never landed";
+  click(startTheWalk);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !ScreenMeasure::lightLines(image, belowTheTimeline).isEmpty(); }, 10s))
+      << "no step label below the timeline";
+  // The label's letters stand on one baseline, the lowest row most of its columns reach; the "p"
+  // of "Step" goes below it.
+  const QImage walked = shot();
+  const QRect label = ScreenMeasure::lightLines(walked, belowTheTimeline).front();
+  std::map<int, int> columnsEndingAt;
+  for (int x = label.left(); x <= label.right(); ++x) {
+    const QList<QRect> strokes = ScreenMeasure::lightLines(walked, QRect(x, label.top(), 1, label.height()));
+    if (!strokes.isEmpty()) ++columnsEndingAt[strokes.back().bottom()];
+  }
+  const auto baseline = std::max_element(columnsEndingAt.begin(), columnsEndingAt.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+  EXPECT_GE(label.bottom() - baseline->first, 2) << "the step label has no descender below its baseline";
+
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
   ASSERT_TRUE(quit());
   EXPECT_TRUE(exitedCleanly());
 }

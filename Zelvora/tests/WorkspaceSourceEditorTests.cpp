@@ -37,6 +37,10 @@ struct EditorFixture {
                    [this] { ++applies; },
                    [this](bool focused) { focus.push_back(focused); }});
   }
+  // The later turns of a change too large for one.
+  void settle() {
+    for (int turn = 0; turn < 40 && editor->sourceText() != text; ++turn) QApplication::processEvents();
+  }
 };
 
 TEST(WorkspaceSourceEditor, ApplyEscapeAndFocus) {
@@ -126,8 +130,15 @@ TEST(WorkspaceSourceEditor, AnOutsideChangeLeavesWhatAFreshEditorShows) {
   QStringList many;
   for (int i = 0; i < 30; ++i) many << QStringLiteral("s%1 -> s%2: 1/2").arg(i).arg(i + 1);
   const QString longer = many.join('\n');
+  // Changes whose lines hold more characters than one turn lays out.
+  const QString name(40000, QLatin1Char('n'));
+  const QString named = QStringLiteral("node %1 0 0\nedge %1 %1 1/2\nedge %1 b 1/2\nedge b %1 1").arg(name);
+  QStringList edges;
+  for (int i = 0; i < 3000; ++i) edges << QStringLiteral("edge s%1 s%2 1/2").arg(i).arg(i + 1);
+  const QString manyEdges = edges.join('\n');
   const struct {
     QString from, to;
+    bool overTurns = false;
   } cases[] = {
       {QStringLiteral("a -> b: 1/2\nb -> a: 1"), QStringLiteral("\"a\" -> \"b\": \"1/2\"\n\"b\" -> \"a\": \"1\"")},
       {QStringLiteral("a -> b: 1\nb -> a: 1"), QStringLiteral("a -> b: 1\nc -> d: 1\n\nb -> a: 1")},
@@ -137,20 +148,29 @@ TEST(WorkspaceSourceEditor, AnOutsideChangeLeavesWhatAFreshEditorShows) {
       {QStringLiteral("x\U0001F600y"), QStringLiteral("x\U0001F601y")},
       {QStringLiteral("x\U00010000y"), QStringLiteral("x\U0001F400y")},
       {longer, QString(longer).replace(QStringLiteral("s29 ->"), QStringLiteral("\"s29\" ->"))},
+      {named, QString(named).replace(QStringLiteral(" 1/2"), QStringLiteral(" \"1/2\"")), true},
+      {manyEdges, QString(manyEdges).replace(QStringLiteral("edge"), QStringLiteral("edge  ")), true},
+      {manyEdges, QStringLiteral("a -> a: 1"), false},
+      {QStringLiteral("a -> a: 1"), manyEdges + QStringLiteral("\n") + named, true},
+      {manyEdges, QStringList(edges.mid(0, 1000)).join('\n') + QStringLiteral("\n") + named, true},
   };
-  for (const auto& [from, to] : cases) {
-    SCOPED_TRACE(to.toStdString());
+  for (const auto& [from, to, overTurns] : cases) {
+    SCOPED_TRACE(to.left(60).toStdString() + " (" + std::to_string(to.size()) + " characters)");
     EditorFixture changed;
     changed.text = from;
     changed.update();
+    changed.settle();
     QTextCursor caret(changed.editor->document());
     caret.movePosition(QTextCursor::End);
     changed.editor->setTextCursor(caret);
     changed.text = to;
     changed.update();
+    EXPECT_EQ(changed.editor->sourceText() != to, overTurns);
+    changed.settle();
     EditorFixture fresh;
     fresh.text = to;
     fresh.update();
+    fresh.settle();
     QTextCursor same(fresh.editor->document());
     same.setPosition(changed.editor->textCursor().position());
     fresh.editor->setTextCursor(same);
@@ -169,6 +189,39 @@ TEST(WorkspaceSourceEditor, AnOutsideChangeLeavesWhatAFreshEditorShows) {
     fresh.editor->setCursorWidth(0);
     EXPECT_EQ(changed.editor->viewport()->grab().toImage(), fresh.editor->viewport()->grab().toImage());
   }
+}
+
+// A large outside change shows over several turns, each ending at a line's end; a key typed between
+// them edits what is shown, which the owner takes, and nothing of the outside change comes after.
+TEST(WorkspaceSourceEditor, TypingBetweenTheTurnsOfALargeChangeIsKept) {
+  EditorFixture fixture;
+  QStringList lines;
+  for (int i = 0; i < 4000; ++i) lines << QStringLiteral("edge s%1 s%2 1/2").arg(i).arg(i + 1);
+  fixture.text = lines.join('\n');
+  fixture.update();
+  fixture.settle();
+  const QString before = fixture.text;
+  const QString bound = QString(before).replace(QStringLiteral("1/2"), QStringLiteral("\"1/2\""));
+  fixture.text = bound;
+  fixture.update();
+  EXPECT_EQ(fixture.editor->sourceText(), before) << "the change starts on the next turn";
+  QApplication::processEvents();
+  // The bound text up to a line's end, then the lines shown before.
+  const QString first = fixture.editor->sourceText();
+  ASSERT_NE(first, bound);
+  const qsizetype cut = first.lastIndexOf(QLatin1Char('\n'), first.indexOf(QStringLiteral(" 1/2"))) + 1;
+  ASSERT_GT(cut, 0);
+  EXPECT_EQ(first.left(cut), bound.left(cut));
+  EXPECT_EQ(first.mid(cut), before.right(first.size() - cut));
+  fixture.editor->setFocus();
+  QTextCursor end(fixture.editor->document());
+  end.movePosition(QTextCursor::End);
+  fixture.editor->setTextCursor(end);
+  QTest::keyClicks(fixture.editor, QStringLiteral("x"));
+  EXPECT_EQ(fixture.text, first + QStringLiteral("x"));
+  for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+  EXPECT_EQ(fixture.editor->sourceText(), first + QStringLiteral("x"));
+  EXPECT_EQ(fixture.text, first + QStringLiteral("x"));
 }
 
 // Pasted lines take the pitch as they go in, over a selection or at the caret, and the paste is one
@@ -262,6 +315,7 @@ TEST(WorkspaceSourceEditor, LongNamesWrapWithinTheWidthAndWordsStayWhole) {
   };
   fixture.text = QStringLiteral("a -> ") + name + QStringLiteral(": 1\n") + name + QStringLiteral(" -> a: 1");
   fixture.update();
+  fixture.settle();
   EXPECT_EQ(fixture.editor->sourceText(), fixture.text);
   expectWrappedWithinTheWidth(1);
 

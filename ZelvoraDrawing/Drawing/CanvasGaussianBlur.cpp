@@ -2,9 +2,12 @@
 
 #include <QColorSpace>
 #include <QPainter>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace CanvasGaussianBlur {
@@ -28,32 +31,51 @@ std::vector<float> kernel(double sigma, int reach) {
   return weights;
 }
 
-// One pass along the rows of `image` into `across` (float premultiplied channels, red, green,
-// blue, alpha), then one along the columns, a row at a time into `sum` and from there into the
-// bytes of `out`. Each output channel sums its weighted inputs from the first to the last; the
-// column pass adds whole rows at a time, so that it reads in the order the rows are stored.
-void passes(const QImage& image, QImage& out, const std::vector<float>& weights, float* across, float* sum) {
-  const int width = image.width(), height = image.height();
+// Below this many rows a band costs more in its thread than it saves.
+constexpr int shortestBand = 16;
+
+int bandCount(int height) {
+  const int threads = std::max(QThreadPool::globalInstance()->maxThreadCount(), 1);
+  return std::clamp(height / shortestBand, 1, threads);
+}
+
+// The rows from `first` up to `last` of `image` blurred along the row into `across` (float
+// premultiplied channels, red, green, blue, alpha), each row read into `row` as floats first. Each
+// output channel sums its weighted inputs from the first to the last.
+void blurRows(const QImage& image, const std::vector<float>& weights, int first, int last, float* across, float* row) {
+  const int width = image.width();
   const int radius = static_cast<int>(weights.size() / 2);
   const std::size_t rowLength = static_cast<std::size_t>(width) * 4;
-  for (int y = 0; y < height; ++y) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+  for (int y = first; y < last; ++y) {
+    const QRgb* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      float* px = &row[static_cast<std::size_t>(x) * 4];
+      px[0] = static_cast<float>(qRed(pixels[x]));
+      px[1] = static_cast<float>(qGreen(pixels[x]));
+      px[2] = static_cast<float>(qBlue(pixels[x]));
+      px[3] = static_cast<float>(qAlpha(pixels[x]));
+    }
     float* target = &across[static_cast<std::size_t>(y) * rowLength];
     for (int i = 0; i < width; ++i) {
       float acc[4] = {0, 0, 0, 0};
       const int from = std::max(0, i - radius), to = std::min(width - 1, i + radius);
       for (int j = from; j <= to; ++j) {
         const float w = weights[j - i + radius];
-        const QRgb px = row[j];
-        acc[0] += w * static_cast<float>(qRed(px));
-        acc[1] += w * static_cast<float>(qGreen(px));
-        acc[2] += w * static_cast<float>(qBlue(px));
-        acc[3] += w * static_cast<float>(qAlpha(px));
+        const float* px = &row[static_cast<std::size_t>(j) * 4];
+        for (int c = 0; c < 4; ++c) acc[c] += w * px[c];
       }
       for (int c = 0; c < 4; ++c) target[static_cast<std::size_t>(i) * 4 + c] = acc[c];
     }
   }
-  for (int i = 0; i < height; ++i) {
+}
+
+// The rows from `first` up to `last` of `out` summed down the columns of `across`, a row at a time
+// into `sum`; the sum adds whole rows at a time, so that it reads in the order the rows are stored.
+void blurColumns(const float* across, QImage& out, const std::vector<float>& weights, int first, int last, float* sum) {
+  const int width = out.width(), height = out.height();
+  const int radius = static_cast<int>(weights.size() / 2);
+  const std::size_t rowLength = static_cast<std::size_t>(width) * 4;
+  for (int i = first; i < last; ++i) {
     std::fill(sum, sum + rowLength, 0.0f);
     const int from = std::max(0, i - radius), to = std::min(height - 1, i + radius);
     for (int j = from; j <= to; ++j) {
@@ -73,16 +95,34 @@ void passes(const QImage& image, QImage& out, const std::vector<float>& weights,
   }
 }
 
+// One pass along the rows, then one along the columns, each in bands of rows on the thread pool;
+// `scratch` holds the rows blurred across, then one row per band to work in.
+void passes(const QImage& image, QImage& out, const std::vector<float>& weights, std::vector<float>& scratch) {
+  const int height = image.height();
+  const std::size_t rowLength = static_cast<std::size_t>(image.width()) * 4;
+  const int count = bandCount(height);
+  const std::size_t needed = rowLength * (static_cast<std::size_t>(height) + static_cast<std::size_t>(count));
+  if (scratch.size() < needed) scratch.resize(needed);
+  float* const across = scratch.data();
+  std::vector<int> bands(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) bands[static_cast<std::size_t>(i)] = i;
+  const auto each = [&](const std::function<void(int, int, float*)>& work) {
+    const auto band = [&](int i) {
+      work(height * i / count, height * (i + 1) / count, across + rowLength * (static_cast<std::size_t>(height) + static_cast<std::size_t>(i)));
+    };
+    if (count == 1) band(0);
+    else QtConcurrent::blockingMap(bands, band);
+  };
+  each([&](int first, int last, float* row) { blurRows(image, weights, first, last, across, row); });
+  each([&](int first, int last, float* sum) { blurColumns(across, out, weights, first, last, sum); });
+}
+
 }  // namespace
 
 QImage blurred(const QImage& source, double sigma, std::vector<float>& scratch) {
   QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (!(sigma > 0) || image.isNull()) return image;
   const int width = image.width(), height = image.height();
-  const std::size_t rowLength = static_cast<std::size_t>(width) * 4;
-  // The rows blurred across, then the one row being summed down.
-  const std::size_t needed = rowLength * (static_cast<std::size_t>(height) + 1);
-  if (scratch.size() < needed) scratch.resize(needed);
   // Every pixel of the result is written, so it starts from a fresh image rather than a copy.
   QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
   out.setDevicePixelRatio(image.devicePixelRatio());
@@ -90,7 +130,7 @@ QImage blurred(const QImage& source, double sigma, std::vector<float>& scratch) 
   out.setDotsPerMeterY(image.dotsPerMeterY());
   out.setOffset(image.offset());
   out.setColorSpace(image.colorSpace());
-  passes(image, out, kernel(sigma, std::max(width, height)), scratch.data(), scratch.data() + rowLength * height);
+  passes(image, out, kernel(sigma, std::max(width, height)), scratch);
   return out;
 }
 

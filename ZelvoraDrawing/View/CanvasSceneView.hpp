@@ -150,6 +150,8 @@ class CanvasSceneView : public CanvasPlatformView {
   int viewportPreparationCount() const { return viewportPreparationCount_; }
   int geometryPreparationCount() const { return geometryPreparationCount_; }
   int vectorRasterizationCount() const { return vectorRasterizationCount_; }
+  // Of those, the rasters drawn in bands on the thread pool.
+  int bandedRasterizationCount() const { return bandedRasterizationCount_; }
   int blurRenderingCount() const { return blurRenderingCount_; }
   // Drawings into the retained raster: of all of it, and of the area a few changed paints cover.
   int retainedRasterDrawingCount() const { return retainedRasterDrawingCount_; }
@@ -247,6 +249,11 @@ class CanvasSceneView : public CanvasPlatformView {
 
   // The raster and its blur.
   QImage rasterInput(const CanvasScene& scene, double scale);
+  // The scene drawn into `image` (transparent, at `scale` pixels per point) in bands on the thread
+  // pool, from layers made of the commands, which each fill their own copies of the paths; false,
+  // with nothing drawn, for a raster too small for bands or a scene the layers cannot show alike
+  // (clipped, translucent, revealing its paths, or with a command that has no layer form).
+  bool drawRasterInBands(QImage& image, const CanvasScene& scene, double scale);
   QImage blurredImage(double scale);
   void presentMetalRaster(const CanvasScene& scene);
   void scheduleMetalFrame();
@@ -314,6 +321,7 @@ class CanvasSceneView : public CanvasPlatformView {
   std::optional<std::vector<CanvasPaint::Clip>> sourceClips_;
   int geometryPreparationCount_ = 0;
   int vectorRasterizationCount_ = 0;
+  int bandedRasterizationCount_ = 0;
   int blurRenderingCount_ = 0;
   std::optional<QRectF> viewportFrame_;
   bool allowsDrawingOverflow_ = false;

@@ -12,7 +12,9 @@
 #include <limits>
 
 #include "Drawing/CanvasBandedDrawing.hpp"
+#include "Drawing/CanvasCommandLayers.hpp"
 #include "Drawing/CanvasGaussianBlur.hpp"
+#include "Scene/CanvasColorComponents.hpp"
 #include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
 
@@ -31,7 +33,9 @@ QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
   QImage image(static_cast<int>(pw), static_cast<int>(ph), QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {};
   image.fill(Qt::transparent);
-  {
+  if (drawRasterInBands(image, scene, scale)) {
+    ++bandedRasterizationCount_;
+  } else {
     QPainter painter(&image);
     painter.scale(scale, scale);
     drawSceneContents(painter, scene);
@@ -39,6 +43,41 @@ QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
   rasterImage_ = image;
   ++vectorRasterizationCount_;
   return rasterImage_;
+}
+
+bool CanvasSceneView::drawRasterInBands(QImage& image, const CanvasScene& scene, double scale) {
+  const int bands = drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(image.size());
+  const std::optional<QRectF> r = drawingRect(scene);
+  if (bands < 2 || !r || !sceneClips_.empty() || pathRevealElapsed_ || scene.opacity.value_or(1) != 1) return false;
+  // The tree draws what drawSceneContents draws: the background over the scene's frame, the
+  // viewport items, then the items through the viewport transform, none clipped to the frame.
+  const QRectF frame(0, 0, scene.frame.width, scene.frame.height);
+  std::vector<std::shared_ptr<CanvasLayer>> items;
+  items.reserve(commands_.size());
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    std::shared_ptr<CanvasLayer> layer = CanvasCommandLayers::makeLayer(commands_[i], frame);
+    if (!layer) return false;
+    // A band skips the layers that cannot reach its rows.
+    layer->setBounds(i < commandBounds_.size() ? commandBounds_[i] : commands_[i].bounds());
+    items.push_back(std::move(layer));
+  }
+  std::shared_ptr<CanvasLayer> viewportItems = CanvasCommandLayers::containerLayer(viewportCommands_, nullptr, frame);
+  if (!viewportItems) return false;
+  const std::shared_ptr<CanvasLayer> graph = CanvasLayer::container(frame);
+  graph->setSublayers(std::move(items));
+  graph->setTransform(viewportTransform_);
+  const std::shared_ptr<CanvasLayer> root = CanvasLayer::container(frame);
+  root->setSublayers({std::move(viewportItems), graph});
+  root->setBackgroundColor(colorFromComponents(viewportScene_ ? viewportScene_->background : scene.background));
+  // The layers are only read while the bands are drawn.
+  CanvasBandedDrawing::draw(image, bands, [&](QPainter& target, const QRect& band) {
+    target.setClipRect(band);
+    target.scale(scale, scale);
+    target.translate(-r->x(), -r->y());
+    const QRegion pixelsOfBand(band);
+    root->render(target, &pixelsOfBand);
+  });
+  return true;
 }
 
 QImage CanvasSceneView::blurredImage(double scale) {

@@ -75,6 +75,7 @@ TEST(CanvasGaussianBlur, BlurredIsTheDirectSumOfEveryPixelsNeighbours) {
       {9, 41, 5},      // a tall image, the kernel as wide as the image
       {1, 1, 3},       // a single pixel
       {64, 3, 40},     // a deviation far beyond the image
+      {23, 71, 1.8},   // tall enough to be blurred in bands of rows, the kernel reaching across them
   };
   unsigned seed = 1;
   for (const auto& c : cases) {

@@ -17,6 +17,7 @@
 #include "ChainDrawing/NativeChainGraph.hpp"
 #include "Geometry/CanvasHitTesting.hpp"
 #include "Canvas/CanvasPathGeometry.hpp"
+#include "Scene/CanvasSceneJSON.hpp"
 #include "Scene/SVGPath.hpp"
 #include <QPainterPathStroker>
 #include "View/CanvasPerformanceRecording.hpp"
@@ -166,6 +167,65 @@ TEST_F(SnapshotRendering, AWalkerOrOverflowRebuildsOnEveryViewportChange) {
   EXPECT_FALSE(canvas.retainsVectorLayers());
   paint(view.panned(10, 0), true);
   EXPECT_EQ(counted(), (Counts{{"canvasFullSceneUpdates", 1}}));
+}
+
+// The raster a hand-off carries is drawn in bands on the thread pool where the layers can show the
+// scene, and on one thread where they cannot; both show what one drawing on one thread shows.
+TEST(CanvasSnapshotRaster, ARasterDrawnInBandsShowsWhatOneDrawingOnOneThreadShows) {
+  const ChainCanvasSnapshot snapshot = chain();
+  const NativeChainGraph graph(snapshot);
+  const NativeChainCanvasStyle style = NativeChainCanvasStyle::light().withTransparentBackground();
+  NativeChainCanvasPresentation walking;
+  walking.walkerPoint = ChainPoint{1, 0};
+  walking.walkerHaloIntensity = 1;
+  const CanvasScene chainScene = NativeChainGeometry::canvasScene(graph, view, style, {});
+  CanvasScene translucent = chainScene;
+  translucent.opacity = 0.5;
+  CanvasScene clipped = chainScene;
+  clipped.clips = CanvasSceneJSON::decodeScene(
+                      R"({"frame":{"x":0,"y":0,"width":400,"height":300},"visible":true,"items":[],"clips":[{"operation":"intersect",)"
+                      R"("paths":[{"kind":"path","path":"M 0 0 H 200 V 150 H 0 Z","fill":[0,0,0,1]}]}]})")
+                      .clips;
+  const struct {
+    const char* name;
+    CanvasScene scene;
+    bool grid;
+    bool banded;
+  } cases[] = {
+      {"the chain as a hand-off carries it", chainScene, false, true},
+      {"with its grid, the graph moved by the viewport", chainScene, true, true},
+      {"translucent", translucent, false, false},
+      {"clipped", clipped, false, false},
+      {"with a walker's halo, which has no layer form", NativeChainGeometry::canvasScene(graph, view, style, walking), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto draw = [&](CanvasSceneView& target, int bands) {
+      target.setDrawingBands(bands);
+      target.updateScene(c.scene, false, false);
+      if (c.grid) {
+        target.updateViewportScene(NativeChainGeometry::gridScene(graph, view, style, {}), QTransform::fromTranslate(12, -7).scale(1.25, 1.25),
+                                   false);
+      }
+      return target.rasterSnapshot(2).image;
+    };
+    CanvasSceneView banded(QRectF(0, 0, 400, 300)), single(QRectF(0, 0, 400, 300));
+    const QImage inBands = draw(banded, 4), onOneThread = draw(single, 1);
+    EXPECT_EQ(banded.bandedRasterizationCount(), c.banded ? 1 : 0);
+    EXPECT_EQ(single.bandedRasterizationCount(), 0);
+    ASSERT_FALSE(onOneThread.isNull());
+    ASSERT_EQ(inBands.size(), onOneThread.size());
+    int differing = 0, largest = 0;
+    for (int y = 0; y < inBands.height(); ++y)
+      for (int x = 0; x < inBands.width(); ++x) {
+        const QRgb a = inBands.pixel(x, y), b = onOneThread.pixel(x, y);
+        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                                std::abs(qAlpha(a) - qAlpha(b))});
+        differing += d > 0;
+        largest = std::max(largest, d);
+      }
+    EXPECT_EQ(differing, 0) << "largest difference " << largest;
+  }
 }
 
 TEST_F(SnapshotRendering, AWalkMakesAnewOnlyItsWalkerAndTheEdgesWhoseLightingChanged) {

@@ -155,6 +155,28 @@ QRect inkBox(const QImage& image, const QRect& area, int threshold) {
   return box;
 }
 
+QList<QRect> lightLines(const QImage& image, const QRect& area, int threshold) {
+  const QRect inside = area.intersected(image.rect());
+  QList<QRect> lines;
+  bool inLine = false;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    QRect row;
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (luminance(image.pixel(x, y)) > threshold) row |= QRect(x, y, 1, 1);
+    if (row.isEmpty()) {
+      inLine = false;
+      continue;
+    }
+    if (inLine) {
+      lines.back() |= row;
+    } else {
+      lines.push_back(row);
+      inLine = true;
+    }
+  }
+  return lines;
+}
+
 double changedShare(const QImage& before, const QImage& after, const QRect& area, int tolerance) {
   return shareWhere(after, area.intersected(before.rect()), [&](QRgb pixel, int x, int y) {
     const QRgb old = before.pixel(x, y);

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 
@@ -38,6 +39,11 @@ inline constexpr QPoint saveChain{40, 262};
 inline constexpr QPoint openLibrary{275, 270};
 inline constexpr QPoint fixAll{189, 384};
 inline constexpr QRect textEditor{30, 506, 300, 144};
+// The default chain's text in the editor: its first five lines, and a place on its last line.
+inline constexpr QRect textEditorAllButLastLine{30, 506, 300, 108};
+inline constexpr QPoint textEditorLastLine{200, 627};
+// A point of the text editor's frame, red while the editor has the keyboard.
+inline constexpr QPoint textEditorFrame{24, 560};
 inline constexpr QPoint apply{164, 689};
 inline constexpr QPoint clear{1074, 30};
 inline constexpr QPoint exportButton{1151, 30};
@@ -129,6 +135,9 @@ double darkShare(const QImage& image, const QRect& area, int luminance = 96);
 double meanLuminance(const QImage& image, const QRect& area);
 // The bounding box of the pixels of `area` darker than `luminance`; empty when none.
 QRect inkBox(const QImage& image, const QRect& area, int luminance = 128);
+// The lines of a light text on a dark ground within `area`, top to bottom: the bounding box of each
+// run of rows holding pixels lighter than `luminance`.
+QList<QRect> lightLines(const QImage& image, const QRect& area, int luminance = 200);
 // The share of the pixels of `area` that differ between two images by more than `tolerance`.
 double changedShare(const QImage& before, const QImage& after, const QRect& area, int tolerance = 24);
 // How alike two images' pictures of `area` are, blurred to blocks of `block` points: the
