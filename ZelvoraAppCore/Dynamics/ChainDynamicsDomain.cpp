@@ -53,7 +53,7 @@ EngineJSON ChainDynamicsDomain::storedMetadata(std::string_view cardKey, const E
 
 EngineJSON ChainDynamicsDomain::metadataEntry(std::string_view cardKey, const ChainCanvasSnapshot& snapshot,
                                               const ChainDynamicsInputs& inputs, const std::optional<EngineJSON>& result) {
-  return ChainDynamicsRestorationPreparation::metadataEntry(cardKey, cachedGraph(snapshot), inputs, result,
+  return ChainDynamicsRestorationPreparation::metadataEntry(cardKey, [&]() -> const ChainGraph& { return cachedGraph(snapshot); }, inputs, result,
                                                             [&] { return graphSignature(cardKey, snapshot); },
                                                             snapshot.graphJSON);
 }

@@ -84,6 +84,21 @@ std::string numberText(const EngineJSON& number) {
 
 void write(const Value& value, std::string& out) {
   if (const auto* members = value.objectMembers()) {
+    const auto writeMember = [&](const Value::Member& member) {
+      out += EngineJSON(member.first).encode();
+      out += ':';
+      write(member.second, out);
+    };
+    // Graph objects have no array-index keys: their members are written in stored order.
+    if (std::ranges::none_of(*members, [](const Value::Member& member) { return arrayIndex(member.first).has_value(); })) {
+      out += '{';
+      for (std::size_t i = 0; i < members->size(); ++i) {
+        if (i > 0) out += ',';
+        writeMember((*members)[i]);
+      }
+      out += '}';
+      return;
+    }
     std::vector<std::pair<std::uint32_t, const Value::Member*>> indexed;
     std::vector<const Value::Member*> named;
     for (const Value::Member& member : *members) {
@@ -98,9 +113,7 @@ void write(const Value& value, std::string& out) {
     out += '{';
     for (std::size_t i = 0; i < ordered.size(); ++i) {
       if (i > 0) out += ',';
-      out += EngineJSON(ordered[i]->first).encode();
-      out += ':';
-      write(ordered[i]->second, out);
+      writeMember(*ordered[i]);
     }
     out += '}';
   } else if (const auto* elements = value.arrayElements()) {

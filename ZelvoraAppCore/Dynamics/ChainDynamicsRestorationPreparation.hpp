@@ -34,6 +34,11 @@ std::string currentSignature(std::string_view cardKey, const ChainGraph& chain, 
 EngineJSON metadataEntry(std::string_view cardKey, const ChainGraph& chain, const ChainDynamicsInputs& inputs,
                          const std::optional<EngineJSON>& result, const std::function<std::string()>& signature = {},
                          std::optional<std::string_view> graphJSON = std::nullopt);
+// The same with the chain asked for only when the entry reads it (a distribution's kept rows, a
+// kept result's signature), so that a graph with no results kept is not decoded for it.
+EngineJSON metadataEntry(std::string_view cardKey, const std::function<const ChainGraph&()>& chain, const ChainDynamicsInputs& inputs,
+                         const std::optional<EngineJSON>& result, const std::function<std::string()>& signature = {},
+                         std::optional<std::string_view> graphJSON = std::nullopt);
 
 // The card as the user left it, from its stored entry (nothing or JSON null when there is none):
 // inputs cleaned against the chain's current states, and either the kept result rebuilt in

@@ -40,6 +40,12 @@ const EngineJSON* startEntry(std::string_view kind, const EngineJSON& document, 
 EngineJSON metadataEntry(std::string_view cardKey, const ChainGraph& chain, const ChainDynamicsInputs& inputs,
                          const std::optional<EngineJSON>& result, const std::function<std::string()>& signature,
                          std::optional<std::string_view> graphJSON) {
+  return metadataEntry(cardKey, [&]() -> const ChainGraph& { return chain; }, inputs, result, signature, graphJSON);
+}
+
+EngineJSON metadataEntry(std::string_view cardKey, const std::function<const ChainGraph&()>& chain, const ChainDynamicsInputs& inputs,
+                         const std::optional<EngineJSON>& result, const std::function<std::string()>& signature,
+                         std::optional<std::string_view> graphJSON) {
   const std::string kind = ChainDynamicsValues::calculatorCardKey(cardKey);
   const std::optional<EngineJSON> document =
       result ? std::optional<EngineJSON>(ChainCanonicalCodec::decode(*result)) : std::nullopt;
@@ -79,7 +85,7 @@ EngineJSON metadataEntry(std::string_view cardKey, const ChainGraph& chain, cons
     if (value.arrayPayload() != nullptr) {
       std::set<std::string> ids;
       for (const EngineJSON& element : *value.arrayPayload()) ids.insert(ChainDynamicsValues::text(element.member("stateId")));
-      calculated = ids.size() == chain.nodes.size();
+      calculated = ids.size() == chain().nodes.size();
     }
   } else if (kind == "kemeny") {
     calculated = ok && status == "success" && ChainDynamicsValues::rationalMember(value.member("kemenyConstant"));
@@ -101,7 +107,7 @@ EngineJSON metadataEntry(std::string_view cardKey, const ChainGraph& chain, cons
     put("resultStatus", ok ? copied(value.member("status")) : EngineJSON(nullptr));
     put("mixingTime", ok ? copied(value.member("mixingTime")) : EngineJSON(nullptr));
     put("obstructions", ok ? copied(value.member("obstructions")) : EngineJSON(nullptr));
-    if (ok) put("graphSignature", EngineJSON(currentSignature(kind, chain, signature, graphJSON)));
+    if (ok) put("graphSignature", EngineJSON(currentSignature(kind, chain(), signature, graphJSON)));
   } else if (kind == "conductance") {
     const mpz_class count = ChainDynamicsValues::bigIntMember(value.member("minimizerCount")).value_or(0);
     calculated = ok && status == "success" && ChainDynamicsValues::rationalMember(value.member("conductance")) && count >= 1;
@@ -131,7 +137,7 @@ EngineJSON metadataEntry(std::string_view cardKey, const ChainGraph& chain, cons
   }
   if (kind != "mixing") {
     put("calculated", EngineJSON(calculated));
-    if (calculated && !recalculated) put("graphSignature", EngineJSON(currentSignature(kind, chain, signature, graphJSON)));
+    if (calculated && !recalculated) put("graphSignature", EngineJSON(currentSignature(kind, chain(), signature, graphJSON)));
   }
   return ChainDynamicsMetadata::normalizedEntry(kind, EngineJSON(std::move(entry)));
 }

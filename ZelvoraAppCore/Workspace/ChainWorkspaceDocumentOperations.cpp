@@ -16,6 +16,21 @@ bool hasUndirectedModeEdges(const std::optional<EngineJSON>& graph) {
   return false;
 }
 
+// A rapid edge closed, with no source, no replacing and no error.
+void closeRapidEdge(ChainWorkspaceDocument::State& state) {
+  state.rapidEdgeOpen = false;
+  state.rapidEdgeSourceID.reset();
+  state.rapidEdgeReplacing = false;
+  state.rapidEdgeError.clear();
+}
+
+// A polar snapshot's divisions and axis kept as the preferences for the next polar chain.
+void takePolarPreferences(ChainWorkspaceDocument::State& state, const ::ChainCanvasSnapshot& snapshot) {
+  if (!canonicallyEquivalent(snapshot.grid, "polar")) return;
+  state.angularDivisionsPreference = snapshot.angularDivisions.value_or(12);
+  state.polarAxisPreference = snapshot.polarAxis;
+}
+
 } // namespace
 
 void ChainWorkspaceDocument::change(const std::function<void(State&)>& edit) {
@@ -135,18 +150,22 @@ bool ChainWorkspaceDocument::applyParsedEditorText(::ChainCanvasSnapshot parsed)
         return false;
       }
     }
-    State recorded = *state_;
-    recorded.modeDrafts = drafts;
-    recordHistory(false, recorded);
-    change([&](State& state) { state.modeDrafts = std::move(drafts); });
-    change([&](State& state) { state.graph = parsed; });
+    State next = *state_;
+    next.modeDrafts = std::move(drafts);
+    recordHistory(false, next);
+    // The new graph, its text and what goes with it arrive as one change: each change copies the
+    // whole state, the drawn graph with it, and every observer compares it.
+    next.graph = std::move(parsed);
+    takePolarPreferences(next, next.graph);
+    next.graphCoupling.reset();
+    next.liveParameters.reset();
+    closeRapidEdge(next);
+    next.editorText = next.graph.text;
+    state_.set(std::move(next));
     graphReplaced();
-    rememberPolarPreferences(parsed);
-    change([](State& state) { state.graphCoupling.reset(); });
-    change([](State& state) { state.liveParameters.reset(); });
-    resetRapidEdge();
+  } else {
+    change([&](State& state) { state.editorText = parsed.text; });
   }
-  change([&](State& state) { state.editorText = parsed.text; });
   preview_ = std::nullopt;
   clearMessage();
   if (onApplied) onApplied();
@@ -231,8 +250,7 @@ void ChainWorkspaceDocument::detachLibraryEntry(std::string name) {
 
 void ChainWorkspaceDocument::rememberPolarPreferences(const ::ChainCanvasSnapshot& snapshot) {
   if (!canonicallyEquivalent(snapshot.grid, "polar")) return;
-  change([&](State& state) { state.angularDivisionsPreference = snapshot.angularDivisions.value_or(12); });
-  change([&](State& state) { state.polarAxisPreference = snapshot.polarAxis; });
+  change([&](State& state) { takePolarPreferences(state, snapshot); });
 }
 
 void ChainWorkspaceDocument::restyle(const ::ChainCanvasDisplayOptions& options) {
@@ -284,12 +302,7 @@ void ChainWorkspaceDocument::openRapidEdge() {
   preview_ = std::nullopt;
 }
 
-void ChainWorkspaceDocument::resetRapidEdge() {
-  change([](State& state) { state.rapidEdgeOpen = false; });
-  change([](State& state) { state.rapidEdgeSourceID.reset(); });
-  change([](State& state) { state.rapidEdgeReplacing = false; });
-  change([](State& state) { state.rapidEdgeError.clear(); });
-}
+void ChainWorkspaceDocument::resetRapidEdge() { change(closeRapidEdge); }
 
 void ChainWorkspaceDocument::setRapidEdgeSource(const std::string& id) {
   if (!hasNode(state_->graph, id)) return;

@@ -205,6 +205,32 @@ TEST_F(ChainWorkspaceDocumentTest, ApplyingAChainOfAnotherGridParksTheCurrentOne
   EXPECT_EQ(replaced, 2);
 }
 
+TEST_F(ChainWorkspaceDocumentTest, ApplyingANewChainPublishesItWholeOnce) {
+  // Observers never see the new graph beside the old text, an open rapid edge or the old polar
+  // preferences: the applied chain arrives in one state.
+  document->openRapidEdge();
+  document->setRapidEdgeSource("n2");
+  document->setEditorText(polarUp);
+  std::vector<State> published;
+  const Subscription watching = document->state().subscribe([&](const State& s) { published.push_back(s); });
+  published.clear();
+  ASSERT_TRUE(document->applyEditorText());
+  ASSERT_EQ(published.size(), 1u);
+  const State& applied = published.front();
+  EXPECT_EQ(applied.graph.grid, "polar");
+  EXPECT_EQ(applied.editorText, applied.graph.text);
+  EXPECT_EQ(applied.angularDivisionsPreference, 8);
+  EXPECT_EQ(applied.polarAxisPreference, "up");
+  EXPECT_FALSE(applied.rapidEdgeOpen);
+  EXPECT_FALSE(applied.rapidEdgeSourceID.has_value());
+  EXPECT_EQ(applied.modeDrafts.count("cartesian"), 1u);
+  EXPECT_EQ(applied, state());
+  // One step back is to the chain as it was, with the text typed over it.
+  document->undo();
+  EXPECT_EQ(state().graph.grid, "cartesian");
+  EXPECT_EQ(state().editorText, polarUp);
+}
+
 TEST_F(ChainWorkspaceDocumentTest, ViewportAndFitPublishOnlyChanges) {
   const ::ChainBounds bounds{0, 0, 4, 3};
   EXPECT_EQ(publishesDuring([&] { document->setViewport(bounds); }), 1);
