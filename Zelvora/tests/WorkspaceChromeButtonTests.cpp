@@ -128,6 +128,10 @@ TEST(WorkspaceCanvasButtonStyle, HoverFlagBadgeAndPointer) {
   auto* button = WorkspaceCanvasButtonStyle{std::nullopt, 34, true, true}.makeBody(QString(), {}, label, &toolbar, clock);
   button->setGeometry(100, 100, 116, 34);
   toolbar.show();
+  // The label takes its size once the window is shown on the X server; it is placed at the next
+  // paint of its button.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
+  button->repaint();
   EXPECT_FALSE(WorkspaceCanvasButtonStyle::isHovered(label));
   const QPoint rest = label->pos();
   EXPECT_EQ(label->geometry().center().x(), button->rect().center().x());
