@@ -304,9 +304,15 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   preparedPaintViewport_.reset();
   NativeChainGeometry::SceneParts parts;
   CanvasScene built = NativeChainGeometry::canvasScene(*graph_, layout, *style_, full, &parts);
-  canvas.updateScene(built, keepsPathReveals, keepsViewport);
-  if (!retainsLayers && !keepsPathReveals && showsWalk(full)) walk_ = Walk{std::move(built), std::move(parts), std::move(full)};
-  if (retainsLayers && !keepsPathReveals) placed_ = Placed{std::move(parts), &canvas, built.items ? built.items->size() : 0};
+  const std::size_t items = built.items ? built.items->size() : 0;
+  // A walk's frames start from the scene built; otherwise the view takes it.
+  if (!retainsLayers && !keepsPathReveals && showsWalk(full)) {
+    canvas.updateScene(built, keepsPathReveals, keepsViewport);
+    walk_ = Walk{std::move(built), std::move(parts), std::move(full)};
+  } else {
+    canvas.updateScene(std::move(built), keepsPathReveals, keepsViewport);
+  }
+  if (retainsLayers && !keepsPathReveals) placed_ = Placed{std::move(parts), &canvas, items};
   if (retainsLayers && !keepsViewport) {
     canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), returns.value_or(QTransform()),
                                keepsPathReveals);
