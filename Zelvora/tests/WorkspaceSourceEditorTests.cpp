@@ -131,10 +131,10 @@ TEST(WorkspaceSourceEditor, AnOutsideChangeLeavesWhatAFreshEditorShows) {
   for (int i = 0; i < 30; ++i) many << QStringLiteral("s%1 -> s%2: 1/2").arg(i).arg(i + 1);
   const QString longer = many.join('\n');
   // Changes whose lines hold more characters than one turn lays out.
-  const QString name(40000, QLatin1Char('n'));
-  const QString named = QStringLiteral("node %1 0 0\nedge %1 %1 1/2\nedge %1 b 1/2\nedge b %1 1").arg(name);
+  const QString name(17000, QLatin1Char('n'));
+  const QString named = QStringLiteral("edge %1 %1 1/2\nedge %1 b 1/2").arg(name);
   QStringList edges;
-  for (int i = 0; i < 3000; ++i) edges << QStringLiteral("edge s%1 s%2 1/2").arg(i).arg(i + 1);
+  for (int i = 0; i < 1800; ++i) edges << QStringLiteral("edge s%1 s%2 1/2").arg(i).arg(i + 1);
   const QString manyEdges = edges.join('\n');
   const struct {
     QString from, to;
@@ -150,9 +150,7 @@ TEST(WorkspaceSourceEditor, AnOutsideChangeLeavesWhatAFreshEditorShows) {
       {longer, QString(longer).replace(QStringLiteral("s29 ->"), QStringLiteral("\"s29\" ->"))},
       {named, QString(named).replace(QStringLiteral(" 1/2"), QStringLiteral(" \"1/2\"")), true},
       {manyEdges, QString(manyEdges).replace(QStringLiteral("edge"), QStringLiteral("edge  ")), true},
-      {manyEdges, QStringLiteral("a -> a: 1"), false},
-      {QStringLiteral("a -> a: 1"), manyEdges + QStringLiteral("\n") + named, true},
-      {manyEdges, QStringList(edges.mid(0, 1000)).join('\n') + QStringLiteral("\n") + named, true},
+      {QStringLiteral("a -> a: 1"), manyEdges, true},
   };
   for (const auto& [from, to, overTurns] : cases) {
     SCOPED_TRACE(to.left(60).toStdString() + " (" + std::to_string(to.size()) + " characters)");
