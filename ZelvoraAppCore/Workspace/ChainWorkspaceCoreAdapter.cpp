@@ -126,6 +126,12 @@ const ::ChainRouteMap& ChainWorkspaceCoreAdapter::routes(const ::ChainGraph& gra
 
 ::ChainGraph ChainWorkspaceCoreAdapter::graph(const std::string& json) { return edits().cachedGraph(json); }
 
+bool ChainWorkspaceCoreAdapter::declaresParameters(const std::string& json) {
+  assertThread();
+  if (const ::ChainGraph* kept = edits().storedGraph(json)) return !kept->parameters.empty();
+  return !edits().cachedGraph(json).parameters.empty();
+}
+
 ::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::snapshotForText(const std::string& json, const ::ChainCanvasDisplayOptions& options,
                                                                  bool diagnostics, const std::optional<ProducerHints>& producerHints) {
   return edits().snapshot(json, options, diagnostics, producerHints);

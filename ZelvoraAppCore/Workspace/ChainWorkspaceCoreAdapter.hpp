@@ -48,6 +48,9 @@ public:
 
   // The graph of a graph JSON text, decoded once while it stays among the newest four.
   ::ChainGraph graph(const std::string& json);
+  // Whether the graph of a graph JSON text declares any parameter, read from the kept graph
+  // without copying it (a text not kept yet is decoded and kept). Throws as `graph`.
+  bool declaresParameters(const std::string& json);
   // The snapshot of the graph of `json`, with `json` as its source text.
   ::ChainCanvasSnapshot snapshotForText(const std::string& json, const ::ChainCanvasDisplayOptions& options, bool diagnostics,
                                         const std::optional<ProducerHints>& producerHints = std::nullopt);

@@ -18,10 +18,7 @@ void ChainWorkspaceLiveController::reload() {
   if (liveGraphJSON_ && *liveGraphJSON_ == state.graph.graphJSON && liveRecords_ == state.liveParameters &&
       liveCoupling_ == state.graphCoupling)
     return;
-  const std::optional<EngineJSON> graph = document_.graphValueForJSON(state.graph.graphJSON);
-  const EngineJSON* declared = graph ? graph->member("parameters") : nullptr;
-  const bool live = (declared != nullptr && declared->arrayPayload() != nullptr && !declared->arrayPayload()->empty()) ||
-                    state.graphCoupling.has_value();
+  const bool live = state.graphCoupling.has_value() || declaresParameters(state.graph.graphJSON);
   if (!live) {
     if (!parameters_->empty()) parameters_ = std::vector<ChainWorkspaceLiveParameter>{};
   } else {
@@ -37,6 +34,15 @@ void ChainWorkspaceLiveController::reload() {
     parameters_ = std::move(result.parameters);
   }
   remember();
+}
+
+bool ChainWorkspaceLiveController::declaresParameters(const std::string& graphJSON) {
+  // A graph text the chain core cannot read has nothing live to show.
+  try {
+    return source_.native().declaresParameters(graphJSON);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void ChainWorkspaceLiveController::setParameter(const std::string& name, const std::string& value) { edit(name, value, false); }

@@ -39,6 +39,7 @@ public:
 private:
   void edit(const std::string& name, const std::string& value, bool reset);
   void remember();
+  bool declaresParameters(const std::string& graphJSON);
 
   ChainWorkspaceSource& source_;
   ChainWorkspaceDocument& document_;

@@ -51,6 +51,13 @@ public:
     return graph;
   }
 
+  // The kept decoding of `text`, read in place; nothing when it is not kept. Valid until the next
+  // graph is stored.
+  const Graph* storedGraph(const std::string& text) const {
+    const auto found = graphs_.find(text);
+    return found != graphs_.end() ? &found->second : nullptr;
+  }
+
   // Keeps `graph` as the decoding of `text`, as the newest entry; evicts the oldest when full.
   void storeGraph(const Graph& graph, const std::string& text) {
     graphs_.insert_or_assign(text, graph);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelvora::chain_workspace_live_controller_tests {
@@ -46,6 +47,36 @@ TEST_F(ChainWorkspaceLiveControllerTest, ReloadPublishesTheParametersOnceForAnUn
   EXPECT_TRUE(controller.parameters()->empty());
   controller.reload();
   EXPECT_EQ(parameterPublishes, publishes + 1);
+}
+
+TEST_F(ChainWorkspaceLiveControllerTest, EachAppliedChainShowsExactlyItsOwnDeclaredParameters) {
+  struct Case {
+    std::string text;
+    std::vector<std::pair<std::string, double>> parameters;
+  };
+  const std::vector<Case> cases = {
+      {plainChain, {}},
+      {liveChain, {{"p", 0.5}}},
+      // Other names and values: nothing of the previous chain's list may stay.
+      {"directed\ncartesian\nparam q 1/4\nparam r 1/3\nnode A 0 0\nnode B 1 0\nnode C 0 1\nedge A B q\nedge A C 1-q\n"
+       "edge B A r\nedge B B 1-r\nedge C C 1",
+       {{"q", 0.25}, {"r", 1.0 / 3}}},
+      {liveChain, {{"p", 0.5}}},
+      // Parameters declared but not used by any edge still show.
+      {"directed\ncartesian\nparam s 1/5\nnode A 0 0\nedge A A 1", {{"s", 0.2}}},
+      {plainChain, {}},
+  };
+  for (const Case& chain : cases) {
+    SCOPED_TRACE(chain.text);
+    document->setEditorText(chain.text);
+    ASSERT_TRUE(document->applyEditorText());
+    controller.reload();
+    std::vector<std::pair<std::string, double>> shown;
+    for (const ChainWorkspaceLiveParameter& parameter : *controller.parameters()) shown.emplace_back(parameter.name, parameter.numeric);
+    EXPECT_EQ(shown, chain.parameters);
+    EXPECT_EQ(state().liveParameters.has_value(), !chain.parameters.empty());
+  }
+  EXPECT_EQ(documentChanges, 0);
 }
 
 TEST_F(ChainWorkspaceLiveControllerTest, AWholeDragIsOneUndoStepAndUndoRebuildsTheList) {
