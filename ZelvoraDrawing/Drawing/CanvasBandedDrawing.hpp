@@ -4,6 +4,10 @@
 // raster's own pixels with the raster's size and pixel ratio, so the drawing's transforms are those
 // of one drawing of everything; only its clip differs, to the band's rows.
 //
+// A band that meets far more of the drawing than its share (a long name lies in one band) is cut
+// further into columns, each a tile of whole device pixels drawn like a band, so that the pool's
+// threads share it instead of one drawing it while the others wait.
+//
 // The drawing function runs on several threads at once: it may only read what it shares with the
 // others, and must not hand Qt's implicitly shared data that caches on use (a QPainterPath keeps
 // its conversion for the raster engine) to two painters at once.
@@ -13,14 +17,20 @@
 #include <QRect>
 
 #include <functional>
+#include <vector>
 
 namespace CanvasBandedDrawing {
 
 // The bands for a raster of that size: as many as the pool has threads, none shorter than a few
 // dozen rows; one means drawing on the calling thread.
 int bandCount(const QSize& pixels);
-// `draw` is called once per band, with a painter on `image` and the band's device pixels; it
-// returns when every band is drawn. `image` must be a raster of its own (detached).
-void draw(QImage& image, int bands, const std::function<void(QPainter&, const QRect&)>& draw);
+// The tiles of a raster of that size in `bands` bands: the bands, with those that meet more than
+// twice a band's share of `marks` (the device pixels of the drawing's parts, one for each part,
+// whose count stands for the work) cut into columns that share the band's marks about equally.
+// Heaviest first. One band is one tile.
+std::vector<QRect> tiles(const QSize& pixels, int bands, const std::vector<QRect>& marks);
+// `draw` is called once per tile, with a painter on `image` and the tile's device pixels; it
+// returns when every tile is drawn. `image` must be a raster of its own (detached).
+void draw(QImage& image, int bands, const std::vector<QRect>& marks, const std::function<void(QPainter&, const QRect&)>& draw);
 
 }  // namespace CanvasBandedDrawing

@@ -18,6 +18,39 @@
 #include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
 
+namespace {
+
+// The device pixels where a drawing of `layer` through `toDevice` (from its superlayer's
+// coordinates) has its work within `raster`, one rectangle for each layer without sublayers that
+// the drawing reaches: a layer without bounds stands in its superlayer's, `area`.
+void addMarks(const CanvasLayer& layer, const QTransform& toDevice, const QRect& area, const QRectF& raster, std::vector<QRect>& marks) {
+  if (!(layer.opacity() > 0)) return;
+  QRect pixels = area;
+  if (layer.bounds()) {
+    const QRectF marked = toDevice.mapRect(*layer.bounds()) & raster;
+    if (marked.isEmpty()) return;
+    pixels = marked.toAlignedRect();
+  }
+  if (layer.sublayers().empty()) {
+    marks.push_back(pixels);
+    return;
+  }
+  const QTransform inner = layer.toSuperlayer() * toDevice;
+  for (const auto& sublayer : layer.sublayers()) addMarks(*sublayer, inner, pixels, raster, marks);
+}
+
+// Where a drawing of `root` in bands has its work, so that a band that holds most of it is shared.
+std::vector<QRect> drawingMarks(const CanvasLayer& root, const QTransform& toDevice, const QSize& pixels, int bands) {
+  std::vector<QRect> marks;
+  if (bands < 2) return marks;
+  // Antialiasing reaches two pixels past a layer's bounds, and the bands draw what reaches them so.
+  const QRect raster(QPoint(), pixels);
+  addMarks(root, toDevice, raster, QRectF(raster).adjusted(-2, -2, 2, 2), marks);
+  return marks;
+}
+
+}  // namespace
+
 QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
   const std::optional<QRectF> r = drawingRect(scene);
   if (!r) return {};
@@ -69,8 +102,11 @@ bool CanvasSceneView::drawRasterInBands(QImage& image, const CanvasScene& scene,
   const std::shared_ptr<CanvasLayer> root = CanvasLayer::container(frame);
   root->setSublayers({std::move(viewportItems), graph});
   root->setBackgroundColor(colorFromComponents(viewportScene_ ? viewportScene_->background : scene.background));
+  QTransform toDevice = QTransform::fromScale(scale, scale);
+  toDevice.translate(-r->x(), -r->y());
+  const std::vector<QRect> marks = drawingMarks(*root, toDevice, image.size(), bands);
   // The layers are only read while the bands are drawn.
-  CanvasBandedDrawing::draw(image, bands, [&](QPainter& target, const QRect& band) {
+  CanvasBandedDrawing::draw(image, bands, marks, [&](QPainter& target, const QRect& band) {
     target.setClipRect(band);
     target.scale(scale, scale);
     target.translate(-r->x(), -r->y());
@@ -288,8 +324,9 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
   const bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
   const int bands = !layers || !whole ? 1 : drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels);
   if (bands > 1) {
+    const std::vector<QRect> marks = drawingMarks(*vectorRoot_, QTransform::fromScale(ratio, ratio), pixels, bands);
     // The layer tree is only read while its bands are drawn.
-    CanvasBandedDrawing::draw(retained_->image, bands, [&](QPainter& target, const QRect& band) {
+    CanvasBandedDrawing::draw(retained_->image, bands, marks, [&](QPainter& target, const QRect& band) {
       const QRectF rows(band.x() / ratio, band.y() / ratio, band.width() / ratio, band.height() / ratio);
       target.setCompositionMode(QPainter::CompositionMode_Source);
       target.fillRect(rows, Qt::transparent);

@@ -641,6 +641,8 @@ TEST(SnapshotRenderingInAWindow, AWholeDrawingInBandsDrawsWhatOneDrawingOnOneThr
       {"a complete digraph", completeDigraph(), CanvasViewport({-1, -1, 6, 4}, {300, 240}), std::nullopt},
       {"the complete digraph zoomed in", completeDigraph(), CanvasViewport({-1, -1, 6, 4}, {300, 240}).scaled({150, 120}, 1 / 2.2), std::nullopt},
       {"a long name, its letters culled to each band", longName(), CanvasViewport({-1, -1.5, 4, 4}, {300, 240}).scaled({150, 120}, 1 / 1.6), std::nullopt},
+      // Its letters crowd into one band, which is cut into columns a few pixels wide.
+      {"a long name zoomed far out, its band cut into tiles", longName(), CanvasViewport({-1, -1.5, 4, 4}, {300, 240}).scaled({150, 120}, 6), std::nullopt},
   };
   for (const auto& view : views) {
     SCOPED_TRACE(view.view);
