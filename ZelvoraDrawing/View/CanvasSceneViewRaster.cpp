@@ -20,6 +20,9 @@
 
 namespace {
 
+// Antialiased edges reach a little past a command's bounds.
+constexpr double inkMargin = 2;
+
 // The device pixels where a drawing of `layer` through `toDevice` (from its superlayer's
 // coordinates) has its work within `raster`, one rectangle for each layer without sublayers that
 // the drawing reaches: a layer without bounds stands in its superlayer's, `area`.
@@ -43,9 +46,9 @@ void addMarks(const CanvasLayer& layer, const QTransform& toDevice, const QRect&
 std::vector<QRect> drawingMarks(const CanvasLayer& root, const QTransform& toDevice, const QSize& pixels, int bands) {
   std::vector<QRect> marks;
   if (bands < 2) return marks;
-  // Antialiasing reaches two pixels past a layer's bounds, and the bands draw what reaches them so.
+  // The bands draw what the antialiasing past a layer's bounds brings into them.
   const QRect raster(QPoint(), pixels);
-  addMarks(root, toDevice, raster, QRectF(raster).adjusted(-2, -2, 2, 2), marks);
+  addMarks(root, toDevice, raster, QRectF(raster).adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin), marks);
   return marks;
 }
 
@@ -210,9 +213,6 @@ void CanvasSceneView::setRetainsRaster(bool retains) {
 }
 
 namespace {
-
-// Antialiased edges reach a little past a command's bounds.
-constexpr double inkMargin = 2;
 
 bool isWhole(double value) { return std::abs(value - std::round(value)) < 1e-6; }
 
