@@ -359,6 +359,8 @@ struct Scratch {
 // and stops after the first that meets none of them; the later ones are scored in full if they
 // are reached, against the best score of those before.
 struct FixedScores {
+  // The candidates these parts are of, as `candidate` makes them.
+  std::vector<Box> boxes;
   std::vector<std::uint32_t> hits;
   std::vector<std::uint32_t> nodeCostEnds;
   std::vector<double> nodeCosts;
@@ -395,7 +397,7 @@ class Selector {
     if (record.sections.empty()) return fixed;
     gatherNearby(record, record.sections.front(), recordID, scratch);
     for (double r : input_.ratios) {
-      const Box box = candidate(record, record.sections.front(), r);
+      const Box& box = fixed.boxes.emplace_back(candidate(record, record.sections.front(), r));
       for (const Point& p : input_.nodes)
         if (const double cost = nodeCost(box, p); cost > 0) fixed.nodeCosts.push_back(cost);
       fixed.nodeCostEnds.push_back(static_cast<std::uint32_t>(fixed.nodeCosts.size()));
@@ -423,7 +425,7 @@ class Selector {
       for (std::size_t i = 0; i < record.sections.size(); ++i) {
         for (std::size_t j = 0; j < ratioCount; ++j) {
           const std::size_t k = i * ratioCount + j;
-          const Box box = candidate(record, record.sections[i], input_.ratios[j]);
+          const Box box = k < known ? fixed->boxes[k] : candidate(record, record.sections[i], input_.ratios[j]);
           const double s = k < known ? scoreWithFixed(box, *fixed, k, best) : score(box, recordID, best);
           if (s < best) {
             best = s;
