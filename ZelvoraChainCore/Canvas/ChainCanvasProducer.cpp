@@ -139,12 +139,25 @@ std::optional<ChainCanvasSnapshot::Edge> buildEdge(const Assembly& a, const Chai
 }
 
 ChainCanvasSnapshot assemble(const Assembly& a) {
+  // The labels' lines and estimated sizes are made apart from one another, on several threads for
+  // a couple of thousand edges, and filed by edge id in the edges' order.
+  const std::size_t count = a.drawnEdges.size();
+  std::vector<std::vector<std::string>> lines(count);
+  std::vector<ChainLabels::Metrics> metrics(count);
+  ChainParallelBatches::run(count, 64, 2048, [&] {
+    return [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        lines[i] = a.lines(a.drawnEdges[i], 0);
+        metrics[i] = ChainLabels::estimatedMetrics(lines[i], a.twoWay, std::nullopt);
+      }
+    };
+  });
   ChainLabels::LinesByEdgeID linesByEdgeID;
   ChainLabels::MetricsByEdgeID metricsByEdgeID;
-  for (const ChainEdge& edge : a.drawnEdges) {
-    std::vector<std::string> lines = a.lines(edge, 0);
-    metricsByEdgeID[edge.id] = ChainLabels::estimatedMetrics(lines, a.twoWay, std::nullopt);
-    linesByEdgeID[edge.id] = std::move(lines);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& id = a.drawnEdges[i].id;
+    metricsByEdgeID[id] = std::move(metrics[i]);
+    linesByEdgeID[id] = std::move(lines[i]);
   }
   const ChainLabels::PlacementsByEdgeID placements =
       ChainLabels::place(a.graph, a.drawnEdges, a.routes, linesByEdgeID, metricsByEdgeID, a.selfLoopDisplay == "hide", nodeRadius,
