@@ -71,11 +71,11 @@ std::string fileBytes(const ExperimentFile& file, const CollectionTexts& texts) 
 // The encoded texts of the long strings of the last write, by the string. A checkpoint changes a
 // few small members of one session, whose key and graph signature (each the chain's whole kernel)
 // stay as they were: those are written again from here instead of being encoded again.
-using LongTexts = std::unordered_map<std::string, std::string>;
-constexpr std::size_t longText = 1024;
+using StoredLongTexts = std::unordered_map<std::string, std::string>;
+constexpr std::size_t longStoredText = 1024;
 
-void appendText(std::string& bytes, const std::string& text, const LongTexts& before, LongTexts& now) {
-  if (text.size() < longText) {
+void appendStoredText(std::string& bytes, const std::string& text, const StoredLongTexts& before, StoredLongTexts& now) {
+  if (text.size() < longStoredText) {
     bytes += EngineJSON(text).encode();
     return;
   }
@@ -87,45 +87,45 @@ void appendText(std::string& bytes, const std::string& text, const LongTexts& be
   bytes += kept->second;
 }
 
-void appendValue(std::string& bytes, const EngineJSON& value, const LongTexts& before, LongTexts& now);
+void appendStoredValue(std::string& bytes, const EngineJSON& value, const StoredLongTexts& before, StoredLongTexts& now);
 
 // The compact text of an object, as its encoding writes it: member by member in key order, long
 // strings and keys from the texts of the last write.
-void appendObject(std::string& bytes, const Object& object, const LongTexts& before, LongTexts& now) {
+void appendStoredObject(std::string& bytes, const Object& object, const StoredLongTexts& before, StoredLongTexts& now) {
   bytes += '{';
   bool first = true;
   for (const auto& [key, member] : object) {
     if (!first) bytes += ',';
     first = false;
-    appendText(bytes, key, before, now);
+    appendStoredText(bytes, key, before, now);
     bytes += ':';
-    appendValue(bytes, member, before, now);
+    appendStoredValue(bytes, member, before, now);
   }
   bytes += '}';
 }
 
 // Whether an object's keys or members, at any depth of objects, hold a long string.
-bool holdsLongText(const Object& object) {
+bool holdsLongStoredText(const Object& object) {
   for (const auto& [key, member] : object) {
-    if (key.size() >= longText) return true;
-    if (const std::string* text = member.stringPayload(); text != nullptr && text->size() >= longText) return true;
-    if (const Object* inner = member.objectPayload(); inner != nullptr && holdsLongText(*inner)) return true;
+    if (key.size() >= longStoredText) return true;
+    if (const std::string* text = member.stringPayload(); text != nullptr && text->size() >= longStoredText) return true;
+    if (const Object* inner = member.objectPayload(); inner != nullptr && holdsLongStoredText(*inner)) return true;
   }
   return false;
 }
 
-void appendValue(std::string& bytes, const EngineJSON& value, const LongTexts& before, LongTexts& now) {
-  if (const std::string* text = value.stringPayload()) return appendText(bytes, *text, before, now);
+void appendStoredValue(std::string& bytes, const EngineJSON& value, const StoredLongTexts& before, StoredLongTexts& now) {
+  if (const std::string* text = value.stringPayload()) return appendStoredText(bytes, *text, before, now);
   // An object without long strings (a run, a record of small values) is encoded in one go.
-  if (const Object* object = value.objectPayload(); object != nullptr && holdsLongText(*object))
-    return appendObject(bytes, *object, before, now);
+  if (const Object* object = value.objectPayload(); object != nullptr && holdsLongStoredText(*object))
+    return appendStoredObject(bytes, *object, before, now);
   bytes += value.encode();
 }
 
 // The compact text of one collection.
-std::string collectionText(const Object& collection, const LongTexts& before, LongTexts& now) {
+std::string collectionText(const Object& collection, const StoredLongTexts& before, StoredLongTexts& now) {
   std::string text;
-  appendObject(text, collection, before, now);
+  appendStoredObject(text, collection, before, now);
   return text;
 }
 
@@ -413,7 +413,7 @@ struct SimulationExperimentStore::LastFile {
   std::string bytes;
   ExperimentFile file;
   std::optional<CollectionTexts> texts;
-  LongTexts longTexts;
+  StoredLongTexts longTexts;
 };
 
 SimulationExperimentStore::SimulationExperimentStore(DirectoryProvider directoryProvider)
@@ -431,7 +431,7 @@ QFuture<EngineJSON> SimulationExperimentStore::perform(std::string operation, En
     if (arguments.objectPayload() == nullptr) throw Error::invalidRequest("Repository arguments must be an object.");
     // Taken for this transaction: one that fails leaves nothing behind for the next.
     LastFile previous = std::exchange(*last, LastFile{});
-    LongTexts before = std::move(previous.longTexts);
+    StoredLongTexts before = std::move(previous.longTexts);
     try {
       WorkspaceLibraryFile::LockedFile locked = WorkspaceLibraryFile::lock(provider(), baseName);
       LastFile now;
@@ -452,7 +452,7 @@ QFuture<EngineJSON> SimulationExperimentStore::perform(std::string operation, En
         const bool known = now.texts.has_value();
         CollectionTexts texts = known ? std::move(*now.texts) : CollectionTexts{};
         // The long strings of the collections written again; those of the others stay in their texts.
-        LongTexts longTexts;
+        StoredLongTexts longTexts;
         for (unsigned c = 0; c < collectionCount; ++c) {
           if (!known || (outcome.changed & (1u << c)))
             texts[c] = collectionText(now.file.collection(Collection(c)), before, longTexts);
