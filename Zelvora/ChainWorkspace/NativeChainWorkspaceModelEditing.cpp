@@ -9,6 +9,7 @@
 #include "Dynamics/ChainDynamicsController.hpp"
 #include "Engine/ChainSourceError.hpp"
 #include "Library/ChainLibraryEntry.hpp"
+#include "Text/CanvasTextMetrics.hpp"
 #include "Workspace/ChainWorkspaceViewPreferences.hpp"
 
 using namespace zelvora;
@@ -181,7 +182,12 @@ void NativeChainWorkspaceModel::startEditorTextApply() {
                    });
   watcher->setFuture(QtConcurrent::run([text = std::move(text), options, measure = std::move(measure)] {
     try {
-      return Result(ChainWorkspaceCoreAdapter::parseDetached(text, options, true, measure), std::string());
+      Result result(ChainWorkspaceCoreAdapter::parseDetached(text, options, true, measure), std::string());
+      // The canvas measures each state's name at the view's scale. The line it lays out for that is
+      // the same at every size and kept, so laying it out here leaves the main thread its scaling
+      // alone (a long name takes tens of milliseconds to lay out).
+      for (const ::ChainCanvasSnapshot::Node& node : result.first->snapshot.nodes) CanvasTextMetrics::metrics(node.name, true, node.fontSize);
+      return result;
     } catch (const std::exception& error) {
       return Result(std::nullopt, std::string(error.what()));
     }

@@ -208,6 +208,11 @@ std::optional<QRectF> textBounds(const CanvasCommand::Text& t) {
 }  // namespace
 
 std::optional<QRectF> CanvasCommand::bounds() const {
+  std::call_once(payload_->boundsOnce, [this] { payload_->bounds = measuredBounds(); });
+  return payload_->bounds;
+}
+
+std::optional<QRectF> CanvasCommand::measuredBounds() const {
   if (const Group* g = as<Group>()) {
     if (!(g->opacity > 0)) return std::nullopt;
     std::optional<QRectF> bounds;

@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -61,6 +62,7 @@ class CanvasCommand {
 
  private:
   struct Payload;
+  std::optional<QRectF> measuredBounds() const;
   std::shared_ptr<const Payload> payload_;
 };
 
@@ -114,6 +116,11 @@ struct CanvasCommand::Filtered {
 
 struct CanvasCommand::Payload : std::variant<Group, Path, Text, RadialGradient, Filtered> {
   using variant::variant;
+  // The bounds, worked out the first time they are asked for (a stroke's outline is costly, and a
+  // command's bounds are asked for where it is prepared, again where its group's layer is made and
+  // where it is culled), on whichever thread asks first.
+  mutable std::once_flag boundsOnce;
+  mutable std::optional<QRectF> bounds;
 };
 
 template <typename Case>

@@ -6,8 +6,14 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <latch>
+#include <memory>
+#include <mutex>
 #include <numeric>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 
 namespace {
@@ -28,6 +34,64 @@ QThreadPool& preparationPool() {
     return made;
   }();
   return *pool;
+}
+
+// The text paints of `items` (at any depth), one of each font, at most `limit`.
+void gatherTextPaints(const std::vector<CanvasPaint>& items, std::vector<CanvasPaint>& texts,
+                      std::set<std::tuple<std::optional<std::string>, std::optional<double>, std::optional<std::string>,
+                                          std::optional<std::string>>>& fonts,
+                      std::size_t limit) {
+  for (const CanvasPaint& paint : items) {
+    if (texts.size() >= limit) return;
+    if (paint.kind == "text" && fonts.emplace(paint.fontFamily, paint.fontSize, paint.fontWeight, paint.fontStyle).second) {
+      texts.push_back(paint);
+    }
+    if (paint.children) gatherTextPaints(*paint.children, texts, fonts, limit);
+  }
+}
+
+// Once in the process, before the first preparation: each of the preparation's threads lays out
+// the text of a few of the scene's paints, which loads its font engines, and grows its allocator
+// arena once. Left to the first large preparation (a new chain applied), each thread would load its
+// fonts then, one thread at a time, and grow its new arena in many small steps, each of which
+// changes the process's memory map under a lock that every page fault of every thread also takes.
+// The arena's pages are handed back when the blocks are freed; its reserved size stays grown.
+void warmPreparationThreads(const std::vector<CanvasPaint>& items) {
+  static std::once_flag once;
+  std::call_once(once, [&] {
+    struct Warming {
+      explicit Warming(int threads) : started(threads), finished(threads) {}
+      std::vector<CanvasPaint> texts;
+      std::latch started, finished;
+    };
+    QThreadPool& pool = preparationPool();
+    const int threads = pool.maxThreadCount();
+    // Shared with the tasks, which may still touch it after the last has counted down.
+    const auto warming = std::make_shared<Warming>(threads);
+    std::set<std::tuple<std::optional<std::string>, std::optional<double>, std::optional<std::string>, std::optional<std::string>>> fonts;
+    gatherTextPaints(items, warming->texts, fonts, 16);
+    for (int k = 0; k < threads; ++k) {
+      pool.start([warming] {
+        // Each task waits for all of them to start, so that each runs on a thread of its own.
+        warming->started.arrive_and_wait();
+        constexpr std::size_t blockSize = 64 * 1024, arenaSize = 16 * 1024 * 1024;
+        std::vector<void*> blocks;
+        blocks.reserve(arenaSize / blockSize);
+        for (std::size_t size = 0; size < arenaSize; size += blockSize) blocks.push_back(std::malloc(blockSize));
+        for (void* block : blocks) std::free(block);
+        CanvasPreparationCache cache;
+        for (const CanvasPaint& paint : warming->texts) {
+          try {
+            cache.prepare(paint);
+          } catch (...) {
+            // A paint the preparation refuses is refused again when it is shown.
+          }
+        }
+        warming->finished.count_down();
+      });
+    }
+    warming->finished.wait();
+  });
 }
 
 std::vector<CanvasCommand> commandsOf(std::vector<std::optional<CanvasPreparedCommand>>& placed) {
@@ -51,6 +115,7 @@ std::vector<CanvasCommand> CanvasPreparationCache::prepareItems(const std::vecto
 std::vector<CanvasPreparedCommand> CanvasPreparationCache::prepareItems(const std::vector<CanvasPaint>& items, const Placed& previous,
                                                                       std::vector<std::size_t>& changed) {
   Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+  warmPreparationThreads(items);
   std::vector<std::optional<CanvasPreparedCommand>> placed(items.size());
   const std::size_t count = std::min({previous.items.size(), previous.commands.size(), previous.bounds.size()});
   const auto samePlace = [&](std::size_t i, std::size_t j) {

@@ -4,7 +4,10 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <QHash>
+
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -55,33 +58,100 @@ std::shared_ptr<const CanvasTextLine> CanvasTextLine::measure(const QString& tex
   return lay(text, font, size, false);
 }
 
-std::shared_ptr<const CanvasTextLine> CanvasTextLine::lay(const QString& text, const QFont& font, double size, bool outlined) {
-  auto line = std::make_shared<CanvasTextLine>();
-  line->text_ = text;
-  QTextLayout layout(text, referenceFont(font));
+namespace {
+
+// A line laid out at the reference size: whether it has a line at all, its advance and its
+// cursor offsets, not yet scaled to a size.
+struct ReferenceMeasure {
+  bool laidOut = false;
+  double advance = 0;
+  std::vector<double> offsets;
+};
+
+struct ReferenceLayout {
+  QTextLayout layout;
+  QTextLine line;
+};
+
+// `text` laid out in one line at the reference size.
+void layOutReference(ReferenceLayout& laid, const QString& text, const QFont& font) {
+  laid.layout.setText(text);
+  laid.layout.setFont(referenceFont(font));
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setUseDesignMetrics(true);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine textLine = layout.createLine();
-  if (textLine.isValid()) textLine.setPosition({0, 0});
-  layout.endLayout();
+  laid.layout.setTextOption(option);
+  laid.layout.beginLayout();
+  laid.line = laid.layout.createLine();
+  if (laid.line.isValid()) laid.line.setPosition({0, 0});
+  laid.layout.endLayout();
+}
+
+ReferenceMeasure referenceMeasure(const QString& text, const QTextLine& line, const QList<QGlyphRun>& glyphRuns) {
+  ReferenceMeasure measure;
+  if (!line.isValid()) return measure;
+  measure.laidOut = true;
+  measure.advance = line.horizontalAdvance();
+  if (std::optional<std::vector<double>> offsets = glyphOffsets(text, glyphRuns, measure.advance)) {
+    measure.offsets = std::move(*offsets);
+  } else {
+    measure.offsets.reserve(static_cast<std::size_t>(text.size()) + 1);
+    for (int i = 0; i <= text.size(); ++i) measure.offsets.push_back(line.cursorToX(i));
+  }
+  return measure;
+}
+
+// The measures of the lines asked for, by font and text: a line is measured at every size it is
+// shown at (laid out by the Apply's worker, drawn at the view's scale, at each zoom), and the
+// layout at the reference size, the whole of the time a long line takes, is the same for all.
+// Safe on any thread.
+std::shared_ptr<const ReferenceMeasure> keptReferenceMeasure(const QString& text, const QFont& font) {
+  static std::mutex mutex;
+  static QHash<QString, std::shared_ptr<const ReferenceMeasure>> kept;
+  const QString key = referenceFont(font).key() + QLatin1Char('\n') + text;
+  {
+    const std::lock_guard lock(mutex);
+    if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
+  }
+  // Laid out outside the lock (Qt's text layout is reentrant): two threads may lay out one line
+  // at once and keep the same measure.
+  ReferenceLayout laid;
+  layOutReference(laid, text, font);
+  auto measure = std::make_shared<const ReferenceMeasure>(
+      referenceMeasure(text, laid.line, laid.line.isValid() ? laid.line.glyphRuns() : QList<QGlyphRun>()));
+  const std::lock_guard lock(mutex);
+  if (kept.size() >= 2048) kept.clear();
+  kept.insert(key, measure);
+  return measure;
+}
+
+void takeMeasure(std::vector<double>& offsets, double& width, const ReferenceMeasure& measure, double scale) {
+  width = measure.advance * scale;
+  offsets.reserve(measure.offsets.size());
+  for (const double x : measure.offsets) offsets.push_back(x * scale);
+}
+
+}  // namespace
+
+std::shared_ptr<const CanvasTextLine> CanvasTextLine::lay(const QString& text, const QFont& font, double size, bool outlined) {
+  auto line = std::make_shared<CanvasTextLine>();
+  line->text_ = text;
+  const double scale = size / referenceSize;
+  if (!outlined) {
+    const std::shared_ptr<const ReferenceMeasure> measure = keptReferenceMeasure(text, font);
+    if (measure->laidOut) takeMeasure(line->offsets_, line->width_, *measure, scale);
+    return line;
+  }
+  ReferenceLayout laid;
+  layOutReference(laid, text, font);
+  const QTextLine& textLine = laid.line;
   if (!textLine.isValid()) return line;
 
-  const double scale = size / referenceSize;
   const QTransform toSize = QTransform::fromScale(scale, scale);
   const double baseline = textLine.ascent();
   line->outline_.setFillRule(Qt::WindingFill);
-  line->width_ = textLine.horizontalAdvance() * scale;
   const QList<QGlyphRun> glyphRuns = textLine.glyphRuns();
-  line->offsets_.reserve(static_cast<std::size_t>(text.size()) + 1);
-  if (const std::optional<std::vector<double>> offsets = glyphOffsets(text, glyphRuns, textLine.horizontalAdvance())) {
-    for (double x : *offsets) line->offsets_.push_back(x * scale);
-  } else {
-    for (int i = 0; i <= text.size(); ++i) line->offsets_.push_back(textLine.cursorToX(i) * scale);
-  }
-  if (!outlined) return line;
+  takeMeasure(line->offsets_, line->width_, referenceMeasure(text, textLine, glyphRuns), scale);
   for (const QGlyphRun& run : glyphRuns) {
     const QRawFont raw = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();

@@ -35,7 +35,7 @@ TEST(CanvasTextMetrics, MeasuresOncePerSizeWeightAndText) {
 
 // Every character's offset is the layout's cursor position at its index, whether read from the
 // glyphs (printable ASCII, also cut into several runs) or asked of the layout (anything else), and
-// whether the line keeps its outlines or is only measured.
+// whether the line keeps its outlines or is only measured, at the first size or another.
 TEST(CanvasTextLine, OffsetsAreTheLayoutsCursorPositions) {
   const QString lines[] = {QStringLiteral("Markov"), QStringLiteral("AVAWAY To Ty"), QStringLiteral("fifl office ffi"),
                            QStringLiteral("  a  b  "), QStringLiteral("x_{n+1} = P(x) * 0.25!"), QStringLiteral("caf\u00e9 na\u0308ive"),
@@ -67,6 +67,12 @@ TEST(CanvasTextLine, OffsetsAreTheLayoutsCursorPositions) {
       for (int i = 0; i <= text.size(); ++i) ASSERT_EQ(measured->offsetForIndex(i), line->offsetForIndex(i)) << i;
       EXPECT_TRUE(measured->outline().isEmpty());
       EXPECT_TRUE(measured->runs().empty());
+      // Measured again at other sizes (the layout kept from the first), the same line scaled.
+      for (const double other : {40.0, 0.3}) {
+        const auto again = CanvasTextLine::measure(text, font, other);
+        EXPECT_EQ(again->width(), CanvasTextLine::make(text, font, other)->width());
+        for (int i = 0; i <= text.size(); ++i) ASSERT_EQ(again->offsetForIndex(i), textLine.cursorToX(i) * (other / 256)) << i;
+      }
     }
   }
 }
