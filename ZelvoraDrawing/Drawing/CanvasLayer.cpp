@@ -75,7 +75,15 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels) const {
       painter.restore();
       return;
     }
-    const QRect pixels = (toDevice.mapRect(*maskedContent_) & reachableDevice).toAlignedRect().adjusted(-2, -2, 2, 2);
+    QRect pixels = (toDevice.mapRect(*maskedContent_) & reachableDevice).toAlignedRect().adjusted(-2, -2, 2, 2);
+    // The painter is clipped to the pixels asked for: the clip's rectangle reaches only two pixels
+    // past them, so that a band of a drawing does not rasterise the rows of a tall edge outside it,
+    // and the rectangle's own sides stay outside what is drawn.
+    if (devicePixels) pixels &= devicePixels->boundingRect().adjusted(-2, -2, 2, 2);
+    if (pixels.isEmpty()) {
+      painter.restore();
+      return;
+    }
     QPainterPath clip;
     clip.addRect(fromDevice.mapRect(QRectF(pixels)));
     if (mask_->shape_) clip.addPath(mask_->toSuperlayer().map(mask_->shape_->path));
