@@ -91,8 +91,14 @@ std::vector<double> ZelvoraWorkspaceTextLine::layOutLines(QTextLayout& layout, c
 
 ZelvoraWorkspaceTextLine::Arrangement ZelvoraWorkspaceTextLine::arrange(double width, double boundsHeight) const {
   QTextLayout layout(text_);
+  std::vector<double> baselines = naturalBaselines(layout, width);
+  return arrangeLaidOut(layout, std::move(baselines), boundsHeight);
+}
+
+ZelvoraWorkspaceTextLine::Arrangement ZelvoraWorkspaceTextLine::arrangeLaidOut(const QTextLayout& layout, std::vector<double> baselines,
+                                                                              double boundsHeight) const {
   Arrangement arrangement;
-  arrangement.baselines = naturalBaselines(layout, width);
+  arrangement.baselines = std::move(baselines);
   if (arrangement.baselines.empty()) arrangement.baselines.push_back(QFontMetricsF(textFont()).ascent());
   const QRectF extent = layout.boundingRect();
   double textWidth = 0;
@@ -148,9 +154,12 @@ QString ZelvoraWorkspaceTextLine::shownText() const {
 }
 
 void ZelvoraWorkspaceTextLine::paintEvent(QPaintEvent*) {
-  QTextLayout layout(shownText());
+  const QString shown = shownText();
+  QTextLayout layout(shown);
   const auto baselines = naturalBaselines(layout, width());
-  const auto arrangement = arrange(width(), height());
+  // A shortened line is arranged as the text it shows, so a long name is not laid out whole again
+  // at every paint.
+  const auto arrangement = shown.size() != text_.size() ? arrangeLaidOut(layout, baselines, height()) : arrange(width(), height());
   QPainter painter(this);
   painter.setPen(textColor());
   for (int index = 0; index < layout.lineCount(); ++index) {

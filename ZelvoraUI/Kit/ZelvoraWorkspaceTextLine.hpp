@@ -74,6 +74,8 @@ class ZelvoraWorkspaceTextLine : public QWidget {
     QSizeF size;
   };
   virtual Arrangement arrange(double width, double boundsHeight) const;
+  // The arrangement of text already laid out in `layout`, its lines' baselines `baselines`.
+  Arrangement arrangeLaidOut(const QTextLayout& layout, std::vector<double> baselines, double boundsHeight) const;
   // The text's lines at `width` (unbounded without wrapping), at their natural pitch.
   std::vector<double> naturalBaselines(QTextLayout& layout, double width) const {
     return layOutLines(layout, textFont(), wrap_, width);
