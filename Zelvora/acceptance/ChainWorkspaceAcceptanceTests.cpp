@@ -89,6 +89,37 @@ TEST_P(ChainWorkspaceSessionAcceptance, AChainWithAParameterShowsTheLiveParamete
       << "no live parameters below the probability checker";
 }
 
+TEST_P(ChainWorkspaceSessionAcceptance, ALongStateNameLeavesTheSidebarItsWidthAndItsButtons) {
+  // One state without edges, named wider than the sidebar: its checker row is red.
+  click(QPoint(ChainSpot::textEditor.center()));
+  desktop().key("ctrl+a");
+  desktop().type("directed\ncartesian\nnode " + QString(40, QChar('Q')) + " 0 0");
+  desktop().key("ctrl+Return");
+  const QRect checkerRow(24, 342, 331, 22);
+  const auto anyIn = [](const QImage& image, const QRect& area, const auto& kind) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (kind(image.pixel(x, y))) return true;
+    return false;
+  };
+  const auto greenish = [](QRgb pixel) { return qGreen(pixel) > qRed(pixel) + 40 && qGreen(pixel) > qBlue(pixel) + 20; };
+  const auto reddish = [](QRgb pixel) { return ScreenMeasure::isReddish(pixel); };
+  // Applied when the default chain's green "A" has left the row.
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !anyIn(image, checkerRow, greenish) && anyIn(image, checkerRow, reddish); },
+                            10s))
+      << "the chain with the long name was not applied";
+  desktop().settle();
+  const QImage applied = shot();
+  // The row ends inside the sidebar's padding, and the two buttons keep their halves of the
+  // column, their labels centred in them.
+  EXPECT_FALSE(anyIn(applied, QRect(358, checkerRow.top(), 20, checkerRow.height()), reddish)) << "the checker's row runs past the sidebar";
+  const QList<QRect> saveLabel = ScreenMeasure::lightLines(applied, QRect(30, 252, 150, 22));
+  ASSERT_FALSE(saveLabel.isEmpty()) << "Save Chain has no label";
+  EXPECT_NEAR(saveLabel.front().center().x(), ChainSpot::saveChain.x() + 64, 12) << "Save Chain's label left its place";
+  EXPECT_NEAR(inkBox(applied, QRect(200, 252, 179, 22)).center().x(), ChainSpot::openLibrary.x(), 12) << "Open Library's label left its place";
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+}
+
 TEST_P(ChainWorkspaceAcceptance, TheSidebarsNameFieldKeepsEveryLetterTyped) {
   click(ChainSpot::nameField);
   desktop().type("Walk");

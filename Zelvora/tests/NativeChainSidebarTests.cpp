@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -203,6 +204,7 @@ struct SidebarFixture : DocumentFixture {
       callbacks.onCoordinateChange = [this](const std::string& grid) { calls.push_back("grid " + grid); };
       callbacks.onOpenInteractions = [this] { calls.push_back("controls"); };
       callbacks.onOpenSite = [this] { calls.push_back("site"); };
+      callbacks.onFixProbability = [this](const std::string& id) { calls.push_back("fix " + id); };
     }
     sidebar = new NativeChainSidebar(content, {}, callbacks, 0, nullptr, nullptr,
                                      [this](const NativeChainSidebar::LibraryControls& controls) {
@@ -269,6 +271,28 @@ TEST(NativeChainSidebar, ALibraryChainIsDirtyOnlyWhenItsTextOrTheEditorDiffers) 
   EXPECT_EQ(fixture.libraryShown.back().editingIsDirty, true);
   fixture.libraryShown.back().name.set("Renamed");
   EXPECT_EQ(fixture.document->state()->name, "Renamed");
+}
+
+TEST(NativeChainSidebar, ALongStateNameInTheCheckerLeavesTheColumnItsWidth) {
+  SidebarFixture fixture(true);
+  // A valid state's cell and an invalid one's repair button, each named wider than the column.
+  const std::string name(150, 'Q');
+  fixture.sidebar->checker().update({{"A", name, true, "1", "1", "1"}, {"B", name, false, "0.5", "1", "2"}, row("C", true, "1", "1", "1")},
+                                    "fraction", 0);
+  // The scroll area sizes its column on a later turn than the checker's layout.
+  QTest::qWait(50);
+  QScrollArea* scroll = fixture.sidebar->scrollArea();
+  EXPECT_EQ(scroll->widget()->width(), scroll->viewport()->width());
+  ASSERT_EQ(fixture.sidebar->checker().cells().size(), 3u);
+  for (const auto& [id, cell] : fixture.sidebar->checker().cells()) {
+    const QRect inSidebar(cell->mapTo(fixture.sidebar, QPoint()), cell->size());
+    EXPECT_GE(inSidebar.left(), 0) << id;
+    EXPECT_LE(inSidebar.right(), WorkspaceSidebar::fixedWidth - 24) << id;
+  }
+  // The library controls still span the column.
+  ASSERT_FALSE(fixture.libraryShown.empty());
+  for (QWidget* child : scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    EXPECT_LE(child->geometry().right(), scroll->viewport()->width()) << child->metaObject()->className();
 }
 
 TEST(NativeChainSidebar, TheSurfaceGoesClearWhileTheWorkspaceSwitchRuns) {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <string_view>
 #include <utility>
 
@@ -67,11 +68,64 @@ std::string fileBytes(const ExperimentFile& file, const CollectionTexts& texts) 
   return bytes;
 }
 
-// The compact text of one collection, encoded where it stands.
-std::string collectionText(Object& collection) {
-  EngineJSON value(std::move(collection));
-  std::string text = WorkspaceLibraryFile::encode(value);
-  collection = std::move(*value.objectPayload());
+// The encoded texts of the long strings of the last write, by the string. A checkpoint changes a
+// few small members of one session, whose key and graph signature (each the chain's whole kernel)
+// stay as they were: those are written again from here instead of being encoded again.
+using StoredLongTexts = std::unordered_map<std::string, std::string>;
+constexpr std::size_t longStoredText = 1024;
+
+void appendStoredText(std::string& bytes, const std::string& text, const StoredLongTexts& before, StoredLongTexts& now) {
+  if (text.size() < longStoredText) {
+    bytes += EngineJSON(text).encode();
+    return;
+  }
+  auto kept = now.find(text);
+  if (kept == now.end()) {
+    const auto found = before.find(text);
+    kept = now.emplace(text, found != before.end() ? found->second : EngineJSON(text).encode()).first;
+  }
+  bytes += kept->second;
+}
+
+void appendStoredValue(std::string& bytes, const EngineJSON& value, const StoredLongTexts& before, StoredLongTexts& now);
+
+// The compact text of an object, as its encoding writes it: member by member in key order, long
+// strings and keys from the texts of the last write.
+void appendStoredObject(std::string& bytes, const Object& object, const StoredLongTexts& before, StoredLongTexts& now) {
+  bytes += '{';
+  bool first = true;
+  for (const auto& [key, member] : object) {
+    if (!first) bytes += ',';
+    first = false;
+    appendStoredText(bytes, key, before, now);
+    bytes += ':';
+    appendStoredValue(bytes, member, before, now);
+  }
+  bytes += '}';
+}
+
+// Whether an object's keys or members, at any depth of objects, hold a long string.
+bool holdsLongStoredText(const Object& object) {
+  for (const auto& [key, member] : object) {
+    if (key.size() >= longStoredText) return true;
+    if (const std::string* text = member.stringPayload(); text != nullptr && text->size() >= longStoredText) return true;
+    if (const Object* inner = member.objectPayload(); inner != nullptr && holdsLongStoredText(*inner)) return true;
+  }
+  return false;
+}
+
+void appendStoredValue(std::string& bytes, const EngineJSON& value, const StoredLongTexts& before, StoredLongTexts& now) {
+  if (const std::string* text = value.stringPayload()) return appendStoredText(bytes, *text, before, now);
+  // An object without long strings (a run, a record of small values) is encoded in one go.
+  if (const Object* object = value.objectPayload(); object != nullptr && holdsLongStoredText(*object))
+    return appendStoredObject(bytes, *object, before, now);
+  bytes += value.encode();
+}
+
+// The compact text of one collection.
+std::string collectionText(const Object& collection, const StoredLongTexts& before, StoredLongTexts& now) {
+  std::string text;
+  appendStoredObject(text, collection, before, now);
   return text;
 }
 
@@ -359,6 +413,7 @@ struct SimulationExperimentStore::LastFile {
   std::string bytes;
   ExperimentFile file;
   std::optional<CollectionTexts> texts;
+  StoredLongTexts longTexts;
 };
 
 SimulationExperimentStore::SimulationExperimentStore(DirectoryProvider directoryProvider)
@@ -376,6 +431,7 @@ QFuture<EngineJSON> SimulationExperimentStore::perform(std::string operation, En
     if (arguments.objectPayload() == nullptr) throw Error::invalidRequest("Repository arguments must be an object.");
     // Taken for this transaction: one that fails leaves nothing behind for the next.
     LastFile previous = std::exchange(*last, LastFile{});
+    StoredLongTexts before = std::move(previous.longTexts);
     try {
       WorkspaceLibraryFile::LockedFile locked = WorkspaceLibraryFile::lock(provider(), baseName);
       LastFile now;
@@ -395,14 +451,19 @@ QFuture<EngineJSON> SimulationExperimentStore::perform(std::string operation, En
         validate(now.file);
         const bool known = now.texts.has_value();
         CollectionTexts texts = known ? std::move(*now.texts) : CollectionTexts{};
+        // The long strings of the collections written again; those of the others stay in their texts.
+        StoredLongTexts longTexts;
         for (unsigned c = 0; c < collectionCount; ++c) {
-          if (!known || (outcome.changed & (1u << c))) texts[c] = collectionText(now.file.collection(Collection(c)));
+          if (!known || (outcome.changed & (1u << c)))
+            texts[c] = collectionText(now.file.collection(Collection(c)), before, longTexts);
         }
+        before = std::move(longTexts);
         now.bytes = fileBytes(now.file, texts);
         now.texts = std::move(texts);
         WorkspaceLibraryFile::writeAtomically(locked.url(), now.bytes);
       }
       locked.unlock();
+      now.longTexts = std::move(before);
       *last = std::move(now);
       return std::move(outcome.result);
     } catch (const Error&) {

@@ -306,6 +306,51 @@ TEST(SimulationExperimentStore, EachWriteIsTheWholeHistoryAsReadAfterWhoeverChan
   EXPECT_EQ(history.perform("getSession", R"({"cohortKey":"A"})").member("cursorStep")->encode(), "8");
 }
 
+// Checkpoints of sessions whose key and graph signature are long texts (a chain's whole kernel,
+// with quotes, backslashes, control and non-ASCII letters): each write is the compact encoding of
+// the whole history, as one made anew, however the long texts of the writes before came and went.
+TEST(SimulationExperimentStore, CheckpointsOfLongTextsWriteWhatAFreshEncodingWrites) {
+  ExperimentFolder history;
+  std::string kernel;
+  for (int i = 0; i < 400; ++i) kernel += "{\"edgeId\":\"e" + std::to_string(i) + "\",\\ /\t\u00e9\u2014\x01}";
+  const std::string key = EngineJSON(EngineJSON::Object{{"graphSignature", EngineJSON(kernel)}}).encode();
+  const auto session = [&](const std::string& cohort, const std::string& signature, int step) {
+    return EngineJSON(EngineJSON::Object{{"session", EngineJSON(EngineJSON::Object{
+        {"cohortKey", EngineJSON(cohort)}, {"graphSignature", EngineJSON(signature)},
+        {"cursorStep", EngineJSON(EngineJSON::Object{{"$type", EngineJSON("number")}, {"value", EngineJSON(std::to_string(step))}})},
+        {"seedSeries", EngineJSON(EngineJSON::Array{EngineJSON(kernel), EngineJSON(step)})}})}});
+  };
+  const struct {
+    const char* step;
+    std::string operation;
+    EngineJSON arguments;
+    std::size_t sessions;
+  } steps[] = {
+      {"a first checkpoint", "putSession", session(key, kernel, 1), 1},
+      {"the next one", "putSession", session(key, kernel, 2), 1},
+      {"a second session of another kernel", "putSession", session(key + "2", kernel + "2", 0), 2},
+      {"the first again", "putSession", session(key, kernel, 3), 2},
+      {"the first removed", "deleteSession", EngineJSON(EngineJSON::Object{{"cohortKey", EngineJSON(key)}}), 1},
+      {"the first back", "putSession", session(key, kernel, 4), 2},
+  };
+  for (const char* suffix : {"", "2"}) {
+    const EngineJSON cohort(EngineJSON::Object{{"cohort", EngineJSON(EngineJSON::Object{
+        {"key", EngineJSON(key + suffix)}, {"graphSignature", EngineJSON(kernel + suffix)}})}});
+    ASSERT_FALSE(history.failure("putCohort", cohort).has_value());
+  }
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    ASSERT_FALSE(history.failure(step.operation, step.arguments).has_value());
+    const std::string bytes = history.contents();
+    EXPECT_EQ(bytes, json(bytes).encode());
+    EXPECT_EQ(json(bytes).member("sessions")->objectPayload()->size(), step.sessions);
+    if (step.operation == "putSession") {
+      const EngineJSON& written = *step.arguments.member("session");
+      EXPECT_EQ(*json(bytes).member("sessions")->member(*written.member("cohortKey")->stringPayload()), written);
+    }
+  }
+}
+
 const testing::RegisterChildRole appendRuns("append-experiment-runs", [](const QStringList& arguments) {
   SimulationExperimentStore store(fs::path(arguments.at(0).toStdString()));
   for (int i = 0; i < arguments.at(2).toInt(); ++i) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <unordered_set>
 
 #include "Canvas/ChainCanvasBounds.hpp"
 #include "Canvas/ChainLabels.hpp"
+#include "Canvas/ChainParallelBatches.hpp"
 #include "Canvas/ChainRoutes.hpp"
 #include "ExactValues/TextWhitespace.hpp"
 #include "ExactValues/ToFixedString.hpp"
@@ -74,7 +76,7 @@ std::optional<double> measuredWidth(const Assembly& a, const ChainEdge& edge, co
 }
 
 std::optional<ChainCanvasSnapshot::Edge> buildEdge(const Assembly& a, const ChainEdge& edge,
-                                                   const ChainLabels::PlacementsByEdgeID& placements) {
+                                                   const ChainLabels::PlacementsByEdgeID& placements, bool directed) {
   const ChainNode* source = find(a.nodesByID, edge.from);
   const ChainNode* target = find(a.nodesByID, edge.to);
   if (source == nullptr || target == nullptr) return std::nullopt;
@@ -125,7 +127,6 @@ std::optional<ChainCanvasSnapshot::Edge> buildEdge(const Assembly& a, const Chai
   label.lineXs = metrics.lineXs ? *metrics.lineXs : std::vector<double>(label.lines.size(), 0.0);
   label.lineYs = metrics.lineYs;
 
-  const bool directed = !UnicodeText::canonicallyEqual(a.graph.mode, "undirected");
   ChainCanvasSnapshot::Edge built{edge.id,
                                   edge.from,
                                   edge.to,
@@ -138,20 +139,43 @@ std::optional<ChainCanvasSnapshot::Edge> buildEdge(const Assembly& a, const Chai
 }
 
 ChainCanvasSnapshot assemble(const Assembly& a) {
+  // The labels' lines and estimated sizes are made apart from one another, on several threads for
+  // a couple of thousand edges, and filed by edge id in the edges' order.
+  const std::size_t count = a.drawnEdges.size();
+  std::vector<std::vector<std::string>> lines(count);
+  std::vector<ChainLabels::Metrics> metrics(count);
+  ChainParallelBatches::run(count, 64, 2048, [&] {
+    return [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        lines[i] = a.lines(a.drawnEdges[i], 0);
+        metrics[i] = ChainLabels::estimatedMetrics(lines[i], a.twoWay, std::nullopt);
+      }
+    };
+  });
   ChainLabels::LinesByEdgeID linesByEdgeID;
   ChainLabels::MetricsByEdgeID metricsByEdgeID;
-  for (const ChainEdge& edge : a.drawnEdges) {
-    std::vector<std::string> lines = a.lines(edge, 0);
-    metricsByEdgeID[edge.id] = ChainLabels::estimatedMetrics(lines, a.twoWay, std::nullopt);
-    linesByEdgeID[edge.id] = std::move(lines);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& id = a.drawnEdges[i].id;
+    metricsByEdgeID[id] = std::move(metrics[i]);
+    linesByEdgeID[id] = std::move(lines[i]);
   }
   const ChainLabels::PlacementsByEdgeID placements =
       ChainLabels::place(a.graph, a.drawnEdges, a.routes, linesByEdgeID, metricsByEdgeID, a.selfLoopDisplay == "hide", nodeRadius,
                          directedEndInset, arrowShaftInset);
 
   ChainCanvasSnapshot snapshot;
-  for (const ChainEdge& edge : a.drawnEdges)
-    if (auto built = buildEdge(a, edge, placements)) snapshot.edges.push_back(std::move(*built));
+  const bool directed = !UnicodeText::canonicallyEqual(a.graph.mode, "undirected");
+  // Edges are built apart from one another, on several threads for a couple of thousand edges;
+  // a width measure given by the caller is called from its thread only.
+  std::vector<std::optional<ChainCanvasSnapshot::Edge>> built(a.drawnEdges.size());
+  ChainParallelBatches::run(a.drawnEdges.size(), 64, a.measureTextWidth ? std::numeric_limits<std::size_t>::max() : 2048, [&] {
+    return [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) built[i] = buildEdge(a, a.drawnEdges[i], placements, directed);
+    };
+  });
+  snapshot.edges.reserve(built.size());
+  for (std::optional<ChainCanvasSnapshot::Edge>& edge : built)
+    if (edge) snapshot.edges.push_back(std::move(*edge));
   for (const ChainNode& n : a.graph.nodes) snapshot.nodes.push_back({n.id, n.name, n.x, n.y, n.uniform, nodeFontSize(n.name)});
   snapshot.bounds = ChainCanvasBounds::bounds(a.graph.nodes, a.drawnEdges, a.routes);
   snapshot.arrowMarker = ChainCanvasSnapshot::ArrowMarker::forStrokeWidth(1);
@@ -342,10 +366,12 @@ ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const 
   for (const ChainEdge& edge : in.drawnEdges)
     if (incident(edge)) rebuilt.try_emplace(edge.id, &edge);
   const ChainLabels::PlacementsByEdgeID defaultPlacements;
+  const bool directed = !UnicodeText::canonicallyEqual(graph.mode, "undirected");
   for (ChainCanvasSnapshot::Edge& edge : moved.edges) {
     const auto found = rebuilt.find(edge.id);
     if (found == rebuilt.end()) continue;
-    if (std::optional<ChainCanvasSnapshot::Edge> built = buildEdge(assembly, *found->second, defaultPlacements)) edge = std::move(*built);
+    if (std::optional<ChainCanvasSnapshot::Edge> built = buildEdge(assembly, *found->second, defaultPlacements, directed))
+      edge = std::move(*built);
   }
   if (fixedBounds) {
     const std::optional<ChainCanvasBounds::FixedPart>& fixed = *fixedBounds;

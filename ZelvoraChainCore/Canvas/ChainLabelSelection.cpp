@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <unordered_map>
 
 #include "Canvas/CanvasJSON.hpp"
@@ -133,14 +134,21 @@ class SegmentGrid {
 
   // Segments are inserted edge after edge.
   void insert(const Point& a, const Point& b, std::uint32_t edge) {
-    const Entry entry{a, b, static_cast<std::uint32_t>(all_.entries.size())};
-    all_.add(entry, edge);
+    std::vector<std::uint64_t> keys;
+    const bool indexed = cellKeys(a, b, keys);
+    file(a, b, edge, keys, indexed);
+  }
+
+  // The keys of the cells segment (a, b) is filed under, each once, added to `keys`; false when
+  // it is (also) filed with the segments met by every query: one too long for the cells, or with
+  // a piece too wide for them (the cells of its earlier pieces still hold it). Reads only the cell
+  // size, so threads may work out different segments at once.
+  bool cellKeys(const Point& a, const Point& b, std::vector<std::uint64_t>& keys) const {
+    const std::size_t first = keys.size();
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     const double steps = std::ceil(length / cellSize_);
-    if (!std::isfinite(steps) || steps > 4096) {
-      unindexed_.add(entry, edge);
-      return;
-    }
+    if (!std::isfinite(steps) || steps > 4096) return false;
+    bool indexed = true;
     const int pieces = std::max(1, static_cast<int>(steps));
     for (int k = 0; k < pieces; ++k) {
       const double t0 = static_cast<double>(k) / pieces, t1 = static_cast<double>(k + 1) / pieces;
@@ -149,15 +157,36 @@ class SegmentGrid {
       const double hair = 1e-12 * std::max({1.0, std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)});
       const auto range = cellRange({std::min(x0, x1) - hair, std::min(y0, y1) - hair, std::max(x0, x1) + hair, std::max(y0, y1) + hair});
       if (!range) {
-        unindexed_.add(entry, edge);
-        return;
+        indexed = false;
+        break;
       }
       for (std::int64_t x = range->x0; x <= range->x1; ++x)
-        for (std::int64_t y = range->y0; y <= range->y1; ++y) {
-          Cell& cell = cells_[key(x, y)];
-          if (cell.entries.empty() || cell.entries.back().segment != entry.segment) cell.add(entry, edge);
-        }
+        for (std::int64_t y = range->y0; y <= range->y1; ++y) keys.push_back(key(x, y));
     }
+    // A cell holds a segment once, wherever among its pieces it first meets it.
+    std::sort(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.end());
+    keys.erase(std::unique(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.end()), keys.end());
+    return indexed;
+  }
+
+  // Makes room for `segments` more segments, filed under the cells of `keys` (one key for each
+  // time a cell is met).
+  void reserve(std::size_t segments, std::span<const std::uint64_t> keys) {
+    all_.entries.reserve(all_.entries.size() + segments);
+    std::unordered_map<std::uint64_t, std::size_t> counts;
+    for (const std::uint64_t k : keys) ++counts[k];
+    for (const auto& [k, n] : counts) {
+      Cell& cell = cells_[k];
+      cell.entries.reserve(cell.entries.size() + n);
+    }
+  }
+
+  // Files the next segment under the cells `cellKeys` found for it.
+  void file(const Point& a, const Point& b, std::uint32_t edge, std::span<const std::uint64_t> keys, bool indexed) {
+    const Entry entry{a, b, static_cast<std::uint32_t>(all_.entries.size())};
+    all_.add(entry, edge);
+    for (const std::uint64_t k : keys) cells_[k].add(entry, edge);
+    if (!indexed) unindexed_.add(entry, edge);
   }
 
   // Calls `visit(run, entries)` with every run that may hold a segment touching the rectangle,
@@ -359,6 +388,8 @@ struct Scratch {
 // and stops after the first that meets none of them; the later ones are scored in full if they
 // are reached, against the best score of those before.
 struct FixedScores {
+  // The candidates these parts are of, as `candidate` makes them.
+  std::vector<Box> boxes;
   std::vector<std::uint32_t> hits;
   std::vector<std::uint32_t> nodeCostEnds;
   std::vector<double> nodeCosts;
@@ -395,7 +426,7 @@ class Selector {
     if (record.sections.empty()) return fixed;
     gatherNearby(record, record.sections.front(), recordID, scratch);
     for (double r : input_.ratios) {
-      const Box box = candidate(record, record.sections.front(), r);
+      const Box& box = fixed.boxes.emplace_back(candidate(record, record.sections.front(), r));
       for (const Point& p : input_.nodes)
         if (const double cost = nodeCost(box, p); cost > 0) fixed.nodeCosts.push_back(cost);
       fixed.nodeCostEnds.push_back(static_cast<std::uint32_t>(fixed.nodeCosts.size()));
@@ -423,7 +454,7 @@ class Selector {
       for (std::size_t i = 0; i < record.sections.size(); ++i) {
         for (std::size_t j = 0; j < ratioCount; ++j) {
           const std::size_t k = i * ratioCount + j;
-          const Box box = candidate(record, record.sections[i], input_.ratios[j]);
+          const Box box = k < known ? fixed->boxes[k] : candidate(record, record.sections[i], input_.ratios[j]);
           const double s = k < known ? scoreWithFixed(box, *fixed, k, best) : score(box, recordID, best);
           if (s < best) {
             best = s;
@@ -865,14 +896,51 @@ bool Box::intersectsSegment(const Point& p, const Point& q, double margin) const
   return std::min(t1, std::max(a, b)) >= std::max(t0, std::min(a, b));
 }
 
-FiledEdges::FiledEdges(const Input& input) : cells_(std::make_unique<Cells>()) {
+FiledEdges::FiledEdges(const Input& input, std::size_t threadsFrom) : cells_(std::make_unique<Cells>()) {
   // A directed edge's head is wider than its stroke: about the shaft inset to each side, over the
   // inset twice beyond the target's disc. A label clear of the stroke could sit under it.
   const bool heads = input.directed && input.arrowShaftInset > input.clearance;
-  for (std::size_t e = 0; e < input.edges.size(); ++e) {
+  // The cells of each stroke's segments are worked out a batch of edges at a time, on several
+  // threads for many edges, and filed in the edges' order.
+  struct Batch {
+    std::vector<std::uint64_t> keys;
+    // For each segment: where its keys end, and whether it is indexed.
+    std::vector<std::pair<std::size_t, bool>> segments;
+  };
+  constexpr std::size_t edgesPerBatch = 64;
+  const std::size_t count = input.edges.size();
+  std::vector<Batch> batches((count + edgesPerBatch - 1) / edgesPerBatch);
+  ChainParallelBatches::run(count, edgesPerBatch, threadsFrom, [&] {
+    return [&](std::size_t begin, std::size_t end) {
+      Batch& batch = batches[begin / edgesPerBatch];
+      for (std::size_t e = begin; e < end; ++e) {
+        const auto& points = input.edges[e].points;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+          const bool indexed = cells_->strokes.cellKeys(points[i], points[i + 1], batch.keys);
+          batch.segments.emplace_back(batch.keys.size(), indexed);
+        }
+      }
+    };
+  });
+  std::size_t segments = 0;
+  std::vector<std::uint64_t> keys;
+  for (const Batch& batch : batches) {
+    segments += batch.segments.size();
+    keys.insert(keys.end(), batch.keys.begin(), batch.keys.end());
+  }
+  cells_->strokes.reserve(segments, keys);
+  std::size_t segmentAt = 0;
+  for (std::size_t e = 0; e < count; ++e) {
     const auto& points = input.edges[e].points;
     cells_->edgeBounds.push_back(input.edges[e].bounds);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) cells_->strokes.insert(points[i], points[i + 1], static_cast<std::uint32_t>(e));
+    const Batch& batch = batches[e / edgesPerBatch];
+    if (e % edgesPerBatch == 0) segmentAt = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i, ++segmentAt) {
+      const std::size_t from = segmentAt == 0 ? 0 : batch.segments[segmentAt - 1].first;
+      const auto [to, indexed] = batch.segments[segmentAt];
+      cells_->strokes.file(points[i], points[i + 1], static_cast<std::uint32_t>(e),
+                           std::span<const std::uint64_t>(batch.keys.data() + from, to - from), indexed);
+    }
     if (heads && points.size() >= 2) {
       const Segment head = arrowHeadStretch(e, points, input.nodeRadius + 2 * input.arrowShaftInset);
       cells_->heads.insert(head.start, head.end, static_cast<std::uint32_t>(e));

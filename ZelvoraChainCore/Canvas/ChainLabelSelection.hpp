@@ -127,10 +127,11 @@ std::vector<std::int64_t> select(const Input& input, std::size_t scoresAheadFrom
 
 // The edges' strokes and arrowheads filed in cells, as scoring looks them up. They are filed from
 // the input's edges and settings alone, none of its records or boxes, so they may be filed on
-// another thread while those are made.
+// another thread while those are made. From `threadsFrom` edges on, the cells of their segments
+// are worked out on several threads; they are filed in the edges' order all the same.
 class FiledEdges {
  public:
-  explicit FiledEdges(const Input& input);
+  explicit FiledEdges(const Input& input, std::size_t threadsFrom = 2048);
   ~FiledEdges();
   FiledEdges(FiledEdges&&) noexcept;
   FiledEdges& operator=(FiledEdges&&) noexcept;

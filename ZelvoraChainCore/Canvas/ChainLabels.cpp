@@ -230,18 +230,17 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
     pathTable[edges[e].id] = drawn.size();
     drawn.push_back(e);
   }
-  pathList.resize(drawn.size());
+  // The polylines first: the edges are filed for the selection from them while the drawn paths
+  // are made.
   input.edges.resize(drawn.size());
   ChainParallelBatches::run(drawn.size(), 32, 2048, [&] {
     return [&](std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) {
         const std::size_t e = drawn[i];
         const auto& ends = index.ends(e);
-        const ChainRoute route = routeFor(routes, edges[e].id);
-        pathList[i] = {edges[e].id, path(ChainRoutes::edgeGeometry(*ends.source, *ends.target, directed, route, options))};
         ChainLabelSelection::Edge& selectionEdge = input.edges[i];
         selectionEdge = {edges[e].id, {{ends.source->x, ends.source->y}}, {}};
-        for (const ChainRouteSample& s : ChainRoutes::samples(*ends.source, *ends.target, route))
+        for (const ChainRouteSample& s : ChainRoutes::samples(*ends.source, *ends.target, routeFor(routes, edges[e].id)))
           selectionEdge.points.push_back({s.x, s.y});
         selectionEdge.points.push_back({ends.target->x, ends.target->y});
         selectionEdge.bounds = pointBounds(selectionEdge.points);
@@ -254,7 +253,8 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
   input.arrowShaftInset = arrowShaftInset;
   input.directed = directed;
   // For a couple of thousand edges and more, the edges are filed for the selection on another
-  // thread while the records are made; it reads the edges and settings, which stay as they are.
+  // thread while the paths and records are made; it reads the edges and settings, which stay as
+  // they are.
   std::optional<ChainLabelSelection::FiledEdges> filed;
   std::optional<std::jthread> filing;
   if (drawn.size() >= 2048) {
@@ -263,6 +263,17 @@ PlacementsByEdgeID place(const ChainGraph& graph, const std::vector<ChainEdge>& 
     } catch (const std::system_error&) {
     }
   }
+
+  pathList.resize(drawn.size());
+  ChainParallelBatches::run(drawn.size(), 32, 2048, [&] {
+    return [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        const std::size_t e = drawn[i];
+        const auto& ends = index.ends(e);
+        pathList[i] = {edges[e].id, path(ChainRoutes::edgeGeometry(*ends.source, *ends.target, directed, routeFor(routes, edges[e].id), options))};
+      }
+    };
+  });
 
   // Self-loop labels are fixed at once; the others wait for the selection.
   PlacementsByEdgeID result;

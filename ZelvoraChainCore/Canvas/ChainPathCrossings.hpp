@@ -39,18 +39,34 @@ class ChainPathCrossings {
     std::uint32_t path;
     std::uint32_t segment;
   };
+  // A path's id as a number, equal for paths of one id; `noID` for an id no path has.
+  static constexpr std::uint32_t noID = 0xFFFFFFFFu;
+  std::uint32_t idNumber(const std::string& edgeID) const;
   // Calls `found` with the distance of every crossing on segment i of `path`, in no order.
   template <typename Found>
-  void crossingsOfSegment(const std::string& edgeID, const ChainLabels::Path& path, std::size_t i, Marks& marks, Found&& found) const;
+  void crossingsOfSegment(std::uint32_t id, const ChainLabels::Path& path, std::size_t i, Marks& marks, Found&& found) const;
   // Whether a segment is filed under cells: one cut into at most 4096 pieces, its ends within 2^40
   // of the origin.
   static bool isFiled(const ChainLabels::Sample& a, const ChainLabels::Sample& b);
   template <typename Visit>
   void forCells(const ChainLabels::Sample& a, const ChainLabels::Sample& b, Visit&& visit) const;
+  // The number of a cell that holds segments; `noCell` for one that holds none.
+  static constexpr std::uint32_t noCell = 0xFFFFFFFFu;
+  std::uint32_t cellNumber(std::int64_t cx, std::int64_t cy) const;
   static constexpr double maximumPieces = 4096;
 
   const std::vector<std::pair<std::string, ChainLabels::Path>>& paths_;
-  std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
+  std::vector<std::uint32_t> pathIDs_;
+  std::unordered_map<std::string, std::uint32_t> idNumbers_;
+  // The cells' segments, cell after cell, each cell's in the order of the paths and their
+  // segments: cell c holds entries_[cellStarts_[c]] up to entries_[cellStarts_[c + 1]].
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> cellStarts_;
+  // Cells are numbered over the rectangle of cells the filed segments span, column by column,
+  // when that rectangle is not much larger than the segments are many; otherwise by their keys.
+  bool dense_ = false;
+  std::int64_t firstColumn_ = 0, firstRow_ = 0, columns_ = 0, rows_ = 0;
+  std::unordered_map<std::uint64_t, std::uint32_t> sparseCells_;
   // The segments too long for the cells, and every segment.
   std::vector<Entry> unfiled_;
   std::vector<Entry> all_;

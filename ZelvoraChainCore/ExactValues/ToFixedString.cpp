@@ -20,6 +20,28 @@ std::string largeMagnitudeText(double x) {
   return text;
 }
 
+// The fixed-point text of m·2^e (m < 2^53, -126 <= e < 0) with f <= 18 fraction digits: the exact
+// quotient m·10^f / 2^-e, rounded half up, in 128-bit integers (m·10^f < 2^113). Every probability
+// the views show takes this path; the general one below takes the rest.
+std::string smallFixedText(bool negative, std::uint64_t m, int e, unsigned f) {
+  using Wide = unsigned __int128;
+  std::uint64_t scale = 1;
+  for (unsigned k = 0; k < f; ++k) scale *= 10;
+  const unsigned shift = static_cast<unsigned>(-e);
+  const Wide n = static_cast<Wide>(m) * scale;
+  Wide q = n >> shift;
+  if (n - (q << shift) >= Wide{1} << (shift - 1)) q += 1;
+  std::string text = negative ? "-" : "";
+  const auto whole = static_cast<std::uint64_t>(q / scale);
+  text += std::to_string(whole);
+  if (f == 0) return text;
+  const std::string fraction = std::to_string(static_cast<std::uint64_t>(q % scale));
+  text += '.';
+  text.append(f - fraction.size(), '0');
+  text += fraction;
+  return text;
+}
+
 }  // namespace
 
 std::string toFixedString(double x, int digits) {
@@ -29,15 +51,14 @@ std::string toFixedString(double x, int digits) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
   const std::uint64_t fractionBits = bits & ((std::uint64_t{1} << 52) - 1);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  mpz_class m;
-  int e;
-  if (biased == 0) {
-    m = mpz_class(static_cast<unsigned long>(fractionBits));
-    e = -1074;
-  } else {
-    m = mpz_class(static_cast<unsigned long>(fractionBits | (std::uint64_t{1} << 52)));
-    e = biased - 1075;
+  const std::uint64_t mantissa = biased == 0 ? fractionBits : fractionBits | (std::uint64_t{1} << 52);
+  const int e = biased == 0 ? -1074 : biased - 1075;
+  if (f <= 18 && e < 0) {
+    // Below 2^-74 every text of at most 18 digits is zero.
+    if (e < -126) return smallFixedText(x < 0, 0, -1, f);
+    return smallFixedText(x < 0, mantissa, e, f);
   }
+  const mpz_class m(static_cast<unsigned long>(mantissa));
   mpz_class scale;
   mpz_ui_pow_ui(scale.get_mpz_t(), 10, f);
   mpz_class n = m * scale, d = 1;

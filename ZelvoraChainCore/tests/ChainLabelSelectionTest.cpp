@@ -189,6 +189,9 @@ TEST(ChainLabelSelection, ScoresWorkedOutAheadChooseAsScoresMadeInTurn) {
   for (const auto& c : cases) {
     const std::vector<std::int64_t> inTurn = S::select(c.in);
     EXPECT_EQ(S::select(c.in, 0), inTurn) << c.name;
+    // The edges' cells worked out on several threads, a batch of edges at a time, file them as
+    // one thread does.
+    EXPECT_EQ(S::select(c.in, S::FiledEdges(c.in, 0)), inTurn) << c.name;
     // The chains make the search work: most labels leave the first candidate.
     EXPECT_GT(std::count_if(inTurn.begin(), inTurn.end(), [](std::int64_t k) { return k > 0; }), static_cast<long>(inTurn.size() / 3))
         << c.name;

@@ -102,12 +102,33 @@ TEST(ChainPathCrossings, FindWhatComparingEveryPairFinds) {
     const char* name;
     double offset;
     double length;
-  } cases[] = {{"a segment longer than 4096 cells", 0, 5000}, {"far from the origin", 0x1p41, 8}, {"short near the origin", 0, 8}};
+  } cases[] = {{"a segment longer than 4096 cells", 0, 5000},
+               {"far from the origin", 0x1p41, 8},
+               {"short near the origin", 0, 8},
+               {"a million units out, beside paths at the origin", 1e6, 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const double o = c.offset, l = c.length;
+    // Paths at the origin as well: cells far apart are numbered by their keys, not over the
+    // rectangle between them.
     expectSameAsEveryPair({{"long", polyline({{o - l, o}, {o + l, o + 0.5}})},
                            {"up", polyline({{o + 1, o - 3}, {o + 1, o + 3}, {o + 2, o - 3}})},
-                           {"slant", polyline({{o - 2, o - 2}, {o + 2.5, o + 2.5}})}});
+                           {"slant", polyline({{o - 2, o - 2}, {o + 2.5, o + 2.5}})},
+                           {"home", polyline({{-1, -1}, {1, 1}})},
+                           {"cross", polyline({{-1, 1}, {1, -1}})}});
+  }
+}
+
+// Enough paths for the index to be filed in batches on several threads: the batches keep the
+// paths' order, and a path crosses exactly the others a comparison of every pair finds.
+TEST(ChainPathCrossings, ManyPathsFiledInBatchesFindWhatComparingEveryPairFinds) {
+  std::mt19937 random(12);
+  const auto coordinate = [&] { return std::uniform_int_distribution<int>(-40, 40)(random) * 0.25; };
+  Paths paths;
+  for (int p = 0; p < 2600; ++p) paths.emplace_back("e" + std::to_string(p % 2500), polyline({{coordinate(), coordinate()}, {coordinate(), coordinate()}}));
+  const ChainPathCrossings crossings(paths);
+  for (int p = 0; p < 2600; p += 97) {
+    const auto& [id, path] = paths[static_cast<std::size_t>(p)];
+    EXPECT_EQ(crossings.distances(id, path), everyPair(id, path, paths)) << id;
   }
 }

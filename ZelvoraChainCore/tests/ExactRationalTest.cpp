@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "ExactValues/ExactRational.hpp"
 #include "ExactValues/TextWhitespace.hpp"
@@ -181,6 +182,27 @@ TEST(ToFixedString, EcmaToFixed) {
       {123.456, 3, "123.456"},
   };
   for (const Row& row : rows) EXPECT_EQ(toFixedString(row.x, row.digits), row.text) << row.x << " " << row.digits;
+}
+
+// The text of a double's exact value, rounded half away from zero, as the exact rationals write it:
+// for probabilities, tiny values, whole numbers and large ones, with few digits and many.
+TEST(ToFixedString, IsTheExactValuesDecimalText) {
+  std::mt19937_64 random(20261220);
+  std::vector<double> values{0.0, 0.5, 0.0625, 1.0 / 3, 0.9995, 0.0005, 0.00049999999999999999, std::ldexp(1.0, -74),
+                             std::ldexp(1.0, -60), std::ldexp(3.0, -62), 4503599627370495.5, 9007199254740993.0, 1e20};
+  for (int i = 0; i < 2000; ++i) {
+    const double mantissa = static_cast<double>(random() >> 11);
+    values.push_back(std::ldexp(mantissa, static_cast<int>(random() % 150) - 130));
+  }
+  for (const double value : values) {
+    for (const double x : {value, -value}) {
+      if (!(std::fabs(x) < 1e21)) continue;
+      for (const int digits : {0, 1, 2, 3, 6, 12, 18, 19, 25}) {
+        const std::string exact = ExactRational::fromCanonical(mpq_class(x)).decimalText(digits);
+        ASSERT_EQ(toFixedString(x, digits), x == 0 ? exact.substr(exact[0] == '-') : exact) << x << " " << digits;
+      }
+    }
+  }
 }
 
 }  // namespace

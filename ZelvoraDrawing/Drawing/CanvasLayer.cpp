@@ -1,5 +1,9 @@
 #include "Drawing/CanvasLayer.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "Drawing/CanvasTransparencyLayer.hpp"
 #include "Scene/CanvasStroke.hpp"
 
@@ -45,6 +49,27 @@ void drawShape(const CanvasLayer::Shape& shape, QPainter& painter) {
   painter.strokePath(path, stroke.pen(*shape.strokeColor, shape.lineDashPattern.value_or(std::vector<double>{}), shape.lineDashPhase));
 }
 
+// Whether the filled path of `mask`, drawn through `toDevice` (from its superlayer's coordinates),
+// can reach `pixels` with its antialiasing: its control points bound it. Read from the path's
+// elements alone, which painters on other threads may read at the same time.
+bool cutsInto(const CanvasLayer& mask, const QTransform& toDevice, const QRect& pixels) {
+  if (!mask.shape() || mask.shape()->path.isEmpty()) return false;
+  const QPainterPath& path = mask.shape()->path;
+  const QTransform toPixels = mask.toSuperlayer() * toDevice;
+  double left = std::numeric_limits<double>::infinity(), right = -left, top = left, bottom = right;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPointF p = toPixels.map(QPointF(path.elementAt(i)));
+    // A point that is not a finite number leaves the answer to the clip.
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) return true;
+    left = std::min(left, p.x());
+    right = std::max(right, p.x());
+    top = std::min(top, p.y());
+    bottom = std::max(bottom, p.y());
+  }
+  constexpr double antialiasing = 2;
+  return QRectF(QPointF(left - antialiasing, top - antialiasing), QPointF(right + antialiasing, bottom + antialiasing)).intersects(QRectF(pixels));
+}
+
 }  // namespace
 
 void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels) const {
@@ -75,12 +100,24 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels) const {
       painter.restore();
       return;
     }
-    const QRect pixels = (toDevice.mapRect(*maskedContent_) & reachableDevice).toAlignedRect().adjusted(-2, -2, 2, 2);
-    QPainterPath clip;
-    clip.addRect(fromDevice.mapRect(QRectF(pixels)));
-    if (mask_->shape_) clip.addPath(mask_->toSuperlayer().map(mask_->shape_->path));
-    clip.setFillRule(Qt::OddEvenFill);
-    painter.setClipPath(clip, Qt::IntersectClip);
+    QRect pixels = (toDevice.mapRect(*maskedContent_) & reachableDevice).toAlignedRect().adjusted(-2, -2, 2, 2);
+    // The painter is clipped to the pixels asked for: the clip's rectangle reaches only two pixels
+    // past them, so that a band of a drawing does not rasterise the rows of a tall edge outside it,
+    // and the rectangle's own sides stay outside what is drawn.
+    if (devicePixels) pixels &= devicePixels->boundingRect().adjusted(-2, -2, 2, 2);
+    if (pixels.isEmpty()) {
+      painter.restore();
+      return;
+    }
+    // A mask that cuts nothing out of these pixels (a label in another band than this part of its
+    // edge) leaves them whole: they are drawn unclipped, as the clip would let them through.
+    if (cutsInto(*mask_, toDevice, pixels)) {
+      QPainterPath clip;
+      clip.addRect(fromDevice.mapRect(QRectF(pixels)));
+      clip.addPath(mask_->toSuperlayer().map(mask_->shape_->path));
+      clip.setFillRule(Qt::OddEvenFill);
+      painter.setClipPath(clip, Qt::IntersectClip);
+    }
   } else if (mask_) {
     // Only the mask's filled path lets the layer through.
     QPainterPath clip = mask_->shape_ ? ownCopy(mask_->shape_->path) : QPainterPath();

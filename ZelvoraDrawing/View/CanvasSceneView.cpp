@@ -183,7 +183,10 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       patched = true;
       damage = placedDamage(changed, oldBounds);
     }
-    if (retainsVectorLayers_ && !placed) lastRetained_.reset();
+    if (retainsVectorLayers_ && !placed) {
+      if (comparesLastRetained) takeKeptVectorLayers();
+      lastRetained_.reset();
+    }
     preparedCommandCount_ += cache->preparedCount();
     reusedCommandCount_ += cache->reusedCount();
     commandCache_ = cache->takeEntries();

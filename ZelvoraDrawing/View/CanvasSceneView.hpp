@@ -248,6 +248,8 @@ class CanvasSceneView : public CanvasPlatformView {
   // the last update, with as many paints as then.
   void updateVectorLayers(bool marks = true, const std::vector<std::size_t>* changed = nullptr);
   void removeVectorLayers();
+  // The kept layers of the last retained scene become the layers looked up by command.
+  void takeKeptVectorLayers();
   void updateVectorViewport();
 
   // The raster and its blur.
@@ -273,6 +275,8 @@ class CanvasSceneView : public CanvasPlatformView {
   std::vector<std::optional<QRectF>> commandBounds_;
   CanvasPreparationCache::Entries commandCache_;
   std::vector<CanvasPaint> sourcePaints_;
+  // The item layers of the last whole preparation, by the command each was made from.
+  using VectorLayerCache = std::unordered_map<CanvasCommand, std::shared_ptr<CanvasLayer>, CanvasCommand::PayloadHash, CanvasCommand::SamePayload>;
   // The paints, commands and bounds of the last scene shown in retained layers, while a scene that
   // is not retained stands in for it (a graph hidden beneath a tool panel, a walk): the next
   // retained scene is compared with them place by place, so the graph shown again is not
@@ -297,10 +301,12 @@ class CanvasSceneView : public CanvasPlatformView {
   std::shared_ptr<CanvasLayer> vectorGraph_;
   std::shared_ptr<CanvasLayer> vectorGrid_;
   std::optional<std::vector<CanvasPaint>> vectorGridPaints_;
-  // The item layers of the last whole preparation, by the command each was made from.
-  using VectorLayerCache = std::unordered_map<CanvasCommand, std::shared_ptr<CanvasLayer>, CanvasCommand::PayloadHash, CanvasCommand::SamePayload>;
   VectorLayerCache vectorLayerCache_;
   std::optional<QRectF> vectorLayerFrame_;
+  // The item layers of the last retained scene and their frame, kept with its paints while scenes
+  // that are not retained stand in for it: the graph shown again takes them, as it takes its commands.
+  VectorLayerCache keptVectorLayers_;
+  std::optional<QRectF> keptVectorLayerFrame_;
   int preparedCommandCount_ = 0;
   int reusedCommandCount_ = 0;
   int vectorLayerPreparationCount_ = 0;

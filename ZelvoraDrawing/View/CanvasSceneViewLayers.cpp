@@ -30,7 +30,26 @@ void CanvasSceneView::setRetainsVectorLayers(bool retains) {
   // The next scene's update keeps the retained paints it replaces, until a retained scene takes
   // them, across any number of scenes that are not.
   keepsLastRetained_ = !retains && !lastRetained_ && !sourcePaints_.empty();
+  if (keepsLastRetained_) {
+    keptVectorLayers_ = std::move(vectorLayerCache_);
+    vectorLayerCache_.clear();
+    keptVectorLayerFrame_ = vectorLayerFrame_;
+  } else if (retains && !lastRetained_ && !keptVectorLayers_.empty()) {
+    // Retained again before any other scene came: the layers are those of the scene still shown.
+    takeKeptVectorLayers();
+  }
+  // Retained again after scenes that were not: the next scene, compared with the last retained one,
+  // makes the layers; the stand-in shown until then is drawn as before.
+  if (retains && lastRetained_) return;
   updateVectorLayers();
+}
+
+void CanvasSceneView::takeKeptVectorLayers() {
+  // Layers made meanwhile for the same frame (the stand-in scene's) stay beside them.
+  if (!vectorLayerFrame_ || vectorLayerCache_.empty()) vectorLayerFrame_ = keptVectorLayerFrame_;
+  if (vectorLayerFrame_ == keptVectorLayerFrame_) vectorLayerCache_.merge(keptVectorLayers_);
+  keptVectorLayers_.clear();
+  keptVectorLayerFrame_.reset();
 }
 
 bool CanvasSceneView::usesVectorLayers() const {

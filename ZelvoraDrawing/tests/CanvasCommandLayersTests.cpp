@@ -140,6 +140,17 @@ TEST(CanvasCommandLayers, AnOutsideMaskDrawsWhatAClipOverTheWholeViewDraws) {
     };
     const QImage masked = drawn(*layer), clipped = drawn(*reference);
     EXPECT_EQ(masked, clipped) << placement.m11() << " " << placement.dx();
+    // Drawn in bands of a few rows, as a drawing on the thread pool draws it: each band cuts the
+    // shapes only where they reach its rows, and the bands together show the same picture.
+    QImage banded = blank();
+    for (int top = 0; top < banded.height(); top += 7) {
+      const QRegion band(QRect(0, top, banded.width(), 7));
+      QPainter painter(&banded);
+      painter.setClipRegion(band);
+      painter.setTransform(placement);
+      layer->render(painter, &band);
+    }
+    EXPECT_EQ(banded, clipped) << "in bands, " << placement.m11() << " " << placement.dx();
   }
 }
 

@@ -559,9 +559,9 @@ TEST(SnapshotRenderingInAWindow, APresentationChangeAfterAMoveDrawsWhatAFreshDra
   }
 }
 
-// The graph hidden beneath a tool panel's pull (only the grid drawn, nothing retained) and shown
-// again after a wheel step: its paints are those the view kept, moved as before, not prepared again,
-// and it shows the picture it showed before it went.
+// The graph hidden beneath a tool panel's pull or the simulator (only the grid drawn, nothing
+// retained) and shown again after a wheel step: its paints and their layers are those the view kept,
+// moved as before, not prepared again, and it shows the picture it showed before it went.
 TEST(SnapshotRenderingInAWindow, AGraphShownAgainTakesThePaintsItsViewKept) {
   PaintedWindow kept, fresh;
   const ChainCanvasSnapshot snapshot = gridWalk();
@@ -577,7 +577,7 @@ TEST(SnapshotRenderingInAWindow, AGraphShownAgainTakesThePaintsItsViewKept) {
   paint(kept, fitted, {});
   paint(kept, zoomed, {});
   const QImage before = kept.picture();
-  const int whole = kept.canvas->preparedCommandCount();
+  const int whole = kept.canvas->preparedCommandCount(), wholeLayers = kept.canvas->preparedVectorRecordCount();
   paint(kept, zoomed, hidden);
   EXPECT_FALSE(kept.canvas->retainsVectorLayers());
   EXPECT_NE(differingPixels(kept.picture(), before), 0);
@@ -588,10 +588,12 @@ TEST(SnapshotRenderingInAWindow, AGraphShownAgainTakesThePaintsItsViewKept) {
   } returns[] = {{"shown as it was", {}}, {"shown with another state selected", selected}};
   for (const auto& step : returns) {
     SCOPED_TRACE(step.step);
-    const int prepared = kept.canvas->preparedCommandCount();
+    const int prepared = kept.canvas->preparedCommandCount(), layers = kept.canvas->preparedVectorRecordCount();
     paint(kept, zoomed, step.presentation);
     EXPECT_TRUE(kept.canvas->retainsVectorLayers());
+    EXPECT_TRUE(kept.canvas->hasVectorRoot());
     EXPECT_LT(kept.canvas->preparedCommandCount() - prepared, whole / 3);
+    EXPECT_LT(kept.canvas->preparedVectorRecordCount() - layers, wholeLayers / 3);
     const QImage shown = kept.picture();
     // The other window draws the same view anew, as after a change of screen.
     paint(fresh, fitted, step.presentation);

@@ -104,7 +104,7 @@ void ZelvoraWorkspaceBackdrop::follow() {
   workspace_->stackUnder(this);
 }
 
-const QImage& ZelvoraWorkspaceBackdrop::blurred() {
+const ZelvoraWorkspaceBackdrop::Blur& ZelvoraWorkspaceBackdrop::blurred() {
   const int step = int(std::lround(radius_ * stepsPerPoint));
   auto found = blurs_.find(step);
   if (found != blurs_.end()) return found->second;
@@ -117,16 +117,56 @@ const QImage& ZelvoraWorkspaceBackdrop::blurred() {
     reduced_ = CanvasGaussianBlur::reduced(picture_, factor);
     reducedFactor_ = factor;
   }
-  return blurs_.emplace(step, CanvasGaussianBlur::blurred(reduced_, deviation / factor, blurScratch_)).first->second;
+  QImage image = CanvasGaussianBlur::blurred(reduced_, deviation / factor, blurScratch_);
+  const QRect opaque = opaqueRect(image);
+  return blurs_.emplace(step, Blur{std::move(image), opaque}).first->second;
+}
+
+QRect ZelvoraWorkspaceBackdrop::opaqueRect(const QImage& image) {
+  if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied) return {};
+  const auto opaqueAt = [&](int x, int y) { return qAlpha(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]) == 255; };
+  // Outward from the middle along its row and its column, then every pixel within checked.
+  const int mx = image.width() / 2, my = image.height() / 2;
+  if (!opaqueAt(mx, my)) return {};
+  int left = mx, right = mx, top = my, bottom = my;
+  while (left > 0 && opaqueAt(left - 1, my)) --left;
+  while (right + 1 < image.width() && opaqueAt(right + 1, my)) ++right;
+  while (top > 0 && opaqueAt(mx, top - 1)) --top;
+  while (bottom + 1 < image.height() && opaqueAt(mx, bottom + 1)) ++bottom;
+  for (int y = top; y <= bottom; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = left; x <= right; ++x) {
+      if (qAlpha(row[x]) != 255) return {};
+    }
+  }
+  return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void ZelvoraWorkspaceBackdrop::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  // The blur fades at the workspace's edges into the window behind it.
-  painter.fillRect(rect(), palette().color(QPalette::Window));
-  if (picture_.isNull()) return;
+  const QColor window = palette().color(QPalette::Window);
+  if (picture_.isNull()) {
+    painter.fillRect(rect(), window);
+    return;
+  }
+  const Blur& blur = blurred();
+  // The blur fades at the workspace's edges into the window behind it. Within, where every pixel
+  // the smooth scaling reads is opaque, the blur covers the window's colour wholly, so only the
+  // edges are filled: a whole fill beneath it would be the most of each step's drawing.
+  QRegion filled(rect());
+  if (!blur.opaque.isEmpty()) {
+    const double sx = double(width()) / blur.image.width(), sy = double(height()) / blur.image.height();
+    // A point reads the source pixels on either side of its centre's place there: one source
+    // pixel inward on each side, and a point more for the scaling's rounding.
+    const QRectF inner(QPointF((blur.opaque.left() + 1) * sx + 1, (blur.opaque.top() + 1) * sy + 1),
+                       QPointF(blur.opaque.right() * sx - 1, blur.opaque.bottom() * sy - 1));
+    const QRect covered(QPoint(int(std::ceil(inner.left())), int(std::ceil(inner.top()))),
+                        QPoint(int(std::floor(inner.right())) - 1, int(std::floor(inner.bottom())) - 1));
+    if (covered.isValid()) filled -= covered;
+  }
+  for (const QRect& r : filled) painter.fillRect(r, window);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRectF(rect()), blurred());
+  painter.drawImage(QRectF(rect()), blur.image);
 }
 
 bool ZelvoraWorkspaceBackdrop::eventFilter(QObject* watched, QEvent* event) {

@@ -38,14 +38,21 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   void takePicture();
   void follow();
   bool isJustAboveWorkspace() const;
-  const QImage& blurred();
+  // A radius step's blur, and the pixels of it that are opaque (none when they are not one
+  // rectangle about its middle).
+  struct Blur {
+    QImage image;
+    QRect opaque;
+  };
+  const Blur& blurred();
+  static QRect opaqueRect(const QImage& image);
 
   QPointer<QWidget> workspace_;
   double radius_ = 0;
   bool lifting_ = false;
   QImage picture_;
   // Blurred pictures by radius step (quarter points).
-  std::map<int, QImage> blurs_;
+  std::map<int, Blur> blurs_;
   // The picture made smaller for the last step blurred, and how many times smaller.
   QImage reduced_;
   int reducedFactor_ = 0;

@@ -5,6 +5,8 @@ ZelvoraWorkspacePlainButton::ZelvoraWorkspacePlainButton(QBoxLayout::Direction d
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
   setFocusPolicy(Qt::TabFocus);
+  // A button asks for its label's width but, like its label, can be narrowed below it.
+  setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
 }
 
 void ZelvoraWorkspacePlainButton::addLabel(QWidget* widget, Qt::Alignment alignment) {

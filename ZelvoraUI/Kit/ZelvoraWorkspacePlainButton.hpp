@@ -14,7 +14,9 @@ class ZelvoraWorkspacePlainButton : public QAbstractButton {
   void addLabel(QWidget* widget, Qt::Alignment alignment = {});
 
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  // What its label can narrow to: a text line down to its ellipsis, so that a long label never
+  // widens the column the button stands in.
+  QSize minimumSizeHint() const override { return layout_->totalMinimumSize(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

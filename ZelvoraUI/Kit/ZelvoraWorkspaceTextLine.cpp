@@ -29,12 +29,14 @@ ZelvoraWorkspaceTextLine::ZelvoraWorkspaceTextLine(const QString& text, ZelvoraW
 
 void ZelvoraWorkspaceTextLine::setText(const QString& text) {
   text_ = text;
+  elision_.reset();
   updateGeometry();
   update();
 }
 
 void ZelvoraWorkspaceTextLine::setTracking(double tracking) {
   tracking_ = tracking;
+  elision_.reset();
   updateGeometry();
   update();
 }
@@ -118,8 +120,11 @@ QSize ZelvoraWorkspaceTextLine::sizeHint() const {
 }
 
 QSize ZelvoraWorkspaceTextLine::minimumSizeHint() const {
-  if (!wrap_) return sizeHint();
   const QFontMetricsF metrics(textFont());
+  if (!wrap_) {
+    const QSize whole = sizeHint();
+    return {std::min(whole.width(), int(std::ceil(metrics.horizontalAdvance(QString(QChar(0x2026)))))), whole.height()};
+  }
   double widest = 0;
   for (const QString& word : text_.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
     widest = std::max(widest, metrics.horizontalAdvance(word));
@@ -130,8 +135,20 @@ int ZelvoraWorkspaceTextLine::heightForWidth(int width) const {
   return int(std::ceil(arrange(width, -1).size.height()));
 }
 
+QString ZelvoraWorkspaceTextLine::shownText() const {
+  if (wrap_) return text_;
+  const QFont font = textFont();
+  if (!elision_ || elision_->width != width() || elision_->font != font) {
+    const QFontMetricsF metrics(font);
+    // Text that fits is shown as it is, without asking the metrics to elide it.
+    const bool fits = metrics.horizontalAdvance(text_) <= width();
+    elision_ = Elision{font, width(), fits ? text_ : metrics.elidedText(text_, Qt::ElideRight, width())};
+  }
+  return elision_->shown;
+}
+
 void ZelvoraWorkspaceTextLine::paintEvent(QPaintEvent*) {
-  QTextLayout layout(text_);
+  QTextLayout layout(shownText());
   const auto baselines = naturalBaselines(layout, width());
   const auto arrangement = arrange(width(), height());
   QPainter painter(this);

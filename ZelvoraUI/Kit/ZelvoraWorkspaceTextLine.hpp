@@ -1,8 +1,10 @@
 #pragma once
 // A text set on a line box snapped to the device pixels of the screen it is on, so that labels in
 // neighbouring controls share their baselines exactly. One line is exactly the box high (or the
-// minimum height); wrapped text keeps its own height, centred. The text is drawn in the widget's
-// foreground (window text) colour unless a colour is given.
+// minimum height); wrapped text keeps its own height, centred. A line that does not wrap asks for
+// its whole width but can be narrowed below it, and then ends in an ellipsis, so a long name never
+// widens the column it stands in. The text is drawn in the widget's foreground (window text)
+// colour unless a colour is given.
 
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineLayout.hpp"
@@ -55,8 +57,11 @@ class ZelvoraWorkspaceTextLine : public QWidget {
   static std::vector<double> layOutLines(QTextLayout& layout, const QFont& font, bool wrap, double width);
 
   QSize sizeHint() const override;
-  // Wrapping text can narrow down to its widest word.
+  // Wrapping text can narrow down to its widest word, a single line down to its ellipsis.
   QSize minimumSizeHint() const override;
+  // What a single line shows at the widget's width: the text, or as much of it as fits before an
+  // ellipsis.
+  QString shownText() const;
   bool hasHeightForWidth() const override { return wrap_; }
   int heightForWidth(int width) const override;
 
@@ -85,4 +90,12 @@ class ZelvoraWorkspaceTextLine : public QWidget {
   bool wrap_ = false;
   bool centresLines_ = false;
   std::optional<ZelvoraAppearanceColor> color_;
+  // The last elision, kept while the text, font and width stay (a long name is laid out whole to
+  // elide it).
+  struct Elision {
+    QFont font;
+    int width = -1;
+    QString shown;
+  };
+  mutable std::optional<Elision> elision_;
 };

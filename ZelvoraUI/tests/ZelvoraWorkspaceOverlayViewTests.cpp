@@ -160,7 +160,16 @@ TEST_F(BackdropFixture, EachRadiusShowsItsPictureBlurredAnew) {
     ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, step.radius);
     ZelvoraWorkspaceBackdrop* backdrop = ZelvoraWorkspaceBackdrop::of(*workspace);
     ASSERT_NE(backdrop, nullptr);
-    EXPECT_EQ(backdrop->grab().toImage(), expected(*backdrop));
+    const QImage want = expected(*backdrop);
+    EXPECT_EQ(backdrop->grab().toImage(), want);
+    // Drawn over anything at all (the backdrop is opaque), it shows the same.
+    for (const QColor under : {QColor(Qt::magenta), QColor(Qt::black)}) {
+      QImage drawn(want.size(), want.format());
+      drawn.setDevicePixelRatio(want.devicePixelRatio());
+      drawn.fill(under);
+      backdrop->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+      EXPECT_EQ(drawn, want) << "over " << under.name().toStdString();
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 #include "Kit/ZelvoraWorkspaceParagraphLayout.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
+#include <QBoxLayout>
+
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,45 @@ TEST(ZelvoraWorkspaceTextLine, DrawsOnTheSnappedBaseline) {
   ZelvoraWorkspaceTextLine wrapped("Open the library of chains", {16, QFont::Normal, 24, std::nullopt});
   wrapped.setWordWrap(true);
   EXPECT_GT(wrapped.heightForWidth(60), 24);
+}
+
+TEST(ZelvoraWorkspaceTextLine, ALineTooLongForItsColumnEndsInAnEllipsisInsteadOfWideningIt) {
+  const QString name = QString("Q").repeated(150);
+  QWidget column;
+  column.setFixedWidth(200);
+  auto* rows = new QVBoxLayout(&column);
+  rows->setContentsMargins(0, 0, 0, 0);
+  auto* line = new ZelvoraWorkspaceTextLine(name + ": 1", {14.4, QFont::Bold});
+  auto* fitting = new ZelvoraWorkspaceTextLine("Q: 1", {14.4, QFont::Bold});
+  rows->addWidget(line);
+  rows->addWidget(fitting, 0, Qt::AlignLeft);
+  column.show();
+  QCoreApplication::processEvents();
+
+  // The line still asks for its whole width, but the column keeps its own.
+  EXPECT_GT(line->sizeHint().width(), 200);
+  EXPECT_LE(column.minimumSizeHint().width(), 200);
+  EXPECT_EQ(line->width(), 200);
+  const QString shown = line->shownText();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(name.startsWith(shown.chopped(1)));
+  EXPECT_GT(shown.size(), 5);
+  EXPECT_EQ(fitting->shownText(), "Q: 1");
+
+  // What it draws is the shortened text, set as a line of its own would set it.
+  ZelvoraWorkspaceTextLine cut(shown, line->style());
+  cut.resize(line->size());
+  const auto image = [](QWidget& widget) {
+    QImage picture(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    widget.render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    return picture;
+  };
+  EXPECT_EQ(image(*line), image(cut));
+
+  // Narrowed to nothing, it keeps the ellipsis's width.
+  EXPECT_LT(line->minimumSizeHint().width(), 30);
+  EXPECT_EQ(line->minimumSizeHint().height(), line->sizeHint().height());
 }
 
 TEST(ZelvoraWorkspaceParagraph, SetsItsLinesOneBoxApart) {
