@@ -169,9 +169,13 @@ std::shared_ptr<const CanvasTextLine> CanvasTextLine::lay(const QString& text, c
       outline.addPath(glyph);
     }
     outline = toSize.map(outline);
+    // Bounds are worked out once, here, and kept in the path: a line is shared by the commands that
+    // show it, whose layers may be made on several threads at once.
+    outline.boundingRect();
     line->outline_.addPath(outline);
     line->runs_.push_back({outline});
   }
+  line->outline_.boundingRect();
   return line;
 }
 

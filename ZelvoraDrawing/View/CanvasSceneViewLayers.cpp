@@ -6,8 +6,23 @@
 // pass renders the tree.
 #include "View/CanvasSceneView.hpp"
 
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <unordered_set>
+
 #include "Drawing/CanvasCommandLayers.hpp"
 #include "Scene/CanvasColorComponents.hpp"
+
+namespace {
+
+// From this many new layers on, they are made on the thread pool, in runs of at least
+// `shortestLayerRun`.
+constexpr std::size_t parallelLayersFrom = 64;
+constexpr std::size_t shortestLayerRun = 16;
+
+}  // namespace
 
 void CanvasSceneView::setRetainsVectorLayers(bool retains) {
   if (retains == retainsVectorLayers_) return;
@@ -78,23 +93,51 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
       itemLayers[i] = std::move(layer);
     }
   }
-  for (std::size_t i = 0; !inPlace && i < sourcePaints_.size() && i < commands_.size(); ++i) {
-    const CanvasCommand& command = commands_[i];
-    std::shared_ptr<CanvasLayer> layer;
-    // The same paint twice in one scene gets a second, fresh layer.
-    if (const auto found = old.find(command); found != old.end() && !cache.contains(command)) {
-      layer = found->second;
-      ++reusedVectorRecordCount_;
+  if (!inPlace) {
+    const std::size_t count = std::min(sourcePaints_.size(), commands_.size());
+    // Each place takes the layer kept for its command, but the same paint twice in one scene gets
+    // a second, fresh layer; the places without one get new layers, many at once on the thread
+    // pool (a new chain), each made from its command alone.
+    std::vector<std::shared_ptr<CanvasLayer>> layers(count);
+    std::vector<bool> kept(count, false);
+    std::vector<std::size_t> fresh;
+    std::unordered_set<CanvasCommand, CanvasCommand::PayloadHash, CanvasCommand::SamePayload> seen;
+    for (std::size_t i = 0; i < count; ++i) {
+      const CanvasCommand& command = commands_[i];
+      const auto found = old.find(command);
+      if (found != old.end() && !seen.contains(command)) {
+        layers[i] = found->second;
+        kept[i] = true;
+      } else {
+        fresh.push_back(i);
+      }
+      seen.insert(command);
+    }
+    if (fresh.size() < parallelLayersFrom) {
+      for (const std::size_t i : fresh) layers[i] = CanvasCommandLayers::makeLayer(commands_[i], frame);
     } else {
-      layer = made(i);
+      const std::size_t runCount = std::max<std::size_t>(fresh.size() / shortestLayerRun, 1);
+      std::vector<std::pair<std::size_t, std::size_t>> runs(runCount);
+      for (std::size_t k = 0; k < runCount; ++k) runs[k] = {fresh.size() * k / runCount, fresh.size() * (k + 1) / runCount};
+      QtConcurrent::blockingMap(QThreadPool::globalInstance(), runs, [&](const std::pair<std::size_t, std::size_t>& run) {
+        for (std::size_t k = run.first; k < run.second; ++k) layers[fresh[k]] = CanvasCommandLayers::makeLayer(commands_[fresh[k]], frame);
+      });
     }
-    if (!layer) {
-      removeVectorLayers();
-      return;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::shared_ptr<CanvasLayer>& layer = layers[i];
+      if (kept[i]) {
+        ++reusedVectorRecordCount_;
+      } else {
+        ++preparedVectorRecordCount_;
+      }
+      if (!layer) {
+        removeVectorLayers();
+        return;
+      }
+      layer->setBounds(bounds(i));
+      itemLayers.push_back(layer);
+      cache.emplace(commands_[i], std::move(layer));
     }
-    layer->setBounds(bounds(i));
-    itemLayers.push_back(layer);
-    cache.emplace(command, std::move(layer));
   }
 
   const std::vector<CanvasPaint> gridPaints = viewportScene_ && viewportScene_->items ? *viewportScene_->items : std::vector<CanvasPaint>{};

@@ -208,6 +208,39 @@ int largestDifference(const QImage& a, const QImage& b) {
   return largest;
 }
 
+// Many new layers at once (a new chain) are made on the thread pool: each place keeps the order
+// and the layer of its own command, a paint twice in the scene gets two layers, and the picture is
+// the one the commands draw without layers.
+TEST(CanvasSceneView, ManyNewLayersAtOnceDrawAsTheirCommands) {
+  std::vector<std::string> items;
+  for (int i = 0; i < 150; ++i) {
+    const std::string color = "[" + std::to_string(i % 3 == 0) + "," + std::to_string(i % 3 == 1) + "," + std::to_string(i % 5 == 0) + ",1]";
+    items.push_back(square(i % 13 * 6.5, i / 13 * 7.25, 9.5, color));
+  }
+  items[120] = items[7];
+  const std::vector<std::string> half = [&] {
+    std::vector<std::string> changed = items;
+    for (std::size_t i = 75; i < changed.size(); ++i) changed[i] = square(double(i % 11) * 8.5 + 0.25, double(i % 9) * 10.5, 12, "[0.5,0.25,1,1]");
+    return changed;
+  }();
+  Window layered;
+  layered.view->setRetainsVectorLayers(true);
+  struct Step {
+    const std::vector<std::string>* shown;
+    int prepared, reused;
+  };
+  for (const auto& [shown, prepared, reused] : {Step{&items, 150, 0}, Step{&half, 225, 75}}) {
+    layered.view->updateScene(scene(sceneOf(*shown)), false, false);
+    ASSERT_TRUE(layered.view->hasVectorRoot());
+    EXPECT_EQ(layered.view->preparedVectorRecordCount(), prepared);
+    EXPECT_EQ(layered.view->reusedVectorRecordCount(), reused);
+    Window drawn;
+    drawn.view->updateScene(scene(sceneOf(*shown)), false, false);
+    ASSERT_FALSE(drawn.view->hasVectorRoot());
+    EXPECT_EQ(largestDifference(layered.picture(), drawn.picture()), 0);
+  }
+}
+
 // Overlapping paints, so that one changed below another must stay below it, and an antialiased
 // stroke on top standing for the walker.
 const std::string under = square(10, 10, 60, "[0,0,1,1]"), over = square(30, 30, 20, "[0,1,0,1]");
