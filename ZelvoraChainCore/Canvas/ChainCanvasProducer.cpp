@@ -244,15 +244,22 @@ void addLabelInputs(Inputs& in, const ChainGraph& graph, const ChainCanvasDispla
   for (const ChainNode& n : graph.nodes) in.nodesByID.emplace(n.id, n);
   in.hidesTexts = in.probabilityDisplay == "hide" || options.suppressesProbabilityLabels;
   if (!in.hidesTexts) {
-    for (const ChainEdge& edge : graph.edges) {
-      if (labelled && !labelled(edge)) continue;
-      std::string label;
-      try {
-        const ExactRational p = graph.edgeProbability(edge);
-        label = in.probabilityDisplay == "fraction" ? p.description() : toFixedString(p.doubleValue(), 2);
-      } catch (const ChainGraphError&) {
+    const auto text = [&](const ExactRational& p) { return in.probabilityDisplay == "fraction" ? p.description() : toFixedString(p.doubleValue(), 2); };
+    if (!labelled) {
+      // Every edge's: a uniform source's edges are counted once, not again for each edge.
+      const std::vector<std::optional<ExactRational>> probabilities = graph.edgeProbabilities();
+      for (std::size_t i = 0; i < graph.edges.size(); ++i)
+        in.labelTexts[graph.edges[i].id] = probabilities[i] ? text(*probabilities[i]) : std::string();
+    } else {
+      for (const ChainEdge& edge : graph.edges) {
+        if (!labelled(edge)) continue;
+        std::string label;
+        try {
+          label = text(graph.edgeProbability(edge));
+        } catch (const ChainGraphError&) {
+        }
+        in.labelTexts[edge.id] = std::move(label);
       }
-      in.labelTexts[edge.id] = std::move(label);
     }
   }
   if (in.undirected)

@@ -1,5 +1,8 @@
 #include "Chain/ChainGraph.hpp"
 
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Export/UniqueUnorderedPairs.hpp"
@@ -90,20 +93,51 @@ std::vector<ChainEdge> ChainGraph::uniqueEdges() const {
   return uniqueUnorderedPairs(edges, seen);
 }
 
-ExactRational ChainGraph::edgeProbability(const ChainEdge& edge) const {
-  const ChainGraphError invalid("Edge must have a valid probability weight and source node.");
-  const ChainNode* source = node(edge.from);
-  if (source == nullptr) throw invalid;
+namespace {
+
+// An edge's probability from its source and, for a uniform source, the number of edges leaving
+// it; nothing for an edge without a source or a usable weight.
+std::optional<ExactRational> edgeProbabilityFrom(const ChainEdge& edge, const ChainNode* source, const std::function<std::size_t()>& leaving) {
+  if (source == nullptr) return std::nullopt;
   if (source->uniform) {
-    std::size_t count = 0;
-    for (const ChainEdge& e : edges)
-      if (UnicodeText::canonicallyEqual(e.from, source->id)) ++count;
-    if (count == 0) throw invalid;
+    const std::size_t count = leaving();
+    if (count == 0) return std::nullopt;
     return ExactRational::fromTexts("1", std::to_string(count));
   }
   const auto weight = ExactRational::parseWeight(edge.weight ? std::string_view(*edge.weight) : std::string_view("0"));
-  if (!weight.ok) throw invalid;
+  if (!weight.ok) return std::nullopt;
   return weight.rational;
+}
+
+}  // namespace
+
+ExactRational ChainGraph::edgeProbability(const ChainEdge& edge) const {
+  const ChainNode* source = node(edge.from);
+  std::optional<ExactRational> probability = edgeProbabilityFrom(edge, source, [&] {
+    std::size_t count = 0;
+    for (const ChainEdge& e : edges)
+      if (UnicodeText::canonicallyEqual(e.from, source->id)) ++count;
+    return count;
+  });
+  if (!probability) throw ChainGraphError("Edge must have a valid probability weight and source node.");
+  return std::move(*probability);
+}
+
+std::vector<std::optional<ExactRational>> ChainGraph::edgeProbabilities() const {
+  // Ids are canonically equal when their composed forms are the same.
+  std::unordered_map<std::string, std::size_t> leaving;
+  if (std::any_of(nodes.begin(), nodes.end(), [](const ChainNode& n) { return n.uniform; }))
+    for (const ChainEdge& e : edges) ++leaving[UnicodeText::nfc(e.from)];
+  std::vector<std::optional<ExactRational>> probabilities;
+  probabilities.reserve(edges.size());
+  for (const ChainEdge& edge : edges) {
+    const ChainNode* source = node(edge.from);
+    probabilities.push_back(edgeProbabilityFrom(edge, source, [&] {
+      const auto found = leaving.find(UnicodeText::nfc(source->id));
+      return found == leaving.end() ? std::size_t{0} : found->second;
+    }));
+  }
+  return probabilities;
 }
 
 void ChainGraph::resolveParameterWeights(const std::map<std::string, std::string, std::less<>>& overrides) {

@@ -49,6 +49,9 @@ struct ChainGraph {
   std::vector<ChainEdge> uniqueEdges() const;
   // Throws ChainGraphError "Edge must have a valid probability weight and source node.".
   ExactRational edgeProbability(const ChainEdge& edge) const;
+  // Every edge's probability as edgeProbability gives it, nothing where it throws; the edges of
+  // uniform sources are counted once for the whole graph instead of once for each edge.
+  std::vector<std::optional<ExactRational>> edgeProbabilities() const;
 
   // Weights of edges whose expression is a parameter letter or "1-" and a letter, from the
   // parameters' values (an override by name replaces a value).

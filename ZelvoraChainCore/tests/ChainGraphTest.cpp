@@ -132,6 +132,35 @@ TEST(ChainGraph, Queries) {
   EXPECT_EQ(unique[1].id, "e3");
 }
 
+// All the edges' probabilities at once: what each edge's own gives, nothing where it throws. A
+// uniform source is met under its id composed and decomposed ("é" one code point, or "e" and a
+// combining acute), and an edge whose source is written the other way still counts among its
+// edges.
+TEST(ChainGraph, EdgeProbabilitiesAreEachEdgesOwn) {
+  ChainGraph g;
+  g.nodes = {{"A", "A", 0, 0, true, {}}, {"\u00e9", "E", 1, 0, true, {}}, {"B", "B", 2, 0, false, {}}};
+  g.edges = {{"e1", "A", "B", "0.9", {}, {}, {}, {}},      {"e2", "A", "A", {}, {}, {}, {}, {}},
+             {"e3", "\u00e9", "B", {}, {}, {}, {}, {}},    {"e4", "e\u0301", "A", {}, {}, {}, {}, {}},
+             {"e5", "\u00e9", "\u00e9", {}, {}, {}, {}, {}}, {"e6", "B", "A", "3/4", {}, {}, {}, {}},
+             {"e7", "B", "B", "1.5", {}, {}, {}, {}},      {"e8", "Z", "A", "1", {}, {}, {}, {}},
+             {"e9", "A", "\u00e9", {}, {}, {}, {}, {}}};
+  const std::vector<std::optional<ExactRational>> all = g.edgeProbabilities();
+  ASSERT_EQ(all.size(), g.edges.size());
+  for (std::size_t i = 0; i < g.edges.size(); ++i) {
+    SCOPED_TRACE(g.edges[i].id);
+    std::optional<ExactRational> own;
+    try {
+      own = g.edgeProbability(g.edges[i]);
+    } catch (const ChainGraphError&) {
+    }
+    EXPECT_EQ(all[i], own);
+  }
+  EXPECT_EQ(all[0], ExactRational(1, 3));
+  EXPECT_EQ(all[3], ExactRational(1, 3));
+  EXPECT_FALSE(all[6]);
+  EXPECT_FALSE(all[7]);
+}
+
 TEST(ChainGraph, NodeNamesCompareByBytes) {
   ChainGraph a, b;
   a.nodes = {{"n1", "\xC3\xA9", 0, 0, false, {}}};
