@@ -157,6 +157,40 @@ TEST_F(NativeSimulationControllerTest, StartsCanBeCancelledRunAgainOrTornDown) {
   EXPECT_TRUE(testing::waitFor(controller->start("x", std::nullopt, std::nullopt)));
 }
 
+// The configured chain, another with the same kernel written otherwise, and chains of other
+// kernels; an analysis is taken only for the chain's kernel.
+TEST_F(NativeSimulationControllerTest, AnalysesAndOpeningsAreMatchedByTheChainsKernel) {
+  const auto chain = [](const std::string& nodes, const std::string& weight) {
+    return EngineJSON::decode(R"({"nodes":[)" + nodes + R"(],"edges":[
+      {"id":"p","from":"x","to":"x","weight":")" + weight + R"("},{"id":"q","from":"x","to":"y","weight":"1/3"},
+      {"id":"r","from":"x","to":"z","weight":"1/6"},{"id":"s","from":"y","to":"x","weight":"1"},
+      {"id":"t","from":"z","to":"x","weight":"1"}]})");
+  };
+  const std::string plain = R"({"id":"x"},{"id":"y"},{"id":"z"})";
+  const struct {
+    const char* chain;
+    EngineJSON graph;
+    bool matches;
+  } cases[] = {
+      {"the configured chain", threeStates, true},
+      {"its states placed and its weight written otherwise", chain(R"({"id":"x","x":1},{"id":"y"},{"id":"z"})", "2/4"), true},
+      {"another weight on the loop", chain(plain, "1/4"), false},
+      {"a state more", chain(plain + R"(,{"id":"w"})", "1/2"), false},
+  };
+  EXPECT_FALSE(controller->matchesKernelSignature(threeStates));
+  prepareHittingZ();
+  const std::int64_t revision = controller->observationRevision().value();
+  int taken = 0;
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.chain);
+    EXPECT_EQ(controller->matchesKernelSignature(each.graph), each.matches);
+    const bool published = controller->publishStationaryAnalysis(std::nullopt, each.graph);
+    EXPECT_EQ(published, each.matches);
+    taken += published ? 1 : 0;
+    EXPECT_EQ(controller->observationRevision().value(), revision + taken);
+  }
+}
+
 TEST_F(NativeSimulationControllerTest, ReleasingTheControllerEndsWhatItWasWaitingFor) {
   struct Case {
     const char* name;

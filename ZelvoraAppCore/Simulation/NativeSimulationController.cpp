@@ -138,6 +138,9 @@ QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::
 
 bool NativeSimulationController::matchesKernelSignature(const EngineJSON& graph) const {
   if (!kernelSignature_ || !builder_) return false;
+  // The configured graph itself has the signature kept for it: the chain's whole kernel is not
+  // written out again to be compared (each analysis landing and each opening asks).
+  if (graph_ && *graph_ == graph) return true;
   return NativeSimulationConfigurationBuilder::kernelSignature(graph) == *kernelSignature_;
 }
 

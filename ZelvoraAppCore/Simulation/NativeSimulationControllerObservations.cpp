@@ -76,8 +76,7 @@ void NativeSimulationController::markStationaryPending() {
 
 bool NativeSimulationController::publishAnalysis(const std::optional<EngineJSON>& analysis, const EngineJSON& graph,
                                                  bool stationary) {
-  if (!kernelSignature_ || !builder_) return false;
-  if (NativeSimulationConfigurationBuilder::kernelSignature(graph) != *kernelSignature_) return false;
+  if (!matchesKernelSignature(graph)) return false;
   if (!builder_ || !graph_)
     throw NativeSimulationError::invalid(stationary ? "Configure the simulation before publishing stationary analysis."
                                                     : "Configure the simulation before publishing return-time analysis.");
