@@ -68,7 +68,13 @@ void ZelvoraWorkspaceBackdrop::takePicture() {
     return;
   }
   const double scale = workspace_->devicePixelRatioF();
-  QImage picture((QSizeF(workspace_->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+  const QSize pixels = (QSizeF(workspace_->size()) * scale).toSize();
+  // A picture of the same size that nothing else holds is drawn over in its own memory: a new one
+  // of several megabytes is faulted in page by page at the step it is taken.
+  QImage picture = std::move(picture_);
+  picture_ = QImage();
+  if (picture.size() != pixels || picture.format() != QImage::Format_ARGB32_Premultiplied || !picture.isDetached())
+    picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
   picture.setDevicePixelRatio(scale);
   picture.fill(workspace_->palette().color(QPalette::Window));
   // Over a workspace that is a window the backdrop is among its children, and stays out of its
@@ -77,7 +83,7 @@ void ZelvoraWorkspaceBackdrop::takePicture() {
   if (inside) setVisible(false);
   workspace_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
   if (inside) setVisible(true);
-  picture_ = picture;
+  picture_ = std::move(picture);
 }
 
 bool ZelvoraWorkspaceBackdrop::isJustAboveWorkspace() const {
