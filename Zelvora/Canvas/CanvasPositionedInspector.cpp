@@ -73,8 +73,19 @@ void CanvasPositionedInspector::arrange() {
   else if (placed_ && placed_->input == input_)
     origin = placed_->point;
 
+  if (!origin) {
+    menu_->hide();
+  } else {
+    shownOrigin_ = *origin;
+    menu_->setGeometry(QRectF(*origin, menuSize_).toRect());
+    menu_->show();
+    menu_->raise();
+  }
+
   WorkspaceInspectorDragSurface description;
   description.selectionID = key;
+  // Measured once the menu is shown: content rebuilt while it was hidden is laid out only then,
+  // and unplaced controls would mask the whole surface away.
   description.excludedControls = WorkspaceInspectorControls::frames(*menu_);
   description.onViewport = [this](QSizeF size) {
     if (size == viewportSize_) return;
@@ -89,14 +100,6 @@ void CanvasPositionedInspector::arrange() {
   };
   description.onEnd = [this] { drag_.end(); };
 
-  if (!origin) {
-    menu_->hide();
-  } else {
-    shownOrigin_ = *origin;
-    menu_->setGeometry(QRectF(*origin, menuSize_).toRect());
-    menu_->show();
-    menu_->raise();
-  }
   surface_->setGeometry(menu_->rect());
   surface_->apply(description);
   surface_->raise();

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
+#include "Canvas/CanvasPositionedInspector.hpp"
 #include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainCanvasCallbacks.hpp"
@@ -167,6 +169,45 @@ TEST_F(ChainCanvasWiring, TheSelectionGetsAnInspectorWhoseEditsReachTheModel) {
   EXPECT_FALSE(model->selection()->has_value());
   area.refresh();
   EXPECT_EQ(area.inspector(), nullptr);
+}
+
+TEST_F(ChainCanvasWiring, AfterReturnRenamesAStateItsAddEdgeButtonStillStartsAnEdge) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, twoStates));
+  QWidget window;
+  window.resize(1200, 800);
+  auto* area = new NativeChainCanvasArea(model, {ZelvoraTextBinding::constant("system"), {}, {}}, &window);
+  area->setGeometry(window.rect());
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QWindow* screen = window.windowHandle();
+  const auto settle = [&] {
+    for (int turn = 0; turn < 6; ++turn) {
+      QApplication::processEvents();
+      area->refresh();
+    }
+  };
+  const auto centre = [&](const QWidget* widget) { return widget->mapTo(&window, widget->rect().center()); };
+  model->selectNode("n1", false);
+  settle();
+  ASSERT_NE(area->inspector(), nullptr);
+  QLineEdit* name = area->inspector()->field(NativeChainInspector::Field::name("n1"));
+  ASSERT_NE(name, nullptr);
+  QTest::mouseClick(name, Qt::LeftButton);
+  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(name, "E");
+  QTest::keyClick(name, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(state(*model).graph.nodes.front().name, "E");
+  ASSERT_TRUE(area->positionedInspector()->isMenuVisible());
+
+  QAbstractButton* addEdge = nullptr;
+  for (QAbstractButton* button : area->inspector()->findChildren<QAbstractButton*>())
+    if (button->text() == "Add Edge") addEdge = button;
+  ASSERT_NE(addEdge, nullptr);
+  // Through the window as on screen, so the press lands on whatever lies on top of the button.
+  QTest::mouseClick(screen, Qt::LeftButton, {}, centre(addEdge));
+  EXPECT_EQ(*model->pendingEdgeFromID(), std::optional<std::string>("n1"));
 }
 
 }  // namespace
