@@ -50,6 +50,10 @@ void CanvasPositionedInspector::schedulePlacement() {
 
 void CanvasPositionedInspector::place() {
   if (!workspace_ || !menu_) return;
+  // The menu is measured again here: content rebuilt while the menu is hidden (as it is until
+  // placed) is first measured before its new widgets are shown, and a hidden menu's layout posts
+  // no later layout request, so the size the filter saw may be empty.
+  menuSize_ = menu_->sizeHint();
   drag_.follow(selectionKey_);
   if (drag_.position) {
     drag_.keepInside(geometry());

@@ -17,17 +17,19 @@ namespace {
 struct PositionedInspector : testing::Test {
   std::vector<QRectF> asked;
   std::optional<QPointF> anchor = QPointF(30, 40);
+  QSizeF expectedMenu{120, 80};
   bool fails = false;
   std::vector<std::string> errors;
   QWidget window;
   QWidget* workspace = new QWidget(&window);
   QWidget* content = new QWidget;
+  QWidget* body = nullptr;
   CanvasPositionedInspector* inspector = nullptr;
 
   PositionedInspector() {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* body = new QWidget;
+    body = new QWidget;
     body->setFixedSize(120, 80);
     layout->addWidget(body);
     window.resize(600, 500);
@@ -36,7 +38,7 @@ struct PositionedInspector : testing::Test {
         workspace, content, "node:a",
         [this](const QRectF& rect, const QSizeF& menuSize) -> std::optional<QPointF> {
           asked.push_back(rect);
-          EXPECT_EQ(menuSize, QSizeF(120, 80));
+          EXPECT_EQ(menuSize, expectedMenu);
           if (fails) throw std::runtime_error("The Chain source runtime is unavailable.");
           return anchor;
         },
@@ -101,6 +103,23 @@ TEST_F(PositionedInspector, ADraggedMenuStaysForItsSelectionInsideTheVisibleWork
   EXPECT_EQ(asked.size(), asks + 1);  // another selection is placed automatically
   EXPECT_FALSE(inspector->drag().position);
   EXPECT_EQ(inspector->menu().geometry().topLeft(), QPoint(30, 40));
+}
+
+TEST_F(PositionedInspector, ContentRebuiltForAnotherSelectionIsMeasuredAndShown) {
+  // The host's content makes its widgets again for the new selection while the menu is still
+  // shown, then hands the menu over to that selection.
+  settle();
+  ASSERT_TRUE(inspector->isMenuVisible());
+  delete body;
+  body = new QWidget(content);
+  body->setFixedSize(140, 90);
+  content->layout()->addWidget(body);
+  expectedMenu = QSizeF(140, 90);
+  anchor = QPointF(50, 60);
+  inspector->setSelectionKey("node:b");
+  settle();
+  ASSERT_TRUE(inspector->isMenuVisible());
+  EXPECT_EQ(inspector->menu().geometry(), QRect(50, 60, 140, 90));
 }
 
 }  // namespace

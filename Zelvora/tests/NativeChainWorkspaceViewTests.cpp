@@ -138,6 +138,23 @@ TEST_F(NativeChainWorkspaceViewTests, TheSelectionsInspectorLiesOverTheCanvasCor
   EXPECT_TRUE(covers) << "the inspector lies over a menu";
 }
 
+TEST_F(NativeChainWorkspaceViewTests, EachStateClickedInTurnShowsItsInspector) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+  NativeChainCanvasArea& area = *screen.canvasArea();
+  std::vector<std::string> ids;
+  for (const auto& node : state(*model).graph.nodes) ids.push_back(node.id);
+  ASSERT_GE(ids.size(), 2u);
+  // The open inspector is handed from state to state, and back to the first one.
+  for (const std::string& id : {ids[0], ids[1], ids[0]}) {
+    model->handleNodeClick(id);
+    EXPECT_TRUE(spinUntil([&] {
+      return area.inspector() && area.inspector()->selection() == NativeChainInspectorSelection::node(id) && area.inspector()->isVisible();
+    }, 5000)) << "no inspector for " << id;
+  }
+}
+
 TEST_F(NativeChainWorkspaceViewTests, OverAStartedModelItShowsTheSidebarTheDefaultChainAndTheToolbar) {
   auto model = startModel();
   NativeChainWorkspaceView& screen = show(model);
