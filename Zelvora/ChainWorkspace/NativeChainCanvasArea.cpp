@@ -176,7 +176,8 @@ CanvasPositionedInspector* NativeChainCanvasArea::positionedInspector() const { 
 void NativeChainCanvasArea::followSelection(NativeChainWorkspaceModel& model,
                                             const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document) {
   const std::optional<NativeChainInspectorSelection>& selection = *model.selection();
-  if (!selection || !document) {
+  // Starting an edge from the inspector takes it away until the edge is added or dropped.
+  if (!selection || !document || model.pendingEdgeFromID()->has_value()) {
     delete positioned_;
     return;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -138,7 +139,7 @@ TEST_F(NativeChainWorkspaceViewTests, TheSelectionsInspectorLiesOverTheCanvasCor
   EXPECT_TRUE(covers) << "the inspector lies over a menu";
 }
 
-TEST_F(NativeChainWorkspaceViewTests, EachStateClickedInTurnShowsItsInspector) {
+TEST_F(NativeChainWorkspaceViewTests, EachStateClickedInTurnShowsItsInspectorAndAnEdgeStartedFromItTakesItAway) {
   auto model = startModel();
   NativeChainWorkspaceView& screen = show(model);
   ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
@@ -153,6 +154,18 @@ TEST_F(NativeChainWorkspaceViewTests, EachStateClickedInTurnShowsItsInspector) {
       return area.inspector() && area.inspector()->selection() == NativeChainInspectorSelection::node(id) && area.inspector()->isVisible();
     }, 5000)) << "no inspector for " << id;
   }
+
+  QAbstractButton* addEdge = nullptr;
+  for (QAbstractButton* button : area.inspector()->findChildren<QAbstractButton*>())
+    if (button->text() == "Add Edge") addEdge = button;
+  ASSERT_NE(addEdge, nullptr);
+  addEdge->click();
+  EXPECT_EQ(*model->pendingEdgeFromID(), ids[0]);
+  EXPECT_TRUE(spinUntil([&] { return area.inspector() == nullptr; }, 5000)) << "the inspector stays while the edge is pending";
+  model->handleNodeClick(ids[1]);  // the edge's end: the selection goes with the pending edge
+  settle();
+  EXPECT_FALSE(model->pendingEdgeFromID()->has_value());
+  EXPECT_EQ(area.inspector(), nullptr);
 }
 
 TEST_F(NativeChainWorkspaceViewTests, OverAStartedModelItShowsTheSidebarTheDefaultChainAndTheToolbar) {
