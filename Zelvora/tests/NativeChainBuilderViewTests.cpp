@@ -17,6 +17,8 @@
 #include "Builders/WorkspaceBuilderTextField.hpp"
 #include "Builders/WorkspaceBuilderTextFieldEditor.hpp"
 #include "ChainWorkspace/NativeChainToolMinigraphView.hpp"
+#include "ChainPanels/ZelvoraBuilderCatalogRowFace.hpp"
+#include "Controls/WorkspaceBuilderCatalogRowStyle.hpp"
 #include "Controls/WorkspaceCanvasSliderControl.hpp"
 #include "Controls/WorkspacePrimitiveButton.hpp"
 #include "Controls/WorkspaceSelect.hpp"
@@ -495,6 +497,25 @@ TEST_F(ChainBuilderFixture, OpeningTheCatalogueDrawsTheRandomFamilysGraphWithout
   EXPECT_EQ(*drawing.snapshot, view->catalogGraphs().at(*random).snapshot);
   ASSERT_TRUE(drawing.paintedScene());
   EXPECT_GT(inkBox(picture).height(), picture.height() / 2) << "its twelve states";
+}
+
+TEST_F(ChainBuilderFixture, EachCataloguePictureSpansItsRowAndItsDrawingFillsIt) {
+  make();
+  const auto& kinds = ChainBuilderKind::allCases();
+  for (std::size_t index = 0; index < kinds.size(); ++index) {
+    SCOPED_TRACE(std::string(kinds[index].rawValue()));
+    QWidget& picture = view->shell().rowPicture(index);
+    const ZelvoraBuilderCatalogRowFace* face = WorkspaceBuilderCatalogRowStyle::face(*view->shell().rows()[index]);
+    ASSERT_NE(face, nullptr);
+    // The face pads its content by 15 at either side; the picture is 120 high.
+    EXPECT_EQ(picture.width(), face->width() - 30);
+    EXPECT_EQ(picture.height(), 120);
+    // The drawing maps its bounds into the picture with one scale, so it spans most of the
+    // picture's width or most of its height.
+    const QRectF ink = inkBox(picture);
+    EXPECT_TRUE(ink.width() >= 0.75 * picture.width() || ink.height() >= 0.75 * picture.height())
+        << "drawn over " << ink.width() << " x " << ink.height() << " of " << picture.width() << " x " << picture.height();
+  }
 }
 
 TEST_F(ChainBuilderFixture, WhileAPageChangeRunsTheBuilderIgnoresItsActionsAndFocusesTheFieldOnceLanded) {
