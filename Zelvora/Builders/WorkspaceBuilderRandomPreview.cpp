@@ -7,8 +7,10 @@ WorkspaceBuilderRandomPreview::WorkspaceBuilderRandomPreview(Fields fields, std:
                                                              WorkspaceBuilderRandomPreviewCycle::Random random,
                                                              QWidget* parent)
     : QWidget(parent), fields_(std::move(fields)), clock_(std::move(clock)), random_(std::move(random)) {
-  minigraph_ = NativeChainToolMinigraph{}.makeView(this);
-  update(fields_);
+  // Made from the host's graph at once: a minigraph made empty would try to draw an empty chain
+  // before the graph is copied in.
+  minigraph_ = drawing().makeView(this);
+  followAnimation();
 }
 
 WorkspaceBuilderRandomPreview::~WorkspaceBuilderRandomPreview() = default;
@@ -16,14 +18,18 @@ WorkspaceBuilderRandomPreview::~WorkspaceBuilderRandomPreview() = default;
 void WorkspaceBuilderRandomPreview::update(Fields fields) {
   const bool motionChanged = fields.reducedMotion != fields_.reducedMotion;
   fields_ = std::move(fields);
+  if (motionChanged) cycle_.refreshOpacities(fields_.reducedMotion);
+  drawing().updateView(*minigraph_);
+  followAnimation();
+}
+
+NativeChainToolMinigraph WorkspaceBuilderRandomPreview::drawing() const {
   NativeChainToolMinigraph drawing;
   drawing.graph = fields_.snapshot;
   drawing.graphBounds = fields_.snapshot.bounds;
   drawing.style = NativeChainCanvasStyle::builderPreview(fields_.dark);
-  if (motionChanged) cycle_.refreshOpacities(fields_.reducedMotion);
   drawing.edgeOpacities = shownOpacities();
-  drawing.updateView(*minigraph_);
-  followAnimation();
+  return drawing;
 }
 
 bool WorkspaceBuilderRandomPreview::isAnimating() const {

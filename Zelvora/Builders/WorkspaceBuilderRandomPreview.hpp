@@ -16,6 +16,7 @@
 #include "Kit/ZelvoraFrameClock.hpp"
 
 class NativeChainToolMinigraphView;
+struct NativeChainToolMinigraph;
 
 class WorkspaceBuilderRandomPreview : public QWidget {
  public:
@@ -46,6 +47,8 @@ class WorkspaceBuilderRandomPreview : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The minigraph's inputs: the host's graph in the builder preview style, with the shown edges.
+  NativeChainToolMinigraph drawing() const;
   void followAnimation();
   void tick(double mediaTime);
   std::map<std::string, double> shownOpacities() const;

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +17,8 @@
 #include "Builders/WorkspaceBuilderTextField.hpp"
 #include "Builders/WorkspaceBuilderTextFieldEditor.hpp"
 #include "ChainWorkspace/NativeChainToolMinigraphView.hpp"
+#include "ChainPanels/ZelvoraBuilderCatalogRowFace.hpp"
+#include "Controls/WorkspaceBuilderCatalogRowStyle.hpp"
 #include "Controls/WorkspaceCanvasSliderControl.hpp"
 #include "Controls/WorkspacePrimitiveButton.hpp"
 #include "Controls/WorkspaceSelect.hpp"
@@ -39,6 +42,51 @@ View* childOf(QWidget& parent) {
     if (auto* view = dynamic_cast<View*>(child)) return view;
   }
   return nullptr;
+}
+
+// The lines the tool previews log while one lives; every message still reaches the handler
+// installed before it.
+class PreviewFailures {
+ public:
+  PreviewFailures() {
+    lines().clear();
+    previous() = qInstallMessageHandler(&capture);
+  }
+  ~PreviewFailures() { qInstallMessageHandler(previous()); }
+  PreviewFailures(const PreviewFailures&) = delete;
+  PreviewFailures& operator=(const PreviewFailures&) = delete;
+  const std::vector<std::string>& logged() const { return lines(); }
+
+ private:
+  static std::vector<std::string>& lines() {
+    static std::vector<std::string> held;
+    return held;
+  }
+  static QtMessageHandler& previous() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+  }
+  static void capture(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("[Native Chain tool preview]")) lines().push_back(message.toStdString());
+    if (previous() != nullptr) previous()(type, context, message);
+  }
+};
+
+// The box, in points, of what a widget draws in colours other than its top left corner's.
+QRectF inkBox(QWidget& widget) {
+  const QImage image = widget.grab().toImage();
+  const QColor corner = image.pixelColor(0, 0);
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      const int difference = std::abs(pixel.red() - corner.red()) + std::abs(pixel.green() - corner.green()) +
+                             std::abs(pixel.blue() - corner.blue()) + std::abs(pixel.alpha() - corner.alpha());
+      if (difference > 24) box |= QRect(x, y, 1, 1);
+    }
+  }
+  const double scale = image.devicePixelRatio();
+  return QRectF(box.x() / scale, box.y() / scale, box.width() / scale, box.height() / scale);
 }
 
 // The chain builder over the real preset builders, the pages switching at once.
@@ -432,6 +480,42 @@ TEST_F(ChainBuilderFixture, TheCatalogueDrawsEveryFamilyAndAMissingDrawingIsEmpt
   QTest::keyClick(&view->dimensionInput("leaves")->field(), Qt::Key_Return);
   ASSERT_EQ(generated.size(), 1u);
   EXPECT_EQ(generated[0].snapshot.nodes.size(), 5u);
+}
+
+TEST_F(ChainBuilderFixture, OpeningTheCatalogueDrawsTheRandomFamilysGraphWithoutAFailedPaint) {
+  const PreviewFailures failures;
+  make();
+  EXPECT_EQ(failures.logged(), std::vector<std::string>{});
+  const auto& kinds = ChainBuilderKind::allCases();
+  const auto random = std::find(kinds.begin(), kinds.end(), ChainBuilderKind(ChainBuilderKind::random));
+  ASSERT_NE(random, kinds.end());
+  QWidget& picture = view->shell().rowPicture(std::size_t(random - kinds.begin()));
+  auto* preview = childOf<WorkspaceBuilderRandomPreview>(picture);
+  ASSERT_NE(preview, nullptr);
+  const NativeChainToolMinigraphView& drawing = preview->minigraph();
+  ASSERT_TRUE(drawing.snapshot);
+  EXPECT_EQ(*drawing.snapshot, view->catalogGraphs().at(*random).snapshot);
+  ASSERT_TRUE(drawing.paintedScene());
+  EXPECT_GT(inkBox(picture).height(), picture.height() / 2) << "its twelve states";
+}
+
+TEST_F(ChainBuilderFixture, EachCataloguePictureSpansItsRowAndItsDrawingFillsIt) {
+  make();
+  const auto& kinds = ChainBuilderKind::allCases();
+  for (std::size_t index = 0; index < kinds.size(); ++index) {
+    SCOPED_TRACE(std::string(kinds[index].rawValue()));
+    QWidget& picture = view->shell().rowPicture(index);
+    const ZelvoraBuilderCatalogRowFace* face = WorkspaceBuilderCatalogRowStyle::face(*view->shell().rows()[index]);
+    ASSERT_NE(face, nullptr);
+    // The face pads its content by 15 at either side; the picture is 120 high.
+    EXPECT_EQ(picture.width(), face->width() - 30);
+    EXPECT_EQ(picture.height(), 120);
+    // The drawing maps its bounds into the picture with one scale, so it spans most of the
+    // picture's width or most of its height.
+    const QRectF ink = inkBox(picture);
+    EXPECT_TRUE(ink.width() >= 0.75 * picture.width() || ink.height() >= 0.75 * picture.height())
+        << "drawn over " << ink.width() << " x " << ink.height() << " of " << picture.width() << " x " << picture.height();
+  }
 }
 
 TEST_F(ChainBuilderFixture, WhileAPageChangeRunsTheBuilderIgnoresItsActionsAndFocusesTheFieldOnceLanded) {

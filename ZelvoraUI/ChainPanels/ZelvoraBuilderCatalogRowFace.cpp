@@ -12,7 +12,10 @@ ZelvoraBuilderCatalogRowFace::ZelvoraBuilderCatalogRowFace(bool hovered, const s
   zelvoraSetInk(this, ZelvoraPalette::ink());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(15, 13, 15, 13);
-  layout->addWidget(content_, 0, Qt::AlignCenter);
+  // Centred. Content that expands sideways (a catalogue row's picture over its title) takes the
+  // whole width; held to the width it asks for, the picture would be as narrow as the title.
+  const bool spreads = content_->sizePolicy().expandingDirections() & Qt::Horizontal;
+  layout->addWidget(content_, 0, spreads ? Qt::AlignVCenter : Qt::AlignCenter);
   setMinimumHeight(minimumHeight);
 }
 

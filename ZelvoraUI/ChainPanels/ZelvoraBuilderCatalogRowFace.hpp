@@ -1,7 +1,8 @@
 #pragma once
 // The face of one builder catalogue row: the content in Helvetica 16 and ink, padded 13 above and
-// below and 15 at the sides, at least 52 high, on the surface inside a 6-point rounded rectangle
-// outlined in the secondary ink while hovered and the border colour otherwise.
+// below and 15 at the sides, at least 52 high, centred (and as wide as the face when it expands
+// sideways), on the surface inside a 6-point rounded rectangle outlined in the secondary ink while
+// hovered and the border colour otherwise.
 
 #include <QWidget>
 

@@ -7,6 +7,7 @@
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraResourceBundle.hpp"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -134,6 +135,31 @@ TEST(ZelvoraBuilderCatalogRowFace, OutlinesInTheSecondaryInkWhileHovered) {
   const QColor hovered = edge();
   EXPECT_LT(hovered.lightness(), plain.lightness());
   EXPECT_LT(std::abs(hovered.red() - ZelvoraPalette::secondaryInk().light.red()), 40);
+}
+
+TEST(ZelvoraBuilderCatalogRowFace, ContentThatExpandsSidewaysSpansTheFaceOtherContentKeepsItsWidthCentred) {
+  struct Case {
+    const char* name;
+    QSizePolicy::Policy horizontal;
+    bool spans;
+  };
+  for (const Case& c : {Case{"a plain label", QSizePolicy::Preferred, false}, Case{"an expanding stack", QSizePolicy::Expanding, true}}) {
+    SCOPED_TRACE(c.name);
+    ZelvoraBuilderCatalogRowFace face(false, [&c] {
+      auto* label = new QLabel("Path");
+      label->setSizePolicy(c.horizontal, QSizePolicy::Preferred);
+      return label;
+    });
+    face.resize(240, 160);
+    face.show();
+    QApplication::processEvents();
+    const QRect content = face.content()->geometry();
+    // Padded by 15 at either side.
+    const int width = c.spans ? 240 - 30 : face.content()->sizeHint().width();
+    EXPECT_EQ(content.width(), width);
+    EXPECT_NEAR(content.center().x(), 120, 1);
+    EXPECT_NEAR(content.center().y(), 80, 1);
+  }
 }
 
 }  // namespace
