@@ -67,9 +67,9 @@ NativeChainDynamicsCatalogCard::NativeChainDynamicsCatalogCard(const zelvora::Ch
     if (preview->equation) {
       ZelvoraMathDisplay::Configuration configuration;
       configuration.latex = ChainDynamicsCatalogMath::equation(*preview).value_or(*preview->equation);
-      configuration.fontSize = 15.68;
-      configuration.katexScale = 1.21;
-      configuration.foreground = ZelvoraMathForeground::secondary;
+      configuration.fontSize = ChainDynamicsCatalogMath::equationFontSize;
+      configuration.katexScale = ChainDynamicsCatalogMath::equationKatexScale;
+      configuration.foreground = ChainDynamicsCatalogMath::equationForeground;
       formula_ = new ZelvoraMathDisplay(std::move(configuration), group);
       formula_->setAttribute(Qt::WA_TransparentForMouseEvents);
       formula_->setMinimumHeight(19);

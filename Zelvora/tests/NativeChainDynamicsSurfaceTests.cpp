@@ -23,7 +23,9 @@
 #include "Dynamics/NativeChainDynamicsCatalogCard.hpp"
 #include "Dynamics/NativeDynamicsCatalogIllustration.hpp"
 #include "Dynamics/NativeDynamicsGraphPreview.hpp"
+#include "DynamicsViews/ChainDynamicsCatalogMath.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
+#include "Math/ZelvoraMathPreparedBatch.hpp"
 #include "Dynamics/NativeChainDynamicsActionButtons.hpp"
 #include "Dynamics/NativeChainDynamicsPanel.hpp"
 #include "DynamicsViews/ChainDynamicsExplanationView.hpp"
@@ -91,7 +93,8 @@ class NativeChainDynamicsSurfaceTest : public zelvora::testing::ChainDynamicsCon
   }
 
   // With `workspaceCanvas`, the graph is the workspace's own canvas, as in the application.
-  NativeChainDynamicsSurface& make(QSize size = {1200, 800}, bool workspaceCanvas = false) {
+  NativeChainDynamicsSurface& make(QSize size = {1200, 800}, bool workspaceCanvas = false,
+                                   std::shared_ptr<ZelvoraMathPreparedBatch> mathBatch = nullptr) {
     NativeChainDynamicsGraphCanvas canvas = NativeChainDynamicsGraphCanvas::host(nullptr);
     if (!workspaceCanvas) {
       canvas.make = [this](const NativeChainDynamicsGraphCanvas::Fields& fields, QWidget* parent) {
@@ -109,7 +112,7 @@ class NativeChainDynamicsSurfaceTest : public zelvora::testing::ChainDynamicsCon
     window->resize(size);
     surface = std::make_unique<NativeChainDynamicsSurface>(
         controller, document, NativeChainCanvasStyle::light(),
-        [](const ChainCanvasSnapshot& snapshot, QSizeF) { return snapshot.bounds; }, nullptr, nullptr, [this] { ++closes; },
+        [](const ChainCanvasSnapshot& snapshot, QSizeF) { return snapshot.bounds; }, nullptr, std::move(mathBatch), [this] { ++closes; },
         [](const std::string&, const zelvora::ChainDynamicsInputs&) {}, canvas, window.get(), clock, scheduler);
     surface->setGeometry(QRect(QPoint(), size));
     window->show();
@@ -117,6 +120,16 @@ class NativeChainDynamicsSurfaceTest : public zelvora::testing::ChainDynamicsCon
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     settle();
     return *surface;
+  }
+
+  // The controller of the application's catalogue, with its card previews.
+  void useApplicationCatalogue() {
+    const auto prepared = zelvora::ChainDynamicsCatalogPreparation::prepare();
+    controller->shutdown();
+    controller = ChainDynamicsController::make(
+        domain, [this](zelvora::EngineJSON request) { return dispatch(std::move(request)); }, [](const std::string&) {},
+        prepared.cards, prepared.previews, clock);
+    controller->updateGraph(graph, std::nullopt);
   }
 
   // Presses a key in the window, as the user would.
@@ -160,6 +173,32 @@ TEST_F(NativeChainDynamicsSurfaceTest, CatalogueShowsEachLiveSectionAsAPageOfCar
     EXPECT_NEAR(surface->pages()[i]->y(), geometry.stride * (static_cast<double>(i) - static_cast<double>(current)), 1);
   }
   EXPECT_EQ(surface->railRows()[0]->findChild<QLabel*>()->text(), QString::fromStdString(sections[0].second).toUpper());
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, EveryCatalogueFormulaIsTakenFromTheBatchPreparedAhead) {
+  // The batch the workspace prepares from the previews before the calculator first opens.
+  useApplicationCatalogue();
+  std::vector<zelvora::ChainDynamicsPreview> previews;
+  for (const auto& [key, preview] : *controller->previewCards()) previews.push_back(preview);
+  const auto batch = ZelvoraMathPreparedBatch::build(ChainDynamicsCatalogMath::formulaRequests(previews, "light"));
+  make({1200, 800}, false, batch);
+  int equations = 0, formulas = 0;
+  for (const auto& shown : controller->catalog().value()) {
+    NativeChainDynamicsCatalogCard* card = surface->card(shown.cardKey);
+    if (card == nullptr) continue;
+    for (QWidget* child : card->findChildren<QWidget*>()) {
+      auto* formula = dynamic_cast<ZelvoraMathDisplay*>(child);
+      if (formula == nullptr) continue;
+      ASSERT_NE(formula->current(), nullptr);
+      ++formulas;
+      equations += formula == card->formula();
+      // The very formula prepared ahead: none is typeset again as the catalogue is built.
+      EXPECT_EQ(formula->current().get(), batch->entry(formula->current()->request()).get())
+          << formula->configuration().latex << " at " << formula->configuration().fontSize;
+    }
+  }
+  EXPECT_GT(equations, 3);
+  EXPECT_GT(formulas, equations);
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, RailNamesAreShownWholeWhereverTheirRowIsShifted) {
@@ -471,13 +510,7 @@ TEST_F(NativeChainDynamicsSurfaceTest, NarrowWindowsStackTheGraphAboveThePanelIn
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, PreviewsSettleAndFlyTheirStatesIntoTheGraph) {
-  // The controller of the application's catalogue, with its card previews.
-  const auto prepared = zelvora::ChainDynamicsCatalogPreparation::prepare();
-  controller->shutdown();
-  controller = ChainDynamicsController::make(
-      domain, [this](zelvora::EngineJSON request) { return dispatch(std::move(request)); }, [](const std::string&) {},
-      prepared.cards, prepared.previews, clock);
-  controller->updateGraph(graph, std::nullopt);
+  useApplicationCatalogue();
   make();
   // Previews register on every configuration; nothing reconfigures them on the notifications that
   // follow, so the event loop comes to rest.
@@ -486,7 +519,7 @@ TEST_F(NativeChainDynamicsSurfaceTest, PreviewsSettleAndFlyTheirStatesIntoTheGra
   const auto source = surface->morph().registry().source("hitting-time");
   ASSERT_TRUE(source.has_value());
   std::size_t states = 0;
-  for (const auto& variant : prepared.previews.at("hitting-time").variants) states += variant.snapshot.nodes.size();
+  for (const auto& variant : controller->previewCards()->at("hitting-time").variants) states += variant.snapshot.nodes.size();
   EXPECT_EQ(source->nodes.size(), states);
 
   surface->openCard("hitting-time");

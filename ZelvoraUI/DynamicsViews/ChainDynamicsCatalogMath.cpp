@@ -11,9 +11,9 @@ namespace ChainDynamicsCatalogMath {
 namespace {
 
 ZelvoraMathDisplayMetrics::Request inlineRequest(std::string latex, double fontSize, double katexScale,
-                                                 const std::string& theme) {
-  return ZelvoraMathDisplayMetrics::Request(std::move(latex), fontSize, katexScale, false, theme,
-                                           ZelvoraMathForeground::primary, false);
+                                                 const std::string& theme,
+                                                 ZelvoraMathForeground foreground = ZelvoraMathForeground::primary) {
+  return ZelvoraMathDisplayMetrics::Request(std::move(latex), fontSize, katexScale, false, theme, foreground, false);
 }
 
 } // namespace
@@ -28,7 +28,8 @@ std::vector<ZelvoraMathDisplayMetrics::Request> formulaRequests(const std::vecto
                                                                 const std::string& theme) {
   std::vector<ZelvoraMathDisplayMetrics::Request> requests;
   for (const zelvora::ChainDynamicsPreview& preview : previews) {
-    if (const auto latex = equation(preview)) requests.push_back(inlineRequest(*latex, 15.68, 1.21, theme));
+    if (const auto latex = equation(preview))
+      requests.push_back(inlineRequest(*latex, equationFontSize, equationKatexScale, theme, equationForeground));
     if (preview.comparisonTex) requests.push_back(inlineRequest(*preview.comparisonTex, 12.8, 1.21, theme));
     for (const auto& variant : preview.variants)
       if (variant.labelTex) requests.push_back(inlineRequest(*variant.labelTex, 12.8, 1.21, theme));

@@ -9,10 +9,17 @@
 
 #include "Dynamics/ChainDynamicsPreview.hpp"
 #include "Math/ZelvoraMathDisplayRequest.hpp"
+#include "Math/ZelvoraMathForeground.hpp"
 
 namespace ChainDynamicsCatalogMath {
 
 std::optional<std::string> equation(const zelvora::ChainDynamicsPreview& preview);
+
+// How a card shows its equation: the batch's request for it is made from the same values, so the
+// card takes the prepared formula instead of typesetting it as the calculator opens.
+constexpr double equationFontSize = 15.68;
+constexpr double equationKatexScale = 1.21;
+constexpr ZelvoraMathForeground equationForeground = ZelvoraMathForeground::secondary;
 
 // The equations, comparison formulas, variant captions and spectrum labels, in the sizes the
 // catalogue shows them, in preview order.
