@@ -191,11 +191,12 @@ void ViewsBenchSession::apply(const std::string& text) {
   report("paste.ms", ViewsBenchApplication::now() - started - 300);
   report("paste.stall", stalls_->longestMs());
 
-  // Apply, until the canvas has drawn the new chain.
+  // Apply, until the canvas has drawn the new chain: a canvas that draws ahead shows an older
+  // picture until the drawing of what it holds lands.
   ZelvoraWorkspaceButton* button = source.applyButton();
   std::optional<double> drawn;
   application_.onFrame = [&](const ViewsBenchApplication::Frame& frame) {
-    if (drawn || frame.window != window_ || !frame.showsWatched) return;
+    if (drawn || frame.window != window_ || !frame.showsWatched || !host->view().canvas().showsCurrentDrawing()) return;
     const auto& graph = host->renderer().graph();
     if (graph && graph->snapshot().nodes.size() == nodes_) drawn = frame.endMs;
   };

@@ -212,6 +212,8 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
     if (patched && kept) {
       retained_ = std::move(kept);
       addRasterDamage(damage);
+    } else {
+      keepShownPicture(kept);
     }
   } else if (newBlur != oldBlur) {
     blurredImage_ = QImage();
@@ -321,6 +323,8 @@ void CanvasSceneView::setViewportScene(const CanvasScene& scene, const QTransfor
   if (shift && kept && vectorRoot_) {
     retained_ = std::move(kept);
     shiftRaster(*shift);
+  } else {
+    keepShownPicture(kept);
   }
   markForDisplay();
 }
@@ -436,8 +440,12 @@ void CanvasSceneView::drawScene(QPainter& painter) {
   if (!r) return;
   painter.save();
   const QRectF bounds(QPointF(), viewFrame().size());
+  if (!vectorRoot_ || !hasWindow()) shownAhead_ = QImage();
   if (vectorRoot_ && hasWindow()) {
-    if (!drawRetainedRaster(painter, bounds, *r, true)) vectorRoot_->render(painter);
+    if (!drawRetainedRaster(painter, bounds, *r, true)) {
+      shownAhead_ = QImage();
+      vectorRoot_->render(painter);
+    }
     painter.restore();
     return;
   }
@@ -503,7 +511,9 @@ void CanvasSceneView::drawSceneContents(QPainter& painter, const CanvasScene& sc
 // MARK: Invalidation and platform hooks
 
 void CanvasSceneView::invalidateRaster(bool advancingEpoch) {
+  keepShownPicture(retained_);
   retained_.reset();
+  ++rasterRevision_;
   rasterImage_ = QImage();
   blurredImage_ = QImage();
   pendingMetal_.reset();

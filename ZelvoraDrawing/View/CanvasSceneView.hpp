@@ -8,7 +8,8 @@
 //   drawn into a retained raster: an update that changes a few paints in place (a dragged state
 //   and its edges) draws again only the layers that can mark the pixels they covered and cover, a
 //   pan by whole pixels shifts the raster and draws only the strips it uncovers, and a repaint
-//   copies pixels;
+//   copies pixels; a whole drawing of a tree of very many layers is made on the render queue, one
+//   at a time, while the view shows the last one it finished;
 // - from a retained raster of its own drawing, when asked to: an update that changes a few paints
 //   in place redraws only the area they covered and cover, and a repaint copies pixels;
 // - by its own drawing pass, and for a blurred scene from a raster of the scene that the process-
@@ -118,6 +119,18 @@ class CanvasSceneView : public CanvasPlatformView {
   // on the main thread alone.
   int drawingBands() const { return drawingBands_; }
   void setDrawingBands(int bands) { drawingBands_ = std::max(bands, 0); }
+  // From how many item layers a whole drawing of the layer tree's raster is made ahead on the
+  // process-wide render queue, one at a time per view, while the view keeps showing the last
+  // drawing it finished; 0 never. Fewer layers are drawn while the view paints.
+  std::size_t drawsAheadFrom() const { return drawsAheadFrom_; }
+  void setDrawsAheadFrom(std::size_t layers) { drawsAheadFrom_ = layers; }
+  // Whether a whole drawing of the current content would be made ahead.
+  bool drawsWholeAhead() const;
+  // False while the view shows a drawing older than its content (a drawing made ahead is on its
+  // way, or the last one came back outdated), or nothing yet in its stead.
+  bool showsCurrentDrawing() const { return !aheadInFlight_ && shownAhead_.isNull(); }
+  // Whole drawings of the layer tree made ahead and shown as the view's current drawing.
+  int aheadDrawingCount() const { return aheadDrawingCount_; }
 
   const std::optional<QRectF>& viewportFrame() const { return viewportFrame_; }
   bool allowsDrawingOverflow() const { return allowsDrawingOverflow_; }
@@ -225,6 +238,14 @@ class CanvasSceneView : public CanvasPlatformView {
   std::vector<QRectF> placedDamage(const std::vector<std::size_t>& changed, const std::vector<std::optional<QRectF>>& oldBounds) const;
   // The retained raster's pixels under those areas are drawn again at the next drawing pass.
   void addRasterDamage(const std::vector<QRectF>& areas);
+  // The layer tree's whole raster of that size in pixels, drawn on the render queue from a copy of
+  // the tree's containers (the item layers stay as they are while it is on its way); it lands in
+  // finishDrawingAhead. Nothing is sent while one is on its way: the newest content follows it.
+  void drawAhead(const QSizeF& bounds, int bands);
+  void finishDrawingAhead(std::uint64_t revision, const QImage& image);
+  // A finished picture of the layer tree's raster, kept to show while the next whole drawing is made
+  // ahead.
+  void keepShownPicture(std::optional<RetainedRaster>& raster);
   // Whether moving the graph from the current transform to `transform` shifts its drawing by whole
   // device pixels of the retained layer raster, and by how many.
   std::optional<QPoint> rasterShift(const QTransform& transform) const;
@@ -297,6 +318,16 @@ class CanvasSceneView : public CanvasPlatformView {
   int retainedRasterDrawingCount_ = 0;
   int retainedRasterPatchCount_ = 0;
   int drawingBands_ = 0;
+  // A dense graph's whole drawing (tens of thousands of long strokes) takes longer than a second on
+  // a software rasteriser.
+  static constexpr std::size_t defaultDrawsAheadFrom = 8192;
+  std::size_t drawsAheadFrom_ = defaultDrawsAheadFrom;
+  bool aheadInFlight_ = false;
+  int aheadDrawingCount_ = 0;
+  // Counts every change to what the layer tree's raster shows; a drawing made ahead is the view's
+  // current one only if none came while it was on its way.
+  std::uint64_t rasterRevision_ = 0;
+  QImage shownAhead_;
   std::shared_ptr<CanvasLayer> vectorRoot_;
   std::shared_ptr<CanvasLayer> vectorGraph_;
   std::shared_ptr<CanvasLayer> vectorGrid_;

@@ -134,7 +134,11 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
         removeVectorLayers();
         return;
       }
-      layer->setBounds(bounds(i));
+      // A drawing made ahead may be reading a kept layer: another area gets a layer of its own.
+      if (layer->bounds() != bounds(i)) {
+        if (kept[i]) layer = std::make_shared<CanvasLayer>(*layer);
+        layer->setBounds(bounds(i));
+      }
       itemLayers.push_back(layer);
       cache.emplace(commands_[i], std::move(layer));
     }
@@ -168,6 +172,7 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
   vectorGrid_ = std::move(grid);
   vectorGridPaints_ = gridPaints;
   ++vectorLayerPreparationCount_;
+  ++rasterRevision_;
   if (marks) markForDisplay();
 }
 
@@ -179,6 +184,7 @@ void CanvasSceneView::removeVectorLayers() {
   vectorGrid_.reset();
   vectorLayerCache_.clear();
   vectorLayerFrame_.reset();
+  ++rasterRevision_;
   markForDisplay();
 }
 
@@ -200,5 +206,6 @@ void CanvasSceneView::updateVectorViewport() {
   vectorGrid_ = std::move(grid);
   vectorGridPaints_ = viewportScene_ && viewportScene_->items ? *viewportScene_->items : std::vector<CanvasPaint>{};
   vectorGraph_->setTransform(viewportTransform_);
+  ++rasterRevision_;
   ++vectorViewportUpdateCount_;
 }

@@ -52,6 +52,36 @@ std::vector<QRect> drawingMarks(const CanvasLayer& root, const QTransform& toDev
   return marks;
 }
 
+// The layer tree `root`, in points of a view of `bounds`, drawn over the whole of `image` in bands.
+void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bounds, int bands) {
+  const double ratio = image.devicePixelRatio();
+  const std::vector<QRect> marks = drawingMarks(root, QTransform::fromScale(ratio, ratio), image.size(), bands);
+  // The layer tree is only read while its bands are drawn.
+  CanvasBandedDrawing::draw(image, bands, marks, [&](QPainter& target, const QRect& band) {
+    const QRectF rows(band.x() / ratio, band.y() / ratio, band.width() / ratio, band.height() / ratio);
+    target.setCompositionMode(QPainter::CompositionMode_Source);
+    target.fillRect(rows, Qt::transparent);
+    target.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    target.setClipRect(QRectF(QPointF(), bounds));
+    target.setClipRect(rows, Qt::IntersectClip);
+    const QRegion pixelsOfBand(band);
+    root.render(target, &pixelsOfBand);
+  });
+}
+
+// A copy of the tree that a drawing on another thread may read while the view changes its own: the
+// containers are copied (the grid's shapes are reconfigured in place), the item layers in `items`
+// are shared as they are, never changed once made.
+std::shared_ptr<CanvasLayer> treeCopy(const CanvasLayer& layer, const CanvasLayer* items) {
+  auto copy = std::make_shared<CanvasLayer>(layer);
+  if (&layer == items) return copy;
+  std::vector<std::shared_ptr<CanvasLayer>> sublayers;
+  sublayers.reserve(layer.sublayers().size());
+  for (const auto& sublayer : layer.sublayers()) sublayers.push_back(treeCopy(*sublayer, items));
+  copy->setSublayers(std::move(sublayers));
+  return copy;
+}
+
 }  // namespace
 
 QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
@@ -209,6 +239,7 @@ void CanvasSceneView::setRetainsRaster(bool retains) {
   if (retains == retainsRaster_) return;
   retainsRaster_ = retains;
   retained_.reset();
+  ++rasterRevision_;
   markForDisplay();
 }
 
@@ -250,6 +281,7 @@ QTransform rasterTransform(const QRectF& bounds, const QRectF& drawing) {
 
 void CanvasSceneView::addRasterDamage(const std::vector<QRectF>& areas) {
   if (!retained_ || !scene_ || areas.empty()) return;
+  ++rasterRevision_;
   const std::optional<QRectF> drawing = drawingRect(*scene_);
   if (!drawing) {
     retained_->damage = retained_->image.rect();
@@ -283,6 +315,7 @@ std::optional<QPoint> CanvasSceneView::rasterShift(const QTransform& transform) 
 }
 
 void CanvasSceneView::shiftRaster(QPoint shift) {
+  ++rasterRevision_;
   QImage& image = retained_->image;
   const int width = image.width(), height = image.height(), dx = shift.x(), dy = shift.y();
   const qsizetype rowBytes = image.bytesPerLine();
@@ -316,26 +349,24 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
   const QSize pixels(static_cast<int>(pw), static_cast<int>(ph));
 
   if (!retained_ || retained_->layers != layers || retained_->image.size() != pixels || retained_->image.devicePixelRatio() != ratio) {
+    keepShownPicture(retained_);
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return false;
     image.setDevicePixelRatio(ratio);
     retained_ = RetainedRaster{std::move(image), layers, QRegion(QRect(QPoint(), pixels))};
+    ++rasterRevision_;
   }
   const bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
   const int bands = !layers || !whole ? 1 : drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels);
+  if (layers && whole && drawsWholeAhead()) {
+    // Until it lands, the last finished picture stays, unscaled where its size differs.
+    drawAhead(bounds.size(), bands);
+    if (!shownAhead_.isNull()) painter.drawImage(QPointF(), shownAhead_);
+    return true;
+  }
+  shownAhead_ = QImage();
   if (bands > 1) {
-    const std::vector<QRect> marks = drawingMarks(*vectorRoot_, QTransform::fromScale(ratio, ratio), pixels, bands);
-    // The layer tree is only read while its bands are drawn.
-    CanvasBandedDrawing::draw(retained_->image, bands, marks, [&](QPainter& target, const QRect& band) {
-      const QRectF rows(band.x() / ratio, band.y() / ratio, band.width() / ratio, band.height() / ratio);
-      target.setCompositionMode(QPainter::CompositionMode_Source);
-      target.fillRect(rows, Qt::transparent);
-      target.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      target.setClipRect(QRectF(QPointF(), bounds.size()));
-      target.setClipRect(rows, Qt::IntersectClip);
-      const QRegion pixelsOfBand(band);
-      vectorRoot_->render(target, &pixelsOfBand);
-    });
+    drawTreeInBands(retained_->image, *vectorRoot_, bounds.size(), bands);
     ++retainedRasterDrawingCount_;
   } else if (!retained_->damage.isEmpty()) {
     const QRegion damage = retained_->damage & retained_->image.rect();
@@ -366,4 +397,57 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
   retained_->damage = QRegion();
   painter.drawImage(QPointF(), retained_->image);
   return true;
+}
+
+// MARK: Drawings made ahead
+
+bool CanvasSceneView::drawsWholeAhead() const {
+  return drawsAheadFrom_ > 0 && vectorRoot_ && vectorGraph_ && hasWindow() && vectorGraph_->sublayers().size() >= drawsAheadFrom_;
+}
+
+void CanvasSceneView::drawAhead(const QSizeF& bounds, int bands) {
+  if (aheadInFlight_) return;
+  aheadInFlight_ = true;
+  const QSize pixels = retained_->image.size();
+  const double ratio = retained_->image.devicePixelRatio();
+  std::shared_ptr<const CanvasLayer> tree = treeCopy(*vectorRoot_, vectorGraph_.get());
+  CanvasMetalContext::shared().submit([view = QPointer<CanvasSceneView>(this), tree = std::move(tree), pixels, ratio, bounds, bands,
+                                       revision = rasterRevision_] {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) {
+      image.setDevicePixelRatio(ratio);
+      drawTreeInBands(image, *tree, bounds, bands);
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    QMetaObject::invokeMethod(
+        application,
+        [view, revision, image = std::move(image)] {
+          if (view) view->finishDrawingAhead(revision, image);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void CanvasSceneView::finishDrawingAhead(std::uint64_t revision, const QImage& image) {
+  aheadInFlight_ = false;
+  // Without pixels (no memory for them) the view keeps what it shows until its content changes.
+  if (image.isNull()) return;
+  if (revision == rasterRevision_ && retained_ && retained_->layers && retained_->image.size() == image.size() &&
+      retained_->image.devicePixelRatio() == image.devicePixelRatio()) {
+    retained_->image = image;
+    retained_->damage = QRegion();
+    shownAhead_ = QImage();
+    ++retainedRasterDrawingCount_;
+    ++aheadDrawingCount_;
+  } else {
+    // Outdated, but newer than what is shown: shown until the drawing of the newest content lands,
+    // which the next pass asks for.
+    shownAhead_ = image;
+  }
+  update();
+}
+
+void CanvasSceneView::keepShownPicture(std::optional<RetainedRaster>& raster) {
+  if (raster && raster->layers && raster->damage.isEmpty() && !raster->image.isNull()) shownAhead_ = std::move(raster->image);
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
 #include <QTest>
 #include <QWidget>
 
+#include <memory>
+
 #include "Scene/CanvasSceneError.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
+#include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
 
 namespace canvas_scene_view_tests {
@@ -239,6 +243,118 @@ TEST(CanvasSceneView, ManyNewLayersAtOnceDrawAsTheirCommands) {
     ASSERT_FALSE(drawn.view->hasVectorRoot());
     EXPECT_EQ(largestDifference(layered.picture(), drawn.picture()), 0);
   }
+}
+
+// Long curved strokes fanned across the scene under a red square, all bent towards `bend`.
+std::vector<std::string> fan(double bend, std::string_view color = "[0,0,1,1]") {
+  const auto n = [](double v) { return CanvasSceneJSON::numberText(v); };
+  std::vector<std::string> items;
+  for (int i = 0; i < 40; ++i) {
+    items.push_back(R"({"kind":"path","path":"M )" + n(i * 2.5) + " 0 Q " + n(bend) + " 50 " + n(100 - i * 2.5) + R"( 100","stroke":)" +
+                    std::string(color) + R"(,"strokeWidth":1.5})");
+  }
+  items.push_back(square(bend / 2, 60, 25));
+  return items;
+}
+
+// Holds the render queue until released, so that a drawing made ahead waits behind it.
+struct HeldRenderQueue {
+  std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
+  HeldRenderQueue() {
+    CanvasMetalContext::shared().submit([gate = gate] { gate->acquire(); });
+  }
+  ~HeldRenderQueue() { release(); }
+  void release() {
+    if (held) gate->release();
+    held = false;
+  }
+  bool held = true;
+};
+
+TEST(CanvasSceneView, WholeDrawingsMadeAheadShowWhatADrawingWhilePaintingShows) {
+  Window window;
+  CanvasSceneView& view = *window.view;
+  view.setRetainsVectorLayers(true);
+  view.setDrawsAheadFrom(1);
+  const std::string grid = sceneOf({R"({"kind":"path","path":"M 0 90 H 100","stroke":[0,0,0,1],"strokeWidth":2})"});
+  // The same content drawn while painting, in a view of its own.
+  const auto drawnWhilePainting = [&](const std::vector<std::string>& items, const std::optional<QTransform>& moved) {
+    Window fresh;
+    fresh.view->setRetainsVectorLayers(true);
+    fresh.view->setDrawsAheadFrom(0);
+    fresh.view->updateScene(scene(sceneOf(items)), false, false);
+    if (moved) fresh.view->updateViewportScene(scene(grid), *moved, false);
+    const QImage picture = fresh.picture();
+    EXPECT_TRUE(fresh.view->showsCurrentDrawing());
+    EXPECT_EQ(fresh.view->aheadDrawingCount(), 0);
+    return picture;
+  };
+  const auto landed = [&] { return QTest::qWaitFor([&] { return view.showsCurrentDrawing(); }, 20000); };
+  const QTransform zoomed = QTransform::fromTranslate(-20, -10).scale(1.5, 1.5);
+
+  // The first drawing: nothing to show until it lands.
+  view.updateScene(scene(sceneOf(fan(50))), false, false);
+  EXPECT_EQ(qAlpha(window.picture().pixel(2 * 20, 2 * 70)), 0);
+  EXPECT_FALSE(view.showsCurrentDrawing());
+  ASSERT_TRUE(landed());
+  EXPECT_EQ(view.aheadDrawingCount(), 1);
+  EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(fan(50), std::nullopt)), 0);
+
+  // A zoom draws the whole tree again, ahead.
+  view.updateViewportScene(scene(grid), zoomed, false);
+  window.picture();
+  ASSERT_TRUE(landed());
+  EXPECT_EQ(view.aheadDrawingCount(), 2);
+  const QImage zoomedPicture = window.picture();
+  EXPECT_EQ(largestDifference(zoomedPicture, drawnWhilePainting(fan(50), zoomed)), 0);
+
+  // Changes while a drawing is on its way: the last finished picture stays shown, the outdated
+  // drawing is shown when it lands, and the newest content follows it.
+  {
+    HeldRenderQueue held;
+    view.updateScene(scene(sceneOf(fan(30))), false, false);
+    EXPECT_EQ(largestDifference(window.picture(), zoomedPicture), 0);
+    view.updateScene(scene(sceneOf(fan(80, "[0,0.5,0,1]"))), false, false);
+    view.updateViewportScene(scene(grid), QTransform(), false);
+    EXPECT_EQ(largestDifference(window.picture(), zoomedPicture), 0);
+    EXPECT_FALSE(view.showsCurrentDrawing());
+  }
+  ASSERT_TRUE(landed());
+  EXPECT_EQ(view.aheadDrawingCount(), 3);
+  EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(fan(80, "[0,0.5,0,1]"), QTransform())), 0);
+
+  // A few paints changed in place are drawn over the raster at once.
+  std::vector<std::string> recoloured = fan(80, "[0,0.5,0,1]");
+  recoloured.back() = square(40, 60, 25, "[1,1,0,1]");
+  view.updateScene(scene(sceneOf(recoloured)), false, true);
+  const QImage patched = window.picture();
+  EXPECT_TRUE(view.showsCurrentDrawing());
+  EXPECT_EQ(view.aheadDrawingCount(), 3);
+  EXPECT_EQ(largestDifference(patched, drawnWhilePainting(recoloured, QTransform())), 0);
+
+  // Below the count, the view draws while painting.
+  view.setDrawsAheadFrom(recoloured.size() + 1);
+  view.updateViewportScene(scene(grid), zoomed, false);
+  EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(recoloured, zoomed)), 0);
+  EXPECT_TRUE(view.showsCurrentDrawing());
+  EXPECT_EQ(view.aheadDrawingCount(), 3);
+}
+
+TEST(CanvasSceneView, AViewClosedWhileItsDrawingIsOnItsWayIsLeftAlone) {
+  HeldRenderQueue held;
+  {
+    Window window;
+    window.view->setRetainsVectorLayers(true);
+    window.view->setDrawsAheadFrom(1);
+    window.view->updateScene(scene(sceneOf(fan(50))), false, false);
+    window.picture();
+    EXPECT_FALSE(window.view->showsCurrentDrawing());
+  }
+  held.release();
+  QSemaphore done;
+  CanvasMetalContext::shared().submit([&done] { done.release(); });
+  done.acquire();
+  QCoreApplication::sendPostedEvents();
 }
 
 // Overlapping paints, so that one changed below another must stay below it, and an antialiased
