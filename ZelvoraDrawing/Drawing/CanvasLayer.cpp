@@ -176,9 +176,10 @@ void CanvasLayer::renderContent(QPainter& painter, const QRegion* devicePixels) 
   for (const auto& sublayer : sublayers_) {
     if (devicePixels && sublayer->bounds_) {
       if (!toDevice) toDevice = painter.deviceTransform();
-      // Antialiasing reaches into the pixels around the bounds.
+      // Antialiasing reaches into the pixels around bounds that do not hold it.
       const QRectF marked = toDevice->mapRect(*sublayer->bounds_) & reachableDevice;
-      if (marked.isEmpty() || !devicePixels->intersects(marked.toAlignedRect().adjusted(-2, -2, 2, 2))) continue;
+      const int around = sublayer->boundsHoldInk_ ? 0 : 2;
+      if (marked.isEmpty() || !devicePixels->intersects(marked.toAlignedRect().adjusted(-around, -around, around, around))) continue;
     }
     sublayer->render(painter, devicePixels);
   }

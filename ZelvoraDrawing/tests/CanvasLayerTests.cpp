@@ -41,7 +41,7 @@ QImage filledAlone(const std::vector<Fill>& fills, const QSize& size) {
   return image;
 }
 
-std::shared_ptr<CanvasLayer> layersOf(const std::vector<Fill>& fills, const QSize& size) {
+std::shared_ptr<CanvasLayer> layersOf(const std::vector<Fill>& fills, const QSize& size, bool inkBounds) {
   const QRectF frame(QPointF(), size);
   auto root = CanvasLayer::container(frame);
   for (const Fill& fill : fills) {
@@ -52,7 +52,12 @@ std::shared_ptr<CanvasLayer> layersOf(const std::vector<Fill>& fills, const QSiz
     layer->shape()->evenOdd = fill.evenOdd;
     layer->shape()->fillColor = fill.colour;
     layer->shape()->strokeColor.reset();
-    layer->setBounds(layer->toSuperlayer().mapRect(fill.path.boundingRect()));
+    const QRectF bounds = layer->toSuperlayer().mapRect(fill.path.boundingRect());
+    if (inkBounds) {
+      layer->setInkBounds(bounds);
+    } else {
+      layer->setBounds(bounds);
+    }
     root->addSublayer(std::move(layer));
   }
   return root;
@@ -98,7 +103,7 @@ TEST(CanvasLayer, OutlinesFilledOverAndOverDrawAsEachFilledAlone) {
     if (i % 4 == 0) fills.push_back({letter(1.5 + i * 0.1), false, QColor(90, 90, 90, 255), QTransform(at).translate(4, -3)});
   }
   const QImage expected = filledAlone(fills, size);
-  const auto root = layersOf(fills, size);
+  const auto root = layersOf(fills, size, false);
 
   QImage banded = blank(size);
   CanvasBandedDrawing::draw(banded, 6, {}, [&](QPainter& painter, const QRect& band) {
@@ -113,6 +118,44 @@ TEST(CanvasLayer, OutlinesFilledOverAndOverDrawAsEachFilledAlone) {
     root->render(painter);
     painter.end();
     EXPECT_EQ(whole, expected) << "on one thread, round " << round;
+  }
+}
+
+// Fills whose bounds hold their ink, drawn in tiles of a few pixels (as the columns of a long name
+// drawn small are), are left out of the tiles their bounds miss and still draw the whole picture:
+// at fractional places, on a tile's edge, and less than a pixel wide.
+TEST(CanvasLayer, FillsWhoseBoundsHoldTheirInkDrawTheSamePictureInTilesOfAFewPixels) {
+  const QSize size(48, 30);
+  std::vector<Fill> fills;
+  for (int i = 0; i < 40; ++i) {
+    const double x = 0.5 + i * 1.13, y = 3 + (i % 7) * 3.01;
+    const double scale = i % 3 == 0 ? 0.05 : i % 3 == 1 ? 0.4 : 1.0;
+    fills.push_back({i % 2 ? letter(0) : overlappingSquares(), i % 4 == 1, QColor(20 * (i % 12), 60, 255 - 5 * i, 140 + i),
+                     QTransform::fromTranslate(x, y).scale(scale, scale)});
+  }
+  // One whose right side lies on a pixel's edge, and one that ends a millionth past it.
+  QPainterPath bar;
+  bar.addRect(QRectF(5.25, 1, 2.75, 2));
+  fills.push_back({bar, false, QColor(0, 0, 0, 255), QTransform()});
+  fills.push_back({bar, false, QColor(0, 0, 0, 255), QTransform::fromTranslate(9.000001, 0)});
+  const QImage expected = filledAlone(fills, size);
+  for (const bool inkBounds : {false, true}) {
+    SCOPED_TRACE(inkBounds ? "ink bounds" : "bounds with the antialiasing's reach");
+    const auto root = layersOf(fills, size, inkBounds);
+    QImage tiled = blank(size);
+    for (const QSize tile : {QSize(3, 5), QSize(1, 30), QSize(2, 1)}) {
+      tiled = blank(size);
+      for (int top = 0; top < size.height(); top += tile.height()) {
+        for (int left = 0; left < size.width(); left += tile.width()) {
+          const QRect pixels(left, top, tile.width(), tile.height());
+          const QRegion region(pixels);
+          QPainter painter(&tiled);
+          painter.setClipRect(pixels);
+          root->render(painter, &region);
+        }
+      }
+      EXPECT_EQ(tiled, expected) << tile.width() << " by " << tile.height();
+    }
   }
 }
 
