@@ -33,8 +33,9 @@ std::shared_ptr<CanvasLayer> textLayer(const CanvasCommand::Text& text, const QR
   // Each run of a glyph is one shape layer placed by the glyph's placement, as a container of the
   // glyph's runs placed so would place it: a long name has a glyph for each of its letters, and
   // a container for each doubled the layers made on the main thread. Each knows the area its
-  // outline covers, so a drawing of some pixels (a band, a patch) leaves out the letters away
-  // from them.
+  // outline covers, antialiasing and all, so a drawing of some pixels (a band, a patch, a column
+  // a few pixels wide) leaves out the letters away from them: with two pixels around each, a long
+  // name drawn small in columns of three had every letter filled in two or three of them.
   const QTransform toFrame = QTransform::fromTranslate(frame.x(), frame.y());
   // Repeated letters share their laid out line, and so its outline's bounds.
   std::unordered_map<const QPainterPath*, QRectF> outlineBounds;
@@ -50,7 +51,7 @@ std::shared_ptr<CanvasLayer> textLayer(const CanvasCommand::Text& text, const QR
       if (!run.outline.isEmpty()) {
         auto [known, added] = outlineBounds.try_emplace(&run.outline);
         if (added) known->second = run.outline.boundingRect();
-        runLayer->setBounds(runLayer->toSuperlayer().mapRect(known->second));
+        runLayer->setInkBounds(runLayer->toSuperlayer().mapRect(known->second));
       }
       runLayer->shape()->path = run.outline;
       runLayer->shape()->fillColor = text.foreground;

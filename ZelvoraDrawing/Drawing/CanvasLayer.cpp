@@ -1,6 +1,7 @@
 #include "Drawing/CanvasLayer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -36,9 +37,43 @@ QPainterPath ownCopy(const QPainterPath& path) {
   return copy;
 }
 
+// The paths a thread has filled last, each its own copy. A drawing fills the same outline many times
+// over (a letter along a long name, the digits of the edges' labels), and a copy made at every fill
+// was converted anew for the raster engine each time, about a tenth of a drawing of glyphs.
+// A copy whose elements and fill rule are exactly those asked for is filled again, keeping its
+// conversion; as it belongs to this thread, no painter on another thread fills it.
+class OwnPaths {
+ public:
+  QPainterPath of(const QPainterPath& path, Qt::FillRule rule) {
+    for (const QPainterPath& own : owns_)
+      if (own.fillRule() == rule && sameElements(own, path)) return own;
+    QPainterPath& own = owns_[next_];
+    next_ = (next_ + 1) % owns_.size();
+    own = ownCopy(path);
+    own.setFillRule(rule);
+    return own;
+  }
+
+ private:
+  // Read from the elements alone, which painters on other threads may read at the same time.
+  static bool sameElements(const QPainterPath& own, const QPainterPath& path) {
+    const int count = path.elementCount();
+    if (own.elementCount() != count) return false;
+    for (int i = 0; i < count; ++i) {
+      const QPainterPath::Element& a = own.elementAt(i);
+      const QPainterPath::Element& b = path.elementAt(i);
+      if (a.type != b.type || a.x != b.x || a.y != b.y) return false;
+    }
+    return true;
+  }
+
+  std::array<QPainterPath, 8> owns_;
+  std::size_t next_ = 0;
+};
+
 void drawShape(const CanvasLayer::Shape& shape, QPainter& painter) {
-  QPainterPath path = ownCopy(shape.path);
-  path.setFillRule(shape.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+  thread_local OwnPaths ownPaths;
+  const QPainterPath path = ownPaths.of(shape.path, shape.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
   if (shape.fillColor) painter.fillPath(path, *shape.fillColor);
   if (!shape.strokeColor || !(shape.lineWidth > 0)) return;
   CanvasStroke stroke;
@@ -141,9 +176,10 @@ void CanvasLayer::renderContent(QPainter& painter, const QRegion* devicePixels) 
   for (const auto& sublayer : sublayers_) {
     if (devicePixels && sublayer->bounds_) {
       if (!toDevice) toDevice = painter.deviceTransform();
-      // Antialiasing reaches into the pixels around the bounds.
+      // Antialiasing reaches into the pixels around bounds that do not hold it.
       const QRectF marked = toDevice->mapRect(*sublayer->bounds_) & reachableDevice;
-      if (marked.isEmpty() || !devicePixels->intersects(marked.toAlignedRect().adjusted(-2, -2, 2, 2))) continue;
+      const int around = sublayer->boundsHoldInk_ ? 0 : 2;
+      if (marked.isEmpty() || !devicePixels->intersects(marked.toAlignedRect().adjusted(-around, -around, around, around))) continue;
     }
     sublayer->render(painter, devicePixels);
   }

@@ -91,7 +91,17 @@ class CanvasLayer {
   // The area in the superlayer's coordinates that the layer's content can mark; nothing when it is
   // not known.
   const std::optional<QRectF>& bounds() const { return bounds_; }
-  void setBounds(std::optional<QRectF> bounds) { bounds_ = std::move(bounds); }
+  void setBounds(std::optional<QRectF> bounds) {
+    bounds_ = std::move(bounds);
+    boundsHoldInk_ = false;
+  }
+  // Bounds that hold every pixel the layer's drawing touches, its antialiasing too: the bounds of a
+  // path filled without a stroke. A drawing of some pixels leaves such a layer out unless its bounds
+  // meet them; other layers are drawn when their bounds come within two pixels.
+  void setInkBounds(const QRectF& bounds) {
+    bounds_ = bounds;
+    boundsHoldInk_ = true;
+  }
 
   // From this layer's coordinates to its superlayer's: the transform, then the frame's origin.
   QTransform toSuperlayer() const { return transform_ * QTransform::fromTranslate(frame_.x(), frame_.y()); }
@@ -112,6 +122,7 @@ class CanvasLayer {
   std::shared_ptr<CanvasLayer> mask_;
   std::optional<QRectF> maskedContent_;
   std::optional<QRectF> bounds_;
+  bool boundsHoldInk_ = false;
   std::vector<std::shared_ptr<CanvasLayer>> sublayers_;
   std::optional<Shape> shape_;
 };
