@@ -380,10 +380,10 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
 
 // The state inspector as a new user first uses it on the default chain (A, and B right of it):
 // clicking A then B shows B's inspector (B's used not to come); Return in its Name field renames B
-// and leaves the keyboard there, so what is typed next goes on into the name (it used to go to the
-// canvas's Clear button, and a second Return opened the confirmation to clear the chain); Add Edge
-// takes the inspector away while the edge is pending, and a click on A adds the edge (the button
-// used to start a drag of the inspector instead, and the inspector stayed over the canvas).
+// and leaves the keyboard there, so what is typed next goes on into the name (the keyboard used to
+// go to the canvas's Clear button); Add Edge takes the inspector away while the edge is pending,
+// and a click on A adds the edge (the button used to start a drag of the inspector instead, and
+// the inspector stayed over the canvas).
 TEST_P(ChainWorkspaceSessionAcceptance, TheStateInspectorFollowsTheClickedStateRenamesOnReturnKeepingTheKeyboardAndAddsAnEdge) {
   constexpr QPoint stateA{705, 398};
   constexpr QPoint stateB{871, 398};
