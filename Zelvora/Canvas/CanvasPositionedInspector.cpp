@@ -1,6 +1,7 @@
 #include "Canvas/CanvasPositionedInspector.hpp"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QTimer>
 
 #include "Controls/WorkspaceInspectorControls.hpp"
@@ -16,10 +17,17 @@ CanvasPositionedInspector::CanvasPositionedInspector(QWidget* workspace, QWidget
       onError_(std::move(onError)) {
   menu_->setParent(workspace);
   workspace->installEventFilter(this);
-  menu_->hide();
+  // Enabled only while the menu waits for its place: a placed menu is drawn directly, not through
+  // the effect (graphics effects nest badly with those of the views around).
+  unseen_ = new QGraphicsOpacityEffect(menu_);
+  unseen_->setOpacity(0);
+  menu_->setGraphicsEffect(unseen_);
+  setSeen(false);
   menu_->installEventFilter(this);
   surface_ = new WorkspaceInspectorDragView(menu_);
   menuSize_ = menu_->sizeHint();
+  menu_->setGeometry(QRectF(QPointF(), menuSize_).toRect());
+  menu_->show();
   schedulePlacement();
 }
 
@@ -50,9 +58,8 @@ void CanvasPositionedInspector::schedulePlacement() {
 
 void CanvasPositionedInspector::place() {
   if (!workspace_ || !menu_) return;
-  // The menu is measured again here: content rebuilt while the menu is hidden (as it is until
-  // placed) is first measured before its new widgets are shown, and a hidden menu's layout posts
-  // no later layout request, so the size the filter saw may be empty.
+  // The menu is measured again here: content rebuilt while the menu is shown is first measured
+  // before its new widgets are shown (on a later turn), so the size the filter saw may be empty.
   menuSize_ = menu_->sizeHint();
   drag_.follow(selectionKey_);
   if (drag_.position) {
@@ -77,19 +84,17 @@ void CanvasPositionedInspector::arrange() {
   else if (placed_ && placed_->input == input_)
     origin = placed_->point;
 
-  if (!origin) {
-    menu_->hide();
-  } else {
+  menu_->setGeometry(QRectF(origin.value_or(QPointF()), menuSize_).toRect());
+  setSeen(origin.has_value());
+  if (origin) {
     shownOrigin_ = *origin;
-    menu_->setGeometry(QRectF(*origin, menuSize_).toRect());
-    menu_->show();
     menu_->raise();
   }
 
   WorkspaceInspectorDragSurface description;
   description.selectionID = key;
-  // Measured once the menu is shown: content rebuilt while it was hidden is laid out only then,
-  // and unplaced controls would mask the whole surface away.
+  // Measured once the menu is laid out at its size: controls not laid out yet would mask the whole
+  // surface away.
   description.excludedControls = WorkspaceInspectorControls::frames(*menu_);
   description.onViewport = [this](QSizeF size) {
     if (size == viewportSize_) return;
@@ -107,6 +112,12 @@ void CanvasPositionedInspector::arrange() {
   surface_->setGeometry(menu_->rect());
   surface_->apply(description);
   surface_->raise();
+}
+
+void CanvasPositionedInspector::setSeen(bool seen) {
+  seen_ = seen;
+  unseen_->setEnabled(!seen);
+  menu_->setAttribute(Qt::WA_TransparentForMouseEvents, !seen);
 }
 
 CanvasPositionedInspector::~CanvasPositionedInspector() { delete menu_; }

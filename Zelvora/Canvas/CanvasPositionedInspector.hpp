@@ -1,12 +1,16 @@
 #pragma once
 // Hosts a workspace's inspector menu over the canvas, beside the selection: it asks where the menu
 // goes (`selectionAnchor`, the menu's top-left relative to this view's area), keeps the menu
-// hidden until it holds a placement computed for exactly the current situation, lets the user drag
+// unseen until it holds a placement computed for exactly the current situation, lets the user drag
 // the menu by anything that is not one of its marked controls, and keeps a dragged menu inside the
 // visible part of the workspace. The menu is laid in the workspace widget, whose area it is
 // placed in, and is deleted with this object; the host calls inputChanged()
 // whenever something the placement depends on changes (graph, viewport, curvature, canvas frame).
 // A dragged menu stays put for its selection; another selection is placed automatically again.
+// An unplaced menu stays shown, at the workspace's top left, but draws nothing and lets the pointer
+// through to what lies beneath: so its layout goes on answering its size, and a field being typed
+// into keeps the keyboard while the menu is placed anew after an edit made from it (Qt moves the
+// focus out of a widget hidden while it holds it).
 // Main thread only.
 
 #include <QPointF>
@@ -23,6 +27,7 @@
 
 #include "Canvas/CanvasInspectorDrag.hpp"
 
+class QGraphicsOpacityEffect;
 class WorkspaceInspectorDragView;
 
 class CanvasPositionedInspector : public QObject {
@@ -36,11 +41,12 @@ class CanvasPositionedInspector : public QObject {
   ~CanvasPositionedInspector() override;
 
   void setSelectionKey(std::string key);
-  // Hides an automatically placed menu until it is placed for the new situation.
+  // Takes an automatically placed menu out of sight until it is placed for the new situation.
   void inputChanged();
 
   QWidget& menu() const { return *menu_; }
-  bool isMenuVisible() const { return menu_ && !menu_->isHidden(); }
+  // Whether the menu is placed and seen, rather than waiting for its place.
+  bool isMenuVisible() const { return menu_ && seen_; }
   const CanvasInspectorDrag& drag() const { return drag_; }
 
  protected:
@@ -55,12 +61,14 @@ class CanvasPositionedInspector : public QObject {
   CanvasInspectorDrag::Geometry geometry() const;
   void schedulePlacement();
   void place();
-  // Shows the menu where it belongs now, or hides it.
+  // Shows the menu where it belongs now, or keeps it unseen.
   void arrange();
+  void setSeen(bool seen);
 
   QPointer<QWidget> workspace_;
   QPointer<QWidget> menu_;
   WorkspaceInspectorDragView* surface_;
+  QGraphicsOpacityEffect* unseen_;
   std::string selectionKey_;
   SelectionAnchor selectionAnchor_;
   std::function<void(const std::exception&)> onError_;
@@ -70,5 +78,6 @@ class CanvasPositionedInspector : public QObject {
   CanvasInspectorDrag drag_;
   std::uint64_t input_ = 0;
   bool placementPending_ = false;
+  bool seen_ = false;
   QPointF shownOrigin_;
 };

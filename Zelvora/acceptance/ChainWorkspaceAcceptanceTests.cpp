@@ -378,6 +378,65 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   EXPECT_TRUE(exitedCleanly());
 }
 
+// The state inspector as a new user first uses it on the default chain (A, and B right of it):
+// clicking A then B shows B's inspector (B's used not to come); Return in its Name field renames B
+// and leaves the keyboard there, so what is typed next goes on into the name (the keyboard used to
+// go to the canvas's Clear button); Add Edge takes the inspector away while the edge is pending,
+// and a click on A adds the edge (the button used to start a drag of the inspector instead, and
+// the inspector stayed over the canvas).
+TEST_P(ChainWorkspaceSessionAcceptance, TheStateInspectorFollowsTheClickedStateRenamesOnReturnKeepingTheKeyboardAndAddsAnEdge) {
+  constexpr QPoint stateA{705, 398};
+  constexpr QPoint stateB{871, 398};
+  // Where the inspectors come: A's above right of A (the part B's never covers), B's right of B
+  // (the part below A's), B's title and Name field, and its Name field and Add Edge button.
+  constexpr QRect inspectorOfA{747, 83, 160, 200};
+  constexpr QRect inspectorOfB{913, 360, 259, 140};
+  constexpr QRect topOfInspectorOfB{920, 300, 240, 90};
+  constexpr QPoint nameOfB{1040, 375};
+  constexpr QPoint addEdgeOfB{1104, 470};
+  // The text editor's line of B ("node B 2 0"), and the straight edge from A to B, which two bent
+  // edges replace once B leads back to A.
+  constexpr QRect lineOfB{30, 574, 200, 20};
+  constexpr QRect straightEdge{800, 395, 30, 6};
+  const QImage start = shot();
+  click(stateA);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(start, image, inspectorOfA) > 0.03; }))
+      << "no inspector beside A";
+  click(stateB);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) {
+    return changedShare(start, image, inspectorOfB) > 0.03 && changedShare(start, image, inspectorOfA) < 0.01;
+  })) << "clicking B after A did not show B's inspector in place of A's";
+
+  click(nameOfB);
+  desktop().key("ctrl+a");
+  desktop().type("E");
+  desktop().key("Return");
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(start, image, lineOfB) > 0.002; }))
+      << "Return did not rename B";
+  const int renamedWidth = inkBox(shot(), lineOfB).width();
+  desktop().type("F");
+  desktop().key("Return");
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return inkBox(image, lineOfB).width() > renamedWidth + 4; }))
+      << "what was typed after Return did not go on into the Name field";
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(start, image, inspectorOfB) > 0.03; }))
+      << "the inspector did not come back after the renames";
+
+  click(addEdgeOfB);
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(start, image, topOfInspectorOfB) < 0.01; }))
+      << "the inspector stays over the canvas while the edge is pending";
+  click(stateA);
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return darkShare(image, straightEdge) < 0.05; }))
+      << "a click on A after Add Edge added no edge";
+
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  const std::optional<QString> draft = program().storedFile("ChainWorkspaceDraft.json");
+  ASSERT_TRUE(draft.has_value());
+  EXPECT_TRUE(draft->contains("node EF 2 0")) << "the draft keeps no state named EF";
+  EXPECT_TRUE(draft->contains("edge EF A")) << "the draft keeps no edge from EF to A";
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),
                          [](const auto& info) { return std::string(windowManagerName(info.param)); });
 

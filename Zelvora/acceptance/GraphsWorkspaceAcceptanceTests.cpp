@@ -1,6 +1,7 @@
 // The graphs workspace as a new user meets it: reached by the heading word of the chain sidebar,
 // its starter graph drawn at the size of its canvas, a click on a node bringing the node's
-// inspector, and the window's title following the workspace.
+// inspector (and a click on another node that node's), and the window's title following the
+// workspace.
 #include <gtest/gtest.h>
 
 #include "support/AcceptanceFixture.hpp"
@@ -20,9 +21,12 @@ class GraphsWorkspaceAcceptance : public AcceptanceFixture {
 constexpr QRect graphsCanvas{450, 150, 650, 490};
 // The graphs sidebar's Save Graph button.
 constexpr QPoint saveGraph{40, 290};
-// Node D of the starter graph (A, B, C in a row above it) once the graph is fitted to its canvas.
+// Nodes A and D of the starter graph (A, B, C in a row above D) once the graph is fitted to its
+// canvas.
+constexpr QPoint starterNodeA{680, 343};
 constexpr QPoint starterNodeD{790, 452};
-// Where the inspector of D lies: below and right of the node.
+// Where the inspectors of A and D lie: left of A, and below and right of D.
+constexpr QRect inspectorOfA{390, 230, 258, 228};
 constexpr QRect inspectorOfD{800, 480, 270, 230};
 // The sidebar's source editor; the builder's Complete Graph card and that card's Generate.
 constexpr QPoint sourceEditor{180, 650};
@@ -46,10 +50,15 @@ TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvas
   // The starter graph spans a good part of its canvas (its four nodes some 250 points across), not a
   // speck fitted at the size the canvas had while it was built.
   EXPECT_GT(inkBox(shot(), graphsCanvas, 100).width(), 180) << "the graph is drawn as a speck";
+  // The card of the node clicked next takes the place of the first one's (no card used to come).
   const QImage before = shot();
+  click(starterNodeA);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, inspectorOfA) > 0.03; }))
+      << "no inspector card beside A";
   click(starterNodeD);
-  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, inspectorOfD) > 0.1; }))
-      << "no inspector card beside the node";
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+    return changedShare(before, image, inspectorOfD) > 0.1 && changedShare(before, image, inspectorOfA) < 0.01;
+  })) << "clicking D after A showed no card beside D in place of A's";
   ASSERT_TRUE(quit());
   EXPECT_TRUE(exitedCleanly());
 }

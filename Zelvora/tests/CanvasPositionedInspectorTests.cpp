@@ -1,6 +1,10 @@
-// The positioned inspector places its menu a turn after each change, hides it meanwhile, and keeps
-// a dragged menu where it was dropped for its selection.
+// The positioned inspector places its menu a turn after each change, keeps it out of sight (and out
+// of the pointer's way) meanwhile, and keeps a dragged menu where it was dropped for its selection.
 #include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -23,13 +27,14 @@ struct PositionedInspector : testing::Test {
   QWidget window;
   QWidget* workspace = new QWidget(&window);
   QWidget* content = new QWidget;
-  QWidget* body = nullptr;
+  // The menu's body, a field until a case makes another one.
+  QLineEdit* field = new QLineEdit;
+  QWidget* body = field;
   CanvasPositionedInspector* inspector = nullptr;
 
   PositionedInspector() {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    body = new QWidget;
     body->setFixedSize(120, 80);
     layout->addWidget(body);
     window.resize(600, 500);
@@ -50,6 +55,15 @@ struct PositionedInspector : testing::Test {
     for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
   }
   QPoint menuInWindow() const { return inspector->menu().mapTo(&window, QPoint()); }
+};
+
+// What lies under the menu: one colour, counting the presses that reach it.
+struct Canvas : QWidget {
+  static constexpr QRgb colour = 0xff147828;
+  int presses = 0;
+  using QWidget::QWidget;
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor::fromRgb(colour)); }
+  void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
 
 TEST_F(PositionedInspector, ShowsTheMenuOnlyWhereItWasPlacedForTheCurrentSituation) {
@@ -120,6 +134,53 @@ TEST_F(PositionedInspector, ContentRebuiltForAnotherSelectionIsMeasuredAndShown)
   settle();
   ASSERT_TRUE(inspector->isMenuVisible());
   EXPECT_EQ(inspector->menu().geometry(), QRect(50, 60, 140, 90));
+}
+
+TEST_F(PositionedInspector, AMenuWaitingForItsPlaceKeepsTheKeyboardButShowsNothingAndTakesNoClick) {
+  auto* canvas = new Canvas(workspace);
+  canvas->setGeometry(workspace->rect());
+  canvas->lower();
+  canvas->show();
+  // Somewhere else for the keyboard to go, as the canvas's buttons are.
+  auto* button = new QPushButton("Clear", &window);
+  button->move(10, 10);
+  button->show();
+  settle();
+  ASSERT_TRUE(inspector->isMenuVisible());
+  QApplication::setActiveWindow(&window);
+  field->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), field);
+
+  // An edit made from the field, with nowhere to place the menu for a while.
+  anchor.reset();
+  inspector->inputChanged();
+  settle();
+  ASSERT_FALSE(inspector->isMenuVisible());
+  EXPECT_EQ(QApplication::focusWidget(), field) << "the field lost the keyboard";
+  const QRect unplaced(menuInWindow(), inspector->menu().size());
+  ASSERT_FALSE(unplaced.isEmpty());
+  const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+  const double scale = screen.devicePixelRatio();
+  int other = 0;
+  for (int y = unplaced.top(); y <= unplaced.bottom(); ++y)
+    for (int x = unplaced.left(); x <= unplaced.right(); ++x) other += screen.pixel(int(x * scale), int(y * scale)) != Canvas::colour;
+  EXPECT_EQ(other, 0) << "the waiting menu is drawn over the canvas";
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, unplaced.center());
+  EXPECT_EQ(canvas->presses, 1) << "the waiting menu took a click meant for the canvas";
+
+  // Typing goes on into the field, which keeps it once the menu is placed again.
+  QTest::keyClick(window.windowHandle(), Qt::Key_X);
+  anchor = QPointF(60, 20);
+  inspector->inputChanged();
+  settle();
+  ASSERT_TRUE(inspector->isMenuVisible());
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  EXPECT_EQ(field->text(), "x");
+  const QImage placed = window.screen()->grabWindow(window.winId()).toImage();
+  EXPECT_NE(placed.pixel(QPoint(int((menuInWindow().x() + 60) * scale), int((menuInWindow().y() + 40) * scale))), Canvas::colour)
+      << "the placed menu is not drawn";
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, menuInWindow() + QPoint(60, 40));
+  EXPECT_EQ(canvas->presses, 1) << "a click on the placed menu reached the canvas";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,17 @@ struct GraphsInspectorView : testing::Test {
   std::string edgeID(int index) const { return document->graphValue()->edges.at(index).id; }
   static void settle() {
     for (int turn = 0; turn < 4; ++turn) QApplication::processEvents();
+  }
+  // A 900 by 700 workspace in the shown window, filled by the canvas the controller places against.
+  QWidget* showCanvasWorkspace() {
+    window.resize(900, 700);
+    auto* workspace = new QWidget(&window);
+    workspace->setGeometry(0, 0, 900, 700);
+    auto* canvas = new QWidget(workspace);
+    canvas->setGeometry(0, 0, 900, 700);
+    window.show();
+    controller->canvasView = canvas;
+    return workspace;
   }
   static QStringList labels(const QWidget& widget) {
     QStringList texts;
@@ -154,13 +166,7 @@ TEST_F(GraphsInspectorView, EscapeFromAnyControlOfTheCardClosesIt) {
 }
 
 TEST_F(GraphsInspectorView, TheFloatingCardStandsBesideTheSelectionAndFollowsTheViewport) {
-  window.resize(900, 700);
-  auto* workspace = new QWidget(&window);
-  workspace->setGeometry(0, 0, 900, 700);
-  auto* canvas = new QWidget(workspace);
-  canvas->setGeometry(0, 0, 900, 700);
-  window.show();
-  controller->canvasView = canvas;
+  QWidget* workspace = showCanvasWorkspace();
   controller->selectNode(id("A"), false);
   GraphsPositionedInspector floating(workspace, controller, GraphsInspectorSelection::node(id("A")), std::string("off"));
   EXPECT_FALSE(floating.positioned().isMenuVisible()) << "hidden until placed";
@@ -187,6 +193,29 @@ TEST_F(GraphsInspectorView, TheFloatingCardStandsBesideTheSelectionAndFollowsThe
   floating.setCanvasFrame(std::string("on"));
   settle();
   EXPECT_FALSE(floating.positioned().isMenuVisible());
+}
+
+TEST_F(GraphsInspectorView, TheFloatingCardsNameFieldKeepsTheKeyboardAfterReturnRenames) {
+  QWidget* workspace = showCanvasWorkspace();
+  (new QPushButton("Clear", controller->canvasView.data()))->show();  // somewhere else for the keyboard to go
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const std::string a = id("A");
+  controller->selectNode(a, false);
+  GraphsPositionedInspector floating(workspace, controller, GraphsInspectorSelection::node(a), std::string("off"));
+  settle();
+  ASSERT_TRUE(floating.positioned().isMenuVisible());
+  QLineEdit* name = floating.inspector().field(Field::name(a));
+  ASSERT_NE(name, nullptr);
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, "Z");
+  QTest::keyClick(name, Qt::Key_Return);
+  settle();
+  ASSERT_EQ(document->graphValue()->node(a)->name, "Z");
+  EXPECT_TRUE(floating.positioned().isMenuVisible()) << "placed again for the renamed node";
+  name = floating.inspector().field(Field::name(a));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), name) << "the keyboard left the Name field";
 }
 
 }  // namespace

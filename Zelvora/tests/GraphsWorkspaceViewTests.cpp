@@ -28,6 +28,7 @@
 #include "GraphsWorkspace/GraphsCanvasArea.hpp"
 #include "GraphsWorkspace/GraphsCanvasToolbar.hpp"
 #include "GraphsWorkspace/GraphsInspector.hpp"
+#include "Canvas/CanvasPositionedInspector.hpp"
 #include "GraphsWorkspace/GraphsPositionedInspector.hpp"
 #include "GraphsWorkspace/GraphsSidebar.hpp"
 #include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
@@ -311,7 +312,8 @@ TEST_F(GraphsWorkspaceViewTest, TheInspectorFollowsTheSelectionButNotWhileAnEdge
   ASSERT_NE(view->inspector(), nullptr);
   // The card is on screen, placed against the canvas the screen's host made.
   QWidget& card = view->inspector()->inspector();
-  EXPECT_TRUE(zelvora::testing::spinUntil([&] { return card.isVisible(); }, 3000)) << "the inspector card never appeared";
+  EXPECT_TRUE(zelvora::testing::spinUntil([&] { return view->inspector()->positioned().isMenuVisible(); }, 3000))
+      << "the inspector card never appeared";
   EXPECT_TRUE(view->canvasFrame()->rect().contains(QRect(card.mapTo(view->canvasFrame(), QPoint()), card.size())));
   model->interactions().pendingEdgeFromID() = node;
   settle();

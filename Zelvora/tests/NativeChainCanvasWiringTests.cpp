@@ -200,6 +200,15 @@ TEST_F(ChainCanvasWiring, AfterReturnRenamesAStateItsAddEdgeButtonStillStartsAnE
   settle();
   EXPECT_EQ(state(*model).graph.nodes.front().name, "E");
   ASSERT_TRUE(area->positionedInspector()->isMenuVisible());
+  // The keyboard stays in the field (made anew for the renamed state): typing goes on into it.
+  name = area->inspector()->field(NativeChainInspector::Field::name("n1"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), name) << "the keyboard left the Name field";
+  QTest::keyClick(screen, Qt::Key_2);
+  QTest::keyClick(screen, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(state(*model).graph.nodes.front().name, "E2");
+  ASSERT_TRUE(area->positionedInspector()->isMenuVisible());
 
   QAbstractButton* addEdge = nullptr;
   for (QAbstractButton* button : area->inspector()->findChildren<QAbstractButton*>())

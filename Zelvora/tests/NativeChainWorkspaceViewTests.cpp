@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Canvas/CanvasPositionedInspector.hpp"
 #include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
@@ -125,7 +126,7 @@ TEST_F(NativeChainWorkspaceViewTests, TheSelectionsInspectorLiesOverTheCanvasCor
   for (const auto& node : state(*model).graph.nodes)
     if (node.name == "B") b = node.id;
   model->handleNodeClick(b);
-  ASSERT_TRUE(spinUntil([&] { return area.inspector() && area.inspector()->isVisible(); }));
+  ASSERT_TRUE(spinUntil([&] { return area.inspector() && area.positionedInspector()->isMenuVisible(); }));
   settle();
   QWidget* inspector = area.inspector();
   bool covers = false;
@@ -151,7 +152,8 @@ TEST_F(NativeChainWorkspaceViewTests, EachStateClickedInTurnShowsItsInspectorAnd
   for (const std::string& id : {ids[0], ids[1], ids[0]}) {
     model->handleNodeClick(id);
     EXPECT_TRUE(spinUntil([&] {
-      return area.inspector() && area.inspector()->selection() == NativeChainInspectorSelection::node(id) && area.inspector()->isVisible();
+      return area.inspector() && area.inspector()->selection() == NativeChainInspectorSelection::node(id) &&
+             area.positionedInspector()->isMenuVisible();
     }, 5000)) << "no inspector for " << id;
   }
 
