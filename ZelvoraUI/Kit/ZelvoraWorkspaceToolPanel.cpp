@@ -1,5 +1,6 @@
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
 #include <QGraphicsDropShadowEffect>
@@ -10,9 +11,7 @@
 ZelvoraWorkspaceToolPanel::ZelvoraWorkspaceToolPanel(QWidget* content, QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
   setFont(ZelvoraPalette::font(16));
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, ZelvoraPalette::ink().resolve(zelvoraIsDarkAppearance(palette)));
-  setPalette(palette);
+  ZelvoraAppearanceRoles::set(*this, QPalette::WindowText, ZelvoraPalette::ink());
   auto* layout = new QVBoxLayout(this);
   const int padding = int(ZelvoraWorkspaceToolPanelMetrics::padding);
   layout->setContentsMargins(padding, padding, padding, padding);
