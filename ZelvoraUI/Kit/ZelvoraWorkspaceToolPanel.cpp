@@ -2,8 +2,8 @@
 
 #include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceToolPanelShadow.hpp"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -16,7 +16,7 @@ ZelvoraWorkspaceToolPanel::ZelvoraWorkspaceToolPanel(QWidget* content, QWidget* 
   const int padding = int(ZelvoraWorkspaceToolPanelMetrics::padding);
   layout->setContentsMargins(padding, padding, padding, padding);
   layout->addWidget(content);
-  auto* shadow = new QGraphicsDropShadowEffect(this);
+  auto* shadow = new ZelvoraWorkspaceToolPanelShadow(this);
   shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.22f));
   shadow->setBlurRadius(25 * 2);
   shadow->setOffset(0, 20);
