@@ -1,5 +1,6 @@
 #include "Builders/WorkspaceBuilderLiveToggle.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
 #include <QCheckBox>
@@ -9,9 +10,7 @@
 WorkspaceBuilderLiveToggle::WorkspaceBuilderLiveToggle(ZelvoraBinding<bool> enabled, QWidget* label, QWidget* parent)
     : QWidget(parent), enabled_(std::move(enabled)), label_(label) {
   setFont(ZelvoraPalette::timesFont(16));
-  QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, ZelvoraPalette::nsSecondaryInk().resolve(zelvoraIsDarkAppearance(colours)));
-  setPalette(colours);
+  ZelvoraAppearanceRoles::set(*this, QPalette::WindowText, ZelvoraPalette::nsSecondaryInk());
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);

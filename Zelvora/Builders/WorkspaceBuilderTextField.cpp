@@ -1,5 +1,6 @@
 #include "Builders/WorkspaceBuilderTextField.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Builders/WorkspaceBuilderFieldCard.hpp"
 #include "Builders/WorkspaceBuilderTextFieldEditor.hpp"
 #include "ChainPanels/ZelvoraBuilderMathFont.hpp"
@@ -16,9 +17,7 @@ WorkspaceBuilderTextField::WorkspaceBuilderTextField(Fields fields, QWidget* par
   caption_ = new QLabel(fields_.title);
   caption_->setTextFormat(Qt::PlainText);
   caption_->setFont(ZelvoraPalette::timesFont(16));
-  QPalette colours = caption_->palette();
-  colours.setColor(QPalette::WindowText, ZelvoraPalette::nsSecondaryInk().resolve(zelvoraIsDarkAppearance(colours)));
-  caption_->setPalette(colours);
+  ZelvoraAppearanceRoles::set(*caption_, QPalette::WindowText, ZelvoraPalette::nsSecondaryInk());
   stack->addWidget(caption_, 0, Qt::AlignLeft);
   field_ = new WorkspaceBuilderTextFieldEditor(fields_.text, [this] { fields_.submit(); });
   field_->setFont(ZelvoraBuilderMathFont::mainRegular(16));

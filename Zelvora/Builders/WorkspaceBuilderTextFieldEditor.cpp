@@ -1,5 +1,6 @@
 #include "Builders/WorkspaceBuilderTextFieldEditor.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
 #include <QFocusEvent>
@@ -11,9 +12,7 @@ WorkspaceBuilderTextFieldEditor::WorkspaceBuilderTextFieldEditor(ZelvoraTextBind
   setFrame(false);
   setAttribute(Qt::WA_MacShowFocusRect, false);
   setStyleSheet(QStringLiteral("background: transparent;"));
-  QPalette colours = palette();
-  colours.setColor(QPalette::Text, ZelvoraPalette::ink().resolve(zelvoraIsDarkAppearance(colours)));
-  setPalette(colours);
+  ZelvoraAppearanceRoles::set(*this, QPalette::Text, ZelvoraPalette::ink());
   connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) { text_.set(edited); });
   connect(this, &QLineEdit::returnPressed, this, [submit = std::move(submit)] { submit(); });
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "ChainPanels/ChainAnalysisController.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
@@ -33,9 +34,7 @@ NativeChainAnalysisView::NativeChainAnalysisView(std::shared_ptr<ChainAnalysisCo
       onGraphReady_(std::move(onGraphReady)),
       onClose_(std::move(onClose)),
       onOpenSampleLibrary_(std::move(onOpenSampleLibrary)) {
-  QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, ZelvoraPalette::ink().resolve(zelvoraIsDarkAppearance(colours)));
-  setPalette(colours);
+  ZelvoraAppearanceRoles::set(*this, QPalette::WindowText, ZelvoraPalette::ink());
   setFocusPolicy(Qt::ClickFocus);
   canvas_ = new ChainCanvasHost(document_, canvasConfiguration(), this);
   panel_ = new MarkovChainAnalysisPanel(controller_, platform(), std::nullopt, onOpenSampleLibrary_,

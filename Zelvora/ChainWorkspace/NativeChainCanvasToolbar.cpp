@@ -234,6 +234,8 @@ void NativeChainCanvasToolbar::layOut() {
 
   rapid_->setGeometry(int(std::round(right - 116)), int(std::round(height - padding - buttonHeight)), 116, int(buttonHeight));
   if (QWidget* badge = WorkspaceCanvasButtonStyle::badge(*builder_)) builder_->stackUnder(badge);
+  // The Builder's badge reaches up beside the theme launcher: the open theme chips lie over it.
+  if (theme_->strip().isVisible()) theme_->raise();
 }
 
 bool NativeChainCanvasToolbar::eventFilter(QObject* watched, QEvent* event) {

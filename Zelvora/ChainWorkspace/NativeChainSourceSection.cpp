@@ -1,5 +1,6 @@
 #include "ChainWorkspace/NativeChainSourceSection.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Controls/WorkspaceAssetIcon.hpp"
 #include "Controls/WorkspaceButtonCursorModifier.hpp"
 #include "Controls/WorkspaceButtonStyle.hpp"
@@ -142,9 +143,7 @@ NativeChainSourceSection::NativeChainSourceSection(Source source, Callbacks call
   auto* rule = new QWidget;
   rule->setFixedHeight(1);
   rule->setAutoFillBackground(true);
-  QPalette ruleColour = rule->palette();
-  ruleColour.setColor(QPalette::Window, ZelvoraPalette::border().resolve(this));
-  rule->setPalette(ruleColour);
+  ZelvoraAppearanceRoles::set(*rule, QPalette::Window, ZelvoraPalette::border());
   workspaceSwitchItem(rule, "source-rule", WorkspaceSwitchInk::rule);
   column->addWidget(rule);
 
@@ -255,10 +254,7 @@ void NativeChainSourceSection::refresh() {
   const bool news = !shown.isEmpty() && (status_->isHidden() || status_->text() != shown);
   status_->setVisible(!shown.isEmpty());
   status_->setText(shown);
-  QPalette colours = status_->palette();
-  colours.setColor(QPalette::WindowText,
-                   (source_.hasError() ? ZelvoraPalette::accent() : ZelvoraPalette::success()).resolve(this));
-  status_->setPalette(colours);
+  ZelvoraAppearanceRoles::set(*status_, QPalette::WindowText, source_.hasError() ? ZelvoraPalette::accent() : ZelvoraPalette::success());
   if (news && callbacks_.onStatusShown) callbacks_.onStatusShown();
 }
 

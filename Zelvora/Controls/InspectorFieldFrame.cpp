@@ -2,7 +2,6 @@
 
 #include "Kit/ZelvoraPalette.hpp"
 
-#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -15,15 +14,6 @@ InspectorFieldFrame::InspectorFieldFrame(QWidget* content, QWidget* parent) : QW
   layout->setSpacing(0);
   layout->addWidget(content);
   setFixedWidth(fixedWidth);
-}
-
-void InspectorFieldFrame::changeEvent(QEvent* event) {
-  // The ink follows the appearance the frame is drawn in.
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) {
-    const QColor ink = ZelvoraPalette::ink().resolve(this);
-    if (palette().color(QPalette::WindowText) != ink) zelvoraSetInk(this, ZelvoraPalette::ink());
-  }
-  QWidget::changeEvent(event);
 }
 
 void InspectorFieldFrame::paintEvent(QPaintEvent*) {

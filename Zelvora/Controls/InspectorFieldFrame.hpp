@@ -18,7 +18,6 @@ class InspectorFieldFrame : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   QWidget* content_;

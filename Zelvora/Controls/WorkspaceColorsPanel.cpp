@@ -1,5 +1,6 @@
 #include "Controls/WorkspaceColorsPanel.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Controls/WorkspaceAssetIcon.hpp"
 #include "Controls/WorkspaceCanvasMenuHeader.hpp"
 #include "Controls/WorkspaceCanvasMenuSurface.hpp"
@@ -61,9 +62,7 @@ WorkspaceColorsPanel::WorkspaceColorsPanel(std::function<void()> onClose, std::f
     row.text->setFrame(false);
     row.text->setStyleSheet(QStringLiteral("background: transparent;"));
     row.text->setFont(ZelvoraPalette::font(15.36));
-    QPalette colours = row.text->palette();
-    colours.setColor(QPalette::Text, ZelvoraPalette::ink().resolve(isDark));
-    row.text->setPalette(colours);
+    ZelvoraAppearanceRoles::set(*row.text, QPalette::Text, ZelvoraPalette::ink());
     // Room for the clear button at the trailing edge.
     row.text->setTextMargins(0, 0, 18, 0);
     row.text->setAccessibleName(label + QStringLiteral(" color"));

@@ -1,5 +1,6 @@
 #include "Controls/WorkspaceInteractionsView.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
 #include "Shell/WorkspaceModalEscapeRegistry.hpp"
 #include "Kit/ZelvoraPalette.hpp"
@@ -38,9 +39,7 @@ class InteractionRow : public QWidget {
  public:
   InteractionRow(const QString& action, const QString& keys) {
     setFont(ZelvoraPalette::font(13.44));
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, ZelvoraPalette::nsSecondaryInk().resolve(zelvoraIsDarkAppearance(colours)));
-    setPalette(colours);
+    ZelvoraAppearanceRoles::set(*this, QPalette::WindowText, ZelvoraPalette::nsSecondaryInk());
     setMinimumHeight(34);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "Controls/WorkspaceSettingsAngleField.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
 #include <QApplication>
@@ -32,9 +33,7 @@ void WorkspaceSettingsAngleField::dismantle() {
 
 void WorkspaceSettingsAngleField::apply(const WorkspaceSettingsAngleInput& description) {
   description_ = description;
-  QPalette colours = palette();
-  colours.setColor(QPalette::Text, ZelvoraPalette::nsInk().resolve(this));
-  setPalette(colours);
+  ZelvoraAppearanceRoles::set(*this, QPalette::Text, ZelvoraPalette::nsInk());
   const QString text = description_.text.get ? description_.text.get() : QString();
   if (this->text() != text) setText(text);
   if (description_.focused.get && description_.focused.get()) {

@@ -1,5 +1,6 @@
 #include "Controls/WorkspaceSidebar.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Controls/WorkspaceBackButton.hpp"
 #include "Controls/WorkspaceOptionRow.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
@@ -61,9 +62,7 @@ QWidget* WorkspaceSidebar::rule(Qt::Orientation orientation) {
     line->setFixedWidth(1);
   }
   line->setAutoFillBackground(true);
-  QPalette colours = line->palette();
-  colours.setColor(QPalette::Window, ZelvoraPalette::border().resolve(line));
-  line->setPalette(colours);
+  ZelvoraAppearanceRoles::set(*line, QPalette::Window, ZelvoraPalette::border());
   return line;
 }
 

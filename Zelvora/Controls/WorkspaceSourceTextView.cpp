@@ -1,5 +1,6 @@
 #include "Controls/WorkspaceSourceTextView.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
 
@@ -55,11 +56,8 @@ double WorkspaceSourceTextView::baselineOffset() const {
 }
 
 void WorkspaceSourceTextView::layOut() {
-  const bool isDark = zelvoraIsDarkAppearance(this);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Text, ZelvoraPalette::nsInk().resolve(isDark));
-  colours.setColor(QPalette::Base, ZelvoraPalette::nsSurface().resolve(isDark));
-  setPalette(colours);
+  ZelvoraAppearanceRoles::set(*this, QPalette::Text, ZelvoraPalette::nsInk());
+  ZelvoraAppearanceRoles::set(*this, QPalette::Base, ZelvoraPalette::nsSurface());
   // Every line is 21.328 points high.
   QTextBlockFormat format;
   format.setLineHeight(lineHeight, QTextBlockFormat::FixedHeight);

@@ -149,6 +149,8 @@ void GraphsCanvasToolbar::layOut() {
 
   rapid_->setGeometry(int(std::round(right - 116)), int(std::round(height - padding - buttonHeight)), 116, int(buttonHeight));
   if (QWidget* badge = WorkspaceCanvasButtonStyle::badge(*builder_)) badge->raise();
+  // The Builder's badge reaches up beside the theme launcher: the open theme chips lie over it.
+  if (theme_->strip().isVisible()) theme_->raise();
 }
 
 bool GraphsCanvasToolbar::eventFilter(QObject* watched, QEvent* event) {

@@ -8,20 +8,30 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include "../../ZelvoraUI/tests/support/ManualFrameClock.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
+#include "Controls/WorkspaceCanvasButtonStyle.hpp"
 #include "Controls/WorkspacePrimitiveButton.hpp"
 #include "Controls/WorkspaceThemePicker.hpp"
+#include "ChainWorkspace/NativeChainCanvasArea.hpp"
+#include "ChainWorkspace/NativeChainCanvasSummary.hpp"
+#include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
+#include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "GraphsWorkspace/GraphsCanvasArea.hpp"
+#include "GraphsWorkspace/GraphsCanvasSummary.hpp"
+#include "GraphsWorkspace/GraphsSidebar.hpp"
 #include "GraphsWorkspace/GraphsCanvasToolbar.hpp"
 #include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
 #include "GraphsWorkspace/GraphsWorkspaceView.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
+#include "Kit/ZelvoraWorkspaceOptionRow.hpp"
 #include "Shell/WorkspaceHeading.hpp"
 #include "support/StandInScreens.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
@@ -41,6 +51,8 @@ struct ContentViewTest : zelvora::testing::WindowFixture {
   std::shared_ptr<ManualFrameClock> clock = std::make_shared<ManualFrameClock>();
   std::unique_ptr<QMainWindow> window;
   ContentView* root = nullptr;
+  NativeChainWorkspaceView* chain = nullptr;
+  GraphsWorkspaceView* graphs = nullptr;
 
   void openWindow(int width = 1200, int height = 800, ContentView::Screens screens = standIns()) {
     window = std::make_unique<QMainWindow>();
@@ -51,6 +63,15 @@ struct ContentViewTest : zelvora::testing::WindowFixture {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(spinUntil([&] { return *root->model()->graphs() != nullptr || root->model()->graphsError()->has_value(); }, 5000));
     settle();
+  }
+  // The window with both real workspace screens, in the theme `preference`.
+  void openWorkspaces(const char* preference) {
+    defaults->setValue(WorkspaceThemePreference::key, preference);
+    openWindow(1200, 800, ContentView::standardScreens(defaults));
+    chain = dynamic_cast<NativeChainWorkspaceView*>(root->chainHost().content());
+    graphs = dynamic_cast<GraphsWorkspaceView*>(root->graphsHost().content());
+    ASSERT_NE(chain, nullptr);
+    ASSERT_NE(graphs, nullptr);
   }
   static void settle() {
     for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
@@ -184,12 +205,7 @@ TEST_F(ContentViewTest, TheThemePreferenceChoosesTheWindowsAppearance) {
 }
 
 TEST_F(ContentViewTest, AThemePickedInEitherWorkspaceAppliesAtOnceAndHoldsAcrossSwitches) {
-  defaults->setValue(WorkspaceThemePreference::key, "light");
-  openWindow(1200, 800, ContentView::standardScreens(defaults));
-  auto* chain = dynamic_cast<NativeChainWorkspaceView*>(root->chainHost().content());
-  auto* graphs = dynamic_cast<GraphsWorkspaceView*>(root->graphsHost().content());
-  ASSERT_NE(chain, nullptr);
-  ASSERT_NE(graphs, nullptr);
+  openWorkspaces("light");
   const auto select = [&](Workspace workspace) {
     root->model()->select(workspace);
     settle();
@@ -240,6 +256,107 @@ TEST_F(ContentViewTest, AThemePickedInEitherWorkspaceAppliesAtOnceAndHoldsAcross
   settle();
   shown(graphs, zelvoraIsDarkAppearance(QApplication::palette()));
   EXPECT_FALSE(graphs->testAttribute(Qt::WA_SetPalette));
+}
+
+// The dark theme as a user meets it after picking it: both sidebars dark, and every text there, on
+// the canvas summaries and in the graph settings readable on what lies behind it.
+TEST_F(ContentViewTest, TheDarkThemeReachesTheSidebarsTheSummariesAndTheSettings) {
+  openWorkspaces("light");
+  WorkspaceThemePicker* picker = chain->canvasArea()->toolbar().themePicker();
+  QTest::mouseClick(&picker->launcher(), Qt::LeftButton, {}, picker->launcher().rect().center());
+  QTest::mouseClick(&picker->chip(1), Qt::LeftButton, {}, picker->chip(1).rect().center());  // dark
+  settle();
+  ASSERT_TRUE(chain->isDarkScheme());
+  chain->model()->setTool(NativeChainToolRoute::settings());
+  auto* nameField = chain->sidebar()->findChild<QLineEdit*>();
+  ASSERT_NE(nameField, nullptr);
+  QTest::keyClicks(nameField, "Weather");
+
+  // The colour most of `widget` shows, and the largest step in lightness from it to any pixel of
+  // the widget: what text drawn there stands out by.
+  struct Look {
+    int background;
+    int contrast;
+  };
+  const auto look = [&](QWidget* widget) {
+    const QImage shot = window->grab(QRect(widget->mapTo(window.get(), QPoint()), widget->size())).toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y)];
+    const QRgb most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const int background = QColor(most).lightness();
+    int contrast = 0;
+    for (const auto& [colour, count] : counts) contrast = std::max(contrast, std::abs(QColor(colour).lightness() - background));
+    return Look{background, contrast};
+  };
+  const auto waitForShown = [&](QWidget* widget) { return spinUntil([&] { return widget->isVisible(); }, 3000); };
+
+  const auto optionRows = [&] {
+    std::vector<ZelvoraWorkspaceOptionRow*> rows;
+    for (QWidget* widget : chain->findChildren<QWidget*>())
+      if (auto* row = dynamic_cast<ZelvoraWorkspaceOptionRow*>(widget)) rows.push_back(row);
+    return rows;
+  };
+  ASSERT_TRUE(spinUntil([&] { return !optionRows().empty(); }, 3000));
+  QTest::qWait(400);  // the settings menu's opening
+  struct Case {
+    const char* what;
+    QWidget* widget;
+  };
+  std::vector<Case> cases{Case{"chain sidebar", chain->sidebar()}, Case{"chain Name field", nameField},
+                          Case{"chain summary", chain->canvasArea()->summary()}};
+  for (ZelvoraWorkspaceOptionRow* row : optionRows())
+    for (QWidget* choice : row->choices())
+      if (ZelvoraWorkspaceOptionRow::isMarkedSelected(choice) && choice->isVisible()) cases.push_back({"chosen setting", choice});
+  ASSERT_GT(cases.size(), 3u) << "no chosen setting shown";
+  for (const Case& test : cases) {
+    ASSERT_TRUE(waitForShown(test.widget)) << test.what;
+    const Look seen = look(test.widget);
+    EXPECT_LT(seen.background, 70) << test.what;
+    EXPECT_GE(seen.contrast, 120) << test.what;
+  }
+
+  root->model()->select(Workspace::graphs);
+  settle();
+  ASSERT_TRUE(zelvoraIsDarkAppearance(graphs));
+  for (const Case& test : {Case{"graphs sidebar", graphs->sidebar()}, Case{"graphs summary", graphs->canvasArea()->summary()}}) {
+    ASSERT_TRUE(waitForShown(test.widget)) << test.what;
+    const Look seen = look(test.widget);
+    EXPECT_LT(seen.background, 70) << test.what;
+    EXPECT_GE(seen.contrast, 120) << test.what;
+  }
+}
+
+// The Builder's badge reaches up beside the theme launcher; the open chips lie over it, in both
+// workspaces, so the "Light" chip shows whole.
+TEST_F(ContentViewTest, TheOpenThemeChipsLieOverTheBuildersBadge) {
+  openWorkspaces("light");
+  struct Case {
+    Workspace workspace;
+    WorkspaceThemePicker* picker;
+  };
+  for (const Case& test : {Case{Workspace::chain, chain->canvasArea()->toolbar().themePicker()},
+                           Case{Workspace::graphs, graphs->canvasArea()->toolbar()->themePicker()}}) {
+    root->model()->select(test.workspace);
+    settle();
+    ASSERT_TRUE(spinUntil([&] { return !*root->switchPresentation().isRunning(); }, 3000));
+    QTest::mouseClick(&test.picker->launcher(), Qt::LeftButton, {}, test.picker->launcher().rect().center());
+    ASSERT_TRUE(spinUntil([&] { return test.picker->stripOpacity() == 1; }, 3000));
+    settle();
+    // The badge's frame reaches into the "Light" chip; the picker lies above it among their
+    // siblings, so the chip is drawn over the badge.
+    QWidget& light = test.picker->chip(0);
+    QWidget* badge = nullptr;
+    for (QWidget* sibling : test.picker->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (auto* button = dynamic_cast<ZelvoraWorkspaceCanvasButton*>(sibling); button != nullptr && WorkspaceCanvasButtonStyle::badge(*button))
+        badge = WorkspaceCanvasButtonStyle::badge(*button);
+    ASSERT_NE(badge, nullptr);
+    const QRect chipFrame(light.mapTo(test.picker->parentWidget(), QPoint()), light.size());
+    ASSERT_TRUE(badge->geometry().intersects(chipFrame));
+    const QObjectList stacking = test.picker->parentWidget()->children();
+    EXPECT_GT(stacking.indexOf(test.picker), stacking.indexOf(badge)) << (test.workspace == Workspace::chain ? "chain" : "graphs");
+    QTest::mouseClick(&test.picker->launcher(), Qt::LeftButton, {}, test.picker->launcher().rect().center());
+  }
 }
 
 TEST_F(ContentViewTest, TheGraphsPlaceShowsProgressUntilTheLoadAndThenTheScreenOrTheError) {

@@ -1,5 +1,6 @@
 #include "ChainPanels/MarkovChainLiveParametersView.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "ChainPanels/ChainPanelText.hpp"
 #include "ChainPanels/ZelvoraBuilderMathFont.hpp"
 #include "Kit/ZelvoraPalette.hpp"
@@ -147,8 +148,8 @@ MarkovChainLiveParametersView::Row MarkovChainLiveParametersView::makeRow(const 
   row.field->setPlaceholderText(QString());
   row.field->setFont(ZelvoraBuilderMathFont::mainRegular(15.2));
   zelvoraSetInk(row.field, ZelvoraPalette::secondaryInk());
+  ZelvoraAppearanceRoles::set(*row.field, QPalette::Text, ZelvoraPalette::secondaryInk());
   QPalette palette = row.field->palette();
-  palette.setColor(QPalette::Text, ZelvoraPalette::secondaryInk().resolve(zelvoraIsDarkAppearance(palette)));
   palette.setColor(QPalette::Base, Qt::transparent);
   row.field->setPalette(palette);
   row.field->setAlignment(Qt::AlignRight);

@@ -1,5 +1,6 @@
 #include "ChainPanels/MarkovChainMatrixPanel.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "ChainPanels/ChainPanelText.hpp"
 #include "ChainPanels/MarkovChainMatrixControls.hpp"
 #include "ChainPanels/ZelvoraWorkspaceToolChoice.hpp"
@@ -392,9 +393,7 @@ void MarkovChainMatrixPanel::updateExponent() {
   if (exponentField_->text() != text) exponentField_->setText(text);
   const bool valid = calculation_->requestedExponent().has_value();
   zelvoraSetInk(exponentField_, valid ? ZelvoraPalette::ink() : ZelvoraPalette::accent());
-  QPalette palette = exponentField_->palette();
-  palette.setColor(QPalette::Text, (valid ? ZelvoraPalette::ink() : ZelvoraPalette::accent()).resolve(zelvoraIsDarkAppearance(palette)));
-  exponentField_->setPalette(palette);
+  ZelvoraAppearanceRoles::set(*exponentField_, QPalette::Text, valid ? ZelvoraPalette::ink() : ZelvoraPalette::accent());
   const QFontMetricsF metrics(exponentField_->font());
   exponentField_->setFixedWidth(int(std::ceil(std::max(15.0, metrics.horizontalAdvance(text) + 4))));
   static_cast<Rule*>(underline_)->setColor(calculation_->needsCalculation() ? ZelvoraPalette::accent() : ZelvoraPalette::border());

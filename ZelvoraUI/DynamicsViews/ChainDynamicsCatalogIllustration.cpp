@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "ChainDynamicsSpectrum.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
@@ -39,9 +40,7 @@ ChainDynamicsCatalogIllustration::ChainDynamicsCatalogIllustration(zelvora::Chai
     row->addWidget(column(0, true), 1);
     auto* arrow = new QLabel("→", this);
     arrow->setFont(ZelvoraPalette::font(14.4));
-    QPalette palette = arrow->palette();
-    palette.setColor(QPalette::WindowText, ZelvoraPalette::nsSecondaryInk().resolve(this));
-    arrow->setPalette(palette);
+    ZelvoraAppearanceRoles::set(*arrow, QPalette::WindowText, ZelvoraPalette::nsSecondaryInk());
     arrow->setAlignment(Qt::AlignCenter);
     arrow->setFixedWidth(24);
     arrow_ = arrow;

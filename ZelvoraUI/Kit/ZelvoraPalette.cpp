@@ -1,5 +1,7 @@
 #include "Kit/ZelvoraPalette.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -22,10 +24,8 @@ void zelvoraInstallFontSubstitutions() {
 }
 
 void zelvoraSetInk(QWidget* widget, const ZelvoraAppearanceColor& color) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, color.resolve(zelvoraIsDarkAppearance(palette)));
-  palette.setColor(QPalette::ButtonText, palette.color(QPalette::WindowText));
-  widget->setPalette(palette);
+  ZelvoraAppearanceRoles::set(*widget, QPalette::WindowText, color);
+  ZelvoraAppearanceRoles::set(*widget, QPalette::ButtonText, color);
 }
 
 QColor ZelvoraAppearanceColor::resolve(const QWidget* widget) const { return resolve(zelvoraIsDarkAppearance(widget)); }

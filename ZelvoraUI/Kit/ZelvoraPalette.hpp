@@ -27,7 +27,8 @@ struct ZelvoraAppearanceColor {
   friend bool operator==(const ZelvoraAppearanceColor&, const ZelvoraAppearanceColor&) = default;
 };
 
-// Sets the text colour (window and button text) of `widget` for the appearance it is drawn in.
+// Keeps the text colour (window and button text) of `widget` on `color` in the appearance it is
+// drawn in, now and after it gets a parent or the theme changes.
 void zelvoraSetInk(QWidget* widget, const ZelvoraAppearanceColor& color);
 
 namespace ZelvoraPalette {

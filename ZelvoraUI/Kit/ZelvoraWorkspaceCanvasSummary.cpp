@@ -1,5 +1,6 @@
 #include "Kit/ZelvoraWorkspaceCanvasSummary.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
 
@@ -44,10 +45,7 @@ ZelvoraWorkspaceCanvasSummary::ZelvoraWorkspaceCanvasSummary(const Counts& count
                                                              QWidget* extra, QWidget* parent)
     : QWidget(parent) {
   setFont(ZelvoraPalette::font(13.12));
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, ZelvoraPalette::secondaryInk().resolve(zelvoraIsDarkAppearance(palette)));
-  palette.setColor(QPalette::ButtonText, palette.color(QPalette::WindowText));
-  setPalette(palette);
+  zelvoraSetInk(this, ZelvoraPalette::secondaryInk());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -108,11 +106,8 @@ ZelvoraWorkspaceBuilderButton::ZelvoraWorkspaceBuilderButton(std::function<void(
   badge->setFont(ZelvoraPalette::font(7, QFont::Bold));
   badge->setContentsMargins(3, 1, 3, 1);
   badge->setAutoFillBackground(true);
-  QPalette palette = badge->palette();
-  const bool dark = zelvoraIsDarkAppearance(palette);
-  palette.setColor(QPalette::Window, ZelvoraPalette::ink().resolve(dark));
-  palette.setColor(QPalette::WindowText, ZelvoraPalette::surface().resolve(dark));
-  badge->setPalette(palette);
+  ZelvoraAppearanceRoles::set(*badge, QPalette::Window, ZelvoraPalette::ink());
+  ZelvoraAppearanceRoles::set(*badge, QPalette::WindowText, ZelvoraPalette::surface());
   button->setBadge(badge);
   button_ = button;
   auto* layout = new QHBoxLayout(this);

@@ -1,8 +1,9 @@
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceToolPanelShadow.hpp"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -10,14 +11,12 @@
 ZelvoraWorkspaceToolPanel::ZelvoraWorkspaceToolPanel(QWidget* content, QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
   setFont(ZelvoraPalette::font(16));
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, ZelvoraPalette::ink().resolve(zelvoraIsDarkAppearance(palette)));
-  setPalette(palette);
+  ZelvoraAppearanceRoles::set(*this, QPalette::WindowText, ZelvoraPalette::ink());
   auto* layout = new QVBoxLayout(this);
   const int padding = int(ZelvoraWorkspaceToolPanelMetrics::padding);
   layout->setContentsMargins(padding, padding, padding, padding);
   layout->addWidget(content);
-  auto* shadow = new QGraphicsDropShadowEffect(this);
+  auto* shadow = new ZelvoraWorkspaceToolPanelShadow(this);
   shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.22f));
   shadow->setBlurRadius(25 * 2);
   shadow->setOffset(0, 20);

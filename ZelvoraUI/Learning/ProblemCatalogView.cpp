@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Dynamics/ChainDynamicsEngineMinimizers.hpp"
 #include "Kit/ZelvoraItemListLayout.hpp"
 #include "Kit/ZelvoraLandingEyebrow.hpp"
@@ -307,9 +308,7 @@ QWidget* ProblemCatalogView::searchBlock() {
   searchField_->setFont(ZelvoraPalette::font(16));
   searchField_->setText(qs(filters_.search));
   searchField_->setStyleSheet("QLineEdit { background: transparent; }");
-  QPalette fieldPalette = searchField_->palette();
-  fieldPalette.setColor(QPalette::Text, ZelvoraPalette::ink().resolve(this));
-  searchField_->setPalette(fieldPalette);
+  ZelvoraAppearanceRoles::set(*searchField_, QPalette::Text, ZelvoraPalette::ink());
   field->labelLayout().addWidget(searchField_, 1, Qt::AlignVCenter);
   field->setMinimumHeight(46);
   field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
