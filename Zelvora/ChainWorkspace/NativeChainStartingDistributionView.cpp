@@ -364,7 +364,9 @@ void NativeChainStartingDistributionView::refreshMassEditor() {
     massEditor_->show();
     massEditor_->raise();
   }
-  input.updateView(*massField_, {zelvoraIsDarkAppearance(massField_), massField_->isEnabled()});
+  // The card's appearance: the field's own window colour is its clear background, which reads as
+  // darker than any ink.
+  input.updateView(*massField_, {zelvoraIsDarkAppearance(massEditor_), massField_->isEnabled()});
   massSlider_->apply(slider);
   editorSize_ = QSizeF(180, massEditor_->sizeHint().height());
   placeMassEditor();

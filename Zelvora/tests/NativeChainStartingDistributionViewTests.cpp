@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -236,6 +237,32 @@ TEST_F(StartingDistribution, TabGoesFromOneStatesMassToTheNextStates) {
   }
   // Past the last state the keyboard goes on to the card's next control, the slider.
   EXPECT_EQ(QApplication::focusWidget(), view->massSlider());
+}
+
+// The selected state's mass is written in ink on the card's surface, under the window's light
+// colours (ink a shade off black, as the application window gives it). It was drawn in the dark
+// appearance's near-white: the field's clear background stood for its window colour, darker than
+// any ink.
+TEST_F(StartingDistribution, TheSelectedMassIsInkOnTheCard) {
+  QPalette colours = window.palette();
+  colours.setColor(QPalette::Window, ZelvoraPalette::windowBackground().light);
+  colours.setColor(QPalette::WindowText, ZelvoraPalette::ink().light);
+  window.setPalette(colours);
+  QAbstractButton* cell = view->trayButton("n2");
+  QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+  settle();
+  ASSERT_NE(view->massField(), nullptr);
+  QTest::keyClicks(view->massField(), QStringLiteral("0.5"));
+  settle();
+  ASSERT_EQ(view->editor().selectedEntry()->latex, "0.5");
+  const QImage card = renderWidget(*view->massEditor());
+  const double scale = card.devicePixelRatio();
+  const QRect field(view->massField()->mapTo(view->massEditor(), QPoint()), view->massField()->size());
+  int darkest = 255;
+  for (int y = int(field.top() * scale); y < int((field.bottom() + 1) * scale); ++y)
+    for (int x = int(field.left() * scale); x < int((field.right() + 1) * scale); ++x) darkest = std::min(darkest, qGray(card.pixel(x, y)));
+  EXPECT_LT(darkest, 80) << "the mass is drawn light on the light card";
+  EXPECT_EQ(qGray(card.pixel(int(3 * scale), int(3 * scale))), 255) << "the card's surface";
 }
 
 TEST_F(StartingDistribution, TheSliderWritesTheSelectedMass) {
