@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -91,7 +92,7 @@ WorkspaceSidebar::WorkspaceSidebar(Header header, QWidget* parent) : QWidget(par
 
   auto* body = new QWidget;
   column_ = new QVBoxLayout(body);
-  // The trailing rule takes the last of the 25 points.
+  // The trailing rule takes the last of the 25 points (see keepColumnWidth).
   column_->setContentsMargins(24, 24, 25 - 1, 24);
   column_->setSpacing(0);
   buildHeader();
@@ -193,8 +194,26 @@ void WorkspaceSidebar::showRevealed() {
   });
 }
 
+void WorkspaceSidebar::keepColumnWidth() {
+  // The trailing rule takes the last of the 25 points, and the scroll bar, while it shows, as much
+  // of the rest as it is wide: it lies in the padding instead of narrowing every block. The column's
+  // own width decides, not the viewport's: the scroll area shows or hides its bar a turn after it
+  // sizes the column, and the frames drawn in between keep the blocks in place too.
+  const int taken = std::max(0, scroll_->maximumViewportSize().width() - scroll_->widget()->width());
+  const int trailing = std::max(0, 25 - 1 - taken);
+  QMargins margins = column_->contentsMargins();
+  if (margins.right() == trailing) return;
+  margins.setRight(trailing);
+  column_->setContentsMargins(margins);
+  // At once, in this size: the column has laid itself out in it already.
+  column_->activate();
+}
+
 bool WorkspaceSidebar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == scroll_->widget() && event->type() == QEvent::Resize && revealed_ != nullptr) showRevealed();
+  if (watched == scroll_->widget() && event->type() == QEvent::Resize) {
+    keepColumnWidth();
+    if (revealed_ != nullptr) showRevealed();
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -70,7 +70,7 @@ class WorkspaceSidebar : public QWidget {
   void showOptionRows(const std::vector<OptionRow>& rows);
 
   // The scrolled column, padded 24 at the top, bottom and leading side and 25 at the trailing
-  // one, its header already in place.
+  // one (the scroll bar, while it shows, lies in that padding), its header already in place.
   QVBoxLayout* column() const { return column_; }
 
   void paintEvent(QPaintEvent* event) override;
@@ -78,6 +78,8 @@ class WorkspaceSidebar : public QWidget {
 
  private:
   void showRevealed();
+  // Gives the column's trailing padding to the scroll bar while it shows.
+  void keepColumnWidth();
 
   void buildHeader();
   void buildOptions();

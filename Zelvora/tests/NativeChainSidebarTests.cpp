@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -293,6 +294,49 @@ TEST(NativeChainSidebar, ALongStateNameInTheCheckerLeavesTheColumnItsWidth) {
   ASSERT_FALSE(fixture.libraryShown.empty());
   for (QWidget* child : scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     EXPECT_LE(child->geometry().right(), scroll->viewport()->width()) << child->metaObject()->className();
+}
+
+// A column taller than the window brings the scroll bar, which lies in the trailing padding: the
+// content keeps its width and place, where the bar used to take its width from every block, and
+// it keeps them on every frame while the bar comes and goes.
+TEST(NativeChainSidebar, TheScrollBarTakesNoWidthFromTheColumn) {
+  SidebarFixture fixture(true);
+  QScrollArea* scroll = fixture.sidebar->scrollArea();
+  const auto editorBox = [&] {
+    QWidget* box = fixture.sidebar->source().editorBox();
+    return QRect(box->mapTo(fixture.sidebar, QPoint()), box->size());
+  };
+  // The bar comes and goes over a few layout passes: until the column has stayed put for a while.
+  const auto settle = [&] {
+    QRect last;
+    for (int still = 0, turn = 0; still < 5 && turn < 200; ++turn) {
+      QTest::qWait(5);
+      const QRect now = editorBox();
+      still = now == last ? still + 1 : 0;
+      last = now;
+    }
+  };
+  fixture.sidebar->resize(WorkspaceSidebar::fixedWidth, 900);
+  settle();
+  ASSERT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the column fits the window";
+  const QRect roomy = editorBox();
+  EXPECT_EQ(roomy.right() + 1, WorkspaceSidebar::fixedWidth - 25);
+  for (const int height : {400, 260, 900}) {
+    SCOPED_TRACE(height);
+    fixture.sidebar->resize(WorkspaceSidebar::fixedWidth, height);
+    // The scroll area shows or hides its bar a turn after the column's new size: the frames
+    // drawn before then keep the column in place too.
+    EXPECT_EQ(editorBox().left(), roomy.left()) << "at once";
+    EXPECT_EQ(editorBox().width(), roomy.width()) << "at once";
+    settle();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    EXPECT_EQ(bar->isVisible(), height < 900);
+    EXPECT_EQ(editorBox().left(), roomy.left());
+    EXPECT_EQ(editorBox().width(), roomy.width());
+    if (bar->isVisible()) {
+      EXPECT_GE(bar->mapTo(fixture.sidebar, QPoint()).x(), roomy.right() + 1) << "the bar covers the content";
+    }
+  }
 }
 
 TEST(NativeChainSidebar, TheSurfaceGoesClearWhileTheWorkspaceSwitchRuns) {
