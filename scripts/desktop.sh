@@ -23,7 +23,7 @@ if [[ ! -x "$bin/Zelvora" ]]; then
   echo "$bin/Zelvora is not built: run 'make run' (or give the bin folder)" >&2
   exit 1
 fi
-for tool in Xvfb openbox xdotool import; do
+for tool in Xvfb openbox xprop xmessage xdotool import; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup.sh" >&2; exit 1; }
 done
 
@@ -50,6 +50,23 @@ export DISPLAY=":$number"
 if ((wm)); then
   openbox --sm-disable >"$home/openbox.log" 2>&1 &
   pids+=($!)
+  # A window mapped while openbox is still starting can be lost: openbox never frames it and it
+  # stays unmapped on a black screen. The program starts once openbox has framed a probe window
+  # of its own (it then manages new windows), as in a session where the window manager runs.
+  xmessage -name zelvora-wm-probe -geometry +0+0 probe >/dev/null 2>&1 &
+  probe=$!
+  ready=0
+  for _ in $(seq 400); do
+    window="$(xdotool search --classname '^zelvora-wm-probe$' 2>/dev/null | head -1 || true)"
+    if [[ -n "$window" ]] && xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
+      ready=1
+      break
+    fi
+    sleep 0.05
+  done
+  kill "$probe" 2>/dev/null || true
+  wait "$probe" 2>/dev/null || true
+  ((ready)) || { echo "openbox did not take the display:" >&2; cat "$home/openbox.log" >&2; exit 1; }
 fi
 
 export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache"
