@@ -427,8 +427,9 @@ ScrollBarOnScreen scrollAndLook(QWidget& window, WorkspaceSourceTextView& editor
   QWheelEvent wheel(inWindow, window.mapToGlobal(inWindow), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(window.windowHandle(), &wheel);
-  QTest::qWait(30);
+  // Drawn at once: the handle fades half a second after the text stops moving.
   QScrollBar& bar = *editor.verticalScrollBar();
+  bar.repaint();
   QStyleOptionSlider option;
   option.initFrom(&bar);
   option.subControls = QStyle::SC_All;
