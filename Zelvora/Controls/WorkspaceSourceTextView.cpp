@@ -1,6 +1,7 @@
 #include "Controls/WorkspaceSourceTextView.hpp"
 
 #include "Kit/ZelvoraAppearanceRoles.hpp"
+#include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
 
@@ -19,6 +20,8 @@
 WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // An overlay scroller that hides itself once the text stops moving.
+  ZelvoraOverlayScrollBarStyle::apply(*verticalScrollBar());
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QTextEdit::WidgetWidth);
   setAcceptRichText(false);

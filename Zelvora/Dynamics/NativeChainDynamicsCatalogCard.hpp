@@ -18,6 +18,8 @@ class NativeDynamicsCatalogIllustration;
 class ZelvoraMathDisplay;
 
 class NativeChainDynamicsCatalogCard : public WorkspacePrimitiveButton {
+  Q_OBJECT
+
  public:
   // `onHover`: the pointer entered (true) or left (false).
   NativeChainDynamicsCatalogCard(const zelvora::ChainDynamicsCard& card, const std::optional<zelvora::ChainDynamicsPreview>& preview,

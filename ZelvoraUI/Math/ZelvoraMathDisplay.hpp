@@ -19,6 +19,8 @@
 class ZelvoraMathPreparedFormula;
 
 class ZelvoraMathDisplay : public QWidget {
+  Q_OBJECT
+
  public:
   struct Configuration {
     // Typeset unless a native presentation is given.
