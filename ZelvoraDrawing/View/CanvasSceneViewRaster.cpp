@@ -282,6 +282,9 @@ QTransform rasterTransform(const QRectF& bounds, const QRectF& drawing) {
 void CanvasSceneView::addRasterDamage(const std::vector<QRectF>& areas) {
   if (!retained_ || !scene_ || areas.empty()) return;
   ++rasterRevision_;
+  // Damage over the whole raster is drawn ahead, and the finished picture is shown meanwhile. A
+  // patch drawn while painting lets go of it first.
+  if (retained_->layers && retained_->damage.isEmpty() && drawsWholeAhead()) shownAhead_ = retained_->image;
   const std::optional<QRectF> drawing = drawingRect(*scene_);
   if (!drawing) {
     retained_->damage = retained_->image.rect();

@@ -340,6 +340,31 @@ TEST(CanvasSceneView, WholeDrawingsMadeAheadShowWhatADrawingWhilePaintingShows) 
   EXPECT_EQ(view.aheadDrawingCount(), 3);
 }
 
+TEST(CanvasSceneView, ADrawingMadeAheadAfterEveryPaintChangedInPlaceShowsTheLastPictureMeanwhile) {
+  Window window;
+  CanvasSceneView& view = *window.view;
+  view.setRetainsVectorLayers(true);
+  view.setDrawsAheadFrom(1);
+  view.updateScene(scene(sceneOf(fan(50))), false, false);
+  window.picture();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.showsCurrentDrawing(); }, 20000));
+  const QImage finished = window.picture();
+  {
+    HeldRenderQueue held;
+    // As many paints, all of them changed: patched over the whole raster, so drawn ahead.
+    view.updateScene(scene(sceneOf(fan(30))), false, true);
+    EXPECT_EQ(largestDifference(window.picture(), finished), 0);
+    EXPECT_FALSE(view.showsCurrentDrawing());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.showsCurrentDrawing(); }, 20000));
+  EXPECT_EQ(view.aheadDrawingCount(), 2);
+  Window fresh;
+  fresh.view->setRetainsVectorLayers(true);
+  fresh.view->setDrawsAheadFrom(0);
+  fresh.view->updateScene(scene(sceneOf(fan(30))), false, false);
+  EXPECT_EQ(largestDifference(window.picture(), fresh.picture()), 0);
+}
+
 TEST(CanvasSceneView, AViewClosedWhileItsDrawingIsOnItsWayIsLeftAlone) {
   HeldRenderQueue held;
   {
