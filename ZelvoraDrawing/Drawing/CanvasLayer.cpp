@@ -107,7 +107,7 @@ bool cutsInto(const CanvasLayer& mask, const QTransform& toDevice, const QRect& 
 
 }  // namespace
 
-void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels) const {
+void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels, const std::atomic<bool>* stop) const {
   if (!(opacity_ > 0)) return;
   if (!mask_ && !masksToBounds_ && opacity_ >= 1) {
     // A layer neither clipped nor transparent (a glyph's run, an arrowhead, an edge, a text)
@@ -118,7 +118,7 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels) const {
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
     if (!antialiased) painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(toSuperlayer(), true);
-    renderContent(painter, devicePixels);
+    renderContent(painter, devicePixels, stop);
     painter.setWorldTransform(superlayer);
     if (!antialiased) painter.setRenderHint(QPainter::Antialiasing, false);
     return;
@@ -162,18 +162,19 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels) const {
   if (masksToBounds_) painter.setClipRect(QRectF(QPointF(), frame_.size()), Qt::IntersectClip);
   if (opacity_ < 1) {
     // The transparency layer's pixels are not the device's.
-    CanvasTransparencyLayer::draw(painter, opacity_, [&](QPainter& target) { renderContent(target, nullptr); });
+    CanvasTransparencyLayer::draw(painter, opacity_, [&](QPainter& target) { renderContent(target, nullptr, stop); });
   } else {
-    renderContent(painter, devicePixels);
+    renderContent(painter, devicePixels, stop);
   }
   painter.restore();
 }
 
-void CanvasLayer::renderContent(QPainter& painter, const QRegion* devicePixels) const {
+void CanvasLayer::renderContent(QPainter& painter, const QRegion* devicePixels, const std::atomic<bool>* stop) const {
   if (backgroundColor_) painter.fillRect(QRectF(QPointF(), frame_.size()), *backgroundColor_);
   if (shape_) drawShape(*shape_, painter);
   std::optional<QTransform> toDevice;
   for (const auto& sublayer : sublayers_) {
+    if (stop && stop->load(std::memory_order_relaxed)) return;
     if (devicePixels && sublayer->bounds_) {
       if (!toDevice) toDevice = painter.deviceTransform();
       // Antialiasing reaches into the pixels around bounds that do not hold it.
@@ -181,6 +182,6 @@ void CanvasLayer::renderContent(QPainter& painter, const QRegion* devicePixels) 
       const int around = sublayer->boundsHoldInk_ ? 0 : 2;
       if (marked.isEmpty() || !devicePixels->intersects(marked.toAlignedRect().adjusted(-around, -around, around, around))) continue;
     }
-    sublayer->render(painter, devicePixels);
+    sublayer->render(painter, devicePixels, stop);
   }
 }

@@ -19,6 +19,7 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -107,12 +108,13 @@ class CanvasLayer {
   QTransform toSuperlayer() const { return transform_ * QTransform::fromTranslate(frame_.x(), frame_.y()); }
   // Draws the layer and its sublayers into the painter's current coordinates (the superlayer's).
   // With `devicePixels`, the painter is clipped to them and the sublayers whose bounds miss them
-  // are left out.
-  void render(QPainter& painter, const QRegion* devicePixels = nullptr) const;
+  // are left out. Once `stop` is set (by another thread), no further sublayer is begun: what is
+  // drawn then is a part of the drawing, to be thrown away.
+  void render(QPainter& painter, const QRegion* devicePixels = nullptr, const std::atomic<bool>* stop = nullptr) const;
 
  private:
   // The background, the shape and the sublayers, in the layer's own coordinates.
-  void renderContent(QPainter& painter, const QRegion* devicePixels) const;
+  void renderContent(QPainter& painter, const QRegion* devicePixels, const std::atomic<bool>* stop) const;
 
   QRectF frame_;
   QTransform transform_;

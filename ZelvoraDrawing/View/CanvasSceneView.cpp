@@ -440,10 +440,12 @@ void CanvasSceneView::drawScene(QPainter& painter) {
   if (!r) return;
   painter.save();
   const QRectF bounds(QPointF(), viewFrame().size());
-  if (!vectorRoot_ || !hasWindow()) shownAhead_ = QImage();
+  // This pass draws the newest content, now or ahead.
+  aheadStopped_ = false;
+  if (!vectorRoot_ || !hasWindow()) drawsCurrentContentNow();
   if (vectorRoot_ && hasWindow()) {
     if (!drawRetainedRaster(painter, bounds, *r, true)) {
-      shownAhead_ = QImage();
+      drawsCurrentContentNow();
       vectorRoot_->render(painter);
     }
     painter.restore();
@@ -513,7 +515,7 @@ void CanvasSceneView::drawSceneContents(QPainter& painter, const CanvasScene& sc
 void CanvasSceneView::invalidateRaster(bool advancingEpoch) {
   keepShownPicture(retained_);
   retained_.reset();
-  ++rasterRevision_;
+  rasterContentChanged();
   rasterImage_ = QImage();
   blurredImage_ = QImage();
   pendingMetal_.reset();

@@ -9,7 +9,7 @@
 //   and its edges) draws again only the layers that can mark the pixels they covered and cover, a
 //   pan by whole pixels shifts the raster and draws only the strips it uncovers, and a repaint
 //   copies pixels; a whole drawing of a tree of very many layers is made on the render queue, one
-//   at a time, while the view shows the last one it finished;
+//   at a time, while the view shows the last one it finished, and stops once its content changes;
 // - from a retained raster of its own drawing, when asked to: an update that changes a few paints
 //   in place redraws only the area they covered and cover, and a repaint copies pixels;
 // - by its own drawing pass, and for a blurred scene from a raster of the scene that the process-
@@ -25,6 +25,8 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -127,8 +129,8 @@ class CanvasSceneView : public CanvasPlatformView {
   // Whether a whole drawing of the current content would be made ahead.
   bool drawsWholeAhead() const;
   // False while the view shows a drawing older than its content (a drawing made ahead is on its
-  // way, or the last one came back outdated), or nothing yet in its stead.
-  bool showsCurrentDrawing() const { return !aheadInFlight_ && shownAhead_.isNull(); }
+  // way, the last one came back outdated or was stopped as such), or nothing yet in its stead.
+  bool showsCurrentDrawing() const { return !aheadInFlight_ && !aheadStopped_ && shownAhead_.isNull(); }
   // Whole drawings of the layer tree made ahead and shown as the view's current drawing.
   int aheadDrawingCount() const { return aheadDrawingCount_; }
 
@@ -241,8 +243,14 @@ class CanvasSceneView : public CanvasPlatformView {
   // The layer tree's whole raster of that size in pixels, drawn on the render queue from a copy of
   // the tree's containers (the item layers stay as they are while it is on its way); it lands in
   // finishDrawingAhead. Nothing is sent while one is on its way: the newest content follows it.
+  // Once the content changes, the drawing stops between its layers (see rasterContentChanged).
   void drawAhead(const QSizeF& bounds, int bands);
-  void finishDrawingAhead(std::uint64_t revision, const QImage& image);
+  // `stopped`: the drawing stopped part way, and `image` is null.
+  void finishDrawingAhead(std::uint64_t revision, const QImage& image, bool stopped);
+  // What the layer tree's raster shows changed: the revision counts it.
+  void rasterContentChanged();
+  // A drawing pass draws the current content itself: no picture made ahead stands in for it.
+  void drawsCurrentContentNow();
   // A finished picture of the layer tree's raster, kept to show while the next whole drawing is made
   // ahead.
   void keepShownPicture(std::optional<RetainedRaster>& raster);
@@ -323,6 +331,14 @@ class CanvasSceneView : public CanvasPlatformView {
   static constexpr std::size_t defaultDrawsAheadFrom = 8192;
   std::size_t drawsAheadFrom_ = defaultDrawsAheadFrom;
   bool aheadInFlight_ = false;
+  // Set to stop the drawing on its way; null while none is.
+  std::shared_ptr<std::atomic<bool>> aheadStop_;
+  // The last drawing made ahead stopped, and no drawing pass has asked for the newest since.
+  bool aheadStopped_ = false;
+  // Since when the view has shown no new picture while drawings were made ahead.
+  std::optional<std::chrono::steady_clock::time_point> outdatedSince_;
+  // For how long since then an outdated drawing on its way is stopped rather than finished.
+  static constexpr std::chrono::milliseconds outdatedDrawingsStopFor{1500};
   int aheadDrawingCount_ = 0;
   // Counts every change to what the layer tree's raster shows; a drawing made ahead is the view's
   // current one only if none came while it was on its way.

@@ -172,7 +172,7 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
   vectorGrid_ = std::move(grid);
   vectorGridPaints_ = gridPaints;
   ++vectorLayerPreparationCount_;
-  ++rasterRevision_;
+  rasterContentChanged();
   if (marks) markForDisplay();
 }
 
@@ -184,7 +184,7 @@ void CanvasSceneView::removeVectorLayers() {
   vectorGrid_.reset();
   vectorLayerCache_.clear();
   vectorLayerFrame_.reset();
-  ++rasterRevision_;
+  rasterContentChanged();
   markForDisplay();
 }
 
@@ -206,6 +206,6 @@ void CanvasSceneView::updateVectorViewport() {
   vectorGrid_ = std::move(grid);
   vectorGridPaints_ = viewportScene_ && viewportScene_->items ? *viewportScene_->items : std::vector<CanvasPaint>{};
   vectorGraph_->setTransform(viewportTransform_);
-  ++rasterRevision_;
+  rasterContentChanged();
   ++vectorViewportUpdateCount_;
 }

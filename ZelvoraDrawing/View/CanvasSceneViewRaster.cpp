@@ -7,6 +7,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -52,12 +54,14 @@ std::vector<QRect> drawingMarks(const CanvasLayer& root, const QTransform& toDev
   return marks;
 }
 
-// The layer tree `root`, in points of a view of `bounds`, drawn over the whole of `image` in bands.
-void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bounds, int bands) {
+// The layer tree `root`, in points of a view of `bounds`, drawn over the whole of `image` in bands;
+// once `stop` is set, the bands stop between their layers and the image holds only a part.
+void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bounds, int bands, const std::atomic<bool>* stop = nullptr) {
   const double ratio = image.devicePixelRatio();
   const std::vector<QRect> marks = drawingMarks(root, QTransform::fromScale(ratio, ratio), image.size(), bands);
   // The layer tree is only read while its bands are drawn.
   CanvasBandedDrawing::draw(image, bands, marks, [&](QPainter& target, const QRect& band) {
+    if (stop && stop->load(std::memory_order_relaxed)) return;
     const QRectF rows(band.x() / ratio, band.y() / ratio, band.width() / ratio, band.height() / ratio);
     target.setCompositionMode(QPainter::CompositionMode_Source);
     target.fillRect(rows, Qt::transparent);
@@ -65,7 +69,7 @@ void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bound
     target.setClipRect(QRectF(QPointF(), bounds));
     target.setClipRect(rows, Qt::IntersectClip);
     const QRegion pixelsOfBand(band);
-    root.render(target, &pixelsOfBand);
+    root.render(target, &pixelsOfBand, stop);
   });
 }
 
@@ -239,7 +243,7 @@ void CanvasSceneView::setRetainsRaster(bool retains) {
   if (retains == retainsRaster_) return;
   retainsRaster_ = retains;
   retained_.reset();
-  ++rasterRevision_;
+  rasterContentChanged();
   markForDisplay();
 }
 
@@ -281,7 +285,10 @@ QTransform rasterTransform(const QRectF& bounds, const QRectF& drawing) {
 
 void CanvasSceneView::addRasterDamage(const std::vector<QRectF>& areas) {
   if (!retained_ || !scene_ || areas.empty()) return;
-  ++rasterRevision_;
+  rasterContentChanged();
+  // Damage over the whole raster is drawn ahead, and the finished picture is shown meanwhile. A
+  // patch drawn while painting lets go of it first.
+  if (retained_->layers && retained_->damage.isEmpty() && drawsWholeAhead()) shownAhead_ = retained_->image;
   const std::optional<QRectF> drawing = drawingRect(*scene_);
   if (!drawing) {
     retained_->damage = retained_->image.rect();
@@ -315,7 +322,7 @@ std::optional<QPoint> CanvasSceneView::rasterShift(const QTransform& transform) 
 }
 
 void CanvasSceneView::shiftRaster(QPoint shift) {
-  ++rasterRevision_;
+  rasterContentChanged();
   QImage& image = retained_->image;
   const int width = image.width(), height = image.height(), dx = shift.x(), dy = shift.y();
   const qsizetype rowBytes = image.bytesPerLine();
@@ -354,7 +361,7 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
     if (image.isNull()) return false;
     image.setDevicePixelRatio(ratio);
     retained_ = RetainedRaster{std::move(image), layers, QRegion(QRect(QPoint(), pixels))};
-    ++rasterRevision_;
+    rasterContentChanged();
   }
   const bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
   const int bands = !layers || !whole ? 1 : drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels);
@@ -364,7 +371,7 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
     if (!shownAhead_.isNull()) painter.drawImage(QPointF(), shownAhead_);
     return true;
   }
-  shownAhead_ = QImage();
+  drawsCurrentContentNow();
   if (bands > 1) {
     drawTreeInBands(retained_->image, *vectorRoot_, bounds.size(), bands);
     ++retainedRasterDrawingCount_;
@@ -408,31 +415,43 @@ bool CanvasSceneView::drawsWholeAhead() const {
 void CanvasSceneView::drawAhead(const QSizeF& bounds, int bands) {
   if (aheadInFlight_) return;
   aheadInFlight_ = true;
+  if (!outdatedSince_) outdatedSince_ = std::chrono::steady_clock::now();
+  aheadStop_ = std::make_shared<std::atomic<bool>>(false);
   const QSize pixels = retained_->image.size();
   const double ratio = retained_->image.devicePixelRatio();
   std::shared_ptr<const CanvasLayer> tree = treeCopy(*vectorRoot_, vectorGraph_.get());
   CanvasMetalContext::shared().submit([view = QPointer<CanvasSceneView>(this), tree = std::move(tree), pixels, ratio, bounds, bands,
-                                       revision = rasterRevision_] {
+                                       revision = rasterRevision_, stop = aheadStop_] {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (!image.isNull()) {
       image.setDevicePixelRatio(ratio);
-      drawTreeInBands(image, *tree, bounds, bands);
+      drawTreeInBands(image, *tree, bounds, bands, stop.get());
     }
+    const bool stopped = stop->load();
+    if (stopped) image = QImage();
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) return;
     QMetaObject::invokeMethod(
         application,
-        [view, revision, image = std::move(image)] {
-          if (view) view->finishDrawingAhead(revision, image);
+        [view, revision, stopped, image = std::move(image)] {
+          if (view) view->finishDrawingAhead(revision, image, stopped);
         },
         Qt::QueuedConnection);
   });
 }
 
-void CanvasSceneView::finishDrawingAhead(std::uint64_t revision, const QImage& image) {
+void CanvasSceneView::finishDrawingAhead(std::uint64_t revision, const QImage& image, bool stopped) {
   aheadInFlight_ = false;
+  aheadStop_.reset();
+  if (stopped) {
+    // A part of a drawing of content changed since, never shown: the next pass draws the newest.
+    aheadStopped_ = true;
+    update();
+    return;
+  }
   // Without pixels (no memory for them) the view keeps what it shows until its content changes.
   if (image.isNull()) return;
+  outdatedSince_.reset();
   if (revision == rasterRevision_ && retained_ && retained_->layers && retained_->image.size() == image.size() &&
       retained_->image.devicePixelRatio() == image.devicePixelRatio()) {
     retained_->image = image;
@@ -446,6 +465,19 @@ void CanvasSceneView::finishDrawingAhead(std::uint64_t revision, const QImage& i
     shownAhead_ = image;
   }
   update();
+}
+
+void CanvasSceneView::rasterContentChanged() {
+  ++rasterRevision_;
+  // The whole drawing on its way is of outdated content: it stops, so that the queue gets to the
+  // newest sooner. A view that has waited long for a new picture lets it finish, so that content
+  // that keeps changing (a long gesture) is still shown now and then.
+  if (aheadStop_ && outdatedSince_ && std::chrono::steady_clock::now() - *outdatedSince_ < outdatedDrawingsStopFor) aheadStop_->store(true);
+}
+
+void CanvasSceneView::drawsCurrentContentNow() {
+  shownAhead_ = QImage();
+  outdatedSince_.reset();
 }
 
 void CanvasSceneView::keepShownPicture(std::optional<RetainedRaster>& raster) {

@@ -271,25 +271,39 @@ struct HeldRenderQueue {
   bool held = true;
 };
 
+// Returns once the render queue has done what was sent to it so far.
+void waitForRenderQueue() {
+  QSemaphore done;
+  CanvasMetalContext::shared().submit([&done] { done.release(); });
+  done.acquire();
+}
+
+const std::string aheadGrid = sceneOf({R"({"kind":"path","path":"M 0 90 H 100","stroke":[0,0,0,1],"strokeWidth":2})"});
+
+// The same content drawn while painting, in a view of its own.
+QImage drawnWhilePainting(const std::vector<std::string>& items, const std::optional<QTransform>& moved = std::nullopt) {
+  Window fresh;
+  fresh.view->setRetainsVectorLayers(true);
+  fresh.view->setDrawsAheadFrom(0);
+  fresh.view->updateScene(scene(sceneOf(items)), false, false);
+  if (moved) fresh.view->updateViewportScene(scene(aheadGrid), *moved, false);
+  const QImage picture = fresh.picture();
+  EXPECT_TRUE(fresh.view->showsCurrentDrawing());
+  EXPECT_EQ(fresh.view->aheadDrawingCount(), 0);
+  return picture;
+}
+
+bool landed(const CanvasSceneView& view) {
+  return QTest::qWaitFor([&] { return view.showsCurrentDrawing(); }, 20000);
+}
+
 TEST(CanvasSceneView, WholeDrawingsMadeAheadShowWhatADrawingWhilePaintingShows) {
   Window window;
   CanvasSceneView& view = *window.view;
   view.setRetainsVectorLayers(true);
   view.setDrawsAheadFrom(1);
-  const std::string grid = sceneOf({R"({"kind":"path","path":"M 0 90 H 100","stroke":[0,0,0,1],"strokeWidth":2})"});
-  // The same content drawn while painting, in a view of its own.
-  const auto drawnWhilePainting = [&](const std::vector<std::string>& items, const std::optional<QTransform>& moved) {
-    Window fresh;
-    fresh.view->setRetainsVectorLayers(true);
-    fresh.view->setDrawsAheadFrom(0);
-    fresh.view->updateScene(scene(sceneOf(items)), false, false);
-    if (moved) fresh.view->updateViewportScene(scene(grid), *moved, false);
-    const QImage picture = fresh.picture();
-    EXPECT_TRUE(fresh.view->showsCurrentDrawing());
-    EXPECT_EQ(fresh.view->aheadDrawingCount(), 0);
-    return picture;
-  };
-  const auto landed = [&] { return QTest::qWaitFor([&] { return view.showsCurrentDrawing(); }, 20000); };
+  const std::string& grid = aheadGrid;
+  const auto landed = [&] { return canvas_scene_view_tests::landed(view); };
   const QTransform zoomed = QTransform::fromTranslate(-20, -10).scale(1.5, 1.5);
 
   // The first drawing: nothing to show until it lands.
@@ -309,7 +323,7 @@ TEST(CanvasSceneView, WholeDrawingsMadeAheadShowWhatADrawingWhilePaintingShows) 
   EXPECT_EQ(largestDifference(zoomedPicture, drawnWhilePainting(fan(50), zoomed)), 0);
 
   // Changes while a drawing is on its way: the last finished picture stays shown, the outdated
-  // drawing is shown when it lands, and the newest content follows it.
+  // drawing stops, and the newest content follows it.
   {
     HeldRenderQueue held;
     view.updateScene(scene(sceneOf(fan(30))), false, false);
@@ -340,6 +354,72 @@ TEST(CanvasSceneView, WholeDrawingsMadeAheadShowWhatADrawingWhilePaintingShows) 
   EXPECT_EQ(view.aheadDrawingCount(), 3);
 }
 
+// A window whose view makes its whole drawings ahead, once the drawing of `items` has landed.
+struct AheadWindow : Window {
+  explicit AheadWindow(const std::vector<std::string>& items) {
+    view->setRetainsVectorLayers(true);
+    view->setDrawsAheadFrom(1);
+    view->updateScene(scene(sceneOf(items)), false, false);
+    picture();
+    EXPECT_TRUE(landed(*view));
+    finished = picture();
+  }
+  QImage finished;
+};
+
+TEST(CanvasSceneView, ADrawingMadeAheadAfterEveryPaintChangedInPlaceShowsTheLastPictureMeanwhile) {
+  AheadWindow window(fan(50));
+  CanvasSceneView& view = *window.view;
+  const QImage& finished = window.finished;
+  {
+    HeldRenderQueue held;
+    // As many paints, all of them changed: patched over the whole raster, so drawn ahead.
+    view.updateScene(scene(sceneOf(fan(30))), false, true);
+    EXPECT_EQ(largestDifference(window.picture(), finished), 0);
+    EXPECT_FALSE(view.showsCurrentDrawing());
+  }
+  ASSERT_TRUE(landed(view));
+  EXPECT_EQ(view.aheadDrawingCount(), 2);
+  EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(fan(30))), 0);
+}
+
+TEST(CanvasSceneView, AWholeDrawingMadeAheadStopsOnceItsContentChangesUnlessTheViewHasWaitedLong) {
+  const std::vector<std::string> newest = fan(80, "[0,0.5,0,1]");
+  const struct {
+    const char* name;
+    int waitMs;  // between the drawing's start and the change
+    bool finishes;
+  } cases[] = {{"changed at once: stopped, never shown", 0, false},
+               {"changed after a long wait: finished and shown until the newest lands", 1700, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AheadWindow window(fan(50));
+    CanvasSceneView& view = *window.view;
+    const QImage& finished = window.finished;
+    {
+      HeldRenderQueue held;
+      view.updateScene(scene(sceneOf(fan(30))), false, false);
+      window.picture();
+      if (c.waitMs > 0) QTest::qWait(c.waitMs);
+      view.updateScene(scene(sceneOf(newest)), false, false);
+    }
+    waitForRenderQueue();
+    {
+      // The drawing of the newest content waits behind this, so the one that came back is seen alone.
+      HeldRenderQueue held;
+      QCoreApplication::sendPostedEvents();
+      EXPECT_FALSE(view.showsCurrentDrawing());
+      const QImage meanwhile = window.picture();
+      EXPECT_FALSE(view.showsCurrentDrawing());
+      EXPECT_EQ(largestDifference(meanwhile, c.finishes ? drawnWhilePainting(fan(30)) : finished), 0);
+      EXPECT_EQ(view.aheadDrawingCount(), 1);
+    }
+    ASSERT_TRUE(landed(view));
+    EXPECT_EQ(view.aheadDrawingCount(), 2);
+    EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(newest)), 0);
+  }
+}
+
 TEST(CanvasSceneView, AViewClosedWhileItsDrawingIsOnItsWayIsLeftAlone) {
   HeldRenderQueue held;
   {
@@ -351,9 +431,7 @@ TEST(CanvasSceneView, AViewClosedWhileItsDrawingIsOnItsWayIsLeftAlone) {
     EXPECT_FALSE(window.view->showsCurrentDrawing());
   }
   held.release();
-  QSemaphore done;
-  CanvasMetalContext::shared().submit([&done] { done.release(); });
-  done.acquire();
+  waitForRenderQueue();
   QCoreApplication::sendPostedEvents();
 }
 
