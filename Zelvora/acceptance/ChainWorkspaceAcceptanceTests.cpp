@@ -247,7 +247,7 @@ TEST_P(ChainWorkspaceAcceptance, EachTabStopShowsWhereTheKeyboardIs) {
 
 // In the starting distribution panel, Tab from one state's mass goes to the next state's: typed
 // after the Tab, B's mass is B's, and the two fill the bar strip. Tab used to go into A's card
-// instead (its slider).
+// instead (its slider). The mass typed is ink on its card, not near-white.
 TEST_P(ChainWorkspaceSessionAcceptance, TabInTheStartingDistributionGoesFromOneStatesMassToTheNext) {
   // Node A of the default chain in the panel's graph; where the mass cards of A and B come up
   // above their nodes, and A's mass in its card; a quarter along the bar strip and its end; the
@@ -273,6 +273,11 @@ TEST_P(ChainWorkspaceSessionAcceptance, TabInTheStartingDistributionGoesFromOneS
   ASSERT_TRUE(waitForStillScreen(60s, 1500ms));
   desktop().type("0.25");
   ASSERT_TRUE(waitFor(quarterOfTheStrip, ScreenMeasure::isReddish)) << "A's mass never took the typing";
+  // The mass typed stands in ink on A's white card ("0.25" some 27 points wide); it used to be
+  // drawn near-white on it.
+  const QRect massLineOfA(massOfA.x() - 60, massOfA.y() - 14, 120, 28);
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return inkBox(image, massLineOfA).width() >= 20; }))
+      << "A's mass is not written in ink on its card: " << inkBox(shot(), massLineOfA).width() << " points of ink";
   desktop().key("Tab");
   ASSERT_TRUE(waitFor(cardOfB, white)) << "Tab did not go on to B's mass";
   ASSERT_TRUE(waitForStillScreen(60s, 1500ms));

@@ -4,6 +4,9 @@
 // workspace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "support/AcceptanceFixture.hpp"
 
 namespace GraphsWorkspaceAcceptanceTests {
@@ -35,8 +38,8 @@ constexpr QPoint builderGenerate{599, 486};
 
 void GraphsWorkspaceAcceptance::switchToGraphs() {
   click(ChainSpot::heading);
-  window(graphsTitle);
-  ASSERT_FALSE(HasFailure());
+  // Only a window not found stops the switch, not a failed check of an earlier step.
+  ASSERT_NE(window(graphsTitle).id, 0u);
   // The graphs sidebar is up once its red Save Graph button, lower than Save Chain, is drawn.
   ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(saveGraph)); }, 60s))
       << "the graphs sidebar never appeared";
@@ -111,6 +114,123 @@ TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPla
     if (HasFatalFailure()) return;
   }
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+}
+
+// The theme as a new user first changes it, through both workspaces: in the light theme the save
+// sheet's rounded corners show the dimmed workspace behind them (its card's shadow used to fill them
+// grey) and the open "Light" chip shows none of the Builder's badge, which reaches up beside it; once
+// Dark is picked, both sidebars, the text typed into their Name fields and the chosen graph settings
+// are drawn dark with light text (the sidebars stayed white under near-white text, and the chosen
+// settings were near-black on light). Back in the light theme through the graphs workspace's own
+// chips, its save sheet shows its corners too.
+TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSettingsAndTheSheetsAndChipsShowWhole) {
+  // The save sheets' card (both workspaces place it alike), the "Light" chip of the open theme
+  // picker and where the chain's Dark chip lies; the graphs workspace's Name field; and the chosen
+  // "Off" of the graph settings' canvas frame.
+  constexpr QRect saveSheet{320, 171, 560, 457};
+  constexpr QRect lightChip{443, 670, 70, 28};
+  constexpr QPoint lightChipCentre{478, 684};
+  constexpr QPoint darkChip{555, 684};
+  constexpr QPoint graphsNameField{150, 252};
+  constexpr QRect graphsNameFieldText{80, 238, 140, 24};
+  constexpr QRect chosenCanvasFrameOff{1010, 161, 30, 20};
+  const QRect sidebar(0, 0, 380, 800);
+  const QRect canvas(380, 0, 820, 800);
+  using ScreenMeasure::lightLines;
+  using ScreenMeasure::meanLuminance;
+
+  // Each corner of the card, where its rounding leaves the backdrop, against the backdrop just
+  // beside the card: how far its grey strays from it.
+  const struct {
+    const char* corner;
+    QPoint inside;
+    QPoint beside;
+  } corners[] = {{"top left", saveSheet.topLeft(), saveSheet.topLeft() - QPoint(4, 0)},
+                 {"top right", saveSheet.topRight(), saveSheet.topRight() + QPoint(4, 0)},
+                 {"bottom left", saveSheet.bottomLeft(), saveSheet.bottomLeft() - QPoint(4, 0)},
+                 {"bottom right", saveSheet.bottomRight(), saveSheet.bottomRight() + QPoint(4, 0)}};
+  const auto cornerStray = [](const QImage& image, const auto& corner) {
+    return std::abs(qGray(image.pixel(corner.inside)) - qGray(image.pixel(corner.beside)));
+  };
+  const auto expectSheetCornersShowTheBackdrop = [&](QPoint opener, const char* sheet) {
+    SCOPED_TRACE(sheet);
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    desktop().settle();
+    const QImage before = shot();
+    click(opener);
+    // Checked once the card has come in whole: white inside its bottom left corner.
+    const QPoint insideTheCard = saveSheet.bottomLeft() + QPoint(16, -16);
+    const bool cornersClear = waitForScreen([&](const QImage& image) {
+      if (qGray(image.pixel(insideTheCard)) < 245 || changedShare(before, image, sidebar) < 0.05) return false;
+      return std::all_of(std::begin(corners), std::end(corners), [&](const auto& corner) { return cornerStray(image, corner) <= 6; });
+    });
+    if (!cornersClear) {
+      const QImage open = shot();
+      EXPECT_GE(qGray(open.pixel(insideTheCard)), 245) << "the sheet never came in whole";
+      for (const auto& corner : corners)
+        EXPECT_LE(cornerStray(open, corner), 6) << "the sheet's " << corner.corner << " corner is not the backdrop";
+    }
+    // Off the save button, which would stay lit under the pointer.
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    ASSERT_TRUE(closeWithEscape(before, sidebar)) << "Escape left the save sheet";
+  };
+  // The theme chips opened: once the "Light" chip is drawn whole (white, its word in ink, in both
+  // themes), it shows none of the badge's colour.
+  const auto expectTheLightChipOverTheBadge = [&] {
+    click(ChainSpot::theme);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) {
+      return qGray(image.pixel(lightChip.left() + 8, lightChip.center().y())) > 245 && inkBox(image, lightChip, 100).width() >= 24;
+    })) << "no Light chip";
+    EXPECT_EQ(ScreenMeasure::colouredShare(shot(), lightChip), 0) << "the Builder's badge lies over the Light chip";
+  };
+  // Dark, with light text: what `area` shows, the text in `text` within it.
+  const auto expectLightTextOnDark = [&](const QRect& area, const QRect& text, const char* what) {
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) { return meanLuminance(image, area) < 80 && !lightLines(image, text).isEmpty(); }))
+        << what << " is not light on dark: " << meanLuminance(shot(), area) << " mean luminance";
+  };
+  const auto expectChosenSettingsLightOnDark = [&] {
+    const QImage before = shot();
+    click(ChainSpot::settings);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::settingsMenu) > 0.08; }))
+        << "the graph settings menu did not open";
+    expectLightTextOnDark(ChainSpot::settingsMenu, chosenCanvasFrameOff, "the chosen graph setting");
+    ASSERT_TRUE(closeWithEscape(before, ChainSpot::settingsMenu)) << "Escape left the graph settings open";
+  };
+
+  expectSheetCornersShowTheBackdrop(ChainSpot::saveChain, "Save Chain");
+  if (HasFatalFailure()) return;
+  expectTheLightChipOverTheBadge();
+  if (HasFatalFailure()) return;
+  click(darkChip);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return meanLuminance(image, canvas) < 80; }))
+      << "Dark did not darken the canvas";
+  ASSERT_TRUE(waitForStillScreen());
+  EXPECT_LT(meanLuminance(shot(), sidebar), 80) << "the chain sidebar stayed light";
+  click(ChainSpot::nameField);
+  desktop().type("Walk");
+  expectLightTextOnDark(ChainSpot::nameFieldText, ChainSpot::nameFieldText, "the chain's Name field");
+  expectChosenSettingsLightOnDark();
+  if (HasFatalFailure()) return;
+
+  switchToGraphs();
+  if (HasFatalFailure()) return;
+  EXPECT_LT(meanLuminance(shot(), sidebar), 80) << "the graphs sidebar stayed light";
+  click(graphsNameField);
+  desktop().type("Web");
+  expectLightTextOnDark(graphsNameFieldText, graphsNameFieldText, "the graphs Name field");
+  expectChosenSettingsLightOnDark();
+  if (HasFatalFailure()) return;
+  expectTheLightChipOverTheBadge();
+  if (HasFatalFailure()) return;
+  click(lightChipCentre);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return meanLuminance(image, sidebar) > 200; })) << "Light did not light the sidebar";
+  ASSERT_TRUE(waitForStillArea(canvas));
+  expectSheetCornersShowTheBackdrop(saveGraph, "Save Graph");
+  if (HasFatalFailure()) return;
+
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, GraphsWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),

@@ -2,6 +2,7 @@
 
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -52,12 +53,16 @@ bool AcceptanceFixture::waitForScreen(const std::function<bool(const QImage&)>& 
 }
 
 bool AcceptanceFixture::waitForStillScreen(std::chrono::milliseconds timeout, std::chrono::milliseconds interval) {
+  return waitForStillArea(QRect(QPoint(0, 0), window_.geometry.size()), timeout, interval);
+}
+
+bool AcceptanceFixture::waitForStillArea(const QRect& area, std::chrono::milliseconds timeout, std::chrono::milliseconds interval) {
   QImage last = shot();
   return VirtualDesktop::waitUntil(
       [&] {
         desktop_->settle(interval);
         QImage now = shot();
-        const bool still = ScreenMeasure::changedShare(last, now, now.rect(), 4) == 0;
+        const bool still = ScreenMeasure::changedShare(last, now, area, 4) == 0;
         last = std::move(now);
         return still;
       },
@@ -135,6 +140,13 @@ double share(const QImage& image, const QRect& area, QColor colour, int toleranc
 
 double darkShare(const QImage& image, const QRect& area, int threshold) {
   return shareWhere(image, area, [&](QRgb pixel, int, int) { return luminance(pixel) < threshold; });
+}
+
+double colouredShare(const QImage& image, const QRect& area, int spread) {
+  return shareWhere(image, area, [&](QRgb pixel, int, int) {
+    const auto [least, most] = std::minmax({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    return most - least > spread;
+  });
 }
 
 double meanLuminance(const QImage& image, const QRect& area) {

@@ -98,6 +98,9 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
   // Waits until the window stops changing (an animation, a workspace switch) for `interval`;
   // whether it did.
   bool waitForStillScreen(std::chrono::milliseconds timeout = 30s, std::chrono::milliseconds interval = 400ms);
+  // The same for `area` only, where a blinking caret elsewhere keeps the window from ever standing
+  // still.
+  bool waitForStillArea(const QRect& area, std::chrono::milliseconds timeout = 30s, std::chrono::milliseconds interval = 400ms);
 
   // Escape, again if the first came while the panel was still landing (the test build's frames are
   // slow), until `area` looks as it did in `before`; whether it does.
@@ -131,6 +134,8 @@ namespace ScreenMeasure {
 double share(const QImage& image, const QRect& area, QColor colour, int tolerance = 12);
 // The share of the pixels of `area` darker than `luminance` (0–255).
 double darkShare(const QImage& image, const QRect& area, int luminance = 96);
+// The share of the pixels of `area` of a clear colour, not a grey: channels more than `spread` apart.
+double colouredShare(const QImage& image, const QRect& area, int spread = 60);
 // The mean luminance of `area`.
 double meanLuminance(const QImage& image, const QRect& area);
 // The bounding box of the pixels of `area` darker than `luminance`; empty when none.
