@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QTimer>
 
+#include <deque>
 #include <set>
 
 #include "CardTransitions/ChainDynamicsCardMorph.hpp"
@@ -32,6 +34,19 @@ std::optional<zelvora::ChainDynamicsCatalogWalkMotion> chooseMotion(const zelvor
   return std::nullopt;
 }
 
+// Laying a preview out builds its painters, a dozen milliseconds for a drawing with a walk, and a
+// calculator's cards all ask in the turn it opens. So one preview is laid out per turn of the event
+// loop, the others wait in order, and frames are drawn between them.
+struct LayoutTurns {
+  bool taken = false;
+  std::deque<QPointer<ChainDynamicsPreviewSurface>> waiting;
+};
+
+LayoutTurns& layoutTurns() {
+  static LayoutTurns turns;
+  return turns;
+}
+
 }  // namespace
 
 ChainDynamicsPreviewSurface::ChainDynamicsPreviewSurface(QWidget* parent, std::function<double()> mediaClock)
@@ -50,12 +65,35 @@ void ChainDynamicsPreviewSurface::askForLayout() {
 bool ChainDynamicsPreviewSurface::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::LayoutRequest) {
-    layoutRequested_ = false;
-    layout();
+    if (layoutRequested_) layOutInTurn();
   } else if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
     windowChanged();
   }
   return handled;
+}
+
+void ChainDynamicsPreviewSurface::layOutInTurn() {
+  LayoutTurns& turns = layoutTurns();
+  if (turns.taken) {
+    // Still asked for, so a resize meanwhile does not ask again.
+    turns.waiting.emplace_back(this);
+    return;
+  }
+  turns.taken = true;
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    LayoutTurns& next = layoutTurns();
+    next.taken = false;
+    while (!next.waiting.empty()) {
+      const QPointer<ChainDynamicsPreviewSurface> surface = next.waiting.front();
+      next.waiting.pop_front();
+      if (surface && surface->layoutRequested_) {
+        surface->layOutInTurn();
+        return;
+      }
+    }
+  });
+  layoutRequested_ = false;
+  layout();
 }
 
 void ChainDynamicsPreviewSurface::resizeEvent(QResizeEvent*) {

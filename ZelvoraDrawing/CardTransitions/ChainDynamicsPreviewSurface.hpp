@@ -80,6 +80,8 @@ class ChainDynamicsPreviewSurface : public QWidget {
 
  private:
   void askForLayout();
+  // The layout pass of a posted request, or a place in the queue when a preview took this turn.
+  void layOutInTurn();
   void updateClock();
   void applySample(double time);
   void windowChanged();

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "CardTransitions/ChainDynamicsPreviewSurface.hpp"
 #include "CardTransitions/WorkspaceCardMorphAnchorView.hpp"
@@ -232,6 +234,54 @@ TEST_F(PreviewFixture, RunsTheClockOnlyWhileAWalkPlays) {
   EXPECT_FALSE(surface->hovered());
   EXPECT_TRUE(std::holds_alternative<Motion::Idle>(surface->motion()->phase));
   delete surface;
+}
+
+// Cards that ask in one turn are laid out one per turn, in order, and each draws as one laid out
+// alone does: a deleted card and a card resized while it waits are served too.
+TEST(ChainDynamicsPreviewSurfaceTurns, LaysOutOneCardPerTurnAndEachAsAlone) {
+  QWidget window;
+  window.resize(660, 200);
+  const NativeChainCanvasStyle style = NativeChainCanvasStyle::light();
+  const ChainDynamicsPreviewLayoutContext context{QSizeF(200, 80), 2};
+  Surface::Variant walk = line();
+  walk.markers = cover({"A", "B", "C"}, 2);
+  const auto now = [] { return 10.0; };
+  std::vector<Surface*> cards;
+  for (int i = 0; i < 6; ++i) {
+    cards.push_back(new Surface(&window, now));
+    cards.back()->setGeometry(220 * (i % 3), 90 * (i / 3), 200, 80);
+  }
+  window.show();
+  for (Surface* card : cards) card->configure(walk, style, false, false, context);
+  delete cards[2];
+  cards.erase(cards.begin() + 2);
+  cards[3]->resize(200, 81);
+  cards[3]->resize(200, 80);
+
+  const auto laidOut = [&] {
+    return std::size_t(std::count_if(cards.begin(), cards.end(), [](Surface* card) { return card->paintedSize().has_value(); }));
+  };
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(laidOut(), 1u);
+  EXPECT_TRUE(cards[0]->paintedSize());
+  for (std::size_t turn = 2; turn <= cards.size(); ++turn) {
+    QCoreApplication::processEvents();
+    EXPECT_EQ(laidOut(), turn);
+  }
+
+  QWidget aloneWindow;
+  aloneWindow.resize(660, 200);
+  auto* alone = new Surface(&aloneWindow, now);
+  alone->setGeometry(0, 0, 200, 80);
+  aloneWindow.show();
+  alone->configure(walk, style, false, false, context);
+  for (int turn = 0; turn < 4 && !alone->paintedSize(); ++turn) QCoreApplication::processEvents();
+  ASSERT_TRUE(alone->paintedSize());
+  const QImage expected = alone->grab().toImage();
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    EXPECT_EQ(cards[i]->findChildren<CanvasSceneView*>().size(), alone->findChildren<CanvasSceneView*>().size()) << i;
+    EXPECT_EQ(cards[i]->grab(QRect(0, 0, 200, 80)).toImage(), expected) << i;
+  }
 }
 
 TEST(WorkspaceCardMorphAnchorView, RegistersWhileInTheWindow) {

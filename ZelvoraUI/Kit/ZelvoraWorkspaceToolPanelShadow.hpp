@@ -3,13 +3,43 @@
 // covers it, but for the cut-outs of its rounded corners: there a shadow cast downwards filled the
 // square corners grey behind the rounded ones wherever the panel's parent ends at its frame (every
 // sheet and dialog placed at the size of its panel), and showed nothing else of itself.
+//
+// A shadow depends on the panel's coverage alone, which its content does not change. So the
+// blurred shadow is kept while the drawing of the panel covers the same pixels, and drawn again,
+// instead of being blurred again at every frame of a fade around the panel. The panel is drawn
+// once a frame, from that same drawing.
 
+#include <QColor>
 #include <QGraphicsDropShadowEffect>
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+
+#include <optional>
 
 class ZelvoraWorkspaceToolPanelShadow : public QGraphicsDropShadowEffect {
  public:
   using QGraphicsDropShadowEffect::QGraphicsDropShadowEffect;
 
+  // How many times the shadow was blurred from a drawing of the panel.
+  int castCount() const { return castCount_; }
+
  protected:
   void draw(QPainter* painter) override;
+
+ private:
+  struct Cast {
+    double blurRadius;
+    QPointF offset;
+    QColor color;
+    // The coverage it was blurred from.
+    QImage coverage;
+    friend bool operator==(const Cast&, const Cast&) = default;
+  };
+  // Qt's own shadow of the panel, cast over nothing, as drawn at `place` on `painter`'s device.
+  QImage castOver(QPainter* painter, QPoint place, QSize pixels);
+
+  std::optional<Cast> cast_;
+  QImage shadow_;
+  int castCount_ = 0;
 };

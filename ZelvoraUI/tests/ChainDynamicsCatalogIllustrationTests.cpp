@@ -139,9 +139,16 @@ TEST(ChainDynamicsGraphPreview, RegistersItsSurfaceUnderTheCardsIDOnly) {
   registry.registerCard("kemeny", card, std::nullopt);
   preview->updateSurface();
   EXPECT_TRUE(registry.geometryNotificationScheduled() || notifications > 0);
-  // The surface paints the variant's states, which become the card's morph nodes.
-  QCoreApplication::processEvents();
-  catalogue.grab();
+  // The surface paints the variant's states, which become the card's morph nodes. Both previews
+  // asked in one turn, and they are laid out one per turn.
+  const auto painted = [&] {
+    const auto source = registry.source("kemeny");
+    return source && !source->nodes.empty();
+  };
+  for (int turn = 0; turn < 4 && !painted(); ++turn) {
+    QCoreApplication::processEvents();
+    catalogue.grab();
+  }
   const auto source = registry.source("kemeny");
   ASSERT_TRUE(source.has_value());
   EXPECT_EQ(source->nodes.size(), variant.snapshot.nodes.size());
