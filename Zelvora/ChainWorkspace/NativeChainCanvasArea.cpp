@@ -161,6 +161,16 @@ void NativeChainCanvasArea::configureCanvas(NativeChainWorkspaceModel& model,
   } else {
     host_->setConfiguration(std::move(c));
   }
+  // An Apply lays the new chain out on its worker at the viewport the canvas shows now.
+  const QPointer<NativeChainCanvasArea> area(this);
+  model.setCanvasAhead({.plan = [area]() -> std::optional<CanvasScenePreparation::Plan> {
+                          if (!area || !area->host_ || !area->host_->view().viewport()) return std::nullopt;
+                          return area->host_->renderer().scenePlan(*area->host_->view().viewport(),
+                                                                   area->host_->configuration().allowsDrawingOverflow);
+                        },
+                        .take = [area](std::shared_ptr<CanvasScenePreparation> preparation) {
+                          if (area && area->host_) area->host_->renderer().offerPreparation(std::move(preparation));
+                        }});
 }
 
 bool NativeChainCanvasArea::event(QEvent* event) {

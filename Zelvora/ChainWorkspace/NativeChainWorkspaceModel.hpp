@@ -33,6 +33,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "Canvas/CanvasInputCommand.hpp"
+#include "ChainDrawing/CanvasScenePreparation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
 #include "ChainWorkspace/NativeChainInspectorSelection.hpp"
 #include "ChainWorkspace/NativeChainToolRoute.hpp"
@@ -278,6 +279,14 @@ class NativeChainWorkspaceModel : public QObject,
   void startEditorTextApply();
   // An Apply is running on the worker thread.
   const zelvora::Published<bool>& applyingText() const { return applyingText_; }
+  // The canvas that shows the chain, asked as an Apply starts what it would lay a new chain out
+  // with (none: it builds the scene itself), so that the worker makes the chain's graph and scene
+  // too; handed that preparation on this thread just before the chain is applied.
+  struct CanvasAhead {
+    std::function<std::optional<CanvasScenePreparation::Plan>()> plan;
+    std::function<void(std::shared_ptr<CanvasScenePreparation>)> take;
+  };
+  void setCanvasAhead(CanvasAhead ahead) { canvasAhead_ = std::move(ahead); }
   // Throws the document's and the source's errors.
   void applyGeneratedChain(const zelvora::ChainWorkspaceBuiltGraph& built);
   // A preset family's chain as the builder and its catalogue draw it: without probabilities.
@@ -380,7 +389,7 @@ class NativeChainWorkspaceModel : public QObject,
   // without a drawing, the parse error's message.
   void finishEditorTextApply(std::uint64_t generation, const std::shared_ptr<Document>& document, const std::string& text,
                              const std::string& graphJSON, std::optional<zelvora::ChainWorkspaceCoreAdapter::DetachedParse> parsed,
-                             const std::string& error);
+                             const std::string& error, std::shared_ptr<CanvasScenePreparation> canvas);
   bool wantsFit() const;
 
   // Tool routes.
@@ -451,6 +460,7 @@ class NativeChainWorkspaceModel : public QObject,
   zelvora::Published<std::optional<std::string>> simulatorError_{objectWillChange_};
   zelvora::Published<bool> applyingText_{objectWillChange_, false};
   std::uint64_t textApplyGeneration_ = 0;
+  CanvasAhead canvasAhead_;
 
   Environment environment_;
   std::shared_ptr<WorkspaceAlertPresenter> alerts_;

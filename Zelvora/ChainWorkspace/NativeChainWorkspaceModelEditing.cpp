@@ -171,26 +171,41 @@ void NativeChainWorkspaceModel::startEditorTextApply() {
   const std::string graphJSON = document->state()->graph.graphJSON;
   const ::ChainCanvasDisplayOptions options = document->displayOptions();
   ChainWorkspaceCoreAdapter::MeasureTextWidth measure = source_->native().measureTextWidth();
-  using Parsed = std::optional<ChainWorkspaceCoreAdapter::DetachedParse>;
-  using Result = std::pair<Parsed, std::string>;
+  // The canvas's plan is read here, on this thread; the worker lays the new chain out with it.
+  std::optional<CanvasScenePreparation::Plan> plan = canvasAhead_.plan ? canvasAhead_.plan() : std::nullopt;
+  struct Result {
+    std::optional<ChainWorkspaceCoreAdapter::DetachedParse> parsed;
+    std::string error;
+    std::shared_ptr<CanvasScenePreparation> canvas;
+  };
   auto* watcher = new QFutureWatcher<Result>(this);
   QObject::connect(watcher, &QFutureWatcherBase::finished, this,
                    [this, watcher, generation, started = std::weak_ptr<Document>(document), text, graphJSON] {
                      watcher->deleteLater();
                      Result result = watcher->future().takeResult();
-                     finishEditorTextApply(generation, started.lock(), text, graphJSON, std::move(result.first), result.second);
+                     finishEditorTextApply(generation, started.lock(), text, graphJSON, std::move(result.parsed), result.error,
+                                           std::move(result.canvas));
                    });
-  watcher->setFuture(QtConcurrent::run([text = std::move(text), options, measure = std::move(measure)] {
+  watcher->setFuture(QtConcurrent::run([text = std::move(text), options, measure = std::move(measure), plan = std::move(plan)] {
+    Result result;
     try {
-      Result result(ChainWorkspaceCoreAdapter::parseDetached(text, options, true, measure), std::string());
+      result.parsed = ChainWorkspaceCoreAdapter::parseDetached(text, options, true, measure);
       // The canvas measures each state's name at the view's scale. The line it lays out for that is
       // the same at every size and kept, so laying it out here leaves the main thread its scaling
       // alone (a long name takes tens of milliseconds to lay out).
-      for (const ::ChainCanvasSnapshot::Node& node : result.first->snapshot.nodes) CanvasTextMetrics::metrics(node.name, true, node.fontSize);
-      return result;
+      for (const ::ChainCanvasSnapshot::Node& node : result.parsed->snapshot.nodes) CanvasTextMetrics::metrics(node.name, true, node.fontSize);
     } catch (const std::exception& error) {
-      return Result(std::nullopt, std::string(error.what()));
+      return Result{std::nullopt, std::string(error.what()), nullptr};
     }
+    // A chain the canvas cannot lay out here is laid out, and its error reported, where it is shown.
+    if (plan) {
+      try {
+        result.canvas = std::make_shared<CanvasScenePreparation>(result.parsed->snapshot, *plan);
+      } catch (...) {
+        result.canvas.reset();
+      }
+    }
+    return result;
   }));
   if (!*applyingText_) applyingText_ = true;
 }
@@ -198,7 +213,7 @@ void NativeChainWorkspaceModel::startEditorTextApply() {
 void NativeChainWorkspaceModel::finishEditorTextApply(std::uint64_t generation, const std::shared_ptr<Document>& started,
                                                       const std::string& text, const std::string& graphJSON,
                                                       std::optional<ChainWorkspaceCoreAdapter::DetachedParse> parsed,
-                                                      const std::string& error) {
+                                                      const std::string& error, std::shared_ptr<CanvasScenePreparation> canvas) {
   if (generation != textApplyGeneration_) return;
   applyingText_ = false;
   const std::shared_ptr<Document> document = *document_;
@@ -214,6 +229,7 @@ void NativeChainWorkspaceModel::finishEditorTextApply(std::uint64_t generation, 
     return;
   }
   ::ChainCanvasSnapshot snapshot = source_->native().adopt(std::move(*parsed));
+  if (canvas && canvasAhead_.take) canvasAhead_.take(std::move(canvas));
   applyEditorTextWith([&](Document& d) { return d.applyParsedEditorText(std::move(snapshot)); });
 }
 

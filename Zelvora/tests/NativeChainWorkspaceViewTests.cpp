@@ -15,11 +15,13 @@
 #include <QPushButton>
 #include <QProgressBar>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include "Canvas/CanvasPositionedInspector.hpp"
 #include "ChainWorkspace/ChainCanvasHost.hpp"
+#include "View/CanvasSceneView.hpp"
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
 #include "ChainWorkspace/NativeChainInspector.hpp"
@@ -97,6 +99,25 @@ class NativeChainWorkspaceViewTests : public ChainWorkspaceEngineFixture {
 
   static void settle() {
     for (int turn = 0; turn < 6; ++turn) QApplication::processEvents();
+  }
+
+  // The screen's canvas host, once it is there and shows a viewport, and how many states its
+  // renderer holds.
+  static ChainCanvasHost* canvasHost(NativeChainWorkspaceView& screen) {
+    const auto host = [&] { return screen.canvasArea() ? screen.canvasArea()->canvasHost() : nullptr; };
+    return spinUntil([&] { return host() && host()->view().viewport(); }) ? host() : nullptr;
+  }
+  static std::size_t drawnStates(const ChainCanvasHost& host) {
+    return host.renderer().graph() ? host.renderer().graph()->snapshot().nodes.size() : 0u;
+  }
+  // The complete digraph on `states` states, ten to a row.
+  static std::string completeDigraphText(int states) {
+    std::string text = "directed\ncartesian\n";
+    for (int i = 0; i < states; ++i) text += "node s" + std::to_string(i) + " " + std::to_string(2 * (i % 10)) + " " + std::to_string(2 * (i / 10)) + "\n";
+    for (int i = 0; i < states; ++i)
+      for (int j = 0; j < states; ++j)
+        if (i != j) text += "edge s" + std::to_string(i) + " s" + std::to_string(j) + " 1/" + std::to_string(states - 1) + "\n";
+    return text;
   }
 
   // Escape, as the keyboard sends it to whatever has the focus.
@@ -213,21 +234,15 @@ TEST_F(NativeChainWorkspaceViewTests, OverAStartedModelItShowsTheSidebarTheDefau
 TEST_F(NativeChainWorkspaceViewTests, ALongApplyShowsBusyOverTheCanvasWhileTheOldChainStaysDrawn) {
   auto model = startModel();
   NativeChainWorkspaceView& screen = show(model);
-  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
-  ChainCanvasHost& host = *screen.canvasArea()->canvasHost();
-  const auto drawnStates = [&] { return host.renderer().graph() ? host.renderer().graph()->snapshot().nodes.size() : 0u; };
-  const std::size_t old = drawnStates();
+  ASSERT_NE(canvasHost(screen), nullptr);
+  ChainCanvasHost& host = *canvasHost(screen);
+  const std::size_t old = drawnStates(host);
   QWidget* busy = screen.applyProgressIndicator();
   ASSERT_NE(busy, nullptr);
   EXPECT_FALSE(busy->isVisible());
 
   // The complete digraph on 30 states: 870 edges, long enough to draw that the indicator shows.
-  std::string text = "directed\ncartesian\n";
-  for (int i = 0; i < 30; ++i) text += "node s" + std::to_string(i) + " " + std::to_string(2 * (i % 10)) + " " + std::to_string(2 * (i / 10)) + "\n";
-  for (int i = 0; i < 30; ++i)
-    for (int j = 0; j < 30; ++j)
-      if (i != j) text += "edge s" + std::to_string(i) + " s" + std::to_string(j) + " 1/29\n";
-  (*model->document())->setEditorText(text);
+  (*model->document())->setEditorText(completeDigraphText(30));
   settle();
   screen.sidebar()->source().applyButton()->click();
   bool shown = false;
@@ -236,13 +251,41 @@ TEST_F(NativeChainWorkspaceViewTests, ALongApplyShowsBusyOverTheCanvasWhileTheOl
       shown = true;
       // Centred on the canvas column, over the old chain, which stays drawn.
       EXPECT_NEAR(busy->geometry().center().x(), busy->parentWidget()->rect().center().x(), 1);
-      EXPECT_EQ(drawnStates(), old);
+      EXPECT_EQ(drawnStates(host), old);
     }
     QApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   EXPECT_TRUE(shown);
-  ASSERT_TRUE(spinUntil([&] { return drawnStates() == 30u; }));
+  ASSERT_TRUE(spinUntil([&] { return drawnStates(host) == 30u; }));
   EXPECT_FALSE(busy->isVisible());
+}
+
+// The worker lays each Apply's chain out for the canvas too. A second Apply while the first is on
+// its way ends with the second chain drawn, and nothing of the first one's result, graph or scene,
+// is ever shown.
+TEST_F(NativeChainWorkspaceViewTests, ASecondApplyWhileTheFirstIsOnItsWayEndsWithTheSecondChainDrawn) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_NE(canvasHost(screen), nullptr);
+  ChainCanvasHost& host = *canvasHost(screen);
+
+  // The first Apply draws the complete digraph on 30 states, the second a cycle of five.
+  const std::string path = "directed\ncartesian\nnode p0 0 0\nnode p1 2 0\nnode p2 4 0\nnode p3 6 0\nnode p4 8 0\n"
+                           "edge p0 p1 1\nedge p1 p2 1\nedge p2 p3 1\nedge p3 p4 1\nedge p4 p0 1\n";
+  (*model->document())->setEditorText(completeDigraphText(30));
+  model->startEditorTextApply();
+  (*model->document())->setEditorText(path);
+  model->startEditorTextApply();
+  while (*model->applyingText()) {
+    EXPECT_NE(drawnStates(host), 30u);
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  ASSERT_TRUE(spinUntil([&] { return drawnStates(host) == 5u && host.view().canvas().showsCurrentDrawing(); }));
+  // Once the first Apply's worker has finished too, nothing of it lands.
+  QThreadPool::globalInstance()->waitForDone();
+  settle();
+  EXPECT_EQ(drawnStates(host), 5u);
+  EXPECT_EQ(host.renderer().graph()->snapshot(), (*model->document())->canvasSnapshot());
 }
 
 TEST_F(NativeChainWorkspaceViewTests, ItStartsTheModelItIsShownOverAndStopsTheOneWhoseLifecycleItOwns) {

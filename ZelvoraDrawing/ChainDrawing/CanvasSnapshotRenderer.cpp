@@ -5,6 +5,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <utility>
 
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "Geometry/CanvasHitTesting.hpp"
@@ -75,9 +76,20 @@ void CanvasSnapshotRenderer::invalidateGraph() {
   layerLayoutViewport_.reset();
   effects_.reset();
   handledEdgeRedrawRequest_.reset();
+  offered_.reset();
+  offeredGraphTaken_ = false;
 }
 
 void CanvasSnapshotRenderer::setSnapshot(const ChainCanvasSnapshot& snapshot) {
+  if (offered_ && !offeredGraphTaken_) {
+    if (offered_->graph().snapshot() == snapshot) {
+      graph_ = offered_->takeGraph();
+      offeredGraphTaken_ = true;
+      hitMemo_.reset();
+      return;
+    }
+    offered_.reset();
+  }
   if (graph_) {
     const ChainCanvasSnapshot& held = graph_->snapshot();
     // A drag step moves a node and its edges: only those are taken in.
@@ -86,6 +98,7 @@ void CanvasSnapshotRenderer::setSnapshot(const ChainCanvasSnapshot& snapshot) {
           held.graphJSON == snapshot.graphJSON) {
         return;
       }
+      offered_.reset();
       graph_->replacePlaces(snapshot, *changes);
       hitMemo_.reset();
       return;
@@ -95,8 +108,73 @@ void CanvasSnapshotRenderer::setSnapshot(const ChainCanvasSnapshot& snapshot) {
   if (graphValue_) value = graphValue_(snapshot.graphJSON);
   // Prepared aside, so that a failure keeps the old graph.
   NativeChainGraph prepared(snapshot, std::move(value));
+  offered_.reset();
   graph_ = std::move(prepared);
   hitMemo_.reset();
+}
+
+std::optional<CanvasScenePreparation::Plan> CanvasSnapshotRenderer::scenePlan(const CanvasViewport& viewport,
+                                                                              bool allowsDrawingOverflow) const {
+  if (!style_) return std::nullopt;
+  const NativeChainCanvasPresentation p = keyPresentation(std::nullopt, false);
+  const bool retains = retainsLayers(p, allowsDrawingOverflow);
+  const std::optional<QTransform> returns = returnMove(viewport, retains, false, p);
+  return CanvasScenePreparation::Plan{returns ? *layerLayoutViewport_ : viewport, *style_,
+                                      scenePresentation(p, Effects{presentation_.opacity, presentation_.blurRadius}, retains)};
+}
+
+void CanvasSnapshotRenderer::offerPreparation(std::shared_ptr<CanvasScenePreparation> preparation) {
+  offered_ = std::move(preparation);
+  offeredGraphTaken_ = false;
+}
+
+NativeChainCanvasPresentation CanvasSnapshotRenderer::keyPresentation(const std::optional<std::string>& movingNodeID, bool revealing) const {
+  // Opacity and blur never enter the key: they are applied to the shown scene on their own.
+  NativeChainCanvasPresentation p = presentation_;
+  p.opacity = 1;
+  p.blurRadius = 0;
+  if (revealing) {
+    // A drag during a reveal keeps redrawing the edges of the node whose reveal is playing.
+    p.edgeRedrawNodeID = handledEdgeRedrawRequest_ ? std::optional(handledEdgeRedrawRequest_->nodeID) : std::nullopt;
+  } else {
+    const auto& request = presentation_.edgeRedrawRequest;
+    p.edgeRedrawNodeID = request && presentation_.selectedNodeID && request->nodeID == *presentation_.selectedNodeID
+                             ? std::optional(request->nodeID)
+                             : std::nullopt;
+  }
+  if (movingNodeID) p.movingNodeID = movingNodeID;
+  return p;
+}
+
+std::optional<QTransform> CanvasSnapshotRenderer::returnMove(const CanvasViewport& viewport, bool retainsLayers, bool keepsPathReveals,
+                                                             const NativeChainCanvasPresentation& presentation) const {
+  if (!retainsLayers || keepsPathReveals || presentation.edgeRedrawNodeID || preparedPaintViewport_ || !layerLayoutViewport_ ||
+      *layerLayoutViewport_ == viewport || layerLayoutViewport_->size() != viewport.size()) {
+    return std::nullopt;
+  }
+  return retainedLayerMove(*layerLayoutViewport_, viewport);
+}
+
+NativeChainCanvasPresentation CanvasSnapshotRenderer::scenePresentation(NativeChainCanvasPresentation presentation, const Effects& effects,
+                                                                         bool retainsLayers) {
+  presentation.opacity = effects.opacity;
+  presentation.blurRadius = effects.blurRadius;
+  // With retained layers the grid lives in the view's viewport scene.
+  if (retainsLayers) presentation.showGrid = false;
+  return presentation;
+}
+
+CanvasScene CanvasSnapshotRenderer::fullScene(const CanvasViewport& layout, const NativeChainCanvasPresentation& presentation,
+                                              NativeChainGeometry::SceneParts& parts, CanvasPerformanceRecording* performance) {
+  const std::shared_ptr<CanvasScenePreparation> offered = std::exchange(offered_, nullptr);
+  if (offered && offeredGraphTaken_ && offered->plan().layout == layout && offered->plan().style == *style_ &&
+      offered->plan().presentation == presentation) {
+    ++preparedSceneCount_;
+    count(performance, "canvasPreparedScenes");
+    parts = offered->takeParts();
+    return offered->takeScene();
+  }
+  return NativeChainGeometry::canvasScene(*graph_, layout, *style_, presentation, &parts);
 }
 
 std::optional<CanvasHit> CanvasSnapshotRenderer::hitTest(const ChainCanvasSnapshot&, const CanvasViewport& viewport, ChainPoint point,
@@ -138,22 +216,8 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
                                    CanvasSceneView& canvas, CanvasPerformanceRecording* performance) {
   if (!graph_ || !style_) return;
 
-  // Opacity and blur never enter the key: they are applied to the shown scene on their own.
-  NativeChainCanvasPresentation p = presentation_;
-  p.opacity = 1;
-  p.blurRadius = 0;
-  bool keepsPathReveals = false;
-  if (movingNodeID && canvas.pathRevealElapsed()) {
-    // A drag during a reveal keeps redrawing the edges of the node whose reveal is playing.
-    p.edgeRedrawNodeID = handledEdgeRedrawRequest_ ? std::optional(handledEdgeRedrawRequest_->nodeID) : std::nullopt;
-    keepsPathReveals = true;
-  } else {
-    const auto& request = presentation_.edgeRedrawRequest;
-    p.edgeRedrawNodeID = request && presentation_.selectedNodeID && request->nodeID == *presentation_.selectedNodeID
-                             ? std::optional(request->nodeID)
-                             : std::nullopt;
-  }
-  if (movingNodeID) p.movingNodeID = movingNodeID;
+  const bool keepsPathReveals = movingNodeID && canvas.pathRevealElapsed();
+  NativeChainCanvasPresentation p = keyPresentation(movingNodeID, keepsPathReveals);
   const Effects effects{presentation_.opacity, presentation_.blurRadius};
 
   if (drewSame(snapshot, p) && paintKey_->viewport == viewport) {
@@ -187,6 +251,8 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
       paintKey_ = PaintKey{snapshot, viewport, *style_, std::move(p)};
     }
     effects_ = effects;
+    // A preparation not taken by the paint after its graph is left unused.
+    if (offeredGraphTaken_) offered_.reset();
   }
 
   // A new redraw request plays once, whatever the number of repaints that show it.
@@ -265,9 +331,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
                              paintKey_->style == *style_ && paintKey_->presentation == presentation &&
                              paintKey_->snapshot.grid == snapshot.grid && paintKey_->snapshot.angularDivisions == snapshot.angularDivisions &&
                              paintKey_->snapshot.polarAxis == snapshot.polarAxis;
-  NativeChainCanvasPresentation full = presentation;
-  full.opacity = effects.opacity;
-  full.blurRadius = effects.blurRadius;
+  NativeChainCanvasPresentation full = scenePresentation(presentation, effects, false);
 
   // A walk changes the walker and a few lit edges from frame to frame: the scene shown is brought
   // to the new frame by making only those anew.
@@ -292,8 +356,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   }
   walk_.reset();
 
-  // With retained layers the grid lives in the view's viewport scene.
-  if (retainsLayers) full.showGrid = false;
+  full = scenePresentation(std::move(full), effects, retainsLayers);
 
   // A drag moves a state and its edges over a still chain: only their paints are made anew and
   // given to the view in their places.
@@ -311,16 +374,12 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   // The graph retained again after scenes that were not (hidden beneath a tool panel's pull): laid
   // out at the viewport its layers were last laid out for and moved from there, its paints are
   // those the view kept of it, and only what changed meanwhile is prepared again.
-  const std::optional<QTransform> returns =
-      retainsLayers && !keepsPathReveals && !presentation.edgeRedrawNodeID && !preparedPaintViewport_ && layerLayoutViewport_ &&
-              *layerLayoutViewport_ != viewport && layerLayoutViewport_->size() == viewport.size()
-          ? retainedLayerMove(*layerLayoutViewport_, viewport)
-          : std::nullopt;
+  const std::optional<QTransform> returns = returnMove(viewport, retainsLayers, keepsPathReveals, presentation);
   const CanvasViewport layout = returns ? *layerLayoutViewport_ : viewport;
   // Until this update has succeeded no later one may be taken relative to the old viewport.
   preparedPaintViewport_.reset();
   NativeChainGeometry::SceneParts parts;
-  CanvasScene built = NativeChainGeometry::canvasScene(*graph_, layout, *style_, full, &parts);
+  CanvasScene built = fullScene(layout, full, parts, performance);
   const std::size_t items = built.items ? built.items->size() : 0;
   // The view keeps the scene itself, but for a walk, whose frames start from it here.
   if (!retainsLayers && !keepsPathReveals && showsWalk(full)) {

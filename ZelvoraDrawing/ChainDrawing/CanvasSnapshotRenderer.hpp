@@ -14,12 +14,16 @@
 // in place.
 // An error leaves the stored state as it was, so the next paint tries again. Main thread only.
 
+#include <QTransform>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ChainDrawing/CanvasRenderer.hpp"
+#include "ChainDrawing/CanvasScenePreparation.hpp"
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
@@ -47,8 +51,19 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   // Until the next setSnapshot every paint does nothing.
   void invalidateGraph() override;
   // Prepares the graph unless it already shows an equal snapshot (a few changed nodes and edges are
-  // taken in place); a preparation error is thrown and the old graph stays.
+  // taken in place) or was offered a preparation of one; a preparation error is thrown and the old
+  // graph stays.
   void setSnapshot(const ChainCanvasSnapshot& snapshot) override;
+
+  // What a paint of a new snapshot at `viewport` lays its scene out with, as the style, the
+  // presentation and the layers kept stand now (no state moving); none without a style.
+  std::optional<CanvasScenePreparation::Plan> scenePlan(const CanvasViewport& viewport, bool allowsDrawingOverflow) const;
+  // A preparation made ahead for a snapshot about to be set: setSnapshot of an equal snapshot takes
+  // its graph, and the next paint that lays out its whole scene with the preparation's plan takes
+  // that scene. Dropped at that paint, and when another snapshot is set.
+  void offerPreparation(std::shared_ptr<CanvasScenePreparation> preparation);
+  // Whole scenes taken from a preparation instead of built.
+  int preparedSceneCount() const { return preparedSceneCount_; }
   // Against the prepared graph; the snapshot argument is not used.
   std::optional<CanvasHit> hitTest(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, ChainPoint point,
                                    double tolerance) override;
@@ -90,6 +105,19 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
     friend bool operator==(const Effects&, const Effects&) = default;
   };
 
+  // The presentation a paint keys on and lays out with, before opacity and blur: `revealing`, a
+  // state dragged while a reveal plays.
+  NativeChainCanvasPresentation keyPresentation(const std::optional<std::string>& movingNodeID, bool revealing) const;
+  // The move that shows the graph retained again at `viewport` from the viewport its layers were
+  // last laid out for, where a full update lays it out there.
+  std::optional<QTransform> returnMove(const CanvasViewport& viewport, bool retainsLayers, bool keepsPathReveals,
+                                       const NativeChainCanvasPresentation& presentation) const;
+  // The presentation a full update builds the scene with.
+  static NativeChainCanvasPresentation scenePresentation(NativeChainCanvasPresentation presentation, const Effects& effects, bool retainsLayers);
+  // The scene laid out at `layout` with `presentation`: the offered preparation's where its graph is
+  // the one shown and its plan is this, else built.
+  CanvasScene fullScene(const CanvasViewport& layout, const NativeChainCanvasPresentation& presentation, NativeChainGeometry::SceneParts& parts,
+                        CanvasPerformanceRecording* performance);
   // Snapshot, style and presentation (not the viewport) of the last paint equal these.
   bool drewSame(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasPresentation& presentation) const;
   // `sameSnapshot`: the last paint's snapshot equals `snapshot`. Returns the changes by which the
@@ -123,4 +151,8 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
     std::size_t items = 0;
   };
   std::optional<Placed> placed_;
+  std::shared_ptr<CanvasScenePreparation> offered_;
+  // The shown graph is the offered preparation's.
+  bool offeredGraphTaken_ = false;
+  int preparedSceneCount_ = 0;
 };

@@ -3,8 +3,9 @@
 // becomes one scene of paints in view points (origin top left, y down), back to front. The scene
 // is handed out as a CanvasScene, as the JSON scene document (an EngineJSON value or UTF-8 bytes)
 // and answers hit tests. Every invalid value met while building throws
-// CanvasGeometryError::invalidGeometry naming the item; no partial scene is returned. Main thread
-// only (text is measured with CanvasTextMetrics).
+// CanvasGeometryError::invalidGeometry naming the item; no partial scene is returned. A whole scene
+// is built on any thread (an Apply builds it on its worker); the forms that change a shown scene
+// in place (a walk's frame, a drag step) are main thread only.
 //
 // Path data is SVG command text from "M ", " L ", " Q ", " A " and " Z", numbers separated by single
 // spaces in their shortest round-trip form with ".0" on whole values. Text is never laid out by a

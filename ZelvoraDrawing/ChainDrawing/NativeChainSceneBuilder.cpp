@@ -226,7 +226,6 @@ void appendWalker(std::vector<Paint>& items, const ChainCanvasSnapshot& snapshot
 
 Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
             const NativeChainCanvasPresentation& p, SceneParts* parts) {
-  assertMainThread();
   if (!std::isfinite(p.opacity) || !std::isfinite(p.blurRadius) || !isUnit(p.edgeOpacity) || !isUnit(p.cutFillOpacity)) {
     invalid("presentation");
   }

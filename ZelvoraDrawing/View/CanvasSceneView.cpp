@@ -53,7 +53,7 @@ void CanvasSceneView::updateScene(CanvasScene&& scene, bool keepsPathReveals, bo
 
 void CanvasSceneView::updateScenePaints(const CanvasScene& scene, const std::vector<std::size_t>& places, bool keepsPathReveals,
                                         bool keepsViewport) {
-  const std::size_t count = sourcePaints_.size();
+  const std::size_t count = sourcePaints().size();
   const bool inPlace = scene_ && scene_->items && scene_->items->size() == count && scene.items && scene.items->size() == count &&
                        commands_.size() == count && commandBounds_.size() == count && sourceClips_ == scene.clips &&
                        !keepsLastRetained_ && !(retainsVectorLayers_ && lastRetained_);
@@ -94,7 +94,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
     if (placed) {
       cache.emplace(std::move(commandCache_));
       for (const auto& [i, paint] : *placed) {
-        if (*paint == sourcePaints_[i]) continue;
+        if (*paint == sourcePaints()[i]) continue;
         prepared.push_back(cache->prepare(*paint));
         changed.push_back(i);
         changedPaints.push_back(paint);
@@ -103,7 +103,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       cache.emplace(std::move(commandCache_));
       const CanvasPreparationCache::Placed previous =
           comparesLastRetained ? CanvasPreparationCache::Placed{lastRetained_->paints, lastRetained_->commands, lastRetained_->bounds}
-                               : CanvasPreparationCache::Placed{sourcePaints_, commands_, commandBounds_};
+                               : CanvasPreparationCache::Placed{sourcePaints(), commands_, commandBounds_};
       prepared = cache->prepareItems(*scene.items, previous, changed);
     }
     if (sourceClips_ != scene.clips) {
@@ -124,13 +124,18 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   const bool visibilityChanged = !old || old->visible != scene.visible;
   // The same paints in the same places but a few, over the same viewport scene: the retained
   // raster is patched where those few were and are.
-  const bool samePlaces = cache && !comparesLastRetained && (placed || scene.items->size() == sourcePaints_.size());
+  const bool samePlaces = cache && !comparesLastRetained && (placed || scene.items->size() == sourcePaints().size());
   const bool patches = retained_ && cache && !comparesLastRetained && !preparedClips && old &&
-                       (placed || scene.items->size() == sourcePaints_.size()) &&
+                       (placed || scene.items->size() == sourcePaints().size()) &&
                        old->background == scene.background && old->frame.width == scene.frame.width &&
                        old->frame.height == scene.frame.height && old->opacity.value_or(1) == scene.opacity.value_or(1) &&
                        (keepsViewport || (!viewportScene_ && viewportCommands_.empty() && viewportTransform_.isIdentity()));
 
+  // The paints the shown scene was prepared from, where the new one replaces them and they are
+  // kept as the last retained ones.
+  std::optional<std::vector<CanvasPaint>> replacedPaints;
+  if (!placed && cache && keepsLastRetained_) replacedPaints = old && old->items ? std::move(*scene_->items) : std::move(heldPaints_);
+  if (!placed && !scene.items && old && old->items) heldPaints_ = std::move(*scene_->items);
   if (placed) {
     // Everything but the items, which change at their places below.
     std::optional<std::vector<CanvasPaint>> items = std::move(scene_->items);
@@ -141,6 +146,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   } else {
     scene_ = scene;
   }
+  if (scene_->items) heldPaints_ = {};
   // From here on the scene is read where the view keeps it: a movable one is gone from `scene`.
 
   // Patched: the areas the changed paints marked and mark, none when none marks anything.
@@ -156,17 +162,16 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       for (std::size_t k = 0; k < changed.size(); ++k) {
         const std::size_t i = changed[k];
         const CanvasPaint& item = *changedPaints[k];
-        revealsChanged = revealsChanged || !sourcePaints_[i].pathReveals().empty() || !item.pathReveals().empty();
+        revealsChanged = revealsChanged || !sourcePaints()[i].pathReveals().empty() || !item.pathReveals().empty();
         commands_[i] = std::move(prepared[k].command);
         commandBounds_[i] = prepared[k].bounds;
-        sourcePaints_[i] = item;
         (*scene_->items)[i] = item;
       }
-      reusedCommandCount_ += static_cast<int>(sourcePaints_.size() - changed.size());
+      reusedCommandCount_ += static_cast<int>(sourcePaints().size() - changed.size());
     } else {
       oldBounds = std::move(commandBounds_);
       if (keepsLastRetained_) {
-        lastRetained_ = RetainedPaints{std::move(sourcePaints_), std::move(commands_), oldBounds};
+        lastRetained_ = RetainedPaints{std::move(*replacedPaints), std::move(commands_), oldBounds};
         keepsLastRetained_ = false;
       }
       commands_.clear();
@@ -177,7 +182,6 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
         commands_.push_back(std::move(command.command));
         commandBounds_.push_back(command.bounds);
       }
-      sourcePaints_ = *scene_->items;
     }
     if (patches) {
       patched = true;
@@ -244,12 +248,12 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
 void CanvasSceneView::preparedCommandsChanged(bool revealsChanged, bool filtersChanged) {
   if (revealsChanged) {
     preparedPathReveals_.clear();
-    for (const CanvasPaint& item : sourcePaints_) {
+    for (const CanvasPaint& item : sourcePaints()) {
       const std::vector<CanvasPathReveal> reveals = item.pathReveals();
       preparedPathReveals_.insert(preparedPathReveals_.end(), reveals.begin(), reveals.end());
     }
   }
-  if (filtersChanged) filterCache_.prune(sourcePaints_);
+  if (filtersChanged) filterCache_.prune(sourcePaints());
   preparedDrawingBounds_.reset();
   for (const std::optional<QRectF>& bounds : commandBounds_) uniteRect(preparedDrawingBounds_, bounds);
   drawingBounds_ = viewportDrawingBounds(viewportTransform_, viewportCommands_);
@@ -262,7 +266,7 @@ void CanvasSceneView::preparedCommandsChanged(bool revealsChanged, bool filtersC
 void CanvasSceneView::updateSceneItems(std::vector<std::pair<std::size_t, CanvasPaint>> paints) {
   assertMainThread();
   if (!scene_ || !scene_->items) throw CanvasSceneError::missingGeometry();
-  const std::size_t count = std::min({scene_->items->size(), sourcePaints_.size(), commands_.size(), commandBounds_.size()});
+  const std::size_t count = std::min({scene_->items->size(), sourcePaints().size(), commands_.size(), commandBounds_.size()});
   std::sort(paints.begin(), paints.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t k = 0; k < paints.size(); ++k) {
     if (paints[k].first >= count || (k > 0 && paints[k].first == paints[k - 1].first)) throw CanvasSceneError::invalidGeometry();

@@ -303,7 +303,10 @@ class CanvasSceneView : public CanvasPlatformView {
   std::vector<CanvasCommand> commands_;
   std::vector<std::optional<QRectF>> commandBounds_;
   CanvasPreparationCache::Entries commandCache_;
-  std::vector<CanvasPaint> sourcePaints_;
+  // The paints the commands were prepared from: the shown scene's items, or, while the shown scene
+  // has none (an update of its opacity, blur or frame alone), the items it had, kept here.
+  const std::vector<CanvasPaint>& sourcePaints() const { return scene_ && scene_->items ? *scene_->items : heldPaints_; }
+  std::vector<CanvasPaint> heldPaints_;
   // The item layers of the last whole preparation, by the command each was made from.
   using VectorLayerCache = std::unordered_map<CanvasCommand, std::shared_ptr<CanvasLayer>, CanvasCommand::PayloadHash, CanvasCommand::SamePayload>;
   // The paints, commands and bounds of the last scene shown in retained layers, while a scene that

@@ -29,7 +29,7 @@ void CanvasSceneView::setRetainsVectorLayers(bool retains) {
   retainsVectorLayers_ = retains;
   // The next scene's update keeps the retained paints it replaces, until a retained scene takes
   // them, across any number of scenes that are not.
-  keepsLastRetained_ = !retains && !lastRetained_ && !sourcePaints_.empty();
+  keepsLastRetained_ = !retains && !lastRetained_ && !sourcePaints().empty();
   if (keepsLastRetained_) {
     keptVectorLayers_ = std::move(vectorLayerCache_);
     vectorLayerCache_.clear();
@@ -76,8 +76,8 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
 
   // The same paints in the same places but a few: only those few get new layers. The lookup keeps
   // the layers of the last whole preparation until the next one.
-  const bool inPlace = changed && sameFrame && vectorRoot_ && vectorGraph_ && commands_.size() == sourcePaints_.size() &&
-                       vectorGraph_->sublayers().size() == sourcePaints_.size();
+  const bool inPlace = changed && sameFrame && vectorRoot_ && vectorGraph_ && commands_.size() == sourcePaints().size() &&
+                       vectorGraph_->sublayers().size() == sourcePaints().size();
   VectorLayerCache cache;
   std::vector<std::shared_ptr<CanvasLayer>> itemLayers;
   if (inPlace) {
@@ -94,7 +94,7 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
     }
   }
   if (!inPlace) {
-    const std::size_t count = std::min(sourcePaints_.size(), commands_.size());
+    const std::size_t count = std::min(sourcePaints().size(), commands_.size());
     // Each place takes the layer kept for its command, but the same paint twice in one scene gets
     // a second, fresh layer; the places without one get new layers, many at once on the thread
     // pool (a new chain), each made from its command alone.

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "Canvas/ChainCanvasProducer.hpp"
 #include "Canvas/ChainRoutes.hpp"
 #include "Chain/ChainTextParser.hpp"
+#include "ChainDrawing/CanvasScenePreparation.hpp"
 #include "ChainDrawing/CanvasSnapshotRenderer.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "ChainDrawing/NativeChainGraph.hpp"
@@ -665,6 +667,56 @@ TEST(SnapshotRenderingInAWindow, AWholeDrawingInBandsDrawsWhatOneDrawingOnOneThr
       }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(ink, 1000);
+  }
+}
+
+// A new chain's graph and scene made on a worker for the plan its canvas named beforehand, as an
+// Apply makes them, and offered to the renderer before the chain is set: taken where the plan and
+// the chain still hold, left for a scene built while painting where either changed meanwhile, and
+// drawn alike either way.
+TEST(SnapshotRenderingInAWindow, AChainLaidOutAheadOnAWorkerDrawsWhatItsSceneBuiltWhilePaintingDraws) {
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  NativeChainCanvasPresentation selected;
+  selected.selectedNodeID = completeDigraph().nodes[1].id;
+  const struct {
+    const char* step;
+    // The chain the preparation is made of; the one set is completeDigraph().
+    ChainCanvasSnapshot prepared;
+    // Where the view stands, and what is selected, once the chain is set.
+    CanvasViewport viewport;
+    NativeChainCanvasPresentation presentation;
+    bool taken;
+  } steps[] = {
+      {"the plan and the chain hold", completeDigraph(), fitted, {}, true},
+      {"the view panned meanwhile", completeDigraph(), fitted.panned(9, -4), {}, false},
+      {"a state selected meanwhile", completeDigraph(), fitted, selected, false},
+      {"made of an older chain", gridWalk(ChainPoint{2.9, 1.45}), fitted, {}, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    PaintedWindow ahead, fresh;
+    ahead.paint(gridWalk(), fitted, std::nullopt);
+    fresh.paint(gridWalk(), fitted, std::nullopt);
+    const std::optional<CanvasScenePreparation::Plan> plan = ahead.renderer.scenePlan(fitted, false);
+    ASSERT_TRUE(plan);
+    std::shared_ptr<CanvasScenePreparation> preparation =
+        std::async(std::launch::async, [&] { return std::make_shared<CanvasScenePreparation>(step.prepared, *plan); }).get();
+
+    for (PaintedWindow* window : {&ahead, &fresh}) window->renderer.setStyle(NativeChainCanvasStyle::light(), step.presentation, nullptr);
+    ahead.renderer.offerPreparation(std::move(preparation));
+    ahead.paint(completeDigraph(), step.viewport, std::nullopt);
+    fresh.paint(completeDigraph(), step.viewport, std::nullopt);
+    EXPECT_EQ(ahead.renderer.preparedSceneCount(), step.taken ? 1 : 0);
+    EXPECT_EQ(fresh.renderer.preparedSceneCount(), 0);
+    ASSERT_TRUE(ahead.renderer.graph());
+    EXPECT_EQ(ahead.renderer.graph()->snapshot(), completeDigraph());
+    EXPECT_EQ(differingPixels(ahead.picture(), fresh.picture()), 0);
+
+    // The fit that follows moves the scene laid out from the preparation as it moves one built here.
+    const CanvasViewport zoomed = step.viewport.scaled({150, 120}, 1 / 1.4);
+    ahead.paint(completeDigraph(), zoomed, std::nullopt);
+    fresh.paint(completeDigraph(), zoomed, std::nullopt);
+    EXPECT_EQ(differingPixels(ahead.picture(), fresh.picture()), 0);
   }
 }
 

@@ -1,0 +1,6 @@
+#include "ChainDrawing/CanvasScenePreparation.hpp"
+
+CanvasScenePreparation::CanvasScenePreparation(ChainCanvasSnapshot snapshot, Plan plan)
+    : plan_(std::move(plan)), graph_(std::move(snapshot)) {
+  scene_ = NativeChainGeometry::canvasScene(graph_, plan_.layout, plan_.style, plan_.presentation, &parts_);
+}
