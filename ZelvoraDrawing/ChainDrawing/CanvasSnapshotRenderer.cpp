@@ -207,8 +207,8 @@ std::vector<ChainCanvasSnapshot::Node> CanvasSnapshotRenderer::accessibleNodes(c
   return nodes;
 }
 
-bool CanvasSnapshotRenderer::drewSame(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasPresentation& presentation) const {
-  return paintKey_ && paintKey_->style == *style_ && paintKey_->presentation == presentation && paintKey_->snapshot == snapshot;
+bool CanvasSnapshotRenderer::drewSame(bool sameSnapshot, const NativeChainCanvasPresentation& presentation) const {
+  return sameSnapshot && paintKey_->style == *style_ && paintKey_->presentation == presentation;
 }
 
 void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
@@ -220,7 +220,10 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
   NativeChainCanvasPresentation p = keyPresentation(movingNodeID, keepsPathReveals);
   const Effects effects{presentation_.opacity, presentation_.blurRadius};
 
-  if (drewSame(snapshot, p) && paintKey_->viewport == viewport) {
+  // Compared once: a snapshot holds every node's and edge's drawing, and each event of a pan or a
+  // zoom paints.
+  const bool sameSnapshot = paintKey_ && paintKey_->snapshot == snapshot;
+  if (drewSame(sameSnapshot, p) && paintKey_->viewport == viewport) {
     if (effects_ != effects) {
       updateEffects(effects, viewport, canvas, performance);
       effects_ = effects;
@@ -229,7 +232,6 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
     const bool retains = retainsLayers(p, allowsDrawingOverflow);
     canvas.setRetainsVectorLayers(retains);
     canvas.setRetainsRaster(!retains && showsWalk(p));
-    const bool sameSnapshot = paintKey_ && paintKey_->snapshot == snapshot;
     std::optional<NativeChainSnapshotChanges> placed;
     const auto update = [&] {
       placed = updateScene(snapshot, sameSnapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance);
@@ -271,7 +273,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
                                                                              const NativeChainCanvasPresentation& presentation, bool retainsLayers,
                                                                              bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
                                                                              CanvasPerformanceRecording* performance) {
-  const std::optional<QTransform> move = retainsLayers && preparedPaintViewport_ && drewSame(snapshot, presentation)
+  const std::optional<QTransform> move = retainsLayers && preparedPaintViewport_ && drewSame(sameSnapshot, presentation)
                                              ? retainedLayerMove(*preparedPaintViewport_, viewport)
                                              : std::nullopt;
   if (move) {
@@ -308,7 +310,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   const bool keepsMove = retainsLayers && !keepsPathReveals && !presentation.edgeRedrawNodeID && preparedPaintViewport_ &&
                          paintKey_ && paintKey_->viewport == viewport && *preparedPaintViewport_ != viewport &&
                          preparedPaintViewport_->size() == viewport.size() && paintKey_->style == *style_ &&
-                         paintKey_->snapshot == snapshot && paintKey_->presentation.showGrid == presentation.showGrid &&
+                         sameSnapshot && paintKey_->presentation.showGrid == presentation.showGrid &&
                          retainedLayerMove(*preparedPaintViewport_, viewport);
   if (keepsMove) {
     walk_.reset();

@@ -118,8 +118,9 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   // the one shown and its plan is this, else built.
   CanvasScene fullScene(const CanvasViewport& layout, const NativeChainCanvasPresentation& presentation, NativeChainGeometry::SceneParts& parts,
                         CanvasPerformanceRecording* performance);
-  // Snapshot, style and presentation (not the viewport) of the last paint equal these.
-  bool drewSame(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasPresentation& presentation) const;
+  // The last paint's style and presentation (not its viewport) equal these, and `sameSnapshot`
+  // says that its snapshot equals the one to paint.
+  bool drewSame(bool sameSnapshot, const NativeChainCanvasPresentation& presentation) const;
   // `sameSnapshot`: the last paint's snapshot equals `snapshot`. Returns the changes by which the
   // shown scene was brought along in place, if it was.
   std::optional<NativeChainSnapshotChanges> updateScene(const ChainCanvasSnapshot& snapshot, bool sameSnapshot, const CanvasViewport& viewport,

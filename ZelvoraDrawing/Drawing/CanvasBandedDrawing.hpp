@@ -1,6 +1,7 @@
 #pragma once
 // A drawing of a whole raster cut into horizontal bands of whole device pixels, drawn at once on
-// the thread pool (the calling thread draws one of them too). Each band's painter stands over the
+// the thread pool (the calling thread draws bands too, every one of them while the pool's threads
+// are busy with other work). Each band's painter stands over the
 // raster's own pixels with the raster's size and pixel ratio, so the drawing's transforms are those
 // of one drawing of everything; only its clip differs, to the band's rows.
 //

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QRect>
 #include <QRegion>
+#include <QThreadPool>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "Drawing/CanvasBandedDrawing.hpp"
@@ -51,5 +59,81 @@ TEST(CanvasBandedDrawing, OnlyABandThatHoldsMostOfTheDrawingIsCutIntoColumns) {
     }
     EXPECT_EQ(covered, QRegion(QRect(QPoint(), raster)));
     EXPECT_EQ(area, raster.width() * raster.height());
+  }
+}
+
+namespace {
+
+// A drawing of one filled disc per tile: which tile drew it is read back from its pixels.
+void drawDiscs(QPainter& painter, const QRect& tile) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setClipRect(tile);
+  painter.fillRect(tile, QColor(20, 40, 60));
+  for (int i = 0; i < 40; ++i) painter.setBrush(QColor(10 * (i % 25), 200, 255 - 5 * i)), painter.drawEllipse(QPointF(7.5 * i, 3.3 * i), 11, 9);
+}
+
+// Keeps every thread of the global pool waiting until released.
+class BusyPool {
+ public:
+  BusyPool() {
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    for (int i = 0; i < threads; ++i) {
+      QThreadPool::globalInstance()->start([this] {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+      });
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return waiting_ == threads; });
+  }
+  ~BusyPool() { release(); QThreadPool::globalInstance()->waitForDone(); }
+  void release() {
+    const std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  bool released_ = false;
+};
+
+}  // namespace
+
+// A drawing in tiles shows what one drawing of the whole raster shows, each tile drawn once, also
+// while every thread of the pool is busy with other work: the calling thread then draws every tile
+// itself instead of waiting for the pool, and the pool's tasks that start after it has returned
+// leave the finished drawing alone.
+TEST(CanvasBandedDrawing, DrawsEveryTileOnceAndDoesNotWaitForABusyPool) {
+  QImage whole(300, 240, QImage::Format_ARGB32_Premultiplied);
+  whole.fill(Qt::transparent);
+  {
+    QPainter painter(&whole);
+    drawDiscs(painter, whole.rect());
+  }
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "the pool busy" : "the pool free");
+    QImage banded(whole.size(), whole.format());
+    banded.fill(Qt::transparent);
+    std::atomic<int> drawn{0};
+    std::optional<BusyPool> pool;
+    if (busy) pool.emplace();
+    auto drawing = std::async(std::launch::async, [&] {
+      CanvasBandedDrawing::draw(banded, 6, {}, [&](QPainter& painter, const QRect& tile) {
+        ++drawn;
+        drawDiscs(painter, tile);
+      });
+    });
+    const bool finished = drawing.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(finished);
+    if (pool) pool->release();
+    drawing.wait();
+    pool.reset();
+    EXPECT_EQ(drawn.load(), 6);
+    EXPECT_EQ(banded, whole);
   }
 }
