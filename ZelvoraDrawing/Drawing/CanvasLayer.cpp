@@ -179,6 +179,12 @@ struct CanvasLayer::SublayerSpans {
   std::vector<std::size_t> unbounded;
 };
 
+std::size_t CanvasLayer::layerCount() const {
+  std::size_t count = 1;
+  for (const auto& sublayer : sublayers_) count += sublayer->layerCount();
+  return count;
+}
+
 void CanvasLayer::keepSublayerSpans() {
   auto spans = std::make_shared<SublayerSpans>();
   const std::size_t count = sublayers_.size();

@@ -98,6 +98,8 @@ class CanvasLayer {
     if (sublayers_.size() > count) sublayers_.resize(count);
     sublayerSpans_.reset();
   }
+  // This layer and every layer beneath it (masks aside): what a whole drawing of it walks through.
+  std::size_t layerCount() const;
   // Keeps where the sublayers' bounds lie across, as they are now, so that a drawing of some pixels
   // finds the sublayers that can reach them by a search instead of testing each of them: for a
   // layer of many sublayers placed along a line from left to right (a text's glyphs, a long name's
