@@ -59,6 +59,8 @@ std::shared_ptr<CanvasLayer> textLayer(const CanvasCommand::Text& text, const QR
       container->addSublayer(std::move(runLayer));
     }
   }
+  // The glyphs lie along their lines: a band or column finds its letters without testing the others.
+  container->keepSublayerSpans();
   return container;
 }
 

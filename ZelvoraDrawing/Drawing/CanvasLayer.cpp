@@ -169,19 +169,91 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels, const s
   painter.restore();
 }
 
+struct CanvasLayer::SublayerSpans {
+  // At each sublayer, the rightmost right side of the bounds up to it and the leftmost left side of
+  // those from it on: both never decrease, so a search finds the sublayers that can reach some
+  // columns of pixels, all of them whatever their order.
+  std::vector<double> rightmostSoFar;
+  std::vector<double> leftmostFromHere;
+  // The sublayers without finite bounds, in order: the search leaves them to the test of each.
+  std::vector<std::size_t> unbounded;
+};
+
+std::size_t CanvasLayer::layerCount() const {
+  std::size_t count = 1;
+  for (const auto& sublayer : sublayers_) count += sublayer->layerCount();
+  return count;
+}
+
+void CanvasLayer::keepSublayerSpans() {
+  auto spans = std::make_shared<SublayerSpans>();
+  const std::size_t count = sublayers_.size();
+  spans->rightmostSoFar.resize(count);
+  spans->leftmostFromHere.resize(count);
+  const auto finiteBounds = [&](std::size_t i) -> const QRectF* {
+    const std::optional<QRectF>& b = sublayers_[i]->bounds_;
+    if (!b || !std::isfinite(b->x()) || !std::isfinite(b->y()) || !std::isfinite(b->width()) || !std::isfinite(b->height())) return nullptr;
+    return &*b;
+  };
+  double rightmost = -std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (const QRectF* b = finiteBounds(i)) {
+      rightmost = std::max({rightmost, b->left(), b->right()});
+    } else {
+      spans->unbounded.push_back(i);
+    }
+    spans->rightmostSoFar[i] = rightmost;
+  }
+  double leftmost = std::numeric_limits<double>::infinity();
+  for (std::size_t i = count; i-- > 0;) {
+    if (const QRectF* b = finiteBounds(i)) leftmost = std::min({leftmost, b->left(), b->right()});
+    spans->leftmostFromHere[i] = leftmost;
+  }
+  sublayerSpans_ = std::move(spans);
+}
+
 void CanvasLayer::renderContent(QPainter& painter, const QRegion* devicePixels, const std::atomic<bool>* stop) const {
   if (backgroundColor_) painter.fillRect(QRectF(QPointF(), frame_.size()), *backgroundColor_);
   if (shape_) drawShape(*shape_, painter);
   std::optional<QTransform> toDevice;
-  for (const auto& sublayer : sublayers_) {
-    if (stop && stop->load(std::memory_order_relaxed)) return;
-    if (devicePixels && sublayer->bounds_) {
-      if (!toDevice) toDevice = painter.deviceTransform();
-      // Antialiasing reaches into the pixels around bounds that do not hold it.
-      const QRectF marked = toDevice->mapRect(*sublayer->bounds_) & reachableDevice;
-      const int around = sublayer->boundsHoldInk_ ? 0 : 2;
-      if (marked.isEmpty() || !devicePixels->intersects(marked.toAlignedRect().adjusted(-around, -around, around, around))) continue;
+  const SublayerSpans* spans = devicePixels && sublayerSpans_ && sublayerSpans_->rightmostSoFar.size() == sublayers_.size() ? sublayerSpans_.get() : nullptr;
+  if (spans) toDevice = painter.deviceTransform();
+  // Only where left stays left on the device does a column of pixels stand for a span of the
+  // sublayers' coordinates.
+  if (spans && toDevice->type() <= QTransform::TxScale && toDevice->m11() > 0) {
+    const QRect pixels = devicePixels->boundingRect();
+    // Bounds further than this from the pixels, in device pixels, miss them by the test of each:
+    // the two pixels of antialiasing and the rounding out to whole pixels, with one to spare.
+    constexpr double reach = 4;
+    const double left = (pixels.left() - reach - toDevice->dx()) / toDevice->m11();
+    const double right = (pixels.left() + pixels.width() + reach - toDevice->dx()) / toDevice->m11();
+    if (std::isfinite(left) && std::isfinite(right)) {
+      const auto& soFar = spans->rightmostSoFar;
+      const auto& fromHere = spans->leftmostFromHere;
+      // Before `first` every bounds end left of the span, from `end` on every one begins right of it.
+      const std::size_t first = static_cast<std::size_t>(std::lower_bound(soFar.begin(), soFar.end(), left) - soFar.begin());
+      const std::size_t end = std::max(first, static_cast<std::size_t>(std::upper_bound(fromHere.begin(), fromHere.end(), right) - fromHere.begin()));
+      auto unbounded = spans->unbounded.begin();
+      for (; unbounded != spans->unbounded.end() && *unbounded < first; ++unbounded) renderSublayer(*unbounded, painter, devicePixels, toDevice, stop);
+      for (std::size_t i = first; i < end; ++i) renderSublayer(i, painter, devicePixels, toDevice, stop);
+      for (unbounded = std::lower_bound(unbounded, spans->unbounded.end(), end); unbounded != spans->unbounded.end(); ++unbounded)
+        renderSublayer(*unbounded, painter, devicePixels, toDevice, stop);
+      return;
     }
-    sublayer->render(painter, devicePixels, stop);
   }
+  for (std::size_t i = 0; i < sublayers_.size(); ++i) renderSublayer(i, painter, devicePixels, toDevice, stop);
+}
+
+void CanvasLayer::renderSublayer(std::size_t index, QPainter& painter, const QRegion* devicePixels, std::optional<QTransform>& toDevice,
+                                 const std::atomic<bool>* stop) const {
+  if (stop && stop->load(std::memory_order_relaxed)) return;
+  const CanvasLayer& sublayer = *sublayers_[index];
+  if (devicePixels && sublayer.bounds_) {
+    if (!toDevice) toDevice = painter.deviceTransform();
+    // Antialiasing reaches into the pixels around bounds that do not hold it.
+    const QRectF marked = toDevice->mapRect(*sublayer.bounds_) & reachableDevice;
+    const int around = sublayer.boundsHoldInk_ ? 0 : 2;
+    if (marked.isEmpty() || !devicePixels->intersects(marked.toAlignedRect().adjusted(-around, -around, around, around))) return;
+  }
+  sublayer.render(painter, devicePixels, stop);
 }

@@ -74,20 +74,39 @@ class CanvasLayer {
   void setMasksToBounds(bool masks) { masksToBounds_ = masks; }
 
   const std::vector<std::shared_ptr<CanvasLayer>>& sublayers() const { return sublayers_; }
-  void addSublayer(std::shared_ptr<CanvasLayer> layer) { sublayers_.push_back(std::move(layer)); }
-  void setSublayers(std::vector<std::shared_ptr<CanvasLayer>> layers) { sublayers_ = std::move(layers); }
+  void addSublayer(std::shared_ptr<CanvasLayer> layer) {
+    sublayers_.push_back(std::move(layer));
+    sublayerSpans_.reset();
+  }
+  void setSublayers(std::vector<std::shared_ptr<CanvasLayer>> layers) {
+    sublayers_ = std::move(layers);
+    sublayerSpans_.reset();
+  }
   // Removes that sublayer (compared by identity), when it is one.
-  void removeSublayer(const std::shared_ptr<CanvasLayer>& layer) { std::erase(sublayers_, layer); }
+  void removeSublayer(const std::shared_ptr<CanvasLayer>& layer) {
+    std::erase(sublayers_, layer);
+    sublayerSpans_.reset();
+  }
   // Puts `replacement` where `old` is, when it is a sublayer.
   void replaceSublayer(const std::shared_ptr<CanvasLayer>& old, std::shared_ptr<CanvasLayer> replacement) {
     for (auto& sublayer : sublayers_) {
       if (sublayer == old) sublayer = std::move(replacement);
     }
+    sublayerSpans_.reset();
   }
   // Removes the sublayers from index `count` on.
   void removeSublayers(std::size_t count) {
     if (sublayers_.size() > count) sublayers_.resize(count);
+    sublayerSpans_.reset();
   }
+  // This layer and every layer beneath it (masks aside): what a whole drawing of it walks through.
+  std::size_t layerCount() const;
+  // Keeps where the sublayers' bounds lie across, as they are now, so that a drawing of some pixels
+  // finds the sublayers that can reach them by a search instead of testing each of them: for a
+  // layer of many sublayers placed along a line from left to right (a text's glyphs, a long name's
+  // hundred thousand), made once and left as it is. Any change to the sublayers drops what is kept;
+  // a sublayer's bounds changed afterwards call for this again.
+  void keepSublayerSpans();
 
   // The area in the superlayer's coordinates that the layer's content can mark; nothing when it is
   // not known.
@@ -115,6 +134,9 @@ class CanvasLayer {
  private:
   // The background, the shape and the sublayers, in the layer's own coordinates.
   void renderContent(QPainter& painter, const QRegion* devicePixels, const std::atomic<bool>* stop) const;
+  // Draws the sublayer at `index` unless its bounds miss `devicePixels` or `stop` is set.
+  void renderSublayer(std::size_t index, QPainter& painter, const QRegion* devicePixels, std::optional<QTransform>& toDevice,
+                      const std::atomic<bool>* stop) const;
 
   QRectF frame_;
   QTransform transform_;
@@ -126,5 +148,8 @@ class CanvasLayer {
   std::optional<QRectF> bounds_;
   bool boundsHoldInk_ = false;
   std::vector<std::shared_ptr<CanvasLayer>> sublayers_;
+  // Where the sublayers lie across, for the search; shared by copies, never changed once made.
+  struct SublayerSpans;
+  std::shared_ptr<const SublayerSpans> sublayerSpans_;
   std::optional<Shape> shape_;
 };

@@ -121,7 +121,8 @@ class CanvasSceneView : public CanvasPlatformView {
   // on the main thread alone.
   int drawingBands() const { return drawingBands_; }
   void setDrawingBands(int bands) { drawingBands_ = std::max(bands, 0); }
-  // From how many item layers a whole drawing of the layer tree's raster is made ahead on the
+  // From how many layers under the graph (the item layers and every layer they hold: a glyph of a
+  // label, an arrowhead) a whole drawing of the layer tree's raster is made ahead on the
   // process-wide render queue, one at a time per view, while the view keeps showing the last
   // drawing it finished; 0 never. Fewer layers are drawn while the view paints.
   std::size_t drawsAheadFrom() const { return drawsAheadFrom_; }
@@ -329,10 +330,14 @@ class CanvasSceneView : public CanvasPlatformView {
   int retainedRasterDrawingCount_ = 0;
   int retainedRasterPatchCount_ = 0;
   int drawingBands_ = 0;
-  // A dense graph's whole drawing (tens of thousands of long strokes) takes longer than a second on
-  // a software rasteriser.
-  static constexpr std::size_t defaultDrawsAheadFrom = 8192;
+  // A dense graph's whole drawing (tens of thousands of long strokes: the complete digraph of 100
+  // states has about 100,000 layers, ten for each item) takes longer than a second on a software
+  // rasteriser, and a 100,000-letter name's about a tenth of one; a grid of 500 states, about
+  // 28,000 layers, is drawn while painting.
+  static constexpr std::size_t defaultDrawsAheadFrom = 65536;
   std::size_t drawsAheadFrom_ = defaultDrawsAheadFrom;
+  // The layers under the graph, counted as its layers are set.
+  std::size_t vectorGraphLayerCount_ = 0;
   bool aheadInFlight_ = false;
   // Set to stop the drawing on its way; null while none is.
   std::shared_ptr<std::atomic<bool>> aheadStop_;

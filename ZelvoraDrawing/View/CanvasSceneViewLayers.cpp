@@ -90,6 +90,8 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
         return;
       }
       layer->setBounds(bounds(i));
+      vectorGraphLayerCount_ += layer->layerCount();
+      vectorGraphLayerCount_ -= itemLayers[i]->layerCount();
       itemLayers[i] = std::move(layer);
     }
   }
@@ -161,6 +163,10 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
     vectorRoot_->setMasksToBounds(true);
     vectorGraph_ = CanvasLayer::container(frame);
     ++vectorRootPreparationCount_;
+  }
+  if (!inPlace) {
+    vectorGraphLayerCount_ = 0;
+    for (const auto& layer : itemLayers) vectorGraphLayerCount_ += layer->layerCount();
   }
   vectorGraph_->setSublayers(std::move(itemLayers));
   vectorRoot_->setSublayers({grid, vectorGraph_});

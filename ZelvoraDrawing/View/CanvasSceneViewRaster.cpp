@@ -409,7 +409,7 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
 // MARK: Drawings made ahead
 
 bool CanvasSceneView::drawsWholeAhead() const {
-  return drawsAheadFrom_ > 0 && vectorRoot_ && vectorGraph_ && hasWindow() && vectorGraph_->sublayers().size() >= drawsAheadFrom_;
+  return drawsAheadFrom_ > 0 && vectorRoot_ && vectorGraph_ && hasWindow() && vectorGraphLayerCount_ >= drawsAheadFrom_;
 }
 
 void CanvasSceneView::drawAhead(const QSizeF& bounds, int bands) {

@@ -63,6 +63,21 @@ std::shared_ptr<CanvasLayer> layersOf(const std::vector<Fill>& fills, const QSiz
   return root;
 }
 
+// The layers drawn tile by tile, each drawing limited to the tile's pixels.
+QImage drawnInTiles(const CanvasLayer& root, const QSize& size, const QSize& tile) {
+  QImage tiled = blank(size);
+  for (int top = 0; top < size.height(); top += tile.height()) {
+    for (int left = 0; left < size.width(); left += tile.width()) {
+      const QRect pixels(left, top, tile.width(), tile.height());
+      const QRegion region(pixels);
+      QPainter painter(&tiled);
+      painter.setClipRect(pixels);
+      root.render(painter, &region);
+    }
+  }
+  return tiled;
+}
+
 // A letter's outline: curves, so that the raster engine's conversion of the path matters.
 QPainterPath letter(double bend) {
   QPainterPath path;
@@ -142,20 +157,93 @@ TEST(CanvasLayer, FillsWhoseBoundsHoldTheirInkDrawTheSamePictureInTilesOfAFewPix
   for (const bool inkBounds : {false, true}) {
     SCOPED_TRACE(inkBounds ? "ink bounds" : "bounds with the antialiasing's reach");
     const auto root = layersOf(fills, size, inkBounds);
-    QImage tiled = blank(size);
-    for (const QSize tile : {QSize(3, 5), QSize(1, 30), QSize(2, 1)}) {
-      tiled = blank(size);
-      for (int top = 0; top < size.height(); top += tile.height()) {
-        for (int left = 0; left < size.width(); left += tile.width()) {
-          const QRect pixels(left, top, tile.width(), tile.height());
-          const QRegion region(pixels);
-          QPainter painter(&tiled);
-          painter.setClipRect(pixels);
-          root->render(painter, &region);
-        }
-      }
-      EXPECT_EQ(tiled, expected) << tile.width() << " by " << tile.height();
+    for (const QSize tile : {QSize(3, 5), QSize(1, 30), QSize(2, 1)})
+      EXPECT_EQ(drawnInTiles(*root, size, tile), expected) << tile.width() << " by " << tile.height();
+  }
+}
+
+// A layer that keeps where its many sublayers lie across (a long name's letters) finds those a tile
+// of a few pixels meets by a search, and still draws what a drawing of everything draws there: with
+// letters placed back to the left of those before them, a wide one early that reaches past later
+// ones, a sublayer without bounds and strokes whose bounds do not hold their ink among them, and the
+// layer moved, squeezed, turned and mirrored (where the search cannot stand for columns).
+TEST(CanvasLayer, SublayersFoundBySearchDrawWhatTestingEachOfThemDraws) {
+  const QSize size(64, 24);
+  std::vector<Fill> fills;
+  for (int i = 0; i < 90; ++i) {
+    // Along a line, with every seventh letter put back four places.
+    const double x = (i % 7 == 6 ? i - 4 : i) * 0.61, y = 2 + (i % 5) * 0.37;
+    const double scale = i % 3 == 0 ? 0.04 : 0.3;
+    fills.push_back({i % 2 ? letter(0) : overlappingSquares(), false, QColor(25 * (i % 10), 90, 255 - 2 * i, 120 + i),
+                     QTransform::fromTranslate(x, y).scale(scale, scale)});
+  }
+  // Early, one that reaches across most of the line, behind what follows.
+  QPainterPath wide;
+  wide.addRect(QRectF(0.3, 0, 38.4, 1.5));
+  fills.insert(fills.begin() + 3, {wide, false, QColor(0, 0, 0, 150), QTransform::fromTranslate(0, 6)});
+  const QRectF frame(QPointF(), size);
+  const auto line = layersOf(fills, size, true);
+  // One without bounds in the middle, translucent over the letters before it and under those after.
+  auto across = CanvasLayer::shapeLayer();
+  across->setFrame(frame);
+  QPainterPath band;
+  band.addRect(QRectF(1, 3, 50, 2));
+  across->shape()->path = band;
+  across->shape()->fillColor = QColor(255, 0, 0, 100);
+  across->shape()->strokeColor.reset();
+  std::vector<std::shared_ptr<CanvasLayer>> sublayers = line->sublayers();
+  sublayers.insert(sublayers.begin() + 40, across);
+  // And strokes whose bounds are their outline's: their ink reaches past them, within two pixels.
+  for (int k = 0; k < 4; ++k) {
+    auto stroked = CanvasLayer::shapeLayer();
+    stroked->setFrame(frame);
+    QPainterPath bar;
+    bar.addRect(QRectF(10.2 + k * 13.6, 8 + k, 0.5, 6));
+    stroked->shape()->path = bar;
+    stroked->shape()->strokeColor = QColor(0, 120, 0, 160);
+    stroked->shape()->lineWidth = 1.5;
+    stroked->setBounds(bar.boundingRect());
+    sublayers.insert(sublayers.begin() + 50 + 9 * k, stroked);
+  }
+  line->setSublayers(sublayers);
+  line->keepSublayerSpans();
+
+  const struct {
+    const char* name;
+    QTransform transform;
+  } placements[] = {
+      {"as laid out", QTransform()},
+      {"moved by a fraction", QTransform::fromTranslate(3.37, 1.5)},
+      {"squeezed", QTransform::fromTranslate(0.7, 0).scale(0.35, 1.4)},
+      {"turned", QTransform::fromTranslate(12, -4).rotate(17)},
+      {"mirrored", QTransform::fromTranslate(60, 0).scale(-1, 1)},
+  };
+  const QRegion apart = QRegion(QRect(5, 0, 2, 24)) + QRegion(QRect(31, 3, 3, 10));
+  for (const auto& placement : placements) {
+    SCOPED_TRACE(placement.name);
+    line->setTransform(placement.transform);
+    QImage whole = blank(size);
+    {
+      QPainter painter(&whole);
+      line->render(painter);
     }
+    ASSERT_NE(whole, blank(size));
+    for (const QSize tile : {QSize(1, 24), QSize(3, 5), QSize(2, 1)})
+      EXPECT_EQ(drawnInTiles(*line, size, tile), whole) << tile.width() << " by " << tile.height();
+    // Pixels apart from each other: what lies between them is no part of the drawing.
+    QImage inPieces = blank(size);
+    {
+      QPainter painter(&inPieces);
+      painter.setClipRegion(apart);
+      line->render(painter, &apart);
+    }
+    QImage expected = blank(size);
+    {
+      QPainter painter(&expected);
+      painter.setClipRegion(apart);
+      painter.drawImage(0, 0, whole);
+    }
+    EXPECT_EQ(inPieces, expected) << "two pieces apart";
   }
 }
 

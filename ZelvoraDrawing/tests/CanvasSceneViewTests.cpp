@@ -420,6 +420,50 @@ TEST(CanvasSceneView, AWholeDrawingMadeAheadStopsOnceItsContentChangesUnlessTheV
   }
 }
 
+// A long name is one item with a layer for each letter: the layers count, not the items, so a few
+// items holding many layers are drawn ahead as many items are, and show what a drawing while
+// painting shows.
+TEST(CanvasSceneView, AFewItemsHoldingManyLayersAreDrawnAhead) {
+  const auto named = [](int letters) {
+    std::string glyphs;
+    for (int i = 0; i < letters; ++i) {
+      glyphs += (i ? "," : "") + std::string(R"({"text":"a","x":)") + CanvasSceneJSON::numberText(3 + i * 0.9) + R"(,"y":50,"rotation":0})";
+    }
+    return sceneOf({square(10, 60, 25), R"({"kind":"text","fill":[0,0,0,1],"fontSize":9,"glyphs":[)" + glyphs + "]}"});
+  };
+  const struct {
+    int letters;
+    bool ahead;
+  } cases[] = {{40, false}, {57, false}, {58, true}, {100, true}};
+  for (const auto& [letters, ahead] : cases) {
+    SCOPED_TRACE(letters);
+    // The square, the name's layer and one for each letter: 60 from 58 letters on.
+    Window window;
+    CanvasSceneView& view = *window.view;
+    view.setRetainsVectorLayers(true);
+    view.setDrawsAheadFrom(60);
+    view.updateScene(scene(named(letters)), false, false);
+    EXPECT_EQ(view.drawsWholeAhead(), ahead);
+    window.picture();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.showsCurrentDrawing(); }, 20000));
+    EXPECT_EQ(view.aheadDrawingCount(), ahead ? 1 : 0);
+    Window fresh;
+    fresh.view->setRetainsVectorLayers(true);
+    fresh.view->setDrawsAheadFrom(0);
+    fresh.view->updateScene(scene(named(letters)), false, false);
+    EXPECT_EQ(largestDifference(window.picture(), fresh.picture()), 0);
+  }
+  // The name changed in its place, as the items told changed are: the count follows it.
+  Window window;
+  window.view->setRetainsVectorLayers(true);
+  window.view->setDrawsAheadFrom(60);
+  window.view->updateScene(scene(named(40)), false, false);
+  for (const int letters : {100, 57, 58}) {
+    window.view->updateScenePaints(scene(named(letters)), {1}, false, false);
+    EXPECT_EQ(window.view->drawsWholeAhead(), letters >= 58) << letters;
+  }
+}
+
 TEST(CanvasSceneView, AViewClosedWhileItsDrawingIsOnItsWayIsLeftAlone) {
   HeldRenderQueue held;
   {
