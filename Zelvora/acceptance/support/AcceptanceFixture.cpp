@@ -72,7 +72,8 @@ bool AcceptanceFixture::closeWithEscape(const QImage& before, const QRect& area)
   return false;
 }
 
-void AcceptanceFixture::expectModalOverWorkspaceInPlace(QPoint opener, const ModalBackdrop& backdrop) {
+void AcceptanceFixture::expectModalOverWorkspaceInPlace(QPoint opener, const ModalBackdrop& backdrop,
+                                                        const std::function<void()>& whileOpen) {
   desktop_->movePointer(onScreen(ChainSpot::blankCanvas));
   desktop_->settle();
   const QImage before = shot();
@@ -86,6 +87,10 @@ void AcceptanceFixture::expectModalOverWorkspaceInPlace(QPoint opener, const Mod
   const QRgb save = covered.pixel(backdrop.saveButton);
   EXPECT_GT(qRed(save), qGreen(save) + 25) << "the save button is not in its place under the blur";
   EXPECT_LT(ScreenMeasure::darkShare(covered, backdrop.editorStart, 40), 0.1) << "the text editor is drawn black";
+  if (whileOpen) {
+    whileOpen();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
   // Back on the blank place, so that the control that opened the modal is not lit when it goes.
   desktop_->movePointer(onScreen(ChainSpot::blankCanvas));
   ASSERT_TRUE(closeWithEscape(before, backdrop.uncovered)) << "Escape left the workspace blurred";
