@@ -16,10 +16,9 @@ void AcceptanceFixture::SetUp() {
   ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)); }, 60s))
       << "the chain workspace never appeared";
   // With no window manager nothing gives a new window the keyboard: a person clicks into it first.
-  if (GetParam() == VirtualDesktop::WindowManager::none) {
-    click(ChainSpot::blankSidebar);
-    desktop_->settle();
-  }
+  // Keys sent before the window has it are lost (a loaded machine takes its time over the click).
+  if (GetParam() == VirtualDesktop::WindowManager::none) click(ChainSpot::blankSidebar);
+  ASSERT_TRUE(VirtualDesktop::waitUntil([&] { return desktop_->hasKeyboard(window_); }, 30s)) << "the window never took the keyboard";
 }
 
 void AcceptanceFixture::TearDown() {
@@ -51,13 +50,13 @@ bool AcceptanceFixture::waitForScreen(const std::function<bool(const QImage&)>& 
   return VirtualDesktop::waitUntil([&] { return condition(shot()); }, timeout);
 }
 
-bool AcceptanceFixture::waitForStillScreen(std::chrono::milliseconds timeout, std::chrono::milliseconds interval) {
+bool AcceptanceFixture::waitForStillScreen(std::chrono::milliseconds timeout, std::chrono::milliseconds interval, const QRect& area) {
   QImage last = shot();
   return VirtualDesktop::waitUntil(
       [&] {
         desktop_->settle(interval);
         QImage now = shot();
-        const bool still = ScreenMeasure::changedShare(last, now, now.rect(), 4) == 0;
+        const bool still = ScreenMeasure::changedShare(last, now, area.isNull() ? now.rect() : area, 4) == 0;
         last = std::move(now);
         return still;
       },

@@ -96,9 +96,9 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
   QImage shot() const { return desktop_->screenshot(window_.geometry); }
   // Waits until `condition` holds over the window's screenshots; whether it came.
   bool waitForScreen(const std::function<bool(const QImage&)>& condition, std::chrono::milliseconds timeout = 5s);
-  // Waits until the window stops changing (an animation, a workspace switch) for `interval`;
-  // whether it did.
-  bool waitForStillScreen(std::chrono::milliseconds timeout = 30s, std::chrono::milliseconds interval = 400ms);
+  // Waits until the window (or its `area`, which may leave out a blinking caret) stops changing (an
+  // animation, a workspace switch) for `interval`; whether it did.
+  bool waitForStillScreen(std::chrono::milliseconds timeout = 30s, std::chrono::milliseconds interval = 400ms, const QRect& area = QRect());
 
   // Escape, again if the first came while the panel was still landing (the test build's frames are
   // slow), until `area` looks as it did in `before`; whether it does.
