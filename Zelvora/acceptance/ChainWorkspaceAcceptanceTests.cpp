@@ -85,6 +85,10 @@ QList<QRect> wholeCards(const QImage& image) {
 // card is told by its title (the random family's picture may change between two looks).
 void ChainWorkspaceSessionAcceptance::expectEveryCataloguePictureToSpanItsCard() {
   desktop().movePointer(onScreen(Catalogue::betweenTheColumns));
+  // Its first two rows shown whole: a loaded program's slow frames can pass for a landed dialog.
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return Catalogue::wholeCards(image).size() >= 4; }, 30s))
+      << "the catalogue never showed its first cards whole";
+  ASSERT_TRUE(waitForStillScreen());
   QList<QImage> titles;
   std::string measured;
   QImage view = shot();
