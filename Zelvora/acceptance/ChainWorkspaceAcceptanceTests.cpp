@@ -29,7 +29,96 @@ class ChainWorkspaceAcceptance : public AcceptanceFixture {
 
 // Longer sessions through the panels, whose behaviour does not hang on a window manager: on the
 // desktop without one only.
-class ChainWorkspaceSessionAcceptance : public ChainWorkspaceAcceptance {};
+class ChainWorkspaceSessionAcceptance : public ChainWorkspaceAcceptance {
+ protected:
+  void expectEveryCataloguePictureToSpanItsCard();
+};
+
+// The Builder's catalogue in the default window: the left edges of its two columns of cards, their
+// width, the band of the dialog the cards scroll in, and the gap between the columns, where the
+// wheel scrolls the catalogue without lighting a card.
+namespace Catalogue {
+constexpr int columns[] = {355, 605};
+constexpr int cardWidth = 240;
+constexpr int viewportTop = 180;
+constexpr int viewportBottom = 672;
+constexpr QPoint betweenTheColumns{600, 450};
+// A card's picture lies over its title: the card's top 140 points.
+constexpr int pictureHeight = 140;
+constexpr int families = 10;
+
+// Where a column's cards are told apart: a line down the first column, crossing the cards' top and
+// bottom borders and nothing else.
+constexpr int borderInset = 8;
+constexpr QRect borderColumn() { return QRect(columns[0] + borderInset, viewportTop, 1, viewportBottom - viewportTop + 1); }
+
+// The cards shown whole: each is the stretch of a column between its top and bottom borders, light
+// grey lines on the white dialog.
+QList<QRect> wholeCards(const QImage& image) {
+  QList<QRect> cards;
+  for (const int left : columns) {
+    QList<QPair<int, int>> borders;
+    for (int y = viewportTop; y <= viewportBottom; ++y) {
+      const int grey = qGray(image.pixel(left + borderInset, y));
+      if (grey < 215 || grey > 250) continue;
+      if (!borders.isEmpty() && borders.back().second == y - 1) {
+        borders.back().second = y;
+      } else {
+        borders.push_back({y, y});
+      }
+    }
+    // A card is some 180 points tall; the gap between two cards a dozen.
+    for (qsizetype index = 0; index + 1 < borders.size(); ++index) {
+      const int height = borders[index + 1].second - borders[index].first + 1;
+      if (height < 150 || height > 220) continue;
+      cards.push_back(QRect(left, borders[index].first, cardWidth, height));
+      ++index;
+    }
+  }
+  return cards;
+}
+}  // namespace Catalogue
+
+// Each family's picture spans its card: its drawing takes most of the card's width or of the
+// picture's height. Path, Grid and Star used to be drawn a few dozen points wide, as narrow as
+// their titles. The catalogue is scrolled with the wheel until every family has been seen whole; a
+// card is told by its title (the random family's picture may change between two looks).
+void ChainWorkspaceSessionAcceptance::expectEveryCataloguePictureToSpanItsCard() {
+  desktop().movePointer(onScreen(Catalogue::betweenTheColumns));
+  // Its first two rows shown whole: a loaded program's slow frames can pass for a landed dialog.
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return Catalogue::wholeCards(image).size() >= 4; }, 30s))
+      << "the catalogue never showed its first cards whole";
+  ASSERT_TRUE(waitForStillScreen());
+  QList<QImage> titles;
+  std::string measured;
+  QImage view = shot();
+  for (int turn = 0; turn < 8; ++turn) {
+    for (const QRect& card : Catalogue::wholeCards(view)) {
+      const QImage title = view.copy(QRect(card.left() + 2, card.top() + Catalogue::pictureHeight + 2, card.width() - 4,
+                                           card.height() - Catalogue::pictureHeight - 4));
+      const bool known = std::any_of(titles.begin(), titles.end(), [&](const QImage& other) {
+        return other.size() == title.size() && changedShare(other, title, title.rect()) == 0;
+      });
+      if (known) continue;
+      titles.push_back(title);
+      const QRect ink = inkBox(view, QRect(card.left() + 2, card.top() + 2, card.width() - 4, Catalogue::pictureHeight), 200);
+      measured += " " + std::to_string(ink.width()) + "x" + std::to_string(ink.height());
+      EXPECT_TRUE(ink.width() >= card.width() * 6 / 10 || ink.height() >= 72)
+          << "a catalogue picture is drawn " << ink.width() << " by " << ink.height() << " points in its card of " << card.width()
+          << " by " << card.height() << " (at " << card.top() << " in the window)";
+    }
+    if (titles.size() >= Catalogue::families) break;
+    // Three notches of the wheel move the catalogue by less than the viewport less a card; at its
+    // end they move nothing. It has moved once its cards' borders have (a picture may change by
+    // itself).
+    for (int notch = 0; notch < 3; ++notch) desktop().click(onScreen(Catalogue::betweenTheColumns), 5);
+    if (!waitForScreen([&](const QImage& image) { return changedShare(view, image, Catalogue::borderColumn()) > 0; }, 30s)) break;
+    ASSERT_TRUE(waitForStillScreen()) << "the catalogue never stopped scrolling";
+    view = shot();
+    measured += " |";
+  }
+  EXPECT_EQ(titles.size(), Catalogue::families) << "the catalogue's cards seen whole, their drawings in points:" << measured;
+}
 
 TEST_P(ChainWorkspaceAcceptance, OpensItsWindowWithTheDefaultChainAndQuitsWithTheDraftWritten) {
   EXPECT_EQ(window_.geometry.size(), QSize(1200, 800));
@@ -200,7 +289,12 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
   };
   for (const auto& entry : modals) {
     SCOPED_TRACE(entry.modal);
-    expectModalOverWorkspaceInPlace(entry.opener, backdrop);
+    // The Builder's catalogue is drawn whole, with no failed picture in the program's output.
+    const bool builder = entry.opener == ChainSpot::builder;
+    expectModalOverWorkspaceInPlace(entry.opener, backdrop, builder ? std::function<void()>([this] {
+      expectEveryCataloguePictureToSpanItsCard();
+      EXPECT_TRUE(program().previewFailures().isEmpty()) << program().previewFailures().join('\n').toStdString();
+    }) : std::function<void()>());
     if (HasFatalFailure()) return;
   }
   // The canvas's own menus and the theme chips, which cover nothing.

@@ -31,10 +31,16 @@ constexpr QPoint starterNodeD{790, 452};
 // Where the inspectors of A and D lie: left of A, and below and right of D.
 constexpr QRect inspectorOfA{390, 230, 258, 228};
 constexpr QRect inspectorOfD{800, 480, 270, 230};
-// The sidebar's source editor; the builder's Complete Graph card and that card's Generate.
+// The sidebar's source editor; the builder's Complete Graph card, that card's title and its page's
+// red Generate button, some 90 points wide; below the button's white word.
 constexpr QPoint sourceEditor{180, 650};
 constexpr QPoint builderCompleteGraph{474, 290};
+constexpr QRect builderCompleteGraphTitle{372, 340, 110, 18};
 constexpr QPoint builderGenerate{599, 486};
+constexpr QPoint alongTheGenerateButton{36, 0};
+constexpr QPoint belowTheGenerateWord{599, 496};
+// The page of a builder card, left of its number field.
+constexpr QRect builderPageButItsField{340, 130, 420, 540};
 
 void GraphsWorkspaceAcceptance::switchToGraphs() {
   click(ChainSpot::heading);
@@ -77,11 +83,28 @@ TEST_P(GraphsWorkspaceAcceptance, TheSourceEditorTakesTypingAfterTheSwitchAndAft
   desktop().type("undirected\ncartesian\nnode Typed 0 0\nnode B 2 0\nedge Typed B");
   desktop().key("ctrl+Return");
   click(ChainSpot::builder);
-  desktop().settle(std::chrono::milliseconds(1500));
+  // The catalogue is up once the Complete Graph card's title is drawn and the dialog has landed.
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return !inkBox(image, builderCompleteGraphTitle).isEmpty(); }, 60s))
+      << "the builder never showed its catalogue";
+  ASSERT_TRUE(waitForStillScreen()) << "the builder never landed";
   click(builderCompleteGraph);
-  desktop().settle(std::chrono::milliseconds(1500));
+  // The card's page is up once its Generate button is drawn in its place, red across its width, and
+  // the page has landed (all but its field, whose caret blinks).
+  ASSERT_TRUE(waitForScreen(
+      [](const QImage& image) {
+        return ScreenMeasure::isReddish(image.pixel(builderGenerate - alongTheGenerateButton)) &&
+               ScreenMeasure::isReddish(image.pixel(belowTheGenerateWord)) &&
+               ScreenMeasure::isReddish(image.pixel(builderGenerate + alongTheGenerateButton));
+      },
+      60s))
+      << "the Complete Graph card opened no page with its Generate button";
+  ASSERT_TRUE(waitForStillArea(builderPageButItsField, 60s, 1000ms)) << "the Complete Graph page never landed";
   click(builderGenerate);
-  ASSERT_TRUE(waitForStillScreen()) << "the builder never closed";
+  // Gone once its Generate button is, and the workspace has come back (a loaded test build may take
+  // most of a second a frame).
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return !ScreenMeasure::isReddish(image.pixel(belowTheGenerateWord)); }, 60s))
+      << "the builder never closed";
+  ASSERT_TRUE(waitForStillScreen(60s, 1000ms)) << "the builder never closed";
   click(sourceEditor);
   desktop().key("ctrl+End");
   desktop().type("\nnode Later 0 2");

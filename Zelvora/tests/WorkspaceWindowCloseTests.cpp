@@ -81,7 +81,15 @@ struct WindowClose : testing::Test {
     if (reply == Reply::now) ++terminations;
     return reply;
   }
+  // Lets the loop run a little where nothing may happen: a request that must stay refused.
   static void settle() { spinUntil([] { return false; }, 50); }
+  // Waits until `entry`'s participant was asked `count` times and, unless it is held, its close
+  // request came to its end.
+  static bool asked(const Entry& entry, std::size_t count = 1) {
+    return spinUntil([&] {
+      return entry.participant->asked.size() >= count && (entry.participant->gate || !entry.bridge->closeDelegate().isClosing());
+    }, 5000);
+  }
 };
 
 TEST_F(WindowClose, TheOnlyWindowIsAskedAsTheLastAndClosesOnceItAgrees) {
@@ -108,7 +116,7 @@ TEST_F(WindowClose, AWindowStaysOpenUnlessItsApprovalIsCurrentAndItsOwnHandlingA
     *entry.participant->current = test.current;
     entry.window->keepsOpen = test.keepsOpen;
     entry.window->close();
-    settle();
+    ASSERT_TRUE(asked(entry)) << test.name;
     EXPECT_EQ(!entry.window->isVisible(), test.closes) << test.name;
     EXPECT_EQ(entry.participant->asked.size(), 1u) << test.name;
     entry.window.reset();
@@ -119,7 +127,7 @@ TEST_F(WindowClose, ASecondRequestWhileTheQuestionIsOpenIsIgnored) {
   Entry& entry = open();
   entry.participant->hold();
   entry.window->close();
-  settle();
+  ASSERT_TRUE(asked(entry));
   entry.window->close();
   settle();
   EXPECT_TRUE(entry.window->isVisible());
@@ -173,7 +181,7 @@ TEST_F(WindowClose, AQuitAsksEveryWindowInTurnAsNotTheLastAndQuitsOnceAllAgreed)
   Entry& second = open();
   first.participant->hold();
   EXPECT_EQ(quit(), Reply::cancel);
-  settle();
+  ASSERT_TRUE(asked(first));
   EXPECT_EQ(first.participant->asked, std::vector<bool>{false});
   EXPECT_TRUE(second.participant->asked.empty()) << "one window at a time";
 
@@ -224,7 +232,7 @@ TEST_F(WindowClose, ACloseAndAQuitOfTheSameWindowShareOneQuestion) {
   Entry& entry = open();
   entry.participant->hold();
   entry.window->close();
-  settle();
+  ASSERT_TRUE(asked(entry));
   EXPECT_EQ(quit(), Reply::cancel);
   entry.participant->open();
   ASSERT_TRUE(spinUntil([&] { return terminations == 1; }, 5000));

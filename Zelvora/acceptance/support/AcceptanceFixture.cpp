@@ -17,10 +17,9 @@ void AcceptanceFixture::SetUp() {
   ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)); }, 60s))
       << "the chain workspace never appeared";
   // With no window manager nothing gives a new window the keyboard: a person clicks into it first.
-  if (GetParam() == VirtualDesktop::WindowManager::none) {
-    click(ChainSpot::blankSidebar);
-    desktop_->settle();
-  }
+  // Keys sent before the window has it are lost (a loaded machine takes its time over the click).
+  if (GetParam() == VirtualDesktop::WindowManager::none) click(ChainSpot::blankSidebar);
+  ASSERT_TRUE(VirtualDesktop::waitUntil([&] { return desktop_->hasKeyboard(window_); }, 30s)) << "the window never took the keyboard";
 }
 
 void AcceptanceFixture::TearDown() {
@@ -77,7 +76,8 @@ bool AcceptanceFixture::closeWithEscape(const QImage& before, const QRect& area)
   return false;
 }
 
-void AcceptanceFixture::expectModalOverWorkspaceInPlace(QPoint opener, const ModalBackdrop& backdrop) {
+void AcceptanceFixture::expectModalOverWorkspaceInPlace(QPoint opener, const ModalBackdrop& backdrop,
+                                                        const std::function<void()>& whileOpen) {
   desktop_->movePointer(onScreen(ChainSpot::blankCanvas));
   desktop_->settle();
   const QImage before = shot();
@@ -91,6 +91,10 @@ void AcceptanceFixture::expectModalOverWorkspaceInPlace(QPoint opener, const Mod
   const QRgb save = covered.pixel(backdrop.saveButton);
   EXPECT_GT(qRed(save), qGreen(save) + 25) << "the save button is not in its place under the blur";
   EXPECT_LT(ScreenMeasure::darkShare(covered, backdrop.editorStart, 40), 0.1) << "the text editor is drawn black";
+  if (whileOpen) {
+    whileOpen();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
   // Back on the blank place, so that the control that opened the modal is not lit when it goes.
   desktop_->movePointer(onScreen(ChainSpot::blankCanvas));
   ASSERT_TRUE(closeWithEscape(before, backdrop.uncovered)) << "Escape left the workspace blurred";

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,8 +117,9 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
   // Opens a modal with a click on `opener` (the pointer first rested on a blank place, so that no
   // control stays lit from the last click), waits for it to land and checks that the workspace
   // beneath is blurred in place: its picture keeps its shape, its red save button its place, its
-  // text editor is no black box. Escape must then bring the workspace back as it was.
-  void expectModalOverWorkspaceInPlace(QPoint opener, const ModalBackdrop& backdrop);
+  // text editor is no black box. `whileOpen`, when given, checks the landed modal next. Escape must
+  // then bring the workspace back as it was.
+  void expectModalOverWorkspaceInPlace(QPoint opener, const ModalBackdrop& backdrop, const std::function<void()>& whileOpen = {});
   // Ctrl+Q, and the program's end; whether it ended by itself within the time.
   bool quit();
   // The program ended normally with status 0; otherwise its output says why.

@@ -1,9 +1,9 @@
 #include "support/VirtualDesktop.hpp"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/XKBlib.h>
@@ -61,6 +61,15 @@ QString windowTitle(Display* display, ::Window window) {
     XFree(name);
   }
   return title;
+}
+
+// A window can go while it is looked at (a frame the window manager takes down, a program's
+// passing popup): the call that names it then fails, and its status says so. Any other error is
+// the default handler's, which ends the test program.
+XErrorHandler defaultErrorHandler = nullptr;
+int ignoreVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return defaultErrorHandler != nullptr ? defaultErrorHandler(display, error) : 0;
 }
 
 bool isViewable(Display* display, ::Window window) {
@@ -129,11 +138,22 @@ void VirtualDesktop::startServer(QSize size) {
   displayName_ = ":" + number;
   display_ = XOpenDisplay(displayName_.toLatin1().constData());
   if (display_ == nullptr) fail("cannot open the virtual display " + displayName_);
+  if (XErrorHandler previous = XSetErrorHandler(&ignoreVanishedWindows); previous != &ignoreVanishedWindows) defaultErrorHandler = previous;
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) fail("the virtual display has no XTEST extension");
 }
 
 void VirtualDesktop::startWindowManager() {
+  // A window mapped while openbox is still starting up can be left out: openbox never frames it
+  // and it stays unmapped. Naming itself on the root window comes before that part of its start,
+  // so it does not tell. A probe window mapped before openbox starts is taken in by openbox's first
+  // look at the screen; once it is framed, openbox frames each window mapped after it.
+  const ::Window root = DefaultRootWindow(display_);
+  const ::Window probe = XCreateSimpleWindow(display_, root, 0, 0, 40, 20, 0, 0, 0);
+  XStoreName(display_, probe, "window manager probe");
+  XMapWindow(display_, probe);
+  sync();
+
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("DISPLAY", displayName_);
   environment.insert("HOME", folder_.path());
@@ -146,23 +166,29 @@ void VirtualDesktop::startWindowManager() {
   windowManager_.setStandardErrorFile(folder_.filePath("openbox.log"), QIODevice::Append);
   windowManager_.start();
   if (!windowManager_.waitForStarted(5000)) fail("openbox did not start (install the Debian package openbox)");
-  // Ready once it names itself on the root window, as a window manager that follows the desktop
-  // conventions does.
-  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-  const bool ready = waitUntil(
+  // Framed once openbox gives it the state of a shown window (WM_STATE NormalState).
+  const Atom state = XInternAtom(display_, "WM_STATE", False);
+  const bool framed = waitUntil(
       [&] {
         Atom type = None;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        const bool present = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type,
-                                                &format, &count, &after, &data) == Success &&
-                             count == 1;
+        const bool normal = XGetWindowProperty(display_, probe, state, 0, 2, False, state, &type, &format, &count, &after, &data) ==
+                                Success &&
+                            data != nullptr && format == 32 && count >= 1 && reinterpret_cast<const long*>(data)[0] == NormalState;
         if (data != nullptr) XFree(data);
-        return present;
+        return normal;
       },
-      10s);
-  if (!ready) fail("openbox did not take the display");
+      30s);
+  XDestroyWindow(display_, probe);
+  sync();
+  if (!framed) {
+    QFile log(folder_.filePath("openbox.log"));
+    const QString printed = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    fail(QString("openbox did not frame a window in 30 s (%1); its output:\n%2")
+             .arg(windowManager_.state() == QProcess::NotRunning ? "it ended" : "it runs", printed));
+  }
 }
 
 std::optional<VirtualDesktop::Window> VirtualDesktop::findWindow(const QString& title) const {

@@ -73,6 +73,10 @@ bool ZelvoraSession::exitedNormally() const {
 int ZelvoraSession::exitStatus() const { return process_.exitCode(); }
 
 QString ZelvoraSession::output() {
+  // The test's thread runs no event loop, so the process's pipe is read here: what it printed
+  // while it runs would otherwise come only once it has ended.
+  while (process_.state() == QProcess::Running && process_.waitForReadyRead(0)) {
+  }
   printed_ += QString::fromUtf8(process_.readAll());
   return printed_;
 }
@@ -82,6 +86,15 @@ QStringList ZelvoraSession::qtWarnings() {
   for (const QString& line : output().split('\n'))
     if (zelvora::testing::isQtMisuseWarning(line)) warnings << line;
   return warnings;
+}
+
+QStringList ZelvoraSession::previewFailures() {
+  QStringList failures;
+  for (const QString& line : output().split('\n')) {
+    const QString text = line.trimmed();
+    if (text.startsWith("[Native ") && text.contains(" preview] ")) failures << text;
+  }
+  return failures;
 }
 
 }  // namespace zelvora::acceptance

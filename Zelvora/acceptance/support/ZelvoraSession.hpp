@@ -41,6 +41,9 @@ class ZelvoraSession {
   QString output();
   // The lines of its output in which Qt reports misuse of a painter, a paint device or a widget.
   QStringList qtWarnings();
+  // The lines in which a picture of a list or a catalogue (a tool preview) reports a drawing that
+  // failed: "[Native Chain tool preview] ...".
+  QStringList previewFailures();
 
  private:
   void start(const VirtualDesktop& desktop, const QString& home);
