@@ -23,12 +23,14 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
+#include "Shell/WorkspaceThemePreference.hpp"
 #include "support/RenderWidget.hpp"
 #include "Workspace/ChainWorkspaceDocument.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/ManualFrameClock.hpp"
 #include "support/PointerHover.hpp"
+#include "support/ScrollBarOnScreen.hpp"
 
 namespace native_chain_sidebar_tests {
 namespace {
@@ -318,7 +320,7 @@ TEST(NativeChainSidebar, TheScrollBarTakesNoWidthFromTheColumn) {
   };
   fixture.sidebar->resize(WorkspaceSidebar::fixedWidth, 900);
   settle();
-  ASSERT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the column fits the window";
+  ASSERT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "the column fits the window";
   const QRect roomy = editorBox();
   EXPECT_EQ(roomy.right() + 1, WorkspaceSidebar::fixedWidth - 25);
   for (const int height : {400, 260, 900}) {
@@ -330,12 +332,34 @@ TEST(NativeChainSidebar, TheScrollBarTakesNoWidthFromTheColumn) {
     EXPECT_EQ(editorBox().width(), roomy.width()) << "at once";
     settle();
     QScrollBar* bar = scroll->verticalScrollBar();
-    EXPECT_EQ(bar->isVisible(), height < 900);
+    // Whether the bar shows is the fade's business: the column scrolls or not.
+    EXPECT_EQ(bar->maximum() > 0, height < 900);
     EXPECT_EQ(editorBox().left(), roomy.left());
     EXPECT_EQ(editorBox().width(), roomy.width());
-    if (bar->isVisible()) {
+    if (bar->maximum() > 0) {
       EXPECT_GE(bar->mapTo(fixture.sidebar, QPoint()).x(), roomy.right() + 1) << "the bar covers the content";
     }
+  }
+}
+
+// The column's scroll bar shows where the column stands, in either theme, and nothing else of the
+// bar looks like a handle. Both window palettes make the button colour the window's background,
+// from which Qt's bar fills its handle and groove: the handle was the sidebar's own white, and the
+// rest of the groove, a shade darker, read as a handle at the bottom.
+TEST(NativeChainSidebar, TheScrollBarsHandleStandsOutInEitherTheme) {
+  SidebarFixture fixture(true);
+  fixture.sidebar->resize(WorkspaceSidebar::fixedWidth, 260);
+  QScrollArea& scroll = *fixture.sidebar->scrollArea();
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    fixture.screen.window.setPalette(WorkspaceThemePreference::schemePalette(dark));
+    QTest::qWait(30);
+    const int before = scroll.verticalScrollBar()->value();
+    // In the column's leading padding, over no control of its own.
+    const ScrollBarOnScreen seen = scrollAndLook(fixture.screen.window, scroll, QPointF(8, scroll.viewport()->height() / 2.0),
+                                                 ZelvoraPalette::surface().resolve(fixture.sidebar));
+    ASSERT_GT(scroll.verticalScrollBar()->value(), before);
+    expectHandleStandsOut(seen);
   }
 }
 

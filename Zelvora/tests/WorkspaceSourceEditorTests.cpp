@@ -1,6 +1,7 @@
 #include "Controls/WorkspaceSourceTextView.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
 #include "Shell/WorkspaceThemePreference.hpp"
+#include "support/ScrollBarOnScreen.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -410,59 +411,6 @@ TEST(WorkspaceSourceEditor, FollowsItsAncestorsEnabledStateWithoutAnUpdatePass) 
 }
 
 
-// What the screen shows of the scroll bar after a wheel turn over the text, in one theme: how much
-// of the handle's rectangle (where the bar's style puts it) and of the rest of the groove stands
-// out from the text area's colour.
-struct ScrollBarOnScreen {
-  double handleInk = 0;
-  double grooveInk = 0;
-  int handleGrey = 0;
-  int grooveGrey = 0;
-  int baseGrey = 0;
-};
-
-ScrollBarOnScreen scrollAndLook(QWidget& window, WorkspaceSourceTextView& editor) {
-  const QPointF over(editor.width() / 2.0, editor.height() / 2.0);
-  const QPointF inWindow = editor.mapTo(&window, over);
-  QWheelEvent wheel(inWindow, window.mapToGlobal(inWindow), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
-  QApplication::sendEvent(window.windowHandle(), &wheel);
-  // Drawn at once: the handle fades half a second after the text stops moving.
-  QScrollBar& bar = *editor.verticalScrollBar();
-  bar.repaint();
-  QStyleOptionSlider option;
-  option.initFrom(&bar);
-  option.subControls = QStyle::SC_All;
-  option.orientation = bar.orientation();
-  option.minimum = bar.minimum();
-  option.maximum = bar.maximum();
-  option.sliderPosition = bar.sliderPosition();
-  option.sliderValue = bar.value();
-  option.singleStep = bar.singleStep();
-  option.pageStep = bar.pageStep();
-  const QPoint origin = bar.mapTo(&window, QPoint());
-  const QRect handle = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar).translated(origin);
-  const QRect groove = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, &bar).translated(origin);
-  const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
-  const double scale = screen.devicePixelRatio();
-  ScrollBarOnScreen seen;
-  seen.baseGrey = qGray(editor.palette().color(QPalette::Base).rgb());
-  const auto grey = [&](int x, int y) { return qGray(screen.pixel(int(x * scale), int(y * scale))); };
-  int handleAll = 0, handleInk = 0, grooveAll = 0, grooveInk = 0;
-  for (int y = groove.top(); y <= groove.bottom(); ++y)
-    for (int x = groove.left(); x <= groove.right(); ++x) {
-      const bool ink = std::abs(grey(x, y) - seen.baseGrey) >= 40;
-      if (handle.contains(x, y)) ++handleAll, handleInk += ink;
-      else ++grooveAll, grooveInk += ink;
-    }
-  seen.handleInk = handleAll > 0 ? double(handleInk) / handleAll : 0;
-  seen.grooveInk = grooveAll > 0 ? double(grooveInk) / grooveAll : 0;
-  // The middle of the handle's right half, and the groove's middle below the handle.
-  seen.handleGrey = grey(handle.center().x() + handle.width() / 4, handle.center().y());
-  seen.grooveGrey = grey(groove.center().x() + groove.width() / 4, (handle.bottom() + groove.bottom()) / 2);
-  return seen;
-}
-
 // The scroll bar's handle shows where the text stands, in either theme and across a switch, and
 // nothing else of the bar looks like one. Both window palettes make the button colour the window's
 // background, from which Qt's bar fills its handle and groove: the handle was white on the white
@@ -479,18 +427,11 @@ TEST(WorkspaceSourceEditor, TheScrollBarsHandleStandsOutInEitherTheme) {
     fixture.window.setPalette(WorkspaceThemePreference::schemePalette(dark));
     QTest::qWait(30);
     const int before = fixture.editor->verticalScrollBar()->value();
-    const ScrollBarOnScreen seen = scrollAndLook(fixture.window, *fixture.editor);
-    ASSERT_GT(fixture.editor->verticalScrollBar()->value(), before);
-    const QString measured = QStringLiteral("handle %1 (grey %2), groove %3 (grey %4), text area grey %5")
-                                 .arg(seen.handleInk)
-                                 .arg(seen.handleGrey)
-                                 .arg(seen.grooveInk)
-                                 .arg(seen.grooveGrey)
-                                 .arg(seen.baseGrey);
-    EXPECT_GE(seen.handleInk, 0.3) << measured.toStdString();
-    EXPECT_GE(std::abs(seen.handleGrey - seen.baseGrey), 40) << measured.toStdString();
-    EXPECT_GE(std::abs(seen.handleGrey - seen.grooveGrey), 40) << measured.toStdString();
-    EXPECT_LT(seen.grooveInk, 0.1) << measured.toStdString();
+    WorkspaceSourceTextView& editor = *fixture.editor;
+    const ScrollBarOnScreen seen = scrollAndLook(fixture.window, editor, QPointF(editor.viewport()->width() / 2.0, editor.viewport()->height() / 2.0),
+                                                 editor.palette().color(QPalette::Base));
+    ASSERT_GT(editor.verticalScrollBar()->value(), before);
+    expectHandleStandsOut(seen);
   }
 }
 

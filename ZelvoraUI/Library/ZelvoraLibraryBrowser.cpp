@@ -1,5 +1,7 @@
 #include "Library/ZelvoraLibraryBrowser.hpp"
 
+#include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -109,6 +111,7 @@ ZelvoraLibraryBrowser::ZelvoraLibraryBrowser(Fields fields, ZelvoraLibraryPresen
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ZelvoraOverlayScrollBarStyle::apply(*scroll_->verticalScrollBar());
   auto* inner = new QWidget;
   auto* innerLayout = new QVBoxLayout(inner);
   innerLayout->setContentsMargins(0, 0, 0, 0);

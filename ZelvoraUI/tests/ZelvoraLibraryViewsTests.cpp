@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <map>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Kit/ZelvoraWorkspacePlainButton.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
@@ -28,6 +31,7 @@
 #include "Library/ZelvoraLibraryPresentation.hpp"
 #include "Library/ZelvoraLibrarySave.hpp"
 #include "support/PointerHover.hpp"
+#include "support/ScrollBarOnScreen.hpp"
 
 namespace zelvora_library_views_tests {
 namespace {
@@ -234,6 +238,37 @@ TEST_F(BrowserFixture, MakesOnlyTheCardsNearTheVisibleRows) {
   EXPECT_LT(cardsMade, 60);
   EXPECT_EQ(ZelvoraLibraryGrid::columnCount(700, {}), 3);
   EXPECT_EQ(ZelvoraLibraryGrid::columnCount(100, {}), 1);
+}
+
+// The grid's scroll bar shows where the grid stands, in a light and a dark window, and nothing
+// else of the bar looks like a handle. The window palettes give the button colour the window's
+// background, from which Qt's bar fills its handle and groove: a white handle on the white panel.
+TEST_F(BrowserFixture, TheScrollBarsHandleStandsOutInEitherTheme) {
+  ZelvoraLibraryBrowser browser(fields(400, 400), ZelvoraLibraryPresentation());
+  browser.resize(820, 760);
+  browser.show();
+  settle();
+  // The default presentation dresses the scroll area with nothing.
+  auto* area = dynamic_cast<QScrollArea*>(browser.scrollArea());
+  ASSERT_NE(area, nullptr);
+  QScrollArea& scroll = *area;
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    QPalette palette;
+    const QColor window = dark ? QColor(30, 30, 30) : QColor(246, 246, 246);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Button, window);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(role, dark ? QColor(236, 236, 236) : QColor(24, 24, 24));
+    palette.setColor(QPalette::Base, dark ? QColor(22, 22, 22) : QColor(255, 255, 255));
+    browser.setPalette(palette);
+    QTest::qWait(30);
+    const int before = scroll.verticalScrollBar()->value();
+    const ScrollBarOnScreen seen = scrollAndLook(browser, scroll, QPointF(4, scroll.viewport()->height() / 2.0),
+                                                 ZelvoraPalette::surface().resolve(&browser));
+    ASSERT_GT(scroll.verticalScrollBar()->value(), before);
+    expectHandleStandsOut(seen);
+  }
 }
 
 TEST(ZelvoraLibrarySaveTest, SaveNeedsANameThatIsNotBlankAndNothingRunning) {
