@@ -393,7 +393,8 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   constexpr QRect simulatorMessage{300, 320, 600, 100};
   constexpr QRect belowTheTimeline{0, 712, 760, 48};
   constexpr QPoint startTheWalk{980, 519};
-  const QRect sidebar(0, 0, 380, 800);
+  // The sidebar left of its scroll indicator, which flashes as the window first shows.
+  const QRect sidebar(0, 0, 360, 800);
   // The editor's blinking cursor keeps the screen from ever standing still: each step waits for
   // what it brings instead.
   const QImage workspace = shot();
