@@ -94,6 +94,17 @@ int runCase(int argc, char** argv, const Chain& chain, const std::string& platfo
   _exit(0);
 }
 
+void printUsage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: Zelvora_views_bench [--only CASE]... [--timeout SECONDS]\n"
+               "       Zelvora_views_bench --case CASE [--platform xcb|offscreen]"
+               " [--steps apply|gestures|simulator|panels|every-panel]\n"
+               "Without --case, every chain (or each --only one) runs in a child process of its own, on xcb and\n"
+               "offscreen, and the tables are printed. CASE is one of:");
+  for (const char* name : allChains) std::fprintf(to, " %s", name);
+  std::fprintf(to, "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +118,15 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only.push_back(argv[++i]);
     else if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) stepsOnly = argv[++i];
     else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) timeout = std::atoi(argv[++i]);
+    else if (std::strncmp(argv[i], "--benchmark_", 12) == 0) continue;
+    else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      printUsage(stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "unknown argument %s\n", argv[i]);
+      printUsage(stderr);
+      return 2;
+    }
   }
   if (!caseName.empty()) {
     const std::optional<Chain> chain = chainNamed(caseName);
