@@ -129,6 +129,7 @@ std::vector<QRect> tiles(const QSize& pixels, int bands, const std::vector<QRect
 
 void draw(QImage& image, int bands, const std::vector<QRect>& marks, const std::function<void(QPainter&, const QRect&)>& draw) {
   const std::vector<QRect> pieces = tiles(image.size(), bands, marks);
+  if (pieces.empty()) return;
   if (pieces.size() == 1) {
     QPainter painter(&image);
     draw(painter, pieces.front());
