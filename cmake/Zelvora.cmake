@@ -27,6 +27,14 @@ function(zelvora_add_tests target)
   # relocations a position-independent program of its size (sanitizers, debug information) applies
   # at each start, about half its start-up time.
   target_link_options(${target} PRIVATE -no-pie)
+  # The sanitizers watch the code under test: the libraries and programs a test links or starts
+  # are instrumented, the test's own sources are not. Their assertions, fixtures and mocks are a
+  # third of the debug build's code generation, and instrumented they take half as long again to
+  # compile. What is given up is the check of template and inline code instantiated in a test's
+  # own sources.
+  if(ZELVORA_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
