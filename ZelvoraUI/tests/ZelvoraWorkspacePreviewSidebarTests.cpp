@@ -48,7 +48,10 @@ TEST(ZelvoraWorkspacePreviewSidebar, ScrollsInsideItsWidthWithTheBorderInPlace) 
   ASSERT_GT(bar->maximum(), 0);
   const QColor surface = ZelvoraPalette::surface().resolve(&sidebar);
   const QColor border = ZelvoraPalette::border().resolve(&sidebar);
-  auto* rule = sidebar.findChild<ZelvoraWorkspaceRule*>();
+  // The rule has no meta-object of its own, so findChild would take any child for it.
+  QWidget* rule = nullptr;
+  for (QWidget* child : sidebar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (dynamic_cast<ZelvoraWorkspaceRule*>(child) != nullptr) rule = child;
   ASSERT_NE(rule, nullptr);
   for (int position : {0, bar->maximum()}) {
     bar->setValue(position);
