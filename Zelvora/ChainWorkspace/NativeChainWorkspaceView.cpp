@@ -567,6 +567,10 @@ void NativeChainWorkspaceView::buildWorkspace() {
   registerTransitionView(simulatorHandoff_);
   registerCanvasPullView(canvasPullHandoff_);
   observeModel();
+  // In place before they show: a child shown unplaced takes its own size hint, and the base at
+  // that size would lay the sidebar's column out too short, so the column's scroll indicator
+  // would flash as the window first draws.
+  placeLayers();
   for (QWidget* widget : std::initializer_list<QWidget*>{base_, simulatorHandoff_, canvasPullHandoff_}) widget->show();
 }
 
@@ -656,8 +660,9 @@ void NativeChainWorkspaceView::followSidebar() {
           return new WorkspaceLibraryControls(std::move(fields));
         },
         sidebarSlot_);
-    sidebar_->show();
+    // Its slot's height first (see buildWorkspace).
     applyExpansion();
+    sidebar_->show();
     sidebarBuiltFor_ = content;
   } else {
     sidebar_->setProbabilityRows(*model_->probabilityRows());

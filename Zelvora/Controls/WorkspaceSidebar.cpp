@@ -1,7 +1,6 @@
 #include "Controls/WorkspaceSidebar.hpp"
 
 #include "Kit/ZelvoraAppearanceRoles.hpp"
-#include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
 #include "Controls/WorkspaceBackButton.hpp"
 #include "Controls/WorkspaceOptionRow.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
@@ -82,8 +81,6 @@ WorkspaceSidebar::WorkspaceSidebar(Header header, QWidget* parent) : QWidget(par
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  // The column's scroll indicator: drawn over the trailing padding while the column moves.
-  ZelvoraOverlayScrollBarStyle::apply(*scroll_->verticalScrollBar());
   scroll_->viewport()->setAutoFillBackground(false);
   // The scroll view is no stop of the keyboard: Tab goes from control to control, the view
   // scrolling to show each.

@@ -1,7 +1,6 @@
 #include "Controls/WorkspaceSourceTextView.hpp"
 
 #include "Kit/ZelvoraAppearanceRoles.hpp"
-#include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
 
@@ -20,8 +19,6 @@
 WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  // An overlay scroller that hides itself once the text stops moving.
-  ZelvoraOverlayScrollBarStyle::apply(*verticalScrollBar());
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QTextEdit::WidgetWidth);
   setAcceptRichText(false);

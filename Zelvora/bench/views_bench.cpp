@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
 #include "support/TestDisplay.hpp"
 #include "ViewsBenchApplication.hpp"
 #include "ViewsBenchChains.hpp"
@@ -69,6 +70,8 @@ int runCase(int argc, char** argv, const Chain& chain, const std::string& platfo
     setenv(folder, path.toLocal8Bit().constData(), 1);
   }
   ViewsBenchApplication application(argc, argv);
+  // Views drawn in the application's style.
+  ZelvoraOverlayScrollBarStyle::install(application);
   QCoreApplication::setApplicationName("Zelvora");
   QCoreApplication::setOrganizationName("org.zelvora.macos");
   std::setlocale(LC_NUMERIC, "C");

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QProgressBar>
 #include <QTest>
 #include <QThreadPool>
@@ -817,6 +819,37 @@ TEST_F(NativeChainWorkspaceViewTests, AnExpandedCanvasTakesTheSidebarsPlaceAndTh
   model->toggleCanvasFullscreen();
   ASSERT_TRUE(spinUntil([&] { return screen.shownExpansion() == 0 && screen.canvasArea()->mapTo(&screen, QPoint(0, 0)).x() == 380; }));
   EXPECT_FALSE(screen.sidebar()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// The sidebar is laid out at its place from its first frame: its column fits a 800-point window,
+// so its scroll indicator never shows. The base was shown before it was placed and the sidebar
+// before its slot had a height, so the column was first laid out at the sidebar's own size hint
+// and overflowed: the overlay scroller flashed at the column's edge as the window first drew.
+TEST_F(NativeChainWorkspaceViewTests, TheSidebarTakesItsPlaceBeforeItShowsSoItsIndicatorStaysHiddenAtStart) {
+  struct Watch : QObject {
+    std::vector<int> heights;
+    int barsShown = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget == nullptr) return false;
+      if (event->type() == QEvent::Resize && dynamic_cast<NativeChainSidebar*>(widget) != nullptr) heights.push_back(widget->height());
+      if (event->type() == QEvent::Show && qobject_cast<QScrollBar*>(widget) != nullptr)
+        for (QWidget* above = widget->parentWidget(); above != nullptr; above = above->parentWidget())
+          if (dynamic_cast<NativeChainSidebar*>(above) != nullptr) ++barsShown;
+      return false;
+    }
+  } watch;
+  qApp->installEventFilter(&watch);
+  // As in the application: the screen is up before its model has started.
+  auto model = makeModel();
+  NativeChainWorkspaceView& screen = show(model, true);
+  ASSERT_TRUE(spinUntil([&] { return screen.sidebar() != nullptr && screen.sidebar()->isVisible(); }));
+  settle();
+  qApp->removeEventFilter(&watch);
+  QScrollArea& column = *screen.sidebar()->scrollArea();
+  ASSERT_EQ(column.verticalScrollBar()->maximum(), 0) << "the column fits the window";
+  EXPECT_EQ(watch.barsShown, 0);
+  EXPECT_EQ(watch.heights, std::vector<int>{screen.sidebar()->height()});
 }
 
 }  // namespace

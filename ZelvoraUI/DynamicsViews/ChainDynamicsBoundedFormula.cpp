@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include "ChainDynamicsFormulaScroll.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
@@ -26,8 +25,8 @@ void ChainDynamicsBoundedFormula::layOut() {
   const int contentWidth = std::max(formula.width(), ChainDynamicsFormulaScroll::ceiled(width_));
   content_->resize(contentWidth, formula.height());
   display_->setGeometry((contentWidth - formula.width()) / 2, 0, formula.width(), formula.height());
-  const int bar = formula.width() > ChainDynamicsFormulaScroll::ceiled(width_) ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;
-  setFixedSize(ChainDynamicsFormulaScroll::ceiled(width_), formula.height() + bar);
+  // As tall as the formula: the overlay scroll bar of a wide one lies over it and takes no room.
+  setFixedSize(ChainDynamicsFormulaScroll::ceiled(width_), formula.height());
   scroll_->setGeometry(rect());
 }
 

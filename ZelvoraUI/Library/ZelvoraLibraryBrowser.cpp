@@ -1,6 +1,5 @@
 #include "Library/ZelvoraLibraryBrowser.hpp"
 
-#include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
 
 #include <QComboBox>
 #include <QEvent>
@@ -111,7 +110,6 @@ ZelvoraLibraryBrowser::ZelvoraLibraryBrowser(Fields fields, ZelvoraLibraryPresen
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  ZelvoraOverlayScrollBarStyle::apply(*scroll_->verticalScrollBar());
   auto* inner = new QWidget;
   auto* innerLayout = new QVBoxLayout(inner);
   innerLayout->setContentsMargins(0, 0, 0, 0);

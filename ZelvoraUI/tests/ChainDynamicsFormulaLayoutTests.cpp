@@ -50,6 +50,8 @@ TEST(ChainDynamicsBoundedFormula, CentresANarrowFormulaAndScrollsAWideOne) {
   EXPECT_GT(wide.display()->width(), 60);
   wide.show();
   EXPECT_GT(wide.scrollArea()->horizontalScrollBar()->maximum(), 0);
+  // Never taller than the formula, though it scrolls: the bar lies over it.
+  EXPECT_EQ(wide.height(), wide.display()->sizeHint().height());
 }
 
 TEST(ChainDynamicsPartition, ShrinksToItsContentAndCapsAtThreeInitialLines) {

@@ -6,6 +6,7 @@
 #include "Kit/ZelvoraWorkspacePreviewHeader.hpp"
 #include "Kit/ZelvoraWorkspacePreviewLibraryControls.hpp"
 #include "Kit/ZelvoraWorkspacePreviewSidebar.hpp"
+#include "Kit/ZelvoraWorkspaceRule.hpp"
 #include "Kit/ZelvoraWorkspacePreviewSource.hpp"
 #include "Kit/ZelvoraWorkspaceReturnLink.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
@@ -47,13 +48,24 @@ TEST(ZelvoraWorkspacePreviewSidebar, ScrollsInsideItsWidthWithTheBorderInPlace) 
   ASSERT_GT(bar->maximum(), 0);
   const QColor surface = ZelvoraPalette::surface().resolve(&sidebar);
   const QColor border = ZelvoraPalette::border().resolve(&sidebar);
+  // The rule has no meta-object of its own, so findChild would take any child for it.
+  QWidget* rule = nullptr;
+  for (QWidget* child : sidebar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (dynamic_cast<ZelvoraWorkspaceRule*>(child) != nullptr) rule = child;
+  ASSERT_NE(rule, nullptr);
   for (int position : {0, bar->maximum()}) {
     bar->setValue(position);
     const QImage image = sidebar.grab().toImage();
+    // What lies beneath the line: the overlay scroll bar's rounded handle ends short of the edge,
+    // so the column beside the line is no stand-in for it.
+    rule->hide();
+    const QImage beneath = sidebar.grab().toImage();
+    rule->show();
     const double scale = image.devicePixelRatio();
     auto at = [&](double x, double y) { return image.pixel(int(x * scale), int(y * scale)); };
     // The line lies over whatever scrolls beneath it, the scroll bar included.
-    for (double y : {5.0, 395.0}) EXPECT_TRUE(near(at(379.5, y), over(border, QColor(at(378.5, y))))) << position << " " << y;
+    for (double y : {5.0, 395.0})
+      EXPECT_TRUE(near(at(379.5, y), over(border, beneath.pixelColor(int(379.5 * scale), int(y * scale))))) << position << " " << y;
     EXPECT_TRUE(near(at(10, 399.5), surface)) << position;
   }
 }

@@ -18,6 +18,7 @@
 
 #include "support/QtWarningFailures.hpp"
 #ifdef ZELVORA_TEST_ON_X_DISPLAY
+#include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
 #include "Kit/ZelvoraShownChildren.hpp"
 #include "support/TestDisplay.hpp"
 #endif
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
   {
     QApplication application(argc, argv);
 #ifdef ZELVORA_TEST_ON_X_DISPLAY
+    // The application's style, as the application has it.
+    ZelvoraOverlayScrollBarStyle::install(application);
     FocusNewWindows focusNewWindows;
     if (display) application.installEventFilter(&focusNewWindows);
     // Views made once their window is up appear as in the application.

@@ -1,5 +1,5 @@
 #pragma once
-// What the screen shows of a scroll area's vertical bar right after a wheel turn over it: how much
+// What the screen shows of a scroll area's bar right after a wheel turn over it: how much
 // of the handle's rectangle (where the bar's own style puts it) and of the rest of the groove stands
 // out from the colour behind the bar, by 40 grey levels or more.
 
@@ -38,22 +38,25 @@ struct ScrollBarOnScreen {
   }
 };
 
-// Turns the wheel one step down at `over` (in the area's viewport), then reads the bar from a grab
-// of `window`. `background` is the colour
-// the area shows behind its content.
-inline ScrollBarOnScreen scrollAndLook(QWidget& window, QAbstractScrollArea& area, QPointF over, const QColor& background) {
+// Turns the wheel one step at `over` (in the area's viewport), down for the vertical bar and
+// sideways for the horizontal one, then reads that bar from a grab of `window`. `background` is the
+// colour the area shows behind its content.
+inline ScrollBarOnScreen scrollAndLook(QWidget& window, QAbstractScrollArea& area, QPointF over, const QColor& background,
+                                       Qt::Orientation orientation = Qt::Vertical) {
+  const bool vertical = orientation == Qt::Vertical;
   // To the viewport itself: a wheel event sent, not delivered by the display, goes to no parent of
   // the content under the pointer.
-  QWheelEvent wheel(over, area.viewport()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+  QWheelEvent wheel(over, area.viewport()->mapToGlobal(over), QPoint(), vertical ? QPoint(0, -120) : QPoint(-120, 0), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(area.viewport(), &wheel);
   // Drawn at once: an overlay handle fades half a second after the content stops moving.
-  QScrollBar& bar = *area.verticalScrollBar();
+  QScrollBar& bar = vertical ? *area.verticalScrollBar() : *area.horizontalScrollBar();
   bar.repaint();
   QStyleOptionSlider option;
   option.initFrom(&bar);
   option.subControls = QStyle::SC_All;
   option.orientation = bar.orientation();
+  if (!vertical) option.state |= QStyle::State_Horizontal;
   option.minimum = bar.minimum();
   option.maximum = bar.maximum();
   option.sliderPosition = bar.sliderPosition();
@@ -77,9 +80,15 @@ inline ScrollBarOnScreen scrollAndLook(QWidget& window, QAbstractScrollArea& are
     }
   seen.handleInk = handleAll > 0 ? double(handleInk) / handleAll : 0;
   seen.grooveInk = grooveAll > 0 ? double(grooveInk) / grooveAll : 0;
-  // The middle of the handle's right half, and the groove's middle below the handle.
-  seen.handleGrey = grey(handle.center().x() + handle.width() / 4, handle.center().y());
-  seen.grooveGrey = grey(groove.center().x() + groove.width() / 4, (handle.bottom() + groove.bottom()) / 2);
+  // The middle of the handle's outer half (the overlay handle lies along the view's edge), and the
+  // groove's middle past the handle.
+  if (vertical) {
+    seen.handleGrey = grey(handle.center().x() + handle.width() / 4, handle.center().y());
+    seen.grooveGrey = grey(groove.center().x() + groove.width() / 4, (handle.bottom() + groove.bottom()) / 2);
+  } else {
+    seen.handleGrey = grey(handle.center().x(), handle.center().y() + handle.height() / 4);
+    seen.grooveGrey = grey((handle.right() + groove.right()) / 2, groove.center().y() + groove.height() / 4);
+  }
   return seen;
 }
 
