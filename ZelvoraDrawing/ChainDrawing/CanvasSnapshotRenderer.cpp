@@ -164,7 +164,7 @@ NativeChainCanvasPresentation CanvasSnapshotRenderer::scenePresentation(NativeCh
   return presentation;
 }
 
-CanvasScene CanvasSnapshotRenderer::fullScene(const CanvasViewport& layout, const NativeChainCanvasPresentation& presentation,
+CanvasPreparedScene CanvasSnapshotRenderer::fullScene(const CanvasViewport& layout, const NativeChainCanvasPresentation& presentation,
                                               NativeChainGeometry::SceneParts& parts, CanvasPerformanceRecording* performance) {
   const std::shared_ptr<CanvasScenePreparation> offered = std::exchange(offered_, nullptr);
   if (offered && offeredGraphTaken_ && offered->plan().layout == layout && offered->plan().style == *style_ &&
@@ -174,7 +174,7 @@ CanvasScene CanvasSnapshotRenderer::fullScene(const CanvasViewport& layout, cons
     parts = offered->takeParts();
     return offered->takeScene();
   }
-  return NativeChainGeometry::canvasScene(*graph_, layout, *style_, presentation, &parts);
+  return CanvasPreparedScene(NativeChainGeometry::canvasScene(*graph_, layout, *style_, presentation, &parts));
 }
 
 std::optional<CanvasHit> CanvasSnapshotRenderer::hitTest(const ChainCanvasSnapshot&, const CanvasViewport& viewport, ChainPoint point,
@@ -381,12 +381,13 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   // Until this update has succeeded no later one may be taken relative to the old viewport.
   preparedPaintViewport_.reset();
   NativeChainGeometry::SceneParts parts;
-  CanvasScene built = fullScene(layout, full, parts, performance);
-  const std::size_t items = built.items ? built.items->size() : 0;
-  // The view keeps the scene itself, but for a walk, whose frames start from it here.
+  CanvasPreparedScene built = fullScene(layout, full, parts, performance);
+  const std::size_t items = built.scene().items ? built.scene().items->size() : 0;
+  // The view keeps the scene itself, but for a walk, whose frames start from it here (and which
+  // the view prepares from its copy).
   if (!retainsLayers && !keepsPathReveals && showsWalk(full)) {
-    canvas.updateScene(built, keepsPathReveals, keepsViewport);
-    walk_ = Walk{std::move(built), std::move(parts), std::move(full)};
+    canvas.updateScene(built.scene(), keepsPathReveals, keepsViewport);
+    walk_ = Walk{built.takeScene(), std::move(parts), std::move(full)};
   } else {
     canvas.updateScene(std::move(built), keepsPathReveals, keepsViewport);
   }

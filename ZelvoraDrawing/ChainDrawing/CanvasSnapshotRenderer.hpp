@@ -114,9 +114,9 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
                                        const NativeChainCanvasPresentation& presentation) const;
   // The presentation a full update builds the scene with.
   static NativeChainCanvasPresentation scenePresentation(NativeChainCanvasPresentation presentation, const Effects& effects, bool retainsLayers);
-  // The scene laid out at `layout` with `presentation`: the offered preparation's where its graph is
-  // the one shown and its plan is this, else built.
-  CanvasScene fullScene(const CanvasViewport& layout, const NativeChainCanvasPresentation& presentation, NativeChainGeometry::SceneParts& parts,
+  // The scene laid out at `layout` with `presentation`: the offered preparation's, prepared for the
+  // view, where its graph is the one shown and its plan is this, else built (and not prepared).
+  CanvasPreparedScene fullScene(const CanvasViewport& layout, const NativeChainCanvasPresentation& presentation, NativeChainGeometry::SceneParts& parts,
                         CanvasPerformanceRecording* performance);
   // The last paint's style and presentation (not its viewport) equal these, and `sameSnapshot`
   // says that its snapshot equals the one to paint.

@@ -1,5 +1,8 @@
 #include "Drawing/CanvasCommandLayers.hpp"
 
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -105,6 +108,23 @@ std::shared_ptr<CanvasLayer> makeLayer(const CanvasCommand& command, const QRect
   if (const auto* text = command.as<CanvasCommand::Text>()) return textLayer(*text, frame);
   if (const auto* group = command.as<CanvasCommand::Group>()) return groupLayer(*group, frame);
   return nullptr;
+}
+
+void makeLayers(const std::vector<CanvasCommand>& commands, const std::vector<std::size_t>& places, const QRectF& frame,
+                std::vector<std::shared_ptr<CanvasLayer>>& layers) {
+  // From this many layers on, they are made on the thread pool, in runs of at least `shortestRun`.
+  constexpr std::size_t parallelFrom = 64;
+  constexpr std::size_t shortestRun = 16;
+  if (places.size() < parallelFrom) {
+    for (const std::size_t i : places) layers[i] = makeLayer(commands[i], frame);
+    return;
+  }
+  const std::size_t runCount = std::max<std::size_t>(places.size() / shortestRun, 1);
+  std::vector<std::pair<std::size_t, std::size_t>> runs(runCount);
+  for (std::size_t k = 0; k < runCount; ++k) runs[k] = {places.size() * k / runCount, places.size() * (k + 1) / runCount};
+  QtConcurrent::blockingMap(QThreadPool::globalInstance(), runs, [&](const std::pair<std::size_t, std::size_t>& run) {
+    for (std::size_t k = run.first; k < run.second; ++k) layers[places[k]] = makeLayer(commands[places[k]], frame);
+  });
 }
 
 std::shared_ptr<CanvasLayer> containerLayer(const std::vector<CanvasCommand>& commands, const std::shared_ptr<CanvasLayer>& existing,

@@ -14,6 +14,10 @@
 namespace CanvasCommandLayers {
 
 std::shared_ptr<CanvasLayer> makeLayer(const CanvasCommand& command, const QRectF& frame);
+// makeLayer of the commands at `places`, into `layers` at those places (sized for them by the
+// caller); many at once are made on the thread pool. Any thread.
+void makeLayers(const std::vector<CanvasCommand>& commands, const std::vector<std::size_t>& places, const QRectF& frame,
+                std::vector<std::shared_ptr<CanvasLayer>>& layers);
 // Sets every shape setting from the path command; the command's transform comes last.
 void configureShapeLayer(CanvasLayer& layer, const CanvasCommand::Path& path, const QRectF& frame);
 // A container of one layer per command, each bounded by what its command can mark, so that a

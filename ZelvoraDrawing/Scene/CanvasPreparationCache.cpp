@@ -114,7 +114,6 @@ std::vector<CanvasCommand> CanvasPreparationCache::prepareItems(const std::vecto
 
 std::vector<CanvasPreparedCommand> CanvasPreparationCache::prepareItems(const std::vector<CanvasPaint>& items, const Placed& previous,
                                                                       std::vector<std::size_t>& changed) {
-  Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
   warmPreparationThreads(items);
   std::vector<std::optional<CanvasPreparedCommand>> placed(items.size());
   const std::size_t count = std::min({previous.items.size(), previous.commands.size(), previous.bounds.size()});

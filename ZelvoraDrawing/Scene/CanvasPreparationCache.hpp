@@ -31,9 +31,9 @@ class CanvasPreparationCache {
     const std::vector<CanvasCommand>& commands;
     const std::vector<std::optional<QRectF>>& bounds;
   };
-  // As prepareItems, with each item's bounds; an item equal to the previous one at its place (or at
-  // its place counted from the end) takes that one's command without a lookup, and `changed`
-  // receives the places of the others.
+  // As prepareItems, with each item's bounds, on any thread; an item equal to the previous one at its
+  // place (or at its place counted from the end) takes that one's command without a lookup, and
+  // `changed` receives the places of the others.
   std::vector<CanvasPreparedCommand> prepareItems(const std::vector<CanvasPaint>& items, const Placed& previous,
                                                   std::vector<std::size_t>& changed);
   // The lookup: this update's entry, else the previous update's (its children carried over too),

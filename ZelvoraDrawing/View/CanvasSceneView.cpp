@@ -51,6 +51,10 @@ void CanvasSceneView::updateScene(CanvasScene&& scene, bool keepsPathReveals, bo
   applyScene(scene, keepsPathReveals, keepsViewport, nullptr, &scene);
 }
 
+void CanvasSceneView::updateScene(CanvasPreparedScene&& scene, bool keepsPathReveals, bool keepsViewport) {
+  applyScene(scene.scene_, keepsPathReveals, keepsViewport, nullptr, &scene.scene_, &scene);
+}
+
 void CanvasSceneView::updateScenePaints(const CanvasScene& scene, const std::vector<std::size_t>& places, bool keepsPathReveals,
                                         bool keepsViewport) {
   const std::size_t count = sourcePaints().size();
@@ -72,7 +76,7 @@ void CanvasSceneView::updateScenePaints(const CanvasScene& scene, const std::vec
 }
 
 void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport,
-                                 const std::vector<PlacedPaint>* placed, CanvasScene* movable) {
+                                 const std::vector<PlacedPaint>* placed, CanvasScene* movable, CanvasPreparedScene* ready) {
   assertMainThread();
   if (!isFiniteFrame(scene.frame) || (scene.opacity && !std::isfinite(*scene.opacity)) ||
       (scene.blurRadius && !std::isfinite(*scene.blurRadius))) {
@@ -90,8 +94,14 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   std::optional<std::vector<CanvasClip>> preparedClips;
   // Retained again after scenes that were not: compared with the last retained one.
   const bool comparesLastRetained = !placed && scene.items && retainsVectorLayers_ && lastRetained_;
+  // Prepared ahead: every command is new, and nothing is compared with the shown scene.
+  const bool takesReady = ready && ready->isPrepared() && !placed && scene.items && !comparesLastRetained;
+  if (!takesReady) ready = nullptr;
   try {
-    if (placed) {
+    if (takesReady) {
+      cache.emplace(std::move(ready->cache_));
+      prepared = std::move(ready->commands_);
+    } else if (placed) {
       cache.emplace(std::move(commandCache_));
       for (const auto& [i, paint] : *placed) {
         if (*paint == sourcePaints()[i]) continue;
@@ -113,7 +123,8 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       }
     }
   } catch (...) {
-    if (cache) commandCache_ = cache->takePrevious();
+    // A cache that came prepared never held the view's entries.
+    if (cache && !takesReady) commandCache_ = cache->takePrevious();
     throw;
   }
 
@@ -124,8 +135,8 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   const bool visibilityChanged = !old || old->visible != scene.visible;
   // The same paints in the same places but a few, over the same viewport scene: the retained
   // raster is patched where those few were and are.
-  const bool samePlaces = cache && !comparesLastRetained && (placed || scene.items->size() == sourcePaints().size());
-  const bool patches = retained_ && cache && !comparesLastRetained && !preparedClips && old &&
+  const bool samePlaces = cache && !takesReady && !comparesLastRetained && (placed || scene.items->size() == sourcePaints().size());
+  const bool patches = retained_ && cache && !takesReady && !comparesLastRetained && !preparedClips && old &&
                        (placed || scene.items->size() == sourcePaints().size()) &&
                        old->background == scene.background && old->frame.width == scene.frame.width &&
                        old->frame.height == scene.frame.height && old->opacity.value_or(1) == scene.opacity.value_or(1) &&
@@ -192,6 +203,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       lastRetained_.reset();
     }
     preparedCommandCount_ += cache->preparedCount();
+    if (takesReady) ++takenPreparedSceneCount_;
     reusedCommandCount_ += cache->reusedCount();
     commandCache_ = cache->takeEntries();
     if (!keepsViewport) {
@@ -229,7 +241,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   }
   setSceneHidden(!scene_->visible);
   const bool patchesRaster = patched && retained_ && !visibilityChanged && newBlur == oldBlur;
-  updateVectorLayers(!patchesRaster, samePlaces ? &changed : nullptr);
+  updateVectorLayers(!patchesRaster, samePlaces ? &changed : nullptr, ready);
 
   if (newBlur == oldBlur) {
     if (patchesRaster) {

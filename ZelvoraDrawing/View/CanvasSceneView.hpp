@@ -1,6 +1,7 @@
 #pragma once
 // The drawing surface of the application's canvases and of the raster export. It takes canvas
-// scenes, prepares their paints into commands through its preparation cache, keeps a separate
+// scenes, prepares their paints into commands through its preparation cache (or takes them
+// prepared on another thread, with their layers: CanvasPreparedScene), keeps a separate
 // viewport scene (grid, background) placed by one uniform-scale transform, and shows the result:
 //
 // - as retained layers (one per scene item, reused by paint equality, under one graph transform),
@@ -44,6 +45,7 @@
 #include "View/CanvasDisplayLinkLifetime.hpp"
 #include "View/CanvasPerformanceRecording.hpp"
 #include "View/CanvasPlatformView.hpp"
+#include "View/CanvasPreparedScene.hpp"
 
 class CanvasSceneView : public CanvasPlatformView {
  public:
@@ -63,6 +65,11 @@ class CanvasSceneView : public CanvasPlatformView {
   void updateScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport);
   // The same, keeping the scene itself instead of a copy of it.
   void updateScene(CanvasScene&& scene, bool keepsPathReveals, bool keepsViewport);
+  // The same for a scene prepared ahead (on another thread): its commands and item layers are
+  // taken instead of prepared here, but where the view compares the scene with the last one it
+  // kept in retained layers (retained again after scenes that were not), which prepares it as
+  // any other.
+  void updateScene(CanvasPreparedScene&& scene, bool keepsPathReveals, bool keepsViewport);
   // updateScene for a scene whose items are the shown ones but at `places` (the caller changed
   // those and no others, as a walk's frame or a drag step does): only the items there are compared
   // and prepared again. A scene with another number of items, or other clips, is taken as by
@@ -159,6 +166,8 @@ class CanvasSceneView : public CanvasPlatformView {
   int vectorLayerCount() const { return static_cast<int>(vectorLayerCache_.size()); }
 
   int preparedCommandCount() const { return preparedCommandCount_; }
+  // Full updates that took the commands of a scene prepared ahead.
+  int takenPreparedSceneCount() const { return takenPreparedSceneCount_; }
   int reusedCommandCount() const { return reusedCommandCount_; }
   int vectorLayerPreparationCount() const { return vectorLayerPreparationCount_; }
   int vectorViewportUpdateCount() const { return vectorViewportUpdateCount_; }
@@ -224,9 +233,10 @@ class CanvasSceneView : public CanvasPlatformView {
   using PlacedPaint = std::pair<std::size_t, const CanvasPaint*>;
   // updateScene. Given `placed` (by place, each place once and within the shown items, which are
   // as many as the scene's): the only places whose items may differ from the shown ones, with
-  // their paints; the scene's own items are then not read.
+  // their paints; the scene's own items are then not read. Given `ready` (whose scene `scene` is),
+  // its commands and layers are taken where it is prepared and no placed paints are given.
   void applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport, const std::vector<PlacedPaint>* placed,
-                  CanvasScene* movable = nullptr);
+                  CanvasScene* movable = nullptr, CanvasPreparedScene* ready = nullptr);
   // After the prepared commands changed: their bounds and the drawing's extent, and unless told
   // they stay, their reveals and the filter entries they keep.
   void preparedCommandsChanged(bool revealsChanged = true, bool filtersChanged = true);
@@ -275,8 +285,9 @@ class CanvasSceneView : public CanvasPlatformView {
   // The layer tree.
   bool usesVectorLayers() const;
   // `marks`: the whole view is drawn again. `changed`: the only places whose paints changed since
-  // the last update, with as many paints as then.
-  void updateVectorLayers(bool marks = true, const std::vector<std::size_t>* changed = nullptr);
+  // the last update, with as many paints as then. `ready`: the scene's commands came prepared with
+  // these layers, one per place.
+  void updateVectorLayers(bool marks = true, const std::vector<std::size_t>* changed = nullptr, CanvasPreparedScene* ready = nullptr);
   void removeVectorLayers();
   // The kept layers of the last retained scene become the layers looked up by command.
   void takeKeptVectorLayers();
@@ -309,7 +320,7 @@ class CanvasSceneView : public CanvasPlatformView {
   const std::vector<CanvasPaint>& sourcePaints() const { return scene_ && scene_->items ? *scene_->items : heldPaints_; }
   std::vector<CanvasPaint> heldPaints_;
   // The item layers of the last whole preparation, by the command each was made from.
-  using VectorLayerCache = std::unordered_map<CanvasCommand, std::shared_ptr<CanvasLayer>, CanvasCommand::PayloadHash, CanvasCommand::SamePayload>;
+  using VectorLayerCache = CanvasPreparedScene::LayerLookup;
   // The paints, commands and bounds of the last scene shown in retained layers, while a scene that
   // is not retained stands in for it (a graph hidden beneath a tool panel, a walk): the next
   // retained scene is compared with them place by place, so the graph shown again is not
@@ -363,6 +374,7 @@ class CanvasSceneView : public CanvasPlatformView {
   VectorLayerCache keptVectorLayers_;
   std::optional<QRectF> keptVectorLayerFrame_;
   int preparedCommandCount_ = 0;
+  int takenPreparedSceneCount_ = 0;
   int reusedCommandCount_ = 0;
   int vectorLayerPreparationCount_ = 0;
   int vectorViewportUpdateCount_ = 0;

@@ -6,23 +6,11 @@
 // pass renders the tree.
 #include "View/CanvasSceneView.hpp"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
-
 #include <algorithm>
 #include <unordered_set>
 
 #include "Drawing/CanvasCommandLayers.hpp"
 #include "Scene/CanvasColorComponents.hpp"
-
-namespace {
-
-// From this many new layers on, they are made on the thread pool, in runs of at least
-// `shortestLayerRun`.
-constexpr std::size_t parallelLayersFrom = 64;
-constexpr std::size_t shortestLayerRun = 16;
-
-}  // namespace
 
 void CanvasSceneView::setRetainsVectorLayers(bool retains) {
   if (retains == retainsVectorLayers_) return;
@@ -57,7 +45,7 @@ bool CanvasSceneView::usesVectorLayers() const {
          (!scene_->opacity || *scene_->opacity == 1) && !drawingExtent_ && sceneClips_.empty();
 }
 
-void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size_t>* changed) {
+void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size_t>* changed, CanvasPreparedScene* ready) {
   if (!usesVectorLayers()) {
     removeVectorLayers();
     return;
@@ -80,7 +68,15 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
                        vectorGraph_->sublayers().size() == sourcePaints().size();
   VectorLayerCache cache;
   std::vector<std::shared_ptr<CanvasLayer>> itemLayers;
-  if (inPlace) {
+  // Layers made with the commands, for this scene's frame.
+  const bool takesReady = !inPlace && ready && !ready->layers_.empty() && ready->layers_.size() == commands_.size() &&
+                          commands_.size() == sourcePaints().size();
+  if (takesReady) {
+    itemLayers = std::move(ready->layers_);
+    cache = std::move(ready->lookup_);
+    preparedVectorRecordCount_ += static_cast<int>(itemLayers.size());
+    vectorGraphLayerCount_ = ready->layerCount_;
+  } else if (inPlace) {
     itemLayers = vectorGraph_->sublayers();
     reusedVectorRecordCount_ += static_cast<int>(itemLayers.size() - changed->size());
     for (const std::size_t i : *changed) {
@@ -95,7 +91,7 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
       itemLayers[i] = std::move(layer);
     }
   }
-  if (!inPlace) {
+  if (!inPlace && !takesReady) {
     const std::size_t count = std::min(sourcePaints().size(), commands_.size());
     // Each place takes the layer kept for its command, but the same paint twice in one scene gets
     // a second, fresh layer; the places without one get new layers, many at once on the thread
@@ -115,16 +111,7 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
       }
       seen.insert(command);
     }
-    if (fresh.size() < parallelLayersFrom) {
-      for (const std::size_t i : fresh) layers[i] = CanvasCommandLayers::makeLayer(commands_[i], frame);
-    } else {
-      const std::size_t runCount = std::max<std::size_t>(fresh.size() / shortestLayerRun, 1);
-      std::vector<std::pair<std::size_t, std::size_t>> runs(runCount);
-      for (std::size_t k = 0; k < runCount; ++k) runs[k] = {fresh.size() * k / runCount, fresh.size() * (k + 1) / runCount};
-      QtConcurrent::blockingMap(QThreadPool::globalInstance(), runs, [&](const std::pair<std::size_t, std::size_t>& run) {
-        for (std::size_t k = run.first; k < run.second; ++k) layers[fresh[k]] = CanvasCommandLayers::makeLayer(commands_[fresh[k]], frame);
-      });
-    }
+    CanvasCommandLayers::makeLayers(commands_, fresh, frame, layers);
     for (std::size_t i = 0; i < count; ++i) {
       std::shared_ptr<CanvasLayer>& layer = layers[i];
       if (kept[i]) {
@@ -164,7 +151,7 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
     vectorGraph_ = CanvasLayer::container(frame);
     ++vectorRootPreparationCount_;
   }
-  if (!inPlace) {
+  if (!inPlace && !takesReady) {
     vectorGraphLayerCount_ = 0;
     for (const auto& layer : itemLayers) vectorGraphLayerCount_ += layer->layerCount();
   }

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 
 #include "Scene/CanvasSceneError.hpp"
@@ -212,16 +213,23 @@ int largestDifference(const QImage& a, const QImage& b) {
   return largest;
 }
 
-// Many new layers at once (a new chain) are made on the thread pool: each place keeps the order
-// and the layer of its own command, a paint twice in the scene gets two layers, and the picture is
-// the one the commands draw without layers.
-TEST(CanvasSceneView, ManyNewLayersAtOnceDrawAsTheirCommands) {
+// 150 overlapping squares of a few colours, the eighth one twice (also at place 120): enough to be
+// prepared and made into layers on the thread pool.
+std::vector<std::string> manySquares() {
   std::vector<std::string> items;
   for (int i = 0; i < 150; ++i) {
     const std::string color = "[" + std::to_string(i % 3 == 0) + "," + std::to_string(i % 3 == 1) + "," + std::to_string(i % 5 == 0) + ",1]";
     items.push_back(square(i % 13 * 6.5, i / 13 * 7.25, 9.5, color));
   }
   items[120] = items[7];
+  return items;
+}
+
+// Many new layers at once (a new chain) are made on the thread pool: each place keeps the order
+// and the layer of its own command, a paint twice in the scene gets two layers, and the picture is
+// the one the commands draw without layers.
+TEST(CanvasSceneView, ManyNewLayersAtOnceDrawAsTheirCommands) {
+  const std::vector<std::string> items = manySquares();
   const std::vector<std::string> half = [&] {
     std::vector<std::string> changed = items;
     for (std::size_t i = 75; i < changed.size(); ++i) changed[i] = square(double(i % 11) * 8.5 + 0.25, double(i % 9) * 10.5, 12, "[0.5,0.25,1,1]");
@@ -242,6 +250,92 @@ TEST(CanvasSceneView, ManyNewLayersAtOnceDrawAsTheirCommands) {
     drawn.view->updateScene(scene(sceneOf(*shown)), false, false);
     ASSERT_FALSE(drawn.view->hasVectorRoot());
     EXPECT_EQ(largestDifference(layered.picture(), drawn.picture()), 0);
+  }
+}
+
+// A scene prepared on another thread, as an Apply prepares a new chain on its worker, and handed
+// to the view shows what the view preparing the same scene itself shows. Its commands and layers
+// are taken where the view keeps layers, draws from its raster or meets a command without a layer
+// form; they are left where the view compares the scene with the last one it kept in layers, or
+// where the scene was never prepared. What follows (the same scene again, a paint replaced in its
+// place) draws as in a view that prepared everything itself.
+TEST(CanvasSceneView, AScenePreparedOnAnotherThreadShowsWhatTheViewPreparingItShows) {
+  std::vector<std::string> many = manySquares();
+  many.push_back(R"({"kind":"text","fill":[0,0,0,1],"fontSize":14,"glyphs":[{"text":"Hi","x":20,"y":60,"rotation":30}]})");
+  std::vector<std::string> unlayered = many;
+  unlayered.push_back(R"({"kind":"path","path":"M 0 0 L 90 60","stroke":[0,0,0,1],"nonScalingStroke":true})");
+  const std::string before = square(30, 30, 40, "[0,0.5,0,1]");
+  // As many paints as the new scene, all but a few in other places.
+  std::vector<std::string> asMany = many;
+  for (std::size_t i = 0; i < asMany.size(); i += 3) asMany[i] = square(double(i % 11) * 8.5 + 0.25, double(i % 9) * 10.5, 12, "[0.5,0.25,1,1]");
+
+  enum class Shown { nothing, aScene, asManyPaints, aSceneNotRetainedSince };
+  const struct {
+    const char* name;
+    bool layers;
+    Shown shown;
+    const std::vector<std::string>* items;
+    bool prepares, taken, layered;
+  } cases[] = {
+      {"many paints over a scene in retained layers", true, Shown::aScene, &many, true, true, true},
+      {"the view's first scene", true, Shown::nothing, &many, true, true, true},
+      {"over as many paints in retained layers", true, Shown::asManyPaints, &many, true, true, true},
+      {"over as many paints drawn from the view's raster", false, Shown::asManyPaints, &many, true, true, false},
+      {"drawn from the view's raster", false, Shown::aScene, &many, true, true, false},
+      {"a command without a layer form", true, Shown::aScene, &unlayered, true, true, false},
+      {"retained again after a scene that was not", true, Shown::aSceneNotRetainedSince, &many, true, false, true},
+      {"never prepared", true, Shown::aScene, &many, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window ahead, fresh;
+    for (Window* window : {&ahead, &fresh}) {
+      CanvasSceneView& view = *window->view;
+      view.setRetainsRaster(!c.layers);
+      view.setRetainsVectorLayers(c.layers);
+      if (c.shown == Shown::nothing) continue;
+      view.updateScene(scene(c.shown == Shown::asManyPaints ? sceneOf(asMany) : sceneOf({before})), false, false);
+      window->picture();
+      if (c.shown == Shown::aSceneNotRetainedSince) {
+        view.setRetainsVectorLayers(false);
+        view.updateScene(scene(sceneOf({before, square(5, 5, 10)})), false, false);
+        window->picture();
+        view.setRetainsVectorLayers(true);
+      }
+    }
+    const CanvasScene next = scene(sceneOf(*c.items));
+    CanvasPreparedScene prepared = std::async(std::launch::async, [&] {
+                                     CanvasPreparedScene made(next);
+                                     if (c.prepares) made.prepare();
+                                     return made;
+                                   }).get();
+    ASSERT_EQ(prepared.isPrepared(), c.prepares);
+    ahead.view->updateScene(std::move(prepared), false, false);
+    fresh.view->updateScene(next, false, false);
+    EXPECT_EQ(ahead.view->takenPreparedSceneCount(), c.taken ? 1 : 0);
+    EXPECT_EQ(fresh.view->takenPreparedSceneCount(), 0);
+    EXPECT_EQ(ahead.view->hasVectorRoot(), c.layered);
+    EXPECT_EQ(fresh.view->hasVectorRoot(), c.layered);
+    ASSERT_TRUE(ahead.view->scene());
+    EXPECT_EQ(*ahead.view->scene(), next);
+    EXPECT_EQ(largestDifference(ahead.picture(), fresh.picture()), 0);
+
+    // A paint more on top: every other command is reused, and no more layers are made anew than in
+    // the view that prepared them (a paint twice in the scene gets a second layer).
+    std::vector<std::string> more = *c.items;
+    more.push_back(square(40, 5, 20, "[0,1,1,1]"));
+    const auto counts = [](const Window& window) {
+      return std::pair{window.view->preparedCommandCount(), window.view->preparedVectorRecordCount()};
+    };
+    const auto aheadBefore = counts(ahead), freshBefore = counts(fresh);
+    for (Window* window : {&ahead, &fresh}) window->view->updateScene(scene(sceneOf(more)), false, false);
+    EXPECT_EQ(counts(ahead).first - aheadBefore.first, 1);
+    EXPECT_LE(counts(ahead).second - aheadBefore.second, counts(fresh).second - freshBefore.second);
+    EXPECT_EQ(largestDifference(ahead.picture(), fresh.picture()), 0);
+
+    // A square moved in its place, over the rest.
+    for (Window* window : {&ahead, &fresh}) window->view->updateSceneItems({{149, scene(sceneOf({square(70, 70, 25, "[1,0.5,0,1]")})).items->front()}});
+    EXPECT_EQ(largestDifference(ahead.picture(), fresh.picture()), 0);
   }
 }
 

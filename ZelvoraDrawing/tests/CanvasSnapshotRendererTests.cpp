@@ -708,6 +708,8 @@ TEST(SnapshotRenderingInAWindow, AChainLaidOutAheadOnAWorkerDrawsWhatItsSceneBui
     fresh.paint(completeDigraph(), step.viewport, std::nullopt);
     EXPECT_EQ(ahead.renderer.preparedSceneCount(), step.taken ? 1 : 0);
     EXPECT_EQ(fresh.renderer.preparedSceneCount(), 0);
+    // Its paints come prepared into the view's commands along with it.
+    EXPECT_EQ(ahead.canvas->takenPreparedSceneCount(), step.taken ? 1 : 0);
     ASSERT_TRUE(ahead.renderer.graph());
     EXPECT_EQ(ahead.renderer.graph()->snapshot(), completeDigraph());
     EXPECT_EQ(differingPixels(ahead.picture(), fresh.picture()), 0);
