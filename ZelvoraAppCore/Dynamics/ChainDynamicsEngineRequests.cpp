@@ -6,8 +6,11 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThreadPool>
+#include <qcoro/qcorofuture.h>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/PoolWork.hpp"
 #include "Dynamics/ChainDynamicsDomain.hpp"
 #include "Dynamics/ChainDynamicsEngine.hpp"
 #include "Dynamics/ChainDynamicsEngineMinimizers.hpp"
@@ -99,6 +102,37 @@ EngineJSON localEscapeResult(const ChainGraph& chain, bool useStartingDistributi
   return EngineJSON(std::move(result));
 }
 
+// Requests of fewer values than this are encoded and decoded on the GUI thread.
+constexpr std::size_t offPoolValueLimit = 2048;
+
+// Whether the values hold fewer than `remaining` values in all, themselves and every member and
+// element; counts down `remaining` and stops at zero, so a large value costs no more than that.
+bool holdsFewerValues(const std::vector<EngineJSON>& values, std::size_t& remaining);
+
+bool holdsFewerValues(const EngineJSON& value, std::size_t& remaining) {
+  if (remaining == 0) return false;
+  --remaining;
+  if (const EngineJSON::Array* elements = value.arrayPayload()) return holdsFewerValues(*elements, remaining);
+  if (const EngineJSON::Object* members = value.objectPayload()) {
+    for (const auto& [key, member] : *members)
+      if (!holdsFewerValues(member, remaining)) return false;
+  }
+  return true;
+}
+
+bool holdsFewerValues(const std::vector<EngineJSON>& values, std::size_t& remaining) {
+  for (const EngineJSON& value : values)
+    if (!holdsFewerValues(value, remaining)) return false;
+  return true;
+}
+
+std::vector<EngineJSON> canonicalArguments(const std::vector<EngineJSON>& arguments) {
+  std::vector<EngineJSON> encoded;
+  encoded.reserve(arguments.size());
+  for (const EngineJSON& argument : arguments) encoded.push_back(ChainCanonicalCodec::encode(argument, true));
+  return encoded;
+}
+
 EngineJSON undefinedPlaceholder() { return EngineJSON(EngineJSON::Object{{"$type", EngineJSON("undefined")}}); }
 
 EngineJSON mixingShape(const EngineJSON& result) {
@@ -153,9 +187,21 @@ QCoro::Task<EngineJSON> execute(std::shared_ptr<ChainDynamicsDomain> domain, std
                                 std::vector<EngineJSON> arguments, std::string requestID,
                                 EngineProgressHandler progress, std::stop_token stopToken) {
   const OstrelClient client = domain->client;
+  // The arguments hold the whole chain and often its structural profile: at a few hundred states
+  // their canonical form, and that of the result, take tens of milliseconds, so a large request
+  // is encoded and its result decoded on the pool while the window goes on drawing. A small one
+  // is not worth the extra turns.
+  std::size_t smallRequestValues = offPoolValueLimit;
+  const bool onPool = !holdsFewerValues(arguments, smallRequestValues);
   std::vector<EngineJSON> encoded;
-  encoded.reserve(arguments.size());
-  for (const EngineJSON& argument : arguments) encoded.push_back(ChainCanonicalCodec::encode(argument, true));
+  if (onPool) {
+    QFuture<std::vector<EngineJSON>> encoding =
+        runOnPool(*QThreadPool::globalInstance(), [arguments = std::move(arguments)] { return canonicalArguments(arguments); });
+    encoded = co_await std::move(encoding);
+    throwIfStopped(stopToken);
+  } else {
+    encoded = canonicalArguments(arguments);
+  }
   // The client reads the outcome itself; its engine failure carries the error document.
   std::optional<EngineJSON> failure;
   std::optional<OstrelResponse> response;
@@ -169,7 +215,13 @@ QCoro::Task<EngineJSON> execute(std::shared_ptr<ChainDynamicsDomain> domain, std
   }
   throwIfStopped(stopToken);
   if (failure) throw ChainDynamicsError(failureMessage(*failure));
-  co_return ChainCanonicalCodec::decode(response->value);
+  if (!onPool) co_return ChainCanonicalCodec::decode(response->value);
+  QFuture<EngineJSON> decoding = runOnPool(*QThreadPool::globalInstance(), [value = std::move(response->value)] {
+    return ChainCanonicalCodec::decode(value);
+  });
+  EngineJSON decoded = co_await std::move(decoding);
+  throwIfStopped(stopToken);
+  co_return decoded;
 }
 
 void forwardProgress(const EngineJSON& value, ProgressHandler handler) {

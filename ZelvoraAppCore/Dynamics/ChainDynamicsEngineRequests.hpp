@@ -1,8 +1,9 @@
 #pragma once
 // The dynamics calculator's requests to Ostrel: one road for every request, the structural
 // profile kept in the domain, the card dispatch and the simulator's theoretical values. Every
-// operation runs on the GUI thread and suspends only at engine requests; the domain's profile
-// fields are read and written there only.
+// operation runs on the GUI thread and suspends only at engine requests (which encode their
+// arguments and decode their result on the pool); the domain's profile fields are read and
+// written on the GUI thread only.
 
 #include <functional>
 #include <memory>
@@ -29,8 +30,8 @@ using ProgressHandler = std::function<void(const EngineJSON&)>;
 // What a failed request says when the engine gave no usable message.
 inline constexpr std::string_view genericFailureMessage = "The chain worker request failed.";
 
-// Encodes the arguments in canonical tagged form, sends them through the domain's client and
-// returns the decoded result. An engine failure becomes ChainDynamicsError with the engine's
+// Encodes the arguments in canonical tagged form on the pool, sends them through the domain's
+// client and returns the result, decoded on the pool. An engine failure becomes ChainDynamicsError with the engine's
 // message; a request whose token was stopped ends with CancellationError.
 QCoro::Task<EngineJSON> execute(std::shared_ptr<ChainDynamicsDomain> domain, std::string operation,
                                 std::vector<EngineJSON> arguments, std::string requestID,

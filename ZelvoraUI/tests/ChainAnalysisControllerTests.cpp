@@ -3,7 +3,9 @@
 #include "ChainPanels/ChainAnalysisController.hpp"
 
 #include "Canvas/ChainCanvasProducer.hpp"
+#include "Chain/ChainGraph.hpp"
 #include "Chain/ChainTextParser.hpp"
+#include "Dynamics/ChainDynamicsValues.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "FakeEngines.hpp"
 
@@ -27,6 +29,22 @@ ChainCanvasSnapshot snapshotOf(std::string_view text) {
 // A three-state cycle A → B → C → A, and the same chain with one state renamed.
 constexpr std::string_view cycle = "directed\ncartesian\nnode A 0 0\nnode B 1 0\nnode C 2 0\nedge A B 1\nedge B C 1\nedge C A 1";
 constexpr std::string_view renamed = "directed\ncartesian\nnode A 0 0\nnode B 1 0\nnode Z 2 0\nedge A B 1\nedge B Z 1\nedge Z A 1";
+
+// A cycle through `count` states named prefix0, prefix1, ... in a row.
+std::string ring(int count, const std::string& prefix) {
+  std::string text = "directed\ncartesian\n";
+  for (int index = 0; index < count; ++index)
+    text += "node " + prefix + std::to_string(index) + " " + std::to_string(index) + " 0\n";
+  for (int index = 0; index < count; ++index)
+    text += "edge " + prefix + std::to_string(index) + " " + prefix + std::to_string((index + 1) % count) + " 1\n";
+  return text;
+}
+
+std::vector<std::string> idsOf(const ChainCanvasSnapshot& snapshot) {
+  std::vector<std::string> ids;
+  for (const auto& node : snapshot.nodes) ids.push_back(node.id);
+  return ids;
+}
 
 std::string idOf(const ChainCanvasSnapshot& snapshot, const std::string& name) {
   for (const auto& node : snapshot.nodes)
@@ -264,6 +282,44 @@ TEST_F(ChainAnalysisControllerTest, PinHoverAndFocusDecideTheActiveTarget) {
   EXPECT_EQ(controller->stateNames({"nowhere", a.stateIDs[0], b.stateIDs[0]}), "A, B");
   EXPECT_EQ(controller->stateNames({"nowhere"}), "");
   EXPECT_EQ(controller->stateName("nowhere"), "");
+}
+
+// A chain of a few hundred states makes requests large enough to be encoded and their results
+// decoded away from the GUI thread. The engine receives the direct encoding, the panel the
+// decoded answer, and a run left while its request is on its way neither goes on nor shows.
+TEST_F(ChainAnalysisControllerTest, ALargeChainsRunAnswersInOrderAfterAnotherOpening) {
+  const ChainCanvasSnapshot first = snapshotOf(ring(300, "S"));
+  const ChainCanvasSnapshot second = snapshotOf(ring(300, "T"));
+  answer(analysisOf(idsOf(first), 300));
+  transport->holding = true;
+  const auto held = [&] { return !transport->heldRequests().empty(); };
+  controller->refresh(first);
+  ASSERT_TRUE(QTest::qWaitFor(held, 30000));
+  controller->cancelAnalysis();
+  answer(analysisOf(idsOf(second), 150));
+  controller->refresh(second);
+  EXPECT_TRUE(*controller->isLoading());
+  while (*controller->isLoading()) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held() || !*controller->isLoading(); }, 30000));
+    if (held()) transport->release(transport->heldRequests().front());
+  }
+  EXPECT_FALSE(*controller->error());
+  ASSERT_TRUE(*controller->analysis());
+  EXPECT_EQ((*controller->analysis())->period, 150);
+  EXPECT_EQ((*controller->analysis())->recurrentStateIDs, idsOf(second));
+
+  const auto encodedGraph = [](const ChainCanvasSnapshot& snapshot) {
+    return zelvora::ChainCanonicalCodec::encode(
+        zelvora::ChainDynamicsValues::graphArgument(ChainGraph::fromJSONText(snapshot.graphJSON)), true);
+  };
+  ASSERT_EQ(transport->sent.size(), 3u);
+  const std::vector<EngineJSON> graphs{encodedGraph(first), encodedGraph(second), encodedGraph(second)};
+  for (std::size_t index = 0; index < graphs.size(); ++index) {
+    const EngineJSON::Array* arguments = transport->sent[index].member("arguments")->arrayPayload();
+    ASSERT_TRUE(arguments != nullptr && !arguments->empty());
+    EXPECT_TRUE(arguments->front() == graphs[index]) << index;
+  }
+  EXPECT_EQ(analysisRequests(), 1);
 }
 
 TEST_F(ChainAnalysisControllerTest, AReleasedControllerIgnoresItsLateResult) {
