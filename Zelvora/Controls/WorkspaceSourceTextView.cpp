@@ -249,10 +249,15 @@ WorkspaceSourceTextView::Replaced WorkspaceSourceTextView::replaceChangedRange(c
   wrapFor(bound);
   const bool undo = isUndoRedoEnabled();
   setUndoRedoEnabled(false);
+  // In one edit block: a cursor placed or typed into outside one measures where its caret would
+  // stand across the line, and Qt measures a line by shaping it again, which on a line holding a
+  // 100,000-letter name took 10-30 ms each time.
   QTextCursor range(document());
+  range.beginEditBlock();
   range.setPosition(int(head));
   range.setPosition(int(shownEnd), QTextCursor::KeepAnchor);
   range.insertText(bound.mid(head, boundEnd - head), QTextCharFormat());
+  range.endEditBlock();
   document()->clearUndoRedoStacks();
   setUndoRedoEnabled(undo);
   document()->setModified(false);
