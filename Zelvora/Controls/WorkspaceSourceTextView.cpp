@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,9 @@ WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(pa
   // Plain text: pasted rich text arrives as its characters only.
   document()->setDefaultFont(font());
   connect(this, &QTextEdit::textChanged, this, [this] {
-    const QString text = sourceText();
+    // An edit from elsewhere (an undo from a menu) while a paste goes in: the rest follows it.
+    if (paste_ && !insertingPastePiece_) finishPaste();
+    const QString text = paste_ ? paste_->result : sourceText();
     wrapFor(text);
     if (owner_.text.set) owner_.text.set(text);
   });
@@ -179,6 +182,10 @@ void WorkspaceSourceTextView::apply(const WorkspaceSourceEditor& description) {
 void WorkspaceSourceTextView::showBoundText(bool inPieces) {
   if (!owner_.text.get) return;
   const QString bound = owner_.text.get();
+  // The owner holds what a paste on its way gives; any other text replaces it, the paste's rest
+  // with it.
+  if (paste_ && paste_->result == bound) return;
+  paste_.reset();
   if (sourceText() == bound) return;
   const int at = textCursor().position();
   Replaced replaced = Replaced::whole;
@@ -239,10 +246,15 @@ WorkspaceSourceTextView::Replaced WorkspaceSourceTextView::replaceChangedRange(c
   wrapFor(bound);
   const bool undo = isUndoRedoEnabled();
   setUndoRedoEnabled(false);
+  // In one edit block: a cursor placed or typed into outside one measures where its caret would
+  // stand across the line, and Qt measures a line by shaping it again, which on a line holding a
+  // 100,000-letter name took 10-30 ms each time.
   QTextCursor range(document());
+  range.beginEditBlock();
   range.setPosition(int(head));
   range.setPosition(int(shownEnd), QTextCursor::KeepAnchor);
   range.insertText(bound.mid(head, boundEnd - head), QTextCharFormat());
+  range.endEditBlock();
   document()->clearUndoRedoStacks();
   setUndoRedoEnabled(undo);
   document()->setModified(false);
@@ -272,12 +284,81 @@ void WorkspaceSourceTextView::insertFromMimeData(const QMimeData* source) {
   // lines take the pitch of the line they go into, as typed lines do. Qt's own paste inserts a
   // plain-text fragment whose lines carry no pitch, so the next update gave every line the pitch
   // and laid the whole text out again.
+  finishPaste();
   const QString text = source->text();
   if (hasLongUnbrokenRun(text)) setWordWrapMode(QTextOption::WrapAnywhere);
   QTextCursor cursor = textCursor();
-  cursor.insertText(text);
-  setTextCursor(cursor);
-  ensureCursorVisible();
+  const qsizetype first = pastePiece(text);
+  if (first == text.size()) {
+    cursor.insertText(text);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return;
+  }
+  // The text the whole paste gives: the pasted characters as the document takes them (a carriage
+  // return, alone or before a line feed, breaks a line as a line feed does).
+  QTextDocument alone;
+  QTextCursor(&alone).insertText(text);
+  QString result = sourceText();
+  result.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
+                 alone.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+  paste_ = PendingPaste{cursor, text, std::move(result)};
+  insertPastePiece(first);
+}
+
+qsizetype WorkspaceSourceTextView::pastePiece(const QString& text) {
+  // Up to the end of the line past `linesLaidOutPerTurn` characters, or all of it.
+  if (text.size() <= linesLaidOutPerTurn) return text.size();
+  const qsizetype end = text.indexOf(QLatin1Char('\n'), linesLaidOutPerTurn - 1);
+  return end < 0 ? text.size() : end + 1;
+}
+
+void WorkspaceSourceTextView::insertPastePiece(qsizetype length) {
+  const bool joined = paste_->revision == document()->revision();
+  QTextCursor at = paste_->at;
+  const QString piece = paste_->rest.left(length);
+  paste_->rest.remove(0, length);
+  const bool last = paste_->rest.isEmpty();
+  // The last piece tells the owner what the editor then holds.
+  if (last) paste_.reset();
+  insertingPastePiece_ = true;
+  if (joined) {
+    at.joinPreviousEditBlock();
+  } else {
+    at.beginEditBlock();
+  }
+  at.insertText(piece);
+  at.endEditBlock();
+  insertingPastePiece_ = false;
+  if (last) {
+    setTextCursor(at);
+    ensureCursorVisible();
+    revealCaretLine();
+    return;
+  }
+  paste_->at = at;
+  paste_->revision = document()->revision();
+  nextPastePiece_.schedule();
+}
+
+void WorkspaceSourceTextView::finishPaste() {
+  if (paste_) insertPastePiece(paste_->rest.size());
+}
+
+bool WorkspaceSourceTextView::viewportEvent(QEvent* event) {
+  // A click or a drop meets a paste still going in: the paste ends first, as if it had gone in at
+  // once.
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+      finishPaste();
+      break;
+    default:
+      break;
+  }
+  return QTextEdit::viewportEvent(event);
 }
 
 void WorkspaceSourceTextView::keyPressEvent(QKeyEvent* event) {
@@ -314,6 +395,8 @@ void WorkspaceSourceTextView::reportFocus(bool focused) {
 }
 
 bool WorkspaceSourceTextView::event(QEvent* event) {
+  // A key or typed text meets a paste still going in: the paste ends first.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) finishPaste();
   if (event->type() == QEvent::ScreenChangeInternal) {
     const double scale = devicePixelRatioF();
     if (scale != typographyDisplayScale_) {

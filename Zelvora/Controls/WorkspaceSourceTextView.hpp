@@ -10,6 +10,7 @@
 #include "Controls/WorkspaceSourceEditor.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <optional>
@@ -33,6 +34,7 @@ class WorkspaceSourceTextView : public QTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  bool viewportEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
@@ -68,6 +70,24 @@ class WorkspaceSourceTextView : public QTextEdit {
   static constexpr qsizetype linesLaidOutPerTurn = 32768;
   enum class Replaced { nothing, part, whole };
   Replaced replaceChangedRange(const QString& bound, bool inPieces);
+  // A paste whose lines hold more than about `linesLaidOutPerTurn` characters goes in a piece a
+  // turn, each ending at the end of a pasted line, all of them one step of the undo history: Qt
+  // laid 700,000 pasted characters out in one turn of 0.2-0.45 s. Meanwhile the owner holds the
+  // text the whole paste gives, so an Apply takes all of it. A key, a click or a drop before the
+  // last piece first puts the rest in; so does an edit from elsewhere, as a step of its own.
+  struct PendingPaste {
+    // Where the next piece goes, what is left of the paste, and what the editor holds after it.
+    QTextCursor at;
+    QString rest;
+    QString result;
+    // The document's revision after the last piece: another edit since then makes the next piece a
+    // step of its own.
+    int revision = -1;
+  };
+  // How much of `text` goes in in one turn.
+  static qsizetype pastePiece(const QString& text);
+  void insertPastePiece(qsizetype length);
+  void finishPaste();
   // Tells the owner of a change of focus once: true when the editor took it, false when the user
   // left it.
   void reportFocus(bool focused);
@@ -81,6 +101,11 @@ class WorkspaceSourceTextView : public QTextEdit {
 
   WorkspaceSourceEditor owner_;
   ZelvoraCoalescedTurn nextLines_{this, [this] { showBoundText(true); }};
+  std::optional<PendingPaste> paste_;
+  bool insertingPastePiece_ = false;
+  ZelvoraCoalescedTurn nextPastePiece_{this, [this] {
+    if (paste_) insertPastePiece(pastePiece(paste_->rest));
+  }};
   std::optional<PlacedFirstLine> placedFirstLine_;
   double typographyDisplayScale_ = 1;
   bool reportedFocus_ = false;

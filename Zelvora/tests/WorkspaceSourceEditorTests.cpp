@@ -271,6 +271,107 @@ TEST(WorkspaceSourceEditor, PastedLinesKeepThePitchAndUndoInOneStep) {
   }
 }
 
+// A paste whose lines hold more characters than one turn lays out goes in over several turns,
+// the owner holding the whole text from the first; once in, the editor is what one insertion of the
+// same characters leaves: the same characters, caret, scroll and pixels, and one step of the undo
+// history that undoes and redoes all of it.
+TEST(WorkspaceSourceEditor, ALongPasteGoesInOverTurnsAsOneInsertionWould) {
+  const QString name(40000, QLatin1Char('n'));
+  QStringList shortLines;
+  for (int i = 0; i < 3000; ++i) shortLines << QStringLiteral("edge s%1 s%2 1/2").arg(i).arg(i + 1);
+  const struct {
+    QString before;
+    int selectFrom, caret;
+    QString pasted;
+  } cases[] = {
+      {QStringLiteral("a -> b: 1"), 0, 9, name + QStringLiteral(" -> b: 1\nb -> ") + name + QStringLiteral(": 1\n") + name + QStringLiteral(" -> ") + name},
+      // Into the middle of a line, with carriage returns alone and before line feeds.
+      {QStringLiteral("a -> b: 1\nb -> a: 1"), 9, 9, QStringLiteral("\r\n") + name + QStringLiteral(" -> a: 1\r\nx\ry -> ") + name + QStringLiteral(": 1\r\n")},
+      // Many short lines after a long one.
+      {QStringLiteral("a -> a: 1\n"), 2, 5, name + QStringLiteral(" -> a: 1\n") + shortLines.join('\n')},
+  };
+  for (const auto& [before, selectFrom, caret, pasted] : cases) {
+    SCOPED_TRACE(before.toStdString() + " + " + std::to_string(pasted.size()) + " characters");
+    const auto select = [&](EditorFixture& fixture) {
+      fixture.text = before;
+      fixture.update();
+      fixture.settle();
+      fixture.editor->setFocus();
+      QTextCursor selection(fixture.editor->document());
+      selection.setPosition(selectFrom);
+      selection.setPosition(caret, QTextCursor::KeepAnchor);
+      fixture.editor->setTextCursor(selection);
+    };
+    EditorFixture once;
+    select(once);
+    QTextCursor insertion = once.editor->textCursor();
+    insertion.insertText(pasted);
+    once.editor->setTextCursor(insertion);
+    once.editor->ensureCursorVisible();
+
+    EditorFixture pieces;
+    select(pieces);
+    QApplication::clipboard()->setText(pasted);
+    pieces.editor->paste();
+    EXPECT_EQ(pieces.text, once.text) << "the owner holds the whole paste at once";
+    EXPECT_NE(pieces.editor->sourceText(), once.text) << "the paste goes in over turns";
+    pieces.settle();
+
+    const auto expectSame = [&](const char* when, bool sameScroll = true) {
+      SCOPED_TRACE(when);
+      EXPECT_EQ(pieces.editor->sourceText(), once.editor->sourceText());
+      EXPECT_EQ(pieces.text, once.text);
+      EXPECT_EQ(pieces.editor->textCursor().position(), once.editor->textCursor().position());
+      EXPECT_EQ(pieces.editor->textCursor().anchor(), once.editor->textCursor().anchor());
+      if (sameScroll) {
+        EXPECT_EQ(pieces.editor->verticalScrollBar()->value(), once.editor->verticalScrollBar()->value());
+      }
+      pieces.editor->setCursorWidth(0);
+      once.editor->setCursorWidth(0);
+      EXPECT_EQ(pieces.editor->viewport()->grab().toImage(), once.editor->viewport()->grab().toImage());
+    };
+    // One insertion scrolls the caret into view by a few points more or less than its line's box
+    // (it follows the layout as the text goes in); the last piece puts the caret's line whole at
+    // the view's end, as a caret moved there does.
+    const QRect caretAtEnd = pieces.editor->cursorRect();
+    EXPECT_GE(caretAtEnd.top(), 0);
+    EXPECT_LE(caretAtEnd.bottom(), pieces.editor->viewport()->height());
+    EXPECT_GT(caretAtEnd.bottom(), pieces.editor->viewport()->height() - WorkspaceSourceTextView::lineHeight);
+    once.editor->verticalScrollBar()->setValue(pieces.editor->verticalScrollBar()->value());
+    expectSame("pasted", false);
+    pieces.editor->undo();
+    once.editor->undo();
+    EXPECT_EQ(pieces.text, before);
+    expectSame("undone");
+    pieces.editor->redo();
+    once.editor->redo();
+    expectSame("redone");
+  }
+}
+
+// A key typed before a long paste is all in goes after the whole paste, as a step of its own.
+TEST(WorkspaceSourceEditor, AKeyTypedWhileALongPasteGoesInFollowsAllOfIt) {
+  EditorFixture fixture;
+  fixture.text = QStringLiteral("a -> b: 1");
+  fixture.update();
+  fixture.editor->setFocus();
+  fixture.editor->selectAll();
+  const QString name(40000, QLatin1Char('n'));
+  const QString pasted = name + QStringLiteral(" -> b: 1\nb -> ") + name + QStringLiteral(": 1\n");
+  QApplication::clipboard()->setText(pasted);
+  fixture.editor->paste();
+  ASSERT_NE(fixture.editor->sourceText(), pasted);
+  QTest::keyClicks(fixture.editor, QStringLiteral("x"));
+  EXPECT_EQ(fixture.editor->sourceText(), pasted + QStringLiteral("x"));
+  EXPECT_EQ(fixture.text, pasted + QStringLiteral("x"));
+  for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+  EXPECT_EQ(fixture.editor->sourceText(), pasted + QStringLiteral("x"));
+  fixture.editor->undo();
+  EXPECT_EQ(fixture.text, pasted);
+  fixture.editor->undo();
+  EXPECT_EQ(fixture.text, QStringLiteral("a -> b: 1"));
+}
+
 // Moving the caret to a line past the view's end scrolls that whole line into view, its
 // descenders and underscores included, not only as much of it as the caret covers.
 TEST(WorkspaceSourceEditor, TheCaretsLineComesIntoViewWhole) {

@@ -1,14 +1,10 @@
 #include "Drawing/CanvasBandedDrawing.hpp"
 
-#include <QThreadPool>
+#include "Drawing/CanvasPoolWork.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 
 namespace CanvasBandedDrawing {
 
@@ -23,34 +19,11 @@ constexpr double heavyBand = 2;
 // that reach it so.
 constexpr int inkMargin = 2;
 
-int threadCount() { return std::max(QThreadPool::globalInstance()->maxThreadCount(), 1); }
-
-// The tiles of one drawing, taken one at a time by the calling thread and the pool's tasks alike.
-// A task that starts once every tile is taken reads only this and returns, so it may start after
-// the drawing has returned; the drawing function is called only for a tile taken, while the
-// calling thread still waits for it.
-struct TileClaims {
-  std::atomic<std::size_t> next{0};
-  std::size_t count = 0;
-  const std::function<void(std::size_t)>* drawTile = nullptr;
-  std::mutex mutex;
-  std::condition_variable allDrawn;
-  std::size_t drawn = 0;
-};
-
-void drawClaimedTiles(TileClaims& claims) {
-  for (std::size_t tile = claims.next.fetch_add(1); tile < claims.count; tile = claims.next.fetch_add(1)) {
-    (*claims.drawTile)(tile);
-    const std::lock_guard lock(claims.mutex);
-    if (++claims.drawn == claims.count) claims.allDrawn.notify_all();
-  }
-}
-
 }  // namespace
 
 int bandCount(const QSize& pixels) {
   if (pixels.isEmpty()) return 1;
-  return std::clamp(pixels.height() / shortestBand, 1, threadCount());
+  return std::clamp(pixels.height() / shortestBand, 1, CanvasPoolWork::threadCount());
 }
 
 std::vector<QRect> tiles(const QSize& pixels, int bands, const std::vector<QRect>& marks) {
@@ -148,16 +121,8 @@ void draw(QImage& image, int bands, const std::vector<QRect>& marks, const std::
     QPainter painter(&target);
     draw(painter, pieces[tile]);
   };
-  const auto claims = std::make_shared<TileClaims>();
-  claims->count = pieces.size();
-  claims->drawTile = &drawTile;
-  // The calling thread takes tiles as the pool's threads do, so a pool busy with other work (a
-  // route search, another view's drawing) slows the drawing down but never holds it up.
-  const std::size_t helpers = std::min(pieces.size() - 1, static_cast<std::size_t>(threadCount()));
-  for (std::size_t k = 0; k < helpers; ++k) QThreadPool::globalInstance()->start([claims] { drawClaimedTiles(*claims); });
-  drawClaimedTiles(*claims);
-  std::unique_lock lock(claims->mutex);
-  claims->allDrawn.wait(lock, [&] { return claims->drawn == claims->count; });
+  // The calling thread draws tiles too, so a pool busy with other work never holds the drawing up.
+  CanvasPoolWork::run(pieces.size(), drawTile);
 }
 
 }  // namespace CanvasBandedDrawing

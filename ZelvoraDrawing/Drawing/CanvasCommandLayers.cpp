@@ -4,8 +4,10 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
+#include "Drawing/CanvasPoolWork.hpp"
 #include "Scene/CanvasRectUnion.hpp"
 
 namespace CanvasCommandLayers {
@@ -29,39 +31,68 @@ void configureShapeLayer(CanvasLayer& layer, const CanvasCommand::Path& path, co
 
 namespace {
 
+// A text of more glyphs than this has its layers made a run of that many glyphs at a time, on the
+// thread pool and the calling thread at once: a 100,000-letter name took 90-130 ms of the main
+// thread as one run.
+constexpr std::size_t glyphsPerRun = 4096;
+
 std::shared_ptr<CanvasLayer> textLayer(const CanvasCommand::Text& text, const QRectF& frame) {
   if (text.strokeExpansion != 0) return nullptr;
   auto container = CanvasLayer::container(frame);
   container->setTransform(text.transform);
   // Each run of a glyph is one shape layer placed by the glyph's placement, as a container of the
   // glyph's runs placed so would place it: a long name has a glyph for each of its letters, and
-  // a container for each doubled the layers made on the main thread. Each knows the area its
-  // outline covers, antialiasing and all, so a drawing of some pixels (a band, a patch, a column
-  // a few pixels wide) leaves out the letters away from them: with two pixels around each, a long
-  // name drawn small in columns of three had every letter filled in two or three of them.
+  // a container for each doubled the layers made. Each knows the area its outline covers,
+  // antialiasing and all, so a drawing of some pixels (a band, a patch, a column a few pixels
+  // wide) leaves out the letters away from them: with two pixels around each, a long name drawn
+  // small in columns of three had every letter filled in two or three of them.
   const QTransform toFrame = QTransform::fromTranslate(frame.x(), frame.y());
-  // Repeated letters share their laid out line, and so its outline's bounds.
+  // Repeated letters share their laid out line, and so its outline's bounds, found before the runs
+  // of glyphs are made: a path works its bounds out on first use and keeps them, which two
+  // threads must not do to one path at once.
   std::unordered_map<const QPainterPath*, QRectF> outlineBounds;
+  const CanvasTextLine* lastLine = nullptr;
   for (const CanvasCommand::Text::Glyph& glyph : text.glyphs) {
-    QTransform placement;
-    placement.translate(glyph.x, glyph.y);
-    placement.rotate(glyph.rotation);
-    const QTransform runTransform = frame.topLeft().isNull() ? placement : toFrame * placement;
+    if (glyph.line.get() == lastLine) continue;
+    lastLine = glyph.line.get();
     for (const CanvasTextLine::Run& run : glyph.line->runs()) {
-      auto runLayer = CanvasLayer::shapeLayer();
-      runLayer->setFrame(frame);
-      runLayer->setTransform(runTransform);
-      if (!run.outline.isEmpty()) {
-        auto [known, added] = outlineBounds.try_emplace(&run.outline);
-        if (added) known->second = run.outline.boundingRect();
-        runLayer->setInkBounds(runLayer->toSuperlayer().mapRect(known->second));
-      }
-      runLayer->shape()->path = run.outline;
-      runLayer->shape()->fillColor = text.foreground;
-      runLayer->shape()->strokeColor.reset();
-      container->addSublayer(std::move(runLayer));
+      if (run.outline.isEmpty()) continue;
+      auto [known, added] = outlineBounds.try_emplace(&run.outline);
+      if (added) known->second = run.outline.boundingRect();
     }
   }
+  const std::size_t glyphCount = text.glyphs.size();
+  std::vector<std::vector<std::shared_ptr<CanvasLayer>>> runLayers((glyphCount + glyphsPerRun - 1) / glyphsPerRun);
+  CanvasPoolWork::run(runLayers.size(), [&](std::size_t part) {
+    std::vector<std::shared_ptr<CanvasLayer>>& made = runLayers[part];
+    for (std::size_t g = part * glyphsPerRun; g < std::min(glyphCount, (part + 1) * glyphsPerRun); ++g) {
+      const CanvasCommand::Text::Glyph& glyph = text.glyphs[g];
+      QTransform placement;
+      placement.translate(glyph.x, glyph.y);
+      placement.rotate(glyph.rotation);
+      const QTransform runTransform = frame.topLeft().isNull() ? placement : toFrame * placement;
+      for (const CanvasTextLine::Run& run : glyph.line->runs()) {
+        auto runLayer = CanvasLayer::shapeLayer();
+        runLayer->setFrame(frame);
+        runLayer->setTransform(runTransform);
+        if (!run.outline.isEmpty()) runLayer->setInkBounds(runLayer->toSuperlayer().mapRect(outlineBounds.at(&run.outline)));
+        runLayer->shape()->path = run.outline;
+        runLayer->shape()->fillColor = text.foreground;
+        runLayer->shape()->strokeColor.reset();
+        made.push_back(std::move(runLayer));
+      }
+    }
+  });
+  std::vector<std::shared_ptr<CanvasLayer>> sublayers;
+  if (runLayers.size() == 1) {
+    sublayers = std::move(runLayers.front());
+  } else {
+    std::size_t count = 0;
+    for (const auto& made : runLayers) count += made.size();
+    sublayers.reserve(count);
+    for (auto& made : runLayers) std::move(made.begin(), made.end(), std::back_inserter(sublayers));
+  }
+  container->setSublayers(std::move(sublayers));
   // The glyphs lie along their lines: a band or column finds its letters without testing the others.
   container->keepSublayerSpans();
   return container;

@@ -107,6 +107,68 @@ TEST(CanvasCommandLayers, TextRunsPlacedByTheirGlyphsDrawWhatGlyphContainersDraw
   }
 }
 
+// A text of many glyphs (a long name) has its runs made in parts on the thread pool: the same
+// shape layers, in the same order, placed and bounded as one made glyph after glyph on this
+// thread, drawing the same pixels, with a few glyphs or many and whatever the letters.
+TEST(CanvasCommandLayers, TheRunsOfManyGlyphsAreTheRunsMadeOneGlyphAfterAnother) {
+  for (const int count : {3, 4096, 4097, 10001}) {
+    SCOPED_TRACE(count);
+    const char* letters[] = {"Wq", "g", " ", "ab", "W"};
+    std::string json = R"({"kind":"text","fill":[0.2,0.4,0.8,1],"fontSize":3,"transform":[1,0,0,1,0.5,-0.25],"glyphs":[)";
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) json += ",";
+      json += R"({"text":")" + std::string(letters[i % 5]) + R"(","x":)" + std::to_string((i % 97) * 0.4) + R"(,"y":)" +
+              std::to_string(6 + (i / 97) % 34) + R"(,"rotation":)" + std::to_string((i % 7) * 15) + "}";
+    }
+    json += "]}";
+    const CanvasCommand text = command(json);
+    const CanvasCommand::Text& payload = *text.as<CanvasCommand::Text>();
+    ASSERT_EQ(payload.glyphs.size(), static_cast<std::size_t>(count));
+    const QRectF at(2.5, -1.25, 40, 40);
+    const auto layer = CanvasCommandLayers::makeLayer(text, at);
+    ASSERT_TRUE(layer);
+    auto expected = CanvasLayer::container(at);
+    expected->setTransform(payload.transform);
+    for (const CanvasCommand::Text::Glyph& glyph : payload.glyphs) {
+      QTransform placement;
+      placement.translate(glyph.x, glyph.y);
+      placement.rotate(glyph.rotation);
+      for (const CanvasTextLine::Run& run : glyph.line->runs()) {
+        auto shape = CanvasLayer::shapeLayer();
+        shape->setFrame(at);
+        shape->setTransform(QTransform::fromTranslate(at.x(), at.y()) * placement);
+        shape->shape()->path = run.outline;
+        shape->shape()->fillColor = payload.foreground;
+        shape->shape()->strokeColor.reset();
+        expected->addSublayer(std::move(shape));
+      }
+    }
+    ASSERT_EQ(layer->sublayers().size(), expected->sublayers().size());
+    for (std::size_t i = 0; i < expected->sublayers().size(); ++i) {
+      const CanvasLayer& made = *layer->sublayers()[i];
+      const CanvasLayer& one = *expected->sublayers()[i];
+      ASSERT_EQ(made.shape()->path, one.shape()->path) << i;
+      ASSERT_EQ(made.transform(), one.transform()) << i;
+      if (one.shape()->path.isEmpty()) {
+        ASSERT_FALSE(made.bounds()) << i;
+      } else {
+        ASSERT_EQ(made.bounds(), one.toSuperlayer().mapRect(one.shape()->path.boundingRect())) << i;
+      }
+    }
+    QImage drawn = blank(), layered = blank();
+    {
+      QPainter painter(&drawn);
+      expected->render(painter);
+    }
+    {
+      QPainter painter(&layered);
+      layer->render(painter);
+    }
+    EXPECT_EQ(layered, drawn);
+    EXPECT_NE(layered, blank());
+  }
+}
+
 TEST(CanvasCommandLayers, AnOutsideMaskDrawsWhatAClipOverTheWholeViewDraws) {
   // Antialiased curves and a disc cut by two shapes, one of them partly past the drawing.
   const CanvasCommand group = command(R"({"kind":"group",

@@ -1,0 +1,20 @@
+#pragma once
+// Work cut into pieces, done at once on Qt's global thread pool and on the calling thread: the
+// calling thread takes pieces as the pool's threads do, so a pool busy with other work (a route
+// search, another view's drawing) slows the work down but never holds it up.
+//
+// A pool task that starts once every piece is taken reads only what the work shares and returns,
+// so it may start after the work has returned; `piece` is called only for a piece taken, while the
+// calling thread still waits for it. `piece` runs on several threads at once.
+
+#include <cstddef>
+#include <functional>
+
+namespace CanvasPoolWork {
+
+// As many pieces as the pool has threads keep all of them busy.
+int threadCount();
+// Calls `piece` once with each index below `count`, and returns when every call has returned.
+void run(std::size_t count, const std::function<void(std::size_t)>& piece);
+
+}  // namespace CanvasPoolWork
