@@ -28,9 +28,13 @@ ZelvoraWorkspaceTextLine::ZelvoraWorkspaceTextLine(const QString& text, ZelvoraW
 }
 
 void ZelvoraWorkspaceTextLine::setText(const QString& text) {
+  // A line that keeps its sizes leaves its layout alone: a column of numbers changing at every
+  // step of a walk would otherwise lay out every line beside them again.
+  const bool sized = !hasHeightForWidth();
+  const QSize hint = sized ? sizeHint() : QSize(), least = sized ? minimumSizeHint() : QSize();
   text_ = text;
   elision_.reset();
-  updateGeometry();
+  if (!sized || sizeHint() != hint || minimumSizeHint() != least) updateGeometry();
   update();
 }
 
@@ -121,8 +125,15 @@ double ZelvoraWorkspaceTextLine::lastBaseline() const {
 }
 
 QSize ZelvoraWorkspaceTextLine::sizeHint() const {
-  const QSizeF size = arrange(std::numeric_limits<float>::max() / 4, -1).size;
-  return {int(std::ceil(size.width())), int(std::ceil(size.height()))};
+  // Layouts ask for it several times a pass; it is laid out again only when what it is made of
+  // changed.
+  const QFont font = textFont();
+  const double scale = devicePixelRatioF();
+  if (!hint_ || hint_->text != text_ || hint_->font != font || hint_->scale != scale || hint_->wraps != wrap_) {
+    const QSizeF size = arrange(std::numeric_limits<float>::max() / 4, -1).size;
+    hint_ = Hint{text_, font, scale, wrap_, {int(std::ceil(size.width())), int(std::ceil(size.height()))}};
+  }
+  return hint_->size;
 }
 
 QSize ZelvoraWorkspaceTextLine::minimumSizeHint() const {

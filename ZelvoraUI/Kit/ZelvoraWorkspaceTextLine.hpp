@@ -100,4 +100,13 @@ class ZelvoraWorkspaceTextLine : public QWidget {
     QString shown;
   };
   mutable std::optional<Elision> elision_;
+  // The last size hint and what it was laid out from.
+  struct Hint {
+    QString text;
+    QFont font;
+    double scale = 1;
+    bool wraps = false;
+    QSize size;
+  };
+  mutable std::optional<Hint> hint_;
 };

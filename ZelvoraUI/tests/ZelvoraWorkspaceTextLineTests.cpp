@@ -3,6 +3,8 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QImage>
 
 #include <cmath>
 
@@ -113,6 +115,68 @@ TEST(ZelvoraWorkspaceTextLine, ALineTooLongForItsColumnEndsInAnEllipsisInsteadOf
   // Narrowed to nothing, it keeps the ellipsis's width.
   EXPECT_LT(line->minimumSizeHint().width(), 30);
   EXPECT_EQ(line->minimumSizeHint().height(), line->sizeHint().height());
+}
+
+// A grid of numbers beside names, as the simulator's distribution table lays them out; the first
+// line spaced out by `tracking`.
+struct TextGrid {
+  explicit TextGrid(const std::vector<QString>& texts, double tracking = 0) {
+    auto* cells = new QGridLayout(&widget);
+    cells->setContentsMargins(0, 0, 0, 0);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      auto* line = new ZelvoraWorkspaceTextLine(texts[i], {11.52, QFont::Normal, std::nullopt, std::nullopt, "Menlo"});
+      if (i == 0 && tracking != 0) line->setTracking(tracking);
+      line->setColor(ZelvoraAppearanceColor{Qt::black, Qt::black});
+      cells->addWidget(line, int(i / 2), int(i % 2));
+      lines.push_back(line);
+    }
+    cells->setColumnStretch(1, 1);
+    widget.resize(240, 80);
+    widget.show();
+    QCoreApplication::processEvents();
+  }
+  QImage picture() {
+    QCoreApplication::processEvents();
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+  }
+  QWidget widget;
+  std::vector<ZelvoraWorkspaceTextLine*> lines;
+};
+
+TEST(ZelvoraWorkspaceTextLine, ATextOfTheSameSizeLeavesTheLayoutAndDrawsAsALineMadeAnew) {
+  struct Case {
+    const char* name;
+    QString text;
+    double tracking;
+    bool laysOut;
+  };
+  for (const Case& c : {Case{"same width", "0.456", 0, false}, Case{"wider", "0.12345", 0, true},
+                        Case{"narrower", "0.1", 0, true}, Case{"spaced out, then the same width", "0.456", 2, true}}) {
+    SCOPED_TRACE(c.name);
+    TextGrid walked({"0.123", "Alpha", "0.500", "Beta"});
+    int requests = 0;
+    struct Counter : QObject {
+      int* count;
+      explicit Counter(int* count) : count(count) {}
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) ++*count;
+        return false;
+      }
+    } counter(&requests);
+    walked.widget.installEventFilter(&counter);
+    // Spacing set on a line already measured.
+    if (c.tracking != 0) walked.lines[0]->setTracking(c.tracking);
+    walked.lines[0]->setText(c.text);
+    const QImage shown = walked.picture();
+    EXPECT_EQ(requests > 0, c.laysOut);
+    TextGrid fresh({c.text, "Alpha", "0.500", "Beta"}, c.tracking);
+    EXPECT_EQ(walked.lines[0]->geometry(), fresh.lines[0]->geometry());
+    EXPECT_EQ(walked.lines[1]->geometry(), fresh.lines[1]->geometry());
+    EXPECT_EQ(shown, fresh.picture());
+  }
 }
 
 TEST(ZelvoraWorkspaceParagraph, SetsItsLinesOneBoxApart) {
