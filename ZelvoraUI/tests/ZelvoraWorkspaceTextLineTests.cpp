@@ -7,6 +7,8 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,49 @@ TEST(ZelvoraWorkspaceTextLine, ATextOfTheSameSizeLeavesTheLayoutAndDrawsAsALineM
     EXPECT_EQ(walked.lines[0]->geometry(), fresh.lines[0]->geometry());
     EXPECT_EQ(walked.lines[1]->geometry(), fresh.lines[1]->geometry());
     EXPECT_EQ(shown, fresh.picture());
+  }
+}
+
+TEST(ZelvoraWorkspaceTextLine, ALinePaintedAgainAfterAChangeDrawsAsALineMadeAnew) {
+  using Change = std::function<void(ZelvoraWorkspaceTextLine&)>;
+  const auto picture = [](ZelvoraWorkspaceTextLine& line) {
+    QImage image(line.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    line.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+  };
+  const auto make = [](bool paragraph) -> std::unique_ptr<ZelvoraWorkspaceTextLine> {
+    const QString text = "Alpha 0.125 of the walk so far";
+    std::unique_ptr<ZelvoraWorkspaceTextLine> line;
+    if (paragraph) line = std::make_unique<ZelvoraWorkspaceParagraph>(text, ZelvoraWorkspaceParagraphModifier{14.72, QFont::Normal, 21.344});
+    else line = std::make_unique<ZelvoraWorkspaceTextLine>(text, ZelvoraWorkspaceTextLineModifier{13.12, QFont::Normal});
+    line->setColor(ZelvoraAppearanceColor{Qt::black, Qt::black});
+    line->resize(300, 70);
+    return line;
+  };
+  struct Case {
+    const char* name;
+    bool paragraph;
+    Change change;
+  };
+  const Case cases[] = {
+      {"painted again", false, [](auto&) {}},
+      {"new text", false, [](auto& line) { line.setText("Beta 0.250"); }},
+      {"narrowed, cut short", false, [](auto& line) { line.resize(90, 70); }},
+      {"lower", false, [](auto& line) { line.resize(300, 30); }},
+      {"spaced out", false, [](auto& line) { line.setTracking(1.5); }},
+      {"wrapping", false, [](auto& line) { line.setWordWrap(true); line.resize(90, 70); }},
+      {"centred", false, [](auto& line) { line.setCentresLines(true); }},
+      {"a paragraph narrowed", true, [](auto& line) { line.resize(100, 70); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto painted = make(c.paragraph);
+    picture(*painted);
+    c.change(*painted);
+    auto fresh = make(c.paragraph);
+    c.change(*fresh);
+    EXPECT_EQ(picture(*painted), picture(*fresh));
   }
 }
 
