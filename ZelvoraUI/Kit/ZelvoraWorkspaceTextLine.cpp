@@ -27,10 +27,16 @@ ZelvoraWorkspaceTextLine::ZelvoraWorkspaceTextLine(const QString& text, ZelvoraW
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+ZelvoraWorkspaceTextLine::~ZelvoraWorkspaceTextLine() = default;
+
 void ZelvoraWorkspaceTextLine::setText(const QString& text) {
+  // A line that keeps its sizes leaves its layout alone: a column of numbers changing at every
+  // step of a walk would otherwise lay out every line beside them again.
+  const bool sized = !hasHeightForWidth();
+  const QSize hint = sized ? sizeHint() : QSize(), least = sized ? minimumSizeHint() : QSize();
   text_ = text;
   elision_.reset();
-  updateGeometry();
+  if (!sized || sizeHint() != hint || minimumSizeHint() != least) updateGeometry();
   update();
 }
 
@@ -121,8 +127,15 @@ double ZelvoraWorkspaceTextLine::lastBaseline() const {
 }
 
 QSize ZelvoraWorkspaceTextLine::sizeHint() const {
-  const QSizeF size = arrange(std::numeric_limits<float>::max() / 4, -1).size;
-  return {int(std::ceil(size.width())), int(std::ceil(size.height()))};
+  // Layouts ask for it several times a pass; it is laid out again only when what it is made of
+  // changed.
+  const QFont font = textFont();
+  const double scale = devicePixelRatioF();
+  if (!hint_ || hint_->text != text_ || hint_->font != font || hint_->scale != scale || hint_->wraps != wrap_) {
+    const QSizeF size = arrange(std::numeric_limits<float>::max() / 4, -1).size;
+    hint_ = Hint{text_, font, scale, wrap_, {int(std::ceil(size.width())), int(std::ceil(size.height()))}};
+  }
+  return hint_->size;
 }
 
 QSize ZelvoraWorkspaceTextLine::minimumSizeHint() const {
@@ -155,19 +168,29 @@ QString ZelvoraWorkspaceTextLine::shownText() const {
 
 void ZelvoraWorkspaceTextLine::paintEvent(QPaintEvent*) {
   const QString shown = shownText();
-  QTextLayout layout(shown);
-  const auto baselines = naturalBaselines(layout, width());
-  // A shortened line is arranged as the text it shows, so a long name is not laid out whole again
-  // at every paint.
-  const auto arrangement = shown.size() != text_.size() ? arrangeLaidOut(layout, baselines, height()) : arrange(width(), height());
+  // The text is laid out again only when what it is laid out from changed: a panel fading in is
+  // drawn again at every frame.
+  const QFont font = textFont();
+  const double scale = devicePixelRatioF();
+  if (!painted_ || painted_->shown != shown || painted_->text != text_ || painted_->font != font ||
+      painted_->size != size() || painted_->scale != scale || painted_->wraps != wrap_) {
+    auto layout = std::make_unique<QTextLayout>(shown);
+    auto baselines = naturalBaselines(*layout, width());
+    // A shortened line is arranged as the text it shows, so a long name is not laid out whole
+    // again.
+    auto arrangement = shown.size() != text_.size() ? arrangeLaidOut(*layout, baselines, height()) : arrange(width(), height());
+    painted_ = Painted{shown, text_, font, size(), scale, wrap_, std::move(layout), std::move(baselines), arrangement.top,
+                       std::move(arrangement.baselines)};
+  }
+  const QTextLayout& layout = *painted_->layout;
   QPainter painter(this);
   painter.setPen(textColor());
   for (int index = 0; index < layout.lineCount(); ++index) {
     QTextLine line = layout.lineAt(index);
     // Each line's top puts its baseline where the arrangement wants it.
-    const double baseline = arrangement.top + arrangement.baselines[std::size_t(index)];
+    const double baseline = painted_->top + painted_->arrangedBaselines[std::size_t(index)];
     const double left = centresLines_ ? (width() - line.naturalTextWidth()) / 2 : 0;
-    line.draw(&painter, QPointF(left, baseline - baselines[std::size_t(index)]));
+    line.draw(&painter, QPointF(left, baseline - painted_->baselines[std::size_t(index)]));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct ZelvoraWorkspaceTextLineModifier {
 class ZelvoraWorkspaceTextLine : public QWidget {
  public:
   ZelvoraWorkspaceTextLine(const QString& text, ZelvoraWorkspaceTextLineModifier style, QWidget* parent = nullptr);
+  ~ZelvoraWorkspaceTextLine() override;
 
   const QString& text() const { return text_; }
   void setText(const QString& text);
@@ -100,4 +102,27 @@ class ZelvoraWorkspaceTextLine : public QWidget {
     QString shown;
   };
   mutable std::optional<Elision> elision_;
+  // The last size hint and what it was laid out from.
+  struct Hint {
+    QString text;
+    QFont font;
+    double scale = 1;
+    bool wraps = false;
+    QSize size;
+  };
+  mutable std::optional<Hint> hint_;
+  // The text as last painted, laid out, and what it was laid out from.
+  struct Painted {
+    QString shown;
+    QString text;
+    QFont font;
+    QSize size;
+    double scale = 1;
+    bool wraps = false;
+    std::unique_ptr<QTextLayout> layout;
+    std::vector<double> baselines;
+    double top = 0;
+    std::vector<double> arrangedBaselines;
+  };
+  std::optional<Painted> painted_;
 };

@@ -3,8 +3,12 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QImage>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +117,111 @@ TEST(ZelvoraWorkspaceTextLine, ALineTooLongForItsColumnEndsInAnEllipsisInsteadOf
   // Narrowed to nothing, it keeps the ellipsis's width.
   EXPECT_LT(line->minimumSizeHint().width(), 30);
   EXPECT_EQ(line->minimumSizeHint().height(), line->sizeHint().height());
+}
+
+// A grid of numbers beside names, as the simulator's distribution table lays them out; the first
+// line spaced out by `tracking`.
+struct TextGrid {
+  explicit TextGrid(const std::vector<QString>& texts, double tracking = 0) {
+    auto* cells = new QGridLayout(&widget);
+    cells->setContentsMargins(0, 0, 0, 0);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      auto* line = new ZelvoraWorkspaceTextLine(texts[i], {11.52, QFont::Normal, std::nullopt, std::nullopt, "Menlo"});
+      if (i == 0 && tracking != 0) line->setTracking(tracking);
+      line->setColor(ZelvoraAppearanceColor{Qt::black, Qt::black});
+      cells->addWidget(line, int(i / 2), int(i % 2));
+      lines.push_back(line);
+    }
+    cells->setColumnStretch(1, 1);
+    widget.resize(240, 80);
+    widget.show();
+    QCoreApplication::processEvents();
+  }
+  QImage picture() {
+    QCoreApplication::processEvents();
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+  }
+  QWidget widget;
+  std::vector<ZelvoraWorkspaceTextLine*> lines;
+};
+
+TEST(ZelvoraWorkspaceTextLine, ATextOfTheSameSizeLeavesTheLayoutAndDrawsAsALineMadeAnew) {
+  struct Case {
+    const char* name;
+    QString text;
+    double tracking;
+    bool laysOut;
+  };
+  for (const Case& c : {Case{"same width", "0.456", 0, false}, Case{"wider", "0.12345", 0, true},
+                        Case{"narrower", "0.1", 0, true}, Case{"spaced out, then the same width", "0.456", 2, true}}) {
+    SCOPED_TRACE(c.name);
+    TextGrid walked({"0.123", "Alpha", "0.500", "Beta"});
+    int requests = 0;
+    struct Counter : QObject {
+      int* count;
+      explicit Counter(int* count) : count(count) {}
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) ++*count;
+        return false;
+      }
+    } counter(&requests);
+    walked.widget.installEventFilter(&counter);
+    // Spacing set on a line already measured.
+    if (c.tracking != 0) walked.lines[0]->setTracking(c.tracking);
+    walked.lines[0]->setText(c.text);
+    const QImage shown = walked.picture();
+    EXPECT_EQ(requests > 0, c.laysOut);
+    TextGrid fresh({c.text, "Alpha", "0.500", "Beta"}, c.tracking);
+    EXPECT_EQ(walked.lines[0]->geometry(), fresh.lines[0]->geometry());
+    EXPECT_EQ(walked.lines[1]->geometry(), fresh.lines[1]->geometry());
+    EXPECT_EQ(shown, fresh.picture());
+  }
+}
+
+TEST(ZelvoraWorkspaceTextLine, ALinePaintedAgainAfterAChangeDrawsAsALineMadeAnew) {
+  using Change = std::function<void(ZelvoraWorkspaceTextLine&)>;
+  const auto picture = [](ZelvoraWorkspaceTextLine& line) {
+    QImage image(line.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    line.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+  };
+  const auto make = [](bool paragraph) -> std::unique_ptr<ZelvoraWorkspaceTextLine> {
+    const QString text = "Alpha 0.125 of the walk so far";
+    std::unique_ptr<ZelvoraWorkspaceTextLine> line;
+    if (paragraph) line = std::make_unique<ZelvoraWorkspaceParagraph>(text, ZelvoraWorkspaceParagraphModifier{14.72, QFont::Normal, 21.344});
+    else line = std::make_unique<ZelvoraWorkspaceTextLine>(text, ZelvoraWorkspaceTextLineModifier{13.12, QFont::Normal});
+    line->setColor(ZelvoraAppearanceColor{Qt::black, Qt::black});
+    line->resize(300, 70);
+    return line;
+  };
+  struct Case {
+    const char* name;
+    bool paragraph;
+    Change change;
+  };
+  const Case cases[] = {
+      {"painted again", false, [](auto&) {}},
+      {"new text", false, [](auto& line) { line.setText("Beta 0.250"); }},
+      {"narrowed, cut short", false, [](auto& line) { line.resize(90, 70); }},
+      {"lower", false, [](auto& line) { line.resize(300, 30); }},
+      {"spaced out", false, [](auto& line) { line.setTracking(1.5); }},
+      {"wrapping", false, [](auto& line) { line.setWordWrap(true); line.resize(90, 70); }},
+      {"centred", false, [](auto& line) { line.setCentresLines(true); }},
+      {"a paragraph narrowed", true, [](auto& line) { line.resize(100, 70); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto painted = make(c.paragraph);
+    picture(*painted);
+    c.change(*painted);
+    auto fresh = make(c.paragraph);
+    c.change(*fresh);
+    EXPECT_EQ(picture(*painted), picture(*fresh));
+  }
 }
 
 TEST(ZelvoraWorkspaceParagraph, SetsItsLinesOneBoxApart) {
