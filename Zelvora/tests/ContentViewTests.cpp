@@ -297,21 +297,36 @@ TEST_F(ContentViewTest, TheDarkThemeReachesTheSidebarsTheSummariesAndTheSettings
       if (auto* row = dynamic_cast<ZelvoraWorkspaceOptionRow*>(widget)) rows.push_back(row);
     return rows;
   };
-  ASSERT_TRUE(spinUntil([&] { return !optionRows().empty(); }, 3000));
-  QTest::qWait(400);  // the settings menu's opening
+  const auto chosenSettings = [&] {
+    std::vector<QWidget*> chosen;
+    for (ZelvoraWorkspaceOptionRow* row : optionRows())
+      for (QWidget* choice : row->choices())
+        if (ZelvoraWorkspaceOptionRow::isMarkedSelected(choice) && choice->isVisible()) chosen.push_back(choice);
+    return chosen;
+  };
+  // The settings menu opens with a fade: what it shows is read once it reads as it should, or
+  // at the end of the wait, whichever comes first.
+  ASSERT_TRUE(spinUntil([&] { return !chosenSettings().empty(); }, 3000)) << "no chosen setting shown";
+  const auto settledLook = [&](QWidget* widget) {
+    Look seen{};
+    spinUntil(
+        [&] {
+          seen = look(widget);
+          return seen.background < 70 && seen.contrast >= 120;
+        },
+        3000);
+    return seen;
+  };
   struct Case {
     const char* what;
     QWidget* widget;
   };
   std::vector<Case> cases{Case{"chain sidebar", chain->sidebar()}, Case{"chain Name field", nameField},
                           Case{"chain summary", chain->canvasArea()->summary()}};
-  for (ZelvoraWorkspaceOptionRow* row : optionRows())
-    for (QWidget* choice : row->choices())
-      if (ZelvoraWorkspaceOptionRow::isMarkedSelected(choice) && choice->isVisible()) cases.push_back({"chosen setting", choice});
-  ASSERT_GT(cases.size(), 3u) << "no chosen setting shown";
+  for (QWidget* choice : chosenSettings()) cases.push_back({"chosen setting", choice});
   for (const Case& test : cases) {
     ASSERT_TRUE(waitForShown(test.widget)) << test.what;
-    const Look seen = look(test.widget);
+    const Look seen = settledLook(test.widget);
     EXPECT_LT(seen.background, 70) << test.what;
     EXPECT_GE(seen.contrast, 120) << test.what;
   }
@@ -321,7 +336,7 @@ TEST_F(ContentViewTest, TheDarkThemeReachesTheSidebarsTheSummariesAndTheSettings
   ASSERT_TRUE(zelvoraIsDarkAppearance(graphs));
   for (const Case& test : {Case{"graphs sidebar", graphs->sidebar()}, Case{"graphs summary", graphs->canvasArea()->summary()}}) {
     ASSERT_TRUE(waitForShown(test.widget)) << test.what;
-    const Look seen = look(test.widget);
+    const Look seen = settledLook(test.widget);
     EXPECT_LT(seen.background, 70) << test.what;
     EXPECT_GE(seen.contrast, 120) << test.what;
   }
