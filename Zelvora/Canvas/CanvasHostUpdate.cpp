@@ -7,7 +7,7 @@ namespace {
 
 std::uint64_t fitRequestOf(const zelvora::ChainWorkspaceDocument& document) { return *document.fitRequestID(); }
 std::uint64_t fitRequestOf(const zelvora::GraphsDocument& document) { return document.canvasFitRequestID(); }
-const std::string& committedTextOf(const zelvora::ChainWorkspaceDocument& document) { return document.state()->graph.text; }
+const std::string& committedTextOf(const zelvora::ChainWorkspaceDocument& document) { return document.state()->graph->text; }
 const std::string& committedTextOf(const zelvora::GraphsDocument& document) { return document.canvasSourceText(); }
 
 template <typename Document>

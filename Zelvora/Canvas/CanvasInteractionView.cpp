@@ -213,7 +213,7 @@ void CanvasInteractionView::applyHostUpdate(const HostUpdate& update) {
   allowsNodeDragging_ = update.allowsNodeDragging;
   updateFocusPolicy();
 
-  if (session_ && session_->graph.text != update.committedGraphText) cancelPointerSession();
+  if (session_ && session_->graph->text != update.committedGraphText) cancelPointerSession();
 
   if (update.document) {
     const std::optional<ChainBounds> stored = update.document->viewport();
@@ -231,7 +231,7 @@ void CanvasInteractionView::applyHostUpdate(const HostUpdate& update) {
       const CanvasSize size = viewSize();
       if (viewport_ && size.width > 0 && size.height > 0) {
         try {
-          const ChainBounds fitted = fit(update.document->canvasSnapshot(), size);
+          const ChainBounds fitted = fit(documentSnapshot(*update.document), size);
           if (!reducedMotion_ && fitted != viewport_->bounds()) {
             fitAnimation_ = FitAnimation{viewport_->bounds(), fitted, clock_->mediaTime()};
             startViewportLink();
@@ -257,14 +257,14 @@ void CanvasInteractionView::refreshCanvas() {
   const CanvasSize size = viewSize();
   if (!source || !renderer_ || !fitBounds_ || !(size.width > 0 && size.height > 0)) return;
 
-  const ChainCanvasSnapshot& snapshot = source->canvasSnapshot();
+  SharedChainCanvasSnapshot snapshot = documentSnapshot(*source);
   try {
     renderer_->setSnapshot(snapshot);
   } catch (...) {
     reportError(std::current_exception());
     return;
   }
-  if (!graph_ || !(*graph_ == snapshot)) graph_ = snapshot;
+  graph_ = std::move(snapshot);
 
   // The first view of the graph waits for the canvas on screen: fitted at the size it has while it
   // is built or hidden (the workspace not yet switched to), it kept that scale, or a restored zoom
@@ -337,7 +337,14 @@ bool CanvasInteractionView::hasWindow() const {
   return top != this && top->windowHandle() != nullptr && top->isVisible();
 }
 
-ChainBounds CanvasInteractionView::fit(const ChainCanvasSnapshot& snapshot, CanvasSize size) {
+SharedChainCanvasSnapshot CanvasInteractionView::documentSnapshot(const Source& source) const {
+  if (std::optional<SharedChainCanvasSnapshot> shared = source.sharedCanvasSnapshot()) return std::move(*shared);
+  const ChainCanvasSnapshot& snapshot = source.canvasSnapshot();
+  if (graph_ && *graph_ == snapshot) return *graph_;
+  return snapshot;
+}
+
+ChainBounds CanvasInteractionView::fit(const SharedChainCanvasSnapshot& snapshot, CanvasSize size) {
   if (fitCache_ && fitCache_->size == size && fitCache_->snapshot == snapshot) return fitCache_->bounds;
   const ChainBounds bounds = fitBounds_(snapshot, size);
   fitCache_ = FitCache{snapshot, size, bounds};
@@ -711,7 +718,7 @@ void CanvasInteractionView::mouseReleaseEvent(QMouseEvent* event) {
       }
       break;
     case PointerSession::Kind::place: {
-      const bool occupied = std::any_of(session.graph.nodes.begin(), session.graph.nodes.end(), [&](const ChainCanvasSnapshot::Node& node) {
+      const bool occupied = std::any_of(session.graph->nodes.begin(), session.graph->nodes.end(), [&](const ChainCanvasSnapshot::Node& node) {
         return distance({node.x, node.y}, session.place) <= 1e-6;
       });
       if (moved < dragThreshold && !occupied) call(callbacks.onPlaceNode, session.place);

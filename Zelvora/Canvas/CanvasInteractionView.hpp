@@ -100,7 +100,7 @@ class CanvasInteractionView : public QWidget {
     // View space.
     ChainPoint start;
     CanvasViewport viewport;
-    ChainCanvasSnapshot graph;
+    SharedChainCanvasSnapshot graph;
     bool dragEnabled = false;
     // Shift was held at the press and edges may be drawn.
     bool edgeDragEnabled = false;
@@ -146,7 +146,7 @@ class CanvasInteractionView : public QWidget {
   CanvasSceneView* edgePreview() const { return edgePreview_; }
   const std::optional<CanvasViewport>& viewport() const { return viewport_; }
   const std::optional<ChainBounds>& requestedViewport() const { return requestedViewport_; }
-  const std::optional<ChainCanvasSnapshot>& graph() const { return graph_; }
+  const std::optional<SharedChainCanvasSnapshot>& graph() const { return graph_; }
   const std::optional<PointerSession>& session() const { return session_; }
   const std::optional<FitAnimation>& fitAnimation() const { return fitAnimation_; }
   bool viewportUpdatePending() const { return viewportUpdatePending_; }
@@ -174,15 +174,19 @@ class CanvasInteractionView : public QWidget {
   class NodeElement;
   static QAccessibleInterface* accessibleFactory(const QString& key, QObject* object);
   struct FitCache {
-    ChainCanvasSnapshot snapshot;
+    SharedChainCanvasSnapshot snapshot;
     CanvasSize size;
     ChainBounds bounds;
   };
 
   CanvasSize viewSize() const;
   bool hasWindow() const;
-  // The fit of `snapshot` at `size`, memoised by snapshot equality and exact size.
-  ChainBounds fit(const ChainCanvasSnapshot& snapshot, CanvasSize size);
+  // The fit of `snapshot` at `size`, memoised by snapshot equality (a revision seen before is not
+  // compared) and exact size.
+  ChainBounds fit(const SharedChainCanvasSnapshot& snapshot, CanvasSize size);
+  // The snapshot the document shows: shared where the document holds it so, else the one kept
+  // while it is equal, else a copy.
+  SharedChainCanvasSnapshot documentSnapshot(const Source& source) const;
   // Hands the error to the document on a later turn; dropped when the document is gone by then.
   void reportError(std::exception_ptr error);
 
@@ -232,7 +236,7 @@ class CanvasInteractionView : public QWidget {
   bool interactionsEnabled_ = true;
   bool allowsDrawingOverflow_ = false;
   bool reducedMotion_ = false;
-  std::optional<ChainCanvasSnapshot> graph_;
+  std::optional<SharedChainCanvasSnapshot> graph_;
   std::optional<CanvasViewport> viewport_;
   std::optional<ChainBounds> requestedViewport_;
   std::optional<FitCache> fitCache_;

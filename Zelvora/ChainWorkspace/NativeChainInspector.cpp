@@ -111,7 +111,7 @@ NativeChainInspector::NativeChainInspector(std::weak_ptr<ChainWorkspaceDocument>
   layout->setSizeConstraint(QLayout::SetFixedSize);
   if (const auto owner = document_.lock()) {
     changes_ = owner->objectWillChange().add([this] { redraw_.schedule(); });
-    graphJSON_ = owner->state()->graph.graphJSON;
+    graphJSON_ = owner->state()->graph->graphJSON;
   }
   reloadFields(std::nullopt);
   redraw_.runNow();
@@ -219,8 +219,8 @@ QWidget* NativeChainInspector::obstructionWarning(const std::string& edgeID) con
 
 void NativeChainInspector::rebuild() {
   const auto owner = document_.lock();
-  if (owner && owner->state()->graph.graphJSON != graphJSON_) {
-    graphJSON_ = owner->state()->graph.graphJSON;
+  if (owner && owner->state()->graph->graphJSON != graphJSON_) {
+    graphJSON_ = owner->state()->graph->graphJSON;
     reloadFields(focusedField_);
   }
 

@@ -57,7 +57,7 @@ std::optional<WorkspaceCanvasSettings> NativeChainSettingsPanel::settings(const 
   settings.angularDivisions = sources.coordinates->angularDivisions();
   settings.polarAxis = QString::fromStdString(sources.coordinates->polarAxis());
   const auto document = sources.document.lock();
-  settings.isPolar = document && document->state()->graph.grid == "polar";
+  settings.isPolar = document && document->state()->graph->grid == "polar";
   settings.curveStrength = preferences.polarEdgeCurveStrength;
   settings.canvasFrame = QString::fromStdString(preferences.canvasFrame);
   settings.autoFit = QString::fromStdString(preferences.autoFit);

@@ -96,7 +96,7 @@ std::optional<bool> NativeChainSidebar::editingIsDirty(const ChainWorkspaceDocum
   const ChainWorkspaceDocument::State& state = *document.state();
   if (!state.libraryEntry) return std::nullopt;
   if (isLibraryEntryDirty) return isLibraryEntryDirty(*state.libraryEntry);
-  return state.libraryEntry->text != state.graph.text || document.hasUnappliedText();
+  return state.libraryEntry->text != state.graph->text || document.hasUnappliedText();
 }
 
 NativeChainSidebar::LibraryControls NativeChainSidebar::libraryControls() const {
@@ -158,7 +158,7 @@ void NativeChainSidebar::setLiveParameters(QWidget* view) {
 void NativeChainSidebar::refresh() {
   rebuildSelectors();
   rebuildLibraryControls();
-  checker_->update(probabilityRows_, content_->document().state()->graph.probabilityDisplay, zeroEdgeCount_);
+  checker_->update(probabilityRows_, content_->document().state()->graph->probabilityDisplay, zeroEdgeCount_);
   source_->refresh();
 }
 

@@ -289,7 +289,7 @@ void NativeChainWorkspaceModel::wireLibraryAndCoordinates(const std::shared_ptr<
   document->identityResolver = [weakLibrary = std::weak_ptr<ChainWorkspaceLibraryController>(library)](const Document::State& state) {
     const auto library = weakLibrary.lock();
     if (!library) return state;
-    const std::int64_t divisions = state.graph.angularDivisions.value_or(12);
+    const std::int64_t divisions = state.graph->angularDivisions.value_or(12);
     const ChainLibraryIdentityAuthority authority = library->resolvedIdentity(
         {state.identityToken, state.graph, state.editorText, state.name, state.basedOnName, state.libraryEntry,
          "{\"angularDivisions\":" + std::to_string(divisions) + "}", state.dynamicsMetadata, state.graphCoupling});

@@ -43,8 +43,8 @@ void NativeChainWorkspaceModel::refreshDerivedState() {
   }
 
   // A hidden self-loop cannot stay selected.
-  if (const auto& selected = *selection_; selected && selected->isEdge() && document->state()->graph.selfLoopDisplay == "hide") {
-    const auto& edges = document->state()->graph.edges;
+  if (const auto& selected = *selection_; selected && selected->isEdge() && document->state()->graph->selfLoopDisplay == "hide") {
+    const auto& edges = document->state()->graph->edges;
     const auto edge = std::find_if(edges.begin(), edges.end(), [&](const auto& candidate) { return candidate.id == selected->id; });
     if (edge != edges.end() && edge->from == edge->to) clearSelection();
   }
@@ -52,7 +52,7 @@ void NativeChainWorkspaceModel::refreshDerivedState() {
   if (liveController_) liveController_->reload();
   refreshProbabilityRows();
 
-  const std::string graphJSON = document->state()->graph.graphJSON;
+  const std::string graphJSON = document->state()->graph->graphJSON;
   if (zeroEdgesGraphJSON_ != graphJSON) {
     try {
       std::vector<ChainZeroEdgeGroup> groups = source_->zeroEdgeGroups(graphJSON);
@@ -76,7 +76,7 @@ void NativeChainWorkspaceModel::refreshDerivedState() {
 
 void NativeChainWorkspaceModel::refreshProbabilityRows() {
   if (!source_ || !*document_) return;
-  const std::string graphJSON = (*document_)->state()->graph.graphJSON;
+  const std::string graphJSON = (*document_)->state()->graph->graphJSON;
   if (probabilityGraphJSON_ == graphJSON) return;
   try {
     std::vector<ChainWorkspaceProbabilityRow> rows = source_->probabilityRows(graphJSON);
@@ -131,7 +131,7 @@ void NativeChainWorkspaceModel::syncDynamics(ChainDynamicsController& controller
   const std::shared_ptr<Document> document = *document_;
   const Document::State& state = *document->state();
   const bool metadataChanged = dynamicsMetadataIdentity_ != state.identityToken || dynamicsMetadataSnapshot_ != state.dynamicsMetadata;
-  if (!metadataChanged && dynamicsGraphJSON_ == state.graph.graphJSON && dynamicsStartingCandidate_ == *startingDistribution_) return;
+  if (!metadataChanged && dynamicsGraphJSON_ == state.graph->graphJSON && dynamicsStartingCandidate_ == *startingDistribution_) return;
 
   controller.onMetadataChange = nullptr;
   std::optional<EngineJSON> starting;

@@ -80,7 +80,7 @@ void NativeChainWorkspaceModel::clearLocalDraft() {
   const std::shared_ptr<Document> document = *document_;
   if (!document) return;
   std::string starter(defaultChainText);
-  if (document->state()->graph.grid == "polar") starter = replacingAll(starter, "cartesian", "polar 12");
+  if (document->state()->graph->grid == "polar") starter = replacingAll(starter, "cartesian", "polar 12");
   try {
     ::ChainCanvasSnapshot parsed = document->operations().parse(starter, document->displayOptions());
     document->clearDraft(std::move(parsed));

@@ -110,7 +110,7 @@ std::optional<QPointF> NativeChainWorkspaceModel::selectionAnchor(const QRectF& 
   const QRectF canvasRect = frameIn(*canvas, *content).translated(-container.topLeft());
   const ChainBounds viewport = [&] {
     if (const std::optional<ChainBounds> stored = document->state()->viewport) return *stored;
-    return canvasViewport(document->state()->graph.graphJSON, *canvas);
+    return canvasViewport(document->state()->graph->graphJSON, *canvas);
   }();
   const std::optional<std::string> nodeID = selected->isNode() ? std::optional(selected->id) : std::nullopt;
   const std::optional<std::string> edgeID = selected->isEdge() ? std::optional(selected->id) : std::nullopt;
@@ -123,7 +123,7 @@ void NativeChainWorkspaceModel::applySourceMutation(const std::string& name, con
   const std::shared_ptr<Document> document = *document_;
   if (!source_ || !document) return;
   try {
-    ::ChainCanvasSnapshot next = source_->applyMutation(document->state()->graph.graphJSON, name, arguments, document->displayOptions());
+    ::ChainCanvasSnapshot next = source_->applyMutation(document->state()->graph->graphJSON, name, arguments, document->displayOptions());
     document->applySnapshot(std::move(next));
   } catch (const std::exception& error) {
     document->reportError(error);
@@ -147,10 +147,10 @@ bool NativeChainWorkspaceModel::applyEditorTextWith(const std::function<bool(Doc
   if (*applyingText_) applyingText_ = false;
   const std::shared_ptr<Document> document = *document_;
   if (!document) return false;
-  const std::string graphJSON = document->state()->graph.graphJSON;
+  const std::string graphJSON = document->state()->graph->graphJSON;
   const std::optional<EngineJSON> coupling = document->state()->graphCoupling;
   if (!apply(*document)) return false;
-  if (document->state()->graph.graphJSON == graphJSON && document->state()->graphCoupling == coupling) {
+  if (document->state()->graph->graphJSON == graphJSON && document->state()->graphCoupling == coupling) {
     refreshDerivedState();
     return true;
   }
@@ -168,7 +168,7 @@ void NativeChainWorkspaceModel::startEditorTextApply() {
   // is safe on any thread. Its result comes back on this thread through a watcher the model owns;
   // a model gone by then never hears of it.
   std::string text = document->state()->editorText;
-  const std::string graphJSON = document->state()->graph.graphJSON;
+  const std::string graphJSON = document->state()->graph->graphJSON;
   const ::ChainCanvasDisplayOptions options = document->displayOptions();
   ChainWorkspaceCoreAdapter::MeasureTextWidth measure = source_->native().measureTextWidth();
   // The canvas's plan is read here, on this thread; the worker lays the new chain out with it.
@@ -218,7 +218,7 @@ void NativeChainWorkspaceModel::finishEditorTextApply(std::uint64_t generation, 
   applyingText_ = false;
   const std::shared_ptr<Document> document = *document_;
   if (!started || document != started || !source_) return;
-  if (document->state()->editorText != text || document->state()->graph.graphJSON != graphJSON) return;
+  if (document->state()->editorText != text || document->state()->graph->graphJSON != graphJSON) return;
   if (!parsed) {
     document->reportError(std::runtime_error(error));
     return;
@@ -295,7 +295,7 @@ bool NativeChainWorkspaceModel::openLibraryEntry(const ChainLibraryEntry& entry,
   try {
     if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
     snapshot = source_->snapshot(prepared.snapshot.graphJSON,
-                                 {entry.probabilityDisplay, document->state()->graph.selfLoopDisplay, *document->curveStrength(), false});
+                                 {entry.probabilityDisplay, document->state()->graph->selfLoopDisplay, *document->curveStrength(), false});
   } catch (const std::exception& error) {
     document->reportError(error);
     return false;

@@ -116,7 +116,7 @@ void NativeChainWorkspaceModel::runCanvasPull(bool opening) {
     const std::shared_ptr<Document> shown = analysisRoute && *analysisDocument_ ? *analysisDocument_ : document;
     const ::ChainCanvasSnapshot graph = shown->state()->graph;
     const ChainBounds canvasBounds = document->state()->viewport ? *document->state()->viewport
-                                                                 : canvasViewport(document->state()->graph.graphJSON, *canvas);
+                                                                 : canvasViewport(document->state()->graph->graphJSON, *canvas);
     if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
     const ChainBounds panelBounds = source_->graphBounds(graph.graphJSON, analysisRoute ? 1.12 : 1);
     const QRectF canvasFrame = frameIn(*canvas, *overlay);

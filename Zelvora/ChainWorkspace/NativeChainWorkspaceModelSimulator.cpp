@@ -45,7 +45,7 @@ NativeSimulationEndCondition::StateSet stateSet(const std::vector<std::string>& 
 } // namespace
 
 Recorder::Context NativeChainWorkspaceModel::transitionContext() const {
-  const std::size_t states = *document_ ? (*document_)->state()->graph.nodes.size() : 0;
+  const std::size_t states = *document_ ? (*document_)->state()->graph->nodes.size() : 0;
   return {{"implementation", "native-chain"},
           {"states", std::to_string(states)},
           {"scope", "admitted-action-through-two-settled-display-callbacks"}};
@@ -191,9 +191,9 @@ void NativeChainWorkspaceModel::runSimulatorHandoff() {
   const QRectF stageFrame = frameIn(*stage, *overlay);
   try {
     const ChainBounds sourceBounds = document->state()->viewport ? *document->state()->viewport
-                                                                 : canvasViewport(document->state()->graph.graphJSON, *canvas);
+                                                                 : canvasViewport(document->state()->graph->graphJSON, *canvas);
     if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
-    const ChainBounds destinationBounds = source_->graphBounds(simulated->state()->graph.graphJSON, 1);
+    const ChainBounds destinationBounds = source_->graphBounds(simulated->state()->graph->graphJSON, 1);
     startSimulatorHandoff(true, canvasFrame, stageFrame, sourceBounds, destinationBounds);
   } catch (const std::exception& error) {
     simulatorError_ = std::string(error.what());
@@ -260,9 +260,9 @@ void NativeChainWorkspaceModel::closeSimulator() {
   const QRectF canvasFrame = frameIn(*canvas, *overlay);
   try {
     if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
-    const ChainBounds sourceBounds = source_->graphBounds(simulated->state()->graph.graphJSON, 1);
+    const ChainBounds sourceBounds = source_->graphBounds(simulated->state()->graph->graphJSON, 1);
     const ChainBounds destinationBounds = document->state()->viewport ? *document->state()->viewport
-                                                                      : canvasViewport(document->state()->graph.graphJSON, *canvas);
+                                                                      : canvasViewport(document->state()->graph->graphJSON, *canvas);
     startSimulatorHandoff(false, stageFrame, canvasFrame, sourceBounds, destinationBounds);
   } catch (const std::exception& error) {
     simulatorError_ = std::string(error.what());
@@ -356,7 +356,7 @@ QCoro::Task<void> NativeChainWorkspaceModel::runConditionHandover(std::weak_ptr<
     if (condition) {
       NativeSimulationEndCondition::StateSet ids;
       if (const auto& document = *model->document_)
-        for (const auto& node : document->state()->graph.nodes) ids.insert(node.id);
+        for (const auto& node : document->state()->graph->nodes) ids.insert(node.id);
       try {
         NativeSimulationConfigurationBuilder::validateEndCondition(ids, *condition);
       } catch (const std::exception&) {

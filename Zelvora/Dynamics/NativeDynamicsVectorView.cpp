@@ -123,7 +123,7 @@ void NativeDynamicsVectorView::buildRows() {
 
   const ChainDynamicsController::CardState state = controller_->selectedCardState();
   const bool hasRows = state.result && !state.result->rows.empty();
-  const std::size_t count = hasRows ? state.result->rows.size() : document_->state().value().graph.nodes.size();
+  const std::size_t count = hasRows ? state.result->rows.size() : document_->state().value().graph->nodes.size();
   const NativeDynamicsVectorLines shape = NativeDynamicsVectorLines::make(count);
   QFont bracketFont = ZelvoraPalette::timesFont(32);
   bracketFont.setWeight(QFont::Light);

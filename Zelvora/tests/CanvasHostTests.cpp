@@ -96,14 +96,14 @@ TEST(ChainCanvasHost, FollowsItsDocumentAndItsEnabledState) {
   auto first = fixture.document(twoStates);
   ChainCanvasHost* host = fixture.host(first, 1);
   ASSERT_TRUE(host->view().viewport().has_value());
-  const auto graphOf = [&] { return host->view().graph() ? host->view().graph()->text : std::string(); };
-  EXPECT_EQ(graphOf(), first->state()->graph.text);
+  const auto graphOf = [&] { return host->view().graph() ? (*host->view().graph())->text : std::string(); };
+  EXPECT_EQ(graphOf(), first->state()->graph->text);
 
   // An applied edit reaches the canvas on the turn after the document announces it.
   first->setEditorText("directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 4 0\nedge A B 1\nedge B C 1\nedge C A 1");
   ASSERT_TRUE(first->applyEditorText());
   settle();
-  EXPECT_EQ(graphOf(), first->state()->graph.text);
+  EXPECT_EQ(graphOf(), first->state()->graph->text);
 
   host->setEnabled(false);
   settle();
@@ -116,7 +116,7 @@ TEST(ChainCanvasHost, FollowsItsDocumentAndItsEnabledState) {
   auto second = fixture.document("directed\ncartesian\nnode X 0 0\nedge X X 1");
   host->setDocument(second);
   settle();
-  EXPECT_EQ(graphOf(), second->state()->graph.text);
+  EXPECT_EQ(graphOf(), second->state()->graph->text);
   EXPECT_EQ(fixture.ready.size(), 1u);
 }
 
@@ -216,7 +216,7 @@ TEST(GraphsCanvasHost, PaintsThroughItsDocumentAtTheCombinedOpacity) {
   EXPECT_EQ(host->view().accessibleName(), "Editable graph diagram");
   EXPECT_EQ(ready, std::vector<QWidget*>{&host->view()});
   ASSERT_TRUE(host->view().graph().has_value());
-  EXPECT_EQ(host->view().graph()->text, document->canvasSourceText());
+  EXPECT_EQ((*host->view().graph())->text, document->canvasSourceText());
 }
 
 }  // namespace

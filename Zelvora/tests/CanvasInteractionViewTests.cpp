@@ -290,7 +290,7 @@ TEST_F(CanvasPointer, AMovedNodePreviewsOnceAFrameAndCommitsToItsGridTarget) {
   clock->frame();
   clock->frame();
   EXPECT_EQ(source->calls, Strings{"preview a 1.96667 -0.05"});  // the frame's last position, once
-  EXPECT_NEAR(view->graph()->nodes[0].x, 118.0 / 60, 1e-12);
+  EXPECT_NEAR((*view->graph())->nodes[0].x, 118.0 / 60, 1e-12);
 
   release(a + QPointF(118, 3));
   EXPECT_EQ(source->calls, (Strings{"preview a 1.96667 -0.05", "move a 2 0"}));

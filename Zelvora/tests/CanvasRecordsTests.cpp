@@ -111,7 +111,7 @@ TEST(CanvasGraphValueProvider, AnswersThroughTheDocumentUntilItGoesAway) {
   const ::ChainCanvasDisplayOptions decimals{"decimal", "show", 0.55, false};
   auto document = ChainWorkspaceDocument::make(source.parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A B 1\nedge B A 1", decimals),
                                                source.editOperations(), 0.55);
-  const std::string json = document->state()->graph.graphJSON;
+  const std::string json = document->state()->graph->graphJSON;
   const CanvasGraphValueProvider provider = canvasGraphValueProvider(document);
 
   const std::optional<zelvora::EngineJSON> value = provider(json);

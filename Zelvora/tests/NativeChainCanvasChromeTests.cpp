@@ -62,7 +62,7 @@ TEST(NativeChainCanvasSummary, CountsSelfLoopsVisibleEdgesAndStatesUnderEachDisp
   EXPECT_EQ(summary.lines()[2], "Total States: 4");
   for (QAbstractButton* button : summary.displayButtons())
     if (button->accessibleName() == "Hide") button->click();
-  EXPECT_EQ(document->state()->graph.selfLoopDisplay, "hide");
+  EXPECT_EQ(document->state()->graph->selfLoopDisplay, "hide");
   summary.refresh();
   EXPECT_EQ(summary.lines()[0], "Self Loops (3):Show/Dim/Hide");
   EXPECT_EQ(summary.lines()[1], "Visible Edges: 7 (directed)");

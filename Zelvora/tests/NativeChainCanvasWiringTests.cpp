@@ -46,12 +46,12 @@ TEST_F(ChainCanvasWiring, FittingWithoutASourceFailsAndPlacingSendsTheShortestDe
   const NativeChainCanvasCallbacks callbacks(model);
   const ::ChainBounds bounds = callbacks.fitCanvasBounds(state(*model).graph, QSizeF(400, 300));
   EXPECT_LT(bounds.minX, bounds.maxX);
-  const std::size_t before = state(*model).graph.nodes.size();
+  const std::size_t before = state(*model).graph->nodes.size();
   callbacks.placeNode(QPointF(4, -2));
-  EXPECT_EQ(state(*model).graph.nodes.size(), before + 1);
+  EXPECT_EQ(state(*model).graph->nodes.size(), before + 1);
   // A point off the number line places nothing and says why.
   callbacks.placeNode(QPointF(std::numeric_limits<double>::infinity(), 0));
-  EXPECT_EQ(state(*model).graph.nodes.size(), before + 1);
+  EXPECT_EQ(state(*model).graph->nodes.size(), before + 1);
   EXPECT_TRUE(*(*model->document())->hasError());
 }
 
@@ -160,7 +160,7 @@ TEST_F(ChainCanvasWiring, TheSelectionGetsAnInspectorWhoseEditsReachTheModel) {
   name->setText("Start");
   emit name->textEdited("Start");
   emit name->returnPressed();
-  EXPECT_EQ(state(*model).graph.nodes.front().name, "Start");
+  EXPECT_EQ(state(*model).graph->nodes.front().name, "Start");
 
   model->selectNode("n2", false);
   area.refresh();
@@ -198,7 +198,7 @@ TEST_F(ChainCanvasWiring, AfterReturnRenamesAStateItsAddEdgeButtonStillStartsAnE
   QTest::keyClicks(name, "E");
   QTest::keyClick(name, Qt::Key_Return);
   settle();
-  EXPECT_EQ(state(*model).graph.nodes.front().name, "E");
+  EXPECT_EQ(state(*model).graph->nodes.front().name, "E");
   ASSERT_TRUE(area->positionedInspector()->isMenuVisible());
   // The keyboard stays in the field (made anew for the renamed state): typing goes on into it.
   name = area->inspector()->field(NativeChainInspector::Field::name("n1"));
@@ -207,7 +207,7 @@ TEST_F(ChainCanvasWiring, AfterReturnRenamesAStateItsAddEdgeButtonStillStartsAnE
   QTest::keyClick(screen, Qt::Key_2);
   QTest::keyClick(screen, Qt::Key_Return);
   settle();
-  EXPECT_EQ(state(*model).graph.nodes.front().name, "E2");
+  EXPECT_EQ(state(*model).graph->nodes.front().name, "E2");
   ASSERT_TRUE(area->positionedInspector()->isMenuVisible());
 
   QAbstractButton* addEdge = nullptr;

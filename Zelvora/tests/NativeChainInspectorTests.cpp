@@ -75,14 +75,14 @@ struct InspectorFixture {
 
   void apply(const std::string& operation, const zelvora::EngineJSON& arguments) {
     try {
-      document->applySnapshot(source.applyMutation(document->state()->graph.graphJSON, operation, arguments, options()));
+      document->applySnapshot(source.applyMutation(document->state()->graph->graphJSON, operation, arguments, options()));
     } catch (const std::exception& error) {
       document->reportError(error);
     }
   }
 
   std::string edgeID(const std::string& from, const std::string& to) const {
-    for (const auto& edge : document->state()->graph.edges)
+    for (const auto& edge : document->state()->graph->edges)
       if (edge.from == from && edge.to == to) return edge.id;
     return "";
   }
@@ -124,7 +124,7 @@ TEST(NativeChainInspector, ShowsNothingWithoutAMutationHandlerOrASelectedItem) {
   ASSERT_NE(shown.inspector->frame(), nullptr);
   EXPECT_EQ(shown.inspector->frame()->width(), 260);
   // After deleting the node the inspector shows nothing until its owner removes it.
-  shown.document->applySnapshot(shown.source.applyMutation(shown.document->state()->graph.graphJSON, "deleteNode",
+  shown.document->applySnapshot(shown.source.applyMutation(shown.document->state()->graph->graphJSON, "deleteNode",
                                                            zelvora::EngineJSON(zelvora::EngineJSON::Object{{"id", "n1"}}),
                                                            shown.options()));
   shown.settle();
@@ -230,7 +230,7 @@ TEST(NativeChainInspector, UniformNodesShowTheirShareInDisabledFields) {
   node.inspector->uniformBox()->click();
   EXPECT_EQ(node.sent, (std::vector<Sent>{{"uniform", R"({"id":"n1","uniform":false})"}}));
 
-  const std::string edgeID = node.document->state()->graph.edges.front().id;
+  const std::string edgeID = node.document->state()->graph->edges.front().id;
   InspectorFixture edge(text, Selection::edge(edgeID));
   QLineEdit* field = edge.field(Field::weight(edgeID));
   ASSERT_NE(field, nullptr);
@@ -247,7 +247,7 @@ TEST(NativeChainInspector, RowsListTheSelfLoopLastWithoutRoutingAndRoutingButton
     if (label->text() == "Self" || label->text().startsWith("to ")) destinations.push_back(label->text());
   EXPECT_EQ(destinations, (std::vector<QString>{"to B", "to C", "Self"}));
 
-  const auto& edges = fixture.document->state()->graph.edges;
+  const auto& edges = fixture.document->state()->graph->edges;
   std::string loop;
   std::string toB;
   for (const auto& edge : edges) {
@@ -265,7 +265,7 @@ TEST(NativeChainInspector, RowsListTheSelfLoopLastWithoutRoutingAndRoutingButton
 
 TEST(NativeChainInspector, TheEdgeInspectorNamesItsEndsAndSendsNewEndpoints) {
   InspectorFixture fixture("undirected\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 0 2\nedge A B\nedge B C", Selection::edge(""));
-  const std::string edgeID = fixture.document->state()->graph.edges.front().id;
+  const std::string edgeID = fixture.document->state()->graph->edges.front().id;
   fixture.inspector->setSelection(Selection::edge(edgeID));
   fixture.applies = false;
   const std::vector<QString> labels = fixture.labels();

@@ -146,7 +146,7 @@ TEST(NativeChainSourceSection, AnApplyErrorShowsInRedAndCopyRestoresTheAppliedTe
   DocumentFixture fixture;
   auto clock = std::make_shared<ManualFrameClock>();
   NativeChainSourceSection section(fixture.document, {}, nullptr, clock);
-  const std::string applied = fixture.document->state()->graph.text;
+  const std::string applied = fixture.document->state()->graph->text;
   fixture.document->setEditorText("directed\nnode A 0 0\nedge A Nowhere 1/0");
   section.refresh();
   EXPECT_TRUE(section.applyButton()->isEnabled());
@@ -233,7 +233,7 @@ TEST(NativeChainSidebar, WithoutCallbacksOnlyTheProbabilitySelectorRemainsAndItS
     if (choice->accessibleName() == "Hide") hide = choice;
   ASSERT_NE(hide, nullptr);
   hide->click();
-  EXPECT_EQ(fixture.document->state()->graph.probabilityDisplay, "hide");
+  EXPECT_EQ(fixture.document->state()->graph->probabilityDisplay, "hide");
   QCoreApplication::processEvents();
   EXPECT_EQ(fixture.sidebar->checker().cells().size(), 0u) << "the workspace hands the rows in";
 }
@@ -261,7 +261,7 @@ TEST(NativeChainSidebar, ALibraryChainIsDirtyOnlyWhenItsTextOrTheEditorDiffers) 
   EXPECT_EQ(NativeChainSidebar::editingIsDirty(*fixture.document, nullptr), std::nullopt);
   zelvora::ChainLibraryEntry entry;
   entry.name = "Saved";
-  entry.text = fixture.document->state()->graph.text;
+  entry.text = fixture.document->state()->graph->text;
   fixture.document->attachLibraryEntry(entry);
   EXPECT_EQ(NativeChainSidebar::editingIsDirty(*fixture.document, nullptr), false);
   EXPECT_EQ(NativeChainSidebar::editingIsDirty(*fixture.document, [](const zelvora::ChainLibraryEntry&) { return true; }), true);

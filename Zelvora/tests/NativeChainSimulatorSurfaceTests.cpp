@@ -108,7 +108,7 @@ class NativeChainSimulatorSurfaceTests : public ChainWorkspaceEngineFixture {
   }
 
   static std::string nodeID(const NativeChainWorkspaceModel& model, const std::string& name) {
-    for (const auto& node : state(model).graph.nodes)
+    for (const auto& node : state(model).graph->nodes)
       if (node.name == name) return node.id;
     return name;
   }

@@ -101,7 +101,7 @@ TEST_F(ChainWorkspaceModelLifecycle, ADraftThatCannotBeRestoredIsSetAsideSoThatN
   writer->stop();
   std::optional<ChainWorkspaceDraft> draft = ChainWorkspaceDraftStore::load(storageFolder());
   ASSERT_TRUE(draft.has_value());
-  draft->active.graph.graphJSON = "not a graph";
+  draft->active.graph.edit([](ChainCanvasSnapshot& graph) { graph.graphJSON = "not a graph"; });
   ChainWorkspaceDraftStore::save(*draft, storageFolder());
 
   auto failed = startModel();
@@ -328,13 +328,13 @@ TEST_F(ChainWorkspaceModelDerived, HiddenSelfLoopsCannotStaySelected) {
   auto model = startModel();
   std::string loop;
   std::string ordinary;
-  for (const auto& edge : state(*model).graph.edges) (edge.from == edge.to ? loop : ordinary) = edge.id;
+  for (const auto& edge : state(*model).graph->edges) (edge.from == edge.to ? loop : ordinary) = edge.id;
   ASSERT_FALSE(loop.empty());
   ASSERT_FALSE(ordinary.empty());
 
   model->handleEdgeClick(ordinary);
   (*model->preferences())->setSelfLoopDisplay("hide");
-  ASSERT_TRUE(spinUntil([&] { return state(*model).graph.selfLoopDisplay == "hide"; }, 5000));
+  ASSERT_TRUE(spinUntil([&] { return state(*model).graph->selfLoopDisplay == "hide"; }, 5000));
   QCoreApplication::processEvents();
   EXPECT_EQ(*model->selection(), NativeChainInspectorSelection::edge(ordinary));
   model->handleEdgeClick(loop);
@@ -345,7 +345,7 @@ TEST_F(ChainWorkspaceModelDerived, HiddenSelfLoopsCannotStaySelected) {
 TEST_F(ChainWorkspaceModelDerived, TheStartingDistributionIsReadyOnlyWhenItsMassesAddUp) {
   auto model = startModel();
   std::vector<ChainStartingMass> masses;
-  for (const auto& node : state(*model).graph.nodes) masses.push_back({node.id, "1/2", "1", "2"});
+  for (const auto& node : state(*model).graph->nodes) masses.push_back({node.id, "1/2", "1", "2"});
   model->applyStartingDistribution(masses);
   EXPECT_TRUE(*model->startingDistributionReady());
   masses.pop_back();
@@ -469,7 +469,7 @@ using ChainWorkspaceModelEditing = ChainWorkspaceModelFixture;
 
 // The id of the node with the name.
 std::string nodeID(const NativeChainWorkspaceModel& model, const std::string& name) {
-  for (const auto& node : (*model.document())->state()->graph.nodes)
+  for (const auto& node : (*model.document())->state()->graph->nodes)
     if (node.name == name) return node.id;
   return name;
 }
@@ -485,10 +485,10 @@ TEST_F(ChainWorkspaceModelEditing, ANodeClickWithAPendingSourceAddsTheEdgeOnce) 
   for (const Case& test : {Case{"undirected", "A", "B", false}, Case{"directed", "A", "B", true}, Case{"directed", "B", "B", true}}) {
     auto model = startModel();
     ASSERT_TRUE(edit(*model, test.mode + "\ncartesian\nnode A 0 0\nnode B 2 0\nedge B A"));
-    const std::size_t before = state(*model).graph.edges.size();
+    const std::size_t before = state(*model).graph->edges.size();
     model->setPendingEdgeFromID(nodeID(*model, test.pending));
     model->handleNodeClick(nodeID(*model, test.clicked));
-    EXPECT_EQ(state(*model).graph.edges.size(), before + (test.adds ? 1 : 0)) << test.mode << test.pending << test.clicked;
+    EXPECT_EQ(state(*model).graph->edges.size(), before + (test.adds ? 1 : 0)) << test.mode << test.pending << test.clicked;
     EXPECT_FALSE(model->pendingEdgeFromID()->has_value());
     EXPECT_FALSE(model->selection()->has_value());
     model->stop();
@@ -503,13 +503,13 @@ TEST_F(ChainWorkspaceModelEditing, RapidEdgesAndEscapeStepBackOneLevelAtATime) {
   document->openRapidEdge();
   model->handleNodeClick(b);
   EXPECT_EQ(state(*model).rapidEdgeSourceID, b);
-  const std::size_t before = state(*model).graph.edges.size();
+  const std::size_t before = state(*model).graph->edges.size();
   model->handleNodeClick(a);
-  EXPECT_EQ(state(*model).graph.edges.size(), before + 1);
+  EXPECT_EQ(state(*model).graph->edges.size(), before + 1);
   EXPECT_EQ(state(*model).rapidEdgeError, "");
   model->handleNodeClick(a);
   EXPECT_EQ(state(*model).rapidEdgeError, "Edge already exists.");
-  EXPECT_EQ(state(*model).graph.edges.size(), before + 1);
+  EXPECT_EQ(state(*model).graph->edges.size(), before + 1);
 
   EXPECT_TRUE(model->handleCanvasCommand(CanvasInputCommand::escape));
   EXPECT_TRUE(state(*model).rapidEdgeOpen);
@@ -517,14 +517,14 @@ TEST_F(ChainWorkspaceModelEditing, RapidEdgesAndEscapeStepBackOneLevelAtATime) {
   EXPECT_FALSE(state(*model).rapidEdgeOpen);
   EXPECT_FALSE(model->handleCanvasCommand(CanvasInputCommand::escape));
 
-  model->handleEdgeClick(state(*model).graph.edges.front().id);
+  model->handleEdgeClick(state(*model).graph->edges.front().id);
   EXPECT_FALSE(model->handleCanvasCommand(CanvasInputCommand::deleteSelectedNode));
   model->handleNodeClick(b);
   EXPECT_EQ(*model->selection(), NativeChainInspectorSelection::node(b));
   ASSERT_TRUE(model->edgeRedrawRequest()->has_value());
   EXPECT_EQ((*model->edgeRedrawRequest())->nodeID, b);
   EXPECT_TRUE(model->handleCanvasCommand(CanvasInputCommand::deleteSelectedNode));
-  EXPECT_EQ(state(*model).graph.nodes.size(), 1u);
+  EXPECT_EQ(state(*model).graph->nodes.size(), 1u);
   EXPECT_FALSE(model->selection()->has_value());
 }
 
@@ -533,7 +533,7 @@ TEST_F(ChainWorkspaceModelEditing, AppliedTextKeepsTheSelectionOnlyWhenTheChainI
   auto document = *model->document();
   model->selectNode("A", false);
   const std::uint64_t fits = *document->fitRequestID();
-  document->setEditorText(state(*model).graph.text);
+  document->setEditorText(state(*model).graph->text);
   EXPECT_TRUE(model->applyEditorText());
   EXPECT_TRUE(model->selection()->has_value());
   EXPECT_EQ(*document->fitRequestID(), fits);
@@ -575,7 +575,7 @@ TEST_F(ChainWorkspaceModelEditing, AnApplyDrawnOnTheWorkerKeepsTheOldChainDrawnA
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const auto drawn = [&] { return host->renderer().graph() ? host->renderer().graph()->snapshot().text : std::string(); };
-  const std::string original = state(*model).graph.text;
+  const std::string original = state(*model).graph->text;
   ASSERT_TRUE(spinUntil([&] { return drawn() == original; }));
   EXPECT_FALSE(*model->applyingText());
 
@@ -585,20 +585,20 @@ TEST_F(ChainWorkspaceModelEditing, AnApplyDrawnOnTheWorkerKeepsTheOldChainDrawnA
   document->setEditorText(edited);
   model->startEditorTextApply();
   EXPECT_TRUE(*model->applyingText());
-  EXPECT_EQ(state(*model).graph.text, original);
+  EXPECT_EQ(state(*model).graph->text, original);
   // Until the newer chain is ready the old one stays, in the document and on the canvas.
   while (*model->applyingText()) {
-    EXPECT_EQ(state(*model).graph.text, original);
+    EXPECT_EQ(state(*model).graph->text, original);
     EXPECT_EQ(drawn(), original);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
-  EXPECT_EQ(state(*model).graph.nodes.size(), 3u);
-  EXPECT_EQ(state(*model).editorText, state(*model).graph.text);
+  EXPECT_EQ(state(*model).graph->nodes.size(), 3u);
+  EXPECT_EQ(state(*model).editorText, state(*model).graph->text);
   EXPECT_FALSE(*document->hasError());
-  EXPECT_TRUE(spinUntil([&] { return drawn() == state(*model).graph.text; }));
+  EXPECT_TRUE(spinUntil([&] { return drawn() == state(*model).graph->text; }));
   // Only the newer chain was applied: one undo step leads back to the original.
   document->undo();
-  EXPECT_EQ(state(*model).graph.text, original);
+  EXPECT_EQ(state(*model).graph->text, original);
 }
 
 TEST_F(ChainWorkspaceModelEditing, AnApplyOnTheWorkerEndsAsTheSynchronousOneOrGivesWayToNewerEdits) {
@@ -614,7 +614,7 @@ TEST_F(ChainWorkspaceModelEditing, AnApplyOnTheWorkerEndsAsTheSynchronousOneOrGi
       {"a chain text", edited, nullptr, true, false},
       {"a text that does not parse", "directed\nedge", nullptr, false, true},
       {"typed on meanwhile", edited, [](ChainWorkspaceDocument& d) { d.setEditorText(edited + "\nedge A C"); }, false, false},
-      {"the chain edited meanwhile", edited, [](ChainWorkspaceDocument& d) { d.moveNode(d.state()->graph.nodes.front().id, 7, 7); },
+      {"the chain edited meanwhile", edited, [](ChainWorkspaceDocument& d) { d.moveNode(d.state()->graph->nodes.front().id, 7, 7); },
        false, false},
   };
   for (const Case& c : cases) {
@@ -647,7 +647,7 @@ TEST_F(ChainWorkspaceModelEditing, AnApplyOnTheWorkerEndsAsTheSynchronousOneOrGi
 TEST_F(ChainWorkspaceModelEditing, ABuiltChainReplacesTheChainAndEndsTheSelection) {
   auto model = startModel();
   auto document = *model->document();
-  model->selectNode(state(*model).graph.nodes.front().id, false);
+  model->selectNode(state(*model).graph->nodes.front().id, false);
   model->applyStartingDistribution(std::vector<ChainStartingMass>{});
   document->setViewport({-5, -5, 5, 5});
   const ChainBuilderKind kind(ChainBuilderKind::random);
@@ -655,7 +655,7 @@ TEST_F(ChainWorkspaceModelEditing, ABuiltChainReplacesTheChainAndEndsTheSelectio
       std::string(kind.rawValue()), engineJSONFromChainValue(ChainValue::object(kind.catalogParameters())), document->displayOptions(),
       [] { return 0.25; });
   model->applyGeneratedChain(built);
-  EXPECT_EQ(state(*model).graph.graphJSON, built.snapshot.graphJSON);
+  EXPECT_EQ(state(*model).graph->graphJSON, built.snapshot.graphJSON);
   EXPECT_FALSE(model->selection()->has_value());
   EXPECT_FALSE(model->startingDistribution()->has_value());
   EXPECT_FALSE(state(*model).viewport) << "the canvas fits the built chain";
@@ -676,7 +676,7 @@ TEST_F(ChainWorkspaceModelEditing, TheInspectorAttachesBesideTheSelection) {
   model->setCanvasView(canvas);
   const QRectF container(0, 0, 900, 700);
   EXPECT_FALSE(model->selectionAnchor(container, QSizeF(200, 150)));
-  model->selectNode(state(*model).graph.nodes.front().id, false);
+  model->selectNode(state(*model).graph->nodes.front().id, false);
   const std::optional<QPointF> anchor = model->selectionAnchor(container, QSizeF(200, 150));
   ASSERT_TRUE(anchor);
   EXPECT_TRUE(container.contains(*anchor));
@@ -765,9 +765,9 @@ TEST_F(ChainWorkspaceModelKeys, CommandKeysEditTheChain) {
   ASSERT_TRUE(edit(*model, edited));
   EXPECT_TRUE(*document->canUndo());
   EXPECT_TRUE(press(*model, Qt::Key_Z, Qt::ControlModifier));
-  EXPECT_EQ(state(*model).graph.nodes.size(), 2u);
+  EXPECT_EQ(state(*model).graph->nodes.size(), 2u);
   EXPECT_TRUE(press(*model, Qt::Key_Y, Qt::MetaModifier));
-  EXPECT_EQ(state(*model).graph.nodes.size(), 3u);
+  EXPECT_EQ(state(*model).graph->nodes.size(), 3u);
 
   const QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
   const QKeyEvent saveAs(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);

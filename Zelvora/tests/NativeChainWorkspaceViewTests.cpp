@@ -146,7 +146,7 @@ TEST_F(NativeChainWorkspaceViewTests, TheSelectionsInspectorLiesOverTheCanvasCor
   document->setViewport({-5, -7.57, 3.2, 0.4});
   settle();
   std::string b;
-  for (const auto& node : state(*model).graph.nodes)
+  for (const auto& node : state(*model).graph->nodes)
     if (node.name == "B") b = node.id;
   model->handleNodeClick(b);
   ASSERT_TRUE(spinUntil([&] { return area.inspector() && area.positionedInspector()->isMenuVisible(); }));
@@ -169,7 +169,7 @@ TEST_F(NativeChainWorkspaceViewTests, EachStateClickedInTurnShowsItsInspectorAnd
   ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
   NativeChainCanvasArea& area = *screen.canvasArea();
   std::vector<std::string> ids;
-  for (const auto& node : state(*model).graph.nodes) ids.push_back(node.id);
+  for (const auto& node : state(*model).graph->nodes) ids.push_back(node.id);
   ASSERT_GE(ids.size(), 2u);
   // The open inspector is handed from state to state, and back to the first one.
   for (const std::string& id : {ids[0], ids[1], ids[0]}) {
@@ -209,7 +209,7 @@ TEST_F(NativeChainWorkspaceViewTests, OverAStartedModelItShowsTheSidebarTheDefau
   EXPECT_EQ(screen.toastStack()->mapTo(&screen, QPoint(0, 0)).x(), 380);
   EXPECT_EQ(screen.toastStack()->width(), 1200 - 380);
   std::vector<std::string> names;
-  for (const auto& node : state(*model).graph.nodes) names.push_back(node.name);
+  for (const auto& node : state(*model).graph->nodes) names.push_back(node.name);
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
   NativeChainCanvasToolbar& toolbar = screen.canvasArea()->toolbar();
   for (QWidget* control : std::initializer_list<QWidget*>{toolbar.analyzeButton(), toolbar.simulateButton(), toolbar.builderButton(),
@@ -220,7 +220,7 @@ TEST_F(NativeChainWorkspaceViewTests, OverAStartedModelItShowsTheSidebarTheDefau
 
   // B has no way out: repairing it floats its repair panel, 560 wide, over the covered canvas.
   std::string b;
-  for (const auto& node : state(*model).graph.nodes)
+  for (const auto& node : state(*model).graph->nodes)
     if (node.name == "B") b = node.id;
   screen.sidebarCallbacks().onFixProbability(b);
   ASSERT_TRUE(spinUntil([&] { return panelIn<NativeChainProbabilityRepairView>(screen.toolLayer()) != nullptr; }));
@@ -529,7 +529,7 @@ TEST_F(NativeChainWorkspaceViewTests, AContinuationOfferShowsItsPanelInTheCoordi
   EXPECT_TRUE(coordinates->continuationPointers().empty());
   EXPECT_FALSE(state(*model).libraryEntry.has_value());
   std::vector<std::string> names;
-  for (const auto& node : state(*model).graph.nodes) names.push_back(node.name);
+  for (const auto& node : state(*model).graph->nodes) names.push_back(node.name);
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
   ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("coordinates") == 0; }));
   ASSERT_TRUE(spinUntil([&] { return !*screen.coordinatePresence().isMounted; }));
@@ -628,7 +628,7 @@ TEST_F(NativeChainWorkspaceViewTests, TheClearConfirmationClearsTheDraftAndCompl
   EXPECT_FALSE(*model->clearConfirmation());
   EXPECT_TRUE(session->completed);
   std::vector<std::string> names;
-  for (const auto& node : state(*model).graph.nodes) names.push_back(node.name);
+  for (const auto& node : state(*model).graph->nodes) names.push_back(node.name);
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
   ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("clear") == 0; }));
   EXPECT_EQ(screen.modalFocus().sessions.count("clear"), 0u);
@@ -755,7 +755,7 @@ TEST_F(NativeChainWorkspaceViewTests, TheBuilderGeneratesIntoTheWorkspaceAndComp
   ASSERT_NE(nodes, nullptr);
   QTest::keyClicks(&nodes->field(), "6");
   QTest::keyClick(&nodes->field(), Qt::Key_Return);
-  EXPECT_EQ(state(*model).graph.nodes.size(), 6u);
+  EXPECT_EQ(state(*model).graph->nodes.size(), 6u);
   EXPECT_FALSE(*model->builderVisible());
   EXPECT_TRUE(session->completed);
   ASSERT_TRUE(spinUntil([&] { return screen.modalFocus().mounted.count("builder") == 0; }));

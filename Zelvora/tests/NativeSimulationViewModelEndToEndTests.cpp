@@ -56,7 +56,7 @@ protected:
   }
 
   static std::string idOf(const ChainWorkspaceDocument& document, std::string_view name) {
-    for (const auto& node : document.state()->graph.nodes)
+    for (const auto& node : document.state()->graph->nodes)
       if (node.name == name) return node.id;
     return "";
   }

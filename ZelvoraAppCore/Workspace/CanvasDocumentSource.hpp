@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Canvas/ChainCanvasSnapshot.hpp"
+#include "Canvas/SharedChainCanvasSnapshot.hpp"
 #include "Chain/ChainPoint.hpp"
 
 namespace zelvora {
@@ -18,6 +19,10 @@ public:
 
   // The drag preview while one is set, otherwise the committed graph.
   virtual const ChainCanvasSnapshot& canvasSnapshot() const = 0;
+  // The same, where the document holds it shared: keeping it copies nothing, and its revision
+  // tells whether it is the snapshot seen before without comparing them. None where the document
+  // holds it otherwise.
+  virtual std::optional<SharedChainCanvasSnapshot> sharedCanvasSnapshot() const { return std::nullopt; }
   // The viewport the document stored for the canvas; none when none was stored.
   virtual std::optional<ChainBounds> viewport() const = 0;
   virtual bool canvasCanUndo() const = 0;

@@ -16,9 +16,9 @@ using Kind = ChainWorkspaceLibraryController::Kind;
 
 // Whether a chain parked in a mode not shown holds work the library has not saved.
 bool parkedDraftIsUnsaved(const ModeDraft& draft, const ChainLibraryBaseline& baseline) {
-  if (!canonicallyEquivalent(draft.graph.text, draft.savedGraphText.value_or(baseline.text))) return true;
+  if (!canonicallyEquivalent(draft.graph->text, draft.savedGraphText.value_or(baseline.text))) return true;
   if (!canonicallyEquivalent(draft.settings, draft.savedSettings.value_or(baseline.settings))) return true;
-  if (!canonicallyEquivalent(draft.editorText, draft.graph.text)) return true;
+  if (!canonicallyEquivalent(draft.editorText, draft.graph->text)) return true;
   if (!draft.libraryEntry && draft.basedOnName.empty()) return !trimmingWhitespaceAndNewlines(draft.name).empty();
   return false;
 }
@@ -36,7 +36,7 @@ ChainWorkspaceCoordinateController::ChainWorkspaceCoordinateController(
   const std::weak_ptr<ChainWorkspaceDocument> weakDocument = document_;
   const std::weak_ptr<ChainWorkspaceLibraryController> weakLibrary = library_;
   document_->draftSettingsSerializer = [tools = tools_](const State& state) {
-    return tools->libraryDocumentJSON(state.graph.graphJSON, state.angularDivisionsPreference, state.graphCoupling);
+    return tools->libraryDocumentJSON(state.graph->graphJSON, state.angularDivisionsPreference, state.graphCoupling);
   };
   document_->modeDraftContext = [weakLibrary, capture = captureCalculatorHistory_](const State& state) {
     ChainWorkspaceDocument::ModeDraftContext context;
@@ -54,7 +54,7 @@ ChainWorkspaceCoordinateController::ChainWorkspaceCoordinateController(
     if (!document || !library) return false;
     const State& state = *document->state();
     for (const auto& [key, draft] : state.modeDrafts) {
-      if (canonicallyEquivalent(key, state.graph.grid)) continue;
+      if (canonicallyEquivalent(key, state.graph->grid)) continue;
       if (parkedDraftIsUnsaved(draft, library->baseline(draft.identityToken))) return true;
     }
     return false;
@@ -124,7 +124,7 @@ QCoro::Task<void> ChainWorkspaceCoordinateController::switchGrid(std::string req
   try {
     if (draft) {
       try {
-        entering = document_->operations().parse(draft->graph.text, document_->displayOptions());
+        entering = document_->operations().parse(draft->graph->text, document_->displayOptions());
       } catch (...) {
         consumeTargetDraft = true;
       }
@@ -223,7 +223,7 @@ void ChainWorkspaceCoordinateController::setAngularDivisions(std::int64_t count,
   const std::string polarAxis = state.polarAxisPreference;
   ::ChainCanvasSnapshot converted;
   try {
-    const std::string json = tools_->changingAngularDivisions(state.graph.graphJSON, state.angularDivisionsPreference, count, polarAxis);
+    const std::string json = tools_->changingAngularDivisions(state.graph->graphJSON, state.angularDivisionsPreference, count, polarAxis);
     converted = document_->operations().snapshot(json, document_->displayOptions());
   } catch (...) {
     showError(std::current_exception());
@@ -240,7 +240,7 @@ void ChainWorkspaceCoordinateController::setPolarAxis(const std::string& axis) {
   ::ChainCanvasSnapshot converted;
   try {
     // The graph text carries the axis the document currently prefers.
-    EngineJSON graph = EngineJSON::decode(state.graph.graphJSON);
+    EngineJSON graph = EngineJSON::decode(state.graph->graphJSON);
     if (EngineJSON::Object* members = graph.objectPayload()) members->insert_or_assign("polarAxis", EngineJSON(state.polarAxisPreference));
     const std::string json = tools_->changingPolarAxis(graph.encode(), axis);
     converted = document_->operations().snapshot(json, document_->displayOptions());

@@ -66,7 +66,7 @@ public:
 
   std::int64_t angularDivisions() const { return document_->state()->angularDivisionsPreference; }
   const std::string& polarAxis() const { return document_->state()->polarAxisPreference; }
-  const std::string& grid() const { return document_->state()->graph.grid; }
+  const std::string& grid() const { return document_->state()->graph->grid; }
 
   // "polar" means polar, anything else cartesian. Ends when the switch is done, refused or
   // abandoned.

@@ -119,14 +119,18 @@ bool ChainWorkspaceDocument::hasNode(const ::ChainCanvasSnapshot& snapshot, cons
 }
 
 ::ChainCanvasDisplayOptions ChainWorkspaceDocument::displayOptions() const {
-  return {state_->graph.probabilityDisplay, state_->graph.selfLoopDisplay, *curveStrength_, curvatureEditing_};
+  return {state_->graph->probabilityDisplay, state_->graph->selfLoopDisplay, *curveStrength_, curvatureEditing_};
 }
 
-bool ChainWorkspaceDocument::hasUnappliedText() const { return !sameText(state_->editorText, state_->graph.text); }
+bool ChainWorkspaceDocument::hasUnappliedText() const { return !sameText(state_->editorText, state_->graph->text); }
 
-const ::ChainCanvasSnapshot& ChainWorkspaceDocument::canvasSnapshot() const { return *preview_ ? **preview_ : state_->graph; }
+const ::ChainCanvasSnapshot& ChainWorkspaceDocument::canvasSnapshot() const { return *preview_ ? ***preview_ : *state_->graph; }
 
-std::optional<EngineJSON> ChainWorkspaceDocument::currentGraphValue() { return graphValueForJSON(state_->graph.graphJSON); }
+std::optional<::SharedChainCanvasSnapshot> ChainWorkspaceDocument::sharedCanvasSnapshot() const {
+  return *preview_ ? **preview_ : state_->graph;
+}
+
+std::optional<EngineJSON> ChainWorkspaceDocument::currentGraphValue() { return graphValueForJSON(state_->graph->graphJSON); }
 
 std::optional<EngineJSON> ChainWorkspaceDocument::graphValueForJSON(const std::string& json) {
   if (graphValueCache_ && graphValueCache_->first == json) return graphValueCache_->second;
@@ -170,7 +174,7 @@ ChainWorkspaceDocument::ModeDraft ChainWorkspaceDocument::makeModeDraft(bool use
   const ModeDraftContext context = modeDraftContext ? modeDraftContext(state) : ModeDraftContext{};
   ModeDraft draft;
   draft.graph = state.graph;
-  draft.editorText = useAppliedText ? state.graph.text : state.editorText;
+  draft.editorText = useAppliedText ? state.graph->text : state.editorText;
   draft.angularDivisionsPreference = state.angularDivisionsPreference;
   draft.name = state.name;
   draft.libraryEntry = state.libraryEntry;

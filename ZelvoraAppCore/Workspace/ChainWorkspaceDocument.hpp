@@ -11,6 +11,7 @@
 
 #include "Canvas/ChainCanvasDisplayOptions.hpp"
 #include "Canvas/ChainCanvasSnapshot.hpp"
+#include "Canvas/SharedChainCanvasSnapshot.hpp"
 #include "Chain/ChainPoint.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Library/ChainLibraryEntry.hpp"
@@ -41,7 +42,7 @@ public:
 
   // One chain parked by a coordinate-mode switch, as the workspace draft stores it.
   struct ModeDraft {
-    ::ChainCanvasSnapshot graph;
+    ::SharedChainCanvasSnapshot graph;
     std::string editorText;
     std::int64_t angularDivisionsPreference = 12;
     std::string name;
@@ -76,8 +77,9 @@ public:
 
   // The whole published state. Texts compare by canonical equivalence.
   struct State {
-    // The applied chain as drawn.
-    ::ChainCanvasSnapshot graph;
+    // The applied chain as drawn, shared by the states that hold it: a change of anything else (a
+    // viewport each frame of a pan) copies and compares none of it.
+    ::SharedChainCanvasSnapshot graph;
     // The chain-text editor's content; the graph's text when nothing is left unapplied.
     std::string editorText;
     std::string name;
@@ -130,7 +132,7 @@ public:
 
   ObjectWillChangePublisher& objectWillChange() const { return objectWillChange_; }
   const Published<State>& state() const { return state_; }
-  const Published<std::optional<::ChainCanvasSnapshot>>& preview() const { return preview_; }
+  const Published<std::optional<::SharedChainCanvasSnapshot>>& preview() const { return preview_; }
   const Published<std::uint64_t>& fitRequestID() const { return fitRequestID_; }
   const Published<std::string>& message() const { return message_; }
   const Published<bool>& hasError() const { return hasError_; }
@@ -152,6 +154,7 @@ public:
 
   // The canvas's view of the document.
   const ::ChainCanvasSnapshot& canvasSnapshot() const override;
+  std::optional<::SharedChainCanvasSnapshot> sharedCanvasSnapshot() const override;
   std::optional<::ChainBounds> viewport() const override { return state_->viewport; }
   bool canvasCanUndo() const override { return *canUndo_; }
   bool canvasCanRedo() const override { return *canRedo_; }
@@ -261,7 +264,7 @@ private:
 
   mutable ObjectWillChangePublisher objectWillChange_;
   Published<State> state_{objectWillChange_};
-  Published<std::optional<::ChainCanvasSnapshot>> preview_{objectWillChange_};
+  Published<std::optional<::SharedChainCanvasSnapshot>> preview_{objectWillChange_};
   Published<std::uint64_t> fitRequestID_{objectWillChange_, 0};
   Published<std::string> message_{objectWillChange_, ""};
   Published<bool> hasError_{objectWillChange_, false};

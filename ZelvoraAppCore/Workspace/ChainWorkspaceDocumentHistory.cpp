@@ -27,7 +27,7 @@ void ChainWorkspaceDocument::stepHistory(bool undo) {
   // The stepped entry's chain is drawn again with today's display settings.
   const auto prepare = [this](const HistoryEntry& entry) {
     HistoryEntry prepared = entry;
-    prepared.state.graph = source_.snapshot(entry.state.graph.graphJSON, displayOptions());
+    prepared.state.graph = source_.snapshot(entry.state.graph->graphJSON, displayOptions());
     return prepared;
   };
   const auto capture = [this](const HistoryEntry& entry) { return HistoryEntry{*state_, entry.includesRapidEdge}; };
@@ -56,7 +56,7 @@ void ChainWorkspaceDocument::stepHistory(bool undo) {
       restored.rapidEdgeReplacing = false;
     }
   }
-  if (!canonicallyEquivalent(restored.graph.grid, "polar")) restored.polarAxisPreference = current.polarAxisPreference;
+  if (!canonicallyEquivalent(restored.graph->grid, "polar")) restored.polarAxisPreference = current.polarAxisPreference;
   if (identityResolver) restored = identityResolver(restored);
 
   enterState(std::move(restored));

@@ -19,9 +19,9 @@ void ChainWorkspaceDocument::switchCoordinateMode(const ::ChainCanvasSnapshot& s
                                                   bool dropCurrentDraft, bool consumeTargetDraft) {
   std::map<std::string, ModeDraft> drafts = state_->modeDrafts;
   if (dropCurrentDraft)
-    drafts.erase(state_->graph.grid);
+    drafts.erase(state_->graph->grid);
   else
-    drafts.insert_or_assign(state_->graph.grid, makeModeDraft(false));
+    drafts.insert_or_assign(state_->graph->grid, makeModeDraft(false));
   if (consumeTargetDraft) drafts.erase(snapshot.grid);
 
   State next = freshState(snapshot);
@@ -55,7 +55,7 @@ void ChainWorkspaceDocument::startFreshCoordinateMode(const ::ChainCanvasSnapsho
 void ChainWorkspaceDocument::applyConvertedGraph(const ::ChainCanvasSnapshot& snapshot, std::int64_t angularDivisionsPreference,
                                                  const std::string& polarAxisPreference, bool recordsHistory) {
   if (recordsHistory) recordHistory(false);
-  const bool textChanged = !canonicallyEquivalent(snapshot.text, state_->graph.text);
+  const bool textChanged = !canonicallyEquivalent(snapshot.text, state_->graph->text);
   const bool overwritesUnapplied = textChanged && hasUnappliedText();
   State next = *state_;
   next.graph = snapshot;
@@ -75,7 +75,7 @@ void ChainWorkspaceDocument::restoreWorkspaceDraft(const ChainWorkspaceDraft& dr
                                             draft.preferences.polarEdgeCurveStrength, false};
   const ChainWorkspaceDocument::ModeDraft& active = draft.active;
   State restored;
-  restored.graph = source_.snapshot(active.graph.graphJSON, options);
+  restored.graph = source_.snapshot(active.graph->graphJSON, options);
   restored.editorText = active.editorText;
   restored.name = active.name;
   restored.libraryEntry = active.libraryEntry;

@@ -70,7 +70,7 @@ void ChainWorkspaceDocument::setEditorText(const std::string& text) {
 }
 
 std::string ChainWorkspaceDocument::discardEditorText() {
-  const std::string applied = state_->graph.text;
+  const std::string applied = state_->graph->text;
   change([&](State& state) { state.editorText = applied; });
   clearMessage();
   return applied;
@@ -94,7 +94,7 @@ void ChainWorkspaceDocument::clearPreview() { preview_ = std::nullopt; }
 
 void ChainWorkspaceDocument::previewNodeMove(const std::string& id, double x, double y) {
   try {
-    preview_ = source_.preview(state_->graph.graphJSON, id, x, y, displayOptions());
+    preview_ = source_.preview(state_->graph->graphJSON, id, x, y, displayOptions());
   } catch (const std::exception& error) {
     preview_ = std::nullopt;
     reportError(error);
@@ -104,7 +104,7 @@ void ChainWorkspaceDocument::previewNodeMove(const std::string& id, double x, do
 void ChainWorkspaceDocument::moveNode(const std::string& id, double x, double y) {
   ::ChainCanvasSnapshot moved;
   try {
-    moved = source_.move(state_->graph.graphJSON, id, x, y, displayOptions());
+    moved = source_.move(state_->graph->graphJSON, id, x, y, displayOptions());
   } catch (const std::exception& error) {
     preview_ = std::nullopt;
     reportError(error);
@@ -115,7 +115,7 @@ void ChainWorkspaceDocument::moveNode(const std::string& id, double x, double y)
 
 void ChainWorkspaceDocument::applySnapshot(::ChainCanvasSnapshot snapshot) {
   preview_ = std::nullopt;
-  if (snapshot.graphJSON == state_->graph.graphJSON) return;
+  if (snapshot.graphJSON == state_->graph->graphJSON) return;
   recordHistory(false);
   change([&](State& state) { state.graph = snapshot; });
   change([&](State& state) { state.editorText = snapshot.text; });
@@ -139,12 +139,12 @@ bool ChainWorkspaceDocument::applyEditorText() {
 }
 
 bool ChainWorkspaceDocument::applyParsedEditorText(::ChainCanvasSnapshot parsed) {
-  const bool generatedEdges = hasUndirectedModeEdges(graphValueForJSON(state_->graph.graphJSON));
-  if (!canonicallyEquivalent(parsed.text, state_->graph.text) || state_->graphCoupling || generatedEdges) {
+  const bool generatedEdges = hasUndirectedModeEdges(graphValueForJSON(state_->graph->graphJSON));
+  if (!canonicallyEquivalent(parsed.text, state_->graph->text) || state_->graphCoupling || generatedEdges) {
     std::map<std::string, ModeDraft> drafts = state_->modeDrafts;
-    if (!canonicallyEquivalent(parsed.grid, state_->graph.grid)) {
+    if (!canonicallyEquivalent(parsed.grid, state_->graph->grid)) {
       try {
-        drafts.insert_or_assign(state_->graph.grid, makeModeDraft(true));
+        drafts.insert_or_assign(state_->graph->grid, makeModeDraft(true));
       } catch (const std::exception& error) {
         reportError(error);
         return false;
@@ -154,13 +154,13 @@ bool ChainWorkspaceDocument::applyParsedEditorText(::ChainCanvasSnapshot parsed)
     next.modeDrafts = std::move(drafts);
     recordHistory(false, next);
     // The new graph, its text and what goes with it arrive as one change: each change copies the
-    // whole state, the drawn graph with it, and every observer compares it.
+    // whole state, and every observer hears of it and compares it.
     next.graph = std::move(parsed);
     takePolarPreferences(next, next.graph);
     next.graphCoupling.reset();
     next.liveParameters.reset();
     closeRapidEdge(next);
-    next.editorText = next.graph.text;
+    next.editorText = next.graph->text;
     state_.set(std::move(next));
     graphReplaced();
   } else {
@@ -175,9 +175,9 @@ bool ChainWorkspaceDocument::applyParsedEditorText(::ChainCanvasSnapshot parsed)
 void ChainWorkspaceDocument::applyGeneratedChain(const ChainWorkspaceBuiltGraph& prepared, bool resetViewport) {
   const ::ChainCanvasSnapshot& snapshot = prepared.snapshot;
   std::optional<ModeDraft> parked;
-  if (!canonicallyEquivalent(snapshot.grid, state_->graph.grid)) parked = makeModeDraft(true);
-  if (!canonicallyEquivalent(snapshot.text, state_->graph.text) || hasUnappliedText()) recordHistory(false);
-  if (parked) change([&](State& state) { state.modeDrafts.insert_or_assign(state.graph.grid, std::move(*parked)); });
+  if (!canonicallyEquivalent(snapshot.grid, state_->graph->grid)) parked = makeModeDraft(true);
+  if (!canonicallyEquivalent(snapshot.text, state_->graph->text) || hasUnappliedText()) recordHistory(false);
+  if (parked) change([&](State& state) { state.modeDrafts.insert_or_assign(state.graph->grid, std::move(*parked)); });
   change([&](State& state) { state.graph = snapshot; });
   graphReplaced();
   rememberPolarPreferences(snapshot);
@@ -256,7 +256,7 @@ void ChainWorkspaceDocument::rememberPolarPreferences(const ::ChainCanvasSnapsho
 void ChainWorkspaceDocument::restyle(const ::ChainCanvasDisplayOptions& options) {
   ::ChainCanvasSnapshot restyled;
   try {
-    restyled = source_.snapshot(state_->graph.graphJSON, options);
+    restyled = source_.snapshot(state_->graph->graphJSON, options);
   } catch (const std::exception& error) {
     reportError(error);
     return;
@@ -271,16 +271,16 @@ void ChainWorkspaceDocument::restyle(const ::ChainCanvasDisplayOptions& options)
 }
 
 void ChainWorkspaceDocument::setProbabilityDisplay(const std::string& value) {
-  restyle({value, state_->graph.selfLoopDisplay, *curveStrength_, false});
+  restyle({value, state_->graph->selfLoopDisplay, *curveStrength_, false});
 }
 
 void ChainWorkspaceDocument::setSelfLoopDisplay(const std::string& value) {
-  restyle({state_->graph.probabilityDisplay, value, *curveStrength_, false});
+  restyle({state_->graph->probabilityDisplay, value, *curveStrength_, false});
 }
 
 void ChainWorkspaceDocument::setCurveStrength(const std::string& probabilityDisplay, const std::string& selfLoopDisplay,
                                               double strength) {
-  if (canonicallyEquivalent(probabilityDisplay, state_->graph.probabilityDisplay) && canonicallyEquivalent(selfLoopDisplay, state_->graph.selfLoopDisplay) &&
+  if (canonicallyEquivalent(probabilityDisplay, state_->graph->probabilityDisplay) && canonicallyEquivalent(selfLoopDisplay, state_->graph->selfLoopDisplay) &&
       *curveStrength_ == strength)
     return;
   curveStrength_ = strength;

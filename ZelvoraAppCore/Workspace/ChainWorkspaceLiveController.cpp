@@ -8,23 +8,23 @@ ChainWorkspaceLiveController::ChainWorkspaceLiveController(ChainWorkspaceSource&
 
 void ChainWorkspaceLiveController::remember() {
   const ChainWorkspaceDocument::State& state = *document_.state();
-  liveGraphJSON_ = state.graph.graphJSON;
+  liveGraphJSON_ = state.graph->graphJSON;
   liveRecords_ = state.liveParameters;
   liveCoupling_ = state.graphCoupling;
 }
 
 void ChainWorkspaceLiveController::reload() {
   const ChainWorkspaceDocument::State& state = *document_.state();
-  if (liveGraphJSON_ && *liveGraphJSON_ == state.graph.graphJSON && liveRecords_ == state.liveParameters &&
+  if (liveGraphJSON_ && *liveGraphJSON_ == state.graph->graphJSON && liveRecords_ == state.liveParameters &&
       liveCoupling_ == state.graphCoupling)
     return;
-  const bool live = state.graphCoupling.has_value() || declaresParameters(state.graph.graphJSON);
+  const bool live = state.graphCoupling.has_value() || declaresParameters(state.graph->graphJSON);
   if (!live) {
     if (!parameters_->empty()) parameters_ = std::vector<ChainWorkspaceLiveParameter>{};
   } else {
     ChainWorkspaceLiveResult result;
     try {
-      result = source_.native().liveResult(state.graph.graphJSON, state.liveParameters, state.graphCoupling, std::nullopt,
+      result = source_.native().liveResult(state.graph->graphJSON, state.liveParameters, state.graphCoupling, std::nullopt,
                                            document_.displayOptions());
     } catch (const std::exception& error) {
       document_.reportError(error);
@@ -61,7 +61,7 @@ void ChainWorkspaceLiveController::edit(const std::string& name, const std::stri
   const EngineJSON change(EngineJSON::Object{{"name", EngineJSON(name)}, {"value", EngineJSON(value)}, {"reset", EngineJSON(reset)}});
   ChainWorkspaceLiveResult result;
   try {
-    result = source_.native().liveResult(state.graph.graphJSON, state.liveParameters, state.graphCoupling, change,
+    result = source_.native().liveResult(state.graph->graphJSON, state.liveParameters, state.graphCoupling, change,
                                          document_.displayOptions());
   } catch (const std::exception& error) {
     document_.reportError(error);

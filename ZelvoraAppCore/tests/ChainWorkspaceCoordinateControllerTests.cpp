@@ -81,7 +81,7 @@ TEST_F(ChainWorkspaceCoordinateControllerTest, EachModeKeepsItsOwnChain) {
 
   switchTo("POLAR"); // anything but "polar" is cartesian
   EXPECT_EQ(coordinates->grid(), "cartesian");
-  EXPECT_EQ(state().graph.text, window.source->parseSnapshot(twoStates, ChainLibraryWindow::displayOptions).text);
+  EXPECT_EQ(state().graph->text, window.source->parseSnapshot(twoStates, ChainLibraryWindow::displayOptions).text);
   EXPECT_EQ(state().name, "Walk");
   EXPECT_EQ(calculatorHistory, EngineJSON("two-state history"));
   EXPECT_FALSE(coordinates->hasContinuationOffer());
@@ -142,7 +142,7 @@ TEST_F(ChainWorkspaceCoordinateControllerTest, DecliningStartsTheModeAfresh) {
   EXPECT_FALSE(coordinates->hasContinuationOffer());
   EXPECT_TRUE(coordinates->continuationPointers().empty());
   EXPECT_FALSE(state().libraryEntry);
-  EXPECT_EQ(state().graph.text, window.starter.text);
+  EXPECT_EQ(state().graph->text, window.starter.text);
   EXPECT_FALSE(window.library->hasUnsavedChanges());
 }
 
@@ -155,7 +155,7 @@ TEST_F(ChainWorkspaceCoordinateControllerTest, DiscardingSwitchesWithoutAnOffer)
   EXPECT_TRUE(coordinates->continuationPointers().empty());
   switchTo("cartesian");
   EXPECT_FALSE(coordinates->hasContinuationOffer());
-  EXPECT_EQ(state().graph.text, window.starter.text);
+  EXPECT_EQ(state().graph->text, window.starter.text);
 }
 
 TEST_F(ChainWorkspaceCoordinateControllerTest, CancellingTheSaveSheetEndsTheSwitchInTheModeItLeft) {
@@ -195,8 +195,8 @@ TEST_F(ChainWorkspaceCoordinateControllerTest, AParkedChainThatNoLongerParsesIsD
   restored.preferences.selfLoopDisplay = "show";
   restored.polarAxis = "right";
   ChainWorkspaceDocument::ModeDraft broken = restored.active;
-  broken.graph.text = "directed\nnode A";
-  broken.editorText = broken.graph.text;
+  broken.graph.edit([](::ChainCanvasSnapshot& graph) { graph.text = "directed\nnode A"; });
+  broken.editorText = broken.graph->text;
   broken.name = "Walk";
   broken.libraryEntry = ChainLibraryEntry{"entry-1", "Walk", "walk", twoStates, "fraction"};
   broken.identityToken = "BROKEN";
@@ -210,7 +210,7 @@ TEST_F(ChainWorkspaceCoordinateControllerTest, AParkedChainThatNoLongerParsesIsD
   EXPECT_FALSE(state().libraryEntry);
   EXPECT_EQ(state().name, "");
   EXPECT_NE(state().identityToken, "BROKEN");
-  EXPECT_EQ(state().editorText, state().graph.text);
+  EXPECT_EQ(state().editorText, state().graph->text);
 }
 
 TEST_F(ChainWorkspaceCoordinateControllerTest, PolarSettingsChangeTheChainOnlyWhenTheyDiffer) {
@@ -222,10 +222,10 @@ TEST_F(ChainWorkspaceCoordinateControllerTest, PolarSettingsChangeTheChainOnlyWh
 
   coordinates->setAngularDivisions(8, true);
   EXPECT_EQ(coordinates->angularDivisions(), 8);
-  EXPECT_EQ(state().graph.angularDivisions, 8);
+  EXPECT_EQ(state().graph->angularDivisions, 8);
   coordinates->setPolarAxis("up");
   EXPECT_EQ(coordinates->polarAxis(), "up");
-  EXPECT_EQ(state().graph.polarAxis, "up");
+  EXPECT_EQ(state().graph->polarAxis, "up");
   EXPECT_EQ(window.document->undoCount(), undo + 2);
 
   window.document->setEditorText("directed\nnode A");

@@ -5,7 +5,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +77,7 @@ TEST_F(ChainWorkspaceDocumentTest, ANewDocumentTakesItsPolarPreferencesFromAPola
   }
   other.identityToken = state().identityToken;
   EXPECT_EQ(other, state());
-  EXPECT_EQ(state().editorText, state().graph.text);
+  EXPECT_EQ(state().editorText, state().graph->text);
   EXPECT_FALSE(*document->canUndo());
   EXPECT_EQ(*document->fitRequestID(), 0u);
 }
@@ -93,7 +95,7 @@ TEST_F(ChainWorkspaceDocumentTest, ModeDraftsWriteOnlyThePresentOptionalsAndRead
   document->setEditorText("unapplied");
   const ModeDraft applied = document->makeModeDraft(true);
   const ModeDraft edited = document->makeModeDraft(false);
-  EXPECT_EQ(applied.editorText, state().graph.text);
+  EXPECT_EQ(applied.editorText, state().graph->text);
   EXPECT_EQ(edited.editorText, "unapplied");
   EXPECT_EQ(applied.settings, "{\"angularDivisions\":12}");
 
@@ -144,8 +146,8 @@ TEST_F(ChainWorkspaceDocumentTest, CommittingASnapshotRecordsOnlyAChangedGraph) 
 
   document->moveNode("n2", 3, 0);
   EXPECT_EQ(document->undoCount(), 1u);
-  EXPECT_EQ(state().graph.nodes[1].x, 3);
-  EXPECT_EQ(state().editorText, state().graph.text);
+  EXPECT_EQ(state().graph->nodes[1].x, 3);
+  EXPECT_EQ(state().editorText, state().graph->text);
 
   document->moveNode("n2", 3.5, 0);
   EXPECT_EQ(*document->message(), "Cartesian node coordinates must be safe integers.");
@@ -182,7 +184,7 @@ TEST_F(ChainWorkspaceDocumentTest, ApplyingTheSameChainKeepsTheGraphUnlessItCarr
   EXPECT_FALSE(document->applyEditorText());
   EXPECT_TRUE(*document->hasError());
   EXPECT_EQ(applied, 1);
-  document->setEditorText(state().graph.text);
+  document->setEditorText(state().graph->text);
   EXPECT_FALSE(*document->hasError());
 }
 
@@ -192,14 +194,14 @@ TEST_F(ChainWorkspaceDocumentTest, ApplyingAChainOfAnotherGridParksTheCurrentOne
   const ::ChainCanvasSnapshot before = state().graph;
   applyText(polarUp);
   EXPECT_EQ(replaced, 1);
-  EXPECT_EQ(state().graph.grid, "polar");
+  EXPECT_EQ(state().graph->grid, "polar");
   EXPECT_EQ(state().angularDivisionsPreference, 8);
   EXPECT_EQ(state().polarAxisPreference, "up");
   ASSERT_EQ(state().modeDrafts.count("cartesian"), 1u);
   EXPECT_EQ(state().modeDrafts.at("cartesian").graph, before);
 
   document->undo();
-  EXPECT_EQ(state().graph.grid, "cartesian");
+  EXPECT_EQ(state().graph->grid, "cartesian");
   EXPECT_EQ(state().modeDrafts.count("cartesian"), 1u);
   EXPECT_EQ(state().polarAxisPreference, "up");  // a cartesian step keeps the current axis
   EXPECT_EQ(replaced, 2);
@@ -217,8 +219,8 @@ TEST_F(ChainWorkspaceDocumentTest, ApplyingANewChainPublishesItWholeOnce) {
   ASSERT_TRUE(document->applyEditorText());
   ASSERT_EQ(published.size(), 1u);
   const State& applied = published.front();
-  EXPECT_EQ(applied.graph.grid, "polar");
-  EXPECT_EQ(applied.editorText, applied.graph.text);
+  EXPECT_EQ(applied.graph->grid, "polar");
+  EXPECT_EQ(applied.editorText, applied.graph->text);
   EXPECT_EQ(applied.angularDivisionsPreference, 8);
   EXPECT_EQ(applied.polarAxisPreference, "up");
   EXPECT_FALSE(applied.rapidEdgeOpen);
@@ -227,7 +229,7 @@ TEST_F(ChainWorkspaceDocumentTest, ApplyingANewChainPublishesItWholeOnce) {
   EXPECT_EQ(applied, state());
   // One step back is to the chain as it was, with the text typed over it.
   document->undo();
-  EXPECT_EQ(state().graph.grid, "cartesian");
+  EXPECT_EQ(state().graph->grid, "cartesian");
   EXPECT_EQ(state().editorText, polarUp);
 }
 
@@ -240,6 +242,54 @@ TEST_F(ChainWorkspaceDocumentTest, ViewportAndFitPublishOnlyChanges) {
   EXPECT_FALSE(state().viewport.has_value());
   EXPECT_EQ(publishesDuring([&] { document->requestFit(); }), 0);
   EXPECT_EQ(publishesDuring([&] { document->setViewport(bounds); }), 1);
+}
+
+// The canvas skips comparing a snapshot of the revision it drew last: every change of the drawn
+// chain, the preview's included, must come under a new revision, and nothing else may make one.
+TEST_F(ChainWorkspaceDocumentTest, TheCanvasSnapshotsRevisionChangesExactlyWhenTheDrawnChainDoes) {
+  const struct Step {
+    const char* action;
+    std::function<void(ChainWorkspaceDocument&)> run;
+    bool changesDrawing;
+  } steps[] = {
+      {"a viewport", [](ChainWorkspaceDocument& d) { d.setViewport({0, 0, 4, 3}); }, false},
+      {"a name", [](ChainWorkspaceDocument& d) { d.setName("Walk"); }, false},
+      {"unapplied text", [](ChainWorkspaceDocument& d) { d.setEditorText(twoStates); }, false},
+      {"a drag's preview", [](ChainWorkspaceDocument& d) { d.previewNodeMove("n2", 3, 1); }, true},
+      {"its next step", [](ChainWorkspaceDocument& d) { d.previewNodeMove("n2", 3, 2); }, true},
+      {"the preview dropped", [](ChainWorkspaceDocument& d) { d.clearPreview(); }, true},
+      {"a node moved", [](ChainWorkspaceDocument& d) { d.moveNode("n2", 3, 2); }, true},
+      {"restyled in place", [](ChainWorkspaceDocument& d) { d.setProbabilityDisplay("fraction"); }, true},
+      {"undone", [](ChainWorkspaceDocument& d) { d.undo(); }, true},
+      {"another viewport and a fit", [](ChainWorkspaceDocument& d) { d.setViewport({1, 1, 5, 4}), d.requestFit(); }, false},
+      {"another chain applied",
+       [](ChainWorkspaceDocument& d) {
+         d.setEditorText(twoStates);
+         ASSERT_TRUE(d.applyEditorText());
+       },
+       true},
+  };
+  std::map<std::uint64_t, ::ChainCanvasSnapshot> seen;
+  ::SharedChainCanvasSnapshot last = *document->sharedCanvasSnapshot();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.action);
+    const ::ChainCanvasSnapshot before = document->canvasSnapshot();
+    step.run(*document);
+    const ::SharedChainCanvasSnapshot shown = *document->sharedCanvasSnapshot();
+    EXPECT_EQ(*shown, document->canvasSnapshot());
+    EXPECT_EQ(*shown == before, !step.changesDrawing);
+    // A revision is one drawing, whenever it comes back (the graph's, once the preview goes).
+    const auto [kept, isNew] = seen.emplace(shown.revision(), *shown);
+    if (!isNew) {
+      EXPECT_EQ(kept->second, *shown);
+    }
+    EXPECT_EQ(shown.sameRevision(last), !step.changesDrawing);
+    // Unchanged, the graph is the one held before, not a copy.
+    if (!step.changesDrawing) {
+      EXPECT_EQ(&*shown, &*last);
+    }
+    last = shown;
+  }
 }
 
 TEST_F(ChainWorkspaceDocumentTest, RapidEdgeModeStepsBackOneLevelPerCancel) {
@@ -272,7 +322,7 @@ TEST_F(ChainWorkspaceDocumentTest, RapidEdgeModeStepsBackOneLevelPerCancel) {
 
 TEST_F(ChainWorkspaceDocumentTest, RestylingNeverRecordsAndCurvatureEditingDrawsIntoThePreview) {
   document->setProbabilityDisplay("fraction");
-  EXPECT_EQ(state().graph.probabilityDisplay, "fraction");
+  EXPECT_EQ(state().graph->probabilityDisplay, "fraction");
   EXPECT_FALSE(*document->canUndo());
 
   EXPECT_EQ(publishesDuring([&] { document->setCurveStrength("fraction", "show", 0.55); }), 0);
@@ -286,7 +336,7 @@ TEST_F(ChainWorkspaceDocumentTest, RestylingNeverRecordsAndCurvatureEditingDraws
   EXPECT_TRUE(document->displayOptions().suppressesProbabilityLabels);
   ASSERT_TRUE(document->preview()->has_value());
   document->setCurveStrength("fraction", "dim", 0.8);
-  EXPECT_EQ((*document->preview())->selfLoopDisplay, "dim");
+  EXPECT_EQ((**document->preview())->selfLoopDisplay, "dim");
   EXPECT_EQ(state().graph, committed);
 
   document->setCurvatureEditing(false, preferences);
@@ -315,7 +365,7 @@ TEST_F(ChainWorkspaceDocumentTest, ClearingTheDraftStartsANewIdentityAndCanBeUnd
 TEST_F(ChainWorkspaceDocumentTest, OperationsMayBeGivenWhatThePreviewOrTheStateHolds) {
   document->previewNodeMove("n2", 3, 0);
   document->applySnapshot(document->canvasSnapshot());
-  EXPECT_EQ(state().graph.nodes[1].x, 3);
+  EXPECT_EQ(state().graph->nodes[1].x, 3);
 
   // A name longer than any inline string buffer, so a dangling read cannot pass unnoticed.
   const std::string name = "A walk on two states with a long name";
@@ -403,7 +453,7 @@ TEST_F(ChainWorkspaceDocumentTest, UndoKeepsOrDropsTheRapidEdgeSourceByTheRestor
   // ... and drops it, with replacing, when the node is not.
   document->recordHistory(false, twoNodes);
   document->undo();
-  EXPECT_EQ(state().graph.graphJSON, twoNodes.graph.graphJSON);
+  EXPECT_EQ(state().graph->graphJSON, twoNodes.graph->graphJSON);
   EXPECT_FALSE(state().rapidEdgeSourceID.has_value());
   EXPECT_FALSE(state().rapidEdgeReplacing);
   EXPECT_TRUE(state().rapidEdgeOpen);
@@ -416,8 +466,8 @@ TEST_F(ChainWorkspaceDocumentTest, UndoRedrawsTheRestoredChainWithTodaysDisplayA
   document->setProbabilityDisplay("fraction");
   document->applyConvertedGraph(state().graph, 12, "right", false);
   document->undo();
-  EXPECT_EQ(state().graph.grid, "polar");
-  EXPECT_EQ(state().graph.probabilityDisplay, "fraction");
+  EXPECT_EQ(state().graph->grid, "polar");
+  EXPECT_EQ(state().graph->probabilityDisplay, "fraction");
   EXPECT_EQ(state().polarAxisPreference, "up");
 
   // A history entry that cannot be drawn fails without moving the stacks.
@@ -437,7 +487,7 @@ TEST_F(ChainWorkspaceDocumentTest, ALiveInteractionRecordsOneStepBackToItsStart)
   const State before = state();
   document->beginLiveInteraction();
   for (int k = 3; k < 53; ++k) {
-    const ChainWorkspaceLiveResult result = source.liveResult(state().graph.graphJSON, state().liveParameters, std::nullopt,
+    const ChainWorkspaceLiveResult result = source.liveResult(state().graph->graphJSON, state().liveParameters, std::nullopt,
                                                               EngineJSON::Object{{"name", "p"}, {"value", "1/" + std::to_string(k)}},
                                                               document->displayOptions());
     document->applyLiveResult(result, true);
@@ -449,7 +499,7 @@ TEST_F(ChainWorkspaceDocumentTest, ALiveInteractionRecordsOneStepBackToItsStart)
   EXPECT_EQ(state().liveParameters, before.liveParameters);
 
   for (const char* value : {"1/3", "1/4"}) {
-    const ChainWorkspaceLiveResult result = source.liveResult(state().graph.graphJSON, state().liveParameters, std::nullopt,
+    const ChainWorkspaceLiveResult result = source.liveResult(state().graph->graphJSON, state().liveParameters, std::nullopt,
                                                               EngineJSON::Object{{"name", "p"}, {"value", value}},
                                                               document->displayOptions());
     document->applyLiveResult(result, true);
@@ -495,7 +545,7 @@ TEST_F(ChainWorkspaceDocumentTest, AConvertedGraphOverwritingUnappliedTextLeaves
   document->applyConvertedGraph(drawn(twoStates), 12, "right", true);
   EXPECT_EQ(*document->message(), "Visual edits overwrite unapplied text input, Ctrl/Cmd + Z to undo");
   EXPECT_FALSE(*document->hasError());
-  EXPECT_EQ(state().editorText, state().graph.text);
+  EXPECT_EQ(state().editorText, state().graph->text);
   document->undo();
   EXPECT_EQ(state().editorText, "typed");
 
@@ -514,7 +564,7 @@ TEST_F(ChainWorkspaceDocumentTest, RestoringADraftRedrawsTheActiveChainWithTheDr
   draft.polarAxis = "up";
   draft.modes.emplace("polar", draft.active);
   document->restoreWorkspaceDraft(draft);
-  EXPECT_EQ(state().graph.probabilityDisplay, "fraction");
+  EXPECT_EQ(state().graph->probabilityDisplay, "fraction");
   EXPECT_EQ(state().editorText, "typed");
   EXPECT_EQ(state().identityToken, "TOKEN");
   EXPECT_EQ(state().angularDivisionsPreference, 7);
@@ -524,7 +574,7 @@ TEST_F(ChainWorkspaceDocumentTest, RestoringADraftRedrawsTheActiveChainWithTheDr
   EXPECT_FALSE(*document->canUndo());
 
   const State restored = state();
-  draft.active.graph.graphJSON = "{";
+  draft.active.graph.edit([](::ChainCanvasSnapshot& graph) { graph.graphJSON = "{"; });
   EXPECT_ANY_THROW(document->restoreWorkspaceDraft(draft));
   EXPECT_EQ(state(), restored);
 }

@@ -199,7 +199,7 @@ TEST_F(ChainWorkspaceLibraryControllerTest, AnEditDuringTheWriteStoresTheSheetsC
     }
     bool stored = false;
     for (const ChainLibraryEntry& entry : awaitFuture(store.entries()))
-      stored = stored || (entry.name == name && entry.text == c.state().graph.text);
+      stored = stored || (entry.name == name && entry.text == c.state().graph->text);
     EXPECT_TRUE(stored) << name;
   }
 }
@@ -351,7 +351,7 @@ TEST_F(ChainWorkspaceLibraryControllerTest, OpeningProtectsUnsavedWorkFirst) {
   EXPECT_EQ(b.library->pendingOpenID(), saved.id);
   b.library->cancelSave();
   EXPECT_FALSE(b.library->pendingOpenID());
-  EXPECT_EQ(b.state().graph.text, b.source->parseSnapshot(threeStates, ChainLibraryWindow::displayOptions).text);
+  EXPECT_EQ(b.state().graph->text, b.source->parseSnapshot(threeStates, ChainLibraryWindow::displayOptions).text);
 
   open(b, saved);
   testing::waitFor(b.library->discardSave());

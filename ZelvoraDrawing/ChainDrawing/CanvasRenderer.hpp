@@ -10,6 +10,7 @@
 
 #include "Canvas/CanvasViewport.hpp"
 #include "Canvas/ChainCanvasSnapshot.hpp"
+#include "Canvas/SharedChainCanvasSnapshot.hpp"
 #include "Geometry/CanvasHit.hpp"
 
 class CanvasSceneView;
@@ -23,12 +24,13 @@ class CanvasRenderer {
   // The graph-space width of an edge for hit testing.
   virtual double edgeWidth() const = 0;
   virtual void invalidateGraph() = 0;
-  virtual void setSnapshot(const ChainCanvasSnapshot& snapshot) = 0;
+  // A snapshot of the revision last set is taken as it is, unlooked at.
+  virtual void setSnapshot(const SharedChainCanvasSnapshot& snapshot) = 0;
   // The node or edge under a view point; `tolerance` is in points.
   virtual std::optional<CanvasHit> hitTest(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, ChainPoint point,
                                            double tolerance) = 0;
   virtual std::vector<ChainCanvasSnapshot::Node> accessibleNodes(const ChainCanvasSnapshot& snapshot) const = 0;
-  virtual void paint(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& movingNodeID,
+  virtual void paint(const SharedChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& movingNodeID,
                      bool allowsDrawingOverflow, bool reducedMotion, CanvasSceneView& canvas, CanvasPerformanceRecording* performance) = 0;
   // `point` is in graph space.
   virtual void paintEdgeDragPreview(const std::string& sourceNodeID, ChainPoint point, const ChainCanvasSnapshot& snapshot,

@@ -68,6 +68,7 @@ double CanvasSnapshotRenderer::edgeWidth() const { return NativeChainGeometry::h
 
 void CanvasSnapshotRenderer::invalidateGraph() {
   graph_.reset();
+  graphRevision_.reset();
   walk_.reset();
   placed_.reset();
   hitMemo_.reset();
@@ -80,10 +81,14 @@ void CanvasSnapshotRenderer::invalidateGraph() {
   offeredGraphTaken_ = false;
 }
 
-void CanvasSnapshotRenderer::setSnapshot(const ChainCanvasSnapshot& snapshot) {
+void CanvasSnapshotRenderer::setSnapshot(const SharedChainCanvasSnapshot& shared) {
+  // Each pan and zoom frame sets the snapshot it set before.
+  if (graph_ && graphRevision_ == shared.revision()) return;
+  const ChainCanvasSnapshot& snapshot = *shared;
   if (offered_ && !offeredGraphTaken_) {
     if (offered_->graph().snapshot() == snapshot) {
       graph_ = offered_->takeGraph();
+      graphRevision_ = shared.revision();
       offeredGraphTaken_ = true;
       hitMemo_.reset();
       return;
@@ -96,10 +101,12 @@ void CanvasSnapshotRenderer::setSnapshot(const ChainCanvasSnapshot& snapshot) {
     if (const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(held, snapshot)) {
       if (changes->nodes.empty() && changes->edges.empty() && held.bounds == snapshot.bounds && held.text == snapshot.text &&
           held.graphJSON == snapshot.graphJSON) {
+        graphRevision_ = shared.revision();
         return;
       }
       offered_.reset();
       graph_->replacePlaces(snapshot, *changes);
+      graphRevision_ = shared.revision();
       hitMemo_.reset();
       return;
     }
@@ -110,6 +117,7 @@ void CanvasSnapshotRenderer::setSnapshot(const ChainCanvasSnapshot& snapshot) {
   NativeChainGraph prepared(snapshot, std::move(value));
   offered_.reset();
   graph_ = std::move(prepared);
+  graphRevision_ = shared.revision();
   hitMemo_.reset();
 }
 
@@ -211,7 +219,7 @@ bool CanvasSnapshotRenderer::drewSame(bool sameSnapshot, const NativeChainCanvas
   return sameSnapshot && paintKey_->style == *style_ && paintKey_->presentation == presentation;
 }
 
-void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
+void CanvasSnapshotRenderer::paint(const SharedChainCanvasSnapshot& shared, const CanvasViewport& viewport,
                                    const std::optional<std::string>& movingNodeID, bool allowsDrawingOverflow, bool reducedMotion,
                                    CanvasSceneView& canvas, CanvasPerformanceRecording* performance) {
   if (!graph_ || !style_) return;
@@ -220,9 +228,10 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
   NativeChainCanvasPresentation p = keyPresentation(movingNodeID, keepsPathReveals);
   const Effects effects{presentation_.opacity, presentation_.blurRadius};
 
-  // Compared once: a snapshot holds every node's and edge's drawing, and each event of a pan or a
-  // zoom paints.
-  const bool sameSnapshot = paintKey_ && paintKey_->snapshot == snapshot;
+  // Compared once, and by revision alone where the key holds the same one: a snapshot holds every
+  // node's and edge's drawing, and each event of a pan or a zoom paints.
+  const ChainCanvasSnapshot& snapshot = *shared;
+  const bool sameSnapshot = paintKey_ && paintKey_->snapshot == shared;
   if (drewSame(sameSnapshot, p) && paintKey_->viewport == viewport) {
     if (effects_ != effects) {
       updateEffects(effects, viewport, canvas, performance);
@@ -241,16 +250,15 @@ void CanvasSnapshotRenderer::paint(const ChainCanvasSnapshot& snapshot, const Ca
     } else {
       update();
     }
-    // A walk's frame keeps the snapshot the key holds instead of copying it again.
-    if (sameSnapshot) {
+    if (sameSnapshot || placed) {
+      // The snapshot the key holds equals this one, or differs from it only where the drag's
+      // changes were placed: the key shares this one.
+      paintKey_->snapshot = shared;
       paintKey_->viewport = viewport;
       paintKey_->style = *style_;
       paintKey_->presentation = std::move(p);
-    } else if (placed) {
-      // Only the viewport and the drawn states and edges are as they were: the key takes those alone.
-      placed->apply(snapshot, paintKey_->snapshot);
     } else {
-      paintKey_ = PaintKey{snapshot, viewport, *style_, std::move(p)};
+      paintKey_ = PaintKey{shared, viewport, *style_, std::move(p)};
     }
     effects_ = effects;
     // A preparation not taken by the paint after its graph is left unused.
@@ -331,8 +339,8 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   // dragged over it keeps it.
   const bool keepsViewport = retainsLayers && preparedPaintViewport_ && *preparedPaintViewport_ == viewport && paintKey_ &&
                              paintKey_->style == *style_ && paintKey_->presentation == presentation &&
-                             paintKey_->snapshot.grid == snapshot.grid && paintKey_->snapshot.angularDivisions == snapshot.angularDivisions &&
-                             paintKey_->snapshot.polarAxis == snapshot.polarAxis;
+                             paintKey_->snapshot->grid == snapshot.grid && paintKey_->snapshot->angularDivisions == snapshot.angularDivisions &&
+                             paintKey_->snapshot->polarAxis == snapshot.polarAxis;
   NativeChainCanvasPresentation full = scenePresentation(presentation, effects, false);
 
   // A walk changes the walker and a few lit edges from frame to frame: the scene shown is brought

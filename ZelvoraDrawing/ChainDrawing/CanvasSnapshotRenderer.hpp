@@ -52,8 +52,8 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   void invalidateGraph() override;
   // Prepares the graph unless it already shows an equal snapshot (a few changed nodes and edges are
   // taken in place) or was offered a preparation of one; a preparation error is thrown and the old
-  // graph stays.
-  void setSnapshot(const ChainCanvasSnapshot& snapshot) override;
+  // graph stays. A snapshot of the revision the graph shows is not compared.
+  void setSnapshot(const SharedChainCanvasSnapshot& snapshot) override;
 
   // What a paint of a new snapshot at `viewport` lays its scene out with, as the style, the
   // presentation and the layers kept stand now (no state moving); none without a style.
@@ -68,7 +68,7 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   std::optional<CanvasHit> hitTest(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, ChainPoint point,
                                    double tolerance) override;
   std::vector<ChainCanvasSnapshot::Node> accessibleNodes(const ChainCanvasSnapshot& snapshot) const override;
-  void paint(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& movingNodeID,
+  void paint(const SharedChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& movingNodeID,
              bool allowsDrawingOverflow, bool reducedMotion, CanvasSceneView& canvas, CanvasPerformanceRecording* performance) override;
   // Shows a straight edge from the rim of the source node to `point`, or hides `preview` while the
   // point is inside the node, the node is unknown or there is no style.
@@ -77,7 +77,8 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
 
  private:
   struct PaintKey {
-    ChainCanvasSnapshot snapshot;
+    // Shared with the caller: a paint of the same revision compares nothing of it.
+    SharedChainCanvasSnapshot snapshot;
     CanvasViewport viewport;
     NativeChainCanvasStyle style;
     NativeChainCanvasPresentation presentation;
@@ -134,6 +135,8 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   std::optional<NativeChainCanvasStyle> style_;
   NativeChainCanvasPresentation presentation_;
   std::optional<NativeChainGraph> graph_;
+  // The revision of the snapshot the graph was last brought to.
+  std::optional<std::uint64_t> graphRevision_;
   std::optional<PaintKey> paintKey_;
   std::optional<CanvasViewport> preparedPaintViewport_;
   // The viewport the retained layers were last laid out for, kept while scenes that are not

@@ -21,7 +21,8 @@ class CanvasSceneView;
 class NativeChainCanvasPreview : public QWidget {
  public:
   struct Content {
-    ChainCanvasSnapshot snapshot;
+    // Shared, so that a paint of the content it was given before compares none of it.
+    SharedChainCanvasSnapshot snapshot;
     NativeChainCanvasStyle style;
     // The graph-space rectangle fitted into the view.
     ChainBounds viewport;

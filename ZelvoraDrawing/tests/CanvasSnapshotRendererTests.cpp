@@ -401,6 +401,11 @@ struct PaintedWindow {
     renderer.setSnapshot(snapshot);
     renderer.paint(snapshot, viewport, moving, false, true, *canvas, nullptr);
   }
+  // As the interactive canvas paints a document's snapshot: one holder, as many paints as it is shown.
+  void paint(const SharedChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& moving) {
+    renderer.setSnapshot(snapshot);
+    renderer.paint(snapshot, viewport, moving, false, true, *canvas, nullptr);
+  }
   QImage picture() const { return canvas->grab().toImage(); }
 };
 
@@ -452,6 +457,52 @@ TEST(SnapshotRenderingInAWindow, DragsAndPansDrawWhatAFreshDrawingOfTheSameViewD
     EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
     EXPECT_EQ(kept.canvas->retainedRasterDrawingCount() - drawings, step.drawn == Drawn::whole ? 1 : 0);
     EXPECT_EQ(kept.canvas->retainedRasterPatchCount() - patches, step.drawn == Drawn::whole ? 0 : 1);
+  }
+}
+
+// A paint of the revision painted last compares nothing of the snapshot. Each step is drawn as a
+// renderer given a copy of the snapshot at every paint draws it, which compares each in full, and,
+// where the chain changed, as one that never saw the earlier steps draws it: a change under a new
+// revision is seen whatever the viewport did meanwhile. (A pan or a zoom moves the laid out scene
+// in every window, as in the test above.)
+TEST(SnapshotRenderingInAWindow, PaintsOfSharedSnapshotsDrawWhatPaintsComparedInFullDraw) {
+  PaintedWindow kept, compared, fresh;
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const CanvasViewport zoomed = fitted.scaled({110, 90}, 1 / 1.3);
+  const SharedChainCanvasSnapshot first = gridWalk();
+  SharedChainCanvasSnapshot relabelled = first;
+  relabelled.edit([](ChainCanvasSnapshot& s) {
+    for (ChainCanvasSnapshot::Edge& edge : s.edges)
+      if (!edge.label.lines.empty()) edge.label.lines[0] = "1/4";
+  });
+  const struct {
+    const char* step;
+    SharedChainCanvasSnapshot snapshot;
+    CanvasViewport viewport;
+    std::optional<std::string> moving;
+    bool changesChain;
+  } steps[] = {
+      {"first drawing", first, fitted, std::nullopt, true},
+      {"a pan", first, fitted.panned(13, -7), std::nullopt, false},
+      {"a wheel step", first, zoomed, std::nullopt, false},
+      {"the labels changed where the view stands", relabelled, zoomed, std::nullopt, true},
+      {"a pan of it", relabelled, zoomed.panned(6, 17), std::nullopt, false},
+      {"the first chain again, as an undo brings it", first, zoomed.panned(6, 17), std::nullopt, true},
+      {"a drag begins", gridWalk(ChainPoint{2.3, 2.1}), zoomed.panned(6, 17), "s11", true},
+      {"and goes on", gridWalk(ChainPoint{2.9, 1.45}), zoomed.panned(6, 17), "s11", true},
+      {"dropped where it stood, the same chain newly held", gridWalk(ChainPoint{2.9, 1.45}), zoomed.panned(6, 17), std::nullopt, true},
+      {"the first chain fitted again", first, fitted, std::nullopt, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    kept.paint(step.snapshot, step.viewport, step.moving);
+    const QImage shown = kept.picture();
+    compared.paint(ChainCanvasSnapshot(*step.snapshot), step.viewport, step.moving);
+    EXPECT_EQ(differingPixels(shown, compared.picture()), 0);
+    if (step.changesChain) fresh.renderer.invalidateGraph();
+    fresh.paint(ChainCanvasSnapshot(*step.snapshot), step.viewport, step.moving);
+    fresh.canvas->backingScaleDidChange();
+    EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
   }
 }
 

@@ -19,7 +19,7 @@ ChainRapidEdgePanel::~ChainRapidEdgePanel() { changes_.cancel(); }
 
 QString ChainRapidEdgePanel::sourceName(const zelvora::ChainWorkspaceDocument::State& state) {
   if (state.rapidEdgeSourceID)
-    for (const ChainCanvasSnapshot::Node& node : state.graph.nodes)
+    for (const ChainCanvasSnapshot::Node& node : state.graph->nodes)
       if (node.id == *state.rapidEdgeSourceID) return QString::fromStdString(node.name);
   return "_";
 }
