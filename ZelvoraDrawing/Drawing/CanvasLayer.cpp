@@ -71,6 +71,22 @@ class OwnPaths {
   std::size_t next_ = 0;
 };
 
+// Whether the raster engine strokes `path` with `pen` through `toDevice` by filling the stroke's
+// outline, which it does alike on any device: a solid pen wider than a device pixel on a path with
+// curves, moved and scaled evenly. Hairlines and straight lines have engines of their own, which
+// clip to the device, and dashes are cut to it.
+bool strokedByItsOutline(const QPainterPath& path, const QPen& pen, const QTransform& toDevice) {
+  if (pen.style() != Qt::SolidLine || pen.isCosmetic() || toDevice.type() > QTransform::TxScale) return false;
+  if (toDevice.m11() != toDevice.m22() && toDevice.m11() != -toDevice.m22()) return false;
+  // Well past one pixel, so that rounding never puts it on the hairline's side of that line.
+  if (!(pen.widthF() * std::abs(toDevice.m11()) > 1.001)) return false;
+  for (int i = 0; i < path.elementCount(); ++i)
+    if (path.elementAt(i).type == QPainterPath::CurveToElement) return true;
+  return false;
+}
+
+thread_local CanvasLayer::BandPainting* bandPainting = nullptr;
+
 void drawShape(const CanvasLayer::Shape& shape, QPainter& painter) {
   thread_local OwnPaths ownPaths;
   const QPainterPath path = ownPaths.of(shape.path, shape.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
@@ -81,7 +97,11 @@ void drawShape(const CanvasLayer::Shape& shape, QPainter& painter) {
   stroke.cap = shape.lineCap;
   stroke.join = shape.lineJoin;
   stroke.miterLimit = shape.miterLimit;
-  painter.strokePath(path, stroke.pen(*shape.strokeColor, shape.lineDashPattern.value_or(std::vector<double>{}), shape.lineDashPhase));
+  const QPen pen = stroke.pen(*shape.strokeColor, shape.lineDashPattern.value_or(std::vector<double>{}), shape.lineDashPhase);
+  if (CanvasLayer::BandPainting* band = bandPainting) {
+    if (band->strokes(painter, path, pen)) return;
+  }
+  painter.strokePath(path, pen);
 }
 
 // Whether the filled path of `mask`, drawn through `toDevice` (from its superlayer's coordinates),
@@ -107,6 +127,76 @@ bool cutsInto(const CanvasLayer& mask, const QTransform& toDevice, const QRect& 
 
 }  // namespace
 
+namespace {
+
+QImage& imageOf(QPainter& painter) {
+  Q_ASSERT(painter.device()->devType() == QInternal::Image);
+  return *static_cast<QImage*>(painter.device());
+}
+
+// The pixels of `band` in `raster`, shared with it.
+QImage pixelsOf(QImage& raster, const QRect& band) {
+  return QImage(raster.bits() + band.y() * raster.bytesPerLine() + band.x() * (raster.depth() / 8), band.width(), band.height(),
+                raster.bytesPerLine(), raster.format());
+}
+
+}  // namespace
+
+CanvasLayer::BandPainting::BandPainting(QPainter& whole, const QRect& band)
+    : whole_(&whole), band_(band), pixels_(pixelsOf(imageOf(whole), band)), outer_(bandPainting) {
+  const qreal ratio = imageOf(whole).devicePixelRatio();
+  pixels_.setDevicePixelRatio(ratio);
+  painter_.begin(&pixels_);
+  painter_.setRenderHint(QPainter::Antialiasing);
+  toBand_ = QTransform::fromTranslate(-band.x() / ratio, -band.y() / ratio);
+  bandPainting = this;
+}
+
+CanvasLayer::BandPainting::~BandPainting() {
+  painter_.end();
+  bandPainting = outer_;
+}
+
+bool CanvasLayer::BandPainting::clipKeepsBand(const QPainter& painter, const QRectF& rect) const {
+  if (&painter != whole_) return false;
+  const QTransform toDevice = painter.deviceTransform();
+  if (toDevice.type() > QTransform::TxScale) return false;
+  const QRectF pixels = toDevice.mapRect(rect);
+  const auto whole = [](double v) { return v == std::floor(v); };
+  return whole(pixels.left()) && whole(pixels.top()) && whole(pixels.right()) && whole(pixels.bottom()) && pixels.contains(QRectF(band_));
+}
+
+bool CanvasLayer::BandPainting::strokes(QPainter& painter, const QPainterPath& path, const QPen& pen) {
+  if (&painter != whole_ || clippedLayers_ > 0 || painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      !painter.testRenderHint(QPainter::Antialiasing) || !strokedByItsOutline(path, pen, painter.deviceTransform())) {
+    return false;
+  }
+  painter_.setWorldTransform(painter.worldTransform() * toBand_);
+  painter_.strokePath(path, pen);
+  return true;
+}
+
+namespace {
+
+// A layer that clips what it draws or draws it aside, for as long as it lives: the strokes beneath
+// it stay with the painter of the whole raster.
+class ClippedForTheBand {
+ public:
+  ClippedForTheBand() : band_(bandPainting) {
+    if (band_) ++band_->clippedLayers();
+  }
+  ~ClippedForTheBand() {
+    if (band_) --band_->clippedLayers();
+  }
+  ClippedForTheBand(const ClippedForTheBand&) = delete;
+  ClippedForTheBand& operator=(const ClippedForTheBand&) = delete;
+
+ private:
+  CanvasLayer::BandPainting* band_;
+};
+
+}  // namespace
+
 void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels, const std::atomic<bool>* stop) const {
   if (!(opacity_ > 0)) return;
   if (!mask_ && !masksToBounds_ && opacity_ >= 1) {
@@ -123,6 +213,8 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels, const s
     if (!antialiased) painter.setRenderHint(QPainter::Antialiasing, false);
     return;
   }
+  // Set where the layer clips or draws aside.
+  std::optional<ClippedForTheBand> clipped;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setTransform(toSuperlayer(), true);
@@ -147,6 +239,7 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels, const s
     // A mask that cuts nothing out of these pixels (a label in another band than this part of its
     // edge) leaves them whole: they are drawn unclipped, as the clip would let them through.
     if (cutsInto(*mask_, toDevice, pixels)) {
+      clipped.emplace();
       QPainterPath clip;
       clip.addRect(fromDevice.mapRect(QRectF(pixels)));
       clip.addPath(mask_->toSuperlayer().map(mask_->shape_->path));
@@ -154,11 +247,14 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels, const s
       painter.setClipPath(clip, Qt::IntersectClip);
     }
   } else if (mask_) {
+    clipped.emplace();
     // Only the mask's filled path lets the layer through.
     QPainterPath clip = mask_->shape_ ? ownCopy(mask_->shape_->path) : QPainterPath();
     if (mask_->shape_) clip.setFillRule(mask_->shape_->evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
     painter.setClipPath(mask_->toSuperlayer().map(clip), Qt::IntersectClip);
   }
+  // A clip to bounds around the whole band (a view's frame) leaves its strokes to the band.
+  if ((masksToBounds_ && !(bandPainting && bandPainting->clipKeepsBand(painter, QRectF(QPointF(), frame_.size())))) || opacity_ < 1) clipped.emplace();
   if (masksToBounds_) painter.setClipRect(QRectF(QPointF(), frame_.size()), Qt::IntersectClip);
   if (opacity_ < 1) {
     // The transparency layer's pixels are not the device's.

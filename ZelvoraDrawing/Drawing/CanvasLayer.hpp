@@ -13,8 +13,10 @@
 // there as a drawing of everything.
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QRectF>
 #include <QRegion>
 #include <QTransform>
@@ -122,6 +124,42 @@ class CanvasLayer {
     bounds_ = bounds;
     boundsHoldInk_ = true;
   }
+
+  // A drawing of one band of a raster through a painter over the whole raster (as a drawing in
+  // bands paints). The raster engine rasterises a stroke's outline over every row of its device, so
+  // a long edge stroked in each band cost about as much there as in a drawing of everything. While
+  // one of these lives on a thread, the curved solid strokes drawn through `whole`, where nothing
+  // but the band's own clip holds, are stroked by a painter over the band's pixels alone: the same
+  // outline, filled by the same rasteriser over those rows only, so with the same pixels. Strokes
+  // that the engine draws by other means (hairlines, straight lines, dashes), which depend on the
+  // device they are drawn on, and everything else stay with `whole`. `whole` paints on an image,
+  // clipped to exactly the band's device pixels and with nothing else set that changes what a
+  // stroke draws.
+  class BandPainting {
+   public:
+    BandPainting(QPainter& whole, const QRect& band);
+    ~BandPainting();
+    BandPainting(const BandPainting&) = delete;
+    BandPainting& operator=(const BandPainting&) = delete;
+
+    // Strokes `path` with `pen` on the band's pixels where that draws what `painter` would draw;
+    // false where `painter` is to draw it.
+    bool strokes(QPainter& painter, const QPainterPath& path, const QPen& pen);
+    int& clippedLayers() { return clippedLayers_; }
+    // Whether clipping `painter` to `rect` (in its coordinates) leaves the band's pixels as they are.
+    bool clipKeepsBand(const QPainter& painter, const QRectF& rect) const;
+
+   private:
+    QPainter* whole_;
+    QRect band_;
+    QImage pixels_;
+    QPainter painter_;
+    // From the whole raster's points to the band's.
+    QTransform toBand_;
+    // The layers on the way down that clip or draw aside: their strokes stay with `whole`.
+    int clippedLayers_ = 0;
+    BandPainting* outer_;
+  };
 
   // From this layer's coordinates to its superlayer's: the transform, then the frame's origin.
   QTransform toSuperlayer() const { return transform_ * QTransform::fromTranslate(frame_.x(), frame_.y()); }

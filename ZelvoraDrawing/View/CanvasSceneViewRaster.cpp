@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "Drawing/CanvasBandedDrawing.hpp"
 #include "Drawing/CanvasCommandLayers.hpp"
@@ -59,6 +60,9 @@ std::vector<QRect> drawingMarks(const CanvasLayer& root, const QTransform& toDev
 void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bounds, int bands, const std::atomic<bool>* stop = nullptr) {
   const double ratio = image.devicePixelRatio();
   const std::vector<QRect> marks = drawingMarks(root, QTransform::fromScale(ratio, ratio), image.size(), bands);
+  // The view's bounds cover the raster's pixels exactly, so the clip is the band's pixels alone.
+  const QTransform toPixels = QTransform::fromScale(ratio, ratio);
+  const bool wholePixels = toPixels.mapRect(QRectF(QPointF(), bounds)) == QRectF(image.rect());
   // The layer tree is only read while its bands are drawn.
   CanvasBandedDrawing::draw(image, bands, marks, [&](QPainter& target, const QRect& band) {
     if (stop && stop->load(std::memory_order_relaxed)) return;
@@ -68,6 +72,8 @@ void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bound
     target.setCompositionMode(QPainter::CompositionMode_SourceOver);
     target.setClipRect(QRectF(QPointF(), bounds));
     target.setClipRect(rows, Qt::IntersectClip);
+    std::optional<CanvasLayer::BandPainting> ownRows;
+    if (wholePixels && toPixels.mapRect(rows) == QRectF(band)) ownRows.emplace(target, band);
     const QRegion pixelsOfBand(band);
     root.render(target, &pixelsOfBand, stop);
   });
@@ -145,6 +151,7 @@ bool CanvasSceneView::drawRasterInBands(QImage& image, const CanvasScene& scene,
   // The layers are only read while the bands are drawn.
   CanvasBandedDrawing::draw(image, bands, marks, [&](QPainter& target, const QRect& band) {
     target.setClipRect(band);
+    const CanvasLayer::BandPainting ownRows(target, band);
     target.scale(scale, scale);
     target.translate(-r->x(), -r->y());
     const QRegion pixelsOfBand(band);

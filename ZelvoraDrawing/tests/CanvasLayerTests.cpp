@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QRegion>
 
+#include <optional>
 #include <vector>
 
 #include "Drawing/CanvasBandedDrawing.hpp"
@@ -248,3 +249,106 @@ TEST(CanvasLayer, SublayersFoundBySearchDrawWhatTestingEachOfThemDraws) {
 }
 
 }  // namespace canvas_layer_tests
+
+namespace {
+
+// A stroked shape layer of `path` in `frame`.
+std::shared_ptr<CanvasLayer> strokeOf(const QPainterPath& path, const QRectF& frame, QColor color, double width, Qt::PenCapStyle cap,
+                                      std::optional<std::vector<double>> dash = std::nullopt) {
+  auto layer = CanvasLayer::shapeLayer();
+  layer->setFrame(frame);
+  layer->shape()->path = path;
+  layer->shape()->strokeColor = color;
+  layer->shape()->lineWidth = width;
+  layer->shape()->lineCap = cap;
+  layer->shape()->lineDashPattern = std::move(dash);
+  return layer;
+}
+
+// Long translucent edges across every band: curves, straight lines, hairlines and dashes, some in
+// a translucent group or beneath a mask, over fills.
+std::shared_ptr<CanvasLayer> longEdges(const QSizeF& size) {
+  const QRectF frame(QPointF(), size);
+  auto root = CanvasLayer::container(frame);
+  auto translucent = CanvasLayer::container(frame);
+  translucent->setOpacity(0.6f);
+  auto masked = CanvasLayer::container(frame);
+  auto mask = CanvasLayer::shapeLayer();
+  mask->setFrame(frame);
+  QPainterPath window;
+  window.addEllipse(QPointF(size.width() * 0.4, size.height() * 0.5), size.width() * 0.3, size.height() * 0.35);
+  mask->shape()->path = window;
+  mask->shape()->fillColor = QColor(Qt::white);
+  masked->setMask(mask);
+  for (int i = 0; i < 36; ++i) {
+    const double x = 3 + i * size.width() / 37, bend = (i % 5 - 2) * size.width() * 0.2;
+    QPainterPath curve;
+    curve.moveTo(x, 1.5);
+    curve.cubicTo(x + bend, size.height() * 0.3, x - bend, size.height() * 0.7, size.width() - x, size.height() - 2.25);
+    QPainterPath line;
+    line.moveTo(x + 0.37, 0.5);
+    line.lineTo(size.width() - x - 1.3, size.height() - 0.6);
+    const QColor color(7 * i, 180 - 4 * i, 90 + 3 * i, 110 + 3 * i);
+    const Qt::PenCapStyle cap = i % 3 == 0 ? Qt::RoundCap : i % 3 == 1 ? Qt::FlatCap : Qt::SquareCap;
+    switch (i % 6) {
+      case 0: root->addSublayer(strokeOf(curve, frame, color, 0.4, cap)); break;
+      case 1: root->addSublayer(strokeOf(line, frame, color, 2.3, cap)); break;
+      case 2: root->addSublayer(strokeOf(curve, frame, color, 2.6, cap, std::vector<double>{4, 3})); break;
+      case 3: translucent->addSublayer(strokeOf(curve, frame, color, 1.7, cap)); break;
+      case 4: masked->addSublayer(strokeOf(curve, frame, color, 3.1, cap)); break;
+      default: root->addSublayer(strokeOf(curve, frame, color, 1.4 + i * 0.05, cap)); break;
+    }
+    if (i % 4 == 0) {
+      auto disc = CanvasLayer::shapeLayer();
+      disc->setFrame(frame);
+      QPainterPath round;
+      round.addEllipse(QPointF(x, size.height() * (0.2 + 0.02 * i)), 9.5, 7.25);
+      disc->shape()->path = round;
+      disc->shape()->fillColor = QColor(200, 40, 10 * (i % 20), 150);
+      disc->shape()->strokeColor = QColor(0, 0, 0, 200);
+      disc->shape()->lineWidth = 1.8;
+      root->addSublayer(disc);
+    }
+  }
+  root->addSublayer(translucent);
+  root->addSublayer(masked);
+  return root;
+}
+
+}  // namespace
+
+// The curved solid strokes that a drawing in bands hands to a painter over its band's pixels alone
+// draw the pixels that the painter over the whole raster draws, and so do the strokes and fills it
+// keeps: at pixel ratios 1 and 2, zoomed out to hairlines and in.
+TEST(CanvasLayer, StrokesDrawnOnABandsOwnPixelsDrawWhatThePainterOfTheWholeRasterDraws) {
+  const QSizeF size(180, 150);
+  const auto root = longEdges(size);
+  for (const double ratio : {1.0, 2.0}) {
+    for (const double zoom : {0.45, 1.0, 1.8}) {
+      SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", zoom " << zoom);
+      root->setTransform(QTransform::fromScale(zoom, zoom));
+      const auto drawn = [&](bool ownPixels) {
+        QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        CanvasBandedDrawing::draw(image, 7, {}, [&](QPainter& painter, const QRect& band) {
+          painter.setClipRect(QRectF(band.x() / ratio, band.y() / ratio, band.width() / ratio, band.height() / ratio));
+          std::optional<CanvasLayer::BandPainting> own;
+          if (ownPixels) own.emplace(painter, band);
+          const QRegion pixels(band);
+          root->render(painter, &pixels);
+        });
+        return image;
+      };
+      const QImage kept = drawn(false), handed = drawn(true);
+      int differing = 0, ink = 0;
+      for (int y = 0; y < kept.height(); ++y)
+        for (int x = 0; x < kept.width(); ++x) {
+          differing += kept.pixel(x, y) != handed.pixel(x, y);
+          ink += qAlpha(kept.pixel(x, y)) != 0;
+        }
+      EXPECT_EQ(differing, 0);
+      EXPECT_GT(ink, kept.width() * kept.height() / 20);
+    }
+  }
+}

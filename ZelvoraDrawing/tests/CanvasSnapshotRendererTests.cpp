@@ -683,11 +683,20 @@ TEST(SnapshotRenderingInAWindow, AWholeDrawingInBandsDrawsWhatOneDrawingOnOneThr
   banded.canvas->setDrawingBands(7);
   single.canvas->setDrawingBands(1);
   const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  // A state and an edge selected, a dashed ring and a half-lit edge: strokes of other widths and
+  // dashes, translucent groups among the bands.
+  NativeChainCanvasPresentation marked;
+  const ChainCanvasSnapshot digraph = completeDigraph();
+  marked.selectedNodeID = digraph.nodes[1].id;
+  marked.selectedEdgeID = digraph.edges[7].id;
+  marked.nodeAnnotations[digraph.nodes[3].id] = {.targetRingOpacity = 0.8, .targetRingRadius = 0.45, .previewVisited = false};
+  marked.edgeAnnotations[digraph.edges[12].id] = {std::nullopt, 0.5, 0.6};
   const struct {
     const char* view;
     ChainCanvasSnapshot snapshot;
     CanvasViewport viewport;
     std::optional<std::string> moving;
+    NativeChainCanvasPresentation presentation = {};
   } views[] = {
       {"a grid walk, fitted", gridWalk(), fitted, std::nullopt},
       {"zoomed in about a point", gridWalk(), fitted.scaled({110, 90}, 1 / 1.3), std::nullopt},
@@ -695,6 +704,10 @@ TEST(SnapshotRenderingInAWindow, AWholeDrawingInBandsDrawsWhatOneDrawingOnOneThr
       {"a state moving, without labels", gridWalk(ChainPoint{2.9, 1.45}), fitted, "s11"},
       {"a complete digraph", completeDigraph(), CanvasViewport({-1, -1, 6, 4}, {300, 240}), std::nullopt},
       {"the complete digraph zoomed in", completeDigraph(), CanvasViewport({-1, -1, 6, 4}, {300, 240}).scaled({150, 120}, 1 / 2.2), std::nullopt},
+      // Edges thinner than a pixel, which the raster engine strokes as hairlines.
+      {"the complete digraph zoomed far out", completeDigraph(), CanvasViewport({-1, -1, 6, 4}, {300, 240}).scaled({150, 120}, 3.1), std::nullopt},
+      {"the complete digraph marked", digraph, CanvasViewport({-1, -1, 6, 4}, {300, 240}).scaled({140, 110}, 1 / 1.4).panned(0.3, 0.45), std::nullopt,
+       marked},
       {"a long name, its letters culled to each band", longName(), CanvasViewport({-1, -1.5, 4, 4}, {300, 240}).scaled({150, 120}, 1 / 1.6), std::nullopt},
       // Its letters crowd into one band, which is cut into columns a few pixels wide.
       {"a long name zoomed far out, its band cut into tiles", longName(), CanvasViewport({-1, -1.5, 4, 4}, {300, 240}).scaled({150, 120}, 6), std::nullopt},
@@ -702,6 +715,8 @@ TEST(SnapshotRenderingInAWindow, AWholeDrawingInBandsDrawsWhatOneDrawingOnOneThr
   for (const auto& view : views) {
     SCOPED_TRACE(view.view);
     const int drawings = banded.canvas->retainedRasterDrawingCount();
+    banded.renderer.setStyle(NativeChainCanvasStyle::light(), view.presentation, nullptr);
+    single.renderer.setStyle(NativeChainCanvasStyle::light(), view.presentation, nullptr);
     banded.paint(view.snapshot, view.viewport, view.moving);
     banded.canvas->backingScaleDidChange();
     const QImage shown = banded.picture();
