@@ -232,6 +232,8 @@ void GraphsCalculateCatalog::build() {
       railStack->addWidget(button, 0, Qt::AlignLeft);
       railButtons_.push_back(button);
     }
+    // Each page fills the whole catalogue: the rail lies above them, or they take its clicks.
+    rail_->raise();
     marker_ = textLabel(QStringLiteral("→"), ZelvoraPalette::monoFont(11.52, QFont::Bold), 0, white);
     marker_->setParent(this);
     marker_->setFixedHeight(int(std::ceil(13.824)));

@@ -98,6 +98,22 @@ TEST_F(CatalogFixture, TheArrowKeysPageWithinThePages) {
   EXPECT_EQ(*paging.index, 1);
 }
 
+// A click on a page name reaches its rail button, which lies beside the current page's full-size
+// slot: the slot used to take the click and the rail never paged.
+TEST_F(CatalogFixture, AClickOnAPageNameTurnsToThatPage) {
+  make({1200, 800});
+  QApplication::setActiveWindow(catalog.get());
+  const auto clickName = [&](int page) {
+    QWidget* button = catalog->railButtons().at(std::size_t(page));
+    QTest::mouseClick(catalog->windowHandle(), Qt::LeftButton, {}, button->mapTo(catalog.get(), button->rect().center()));
+    QApplication::processEvents();
+  };
+  clickName(2);
+  EXPECT_EQ(*paging.index, 2);
+  clickName(0);
+  EXPECT_EQ(*paging.index, 0);
+}
+
 // Titles are ink of the appearance the catalogue is shown in, also when it is made before it is
 // placed in a dark screen (as the workspace does) and after the theme changes while it is open.
 TEST_F(CatalogFixture, CardTitlesAreInkOfTheSchemeTheyAreShownIn) {
