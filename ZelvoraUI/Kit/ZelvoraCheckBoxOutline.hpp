@@ -5,6 +5,14 @@
 // feeds only that outline; it is kept on a colour that darkens to a muted grey in the dark
 // appearance and on the light window as before.
 
-class QCheckBox;
+#include "Kit/ZelvoraAppearanceRoles.hpp"
+#include "Kit/ZelvoraPalette.hpp"
 
-void zelvoraCheckBoxOutline(QCheckBox& box);
+#include <QCheckBox>
+
+inline void zelvoraCheckBoxOutline(QCheckBox& box) {
+  // How much the style darkens the window colour for the outline.
+  constexpr int outlineDarkening = 140;
+  const ZelvoraAppearanceColor window{ZelvoraPalette::muted().dark.lighter(outlineDarkening), ZelvoraPalette::windowBackground().light};
+  ZelvoraAppearanceRoles::set(box, QPalette::Window, window);
+}
