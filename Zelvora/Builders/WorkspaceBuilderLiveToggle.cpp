@@ -1,6 +1,7 @@
 #include "Builders/WorkspaceBuilderLiveToggle.hpp"
 
 #include "Kit/ZelvoraAppearanceRoles.hpp"
+#include "Kit/ZelvoraCheckBoxOutline.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@ WorkspaceBuilderLiveToggle::WorkspaceBuilderLiveToggle(ZelvoraBinding<bool> enab
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
   box_ = new QCheckBox;
+  zelvoraCheckBoxOutline(*box_);
   layout->addWidget(box_, 0, Qt::AlignVCenter);
   label_->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout->addWidget(label_, 0, Qt::AlignVCenter);

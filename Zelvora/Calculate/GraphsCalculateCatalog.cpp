@@ -29,18 +29,20 @@ constexpr double springOmega = 18;  // sqrt(stiffness / mass)
 constexpr std::uint16_t downArrow = 125;
 constexpr std::uint16_t upArrow = 126;
 
-QLabel* textLabel(const QString& text, const QFont& font, double tracking, QColor colour) {
+// A label inked in the appearance it is shown in: the cards are made before the catalogue is placed
+// in its screen, and the theme may change while it is open.
+QLabel* textLabel(const QString& text, const QFont& font, double tracking, const ZelvoraAppearanceColor& colour) {
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
   QFont spaced = font;
   spaced.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
   label->setFont(spaced);
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, colour);
-  label->setPalette(colours);
+  zelvoraSetInk(label, colour);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
+
+const ZelvoraAppearanceColor white{Qt::white, Qt::white};
 
 QColor toColor(const CanvasColor& colour) {
   return QColor::fromRgbF(float(colour.red), float(colour.green), float(colour.blue), float(colour.alpha));
@@ -71,18 +73,18 @@ class GraphsCalculateCatalog::CardView : public QWidget {
     if (card.order) {
       QString line;
       for (const auto& name : *card.order) line += (line.isEmpty() ? "" : "  →  ") + QString::fromStdString(name);
-      auto* order = textLabel(line, ZelvoraPalette::monoFont(12), 0, ZelvoraPalette::nsSecondaryInk().resolve(this));
+      auto* order = textLabel(line, ZelvoraPalette::monoFont(12), 0, ZelvoraPalette::nsSecondaryInk());
       order->setAlignment(Qt::AlignCenter);
       order->setContentsMargins(0, 0, 0, 8);
       stack->addWidget(order);
     }
     title_ = textLabel(QString::fromStdString(card.name), ZelvoraPalette::font(17.28, QFont::DemiBold), -0.2592,
-                       ZelvoraPalette::ink().resolve(this));
+                       ZelvoraPalette::ink());
     title_->setAlignment(Qt::AlignCenter);
     title_->setContentsMargins(0, 4, 0, 0);
     stack->addWidget(title_);
     badge_ = textLabel("COMING SOON", ZelvoraPalette::monoFont(10.88, QFont::DemiBold), 0.8704,
-                       ZelvoraPalette::muted().resolve(this));
+                       ZelvoraPalette::muted());
     badge_->setParent(this);
     badge_->adjustSize();
     badge_->move(16, 12);
@@ -199,7 +201,7 @@ void GraphsCalculateCatalog::build() {
   keys_->setGeometry(0, 0, 0, 0);
   wheel_ = new WorkspacePageWheelBridge({isEnabled(), true, [this](int delta) { changePage(delta); }}, this);
   if (prepared_.error) {
-    error_ = textLabel(QString::fromStdString(*prepared_.error), ZelvoraPalette::font(16), 0, Qt::white);
+    error_ = textLabel(QString::fromStdString(*prepared_.error), ZelvoraPalette::font(16), 0, white);
     error_->setParent(this);
     error_->setAlignment(Qt::AlignCenter);
     error_->setWordWrap(true);
@@ -222,7 +224,7 @@ void GraphsCalculateCatalog::build() {
       }
       auto* button = WorkspacePlainButtonStyle{}.makeBody([this, index] { paging_.index = int(index); });
       auto* name = textLabel(QString::fromStdString(page.name).toUpper(), ZelvoraPalette::monoFont(11.52, QFont::Bold),
-                             0.9216, Qt::white);
+                             0.9216, white);
       name->setFixedHeight(int(std::ceil(13.824)));
       button->addLabel(name);
       button->setAccessibleName(QString::fromStdString(page.name));
@@ -230,7 +232,9 @@ void GraphsCalculateCatalog::build() {
       railStack->addWidget(button, 0, Qt::AlignLeft);
       railButtons_.push_back(button);
     }
-    marker_ = textLabel(QStringLiteral("→"), ZelvoraPalette::monoFont(11.52, QFont::Bold), 0, Qt::white);
+    // Each page fills the whole catalogue: the rail lies above them, or they take its clicks.
+    rail_->raise();
+    marker_ = textLabel(QStringLiteral("→"), ZelvoraPalette::monoFont(11.52, QFont::Bold), 0, white);
     marker_->setParent(this);
     marker_->setFixedHeight(int(std::ceil(13.824)));
     marker_->adjustSize();

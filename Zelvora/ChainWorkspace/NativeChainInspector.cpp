@@ -8,6 +8,7 @@
 #include "Controls/WorkspaceButtonStyle.hpp"
 #include "Controls/WorkspaceInspectorControls.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
+#include "Kit/ZelvoraCheckBoxOutline.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
 #include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
@@ -315,6 +316,7 @@ QWidget* NativeChainInspector::nodeContent(const ChainCanvasSnapshot& graph, con
       },
       [&] {
         auto* box = new QCheckBox("Uniform outgoing");
+        zelvoraCheckBoxOutline(*box);
         box->setChecked(node.uniform);
         box->installEventFilter(this);
         connect(box, &QCheckBox::clicked, this, [this, id](bool checked) { send("uniform", {{"id", EngineJSON(id)}, {"uniform", EngineJSON(checked)}}); });

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QVariant>
 
+#include <algorithm>
+
 #include "Environment/WorkspaceEnvironment.hpp"
 #include "Shell/WorkspaceSwitchAnchorView.hpp"
 
@@ -23,14 +25,13 @@ class WorkspaceSwitchLiveInk::Veil : public QGraphicsEffect {
  protected:
   void draw(QPainter* painter) override {
     if (!ink_.capturing_ && ink_.isSwitching()) return;
-    if (ink_.restingOpacity_ >= 1) {
-      drawSource(painter);
-      return;
-    }
+    // Always through a picture of its own, also at full opacity: drawn straight onto the device
+    // being painted, a child fading by an effect of its own would start a second painter on that
+    // device and be left out.
     QPoint offset;
     const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
     painter->save();
-    painter->setOpacity(painter->opacity() * ink_.restingOpacity_);
+    painter->setOpacity(painter->opacity() * std::min(ink_.restingOpacity_, 1.0));
     painter->drawPixmap(offset, source);
     painter->restore();
   }

@@ -105,6 +105,11 @@ TEST_P(GraphsWorkspaceAcceptance, TheSourceEditorTakesTypingAfterTheSwitchAndAft
   ASSERT_TRUE(waitForScreen([](const QImage& image) { return !ScreenMeasure::isReddish(image.pixel(belowTheGenerateWord)); }, 60s))
       << "the builder never closed";
   ASSERT_TRUE(waitForStillScreen(60s, 1000ms)) << "the builder never closed";
+  // The workspace takes clicks again once the builder's fade has settled, when its Save Graph
+  // button is drawn enabled. Until then a click on the editor is not taken and the keys go to the
+  // Builder button, which has the focus back: a slowed program can stand still for a second before.
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(saveGraph)); }, 60s))
+      << "the workspace stayed blocked after the builder closed";
   click(sourceEditor);
   desktop().key("ctrl+End");
   desktop().type("\nnode Later 0 2");

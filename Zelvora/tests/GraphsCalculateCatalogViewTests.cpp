@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "Canvas/CanvasViewport.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
+#include "Shell/WorkspaceThemePreference.hpp"
 #include "View/CanvasSceneView.hpp"
 #include "support/CatalogCards.hpp"
 #include "support/ManualFrameClock.hpp"
@@ -94,6 +96,59 @@ TEST_F(CatalogFixture, TheArrowKeysPageWithinThePages) {
   EXPECT_EQ(*paging.index, 2);
   QTest::keyClick(catalog->windowHandle(), Qt::Key_Up);
   EXPECT_EQ(*paging.index, 1);
+}
+
+// A click on a page name reaches its rail button, which lies beside the current page's full-size
+// slot: the slot used to take the click and the rail never paged.
+TEST_F(CatalogFixture, AClickOnAPageNameTurnsToThatPage) {
+  make({1200, 800});
+  QApplication::setActiveWindow(catalog.get());
+  const auto clickName = [&](int page) {
+    QWidget* button = catalog->railButtons().at(std::size_t(page));
+    QTest::mouseClick(catalog->windowHandle(), Qt::LeftButton, {}, button->mapTo(catalog.get(), button->rect().center()));
+    QApplication::processEvents();
+  };
+  clickName(2);
+  EXPECT_EQ(*paging.index, 2);
+  clickName(0);
+  EXPECT_EQ(*paging.index, 0);
+}
+
+// Titles are ink of the appearance the catalogue is shown in, also when it is made before it is
+// placed in a dark screen (as the workspace does) and after the theme changes while it is open.
+TEST_F(CatalogFixture, CardTitlesAreInkOfTheSchemeTheyAreShownIn) {
+  QWidget screen;
+  screen.resize(1200, 800);
+  screen.setPalette(WorkspaceThemePreference::schemePalette(true));
+  // Made first and placed in the screen after, as the workspace does; the screen owns it.
+  auto* shown = new GraphsCalculateCatalog([this] { ++closes; }, paging, cache(), clock);
+  shown->setParent(&screen);
+  shown->resize(screen.size());
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  QApplication::processEvents();
+  QLabel* title = nullptr;
+  for (QLabel* label : shown->card("traversal")->findChildren<QLabel*>())
+    if (label->text() == "Search") title = label;
+  ASSERT_NE(title, nullptr);
+  // The share of the title's pixels that are light (dark-theme ink) or dark (light-theme ink).
+  const auto inkShare = [&](bool light) {
+    const QImage image = screen.screen()->grabWindow(screen.winId()).toImage();
+    const double scale = screen.devicePixelRatioF();
+    const QRect area(title->mapTo(&screen, QPoint(0, 0)) * scale, title->size() * scale);
+    int inked = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const int value = qGray(image.pixel(x, y));
+        if (light ? value > 180 : value < 60) ++inked;
+      }
+    return double(inked) / (area.width() * area.height());
+  };
+  EXPECT_GT(inkShare(true), 0.02) << "no light title on the dark card";
+  screen.setPalette(WorkspaceThemePreference::schemePalette(false));
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_GT(inkShare(false), 0.02) << "no dark title on the light card";
 }
 
 TEST_F(CatalogFixture, KeepsTheNewestHoverAndClosesOnEscape) {

@@ -12,6 +12,7 @@
 #include "Builders/WorkspaceBuilderTextFieldEditor.hpp"
 #include "ChainPanels/ZelvoraBuilderTicks.hpp"
 #include "Controls/WorkspaceCanvasSliderControl.hpp"
+#include "Shell/WorkspaceThemePreference.hpp"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
@@ -101,6 +102,33 @@ TEST(WorkspaceBuilderLiveToggle, TheBoxAndTheLabelBothToggleTheBinding) {
   on = true;
   toggle.update();
   EXPECT_TRUE(toggle.box().isChecked());
+}
+
+// The box of the toggle stands out from the surface it lies on in both appearances.
+TEST(WorkspaceBuilderLiveToggle, TheBoxIsSeenOnTheSurfaceInBothAppearances) {
+  for (const bool dark : {true, false}) {
+    QWidget screen;
+    screen.setPalette(WorkspaceThemePreference::schemePalette(dark));
+    screen.setAutoFillBackground(true);
+    screen.resize(200, 60);
+    bool on = false;
+    auto* toggle = new WorkspaceBuilderLiveToggle({[&] { return on; }, [&](const bool& value) { on = value; }},
+                                                  new QLabel("Add live p slider"), &screen);
+    toggle->setGeometry(10, 10, 180, 40);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    // Read from the screen's picture: the box's own picture would be filled with its window colour.
+    const QImage image = screen.grab(QRect(toggle->box().mapTo(&screen, QPoint()), toggle->box().size())).toImage();
+    int lightest = 0, darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const int value = qGray(image.pixel(x, y));
+        lightest = std::max(lightest, value);
+        darkest = std::min(darkest, value);
+      }
+    }
+    EXPECT_GT(lightest - darkest, 40) << (dark ? "dark" : "light") << ": " << darkest << " to " << lightest;
+  }
 }
 
 }  // namespace

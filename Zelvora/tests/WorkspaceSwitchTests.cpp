@@ -1,6 +1,7 @@
 // The workspace switch: anchors captured from both hosts, the timeline on a manual frame clock, the
 // looks of the live inks, the overlay and the heading.
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QTest>
 
@@ -207,6 +208,36 @@ TEST_F(SwitchWindow, TheOverlayDrawsAGlidingItemOnItsWay) {
   EXPECT_TRUE(isRed(70, 210));   // the incoming copy, half way from 10 to 110
   EXPECT_FALSE(isRed(20, 210));  // the outgoing copy is not shown
   EXPECT_FALSE(isRed(120, 210));
+}
+
+// An item whose content fades by an opacity effect of its own (an open panel, a dimmed row): its
+// picture taken for the switch holds that content too, at the content's opacity.
+TEST_F(SwitchWindow, TheOverlayPictureOfAnItemHoldsItsFadedContent) {
+  auto* item = new QWidget(chain);
+  item->setGeometry(10, 200, 60, 40);
+  auto* faded = new QWidget(item);
+  faded->setGeometry(20, 10, 30, 20);
+  faded->setAutoFillBackground(true);
+  QPalette palette = faded->palette();
+  palette.setColor(QPalette::Window, Qt::blue);
+  faded->setPalette(palette);
+  auto* fade = new QGraphicsOpacityEffect(faded);
+  fade->setOpacity(0.6);
+  faded->setGraphicsEffect(fade);
+  workspaceSwitchItem(item, "panel", WorkspaceSwitchInk::steady);
+  item->show();
+  settle();
+  switchTo("graphs");
+  settle();
+  presentation.tick(0, 0);
+  presentation.tick(0.05, 0.1);  // early on: the outgoing item is still mostly shown
+  settle();
+  const QImage image = window.grab().toImage();
+  const double scale = image.devicePixelRatio();
+  const QColor inside = image.pixelColor(int(45 * scale), int(220 * scale));
+  const QColor beside = image.pixelColor(int(15 * scale), int(220 * scale));
+  EXPECT_GT(inside.blue() - inside.red(), 60) << inside.name().toStdString();
+  EXPECT_LT(std::abs(beside.blue() - beside.red()), 10) << beside.name().toStdString();
 }
 
 TEST(WorkspaceHeading, TheSwitchingWordShowsThePointerEvenWhenDisabled) {

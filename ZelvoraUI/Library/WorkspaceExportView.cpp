@@ -19,6 +19,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Kit/ZelvoraCheckBoxOutline.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
 #include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
@@ -360,6 +361,7 @@ WorkspaceExportView::WorkspaceExportView(std::shared_ptr<WorkspaceExportControll
   options->addWidget(makeFormatSection());
   options->addWidget(new ZelvoraWorkspaceSectionLabel("Options"));
   metadataToggle_ = new QCheckBox("Include metadata");
+  zelvoraCheckBoxOutline(*metadataToggle_);
   QObject::connect(metadataToggle_, &QCheckBox::clicked, [this](bool on) { controller_->setIncludeMetadata(on); });
   options->addWidget(metadataToggle_);
   options->addWidget(makeAdvancedButton());
@@ -465,6 +467,7 @@ QWidget* WorkspaceExportView::makeColorSection() {
   column->addWidget(graphRow_);
   column->addWidget(backgroundRow_);
   transparentToggle_ = new QCheckBox("Transparent background");
+  zelvoraCheckBoxOutline(*transparentToggle_);
   transparentToggle_->setGraphicsEffect(new QGraphicsOpacityEffect);
   QObject::connect(transparentToggle_, &QCheckBox::clicked, [this](bool on) { controller_->setTransparent(on); });
   column->addWidget(transparentToggle_);
