@@ -30,8 +30,11 @@ function(zelvora_add_tests target)
   # The sanitizers watch the code under test: the libraries and programs a test links or starts
   # are instrumented, the test's own sources are not. Their assertions, fixtures and mocks are a
   # third of the debug build's code generation, and instrumented they take half as long again to
-  # compile. What is given up is the check of template and inline code instantiated in a test's
-  # own sources.
+  # compile. What is given up: the linker keeps one copy of each inline function and template
+  # instance, and the test's own objects come first, so library code in a test program runs the
+  # uninstrumented copy of whatever inline code it shares with the test's sources (a load through
+  # a returned reference is still checked in the caller). The programs the acceptance cases start
+  # are wholly instrumented.
   if(ZELVORA_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
   endif()
