@@ -15,6 +15,8 @@ namespace CanvasPoolWork {
 // As many pieces as the pool has threads keep all of them busy.
 int threadCount();
 // Calls `piece` once with each index below `count`, and returns when every call has returned.
+// Should a call throw, the pieces not yet begun are left out and the first exception is thrown
+// once every call under way has returned.
 void run(std::size_t count, const std::function<void(std::size_t)>& piece);
 
 }  // namespace CanvasPoolWork

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QThreadPool>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "Drawing/CanvasPoolWork.hpp"
+
+using namespace std::chrono_literals;
+
+// Every index is called once, on the calling thread and the pool's alike.
+TEST(CanvasPoolWork, CallsEachPieceOnce) {
+  for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{257}}) {
+    std::vector<std::atomic<int>> calls(count);
+    CanvasPoolWork::run(count, [&](std::size_t piece) { ++calls[piece]; });
+    for (std::size_t piece = 0; piece < count; ++piece) EXPECT_EQ(calls[piece].load(), 1) << count << " pieces, piece " << piece;
+  }
+}
+
+// A piece that throws, on whichever thread took it, ends the run with its exception, but only
+// once no piece is under way any more: the pieces reach into the caller's frame.
+TEST(CanvasPoolWork, AThrowingPieceEndsTheRunOnceNoPieceIsUnderWay) {
+  ASSERT_GT(QThreadPool::globalInstance()->maxThreadCount(), 1);
+  std::atomic<int> underWay = 0, begun = 0;
+  bool thrown = false;
+  try {
+    CanvasPoolWork::run(64, [&](std::size_t piece) {
+      ++begun;
+      ++underWay;
+      std::this_thread::sleep_for(piece % 2 ? 20ms : 1ms);
+      --underWay;
+      if (piece % 2 == 0) throw std::runtime_error("piece " + std::to_string(piece));
+    });
+  } catch (const std::runtime_error&) {
+    thrown = true;
+    EXPECT_EQ(underWay.load(), 0) << "a piece was still under way as the run ended";
+  }
+  EXPECT_TRUE(thrown);
+  const int begunAtTheEnd = begun.load();
+  EXPECT_LT(begunAtTheEnd, 64) << "the pieces after the throw were begun all the same";
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_EQ(begun.load(), begunAtTheEnd) << "a piece began after the run had ended";
+}
