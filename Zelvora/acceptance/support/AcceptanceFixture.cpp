@@ -56,12 +56,15 @@ bool AcceptanceFixture::waitForStillScreen(std::chrono::milliseconds timeout, st
 }
 
 bool AcceptanceFixture::waitForStillArea(const QRect& area, std::chrono::milliseconds timeout, std::chrono::milliseconds interval) {
+  // A text caret: a bar a few points wide and about a line high.
+  const auto isCaret = [](const QRect& changed) { return changed.width() <= 4 && changed.height() <= 40; };
   QImage last = shot();
   return VirtualDesktop::waitUntil(
       [&] {
         desktop_->settle(interval);
         QImage now = shot();
-        const bool still = ScreenMeasure::changedShare(last, now, area, 4) == 0;
+        const QRect changed = ScreenMeasure::changedBox(last, now, area, 4);
+        const bool still = changed.isEmpty() || isCaret(changed);
         last = std::move(now);
         return still;
       },
@@ -120,6 +123,11 @@ namespace ScreenMeasure {
 namespace {
 
 int luminance(QRgb pixel) { return (qRed(pixel) * 299 + qGreen(pixel) * 587 + qBlue(pixel) * 114) / 1000; }
+
+bool differs(QRgb old, QRgb now, int tolerance) {
+  return std::abs(qRed(now) - qRed(old)) > tolerance || std::abs(qGreen(now) - qGreen(old)) > tolerance ||
+         std::abs(qBlue(now) - qBlue(old)) > tolerance;
+}
 
 template <typename Count>
 double shareWhere(const QImage& image, const QRect& area, Count count) {
@@ -193,12 +201,18 @@ QList<QRect> lightLines(const QImage& image, const QRect& area, int threshold) {
   return lines;
 }
 
-double changedShare(const QImage& before, const QImage& after, const QRect& area, int tolerance) {
-  return shareWhere(after, area.intersected(before.rect()), [&](QRgb pixel, int x, int y) {
-    const QRgb old = before.pixel(x, y);
-    return std::abs(qRed(pixel) - qRed(old)) > tolerance || std::abs(qGreen(pixel) - qGreen(old)) > tolerance ||
-           std::abs(qBlue(pixel) - qBlue(old)) > tolerance;
+QRect changedBox(const QImage& before, const QImage& after, const QRect& area, int tolerance) {
+  QRect box;
+  shareWhere(after, area.intersected(before.rect()), [&](QRgb pixel, int x, int y) {
+    if (differs(before.pixel(x, y), pixel, tolerance)) box |= QRect(x, y, 1, 1);
+    return false;
   });
+  return box;
+}
+
+double changedShare(const QImage& before, const QImage& after, const QRect& area, int tolerance) {
+  return shareWhere(after, area.intersected(before.rect()),
+                    [&](QRgb pixel, int x, int y) { return differs(before.pixel(x, y), pixel, tolerance); });
 }
 
 double likeness(const QImage& first, const QImage& second, const QRect& area, int block) {

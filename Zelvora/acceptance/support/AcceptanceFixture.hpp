@@ -97,10 +97,10 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
   // Waits until `condition` holds over the window's screenshots; whether it came.
   bool waitForScreen(const std::function<bool(const QImage&)>& condition, std::chrono::milliseconds timeout = 5s);
   // Waits until the window stops changing (an animation, a workspace switch) for `interval`;
-  // whether it did.
+  // whether it did. A focused field's blinking caret is no change: it alone would keep the window
+  // from ever standing still, or, when the shots fall in step with its blink, most of the time.
   bool waitForStillScreen(std::chrono::milliseconds timeout = 30s, std::chrono::milliseconds interval = 400ms);
-  // The same for `area` only, where a blinking caret elsewhere keeps the window from ever standing
-  // still.
+  // The same for `area` only, where something else keeps changing.
   bool waitForStillArea(const QRect& area, std::chrono::milliseconds timeout = 30s, std::chrono::milliseconds interval = 400ms);
 
   // Escape, again if the first came while the panel was still landing (the test build's frames are
@@ -147,6 +147,9 @@ QRect inkBox(const QImage& image, const QRect& area, int luminance = 128);
 QList<QRect> lightLines(const QImage& image, const QRect& area, int luminance = 200);
 // The share of the pixels of `area` that differ between two images by more than `tolerance`.
 double changedShare(const QImage& before, const QImage& after, const QRect& area, int tolerance = 24);
+// The bounding box of the pixels of `area` that differ between two images by more than
+// `tolerance`; empty when none.
+QRect changedBox(const QImage& before, const QImage& after, const QRect& area, int tolerance = 24);
 // How alike two images' pictures of `area` are, blurred to blocks of `block` points: the
 // correlation of their luminance, from -1 to 1.
 double likeness(const QImage& first, const QImage& second, const QRect& area, int block = 24);
