@@ -48,17 +48,27 @@ number="$(head -1 "$home/display" 2>/dev/null || true)"
 [[ -n "$number" ]] || { echo "Xvfb did not start:" >&2; cat "$home/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$number"
 if ((wm)); then
-  openbox --sm-disable >"$home/openbox.log" 2>&1 &
-  pids+=($!)
   # A window mapped while openbox is still starting can be lost: openbox never frames it and it
-  # stays unmapped on a black screen. The program starts once openbox has framed a probe window
-  # of its own (it then manages new windows), as in a session where the window manager runs.
+  # stays unmapped on a black screen. So a probe window is shown before openbox starts: openbox
+  # takes it in at its first look at the screen, and once it has framed it (WM_STATE Normal)
+  # openbox frames every window mapped after it. A loaded machine can take long over that.
+  wm_limit=60
   xmessage -name zelvora-wm-probe -geometry +0+0 probe >/dev/null 2>&1 &
   probe=$!
+  pids+=("$probe")
+  probe_window() { xdotool search --onlyvisible --classname '^zelvora-wm-probe$' 2>/dev/null | head -1 || true; }
+  window=""
+  deadline=$((SECONDS + wm_limit))
+  while [[ -z "$window" ]] && ((SECONDS < deadline)); do
+    window="$(probe_window)"
+    [[ -n "$window" ]] || sleep 0.05
+  done
+  [[ -n "$window" ]] || { echo "the window manager's probe window did not show in ${wm_limit} s" >&2; exit 1; }
+  openbox --sm-disable >"$home/openbox.log" 2>&1 &
+  pids+=($!)
   ready=0
-  for _ in $(seq 400); do
-    window="$(xdotool search --classname '^zelvora-wm-probe$' 2>/dev/null | head -1 || true)"
-    if [[ -n "$window" ]] && xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
+  while ((SECONDS < deadline)); do
+    if xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
       ready=1
       break
     fi
@@ -66,7 +76,7 @@ if ((wm)); then
   done
   kill "$probe" 2>/dev/null || true
   wait "$probe" 2>/dev/null || true
-  ((ready)) || { echo "openbox did not take the display:" >&2; cat "$home/openbox.log" >&2; exit 1; }
+  ((ready)) || { echo "openbox did not frame a window in ${wm_limit} s:" >&2; cat "$home/openbox.log" >&2; exit 1; }
 fi
 
 export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache"

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGraphicsEffect>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 #include <string_view>
@@ -26,9 +27,13 @@ class PhaseEffect : public QGraphicsEffect {
  protected:
   QRectF boundingRectFor(const QRectF& rect) const override { return rect.adjusted(-1, -1, 1, 1); }
   void draw(QPainter* painter) override {
+    // Through a picture of its own: drawn straight onto the device being painted, a child fading
+    // by an effect of its own would start a second painter on that device and be left out.
+    QPoint offset;
+    const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
     painter->save();
     painter->translate(phase_.width(), phase_.height());
-    drawSource(painter);
+    painter->drawPixmap(offset, source);
     painter->restore();
   }
 

@@ -1,5 +1,7 @@
 #include "Shell/WorkspaceThemePreference.hpp"
 
+#include "Shell/WorkspaceApplicationTheme.hpp"
+
 #include <QPalette>
 #include <QSettings>
 #include <QWidget>
@@ -32,7 +34,10 @@ QPalette schemePalette(bool dark) {
 }
 
 void apply(QWidget& screen, const QString& preference) {
-  if (const std::optional<bool> forced = forcedDarkScheme(preference)) {
+  const std::optional<bool> forced = forcedDarkScheme(preference);
+  // The windows a screen opens (pop-up lists, menus, tooltips, dialogs) take the application's.
+  WorkspaceApplicationTheme::follow(screen, forced);
+  if (forced) {
     screen.setPalette(schemePalette(*forced));
   } else if (screen.testAttribute(Qt::WA_SetPalette)) {
     screen.setPalette(QPalette());

@@ -23,7 +23,8 @@ std::optional<bool> forcedDarkScheme(const QString& preference);
 // The palette a forced scheme draws with; none follows the application's.
 QPalette schemePalette(bool dark);
 // Gives `screen` the palette of the scheme the choice forces, or gives back the palette it takes
-// from its window when the choice forces none.
+// from its window when the choice forces none; the application's palette follows it
+// (WorkspaceApplicationTheme).
 void apply(QWidget& screen, const QString& preference);
 
 }  // namespace WorkspaceThemePreference

@@ -13,6 +13,7 @@
 #include "Kit/ZelvoraFrameClock.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
+#include "Shell/WorkspaceApplicationTheme.hpp"
 #include "Shell/WorkspaceSwitchOverlay.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 #include "Shell/WorkspaceThemePreference.hpp"
@@ -121,7 +122,7 @@ bool ContentView::fits() const {
 
 bool ContentView::resolvesDark() const {
   return WorkspaceThemePreference::forcedDarkScheme(WorkspaceThemePreference::read(*defaults_))
-      .value_or(zelvoraIsDarkAppearance(QApplication::palette()));
+      .value_or(zelvoraIsDarkAppearance(WorkspaceApplicationTheme::systemPalette()));
 }
 
 void ContentView::switchTo(Workspace target) {

@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 
 #include "Kit/ZelvoraPalette.hpp"
+#include "Shell/WorkspaceApplicationTheme.hpp"
 
 NativeAppIconController::NativeAppIconController(NativeBundle bundle, QObject* parent) : QObject(parent), bundle_(std::move(bundle)) {}
 
@@ -47,7 +48,7 @@ void NativeAppIconController::scheduleUpdate() {
 
 void NativeAppIconController::updateIcon() {
   const QString file = QString::fromStdString((nativeResourcesURL(bundle_) / "assets" / "icons").string()) + "/" +
-                       iconName(QApplication::palette()) + ".svg";
+                       iconName(WorkspaceApplicationTheme::systemPalette()) + ".svg";
   if (!QFile::exists(file)) return;
   QSvgRenderer renderer(file);
   if (!renderer.isValid()) return;

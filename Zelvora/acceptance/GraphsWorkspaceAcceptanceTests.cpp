@@ -149,8 +149,8 @@ TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPla
 // grey) and the open "Light" chip shows none of the Builder's badge, which reaches up beside it; once
 // Dark is picked, both sidebars, the text typed into their Name fields and the chosen graph settings
 // are drawn dark with light text (the sidebars stayed white under near-white text, and the chosen
-// settings were near-black on light). Back in the light theme through the graphs workspace's own
-// chips, its save sheet shows its corners too.
+// settings were near-black on light), and so is the export sheet's format list. Back in the light
+// theme through the graphs workspace's own chips, its save sheet shows its corners too.
 TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSettingsAndTheSheetsAndChipsShowWhole) {
   // The save sheets' card (both workspaces place it alike), the "Light" chip of the open theme
   // picker and where the chain's Dark chip lies; the graphs workspace's Name field; and the chosen
@@ -239,6 +239,19 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
   expectLightTextOnDark(ChainSpot::nameFieldText, ChainSpot::nameFieldText, "the chain's Name field");
   expectChosenSettingsLightOnDark();
   if (HasFatalFailure()) return;
+
+  // The export sheet's format list, a window of its own: dark with light words in the dark theme
+  // (it kept the system's light look, the sheet's own palette not reaching it).
+  {
+    constexpr QPoint formatMenu{598, 447};
+    constexpr QRect formatList{405, 464, 380, 86};
+    const QImage beforeSheet = shot();
+    click(ChainSpot::exportButton);
+    ASSERT_TRUE(waitForStillScreen()) << "the export sheet did not settle";
+    click(formatMenu);
+    expectLightTextOnDark(formatList, formatList, "the export format list");
+    ASSERT_TRUE(closeWithEscape(beforeSheet, sidebar)) << "Escape left the export sheet";
+  }
 
   switchToGraphs();
   if (HasFatalFailure()) return;

@@ -1,14 +1,21 @@
 // The window root over stand-in screens: the title and the minimum-size notice, the switch by the
-// heading word with both hosts kept, the keyboard leaving the outgoing workspace, the theme, the
-// graphs workspace's place before and after its load, and the teardown when the root goes.
+// heading word with both hosts kept, the keyboard leaving the outgoing workspace, the theme (the
+// windows a screen opens included), the graphs workspace's place before and after its load, and
+// the teardown when the root goes.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <map>
 
@@ -34,6 +41,7 @@
 #include "Kit/ZelvoraWorkspaceOptionRow.hpp"
 #include "Shell/WorkspaceHeading.hpp"
 #include "support/StandInScreens.hpp"
+#include "Shell/WorkspaceApplicationTheme.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 #include "Shell/WorkspaceThemePreference.hpp"
 #include "support/WindowFixture.hpp"
@@ -46,6 +54,23 @@ namespace {
 using Workspace = WorkspaceWindowModel::Workspace;
 using zelvora::testing::spinUntil;
 using zelvora::testing::standIns;
+
+// The colour most of a picture shows, and the largest step in lightness from it to any pixel of
+// the picture: what text drawn there stands out by.
+struct Look {
+  int background;
+  int contrast;
+};
+Look lookOf(const QImage& shot) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y)];
+  const QRgb most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  const int background = QColor(most).lightness();
+  int contrast = 0;
+  for (const auto& [colour, count] : counts) contrast = std::max(contrast, std::abs(QColor(colour).lightness() - background));
+  return Look{background, contrast};
+}
 
 struct ContentViewTest : zelvora::testing::WindowFixture {
   std::shared_ptr<ManualFrameClock> clock = std::make_shared<ManualFrameClock>();
@@ -272,22 +297,8 @@ TEST_F(ContentViewTest, TheDarkThemeReachesTheSidebarsTheSummariesAndTheSettings
   ASSERT_NE(nameField, nullptr);
   QTest::keyClicks(nameField, "Weather");
 
-  // The colour most of `widget` shows, and the largest step in lightness from it to any pixel of
-  // the widget: what text drawn there stands out by.
-  struct Look {
-    int background;
-    int contrast;
-  };
   const auto look = [&](QWidget* widget) {
-    const QImage shot = window->grab(QRect(widget->mapTo(window.get(), QPoint()), widget->size())).toImage();
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y)];
-    const QRgb most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    const int background = QColor(most).lightness();
-    int contrast = 0;
-    for (const auto& [colour, count] : counts) contrast = std::max(contrast, std::abs(QColor(colour).lightness() - background));
-    return Look{background, contrast};
+    return lookOf(window->grab(QRect(widget->mapTo(window.get(), QPoint()), widget->size())).toImage());
   };
   const auto waitForShown = [&](QWidget* widget) { return spinUntil([&] { return widget->isVisible(); }, 3000); };
 
@@ -339,6 +350,81 @@ TEST_F(ContentViewTest, TheDarkThemeReachesTheSidebarsTheSummariesAndTheSettings
     const Look seen = settledLook(test.widget);
     EXPECT_LT(seen.background, 70) << test.what;
     EXPECT_GE(seen.contrast, 120) << test.what;
+  }
+}
+
+// The windows a screen opens of their own (a pop-up list, a text field's context menu, a tooltip,
+// an alert) take the theme picked: dark with light text in the dark theme, light again after the
+// switch back, and the system's look with "system", which forcing a theme leaves as it was.
+TEST_F(ContentViewTest, TheWindowsAScreenOpensFollowTheTheme) {
+  const bool systemDark = zelvoraIsDarkAppearance(QApplication::palette());
+  openWorkspaces("light");
+  auto* nameField = chain->sidebar()->findChild<QLineEdit*>();
+  ASSERT_NE(nameField, nullptr);
+  QTest::keyClicks(nameField, "Weather");
+  nameField->selectAll();  // so that the menu's Copy and Select All are there to read
+  auto* list = new QComboBox(chain->sidebar());
+  list->addItems({"SVG", "PNG", "JPEG", "TikZ"});
+  list->setGeometry(20, 600, 200, 30);
+  list->show();
+  std::unique_ptr<QMenu> menu;
+  std::unique_ptr<QMessageBox> alert;
+  const auto tooltip = []() -> QWidget* {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->inherits("QTipLabel") && widget->isVisible()) return widget;
+    return nullptr;
+  };
+  struct Opened {
+    const char* what;
+    std::function<QWidget*()> open;
+    std::function<void()> close;
+  };
+  const std::vector<Opened> opened{
+      {"pop-up list", [&] { list->showPopup(); return list->view()->window(); }, [&] { list->hidePopup(); }},
+      {"context menu",
+       [&] {
+         menu.reset(nameField->createStandardContextMenu());
+         menu->popup(nameField->mapToGlobal(QPoint(4, 4)));
+         return menu.get();
+       },
+       [&] { menu.reset(); }},
+      {"tooltip",
+       [&] {
+         QToolTip::showText(chain->mapToGlobal(QPoint(300, 300)), "Weather", chain);
+         return spinUntil([&] { return tooltip() != nullptr; }, 3000) ? tooltip() : nullptr;
+       },
+       [] { QToolTip::hideText(); }},
+      {"alert",
+       [&] {
+         alert = std::make_unique<QMessageBox>(QMessageBox::NoIcon, "Simulator unavailable", "The simulation engine stopped.",
+                                               QMessageBox::Ok, window.get());
+         alert->show();
+         return alert.get();
+       },
+       [&] { alert.reset(); }},
+  };
+  struct Stage {
+    const char* preference;
+    bool dark;
+  };
+  for (const Stage& stage : {Stage{"dark", true}, Stage{"light", false}, Stage{"dark", true}, Stage{"system", systemDark}}) {
+    chain->setThemePreference(stage.preference);
+    settle();
+    EXPECT_EQ(zelvoraIsDarkAppearance(WorkspaceApplicationTheme::systemPalette()), systemDark) << stage.preference;
+    for (const Opened& popup : opened) {
+      QWidget* shown = popup.open();
+      ASSERT_NE(shown, nullptr) << popup.what;
+      ASSERT_TRUE(spinUntil([&] { return shown->isVisible(); }, 3000)) << popup.what;
+      settle();
+      const Look seen = lookOf(shown->grab().toImage());
+      if (stage.dark)
+        EXPECT_LT(seen.background, 70) << popup.what << " in " << stage.preference;
+      else
+        EXPECT_GT(seen.background, 180) << popup.what << " in " << stage.preference;
+      EXPECT_GE(seen.contrast, 120) << popup.what << " in " << stage.preference;
+      popup.close();
+      settle();
+    }
   }
 }
 

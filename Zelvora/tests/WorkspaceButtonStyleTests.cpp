@@ -5,7 +5,9 @@
 #include "Controls/WorkspacePrimitiveButton.hpp"
 #include "Controls/WorkspaceScrollPaintModifier.hpp"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -75,6 +77,46 @@ TEST(WorkspacePrimitiveButton, PhaseStaysFrozenWhileATrackedScrollAreaScrolls) {
   EXPECT_NEAR(loose.paintPhase().height(), -0.3, 1e-12);
   EXPECT_FALSE(loose.role().has_value());
   EXPECT_EQ(WorkspacePrimitiveButton(WorkspaceButtonRole::destructive, {}).role(), WorkspaceButtonRole::destructive);
+}
+
+// A button moved by its phase still shows a part of its label that fades by an effect of its own,
+// on the screen and in a picture taken of the window.
+TEST(WorkspacePrimitiveButton, AMovedButtonKeepsAFadedPartOfItsLabel) {
+  QWidget window;
+  window.resize(160, 100);
+  auto* button = new WorkspacePrimitiveButton(std::nullopt, {}, QBoxLayout::LeftToRight, &window);
+  button->setGeometry(20, 20, 100, 60);
+  auto* faded = new QWidget(button);
+  faded->setGeometry(10, 10, 40, 30);
+  faded->setAutoFillBackground(true);
+  QPalette colours = faded->palette();
+  colours.setColor(QPalette::Button, Qt::blue);  // a button's children fill with its background role
+  faded->setPalette(colours);
+  auto* fade = new QGraphicsOpacityEffect(faded);
+  fade->setOpacity(0.6);
+  faded->setGraphicsEffect(fade);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  button->pixelPhaseTracker().frameChanged(QRectF(20.3, 20, 100, 60), 2);
+  ASSERT_NE(button->paintPhase(), QSizeF(0, 0));
+  button->update();
+
+  const auto blueOver = [](const QImage& image, QPoint at) {
+    const QColor colour = image.pixelColor(at * image.devicePixelRatio());
+    return colour.blue() - colour.red();
+  };
+  const QPoint inside(50, 45);
+  const QPoint beside(140, 45);
+  EXPECT_GT(blueOver(window.grab().toImage(), inside), 60) << "picture";
+  EXPECT_LT(std::abs(blueOver(window.grab().toImage(), beside)), 10) << "picture";
+  QImage shown;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        shown = window.screen()->grabWindow(window.winId()).toImage();
+        return blueOver(shown, inside) > 60;
+      },
+      2000))
+      << "screen";
 }
 
 TEST(WorkspaceButtonCursorModifier, PointerFollowsEnabledStateAndDisabledChoice) {
