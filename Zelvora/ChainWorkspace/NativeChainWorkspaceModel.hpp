@@ -396,12 +396,17 @@ class NativeChainWorkspaceModel : public QObject,
   void toolDidChange(const std::optional<NativeChainToolRoute>& previous);
   bool workspaceGuardPasses(bool testsClearConfirmation) const;
   ChainBounds canvasViewport(const std::string& graphJSON, const QWidget& canvas) const;
+  // The viewport the workspace canvas shows the document in: the stored one, else the fit.
+  ChainBounds workspaceViewport(const Document& document, const QWidget& canvas) const;
   static QRectF frameIn(const QWidget& view, const QWidget& target);
 
   // Simulator.
   NativePerformanceRecorder::Context transitionContext() const;
   void endRecording(NativePerformanceRecorder::Outcome outcome);
   std::shared_ptr<Document> derivedDocument(bool measuresWork) const;
+  // The hand-off's travelling drawing prepared on the pool before the transition needs it: for
+  // the opening once the stage is presented, for the closing once the opening has landed.
+  void prepareSimulatorHandoff(bool opening);
   static QCoro::Task<void> runSimulatorOpening(std::weak_ptr<NativeChainWorkspaceModel> weak, zelvora::EngineJSON graph,
                                                QUuid lifecycle, QUuid opening, bool restoringExperiment, std::stop_token stop);
   static QCoro::Task<void> runConditionHandover(std::weak_ptr<NativeChainWorkspaceModel> weak,

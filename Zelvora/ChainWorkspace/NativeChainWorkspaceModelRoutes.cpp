@@ -66,6 +66,11 @@ ChainBounds NativeChainWorkspaceModel::canvasViewport(const std::string& graphJS
   return source_->fitBounds(graphJSON, canvas.width(), canvas.height(), 16, {});
 }
 
+ChainBounds NativeChainWorkspaceModel::workspaceViewport(const Document& document, const QWidget& canvas) const {
+  if (const std::optional<ChainBounds>& stored = document.state()->viewport) return *stored;
+  return canvasViewport(document.state()->graph->graphJSON, canvas);
+}
+
 void NativeChainWorkspaceModel::setTool(std::optional<NativeChainToolRoute> route) {
   const std::optional<NativeChainToolRoute> previous = *tool_;
   tool_ = std::move(route);

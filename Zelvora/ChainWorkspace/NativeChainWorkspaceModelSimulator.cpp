@@ -158,6 +158,7 @@ QCoro::Task<void> NativeChainWorkspaceModel::runSimulatorOpening(std::weak_ptr<N
     model->simulatorAnimating_ = true;
     model->openingRequested_ = true;
     model->simulatorVisible_ = true;
+    model->prepareSimulatorHandoff(true);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -190,8 +191,7 @@ void NativeChainWorkspaceModel::runSimulatorHandoff() {
   const QRectF canvasFrame = frameIn(*canvas, *overlay);
   const QRectF stageFrame = frameIn(*stage, *overlay);
   try {
-    const ChainBounds sourceBounds = document->state()->viewport ? *document->state()->viewport
-                                                                 : canvasViewport(document->state()->graph->graphJSON, *canvas);
+    const ChainBounds sourceBounds = workspaceViewport(*document, *canvas);
     if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
     const ChainBounds destinationBounds = source_->graphBounds(simulated->state()->graph->graphJSON, 1);
     startSimulatorHandoff(true, canvasFrame, stageFrame, sourceBounds, destinationBounds);
@@ -223,7 +223,24 @@ void NativeChainWorkspaceModel::startSimulatorHandoff(bool opening, const QRectF
   objectWillChange_.send();
 }
 
+void NativeChainWorkspaceModel::prepareSimulatorHandoff(bool opening) {
+  ZelvoraHandoffCanvasView* overlay = transitionView_;
+  QWidget* source = opening ? canvasView_ : stageView_;
+  const std::shared_ptr<Document> document = *document_;
+  const std::shared_ptr<Document> simulated = *simulatorDocument_;
+  if (overlay == nullptr || source == nullptr || !document || !simulated || (!opening && !source_)) return;
+  try {
+    const ChainBounds sourceBounds =
+        opening ? workspaceViewport(*document, *source) : source_->graphBounds(simulated->state()->graph->graphJSON, 1);
+    handoff_->prepareChain(simulated->state()->graph, canvasStyle_->withTransparentBackground(), NativeChainCanvasPresentation{},
+                           frameIn(*source, *overlay), sourceBounds);
+  } catch (const std::exception&) {
+    // The hand-off meets the same error when it starts, and reports it then.
+  }
+}
+
 void NativeChainWorkspaceModel::finishSimulatorTransition(bool visible) {
+  if (visible) prepareSimulatorHandoff(false);
   simulatorVisible_ = visible;
   const double opacity = visible ? 1 : 0;
   handoff_->setPresentation(opacity, opacity, std::nullopt);
@@ -261,8 +278,7 @@ void NativeChainWorkspaceModel::closeSimulator() {
   try {
     if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
     const ChainBounds sourceBounds = source_->graphBounds(simulated->state()->graph->graphJSON, 1);
-    const ChainBounds destinationBounds = document->state()->viewport ? *document->state()->viewport
-                                                                      : canvasViewport(document->state()->graph->graphJSON, *canvas);
+    const ChainBounds destinationBounds = workspaceViewport(*document, *canvas);
     startSimulatorHandoff(false, stageFrame, canvasFrame, sourceBounds, destinationBounds);
   } catch (const std::exception& error) {
     simulatorError_ = std::string(error.what());

@@ -16,6 +16,7 @@
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Simulation/NativeSimulationController.hpp"
 #include "Simulation/NativeSimulationViewModel.hpp"
+#include "View/CanvasSceneView.hpp"
 #include "support/EventLoop.hpp"
 #include "support/WaitFor.hpp"
 
@@ -95,11 +96,23 @@ TEST_F(ChainWorkspaceSimulatorEndToEnd, TheSimulatorOpensOverTheStageAndClosesBa
   zelvora::testing::waitFor(model->scheduleSimulatorHandoff());
   EXPECT_TRUE(*model->simulatorVisible());
   EXPECT_FALSE(*model->simulatorAnimating()) << model->simulatorError()->value_or("");
+  // Each way, the drawing that flies was prepared on the pool for the frames the hand-off starts
+  // from, before it was needed.
+  ASSERT_NE(window.overlay->canvas(), nullptr);
+  EXPECT_EQ(window.overlay->canvas()->takenPreparedSceneCount(), 1);
 
   model->closeSimulator();
   EXPECT_FALSE(*model->simulatorVisible());
   EXPECT_FALSE(*model->simulatorAnimating());
   EXPECT_FALSE(model->simulatorError()->has_value()) << **model->simulatorError();
+  EXPECT_EQ(window.overlay->canvas()->takenPreparedSceneCount(), 1);
+
+  // Opened again, the simulator prepares its drawing again.
+  model->openSimulator(false);
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible(); }));
+  zelvora::testing::waitFor(model->scheduleSimulatorHandoff());
+  EXPECT_FALSE(*model->simulatorAnimating()) << model->simulatorError()->value_or("");
+  EXPECT_EQ(window.overlay->canvas()->takenPreparedSceneCount(), 1);
 }
 
 TEST_F(ChainWorkspaceSimulatorEndToEnd, AnInvalidChainOpensWithoutAConfiguration) {

@@ -1,13 +1,51 @@
 #include "Kit/ZelvoraGraphHandoff.hpp"
 
 #include "Canvas/ChainCanvasSnapshot.hpp"
+#include "Canvas/SharedChainCanvasSnapshot.hpp"
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "Kit/ZelvoraGraphHandoffError.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
+#include "View/CanvasPreparedScene.hpp"
+
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// What a chain's drawing travels as.
+NativeChainCanvasPresentation travelling(const NativeChainCanvasPresentation& presentation) {
+  NativeChainCanvasPresentation shown = presentation;
+  shown.showGrid = false;
+  shown.currentStateID.reset();
+  shown.walkerPoint.reset();
+  shown.walkerHaloIntensity.reset();
+  shown.opacity = 1;
+  shown.blurRadius = 0;
+  return shown;
+}
+
+} // namespace
+
+// A travelling drawing laid out and prepared on the pool, with what it was made from. Nothing in
+// it is changed once the work has begun; the work holds copies of its own.
+struct ZelvoraGraphHandoff::PreparedChain {
+  SharedChainCanvasSnapshot snapshot;
+  NativeChainCanvasStyle style;
+  NativeChainCanvasPresentation presentation;
+  CanvasViewport viewport;
+  // None when building it failed: the hand-off then builds it itself, and meets the error there.
+  QFuture<std::optional<CanvasPreparedScene>> scene;
+
+  bool madeFor(const ChainCanvasSnapshot& other, const NativeChainCanvasStyle& otherStyle,
+               const NativeChainCanvasPresentation& otherPresentation, const CanvasViewport& otherViewport) const {
+    return viewport == otherViewport && presentation == otherPresentation && style == otherStyle && snapshot == other;
+  }
+};
 
 struct ZelvoraGraphHandoff::Animation {
   ZelvoraGraphHandoffMath::Transform from;
@@ -39,25 +77,56 @@ void ZelvoraGraphHandoff::setPresentation(double interfaceOpacity, double panelO
   if (next != *presentation) presentation = next;
 }
 
+void ZelvoraGraphHandoff::prepareChain(const SharedChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
+                                       const NativeChainCanvasPresentation& presentation, const QRectF& sourceRect,
+                                       const ChainBounds& sourceViewport) {
+  prepared_.reset();
+  std::optional<CanvasViewport> viewport;
+  try {
+    viewport = ZelvoraHandoffCanvasView::sceneViewport(sourceRect, sourceViewport, snapshot->bounds);
+  } catch (const std::exception&) {
+    // No drawing fits these rectangles; startChain meets the same error itself.
+    return;
+  }
+  auto prepared = std::make_shared<PreparedChain>(PreparedChain{snapshot, style, travelling(presentation), *viewport, {}});
+  prepared->scene = QtConcurrent::run([snapshot, style, shown = prepared->presentation, layout = *viewport]() {
+    std::optional<CanvasPreparedScene> scene;
+    try {
+      scene.emplace(NativeChainGeometry::canvasScene(*snapshot, layout, style, shown));
+      scene->prepare();
+    } catch (...) {
+      scene.reset();
+    }
+    return scene;
+  });
+  prepared_ = std::move(prepared);
+}
+
 void ZelvoraGraphHandoff::startChain(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
                                      const NativeChainCanvasPresentation& chainPresentation,
                                      MarkovChainHandoffTiming destination, Request request) {
-  NativeChainCanvasPresentation travelling = chainPresentation;
-  travelling.showGrid = false;
-  travelling.currentStateID.reset();
-  travelling.walkerPoint.reset();
-  travelling.walkerHaloIntensity.reset();
-  travelling.opacity = 1;
-  travelling.blurRadius = 0;
-  begin(timing(destination), snapshot.bounds,
-        [snapshot, style, travelling](const CanvasViewport& viewport) {
-          return NativeChainGeometry::canvasScene(snapshot, viewport, style, travelling);
+  const NativeChainCanvasPresentation shown = travelling(chainPresentation);
+  const std::shared_ptr<PreparedChain> prepared = std::exchange(prepared_, nullptr);
+  // Called within start, before it returns.
+  start(timing(destination), snapshot.bounds,
+        [&](const CanvasViewport& viewport) {
+          if (prepared && prepared->madeFor(snapshot, style, shown, viewport)) {
+            prepared->scene.waitForFinished();
+            if (std::optional<CanvasPreparedScene> scene = prepared->scene.takeResult()) return std::move(*scene);
+          }
+          return CanvasPreparedScene(NativeChainGeometry::canvasScene(snapshot, viewport, style, shown));
         },
         std::move(request));
 }
 
 void ZelvoraGraphHandoff::begin(ZelvoraGraphHandoffTiming timing, const ChainBounds& sceneBounds,
                                 std::function<CanvasScene(const CanvasViewport&)> sceneBuilder, Request request) {
+  start(std::move(timing), sceneBounds, [&](const CanvasViewport& viewport) { return CanvasPreparedScene(sceneBuilder(viewport)); },
+        std::move(request));
+}
+
+void ZelvoraGraphHandoff::start(ZelvoraGraphHandoffTiming timing, const ChainBounds& sceneBounds,
+                                const std::function<CanvasPreparedScene(const CanvasViewport&)>& sceneBuilder, Request request) {
   if (active_ != nullptr) throw ZelvoraGraphHandoffError(ZelvoraGraphHandoffError::alreadyRunning);
   auto* overlay = view();
   if (overlay == nullptr || !overlay->isVisible()) throw ZelvoraGraphHandoffError(ZelvoraGraphHandoffError::notAttached);

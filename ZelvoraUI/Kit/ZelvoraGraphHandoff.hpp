@@ -16,7 +16,9 @@
 #include <optional>
 
 class CanvasPerformanceRecording;
+class CanvasPreparedScene;
 class CanvasViewport;
+class SharedChainCanvasSnapshot;
 class ZelvoraHandoffCanvasView;
 struct CanvasScene;
 struct ChainCanvasSnapshot;
@@ -61,6 +63,13 @@ class ZelvoraGraphHandoff {
   // Publishes only a value that differs from the current one.
   void setPresentation(double interfaceOpacity, double panelOpacity, std::optional<double> blurRadius);
 
+  // Lays out and prepares, on the pool, the drawing a later startChain carries for this snapshot,
+  // style and presentation from this source rectangle and viewport, so that it does not hold up
+  // the transition's first frame. startChain takes it when all of these are the same again,
+  // waiting for what is left of it, and otherwise builds its drawing as before; either way it is
+  // dropped then. A new call replaces the one before.
+  void prepareChain(const SharedChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
+                    const NativeChainCanvasPresentation& presentation, const QRectF& sourceRect, const ChainBounds& sourceViewport);
   // The chain's drawing, without grid, walker or current state, fully opaque and sharp.
   void startChain(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
                   const NativeChainCanvasPresentation& presentation, MarkovChainHandoffTiming destination,
@@ -78,12 +87,16 @@ class ZelvoraGraphHandoff {
 
  private:
   struct Animation;
+  struct PreparedChain;
+  void start(ZelvoraGraphHandoffTiming timing, const ChainBounds& sceneBounds,
+             const std::function<CanvasPreparedScene(const CanvasViewport&)>& sceneBuilder, Request request);
   void render(Animation& animation);
   void finish(const std::shared_ptr<Animation>& animation, Completion completion);
 
   std::shared_ptr<ZelvoraFrameClock> clock_;
   QPointer<QWidget> view_;
   std::shared_ptr<Animation> active_;
+  std::shared_ptr<PreparedChain> prepared_;
   std::unique_ptr<ZelvoraDisplayLink> link_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -4,6 +4,7 @@
 #include "Kit/ZelvoraGraphHandoff.hpp"
 #include "Scene/CanvasScene.hpp"
 #include "View/CanvasPerformanceRecording.hpp"
+#include "View/CanvasPreparedScene.hpp"
 #include "View/CanvasSceneView.hpp"
 
 #include <QPainter>
@@ -64,16 +65,22 @@ void ZelvoraHandoffCanvasView::setShowProxy(bool show) {
   if (travelView_ != nullptr) travelView_->update();
 }
 
+CanvasViewport ZelvoraHandoffCanvasView::sceneViewport(const QRectF& sourceRect, const ChainBounds& sourceViewport,
+                                                       const ChainBounds& sceneBounds) {
+  const double scale = ZelvoraGraphHandoffMath::fit(sourceRect, sourceViewport).scale;
+  const ChainBounds extent{std::min(sceneBounds.minX, sourceViewport.minX), std::min(sceneBounds.minY, sourceViewport.minY),
+                           std::max(sceneBounds.maxX, sourceViewport.maxX), std::max(sceneBounds.maxY, sourceViewport.maxY)};
+  return CanvasViewport(extent, CanvasSize{extent.width() * scale, extent.height() * scale});
+}
+
 ZelvoraGraphHandoffMath::Transform ZelvoraHandoffCanvasView::prepare(
     const std::optional<QRectF>& initialClip, const QRectF& sourceRect, const ChainBounds& sourceViewport,
     const ChainBounds& sceneBounds, const SceneBuilder& sceneBuilder,
     const std::shared_ptr<CanvasPerformanceRecording>& performance) {
   setClip(initialClip);
-  const double scale = ZelvoraGraphHandoffMath::fit(sourceRect, sourceViewport).scale;
-  const ChainBounds extent{std::min(sceneBounds.minX, sourceViewport.minX), std::min(sceneBounds.minY, sourceViewport.minY),
-                           std::max(sceneBounds.maxX, sourceViewport.maxX), std::max(sceneBounds.maxY, sourceViewport.maxY)};
-  const CanvasSize size{extent.width() * scale, extent.height() * scale};
-  const CanvasViewport viewport(extent, size);
+  const CanvasViewport viewport = sceneViewport(sourceRect, sourceViewport, sceneBounds);
+  const ChainBounds& extent = viewport.bounds();
+  const CanvasSize& size = viewport.size();
 
   auto canvas = std::make_unique<CanvasSceneView>(QRectF(0, 0, size.width, size.height));
   canvas->setPerformance(performance);

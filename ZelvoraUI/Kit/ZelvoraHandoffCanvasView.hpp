@@ -15,14 +15,15 @@
 #include <optional>
 
 class CanvasPerformanceRecording;
+class CanvasPreparedScene;
 class CanvasSceneView;
 class CanvasViewport;
-struct CanvasScene;
 class ZelvoraGraphHandoff;
 
 class ZelvoraHandoffCanvasView : public QWidget {
  public:
-  using SceneBuilder = std::function<CanvasScene(const CanvasViewport&)>;
+  // The travelling drawing for the canvas's viewport, prepared already or left to the canvas.
+  using SceneBuilder = std::function<CanvasPreparedScene(const CanvasViewport&)>;
 
   explicit ZelvoraHandoffCanvasView(QWidget* parent = nullptr);
   ~ZelvoraHandoffCanvasView() override;
@@ -34,6 +35,10 @@ class ZelvoraHandoffCanvasView : public QWidget {
   // The controller is going.
   void forgetController() { controller_ = nullptr; }
 
+  // The viewport the travelling drawing is laid out in: the scene's bounds and the source viewport
+  // together, at the scale the source rectangle shows the source viewport. Throws what
+  // CanvasViewport throws for an empty or non-finite extent.
+  static CanvasViewport sceneViewport(const QRectF& sourceRect, const ChainBounds& sourceViewport, const ChainBounds& sceneBounds);
   // Builds the canvas of the drawing and returns the transform it is drawn with.
   ZelvoraGraphHandoffMath::Transform prepare(const std::optional<QRectF>& initialClip, const QRectF& sourceRect,
                                              const ChainBounds& sourceViewport, const ChainBounds& sceneBounds,

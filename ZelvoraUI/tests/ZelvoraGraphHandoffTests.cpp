@@ -3,8 +3,15 @@
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "Scene/CanvasScene.hpp"
 #include "Canvas/CanvasViewport.hpp"
+#include "Canvas/ChainCanvasProducer.hpp"
+#include "Canvas/SharedChainCanvasSnapshot.hpp"
+#include "Chain/ChainTextParser.hpp"
+#include "ChainDrawing/NativeChainCanvasPresentation.hpp"
+#include "ChainDrawing/NativeChainCanvasStyle.hpp"
+#include "View/CanvasSceneView.hpp"
 #include "support/ManualFrameClock.hpp"
 
+#include <QImage>
 #include <QWidget>
 
 #include <cmath>
@@ -160,6 +167,76 @@ TEST_F(HandoffFixture, FailedPreparationLeavesNothingRunning) {
   auto subscription = handoff.presentation.subscribe([&](const Presentation&) { ++published; });
   handoff.setPresentation(1, 0, 3);
   EXPECT_EQ(published, 1);
+}
+
+// A drawing prepared ahead on the pool travels exactly as one startChain builds itself, and is
+// taken only for the snapshot, style, presentation and geometry it was made for.
+TEST_F(HandoffFixture, AChainPreparedAheadTravelsAsTheOneBuiltAtTheStart) {
+  const SharedChainCanvasSnapshot chain = ChainCanvasProducer::snapshot(
+      ChainTextParser::parse("directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 1 1\nedge A B 1/2\nedge A C 1/2\nedge B A 1\n"
+                             "edge C C 1"),
+      {"decimal", "show"});
+  const SharedChainCanvasSnapshot edited = ChainCanvasProducer::snapshot(
+      ChainTextParser::parse("directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 1 1\nedge A B 1\nedge B A 1/2\nedge B C 1/2\n"
+                             "edge C C 1"),
+      {"decimal", "show"});
+  const NativeChainCanvasStyle light = NativeChainCanvasStyle::light().withTransparentBackground();
+  const NativeChainCanvasStyle dark = NativeChainCanvasStyle::dark().withTransparentBackground();
+  NativeChainCanvasPresentation marked;
+  marked.currentStateID = chain->nodes.front().id;
+  const auto start = [&](const SharedChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style) {
+    ZelvoraGraphHandoff::Request r = request(false);
+    r.sourceViewport = {-0.5, -0.5, 2.5, 1.5};
+    handoff.startChain(snapshot, style, NativeChainCanvasPresentation{}, MarkovChainHandoffTiming::simulator, r);
+    const QImage drawn = overlay->travelView()->grab().toImage();
+    const int taken = overlay->canvas()->takenPreparedSceneCount();
+    handoff.cancel();
+    return std::pair{drawn, taken};
+  };
+  const auto differing = [](const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+  };
+  const QImage chainDrawn = start(chain, light).first, editedDrawn = start(edited, light).first, darkDrawn = start(chain, dark).first;
+  ASSERT_GT(differing(chainDrawn, editedDrawn), 0);
+  ASSERT_GT(differing(chainDrawn, darkDrawn), 0);
+
+  struct Case {
+    const char* name;
+    const SharedChainCanvasSnapshot* prepared;
+    QRectF sourceRect;
+    ChainBounds sourceViewport;
+    const NativeChainCanvasPresentation* presentation;
+    const SharedChainCanvasSnapshot* started;
+    const NativeChainCanvasStyle* style;
+    const QImage* expected;
+    int taken;
+  };
+  const NativeChainCanvasPresentation plain;
+  const QRectF source(0, 0, 200, 100);
+  const ChainBounds viewport{-0.5, -0.5, 2.5, 1.5};
+  for (const Case& c : std::vector<Case>{
+           {"the same", &chain, source, viewport, &plain, &chain, &light, &chainDrawn, 1},
+           // The walker and the current state never travel, so they do not tell drawings apart.
+           {"a presentation of what does not travel", &chain, source, viewport, &marked, &chain, &light, &chainDrawn, 1},
+           {"another source rectangle", &chain, QRectF(0, 0, 400, 200), viewport, &plain, &chain, &light, &chainDrawn, 0},
+           {"another source viewport", &chain, source, {-1, -1, 3, 2}, &plain, &chain, &light, &chainDrawn, 0},
+           {"another chain", &chain, source, viewport, &plain, &edited, &light, &editedDrawn, 0},
+           {"another style", &chain, source, viewport, &plain, &chain, &dark, &darkDrawn, 0},
+       }) {
+    SCOPED_TRACE(c.name);
+    handoff.prepareChain(*c.prepared, light, *c.presentation, c.sourceRect, c.sourceViewport);
+    const auto [drawn, taken] = start(*c.started, *c.style);
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(differing(drawn, *c.expected), 0);
+  }
+  // Taken or not, a preparation serves one start only.
+  handoff.prepareChain(chain, light, plain, source, viewport);
+  start(edited, light);
+  EXPECT_EQ(start(chain, light).second, 0);
 }
 
 }  // namespace
