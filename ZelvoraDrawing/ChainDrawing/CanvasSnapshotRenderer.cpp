@@ -55,6 +55,22 @@ bool showsWalk(const NativeChainCanvasPresentation& p) {
   return p.walkerPoint || p.currentStateID || p.walkerHaloIntensity || !p.edgeAnnotations.empty();
 }
 
+// Whether the view keeps its drawing as a raster where it keeps no layers. A walk changes a few
+// paints at a time, and the view draws again only where those were and are. A chain of many states
+// and edges is kept too: the panel around it fades, blurs and lays out over many frames while the
+// chain stands still, and each of those frames paints the view again, where copying its pixels
+// costs far less than drawing every paint anew. Not where the drawing reaches far past the view: a
+// view drawn past its frame grows to the whole drawing, which a zoom makes larger than any screen.
+bool retainsRaster(const NativeChainCanvasPresentation& p, const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport) {
+  if (showsWalk(p)) return true;
+  constexpr std::size_t manyPaints = 64;
+  constexpr double largestDrawingPerView = 4;
+  const double scale = viewport.scale();
+  const double drawing = snapshot.bounds.width() * scale * snapshot.bounds.height() * scale;
+  return snapshot.nodes.size() + snapshot.edges.size() >= manyPaints &&
+         drawing <= largestDrawingPerView * viewport.size().width * viewport.size().height;
+}
+
 }  // namespace
 
 void CanvasSnapshotRenderer::setStyle(std::optional<NativeChainCanvasStyle> style, NativeChainCanvasPresentation presentation,
@@ -240,7 +256,7 @@ void CanvasSnapshotRenderer::paint(const SharedChainCanvasSnapshot& shared, cons
   } else {
     const bool retains = retainsLayers(p, allowsDrawingOverflow);
     canvas.setRetainsVectorLayers(retains);
-    canvas.setRetainsRaster(!retains && showsWalk(p));
+    canvas.setRetainsRaster(!retains && retainsRaster(p, snapshot, viewport));
     std::optional<NativeChainSnapshotChanges> placed;
     const auto update = [&] {
       placed = updateScene(snapshot, sameSnapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include <QPalette>
 #include <QWidget>
 
 #include "Canvas/ChainCanvasProducer.hpp"
@@ -362,18 +363,19 @@ TEST_F(SnapshotRendering, TheDraggedEdgeShowsOnlyOutsideTheNode) {
   EXPECT_GT(ink, 0);
 }
 
-// A lazy walk on a 3 × 3 grid, its labels cut out of the edges, as the chain producer draws it:
-// the middle state at (x, y) (moved as a drag shows it, with the routes of where it stood).
-ChainCanvasSnapshot gridWalk(std::optional<ChainPoint> middle = std::nullopt) {
+// A lazy walk on a 3 × 3 grid (or `side` × `side`), its labels cut out of the edges, as the chain
+// producer draws it: the middle state of the 3 × 3 grid at (x, y) (moved as a drag shows it, with
+// the routes of where it stood).
+ChainCanvasSnapshot gridWalk(std::optional<ChainPoint> middle = std::nullopt, int side = 3) {
   std::string text = "directed\ncartesian\n";
   const auto cell = [](int r, int c) { return "s" + std::to_string(r) + std::to_string(c); };
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) text += "node " + cell(r, c) + " " + std::to_string(2 * c) + " " + std::to_string(2 * r) + "\n";
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) {
+  for (int r = 0; r < side; ++r)
+    for (int c = 0; c < side; ++c) text += "node " + cell(r, c) + " " + std::to_string(2 * c) + " " + std::to_string(2 * r) + "\n";
+  for (int r = 0; r < side; ++r)
+    for (int c = 0; c < side; ++c) {
       text += "edge " + cell(r, c) + " " + cell(r, c) + " 1/2\n";
-      if (c < 2) text += "edge " + cell(r, c) + " " + cell(r, c + 1) + " 1/4\n";
-      if (r < 2) text += "edge " + cell(r, c) + " " + cell(r + 1, c) + " 1/4\n";
+      if (c < side - 1) text += "edge " + cell(r, c) + " " + cell(r, c + 1) + " 1/4\n";
+      if (r < side - 1) text += "edge " + cell(r, c) + " " + cell(r + 1, c) + " 1/4\n";
       if (c > 0 && r == 0) text += "edge " + cell(r, c) + " " + cell(r, c - 1) + " 1/4\n";
     }
   const ChainGraph graph = ChainTextParser::parse(text);
@@ -409,12 +411,17 @@ struct PaintedWindow {
   QImage picture() const { return canvas->grab().toImage(); }
 };
 
-// The pixels that differ between two pictures, or -1 where their sizes differ.
-int differingPixels(const QImage& a, const QImage& b) {
+// The pixels that differ between two pictures in a channel by more than `levels`, or -1 where their
+// sizes differ.
+int differingPixels(const QImage& a, const QImage& b, int levels = 0) {
   if (a.size() != b.size()) return -1;
   int differing = 0;
   for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      differing += std::abs(qRed(p) - qRed(q)) > levels || std::abs(qGreen(p) - qGreen(q)) > levels ||
+                   std::abs(qBlue(p) - qBlue(q)) > levels || std::abs(qAlpha(p) - qAlpha(q)) > levels;
+    }
   return differing;
 }
 
@@ -657,6 +664,80 @@ TEST(SnapshotRenderingInAWindow, AGraphShownAgainTakesThePaintsItsViewKept) {
       EXPECT_EQ(differingPixels(shown, before), 0);
     }
     paint(kept, zoomed, hidden);
+  }
+}
+
+// A panel's chain, drawn past its frame and so not in layers, as the analysis and the calculator
+// show it. A chain of many paints is kept as the view's raster through the repaints of the panel's
+// fades, and each picture is the one its commands draw with no raster kept: the same pixels over
+// the chain's own background; over the panel, through a transparent background, the same up to the
+// rounding of one level where the raster's translucent paints overlap (it is laid over the panel in
+// one piece, not paint by paint).
+TEST(SnapshotRenderingInAWindow, APanelsLargeChainKeptAsARasterShowsWhatItsCommandsDraw) {
+  struct PanelWindow {
+    QWidget host;
+    CanvasSceneView* canvas = new CanvasSceneView(QRectF(0, 0, 300, 240), &host);
+    CanvasSnapshotRenderer renderer;
+    PanelWindow() {
+      host.setAutoFillBackground(true);
+      QPalette palette = host.palette();
+      palette.setColor(QPalette::Window, QColor(236, 228, 210));
+      host.setPalette(palette);
+      host.resize(300, 240);
+      host.show();
+    }
+    void paint(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style, double opacity, const CanvasViewport& viewport) {
+      NativeChainCanvasPresentation presentation;
+      presentation.opacity = opacity;
+      renderer.setStyle(style, presentation, nullptr);
+      renderer.setSnapshot(snapshot);
+      renderer.paint(snapshot, viewport, std::nullopt, true, true, *canvas, nullptr);
+    }
+    QImage picture() { return host.grab().toImage(); }
+    int drawings() const { return canvas->retainedRasterDrawingCount() + canvas->retainedRasterPatchCount(); }
+  };
+  const ChainCanvasSnapshot large = gridWalk(std::nullopt, 6), small = gridWalk();
+  ChainCanvasSnapshot moved = large;
+  moved.nodes[7].x += 0.4;
+  const CanvasViewport fitted({-1.5, -1.5, 13.5, 13.5}, {300, 240}), zoomed({4, 4, 6, 6}, {300, 240});
+  const struct {
+    const char* step;
+    const ChainCanvasSnapshot* snapshot;
+    double opacity;
+    CanvasViewport viewport;
+    bool retained;
+  } steps[] = {
+      {"the chain dimmed while the panel waits for its answer", &large, 0.24, fitted, true},
+      {"shown in full", &large, 1, fitted, true},
+      {"a state moved", &moved, 1, fitted, true},
+      {"dimmed again", &moved, 0.24, fitted, true},
+      {"zoomed in, the drawing far past the view: drawn from its commands", &moved, 1, zoomed, false},
+      {"a small chain, drawn from its commands", &small, 1, fitted, false},
+  };
+  const struct {
+    const char* name;
+    NativeChainCanvasStyle style;
+    int levels;
+  } backgrounds[] = {{"its own background", NativeChainCanvasStyle::light(), 0},
+                     {"a transparent background over the panel", NativeChainCanvasStyle::light().withTransparentBackground(), 1}};
+  for (const auto& background : backgrounds) {
+    SCOPED_TRACE(background.name);
+    PanelWindow kept, drawn;
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.step);
+      const int drawings = kept.drawings();
+      kept.paint(*step.snapshot, background.style, step.opacity, step.viewport);
+      const QImage shown = kept.picture();
+      EXPECT_EQ(kept.canvas->retainsRaster(), step.retained);
+      EXPECT_EQ(kept.drawings() - drawings, step.retained ? 1 : 0);
+      // The panel repainted, as each frame of a fade repaints it: the kept pixels are shown again.
+      kept.canvas->update();
+      EXPECT_EQ(differingPixels(kept.picture(), shown), 0);
+      EXPECT_EQ(kept.drawings() - drawings, step.retained ? 1 : 0);
+      drawn.paint(*step.snapshot, background.style, step.opacity, step.viewport);
+      drawn.canvas->setRetainsRaster(false);
+      EXPECT_EQ(differingPixels(shown, drawn.picture(), background.levels), 0);
+    }
   }
 }
 
