@@ -31,8 +31,7 @@ WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(pa
   // Plain text: pasted rich text arrives as its characters only.
   document()->setDefaultFont(font());
   connect(this, &QTextEdit::textChanged, this, [this] {
-    // An edit from elsewhere (an undo from a menu) while a paste goes in: the rest follows it.
-    if (paste_ && !insertingPastePiece_) finishPaste();
+    if (paste_ && !insertingPastePiece_) meetEditDuringPaste();
     const QString text = paste_ ? paste_->result : sourceText();
     wrapFor(text);
     if (owner_.text.set) owner_.text.set(text);
@@ -302,8 +301,11 @@ void WorkspaceSourceTextView::insertFromMimeData(const QMimeData* source) {
   QString result = sourceText();
   result.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(),
                  alone.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
-  paste_ = PendingPaste{cursor, text, std::move(result)};
+  const int start = cursor.selectionStart();
+  paste_ = PendingPaste{QTextCursor(), cursor, text, std::move(result)};
   insertPastePiece(first);
+  paste_->start = QTextCursor(document());
+  paste_->start.setPosition(start);
 }
 
 qsizetype WorkspaceSourceTextView::pastePiece(const QString& text) {
@@ -343,6 +345,31 @@ void WorkspaceSourceTextView::insertPastePiece(qsizetype length) {
 
 void WorkspaceSourceTextView::finishPaste() {
   if (paste_) insertPastePiece(paste_->rest.size());
+}
+
+void WorkspaceSourceTextView::meetEditDuringPaste() {
+  if (document()->isRedoAvailable()) {
+    // An undo took the pieces so far back (nothing else leaves a step to redo, since each piece
+    // clears them). The paste goes in whole as the one step it is, and that step is undone again:
+    // the editor then holds what it held before the paste, and a redo puts all of it back.
+    const QSignalBlocker quiet(this);
+    insertingPastePiece_ = true;
+    document()->redo();
+    insertingPastePiece_ = false;
+    paste_->revision = document()->revision();
+    finishPaste();
+    insertingPastePiece_ = true;
+    document()->undo();
+    insertingPastePiece_ = false;
+    return;
+  }
+  // A new text took the pasted characters out: the rest goes with them.
+  if (paste_->start.position() == paste_->at.position()) {
+    paste_.reset();
+    return;
+  }
+  // The rest follows any other edit, as a step of its own.
+  finishPaste();
 }
 
 bool WorkspaceSourceTextView::viewportEvent(QEvent* event) {

@@ -74,9 +74,12 @@ class WorkspaceSourceTextView : public QTextEdit {
   // turn, each ending at the end of a pasted line, all of them one step of the undo history: Qt
   // laid 700,000 pasted characters out in one turn of 0.2-0.45 s. Meanwhile the owner holds the
   // text the whole paste gives, so an Apply takes all of it. A key, a click or a drop before the
-  // last piece first puts the rest in; so does an edit from elsewhere, as a step of its own.
+  // last piece first puts the rest in; an edit from code meets the paste as it lands (see
+  // meetEditDuringPaste).
   struct PendingPaste {
-    // Where the next piece goes, what is left of the paste, and what the editor holds after it.
+    // Where the paste began and where the next piece goes, what is left of the paste, and what the
+    // editor holds after it.
+    QTextCursor start;
     QTextCursor at;
     QString rest;
     QString result;
@@ -88,6 +91,9 @@ class WorkspaceSourceTextView : public QTextEdit {
   static qsizetype pastePiece(const QString& text);
   void insertPastePiece(qsizetype length);
   void finishPaste();
+  // An edit that came from code, not through a key, click or drop, has just landed while a paste
+  // goes in: the editor is made what the edit leaves of the whole paste, before the call returns.
+  void meetEditDuringPaste();
   // Tells the owner of a change of focus once: true when the editor took it, false when the user
   // left it.
   void reportFocus(bool focused);

@@ -17,6 +17,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/FutureResult.hpp"
 #include "Engine/ChildProcess.hpp"
 #include "Engine/EngineClientError.hpp"
 
@@ -321,7 +322,7 @@ QCoro::Task<EngineJSON> NativeEngineTransport::execute(std::vector<std::string> 
     }
     promise->finish();
   });
-  co_return co_await future;
+  co_return co_await takeResult(std::move(future));
 }
 
 } // namespace zelvora

@@ -13,6 +13,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/FutureResult.hpp"
 #include "Engine/EngineClientError.hpp"
 #include "Engine/NativeEngineTransport.hpp"
 
@@ -104,7 +105,7 @@ QCoro::Task<EngineJSON> SimulationSession::request(EngineJSON envelope, EnginePr
   queue_.async([self, id, envelope = std::move(envelope), pending]() mutable {
     self->registerRequest(id, std::move(envelope), pending);
   });
-  co_return co_await future;
+  co_return co_await takeResult(std::move(future));
 }
 
 void SimulationSession::registerRequest(const std::string& requestId, EngineJSON envelope,

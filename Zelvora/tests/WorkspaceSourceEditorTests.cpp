@@ -46,6 +46,23 @@ struct EditorFixture {
   void settle() {
     for (int turn = 0; turn < 40 && editor->sourceText() != text; ++turn) QApplication::processEvents();
   }
+  // Shows `shown` with the characters from `anchor` to `caret` selected, the editor focused.
+  void select(const QString& shown, int anchor, int caret) {
+    text = shown;
+    update();
+    settle();
+    editor->setFocus();
+    QTextCursor selection(editor->document());
+    selection.setPosition(anchor);
+    selection.setPosition(caret, QTextCursor::KeepAnchor);
+    editor->setTextCursor(selection);
+  }
+  // What a paste does in one go: one insertion over the selection, the caret after it.
+  void insertAtOnce(const QString& inserted) {
+    QTextCursor insertion = editor->textCursor();
+    insertion.insertText(inserted);
+    editor->setTextCursor(insertion);
+  }
 };
 
 TEST(WorkspaceSourceEditor, ApplyEscapeAndFocus) {
@@ -292,25 +309,13 @@ TEST(WorkspaceSourceEditor, ALongPasteGoesInOverTurnsAsOneInsertionWould) {
   };
   for (const auto& [before, selectFrom, caret, pasted] : cases) {
     SCOPED_TRACE(before.toStdString() + " + " + std::to_string(pasted.size()) + " characters");
-    const auto select = [&](EditorFixture& fixture) {
-      fixture.text = before;
-      fixture.update();
-      fixture.settle();
-      fixture.editor->setFocus();
-      QTextCursor selection(fixture.editor->document());
-      selection.setPosition(selectFrom);
-      selection.setPosition(caret, QTextCursor::KeepAnchor);
-      fixture.editor->setTextCursor(selection);
-    };
     EditorFixture once;
-    select(once);
-    QTextCursor insertion = once.editor->textCursor();
-    insertion.insertText(pasted);
-    once.editor->setTextCursor(insertion);
+    once.select(before, selectFrom, caret);
+    once.insertAtOnce(pasted);
     once.editor->ensureCursorVisible();
 
     EditorFixture pieces;
-    select(pieces);
+    pieces.select(before, selectFrom, caret);
     QApplication::clipboard()->setText(pasted);
     pieces.editor->paste();
     EXPECT_EQ(pieces.text, once.text) << "the owner holds the whole paste at once";
@@ -370,6 +375,64 @@ TEST(WorkspaceSourceEditor, AKeyTypedWhileALongPasteGoesInFollowsAllOfIt) {
   EXPECT_EQ(fixture.text, pasted);
   fixture.editor->undo();
   EXPECT_EQ(fixture.text, QStringLiteral("a -> b: 1"));
+}
+
+// An edit that reaches the editor from code while a long paste goes in (the undo slot called
+// directly, a new text, another paste) finds the paste whole: the editor, its owner and its undo
+// history end as after one insertion of the paste and then that edit, and no piece of the paste
+// goes in afterwards.
+TEST(WorkspaceSourceEditor, AnEditFromCodeWhileALongPasteGoesInFindsItWhole) {
+  const QString before = QStringLiteral("a -> b: 1\nb -> a: 1");
+  const QString name(40000, QLatin1Char('n'));
+  const QString pasted = name + QStringLiteral(" -> b: 1\r\nb -> ") + name + QStringLiteral(": 1\n");
+  const struct {
+    const char* edit;
+    void (*make)(WorkspaceSourceTextView&);
+  } edits[] = {
+      {"undo", [](WorkspaceSourceTextView& editor) { editor.undo(); }},
+      {"a new text", [](WorkspaceSourceTextView& editor) { editor.setPlainText(QStringLiteral("x -> y: 1")); }},
+      {"another paste",
+       [](WorkspaceSourceTextView& editor) {
+         QApplication::clipboard()->setText(QStringLiteral("z"));
+         editor.paste();
+       }},
+  };
+  for (const auto& [edit, make] : edits) {
+    SCOPED_TRACE(edit);
+    EditorFixture once;
+    once.select(before, 4, 12);
+    once.insertAtOnce(pasted);
+    make(*once.editor);
+
+    EditorFixture pieces;
+    pieces.select(before, 4, 12);
+    QApplication::clipboard()->setText(pasted);
+    pieces.editor->paste();
+    ASSERT_NE(pieces.editor->sourceText(), pieces.text) << "the paste goes in over turns";
+    make(*pieces.editor);
+
+    const auto expectSame = [&](const char* when) {
+      SCOPED_TRACE(when);
+      const QString shown = pieces.editor->sourceText();
+      EXPECT_TRUE(shown == once.editor->sourceText()) << shown.size() << " characters shown";
+      EXPECT_TRUE(pieces.text == once.text) << pieces.text.size() << " characters held";
+      EXPECT_EQ(pieces.editor->textCursor().position(), once.editor->textCursor().position());
+      EXPECT_EQ(pieces.editor->textCursor().anchor(), once.editor->textCursor().anchor());
+      // The history's steps are compared by undoing and redoing them, below: the pieces' step holds
+      // one command more than one insertion's.
+      EXPECT_EQ(pieces.editor->document()->isUndoAvailable(), once.editor->document()->isUndoAvailable());
+      EXPECT_EQ(pieces.editor->document()->isRedoAvailable(), once.editor->document()->isRedoAvailable());
+    };
+    expectSame("edited");
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    expectSame("the turns after");
+    for (const bool undo : {false, true, true}) {
+      const auto step = [undo](EditorFixture& fixture) { undo ? fixture.editor->undo() : fixture.editor->redo(); };
+      step(pieces);
+      step(once);
+      expectSame(undo ? "undone" : "redone");
+    }
+  }
 }
 
 // Moving the caret to a line past the view's end scrolls that whole line into view, its

@@ -10,6 +10,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/FutureResult.hpp"
 #include "Concurrency/PoolWork.hpp"
 #include "Dynamics/ChainDynamicsDomain.hpp"
 #include "Dynamics/ChainDynamicsEngine.hpp"
@@ -197,7 +198,7 @@ QCoro::Task<EngineJSON> execute(std::shared_ptr<ChainDynamicsDomain> domain, std
   if (onPool) {
     QFuture<std::vector<EngineJSON>> encoding =
         runOnPool(*QThreadPool::globalInstance(), [arguments = std::move(arguments)] { return canonicalArguments(arguments); });
-    encoded = co_await std::move(encoding);
+    encoded = co_await takeResult(std::move(encoding));
     throwIfStopped(stopToken);
   } else {
     encoded = canonicalArguments(arguments);
@@ -219,7 +220,7 @@ QCoro::Task<EngineJSON> execute(std::shared_ptr<ChainDynamicsDomain> domain, std
   QFuture<EngineJSON> decoding = runOnPool(*QThreadPool::globalInstance(), [value = std::move(response->value)] {
     return ChainCanonicalCodec::decode(value);
   });
-  EngineJSON decoded = co_await std::move(decoding);
+  EngineJSON decoded = co_await takeResult(std::move(decoding));
   throwIfStopped(stopToken);
   co_return decoded;
 }

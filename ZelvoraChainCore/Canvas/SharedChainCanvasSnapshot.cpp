@@ -29,3 +29,12 @@ SharedChainCanvasSnapshot& SharedChainCanvasSnapshot::operator=(ChainCanvasSnaps
   revision_ = nextRevision();
   return *this;
 }
+
+SharedChainCanvasSnapshot::SharedChainCanvasSnapshot(SharedChainCanvasSnapshot&& other) noexcept
+    : stored_(std::exchange(other.stored_, emptySnapshot())), revision_(std::exchange(other.revision_, 0)) {}
+
+SharedChainCanvasSnapshot& SharedChainCanvasSnapshot::operator=(SharedChainCanvasSnapshot&& other) noexcept {
+  stored_ = std::exchange(other.stored_, emptySnapshot());
+  revision_ = std::exchange(other.revision_, 0);
+  return *this;
+}

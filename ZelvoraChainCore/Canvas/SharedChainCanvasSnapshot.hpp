@@ -18,6 +18,12 @@ class SharedChainCanvasSnapshot {
   SharedChainCanvasSnapshot();
   SharedChainCanvasSnapshot(ChainCanvasSnapshot snapshot);  // NOLINT: stands where a snapshot does
   SharedChainCanvasSnapshot& operator=(ChainCanvasSnapshot snapshot);
+  SharedChainCanvasSnapshot(const SharedChainCanvasSnapshot&) = default;
+  SharedChainCanvasSnapshot& operator=(const SharedChainCanvasSnapshot&) = default;
+  // A holder moved from holds the empty snapshot under revision 0, as a new one does: it keeps
+  // neither the drawing nor the revision it gave away.
+  SharedChainCanvasSnapshot(SharedChainCanvasSnapshot&& other) noexcept;
+  SharedChainCanvasSnapshot& operator=(SharedChainCanvasSnapshot&& other) noexcept;
 
   const ChainCanvasSnapshot& operator*() const { return *stored_; }
   const ChainCanvasSnapshot* operator->() const { return stored_.get(); }

@@ -60,5 +60,36 @@ TEST(SharedChainCanvasSnapshot, CopiesShareTheDrawingAndEveryChangeIsStoredUnder
   EXPECT_EQ(SharedChainCanvasSnapshot(), SharedChainCanvasSnapshot(ChainCanvasSnapshot()));
 }
 
+// A holder moved from, by construction or assignment, is a new holder again: it no longer counts as
+// holding the drawing it gave away, nor as the same revision as its new holder, and reads as the
+// empty snapshot.
+TEST(SharedChainCanvasSnapshot, AHolderMovedFromIsANewHolder) {
+  const struct {
+    const char* move;
+    SharedChainCanvasSnapshot (*make)(SharedChainCanvasSnapshot&);
+  } moves[] = {
+      {"construction", [](SharedChainCanvasSnapshot& from) { return SharedChainCanvasSnapshot(std::move(from)); }},
+      {"assignment",
+       [](SharedChainCanvasSnapshot& from) {
+         SharedChainCanvasSnapshot to(withNode("b", 1));
+         to = std::move(from);
+         return to;
+       }},
+  };
+  for (const auto& [move, make] : moves) {
+    SCOPED_TRACE(move);
+    SharedChainCanvasSnapshot from(withNode("a", 0));
+    const std::uint64_t revision = from.revision();
+    const SharedChainCanvasSnapshot to = make(from);
+    EXPECT_EQ(to.revision(), revision);
+    EXPECT_EQ(to, withNode("a", 0));
+    EXPECT_FALSE(from.sameRevision(to));
+    ASSERT_EQ(from.revision(), 0u);
+    EXPECT_EQ(&*from, &*SharedChainCanvasSnapshot());
+    EXPECT_NE(from, to);
+    EXPECT_TRUE(from.sameRevision(SharedChainCanvasSnapshot()));
+  }
+}
+
 }  // namespace
 }  // namespace shared_chain_canvas_snapshot_test

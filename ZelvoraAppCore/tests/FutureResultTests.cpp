@@ -1,0 +1,61 @@
+// Awaiting a future's result moves it out: a large value made on the pool reaches the waiting
+// thread without a copy, and an error still arrives as the error.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <QPromise>
+#include <QThreadPool>
+
+#include "Concurrency/FutureResult.hpp"
+#include "Concurrency/PoolWork.hpp"
+#include "support/WaitFor.hpp"
+
+namespace future_result_tests {
+namespace {
+
+// A payload that counts its copies.
+struct Counted {
+  std::atomic<int>* copies;
+  std::vector<int> values = std::vector<int>(100000, 7);
+
+  explicit Counted(std::atomic<int>* counter) : copies(counter) {}
+  Counted(const Counted& other) : copies(other.copies), values(other.values) { ++*copies; }
+  Counted(Counted&&) noexcept = default;
+  Counted& operator=(const Counted& other) {
+    copies = other.copies;
+    values = other.values;
+    ++*copies;
+    return *this;
+  }
+  Counted& operator=(Counted&&) noexcept = default;
+};
+
+TEST(FutureResult, TheResultReachesTheWaiterWithoutACopy) {
+  // Made on the pool while the waiter waits, and already made when it starts waiting.
+  for (const bool readyFirst : {false, true}) {
+    SCOPED_TRACE(readyFirst ? "ready before the wait" : "made during the wait");
+    std::atomic<int> copies = 0;
+    const auto wait = [&]() -> QCoro::Task<std::size_t> {
+      QFuture<Counted> making = zelvora::runOnPool(*QThreadPool::globalInstance(), [&copies] { return Counted(&copies); });
+      if (readyFirst) making.waitForFinished();
+      const Counted made = co_await zelvora::takeResult(std::move(making));
+      co_return made.values.size();
+    };
+    EXPECT_EQ(zelvora::testing::waitFor(wait()), 100000u);
+    EXPECT_EQ(copies.load(), 0);
+  }
+}
+
+TEST(FutureResult, AnErrorArrivesAsTheError) {
+  QFuture<Counted> failing = zelvora::runOnPool(*QThreadPool::globalInstance(), []() -> Counted {
+    throw std::runtime_error("no payload");
+  });
+  EXPECT_EQ(zelvora::testing::failureOf(zelvora::takeResult(std::move(failing))), "no payload");
+}
+
+}  // namespace
+}  // namespace future_result_tests
