@@ -37,6 +37,9 @@ WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(pa
     if (owner_.text.set) owner_.text.set(text);
   });
   connect(this, &QTextEdit::cursorPositionChanged, this, &WorkspaceSourceTextView::revealCaretLine);
+  firstLines_.setSingleShot(true);
+  firstLines_.setInterval(0);
+  connect(&firstLines_, &QTimer::timeout, this, [this] { showBoundText(true); });
   typographyDisplayScale_ = devicePixelRatioF();
   layOut();
   apply({});
@@ -191,7 +194,7 @@ void WorkspaceSourceTextView::showBoundText(bool inPieces) {
   {
     const QSignalBlocker quiet(this);
     replaced = replaceChangedRange(bound, inPieces);
-    if (replaced == Replaced::nothing) return nextLines_.schedule();
+    if (replaced == Replaced::nothing) return firstLines_.start();
     // Part of the way there, the text shown is not the owner's: laying it out tells nobody.
     if (replaced == Replaced::part) layOut();
   }

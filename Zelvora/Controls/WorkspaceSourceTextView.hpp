@@ -12,6 +12,7 @@
 
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <optional>
 
@@ -107,6 +108,10 @@ class WorkspaceSourceTextView : public QTextEdit {
 
   WorkspaceSourceEditor owner_;
   ZelvoraCoalescedTurn nextLines_{this, [this] { showBoundText(true); }};
+  // The first piece of a change too large for the update pass's turn waits for the events already
+  // waiting, the window's paint of that pass among them: laid out before it, a line holding a
+  // 100,000-letter name held that paint back by 40 ms.
+  QTimer firstLines_;
   std::optional<PendingPaste> paste_;
   bool insertingPastePiece_ = false;
   ZelvoraCoalescedTurn nextPastePiece_{this, [this] {

@@ -13,6 +13,7 @@
 #include "Dynamics/NativeDynamicsCatalogIllustration.hpp"
 #include "DynamicsViews/ChainDynamicsCatalogMath.hpp"
 #include "Dynamics/NativeChainDynamicsCatalogStyle.hpp"
+#include "Kit/ZelvoraElidedText.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 #include "Kit/ZelvoraFocusRing.hpp"
@@ -135,7 +136,7 @@ void NativeChainDynamicsCatalogCard::fitName() {
   if (natural > available && natural > 0) size = std::max(nameSize * 0.6, nameSize * available / natural);
   const QFont font = nameFont(size);
   name_->setFont(font);
-  name_->setText(QFontMetricsF(font).elidedText(nameText_, Qt::ElideRight, available));
+  name_->setText(ZelvoraElidedText::right(font, nameText_, available));
 }
 
 void NativeChainDynamicsCatalogCard::resizeEvent(QResizeEvent* event) {

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QWheelEvent>
 
+#include <optional>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,38 @@ TEST(WorkspaceSourceEditor, TypingBetweenTheTurnsOfALargeChangeIsKept) {
   for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
   EXPECT_EQ(fixture.editor->sourceText(), first + QStringLiteral("x"));
   EXPECT_EQ(fixture.text, first + QStringLiteral("x"));
+}
+
+// A change too large for the update pass's turn starts once the window has painted what the rest
+// of that pass changed, so laying out its first lines does not hold that picture back; the change
+// then goes in as before.
+TEST(WorkspaceSourceEditor, ALargeOutsideChangeStartsAfterThePaintOfItsPass) {
+  EditorFixture fixture;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixture.window));
+  const QString name(40000, QLatin1Char('n'));
+  fixture.text = QStringLiteral("edge %1 b 1/2\nedge b b 1/2").arg(name);
+  fixture.update();
+  fixture.settle();
+  const QString before = fixture.text;
+  const QString bound = QString(before).replace(QStringLiteral(" 1/2"), QStringLiteral(" \"1/2\""));
+  struct PaintWatch : QObject {
+    WorkspaceSourceTextView* editor = nullptr;
+    std::optional<QString> shown;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint && !shown) shown = editor->sourceText();
+      return false;
+    }
+  } watch;
+  watch.editor = fixture.editor;
+  fixture.other->installEventFilter(&watch);
+  fixture.text = bound;
+  fixture.update();
+  fixture.other->update();
+  for (int turn = 0; turn < 40 && (!watch.shown || fixture.editor->sourceText() != bound); ++turn) QApplication::processEvents();
+  ASSERT_TRUE(watch.shown.has_value());
+  EXPECT_TRUE(*watch.shown == before) << "the first lines went in before the window painted";
+  EXPECT_TRUE(fixture.editor->sourceText() == bound);
+  EXPECT_EQ(fixture.text, bound);
 }
 
 // Pasted lines take the pitch as they go in, over a selection or at the caret, and the paste is one

@@ -1,6 +1,7 @@
 #include "ChainPanels/ZelvoraStartingMassRailCell.hpp"
 
 #include "ChainPanels/ChainPanelText.hpp"
+#include "Kit/ZelvoraElidedText.hpp"
 
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
@@ -13,7 +14,7 @@ ZelvoraStartingMassRailCell::ZelvoraStartingMassRailCell(const QString& name, bo
   setFixedWidth(72);
   QBoxLayout* column = ChainPanelText::column(this, 4);
   const QFont font = ZelvoraPalette::font(12.48, QFont::Bold);
-  QLabel* title = ChainPanelText::label(QFontMetrics(font).elidedText(name, Qt::ElideRight, 72), font, ZelvoraPalette::ink());
+  QLabel* title = ChainPanelText::label(ZelvoraElidedText::right(font, name, 72), font, ZelvoraPalette::ink());
   title->setAlignment(Qt::AlignHCenter);
   column->addWidget(title);
   formulaFrame_ = new QWidget;

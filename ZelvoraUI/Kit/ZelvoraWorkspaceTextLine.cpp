@@ -1,5 +1,7 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
+#include "Kit/ZelvoraElidedText.hpp"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -158,10 +160,7 @@ QString ZelvoraWorkspaceTextLine::shownText() const {
   if (wrap_) return text_;
   const QFont font = textFont();
   if (!elision_ || elision_->width != width() || elision_->font != font) {
-    const QFontMetricsF metrics(font);
-    // Text that fits is shown as it is, without asking the metrics to elide it.
-    const bool fits = metrics.horizontalAdvance(text_) <= width();
-    elision_ = Elision{font, width(), fits ? text_ : metrics.elidedText(text_, Qt::ElideRight, width())};
+    elision_ = Elision{font, width(), ZelvoraElidedText::right(font, text_, width())};
   }
   return elision_->shown;
 }

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "Kit/ZelvoraElidedText.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
 #include "Library/ZelvoraLibraryLaunchers.hpp"
@@ -37,7 +38,7 @@ class NameLine : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    const QString shown = QFontMetricsF(font()).elidedText(text_, Qt::ElideRight, width());
+    const QString shown = ZelvoraElidedText::right(font(), text_, width());
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
   }
 
