@@ -38,6 +38,7 @@
 #include "Drawing/CanvasCommandDrawing.hpp"
 #include "Drawing/CanvasFilterCache.hpp"
 #include "Drawing/CanvasLayer.hpp"
+#include "Drawing/CanvasLayerMarks.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Scene/CanvasPathRevealKey.hpp"
 #include "Scene/CanvasPreparationCache.hpp"
@@ -183,6 +184,8 @@ class CanvasSceneView : public CanvasPlatformView {
   // Drawings into the retained raster: of all of it, and of the area a few changed paints cover.
   int retainedRasterDrawingCount() const { return retainedRasterDrawingCount_; }
   int retainedRasterPatchCount() const { return retainedRasterPatchCount_; }
+  // How often the graph's layers were walked anew for the marks of a whole drawing in bands.
+  int retainedMarksKeptCount() const { return retainedMarks_.keptCount(); }
   int filterSourceRasterizationCount() const { return filterCache_.sourceRasterizationCount(); }
   int filterRenderingCount() const { return filterCache_.renderingCount(); }
   int filterEntryCount() const { return static_cast<int>(filterCache_.entries().size()); }
@@ -365,6 +368,9 @@ class CanvasSceneView : public CanvasPlatformView {
   QImage shownAhead_;
   std::shared_ptr<CanvasLayer> vectorRoot_;
   std::shared_ptr<CanvasLayer> vectorGraph_;
+  // What the marks of the whole retained raster's drawings in bands read of the graph's layers,
+  // kept while the graph holds the same layers, as it does through a zoom.
+  CanvasLayerMarks retainedMarks_;
   std::shared_ptr<CanvasLayer> vectorGrid_;
   std::optional<std::vector<CanvasPaint>> vectorGridPaints_;
   VectorLayerCache vectorLayerCache_;

@@ -177,6 +177,7 @@ void CanvasSceneView::removeVectorLayers() {
   vectorGrid_.reset();
   vectorLayerCache_.clear();
   vectorLayerFrame_.reset();
+  retainedMarks_.forget();
   rasterContentChanged();
   markForDisplay();
 }

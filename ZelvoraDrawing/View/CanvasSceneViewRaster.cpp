@@ -17,6 +17,7 @@
 #include "Drawing/CanvasBandedDrawing.hpp"
 #include "Drawing/CanvasCommandLayers.hpp"
 #include "Drawing/CanvasGaussianBlur.hpp"
+#include "Drawing/CanvasLayerMarks.hpp"
 #include "Scene/CanvasColorComponents.hpp"
 #include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
@@ -26,40 +27,22 @@ namespace {
 // Antialiased edges reach a little past a command's bounds.
 constexpr double inkMargin = 2;
 
-// The device pixels where a drawing of `layer` through `toDevice` (from its superlayer's
-// coordinates) has its work within `raster`, one rectangle for each layer without sublayers that
-// the drawing reaches: a layer without bounds stands in its superlayer's, `area`.
-void addMarks(const CanvasLayer& layer, const QTransform& toDevice, const QRect& area, const QRectF& raster, std::vector<QRect>& marks) {
-  if (!(layer.opacity() > 0)) return;
-  QRect pixels = area;
-  if (layer.bounds()) {
-    const QRectF marked = toDevice.mapRect(*layer.bounds()) & raster;
-    if (marked.isEmpty()) return;
-    pixels = marked.toAlignedRect();
-  }
-  if (layer.sublayers().empty()) {
-    marks.push_back(pixels);
-    return;
-  }
-  const QTransform inner = layer.toSuperlayer() * toDevice;
-  for (const auto& sublayer : layer.sublayers()) addMarks(*sublayer, inner, pixels, raster, marks);
-}
-
-// Where a drawing of `root` in bands has its work, so that a band that holds most of it is shared.
-std::vector<QRect> drawingMarks(const CanvasLayer& root, const QTransform& toDevice, const QSize& pixels, int bands) {
-  std::vector<QRect> marks;
-  if (bands < 2) return marks;
-  // The bands draw what the antialiasing past a layer's bounds brings into them.
-  const QRect raster(QPoint(), pixels);
-  addMarks(root, toDevice, raster, QRectF(raster).adjusted(-inkMargin, -inkMargin, inkMargin, inkMargin), marks);
-  return marks;
+// Where a drawing of `root` in bands has its work, so that a band that holds most of it is shared;
+// with `kept`, the marks beneath `items` are read from what it keeps.
+std::vector<QRect> drawingMarks(const CanvasLayer& root, const QTransform& toDevice, const QSize& pixels, int bands,
+                                CanvasLayerMarks* kept = nullptr, const CanvasLayer* items = nullptr) {
+  if (bands < 2) return {};
+  if (kept && items) return kept->of(root, *items, toDevice, pixels);
+  return CanvasLayerMarks::of(root, toDevice, pixels);
 }
 
 // The layer tree `root`, in points of a view of `bounds`, drawn over the whole of `image` in bands;
-// once `stop` is set, the bands stop between their layers and the image holds only a part.
-void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bounds, int bands, const std::atomic<bool>* stop = nullptr) {
+// once `stop` is set, the bands stop between their layers and the image holds only a part. With
+// `kept`, the marks of the layers beneath `items` are read from what it keeps.
+void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bounds, int bands, const std::atomic<bool>* stop = nullptr,
+                     CanvasLayerMarks* kept = nullptr, const CanvasLayer* items = nullptr) {
   const double ratio = image.devicePixelRatio();
-  const std::vector<QRect> marks = drawingMarks(root, QTransform::fromScale(ratio, ratio), image.size(), bands);
+  const std::vector<QRect> marks = drawingMarks(root, QTransform::fromScale(ratio, ratio), image.size(), bands, kept, items);
   // The view's bounds cover the raster's pixels exactly, so the clip is the band's pixels alone.
   const QTransform toPixels = QTransform::fromScale(ratio, ratio);
   const bool wholePixels = toPixels.mapRect(QRectF(QPointF(), bounds)) == QRectF(image.rect());
@@ -380,7 +363,7 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
   }
   drawsCurrentContentNow();
   if (bands > 1) {
-    drawTreeInBands(retained_->image, *vectorRoot_, bounds.size(), bands);
+    drawTreeInBands(retained_->image, *vectorRoot_, bounds.size(), bands, nullptr, &retainedMarks_, vectorGraph_.get());
     ++retainedRasterDrawingCount_;
   } else if (!retained_->damage.isEmpty()) {
     const QRegion damage = retained_->damage & retained_->image.rect();

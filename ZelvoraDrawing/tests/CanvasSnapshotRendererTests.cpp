@@ -427,6 +427,9 @@ int differingPixels(const QImage& a, const QImage& b, int levels = 0) {
 
 TEST(SnapshotRenderingInAWindow, DragsAndPansDrawWhatAFreshDrawingOfTheSameViewDraws) {
   PaintedWindow kept, fresh;
+  // Whole drawings in bands, whose marks read the graph's layers from what the view keeps of them
+  // while the graph holds the same layers.
+  kept.canvas->setDrawingBands(5);
   const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
   const CanvasViewport zoomed = fitted.scaled({110, 90}, 1 / 1.3);
   enum class Drawn { whole, patched, shifted };
@@ -436,23 +439,30 @@ TEST(SnapshotRenderingInAWindow, DragsAndPansDrawWhatAFreshDrawingOfTheSameViewD
     CanvasViewport viewport;
     std::optional<std::string> moving;
     Drawn drawn;
+    // The whole drawing walks the graph's layers for its marks: the graph holds other layers.
+    bool walked = false;
   } steps[] = {
-      {"first drawing", gridWalk(), fitted, std::nullopt, Drawn::whole},
-      {"a drag begins: every label goes", gridWalk(ChainPoint{2.3, 2.1}), fitted, "s11", Drawn::whole},
+      {"first drawing", gridWalk(), fitted, std::nullopt, Drawn::whole, true},
+      {"a drag begins: every label goes", gridWalk(ChainPoint{2.3, 2.1}), fitted, "s11", Drawn::whole, true},
       {"the state dragged on", gridWalk(ChainPoint{2.9, 1.45}), fitted, "s11", Drawn::patched},
       {"and on, over another state's edges", gridWalk(ChainPoint{3.7, 0.6}), fitted, "s11", Drawn::patched},
-      {"dropped: the labels come back", gridWalk(ChainPoint{4, 1}), fitted, std::nullopt, Drawn::whole},
+      {"dropped: the labels come back", gridWalk(ChainPoint{4, 1}), fitted, std::nullopt, Drawn::whole, true},
       {"a pan", gridWalk(ChainPoint{4, 1}), fitted.panned(13, -7), std::nullopt, Drawn::shifted},
       {"the pan goes on the other way", gridWalk(ChainPoint{4, 1}), fitted.panned(-21, 11), std::nullopt, Drawn::shifted},
       {"half a device pixel", gridWalk(ChainPoint{4, 1}), fitted.panned(-20.75, 11), std::nullopt, Drawn::whole},
       {"a wheel step", gridWalk(ChainPoint{4, 1}), zoomed, std::nullopt, Drawn::whole},
-      {"a pan of the zoomed view", gridWalk(ChainPoint{4, 1}), zoomed.panned(6, 17), std::nullopt, Drawn::shifted},
-      {"a drag in it", gridWalk(ChainPoint{3.2, 2.6}), zoomed.panned(6, 17), "s11", Drawn::whole},
-      {"and on", gridWalk(ChainPoint{2.5, 3.1}), zoomed.panned(6, 17), "s11", Drawn::patched},
+      {"two more about another point", gridWalk(ChainPoint{4, 1}), zoomed.scaled({240, 40}, 1 / 1.3).scaled({240, 40}, 1 / 1.3), std::nullopt,
+       Drawn::whole},
+      {"and far out", gridWalk(ChainPoint{4, 1}), zoomed.scaled({150, 120}, 4.1), std::nullopt, Drawn::whole},
+      {"a pan of the zoomed view", gridWalk(ChainPoint{4, 1}), zoomed.panned(6, 17), std::nullopt, Drawn::whole},
+      {"and a pan of it", gridWalk(ChainPoint{4, 1}), zoomed.panned(6, 17).panned(-3, 9), std::nullopt, Drawn::shifted},
+      {"a drag in it", gridWalk(ChainPoint{3.2, 2.6}), zoomed.panned(6, 17).panned(-3, 9), "s11", Drawn::whole, true},
+      {"and on", gridWalk(ChainPoint{2.5, 3.1}), zoomed.panned(6, 17).panned(-3, 9), "s11", Drawn::patched},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.step);
     const int drawings = kept.canvas->retainedRasterDrawingCount(), patches = kept.canvas->retainedRasterPatchCount();
+    const int walks = kept.canvas->retainedMarksKeptCount();
     kept.paint(step.snapshot, step.viewport, step.moving);
     const QImage shown = kept.picture();
     // The other window follows the same steps and draws everything anew, as after a change of
@@ -464,6 +474,7 @@ TEST(SnapshotRenderingInAWindow, DragsAndPansDrawWhatAFreshDrawingOfTheSameViewD
     EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
     EXPECT_EQ(kept.canvas->retainedRasterDrawingCount() - drawings, step.drawn == Drawn::whole ? 1 : 0);
     EXPECT_EQ(kept.canvas->retainedRasterPatchCount() - patches, step.drawn == Drawn::whole ? 0 : 1);
+    EXPECT_EQ(kept.canvas->retainedMarksKeptCount() - walks, step.walked ? 1 : 0);
   }
 }
 
