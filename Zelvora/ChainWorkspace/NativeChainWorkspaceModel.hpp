@@ -38,6 +38,7 @@
 #include "ChainWorkspace/NativeChainInspectorSelection.hpp"
 #include "ChainWorkspace/NativeChainToolRoute.hpp"
 #include "ChainWorkspace/NativeChainToolsBridge.hpp"
+#include "Dynamics/ChainDynamicsGraphSignatures.hpp"
 #include "Dynamics/ChainDynamicsInputs.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Library/ChainLibraryWorkingCopy.hpp"
@@ -386,10 +387,12 @@ class NativeChainWorkspaceModel : public QObject,
   // The steps of applyEditorText around the document's own, which `apply` runs.
   bool applyEditorTextWith(const std::function<bool(Document&)>& apply);
   // The worker's drawing of `text`, begun as Apply `generation` on `document` over `graphJSON`;
-  // without a drawing, the parse error's message.
+  // without a drawing, the parse error's message. `signatures`, the calculator's signatures of the
+  // parsed chain, are made when a calculator was there as the Apply began.
   void finishEditorTextApply(std::uint64_t generation, const std::shared_ptr<Document>& document, const std::string& text,
                              const std::string& graphJSON, std::optional<zelvora::ChainWorkspaceCoreAdapter::DetachedParse> parsed,
-                             const std::string& error, std::shared_ptr<CanvasScenePreparation> canvas);
+                             const std::string& error, std::shared_ptr<CanvasScenePreparation> canvas,
+                             std::optional<zelvora::ChainDynamicsGraphSignatures> signatures);
   bool wantsFit() const;
 
   // Tool routes.

@@ -173,10 +173,14 @@ void NativeChainWorkspaceModel::startEditorTextApply() {
   ChainWorkspaceCoreAdapter::MeasureTextWidth measure = source_->native().measureTextWidth();
   // The canvas's plan is read here, on this thread; the worker lays the new chain out with it.
   std::optional<CanvasScenePreparation::Plan> plan = canvasAhead_.plan ? canvasAhead_.plan() : std::nullopt;
+  // A calculator follows every chain that lands: its signatures of the new chain are made beside
+  // the canvas's drawing, not on this thread once the chain is here.
+  const bool signs = *dynamics_ != nullptr;
   struct Result {
     std::optional<ChainWorkspaceCoreAdapter::DetachedParse> parsed;
     std::string error;
     std::shared_ptr<CanvasScenePreparation> canvas;
+    std::optional<ChainDynamicsGraphSignatures> signatures;
   };
   auto* watcher = new QFutureWatcher<Result>(this);
   QObject::connect(watcher, &QFutureWatcherBase::finished, this,
@@ -184,9 +188,9 @@ void NativeChainWorkspaceModel::startEditorTextApply() {
                      watcher->deleteLater();
                      Result result = watcher->future().takeResult();
                      finishEditorTextApply(generation, started.lock(), text, graphJSON, std::move(result.parsed), result.error,
-                                           std::move(result.canvas));
+                                           std::move(result.canvas), std::move(result.signatures));
                    });
-  watcher->setFuture(QtConcurrent::run([text = std::move(text), options, measure = std::move(measure), plan = std::move(plan)] {
+  watcher->setFuture(QtConcurrent::run([text = std::move(text), options, measure = std::move(measure), plan = std::move(plan), signs] {
     Result result;
     try {
       result.parsed = ChainWorkspaceCoreAdapter::parseDetached(text, options, true, measure);
@@ -195,8 +199,20 @@ void NativeChainWorkspaceModel::startEditorTextApply() {
       // alone (a long name takes tens of milliseconds to lay out).
       for (const ::ChainCanvasSnapshot::Node& node : result.parsed->snapshot.nodes) CanvasTextMetrics::metrics(node.name, true, node.fontSize);
     } catch (const std::exception& error) {
-      return Result{std::nullopt, std::string(error.what()), nullptr};
+      return Result{std::nullopt, std::string(error.what()), nullptr, std::nullopt};
     }
+    // A chain the calculator cannot sign here is signed, and its error handled, where it is shown.
+    QFuture<std::optional<ChainDynamicsGraphSignatures>> signing;
+    if (signs)
+      signing = QtConcurrent::run([graphJSON = result.parsed->snapshot.graphJSON]() -> std::optional<ChainDynamicsGraphSignatures> {
+        try {
+          ChainDynamicsGraphSignatures signatures(graphJSON);
+          signatures.signEveryKind();
+          return signatures;
+        } catch (...) {
+          return std::nullopt;
+        }
+      });
     // A chain the canvas cannot lay out here is laid out, and its error reported, where it is shown.
     if (plan) {
       try {
@@ -205,6 +221,7 @@ void NativeChainWorkspaceModel::startEditorTextApply() {
         result.canvas.reset();
       }
     }
+    if (signs) result.signatures = signing.takeResult();
     return result;
   }));
   if (!*applyingText_) applyingText_ = true;
@@ -213,7 +230,8 @@ void NativeChainWorkspaceModel::startEditorTextApply() {
 void NativeChainWorkspaceModel::finishEditorTextApply(std::uint64_t generation, const std::shared_ptr<Document>& started,
                                                       const std::string& text, const std::string& graphJSON,
                                                       std::optional<ChainWorkspaceCoreAdapter::DetachedParse> parsed,
-                                                      const std::string& error, std::shared_ptr<CanvasScenePreparation> canvas) {
+                                                      const std::string& error, std::shared_ptr<CanvasScenePreparation> canvas,
+                                                      std::optional<ChainDynamicsGraphSignatures> signatures) {
   if (generation != textApplyGeneration_) return;
   applyingText_ = false;
   const std::shared_ptr<Document> document = *document_;
@@ -230,6 +248,8 @@ void NativeChainWorkspaceModel::finishEditorTextApply(std::uint64_t generation, 
   }
   ::ChainCanvasSnapshot snapshot = source_->native().adopt(std::move(*parsed));
   if (canvas && canvasAhead_.take) canvasAhead_.take(std::move(canvas));
+  if (const std::shared_ptr<ChainDynamicsController>& dynamics = *dynamics_; dynamics && signatures)
+    dynamics->domain()->offerSignatures(std::move(*signatures));
   applyEditorTextWith([&](Document& d) { return d.applyParsedEditorText(std::move(snapshot)); });
 }
 

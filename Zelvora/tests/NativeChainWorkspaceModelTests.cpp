@@ -13,6 +13,8 @@
 #include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "ChainWorkspace/NativeChainSelectionAnchor.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
+#include "Dynamics/ChainDynamicsController.hpp"
+#include "Dynamics/ChainDynamicsDomain.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Engine/ChainValueConversion.hpp"
@@ -621,19 +623,36 @@ TEST_F(ChainWorkspaceModelEditing, AnApplyOnTheWorkerEndsAsTheSynchronousOneOrGi
     SCOPED_TRACE(c.name);
     auto model = startModel();
     auto document = *model->document();
+    // Each model's calculator follows the chain; the worker signs the new chain for it.
+    const std::shared_ptr<ChainDynamicsController> dynamics = model->prepareDynamics();
     document->setEditorText(c.text);
     // What the synchronous Apply makes of the same text, on a model of its own.
     auto reference = startModel();
+    const std::shared_ptr<ChainDynamicsController> referenceDynamics = reference->prepareDynamics();
     const bool referenceApplies = edit(*reference, c.text);
     model->startEditorTextApply();
     if (c.meanwhile) c.meanwhile(*document);
     const ChainWorkspaceDocument::State before = state(*model);
     ASSERT_TRUE(spinUntil([&] { return !*model->applyingText(); }));
     EXPECT_EQ(*document->hasError(), c.reportsError);
+    // The calculator holds the chain shown, its cards signed as a domain of its own signs it, and
+    // its domain goes on signing that chain so.
+    ASSERT_TRUE(dynamics->graph().value());
+    const ChainCanvasSnapshot& calculated = *dynamics->graph().value();
+    EXPECT_EQ(calculated.graphJSON, state(*model).graph->graphJSON);
+    ASSERT_FALSE(dynamics->states().value().empty());
+    const auto signer = ChainDynamicsDomain::make(OstrelClient(nullptr));
+    EXPECT_EQ(dynamics->calculatorHistory().signature(), signer->graphSignature("spectral-gap", calculated));
+    for (const auto& [key, card] : dynamics->states().value()) {
+      EXPECT_EQ(card.signature, signer->graphSignature(key, calculated)) << key;
+      EXPECT_EQ(dynamics->domain()->graphSignature(key, calculated), card.signature) << key;
+    }
     if (c.applies) {
       ASSERT_TRUE(referenceApplies);
       EXPECT_EQ(state(*model).graph, state(*reference).graph);
       EXPECT_EQ(state(*model).editorText, state(*reference).editorText);
+      EXPECT_EQ(dynamics->graph().value(), referenceDynamics->graph().value());
+      EXPECT_EQ(dynamics->states().value(), referenceDynamics->states().value());
     } else {
       EXPECT_EQ(state(*model).graph, before.graph);
       EXPECT_EQ(state(*model).editorText, before.editorText);

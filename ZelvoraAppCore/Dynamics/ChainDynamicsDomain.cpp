@@ -90,15 +90,19 @@ const ChainGraph& ChainDynamicsDomain::cachedGraph(const ChainCanvasSnapshot& sn
 }
 
 std::string ChainDynamicsDomain::graphSignature(std::string_view cardKey, const ChainCanvasSnapshot& snapshot) {
-  if (!signatureCache_ || signatureCache_->graphJSON != snapshot.graphJSON)
-    signatureCache_.emplace(
-        SignatureCache{snapshot.graphJSON, ChainDynamicsGraphSignature::prepare(snapshot.graphJSON), {}});
-  const std::string kind = ChainDynamicsGraphSignature::kindByCard(cardKey);
-  if (const auto found = signatureCache_->signatures.find(kind); found != signatureCache_->signatures.end())
-    return found->second;
-  std::string signature = ChainDynamicsGraphSignature::signature(cardKey, signatureCache_->prepared);
-  signatureCache_->signatures.emplace(kind, signature);
-  return signature;
+  if (!signatureCache_ || signatureCache_->graphJSON() != snapshot.graphJSON) {
+    if (offeredSignatures_ && offeredSignatures_->graphJSON() == snapshot.graphJSON) {
+      signatureCache_ = std::move(offeredSignatures_);
+    } else {
+      signatureCache_.emplace(snapshot.graphJSON);
+    }
+    offeredSignatures_.reset();
+  }
+  return signatureCache_->signature(cardKey);
+}
+
+void ChainDynamicsDomain::offerSignatures(ChainDynamicsGraphSignatures signatures) {
+  offeredSignatures_ = std::move(signatures);
 }
 
 ChainDynamicsValidation ChainDynamicsDomain::validation(std::string_view cardKey, const ChainCanvasSnapshot& snapshot,

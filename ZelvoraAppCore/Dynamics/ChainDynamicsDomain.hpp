@@ -22,7 +22,7 @@
 #include "Chain/ChainGraph.hpp"
 #include "Concurrency/SharedTask.hpp"
 #include "Dynamics/ChainDynamicsCard.hpp"
-#include "Dynamics/ChainDynamicsGraphSignature.hpp"
+#include "Dynamics/ChainDynamicsGraphSignatures.hpp"
 #include "Dynamics/ChainDynamicsInputs.hpp"
 #include "Dynamics/ChainDynamicsRestoration.hpp"
 #include "Dynamics/ChainDynamicsResult.hpp"
@@ -65,6 +65,10 @@ public:
                            const std::optional<EngineJSON>& result);
 
   std::string graphSignature(std::string_view cardKey, const ChainCanvasSnapshot& snapshot);
+  // Signatures made ahead for a chain about to be shown. They stand in for the ones this domain
+  // would make only when a snapshot with exactly their graph text asks; any other graph is signed
+  // here as before.
+  void offerSignatures(ChainDynamicsGraphSignatures signatures);
   ChainDynamicsValidation validation(std::string_view cardKey, const ChainCanvasSnapshot& snapshot,
                                      const ChainDynamicsInputs& inputs);
   ChainDynamicsResult makeResult(std::string_view cardKey, const EngineJSON& value, const ChainCanvasSnapshot& snapshot,
@@ -118,14 +122,9 @@ private:
                        const EngineJSON& document) const;
   void finishCalculation(std::string_view requestID, std::string_view generation);
 
-  struct SignatureCache {
-    std::string graphJSON;
-    ChainDynamicsGraphSignature::Prepared prepared;
-    std::map<std::string, std::string, std::less<>> signatures;
-  };
-
   std::optional<std::pair<std::string, ChainGraph>> graphCache_;
-  std::optional<SignatureCache> signatureCache_;
+  std::optional<ChainDynamicsGraphSignatures> signatureCache_;
+  std::optional<ChainDynamicsGraphSignatures> offeredSignatures_;
 };
 
 } // namespace zelvora

@@ -221,6 +221,9 @@ void ChainDynamicsController::updateGraph(ChainCanvasSnapshot snapshot, std::opt
   std::set<std::string> present;
   for (const auto& node : graph.nodes) present.insert(node.id);
 
+  // The cards' states are published together: each holds its chain's signature, as long as the
+  // chain's text, and publishing them one at a time copied every card's state once per card.
+  std::map<std::string, CardState> changed;
   for (const ChainDynamicsCard& card : catalog_.value()) {
     const std::string& key = card.cardKey;
     const CardState* current = stateOf(key);
@@ -234,9 +237,11 @@ void ChainDynamicsController::updateGraph(ChainCanvasSnapshot snapshot, std::opt
     const bool distributionChanged = current->inputs.startingDistribution != startingDistribution;
     const bool stale = (!current->signature.empty() && current->signature != signature) ||
                        (distributionChanged && current->inputs.useStartingDistribution);
-    if (stale) cancelCalculation(key, false);
+    // A stale card stops its run; without one, stopping would only clear its progress.
+    if (stale && (current->isRunning || current->requestID || tasks_.contains(key))) cancelCalculation(key, false);
     CardState state = *stateOf(key);
     if (stale) {
+      state.progress.clear();
       state.value.reset();
       state.result.reset();
       state.message.clear();
@@ -250,7 +255,12 @@ void ChainDynamicsController::updateGraph(ChainCanvasSnapshot snapshot, std::opt
     inputs.setBStateIDs = pruned(inputs.setBStateIDs, present);
     inputs.escapeSetStateIDs = pruned(inputs.escapeSetStateIDs, present);
     if (!startingDistribution) inputs.useStartingDistribution = false;
-    storeState(key, std::move(state));
+    changed.insert_or_assign(key, std::move(state));
+  }
+  if (!changed.empty()) {
+    std::map<std::string, CardState> states = states_.value();
+    for (auto& [key, state] : changed) states.insert_or_assign(key, std::move(state));
+    states_ = std::move(states);
   }
 
   if (sameGraph) {
