@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "support/AcceptanceFixture.hpp"
@@ -17,7 +18,9 @@ using ScreenMeasure::inkBox;
 
 class GraphsWorkspaceAcceptance : public AcceptanceFixture {
  protected:
-  void switchToGraphs();
+  // A click on the heading word, and the graphs workspace once it has landed; `whileSwitching`,
+  // when given, looks at the switch in between.
+  void switchToGraphs(const std::function<void()>& whileSwitching = {});
 };
 
 // The canvas of the default window, right of the sidebar, below the summary and above the buttons.
@@ -42,8 +45,9 @@ constexpr QPoint belowTheGenerateWord{599, 496};
 // The page of a builder card, left of its number field.
 constexpr QRect builderPageButItsField{340, 130, 420, 540};
 
-void GraphsWorkspaceAcceptance::switchToGraphs() {
+void GraphsWorkspaceAcceptance::switchToGraphs(const std::function<void()>& whileSwitching) {
   click(ChainSpot::heading);
+  if (whileSwitching) whileSwitching();
   // Only a window not found stops the switch, not a failed check of an earlier step.
   ASSERT_NE(window(graphsTitle).id, 0u);
   // The graphs sidebar is up once its red Save Graph button, lower than Save Chain, is drawn.
@@ -126,8 +130,26 @@ TEST_P(GraphsWorkspaceAcceptance, TheSourceEditorTakesTypingAfterTheSwitchAndAft
 // Longer sessions through the panels: on the desktop without a window manager only.
 class GraphsWorkspaceSessionAcceptance : public GraphsWorkspaceAcceptance {};
 
+// The switch to graphs is made with Rapid Edge's "Source node" panel open: the switch's picture of
+// the chain workspace keeps the panel, which fades out with it (it used to be missing from the
+// picture for the whole switch, and Qt warned of two painters on one device).
 TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPlace) {
-  switchToGraphs();
+  // The panel's title and the top of its circle, in ink; the top of the circle alone, which the
+  // graphs canvas leaves white between its grid's lines. The switch has begun once the sidebar
+  // blurs; the panel fades out with it, so its frames show the circle faded.
+  constexpr QRect sourceNodePanel{1035, 655, 140, 85};
+  constexpr QRect topOfTheCircle{1103, 687, 7, 9};
+  const QRect sidebar(0, 0, 380, 800);
+  click(ChainSpot::rapidEdge);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return inkBox(image, sourceNodePanel, 160).height() > 40; }))
+      << "Rapid Edge showed no Source node panel";
+  ASSERT_TRUE(waitForStillScreen());
+  const QImage chain = shot();
+  switchToGraphs([&] {
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+      return changedShare(chain, image, sidebar, 8) > 0.01 && !inkBox(image, topOfTheCircle, 245).isEmpty();
+    })) << "the switch's picture of the chain workspace left out the Source node panel";
+  });
   if (HasFatalFailure()) return;
   // The left of the sidebar, which no panel covers, Save Graph and the start of the text editor.
   const ModalBackdrop backdrop{{0, 0, 130, 330}, saveGraph, {30, 590, 100, 130}};
@@ -149,8 +171,11 @@ TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPla
 // grey) and the open "Light" chip shows none of the Builder's badge, which reaches up beside it; once
 // Dark is picked, both sidebars, the text typed into their Name fields and the chosen graph settings
 // are drawn dark with light text (the sidebars stayed white under near-white text, and the chosen
-// settings were near-black on light). Back in the light theme through the graphs workspace's own
-// chips, its save sheet shows its corners too.
+// settings were near-black on light); a long page of the chain Builder shows its scroll handle as it
+// scrolls; in the dark graphs workspace the Calculate catalogue's card
+// titles read light and its rail turns its pages, and the export sheet's check box shows its box.
+// Back in the light theme through the graphs workspace's own chips, its save sheet shows its
+// corners too.
 TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSettingsAndTheSheetsAndChipsShowWhole) {
   // The save sheets' card (both workspaces place it alike), the "Light" chip of the open theme
   // picker and where the chain's Dark chip lies; the graphs workspace's Name field; and the chosen
@@ -224,6 +249,83 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
     expectLightTextOnDark(ChainSpot::settingsMenu, chosenCanvasFrameOff, "the chosen graph setting");
     ASSERT_TRUE(closeWithEscape(before, ChainSpot::settingsMenu)) << "Escape left the graph settings open";
   };
+  // What `opener` opens over the workspace, the pointer first on a blank place, waited for until
+  // it has landed; `before`, the workspace as it was.
+  const auto openOverTheWorkspace = [&](QPoint opener, const char* what, QImage& before) {
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    desktop().settle();
+    before = shot();
+    click(opener);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, sidebar) > 0.05; }))
+        << what << " did not open";
+    ASSERT_TRUE(waitForStillScreen()) << what << " never landed";
+  };
+  // A page of the chain Builder taller than its place, in the dark theme: a wheel turn over it
+  // shows the scroll handle light on the dark page (the page had the style's ordinary bar, its
+  // handle all but black on black).
+  const auto expectTheBuilderPagesScrollHandleToStandOut = [&] {
+    constexpr QPoint pathCard{474, 640};
+    constexpr QPoint pathGenerate{592, 556};
+    constexpr QPoint overThePage{450, 520};
+    // Right of the page's fields, where its scroll bar lies.
+    constexpr QRect pageScrollBar{829, 222, 17, 432};
+    QImage before;
+    openOverTheWorkspace(ChainSpot::builder, "the Builder", before);
+    if (HasFatalFailure()) return;
+    click(pathCard);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(pathGenerate)); }, 30s))
+        << "the Path card opened no page with its Generate button";
+    desktop().movePointer(onScreen(overThePage));
+    ASSERT_TRUE(waitForStillScreen()) << "the Path page never landed";
+    desktop().click(onScreen(overThePage), 5);
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+      const QList<QRect> lines = lightLines(image, pageScrollBar, 90);
+      return std::any_of(lines.begin(), lines.end(), [](const QRect& line) { return line.height() >= 40; });
+    })) << "a wheel turn over the Builder's Path page showed no scroll handle standing out on the dark page";
+    // Back to the catalogue, then closed.
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    desktop().key("Escape");
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !ScreenMeasure::isReddish(image.pixel(pathGenerate)); }))
+        << "Escape left the Path page";
+    ASSERT_TRUE(closeWithEscape(before, sidebar)) << "Escape left the Builder";
+  };
+  // The graphs Calculate catalogue in the dark theme: its first page's card titles are light on
+  // the dark cards (they were near-black), and a click on the name of its second page in the rail
+  // turns to that page, the rail's arrow beside the name (the pages lay over the rail and took its
+  // clicks).
+  const auto expectTheCatalogueLegibleAndPagedByItsRail = [&] {
+    constexpr QPoint calculate{438, 769};
+    constexpr QRect rail{20, 348, 140, 100};
+    constexpr QPoint secondPageName{44, 385};
+    constexpr QRect besideTheSecondPageName{6, 378, 16, 16};
+    constexpr QRect cards{296, 312, 620, 176};
+    constexpr QRect cardTitles{300, 448, 610, 22};
+    QImage before;
+    openOverTheWorkspace(calculate, "the Calculate catalogue", before);
+    if (HasFatalFailure()) return;
+    const QImage firstPage = shot();
+    ASSERT_GE(lightLines(firstPage, rail).size(), 4) << "the Calculate catalogue showed no rail of its pages";
+    EXPECT_FALSE(lightLines(firstPage, cardTitles).isEmpty()) << "the catalogue's card titles are not light on its dark cards";
+    click(secondPageName);
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+      return changedShare(firstPage, image, cards) > 0.02 && !lightLines(image, besideTheSecondPageName).isEmpty();
+    })) << "a click on a page name in the catalogue's rail did not turn to that page";
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    ASSERT_TRUE(closeWithEscape(before, sidebar)) << "Escape left the Calculate catalogue";
+  };
+  // The export sheet's check box in the dark theme: the outline of its box is seen on the dark
+  // card (it was drawn all but black). Its left side is read, clear of the tick.
+  const auto expectTheExportCheckBoxSeenOnDark = [&] {
+    constexpr QRect includeMetadataBoxLeftSide{395, 501, 6, 22};
+    QImage before;
+    openOverTheWorkspace(ChainSpot::exportButton, "the export sheet", before);
+    if (HasFatalFailure()) return;
+    const QList<QRect> outline = lightLines(shot(), includeMetadataBoxLeftSide, 80);
+    EXPECT_TRUE(outline.size() == 1 && outline.front().height() >= 12)
+        << "the Include metadata check box's outline is not seen on the dark sheet";
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    ASSERT_TRUE(closeWithEscape(before, sidebar)) << "Escape left the export sheet";
+  };
 
   expectSheetCornersShowTheBackdrop(ChainSpot::saveChain, "Save Chain");
   if (HasFatalFailure()) return;
@@ -239,6 +341,8 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
   expectLightTextOnDark(ChainSpot::nameFieldText, ChainSpot::nameFieldText, "the chain's Name field");
   expectChosenSettingsLightOnDark();
   if (HasFatalFailure()) return;
+  expectTheBuilderPagesScrollHandleToStandOut();
+  if (HasFatalFailure()) return;
 
   switchToGraphs();
   if (HasFatalFailure()) return;
@@ -247,6 +351,10 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
   desktop().type("Web");
   expectLightTextOnDark(graphsNameFieldText, graphsNameFieldText, "the graphs Name field");
   expectChosenSettingsLightOnDark();
+  if (HasFatalFailure()) return;
+  expectTheCatalogueLegibleAndPagedByItsRail();
+  if (HasFatalFailure()) return;
+  expectTheExportCheckBoxSeenOnDark();
   if (HasFatalFailure()) return;
   expectTheLightChipOverTheBadge();
   if (HasFatalFailure()) return;
