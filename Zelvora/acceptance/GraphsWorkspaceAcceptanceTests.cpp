@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 
 #include "support/AcceptanceFixture.hpp"
@@ -18,9 +17,7 @@ using ScreenMeasure::inkBox;
 
 class GraphsWorkspaceAcceptance : public AcceptanceFixture {
  protected:
-  // A click on the heading word, and the graphs workspace once it has landed; `whileSwitching`,
-  // when given, looks at the switch in between.
-  void switchToGraphs(const std::function<void()>& whileSwitching = {});
+  void switchToGraphs();
 };
 
 // The canvas of the default window, right of the sidebar, below the summary and above the buttons.
@@ -45,9 +42,8 @@ constexpr QPoint belowTheGenerateWord{599, 496};
 // The page of a builder card, left of its number field.
 constexpr QRect builderPageButItsField{340, 130, 420, 540};
 
-void GraphsWorkspaceAcceptance::switchToGraphs(const std::function<void()>& whileSwitching) {
+void GraphsWorkspaceAcceptance::switchToGraphs() {
   click(ChainSpot::heading);
-  if (whileSwitching) whileSwitching();
   // Only a window not found stops the switch, not a failed check of an earlier step.
   ASSERT_NE(window(graphsTitle).id, 0u);
   // The graphs sidebar is up once its red Save Graph button, lower than Save Chain, is drawn.
@@ -130,26 +126,18 @@ TEST_P(GraphsWorkspaceAcceptance, TheSourceEditorTakesTypingAfterTheSwitchAndAft
 // Longer sessions through the panels: on the desktop without a window manager only.
 class GraphsWorkspaceSessionAcceptance : public GraphsWorkspaceAcceptance {};
 
-// The switch to graphs is made with Rapid Edge's "Source node" panel open: the switch's picture of
-// the chain workspace keeps the panel, which fades out with it (it used to be missing from the
-// picture for the whole switch, and Qt warned of two painters on one device).
+// The graphs workspace is reached with Rapid Edge's "Source node" panel open in the chain workspace,
+// and left for it at the end: the switch back draws the chain workspace's picture with the panel in
+// it without a painter warning (the picture's veil used to hold the device's painter while the
+// panel's own fade began a second one, and Qt warned).
 TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPlace) {
-  // The panel's title and the top of its circle, in ink; the top of the circle alone, which the
-  // graphs canvas leaves white between its grid's lines. The switch has begun once the sidebar
-  // blurs; the panel fades out with it, so its frames show the circle faded.
+  // The panel's title and the top of its circle, in ink.
   constexpr QRect sourceNodePanel{1035, 655, 140, 85};
-  constexpr QRect topOfTheCircle{1103, 687, 7, 9};
-  const QRect sidebar(0, 0, 380, 800);
   click(ChainSpot::rapidEdge);
   ASSERT_TRUE(waitForScreen([&](const QImage& image) { return inkBox(image, sourceNodePanel, 160).height() > 40; }))
       << "Rapid Edge showed no Source node panel";
   ASSERT_TRUE(waitForStillScreen());
-  const QImage chain = shot();
-  switchToGraphs([&] {
-    EXPECT_TRUE(waitForScreen([&](const QImage& image) {
-      return changedShare(chain, image, sidebar, 8) > 0.01 && !inkBox(image, topOfTheCircle, 245).isEmpty();
-    })) << "the switch's picture of the chain workspace left out the Source node panel";
-  });
+  switchToGraphs();
   if (HasFatalFailure()) return;
   // The left of the sidebar, which no panel covers, Save Graph and the start of the text editor.
   const ModalBackdrop backdrop{{0, 0, 130, 330}, saveGraph, {30, 590, 100, 130}};
@@ -163,6 +151,12 @@ TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPla
     expectModalOverWorkspaceInPlace(entry.opener, backdrop);
     if (HasFatalFailure()) return;
   }
+
+  // Back to the chain workspace, its panel still open, and no painter warning on the way.
+  click(ChainSpot::heading);
+  ASSERT_NE(window(chainTitle).id, 0u);
+  ASSERT_TRUE(waitForStillScreen(60s, 1000ms)) << "the switch to the chain workspace never ended";
+  EXPECT_GT(inkBox(shot(), sourceNodePanel, 160).height(), 40) << "the Source node panel did not stay open";
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
 }
 
@@ -265,7 +259,8 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
   // handle all but black on black).
   const auto expectTheBuilderPagesScrollHandleToStandOut = [&] {
     constexpr QPoint pathCard{474, 640};
-    constexpr QPoint pathGenerate{592, 556};
+    // Above the word of its Generate button, which moves by a bar's width with the style.
+    constexpr QPoint pathGenerate{592, 540};
     constexpr QPoint overThePage{450, 520};
     // Right of the page's fields, where its scroll bar lies.
     constexpr QRect pageScrollBar{829, 222, 17, 432};
