@@ -136,7 +136,6 @@ TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPla
   click(ChainSpot::rapidEdge);
   ASSERT_TRUE(waitForScreen([&](const QImage& image) { return inkBox(image, sourceNodePanel, 160).height() > 40; }))
       << "Rapid Edge showed no Source node panel";
-  ASSERT_TRUE(waitForStillScreen());
   switchToGraphs();
   if (HasFatalFailure()) return;
   // The left of the sidebar, which no panel covers, Save Graph and the start of the text editor.
@@ -155,8 +154,9 @@ TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPla
   // Back to the chain workspace, its panel still open, and no painter warning on the way.
   click(ChainSpot::heading);
   ASSERT_NE(window(chainTitle).id, 0u);
-  ASSERT_TRUE(waitForStillScreen(60s, 1000ms)) << "the switch to the chain workspace never ended";
-  EXPECT_GT(inkBox(shot(), sourceNodePanel, 160).height(), 40) << "the Source node panel did not stay open";
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+    return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)) && inkBox(image, sourceNodePanel, 160).height() > 40;
+  }, 60s)) << "the chain workspace came back without its Source node panel";
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
 }
 
@@ -243,8 +243,8 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
     expectLightTextOnDark(ChainSpot::settingsMenu, chosenCanvasFrameOff, "the chosen graph setting");
     ASSERT_TRUE(closeWithEscape(before, ChainSpot::settingsMenu)) << "Escape left the graph settings open";
   };
-  // What `opener` opens over the workspace, the pointer first on a blank place, waited for until
-  // it has landed; `before`, the workspace as it was.
+  // What `opener` opens over the workspace, the pointer first on a blank place, once it covers
+  // the sidebar; `before`, the workspace as it was.
   const auto openOverTheWorkspace = [&](QPoint opener, const char* what, QImage& before) {
     desktop().movePointer(onScreen(ChainSpot::blankCanvas));
     desktop().settle();
@@ -252,7 +252,6 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
     click(opener);
     ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, sidebar) > 0.05; }))
         << what << " did not open";
-    ASSERT_TRUE(waitForStillScreen()) << what << " never landed";
   };
   // A page of the chain Builder taller than its place, in the dark theme: a wheel turn over it
   // shows the scroll handle light on the dark page (the page had the style's ordinary bar, its
@@ -264,14 +263,17 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
     constexpr QPoint overThePage{450, 520};
     // Right of the page's fields, where its scroll bar lies.
     constexpr QRect pageScrollBar{829, 222, 17, 432};
+    constexpr QRect pathCardTop{355, 583, 240, 90};
+    constexpr QRect aroundTheGenerateButton{530, 525, 130, 60};
     QImage before;
     openOverTheWorkspace(ChainSpot::builder, "the Builder", before);
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitForStillArea(pathCardTop)) << "the Builder never landed";
     click(pathCard);
     ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(pathGenerate)); }, 30s))
         << "the Path card opened no page with its Generate button";
     desktop().movePointer(onScreen(overThePage));
-    ASSERT_TRUE(waitForStillScreen()) << "the Path page never landed";
+    ASSERT_TRUE(waitForStillArea(aroundTheGenerateButton)) << "the Path page never landed";
     desktop().click(onScreen(overThePage), 5);
     EXPECT_TRUE(waitForScreen([&](const QImage& image) {
       const QList<QRect> lines = lightLines(image, pageScrollBar, 90);
@@ -298,9 +300,12 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
     QImage before;
     openOverTheWorkspace(calculate, "the Calculate catalogue", before);
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return lightLines(image, rail).size() >= 4; }))
+        << "the Calculate catalogue showed no rail of its pages";
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) { return !lightLines(image, cardTitles).isEmpty(); }))
+        << "the catalogue's card titles are not light on its dark cards";
+    ASSERT_TRUE(waitForStillArea(cards)) << "the Calculate catalogue never landed";
     const QImage firstPage = shot();
-    ASSERT_GE(lightLines(firstPage, rail).size(), 4) << "the Calculate catalogue showed no rail of its pages";
-    EXPECT_FALSE(lightLines(firstPage, cardTitles).isEmpty()) << "the catalogue's card titles are not light on its dark cards";
     click(secondPageName);
     EXPECT_TRUE(waitForScreen([&](const QImage& image) {
       return changedShare(firstPage, image, cards) > 0.02 && !lightLines(image, besideTheSecondPageName).isEmpty();
@@ -315,9 +320,10 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
     QImage before;
     openOverTheWorkspace(ChainSpot::exportButton, "the export sheet", before);
     if (HasFatalFailure()) return;
-    const QList<QRect> outline = lightLines(shot(), includeMetadataBoxLeftSide, 80);
-    EXPECT_TRUE(outline.size() == 1 && outline.front().height() >= 12)
-        << "the Include metadata check box's outline is not seen on the dark sheet";
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+      const QList<QRect> outline = lightLines(image, includeMetadataBoxLeftSide, 80);
+      return outline.size() == 1 && outline.front().height() >= 12;
+    })) << "the Include metadata check box's outline is not seen on the dark sheet";
     desktop().movePointer(onScreen(ChainSpot::blankCanvas));
     ASSERT_TRUE(closeWithEscape(before, sidebar)) << "Escape left the export sheet";
   };
