@@ -165,11 +165,8 @@ TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPla
 // grey) and the open "Light" chip shows none of the Builder's badge, which reaches up beside it; once
 // Dark is picked, both sidebars, the text typed into their Name fields and the chosen graph settings
 // are drawn dark with light text (the sidebars stayed white under near-white text, and the chosen
-// settings were near-black on light); a long page of the chain Builder shows its scroll handle as it
-// scrolls; in the dark graphs workspace the Calculate catalogue's card
-// titles read light and its rail turns its pages, and the export sheet's check box shows its box.
-// Back in the light theme through the graphs workspace's own chips, its save sheet shows its
-// corners too.
+// settings were near-black on light). Back in the light theme through the graphs workspace's own
+// chips, its save sheet shows its corners too.
 TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSettingsAndTheSheetsAndChipsShowWhole) {
   // The save sheets' card (both workspaces place it alike), the "Light" chip of the open theme
   // picker and where the chain's Dark chip lies; the graphs workspace's Name field; and the chosen
@@ -337,12 +334,12 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
       << "Dark did not darken the canvas";
   ASSERT_TRUE(waitForStillScreen());
   EXPECT_LT(meanLuminance(shot(), sidebar), 80) << "the chain sidebar stayed light";
+  expectTheBuilderPagesScrollHandleToStandOut();
+  if (HasFatalFailure()) return;
   click(ChainSpot::nameField);
   desktop().type("Walk");
   expectLightTextOnDark(ChainSpot::nameFieldText, ChainSpot::nameFieldText, "the chain's Name field");
   expectChosenSettingsLightOnDark();
-  if (HasFatalFailure()) return;
-  expectTheBuilderPagesScrollHandleToStandOut();
   if (HasFatalFailure()) return;
 
   switchToGraphs();
