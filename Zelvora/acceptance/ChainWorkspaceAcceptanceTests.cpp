@@ -120,8 +120,13 @@ void ChainWorkspaceSessionAcceptance::expectEveryCataloguePictureToSpanItsCard()
   EXPECT_EQ(titles.size(), Catalogue::families) << "the catalogue's cards seen whole, their drawings in points:" << measured;
 }
 
+// The window opens at its default size with the sidebar's scroll indicator off: the sidebar's
+// column used to be laid out too short for a moment as the window first showed, and the indicator
+// came on and faded out over the first second.
 TEST_P(ChainWorkspaceAcceptance, OpensItsWindowWithTheDefaultChainAndQuitsWithTheDraftWritten) {
   EXPECT_EQ(window_.geometry.size(), QSize(1200, 800));
+  EXPECT_FALSE(sidebarIndicatorAtStart_) << "the sidebar's scroll indicator was on as the workspace appeared";
+  EXPECT_FALSE(waitForScreen(sidebarIndicatorShown, 800ms)) << "the sidebar's scroll indicator came on as the window first showed";
   ASSERT_TRUE(quit());
   EXPECT_TRUE(exitedCleanly());
   EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";

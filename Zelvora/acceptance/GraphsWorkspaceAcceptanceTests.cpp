@@ -126,7 +126,16 @@ TEST_P(GraphsWorkspaceAcceptance, TheSourceEditorTakesTypingAfterTheSwitchAndAft
 // Longer sessions through the panels: on the desktop without a window manager only.
 class GraphsWorkspaceSessionAcceptance : public GraphsWorkspaceAcceptance {};
 
+// The graphs workspace is reached with Rapid Edge's "Source node" panel open in the chain workspace,
+// and left for it at the end: the switch back draws the chain workspace's picture with the panel in
+// it without a painter warning (the picture's veil used to hold the device's painter while the
+// panel's own fade began a second one, and Qt warned).
 TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPlace) {
+  // The panel's title and the top of its circle, in ink.
+  constexpr QRect sourceNodePanel{1035, 655, 140, 85};
+  click(ChainSpot::rapidEdge);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return inkBox(image, sourceNodePanel, 160).height() > 40; }))
+      << "Rapid Edge showed no Source node panel";
   switchToGraphs();
   if (HasFatalFailure()) return;
   // The left of the sidebar, which no panel covers, Save Graph and the start of the text editor.
@@ -141,6 +150,13 @@ TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPla
     expectModalOverWorkspaceInPlace(entry.opener, backdrop);
     if (HasFatalFailure()) return;
   }
+
+  // Back to the chain workspace, its panel still open, and no painter warning on the way.
+  click(ChainSpot::heading);
+  ASSERT_NE(window(chainTitle).id, 0u);
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+    return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)) && inkBox(image, sourceNodePanel, 160).height() > 40;
+  }, 60s)) << "the chain workspace came back without its Source node panel";
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
 }
 
@@ -224,6 +240,90 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
     expectLightTextOnDark(ChainSpot::settingsMenu, chosenCanvasFrameOff, "the chosen graph setting");
     ASSERT_TRUE(closeWithEscape(before, ChainSpot::settingsMenu)) << "Escape left the graph settings open";
   };
+  // What `opener` opens over the workspace, the pointer first on a blank place, once it covers
+  // the sidebar; `before`, the workspace as it was.
+  const auto openOverTheWorkspace = [&](QPoint opener, const char* what, QImage& before) {
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    desktop().settle();
+    before = shot();
+    click(opener);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, sidebar) > 0.05; }))
+        << what << " did not open";
+  };
+  // A page of the chain Builder taller than its place, in the dark theme: a wheel turn over it
+  // shows the scroll handle light on the dark page (the page had the style's ordinary bar, its
+  // handle all but black on black).
+  const auto expectTheBuilderPagesScrollHandleToStandOut = [&] {
+    constexpr QPoint pathCard{474, 640};
+    // Above the word of its Generate button, which moves by a bar's width with the style.
+    constexpr QPoint pathGenerate{592, 540};
+    constexpr QPoint overThePage{450, 520};
+    // Right of the page's fields, where its scroll bar lies.
+    constexpr QRect pageScrollBar{829, 222, 17, 432};
+    constexpr QRect pathCardTop{355, 583, 240, 90};
+    constexpr QRect aroundTheGenerateButton{530, 525, 130, 60};
+    QImage before;
+    openOverTheWorkspace(ChainSpot::builder, "the Builder", before);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitForStillArea(pathCardTop)) << "the Builder never landed";
+    click(pathCard);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(pathGenerate)); }, 30s))
+        << "the Path card opened no page with its Generate button";
+    desktop().movePointer(onScreen(overThePage));
+    ASSERT_TRUE(waitForStillArea(aroundTheGenerateButton)) << "the Path page never landed";
+    desktop().click(onScreen(overThePage), 5);
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+      const QList<QRect> lines = lightLines(image, pageScrollBar, 90);
+      return std::any_of(lines.begin(), lines.end(), [](const QRect& line) { return line.height() >= 40; });
+    })) << "a wheel turn over the Builder's Path page showed no scroll handle standing out on the dark page";
+    // Back to the catalogue, then closed.
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    desktop().key("Escape");
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !ScreenMeasure::isReddish(image.pixel(pathGenerate)); }))
+        << "Escape left the Path page";
+    ASSERT_TRUE(closeWithEscape(before, sidebar)) << "Escape left the Builder";
+  };
+  // The graphs Calculate catalogue in the dark theme: its first page's card titles are light on
+  // the dark cards (they were near-black), and a click on the name of its second page in the rail
+  // turns to that page, the rail's arrow beside the name (the pages lay over the rail and took its
+  // clicks).
+  const auto expectTheCatalogueLegibleAndPagedByItsRail = [&] {
+    constexpr QPoint calculate{438, 769};
+    constexpr QRect rail{20, 348, 140, 100};
+    constexpr QPoint secondPageName{44, 385};
+    constexpr QRect besideTheSecondPageName{6, 378, 16, 16};
+    constexpr QRect cards{296, 312, 620, 176};
+    constexpr QRect cardTitles{300, 448, 610, 22};
+    QImage before;
+    openOverTheWorkspace(calculate, "the Calculate catalogue", before);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return lightLines(image, rail).size() >= 4; }))
+        << "the Calculate catalogue showed no rail of its pages";
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) { return !lightLines(image, cardTitles).isEmpty(); }))
+        << "the catalogue's card titles are not light on its dark cards";
+    ASSERT_TRUE(waitForStillArea(cards)) << "the Calculate catalogue never landed";
+    const QImage firstPage = shot();
+    click(secondPageName);
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+      return changedShare(firstPage, image, cards) > 0.02 && !lightLines(image, besideTheSecondPageName).isEmpty();
+    })) << "a click on a page name in the catalogue's rail did not turn to that page";
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    ASSERT_TRUE(closeWithEscape(before, sidebar)) << "Escape left the Calculate catalogue";
+  };
+  // The export sheet's check box in the dark theme: the outline of its box is seen on the dark
+  // card (it was drawn all but black). Its left side is read, clear of the tick.
+  const auto expectTheExportCheckBoxSeenOnDark = [&] {
+    constexpr QRect includeMetadataBoxLeftSide{395, 501, 6, 22};
+    QImage before;
+    openOverTheWorkspace(ChainSpot::exportButton, "the export sheet", before);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+      const QList<QRect> outline = lightLines(image, includeMetadataBoxLeftSide, 80);
+      return outline.size() == 1 && outline.front().height() >= 12;
+    })) << "the Include metadata check box's outline is not seen on the dark sheet";
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    ASSERT_TRUE(closeWithEscape(before, sidebar)) << "Escape left the export sheet";
+  };
 
   expectSheetCornersShowTheBackdrop(ChainSpot::saveChain, "Save Chain");
   if (HasFatalFailure()) return;
@@ -234,6 +334,8 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
       << "Dark did not darken the canvas";
   ASSERT_TRUE(waitForStillScreen());
   EXPECT_LT(meanLuminance(shot(), sidebar), 80) << "the chain sidebar stayed light";
+  expectTheBuilderPagesScrollHandleToStandOut();
+  if (HasFatalFailure()) return;
   click(ChainSpot::nameField);
   desktop().type("Walk");
   expectLightTextOnDark(ChainSpot::nameFieldText, ChainSpot::nameFieldText, "the chain's Name field");
@@ -260,6 +362,10 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
   desktop().type("Web");
   expectLightTextOnDark(graphsNameFieldText, graphsNameFieldText, "the graphs Name field");
   expectChosenSettingsLightOnDark();
+  if (HasFatalFailure()) return;
+  expectTheCatalogueLegibleAndPagedByItsRail();
+  if (HasFatalFailure()) return;
+  expectTheExportCheckBoxSeenOnDark();
   if (HasFatalFailure()) return;
   expectTheLightChipOverTheBadge();
   if (HasFatalFailure()) return;

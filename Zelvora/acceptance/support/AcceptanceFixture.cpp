@@ -14,7 +14,14 @@ void AcceptanceFixture::SetUp() {
   window_ = window();
   if (HasFatalFailure()) return;
   // The workspace is up once its sidebar's red Save Chain button is drawn.
-  ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)); }, 60s))
+  // The shot that finds it drawn is the first look at the sidebar, whose indicator it also notes.
+  ASSERT_TRUE(waitForScreen(
+      [&](const QImage& image) {
+        if (!ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain))) return false;
+        sidebarIndicatorAtStart_ = sidebarIndicatorShown(image);
+        return true;
+      },
+      60s))
       << "the chain workspace never appeared";
   // With no window manager nothing gives a new window the keyboard: a person clicks into it first.
   // Keys sent before the window has it are lost (a loaded machine takes its time over the click).
@@ -101,6 +108,12 @@ void AcceptanceFixture::expectModalOverWorkspaceInPlace(QPoint opener, const Mod
   // Back on the blank place, so that the control that opened the modal is not lit when it goes.
   desktop_->movePointer(onScreen(ChainSpot::blankCanvas));
   ASSERT_TRUE(closeWithEscape(before, backdrop.uncovered)) << "Escape left the workspace blurred";
+}
+
+bool AcceptanceFixture::sidebarIndicatorShown(const QImage& image) {
+  // The handle is a few points wide and far taller than any speck of the edge.
+  const QRect handle = ScreenMeasure::inkBox(image, ChainSpot::sidebarRightEdge, 200);
+  return handle.height() >= 24 && handle.width() < ChainSpot::sidebarRightEdge.width();
 }
 
 bool AcceptanceFixture::quit() {

@@ -66,6 +66,8 @@ inline constexpr QPoint matrix{1152, 727};
 inline constexpr QPoint dynamics{440, 769};
 inline constexpr QPoint simulate{790, 769};
 inline constexpr QPoint rapidEdge{1130, 769};
+// The sidebar's right edge, right of its content, where its scroll indicator shows.
+inline constexpr QRect sidebarRightEdge{357, 0, 21, 796};
 // An empty point of the canvas's grid, where a click adds a state.
 inline constexpr QPoint emptyGridPoint{955, 565};
 inline constexpr QRect emptyGridCell{925, 535, 60, 60};
@@ -120,6 +122,9 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
   // text editor is no black box. `whileOpen`, when given, checks the landed modal next. Escape must
   // then bring the workspace back as it was.
   void expectModalOverWorkspaceInPlace(QPoint opener, const ModalBackdrop& backdrop, const std::function<void()>& whileOpen = {});
+  // Whether `image` shows the chain sidebar's scroll indicator in the light theme a new user starts
+  // in: a dark handle on the sidebar's right edge.
+  static bool sidebarIndicatorShown(const QImage& image);
   // Ctrl+Q, and the program's end; whether it ended by itself within the time.
   bool quit();
   // The program ended normally with status 0; otherwise its output says why.
@@ -128,6 +133,8 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
   std::unique_ptr<VirtualDesktop> desktop_;
   std::unique_ptr<ZelvoraSession> program_;
   VirtualDesktop::Window window_;
+  // Whether the sidebar's scroll indicator was on screen as the workspace first appeared.
+  bool sidebarIndicatorAtStart_ = false;
 };
 
 // What the screen shows, measured.
