@@ -183,7 +183,9 @@ void NativeChainProbabilityRepairView::save() {
   if (selectedOption_.empty()) return;
   ChainCanvasSnapshot repaired;
   try {
-    repaired = tools_->applyProbabilityRepair(graph_, nodeIDs_, selectedOption_, true);
+    // Every listed state is repaired as a single fix would repair it: a state without outgoing
+    // edges, which the checker lists as invalid too, is not skipped.
+    repaired = tools_->applyProbabilityRepair(graph_, nodeIDs_, selectedOption_, false);
   } catch (const std::exception& failure) {
     error_ = failure.what();
     refresh();

@@ -215,8 +215,24 @@ TEST_F(Repair, ABatchMarksItsChoiceAndSavesItForEveryState) {
   click(view->saveButton());
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(row(saved[0], "n2"), "\\begin{bmatrix}\\frac{1}{2} & \\frac{1}{2} & 0\\end{bmatrix}");
-  // A batch leaves a state without outgoing edges alone.
-  EXPECT_EQ(row(saved[0], "n3"), "\\begin{bmatrix}0 & 0 & 0\\end{bmatrix}");
+  // A state without outgoing edges takes all of its mass on the added self-loop, as a single fix gives it.
+  EXPECT_EQ(row(saved[0], "n3"), "\\begin{bmatrix}0 & 0 & 1\\end{bmatrix}");
+}
+
+TEST_F(Repair, ABatchThatCannotRepairEveryStateSaysWhichAndStaysOpen) {
+  // C has no edge to share its mass among, so it cannot be made uniform.
+  const auto view = panel({"n2", "n3"}, true);
+  click(view->optionButton("uniform"));
+  click(view->saveButton());
+  EXPECT_TRUE(saved.empty());
+  EXPECT_EQ(view->error(), "This repair cannot make the outgoing probabilities of C sum to one.");
+  EXPECT_TRUE(view->errorLine()->isVisible());
+  EXPECT_EQ(view->selectedOption(), "uniform");
+  EXPECT_EQ(cancelled, 0);
+  // The other repair can: it saves.
+  click(view->optionButton("self-loop"));
+  click(view->saveButton());
+  EXPECT_EQ(saved.size(), 1u);
 }
 
 TEST_F(Repair, AFailedRepairShowsTheMessageAndKeepsWhatWasThere) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTest>
 #include <QThreadPool>
@@ -592,6 +593,56 @@ TEST_F(NativeChainWorkspaceViewTests, TheSidebarRoutesRepairsAndHighlightsToTheM
   EXPECT_TRUE(model->checkerHighlight()->has_value());
   callbacks.onCheckerHighlightEnd(std::nullopt);
   EXPECT_FALSE(model->checkerHighlight()->has_value());
+}
+
+// Fix all over two invalid states, one of them without outgoing edges, clicked through: a repair
+// that cannot make every state sum to one says which and leaves the panel and the chain as they
+// were; the self-loop repairs both, and the panel closes on a chain whose every row is valid.
+TEST_F(NativeChainWorkspaceViewTests, BatchFixRepairsEveryInvalidStateOrSaysWhichItCannot) {
+  auto model = startModel();
+  const std::string chain = "directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode C 1 2\nedge A B 1/5\nedge A C 3/10\nedge C A 1";
+  ASSERT_TRUE(edit(*model, chain));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return model->probabilityRows()->size() == 3; }));
+  const auto invalidStates = [&] {
+    std::vector<std::string> names;
+    for (const auto& row : *model->probabilityRows())
+      if (!row.valid) names.push_back(row.name);
+    return names;
+  };
+  ASSERT_EQ(invalidStates(), (std::vector<std::string>{"A", "B"}));
+  const std::string applied = state(*model).editorText;
+  const auto clickOn = [](QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible() && widget->isEnabled());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    settle();
+  };
+  clickOn(screen.sidebar()->checker().fixAllButton());
+  ASSERT_TRUE(spinUntil([&] { return panelIn<NativeChainProbabilityRepairView>(screen.toolLayer()) != nullptr; }));
+  settle();
+  QPointer<NativeChainProbabilityRepairView> repair = panelIn<NativeChainProbabilityRepairView>(screen.toolLayer());
+  EXPECT_EQ(repair->header().title()->text(), "Batch Fix");
+
+  clickOn(&repair->optionButton("uniform"));
+  clickOn(&repair->saveButton());
+  settle();
+  ASSERT_TRUE(repair);
+  EXPECT_TRUE(repair->isVisible());
+  EXPECT_EQ(repair->error(), "This repair cannot make the outgoing probabilities of B sum to one.");
+  EXPECT_TRUE(repair->errorLine()->isVisible());
+  ASSERT_TRUE(model->tool()->has_value());
+  EXPECT_TRUE((*model->tool())->isBatch);
+  EXPECT_EQ(state(*model).editorText, applied);
+  EXPECT_EQ(invalidStates(), (std::vector<std::string>{"A", "B"}));
+
+  clickOn(&repair->optionButton("self-loop"));
+  clickOn(&repair->saveButton());
+  ASSERT_TRUE(spinUntil([&] { return panelIn<NativeChainProbabilityRepairView>(screen.toolLayer()) == nullptr; }));
+  EXPECT_FALSE(model->tool()->has_value());
+  EXPECT_TRUE(invalidStates().empty());
+  EXPECT_NE(state(*model).editorText.find("edge A A \"1/2\""), std::string::npos) << state(*model).editorText;
+  EXPECT_NE(state(*model).editorText.find("edge B B 1"), std::string::npos) << state(*model).editorText;
 }
 
 TEST_F(NativeChainWorkspaceViewTests, RemovingZeroEdgesWhenThereAreNoneDropsTheSessionsOfUnmountedModals) {

@@ -6,7 +6,9 @@
 #include <limits>
 #include <utility>
 
+#include "Chain/ChainCheckerFormatting.hpp"
 #include "Chain/ChainCoordinates.hpp"
+#include "Chain/ChainGraphError.hpp"
 #include "Chain/ChainLibraryDocument.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "Engine/ChainSourceError.hpp"
@@ -108,6 +110,17 @@ ChainWorkspaceTools::ChainWorkspaceTools(MeasureTextWidth measureTextWidth)
   const ::ChainGraph graph = native().graph(snapshot.graphJSON);
   const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
   const ::ChainGraph repaired = ChainRepairRow::applyRepair(graph, nodeIDs, kind, skipNodesWithoutOutgoingEdges, now.count());
+  // The repair leaves alone what it cannot mend (a state without edges made uniform, a state with
+  // more than all of its mass given a self-loop, a state skipped for having no edges): that is a
+  // failure, not a repaired chain. Ids that no state has are passed over.
+  std::string unrepaired;
+  for (const ::ChainNode& node : ChainCheckerFormatting::invalidProbabilityNodes(repaired)) {
+    if (std::none_of(nodeIDs.begin(), nodeIDs.end(), [&](const std::string& id) { return UnicodeText::canonicallyEqual(id, node.id); }))
+      continue;
+    unrepaired += (unrepaired.empty() ? "" : ", ") + node.name;
+  }
+  if (!unrepaired.empty())
+    throw ::ChainGraphError("This repair cannot make the outgoing probabilities of " + unrepaired + " sum to one.");
   return resnapshot(repaired, graph, snapshot);
 }
 

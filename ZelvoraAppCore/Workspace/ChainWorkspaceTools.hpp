@@ -45,6 +45,7 @@ public:
   virtual void setOperationCount(std::int64_t count) { operationCount_ = count; }
 
   // kind "uniform" or "self-loop"; skipNodesWithoutOutgoingEdges leaves such listed nodes alone.
+  // Throws, naming the states, when a listed state does not sum to one afterwards.
   virtual ::ChainCanvasSnapshot applyProbabilityRepair(const ::ChainCanvasSnapshot& snapshot, const std::vector<std::string>& nodeIDs,
                                                        const std::string& kind, bool skipNodesWithoutOutgoingEdges);
   virtual ChainRepairRow probabilityRepairRow(const ::ChainCanvasSnapshot& snapshot, const std::string& nodeID);

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Chain/ChainCheckerFormatting.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "Workspace/ChainWorkspaceViewPreferences.hpp"
@@ -148,6 +150,47 @@ TEST_F(ChainWorkspaceToolsTest, RepairsAndEdgeRemovalsKeepTheTextOfAnUnchangedGr
   EXPECT_EQ(repaired.probabilityDisplay, "fraction");
   EXPECT_EQ(tools.probabilityRepairRow(repaired, "n3").canAddSelfLoop, false);
   EXPECT_ANY_THROW(tools.applyProbabilityRepair(snapshot, {"n3"}, "spread", false));
+}
+
+// A repair either leaves every listed state summing to one or fails with the states it cannot
+// repair, and hands back nothing: a state without edges takes a self-loop but cannot be made
+// uniform, and a state that sends out more than all of its mass has no room for a self-loop.
+TEST_F(ChainWorkspaceToolsTest, ARepairThatLeavesAListedStateInvalidFailsNamingIt) {
+  // A sends out half its mass, B none, C all of it, D four thirds.
+  const ::ChainCanvasSnapshot chain = source.parseSnapshot(
+      "directed\ncartesian\nnode A 0 0\nnode B 1 0\nnode C 0 1\nnode D 1 1\n"
+      "edge A B 1/5\nedge A C 3/10\nedge C A 1\nedge D A 2/3\nedge D D 2/3",
+      fractions);
+  struct Case {
+    const char* kind;
+    std::vector<std::string> nodeIDs;
+    bool skipNodesWithoutOutgoingEdges;
+    std::string error;  // empty: every listed state sums to one afterwards
+  };
+  const std::vector<Case> cases = {
+      {"self-loop", {"n1", "n2"}, false, ""},
+      {"uniform", {"n1"}, false, ""},
+      {"self-loop", {"n3", "n9"}, false, ""},
+      {"uniform", {"n1", "n2"}, false, "This repair cannot make the outgoing probabilities of B sum to one."},
+      {"self-loop", {"n4", "n1", "n2"}, false, "This repair cannot make the outgoing probabilities of D sum to one."},
+      {"uniform", {"n2", "n4", "n2"}, false, "This repair cannot make the outgoing probabilities of B sum to one."},
+      {"self-loop", {"n1", "n2"}, true, "This repair cannot make the outgoing probabilities of B sum to one."},
+  };
+  for (const Case& test : cases) {
+    const std::string label = std::string(test.kind) + " " + test.nodeIDs.front();
+    if (!test.error.empty()) {
+      try {
+        tools.applyProbabilityRepair(chain, test.nodeIDs, test.kind, test.skipNodesWithoutOutgoingEdges);
+        ADD_FAILURE() << label << ": the repair did not fail";
+      } catch (const std::exception& failure) {
+        EXPECT_EQ(failure.what(), test.error) << label;
+      }
+      continue;
+    }
+    const ::ChainCanvasSnapshot repaired = tools.applyProbabilityRepair(chain, test.nodeIDs, test.kind, test.skipNodesWithoutOutgoingEdges);
+    for (const ::ChainNode& node : ChainCheckerFormatting::invalidProbabilityNodes(tools.native().graph(repaired.graphJSON)))
+      EXPECT_EQ(std::find(test.nodeIDs.begin(), test.nodeIDs.end(), node.id), test.nodeIDs.end()) << label << ": " << node.name;
+  }
 }
 
 TEST_F(ChainWorkspaceToolsTest, StartingMassesAreTypedValidatedAndCommitted) {
