@@ -319,6 +319,35 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
     ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, entry.where) < 0.01; }))
         << "Escape left it open";
   }
+  // Batch Fix over the default chain's B, which has no outgoing edge: its self-loop repair mends B
+  // (Save used to close the panel and leave the chain as it was, B still red in the checker).
+  {
+    SCOPED_TRACE("batch fix");
+    constexpr QRect checkerRows{60, 350, 280, 44};
+    constexpr QPoint selfLoopRepair{600, 466};
+    constexpr QPoint saveRepair{730, 529};
+    const auto redPixels = [](const QImage& image, const QRect& area) {
+      int count = 0;
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) count += ScreenMeasure::isReddish(image.pixel(x, y)) ? 1 : 0;
+      return count;
+    };
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    desktop().settle();
+    const QImage before = shot();
+    ASSERT_GT(redPixels(before, checkerRows), 0) << "the default chain's B is not shown invalid";
+    click(ChainSpot::fixAll);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, backdrop.uncovered) > 0.05; }, 10s))
+        << "Fix all opened no panel";
+    ASSERT_TRUE(waitForStillScreen()) << "the Batch Fix panel never landed";
+    click(selfLoopRepair);
+    desktop().settle();
+    click(saveRepair);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, backdrop.uncovered) < 0.01; }, 10s))
+        << "Save left the Batch Fix panel open";
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) { return redPixels(image, checkerRows) == 0; }))
+        << "Batch Fix's Save left B unrepaired";
+  }
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
   ASSERT_TRUE(quit());
   EXPECT_TRUE(exitedCleanly());
