@@ -1,5 +1,6 @@
 // Awaiting a future's result moves it out: a large value made on the pool reaches the waiting
-// thread without a copy, and an error still arrives as the error.
+// thread without a copy, an error still arrives as the error, and a promise that went without a
+// result ends the wait as cancelled.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -55,6 +56,16 @@ TEST(FutureResult, AnErrorArrivesAsTheError) {
     throw std::runtime_error("no payload");
   });
   EXPECT_EQ(zelvora::testing::failureOf(zelvora::takeResult(std::move(failing))), "no payload");
+}
+
+TEST(FutureResult, AFutureWhosePromiseWentWithoutAResultEndsCancelled) {
+  QFuture<Counted> abandoned;
+  {
+    QPromise<Counted> promise;
+    abandoned = promise.future();
+    promise.start();
+  }
+  EXPECT_EQ(zelvora::testing::failureOf(zelvora::takeResult(std::move(abandoned))), zelvora::CancellationError().what());
 }
 
 }  // namespace
