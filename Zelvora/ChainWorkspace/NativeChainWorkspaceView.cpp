@@ -361,12 +361,21 @@ void NativeChainWorkspaceView::observeModel() {
       QMetaObject::invokeMethod(this, [handler, changed] { handler(changed); }, Qt::QueuedConnection);
     }));
   };
-  onChange(model_->dynamicsVisible(), [this](bool visible) { dynamicsVisibilityChanged(visible); });
+  // The calculator's presence follows on the change's own turn or at a refresh before it,
+  // whichever comes first.
+  auto first = std::make_shared<bool>(true);
+  subscriptions_.push_back(model_->dynamicsVisible().subscribe([this, first](bool) {
+    if (std::exchange(*first, false)) return;
+    dynamicsPresenceBehind_ = true;
+    QMetaObject::invokeMethod(this, [this] { followDynamicsPresence(); }, Qt::QueuedConnection);
+  }));
   onChange(model_->simulatorAnimating(), [this](bool animating) { simulatorAnimatingChanged(animating); });
   onChange(model_->simulatorVisible(), [this](bool visible) { trackModalMount(visible, QStringLiteral("simulator")); });
 }
 
-void NativeChainWorkspaceView::dynamicsVisibilityChanged(bool visible) {
+void NativeChainWorkspaceView::followDynamicsPresence() {
+  if (!std::exchange(dynamicsPresenceBehind_, false)) return;
+  const bool visible = *model_->dynamicsVisible();
   const bool simulator = *model_->simulatorAnimating() || *model_->simulatorVisible();
   if (visible) {
     const auto& dynamics = *model_->dynamics();
@@ -716,6 +725,9 @@ void NativeChainWorkspaceView::refresh() {
                           });
   historyBridge_->setVisible(WorkspaceSwitchPresentation::isActive(this));
 
+  // The presence catches up with the model before the blur and the layer read it: a refresh
+  // ahead of the change's own turn would otherwise blur for a calculator not yet mounted.
+  followDynamicsPresence();
   followDynamicsLayer();
   followSimulatorLayer();
   simulatorHandoff_->attach(model_->handoff(), *model_->simulatorAnimating());

@@ -217,7 +217,8 @@ class NativeChainWorkspaceView : public QWidget {
   void applyExpansion();
   void followExpansion(bool expanded);
   void placeLayers();
-  void dynamicsVisibilityChanged(bool visible);
+  // Presents or dismisses the calculator once the model's dynamicsVisible changed, else nothing.
+  void followDynamicsPresence();
   void simulatorAnimatingChanged(bool animating);
   void libraryMountChanged(bool mounted);
   void dropUnmountedSessions();
@@ -249,6 +250,8 @@ class NativeChainWorkspaceView : public QWidget {
   std::shared_ptr<ZelvoraWorkspaceModalPresence> libraryPresence_;
   bool themePickerVisible_ = false;
   bool builderTransitioning_ = false;
+  // The model's dynamicsVisible changed and the calculator's presence has not followed yet.
+  bool dynamicsPresenceBehind_ = false;
   double toastSummaryWidth_ = 0;
   double toastActionsWidth_ = 0;
   PanelFactory builderPanelFactory_;

@@ -351,13 +351,16 @@ void NativeChainDynamicsSurface::refresh() {
   for (const auto& [key, preview] : controller_->previewCards().value()) previewKeys.push_back(key);
   const bool dark = zelvoraIsDarkAppearance(this);
   const bool wide = width() >= NativeChainDynamicsCatalogGeometry::wideWidth;
-  if (controller_->catalog().value() != builtCatalog_ || previewKeys != builtPreviewKeys_ || dark != builtDark_ || wide != builtWide_ ||
-      rail_ == nullptr) {
+  if (controller_->catalog().value() != builtCatalog_ || previewKeys != builtPreviewKeys_ || dark != builtDark_ || rail_ == nullptr) {
     builtCatalog_ = controller_->catalog().value();
     builtPreviewKeys_ = std::move(previewKeys);
     builtDark_ = dark;
     builtWide_ = wide;
     rebuildCatalogue();
+  } else if (wide != builtWide_) {
+    // The cards do not depend on the number of columns: they are only placed anew.
+    builtWide_ = wide;
+    placeCards();
   }
 
   // The page position springs to the current section.
@@ -477,11 +480,6 @@ void NativeChainDynamicsSurface::rebuildCatalogue() {
   const auto& previews = controller_->previewCards().value();
   for (std::size_t s = 0; s < sections_.size(); ++s) {
     auto* page = new QWidget(catalogue_);
-    std::size_t count = 0;
-    for (const auto& card : controller_->catalog().value())
-      if (card.sectionKey == sections_[s].first) ++count;
-    const auto positions = zelvora::ChainDynamicsCatalogGeometry::positions(count, width() >= NativeChainDynamicsCatalogGeometry::wideWidth);
-    std::size_t i = 0;
     for (const auto& card : controller_->catalog().value()) {
       if (card.sectionKey != sections_[s].first) continue;
       const auto preview = previews.find(card.cardKey);
@@ -509,11 +507,11 @@ void NativeChainDynamicsSurface::rebuildCatalogue() {
           page);
       cards_[key] = view;
       anchors_[key] = anchor;
-      placements_[key] = {static_cast<int>(s), positions[i++]};
     }
     page->show();
     pages_.push_back(page);
   }
+  placeCards();
 
   rail_ = new QWidget(catalogue_);
   auto* railColumn = new QVBoxLayout(rail_);
@@ -548,6 +546,20 @@ void NativeChainDynamicsSurface::rebuildCatalogue() {
   positionKnown_ = false;
 }
 
+void NativeChainDynamicsSurface::placeCards() {
+  placements_.clear();
+  const bool wide = width() >= NativeChainDynamicsCatalogGeometry::wideWidth;
+  for (std::size_t s = 0; s < sections_.size(); ++s) {
+    std::size_t count = 0;
+    for (const auto& card : controller_->catalog().value())
+      if (card.sectionKey == sections_[s].first) ++count;
+    const auto positions = zelvora::ChainDynamicsCatalogGeometry::positions(count, wide);
+    std::size_t i = 0;
+    for (const auto& card : controller_->catalog().value())
+      if (card.sectionKey == sections_[s].first) placements_[card.cardKey] = {static_cast<int>(s), positions[i++]};
+  }
+}
+
 void NativeChainDynamicsSurface::layoutCatalogue() {
   std::vector<std::size_t> counts(sections_.size(), 0);
   for (const auto& [key, placement] : placements_) ++counts[static_cast<std::size_t>(placement.first)];
@@ -576,7 +588,7 @@ void NativeChainDynamicsSurface::layoutCatalogue() {
     const int rows = NativeChainDynamicsCatalogGeometry::rows(counts[static_cast<std::size_t>(section)], wide);
     const QSizeF pageSize = geometry_.pageSize(rows);
     const QPointF origin = geometry_.pageCentre() - QPointF(pageSize.width() / 2, pageSize.height() / 2);
-    // Positions were made for the width the catalogue had when built; a change of columns rebuilds.
+    // Positions were made for the width the catalogue had when placed; a change of columns places again.
     const QPointF centre = origin + geometry_.cardCentre(placement.second);
     const QRectF slot(centre - QPointF(geometry_.cardSize.width() / 2, geometry_.cardSize.height() / 2), geometry_.cardSize);
     anchors_.at(key)->setGeometry(slot.toRect());

@@ -107,6 +107,8 @@ class NativeChainDynamicsSurface : public QWidget {
   std::optional<WorkspaceCardMorphController::Destination> measureDestination();
 
   void rebuildCatalogue();
+  // Where each card stands on its section's page, for the width shown now.
+  void placeCards();
   void rebuildPage();
   void layoutCatalogue();
   void layoutPage();

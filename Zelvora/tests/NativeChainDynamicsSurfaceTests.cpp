@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include <deque>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -507,6 +508,44 @@ TEST_F(NativeChainDynamicsSurfaceTest, NarrowWindowsStackTheGraphAboveThePanelIn
   const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
   const QPoint beside = QPoint(graph.left() / 2, graph.center().y()) * screen.devicePixelRatio();
   EXPECT_EQ(QColor(screen.pixel(beside)), QColor(40, 60, 80));
+}
+
+TEST_F(NativeChainDynamicsSurfaceTest, ACatalogueResizedAcrossTheWideWidthKeepsItsCardsWhereAFreshOnePlacesThem) {
+  useApplicationCatalogue();
+  // Where a surface made at each size places every card, and whether it is wide there.
+  using Placement = std::map<std::string, QRect>;
+  const auto placement = [&] {
+    Placement placed;
+    for (const auto& card : controller->catalog().value())
+      if (NativeChainDynamicsCatalogCard* view = surface->card(card.cardKey))
+        placed[card.cardKey] = QRect(view->mapTo(surface.get(), QPoint()), view->size());
+    return placed;
+  };
+  const std::vector<QSize> sizes{{1199, 800}, {1400, 900}, {900, 700}, {1200, 800}};
+  std::vector<std::pair<bool, Placement>> fresh;
+  const auto remake = [&](QSize size) {
+    surface.reset();
+    window.reset();
+    make(size);
+  };
+  for (const QSize size : sizes) {
+    remake(size);
+    fresh.emplace_back(surface->catalogGeometry().wide, placement());
+  }
+
+  remake(sizes.front());
+  std::map<std::string, NativeChainDynamicsCatalogCard*> cards;
+  for (const auto& card : controller->catalog().value()) cards[card.cardKey] = surface->card(card.cardKey);
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    SCOPED_TRACE(i);
+    window->resize(sizes[i]);
+    surface->setGeometry(QRect(QPoint(), sizes[i]));
+    settle();
+    EXPECT_EQ(surface->catalogGeometry().wide, fresh[i].first);
+    EXPECT_EQ(placement(), fresh[i].second);
+    // The same cards, only placed anew.
+    for (const auto& [key, view] : cards) EXPECT_EQ(surface->card(key), view) << key;
+  }
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, PreviewsSettleAndFlyTheirStatesIntoTheGraph) {

@@ -2,6 +2,7 @@
 // states, the workspace it lays out, what covers and blurs the canvas, the escape chain and the
 // sidebar's and the modals' wiring to the model and the focus registry.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -418,6 +419,61 @@ TEST_F(NativeChainWorkspaceViewTests, EscapeClosesTheSimulatorThenTheCalculatorB
   WorkspaceSwitchPresentation::setIsActive(&screen, false);
   screen.exitCommand();
   EXPECT_TRUE(screen.themePickerVisible());
+}
+
+TEST_F(NativeChainWorkspaceViewTests, TheCalculatorsBlurOnlyGrowsAsItOpensAndEndsAsTheLastOpenOrCloseSays) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_NE(canvasHost(screen), nullptr);
+  using Phase = ZelvoraWorkspaceModalPresence::Phase;
+  const auto atRest = [&] {
+    const Phase phase = *screen.dynamicsPresence().phase;
+    const double blur = screen.shownBlurRadius();
+    return (phase == Phase::shown && blur == ZelvoraWorkspaceModalPresence::restingBlur) || (phase == Phase::hidden && blur == 0);
+  };
+
+  // Opened, the canvas blurs from sharp to the resting radius without ever easing back.
+  model->openDynamics();
+  std::vector<double> radii{screen.shownBlurRadius()};
+  ASSERT_TRUE(spinUntil([&] {
+    radii.push_back(screen.shownBlurRadius());
+    return *screen.dynamicsPresence().phase == Phase::shown && radii.back() == ZelvoraWorkspaceModalPresence::restingBlur;
+  }));
+  EXPECT_TRUE(std::is_sorted(radii.begin(), radii.end())) << ::testing::PrintToString(radii);
+  screen.closeDynamics();
+  ASSERT_TRUE(spinUntil([&] { return !*screen.dynamicsPresence().isMounted && atRest(); }));
+
+  // Closed or opened again at each point of the other's fade: the last word holds.
+  enum class Step { open, close, escape };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Step, int>> steps;  // each with the turns let run after it
+    bool shown;
+  };
+  for (const Case& c : {Case{"closed in the opening's turn", {{Step::open, 0}, {Step::close, 0}}, false},
+                        Case{"Escape while it opens", {{Step::open, 3}, {Step::escape, 0}}, false},
+                        Case{"opened again while it closes", {{Step::open, 30}, {Step::close, 3}, {Step::open, 0}}, true},
+                        Case{"closed and opened in one turn", {{Step::open, 30}, {Step::close, 0}, {Step::open, 0}}, true}}) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [step, turns] : c.steps) {
+      if (step == Step::open) model->openDynamics();
+      else if (step == Step::close) screen.closeDynamics();
+      else screen.exitCommand();
+      for (int turn = 0; turn < turns; ++turn) {
+        QApplication::processEvents();
+        QTest::qWait(5);
+      }
+    }
+    ASSERT_TRUE(spinUntil([&] { return atRest() && *screen.dynamicsPresence().isMounted == c.shown; }));
+    settle();
+    EXPECT_EQ(*model->dynamicsVisible(), c.shown);
+    EXPECT_EQ(screen.dynamicsLayer() != nullptr, c.shown);
+    if (c.shown) {
+      screen.closeDynamics();
+      ASSERT_TRUE(spinUntil([&] { return !*screen.dynamicsPresence().isMounted && atRest(); }));
+    }
+  }
 }
 
 TEST_F(NativeChainWorkspaceViewTests, TheCalculatorStaysWhileTheOtherWorkspaceShowsAndGoesWhenTheScreenDisappears) {
