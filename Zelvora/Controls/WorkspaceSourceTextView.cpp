@@ -312,10 +312,14 @@ void WorkspaceSourceTextView::insertFromMimeData(const QMimeData* source) {
 }
 
 qsizetype WorkspaceSourceTextView::pastePiece(const QString& text) {
-  // Up to the end of the line past `linesLaidOutPerTurn` characters, or all of it.
+  // Up to the end of the line past `linesLaidOutPerTurn` characters, or all of it. The line's
+  // break (a carriage return and line feed together) starts the next piece, so that the last
+  // piece holds one: Qt joins what is typed next into the insertion before it when that holds no
+  // break, and one insertion of the whole paste holds one.
   if (text.size() <= linesLaidOutPerTurn) return text.size();
-  const qsizetype end = text.indexOf(QLatin1Char('\n'), linesLaidOutPerTurn - 1);
-  return end < 0 ? text.size() : end + 1;
+  const qsizetype end = text.indexOf(QLatin1Char('\n'), linesLaidOutPerTurn);
+  if (end < 0) return text.size();
+  return text[end - 1] == QLatin1Char('\r') ? end - 1 : end;
 }
 
 void WorkspaceSourceTextView::insertPastePiece(qsizetype length) {

@@ -72,11 +72,11 @@ class WorkspaceSourceTextView : public QTextEdit {
   enum class Replaced { nothing, part, whole };
   Replaced replaceChangedRange(const QString& bound, bool inPieces);
   // A paste whose lines hold more than about `linesLaidOutPerTurn` characters goes in a piece a
-  // turn, each ending at the end of a pasted line, all of them one step of the undo history: Qt
-  // laid 700,000 pasted characters out in one turn of 0.2-0.45 s. Meanwhile the owner holds the
-  // text the whole paste gives, so an Apply takes all of it. A key, a click or a drop before the
-  // last piece first puts the rest in; an edit from code meets the paste as it lands (see
-  // meetEditDuringPaste).
+  // turn, each ending at the end of a pasted line (its break starts the next), all of them one
+  // step of the undo history: Qt laid 700,000 pasted characters out in one turn of 0.2-0.45 s.
+  // Meanwhile the owner holds the text the whole paste gives, so an Apply takes all of it. A key, a
+  // click or a drop before the last piece first puts the rest in; an edit from code meets the
+  // paste as it lands (see meetEditDuringPaste).
   struct PendingPaste {
     // Where the paste began and where the next piece goes, what is left of the paste, and what the
     // editor holds after it.

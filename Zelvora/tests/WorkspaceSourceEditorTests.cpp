@@ -410,6 +410,57 @@ TEST(WorkspaceSourceEditor, AKeyTypedWhileALongPasteGoesInFollowsAllOfIt) {
   EXPECT_EQ(fixture.text, QStringLiteral("a -> b: 1"));
 }
 
+// Typing after a long paste is a step of its own, as after one insertion of the paste, however the
+// paste ends: Ctrl+Z takes the typing back and leaves the paste, the next takes the paste back.
+TEST(WorkspaceSourceEditor, TypingAfterALongPasteIsAStepOfItsOwn) {
+  const QString before = QStringLiteral("a -> b: 1\nb -> a: 1");
+  const QString name(40000, QLatin1Char('n'));
+  const QString pastes[] = {
+      // Its last line short and without a break.
+      name + QStringLiteral(" -> b: 1\nb -> a"),
+      // Its last line long, after a carriage return and line feed.
+      name + QStringLiteral(" -> b: 1\r\nb -> ") + name,
+      // Ending with a break.
+      name + QStringLiteral(" -> b: 1\nb -> ") + name + QStringLiteral(": 1\n"),
+  };
+  for (const QString& pasted : pastes) {
+    SCOPED_TRACE(pasted.right(12).toStdString());
+    EditorFixture once;
+    once.select(before, 9, 9);
+    once.insertAtOnce(pasted);
+
+    EditorFixture pieces;
+    pieces.select(before, 9, 9);
+    QApplication::clipboard()->setText(pasted);
+    pieces.editor->paste();
+    ASSERT_NE(pieces.editor->sourceText(), pieces.text) << "the paste goes in over turns";
+    pieces.settle();
+    const QString pastedText = pieces.text;
+    ASSERT_TRUE(pastedText == once.text);
+
+    const auto expectSame = [&](const char* when, const QString& text) {
+      SCOPED_TRACE(when);
+      EXPECT_TRUE(pieces.text == text) << pieces.text.size() << " characters held";
+      EXPECT_TRUE(once.text == text) << once.text.size() << " characters held after one insertion";
+      EXPECT_EQ(pieces.editor->textCursor().position(), once.editor->textCursor().position());
+      EXPECT_EQ(pieces.editor->textCursor().anchor(), once.editor->textCursor().anchor());
+    };
+    for (EditorFixture* fixture : {&once, &pieces}) QTest::keyClicks(fixture->editor, QStringLiteral("xy"));
+    // The caret stands after the paste, before the rest of the line it went into.
+    const qsizetype caret = pastedText.size() - (before.size() - 9);
+    expectSame("typed", pastedText.left(caret) + QStringLiteral("xy") + pastedText.mid(caret));
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+      for (EditorFixture* fixture : {&once, &pieces}) QTest::keyClick(fixture->editor, key, modifiers);
+    };
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectSame("the typing undone", pastedText);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectSame("the paste undone", before);
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    expectSame("the paste redone", pastedText);
+  }
+}
+
 // An edit that reaches the editor from code while a long paste goes in (the undo slot called
 // directly, a new text, another paste) finds the paste whole: the editor, its owner and its undo
 // history end as after one insertion of the paste and then that edit, and no piece of the paste
