@@ -461,6 +461,38 @@ TEST(WorkspaceSourceEditor, TypingAfterALongPasteIsAStepOfItsOwn) {
   }
 }
 
+// Keys typed straight after Ctrl+Return, before a large rewrite of the text by that Apply has
+// started, go into the rewritten text, as after a small one: the rewrite and every key are kept.
+TEST(WorkspaceSourceEditor, KeysTypedStraightAfterAnApplyGoIntoItsRewrite) {
+  const QString name(40000, QLatin1Char('n'));
+  const struct {
+    const char* what;
+    QString before;
+  } cases[] = {
+      {"small", QStringLiteral("a -> b: 1/2\nb -> a: 1")},
+      {"a long name", QStringLiteral("edge %1 b 1/2\nedge b b 1/2").arg(name)},
+  };
+  for (const auto& [what, before] : cases) {
+    SCOPED_TRACE(what);
+    EditorFixture fixture;
+    fixture.select(before, 4, 4);
+    const QString rewritten = QString(before).replace(QStringLiteral("1/2"), QStringLiteral("\"1/2\""));
+    QTest::keyClick(fixture.editor, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(fixture.applies, 1);
+    // The update pass after the Apply brings its rewrite of the text; the keys typed meanwhile wait
+    // in the queue.
+    fixture.text = rewritten;
+    fixture.update();
+    QTest::keyClicks(fixture.editor, QStringLiteral("xy"));
+    const QString expected = rewritten.left(4) + QStringLiteral("xy") + rewritten.mid(4);
+    EXPECT_TRUE(fixture.text == expected) << fixture.text.left(24).toStdString();
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    EXPECT_TRUE(fixture.editor->sourceText() == expected) << fixture.editor->sourceText().left(24).toStdString();
+    EXPECT_TRUE(fixture.text == expected);
+    EXPECT_EQ(fixture.editor->textCursor().position(), 6);
+  }
+}
+
 // An edit that reaches the editor from code while a long paste goes in (the undo slot called
 // directly, a new text, another paste) finds the paste whole: the editor, its owner and its undo
 // history end as after one insertion of the paste and then that edit, and no piece of the paste
