@@ -81,6 +81,11 @@ fi
 
 export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache"
 export XDG_RUNTIME_DIR="$home/runtime"
+# A build with the address sanitizer reports at exit the buffers libdbus keeps to the end of the
+# process (Qt reaches the session bus on xcb, the file dialog among others), and exits with status
+# 1 for them; the test programs suppress them the same way.
+printf 'leak:libdbus-1.so\n' >"$home/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$home/lsan.supp"
 "$bin/Zelvora" >"$home/zelvora.log" 2>&1 &
 app=$!
 pids+=("$app")

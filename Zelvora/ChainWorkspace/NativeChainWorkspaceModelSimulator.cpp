@@ -240,7 +240,13 @@ void NativeChainWorkspaceModel::prepareSimulatorHandoff(bool opening) {
 }
 
 void NativeChainWorkspaceModel::finishSimulatorTransition(bool visible) {
-  if (visible) prepareSimulatorHandoff(false);
+  // Open, the closing's drawing is made ahead; closed, or given up before its hand-off started,
+  // nothing prepared can be used.
+  if (visible) {
+    prepareSimulatorHandoff(false);
+  } else {
+    handoff_->dropPreparedChain();
+  }
   simulatorVisible_ = visible;
   const double opacity = visible ? 1 : 0;
   handoff_->setPresentation(opacity, opacity, std::nullopt);

@@ -39,7 +39,7 @@ WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(pa
   connect(this, &QTextEdit::cursorPositionChanged, this, &WorkspaceSourceTextView::revealCaretLine);
   firstLines_.setSingleShot(true);
   firstLines_.setInterval(0);
-  connect(&firstLines_, &QTimer::timeout, this, [this] { showBoundText(true); });
+  connect(&firstLines_, &QTimer::timeout, this, [this] { showBoundText(Pace::overTurns); });
   typographyDisplayScale_ = devicePixelRatioF();
   layOut();
   apply({});
@@ -178,10 +178,10 @@ void WorkspaceSourceTextView::apply(const WorkspaceSourceEditor& description) {
     layOut();
   }
   if (!owner_.text.get) return;
-  showBoundText(false);
+  showBoundText(Pace::thisTurn);
 }
 
-void WorkspaceSourceTextView::showBoundText(bool inPieces) {
+void WorkspaceSourceTextView::showBoundText(Pace pace) {
   if (!owner_.text.get) return;
   const QString bound = owner_.text.get();
   // The owner holds what a paste on its way gives; any other text replaces it, the paste's rest
@@ -193,7 +193,7 @@ void WorkspaceSourceTextView::showBoundText(bool inPieces) {
   Replaced replaced = Replaced::whole;
   {
     const QSignalBlocker quiet(this);
-    replaced = replaceChangedRange(bound, inPieces);
+    replaced = replaceChangedRange(bound, pace);
     if (replaced == Replaced::nothing) return firstLines_.start();
     // Part of the way there, the text shown is not the owner's: laying it out tells nobody.
     if (replaced == Replaced::part) layOut();
@@ -205,7 +205,7 @@ void WorkspaceSourceTextView::showBoundText(bool inPieces) {
   if (replaced == Replaced::part) nextLines_.schedule();
 }
 
-WorkspaceSourceTextView::Replaced WorkspaceSourceTextView::replaceChangedRange(const QString& bound, bool inPieces) {
+WorkspaceSourceTextView::Replaced WorkspaceSourceTextView::replaceChangedRange(const QString& bound, Pace pace) {
   // Only the characters between the longest common start and end are replaced: Qt lays out again
   // every block an edit touches, and the whole document after a new plain text (several times over
   // with the pitch and the frame given again), which costs a third of a second on a line holding a
@@ -229,13 +229,13 @@ WorkspaceSourceTextView::Replaced WorkspaceSourceTextView::replaceChangedRange(c
   qsizetype boundEnd = bound.size() - tail;
   const qsizetype lineStart = head == 0 ? 0 : bound.lastIndexOf(QLatin1Char('\n'), head - 1) + 1;
   bool whole = true;
-  for (qsizetype s = head, b = head;;) {
+  for (qsizetype s = head, b = head; pace != Pace::atOnce;) {
     const qsizetype bLine = bound.indexOf(QLatin1Char('\n'), b);
     if (bLine < 0 || bLine >= boundEnd) break;
     const qsizetype sLine = shown.indexOf(QLatin1Char('\n'), s);
     const bool shownLine = sLine >= 0 && sLine < shownEnd;
     if (bLine > head && bLine - lineStart >= linesLaidOutPerTurn) {
-      if (!inPieces) return Replaced::nothing;
+      if (pace == Pace::thisTurn) return Replaced::nothing;
       shownEnd = shownLine ? sLine : s;
       boundEnd = bLine;
       whole = false;
@@ -312,10 +312,14 @@ void WorkspaceSourceTextView::insertFromMimeData(const QMimeData* source) {
 }
 
 qsizetype WorkspaceSourceTextView::pastePiece(const QString& text) {
-  // Up to the end of the line past `linesLaidOutPerTurn` characters, or all of it.
+  // Up to the end of the line past `linesLaidOutPerTurn` characters, or all of it. The line's
+  // break (a carriage return and line feed together) starts the next piece, so that the last
+  // piece holds one: Qt joins what is typed next into the insertion before it when that holds no
+  // break, and one insertion of the whole paste holds one.
   if (text.size() <= linesLaidOutPerTurn) return text.size();
-  const qsizetype end = text.indexOf(QLatin1Char('\n'), linesLaidOutPerTurn - 1);
-  return end < 0 ? text.size() : end + 1;
+  const qsizetype end = text.indexOf(QLatin1Char('\n'), linesLaidOutPerTurn);
+  if (end < 0) return text.size();
+  return text[end - 1] == QLatin1Char('\r') ? end - 1 : end;
 }
 
 void WorkspaceSourceTextView::insertPastePiece(qsizetype length) {
@@ -350,6 +354,14 @@ void WorkspaceSourceTextView::finishPaste() {
   if (paste_) insertPastePiece(paste_->rest.size());
 }
 
+void WorkspaceSourceTextView::finishPendingEdits() {
+  if (firstLines_.isActive()) {
+    firstLines_.stop();
+    showBoundText(Pace::atOnce);
+  }
+  finishPaste();
+}
+
 void WorkspaceSourceTextView::meetEditDuringPaste() {
   if (document()->isRedoAvailable()) {
     // An undo took the pieces so far back (nothing else leaves a step to redo, since each piece
@@ -376,14 +388,12 @@ void WorkspaceSourceTextView::meetEditDuringPaste() {
 }
 
 bool WorkspaceSourceTextView::viewportEvent(QEvent* event) {
-  // A click or a drop meets a paste still going in: the paste ends first, as if it had gone in at
-  // once.
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::ContextMenu:
     case QEvent::Drop:
-      finishPaste();
+      finishPendingEdits();
       break;
     default:
       break;
@@ -425,8 +435,7 @@ void WorkspaceSourceTextView::reportFocus(bool focused) {
 }
 
 bool WorkspaceSourceTextView::event(QEvent* event) {
-  // A key or typed text meets a paste still going in: the paste ends first.
-  if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) finishPaste();
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) finishPendingEdits();
   if (event->type() == QEvent::ScreenChangeInternal) {
     const double scale = devicePixelRatioF();
     if (scale != typographyDisplayScale_) {

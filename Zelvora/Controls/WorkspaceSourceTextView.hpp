@@ -60,23 +60,24 @@ class WorkspaceSourceTextView : public QTextEdit {
   void wrapFor(const QString& text);
   // Shows the bound text; a change too large for one turn starts on the next turn, after what the
   // update pass does besides, and goes on over the turns after it (see replaceChangedRange).
-  void showBoundText(bool inPieces);
+  enum class Pace { thisTurn, overTurns, atOnce };
+  void showBoundText(Pace pace);
   // Makes the document hold `bound`, as a new plain text would, editing only the range that differs.
   // A range whose lines hold more than about `linesLaidOutPerTurn` characters is replaced up to the
-  // end of a line past that many (`part`), or not at all unless `inPieces`: Qt lays a
+  // end of a line past that many (`part`), or not at all in the update pass's turn: Qt lays a
   // 100,000-letter line out in about 25 ms, and an Apply that quotes the probabilities on four of
   // them held the window for 0.1 s after the canvas had drawn the new chain. The rest follows on
   // later turns, each replacing what then differs; a text typed meanwhile is the bound text by
-  // then, and nothing is left to replace.
+  // then, and nothing is left to replace. `atOnce` replaces the whole range.
   static constexpr qsizetype linesLaidOutPerTurn = 32768;
   enum class Replaced { nothing, part, whole };
-  Replaced replaceChangedRange(const QString& bound, bool inPieces);
+  Replaced replaceChangedRange(const QString& bound, Pace pace);
   // A paste whose lines hold more than about `linesLaidOutPerTurn` characters goes in a piece a
-  // turn, each ending at the end of a pasted line, all of them one step of the undo history: Qt
-  // laid 700,000 pasted characters out in one turn of 0.2-0.45 s. Meanwhile the owner holds the
-  // text the whole paste gives, so an Apply takes all of it. A key, a click or a drop before the
-  // last piece first puts the rest in; an edit from code meets the paste as it lands (see
-  // meetEditDuringPaste).
+  // turn, each ending at the end of a pasted line (its break starts the next), all of them one
+  // step of the undo history: Qt laid 700,000 pasted characters out in one turn of 0.2-0.45 s.
+  // Meanwhile the owner holds the text the whole paste gives, so an Apply takes all of it. A key, a
+  // click or a drop before the last piece first puts the rest in; an edit from code meets the
+  // paste as it lands (see meetEditDuringPaste).
   struct PendingPaste {
     // Where the paste began and where the next piece goes, what is left of the paste, and what the
     // editor holds after it.
@@ -92,6 +93,10 @@ class WorkspaceSourceTextView : public QTextEdit {
   static qsizetype pastePiece(const QString& text);
   void insertPastePiece(qsizetype length);
   void finishPaste();
+  // A key, a click or a drop first puts in what is still to go in, as if it had gone in at once:
+  // a change from outside that has not started (the rewrite of an Apply's text, with keys typed
+  // straight after Ctrl+Return), then a paste.
+  void finishPendingEdits();
   // An edit that came from code, not through a key, click or drop, has just landed while a paste
   // goes in: the editor is made what the edit leaves of the whole paste, before the call returns.
   void meetEditDuringPaste();
@@ -107,7 +112,7 @@ class WorkspaceSourceTextView : public QTextEdit {
   };
 
   WorkspaceSourceEditor owner_;
-  ZelvoraCoalescedTurn nextLines_{this, [this] { showBoundText(true); }};
+  ZelvoraCoalescedTurn nextLines_{this, [this] { showBoundText(Pace::overTurns); }};
   // The first piece of a change too large for the update pass's turn waits for the events already
   // waiting, the window's paint of that pass among them: laid out before it, a line holding a
   // 100,000-letter name held that paint back by 40 ms.

@@ -1,6 +1,7 @@
 #include "Shell/WorkspaceApplicationTheme.hpp"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,6 +19,18 @@ struct Follower {
   std::optional<bool> forcedDark;
 };
 
+// Hears the desktop's theme change (the platform tells each window) while a scheme is forced.
+class ThemeWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool scheduled_ = false;
+};
+
 struct State {
   // The screens in the order they last called, the latest last.
   std::vector<Follower> followers;
@@ -27,6 +40,7 @@ struct State {
   // While the application's palette changes, the screens hear it and call again; that changes
   // nothing more.
   bool changing = false;
+  QPointer<ThemeWatch> watch;
 };
 
 State& state() {
@@ -58,12 +72,44 @@ void update(const QObject* gone = nullptr) {
   shared.changing = true;
   if (wanted) {
     if (!shared.system) shared.system = QApplication::palette();
+    if (!shared.watch) {
+      shared.watch = new ThemeWatch(qApp);
+      qApp->installEventFilter(shared.watch);
+    }
     QApplication::setPalette(applicationPalette(*wanted));
   } else if (shared.system) {
     const QPalette system = *std::exchange(shared.system, std::nullopt);
     QApplication::setPalette(system);
   }
   shared.changing = false;
+}
+
+// The system's palette read again while a scheme is forced: given back to the application for a
+// moment (a palette of the system's own sets no colour, so it takes the desktop's as they are now),
+// then the scheme's again.
+void readSystemAgain() {
+  State& shared = state();
+  if (!shared.forced || !shared.system || shared.changing) return;
+  shared.changing = true;
+  QApplication::setPalette(*shared.system);
+  shared.system = QApplication::palette();
+  QApplication::setPalette(applicationPalette(*shared.forced));
+  shared.changing = false;
+}
+
+bool ThemeWatch::eventFilter(QObject*, QEvent* event) {
+  // Once for all the windows told of one change, after they have heard it.
+  if (event->type() == QEvent::ThemeChange && !scheduled_) {
+    scheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          scheduled_ = false;
+          readSystemAgain();
+        },
+        Qt::QueuedConnection);
+  }
+  return false;
 }
 
 }  // namespace

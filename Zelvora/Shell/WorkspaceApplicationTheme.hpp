@@ -4,8 +4,8 @@
 // it was opened from: the pop-up lists and menus, the text fields' context menus, the tooltips,
 // the alerts, the file dialog and the exact-value window. While a screen that forces a scheme
 // lives, the application's palette is that scheme's; once none does, it is the system's again.
-// The system's appearance stays readable whatever a screen forces (the Dock icon and the "system"
-// choice follow it). Main thread only.
+// The system's appearance stays readable whatever a screen forces, and is read again when the
+// desktop's theme changes (the Dock icon and the "system" choice follow it). Main thread only.
 
 #include <QPalette>
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QTest>
 #include <QToolTip>
 
@@ -36,6 +37,7 @@
 #include "GraphsWorkspace/GraphsCanvasToolbar.hpp"
 #include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
 #include "GraphsWorkspace/GraphsWorkspaceView.hpp"
+#include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
 #include "Kit/ZelvoraWorkspaceOptionRow.hpp"
@@ -426,6 +428,49 @@ TEST_F(ContentViewTest, TheWindowsAScreenOpensFollowTheTheme) {
       settle();
     }
   }
+}
+
+// A desktop whose appearance the test turns dark: its style gives the palette the system's colours
+// are taken from, as the platform's theme does.
+struct TurningDesktop : QProxyStyle {
+  using QProxyStyle::QProxyStyle;
+  bool dark = false;
+  using QProxyStyle::polish;
+  void polish(QPalette& palette) override {
+    QProxyStyle::polish(palette);
+    if (!dark) return;
+    const QPalette scheme = WorkspaceThemePreference::schemePalette(true);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text, QPalette::Button,
+                                           QPalette::ButtonText})
+      palette.setColor(role, scheme.color(role));
+  }
+};
+
+// While Light is forced, the desktop turning dark is seen: the system's palette (which the icon
+// and the "system" choice read) turns dark, the application's stays light, and "system" then
+// shows the desktop's dark.
+TEST_F(ContentViewTest, TheSystemsAppearanceIsReadAgainWhileASchemeIsForced) {
+  ASSERT_FALSE(zelvoraIsDarkAppearance(QApplication::palette()));
+  // Over the application's style, which it takes.
+  auto* desktop = new TurningDesktop(QApplication::style());
+  QApplication::setStyle(desktop);
+  openWorkspaces("light");
+  desktop->dark = true;
+  // The platform tells each window of the desktop's new theme.
+  QEvent themeChange(QEvent::ThemeChange);
+  QCoreApplication::sendEvent(window->windowHandle(), &themeChange);
+  settle();
+  EXPECT_TRUE(zelvoraIsDarkAppearance(WorkspaceApplicationTheme::systemPalette()));
+  EXPECT_FALSE(zelvoraIsDarkAppearance(QApplication::palette()));
+  chain->setThemePreference("system");
+  settle();
+  EXPECT_TRUE(zelvoraIsDarkAppearance(QApplication::palette()));
+  EXPECT_TRUE(zelvoraIsDarkAppearance(WorkspaceApplicationTheme::systemPalette()));
+  window.reset();
+  desktop->dark = false;
+  ZelvoraOverlayScrollBarStyle::install(*qApp);
+  QApplication::setPalette(QPalette());
+  EXPECT_FALSE(zelvoraIsDarkAppearance(QApplication::palette()));
 }
 
 // The Builder's badge reaches up beside the theme launcher; the open chips lie over it, in both

@@ -113,6 +113,17 @@ TEST_F(ChainWorkspaceSimulatorEndToEnd, TheSimulatorOpensOverTheStageAndClosesBa
   zelvora::testing::waitFor(model->scheduleSimulatorHandoff());
   EXPECT_FALSE(*model->simulatorAnimating()) << model->simulatorError()->value_or("");
   EXPECT_EQ(window.overlay->canvas()->takenPreparedSceneCount(), 1);
+
+  // Closed before the opening's hand-off starts, the opening is given up, and the drawing prepared
+  // for it goes with it.
+  model->closeSimulator();
+  model->openSimulator(false);
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible(); }));
+  ASSERT_TRUE(*model->simulatorAnimating());
+  EXPECT_TRUE(model->handoff().holdsPreparedChain());
+  model->closeSimulator();
+  EXPECT_FALSE(*model->simulatorAnimating());
+  EXPECT_FALSE(model->handoff().holdsPreparedChain());
 }
 
 TEST_F(ChainWorkspaceSimulatorEndToEnd, AnInvalidChainOpensWithoutAConfiguration) {

@@ -410,6 +410,89 @@ TEST(WorkspaceSourceEditor, AKeyTypedWhileALongPasteGoesInFollowsAllOfIt) {
   EXPECT_EQ(fixture.text, QStringLiteral("a -> b: 1"));
 }
 
+// Typing after a long paste is a step of its own, as after one insertion of the paste, however the
+// paste ends: Ctrl+Z takes the typing back and leaves the paste, the next takes the paste back.
+TEST(WorkspaceSourceEditor, TypingAfterALongPasteIsAStepOfItsOwn) {
+  const QString before = QStringLiteral("a -> b: 1\nb -> a: 1");
+  const QString name(40000, QLatin1Char('n'));
+  const QString pastes[] = {
+      // Its last line short and without a break.
+      name + QStringLiteral(" -> b: 1\nb -> a"),
+      // Its last line long, after a carriage return and line feed.
+      name + QStringLiteral(" -> b: 1\r\nb -> ") + name,
+      // Ending with a break.
+      name + QStringLiteral(" -> b: 1\nb -> ") + name + QStringLiteral(": 1\n"),
+  };
+  for (const QString& pasted : pastes) {
+    SCOPED_TRACE(pasted.right(12).toStdString());
+    EditorFixture once;
+    once.select(before, 9, 9);
+    once.insertAtOnce(pasted);
+
+    EditorFixture pieces;
+    pieces.select(before, 9, 9);
+    QApplication::clipboard()->setText(pasted);
+    pieces.editor->paste();
+    ASSERT_NE(pieces.editor->sourceText(), pieces.text) << "the paste goes in over turns";
+    pieces.settle();
+    const QString pastedText = pieces.text;
+    ASSERT_TRUE(pastedText == once.text);
+
+    const auto expectSame = [&](const char* when, const QString& text) {
+      SCOPED_TRACE(when);
+      EXPECT_TRUE(pieces.text == text) << pieces.text.size() << " characters held";
+      EXPECT_TRUE(once.text == text) << once.text.size() << " characters held after one insertion";
+      EXPECT_EQ(pieces.editor->textCursor().position(), once.editor->textCursor().position());
+      EXPECT_EQ(pieces.editor->textCursor().anchor(), once.editor->textCursor().anchor());
+    };
+    for (EditorFixture* fixture : {&once, &pieces}) QTest::keyClicks(fixture->editor, QStringLiteral("xy"));
+    // The caret stands after the paste, before the rest of the line it went into.
+    const qsizetype caret = pastedText.size() - (before.size() - 9);
+    expectSame("typed", pastedText.left(caret) + QStringLiteral("xy") + pastedText.mid(caret));
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+      for (EditorFixture* fixture : {&once, &pieces}) QTest::keyClick(fixture->editor, key, modifiers);
+    };
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectSame("the typing undone", pastedText);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectSame("the paste undone", before);
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    expectSame("the paste redone", pastedText);
+  }
+}
+
+// Keys typed straight after Ctrl+Return, before a large rewrite of the text by that Apply has
+// started, go into the rewritten text, as after a small one: the rewrite and every key are kept.
+TEST(WorkspaceSourceEditor, KeysTypedStraightAfterAnApplyGoIntoItsRewrite) {
+  const QString name(40000, QLatin1Char('n'));
+  const struct {
+    const char* what;
+    QString before;
+  } cases[] = {
+      {"small", QStringLiteral("a -> b: 1/2\nb -> a: 1")},
+      {"a long name", QStringLiteral("edge %1 b 1/2\nedge b b 1/2").arg(name)},
+  };
+  for (const auto& [what, before] : cases) {
+    SCOPED_TRACE(what);
+    EditorFixture fixture;
+    fixture.select(before, 4, 4);
+    const QString rewritten = QString(before).replace(QStringLiteral("1/2"), QStringLiteral("\"1/2\""));
+    QTest::keyClick(fixture.editor, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(fixture.applies, 1);
+    // The update pass after the Apply brings its rewrite of the text; the keys typed meanwhile wait
+    // in the queue.
+    fixture.text = rewritten;
+    fixture.update();
+    QTest::keyClicks(fixture.editor, QStringLiteral("xy"));
+    const QString expected = rewritten.left(4) + QStringLiteral("xy") + rewritten.mid(4);
+    EXPECT_TRUE(fixture.text == expected) << fixture.text.left(24).toStdString();
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    EXPECT_TRUE(fixture.editor->sourceText() == expected) << fixture.editor->sourceText().left(24).toStdString();
+    EXPECT_TRUE(fixture.text == expected);
+    EXPECT_EQ(fixture.editor->textCursor().position(), 6);
+  }
+}
+
 // An edit that reaches the editor from code while a long paste goes in (the undo slot called
 // directly, a new text, another paste) finds the paste whole: the editor, its owner and its undo
 // history end as after one insertion of the paste and then that edit, and no piece of the paste

@@ -102,6 +102,11 @@ std::string ChainDynamicsDomain::graphSignature(std::string_view cardKey, const 
 }
 
 void ChainDynamicsDomain::offerSignatures(ChainDynamicsGraphSignatures signatures) {
+  // Signatures of the graph already signed here would never be taken: they are not kept.
+  if (signatureCache_ && signatureCache_->graphJSON() == signatures.graphJSON()) {
+    offeredSignatures_.reset();
+    return;
+  }
   offeredSignatures_ = std::move(signatures);
 }
 

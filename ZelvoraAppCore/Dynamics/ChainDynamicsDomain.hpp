@@ -67,8 +67,10 @@ public:
   std::string graphSignature(std::string_view cardKey, const ChainCanvasSnapshot& snapshot);
   // Signatures made ahead for a chain about to be shown. They stand in for the ones this domain
   // would make only when a snapshot with exactly their graph text asks; any other graph is signed
-  // here as before.
+  // here as before. An offer for the graph already signed here is not kept.
   void offerSignatures(ChainDynamicsGraphSignatures signatures);
+  // Whether signatures offered are still held, waiting for their graph.
+  bool holdsOfferedSignatures() const { return offeredSignatures_.has_value(); }
   ChainDynamicsValidation validation(std::string_view cardKey, const ChainCanvasSnapshot& snapshot,
                                      const ChainDynamicsInputs& inputs);
   ChainDynamicsResult makeResult(std::string_view cardKey, const EngineJSON& value, const ChainCanvasSnapshot& snapshot,

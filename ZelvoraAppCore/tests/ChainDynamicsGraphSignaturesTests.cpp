@@ -33,6 +33,14 @@ ChainDynamicsGraphSignatures signedElsewhere(const ChainCanvasSnapshot& snapshot
       .result();
 }
 
+// The chain the cards ask about, and another whose signatures differ from it for every kind.
+ChainCanvasSnapshot shownChain() {
+  return snapshotOf("directed\ncartesian\nnode a 0 0\nnode b 1 0 uniform\nedge a b 1\nedge b a");
+}
+ChainCanvasSnapshot otherChain() {
+  return snapshotOf("directed\ncartesian\nnode a 0 0\nnode b 1 0\nedge a b 1\nedge b b 1/2\nedge b a 1/2");
+}
+
 std::vector<std::string> cardKeys() {
   std::vector<std::string> keys;
   for (const ChainDynamicsCard& card : ChainDynamicsCatalogSourceData::decodeCards()) keys.push_back(card.cardKey);
@@ -40,8 +48,8 @@ std::vector<std::string> cardKeys() {
 }
 
 TEST(ChainDynamicsGraphSignatures, SignaturesMadeAheadStandOnlyForTheChainTheyWereMadeFor) {
-  const ChainCanvasSnapshot shown = snapshotOf("directed\ncartesian\nnode a 0 0\nnode b 1 0 uniform\nedge a b 1\nedge b a");
-  const ChainCanvasSnapshot other = snapshotOf("directed\ncartesian\nnode a 0 0\nnode b 1 0\nedge a b 1\nedge b b 1/2\nedge b a 1/2");
+  const ChainCanvasSnapshot shown = shownChain();
+  const ChainCanvasSnapshot other = otherChain();
   struct Case {
     const char* name;
     // Run on the domain before the cards ask for the signatures of `shown`.
@@ -76,6 +84,52 @@ TEST(ChainDynamicsGraphSignatures, SignaturesMadeAheadStandOnlyForTheChainTheyWe
     }
     // The other chain is still signed as itself afterwards.
     EXPECT_EQ(domain->graphSignature("mixing", other), ChainDynamicsGraphSignature::signatureOfText("mixing", other.graphJSON));
+  }
+}
+
+// Signatures offered are held only while a snapshot may still take them: an offer for the graph
+// the domain has signed already, or one passed over for another graph, is let go.
+TEST(ChainDynamicsGraphSignatures, AnOfferIsHeldOnlyWhileItCanStillBeTaken) {
+  const ChainCanvasSnapshot shown = shownChain();
+  const ChainCanvasSnapshot other = otherChain();
+  struct Case {
+    const char* name;
+    std::function<void(ChainDynamicsDomain&)> make;
+    bool held;
+  };
+  const std::vector<Case> cases = {
+      {"for the chain signed already",
+       [&](ChainDynamicsDomain& d) {
+         d.graphSignature("kemeny", shown);
+         d.offerSignatures(signedElsewhere(shown));
+       },
+       false},
+      {"for another chain than the one signed",
+       [&](ChainDynamicsDomain& d) {
+         d.graphSignature("kemeny", shown);
+         d.offerSignatures(signedElsewhere(other));
+       },
+       true},
+      {"taken by its chain",
+       [&](ChainDynamicsDomain& d) {
+         d.offerSignatures(signedElsewhere(other));
+         d.graphSignature("kemeny", other);
+       },
+       false},
+      {"passed over for another chain",
+       [&](ChainDynamicsDomain& d) {
+         d.offerSignatures(signedElsewhere(other));
+         d.graphSignature("kemeny", shown);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto domain = ChainDynamicsDomain::make(OstrelClient(nullptr));
+    c.make(*domain);
+    EXPECT_EQ(domain->holdsOfferedSignatures(), c.held);
+    for (const ChainCanvasSnapshot* snapshot : {&shown, &other})
+      EXPECT_EQ(domain->graphSignature("mixing", *snapshot), ChainDynamicsGraphSignature::signatureOfText("mixing", snapshot->graphJSON));
   }
 }
 

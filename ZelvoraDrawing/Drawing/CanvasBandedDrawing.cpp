@@ -15,9 +15,6 @@ constexpr int shortestBand = 48;
 // A band is cut into columns only when it meets more than this many bands' shares of the marks:
 // the bands of an ordinary drawing differ by less, and more tiles cost time of their own.
 constexpr double heavyBand = 2;
-// Antialiasing reaches into the pixels around a part, and a drawing of a tile keeps the parts
-// that reach it so.
-constexpr int inkMargin = 2;
 
 }  // namespace
 

@@ -22,6 +22,10 @@
 
 namespace CanvasBandedDrawing {
 
+// How far antialiasing reaches past a part's bounds, in device pixels: a drawing of a tile keeps
+// the parts that reach it so, and a part's marks and damage reach as far.
+constexpr int inkMargin = 2;
+
 // The bands for a raster of that size: as many as the pool has threads, none shorter than a few
 // dozen rows; one means drawing on the calling thread.
 int bandCount(const QSize& pixels);

@@ -1,11 +1,8 @@
 #include "Drawing/CanvasLayerMarks.hpp"
 
-namespace {
+#include "Drawing/CanvasBandedDrawing.hpp"
 
-// Antialiased edges reach a little past a layer's bounds.
-constexpr double inkMargin = 2;
-
-}  // namespace
+using CanvasBandedDrawing::inkMargin;
 
 struct CanvasLayerMarks::Walk {
   QRectF raster;

@@ -24,8 +24,7 @@
 
 namespace {
 
-// Antialiased edges reach a little past a command's bounds.
-constexpr double inkMargin = 2;
+using CanvasBandedDrawing::inkMargin;
 
 // Where a drawing of `root` in bands has its work, so that a band that holds most of it is shared;
 // with `kept`, the marks beneath `items` are read from what it keeps.

@@ -70,6 +70,9 @@ class ZelvoraGraphHandoff {
   // dropped then. A new call replaces the one before.
   void prepareChain(const SharedChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
                     const NativeChainCanvasPresentation& presentation, const QRectF& sourceRect, const ChainBounds& sourceViewport);
+  // Lets go of a prepared drawing no start will take: the transition it was made for was given up.
+  void dropPreparedChain() { prepared_.reset(); }
+  bool holdsPreparedChain() const { return prepared_ != nullptr; }
   // The chain's drawing, without grid, walker or current state, fully opaque and sharp.
   void startChain(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
                   const NativeChainCanvasPresentation& presentation, MarkovChainHandoffTiming destination,
