@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <malloc.h>
@@ -15,7 +16,12 @@ void ZelvoraFreedMemory::returnSoon() {
   if (!timer) {
     timer = new QTimer(application);
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
+    // The return walks every arena and hands its free pages back one system call at a time (20 to
+    // 70 ms after a large panel), so it runs on a thread of its own, one return at a time, while
+    // the main thread goes on drawing. The application waits for a return under way as it ends.
+    auto* returns = new QThreadPool(application);
+    returns->setMaxThreadCount(1);
+    QObject::connect(timer, &QTimer::timeout, returns, [returns] { returns->start([] { malloc_trim(0); }); });
   }
   timer->start(delayMs);
 }

@@ -368,10 +368,9 @@ std::optional<ChainSimulatorStageView::SectionTexts> ChainSimulatorStageView::se
         content.texts.push_back(row.observed);
         content.texts.push_back(row.stationary);
       }
-      if (const auto note = Display::distributionNote(*observation)) {
-        content.shape += "+note";
-        content.texts.push_back(*note);
-      }
+      // The note under the rows is always the last text, empty while there is none: a note that
+      // comes or goes as the stationary analysis lands leaves the rows where they are.
+      content.texts.push_back(Display::distributionNote(*observation).value_or(std::string()));
       return content;
     }
     case Section::statistics: {
@@ -409,6 +408,7 @@ void ChainSimulatorStageView::refreshSection(Section section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if ((*before)->texts[i] == content->texts[i]) continue;
       lines[i]->setText(QString::fromStdString(content->texts[i]));
+      if (section == Section::distributions && i + 1 == lines.size()) lines[i]->setHidden(content->texts[i].empty());
       for (QWidget* holder = lines[i]->parentWidget(); holder; holder = holder->parentWidget()) {
         if (std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
         if (holder == shown) break;
@@ -535,11 +535,10 @@ QWidget* ChainSimulatorStageView::distributionsSection() {
   }
   cells->setColumnStretch(0, 1);
   layout->addWidget(grid);
-  if (texts.size() % 3 == 1) {
-    auto* line = shownLine(Section::distributions, secondary(texts.back(), bodyStyle));
-    line->setWordWrap(true);
-    layout->addWidget(line);
-  }
+  auto* note = shownLine(Section::distributions, secondary(texts.back(), bodyStyle));
+  note->setWordWrap(true);
+  note->setHidden(texts.back().empty());
+  layout->addWidget(note);
   return section;
 }
 

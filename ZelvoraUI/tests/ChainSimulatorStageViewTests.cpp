@@ -429,6 +429,47 @@ TEST_F(ChainSimulatorStageViewTests, SectionsWhoseTextsChangeInPlaceDrawAsSectio
   }
 }
 
+TEST_F(ChainSimulatorStageViewTests, TheStationaryDistributionLandingKeepsTheRowsAndDrawsAsMadeAnew) {
+  using Section = ZelvoraSimulationPanelLayout::Section;
+  using Probability = NativeSimulationObservation::Probability;
+  control->observedStates = {"A", "B"};
+  control->publish([](NativeSimulationSnapshot& snapshot) {
+    snapshot.currentStateID = "A";
+    snapshot.cursorStep = 1;
+    snapshot.timelineHead = 1;
+    snapshot.visits["A"] = 1;
+  });
+  auto stage = makeStage();
+  settle();
+  QWidget* const rows = stage->panel()->section(Section::distributions);
+  ASSERT_NE(rows, nullptr);
+
+  // The analysis lands, fails, or is asked again: the note under the rows comes, goes or changes,
+  // and the stationary column fills or empties, in the section already shown.
+  const std::optional<std::vector<Probability>> shares = std::vector<Probability>{{"A", 0.25}, {"B", 0.75}};
+  const struct {
+    const char* status;
+    std::optional<std::vector<Probability>> stationary;
+    bool noted;
+  } cases[] = {{"unique", shares, false}, {"unavailable", std::nullopt, true}, {"unique", shares, false},
+               {"pending", std::nullopt, true}, {"waiting", std::nullopt, true}};
+  for (const auto& [status, stationary, noted] : cases) {
+    SCOPED_TRACE(status);
+    control->stationaryStatus = status;
+    control->stationary = stationary;
+    control->revisionField = control->revisionField.value() + 1;
+    control->publish([](NativeSimulationSnapshot&) {});
+    settle();
+    EXPECT_EQ(stage->panel()->section(Section::distributions), rows);
+    const std::vector<std::string> shown = texts(stage->panel()->section(Section::distributions));
+    EXPECT_EQ(shown.size(), noted ? 10u : 9u);
+    auto fresh = makeStage();
+    settle();
+    EXPECT_EQ(texts(fresh->panel()->section(Section::distributions)), shown);
+    EXPECT_EQ(fresh->panel()->grab().toImage(), stage->panel()->grab().toImage());
+  }
+}
+
 TEST_F(ChainSimulatorStageViewTests, APanelShortenedForAMomentIsScrolledBackWhereItWasLeft) {
   auto stage = makeStage();
   stage->resize(1424, 420);

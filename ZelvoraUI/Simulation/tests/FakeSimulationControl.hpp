@@ -38,6 +38,9 @@ public:
   bool previewFails = false;
   // When set, observations show these states' shares of the snapshot's visits.
   std::vector<std::string> observedStates;
+  // The stationary distribution's status and shares the observations carry.
+  std::string stationaryStatus = "pending";
+  std::optional<std::vector<NativeSimulationObservation::Probability>> stationary;
   EngineJSON comparison;
   std::optional<NativeSimulationExperimentHistory> history;
   std::optional<std::string> startFailure;
@@ -80,7 +83,8 @@ public:
     if (pendingVisit) pendingVisits.push_back(*pendingVisit);
     NativeSimulationObservation observation;
     observation.step = atCursor ? snapshotField->cursorStep : step;
-    observation.stationaryStatus = "pending";
+    observation.stationaryStatus = stationaryStatus;
+    observation.stationary = stationary;
     if (!observedStates.empty()) {
       double visits = 0;
       for (const auto& [state, count] : snapshotField->visits) visits += double(count);
