@@ -265,8 +265,33 @@ std::shared_ptr<CanvasLayer> strokeOf(const QPainterPath& path, const QRectF& fr
   return layer;
 }
 
+// An edge as a chain's drawing makes one under its label: a curve and an arrowhead, with a label's
+// outline cut out of them; every third has a second label cut-out beneath the first.
+std::shared_ptr<CanvasLayer> underLabel(const QPainterPath& curve, const QRectF& frame, QColor color, int i) {
+  auto edge = CanvasLayer::container(frame);
+  edge->addSublayer(strokeOf(curve, frame, color, 1.6 + 0.2 * (i % 4), Qt::RoundCap));
+  auto head = CanvasLayer::shapeLayer();
+  head->setFrame(frame);
+  const QPointF tip = curve.pointAtPercent(1);
+  head->shape()->path.addPolygon(QPolygonF({tip, tip + QPointF(-7.5, -3.25), tip + QPointF(-6, 4.5), tip}));
+  head->shape()->fillColor = color;
+  edge->addSublayer(head);
+  const auto cutOut = [&](std::shared_ptr<CanvasLayer> content, double at) {
+    auto mask = CanvasLayer::shapeLayer();
+    mask->setFrame(frame);
+    mask->shape()->path.addRoundedRect(QRectF(curve.pointAtPercent(at) - QPointF(11.25, 6.5), QSizeF(22.5, 13)), 4, 4);
+    mask->shape()->evenOdd = true;
+    auto wrapper = CanvasLayer::container(frame);
+    wrapper->setOutsideMask(std::move(mask), curve.controlPointRect().united(head->shape()->path.boundingRect()).adjusted(-3, -3, 3, 3));
+    wrapper->addSublayer(std::move(content));
+    return wrapper;
+  };
+  auto labelled = cutOut(std::move(edge), 0.45);
+  return i % 3 == 2 ? cutOut(std::move(labelled), 0.6) : labelled;
+}
+
 // Long translucent edges across every band: curves, straight lines, hairlines and dashes, some in
-// a translucent group or beneath a mask, over fills.
+// a translucent group, beneath a mask or under labels' cut-outs, over fills.
 std::shared_ptr<CanvasLayer> longEdges(const QSizeF& size) {
   const QRectF frame(QPointF(), size);
   auto root = CanvasLayer::container(frame);
@@ -298,6 +323,12 @@ std::shared_ptr<CanvasLayer> longEdges(const QSizeF& size) {
       case 4: masked->addSublayer(strokeOf(curve, frame, color, 3.1, cap)); break;
       default: root->addSublayer(strokeOf(curve, frame, color, 1.4 + i * 0.05, cap)); break;
     }
+    if (i % 4 == 1) {
+      QPainterPath across;
+      across.moveTo(size.width() - x, 2.5);
+      across.cubicTo(x - bend, size.height() * 0.35, x + bend * 0.5, size.height() * 0.6, x * 0.5 + 4, size.height() - 9);
+      root->addSublayer(underLabel(across, frame, color.darker(130), i));
+    }
     if (i % 4 == 0) {
       auto disc = CanvasLayer::shapeLayer();
       disc->setFrame(frame);
@@ -319,19 +350,27 @@ std::shared_ptr<CanvasLayer> longEdges(const QSizeF& size) {
 
 // The curved solid strokes that a drawing in bands hands to a painter over its band's pixels alone
 // draw the pixels that the painter over the whole raster draws, and so do the strokes and fills it
-// keeps: at pixel ratios 1 and 2, zoomed out to hairlines and in.
+// keeps: at pixel ratios 1 and 2, zoomed out to hairlines and in, in rows and in a row cut into
+// columns.
 TEST(CanvasLayer, StrokesDrawnOnABandsOwnPixelsDrawWhatThePainterOfTheWholeRasterDraws) {
   const QSizeF size(180, 150);
   const auto root = longEdges(size);
   for (const double ratio : {1.0, 2.0}) {
-    for (const double zoom : {0.45, 1.0, 1.8}) {
-      SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", zoom " << zoom);
+    // Marks crowded into the middle rows cut them into columns.
+    std::vector<QRect> crowded;
+    for (int i = 0; i < 60; ++i) crowded.emplace_back(static_cast<int>(i * 3 * ratio), static_cast<int>(72 * ratio), 2, 2);
+    const std::vector<QRect> rows;
+    for (const auto& [zoom, marks] : {std::pair{0.45, rows}, {1.0, rows}, {1.8, rows}, {1.0, crowded}, {1.8, crowded}}) {
+      SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", zoom " << zoom << ", " << (marks.empty() ? "rows" : "columns"));
       root->setTransform(QTransform::fromScale(zoom, zoom));
+      if (!marks.empty()) {
+        ASSERT_GT(CanvasBandedDrawing::tiles((size * ratio).toSize(), 7, marks).size(), 7u);
+      }
       const auto drawn = [&](bool ownPixels) {
         QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
-        CanvasBandedDrawing::draw(image, 7, {}, [&](QPainter& painter, const QRect& band) {
+        CanvasBandedDrawing::draw(image, 7, marks, [&](QPainter& painter, const QRect& band) {
           painter.setClipRect(QRectF(band.x() / ratio, band.y() / ratio, band.width() / ratio, band.height() / ratio));
           std::optional<CanvasLayer::BandPainting> own;
           if (ownPixels) own.emplace(painter, band);
