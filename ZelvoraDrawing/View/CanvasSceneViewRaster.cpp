@@ -18,6 +18,7 @@
 #include "Drawing/CanvasCommandLayers.hpp"
 #include "Drawing/CanvasGaussianBlur.hpp"
 #include "Drawing/CanvasLayerMarks.hpp"
+#include "Drawing/CanvasPoolWork.hpp"
 #include "Scene/CanvasColorComponents.hpp"
 #include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
@@ -38,9 +39,10 @@ std::vector<QRect> drawingMarks(const CanvasLayer& root, const QTransform& toDev
 
 // The layer tree `root`, in points of a view of `bounds`, drawn over the whole of `image` in bands;
 // once `stop` is set, the bands stop between their layers and the image holds only a part. With
-// `kept`, the marks of the layers beneath `items` are read from what it keeps.
+// `kept`, the marks of the layers beneath `items` are read from what it keeps; with `threads`, at most
+// that many threads draw its bands at once.
 void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bounds, int bands, const std::atomic<bool>* stop = nullptr,
-                     CanvasLayerMarks* kept = nullptr, const CanvasLayer* items = nullptr) {
+                     CanvasLayerMarks* kept = nullptr, const CanvasLayer* items = nullptr, int threads = 0) {
   const double ratio = image.devicePixelRatio();
   const std::vector<QRect> marks = drawingMarks(root, QTransform::fromScale(ratio, ratio), image.size(), bands, kept, items);
   // The view's bounds cover the raster's pixels exactly, so the clip is the band's pixels alone.
@@ -59,7 +61,7 @@ void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bound
     if (wholePixels && toPixels.mapRect(rows) == QRectF(band)) ownRows.emplace(target, band);
     const QRegion pixelsOfBand(band);
     root.render(target, &pixelsOfBand, stop);
-  });
+  }, threads);
 }
 
 // A copy of the tree that a drawing on another thread may read while the view changes its own: the
@@ -528,7 +530,9 @@ void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransfo
     QImage image(k.pixels, QImage::Format_ARGB32_Premultiplied);
     if (!image.isNull()) {
       image.setDevicePixelRatio(k.ratio);
-      drawTreeInBands(image, *tree, k.bounds, k.bands, &ahead->stop);
+      // It is drawn as the window's thread lays out what has just changed (an Apply's new chain and
+      // its text): half of the pool's threads are left to that and to the drawings of the frames.
+      drawTreeInBands(image, *tree, k.bounds, k.bands, &ahead->stop, nullptr, nullptr, std::max(1, CanvasPoolWork::threadCount() / 2));
     }
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) return;
