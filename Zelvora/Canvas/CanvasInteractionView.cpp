@@ -215,6 +215,7 @@ void CanvasInteractionView::applyHostUpdate(const HostUpdate& update) {
 
   if (session_ && session_->graph->text != update.committedGraphText) cancelPointerSession();
 
+  bool fitStarts = false;
   if (update.document) {
     const std::optional<ChainBounds> stored = update.document->viewport();
     if (update.fitRequestID == handledFitRequestID_) {
@@ -234,6 +235,7 @@ void CanvasInteractionView::applyHostUpdate(const HostUpdate& update) {
           const ChainBounds fitted = fit(documentSnapshot(*update.document), size);
           if (!reducedMotion_ && fitted != viewport_->bounds()) {
             fitAnimation_ = FitAnimation{viewport_->bounds(), fitted, clock_->mediaTime()};
+            fitStarts = true;
             startViewportLink();
           } else {
             viewport_ = CanvasViewport(fitted, size);
@@ -249,6 +251,15 @@ void CanvasInteractionView::applyHostUpdate(const HostUpdate& update) {
   }
 
   refreshCanvas();
+  // A large drawing takes longer than the fit's frames: the fitted one is begun now, so that it is
+  // there when the fit ends.
+  if (fitStarts && fitAnimation_ && renderer_ && viewport_) {
+    try {
+      renderer_->drawViewportAhead(CanvasViewport(fitAnimation_->target, viewSize()), *canvas_);
+    } catch (...) {
+      reportError(std::current_exception());
+    }
+  }
   updateCursor();
 }
 

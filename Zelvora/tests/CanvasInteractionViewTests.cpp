@@ -2,12 +2,15 @@
 // stored on a later turn, clicks, node moves with their preview, edge drawing and placement.
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
+
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Shell/NativePerformanceRecorder.hpp"
+#include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
 #include "support/CanvasInteractionFixture.hpp"
 
@@ -93,6 +96,77 @@ TEST_F(CanvasViewportPump, AnAnimatedFitLandsOnItsTargetAtTheFirstFrameAtOrAfter
   EXPECT_FALSE(clock->linkRunning());
   settle();
   EXPECT_EQ(source->storedViewports, (std::vector<ChainBounds>{{0, 0, 6, 6}}));
+}
+
+// Returns once the render queue has done what was sent to it so far, and its answers are in.
+void drainRenderQueue() {
+  QSemaphore done;
+  CanvasMetalContext::shared().submit([&done] { done.release(); });
+  done.acquire();
+  CanvasInteractionFixture::settle();
+}
+
+TEST_F(CanvasViewportPump, AnAnimatedFitsLastFrameShowsTheFittedDrawingBegunAsTheFitStartedWhereTheCanvasDrawsAhead) {
+  const ChainBounds target{-2, -3, 8, 7};
+  // The same fit in a view of its own; without the drawing begun ahead, the last frame draws anew.
+  const auto fitted = [&](bool withDrawingAhead) {
+    QWidget window;
+    window.resize(400, 300);
+    auto* fitting = new CanvasInteractionView(clock, &window);
+    fitting->setGeometry(0, 0, 400, 300);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CanvasSceneView& canvas = fitting->canvas();
+    canvas.setDrawsAheadFrom(1);
+    auto document = std::make_shared<RecordingCanvasSource>();
+    document->graph = source->graph;
+    auto drawing = std::make_shared<CanvasSnapshotRenderer>();
+    drawing->setStyle(NativeChainCanvasStyle::light(), {}, nullptr);
+    CanvasInteractionView::HostUpdate asked = update;
+    asked.document = document;
+    asked.renderer = drawing;
+    clock->now = 100;
+    fitting->applyHostUpdate(asked);
+    canvas.repaint();
+    drainRenderQueue();
+    EXPECT_TRUE(canvas.showsCurrentDrawing());
+
+    document->graph.bounds = target;
+    asked.fitRequestID = 1;
+    fitting->applyHostUpdate(asked);
+    EXPECT_TRUE(fitting->fitAnimation());
+    // Another drawing asked for in its stead: of no use to the last frame.
+    if (!withDrawingAhead) {
+      CanvasScene elsewhere;
+      elsewhere.frame = {0, 0, 400, 300};
+      elsewhere.items = std::vector<CanvasPaint>{};
+      canvas.drawViewportAhead(elsewhere, QTransform());
+    }
+    canvas.repaint();
+    drainRenderQueue();
+    clock->now = 100.21;
+    clock->frame();
+    canvas.repaint();
+    drainRenderQueue();
+    clock->now = 100.42;
+    clock->frame();
+    EXPECT_FALSE(fitting->fitAnimation());
+    EXPECT_EQ(fitting->viewport()->bounds(), target);
+    canvas.repaint();
+    // Shown at the first paint of the last frame, or only once a drawing begun then lands.
+    EXPECT_EQ(canvas.showsCurrentDrawing(), withDrawingAhead);
+    EXPECT_EQ(canvas.viewportAheadDrawingCount(), withDrawingAhead ? 1 : 0);
+    drainRenderQueue();
+    canvas.repaint();
+    EXPECT_TRUE(canvas.showsCurrentDrawing());
+    return canvas.grab().toImage();
+  };
+  const QImage ahead = fitted(true), anew = fitted(false);
+  ASSERT_EQ(ahead.size(), anew.size());
+  int differing = 0;
+  for (int y = 0; y < ahead.height(); ++y)
+    for (int x = 0; x < ahead.width(); ++x) differing += ahead.pixel(x, y) != anew.pixel(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(CanvasViewportPump, AFitCutShortByAPressOrByLeavingTheWindowIsStoredWhereItStood) {

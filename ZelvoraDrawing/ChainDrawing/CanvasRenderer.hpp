@@ -32,6 +32,10 @@ class CanvasRenderer {
   virtual std::vector<ChainCanvasSnapshot::Node> accessibleNodes(const ChainCanvasSnapshot& snapshot) const = 0;
   virtual void paint(const SharedChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& movingNodeID,
                      bool allowsDrawingOverflow, bool reducedMotion, CanvasSceneView& canvas, CanvasPerformanceRecording* performance) = 0;
+  // Has `canvas` draw ahead what the last paint would show at `viewport` (where an animated fit
+  // ends), so that the drawing is there when that frame comes, if the canvas draws such a picture
+  // ahead at all.
+  virtual void drawViewportAhead(const CanvasViewport& viewport, CanvasSceneView& canvas) = 0;
   // `point` is in graph space.
   virtual void paintEdgeDragPreview(const std::string& sourceNodeID, ChainPoint point, const ChainCanvasSnapshot& snapshot,
                                     const CanvasViewport& viewport, CanvasSceneView& preview) = 0;

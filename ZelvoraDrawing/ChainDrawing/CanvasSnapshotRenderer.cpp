@@ -425,6 +425,15 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   return std::nullopt;
 }
 
+void CanvasSnapshotRenderer::drawViewportAhead(const CanvasViewport& viewport, CanvasSceneView& canvas) {
+  // Only where a paint at `viewport` would move the retained layers: the canvas draws the same
+  // layers under the move and the grid laid out for that viewport.
+  if (!graph_ || !style_ || !paintKey_ || !preparedPaintViewport_ || !canvas.retainsVectorLayers()) return;
+  const std::optional<QTransform> move = retainedLayerMove(*preparedPaintViewport_, viewport);
+  if (!move) return;
+  canvas.drawViewportAhead(NativeChainGeometry::gridScene(*graph_, viewport, *style_, paintKey_->presentation), *move);
+}
+
 void CanvasSnapshotRenderer::updateEffects(const Effects& effects, const CanvasViewport& viewport, CanvasSceneView& canvas,
                                            CanvasPerformanceRecording* performance) {
   // A scene without items: the view keeps its paints and changes only frame, background,

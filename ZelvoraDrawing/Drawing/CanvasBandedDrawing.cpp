@@ -97,7 +97,8 @@ std::vector<QRect> tiles(const QSize& pixels, int bands, const std::vector<QRect
   return result;
 }
 
-void draw(QImage& image, int bands, const std::vector<QRect>& marks, const std::function<void(QPainter&, const QRect&)>& draw) {
+void draw(QImage& image, int bands, const std::vector<QRect>& marks, const std::function<void(QPainter&, const QRect&)>& draw,
+          int threads) {
   const std::vector<QRect> pieces = tiles(image.size(), bands, marks);
   if (pieces.empty()) return;
   if (pieces.size() == 1) {
@@ -119,7 +120,7 @@ void draw(QImage& image, int bands, const std::vector<QRect>& marks, const std::
     draw(painter, pieces[tile]);
   };
   // The calling thread draws tiles too, so a pool busy with other work never holds the drawing up.
-  CanvasPoolWork::run(pieces.size(), drawTile);
+  CanvasPoolWork::run(pieces.size(), drawTile, threads);
 }
 
 }  // namespace CanvasBandedDrawing

@@ -35,7 +35,9 @@ int bandCount(const QSize& pixels);
 // Heaviest first. One band is one tile.
 std::vector<QRect> tiles(const QSize& pixels, int bands, const std::vector<QRect>& marks);
 // `draw` is called once per tile, with a painter on `image` and the tile's device pixels; it
-// returns when every tile is drawn. `image` must be a raster of its own (detached).
-void draw(QImage& image, int bands, const std::vector<QRect>& marks, const std::function<void(QPainter&, const QRect&)>& draw);
+// returns when every tile is drawn. `image` must be a raster of its own (detached). With `threads`
+// above 0, at most that many threads draw tiles at once; the tiles, and so the pixels, are the same.
+void draw(QImage& image, int bands, const std::vector<QRect>& marks, const std::function<void(QPainter&, const QRect&)>& draw,
+          int threads = 0);
 
 }  // namespace CanvasBandedDrawing

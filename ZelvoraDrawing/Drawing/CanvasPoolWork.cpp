@@ -49,7 +49,7 @@ void doClaimedPieces(Claims& claims) {
 
 int threadCount() { return std::max(QThreadPool::globalInstance()->maxThreadCount(), 1); }
 
-void run(std::size_t count, const std::function<void(std::size_t)>& piece) {
+void run(std::size_t count, const std::function<void(std::size_t)>& piece, int threads) {
   if (count == 0) return;
   if (count == 1) {
     piece(0);
@@ -58,7 +58,8 @@ void run(std::size_t count, const std::function<void(std::size_t)>& piece) {
   const auto claims = std::make_shared<Claims>();
   claims->count = count;
   claims->piece = &piece;
-  const std::size_t helpers = std::min(count - 1, static_cast<std::size_t>(threadCount()));
+  const std::size_t helpers =
+      std::min({count - 1, static_cast<std::size_t>(threadCount()), threads > 0 ? static_cast<std::size_t>(threads - 1) : count});
   for (std::size_t k = 0; k < helpers; ++k) QThreadPool::globalInstance()->start([claims] { doClaimedPieces(*claims); });
   doClaimedPieces(*claims);
   std::unique_lock lock(claims->mutex);

@@ -17,6 +17,7 @@ int threadCount();
 // Calls `piece` once with each index below `count`, and returns when every call has returned.
 // Should a call throw, the pieces not yet begun are left out and the first exception is thrown
 // once every call under way has returned.
-void run(std::size_t count, const std::function<void(std::size_t)>& piece);
+// With `threads` above 0, at most that many threads (the calling one among them) do pieces at once.
+void run(std::size_t count, const std::function<void(std::size_t)>& piece, int threads = 0);
 
 }  // namespace CanvasPoolWork

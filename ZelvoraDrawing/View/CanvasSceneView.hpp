@@ -20,9 +20,11 @@
 // link, gives raster snapshots and reports each drawing pass to an optional performance recorder.
 // Every operation runs on the main thread; a failed update leaves the view unchanged.
 
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 #include <QRegion>
+#include <QSize>
 #include <QTransform>
 
 #include <algorithm>
@@ -139,7 +141,15 @@ class CanvasSceneView : public CanvasPlatformView {
   bool drawsWholeAhead() const;
   // False while the view shows a drawing older than its content (a drawing made ahead is on its
   // way, the last one came back outdated or was stopped as such), or nothing yet in its stead.
-  bool showsCurrentDrawing() const { return !aheadInFlight_ && !aheadStopped_ && shownAhead_.isNull(); }
+  bool showsCurrentDrawing() const { return !aheadInFlight_ && !aheadStopped_ && !awaitsViewportAhead_ && shownAhead_.isNull(); }
+  // Starts the whole drawing the view would make ahead after moveViewportScene(scene, transform)
+  // with the layers it holds now, on the render queue after the drawings asked for before it: once
+  // the view holds exactly that content (an animated fit's last frame), it shows that drawing as
+  // soon as it is there, rather than beginning one then. Nothing is drawn where the view would not
+  // draw that content ahead; a later call replaces the drawing asked for before.
+  void drawViewportAhead(const CanvasScene& scene, const QTransform& transform);
+  // Drawings asked for by drawViewportAhead that the view came to show.
+  int viewportAheadDrawingCount() const { return viewportAheadDrawingCount_; }
   // Whole drawings of the layer tree made ahead and shown as the view's current drawing.
   int aheadDrawingCount() const { return aheadDrawingCount_; }
 
@@ -362,6 +372,37 @@ class CanvasSceneView : public CanvasPlatformView {
   // For how long since then an outdated drawing on its way is stopped rather than finished.
   static constexpr std::chrono::milliseconds outdatedDrawingsStopFor{1500};
   int aheadDrawingCount_ = 0;
+  // What a whole drawing of the layer tree depends on: the graph's layers (never changed once made)
+  // and their transform, the grid's paints, the root's frame and background, and the raster's
+  // pixels, points and bands.
+  struct AheadKey {
+    std::vector<std::shared_ptr<CanvasLayer>> items;
+    QTransform transform;
+    std::optional<std::vector<CanvasPaint>> grid;
+    QRectF frame;
+    std::optional<QColor> background;
+    QSize pixels;
+    double ratio = 0;
+    QSizeF bounds;
+    int bands = 0;
+    bool operator==(const AheadKey& other) const;
+  };
+  std::optional<AheadKey> aheadKey(const QSizeF& bounds, int bands) const;
+  // A drawing asked for by drawViewportAhead: its key and, once it has landed, its pixels; set to
+  // stop once another is asked for.
+  struct ViewportAhead {
+    AheadKey key;
+    bool landed = false;
+    QImage image;
+    std::atomic<bool> stop{false};
+  };
+  std::shared_ptr<ViewportAhead> viewportAhead_;
+  // The view holds the content of the drawing asked for by drawViewportAhead and waits for it.
+  bool awaitsViewportAhead_ = false;
+  int viewportAheadDrawingCount_ = 0;
+  // Shows the drawing asked for by drawViewportAhead where the view holds its content: true when
+  // `painter` has been given the picture to show.
+  bool showViewportAhead(QPainter& painter, const QSizeF& bounds, int bands);
   // Counts every change to what the layer tree's raster shows; a drawing made ahead is the view's
   // current one only if none came while it was on its way.
   std::uint64_t rasterRevision_ = 0;

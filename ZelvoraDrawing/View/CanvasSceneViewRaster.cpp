@@ -18,6 +18,7 @@
 #include "Drawing/CanvasCommandLayers.hpp"
 #include "Drawing/CanvasGaussianBlur.hpp"
 #include "Drawing/CanvasLayerMarks.hpp"
+#include "Drawing/CanvasPoolWork.hpp"
 #include "Scene/CanvasColorComponents.hpp"
 #include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
@@ -37,9 +38,10 @@ std::vector<QRect> drawingMarks(const CanvasLayer& root, const QTransform& toDev
 
 // The layer tree `root`, in points of a view of `bounds`, drawn over the whole of `image` in bands;
 // once `stop` is set, the bands stop between their layers and the image holds only a part. With
-// `kept`, the marks of the layers beneath `items` are read from what it keeps.
+// `kept`, the marks of the layers beneath `items` are read from what it keeps; with `threads`, at most
+// that many threads draw its bands at once.
 void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bounds, int bands, const std::atomic<bool>* stop = nullptr,
-                     CanvasLayerMarks* kept = nullptr, const CanvasLayer* items = nullptr) {
+                     CanvasLayerMarks* kept = nullptr, const CanvasLayer* items = nullptr, int threads = 0) {
   const double ratio = image.devicePixelRatio();
   const std::vector<QRect> marks = drawingMarks(root, QTransform::fromScale(ratio, ratio), image.size(), bands, kept, items);
   // The view's bounds cover the raster's pixels exactly, so the clip is the band's pixels alone.
@@ -58,7 +60,7 @@ void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bound
     if (wholePixels && toPixels.mapRect(rows) == QRectF(band)) ownRows.emplace(target, band);
     const QRegion pixelsOfBand(band);
     root.render(target, &pixelsOfBand, stop);
-  });
+  }, threads);
 }
 
 // A copy of the tree that a drawing on another thread may read while the view changes its own: the
@@ -355,6 +357,7 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
   const bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
   const int bands = !layers || !whole ? 1 : drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels);
   if (layers && whole && drawsWholeAhead()) {
+    if (showViewportAhead(painter, bounds.size(), bands)) return true;
     // Until it lands, the last finished picture stays, unscaled where its size differs.
     drawAhead(bounds.size(), bands);
     if (!shownAhead_.isNull()) painter.drawImage(QPointF(), shownAhead_);
@@ -454,6 +457,119 @@ void CanvasSceneView::finishDrawingAhead(std::uint64_t revision, const QImage& i
     shownAhead_ = image;
   }
   update();
+}
+
+namespace {
+
+bool sameTransform(const QTransform& a, const QTransform& b) {
+  return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21() && a.m22() == b.m22() &&
+         a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() && a.m33() == b.m33();
+}
+
+bool sameRect(const QRectF& a, const QRectF& b) {
+  return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+}  // namespace
+
+// Exact: a drawing of a viewport a rounding away is not that viewport's.
+bool CanvasSceneView::AheadKey::operator==(const AheadKey& other) const {
+  return items == other.items && sameTransform(transform, other.transform) && grid == other.grid && sameRect(frame, other.frame) &&
+         background == other.background && pixels == other.pixels && ratio == other.ratio && bounds.width() == other.bounds.width() &&
+         bounds.height() == other.bounds.height() && bands == other.bands;
+}
+
+std::optional<CanvasSceneView::AheadKey> CanvasSceneView::aheadKey(const QSizeF& bounds, int bands) const {
+  if (!vectorRoot_ || !vectorGraph_ || !retained_ || !retained_->layers) return std::nullopt;
+  return AheadKey{vectorGraph_->sublayers(),  vectorGraph_->transform(),    vectorGridPaints_,
+                  vectorRoot_->frame(),       vectorRoot_->backgroundColor(), retained_->image.size(),
+                  retained_->image.devicePixelRatio(), bounds, bands};
+}
+
+void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransform& t) {
+  assertMainThread();
+  // A drawing asked for before is of no more use.
+  if (viewportAhead_) viewportAhead_->stop.store(true);
+  viewportAhead_.reset();
+  awaitsViewportAhead_ = false;
+  const bool uniformScale = std::isfinite(t.m11()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) && t.m11() > 0 && t.m11() == t.m22() &&
+                            t.m12() == 0 && t.m21() == 0 && t.m13() == 0 && t.m23() == 0 && t.m33() == 1;
+  if (!drawsWholeAhead() || !scene_ || !scene.items || !std::isfinite(scene.frame.width) || !std::isfinite(scene.frame.height) ||
+      !uniformScale) {
+    return;
+  }
+  // The raster a paint makes for the view (drawRetainedRaster), not yet made while a new scene waits
+  // for its first paint.
+  const QSizeF bounds = viewFrame().size();
+  const double ratio = devicePixelRatioF();
+  const double pw = std::ceil(bounds.width() * ratio), ph = std::ceil(bounds.height() * ratio);
+  if (!(pw >= 1 && ph >= 1 && pw <= (1 << 15) && ph <= (1 << 15))) return;
+  const QSize pixels(static_cast<int>(pw), static_cast<int>(ph));
+  const int bands = drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels);
+  // The tree moveViewportScene would leave: the grid of `scene`, the graph's layers under `t`.
+  const QRectF frame(0, 0, scene.frame.width, scene.frame.height);
+  std::vector<CanvasCommand> commands;
+  commands.reserve(scene.items->size());
+  for (const CanvasPaint& item : *scene.items) commands.push_back(CanvasCommand::make(item, nullptr));
+  std::shared_ptr<CanvasLayer> grid = CanvasCommandLayers::containerLayer(commands, nullptr, frame);
+  if (!grid) return;
+  std::shared_ptr<CanvasLayer> graph = treeCopy(*vectorGraph_, vectorGraph_.get());
+  graph->setTransform(t);
+  auto root = std::make_shared<CanvasLayer>(*vectorRoot_);
+  root->setFrame(frame);
+  root->setBackgroundColor(colorFromComponents(scene.background));
+  root->setSublayers({std::move(grid), std::move(graph)});
+  AheadKey key{vectorGraph_->sublayers(), t, *scene.items, frame, root->backgroundColor(), pixels, ratio, bounds, bands};
+  auto ahead = std::make_shared<ViewportAhead>();
+  ahead->key = std::move(key);
+  viewportAhead_ = ahead;
+  std::shared_ptr<const CanvasLayer> tree = std::move(root);
+  CanvasMetalContext::shared().submit([view = QPointer<CanvasSceneView>(this), ahead, tree = std::move(tree)] {
+    const AheadKey& k = ahead->key;
+    QImage image(k.pixels, QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) {
+      image.setDevicePixelRatio(k.ratio);
+      // It is drawn as the window's thread lays out what has just changed (an Apply's new chain and
+      // its text): half of the pool's threads are left to that and to the drawings of the frames.
+      drawTreeInBands(image, *tree, k.bounds, k.bands, &ahead->stop, nullptr, nullptr, std::max(1, CanvasPoolWork::threadCount() / 2));
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    QMetaObject::invokeMethod(
+        application,
+        [view, ahead, image = std::move(image)]() mutable {
+          if (!view || view->viewportAhead_ != ahead) return;
+          ahead->image = std::move(image);
+          ahead->landed = true;
+          if (view->awaitsViewportAhead_) view->update();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+bool CanvasSceneView::showViewportAhead(QPainter& painter, const QSizeF& bounds, int bands) {
+  awaitsViewportAhead_ = false;
+  if (!viewportAhead_ || !(aheadKey(bounds, bands) == viewportAhead_->key)) return false;
+  if (!viewportAhead_->landed) {
+    // On its way: the last finished picture stays until it lands.
+    awaitsViewportAhead_ = true;
+    if (!outdatedSince_) outdatedSince_ = std::chrono::steady_clock::now();
+    if (!shownAhead_.isNull()) painter.drawImage(QPointF(), shownAhead_);
+    return true;
+  }
+  QImage image = std::move(viewportAhead_->image);
+  viewportAhead_.reset();
+  // Without pixels (no memory for them) the view draws as it would have.
+  if (image.isNull()) return false;
+  // A drawing of older content still on its way is of no more use.
+  if (aheadStop_) aheadStop_->store(true);
+  retained_->image = std::move(image);
+  retained_->damage = QRegion();
+  drawsCurrentContentNow();
+  ++retainedRasterDrawingCount_;
+  ++viewportAheadDrawingCount_;
+  painter.drawImage(QPointF(), retained_->image);
+  return true;
 }
 
 void CanvasSceneView::rasterContentChanged() {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "Drawing/CanvasPoolWork.hpp"
 
@@ -17,6 +18,29 @@ TEST(CanvasPoolWork, CallsEachPieceOnce) {
     std::vector<std::atomic<int>> calls(count);
     CanvasPoolWork::run(count, [&](std::size_t piece) { ++calls[piece]; });
     for (std::size_t piece = 0; piece < count; ++piece) EXPECT_EQ(calls[piece].load(), 1) << count << " pieces, piece " << piece;
+  }
+}
+
+// A run held to a number of threads never has more pieces under way at once, and still calls each
+// piece once.
+TEST(CanvasPoolWork, ARunHeldToAFewThreadsHasNoMorePiecesUnderWayAtOnce) {
+  ASSERT_GT(QThreadPool::globalInstance()->maxThreadCount(), 2);
+  for (const int threads : {1, 2, 3}) {
+    std::vector<std::atomic<int>> calls(48);
+    std::atomic<int> underWay = 0, most = 0;
+    CanvasPoolWork::run(
+        calls.size(),
+        [&](std::size_t piece) {
+          const int now = ++underWay;
+          for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+          }
+          std::this_thread::sleep_for(2ms);
+          --underWay;
+          ++calls[piece];
+        },
+        threads);
+    EXPECT_LE(most.load(), threads);
+    for (std::size_t piece = 0; piece < calls.size(); ++piece) EXPECT_EQ(calls[piece].load(), 1) << threads << " threads, piece " << piece;
   }
 }
 

@@ -477,6 +477,87 @@ TEST(CanvasSceneView, ADrawingMadeAheadAfterEveryPaintChangedInPlaceShowsTheLast
   EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(fan(30))), 0);
 }
 
+TEST(CanvasSceneView, AViewportDrawnAheadIsShownOnlyWhenTheViewComesToExactlyItsContent) {
+  const QTransform zoomed = QTransform::fromTranslate(-20, -10).scale(1.5, 1.5);
+  const QTransform other = QTransform::fromTranslate(-20, -10).scale(1.25, 1.25);
+  const std::string otherGrid = sceneOf({R"({"kind":"path","path":"M 0 80 H 100","stroke":[0,0,1,1],"strokeWidth":2})"});
+  const std::vector<std::string> changed = fan(30);
+  enum class Then { lands, movesFirst, movesToAnotherViewport, contentChanges, anotherGrid, replaced };
+  const struct {
+    const char* name;
+    Then then;
+    bool shownAhead;
+  } cases[] = {
+      {"the drawing lands, then the view moves there: shown at once", Then::lands, true},
+      {"the view moves there first: the last picture until the drawing lands", Then::movesFirst, true},
+      {"the view moves elsewhere: drawn anew", Then::movesToAnotherViewport, false},
+      {"the layers change meanwhile: drawn anew", Then::contentChanges, false},
+      {"another grid at that viewport: drawn anew", Then::anotherGrid, false},
+      {"asked for again elsewhere: the first is dropped", Then::replaced, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AheadWindow window(fan(50));
+    CanvasSceneView& view = *window.view;
+    const auto settle = [] {
+      waitForRenderQueue();
+      QCoreApplication::sendPostedEvents();
+    };
+    std::vector<std::string> items = fan(50);
+    QTransform shown = zoomed;
+    view.drawViewportAhead(scene(aheadGrid), zoomed);
+    switch (c.then) {
+      case Then::lands:
+        settle();
+        view.updateViewportScene(scene(aheadGrid), zoomed, false);
+        break;
+      case Then::movesFirst: {
+        HeldRenderQueue held;
+        view.moveViewportScene(scene(aheadGrid), zoomed);
+        EXPECT_EQ(largestDifference(window.picture(), window.finished), 0);
+        EXPECT_FALSE(view.showsCurrentDrawing());
+        break;
+      }
+      case Then::movesToAnotherViewport:
+        settle();
+        view.updateViewportScene(scene(aheadGrid), other, false);
+        shown = other;
+        break;
+      case Then::contentChanges:
+        settle();
+        view.updateScene(scene(sceneOf(changed)), false, false);
+        view.updateViewportScene(scene(aheadGrid), zoomed, false);
+        items = changed;
+        break;
+      case Then::anotherGrid:
+        settle();
+        view.updateViewportScene(scene(otherGrid), zoomed, false);
+        break;
+      case Then::replaced:
+        view.drawViewportAhead(scene(aheadGrid), other);
+        settle();
+        view.updateViewportScene(scene(aheadGrid), zoomed, false);
+        break;
+    }
+    window.picture();
+    // The first paint shows it, with nothing more to wait for.
+    if (c.then == Then::lands) {
+      EXPECT_TRUE(view.showsCurrentDrawing());
+    }
+    ASSERT_TRUE(landed(view));
+    EXPECT_EQ(view.viewportAheadDrawingCount(), c.shownAhead ? 1 : 0);
+    // The first drawing, and one more where the view drew anew.
+    EXPECT_EQ(view.aheadDrawingCount(), c.shownAhead ? 1 : 2);
+    const bool otherGridShown = c.then == Then::anotherGrid;
+    Window fresh;
+    fresh.view->setRetainsVectorLayers(true);
+    fresh.view->setDrawsAheadFrom(0);
+    fresh.view->updateScene(scene(sceneOf(items)), false, false);
+    fresh.view->updateViewportScene(scene(otherGridShown ? otherGrid : aheadGrid), shown, false);
+    EXPECT_EQ(largestDifference(window.picture(), fresh.picture()), 0);
+  }
+}
+
 TEST(CanvasSceneView, AWholeDrawingMadeAheadStopsOnceItsContentChangesUnlessTheViewHasWaitedLong) {
   const std::vector<std::string> newest = fan(80, "[0,0.5,0,1]");
   const struct {
