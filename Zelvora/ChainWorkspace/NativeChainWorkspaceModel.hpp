@@ -402,6 +402,9 @@ class NativeChainWorkspaceModel : public QObject,
   // The viewport the workspace canvas shows the document in: the stored one, else the fit.
   ChainBounds workspaceViewport(const Document& document, const QWidget& canvas) const;
   static QRectF frameIn(const QWidget& view, const QWidget& target);
+  // The analysis pull's travelling drawing prepared on the pool before the pull needs it: for the
+  // opening as the panel is asked for, for the closing once the opening has landed.
+  void prepareAnalysisPull(bool opening);
 
   // Simulator.
   NativePerformanceRecorder::Context transitionContext() const;

@@ -55,6 +55,15 @@ struct Held {
   bool commandOrControl() const { return command || control; }
 };
 
+// The pulled graph travels without the grid, and with its labels only into the starting
+// distribution.
+NativeChainCanvasPresentation pullPresentation(bool analysisRoute) {
+  NativeChainCanvasPresentation presentation;
+  presentation.showGrid = false;
+  presentation.showLabels = !analysisRoute;
+  return presentation;
+}
+
 } // namespace
 
 QRectF NativeChainWorkspaceModel::frameIn(const QWidget& view, const QWidget& target) {
@@ -119,16 +128,13 @@ void NativeChainWorkspaceModel::runCanvasPull(bool opening) {
     if (QLayout* layout = overlay->window()->layout()) layout->activate();
     const bool analysisRoute = route->kind == NativeChainToolRoute::Kind::analysis;
     const std::shared_ptr<Document> shown = analysisRoute && *analysisDocument_ ? *analysisDocument_ : document;
-    const ::ChainCanvasSnapshot graph = shown->state()->graph;
-    const ChainBounds canvasBounds = document->state()->viewport ? *document->state()->viewport
-                                                                 : canvasViewport(document->state()->graph->graphJSON, *canvas);
+    // Shared, not copied: a drawing prepared for it is then known at once to be for the same chain.
+    const SharedChainCanvasSnapshot graph = shown->state()->graph;
+    const ChainBounds canvasBounds = workspaceViewport(*document, *canvas);
     if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
-    const ChainBounds panelBounds = source_->graphBounds(graph.graphJSON, analysisRoute ? 1.12 : 1);
+    const ChainBounds panelBounds = source_->graphBounds(graph->graphJSON, analysisRoute ? 1.12 : 1);
     const QRectF canvasFrame = frameIn(*canvas, *overlay);
     const QRectF destinationFrame = frameIn(*destination, *overlay);
-    NativeChainCanvasPresentation presentation;
-    presentation.showGrid = false;
-    presentation.showLabels = !analysisRoute;
     ZelvoraGraphHandoff::Request request;
     request.opening = opening;
     request.immediate = ZelvoraReducedMotion::enabled();
@@ -142,7 +148,7 @@ void NativeChainWorkspaceModel::runCanvasPull(bool opening) {
     request.completion = [weak = weak_from_this()](ZelvoraGraphHandoff::Completion completion) {
       if (const auto model = weak.lock()) model->finishCanvasPull(completion == ZelvoraGraphHandoff::Completion::landedOpen);
     };
-    canvasPull_->startChain(graph, canvasStyle_->withTransparentBackground(), presentation,
+    canvasPull_->startChain(graph, canvasStyle_->withTransparentBackground(), pullPresentation(analysisRoute),
                             analysisRoute ? MarkovChainHandoffTiming::analysis : MarkovChainHandoffTiming::startingDistribution,
                             std::move(request));
     objectWillChange_.send();
@@ -165,11 +171,31 @@ void NativeChainWorkspaceModel::reverseCanvasPull() {
   runCanvasPull(false);
 }
 
+void NativeChainWorkspaceModel::prepareAnalysisPull(bool opening) {
+  const std::shared_ptr<Document> document = *document_;
+  const std::shared_ptr<Document> shown = *analysisDocument_;
+  QWidget* source = opening ? canvasView_ : canvasPullDestination_;
+  ZelvoraHandoffCanvasView* overlay = canvasPullView_;
+  if (!document || !shown || source == nullptr || overlay == nullptr || !source_) return;
+  try {
+    const SharedChainCanvasSnapshot graph = shown->state()->graph;
+    const ChainBounds sourceBounds = opening ? workspaceViewport(*document, *source) : source_->graphBounds(graph->graphJSON, 1.12);
+    canvasPull_->prepareChain(graph, canvasStyle_->withTransparentBackground(), pullPresentation(true), frameIn(*source, *overlay),
+                              sourceBounds);
+  } catch (const std::exception&) {
+    // The pull meets the same error when it starts, and reports it then.
+  }
+}
+
 void NativeChainWorkspaceModel::finishCanvasPull(bool landedOpen) {
   canvasPullAnimating_ = false;
   const double opacity = landedOpen ? 1 : 0;
   canvasPull_->setPresentation(opacity, opacity, std::nullopt);
-  if (landedOpen) return;
+  if (landedOpen) {
+    if (const std::optional<NativeChainToolRoute>& route = *canvasPullRoute_; route && route->kind == NativeChainToolRoute::Kind::analysis)
+      prepareAnalysisPull(false);
+    return;
+  }
   canvasPullRoute_ = std::nullopt;
   canvasPullDestination_ = nullptr;
   if (*tool_ && (*tool_)->isPullRoute()) setTool(std::nullopt);
@@ -195,6 +221,8 @@ bool NativeChainWorkspaceModel::openAnalysis() {
   }
   (*analysis_)->refresh(document->state()->graph);
   setTool(NativeChainToolRoute::analysis());
+  // The pull waits for the panel's views: its drawing is laid out meanwhile.
+  if (canvasPullOpening_) prepareAnalysisPull(true);
   return true;
 }
 

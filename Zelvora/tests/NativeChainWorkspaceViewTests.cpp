@@ -44,6 +44,8 @@
 #include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
 #include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
+#include "Kit/ZelvoraGraphHandoff.hpp"
+#include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
@@ -813,6 +815,78 @@ TEST_F(NativeChainWorkspaceViewTests, ThePulledPanelsReceiveTheGraphTheAnalysisC
   EXPECT_FALSE(*library->isLibraryVisible());
   ASSERT_TRUE(spinUntil([&] { return !*screen.libraryPresence().isMounted; }));
   EXPECT_FALSE(screen.modalFocus().mounted.count("library"));
+}
+
+// The analysis's graph travels as a drawing laid out on the pool before each way starts: the
+// opening's as the panel is asked for, the closing's as the opening lands. A pull turned back on
+// its way, or opened again, takes only a drawing made for it.
+TEST_F(NativeChainWorkspaceViewTests, TheAnalysisGraphTravelsLaidOutAheadEachWayAlsoWhenTurnedBackOrOpenedAgain) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+  ZelvoraHandoffCanvasView* pull = screen.canvasPullHandoffView();
+  ASSERT_NE(pull, nullptr);
+  // How many of the travelling drawing's builds took a prepared one; -1 before any was built.
+  const auto taken = [&] { return pull->canvas() != nullptr ? pull->canvas()->takenPreparedSceneCount() : -1; };
+  const auto travelling = [&] { return spinUntil([&] { return *model->canvasPull().isRunning; }); };
+  // Landed, and closed only once the panel's layer has gone.
+  const auto landed = [&](bool open) {
+    return spinUntil([&] {
+      return !*model->canvasPullAnimating() && model->canvasPullRoute()->has_value() == open &&
+             (open || screen.canvasPullLayer() == nullptr);
+    });
+  };
+  const auto noError = [&] { return !(*model->document())->hasError().value(); };
+
+  // The fixture lands every transition at once; these steps need them on their way.
+  const auto inMotion = [](bool moving) { ZelvoraReducedMotion::setEnabled(!moving); };
+
+  // Opened and closed in full: each way takes the drawing prepared for it.
+  const auto openAndClose = [&] {
+    ASSERT_TRUE(model->openAnalysis());
+    ASSERT_TRUE(landed(true));
+    EXPECT_EQ(taken(), 1);
+    screen.closeTool();
+    ASSERT_TRUE(landed(false));
+    EXPECT_EQ(taken(), 1);
+    EXPECT_TRUE(noError()) << *(*model->document())->message();
+  };
+  openAndClose();
+
+  // Closed while it travels in: the opening turns back in flight and lands closed; the next
+  // opening and closing take drawings of their own.
+  inMotion(true);
+  ASSERT_TRUE(model->openAnalysis());
+  ASSERT_TRUE(travelling());
+  EXPECT_EQ(taken(), 1);
+  screen.closeTool();
+  ASSERT_TRUE(landed(false));
+  inMotion(false);
+  openAndClose();
+
+  // Asked for again while it travels in: no second pull starts, and the closing takes the
+  // drawing prepared as the opening landed, of the chain the panel shows then.
+  inMotion(true);
+  ASSERT_TRUE(model->openAnalysis());
+  ASSERT_TRUE(travelling());
+  ASSERT_TRUE(model->openAnalysis());
+  ASSERT_TRUE(landed(true));
+  inMotion(false);
+  screen.closeTool();
+  ASSERT_TRUE(landed(false));
+  EXPECT_EQ(taken(), 1);
+
+  // Escape while it travels in turns it back too.
+  inMotion(true);
+  ASSERT_TRUE(model->openAnalysis());
+  ASSERT_TRUE(travelling());
+  pressEscape();
+  ASSERT_TRUE(landed(false));
+  EXPECT_FALSE(model->tool()->has_value());
+  inMotion(false);
+  openAndClose();
+  EXPECT_TRUE(noError()) << *(*model->document())->message();
 }
 
 TEST_F(NativeChainWorkspaceViewTests, TheExportPanelCompletesItsSessionAndStaysOpenAndTheUndoFollowsWhatCoversTheCanvas) {

@@ -184,10 +184,11 @@ TEST_F(HandoffFixture, AChainPreparedAheadTravelsAsTheOneBuiltAtTheStart) {
   const NativeChainCanvasStyle dark = NativeChainCanvasStyle::dark().withTransparentBackground();
   NativeChainCanvasPresentation marked;
   marked.currentStateID = chain->nodes.front().id;
-  const auto start = [&](const SharedChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style) {
+  const auto start = [&](const SharedChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
+                         const NativeChainCanvasPresentation& presentation = NativeChainCanvasPresentation{}) {
     ZelvoraGraphHandoff::Request r = request(false);
     r.sourceViewport = {-0.5, -0.5, 2.5, 1.5};
-    handoff.startChain(snapshot, style, NativeChainCanvasPresentation{}, MarkovChainHandoffTiming::simulator, r);
+    handoff.startChain(snapshot, style, presentation, MarkovChainHandoffTiming::simulator, r);
     const QImage drawn = overlay->travelView()->grab().toImage();
     const int taken = overlay->canvas()->takenPreparedSceneCount();
     handoff.cancel();
@@ -200,9 +201,14 @@ TEST_F(HandoffFixture, AChainPreparedAheadTravelsAsTheOneBuiltAtTheStart) {
       for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
     return count;
   };
+  // The analysis's pull carries the chain without its labels.
+  NativeChainCanvasPresentation unlabelled;
+  unlabelled.showLabels = false;
   const QImage chainDrawn = start(chain, light).first, editedDrawn = start(edited, light).first, darkDrawn = start(chain, dark).first;
+  const QImage unlabelledDrawn = start(chain, light, unlabelled).first;
   ASSERT_GT(differing(chainDrawn, editedDrawn), 0);
   ASSERT_GT(differing(chainDrawn, darkDrawn), 0);
+  ASSERT_GT(differing(chainDrawn, unlabelledDrawn), 0);
 
   struct Case {
     const char* name;
@@ -214,6 +220,7 @@ TEST_F(HandoffFixture, AChainPreparedAheadTravelsAsTheOneBuiltAtTheStart) {
     const NativeChainCanvasStyle* style;
     const QImage* expected;
     int taken;
+    const NativeChainCanvasPresentation* startedPresentation = nullptr;
   };
   const NativeChainCanvasPresentation plain;
   const QRectF source(0, 0, 200, 100);
@@ -226,10 +233,13 @@ TEST_F(HandoffFixture, AChainPreparedAheadTravelsAsTheOneBuiltAtTheStart) {
            {"another source viewport", &chain, source, {-1, -1, 3, 2}, &plain, &chain, &light, &chainDrawn, 0},
            {"another chain", &chain, source, viewport, &plain, &edited, &light, &editedDrawn, 0},
            {"another style", &chain, source, viewport, &plain, &chain, &dark, &darkDrawn, 0},
+           {"without labels", &chain, source, viewport, &unlabelled, &chain, &light, &unlabelledDrawn, 1, &unlabelled},
+           {"without labels, started with them", &chain, source, viewport, &unlabelled, &chain, &light, &chainDrawn, 0},
+           {"with labels, started without them", &chain, source, viewport, &plain, &chain, &light, &unlabelledDrawn, 0, &unlabelled},
        }) {
     SCOPED_TRACE(c.name);
     handoff.prepareChain(*c.prepared, light, *c.presentation, c.sourceRect, c.sourceViewport);
-    const auto [drawn, taken] = start(*c.started, *c.style);
+    const auto [drawn, taken] = start(*c.started, *c.style, c.startedPresentation != nullptr ? *c.startedPresentation : plain);
     EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(differing(drawn, *c.expected), 0);
   }
