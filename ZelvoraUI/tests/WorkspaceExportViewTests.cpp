@@ -143,6 +143,35 @@ TEST_F(ExportViewFixture, AToggleTheFormatDisablesIsDrawnMuted) {
   }
 }
 
+// A TikZ picture is set on a white page, in an ink chosen for that page (black where the dark canvas
+// draws white): its preview shows it on that page, not as black on the dark box. The other formats
+// keep their transparent background over the box, in the canvas's own ink.
+TEST_F(ExportViewFixture, TheTikZPreviewShowsThePictureOnItsPageInTheDarkAppearance) {
+  canvasGraphColor = "#ffffff";
+  QWidget screen;
+  openOn(screen, true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  struct Case {
+    Format format;
+    bool onLightGround;
+  };
+  for (const Case& c : {Case{Format::png, false}, Case{Format::tikz, true}, Case{Format::svg, false}}) {
+    SCOPED_TRACE(sheet->formatMenu()->itemText(int(c.format)).toStdString());
+    choose(c.format);
+    const QWidget* preview = sheet->preview();
+    const QImage image = screen.grab(QRect(preview->mapTo(&screen, QPoint()), preview->size())).toImage();
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) light += image.pixelColor(x, y).lightness() >= 128;
+    const int all = image.width() * image.height();
+    const int ground = c.onLightGround ? light : all - light;
+    // Mostly ground, with the drawing's ink of the other lightness on it.
+    EXPECT_GT(ground, all * 3 / 4);
+    EXPECT_GT(all - ground, 20);
+  }
+  sheet.reset();
+}
+
 TEST_F(ExportViewFixture, AdvancedShowsTheColourRowsWhoseSwatchesDrawTheResolvedColour) {
   open();
   EXPECT_FALSE(sheet->colorSection()->isVisible());
