@@ -1,5 +1,6 @@
 #include "Dynamics/NativeChainDynamicsInputs.hpp"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -234,9 +235,13 @@ class NativeChainDynamicsInputs::StateRow : public QWidget {
   }
 
   void build(Form form) {
+    // The label editor goes with the form it belongs to; the keyboard it held moves on to the
+    // card's number of steps rather than to no field at all.
+    const bool editorHadFocus = editor_ != nullptr && editor_->isAncestorOf(QApplication::focusWidget());
     clear();
     built_ = true;
     form_ = form;
+    if (editorHadFocus && form == Form::nStepChip && inputs_.steps_ != nullptr) inputs_.steps_->setFocus(Qt::OtherFocusReason);
     const WorkspacePlainButtonStyle plain{WorkspaceDisabledButtonCursor::pointer};
     auto* line = lineOf(this, 8);
     line->addStretch(1);
@@ -485,6 +490,9 @@ bool NativeChainDynamicsInputs::eventFilter(QObject* watched, QEvent* event) {
   const bool in = event->type() == QEvent::FocusIn;
   const bool out = event->type() == QEvent::FocusOut;
   if ((in || out) && (watched == steps_ || watched == tolerance_)) {
+    // A start state typed but not yet submitted is taken when the user moves on to the steps.
+    if (in && controller_->activeSelection().value() == Selection::start && !controller_->stateLabelEntry().query()->empty())
+      controller_->commitStateLabelEntry();
     if (in) controller_->setHistoryField(std::string(watched == steps_ ? "n-step.steps" : "mixing.epsilon"));
     else controller_->clearHistoryField();
     if (watched == tolerance_) {

@@ -28,6 +28,9 @@ QPalette schemePalette(bool dark) {
   palette.setColor(QPalette::Text, text);
   palette.setColor(QPalette::Button, window);
   palette.setColor(QPalette::ButtonText, text);
+  // The bevel's light edge, which the style also draws under a disabled text as its etched
+  // shadow: taken from the scheme's window, so that a dark menu's disabled item is not lit white.
+  palette.setColor(QPalette::Light, window.lighter(150));
   palette.setColor(QPalette::ToolTipBase, base);
   palette.setColor(QPalette::ToolTipText, text);
   return palette;

@@ -352,6 +352,25 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
     ASSERT_TRUE(waitForStillScreen()) << "the export sheet did not settle";
     click(formatMenu);
     expectLightTextOnDark(formatList, formatList, "the export format list");
+    // PNG, from the list: the Include metadata box it does not have is drawn muted (it was drawn
+    // in the sheet's light ink, as if it took clicks).
+    constexpr int listRow = 31;
+    constexpr QPoint pngEntry{430, 447 + listRow};
+    constexpr QRect includeMetadataLabel{418, 504, 124, 20};
+    click(pngEntry);
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+      return lightLines(image, includeMetadataLabel, 200).isEmpty() && !lightLines(image, includeMetadataLabel, 100).isEmpty();
+    })) << "with PNG chosen, the Include metadata box it does not have is drawn as one that takes clicks";
+    // TikZ, two rows below PNG in the list opened over it: its preview shows the picture on its
+    // white page (it was black lines on the dark box).
+    constexpr QPoint tikzEntry{430, 447 + 2 * listRow};
+    constexpr QRect previewMiddle{540, 280, 120, 60};
+    click(formatMenu);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !lightLines(image, QRect(405, 495, 380, 24)).isEmpty(); }))
+        << "the export format list did not open again";
+    click(tikzEntry);
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) { return meanLuminance(image, previewMiddle) > 160; }))
+        << "the TikZ preview does not show the picture on a light page in the dark theme";
     ASSERT_TRUE(closeWithEscape(beforeSheet, sidebar)) << "Escape left the export sheet";
   }
 

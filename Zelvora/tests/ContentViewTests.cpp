@@ -473,6 +473,43 @@ TEST_F(ContentViewTest, TheSystemsAppearanceIsReadAgainWhileASchemeIsForced) {
   EXPECT_FALSE(zelvoraIsDarkAppearance(QApplication::palette()));
 }
 
+// In a dark context menu, an item that cannot be used (Copy with nothing selected) is drawn dimmer
+// than one that can (Select All): no etched shadow lights it up.
+TEST_F(ContentViewTest, ADarkContextMenusDisabledItemIsDimmerThanAnEnabledOne) {
+  openWorkspaces("dark");
+  settle();
+  auto* nameField = chain->sidebar()->findChild<QLineEdit*>();
+  ASSERT_NE(nameField, nullptr);
+  QTest::keyClicks(nameField, "Weather");
+  nameField->deselect();
+  std::unique_ptr<QMenu> menu(nameField->createStandardContextMenu());
+  menu->popup(nameField->mapToGlobal(QPoint(4, 4)));
+  ASSERT_TRUE(spinUntil([&] { return menu->isVisible(); }, 3000));
+  settle();
+  const QImage shot = menu->grab().toImage();
+  // The lightest pixel of an item's text.
+  const auto brightest = [&](QAction* action) {
+    const QRect item = menu->actionGeometry(action);
+    const qreal scale = shot.devicePixelRatio();
+    const QRect row = QRect(item.topLeft() * scale, item.size() * scale) & shot.rect();
+    int lightest = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      for (int x = row.left(); x <= row.right(); ++x) lightest = std::max(lightest, QColor(shot.pixel(x, y)).lightness());
+    return lightest;
+  };
+  QAction* enabled = nullptr;
+  QAction* disabled = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator() || action->text().isEmpty()) continue;
+    if (action->isEnabled() && enabled == nullptr) enabled = action;
+    if (!action->isEnabled() && disabled == nullptr) disabled = action;
+  }
+  ASSERT_NE(enabled, nullptr);
+  ASSERT_NE(disabled, nullptr);
+  EXPECT_LT(brightest(disabled) + 40, brightest(enabled))
+      << disabled->text().toStdString() << " against " << enabled->text().toStdString();
+}
+
 // The Builder's badge reaches up beside the theme launcher; the open chips lie over it, in both
 // workspaces, so the "Light" chip shows whole.
 TEST_F(ContentViewTest, TheOpenThemeChipsLieOverTheBuildersBadge) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include <typeinfo>
 
@@ -153,6 +154,46 @@ TEST_F(NativeChainDynamicsPanelTest, StepsFieldStoresOnlyWholeStepCountsUpTo999)
   // Typed key by key, a refused key leaves the text as it was.
   QTest::keyClicks(field, "5x9");
   EXPECT_EQ(controller->selectedCardState().inputs.stepsText, "59");
+}
+
+// A start state typed into the label editor without Return is taken when the user clicks where
+// the number of steps is, whether the list of matching states lies over the field there or not,
+// and the keyboard goes to the field: what is typed next is the number of steps.
+TEST_F(NativeChainDynamicsPanelTest, AClickOnTheStepsWhilePickingTheStartTakesTheStateAndTheTyping) {
+  for (const bool listOverField : {true, false}) {
+    document.reset();
+    open("n-step");
+    controller->setStepsText("");
+    panel->inputs()->refresh();
+    const auto clickAt = [&](QWidget* target) {
+      QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, {}, target->mapTo(panel.get(), target->rect().center()));
+      settle();
+    };
+    const auto named = [&](const QString& name) -> QWidget* {
+      for (QWidget* widget : panel->findChildren<QWidget*>())
+        if (widget->accessibleName() == name && widget->isVisible()) return widget;
+      return nullptr;
+    };
+    QWidget* start = named("Starting state");
+    ASSERT_NE(start, nullptr);
+    clickAt(start);
+    ASSERT_TRUE(zelvora::testing::spinUntil(
+        [&] { return QApplication::focusWidget() != nullptr && QApplication::focusWidget()->accessibleName() == "State label"; }, 3000));
+    const std::string name = graph.nodes.back().name;
+    QTest::keyClicks(QApplication::focusWidget(), name.c_str());
+    settle();
+    QLineEdit* steps = panel->inputs()->stepsField();
+    QWidget* list = named("Matching states");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->geometry().contains(steps->mapTo(list->parentWidget(), steps->rect().center())));
+    if (!listOverField) list->hide();
+    clickAt(steps);
+    ASSERT_EQ(QApplication::focusWidget(), steps) << listOverField;
+    QTest::keyClicks(steps, "2");
+    settle();
+    EXPECT_EQ(controller->selectedCardState().inputs.stepsText, "2") << listOverField;
+    EXPECT_EQ(controller->selectedCardState().inputs.startStateID, std::optional(zelvora::testing::idOf(graph, name))) << listOverField;
+  }
 }
 
 TEST_F(NativeChainDynamicsPanelTest, NStepBlanksAreOnePerStateInLinesOfNine) {

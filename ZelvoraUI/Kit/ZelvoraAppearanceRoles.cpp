@@ -17,10 +17,16 @@ ZelvoraAppearanceRoles* ZelvoraAppearanceRoles::of(QWidget& widget, bool create)
 }
 
 void ZelvoraAppearanceRoles::set(QWidget& widget, QPalette::ColorRole role, const ZelvoraAppearanceColor& color) {
+  set(widget, QPalette::All, role, color);
+}
+
+void ZelvoraAppearanceRoles::set(QWidget& widget, QPalette::ColorGroup group, QPalette::ColorRole role,
+                                 const ZelvoraAppearanceColor& color) {
   ZelvoraAppearanceRoles* roles = of(widget, true);
-  const auto same = std::find_if(roles->kept_.begin(), roles->kept_.end(), [role](const Kept& kept) { return kept.role == role; });
+  const auto same = std::find_if(roles->kept_.begin(), roles->kept_.end(),
+                                 [group, role](const Kept& kept) { return kept.group == group && kept.role == role; });
   if (same != roles->kept_.end()) same->color = color;
-  else roles->kept_.push_back({role, color});
+  else roles->kept_.push_back({group, role, color});
   roles->follow();
 }
 
@@ -43,7 +49,10 @@ void ZelvoraAppearanceRoles::follow() {
   const QWidget* parent = widget_.isWindow() ? nullptr : widget_.parentWidget();
   const bool dark = parent != nullptr ? zelvoraIsDarkAppearance(parent) : zelvoraIsDarkAppearance(widget_.palette());
   QPalette palette = widget_.palette();
-  for (const Kept& kept : kept_) palette.setColor(kept.role, kept.color.resolve(dark));
+  // A colour kept for every group first, so that one kept for a single group stands over it.
+  for (const bool all : {true, false})
+    for (const Kept& kept : kept_)
+      if ((kept.group == QPalette::All) == all) palette.setColor(kept.group, kept.role, kept.color.resolve(dark));
   if (palette == widget_.palette() && palette.resolveMask() == widget_.palette().resolveMask()) return;
   widget_.setPalette(palette);
 }

@@ -16,14 +16,17 @@ class QWidget;
 
 class ZelvoraAppearanceRoles : public QObject {
  public:
-  // Keeps `role` of `widget` on `color` from now on (replacing an earlier colour for that role).
+  // Keeps `role` of `widget` on `color` from now on (replacing an earlier colour for that role), in
+  // every colour group or only in `group`.
   static void set(QWidget& widget, QPalette::ColorRole role, const ZelvoraAppearanceColor& color);
+  static void set(QWidget& widget, QPalette::ColorGroup group, QPalette::ColorRole role, const ZelvoraAppearanceColor& color);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Kept {
+    QPalette::ColorGroup group;
     QPalette::ColorRole role;
     ZelvoraAppearanceColor color;
   };

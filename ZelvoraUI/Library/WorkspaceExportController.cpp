@@ -8,6 +8,7 @@
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "Concurrency/CancellationError.hpp"
+#include "Export/ChainExportAppearance.hpp"
 #include "Concurrency/HeldBetweenWaits.hpp"
 #include "Export/CanvasExportRaster.hpp"
 #include "Export/WorkspaceExportError.hpp"
@@ -205,7 +206,14 @@ void WorkspaceExportController::prepare() {
     const EngineJSON request = exportRequest(snapshot);
     WorkspaceExportPreparation prepared = exportDomain.preparation(snapshot, request);
     const CanvasSize size = exportSize(previewWidth, prepared.bounds);
-    std::string scene = sceneData(snapshot, prepared, size);
+    // A TikZ picture leaves its background to the page it is set on, a white one, and its ink is
+    // chosen for that page: the preview shows it there (black ink on the dark box cannot be seen).
+    WorkspaceExportPreparation shown = prepared;
+    if (*format_ == Format::tikz && shown.colors.transparent) {
+      shown.colors.backgroundColor = std::string(ChainExportAppearance::defaultBackgroundColor);
+      shown.colors.transparent = false;
+    }
+    std::string scene = sceneData(snapshot, shown, size);
     const std::string error = prepared.error;
     previewSceneData_ = std::move(scene);
     preparation_ = std::move(prepared);

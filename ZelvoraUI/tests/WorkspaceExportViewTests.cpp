@@ -12,6 +12,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
 
@@ -39,6 +40,20 @@ struct ExportViewFixture : ExportFixture {
         controller, [this] { calls.push_back("close"); },
         withComplete ? std::function<void()>([this] { calls.push_back("complete"); }) : std::function<void()>(),
         [](QWidget* button) { return button; });
+    sheet->show();
+    settle();
+  }
+  // Opens the sheet inside `screen`, the workspace's screen with its scheme's window and text.
+  void openOn(QWidget& screen, bool dark) {
+    QPalette scheme;
+    scheme.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(246, 246, 246));
+    scheme.setColor(QPalette::WindowText, dark ? QColor(236, 236, 236) : QColor(24, 24, 24));
+    screen.setPalette(scheme);
+    open();
+    sheet->setParent(&screen);
+    screen.resize(sheet->sizeHint().expandedTo(QSize(500, 700)));
+    sheet->setGeometry(QRect(QPoint(), screen.size()));
+    screen.show();
     sheet->show();
     settle();
   }
@@ -88,6 +103,73 @@ TEST_F(ExportViewFixture, EachFormatEnablesItsOwnOptions) {
   QStringList titles;
   for (int i = 0; i < sheet->formatMenu()->count(); ++i) titles << sheet->formatMenu()->itemText(i);
   EXPECT_EQ(titles, (QStringList{"SVG", "PNG", "JPEG", "TikZ"}));
+}
+
+// An option the format does not have is drawn muted, not in the sheet's ink, in both appearances:
+// drawn in ink it looked as if a click would change it.
+TEST_F(ExportViewFixture, AToggleTheFormatDisablesIsDrawnMuted) {
+  const int mutedGray = qGray(ZelvoraPalette::muted().light.rgb());
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    QWidget screen;
+    openOn(screen, dark);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    const int inkGray = qGray(ZelvoraPalette::ink().resolve(dark).rgb());
+    // The gray of the label's strongest ink: the darkest pixel on the light sheet, the lightest on the dark.
+    auto labelInk = [&] {
+      settle();
+      QCheckBox* box = sheet->metadataToggle();
+      QStyleOptionButton option;
+      option.initFrom(box);
+      const QRect label = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+      // Read from the screen's picture: the box's own picture would be filled with its window colour.
+      const QImage image = screen.grab(label.translated(box->mapTo(&screen, QPoint()))).toImage();
+      int strongest = dark ? 0 : 255;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          strongest = dark ? std::max(strongest, qGray(image.pixel(x, y))) : std::min(strongest, qGray(image.pixel(x, y)));
+      return strongest;
+    };
+    struct Case {
+      Format format;
+      int gray;
+    };
+    for (const Case& c : {Case{Format::svg, inkGray}, Case{Format::png, mutedGray}, Case{Format::svg, inkGray}}) {
+      SCOPED_TRACE(sheet->formatMenu()->itemText(int(c.format)).toStdString());
+      choose(c.format);
+      EXPECT_NEAR(labelInk(), c.gray, 40);
+    }
+    sheet.reset();
+  }
+}
+
+// A TikZ picture is set on a white page, in an ink chosen for that page (black where the dark canvas
+// draws white): its preview shows it on that page, not as black on the dark box. The other formats
+// keep their transparent background over the box, in the canvas's own ink.
+TEST_F(ExportViewFixture, TheTikZPreviewShowsThePictureOnItsPageInTheDarkAppearance) {
+  canvasGraphColor = "#ffffff";
+  QWidget screen;
+  openOn(screen, true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  struct Case {
+    Format format;
+    bool onLightGround;
+  };
+  for (const Case& c : {Case{Format::png, false}, Case{Format::tikz, true}, Case{Format::svg, false}}) {
+    SCOPED_TRACE(sheet->formatMenu()->itemText(int(c.format)).toStdString());
+    choose(c.format);
+    const QWidget* preview = sheet->preview();
+    const QImage image = screen.grab(QRect(preview->mapTo(&screen, QPoint()), preview->size())).toImage();
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) light += image.pixelColor(x, y).lightness() >= 128;
+    const int all = image.width() * image.height();
+    const int ground = c.onLightGround ? light : all - light;
+    // Mostly ground, with the drawing's ink of the other lightness on it.
+    EXPECT_GT(ground, all * 3 / 4);
+    EXPECT_GT(all - ground, 20);
+  }
+  sheet.reset();
 }
 
 TEST_F(ExportViewFixture, AdvancedShowsTheColourRowsWhoseSwatchesDrawTheResolvedColour) {

@@ -50,6 +50,8 @@ struct ExportFixture : ::testing::Test {
   bool serviceFails = false;
   // How long the service takes to answer.
   std::chrono::milliseconds serviceDelay{0};
+  // The canvas's graph colour: the light appearance's ink unless the test changes it.
+  std::string canvasGraphColor = "#000000";
 
   std::shared_ptr<WorkspaceExportController> controller = WorkspaceExportController::make(
       zelvora::ExportWorkspace::chain, [] { return std::nullopt; },
@@ -67,7 +69,7 @@ struct ExportFixture : ::testing::Test {
         snapshot.text = "A chain of thirds";
         return snapshot;
       },
-      [] { return std::string("#000000"); }, [] { return NativeChainCanvasStyle::light(); },
+      [this] { return canvasGraphColor; }, [] { return NativeChainCanvasStyle::light(); },
       [this](zelvora::EngineJSON request) -> QCoro::Task<zelvora::EngineJSON> {
         requests.push_back(request);
         if (serviceDelay.count() > 0) {
