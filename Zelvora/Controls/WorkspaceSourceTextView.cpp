@@ -414,6 +414,15 @@ void WorkspaceSourceTextView::keyPressEvent(QKeyEvent* event) {
   QTextEdit::keyPressEvent(event);
 }
 
+bool WorkspaceSourceTextView::handsOnHistoryKey(const QKeyEvent& key) {
+  const bool undo = key.matches(QKeySequence::Undo);
+  if (!undo && !key.matches(QKeySequence::Redo)) return false;
+  // The step is taken on what the editor will hold when the key lands: an Apply's rewrite still
+  // waiting goes in first, and it leaves no history.
+  finishPendingEdits();
+  return undo ? !document()->isUndoAvailable() : !document()->isRedoAvailable();
+}
+
 void WorkspaceSourceTextView::focusInEvent(QFocusEvent* event) {
   QTextEdit::focusInEvent(event);
   reportFocus(true);
@@ -436,6 +445,10 @@ void WorkspaceSourceTextView::reportFocus(bool focused) {
 
 bool WorkspaceSourceTextView::event(QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) finishPendingEdits();
+  if (event->type() == QEvent::ShortcutOverride && handsOnHistoryKey(static_cast<QKeyEvent&>(*event))) {
+    event->ignore();
+    return false;
+  }
   if (event->type() == QEvent::ScreenChangeInternal) {
     const double scale = devicePixelRatioF();
     if (scale != typographyDisplayScale_) {

@@ -100,6 +100,10 @@ class WorkspaceSourceTextView : public QTextEdit {
   // An edit that came from code, not through a key, click or drop, has just landed while a paste
   // goes in: the editor is made what the edit leaves of the whole paste, before the call returns.
   void meetEditDuringPaste();
+  // Whether an Undo or Redo key goes on to the window, the editor having no step of its own to
+  // take: an Apply's rewrite of the text, or any change from outside, leaves it none, and the
+  // window's Undo and Redo then take the workspace's steps, as from anywhere else in it.
+  bool handsOnHistoryKey(const QKeyEvent& key);
   // Tells the owner of a change of focus once: true when the editor took it, false when the user
   // left it.
   void reportFocus(bool focused);

@@ -1,5 +1,6 @@
 #include "Controls/WorkspaceSourceTextView.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
+#include "Shell/WorkspaceHistoryBridge.hpp"
 #include "Shell/WorkspaceThemePreference.hpp"
 #include "support/ScrollBarOnScreen.hpp"
 
@@ -15,6 +16,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -461,18 +463,23 @@ TEST(WorkspaceSourceEditor, TypingAfterALongPasteIsAStepOfItsOwn) {
   }
 }
 
-// Keys typed straight after Ctrl+Return, before a large rewrite of the text by that Apply has
-// started, go into the rewritten text, as after a small one: the rewrite and every key are kept.
-TEST(WorkspaceSourceEditor, KeysTypedStraightAfterAnApplyGoIntoItsRewrite) {
+// Texts an Apply rewrites: one small, one whose rewrite is too large for one turn.
+struct AppliedText {
+  const char* what;
+  QString before;
+};
+std::vector<AppliedText> appliedTexts() {
   const QString name(40000, QLatin1Char('n'));
-  const struct {
-    const char* what;
-    QString before;
-  } cases[] = {
+  return {
       {"small", QStringLiteral("a -> b: 1/2\nb -> a: 1")},
       {"a long name", QStringLiteral("edge %1 b 1/2\nedge b b 1/2").arg(name)},
   };
-  for (const auto& [what, before] : cases) {
+}
+
+// Keys typed straight after Ctrl+Return, before a large rewrite of the text by that Apply has
+// started, go into the rewritten text, as after a small one: the rewrite and every key are kept.
+TEST(WorkspaceSourceEditor, KeysTypedStraightAfterAnApplyGoIntoItsRewrite) {
+  for (const auto& [what, before] : appliedTexts()) {
     SCOPED_TRACE(what);
     EditorFixture fixture;
     fixture.select(before, 4, 4);
@@ -490,6 +497,59 @@ TEST(WorkspaceSourceEditor, KeysTypedStraightAfterAnApplyGoIntoItsRewrite) {
     EXPECT_TRUE(fixture.editor->sourceText() == expected) << fixture.editor->sourceText().left(24).toStdString();
     EXPECT_TRUE(fixture.text == expected);
     EXPECT_EQ(fixture.editor->textCursor().position(), 6);
+  }
+}
+
+// Ctrl+Z and Ctrl+Shift+Z in the editor take its own steps while it has some; after an Apply's
+// rewrite, which leaves it none, they take the window's (the workspace's) steps, as they do with
+// the focus anywhere else, also when the rewrite of a large text has not started yet.
+TEST(WorkspaceSourceEditor, UndoAndRedoGoToTheWindowWhenTheEditorHasNoStepOfItsOwn) {
+  for (const auto& [what, before] : appliedTexts()) {
+    SCOPED_TRACE(what);
+    EditorFixture fixture;
+    int undos = 0, redos = 0;
+    const CanvasHistory history{true, true, [&] { ++undos; }, [&] { ++redos; }};
+    new WorkspaceHistoryBridge([&] { return std::optional(history); }, &fixture.window);
+    fixture.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.window));
+    fixture.select(before, 4, 4);
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QTest::keyClick(fixture.window.windowHandle(), key, modifiers);
+    };
+    const Qt::KeyboardModifiers redo = Qt::ControlModifier | Qt::ShiftModifier;
+    press(Qt::Key_X);
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(fixture.applies, 1);
+    QString rewritten = before.left(4) + QStringLiteral("x") + before.mid(4);
+    rewritten.replace(QStringLiteral("1/2"), QStringLiteral("\"1/2\""));
+    fixture.text = rewritten;
+    fixture.update();
+
+    // Z with Ctrl still held from Ctrl+Return, straight after the update pass: a large rewrite has
+    // not started yet, and no press of Ctrl comes first to start it.
+    QTest::simulateEvent(fixture.editor, true, Qt::Key_Z, Qt::ControlModifier, QString(), false);
+    QTest::simulateEvent(fixture.editor, false, Qt::Key_Z, Qt::ControlModifier, QString(), false);
+    EXPECT_EQ(undos, 1) << "the workspace's undo";
+    press(Qt::Key_Z, redo);
+    EXPECT_EQ(redos, 1) << "the workspace's redo";
+    EXPECT_TRUE(fixture.text == rewritten);
+    EXPECT_TRUE(fixture.editor->sourceText() == rewritten);
+
+    // Typing after the Apply is undone and redone in the editor first.
+    press(Qt::Key_Y);
+    const QString typed = rewritten.left(5) + QStringLiteral("y") + rewritten.mid(5);
+    ASSERT_TRUE(fixture.text == typed);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(fixture.text == rewritten);
+    press(Qt::Key_Z, redo);
+    EXPECT_TRUE(fixture.text == typed);
+    EXPECT_EQ(undos, 1);
+    EXPECT_EQ(redos, 1);
+    // The typing undone again, the next undo is the workspace's.
+    press(Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undos, 2);
+    EXPECT_TRUE(fixture.text == rewritten);
   }
 }
 
