@@ -2,8 +2,8 @@
 // Answers Undo and Redo of a workspace window with the canvas history: a zero-size widget the
 // screen keeps in its background attaches a coordinator to its window, and to the next one when
 // it or a view above it is placed in another window. The coordinator takes the Undo and Redo
-// shortcuts of the window (a focused text field keeps its own) and answers the Edit menu's
-// validation. `history` is asked at every validation, undo and redo, so it always reflects the
+// shortcuts of the window (a focused text field keeps its own; the source editor lets them
+// through while it has no step of its own) and answers the Edit menu's validation. `history` is asked at every validation, undo and redo, so it always reflects the
 // current document. One coordinator per window: the bridge attached last owns it, and when it
 // leaves, the one attached before it that still wants the window has it again (the chain screen's
 // after the graphs screen's goes). Main thread only.
