@@ -236,7 +236,11 @@ std::string ChainSimulatorStageView::transportKey() const {
   const auto state = Display::transportState(simulation_->snapshot().value(), viewModel_->presentedCursor().value(),
                                              simulation_->completion(), viewModel_->isBusy().value());
   std::string key = speedKey(viewModel_->speed().value());
-  for (const auto& button : state.buttons) key += "|" + std::to_string(int(button.glyph)) + (button.enabled ? "+" : "-");
+  for (const auto& button : state.buttons) {
+    key += '|';
+    key += std::to_string(int(button.glyph));
+    key += button.enabled ? '+' : '-';
+  }
   return key;
 }
 
