@@ -209,6 +209,21 @@ void CanvasPreparationCache::prepareAll(const std::vector<CanvasPaint>& items, c
   for (const std::size_t i : repeats) placed[i] = prepare(ref(i));
 }
 
+void CanvasPreparationCache::forgetPrevious(const CanvasPaint& paint) {
+  if (const auto found = previous_.find(CanvasPaintKey::of(paint)); found != previous_.end()) previous_.erase(found);
+  if (paint.children) {
+    for (const CanvasPaint& child : *paint.children) forgetPrevious(child);
+  }
+}
+
+CanvasPreparationCache::Entries CanvasPreparationCache::takeEntriesWithPrevious() {
+  Entries kept = std::move(previous_);
+  // Where both hold a paint, they hold the same command.
+  kept.merge(entries_);
+  entries_.clear();
+  return kept;
+}
+
 CanvasPreparedCommand CanvasPreparationCache::prepare(const CanvasPaint& paint) { return prepare(CanvasPaintKey::of(paint)); }
 
 CanvasPreparedCommand CanvasPreparationCache::prepare(const CanvasPaintKey::Ref& paint) {

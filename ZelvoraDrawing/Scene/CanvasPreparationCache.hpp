@@ -3,7 +3,9 @@
 // previous update (equal field for field, at any depth) reuses its prepared command. An update
 // that mostly repeats the previous one in the same order (a walker moving over a still chain)
 // compares each paint with the one at its place first and looks up only those that differ; the
-// entries then hold only those, so that they never outgrow one scene.
+// entries then hold only those, so that they never outgrow one scene. An update in place (a few
+// paints at their places) keeps the previous entries but those of the paints it replaced: letting
+// go of a whole scene's entries costs more than the update itself.
 //
 // Many new paints at once (a new chain) are hashed and converted on the thread pool, each thread
 // with a cache of its own over the previous entries, which all of them only read; the entries are
@@ -45,6 +47,10 @@ class CanvasPreparationCache {
   const Entries& previous() const { return previous_; }
   const Entries& entries() const { return entries_; }
   Entries takeEntries() { return std::move(entries_); }
+  // For an update in place: the previous entry of a paint it replaced (and those of its children)
+  // let go of, then the previous entries kept and joined with this update's.
+  void forgetPrevious(const CanvasPaint& paint);
+  Entries takeEntriesWithPrevious();
   // The previous update's entries back, for an update that failed after moving them in.
   Entries takePrevious() { return std::move(previous_); }
   int preparedCount() const { return preparedCount_; }

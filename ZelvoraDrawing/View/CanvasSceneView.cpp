@@ -109,6 +109,8 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
         changed.push_back(i);
         changedPaints.push_back(paint);
       }
+      // The cache keeps the entries of the paints left in place, and lets go of those replaced.
+      for (const std::size_t i : changed) cache->forgetPrevious(sourcePaints()[i]);
     } else if (scene.items) {
       cache.emplace(std::move(commandCache_));
       const CanvasPreparationCache::Placed previous =
@@ -205,7 +207,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
     preparedCommandCount_ += cache->preparedCount();
     if (takesReady) ++takenPreparedSceneCount_;
     reusedCommandCount_ += cache->reusedCount();
-    commandCache_ = cache->takeEntries();
+    commandCache_ = placed ? cache->takeEntriesWithPrevious() : cache->takeEntries();
     if (!keepsViewport) {
       viewportScene_.reset();
       viewportCommands_.clear();

@@ -776,6 +776,23 @@ TEST(CanvasSceneView, PaintsReplacedInTheirPlacesShowWhatTheSceneSoChangedShows)
   }
 }
 
+TEST(CanvasSceneView, AnUpdateInPlaceKeepsWhatTheUntouchedPaintsPrepared) {
+  CanvasSceneView view;
+  const std::string a = square(0, 0, 10), b = square(20, 0, 10), c = square(40, 0, 10), d = square(60, 0, 10);
+  const std::string moved = square(0, 50, 10);
+  view.updateScene(scene(sceneOf({a, b, c, d})), false, false);
+  ASSERT_EQ(view.preparedCommandCount(), 4);
+  view.updateSceneItems({{0, scene(sceneOf({moved})).items->front()}});
+  ASSERT_EQ(view.preparedCommandCount(), 5);
+
+  // The same paints in another order: none is at its place, each is looked up.
+  view.updateScene(scene(sceneOf({d, c, b, moved})), false, false);
+  EXPECT_EQ(view.preparedCommandCount(), 5);
+  // The paint the update in place replaced was let go of, so that the cache holds one scene.
+  view.updateScene(scene(sceneOf({a, d, c, b})), false, false);
+  EXPECT_EQ(view.preparedCommandCount(), 6);
+}
+
 TEST(CanvasSceneView, SceneEffectsAsDrawn) {
   CanvasSceneView view(QRectF(0, 0, 40, 40));
   const auto draw = [&](std::string_view json) {
