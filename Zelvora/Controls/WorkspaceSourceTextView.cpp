@@ -355,7 +355,9 @@ void WorkspaceSourceTextView::finishPaste() {
 }
 
 void WorkspaceSourceTextView::finishPendingEdits() {
-  if (firstLines_.isActive()) {
+  // An outside change not yet begun, or part of the way in, goes in whole before the user's edit:
+  // an edit of the half-changed text would mix two texts' lines, and the owner would take the mix.
+  if (firstLines_.isActive() || nextLines_.isPending()) {
     firstLines_.stop();
     showBoundText(Pace::atOnce);
   }

@@ -215,7 +215,8 @@ TEST(WorkspaceSourceEditor, AnOutsideChangeLeavesWhatAFreshEditorShows) {
 }
 
 // A large outside change shows over several turns, each ending at a line's end; a key typed between
-// them edits what is shown, which the owner takes, and nothing of the outside change comes after.
+// them first puts the rest of the change in, then goes where it was typed: the owner never takes a
+// text holding lines of both.
 TEST(WorkspaceSourceEditor, TypingBetweenTheTurnsOfALargeChangeIsKept) {
   EditorFixture fixture;
   QStringList lines;
@@ -241,10 +242,12 @@ TEST(WorkspaceSourceEditor, TypingBetweenTheTurnsOfALargeChangeIsKept) {
   end.movePosition(QTextCursor::End);
   fixture.editor->setTextCursor(end);
   QTest::keyClicks(fixture.editor, QStringLiteral("x"));
-  EXPECT_EQ(fixture.text, first + QStringLiteral("x"));
+  // The caret keeps its place through the change, as through any outside change.
+  const QString typed = bound.left(first.size()) + QStringLiteral("x") + bound.mid(first.size());
+  EXPECT_EQ(fixture.text, typed);
   for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
-  EXPECT_EQ(fixture.editor->sourceText(), first + QStringLiteral("x"));
-  EXPECT_EQ(fixture.text, first + QStringLiteral("x"));
+  EXPECT_EQ(fixture.editor->sourceText(), typed);
+  EXPECT_EQ(fixture.text, typed);
 }
 
 // A change too large for the update pass's turn starts once the window has painted what the rest
