@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -24,7 +25,10 @@ TEST(CanvasPoolWork, CallsEachPieceOnce) {
 // A run held to a number of threads never has more pieces under way at once, and still calls each
 // piece once.
 TEST(CanvasPoolWork, ARunHeldToAFewThreadsHasNoMorePiecesUnderWayAtOnce) {
-  ASSERT_GT(QThreadPool::globalInstance()->maxThreadCount(), 2);
+  // The pool is as large as the machine has cores; on two cores a cap of 3 would hold nothing.
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  const int poolThreads = pool.maxThreadCount();
+  pool.setMaxThreadCount(std::max(poolThreads, 4));
   for (const int threads : {1, 2, 3}) {
     std::vector<std::atomic<int>> calls(48);
     std::atomic<int> underWay = 0, most = 0;
@@ -42,6 +46,8 @@ TEST(CanvasPoolWork, ARunHeldToAFewThreadsHasNoMorePiecesUnderWayAtOnce) {
     EXPECT_LE(most.load(), threads);
     for (std::size_t piece = 0; piece < calls.size(); ++piece) EXPECT_EQ(calls[piece].load(), 1) << threads << " threads, piece " << piece;
   }
+  pool.waitForDone();
+  pool.setMaxThreadCount(poolThreads);
 }
 
 // A piece that throws, on whichever thread took it, ends the run with its exception, but only
