@@ -211,6 +211,29 @@ TEST_P(ChainWorkspaceSessionAcceptance, ALongStateNameLeavesTheSidebarItsWidthAn
   ASSERT_FALSE(saveLabel.isEmpty()) << "Save Chain has no label";
   EXPECT_NEAR(saveLabel.front().center().x(), ChainSpot::saveChain.x() + 64, 12) << "Save Chain's label left its place";
   EXPECT_NEAR(inkBox(applied, QRect(200, 252, 179, 22)).center().x(), ChainSpot::openLibrary.x(), 12) << "Open Library's label left its place";
+
+  // A second state with a loop written 1/2, which the Apply writes back as "1/2": the rewrite
+  // leaves the editor no undo step of its own, so Ctrl+Z and Ctrl+Shift+Z in the editor undo and
+  // redo that Apply in the workspace. The checker's row, one entry a state, shows the chain from
+  // before and then the applied one again (the canvas keeps the view the Apply fitted).
+  ASSERT_TRUE(waitForStillScreen());
+  const QImage beforeApply = shot();
+  click(QPoint(ChainSpot::textEditor.center()));
+  desktop().key("ctrl+End");
+  desktop().type("\nnode B 2 0\nedge B B 1/2");
+  desktop().key("ctrl+Return");
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(beforeApply, image, checkerRow) > 0.02; }, 10s))
+      << "the chain with the loop was not applied";
+  ASSERT_TRUE(waitForStillScreen());
+  const QImage afterApply = shot();
+  desktop().key("ctrl+z");
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(beforeApply, image, checkerRow) < 0.005; }))
+      << "Ctrl+Z in the editor after the Apply left the applied chain (" << changedShare(beforeApply, shot(), checkerRow)
+      << " of the checker's row unlike the chain from before)";
+  desktop().key("ctrl+shift+z");
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(afterApply, image, checkerRow) < 0.005; }))
+      << "Ctrl+Shift+Z in the editor did not bring the applied chain back (" << changedShare(afterApply, shot(), checkerRow)
+      << " of the checker's row unlike it)";
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
 }
 
