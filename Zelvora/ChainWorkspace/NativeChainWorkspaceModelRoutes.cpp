@@ -198,6 +198,8 @@ void NativeChainWorkspaceModel::finishCanvasPull(bool landedOpen) {
   }
   canvasPullRoute_ = std::nullopt;
   canvasPullDestination_ = nullptr;
+  // A pull given up before it started leaves the drawing laid out for it unused.
+  canvasPull_->dropPreparedChain();
   if (*tool_ && (*tool_)->isPullRoute()) setTool(std::nullopt);
 }
 

@@ -887,6 +887,14 @@ TEST_F(NativeChainWorkspaceViewTests, TheAnalysisGraphTravelsLaidOutAheadEachWay
   inMotion(false);
   openAndClose();
   EXPECT_TRUE(noError()) << *(*model->document())->message();
+
+  // Closed before its graph has begun to travel: the drawing laid out for it is let go.
+  ASSERT_TRUE(model->openAnalysis());
+  EXPECT_TRUE(model->canvasPull().holdsPreparedChain());
+  screen.closeTool();
+  ASSERT_TRUE(landed(false));
+  EXPECT_FALSE(model->canvasPull().holdsPreparedChain());
+  openAndClose();
 }
 
 TEST_F(NativeChainWorkspaceViewTests, TheExportPanelCompletesItsSessionAndStaysOpenAndTheUndoFollowsWhatCoversTheCanvas) {

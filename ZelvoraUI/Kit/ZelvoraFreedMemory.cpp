@@ -18,7 +18,8 @@ void ZelvoraFreedMemory::returnSoon() {
     timer->setSingleShot(true);
     // The return walks every arena and hands its free pages back one system call at a time (20 to
     // 70 ms after a large panel), so it runs on a thread of its own, one return at a time, while
-    // the main thread goes on drawing. The application waits for a return under way as it ends.
+    // the main thread goes on drawing (an allocation of its own still waits while the return holds
+    // the main arena). The application waits for a return under way as it ends.
     auto* returns = new QThreadPool(application);
     returns->setMaxThreadCount(1);
     QObject::connect(timer, &QTimer::timeout, returns, [returns] { returns->start([] { malloc_trim(0); }); });
