@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Drawing/CanvasStrokeOutline.hpp"
 #include "Drawing/CanvasTransparencyLayer.hpp"
 #include "Scene/CanvasStroke.hpp"
 
@@ -46,7 +47,7 @@ class OwnPaths {
  public:
   QPainterPath of(const QPainterPath& path, Qt::FillRule rule) {
     for (const QPainterPath& own : owns_)
-      if (own.fillRule() == rule && sameElements(own, path)) return own;
+      if (own.fillRule() == rule && CanvasStrokeOutline::sameElements(own, path)) return own;
     QPainterPath& own = owns_[next_];
     next_ = (next_ + 1) % owns_.size();
     own = ownCopy(path);
@@ -55,18 +56,6 @@ class OwnPaths {
   }
 
  private:
-  // Read from the elements alone, which painters on other threads may read at the same time.
-  static bool sameElements(const QPainterPath& own, const QPainterPath& path) {
-    const int count = path.elementCount();
-    if (own.elementCount() != count) return false;
-    for (int i = 0; i < count; ++i) {
-      const QPainterPath::Element& a = own.elementAt(i);
-      const QPainterPath::Element& b = path.elementAt(i);
-      if (a.type != b.type || a.x != b.x || a.y != b.y) return false;
-    }
-    return true;
-  }
-
   std::array<QPainterPath, 8> owns_;
   std::size_t next_ = 0;
 };
@@ -87,7 +76,7 @@ bool strokedByItsOutline(const QPainterPath& path, const QPen& pen, const QTrans
 
 thread_local CanvasLayer::BandPainting* bandPainting = nullptr;
 
-void drawShape(const CanvasLayer::Shape& shape, QPainter& painter) {
+void drawShape(const CanvasLayer::Shape& shape, const CanvasStrokeOutline& strokeOutline, QPainter& painter) {
   thread_local OwnPaths ownPaths;
   const QPainterPath path = ownPaths.of(shape.path, shape.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
   if (shape.fillColor) painter.fillPath(path, *shape.fillColor);
@@ -98,8 +87,13 @@ void drawShape(const CanvasLayer::Shape& shape, QPainter& painter) {
   stroke.join = shape.lineJoin;
   stroke.miterLimit = shape.miterLimit;
   const QPen pen = stroke.pen(*shape.strokeColor, shape.lineDashPattern.value_or(std::vector<double>{}), shape.lineDashPhase);
-  if (CanvasLayer::BandPainting* band = bandPainting) {
-    if (band->strokes(painter, path, pen)) return;
+  if (strokedByItsOutline(path, pen, painter.deviceTransform())) {
+    // The outline the engine would build for this stroke at every drawing, built once: a painter
+    // fills a copy of its own.
+    const QPainterPath outline = ownCopy(strokeOutline.of(shape.path, pen));
+    if (CanvasLayer::BandPainting* band = bandPainting; band && band->fillsStroke(painter, outline, pen.brush())) return;
+    painter.fillPath(outline, pen.brush());
+    return;
   }
   painter.strokePath(path, pen);
 }
@@ -166,13 +160,13 @@ bool CanvasLayer::BandPainting::clipKeepsBand(const QPainter& painter, const QRe
   return whole(pixels.left()) && whole(pixels.top()) && whole(pixels.right()) && whole(pixels.bottom()) && pixels.contains(QRectF(band_));
 }
 
-bool CanvasLayer::BandPainting::strokes(QPainter& painter, const QPainterPath& path, const QPen& pen) {
+bool CanvasLayer::BandPainting::fillsStroke(QPainter& painter, const QPainterPath& outline, const QBrush& brush) {
   if (&painter != whole_ || clippedLayers_ > 0 || painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-      !painter.testRenderHint(QPainter::Antialiasing) || !strokedByItsOutline(path, pen, painter.deviceTransform())) {
+      !painter.testRenderHint(QPainter::Antialiasing)) {
     return false;
   }
   painter_.setWorldTransform(painter.worldTransform() * toBand_);
-  painter_.strokePath(path, pen);
+  painter_.fillPath(outline, brush);
   return true;
 }
 
@@ -310,7 +304,7 @@ void CanvasLayer::keepSublayerSpans() {
 
 void CanvasLayer::renderContent(QPainter& painter, const QRegion* devicePixels, const std::atomic<bool>* stop) const {
   if (backgroundColor_) painter.fillRect(QRectF(QPointF(), frame_.size()), *backgroundColor_);
-  if (shape_) drawShape(*shape_, painter);
+  if (shape_) drawShape(*shape_, strokeOutline_, painter);
   std::optional<QTransform> toDevice;
   const SublayerSpans* spans = devicePixels && sublayerSpans_ && sublayerSpans_->rightmostSoFar.size() == sublayers_.size() ? sublayerSpans_.get() : nullptr;
   if (spans) toDevice = painter.deviceTransform();

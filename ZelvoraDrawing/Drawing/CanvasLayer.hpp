@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+#include "Drawing/CanvasStrokeOutline.hpp"
+
 class CanvasLayer {
  public:
   // The settings of a shape layer; the dash lengths are user-space lengths.
@@ -129,7 +131,7 @@ class CanvasLayer {
   // bands paints). The raster engine rasterises a stroke's outline over every row of its device, so
   // a long edge stroked in each band cost about as much there as in a drawing of everything. While
   // one of these lives on a thread, the curved solid strokes drawn through `whole`, where nothing
-  // but the band's own clip holds, are stroked by a painter over the band's pixels alone: the same
+  // but the band's own clip holds, are filled by a painter over the band's pixels alone: the same
   // outline, filled by the same rasteriser over those rows only, so with the same pixels. Strokes
   // that the engine draws by other means (hairlines, straight lines, dashes), which depend on the
   // device they are drawn on, and everything else stay with `whole`. `whole` paints on an image,
@@ -142,9 +144,9 @@ class CanvasLayer {
     BandPainting(const BandPainting&) = delete;
     BandPainting& operator=(const BandPainting&) = delete;
 
-    // Strokes `path` with `pen` on the band's pixels where that draws what `painter` would draw;
-    // false where `painter` is to draw it.
-    bool strokes(QPainter& painter, const QPainterPath& path, const QPen& pen);
+    // Fills a stroke's `outline` (one that the engine strokes by filling it) with `brush` on the
+    // band's pixels where that draws what `painter` would draw; false where `painter` is to draw it.
+    bool fillsStroke(QPainter& painter, const QPainterPath& outline, const QBrush& brush);
     int& clippedLayers() { return clippedLayers_; }
     // Whether clipping `painter` to `rect` (in its coordinates) leaves the band's pixels as they are.
     bool clipKeepsBand(const QPainter& painter, const QRectF& rect) const;
@@ -190,4 +192,6 @@ class CanvasLayer {
   struct SublayerSpans;
   std::shared_ptr<const SublayerSpans> sublayerSpans_;
   std::optional<Shape> shape_;
+  // The outline of the shape's stroke, from the last drawing that filled it.
+  CanvasStrokeOutline strokeOutline_;
 };

@@ -10,6 +10,7 @@
 
 #include "Drawing/CanvasBandedDrawing.hpp"
 #include "Drawing/CanvasLayer.hpp"
+#include "Scene/CanvasStroke.hpp"
 
 namespace canvas_layer_tests {
 namespace {
@@ -391,3 +392,118 @@ TEST(CanvasLayer, StrokesDrawnOnABandsOwnPixelsDrawWhatThePainterOfTheWholeRaste
     }
   }
 }
+
+namespace canvas_layer_tests {
+namespace {
+
+// An edge's kind of curve: one or two bends, some ending in a straight piece (a join to miter).
+QPainterPath bentEdge(int i, double bend) {
+  const double x = 8 + (i % 6) * 30, y = 8 + (i / 6) * 34;
+  QPainterPath path;
+  path.moveTo(x, y);
+  path.cubicTo(x + 20 + bend, y - 6, x + 4, y + 22, x + 24, y + 18 + bend);
+  if (i % 2 == 1) path.cubicTo(x + 30, y + 16, x + 10 - bend, y + 30, x + 2, y + 26);
+  if (i % 3 == 0) path.lineTo(x + 18, y + 30);
+  return path;
+}
+
+std::shared_ptr<CanvasLayer> strokedEdges(const QSizeF& size, int count) {
+  const QRectF frame(QPointF(), size);
+  auto root = CanvasLayer::container(frame);
+  const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+  const Qt::PenJoinStyle joins[] = {Qt::SvgMiterJoin, Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
+  for (int i = 0; i < count; ++i) {
+    auto edge = CanvasLayer::shapeLayer();
+    edge->setFrame(frame);
+    CanvasLayer::Shape& shape = *edge->shape();
+    shape.path = bentEdge(i, 0);
+    shape.strokeColor = QColor(30 + 9 * i, 60, 200 - 5 * i, i % 4 == 0 ? 150 : 255);
+    shape.lineWidth = 1.2 + (i % 5) * 0.7;
+    shape.lineCap = caps[i % 3];
+    shape.lineJoin = joins[i % 4];
+    shape.miterLimit = 2 + i % 3;
+    root->addSublayer(std::move(edge));
+  }
+  return root;
+}
+
+// Each edge stroked by a painter of its own, with the pen its layer strokes with.
+QImage strokedAlone(const CanvasLayer& root, const QSize& pixels, double ratio) {
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setTransform(root.toSuperlayer());
+  for (const auto& edge : root.sublayers()) {
+    const CanvasLayer::Shape& shape = *edge->shape();
+    CanvasStroke stroke;
+    stroke.width = shape.lineWidth;
+    stroke.cap = shape.lineCap;
+    stroke.join = shape.lineJoin;
+    stroke.miterLimit = shape.miterLimit;
+    painter.strokePath(shape.path, stroke.pen(*shape.strokeColor, {}, 0));
+  }
+  return image;
+}
+
+}  // namespace
+
+// Edges stroked with solid pens and drawn again and again, zoomed out, in and mirrored, at pixel
+// ratios 1 and 2, on one thread and in bands on their own pixels, draw what a painter stroking each
+// path draws; and so they do after their paths and pens are changed in place.
+TEST(CanvasLayer, StrokesDrawnAgainAtOtherScalesDrawWhatAPainterStrokingEachPathDraws) {
+  const QSizeF size(190, 140);
+  // The thinnest pen is 1.2 wide.
+  const auto root = strokedEdges(size, 24);
+  const auto drawn = [&](double ratio, bool inBands) {
+    QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    if (!inBands) {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      root->render(painter);
+      return image;
+    }
+    CanvasBandedDrawing::draw(image, 5, {}, [&](QPainter& painter, const QRect& band) {
+      painter.setClipRect(QRectF(band.x() / ratio, band.y() / ratio, band.width() / ratio, band.height() / ratio));
+      const CanvasLayer::BandPainting own(painter, band);
+      const QRegion pixels(band);
+      root->render(painter, &pixels);
+    });
+    return image;
+  };
+  const auto changedInPlace = [&] {
+    for (std::size_t i = 0; i < root->sublayers().size(); ++i) {
+      CanvasLayer::Shape& shape = *root->sublayers()[i]->shape();
+      if (i % 2 == 0) shape.path = bentEdge(static_cast<int>(i), 5);
+      if (i % 3 == 0) shape.lineWidth += 1.5;
+      if (i % 4 == 1) shape.lineCap = Qt::RoundCap;
+      if (i % 4 == 2) shape.lineJoin = Qt::RoundJoin;
+      if (i % 5 == 3) shape.miterLimit = 8;
+    }
+  };
+  const QTransform mirrored = QTransform::fromTranslate(0, size.height()).scale(1.3, -1.3);
+  for (const bool changed : {false, true}) {
+    if (changed) changedInPlace();
+    for (const double ratio : {1.0, 2.0}) {
+      // In turn, so that each drawing finds the outlines of the one before.
+      for (const QTransform& zoom : {QTransform::fromScale(0.55, 0.55), QTransform(), QTransform::fromScale(2.6, 2.6), mirrored}) {
+        SCOPED_TRACE(testing::Message() << (changed ? "changed" : "as made") << ", ratio " << ratio << ", scale " << zoom.m11() << ", "
+                                        << zoom.m22());
+        root->setTransform(zoom);
+        const QImage expected = strokedAlone(*root, (size * ratio).toSize(), ratio);
+        EXPECT_EQ(drawn(ratio, false), expected) << "on one thread";
+        // Strokes thinner than a device pixel go to the engine's thin-line stroker, whose pixels under
+        // a band's clip differ a little from those of a drawing of everything: in bands, only the
+        // scales where every stroke is wider.
+        if (zoom.m11() * ratio * 1.2 > 1.001) {
+          EXPECT_EQ(drawn(ratio, true), expected) << "in bands";
+        }
+      }
+    }
+  }
+}
+
+}  // namespace canvas_layer_tests
