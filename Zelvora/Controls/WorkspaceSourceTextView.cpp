@@ -39,7 +39,7 @@ WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(pa
   connect(this, &QTextEdit::cursorPositionChanged, this, &WorkspaceSourceTextView::revealCaretLine);
   firstLines_.setSingleShot(true);
   firstLines_.setInterval(0);
-  connect(&firstLines_, &QTimer::timeout, this, [this] { showBoundText(Pace::overTurns); });
+  connect(&firstLines_, &QTimer::timeout, this, [this] { nextLines_.schedule(); });
   typographyDisplayScale_ = devicePixelRatioF();
   layOut();
   apply({});

@@ -120,7 +120,9 @@ class WorkspaceSourceTextView : public QTextEdit {
   ZelvoraCoalescedTurn nextLines_{this, [this] { showBoundText(Pace::overTurns); }};
   // The first piece of a change too large for the update pass's turn waits for the events already
   // waiting, the window's paint of that pass among them: laid out before it, a line holding a
-  // 100,000-letter name held that paint back by 40 ms.
+  // 100,000-letter name held that paint back by 40 ms. Its timeout then queues the piece behind
+  // what was posted while those events ran (input, a drawing landing from a worker): run straight
+  // from the timer, the piece came between them and the pass, and they waited for both.
   QTimer firstLines_;
   std::optional<PendingPaste> paste_;
   bool insertingPastePiece_ = false;
