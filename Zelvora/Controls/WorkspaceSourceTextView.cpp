@@ -39,7 +39,7 @@ WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(pa
   connect(this, &QTextEdit::cursorPositionChanged, this, &WorkspaceSourceTextView::revealCaretLine);
   firstLines_.setSingleShot(true);
   firstLines_.setInterval(0);
-  connect(&firstLines_, &QTimer::timeout, this, [this] { showBoundText(Pace::overTurns); });
+  connect(&firstLines_, &QTimer::timeout, this, [this] { nextLines_.schedule(); });
   typographyDisplayScale_ = devicePixelRatioF();
   layOut();
   apply({});
@@ -188,12 +188,13 @@ void WorkspaceSourceTextView::showBoundText(Pace pace) {
   // with it.
   if (paste_ && paste_->result == bound) return;
   paste_.reset();
-  if (sourceText() == bound) return;
+  const QString shown = sourceText();
+  if (shown == bound) return;
   const int at = textCursor().position();
   Replaced replaced = Replaced::whole;
   {
     const QSignalBlocker quiet(this);
-    replaced = replaceChangedRange(bound, pace);
+    replaced = replaceChangedRange(shown, bound, pace);
     if (replaced == Replaced::nothing) return firstLines_.start();
     // Part of the way there, the text shown is not the owner's: laying it out tells nobody.
     if (replaced == Replaced::part) layOut();
@@ -205,13 +206,12 @@ void WorkspaceSourceTextView::showBoundText(Pace pace) {
   if (replaced == Replaced::part) nextLines_.schedule();
 }
 
-WorkspaceSourceTextView::Replaced WorkspaceSourceTextView::replaceChangedRange(const QString& bound, Pace pace) {
+WorkspaceSourceTextView::Replaced WorkspaceSourceTextView::replaceChangedRange(const QString& shown, const QString& bound, Pace pace) {
   // Only the characters between the longest common start and end are replaced: Qt lays out again
   // every block an edit touches, and the whole document after a new plain text (several times over
   // with the pitch and the frame given again), which costs a third of a second on a line holding a
   // 100,000-letter name. The result is what a new plain text gives: the bound characters, the
   // blocks' pitch, no undo history, the document unmodified and the view scrolled as from its start.
-  const QString shown = sourceText();
   const qsizetype shortest = std::min(shown.size(), bound.size());
   qsizetype head = 0;
   while (head < shortest && shown[head] == bound[head]) ++head;

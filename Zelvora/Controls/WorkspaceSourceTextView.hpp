@@ -62,7 +62,8 @@ class WorkspaceSourceTextView : public QTextEdit {
   // update pass does besides, and goes on over the turns after it (see replaceChangedRange).
   enum class Pace { thisTurn, overTurns, atOnce };
   void showBoundText(Pace pace);
-  // Makes the document hold `bound`, as a new plain text would, editing only the range that differs.
+  // Makes the document, which holds `shown` (its sourceText()), hold `bound`, as a new plain text
+  // would, editing only the range that differs.
   // A range whose lines hold more than about `linesLaidOutPerTurn` characters is replaced up to the
   // end of a line past that many (`part`), or not at all in the update pass's turn: Qt lays a
   // 100,000-letter line out in about 25 ms, and an Apply that quotes the probabilities on four of
@@ -71,7 +72,7 @@ class WorkspaceSourceTextView : public QTextEdit {
   // then, and nothing is left to replace. `atOnce` replaces the whole range.
   static constexpr qsizetype linesLaidOutPerTurn = 32768;
   enum class Replaced { nothing, part, whole };
-  Replaced replaceChangedRange(const QString& bound, Pace pace);
+  Replaced replaceChangedRange(const QString& shown, const QString& bound, Pace pace);
   // A paste whose lines hold more than about `linesLaidOutPerTurn` characters goes in a piece a
   // turn, each ending at the end of a pasted line (its break starts the next), all of them one
   // step of the undo history: Qt laid 700,000 pasted characters out in one turn of 0.2-0.45 s.
@@ -119,7 +120,9 @@ class WorkspaceSourceTextView : public QTextEdit {
   ZelvoraCoalescedTurn nextLines_{this, [this] { showBoundText(Pace::overTurns); }};
   // The first piece of a change too large for the update pass's turn waits for the events already
   // waiting, the window's paint of that pass among them: laid out before it, a line holding a
-  // 100,000-letter name held that paint back by 40 ms.
+  // 100,000-letter name held that paint back by 40 ms. Its timeout then queues the piece behind
+  // what was posted while those events ran (input, a drawing landing from a worker): run straight
+  // from the timer, the piece came between them and the pass, and they waited for both.
   QTimer firstLines_;
   std::optional<PendingPaste> paste_;
   bool insertingPastePiece_ = false;

@@ -228,8 +228,8 @@ TEST(WorkspaceSourceEditor, TypingBetweenTheTurnsOfALargeChangeIsKept) {
   const QString bound = QString(before).replace(QStringLiteral("1/2"), QStringLiteral("\"1/2\""));
   fixture.text = bound;
   fixture.update();
-  EXPECT_EQ(fixture.editor->sourceText(), before) << "the change starts on the next turn";
-  QApplication::processEvents();
+  EXPECT_EQ(fixture.editor->sourceText(), before) << "the change starts on a later turn";
+  for (int turn = 0; turn < 5 && fixture.editor->sourceText() == before; ++turn) QApplication::processEvents();
   // The bound text up to a line's end, then the lines shown before.
   const QString first = fixture.editor->sourceText();
   ASSERT_NE(first, bound);
@@ -250,18 +250,26 @@ TEST(WorkspaceSourceEditor, TypingBetweenTheTurnsOfALargeChangeIsKept) {
   EXPECT_EQ(fixture.text, typed);
 }
 
+// A shown text with a 40,000-letter name, and the text quoting its probabilities: a change too
+// large for the update pass's turn.
+struct LargeChange {
+  QString before, bound;
+};
+LargeChange showLongNamedLines(EditorFixture& fixture) {
+  const QString name(40000, QLatin1Char('n'));
+  fixture.text = QStringLiteral("edge %1 b 1/2\nedge b b 1/2").arg(name);
+  fixture.update();
+  fixture.settle();
+  return {fixture.text, QString(fixture.text).replace(QStringLiteral(" 1/2"), QStringLiteral(" \"1/2\""))};
+}
+
 // A change too large for the update pass's turn starts once the window has painted what the rest
 // of that pass changed, so laying out its first lines does not hold that picture back; the change
 // then goes in as before.
 TEST(WorkspaceSourceEditor, ALargeOutsideChangeStartsAfterThePaintOfItsPass) {
   EditorFixture fixture;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixture.window));
-  const QString name(40000, QLatin1Char('n'));
-  fixture.text = QStringLiteral("edge %1 b 1/2\nedge b b 1/2").arg(name);
-  fixture.update();
-  fixture.settle();
-  const QString before = fixture.text;
-  const QString bound = QString(before).replace(QStringLiteral(" 1/2"), QStringLiteral(" \"1/2\""));
+  const auto [before, bound] = showLongNamedLines(fixture);
   struct PaintWatch : QObject {
     WorkspaceSourceTextView* editor = nullptr;
     std::optional<QString> shown;
@@ -278,6 +286,32 @@ TEST(WorkspaceSourceEditor, ALargeOutsideChangeStartsAfterThePaintOfItsPass) {
   for (int turn = 0; turn < 40 && (!watch.shown || fixture.editor->sourceText() != bound); ++turn) QApplication::processEvents();
   ASSERT_TRUE(watch.shown.has_value());
   EXPECT_TRUE(*watch.shown == before) << "the first lines went in before the window painted";
+  EXPECT_TRUE(fixture.editor->sourceText() == bound);
+  EXPECT_EQ(fixture.text, bound);
+}
+
+// What reaches the window while the update pass runs (a key, a drawing landing from a worker) is
+// handled before the first lines of a large change are laid out, not held back behind them.
+TEST(WorkspaceSourceEditor, EventsArrivingDuringThePassGoBeforeALargeChange) {
+  EditorFixture fixture;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixture.window));
+  const auto [before, bound] = showLongNamedLines(fixture);
+  // The pass runs as a posted turn, as the window's update passes do, and something else is
+  // posted while it runs; a timer falls due meanwhile, as an animation's frames do.
+  std::optional<QString> shownToArrival;
+  QObject arrival;
+  QTimer frame;
+  frame.setSingleShot(true);
+  frame.start(0);
+  QMetaObject::invokeMethod(&fixture.window, [&] {
+    fixture.text = bound;
+    fixture.update();
+    fixture.other->update();
+    QMetaObject::invokeMethod(&arrival, [&] { shownToArrival = fixture.editor->sourceText(); }, Qt::QueuedConnection);
+  }, Qt::QueuedConnection);
+  for (int turn = 0; turn < 40 && (!shownToArrival || fixture.editor->sourceText() != bound); ++turn) QApplication::processEvents();
+  ASSERT_TRUE(shownToArrival.has_value());
+  EXPECT_TRUE(*shownToArrival == before) << "the first lines went in before what arrived during the pass";
   EXPECT_TRUE(fixture.editor->sourceText() == bound);
   EXPECT_EQ(fixture.text, bound);
 }
