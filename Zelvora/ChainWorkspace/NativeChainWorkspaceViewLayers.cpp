@@ -452,6 +452,17 @@ QWidget* NativeChainWorkspaceView::makeSimulatorContent() {
   return host;
 }
 
+namespace {
+
+// The simulator surface a layer holds, or null.
+NativeChainSimulatorSurface* simulatorSurfaceIn(const QWidget& layer) {
+  for (QWidget* child : layer.findChildren<QWidget*>())
+    if (auto* surface = dynamic_cast<NativeChainSimulatorSurface*>(child)) return surface;
+  return nullptr;
+}
+
+} // namespace
+
 void NativeChainWorkspaceView::followSimulatorLayer() {
   const auto& document = *model_->simulatorDocument();
   const bool shown = *model_->simulatorVisible() && document;
@@ -463,11 +474,9 @@ void NativeChainWorkspaceView::followSimulatorLayer() {
   }
   if (simulatorLayer_ && simulatorBuiltFor_.lock() == std::static_pointer_cast<void>(document)) return;
   if (simulatorLayer_) {
-    // Another document for the same layer: the surface follows it.
-    if (auto* surface = simulatorLayer_->findChild<QWidget*>(); surface != nullptr) {
-      for (QWidget* child : simulatorLayer_->findChildren<QWidget*>())
-        if (auto* found = dynamic_cast<NativeChainSimulatorSurface*>(child)) found->setDocument(document);
-    }
+    // Another document for the same layer: the surface follows it. Its stage is built anew, so the
+    // widgets found beneath the layer are not visited after it.
+    if (NativeChainSimulatorSurface* surface = simulatorSurfaceIn(*simulatorLayer_)) surface->setDocument(document);
     simulatorBuiltFor_ = document;
     return;
   }

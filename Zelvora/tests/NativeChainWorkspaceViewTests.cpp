@@ -47,6 +47,7 @@
 #include "Kit/ZelvoraGraphHandoff.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
+#include "ChainWorkspace/NativeChainSimulatorSurface.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
 #include "support/WaitFor.hpp"
@@ -421,6 +422,32 @@ TEST_F(NativeChainWorkspaceViewTests, EscapeClosesTheSimulatorThenTheCalculatorB
   WorkspaceSwitchPresentation::setIsActive(&screen, false);
   screen.exitCommand();
   EXPECT_TRUE(screen.themePickerVisible());
+}
+
+TEST_F(NativeChainWorkspaceViewTests, ASimulatorClosedAndOpenedAgainBeforeTheScreenFollowsShowsTheNewCopyOfTheChain) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_NE(canvasHost(screen), nullptr);
+  model->openSimulator(false);
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible() && !*model->simulatorAnimating(); }));
+  settle();
+  QWidget* layer = screen.simulatorLayer();
+  ASSERT_NE(layer, nullptr);
+
+  // Transitions land at once here, and the same chain opens without configuring: both in one turn.
+  const auto before = *model->simulatorDocument();
+  model->closeSimulator();
+  model->openSimulator(false);
+  ASSERT_TRUE(*model->simulatorVisible());
+  ASSERT_NE(*model->simulatorDocument(), before);
+  settle();
+  // The stage shown is rebuilt over the new copy in the same layer.
+  EXPECT_EQ(screen.simulatorLayer(), layer);
+  auto* surface = panelIn<NativeChainSimulatorSurface>(layer);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(surface->stageVisible());
+  EXPECT_TRUE(screen.modalFocus().mounted.count("simulator"));
 }
 
 TEST_F(NativeChainWorkspaceViewTests, TheCalculatorsBlurOnlyGrowsAsItOpensAndEndsAsTheLastOpenOrCloseSays) {
