@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "Builders/NativeChainBuilderView.hpp"
 #include "Canvas/NativeChainInteractionsView.hpp"
 #include "ChainWorkspace/NativeChainAnalysisView.hpp"
@@ -467,9 +469,18 @@ void NativeChainWorkspaceView::followSimulatorLayer() {
   const auto& document = *model_->simulatorDocument();
   const bool shown = *model_->simulatorVisible() && document;
   if (!shown) {
-    if (simulatorLayer_) ZelvoraFreedMemory::returnSoon();
-    delete simulatorLayer_;
     simulatorBuiltFor_.reset();
+    if (!simulatorLayer_) return;
+    // The stage goes from the screen at once and is deleted after the close's last frame: its
+    // deletion (the stage's canvas and its rows) took 15 to 20 ms of the close's landing turn.
+    // Its modal gives focus back and leaves the open list first, as a deleted one does.
+    QWidget* layer = std::exchange(simulatorLayer_, nullptr);
+    if (auto* container = dynamic_cast<WorkspaceModalContainer*>(layer)) WorkspaceModalHost::dismantleView(*container);
+    if (NativeChainSimulatorSurface* surface = simulatorSurfaceIn(*layer)) surface->stopFollowing();
+    layer->hide();
+    std::erase_if(retiredSimulatorLayers_, [](const QPointer<QWidget>& retired) { return retired.isNull(); });
+    retiredSimulatorLayers_.emplace_back(layer);
+    ZelvoraFreedMemory::deleteSoon(layer);
     return;
   }
   if (simulatorLayer_ && simulatorBuiltFor_.lock() == std::static_pointer_cast<void>(document)) return;

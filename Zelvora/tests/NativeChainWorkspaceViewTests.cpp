@@ -424,6 +424,60 @@ TEST_F(NativeChainWorkspaceViewTests, EscapeClosesTheSimulatorThenTheCalculatorB
   EXPECT_TRUE(screen.themePickerVisible());
 }
 
+TEST_F(NativeChainWorkspaceViewTests, AClosedSimulatorLeavesTheScreenAtOnceAndIsDeletedAfterItEvenWhenOpenedAgainAtOnce) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_NE(canvasHost(screen), nullptr);
+  // Settled, and followed by the screen.
+  const auto settled = [&](bool visible) {
+    const bool done = spinUntil([&] { return *model->simulatorVisible() == visible && !*model->simulatorAnimating(); });
+    settle();
+    return done;
+  };
+
+  model->openSimulator(false);
+  ASSERT_TRUE(settled(true));
+  const QPointer<QWidget> first = screen.simulatorLayer();
+  ASSERT_NE(first, nullptr);
+  const QPointer<NativeChainSimulatorSurface> firstSurface = panelIn<NativeChainSimulatorSurface>(first);
+  ASSERT_NE(firstSurface, nullptr);
+  EXPECT_TRUE(firstSurface->stageVisible());
+
+  // Landed, the closed stage is off the screen and out of the open list at once, its stage no
+  // longer seen, and still there to be deleted a moment later.
+  model->closeSimulator();
+  ASSERT_TRUE(settled(false));
+  EXPECT_EQ(screen.simulatorLayer(), nullptr);
+  EXPECT_FALSE(screen.modalFocus().mounted.count("simulator"));
+  ASSERT_FALSE(first.isNull());
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_FALSE(firstSurface->stageVisible());
+
+  // Opened again at once: the new stage takes the hand-off and the open list's entry, and keeps
+  // them when the old one is deleted.
+  model->openSimulator(false);
+  ASSERT_TRUE(settled(true)) << model->simulatorError()->value_or("");
+  QWidget* second = screen.simulatorLayer();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first.data());
+  ASSERT_TRUE(spinUntil([&] { return first.isNull(); }));
+  EXPECT_EQ(screen.simulatorLayer(), second);
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_TRUE(screen.modalFocus().mounted.count("simulator"));
+  auto* secondSurface = panelIn<NativeChainSimulatorSurface>(second);
+  ASSERT_NE(secondSurface, nullptr);
+  EXPECT_TRUE(secondSurface->stageVisible());
+
+  // Escape closes the new one the same way.
+  pressEscape();
+  ASSERT_TRUE(settled(false));
+  EXPECT_EQ(screen.simulatorLayer(), nullptr);
+  EXPECT_FALSE(screen.modalFocus().mounted.count("simulator"));
+  const QPointer<QWidget> secondLayer = second;
+  EXPECT_TRUE(spinUntil([&] { return secondLayer.isNull(); }));
+}
+
 TEST_F(NativeChainWorkspaceViewTests, ASimulatorClosedAndOpenedAgainBeforeTheScreenFollowsShowsTheNewCopyOfTheChain) {
   auto model = startModel();
   ASSERT_TRUE(edit(*model, threeStates));
