@@ -147,7 +147,19 @@ void NativeChainSimulatorSurface::prepare() {
   model_->simulatorUI()->prepare(model_->simulation(), *document_);
 }
 
+void NativeChainSimulatorSurface::stopFollowing() {
+  following_ = false;
+  subscriptions_.clear();
+  stage_->stopFollowing();
+  if (canvasView_) model_->setStageView(nullptr);
+  if (stageVisible_) {
+    stageVisible_ = false;
+    model_->simulatorUI()->setStageVisible(false, model_->simulation());
+  }
+}
+
 void NativeChainSimulatorSurface::refresh() {
+  if (!following_) return;
   const bool invalid = *model_->simulatorMatrixInvalid();
   const bool becameValid = matrixInvalid_ && !invalid;
   matrixInvalid_ = invalid;
@@ -213,7 +225,7 @@ bool NativeChainSimulatorSurface::eventFilter(QObject* watched, QEvent* event) {
 
 void NativeChainSimulatorSurface::followVisibility() {
   const QWidget* shown = window();
-  const bool visible = appeared_ && isVisible() && shown->isVisible() && !shown->isMinimized();
+  const bool visible = following_ && appeared_ && isVisible() && shown->isVisible() && !shown->isMinimized();
   if (visible == stageVisible_) return;
   stageVisible_ = visible;
   // The controller suspends playback while nobody can see it and resumes it after.

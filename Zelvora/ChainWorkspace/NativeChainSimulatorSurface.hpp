@@ -44,6 +44,9 @@ class NativeChainSimulatorSurface : public QWidget {
   zelvora::ChainSimulatorStageView::Inputs stageInputs() const;
   // Follows the model now instead of on the queued turn.
   void refresh();
+  // Taken off the screen to be deleted later: the surface follows the model no more, the hand-off
+  // lands on its stage no more, and the controller hears that the stage cannot be seen.
+  void stopFollowing();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -78,6 +81,7 @@ class NativeChainSimulatorSurface : public QWidget {
   bool appeared_ = false;
   bool stageVisible_ = false;
   bool matrixInvalid_ = false;
+  bool following_ = true;
   QPointer<QWidget> watchedWindow_;
   ZelvoraCoalescedTurn refresh_{this, [this] { refresh(); }};
   std::vector<zelvora::Subscription> subscriptions_;

@@ -276,6 +276,8 @@ class NativeChainWorkspaceView : public QWidget {
   QPointer<QWidget> closeBridge_;
   QPointer<QWidget> dynamicsLayer_;
   QPointer<QWidget> simulatorLayer_;
+  // Stages taken off the screen, until they are deleted.
+  std::vector<QPointer<QWidget>> retiredSimulatorLayers_;
   QPointer<ZelvoraHandoffCanvasView> simulatorHandoff_;
   QPointer<QWidget> canvasPullLayer_;
   std::optional<std::string> canvasPullLayerRoute_;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "Builders/NativeChainBuilderView.hpp"
 #include "Canvas/NativeChainInteractionsView.hpp"
 #include "ChainWorkspace/NativeChainAnalysisView.hpp"
@@ -452,22 +454,40 @@ QWidget* NativeChainWorkspaceView::makeSimulatorContent() {
   return host;
 }
 
+namespace {
+
+// The simulator surface a layer holds, or null.
+NativeChainSimulatorSurface* simulatorSurfaceIn(const QWidget& layer) {
+  for (QWidget* child : layer.findChildren<QWidget*>())
+    if (auto* surface = dynamic_cast<NativeChainSimulatorSurface*>(child)) return surface;
+  return nullptr;
+}
+
+} // namespace
+
 void NativeChainWorkspaceView::followSimulatorLayer() {
   const auto& document = *model_->simulatorDocument();
   const bool shown = *model_->simulatorVisible() && document;
   if (!shown) {
-    if (simulatorLayer_) ZelvoraFreedMemory::returnSoon();
-    delete simulatorLayer_;
     simulatorBuiltFor_.reset();
+    if (!simulatorLayer_) return;
+    // The stage goes from the screen at once and is deleted after the close's last frame: its
+    // deletion (the stage's canvas and its rows) took 15 to 20 ms of the close's landing turn.
+    // Its modal gives focus back and leaves the open list first, as a deleted one does.
+    QWidget* layer = std::exchange(simulatorLayer_, nullptr);
+    if (auto* container = dynamic_cast<WorkspaceModalContainer*>(layer)) WorkspaceModalHost::dismantleView(*container);
+    if (NativeChainSimulatorSurface* surface = simulatorSurfaceIn(*layer)) surface->stopFollowing();
+    layer->hide();
+    std::erase_if(retiredSimulatorLayers_, [](const QPointer<QWidget>& retired) { return retired.isNull(); });
+    retiredSimulatorLayers_.emplace_back(layer);
+    ZelvoraFreedMemory::deleteSoon(layer);
     return;
   }
   if (simulatorLayer_ && simulatorBuiltFor_.lock() == std::static_pointer_cast<void>(document)) return;
   if (simulatorLayer_) {
-    // Another document for the same layer: the surface follows it.
-    if (auto* surface = simulatorLayer_->findChild<QWidget*>(); surface != nullptr) {
-      for (QWidget* child : simulatorLayer_->findChildren<QWidget*>())
-        if (auto* found = dynamic_cast<NativeChainSimulatorSurface*>(child)) found->setDocument(document);
-    }
+    // Another document for the same layer: the surface follows it. Its stage is built anew, so the
+    // widgets found beneath the layer are not visited after it.
+    if (NativeChainSimulatorSurface* surface = simulatorSurfaceIn(*simulatorLayer_)) surface->setDocument(document);
     simulatorBuiltFor_ = document;
     return;
   }

@@ -47,6 +47,7 @@
 #include "Kit/ZelvoraGraphHandoff.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
+#include "ChainWorkspace/NativeChainSimulatorSurface.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
 #include "support/WaitFor.hpp"
@@ -421,6 +422,86 @@ TEST_F(NativeChainWorkspaceViewTests, EscapeClosesTheSimulatorThenTheCalculatorB
   WorkspaceSwitchPresentation::setIsActive(&screen, false);
   screen.exitCommand();
   EXPECT_TRUE(screen.themePickerVisible());
+}
+
+TEST_F(NativeChainWorkspaceViewTests, AClosedSimulatorLeavesTheScreenAtOnceAndIsDeletedAfterItEvenWhenOpenedAgainAtOnce) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_NE(canvasHost(screen), nullptr);
+  // Settled, and followed by the screen.
+  const auto settled = [&](bool visible) {
+    const bool done = spinUntil([&] { return *model->simulatorVisible() == visible && !*model->simulatorAnimating(); });
+    settle();
+    return done;
+  };
+
+  model->openSimulator(false);
+  ASSERT_TRUE(settled(true));
+  const QPointer<QWidget> first = screen.simulatorLayer();
+  ASSERT_NE(first, nullptr);
+  const QPointer<NativeChainSimulatorSurface> firstSurface = panelIn<NativeChainSimulatorSurface>(first);
+  ASSERT_NE(firstSurface, nullptr);
+  EXPECT_TRUE(firstSurface->stageVisible());
+
+  // Landed, the closed stage is off the screen and out of the open list at once, its stage no
+  // longer seen, and still there to be deleted a moment later.
+  model->closeSimulator();
+  ASSERT_TRUE(settled(false));
+  EXPECT_EQ(screen.simulatorLayer(), nullptr);
+  EXPECT_FALSE(screen.modalFocus().mounted.count("simulator"));
+  ASSERT_FALSE(first.isNull());
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_FALSE(firstSurface->stageVisible());
+
+  // Opened again at once: the new stage takes the hand-off and the open list's entry, and keeps
+  // them when the old one is deleted.
+  model->openSimulator(false);
+  ASSERT_TRUE(settled(true)) << model->simulatorError()->value_or("");
+  QWidget* second = screen.simulatorLayer();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first.data());
+  ASSERT_TRUE(spinUntil([&] { return first.isNull(); }));
+  EXPECT_EQ(screen.simulatorLayer(), second);
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_TRUE(screen.modalFocus().mounted.count("simulator"));
+  auto* secondSurface = panelIn<NativeChainSimulatorSurface>(second);
+  ASSERT_NE(secondSurface, nullptr);
+  EXPECT_TRUE(secondSurface->stageVisible());
+
+  // Escape closes the new one the same way.
+  pressEscape();
+  ASSERT_TRUE(settled(false));
+  EXPECT_EQ(screen.simulatorLayer(), nullptr);
+  EXPECT_FALSE(screen.modalFocus().mounted.count("simulator"));
+  const QPointer<QWidget> secondLayer = second;
+  EXPECT_TRUE(spinUntil([&] { return secondLayer.isNull(); }));
+}
+
+TEST_F(NativeChainWorkspaceViewTests, ASimulatorClosedAndOpenedAgainBeforeTheScreenFollowsShowsTheNewCopyOfTheChain) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_NE(canvasHost(screen), nullptr);
+  model->openSimulator(false);
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible() && !*model->simulatorAnimating(); }));
+  settle();
+  QWidget* layer = screen.simulatorLayer();
+  ASSERT_NE(layer, nullptr);
+
+  // Transitions land at once here, and the same chain opens without configuring: both in one turn.
+  const auto before = *model->simulatorDocument();
+  model->closeSimulator();
+  model->openSimulator(false);
+  ASSERT_TRUE(*model->simulatorVisible());
+  ASSERT_NE(*model->simulatorDocument(), before);
+  settle();
+  // The stage shown is rebuilt over the new copy in the same layer.
+  EXPECT_EQ(screen.simulatorLayer(), layer);
+  auto* surface = panelIn<NativeChainSimulatorSurface>(layer);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(surface->stageVisible());
+  EXPECT_TRUE(screen.modalFocus().mounted.count("simulator"));
 }
 
 TEST_F(NativeChainWorkspaceViewTests, TheCalculatorsBlurOnlyGrowsAsItOpensAndEndsAsTheLastOpenOrCloseSays) {

@@ -7,6 +7,41 @@
 
 #include <malloc.h>
 
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The objects waiting to be deleted.
+std::vector<QPointer<QObject>>& waitingDeletions() {
+  static std::vector<QPointer<QObject>> objects;
+  return objects;
+}
+
+} // namespace
+
+void ZelvoraFreedMemory::deleteSoon(QObject* object) {
+  if (object == nullptr) return;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr) {
+    delete object;
+    return;
+  }
+  waitingDeletions().emplace_back(object);
+  // One timer for the application, started again by each request, as for the returns; the pages
+  // the deletions free are given back after them.
+  static QPointer<QTimer> timer;
+  if (!timer) {
+    timer = new QTimer(application);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, [] {
+      for (const QPointer<QObject>& waiting : std::exchange(waitingDeletions(), {})) delete waiting.data();
+      returnSoon();
+    });
+  }
+  timer->start(deletionDelayMs);
+}
+
 void ZelvoraFreedMemory::returnSoon() {
   QCoreApplication* application = QCoreApplication::instance();
   if (application == nullptr) return;

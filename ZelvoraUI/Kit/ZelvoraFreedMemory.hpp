@@ -5,12 +5,21 @@
 // that made them), so a session would otherwise keep the high-water mark of every panel it opened.
 // Requested on the main thread only.
 
+class QObject;
+
 class ZelvoraFreedMemory {
  public:
   // Requests made within the delay of each other are served by one return, the delay after the
   // last: the views being taken down have gone by then, and the transition that took them down has
   // drawn its last frame. The return itself runs off the main thread.
   static void returnSoon();
+  // Deletes `object` a while after the last such request, unless it has gone by then, and then
+  // requests a return: a large view taken off the screen (hidden, and following nothing) as its
+  // transition lands is deleted once the window has drawn the transition's last frames (the canvas
+  // it went back to still draws for a few hundred milliseconds after the landing) instead of
+  // inside them.
+  static void deleteSoon(QObject* object);
 
   static constexpr int delayMs = 250;
+  static constexpr int deletionDelayMs = 1000;
 };

@@ -178,7 +178,14 @@ void ChainSimulatorStageView::reportReady(QWidget* view) {
   if (platform_.stageViewReady) platform_.stageViewReady(view);
 }
 
+void ChainSimulatorStageView::stopFollowing() {
+  following_ = false;
+  viewModelChanges_.cancel();
+  simulationChanges_.cancel();
+}
+
 void ChainSimulatorStageView::refresh() {
+  if (!following_) return;
   stateNames_.reset();
   if (builtInvalid_ != inputs_.matrixInvalid) return build();
   applyOpacity();

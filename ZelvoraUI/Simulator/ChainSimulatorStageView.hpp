@@ -81,6 +81,9 @@ public:
 
   // Runs the pending refresh now.
   void refreshNow() { refresh_.runNow(); }
+  // Taken off the screen to be deleted later: the stage follows the view model and the controller
+  // no more.
+  void stopFollowing();
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -156,6 +159,7 @@ private:
   // The seed as the field last reported it: the field is only rebuilt for a seed set elsewhere.
   std::optional<std::string> fieldSeed_;
   bool readyReported_ = false;
+  bool following_ = true;
 
   ZelvoraCoalescedTurn refresh_{this, [this] { refresh(); }};
   Subscription viewModelChanges_;
