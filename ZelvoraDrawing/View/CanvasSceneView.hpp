@@ -148,6 +148,11 @@ class CanvasSceneView : public CanvasPlatformView {
   // soon as it is there, rather than beginning one then. Nothing is drawn where the view would not
   // draw that content ahead; a later call replaces the drawing asked for before.
   void drawViewportAhead(const CanvasScene& scene, const QTransform& transform);
+  // Lets go of the drawing asked for by drawViewportAhead (the fit it was for ended short of its
+  // target): it stops, its pixels go, and the view no longer waits for it.
+  void dropViewportAhead();
+  // Whether a drawing asked for by drawViewportAhead is on its way or held until the view shows it.
+  bool holdsViewportAhead() const { return viewportAhead_ != nullptr; }
   // Drawings asked for by drawViewportAhead that the view came to show.
   int viewportAheadDrawingCount() const { return viewportAheadDrawingCount_; }
   // Whole drawings of the layer tree made ahead and shown as the view's current drawing.

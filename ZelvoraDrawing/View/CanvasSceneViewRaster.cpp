@@ -489,9 +489,7 @@ std::optional<CanvasSceneView::AheadKey> CanvasSceneView::aheadKey(const QSizeF&
 void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransform& t) {
   assertMainThread();
   // A drawing asked for before is of no more use.
-  if (viewportAhead_) viewportAhead_->stop.store(true);
-  viewportAhead_.reset();
-  awaitsViewportAhead_ = false;
+  dropViewportAhead();
   const bool uniformScale = std::isfinite(t.m11()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) && t.m11() > 0 && t.m11() == t.m22() &&
                             t.m12() == 0 && t.m21() == 0 && t.m13() == 0 && t.m23() == 0 && t.m33() == 1;
   if (!drawsWholeAhead() || !scene_ || !scene.items || !std::isfinite(scene.frame.width) || !std::isfinite(scene.frame.height) ||
@@ -547,6 +545,12 @@ void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransfo
   });
 }
 
+void CanvasSceneView::dropViewportAhead() {
+  if (viewportAhead_) viewportAhead_->stop.store(true);
+  viewportAhead_.reset();
+  awaitsViewportAhead_ = false;
+}
+
 bool CanvasSceneView::showViewportAhead(QPainter& painter, const QSizeF& bounds, int bands) {
   awaitsViewportAhead_ = false;
   if (!viewportAhead_ || !(aheadKey(bounds, bands) == viewportAhead_->key)) return false;
@@ -583,6 +587,7 @@ void CanvasSceneView::rasterContentChanged() {
 void CanvasSceneView::drawsCurrentContentNow() {
   shownAhead_ = QImage();
   outdatedSince_.reset();
+  awaitsViewportAhead_ = false;
 }
 
 void CanvasSceneView::keepShownPicture(std::optional<RetainedRaster>& raster) {
