@@ -182,6 +182,12 @@ TEST_F(CanvasViewportPump, AFitCutShortLetsGoOfTheFittedDrawingBegunAhead) {
     }
     canvas.repaint();
   };
+  const auto landWhileItsDrawingIsOnItsWay = [&] {
+    clock->now += 0.42;
+    clock->frame();
+    canvas.repaint();
+    ASSERT_FALSE(canvas.showsCurrentDrawing());
+  };
   const struct {
     const char* cut;
     std::function<void()> step;
@@ -197,14 +203,16 @@ TEST_F(CanvasViewportPump, AFitCutShortLetsGoOfTheFittedDrawingBegunAhead) {
          view->applyHostUpdate(update);
          update.reducedMotion = false;
        }},
-      // Landed while its drawing is still on its way, then no longer drawn ahead.
+      // Landed while its drawing is still on its way, then no longer drawn ahead, or resized.
       {"a scene the canvas no longer draws ahead",
        [&] {
-         clock->now += 0.42;
-         clock->frame();
-         canvas.repaint();
-         ASSERT_FALSE(canvas.showsCurrentDrawing());
+         landWhileItsDrawingIsOnItsWay();
          canvas.setDrawsAheadFrom(0);
+       }},
+      {"a resize once landed",
+       [&] {
+         landWhileItsDrawingIsOnItsWay();
+         view->resize(360, 280);
        }},
   };
   double target = 7;

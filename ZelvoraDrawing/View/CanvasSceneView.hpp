@@ -394,10 +394,11 @@ class CanvasSceneView : public CanvasPlatformView {
   };
   std::optional<AheadKey> aheadKey(const QSizeF& bounds, int bands) const;
   // A drawing asked for by drawViewportAhead: its key and, once it has landed, its pixels; set to
-  // stop once another is asked for.
+  // stop once another is asked for. Reached once the view has held its content.
   struct ViewportAhead {
     AheadKey key;
     bool landed = false;
+    bool reached = false;
     QImage image;
     std::atomic<bool> stop{false};
   };

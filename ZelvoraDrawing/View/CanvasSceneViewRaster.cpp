@@ -553,9 +553,16 @@ void CanvasSceneView::dropViewportAhead() {
 
 bool CanvasSceneView::showViewportAhead(QPainter& painter, const QSizeF& bounds, int bands) {
   awaitsViewportAhead_ = false;
-  if (!viewportAhead_ || !(aheadKey(bounds, bands) == viewportAhead_->key)) return false;
+  if (!viewportAhead_) return false;
+  if (!(aheadKey(bounds, bands) == viewportAhead_->key)) {
+    // The view held its content and has moved on since (a resize, a change while it was on its
+    // way): it never comes back to exactly that content.
+    if (viewportAhead_->reached) dropViewportAhead();
+    return false;
+  }
   if (!viewportAhead_->landed) {
     // On its way: the last finished picture stays until it lands.
+    viewportAhead_->reached = true;
     awaitsViewportAhead_ = true;
     if (!outdatedSince_) outdatedSince_ = std::chrono::steady_clock::now();
     if (!shownAhead_.isNull()) painter.drawImage(QPointF(), shownAhead_);
