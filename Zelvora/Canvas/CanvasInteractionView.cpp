@@ -287,6 +287,8 @@ void CanvasInteractionView::refreshCanvas() {
       viewport_ = CanvasViewport(bounds, size);
       reportViewport(bounds);
     } else if (viewport_->size() != size) {
+      // The fitted drawing begun for the old size is of no use at this one.
+      if (fitAnimation_) canvas_->dropViewportAhead();
       viewport_ = viewport_->resized(size.width, size.height);
       reportViewport(viewport_->bounds());
     }
@@ -368,7 +370,7 @@ ChainBounds CanvasInteractionView::fit(const SharedChainCanvasSnapshot& snapshot
 
 void CanvasInteractionView::scheduleViewportUpdate(const CanvasViewport& viewport) {
   viewport_ = viewport;
-  fitAnimation_.reset();
+  cancelFitAnimation();
   viewportUpdatePending_ = true;
   startViewportLink();
 }
@@ -397,6 +399,8 @@ void CanvasInteractionView::viewportTick(double mediaTime) {
       reportError(std::current_exception());
       return;
     }
+    // Landed: the refresh shows the drawing begun for its target.
+    fitAnimation_.reset();
     stopViewportPump();
     requestedViewport_ = animation.target;
     if (const std::shared_ptr<Source> source = source_.lock()) source->setViewport(animation.target);
@@ -424,7 +428,7 @@ void CanvasInteractionView::settleViewport() {
   // A fit cut short stays where it stood, and the document stores that viewport as it would a
   // zoom's rather than keep the one from before the fit.
   if (fitAnimation_) {
-    fitAnimation_.reset();
+    cancelFitAnimation();
     viewportUpdatePending_ = true;
   }
   flushPendingViewport();
@@ -438,7 +442,15 @@ void CanvasInteractionView::pauseViewportLinkIfIdle() {
 void CanvasInteractionView::stopViewportPump() {
   viewportLink_.reset();
   viewportUpdatePending_ = false;
+  cancelFitAnimation();
+}
+
+void CanvasInteractionView::cancelFitAnimation() {
+  if (!fitAnimation_) return;
   fitAnimation_.reset();
+  // Ended short of its target: the drawing begun for the target would only hold memory and keep
+  // the render queue from the drawings asked for after it.
+  canvas_->dropViewportAhead();
 }
 
 void CanvasInteractionView::wheelEvent(QWheelEvent* event) {

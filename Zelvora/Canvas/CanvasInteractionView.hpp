@@ -199,6 +199,8 @@ class CanvasInteractionView : public QWidget {
   void settleViewport();
   void pauseViewportLinkIfIdle();
   void stopViewportPump();
+  // Ends a fit short of its target.
+  void cancelFitAnimation();
   bool isPanning() const { return session_ && session_->panning; }
 
   // Pointer input.

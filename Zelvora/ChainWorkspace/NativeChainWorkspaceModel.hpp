@@ -235,6 +235,9 @@ class NativeChainWorkspaceModel : public QObject,
   void setCanvasPullDestination(QWidget* view) { canvasPullDestination_ = view; }
   // An opening pull waits for its destination panel's graph and the overlay.
   bool canvasPullOpening() const { return canvasPullOpening_; }
+  // Counts the pulls begun afresh: the same route closed and asked for again is a new pull, with
+  // views of its own.
+  std::uint64_t canvasPullNumber() const { return canvasPullNumber_; }
   void setStageView(QWidget* view) { stageView_ = view; }
   // The overlay of the simulator hand-off; every hand-off frame is in its coordinates.
   void setTransitionView(ZelvoraHandoffCanvasView* view);
@@ -485,6 +488,7 @@ class NativeChainWorkspaceModel : public QObject,
   QPointer<ZelvoraHandoffCanvasView> canvasPullView_;
   QPointer<QWidget> canvasPullDestination_;
   bool canvasPullOpening_ = false;
+  std::uint64_t canvasPullNumber_ = 0;
   std::shared_ptr<ChainSourceBridge> source_;
   QPointer<QWidget> canvasView_;
   QPointer<QWidget> stageView_;

@@ -90,6 +90,8 @@ void NativeChainWorkspaceModel::toolDidChange(const std::optional<NativeChainToo
   const std::optional<NativeChainToolRoute> current = *tool_;
   if (sameRoute(current, previous)) return;
   if (current && current->isPullRoute()) {
+    // One still travelling back keeps its views; only a pull begun afresh needs views of its own.
+    if (!*canvasPull_->isRunning) ++canvasPullNumber_;
     canvasPullRoute_ = current;
     canvasPullOpening_ = true;
     canvasPullAnimating_ = true;

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -281,6 +282,7 @@ class NativeChainWorkspaceView : public QWidget {
   QPointer<ZelvoraHandoffCanvasView> simulatorHandoff_;
   QPointer<QWidget> canvasPullLayer_;
   std::optional<std::string> canvasPullLayerRoute_;
+  std::uint64_t canvasPullLayerNumber_ = 0;
   QPointer<ZelvoraHandoffCanvasView> canvasPullHandoff_;
   std::unique_ptr<Layers> layers_;
 

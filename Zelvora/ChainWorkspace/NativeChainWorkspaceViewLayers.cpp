@@ -301,9 +301,13 @@ QWidget* NativeChainWorkspaceView::makeToolPanelHost(const NativeChainToolRoute&
 void NativeChainWorkspaceView::followCanvasPullLayer() {
   const std::optional<NativeChainToolRoute>& route = *model_->canvasPullRoute();
   const std::optional<std::string> id = route ? std::optional<std::string>(route->id()) : std::nullopt;
-  if (id == canvasPullLayerRoute_ && (canvasPullLayer_ != nullptr) == id.has_value()) return;
+  // A pull begun again before this screen saw the last one end (the same route closed and asked
+  // for within one turn) needs a panel of its own: the old one's views no longer reach the pull.
+  const std::uint64_t number = model_->canvasPullNumber();
+  if (id == canvasPullLayerRoute_ && number == canvasPullLayerNumber_ && (canvasPullLayer_ != nullptr) == id.has_value()) return;
   delete canvasPullLayer_;
   canvasPullLayerRoute_ = id;
+  canvasPullLayerNumber_ = number;
   if (!route) return;
   canvasPullLayer_ = makeToolPanelHost(*route, false);
   canvasPullLayer_->setParent(this);

@@ -19,7 +19,8 @@ struct Follower {
   std::optional<bool> forcedDark;
 };
 
-// Hears the desktop's theme change (the platform tells each window) while a scheme is forced.
+// Hears the desktop's theme change (the platform tells each window) while a scheme is forced: it
+// sees every event of the application, so it is there only while a scheme is forced.
 class ThemeWatch : public QObject {
  public:
   using QObject::QObject;
@@ -77,9 +78,10 @@ void update(const QObject* gone = nullptr) {
       qApp->installEventFilter(shared.watch);
     }
     QApplication::setPalette(applicationPalette(*wanted));
-  } else if (shared.system) {
-    const QPalette system = *std::exchange(shared.system, std::nullopt);
-    QApplication::setPalette(system);
+  } else {
+    // The application's palette is the system's own again and follows the desktop by itself.
+    delete shared.watch;
+    if (shared.system) QApplication::setPalette(*std::exchange(shared.system, std::nullopt));
   }
   shared.changing = false;
 }

@@ -5,6 +5,7 @@
 #include <QSemaphore>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -167,6 +168,77 @@ TEST_F(CanvasViewportPump, AnAnimatedFitsLastFrameShowsTheFittedDrawingBegunAsTh
   for (int y = 0; y < ahead.height(); ++y)
     for (int x = 0; x < ahead.width(); ++x) differing += ahead.pixel(x, y) != anew.pixel(x, y);
   EXPECT_EQ(differing, 0);
+}
+
+// A fit that ends short of its target lets go of the drawing begun for its target: the drawing
+// stops, its pixels go, and the view reads as showing its current drawing after the next paint.
+TEST_F(CanvasViewportPump, AFitCutShortLetsGoOfTheFittedDrawingBegunAhead) {
+  CanvasSceneView& canvas = view->canvas();
+  // Paints until no drawing is on its way (a paint may ask for one of content changed meanwhile).
+  const auto paint = [&] {
+    for (int round = 0; round < 4; ++round) {
+      canvas.repaint();
+      drainRenderQueue();
+    }
+    canvas.repaint();
+  };
+  const auto landWhileItsDrawingIsOnItsWay = [&] {
+    clock->now += 0.42;
+    clock->frame();
+    canvas.repaint();
+    ASSERT_FALSE(canvas.showsCurrentDrawing());
+  };
+  const struct {
+    const char* cut;
+    std::function<void()> step;
+  } cases[] = {
+      {"a press", [&] { click(empty); }},
+      {"a wheel zoom", [&] { wheel(empty, -60); }},
+      {"a resize", [&] { view->resize(360, 280); }},
+      {"another fit, without animation",
+       [&] {
+         source->graph.bounds = {0, 0, 5, 5};
+         update.reducedMotion = true;
+         update.fitRequestID += 1;
+         view->applyHostUpdate(update);
+         update.reducedMotion = false;
+       }},
+      // Landed while its drawing is still on its way, then no longer drawn ahead, or resized.
+      {"a scene the canvas no longer draws ahead",
+       [&] {
+         landWhileItsDrawingIsOnItsWay();
+         canvas.setDrawsAheadFrom(0);
+       }},
+      {"a resize once landed",
+       [&] {
+         landWhileItsDrawingIsOnItsWay();
+         view->resize(360, 280);
+       }},
+  };
+  double target = 7;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cut);
+    canvas.setDrawsAheadFrom(1);
+    view->resize(400, 300);
+    paint();
+    source->graph.bounds = {-2, -3, target, target};
+    target += 1;
+    update.fitRequestID += 1;
+    view->applyHostUpdate(update);
+    ASSERT_TRUE(view->fitAnimation());
+    ASSERT_TRUE(canvas.holdsViewportAhead());
+    const double start = clock->now;
+    clock->now = start + 0.21;
+    clock->frame();
+    canvas.repaint();
+    c.step();
+    paint();
+    EXPECT_FALSE(canvas.holdsViewportAhead());
+    EXPECT_TRUE(canvas.showsCurrentDrawing());
+    EXPECT_EQ(canvas.viewportAheadDrawingCount(), 0);
+    clock->now = start + 1;
+    settle();
+  }
 }
 
 TEST_F(CanvasViewportPump, AFitCutShortByAPressOrByLeavingTheWindowIsStoredWhereItStood) {

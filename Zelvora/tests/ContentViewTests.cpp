@@ -466,6 +466,14 @@ TEST_F(ContentViewTest, TheSystemsAppearanceIsReadAgainWhileASchemeIsForced) {
   settle();
   EXPECT_TRUE(zelvoraIsDarkAppearance(QApplication::palette()));
   EXPECT_TRUE(zelvoraIsDarkAppearance(WorkspaceApplicationTheme::systemPalette()));
+  // Forced once more, the desktop's next change is heard as well.
+  chain->setThemePreference("light");
+  settle();
+  EXPECT_FALSE(zelvoraIsDarkAppearance(QApplication::palette()));
+  desktop->dark = false;
+  QCoreApplication::sendEvent(window->windowHandle(), &themeChange);
+  settle();
+  EXPECT_FALSE(zelvoraIsDarkAppearance(WorkspaceApplicationTheme::systemPalette()));
   window.reset();
   desktop->dark = false;
   ZelvoraOverlayScrollBarStyle::install(*qApp);

@@ -158,9 +158,11 @@ TEST_F(NativeChainDynamicsPanelTest, StepsFieldStoresOnlyWholeStepCountsUpTo999)
 
 // A start state typed into the label editor without Return is taken when the user clicks where
 // the number of steps is, whether the list of matching states lies over the field there or not,
-// and the keyboard goes to the field: what is typed next is the number of steps.
+// and the keyboard goes to the field: what is typed next is the number of steps, even a key
+// pressed at once, before the panel has redrawn.
 TEST_F(NativeChainDynamicsPanelTest, AClickOnTheStepsWhilePickingTheStartTakesTheStateAndTheTyping) {
-  for (const bool listOverField : {true, false}) {
+  for (const auto& [listOverField, keyAtOnce] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+    SCOPED_TRACE(keyAtOnce ? "a key at once" : "a key after a redraw");
     document.reset();
     open("n-step");
     controller->setStepsText("");
@@ -187,10 +189,17 @@ TEST_F(NativeChainDynamicsPanelTest, AClickOnTheStepsWhilePickingTheStartTakesTh
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->geometry().contains(steps->mapTo(list->parentWidget(), steps->rect().center())));
     if (!listOverField) list->hide();
-    clickAt(steps);
-    ASSERT_EQ(QApplication::focusWidget(), steps) << listOverField;
-    QTest::keyClicks(steps, "2");
-    settle();
+    if (keyAtOnce) {
+      QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, {}, steps->mapTo(panel.get(), steps->rect().center()));
+      QTest::keyClick(panel->windowHandle(), Qt::Key_2);
+      settle();
+    } else {
+      clickAt(steps);
+      ASSERT_EQ(QApplication::focusWidget(), steps) << listOverField;
+      QTest::keyClicks(steps, "2");
+      settle();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), steps) << listOverField;
     EXPECT_EQ(controller->selectedCardState().inputs.stepsText, "2") << listOverField;
     EXPECT_EQ(controller->selectedCardState().inputs.startStateID, std::optional(zelvora::testing::idOf(graph, name))) << listOverField;
   }

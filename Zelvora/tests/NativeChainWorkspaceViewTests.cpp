@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -976,6 +977,47 @@ TEST_F(NativeChainWorkspaceViewTests, TheAnalysisGraphTravelsLaidOutAheadEachWay
   ASSERT_TRUE(landed(false));
   EXPECT_FALSE(model->canvasPull().holdsPreparedChain());
   openAndClose();
+}
+
+// Closed and asked for again within one turn, before the screen has redrawn (keys typed together):
+// the new opening gets a panel of its own, its graph lands in it, and it closes as usual.
+TEST_F(NativeChainWorkspaceViewTests, TheAnalysisClosedAndAskedForAgainInOneTurnOpensInFull) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+  const auto landed = [&](bool open) {
+    return spinUntil([&] {
+      return !*model->canvasPullAnimating() && model->canvasPullRoute()->has_value() == open &&
+             (open ? screen.canvasPullLayer() != nullptr : screen.canvasPullLayer() == nullptr);
+    });
+  };
+  const struct {
+    const char* when;
+    bool moving;
+    std::function<bool()> ready;
+  } cases[] = {
+      {"landed open", false, [&] { return landed(true); }},
+      {"its panel up, its graph not yet on its way", true, [&] { return spinUntil([&] { return screen.canvasPullLayer() != nullptr; }); }},
+  };
+  for (const auto& step : cases) {
+    SCOPED_TRACE(step.when);
+    ZelvoraReducedMotion::setEnabled(!step.moving);
+    ASSERT_TRUE(model->openAnalysis());
+    ASSERT_TRUE(step.ready());
+    const QPointer<QWidget> first = screen.canvasPullLayer();
+    screen.closeTool();
+    ASSERT_TRUE(model->openAnalysis());
+    ZelvoraReducedMotion::setEnabled(true);
+    ASSERT_TRUE(landed(true));
+    EXPECT_TRUE(model->tool()->has_value());
+    EXPECT_TRUE(screen.modalFocus().mounted.count("analysis"));
+    EXPECT_TRUE(first.isNull());
+    screen.closeTool();
+    ASSERT_TRUE(landed(false));
+    EXPECT_FALSE(screen.modalFocus().mounted.count("analysis"));
+    EXPECT_FALSE((*model->document())->hasError().value()) << *(*model->document())->message();
+  }
 }
 
 TEST_F(NativeChainWorkspaceViewTests, TheExportPanelCompletesItsSessionAndStaysOpenAndTheUndoFollowsWhatCoversTheCanvas) {

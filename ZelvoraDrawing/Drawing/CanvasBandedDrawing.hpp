@@ -22,8 +22,10 @@
 
 namespace CanvasBandedDrawing {
 
-// How far antialiasing reaches past a part's bounds, in device pixels: a drawing of a tile keeps
-// the parts that reach it so, and a part's marks and damage reach as far.
+// How far antialiasing reaches past a part's bounds: a drawing of a tile keeps the parts that reach
+// it so, and a part's marks reach as far, in device pixels. The canvas view adds it in view points
+// to a changed paint's damage and to what a paint is taken to meet: as far or further on a display
+// of a device pixel ratio of 1 or more.
 constexpr int inkMargin = 2;
 
 // The bands for a raster of that size: as many as the pool has threads, none shorter than a few

@@ -460,6 +460,9 @@ void CanvasSceneView::drawScene(QPainter& painter) {
   const QRectF bounds(QPointF(), viewFrame().size());
   // This pass draws the newest content, now or ahead.
   aheadStopped_ = false;
+  // Only a drawing made ahead shows the one asked for by drawViewportAhead: once the content is no
+  // longer drawn ahead, it is of no more use.
+  if (viewportAhead_ && !drawsWholeAhead()) dropViewportAhead();
   if (!vectorRoot_ || !hasWindow()) drawsCurrentContentNow();
   if (vectorRoot_ && hasWindow()) {
     if (!drawRetainedRaster(painter, bounds, *r, true)) {

@@ -148,6 +148,11 @@ class CanvasSceneView : public CanvasPlatformView {
   // soon as it is there, rather than beginning one then. Nothing is drawn where the view would not
   // draw that content ahead; a later call replaces the drawing asked for before.
   void drawViewportAhead(const CanvasScene& scene, const QTransform& transform);
+  // Lets go of the drawing asked for by drawViewportAhead (the fit it was for ended short of its
+  // target): it stops, its pixels go, and the view no longer waits for it.
+  void dropViewportAhead();
+  // Whether a drawing asked for by drawViewportAhead is on its way or held until the view shows it.
+  bool holdsViewportAhead() const { return viewportAhead_ != nullptr; }
   // Drawings asked for by drawViewportAhead that the view came to show.
   int viewportAheadDrawingCount() const { return viewportAheadDrawingCount_; }
   // Whole drawings of the layer tree made ahead and shown as the view's current drawing.
@@ -389,10 +394,11 @@ class CanvasSceneView : public CanvasPlatformView {
   };
   std::optional<AheadKey> aheadKey(const QSizeF& bounds, int bands) const;
   // A drawing asked for by drawViewportAhead: its key and, once it has landed, its pixels; set to
-  // stop once another is asked for.
+  // stop once another is asked for. Reached once the view has held its content.
   struct ViewportAhead {
     AheadKey key;
     bool landed = false;
+    bool reached = false;
     QImage image;
     std::atomic<bool> stop{false};
   };

@@ -489,9 +489,7 @@ std::optional<CanvasSceneView::AheadKey> CanvasSceneView::aheadKey(const QSizeF&
 void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransform& t) {
   assertMainThread();
   // A drawing asked for before is of no more use.
-  if (viewportAhead_) viewportAhead_->stop.store(true);
-  viewportAhead_.reset();
-  awaitsViewportAhead_ = false;
+  dropViewportAhead();
   const bool uniformScale = std::isfinite(t.m11()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) && t.m11() > 0 && t.m11() == t.m22() &&
                             t.m12() == 0 && t.m21() == 0 && t.m13() == 0 && t.m23() == 0 && t.m33() == 1;
   if (!drawsWholeAhead() || !scene_ || !scene.items || !std::isfinite(scene.frame.width) || !std::isfinite(scene.frame.height) ||
@@ -547,11 +545,24 @@ void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransfo
   });
 }
 
+void CanvasSceneView::dropViewportAhead() {
+  if (viewportAhead_) viewportAhead_->stop.store(true);
+  viewportAhead_.reset();
+  awaitsViewportAhead_ = false;
+}
+
 bool CanvasSceneView::showViewportAhead(QPainter& painter, const QSizeF& bounds, int bands) {
   awaitsViewportAhead_ = false;
-  if (!viewportAhead_ || !(aheadKey(bounds, bands) == viewportAhead_->key)) return false;
+  if (!viewportAhead_) return false;
+  if (!(aheadKey(bounds, bands) == viewportAhead_->key)) {
+    // The view held its content and has moved on since (a resize, a change while it was on its
+    // way): it never comes back to exactly that content.
+    if (viewportAhead_->reached) dropViewportAhead();
+    return false;
+  }
   if (!viewportAhead_->landed) {
     // On its way: the last finished picture stays until it lands.
+    viewportAhead_->reached = true;
     awaitsViewportAhead_ = true;
     if (!outdatedSince_) outdatedSince_ = std::chrono::steady_clock::now();
     if (!shownAhead_.isNull()) painter.drawImage(QPointF(), shownAhead_);
@@ -583,6 +594,7 @@ void CanvasSceneView::rasterContentChanged() {
 void CanvasSceneView::drawsCurrentContentNow() {
   shownAhead_ = QImage();
   outdatedSince_.reset();
+  awaitsViewportAhead_ = false;
 }
 
 void CanvasSceneView::keepShownPicture(std::optional<RetainedRaster>& raster) {
