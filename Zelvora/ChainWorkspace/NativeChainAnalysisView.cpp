@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "ChainPanels/ChainAnalysisController.hpp"
@@ -36,6 +37,9 @@ NativeChainAnalysisView::NativeChainAnalysisView(std::shared_ptr<ChainAnalysisCo
       onOpenSampleLibrary_(std::move(onOpenSampleLibrary)) {
   ZelvoraAppearanceRoles::set(*this, QPalette::WindowText, ZelvoraPalette::ink());
   setFocusPolicy(Qt::ClickFocus);
+  // Made first, so that the canvas's ready callbacks can hand it on.
+  graphFrame_ = new QWidget(this);
+  graphFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
   canvas_ = new ChainCanvasHost(document_, canvasConfiguration(), this);
   panel_ = new MarkovChainAnalysisPanel(controller_, platform(), std::nullopt, onOpenSampleLibrary_,
                                         [this](double height) {
@@ -113,14 +117,29 @@ ChainCanvasHost::Configuration NativeChainAnalysisView::canvasConfiguration() co
   configuration.style = style_;
   configuration.presentation = controller_->canvasPresentation();
   configuration.presentation.opacity *= canvasOpacity();
-  configuration.fitBounds = fitBounds_;
+  // The canvas is the graph frame grown by the overhang on every side: bounds grown by the same
+  // amount in graph units fit it at the scale and centre the frame's bounds have in the frame.
+  configuration.fitBounds = [this](const ChainCanvasSnapshot& snapshot, CanvasSize size) {
+    const double margin = overhang_;
+    const CanvasSize frame{size.width - 2 * margin, size.height - 2 * margin};
+    if (!(margin > 0) || !(frame.width > 0) || !(frame.height > 0)) return fitBounds_(snapshot, size);
+    const ChainBounds bounds = fitBounds_(snapshot, frame);
+    const double scale = std::min(frame.width / (bounds.maxX - bounds.minX), frame.height / (bounds.maxY - bounds.minY));
+    if (!std::isfinite(scale) || !(scale > 0)) return bounds;
+    const double grown = margin / scale;
+    return ChainBounds{bounds.minX - grown, bounds.minY - grown, bounds.maxX + grown, bounds.maxY + grown};
+  };
   configuration.performance = performance_;
   const auto clear = [this](const std::string&) { clearTargets(); };
   configuration.onNodeClick = clear;
   configuration.onEdgeClick = clear;
   configuration.onBackgroundClick = [this] { clearTargets(); };
-  configuration.onViewReady = onGraphReady_;
-  configuration.onGeometryReady = onGraphReady_;
+  // The hand-off lands in the graph frame, not in the larger canvas.
+  const auto ready = [this](QWidget*) {
+    if (onGraphReady_) onGraphReady_(graphFrame_);
+  };
+  configuration.onViewReady = ready;
+  configuration.onGeometryReady = ready;
   configuration.allowsNodeDragging = false;
   configuration.interaction = {.allowsNodePlacement = false,
                                .hasInspectorSelection = false,
@@ -154,8 +173,39 @@ void NativeChainAnalysisView::place() {
   // The panel reports its first content height while it is being made.
   if (panel_ == nullptr) return;
   layout_ = layout(QSizeF(size()), analysisContentHeight_);
-  canvas_->setGeometry(layout_.drawnCanvas().toRect());
+  const QRect frame = layout_.drawnCanvas().toRect();
+  graphFrame_->setGeometry(frame);
+  // Measured again only for another frame or drawing: the hand-off's frames refresh the view.
+  const SharedChainCanvasSnapshot& graph = document_->state()->graph;
+  if (!overhangFor_ || overhangFor_->first != frame || overhangFor_->second != graph.revision()) {
+    overhang_ = std::ceil(drawingOverhang(graph, frame));
+    overhangFor_ = std::pair(frame, graph.revision());
+  }
+  const int margin = static_cast<int>(overhang_);
+  canvas_->setGeometry(frame.adjusted(-margin, -margin, margin, margin));
   panel_->setGeometry(layout_.panel.toRect());
+}
+
+double NativeChainAnalysisView::drawingOverhang(const ChainCanvasSnapshot& graph, const QRectF& frame) const {
+  if (!(frame.width() > 0) || !(frame.height() > 0)) return 0;
+  ChainBounds fitted;
+  try {
+    fitted = fitBounds_(graph, {frame.width(), frame.height()});
+  } catch (const std::exception&) {
+    // The canvas meets the same error when it fits, and reports it then.
+    return 0;
+  }
+  const double scale = std::min(frame.width() / (fitted.maxX - fitted.minX), frame.height() / (fitted.maxY - fitted.minY));
+  if (!std::isfinite(scale) || !(scale > 0)) return 0;
+  const ChainBounds& drawing = graph.bounds;
+  const double cx = (fitted.minX + fitted.maxX) / 2, cy = (fitted.minY + fitted.maxY) / 2;
+  const double reach = std::max({frame.left() - (frame.center().x() + (drawing.minX - cx) * scale),
+                                 frame.center().x() + (drawing.maxX - cx) * scale - frame.right(),
+                                 frame.top() - (frame.center().y() - (drawing.maxY - cy) * scale),
+                                 frame.center().y() - (drawing.minY - cy) * scale - frame.bottom(), 0.0});
+  if (!std::isfinite(reach) || reach <= 0) return 0;
+  // The bounds are the strokes' centre lines: half a node's outline and a pixel of smoothing lie past them.
+  return reach + 0.08 * scale + 2;
 }
 
 void NativeChainAnalysisView::resizeEvent(QResizeEvent* event) {

@@ -12,8 +12,11 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "ChainPanels/MarkovChainAnalysisPanel.hpp"
@@ -62,6 +65,10 @@ class NativeChainAnalysisView : public QWidget {
   double analysisContentHeight() const { return analysisContentHeight_; }
   const Layout& currentLayout() const { return layout_; }
   ChainCanvasHost& canvas() const { return *canvas_; }
+  // The frame the graph is fitted to and the hand-off lands in. The canvas reaches past it on
+  // every side by as much as the drawing does (its self-loops and outer nodes), so a widget's clip
+  // does not cut the drawing at the frame's edge.
+  QWidget& graphFrame() const { return *graphFrame_; }
   MarkovChainAnalysisPanel& panel() const { return *panel_; }
   // The opacity the canvas is drawn at now.
   double canvasOpacity() const;
@@ -77,6 +84,8 @@ class NativeChainAnalysisView : public QWidget {
   ChainAnalysisPanelPlatform platform();
   ChainCanvasHost::Configuration canvasConfiguration() const;
   void place();
+  // How far the drawing reaches past the graph frame on its farthest side, in points.
+  double drawingOverhang(const ChainCanvasSnapshot& graph, const QRectF& frame) const;
   void leave();
   void clearTargets() const;
 
@@ -93,6 +102,9 @@ class NativeChainAnalysisView : public QWidget {
   double analysisContentHeight_ = 0;
 
   Layout layout_;
+  double overhang_ = 0;
+  std::optional<std::pair<QRect, std::uint64_t>> overhangFor_;
+  QWidget* graphFrame_ = nullptr;
   ChainCanvasHost* canvas_ = nullptr;
   MarkovChainAnalysisPanel* panel_ = nullptr;
   std::vector<zelvora::Subscription> subscriptions_;

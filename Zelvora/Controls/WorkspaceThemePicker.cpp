@@ -159,6 +159,10 @@ void WorkspaceThemePicker::refresh() {
 void WorkspaceThemePicker::follow() {
   const double opacity = stripOpacity();
   fade_->setOpacity(opacity);
+  // Graphics effects do not nest: at full opacity the fade would draw the strip straight onto the
+  // device being painted, and a chip moved by its pixel phase (an effect of its own) would start a
+  // second painter there and be left out. So the fade works only while the strip is see-through.
+  fade_->setEnabled(opacity < 1);
   strip_->setVisible(isVisible_.get() || opacity > 0);
 }
 

@@ -319,10 +319,20 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
     SCOPED_TRACE(entry.modal);
     // The Builder's catalogue is drawn whole, with no failed picture in the program's output.
     const bool builder = entry.opener == ChainSpot::builder;
-    expectModalOverWorkspaceInPlace(entry.opener, backdrop, builder ? std::function<void()>([this] {
-      expectEveryCataloguePictureToSpanItsCard();
-      EXPECT_TRUE(program().previewFailures().isEmpty()) << program().previewFailures().join('\n').toStdString();
-    }) : std::function<void()>());
+    std::function<void()> whileOpen;
+    if (builder)
+      whileOpen = [this] {
+        expectEveryCataloguePictureToSpanItsCard();
+        EXPECT_TRUE(program().previewFailures().isEmpty()) << program().previewFailures().join('\n').toStdString();
+      };
+    // The default chain's A has its self-loop on the left, past the analysis graph's frame (24
+    // points from the window's edge): the loop is drawn there, not cut at the frame.
+    if (entry.opener == ChainSpot::analysis)
+      whileOpen = [this] {
+        constexpr QRect leftOfTheGraphFrame{4, 330, 16, 140};
+        EXPECT_GT(ScreenMeasure::darkShare(shot(), leftOfTheGraphFrame, 110), 0.1) << "A's self-loop is cut at the graph's frame";
+      };
+    expectModalOverWorkspaceInPlace(entry.opener, backdrop, whileOpen);
     if (HasFatalFailure()) return;
   }
   // The canvas's own menus and the theme chips, which cover nothing.

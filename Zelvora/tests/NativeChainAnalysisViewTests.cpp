@@ -5,6 +5,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -119,16 +120,16 @@ TEST_F(AnalysisScreen, TheCanvasIsDimmedWithoutAnAnalysisAndHiddenForTheHandoff)
   EXPECT_FALSE(view->canvas().configuration().allowsNodeDragging);
   EXPECT_FALSE(interaction.allowsPanning || interaction.allowsZooming || interaction.allowsNodePlacement);
   EXPECT_FALSE(ready.empty());
-  EXPECT_EQ(ready.front(), &view->canvas().view());
+  EXPECT_EQ(ready.front(), &view->graphFrame());
 }
 
 TEST_F(AnalysisScreen, TheGeometryFollowsTheLayoutAndTheReportedContentHeight) {
   const auto view = screen();
-  EXPECT_EQ(view->canvas().geometry(), QRect(220, 24, 560, 248));
+  EXPECT_EQ(view->graphFrame().geometry(), QRect(220, 24, 560, 248));
   EXPECT_EQ(view->panel().geometry(), QRect(220, 304, 560, 372));
   view->resize(1400, 800);
   QCoreApplication::processEvents();
-  EXPECT_EQ(view->canvas().geometry(), QRect(60, 24, 560, 752));
+  EXPECT_EQ(view->graphFrame().geometry(), QRect(60, 24, 560, 752));
   EXPECT_EQ(view->panel().geometry().height(), int(MarkovChainAnalysisPanel::panelHeight(800, view->analysisContentHeight())));
 }
 
@@ -175,6 +176,66 @@ TEST_F(AnalysisScreen, TheCloseButtonAndEscapeLeaveAndGoingAwayCancelsTheAnalysi
   const QUuid generation = controller->generation();
   view.reset();
   EXPECT_NE(controller->generation(), generation);
+}
+
+// A self-loop or an outer node reaches past the frame the graph is fitted to (its node bounds fill
+// the frame 1.12 times over); the canvas reaches past the frame with it, so no widget's clip cuts
+// the drawing there, and the frame keeps the picture the hand-off lands with.
+TEST_F(AnalysisScreen, TheDrawingReachesPastTheGraphFrameWithThePictureTheFrameHas) {
+  const struct Case {
+    const char* what;
+    const char* text;
+    QSize size;
+  } cases[] = {
+      {"a loop on the right", "directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A B 1\nedge B B 1", {1200, 800}},
+      {"the first chain, its loop on the left", "directed\ncartesian\nnode A 0 0 uniform\nnode B 2 0\nedge A B\nedge A A", {1200, 800}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ChainCanvasSnapshot shown = source.parseSnapshot(c.text, {"fraction", "show", 0.55, false});
+    document = zelvora::ChainWorkspaceDocument::make(shown, source.editOperations(), 0.55);
+    ready.clear();
+    auto view = std::make_unique<NativeChainAnalysisView>(
+        controller, document, NativeChainCanvasStyle::light().withTransparentBackground(),
+        [this](const ChainCanvasSnapshot& snapshot, CanvasSize) { return source.graphBounds(snapshot.graphJSON, 1.12); }, nullptr,
+        nullptr, false, [this](QWidget* reported) { ready.push_back(reported); }, [] {}, [] {});
+    view->resize(c.size);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QCoreApplication::processEvents();
+
+    const QRect frame = view->graphFrame().geometry();
+    EXPECT_EQ(frame, view->currentLayout().drawnCanvas().toRect());
+    ASSERT_FALSE(ready.empty());
+    EXPECT_EQ(ready.back(), &view->graphFrame()) << "the hand-off lands in the frame";
+
+    // Every state is where fitting the frame's bounds into the frame puts it.
+    const std::optional<CanvasViewport>& viewport = view->canvas().view().viewport();
+    ASSERT_TRUE(viewport.has_value());
+    const CanvasViewport expected(source.graphBounds(shown.graphJSON, 1.12), {double(frame.width()), double(frame.height())});
+    const QPoint canvasOrigin = view->canvas().geometry().topLeft();
+    for (const ChainCanvasSnapshot::Node& node : shown.nodes) {
+      const ChainPoint drawn = viewport->viewPoint({node.x, node.y});
+      const ChainPoint wanted = expected.viewPoint({node.x, node.y});
+      EXPECT_NEAR(drawn.x + canvasOrigin.x(), wanted.x + frame.left(), 0.01) << node.id;
+      EXPECT_NEAR(drawn.y + canvasOrigin.y(), wanted.y + frame.top(), 0.01) << node.id;
+    }
+
+    // The loop's ink is on screen past the frame's edge, beside the panel.
+    const QImage picture = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double ratio = picture.devicePixelRatio();
+    const QColor ground = picture.pixelColor(1, 1);
+    const QRect panel = view->panel().geometry();
+    int inkPastTheFrame = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QPoint point(int(x / ratio), int(y / ratio));
+        if (frame.contains(point) || panel.contains(point)) continue;
+        const QColor colour = picture.pixelColor(x, y);
+        if (std::abs(colour.lightness() - ground.lightness()) > 24) ++inkPastTheFrame;
+      }
+    EXPECT_GT(inkPastTheFrame, 40);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Controls/WorkspaceMovingTitle.hpp"
 #include "Controls/WorkspaceOptionRow.hpp"
+#include "Controls/WorkspacePixelPhase.hpp"
+#include "Controls/WorkspacePrimitiveButton.hpp"
 #include "Controls/WorkspaceThemePicker.hpp"
 #include "Controls/WorkspaceToolError.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
@@ -18,9 +20,15 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace workspace_chrome_button_tests {
 namespace {
@@ -162,18 +170,28 @@ TEST(WorkspaceCanvasButtonStyle, HoverFlagBadgeAndPointer) {
   EXPECT_EQ(button->face().lift, 0);
 }
 
-TEST(WorkspaceThemePicker, ChipsPreviewTheirThemesAndPickingCloses) {
-  QString preference = QStringLiteral("system");
+// A theme picker along the top of a window, with its preference and open state held here.
+struct PickerWindow {
+  QString preference;
   bool visible = false;
-  auto clock = std::make_shared<ManualFrameClock>();
+  std::shared_ptr<ManualFrameClock> clock = std::make_shared<ManualFrameClock>();
   QWidget window;
-  window.resize(500, 200);
+  WorkspaceThemePicker* picker;
+
+  PickerWindow(QString chosen, QSize size) : preference(std::move(chosen)) {
+    window.resize(size);
+    picker = new WorkspaceThemePicker({[this] { return preference; }, [this](const QString& value) { preference = value; }},
+                                      {[this] { return visible; }, [this](const bool& value) { visible = value; }}, &window,
+                                      clock);
+    picker->setGeometry(0, 0, 400, 40);
+  }
+};
+
+TEST(WorkspaceThemePicker, ChipsPreviewTheirThemesAndPickingCloses) {
+  PickerWindow shown(QStringLiteral("system"), QSize(500, 200));
+  auto& [preference, visible, clock, window, picker] = shown;
   auto* canvas = new QWidget(&window);
   canvas->setGeometry(0, 100, 500, 100);
-  auto* picker = new WorkspaceThemePicker({[&] { return preference; }, [&](const QString& value) { preference = value; }},
-                                          {[&] { return visible; }, [&](const bool& value) { visible = value; }}, &window,
-                                          clock);
-  picker->setGeometry(0, 0, 400, 40);
   window.show();
   EXPECT_EQ(picker->launcher().accessibleName(), QStringLiteral("Choose color theme"));
   EXPECT_FALSE(picker->strip().isVisible());
@@ -217,6 +235,52 @@ TEST(WorkspaceThemePicker, ChipsPreviewTheirThemesAndPickingCloses) {
   QTest::mouseClick(&picker->launcher(), Qt::LeftButton, {}, QPoint(20, 17));
   QTest::mouseClick(&picker->launcher(), Qt::LeftButton, {}, QPoint(20, 17));
   EXPECT_FALSE(visible);
+}
+
+std::vector<std::string>& painterWarnings() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+void keepPainterWarning(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (message.contains(QStringLiteral("Painter")) || message.contains(QStringLiteral("paint device"))) {
+    painterWarnings().push_back(message.toStdString());
+  }
+}
+
+// At a fractional scale the chips sit between device pixels and are drawn moved by their pixel
+// phase, through an effect of their own. The open strip, at rest, still paints them onto the
+// window: no second painter on the window's device, and every chip on screen.
+TEST(WorkspaceThemePicker, TheOpenStripPaintsChipsMovedByTheirPixelPhase) {
+  PickerWindow shown(QStringLiteral("light"), QSize(400, 60));
+  auto& [preference, visible, clock, window, picker] = shown;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseClick(&picker->launcher(), Qt::LeftButton, {}, QPoint(20, 17));
+  clock->now += 0.22;
+  clock->frame();
+  ASSERT_EQ(picker->stripOpacity(), 1);
+  QApplication::processEvents();
+  for (std::size_t index = 0; index < WorkspaceThemePicker::options.size(); ++index) {
+    auto& chip = picker->chip(index);
+    chip.pixelPhaseTracker().frameChanged(QRectF(QPointF(chip.mapTo(&window, QPoint())) + QPointF(0.3, 0), chip.size()), 2);
+    ASSERT_NE(chip.paintPhase(), QSizeF(0, 0)) << index;
+  }
+
+  painterWarnings().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(keepPainterWarning);
+  window.repaint();
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(painterWarnings().empty()) << painterWarnings().front();
+
+  // The dark chip's fill, left of its label.
+  const QPoint darkFill = picker->chip(1).mapTo(&window, QPoint(8, 15));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        return qGray(shown.pixel(darkFill * shown.devicePixelRatio())) < 60;
+      },
+      2000));
 }
 
 TEST(WorkspaceToolError, WrapsInsteadOfCutting) {
