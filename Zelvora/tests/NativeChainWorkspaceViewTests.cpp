@@ -44,6 +44,7 @@
 #include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
 #include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
+#include "Shell/WorkspaceModalContainer.hpp"
 #include "Kit/ZelvoraGraphHandoff.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
@@ -476,6 +477,49 @@ TEST_F(NativeChainWorkspaceViewTests, TheCalculatorsBlurOnlyGrowsAsItOpensAndEnd
       ASSERT_TRUE(spinUntil([&] { return !*screen.dynamicsPresence().isMounted && atRest(); }));
     }
   }
+}
+
+TEST_F(NativeChainWorkspaceViewTests, AClosedCalculatorLeavesTheScreenAndTheModalsBeforeItIsTakenApart) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_NE(canvasHost(screen), nullptr);
+  const auto openAndSettle = [&] {
+    model->openDynamics();
+    return spinUntil([&] { return *screen.dynamicsPresence().phase == ZelvoraWorkspaceModalPresence::Phase::shown; });
+  };
+  // Closes the calculator and runs turns until its layer is out of the screen's hands; whether the
+  // layer was then still there, hidden and no longer a modal of the window.
+  const auto closeUntilRemoved = [&](QPointer<QWidget>& layer) {
+    layer = screen.dynamicsLayer();
+    screen.closeDynamics();
+    bool sawRetired = false;
+    const bool removed = spinUntil([&] {
+      if (screen.dynamicsLayer() != nullptr) return false;
+      sawRetired = layer != nullptr && !layer->isVisible() && WorkspaceModalContainer::topmostModal(window) != layer;
+      return true;
+    });
+    return removed && sawRetired;
+  };
+
+  ASSERT_TRUE(openAndSettle());
+  QPointer<QWidget> layer;
+  EXPECT_TRUE(closeUntilRemoved(layer));
+  EXPECT_TRUE(spinUntil([&] { return layer == nullptr; }));
+
+  // Opened again while the old layer waits to go: the old one takes nothing of the new one's with it.
+  ASSERT_TRUE(openAndSettle());
+  EXPECT_TRUE(closeUntilRemoved(layer));
+  model->openDynamics();
+  ASSERT_TRUE(spinUntil([&] {
+    return layer == nullptr && *screen.dynamicsPresence().phase == ZelvoraWorkspaceModalPresence::Phase::shown;
+  }));
+  settle();
+  ASSERT_NE(screen.dynamicsLayer(), nullptr);
+  EXPECT_TRUE(screen.dynamicsLayer()->isVisible());
+  EXPECT_EQ(WorkspaceModalContainer::topmostModal(window), screen.dynamicsLayer());
+  EXPECT_TRUE(screen.dynamicsLayer()->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_TRUE(*model->dynamicsVisible());
 }
 
 TEST_F(NativeChainWorkspaceViewTests, TheCalculatorStaysWhileTheOtherWorkspaceShowsAndGoesWhenTheScreenDisappears) {
