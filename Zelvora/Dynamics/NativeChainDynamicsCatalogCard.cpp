@@ -104,7 +104,8 @@ NativeChainDynamicsCatalogCard::NativeChainDynamicsCatalogCard(const zelvora::Ch
     badge_->move(16, 12);
   }
   WorkspaceHoverObserver::observe(*this, std::move(onHover));
-  fitName();
+  // The name is fitted to the card's width once it has one (every widget hears of its size before
+  // it is first shown); fitted to the default width here, it would take a font size never shown.
 }
 
 void NativeChainDynamicsCatalogCard::setCardSize(QSizeF size) { WorkspaceFeatureCatalogCardSize::set(content_, size); }

@@ -620,5 +620,34 @@ TEST(NativeChainDynamicsCatalogCardTest, PreviewsLayOutForTheCardAndTheFormulaNa
   EXPECT_EQ(opened, 1);
 }
 
+
+// Cards are placed by the page they lie on, as the catalogue places them: a top-level card would be
+// held by its own layout's minimum size.
+TEST(NativeChainDynamicsCatalogCardTest, ANameIsFittedToItsCardsWidthWhetherShownAtItOrResizedToIt) {
+  const auto catalog = zelvora::ChainDynamicsCatalogPreparation::prepare();
+  QWidget page;
+  page.resize(600, 200);
+  page.show();
+  for (const auto& entry : catalog.cards) {
+    for (const int width : {300, 160, 90}) {
+      SCOPED_TRACE(entry.cardKey + " at " + std::to_string(width));
+      const auto make = [&](int first) {
+        auto* card = new NativeChainDynamicsCatalogCard(entry, std::nullopt, NativeChainCanvasStyle::light(), true, [] {}, [](bool) {});
+        card->setParent(&page);
+        card->setGeometry(0, 0, first, 176);
+        card->show();
+        QCoreApplication::processEvents();
+        return std::unique_ptr<NativeChainDynamicsCatalogCard>(card);
+      };
+      const auto atOnce = make(width);
+      const auto later = make(500);
+      later->setGeometry(0, 0, width, 176);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(atOnce->nameLabel()->font(), later->nameLabel()->font());
+      EXPECT_EQ(atOnce->nameLabel()->text(), later->nameLabel()->text());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace native_chain_dynamics_surface_tests
