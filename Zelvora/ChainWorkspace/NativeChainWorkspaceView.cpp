@@ -715,10 +715,6 @@ void NativeChainWorkspaceView::refresh() {
   }
   canvasFrame_->setExpanded(expanded);
 
-  const bool covered = isWorkspaceCovered();
-  const bool simulator = *model_->simulatorVisible() || *model_->simulatorAnimating();
-  base_->setAttribute(Qt::WA_TransparentForMouseEvents, covered);
-  base_->setEnabled(!(covered && !simulator));
   keyboardBridge_->update([this](const QKeyEvent& event) { return handleWorkspaceKey(event); },
                           [weak = std::weak_ptr<NativeChainWorkspaceModel>(model_)](const QKeyEvent& event) {
                             const auto model = weak.lock();
@@ -735,6 +731,12 @@ void NativeChainWorkspaceView::refresh() {
   layers_->follow();
   followCanvasPullLayer();
   canvasPullHandoff_->attach(model_->canvasPull(), *model_->canvasPullAnimating());
+  // Disabling the covered workspace takes the keyboard focus from it, so the layers that cover it
+  // come first: a modal takes the control that had the focus as the one to give it back to.
+  const bool covered = isWorkspaceCovered();
+  const bool simulator = *model_->simulatorVisible() || *model_->simulatorAnimating();
+  base_->setAttribute(Qt::WA_TransparentForMouseEvents, covered);
+  base_->setEnabled(!(covered && !simulator));
   followBlur();
   followApplyProgress();
 

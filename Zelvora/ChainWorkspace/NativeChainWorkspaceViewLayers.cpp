@@ -417,8 +417,16 @@ void NativeChainWorkspaceView::followDynamicsLayer() {
   const auto& document = *model_->dynamicsDocument();
   const bool shown = *dynamicsPresence_->isMounted && controller && document;
   if (!shown) {
-    if (dynamicsLayer_) ZelvoraFreedMemory::returnSoon();
-    delete dynamicsLayer_;
+    if (dynamicsLayer_) {
+      // The uncovered workspace is drawn first and the calculator taken apart in a turn of its own:
+      // its cards and previews take milliseconds to delete. It leaves the modals and the screen now.
+      QWidget* layer = dynamicsLayer_;
+      dynamicsLayer_ = nullptr;
+      if (auto* container = dynamic_cast<WorkspaceModalContainer*>(layer)) container->dispose();
+      layer->hide();
+      layer->deleteLater();
+      ZelvoraFreedMemory::returnSoon();
+    }
     dynamicsBuiltFor_.reset();
   } else if (!dynamicsLayer_ || dynamicsBuiltFor_.lock() != std::static_pointer_cast<void>(document)) {
     delete dynamicsLayer_;

@@ -104,7 +104,8 @@ NativeChainDynamicsCatalogCard::NativeChainDynamicsCatalogCard(const zelvora::Ch
     badge_->move(16, 12);
   }
   WorkspaceHoverObserver::observe(*this, std::move(onHover));
-  fitName();
+  // The name is fitted to the card's width once it has one (every widget hears of its size before
+  // it is first shown); fitted to the default width here, it would take a font size never shown.
 }
 
 void NativeChainDynamicsCatalogCard::setCardSize(QSizeF size) { WorkspaceFeatureCatalogCardSize::set(content_, size); }
@@ -131,9 +132,19 @@ void NativeChainDynamicsCatalogCard::setBackground(const CanvasColor& background
 
 void NativeChainDynamicsCatalogCard::fitName() {
   const double available = std::max(0, width() - 34);
+  const double smallest = nameSize * 0.6;
   double size = nameSize;
   const double natural = QFontMetricsF(nameFont(nameSize)).horizontalAdvance(nameText_);
-  if (natural > available && natural > 0) size = std::max(nameSize * 0.6, nameSize * available / natural);
+  if (natural > available && natural > 0) {
+    size = std::max(smallest, nameSize * available / natural);
+    // Hinted advances do not shrink in proportion to the size: a name scaled to the width can still
+    // be a pixel or two too wide, and would lose its last letters. Step down until it fits.
+    for (int step = 0; step < 8 && size > smallest; ++step) {
+      const double advance = QFontMetricsF(nameFont(size)).horizontalAdvance(nameText_);
+      if (advance <= available) break;
+      size = std::max(smallest, std::min(size * available / advance, size - 0.25));
+    }
+  }
   const QFont font = nameFont(size);
   name_->setFont(font);
   name_->setText(ZelvoraElidedText::right(font, nameText_, available));

@@ -620,5 +620,69 @@ TEST(NativeChainDynamicsCatalogCardTest, PreviewsLayOutForTheCardAndTheFormulaNa
   EXPECT_EQ(opened, 1);
 }
 
+
+// Cards are placed by the page they lie on, as the catalogue places them: a top-level card would be
+// held by its own layout's minimum size.
+TEST(NativeChainDynamicsCatalogCardTest, ANameIsFittedToItsCardsWidthWhetherShownAtItOrResizedToIt) {
+  const auto catalog = zelvora::ChainDynamicsCatalogPreparation::prepare();
+  QWidget page;
+  page.resize(600, 200);
+  page.show();
+  for (const auto& entry : catalog.cards) {
+    for (const int width : {300, 160, 90}) {
+      SCOPED_TRACE(entry.cardKey + " at " + std::to_string(width));
+      const auto make = [&](int first) {
+        auto* card = new NativeChainDynamicsCatalogCard(entry, std::nullopt, NativeChainCanvasStyle::light(), true, [] {}, [](bool) {});
+        card->setParent(&page);
+        card->setGeometry(0, 0, first, 176);
+        card->show();
+        QCoreApplication::processEvents();
+        return std::unique_ptr<NativeChainDynamicsCatalogCard>(card);
+      };
+      const auto atOnce = make(width);
+      const auto later = make(500);
+      later->setGeometry(0, 0, width, 176);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(atOnce->nameLabel()->font(), later->nameLabel()->font());
+      EXPECT_EQ(atOnce->nameLabel()->text(), later->nameLabel()->text());
+    }
+  }
+}
+
+// A name shrinks before it is cut short: whenever it fits at the smallest size the card allows (six
+// tenths of its own), the label shows it whole; only a longer one ends in an ellipsis. Either way the
+// label's text fits the label.
+TEST(NativeChainDynamicsCatalogCardTest, ANameThatFitsWhenShrunkIsShownWholeAtNarrowWidths) {
+  const auto catalog = zelvora::ChainDynamicsCatalogPreparation::prepare();
+  QWidget page;
+  page.resize(600, 200);
+  page.show();
+  const auto cardAt = [&](const zelvora::ChainDynamicsCard& entry, int width) {
+    auto card = std::make_unique<NativeChainDynamicsCatalogCard>(entry, std::nullopt, NativeChainCanvasStyle::light(), true, [] {},
+                                                                 [](bool) {});
+    card->setParent(&page);
+    card->setGeometry(0, 0, width, 176);
+    card->show();
+    QCoreApplication::processEvents();
+    return card;
+  };
+  for (const auto& entry : catalog.cards) {
+    const QString name = QString::fromStdString(entry.name);
+    QFont smallest = cardAt(entry, 500)->nameLabel()->font();
+    smallest.setPointSizeF(smallest.pointSizeF() * 0.6);
+    smallest.setLetterSpacing(QFont::AbsoluteSpacing, smallest.letterSpacing() * 0.6);
+    for (int width = 70; width <= 260; width += 6) {
+      SCOPED_TRACE(entry.name + " at " + std::to_string(width));
+      const auto card = cardAt(entry, width);
+      const QLabel& label = *card->nameLabel();
+      const double room = label.contentsRect().width();
+      if (QFontMetricsF(smallest).horizontalAdvance(name) <= room) {
+        EXPECT_EQ(label.text(), name) << "at " << label.font().pointSizeF() << " pt";
+      }
+      EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(label.text()), room);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace native_chain_dynamics_surface_tests

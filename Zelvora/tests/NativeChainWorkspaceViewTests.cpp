@@ -44,7 +44,9 @@
 #include "Library/ZelvoraLibraryBrowser.hpp"
 #include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
 #include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
+#include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
+#include "Shell/WorkspaceModalContainer.hpp"
 #include "Kit/ZelvoraGraphHandoff.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
@@ -557,6 +559,122 @@ TEST_F(NativeChainWorkspaceViewTests, TheCalculatorsBlurOnlyGrowsAsItOpensAndEnd
       screen.closeDynamics();
       ASSERT_TRUE(spinUntil([&] { return !*screen.dynamicsPresence().isMounted && atRest(); }));
     }
+  }
+}
+
+TEST_F(NativeChainWorkspaceViewTests, AClosedCalculatorLeavesTheScreenAndTheModalsBeforeItIsTakenApart) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_NE(canvasHost(screen), nullptr);
+  const auto openAndSettle = [&] {
+    model->openDynamics();
+    return spinUntil([&] { return *screen.dynamicsPresence().phase == ZelvoraWorkspaceModalPresence::Phase::shown; });
+  };
+  // Closes the calculator and runs turns until its layer is out of the screen's hands; whether the
+  // layer was then still there, hidden and no longer a modal of the window.
+  const auto closeUntilRemoved = [&](QPointer<QWidget>& layer) {
+    layer = screen.dynamicsLayer();
+    screen.closeDynamics();
+    bool sawRetired = false;
+    const bool removed = spinUntil([&] {
+      if (screen.dynamicsLayer() != nullptr) return false;
+      sawRetired = layer != nullptr && !layer->isVisible() && WorkspaceModalContainer::topmostModal(window) != layer;
+      return true;
+    });
+    return removed && sawRetired;
+  };
+
+  ASSERT_TRUE(openAndSettle());
+  QPointer<QWidget> layer;
+  EXPECT_TRUE(closeUntilRemoved(layer));
+  EXPECT_TRUE(spinUntil([&] { return layer == nullptr; }));
+
+  // Opened again while the old layer waits to go: the old one takes nothing of the new one's with it.
+  ASSERT_TRUE(openAndSettle());
+  EXPECT_TRUE(closeUntilRemoved(layer));
+  model->openDynamics();
+  ASSERT_TRUE(spinUntil([&] {
+    return layer == nullptr && *screen.dynamicsPresence().phase == ZelvoraWorkspaceModalPresence::Phase::shown;
+  }));
+  settle();
+  ASSERT_NE(screen.dynamicsLayer(), nullptr);
+  EXPECT_TRUE(screen.dynamicsLayer()->isVisible());
+  EXPECT_EQ(WorkspaceModalContainer::topmostModal(window), screen.dynamicsLayer());
+  EXPECT_TRUE(screen.dynamicsLayer()->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_TRUE(*model->dynamicsVisible());
+}
+
+TEST_F(NativeChainWorkspaceViewTests, AClosedPanelGivesTheKeyboardBackToTheFieldThatHadIt) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_NE(canvasHost(screen), nullptr);
+  QLineEdit* name = nullptr;
+  for (auto* field : screen.findChildren<QLineEdit*>())
+    if (field->isVisible() && field->isEnabled()) name = field;
+  ASSERT_NE(name, nullptr);
+  QWindow* keyboard = window->windowHandle();
+
+  enum class Close { escape, closeButton, tap };
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<QWidget*()> shownLayer;  // the panel's layer once it is open and still
+    std::function<bool()> closed;
+    Close close;
+  };
+  const auto calculator = [&] {
+    return *screen.dynamicsPresence().phase == ZelvoraWorkspaceModalPresence::Phase::shown ? screen.dynamicsLayer() : nullptr;
+  };
+  const auto calculatorClosed = [&] { return screen.dynamicsLayer() == nullptr; };
+  const auto analysis = [&] { return *model->canvasPullAnimating() ? nullptr : screen.canvasPullLayer(); };
+  const auto analysisClosed = [&] { return screen.canvasPullLayer() == nullptr; };
+  const std::vector<Case> cases{
+      {"the calculator, closed with Escape", [&] { model->openDynamics(); }, calculator, calculatorClosed, Close::escape},
+      {"the calculator, closed with its close button", [&] { model->openDynamics(); }, calculator, calculatorClosed, Close::closeButton},
+      {"the analysis, closed with Escape", [&] { ASSERT_TRUE(model->openAnalysis()); }, analysis, analysisClosed, Close::escape},
+      {"the analysis, closed with a tap beside it", [&] { ASSERT_TRUE(model->openAnalysis()); }, analysis, analysisClosed, Close::tap},
+      {"the interactions panel, closed with Escape", [&] { screen.openToolRoute(NativeChainToolRoute::interactions()); },
+       [&] { return screen.modalFocus().mounted.count("interactions") == 1 ? screen.toolLayer() : nullptr; },
+       [&] { return screen.modalFocus().mounted.count("interactions") == 0; }, Close::escape},
+      {"the simulator, closed with Escape", [&] { model->openSimulator(false); },
+       [&] { return *model->simulatorVisible() && !*model->simulatorAnimating() ? screen.simulatorLayer() : nullptr; },
+       [&] { return !*model->simulatorVisible() && !*model->simulatorAnimating() && screen.simulatorLayer() == nullptr; }, Close::escape},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    name->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    c.open();
+    QPointer<QWidget> layer;
+    ASSERT_TRUE(spinUntil([&] { return (layer = c.shownLayer()) != nullptr; }));
+    settle();
+    ASSERT_TRUE(layer->isAncestorOf(QApplication::focusWidget()));
+    switch (c.close) {
+      case Close::escape:
+        QTest::keyClick(keyboard, Qt::Key_Escape);
+        break;
+      case Close::closeButton: {
+        auto* button = layer->findChild<WorkspaceModalCloseButton*>();
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+      }
+      case Close::tap:
+        QTest::mouseClick(panelIn<NativeChainModalBackdrop>(layer), Qt::LeftButton, {}, QPoint(4, 4));
+        break;
+    }
+    ASSERT_TRUE(spinUntil(c.closed));
+    settle();
+    // Typed keys go on into the field as before the panel opened.
+    const QString before = name->text();
+    QTest::keyClick(keyboard, Qt::Key_Z);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(name->text(), before + "z");
+    name->setText(before);
   }
 }
 
