@@ -204,7 +204,9 @@ double NativeChainAnalysisView::drawingOverhang(const ChainCanvasSnapshot& graph
                                  frame.top() - (frame.center().y() - (drawing.maxY - cy) * scale),
                                  frame.center().y() - (drawing.minY - cy) * scale - frame.bottom(), 0.0});
   if (!std::isfinite(reach) || reach <= 0) return 0;
-  // The bounds are the strokes' centre lines: half a node's outline and a pixel of smoothing lie past them.
+  // The snapshot's bounds are the drawing's padded extent (a margin of 0.9 around what is drawn),
+  // so they already hold the strokes; half a node's outline and a pixel of smoothing more keep a
+  // rounding at the edge from cutting one.
   return reach + 0.08 * scale + 2;
 }
 

@@ -235,6 +235,8 @@ void NativeChainSimulatorSurface::followVisibility() {
 // --- Hand-off ---
 
 void NativeChainSimulatorSurface::stageViewReady(QWidget* view) {
+  // A stage taken off the screen waits for its deletion; a hand-off must not land on it.
+  if (!following_) return;
   model_->setStageView(view);
   // Runs the hand-off on a later turn, while the model still exists; nothing unless an opening
   // waits for it.

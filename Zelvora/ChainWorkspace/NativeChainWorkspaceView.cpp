@@ -101,7 +101,7 @@ NativeChainWorkspaceView::~NativeChainWorkspaceView() {
   layers_.reset();
   delete canvasPullLayer_;
   delete simulatorLayer_;
-  for (const QPointer<QWidget>& layer : retiredSimulatorLayers_) delete layer.data();
+  for (const QPointer<QWidget>& layer : retiredLayers_) delete layer.data();
   delete dynamicsLayer_;
   if (simulatorHandoff_) simulatorHandoff_->detach();
   if (canvasPullHandoff_) canvasPullHandoff_->detach();

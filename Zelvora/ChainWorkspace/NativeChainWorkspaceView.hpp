@@ -206,6 +206,9 @@ class NativeChainWorkspaceView : public QWidget {
   void followSidebar();
   NativeChainSidebar::Callbacks makeSidebarCallbacks();
   void followLayers();
+  // Takes a layer off the screen: its modal gives the keyboard back and leaves the open list, it is
+  // hidden, and it is kept for the destructor until its deletion comes.
+  void retireLayer(QWidget& layer);
   void followDynamicsLayer();
   void followSimulatorLayer();
   void followCanvasPullLayer();
@@ -277,8 +280,8 @@ class NativeChainWorkspaceView : public QWidget {
   QPointer<QWidget> closeBridge_;
   QPointer<QWidget> dynamicsLayer_;
   QPointer<QWidget> simulatorLayer_;
-  // Stages taken off the screen, until they are deleted.
-  std::vector<QPointer<QWidget>> retiredSimulatorLayers_;
+  // Layers taken off the screen, until they are deleted.
+  std::vector<QPointer<QWidget>> retiredLayers_;
   QPointer<ZelvoraHandoffCanvasView> simulatorHandoff_;
   QPointer<QWidget> canvasPullLayer_;
   std::optional<std::string> canvasPullLayerRoute_;

@@ -1,5 +1,6 @@
 #include "ChainWorkspace/NativeChainWorkspaceViewLayers.hpp"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -412,19 +413,25 @@ QWidget* NativeChainWorkspaceView::makeDynamicsContent() {
   return host;
 }
 
+void NativeChainWorkspaceView::retireLayer(QWidget& layer) {
+  if (auto* container = dynamic_cast<WorkspaceModalContainer*>(&layer)) WorkspaceModalHost::dismantleView(*container);
+  layer.hide();
+  std::erase_if(retiredLayers_, [](const QPointer<QWidget>& retired) { return retired.isNull(); });
+  retiredLayers_.emplace_back(&layer);
+}
+
 void NativeChainWorkspaceView::followDynamicsLayer() {
   const auto& controller = *model_->dynamics();
   const auto& document = *model_->dynamicsDocument();
   const bool shown = *dynamicsPresence_->isMounted && controller && document;
   if (!shown) {
     if (dynamicsLayer_) {
-      // The uncovered workspace is drawn first and the calculator taken apart in a turn of its own:
-      // its cards and previews take milliseconds to delete. It leaves the modals and the screen now.
-      QWidget* layer = dynamicsLayer_;
-      dynamicsLayer_ = nullptr;
-      if (auto* container = dynamic_cast<WorkspaceModalContainer*>(layer)) container->dispose();
-      layer->hide();
-      layer->deleteLater();
+      // The uncovered workspace is drawn first and the calculator taken apart after it: its cards
+      // and previews take milliseconds to delete. The deletion goes behind the repaint that hiding
+      // the layer asks for, which Qt posts at low priority; a plain deleteLater would run first.
+      QWidget* layer = std::exchange(dynamicsLayer_, nullptr);
+      retireLayer(*layer);
+      QCoreApplication::postEvent(layer, new QDeferredDeleteEvent, Qt::LowEventPriority);
       ZelvoraFreedMemory::returnSoon();
     }
     dynamicsBuiltFor_.reset();
@@ -487,11 +494,8 @@ void NativeChainWorkspaceView::followSimulatorLayer() {
     // deletion (the stage's canvas and its rows) took 15 to 20 ms of the close's landing turn.
     // Its modal gives focus back and leaves the open list first, as a deleted one does.
     QWidget* layer = std::exchange(simulatorLayer_, nullptr);
-    if (auto* container = dynamic_cast<WorkspaceModalContainer*>(layer)) WorkspaceModalHost::dismantleView(*container);
     if (NativeChainSimulatorSurface* surface = simulatorSurfaceIn(*layer)) surface->stopFollowing();
-    layer->hide();
-    std::erase_if(retiredSimulatorLayers_, [](const QPointer<QWidget>& retired) { return retired.isNull(); });
-    retiredSimulatorLayers_.emplace_back(layer);
+    retireLayer(*layer);
     ZelvoraFreedMemory::deleteSoon(layer);
     return;
   }

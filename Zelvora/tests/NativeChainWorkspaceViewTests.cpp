@@ -571,32 +571,59 @@ TEST_F(NativeChainWorkspaceViewTests, AClosedCalculatorLeavesTheScreenAndTheModa
     model->openDynamics();
     return spinUntil([&] { return *screen.dynamicsPresence().phase == ZelvoraWorkspaceModalPresence::Phase::shown; });
   };
-  // Closes the calculator and runs turns until its layer is out of the screen's hands; whether the
-  // layer was then still there, hidden and no longer a modal of the window.
-  const auto closeUntilRemoved = [&](QPointer<QWidget>& layer) {
+  // Watches the layer as it goes: when it is hidden, whether the screen had already let go of it
+  // and it was no longer a modal of the window; when its deletion comes, whether the window had
+  // been asked to repaint since.
+  struct RetireWatch : QObject {
+    NativeChainWorkspaceView* screen = nullptr;
+    QWidget* window = nullptr;
+    bool hidden = false;
+    bool retiredWhenHidden = false;
+    bool repaintedBeforeDeletion = false;
+    bool repaintAsked = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (watched == window) {
+        if (event->type() == QEvent::UpdateRequest && hidden) repaintAsked = true;
+      } else if (event->type() == QEvent::Hide && !hidden) {
+        hidden = true;
+        retiredWhenHidden = screen->dynamicsLayer() == nullptr && WorkspaceModalContainer::topmostModal(window) != watched;
+      } else if (event->type() == QEvent::DeferredDelete) {
+        repaintedBeforeDeletion = repaintAsked;
+      }
+      return false;
+    }
+  };
+  // Closes the calculator, watched, and runs turns until the screen has let go of its layer.
+  const auto close = [&](QPointer<QWidget>& layer, RetireWatch& watch) {
     layer = screen.dynamicsLayer();
+    watch.screen = &screen;
+    watch.window = window;
+    layer->installEventFilter(&watch);
+    window->installEventFilter(&watch);
     screen.closeDynamics();
-    bool sawRetired = false;
-    const bool removed = spinUntil([&] {
-      if (screen.dynamicsLayer() != nullptr) return false;
-      sawRetired = layer != nullptr && !layer->isVisible() && WorkspaceModalContainer::topmostModal(window) != layer;
-      return true;
-    });
-    return removed && sawRetired;
+    return spinUntil([&] { return screen.dynamicsLayer() == nullptr; });
   };
 
   ASSERT_TRUE(openAndSettle());
   QPointer<QWidget> layer;
-  EXPECT_TRUE(closeUntilRemoved(layer));
-  EXPECT_TRUE(spinUntil([&] { return layer == nullptr; }));
+  {
+    RetireWatch watch;
+    EXPECT_TRUE(close(layer, watch));
+    EXPECT_TRUE(spinUntil([&] { return layer == nullptr; }));
+    EXPECT_TRUE(watch.retiredWhenHidden);
+    EXPECT_TRUE(watch.repaintedBeforeDeletion);
+  }
 
   // Opened again while the old layer waits to go: the old one takes nothing of the new one's with it.
   ASSERT_TRUE(openAndSettle());
-  EXPECT_TRUE(closeUntilRemoved(layer));
+  RetireWatch watch;
+  EXPECT_TRUE(close(layer, watch));
+  EXPECT_TRUE(watch.retiredWhenHidden);
   model->openDynamics();
   ASSERT_TRUE(spinUntil([&] {
     return layer == nullptr && *screen.dynamicsPresence().phase == ZelvoraWorkspaceModalPresence::Phase::shown;
   }));
+  EXPECT_TRUE(watch.repaintedBeforeDeletion);
   settle();
   ASSERT_NE(screen.dynamicsLayer(), nullptr);
   EXPECT_TRUE(screen.dynamicsLayer()->isVisible());
