@@ -1,9 +1,14 @@
 // The chain engine's analyses that the controller publishes, the report (exact value of the end
 // condition, the cohort's history, the return-time line) and the escape set's contour.
 #include <exception>
+#include <memory>
+
+#include <QThreadPool>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/FutureResult.hpp"
 #include "Concurrency/HeldBetweenWaits.hpp"
+#include "Concurrency/PoolWork.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "Simulation/NativeSimulationConfigurationBuilder.hpp"
 #include "Workspace/ChainWorkspaceDocument.hpp"
@@ -72,8 +77,16 @@ QCoro::Task<void> NativeSimulationViewModel::runAnalyses(std::weak_ptr<NativeSim
                                                          std::stop_token stopToken) {
   HeldBetweenWaits<NativeSimulationViewModel> hold(weak);
   const OstrelClient client = hold->client;
-  const std::vector<EngineJSON> arguments{ChainCanonicalCodec::encode(graph, true)};
   const auto current = [&] { return hold && hold->analysisGeneration_ == generation && !stopToken.stop_requested(); };
+
+  // The chain's canonical form takes about a frame's time for a few hundred states, and the
+  // simulator asks for it in the turn that opens its panel: it is made on the pool. The graph is
+  // shared with the worker, not copied, and only read on either side while it works.
+  const auto chain = std::make_shared<const EngineJSON>(std::move(graph));
+  QFuture<std::vector<EngineJSON>> encoding = runOnPool(
+      *QThreadPool::globalInstance(), [chain] { return std::vector<EngineJSON>{ChainCanonicalCodec::encode(*chain, true)}; });
+  const std::vector<EngineJSON> arguments = co_await hold.across(takeResult(std::move(encoding)));
+  if (!current()) co_return;
 
   // The family label: any failure leaves it empty.
   try {
@@ -102,8 +115,8 @@ QCoro::Task<void> NativeSimulationViewModel::runAnalyses(std::weak_ptr<NativeSim
     bool accepted = false;
     if (const auto simulation = weakSimulation.lock()) {
       try {
-        accepted = stationary ? simulation->publishStationaryAnalysis(value, graph)
-                              : simulation->publishReturnTimeAnalysis(value, graph);
+        accepted = stationary ? simulation->publishStationaryAnalysis(value, *chain)
+                              : simulation->publishReturnTimeAnalysis(value, *chain);
       } catch (const std::exception&) {
       }
     }

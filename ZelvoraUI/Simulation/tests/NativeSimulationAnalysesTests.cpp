@@ -92,6 +92,34 @@ TEST_F(NativeSimulationAnalysesTests, PrepareAsksForTheThreeAnalysesOncePerKerne
   EXPECT_EQ(control->calls, (Calls{"markStationaryPending", "publishStationaryAnalysis", "publishReturnTimeAnalysis"}));
 }
 
+// The chain's canonical form is made on the pool. Of two prepares before it comes back only the
+// later chain is asked about; a view model gone meanwhile asks and publishes nothing.
+TEST_F(NativeSimulationAnalysesTests, ACanonicalFormComingBackTooLateIsDropped) {
+  control->calls.clear();
+  transport->requests.clear();
+  document = ChainWorkspaceDocument::make(testing::abChain("1/3"), ChainWorkspaceDocument::Operations{}, 0.55);
+  viewModel->prepare(control, *document);
+  document = ChainWorkspaceDocument::make(testing::abChain("1/4"), ChainWorkspaceDocument::Operations{}, 0.55);
+  viewModel->prepare(control, *document);
+  settle();
+  EXPECT_EQ(transport->operations(), threeAnalyses);
+  for (const auto& request : transport->requests)
+    EXPECT_EQ(request.arguments, std::vector{ChainCanonicalCodec::encode(*document->currentGraphValue(), true)});
+  EXPECT_EQ(control->calls, (Calls{"markStationaryPending", "markStationaryPending", "publishStationaryAnalysis",
+                                   "publishReturnTimeAnalysis"}));
+
+  control->calls.clear();
+  transport->requests.clear();
+  document = ChainWorkspaceDocument::make(testing::abChain("1/5"), ChainWorkspaceDocument::Operations{}, 0.55);
+  viewModel->prepare(control, *document);
+  const std::weak_ptr<NativeSimulationViewModel> gone = viewModel;
+  viewModel.reset();
+  settle();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(transport->requests.empty());
+  EXPECT_EQ(control->calls, (Calls{"markStationaryPending"}));
+}
+
 TEST_F(NativeSimulationAnalysesTests, FailedRequestsPublishNothingAndRefusalsAskAgain) {
   transport->failing["analysis.analyzeStationaryDecomposition"] = "Engine transport failed: broken pipe";
   transport->answers["analysis.buildStructuralProfile"] = unreadable(lazyCycle());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -54,9 +55,10 @@ protected:
     control->calls.clear();
   }
 
-  // Runs posted work and the coroutines waiting on the event loop.
+  // Runs posted work, the work handed to the pool and the coroutines waiting on either.
   void settle() {
     for (int i = 0; i < 3; ++i) {
+      QThreadPool::globalInstance()->waitForDone();
       QCoreApplication::processEvents();
       clock->drain();
     }
