@@ -90,6 +90,12 @@ void NativeChainWorkspaceModel::toolDidChange(const std::optional<NativeChainToo
   const std::optional<NativeChainToolRoute> current = *tool_;
   if (sameRoute(current, previous)) return;
   if (current && current->isPullRoute()) {
+    // Asked for again while its drawing travels back to the canvas: the drawing turns back in
+    // flight and lands in the panel it is leaving, which stays.
+    if (sameRoute(current, *canvasPullRoute_) && canvasPull_->reverseClosing()) {
+      canvasPullAnimating_ = true;
+      return;
+    }
     // One still travelling back keeps its views; only a pull begun afresh needs views of its own.
     if (!*canvasPull_->isRunning) ++canvasPullNumber_;
     canvasPullRoute_ = current;

@@ -1115,6 +1115,29 @@ TEST_F(NativeChainWorkspaceViewTests, TheAnalysisGraphTravelsLaidOutAheadEachWay
   openAndClose();
   EXPECT_TRUE(noError()) << *(*model->document())->message();
 
+  // Asked for again while it travels back, after landing or turned back on its way in: the
+  // drawing turns back once more and lands open in the panel it was leaving.
+  for (const bool landedFirst : {true, false}) {
+    SCOPED_TRACE(landedFirst ? "closed once landed" : "closed on its way in");
+    inMotion(true);
+    ASSERT_TRUE(model->openAnalysis());
+    ASSERT_TRUE(landedFirst ? landed(true) : travelling());
+    const QPointer<QWidget> panel = screen.canvasPullLayer();
+    ASSERT_FALSE(panel.isNull());
+    screen.closeTool();
+    ASSERT_TRUE(*model->canvasPull().isRunning);
+    ASSERT_TRUE(model->openAnalysis());
+    ASSERT_TRUE(landed(true));
+    EXPECT_TRUE(model->tool()->has_value());
+    EXPECT_EQ(screen.canvasPullLayer(), panel.data());
+    EXPECT_TRUE(screen.modalFocus().mounted.count("analysis"));
+    EXPECT_EQ(model->canvasPull().presentation->panelOpacity, 1);
+    inMotion(false);
+    screen.closeTool();
+    ASSERT_TRUE(landed(false));
+    EXPECT_FALSE(model->tool()->has_value());
+  }
+
   // Closed before its graph has begun to travel: the drawing laid out for it is let go.
   ASSERT_TRUE(model->openAnalysis());
   EXPECT_TRUE(model->canvasPull().holdsPreparedChain());

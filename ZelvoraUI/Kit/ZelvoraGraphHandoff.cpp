@@ -167,7 +167,7 @@ void ZelvoraGraphHandoff::render(Animation& animation) {
   setPresentation(values.interfaceOpacity, values.panelOpacity, values.blurRadius);
   if (animation.onFrame)
     animation.onFrame({raw, eased, animation.elapsed * 1000, values.interfaceOpacity, values.panelOpacity,
-                       animation.opening, animation.direction < 0});
+                       animation.opening, animation.opening && animation.direction < 0});
 }
 
 void ZelvoraGraphHandoff::advance(double now) {
@@ -177,8 +177,9 @@ void ZelvoraGraphHandoff::advance(double now) {
       std::clamp(animation->elapsed + (now - animation->lastTime) * animation->direction, 0.0, animation->timing.duration);
   animation->lastTime = now;
   render(*animation);
+  // Turned back, it lands where it set out from.
   if (animation->direction < 0 && animation->elapsed == 0)
-    finish(animation, Completion::landedClosed);
+    finish(animation, animation->opening ? Completion::landedClosed : Completion::landedOpen);
   else if (animation->direction > 0 && animation->elapsed == animation->timing.duration)
     finish(animation, animation->opening ? Completion::landedOpen : Completion::landedClosed);
 }
@@ -191,12 +192,15 @@ void ZelvoraGraphHandoff::finish(const std::shared_ptr<Animation>& animation, Co
   if (animation->completion) animation->completion(completion);
 }
 
-bool ZelvoraGraphHandoff::reverseOpening() {
+bool ZelvoraGraphHandoff::reverseOpening() { return turnBack(true); }
+bool ZelvoraGraphHandoff::reverseClosing() { return turnBack(false); }
+
+bool ZelvoraGraphHandoff::turnBack(bool headingForPanel) {
   auto animation = active_;
-  if (animation == nullptr || !animation->opening || animation->direction <= 0) return false;
+  if (animation == nullptr || (animation->opening == (animation->direction > 0)) != headingForPanel) return false;
   advance(clock_->mediaTime());
   if (active_ != animation) return false;
-  animation->direction = -1;
+  animation->direction = -animation->direction;
   return true;
 }
 

@@ -79,7 +79,11 @@ class ZelvoraGraphHandoff {
                   Request request);
   void begin(ZelvoraGraphHandoffTiming timing, const ChainBounds& sceneBounds,
              std::function<CanvasScene(const CanvasViewport&)> sceneBuilder, Request request);
+  // Turn the drawing back in flight: one on its way to the panel (an opening, or a closing turned
+  // back), or one on its way to the canvas (a closing, or an opening turned back). False when no
+  // drawing travels that way; one turned back lands where it set out from.
   bool reverseOpening();
+  bool reverseClosing();
   void cancel();
 
   ZelvoraHandoffCanvasView* view() const;
@@ -95,6 +99,7 @@ class ZelvoraGraphHandoff {
              const std::function<CanvasPreparedScene(const CanvasViewport&)>& sceneBuilder, Request request);
   void render(Animation& animation);
   void finish(const std::shared_ptr<Animation>& animation, Completion completion);
+  bool turnBack(bool headingForPanel);
 
   std::shared_ptr<ZelvoraFrameClock> clock_;
   QPointer<QWidget> view_;

@@ -135,6 +135,40 @@ TEST_F(HandoffFixture, RunsOnTheClockAndReverses) {
   EXPECT_FALSE(clock->linkRunning());
 }
 
+// Each way can be turned back in flight, and again: the drawing lands where it last headed for.
+TEST_F(HandoffFixture, TurnedBackEitherWayItLandsWhereItLastHeadedFor) {
+  using Completion = ZelvoraGraphHandoff::Completion;
+  const struct {
+    const char* name;
+    bool opening;
+    int turns;
+    Completion landed;
+  } cases[] = {
+      {"a closing turned back", false, 1, Completion::landedOpen},
+      {"a closing turned back twice", false, 2, Completion::landedClosed},
+      {"an opening turned back twice", true, 2, Completion::landedOpen},
+  };
+  for (const auto& step : cases) {
+    SCOPED_TRACE(step.name);
+    completions.clear();
+    ZelvoraGraphHandoff::Request travel = request(false);
+    travel.opening = step.opening;
+    handoff.begin(linear(1), {0, 0, 10, 10}, emptyScene, std::move(travel));
+    for (int turn = 0; turn < step.turns; ++turn) {
+      clock->now += turn == 0 ? 0.5 : 0.2;
+      clock->frame();
+      const bool headingForPanel = step.opening == (turn % 2 == 0);
+      // Only the way it travels can be turned back.
+      EXPECT_FALSE(headingForPanel ? handoff.reverseClosing() : handoff.reverseOpening());
+      EXPECT_TRUE(headingForPanel ? handoff.reverseOpening() : handoff.reverseClosing());
+    }
+    clock->now += 5;
+    clock->frame();
+    EXPECT_EQ(completions, std::vector{step.landed});
+    EXPECT_FALSE(*handoff.isRunning);
+  }
+}
+
 TEST_F(HandoffFixture, ALateTickStopsAtTheEnd) {
   handoff.begin(linear(1), {0, 0, 10, 10}, emptyScene, request(false));
   clock->now += 7;
