@@ -170,6 +170,10 @@ void WorkspaceModalContainer::unregisterModal(bool restore) {
   if (window == nullptr) return;
   const quint64 expected = advanceGeneration(window);
   if (restore && !WorkspaceViewHierarchy::isHiddenOrHasHiddenAncestor(this)) {
+    // Hidden while a control inside holds the focus, the modal would hand it to the next control of
+    // the window's Tab order, ring and all, even when nothing had the focus before it opened. The
+    // restore below decides where the focus goes.
+    if (QWidget* focus = window->focusWidget(); isInside(focus)) focus->clearFocus();
     QMetaObject::invokeMethod(qApp, [window, expected, session, opener] { restoreFocus(window, expected, session, opener); },
                               Qt::QueuedConnection);
   }

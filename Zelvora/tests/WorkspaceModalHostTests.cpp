@@ -203,6 +203,36 @@ TEST_F(ModalScreen, TheLaterModalIsTopmostUntilItIsHidden) {
   EXPECT_EQ(focus(), &first->hosting());
 }
 
+TEST_F(ModalScreen, AModalOpenedWithNothingFocusedLeavesNothingFocusedWhenItGoes) {
+  // Opened by a key of the screen, with no launch control and no control focused.
+  if (focus() != nullptr) focus()->clearFocus();
+  ASSERT_EQ(focus(), nullptr);
+  auto* inner = new QPushButton("Inner");
+  QPointer<WorkspaceModalContainer> opened;
+  opened = WorkspaceModalHost{"simulator", nullptr,
+                              [&] {
+                                WorkspaceModalHost::dismantleView(*opened);
+                                opened->hide();
+                                opened->deleteLater();
+                              },
+                              inner}
+               .makeView(&window);
+  opened->setGeometry(60, 60, 100, 100);
+  opened->show();
+  settle();
+  ASSERT_TRUE(opened->isAncestorOf(focus()));
+
+  key(Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(opened, nullptr);
+  // The first control of the Tab order is not focused, so a Space presses nothing.
+  EXPECT_EQ(focus(), nullptr);
+  int pressed = 0;
+  QObject::connect(other, &QPushButton::clicked, [&] { ++pressed; });
+  key(Qt::Key_Space);
+  EXPECT_EQ(pressed, 0);
+}
+
 // A window with the control that had focus before a modal came.
 struct OpenerWindow {
   QWidget window;
