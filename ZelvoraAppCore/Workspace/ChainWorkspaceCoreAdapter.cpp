@@ -114,7 +114,7 @@ ChainEditPipeline& ChainWorkspaceCoreAdapter::edits() {
                                                          const std::optional<ProducerHints>& producerHints) {
   const ::ChainRouteMap& routed = routes(graph, options.polarEdgeCurveStrength);
   return ChainCanvasProducer::snapshot(graph, options, text, std::nullopt, diagnostics, producerHints,
-                                       diagnostics ? measureTextWidth_ : nullptr, routed);
+                                       diagnostics ? measureTextWidth_ : nullptr, routed, &placementCache_);
 }
 
 const ::ChainRouteMap& ChainWorkspaceCoreAdapter::routes(const ::ChainGraph& graph, std::optional<double> strength) {
@@ -146,13 +146,13 @@ ChainWorkspaceCoreAdapter::DetachedParse ChainWorkspaceCoreAdapter::parseDetache
                                                                                 const ::ChainCanvasDisplayOptions& options,
                                                                                 bool diagnostics,
                                                                                 const MeasureTextWidth& measureTextWidth) {
-  DetachedParse parsed{ChainTextParser::parse(text), {}, options, diagnostics, {}, {}};
+  DetachedParse parsed{ChainTextParser::parse(text), {}, options, diagnostics, {}, {}, {}};
   parsed.json = parsed.graph.jsonText();
   ::ChainGraph unique = parsed.graph;
   unique.edges = parsed.graph.uniqueEdges();
   const ::ChainRouteMap& routed = parsed.routes.routes(unique, options.polarEdgeCurveStrength);
   parsed.snapshot = ChainCanvasProducer::snapshot(parsed.graph, options, parsed.json, std::nullopt, diagnostics, std::nullopt,
-                                                  diagnostics ? measureTextWidth : nullptr, routed);
+                                                  diagnostics ? measureTextWidth : nullptr, routed, &parsed.placements);
   return parsed;
 }
 
@@ -160,6 +160,7 @@ ChainWorkspaceCoreAdapter::DetachedParse ChainWorkspaceCoreAdapter::parseDetache
   assertThread();
   edits().storeSnapshot(parsed.graph, parsed.json, parsed.options, parsed.diagnostics, parsed.snapshot);
   routeCache_.adopt(std::move(parsed.routes));
+  placementCache_.adopt(std::move(parsed.placements));
   return std::move(parsed.snapshot);
 }
 

@@ -10,6 +10,7 @@
 #include "Canvas/ChainCanvasDisplayOptions.hpp"
 #include "Canvas/ChainCanvasProducer.hpp"
 #include "Canvas/ChainCanvasSnapshot.hpp"
+#include "Canvas/ChainLabelPlacementCache.hpp"
 #include "Canvas/ChainRouteCache.hpp"
 #include "Chain/ChainBuilders.hpp"
 #include "Chain/ChainGraph.hpp"
@@ -28,8 +29,9 @@ using ChainEditPipeline = GraphEditPipeline<::ChainGraph, ::ChainCanvasDisplayOp
 // The stateful layer under a chain workspace source or the chain tools: it wires the edit
 // pipeline to the chain model and the canvas producer and keeps the caches that make repeated
 // canvas work cheap: the decoded graphs and last snapshots of the pipeline (made on first use),
-// the edge routes of the last route key, the engine value of the last graph text asked for and
-// the snapshot of the unmoved graph that the previews of a drag start from.
+// the edge routes of the last route key, the label placement of the last snapshot, the engine
+// value of the last graph text asked for and the snapshot of the unmoved graph that the previews
+// of a drag start from.
 // Every cache is keyed by content, so nothing is ever invalidated. Never shared; main thread only
 // (parseDetached alone, which touches no adapter, runs anywhere).
 class ChainWorkspaceCoreAdapter {
@@ -45,6 +47,7 @@ public:
   ChainEditPipeline& edits();
   int snapshotPreparationCount() { return edits().snapshotPreparationCount(); }
   int routePreparationCount() const { return routeCache_.preparationCount(); }
+  int placementPreparationCount() const { return placementCache_.preparationCount(); }
 
   // The graph of a graph JSON text, decoded once while it stays among the newest four.
   ::ChainGraph graph(const std::string& json);
@@ -67,6 +70,7 @@ public:
     bool diagnostics = false;
     ::ChainRouteCache routes;
     ::ChainCanvasSnapshot snapshot;
+    ::ChainLabelPlacementCache placements;
   };
   static DetachedParse parseDetached(const std::string& text, const ::ChainCanvasDisplayOptions& options, bool diagnostics,
                                      const MeasureTextWidth& measureTextWidth);
@@ -132,6 +136,9 @@ private:
   std::optional<EngineValue> engineCache_;
   std::optional<PreviewBase> previewBase_;
   ::ChainRouteCache routeCache_;
+  // A snapshot of the same graph with choices placement does not read (diagnostics, a self-loop
+  // shown or dimmed) reuses the last one's label placement.
+  ::ChainLabelPlacementCache placementCache_;
   std::unique_ptr<ChainEditPipeline> edits_;
   std::thread::id thread_ = std::this_thread::get_id();
 };

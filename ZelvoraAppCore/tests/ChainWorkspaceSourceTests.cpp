@@ -93,6 +93,26 @@ TEST_F(ChainWorkspaceSourceTest, SnapshotsWithAndWithoutDiagnosticsAskedInTurnEq
   EXPECT_EQ(source.snapshotPreparationCount(), before + 1);
 }
 
+// A chain applied through a worker's parse, then asked for as the analysis asks (no diagnostics,
+// self-loops shown, the document's curve strength): its labels are not placed again, and the
+// snapshot is the one a source that never cached anything gives.
+TEST(ChainWorkspaceSource, AnotherSnapshotOfAnAppliedChainTakesItsLabelPlacement) {
+  ChainWorkspaceSource source{fixedWidth};
+  const ::ChainCanvasDisplayOptions workspace{"fraction", "dim", std::nullopt, false};
+  const ::ChainCanvasSnapshot applied =
+      source.native().adopt(ChainWorkspaceCoreAdapter::parseDetached(threeStates, workspace, true, fixedWidth));
+  EXPECT_EQ(source.native().placementPreparationCount(), 1);
+
+  const ::ChainCanvasDisplayOptions analysis{"fraction", "show", 0.4, false};
+  ChainWorkspaceSource uncached{fixedWidth};
+  EXPECT_EQ(source.snapshot(applied.graphJSON, analysis), uncached.snapshot(applied.graphJSON, analysis));
+  EXPECT_EQ(source.native().placementPreparationCount(), 1);
+
+  // A change of what placement reads places them again.
+  source.snapshot(applied.graphJSON, {"decimal", "show", 0.4, false});
+  EXPECT_EQ(source.native().placementPreparationCount(), 2);
+}
+
 TEST(ChainWorkspaceSource, MeasuresLabelsOnlyForDiagnosticSnapshots) {
   int measured = 0;
   ChainWorkspaceSource source([&](const std::vector<std::string>& lines, double fontSize) {

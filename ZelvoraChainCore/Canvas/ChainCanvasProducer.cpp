@@ -56,6 +56,7 @@ struct Assembly {
   const LabelWidths& labelWidths;
   const ChainLabelWidthMeasure& measureTextWidth;
   LineMaker lines;
+  ChainLabelPlacementCache* placementCache;  // the placement of the last snapshot, when kept
 };
 
 const ChainNode* find(const NodesByID& nodes, const std::string& id) {
@@ -159,9 +160,15 @@ ChainCanvasSnapshot assemble(const Assembly& a) {
     metricsByEdgeID[id] = std::move(metrics[i]);
     linesByEdgeID[id] = std::move(lines[i]);
   }
-  const ChainLabels::PlacementsByEdgeID placements =
-      ChainLabels::place(a.graph, a.drawnEdges, a.routes, linesByEdgeID, metricsByEdgeID, a.selfLoopDisplay == "hide", nodeRadius,
-                         directedEndInset, arrowShaftInset);
+  const bool hidesSelfLoops = a.selfLoopDisplay == "hide";
+  const auto place = [&](const ChainLabels::LinesByEdgeID& placedLines) {
+    return ChainLabels::place(a.graph, a.drawnEdges, a.routes, placedLines, metricsByEdgeID, hidesSelfLoops, nodeRadius,
+                              directedEndInset, arrowShaftInset);
+  };
+  ChainLabels::PlacementsByEdgeID placedHere;
+  const ChainLabels::PlacementsByEdgeID& placements =
+      a.placementCache ? a.placementCache->placements(a.graphJSON, a.routes, std::move(linesByEdgeID), {hidesSelfLoops, a.twoWay}, place)
+                       : (placedHere = place(linesByEdgeID));
 
   ChainCanvasSnapshot snapshot;
   const bool directed = !UnicodeText::canonicallyEqual(a.graph.mode, "undirected");
@@ -290,7 +297,8 @@ LineMaker lineMaker(const Inputs& in) {
 ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOptions& options,
                              const std::optional<std::string>& graphJSON, const std::optional<std::string>& text,
                              bool reportsObstruction, const std::optional<std::unordered_map<std::string, double>>& labelWidths,
-                             const ChainLabelWidthMeasure& measureTextWidth, const std::optional<ChainRouteMap>& routes) {
+                             const ChainLabelWidthMeasure& measureTextWidth, const std::optional<ChainRouteMap>& routes,
+                             ChainLabelPlacementCache* placementCache) {
   std::unordered_set<std::string> ids;
   for (const ChainNode& n : graph.nodes)
     if (!ids.insert(UnicodeText::nfc(n.id)).second) throw invalidGraph();
@@ -320,7 +328,8 @@ ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOp
                           reportsObstruction,
                           labelWidths,
                           measureTextWidth,
-                          lineMaker(in)};
+                          lineMaker(in),
+                          graphJSON ? placementCache : nullptr};
   return assemble(assembly);
 }
 
@@ -360,7 +369,8 @@ ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const 
                           reportsObstruction,
                           noWidths,
                           measureTextWidth,
-                          lineMaker(in)};
+                          lineMaker(in),
+                          nullptr};
   ChainCanvasSnapshot moved = unmoved;
   if (const ChainNode* node = find(in.nodesByID, nodeID)) {
     for (ChainCanvasSnapshot::Node& drawn : moved.nodes) {
@@ -414,6 +424,6 @@ ChainCanvasSnapshot ChainCanvasSnapshot::graphsSnapshot(
   const ChainCanvasProducer::Assembly assembly{graph,        drawnEdges,         routes,         nodesByID,
                                                probabilityDisplay, selfLoopDisplay, graphJSON,   text,
                                                twoWayLabels && undirected, reportsObstruction, labelWidths, measureTextWidth,
-                                               lines};
+                                               lines,        nullptr};
   return ChainCanvasProducer::assemble(assembly);
 }

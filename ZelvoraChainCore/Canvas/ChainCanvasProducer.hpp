@@ -13,6 +13,7 @@
 #include "Canvas/ChainCanvasBounds.hpp"
 #include "Canvas/ChainCanvasDisplayOptions.hpp"
 #include "Canvas/ChainCanvasSnapshot.hpp"
+#include "Canvas/ChainLabelPlacementCache.hpp"
 #include "Canvas/ChainRoute.hpp"
 #include "Chain/ChainGraph.hpp"
 #include "Chain/ChainMovedNodeTexts.hpp"
@@ -30,13 +31,16 @@ inline constexpr double edgeLabelFontSize = 0.15;
 
 // Throws ChainGraphError "The Chain graph is invalid." for repeated node ids, repeated drawn edge
 // ids or a coordinate that is not finite. `labelWidths` are label widths measured by the caller;
-// `routes` are used as given when present.
+// `routes` are used as given when present. `placementCache`, used only with a `graphJSON` (which
+// must then be the text of `graph`), keeps the labels' placement for the next snapshot of the same
+// graph, routes and texts.
 ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOptions& options,
                              const std::optional<std::string>& graphJSON = std::nullopt,
                              const std::optional<std::string>& text = std::nullopt, bool reportsObstruction = false,
                              const std::optional<std::unordered_map<std::string, double>>& labelWidths = std::nullopt,
                              const ChainLabelWidthMeasure& measureTextWidth = nullptr,
-                             const std::optional<ChainRouteMap>& routes = std::nullopt);
+                             const std::optional<ChainRouteMap>& routes = std::nullopt,
+                             ChainLabelPlacementCache* placementCache = nullptr);
 
 // The snapshot of `graph`, which is the graph of `unmoved` with the node `nodeID` placed elsewhere,
 // as a drag shows it: what `snapshot` gives with these routes, but for the labels, which are not

@@ -1,5 +1,6 @@
 #include "ChainPanels/ChainPanelText.hpp"
 
+#include "ChainPanels/ChainPanelSentence.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
 #include <QBoxLayout>
@@ -19,7 +20,7 @@ QLabel* label(const QString& text, std::optional<QFont> font, const ZelvoraAppea
 }
 
 QLabel* sentence(const QString& html, const ZelvoraAppearanceColor& ink, double lineHeight) {
-  auto* label = new QLabel(QString("<div style=\"line-height:%1px\">%2</div>").arg(lineHeight).arg(html));
+  auto* label = new ChainPanelSentence(QString("<div style=\"line-height:%1px\">%2</div>").arg(lineHeight).arg(html));
   label->setTextFormat(Qt::RichText);
   label->setFont(ZelvoraPalette::font(16));
   zelvoraSetInk(label, ink);

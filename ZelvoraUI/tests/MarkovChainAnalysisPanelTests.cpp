@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -168,6 +169,33 @@ TEST(MarkovChainAnalysisPanel, OneClassFlowsAsASentenceOfStateTargets) {
   EXPECT_EQ(panel.focusedTargetKey(), c);
   ASSERT_TRUE(*fixture.controller->focused());
   EXPECT_EQ((*fixture.controller->focused())->key, c.toStdString());
+}
+
+// The sections made when the answer lands in a shown panel are those of a panel shown with the
+// answer already there, to the text and the pixel, long wrapping lists of names included.
+TEST(MarkovChainAnalysisPanel, SectionsMadeWhenTheAnswerLandsAreThoseMadeAtOnce) {
+  std::string chain = "directed\ncartesian\n";
+  for (int i = 0; i < 40; ++i) chain += "node state" + std::to_string(i) + " " + std::to_string(i) + " 0\n";
+  for (int i = 0; i < 40; ++i) chain += "edge state" + std::to_string(i) + " state" + std::to_string((i + 1) % 40) + " 1\n";
+  const auto document = [](const ChainCanvasSnapshot& snapshot) {
+    std::vector<std::string> ids;
+    for (const auto& node : snapshot.nodes) ids.push_back(node.id);
+    return analysisDocument(ids, "40", false, R"({"$type":"rational","numerator":"1","denominator":"40"})");
+  };
+  PanelFixture landing(chain, document);
+  landing.show();
+  landing.analyse();
+  const QString landedText = textOf(landing.panel.get());
+  const QImage landed = landing.panel->grab().toImage();
+  landing.panel.reset();
+  ASSERT_TRUE(landedText.contains("1/40: {state0, state1, state2")) << landedText.toStdString();
+
+  PanelFixture atOnce(chain, document);
+  atOnce.analyse();
+  atOnce.show();
+  EXPECT_EQ(landedText, textOf(atOnce.panel.get()));
+  EXPECT_EQ(landed, atOnce.panel->grab().toImage());
+  EXPECT_EQ(landing.contentHeights.back(), atOnce.contentHeights.back());
 }
 
 TEST(MarkovChainAnalysisPanel, UniformStationaryMassReadsAsOneSentence) {
