@@ -1173,6 +1173,9 @@ TEST_F(NativeChainWorkspaceViewTests, TheAnalysisClosedAndAskedForAgainInOneTurn
     ZelvoraReducedMotion::setEnabled(!step.moving);
     ASSERT_TRUE(model->openAnalysis());
     ASSERT_TRUE(step.ready());
+    // On a fast machine the graph may already be on its way: then the reopening turns it back and
+    // keeps its panel, else the panel is made afresh.
+    const bool travelling = *model->canvasPull().isRunning;
     const QPointer<QWidget> first = screen.canvasPullLayer();
     screen.closeTool();
     ASSERT_TRUE(model->openAnalysis());
@@ -1180,7 +1183,7 @@ TEST_F(NativeChainWorkspaceViewTests, TheAnalysisClosedAndAskedForAgainInOneTurn
     ASSERT_TRUE(landed(true));
     EXPECT_TRUE(model->tool()->has_value());
     EXPECT_TRUE(screen.modalFocus().mounted.count("analysis"));
-    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(first.isNull(), !travelling);
     screen.closeTool();
     ASSERT_TRUE(landed(false));
     EXPECT_FALSE(screen.modalFocus().mounted.count("analysis"));

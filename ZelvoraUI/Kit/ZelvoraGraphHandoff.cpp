@@ -170,13 +170,17 @@ void ZelvoraGraphHandoff::render(Animation& animation) {
                        animation.opening, animation.opening && animation.direction < 0});
 }
 
+void ZelvoraGraphHandoff::moveTo(Animation& animation, double now) {
+  animation.elapsed =
+      std::clamp(animation.elapsed + (now - animation.lastTime) * animation.direction, 0.0, animation.timing.duration);
+  animation.lastTime = now;
+  render(animation);
+}
+
 void ZelvoraGraphHandoff::advance(double now) {
   auto animation = active_;
   if (animation == nullptr) return;
-  animation->elapsed =
-      std::clamp(animation->elapsed + (now - animation->lastTime) * animation->direction, 0.0, animation->timing.duration);
-  animation->lastTime = now;
-  render(*animation);
+  moveTo(*animation, now);
   // Turned back, it lands where it set out from.
   if (animation->direction < 0 && animation->elapsed == 0)
     finish(animation, animation->opening ? Completion::landedClosed : Completion::landedOpen);
@@ -198,8 +202,14 @@ bool ZelvoraGraphHandoff::reverseClosing() { return turnBack(false); }
 bool ZelvoraGraphHandoff::turnBack(bool headingForPanel) {
   auto animation = active_;
   if (animation == nullptr || (animation->opening == (animation->direction > 0)) != headingForPanel) return false;
-  advance(clock_->mediaTime());
-  if (active_ != animation) return false;
+  if (headingForPanel) {
+    advance(clock_->mediaTime());
+    if (active_ != animation) return false;
+  } else {
+    // Brought up to now without landing: its landing on the canvas would close what is being asked
+    // for again, so one whose time ran out before its last frame sets out again from the canvas.
+    moveTo(*animation, clock_->mediaTime());
+  }
   animation->direction = -animation->direction;
   return true;
 }

@@ -97,6 +97,8 @@ class ZelvoraGraphHandoff {
   struct PreparedChain;
   void start(ZelvoraGraphHandoffTiming timing, const ChainBounds& sceneBounds,
              const std::function<CanvasPreparedScene(const CanvasViewport&)>& sceneBuilder, Request request);
+  // The animation brought up to a media time and drawn there, never landed.
+  void moveTo(Animation& animation, double now);
   void render(Animation& animation);
   void finish(const std::shared_ptr<Animation>& animation, Completion completion);
   bool turnBack(bool headingForPanel);

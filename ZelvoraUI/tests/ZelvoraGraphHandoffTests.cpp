@@ -143,10 +143,15 @@ TEST_F(HandoffFixture, TurnedBackEitherWayItLandsWhereItLastHeadedFor) {
     bool opening;
     int turns;
     Completion landed;
+    // When the first turn comes, and whether a frame came first.
+    double firstTurn = 0.5;
+    bool frameFirst = true;
   } cases[] = {
       {"a closing turned back", false, 1, Completion::landedOpen},
       {"a closing turned back twice", false, 2, Completion::landedClosed},
       {"an opening turned back twice", true, 2, Completion::landedOpen},
+      // Its time ran out before a frame landed it: turned back, it sets out again from the canvas.
+      {"a closing turned back as it arrives", false, 1, Completion::landedOpen, 1.5, false},
   };
   for (const auto& step : cases) {
     SCOPED_TRACE(step.name);
@@ -155,13 +160,14 @@ TEST_F(HandoffFixture, TurnedBackEitherWayItLandsWhereItLastHeadedFor) {
     travel.opening = step.opening;
     handoff.begin(linear(1), {0, 0, 10, 10}, emptyScene, std::move(travel));
     for (int turn = 0; turn < step.turns; ++turn) {
-      clock->now += turn == 0 ? 0.5 : 0.2;
-      clock->frame();
+      clock->now += turn == 0 ? step.firstTurn : 0.2;
+      if (turn > 0 || step.frameFirst) clock->frame();
       const bool headingForPanel = step.opening == (turn % 2 == 0);
       // Only the way it travels can be turned back.
       EXPECT_FALSE(headingForPanel ? handoff.reverseClosing() : handoff.reverseOpening());
       EXPECT_TRUE(headingForPanel ? handoff.reverseOpening() : handoff.reverseClosing());
     }
+    EXPECT_TRUE(completions.empty());
     clock->now += 5;
     clock->frame();
     EXPECT_EQ(completions, std::vector{step.landed});
