@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <utility>
 
 #include "Canvas/NativeChainStateLabelEntryView.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
@@ -238,12 +237,11 @@ class NativeChainDynamicsInputs::StateRow : public QWidget {
   void build(Form form) {
     // The label editor goes with the form it belongs to; the keyboard it held moves on to the
     // card's number of steps rather than to no field at all.
-    QWidget* const focused = QApplication::focusWidget();
-    const bool editorHadFocus = editor_ != nullptr && editor_->isAncestorOf(focused);
+    const bool editorHadFocus = editor_ != nullptr && editor_->isAncestorOf(QApplication::focusWidget());
     clear();
     built_ = true;
     form_ = form;
-    if (editorHadFocus && form == Form::nStepChip && inputs_.steps_ != nullptr) inputs_.moveKeyboardToSteps(focused);
+    if (editorHadFocus && form == Form::nStepChip && inputs_.steps_ != nullptr) inputs_.steps_->setFocus(Qt::OtherFocusReason);
     const WorkspacePlainButtonStyle plain{WorkspaceDisabledButtonCursor::pointer};
     auto* line = lineOf(this, 8);
     line->addStretch(1);
@@ -488,30 +486,7 @@ QWidget* NativeChainDynamicsInputs::makeToleranceRow() {
   return holder;
 }
 
-void NativeChainDynamicsInputs::moveKeyboardToSteps(QWidget* holder) {
-  if (keyboardLeaving_ != nullptr) keyboardLeaving_->removeEventFilter(this);
-  keyboardLeaving_ = holder;
-  holder->installEventFilter(this);
-  if (keyboardMovePending_) return;
-  keyboardMovePending_ = true;
-  QMetaObject::invokeMethod(this, [this] { finishKeyboardMove(); }, Qt::QueuedConnection);
-}
-
-void NativeChainDynamicsInputs::finishKeyboardMove() {
-  if (!std::exchange(keyboardMovePending_, false)) return;
-  QWidget* const holder = std::exchange(keyboardLeaving_, nullptr);
-  if (holder != nullptr) holder->removeEventFilter(this);
-  // Unless the user has put it somewhere else meanwhile; the editor may be gone by now.
-  QWidget* const focused = QApplication::focusWidget();
-  if (steps_ != nullptr && (focused == nullptr || focused == holder)) steps_->setFocus(Qt::OtherFocusReason);
-}
-
 bool NativeChainDynamicsInputs::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == keyboardLeaving_ && event->type() == QEvent::KeyPress) {
-    finishKeyboardMove();
-    if (steps_ != nullptr && steps_->hasFocus()) QApplication::sendEvent(steps_, event);
-    return true;
-  }
   const bool in = event->type() == QEvent::FocusIn;
   const bool out = event->type() == QEvent::FocusOut;
   if ((in || out) && (watched == steps_ || watched == tolerance_)) {

@@ -60,11 +60,6 @@ class NativeChainDynamicsInputs : public QWidget {
   void build();
   QWidget* makeStepsRow();
   QWidget* makeToleranceRow();
-  // Moves the keyboard from `holder`, in an editor a rebuild takes away, to the number of steps on
-  // the next turn, out of the rebuild (moving into the field takes a start state still typed); a
-  // key pressed before then moves it at once and goes to the field.
-  void moveKeyboardToSteps(QWidget* holder);
-  void finishKeyboardMove();
 
   std::shared_ptr<zelvora::ChainDynamicsController> controller_;
   NativeChainCanvasStyle style_;
@@ -80,6 +75,4 @@ class NativeChainDynamicsInputs : public QWidget {
   QLineEdit* steps_ = nullptr;
   QLineEdit* tolerance_ = nullptr;
   QWidget* toleranceRing_ = nullptr;
-  QPointer<QWidget> keyboardLeaving_;
-  bool keyboardMovePending_ = false;
 };
