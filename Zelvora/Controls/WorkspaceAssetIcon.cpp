@@ -271,23 +271,30 @@ void WorkspaceAssetIcon::paintEvent(QPaintEvent*) {
     renderer->render(&painter, target);
     return;
   }
-  // Drawn once into an image of the device's pixels, then tinted or inverted.
+  // Drawn once into an image of the device's pixels, then tinted or inverted; drawn again only when
+  // one of those changes.
   const double scale = devicePixelRatioF();
-  QImage layer((target.size() * scale).toSize().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
-  layer.setDevicePixelRatio(scale);
-  layer.fill(Qt::transparent);
-  {
-    QPainter draw(&layer);
-    draw.setRenderHint(QPainter::Antialiasing);
-    renderer->render(&draw, QRectF(QPointF(), target.size()));
-    if (renderingMode_ == RenderingMode::asTemplate) {
-      draw.setCompositionMode(QPainter::CompositionMode_SourceIn);
-      draw.fillRect(QRectF(QPointF(), target.size()), foreground());
+  const QColor tint = renderingMode_ == RenderingMode::asTemplate ? foreground() : QColor();
+  if (!tinted_ || tinted_->renderer != renderer || tinted_->size.width() != target.width() ||
+      tinted_->size.height() != target.height() || tinted_->scale != scale ||
+      tinted_->foreground != tint || tinted_->inverted != inverted_) {
+    QImage layer((target.size() * scale).toSize().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(scale);
+    layer.fill(Qt::transparent);
+    {
+      QPainter draw(&layer);
+      draw.setRenderHint(QPainter::Antialiasing);
+      renderer->render(&draw, QRectF(QPointF(), target.size()));
+      if (renderingMode_ == RenderingMode::asTemplate) {
+        draw.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        draw.fillRect(QRectF(QPointF(), target.size()), tint);
+      }
     }
+    if (inverted_) {
+      layer = layer.convertToFormat(QImage::Format_ARGB32);
+      layer.invertPixels(QImage::InvertRgb);
+    }
+    tinted_ = Tinted{renderer, target.size(), scale, tint, inverted_, std::move(layer)};
   }
-  if (inverted_) {
-    layer = layer.convertToFormat(QImage::Format_ARGB32);
-    layer.invertPixels(QImage::InvertRgb);
-  }
-  painter.drawImage(target.topLeft(), layer);
+  painter.drawImage(target.topLeft(), tinted_->image);
 }

@@ -8,7 +8,9 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -75,4 +77,16 @@ class WorkspaceAssetIcon : public QWidget {
   bool inverted_ = false;
   double rotation_ = 0;
   QPointF offset_;
+  // The last tinted or inverted image and what it was drawn from: the icons over a canvas are
+  // painted again at every frame of a zoom, and rendering the file anew cost about as much as the
+  // rest of their paint.
+  struct Tinted {
+    std::shared_ptr<QSvgRenderer> renderer;
+    QSizeF size;
+    double scale = 0;
+    QColor foreground;
+    bool inverted = false;
+    QImage image;
+  };
+  std::optional<Tinted> tinted_;
 };

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPalette>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
@@ -15,7 +16,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace workspace_asset_icon_tests {
@@ -225,6 +228,71 @@ TEST(WorkspaceAssetIcon, TemplateTakesTheForegroundAndOriginalKeepsTheFileColour
   missing.setNativeResources(testNativeResourcesFolder());
   missing.resize(12, 12);
   EXPECT_EQ(opaquePixels(grab(missing)), 0);
+}
+
+// An icon keeps its tinted image between paints: painted once, changed, and painted again, it
+// draws what an icon made with the changed settings draws.
+TEST(WorkspaceAssetIcon, PaintedAgainAfterAChangeItDrawsWhatAFreshIconDraws) {
+  const QString resources = testNativeResourcesFolder();
+  // The same name in another folder, drawn differently.
+  QTemporaryDir other;
+  ASSERT_TRUE(QDir().mkpath(other.path() + "/assets/svgs"));
+  QFile file(WorkspaceAssetIcon::svgPath(other.path(), QStringLiteral("cross")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect x=\"1\" y=\"3\" width=\"8\" height=\"4\"/></svg>");
+  file.close();
+
+  struct Settings {
+    WorkspaceAssetIcon::RenderingMode mode = WorkspaceAssetIcon::RenderingMode::asTemplate;
+    QString folder;
+    QSize size{15, 15};
+    std::optional<QColor> foreground = QColor(200, 30, 40);
+    QColor windowText = Qt::black;
+    bool inverted = false;
+  };
+  const auto apply = [](WorkspaceAssetIcon& icon, const Settings& settings) {
+    icon.setNativeResources(settings.folder);
+    icon.resize(settings.size);
+    icon.setForeground(settings.foreground);
+    QPalette palette = icon.palette();
+    palette.setColor(QPalette::WindowText, settings.windowText);
+    icon.setPalette(palette);
+    icon.setInverted(settings.inverted);
+  };
+  using Mode = WorkspaceAssetIcon::RenderingMode;
+  const struct {
+    std::string change;
+    Mode mode;
+    std::function<void(Settings&)> to;
+  } cases[] = {
+      {"nothing", Mode::asTemplate, [](Settings&) {}},
+      {"another foreground", Mode::asTemplate, [](Settings& s) { s.foreground = QColor(20, 160, 90, 180); }},
+      {"the palette's text colour", Mode::asTemplate, [](Settings& s) { s.foreground.reset(), s.windowText = QColor(40, 60, 220); }},
+      {"inverted", Mode::asTemplate, [](Settings& s) { s.inverted = true; }},
+      {"another size", Mode::asTemplate, [](Settings& s) { s.size = QSize(21, 9); }},
+      {"another file", Mode::asTemplate, [&](Settings& s) { s.folder = other.path(); }},
+      {"original colours inverted back", Mode::original, [](Settings& s) { s.inverted = false; }},
+      {"original colours at another size", Mode::original, [](Settings& s) { s.size = QSize(11, 11); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    Settings settings;
+    settings.folder = resources;
+    settings.inverted = c.mode == Mode::original;
+    WorkspaceAssetIcon icon(QStringLiteral("cross"), std::nullopt, c.mode);
+    apply(icon, settings);
+    const QImage before = grab(icon);
+    ASSERT_GT(opaquePixels(before), 0);
+    c.to(settings);
+    apply(icon, settings);
+    WorkspaceAssetIcon fresh(QStringLiteral("cross"), std::nullopt, c.mode);
+    apply(fresh, settings);
+    const QImage expected = grab(fresh);
+    EXPECT_EQ(grab(icon), expected);
+    if (c.change != "nothing") {
+      EXPECT_NE(before, expected);
+    }
+  }
 }
 
 }  // namespace
