@@ -150,6 +150,10 @@ void NativeChainStartingDistributionView::buildCard() {
   graphArea_->installEventFilter(this);
   graphView_ = minigraph().makeView(graphArea_);
   column->addWidget(graphArea_, 1);
+  // The graph is fitted by its states alone: an outer state's loop and label, and an outer edge's
+  // label, reach past the area into the gaps by the tray and the footer. The drawing is shown
+  // from the whole overlay, beneath the card, so nothing cuts it at the area's edge.
+  graphView_->setDrawingHost(this);
 
   vectorHolder_ = new QWidget;
   auto* vectorLayout = new QHBoxLayout(vectorHolder_);
@@ -292,7 +296,7 @@ void NativeChainStartingDistributionView::refreshFooter() {
 
 void NativeChainStartingDistributionView::refreshGraph() {
   minigraph().updateView(*graphView_);
-  nativeChainDynamicsFade(graphView_, graphHiddenForHandoff_ ? 0 : 1);
+  nativeChainDynamicsFade(&graphView_->painter(), graphHiddenForHandoff_ ? 0 : 1);
 }
 
 void NativeChainStartingDistributionView::refreshMassEditor() {

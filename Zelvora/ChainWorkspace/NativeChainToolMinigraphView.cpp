@@ -28,6 +28,60 @@ bool hasInvalidEdgeOpacity(const std::map<std::string, double>& factors) {
 NativeChainToolMinigraphView::NativeChainToolMinigraphView(QWidget* parent) : QWidget(parent), painter_(new CanvasSceneView(this)) {
   setMouseTracking(true);
   painter_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QObject::connect(painter_, &QObject::destroyed, this, [this] { painter_ = nullptr; });
+}
+
+NativeChainToolMinigraphView::~NativeChainToolMinigraphView() { delete painter_; }
+
+void NativeChainToolMinigraphView::setDrawingHost(QWidget* host) {
+  if (host == drawingHost_ || painter_ == nullptr) return;
+  drawingHost_ = host;
+  painter_->setParent(host != nullptr ? host : this);
+  painter_->lower();
+  watchAncestors();
+  painter_->show();
+  placeDrawing();
+}
+
+void NativeChainToolMinigraphView::watchAncestors() {
+  for (const QPointer<QWidget>& watched : watched_)
+    if (watched) watched->removeEventFilter(this);
+  watched_.clear();
+  if (!drawingHost_) return;
+  for (QWidget* widget = this; widget != nullptr && widget != drawingHost_; widget = widget->parentWidget()) {
+    widget->installEventFilter(this);
+    watched_.emplace_back(widget);
+  }
+}
+
+bool NativeChainToolMinigraphView::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ParentChange:
+      watchAncestors();
+      placeDrawing();
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+      placeDrawing();
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QPointF NativeChainToolMinigraphView::drawingOrigin() const {
+  // The last watched widget is a child of the host when the host is an ancestor.
+  if (!drawingHost_ || watched_.empty() || !watched_.back() || watched_.back()->parentWidget() != drawingHost_) return {};
+  return QPointF(mapTo(drawingHost_, QPoint()));
+}
+
+void NativeChainToolMinigraphView::placeDrawing() {
+  if (!painter_ || !drawingHost_) return;
+  painter_->setVisible(isVisibleTo(drawingHost_));
+  if (paintKey_) painter_->setViewportFrame(QRectF(drawingOrigin(), QSizeF(paintKey_->size.width, paintKey_->size.height)), true);
 }
 
 void NativeChainToolMinigraphView::updateLayoutContext(const ChainDynamicsPreviewLayoutContext& context) {
@@ -64,7 +118,7 @@ void NativeChainToolMinigraphView::layout() {
 }
 
 void NativeChainToolMinigraphView::paintIfNeeded() {
-  if (width() <= 0 || height() <= 0 || !snapshot || !graphBounds || !style) return;
+  if (!painter_ || width() <= 0 || height() <= 0 || !snapshot || !graphBounds || !style) return;
   CanvasSize size{double(width()), double(height())};
   if (layoutContext_ && layoutContext_->cardSize) {
     if (!logicalPaintSize_) {
@@ -109,7 +163,7 @@ void NativeChainToolMinigraphView::paintIfNeeded() {
     logFailure(error);
     return;
   }
-  painter_->setViewportFrame(QRectF(0, 0, size.width, size.height), true);
+  painter_->setViewportFrame(QRectF(drawingOrigin(), QSizeF(size.width, size.height)), true);
   paintKey_ = std::move(key);
   paintedEdgeOpacities_ = edgeOpacities;
   paintedScene_ = std::move(scene);

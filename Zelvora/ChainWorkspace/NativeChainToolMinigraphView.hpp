@@ -7,12 +7,14 @@
 // factors alone repaints that scene without preparing another. A failed paint is logged as one
 // line and leaves the previous drawing. Main thread only.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas/CanvasViewport.hpp"
 #include "Canvas/ChainCanvasSnapshot.hpp"
@@ -29,6 +31,7 @@ class CanvasSceneView;
 class NativeChainToolMinigraphView : public QWidget {
  public:
   explicit NativeChainToolMinigraphView(QWidget* parent = nullptr);
+  ~NativeChainToolMinigraphView() override;
 
   std::function<void(NativeChainToolMinigraphView*)> onGeometryReady;
   std::map<std::string, double> edgeOpacities;
@@ -45,6 +48,12 @@ class NativeChainToolMinigraphView : public QWidget {
   void updateLayoutContext(const ChainDynamicsPreviewLayoutContext& context);
   // Paints when something changed since the drawing on screen.
   void paintIfNeeded();
+  // Shows the drawing from `host`, an ancestor of the view, instead of from the view itself: a
+  // widget is clipped to its parent, so a drawing that reaches past the view (an outer state's
+  // self-loop and its label) is drawn whole only from a widget large enough to hold it. The
+  // drawing lies beneath the host's other children, keeps the view's place, size and visibility,
+  // and takes no input: hover and clicks stay with the view. Null shows it from the view again.
+  void setDrawingHost(QWidget* host);
 
   CanvasSceneView& painter() const { return *painter_; }
   int scenePreparationCount() const { return scenePreparationCount_; }
@@ -63,6 +72,7 @@ class NativeChainToolMinigraphView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct PaintKey {
@@ -75,11 +85,19 @@ class NativeChainToolMinigraphView : public QWidget {
   };
 
   void layout();
+  // Watches the view and its ancestors below the drawing's host, whose moves move the drawing.
+  void watchAncestors();
+  // Puts the drawing at the view's place in its host, at the painted size, shown as the view is.
+  void placeDrawing();
+  QPointF drawingOrigin() const;
   std::optional<CanvasHit> hitAt(const QPointF& point) const;
   void updatePointerNode(const QPointF& point);
   void clearPointerNode();
 
+  // The view's child, or its drawing host's, which may delete it first: then null.
   CanvasSceneView* painter_;
+  QPointer<QWidget> drawingHost_;
+  std::vector<QPointer<QWidget>> watched_;
   std::optional<std::string> pointerNodeID_;
   std::optional<NativeChainGraph> graph_;
   std::optional<CanvasViewport> viewport_;

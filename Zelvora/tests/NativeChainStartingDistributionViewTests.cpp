@@ -16,7 +16,9 @@
 #include "ChainWorkspace/NativeChainStartingMassBars.hpp"
 #include "ChainWorkspace/NativeChainStartingVectorRow.hpp"
 #include "ChainWorkspace/NativeChainToolMinigraphView.hpp"
+#include "Canvas/CanvasViewport.hpp"
 #include "ChainPanels/ZelvoraStartingDistributionAttention.hpp"
+#include "ChainPanels/ZelvoraStartingDistributionLayout.hpp"
 #include "Controls/WorkspaceCanvasSliderControl.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Controls/WorkspacePrimitiveButton.hpp"
@@ -24,6 +26,7 @@
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Math/ZelvoraMathEditorView.hpp"
+#include "View/CanvasSceneView.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "Workspace/ChainWorkspaceTools.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
@@ -367,6 +370,156 @@ TEST_F(StartingDistribution, HoverIsSharedAndALateExitKeepsTheNewerHover) {
   settle();
   EXPECT_EQ(view->hoveredID(), std::nullopt);
   EXPECT_DOUBLE_EQ(view->bars()->barHeight("n1"), 10);
+}
+
+// The graph is fitted by its states alone, so an outer state's self-loop and the labels of outer
+// edges ("1.00") reach past the graph area, into the gaps by the tray and the footer. They are
+// drawn whole there, on the screen, while the graph view keeps the area (the hand-off lands on
+// it), a click on a state opens its mass card over the graph, and the tray, the footer and the
+// backdrop keep their clicks.
+struct StartingDistributionOnScreen : testing::Test {
+  // A's loop above the highest state and the curved edges' labels below the lowest; then the
+  // labels above and C's loop below.
+  static constexpr const char* loopAtTheTop = "directed\ncartesian\nnode A 0 3\nnode B 0 0\nnode C 4 0\nedge A A 1\nedge B C 1\nedge C B 1";
+  static constexpr const char* loopAtTheBottom = "directed\ncartesian\nnode A 0 3\nnode B 4 3\nnode C 4 0\nedge A B 1\nedge B A 1\nedge C C 1";
+  zelvora::ChainWorkspaceSource source{zelvora::testing::fixedWidth};
+  std::shared_ptr<zelvora::ChainWorkspaceTools> tools = std::make_shared<zelvora::ChainWorkspaceTools>(zelvora::testing::fixedWidth);
+  QWidget window;
+  std::unique_ptr<NativeChainStartingDistributionView> view;
+  ChainCanvasSnapshot graph;
+  ChainBounds bounds;
+  std::vector<QWidget*> ready;
+  int cancelled = 0;
+
+  StartingDistributionOnScreen() {
+    QPalette grey = window.palette();
+    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    window.setPalette(grey);
+    window.setAutoFillBackground(true);
+    window.resize(1000, 700);
+  }
+  void open(const char* text) {
+    ready.clear();
+    view.reset();
+    graph = source.parseSnapshot(text, {"decimal", "show", 0.55, false});
+    bounds = source.graphBounds(graph.graphJSON, 1.0);
+    view = std::make_unique<NativeChainStartingDistributionView>(
+        graph, std::vector<ChainStartingMass>{{"n1", "1", "1", "1"}}, tools, NativeChainCanvasStyle::light().withTransparentBackground(), bounds, std::nullopt, nullptr, false,
+        [this](QWidget* graphView) { ready.push_back(graphView); }, [](const std::vector<ChainStartingMass>&) {},
+        [this] { ++cancelled; }, &window);
+    view->setGeometry(0, 0, 1000, 700);
+    view->show();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settle();
+  }
+  void settle() {
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    QTest::qWait(50);
+  }
+  QImage screen() const { return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32); }
+  QRect inWindow(const QWidget& widget) const { return {widget.mapTo(&window, QPoint()), widget.size()}; }
+  // The box, in window points, of the pixels that differ between two pictures of the window.
+  static QRect changed(const QImage& with, const QImage& without) {
+    const double scale = with.devicePixelRatio();
+    QRect box;
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x)
+        if (with.pixel(x, y) != without.pixel(x, y)) box |= QRect(int(x / scale), int(y / scale), 1, 1);
+    return box;
+  }
+  // A real click of the window at a point of it.
+  void click(QPoint point) {
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, point);
+    settle();
+  }
+  // Where a state is drawn, in window points.
+  QPoint statePoint(const std::string& id) const {
+    const QRect area = inWindow(*view->graphArea());
+    const CanvasViewport viewport(bounds, {double(area.width()), double(area.height())});
+    for (const ChainCanvasSnapshot::Node& node : graph.nodes)
+      if (node.id == id) {
+        const ChainPoint point = viewport.viewPoint({node.x, node.y});
+        return area.topLeft() + QPointF(point.x, point.y).toPoint();
+      }
+    ADD_FAILURE() << "no state " << id;
+    return {};
+  }
+};
+
+TEST_F(StartingDistributionOnScreen, ALoopPastTheGraphAreaIsDrawnWhole) {
+  const struct Case {
+    const char* what;
+    const char* text;
+  } cases[] = {{"a loop at the top, labels of curved edges at the bottom", loopAtTheTop},
+               {"labels of curved edges at the top, a loop at the bottom", loopAtTheBottom}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(c.text);
+    const QImage with = screen();
+    view->graphView()->hide();
+    settle();
+    const QImage without = screen();
+    const QRect ink = changed(with, without);
+    const QRect area = inWindow(*view->graphArea());
+    // The drawing's own extent, from what it draws, whatever clips it.
+    const QRect drawn = inWindow(view->graphView()->painter());
+    ASSERT_FALSE(ink.isEmpty()) << "nothing drawn";
+    ASSERT_LT(drawn.top(), area.top());
+    ASSERT_GT(drawn.bottom(), area.bottom());
+    // On the screen the ink reaches that extent above and below the area: no edge cuts it.
+    EXPECT_LT(ink.top(), area.top());
+    EXPECT_GT(ink.bottom(), area.bottom());
+    EXPECT_LE(std::abs(ink.top() - drawn.top()), 1) << "ink from " << ink.top() << ", the drawing from " << drawn.top();
+    EXPECT_LE(std::abs(ink.bottom() - drawn.bottom()), 1) << "ink to " << ink.bottom() << ", the drawing to " << drawn.bottom();
+    // While the hand-off draws the graph, the panel's own drawing is gone.
+    view->graphView()->show();
+    view->setGraphHiddenForHandoff(true);
+    settle();
+    EXPECT_TRUE(changed(screen(), without).isEmpty()) << "the drawing shows during the hand-off";
+    view->setGraphHiddenForHandoff(false);
+    settle();
+    EXPECT_EQ(changed(screen(), with), QRect());
+  }
+}
+
+TEST_F(StartingDistributionOnScreen, TheGraphAreaKeepsItsLandingAndTheClicksTheirPlaces) {
+  open(loopAtTheTop);
+  // The hand-off lands on the graph view, which fills the area.
+  ASSERT_FALSE(ready.empty());
+  EXPECT_EQ(ready.back(), view->graphView());
+  EXPECT_EQ(view->graphView()->geometry(), view->graphArea()->rect());
+
+  // A click on the loop's drawing past the area, between the tray and the area, is the backdrop's:
+  // an unchanged panel closes.
+  const QRect area = inWindow(*view->graphArea());
+  const QRect tray = inWindow(*view->tray());
+  const QPoint gap(statePoint("n1").x(), (tray.bottom() + area.top()) / 2);
+  click(gap);
+  EXPECT_EQ(cancelled, 1);
+
+  // A click on a state opens its mass card beside it, over the graph.
+  click(statePoint("n3"));
+  ASSERT_EQ(*view->editor().selectedID(), std::optional<std::string>("n3"));
+  ASSERT_NE(view->massEditor(), nullptr);
+  const QSizeF card(180, view->massEditor()->sizeHint().height());
+  const QPointF centre = ZelvoraStartingDistributionLayout::panelPlacement(graph.nodes[2], bounds, graph.nodeRadius, card,
+                                                                          QSizeF(view->graphArea()->size()));
+  EXPECT_EQ(view->massEditor()->geometry(), QRectF(centre - QPointF(90, card.height() / 2), card).toRect());
+  const QPoint onCard = inWindow(*view->massEditor()).center();
+  EXPECT_TRUE(view->massEditor()->isAncestorOf(window.childAt(onCard)) || window.childAt(onCard) == view->massEditor());
+  // The lit graph's glow is slow to draw in a sanitised build; the clicks below need no graph.
+  view->graphView()->hide();
+
+  // The tray's cells and the footer's vector keep their clicks.
+  click(inWindow(*view->trayButton("n2")).center());
+  EXPECT_EQ(*view->editor().selectedID(), std::optional<std::string>("n2"));
+  QWidget* entryOfA = view->vector()->entryButton("n1");
+  ASSERT_NE(entryOfA, nullptr);
+  click(inWindow(*entryOfA).center());
+  EXPECT_EQ(*view->editor().selectedID(), std::optional<std::string>("n1"));
+  EXPECT_EQ(cancelled, 1);
 }
 
 }  // namespace
