@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 MarkovChainAnalysisInlineLayout::MarkovChainAnalysisInlineLayout(double lineHeight, bool wraps, QWidget* parent)
     : QLayout(parent), lineHeight_(lineHeight), wraps_(wraps) {
@@ -15,9 +16,7 @@ MarkovChainAnalysisInlineLayout::MarkovChainAnalysisInlineLayout(double lineHeig
   setSpacing(0);
 }
 
-MarkovChainAnalysisInlineLayout::~MarkovChainAnalysisInlineLayout() {
-  while (QLayoutItem* item = takeAt(0)) delete item;
-}
+MarkovChainAnalysisInlineLayout::~MarkovChainAnalysisInlineLayout() { qDeleteAll(std::exchange(items_, {})); }
 
 MarkovChainAnalysisInlineLayout::Arrangement MarkovChainAnalysisInlineLayout::arrange(const std::vector<Measure>& measures,
                                                                                       double width, double lineHeight) {
@@ -59,12 +58,19 @@ double MarkovChainAnalysisInlineLayout::firstBaseline(const QWidget& widget) {
 }
 
 std::vector<MarkovChainAnalysisInlineLayout::Measure> MarkovChainAnalysisInlineLayout::measures() const {
+  if (measured_) return *measured_;
   std::vector<Measure> measures;
+  bool keeps = true;
   for (QLayoutItem* item : items_) {
     const QSize size = item->sizeHint();
     const QWidget* widget = item->widget();
     measures.push_back({double(size.width()), double(size.height()), widget != nullptr ? firstBaseline(*widget) : size.height()});
+    // A wrapping flow's first baseline follows its widget's width, and a new width does not
+    // invalidate the layout the widget sits in.
+    const auto* inner = widget != nullptr ? dynamic_cast<const MarkovChainAnalysisInlineLayout*>(widget->layout()) : nullptr;
+    if (inner != nullptr && inner->wraps_) keeps = false;
   }
+  if (keeps) measured_ = measures;
   return measures;
 }
 
@@ -72,10 +78,21 @@ MarkovChainAnalysisInlineLayout::Arrangement MarkovChainAnalysisInlineLayout::ar
   return arrange(measures(), wraps_ ? width : std::numeric_limits<double>::infinity(), lineHeight_);
 }
 
-void MarkovChainAnalysisInlineLayout::addItem(QLayoutItem* item) { items_.append(item); }
+void MarkovChainAnalysisInlineLayout::addItem(QLayoutItem* item) {
+  items_.append(item);
+  invalidate();
+}
 
 QLayoutItem* MarkovChainAnalysisInlineLayout::takeAt(int index) {
-  return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+  if (index < 0 || index >= items_.size()) return nullptr;
+  QLayoutItem* item = items_.takeAt(index);
+  invalidate();
+  return item;
+}
+
+void MarkovChainAnalysisInlineLayout::invalidate() {
+  measured_.reset();
+  QLayout::invalidate();
 }
 
 QSize MarkovChainAnalysisInlineLayout::sizeHint() const {

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QList>
 
+#include <optional>
 #include <vector>
 
 class MarkovChainAnalysisInlineLayout : public QLayout {
@@ -45,6 +46,7 @@ class MarkovChainAnalysisInlineLayout : public QLayout {
   bool hasHeightForWidth() const override { return wraps_; }
   int heightForWidth(int width) const override;
   void setGeometry(const QRect& rect) override;
+  void invalidate() override;
 
  private:
   std::vector<Measure> measures() const;
@@ -52,4 +54,9 @@ class MarkovChainAnalysisInlineLayout : public QLayout {
   double lineHeight_;
   bool wraps_;
   QList<QLayoutItem*> items_;
+  // The items' measures, kept until Qt invalidates the layout (an item added or taken, a widget's
+  // size hint changed), as its box layouts keep theirs: one layout pass asks for the arrangement
+  // at several widths, and a long flow of groups is otherwise measured again for every question.
+  // A layout holding a wrapping flow, whose baseline follows its width, measures at every question.
+  mutable std::optional<std::vector<Measure>> measured_;
 };

@@ -10,6 +10,7 @@
 #include "support/HostButton.hpp"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +18,9 @@
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace markov_chain_analysis_panel_tests {
 namespace {
@@ -275,6 +279,90 @@ TEST(MarkovChainAnalysisPanel, ChoosingAnOrderDropsThePin) {
   QCoreApplication::processEvents();
   panel.stateOrderRow()->findChildren<QAbstractButton*>()[1]->click();
   EXPECT_FALSE(*fixture.controller->pinned());
+}
+
+// A flow of words and groups as the panel makes them: `{"a ", "b"}` is one word per piece, and a
+// piece holding '|' is a group kept on one line, its words split there.
+struct Flow {
+  explicit Flow(const QStringList& pieces) {
+    widget = std::make_unique<QWidget>();
+    layout = new MarkovChainAnalysisInlineLayout(24, true, widget.get());
+    for (const QString& piece : pieces) {
+      if (!piece.contains('|')) {
+        layout->addWidget(word(piece));
+        continue;
+      }
+      auto* group = new QWidget;
+      auto* inner = new MarkovChainAnalysisInlineLayout(0, false, group);
+      for (const QString& part : piece.split('|')) inner->addWidget(word(part));
+      group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+      layout->addWidget(group);
+    }
+  }
+  static QLabel* word(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return label;
+  }
+  QLabel* label(const QString& text) const {
+    for (QLabel* label : widget->findChildren<QLabel*>())
+      if (label->text() == text) return label;
+    ADD_FAILURE() << "no word " << text.toStdString();
+    return nullptr;
+  }
+  // What the flow's layout answers, and where every word lands, at a few widths.
+  std::vector<std::string> answers() const {
+    std::vector<std::string> answers;
+    if (!widget->isVisible()) widget->show();
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    const auto size = [](QSize s) { return QString("%1x%2").arg(s.width()).arg(s.height()); };
+    answers.push_back(("hint " + size(layout->sizeHint()) + " minimum " + size(layout->minimumSize())).toStdString());
+    for (const int width : {40, 90, 150, 260, 2000}) {
+      widget->resize(width, layout->heightForWidth(width));
+      for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+      QString line = QString("%1: %2 high,").arg(width).arg(layout->heightForWidth(width));
+      for (QLabel* label : widget->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(widget.get())) continue;
+        const QPoint at = label->mapTo(widget.get(), QPoint());
+        line += QString(" %1@%2,%3").arg(label->text()).arg(at.x()).arg(at.y());
+      }
+      answers.push_back(line.toStdString());
+    }
+    return answers;
+  }
+  std::unique_ptr<QWidget> widget;
+  MarkovChainAnalysisInlineLayout* layout = nullptr;
+};
+
+// The flow keeps its measures between questions: after each change, once asked again, it answers
+// as a flow changed the same way before it was ever shown or asked.
+TEST(MarkovChainAnalysisInlineLayout, AFlowChangedAfterItWasMeasuredAnswersAsOneMadeAnew) {
+  const QStringList pieces{"C1 ", "— ", "Closed: ", "{|A|, ", "Bee|, ", "Cecilia|}"};
+  const std::vector<std::pair<const char*, std::function<void(Flow&)>>> changes{
+      {"a word's text", [](Flow& flow) { flow.label("Closed: ")->setText("Open: "); }},
+      {"a grouped word's text", [](Flow& flow) { flow.label("Bee")->setText("Beatrice"); }},
+      {"a grouped word's font",
+       [](Flow& flow) {
+         QFont font = flow.label("A")->font();
+         font.setPointSizeF(font.pointSizeF() * 2);
+         flow.label("A")->setFont(font);
+       }},
+      {"a word's margin", [](Flow& flow) { flow.label("Closed: ")->setContentsMargins(0, 0, 30, 0); }},
+      {"a word hidden", [](Flow& flow) { flow.label("— ")->hide(); }},
+      {"a word added", [](Flow& flow) { flow.layout->addWidget(Flow::word("end")); }},
+      {"a word deleted", [](Flow& flow) { delete flow.label("C1 "); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    Flow changed(pieces);
+    const std::vector<std::string> old = changed.answers();
+    change(changed);
+    const std::vector<std::string> now = changed.answers();
+    EXPECT_NE(now, old) << "the change changes nothing";
+    Flow fresh(pieces);
+    change(fresh);
+    EXPECT_EQ(now, fresh.answers());
+  }
 }
 
 TEST(MarkovChainAnalysisInlineLayout, WrapsOnOneBaselinePerLine) {
