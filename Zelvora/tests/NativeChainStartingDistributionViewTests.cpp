@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -398,13 +399,13 @@ struct StartingDistributionOnScreen : testing::Test {
     window.setAutoFillBackground(true);
     window.resize(1000, 700);
   }
-  void open(const char* text) {
+  void open(const std::string& text, const std::vector<ChainStartingMass>& masses = {{"n1", "1", "1", "1"}}) {
     ready.clear();
     view.reset();
     graph = source.parseSnapshot(text, {"decimal", "show", 0.55, false});
     bounds = source.graphBounds(graph.graphJSON, 1.0);
     view = std::make_unique<NativeChainStartingDistributionView>(
-        graph, std::vector<ChainStartingMass>{{"n1", "1", "1", "1"}}, tools, NativeChainCanvasStyle::light().withTransparentBackground(), bounds, std::nullopt, nullptr, false,
+        graph, masses, tools, NativeChainCanvasStyle::light().withTransparentBackground(), bounds, std::nullopt, nullptr, false,
         [this](QWidget* graphView) { ready.push_back(graphView); }, [](const std::vector<ChainStartingMass>&) {},
         [this] { ++cancelled; }, &window);
     view->setGeometry(0, 0, 1000, 700);
@@ -520,6 +521,63 @@ TEST_F(StartingDistributionOnScreen, TheGraphAreaKeepsItsLandingAndTheClicksThei
   click(inWindow(*entryOfA).center());
   EXPECT_EQ(*view->editor().selectedID(), std::optional<std::string>("n1"));
   EXPECT_EQ(cancelled, 1);
+}
+
+// The footer's vector is written out at its own width, its pieces 8 apart from the scroll view's
+// left: three zero masses read "\mu_0 = [ \cdots ]" together, not spread over the footer. A vector
+// longer than the footer scrolls, each entry whole, instead of being squeezed into it.
+TEST_F(StartingDistributionOnScreen, TheVectorKeepsItsOwnWidthAndScrollsWhenLonger) {
+  std::string many = "directed\ncartesian\n";
+  std::vector<ChainStartingMass> masses;
+  for (int state = 1; state <= 30; ++state) {
+    many += "node S" + std::to_string(state) + " " + std::to_string(state) + " 0\n";
+    masses.push_back({"n" + std::to_string(state), "1", "1", "1"});
+  }
+  const struct Case {
+    const char* what;
+    std::string text;
+    std::vector<ChainStartingMass> masses;
+    bool scrolls;
+  } cases[] = {{"thirty masses", many, masses, true},
+               {"three zero masses", "directed\ncartesian\nnode A 0 0\nnode B 2 0\nnode Cee 4 0\nedge A B 1\nedge B Cee 1\nedge Cee A 1", {}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(c.text, c.masses);
+    view->graphView()->hide();
+    settle();
+    NativeChainStartingVectorRow* vector = view->vector();
+    ASSERT_NE(vector, nullptr);
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = vector->parentWidget(); up != nullptr && scroll == nullptr; up = up->parentWidget())
+      scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(scroll, nullptr);
+    const QRect viewport = inWindow(*scroll->viewport());
+    EXPECT_EQ(vector->width(), vector->sizeHint().width());
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum() > 0, c.scrolls) << scroll->horizontalScrollBar()->maximum();
+    for (const ChainStartingMass& mass : c.masses) {
+      QWidget* entry = vector->entryButton(mass.stateId);
+      ASSERT_NE(entry, nullptr) << mass.stateId;
+      EXPECT_GE(entry->width(), entry->sizeHint().width()) << mass.stateId;
+    }
+    // On the screen: the row's ink starts at the viewport's left and ends within the row's width.
+    const QImage with = screen();
+    vector->hide();
+    settle();
+    const QRect ink = changed(with, screen()) & viewport;
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(std::abs(ink.left() - viewport.left()), 2) << "the row's ink starts at " << ink.left();
+    if (!c.scrolls) {
+      EXPECT_LE(ink.width(), vector->sizeHint().width()) << "the row's ink spans " << ink.width();
+    }
+  }
+  // A mass given to B rebuilds the row; the footer follows its new width.
+  ASSERT_TRUE(view->editor().select("n2"));
+  view->editor().setMass("1/2");
+  settle();
+  NativeChainStartingVectorRow* grown = view->vector();
+  ASSERT_NE(grown->entryButton("n2"), nullptr);
+  EXPECT_EQ(grown->width(), grown->sizeHint().width());
+  EXPECT_GE(grown->parentWidget()->width(), grown->width());
 }
 
 }  // namespace

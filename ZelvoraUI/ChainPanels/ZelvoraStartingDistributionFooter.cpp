@@ -21,7 +21,11 @@ ZelvoraStartingDistributionFooter::ZelvoraStartingDistributionFooter(const std::
   auto* padded = new QWidget;
   QBoxLayout* paddedLayout = ChainPanelText::row(padded, 0);
   paddedLayout->setContentsMargins(0, 0, 0, 16);
-  paddedLayout->addWidget(vector(), 0, Qt::AlignBottom);
+  // The vector keeps its own width, from the scroll view's left, and scrolls when it is wider:
+  // stretched to the viewport, the row would spread its pieces over the whole footer.
+  QWidget* shown = vector();
+  shown->setSizePolicy(QSizePolicy::Fixed, shown->sizePolicy().verticalPolicy());
+  paddedLayout->addWidget(shown, 0, Qt::AlignBottom | Qt::AlignLeft);
   ZelvoraClearScrollArea::setContent(*scroll, padded);
   scroll->setWidgetResizable(true);
   row->addWidget(scroll, 1, Qt::AlignBottom);

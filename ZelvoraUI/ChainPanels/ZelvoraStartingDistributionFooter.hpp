@@ -1,7 +1,8 @@
 #pragma once
-// The starting-distribution footer: the vector in a horizontal scroll view 64 high beside its
-// total, both 16 above their bottom, 12 over the mass bar 12 high. The bar's widget is given the
-// strip with `barOverhang` more above and below it, where a bar taller than the strip still shows.
+// The starting-distribution footer: the vector, at its own width from the left, in a horizontal
+// scroll view 64 high beside its total, both 16 above their bottom, 12 over the mass bar 12 high.
+// The bar's widget is given the strip with `barOverhang` more above and below it, where a bar
+// taller than the strip still shows.
 
 #include <QWidget>
 
