@@ -18,6 +18,9 @@
 #include "Math/ZelvoraMathDisplay.hpp"
 #include "Kit/ZelvoraFocusRing.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double nameSize = 17.28;
@@ -133,16 +136,19 @@ void NativeChainDynamicsCatalogCard::setBackground(const CanvasColor& background
 void NativeChainDynamicsCatalogCard::fitName() {
   const double available = std::max(0, width() - 34);
   const double smallest = nameSize * 0.6;
+  // Shrunk sizes are whole quarter points, so the cards' names and widths share a few fonts instead
+  // of matching and shaping one at every size.
+  const auto quarterPointAtMost = [smallest](double wanted) { return std::max(smallest, std::floor(wanted * 4) / 4); };
   double size = nameSize;
   const double natural = QFontMetricsF(nameFont(nameSize)).horizontalAdvance(nameText_);
   if (natural > available && natural > 0) {
-    size = std::max(smallest, nameSize * available / natural);
+    size = quarterPointAtMost(nameSize * available / natural);
     // Hinted advances do not shrink in proportion to the size: a name scaled to the width can still
     // be a pixel or two too wide, and would lose its last letters. Step down until it fits.
     for (int step = 0; step < 8 && size > smallest; ++step) {
       const double advance = QFontMetricsF(nameFont(size)).horizontalAdvance(nameText_);
       if (advance <= available) break;
-      size = std::max(smallest, std::min(size * available / advance, size - 0.25));
+      size = quarterPointAtMost(std::min(size * available / advance, size - 0.25));
     }
   }
   const QFont font = nameFont(size);

@@ -120,7 +120,7 @@ TEST_F(BuilderFixture, TheBipartiteProbabilityIsDimmedWhileAllEdgesAreIncluded) 
   EXPECT_EQ(view->probabilityInput()->input().foreground, ZelvoraMathForeground::muted);
   QTest::mouseClick(&view->includeAllEdgesToggle()->box(), Qt::LeftButton);
   EXPECT_TRUE(block->isEnabled());
-  EXPECT_EQ(static_cast<QGraphicsOpacityEffect*>(block->graphicsEffect())->opacity(), 1);
+  EXPECT_EQ(block->graphicsEffect(), nullptr);
   // Set by the user, even back to "1", the text reads in the primary ink.
   view->slider("p")->slider().setValue(0);
   auto& slider = view->slider("p")->slider();

@@ -330,7 +330,7 @@ TEST_F(ChainBuilderFixture, TheFormsFilterPatternsWriteSliderValuesAndDimTheHold
   QTest::mouseClick(&view->lazyToggle()->box(), Qt::LeftButton);
   EXPECT_TRUE(view->draft().lazy);
   EXPECT_TRUE(holding->isEnabled());
-  EXPECT_EQ(static_cast<QGraphicsOpacityEffect*>(holding->graphicsEffect())->opacity(), 1);
+  EXPECT_EQ(holding->graphicsEffect(), nullptr);
   view->back();
   settle();
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <deque>
 #include <map>
 
@@ -651,7 +652,8 @@ TEST(NativeChainDynamicsCatalogCardTest, ANameIsFittedToItsCardsWidthWhetherShow
 
 // A name shrinks before it is cut short: whenever it fits at the smallest size the card allows (six
 // tenths of its own), the label shows it whole; only a longer one ends in an ellipsis. Either way the
-// label's text fits the label.
+// label's text fits the label, and the sizes shrunk to are whole quarter points or the smallest, so
+// the cards share a few fonts.
 TEST(NativeChainDynamicsCatalogCardTest, ANameThatFitsWhenShrunkIsShownWholeAtNarrowWidths) {
   const auto catalog = zelvora::ChainDynamicsCatalogPreparation::prepare();
   QWidget page;
@@ -669,6 +671,7 @@ TEST(NativeChainDynamicsCatalogCardTest, ANameThatFitsWhenShrunkIsShownWholeAtNa
   for (const auto& entry : catalog.cards) {
     const QString name = QString::fromStdString(entry.name);
     QFont smallest = cardAt(entry, 500)->nameLabel()->font();
+    const double fullSize = smallest.pointSizeF();
     smallest.setPointSizeF(smallest.pointSizeF() * 0.6);
     smallest.setLetterSpacing(QFont::AbsoluteSpacing, smallest.letterSpacing() * 0.6);
     for (int width = 70; width <= 260; width += 6) {
@@ -680,6 +683,12 @@ TEST(NativeChainDynamicsCatalogCardTest, ANameThatFitsWhenShrunkIsShownWholeAtNa
         EXPECT_EQ(label.text(), name) << "at " << label.font().pointSizeF() << " pt";
       }
       EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(label.text()), room);
+      // Shrunk between the full and the smallest size: in the layout's points (a logical pixel each).
+      const double size = label.font().pointSizeF();
+      if (size < fullSize - 1e-9 && std::abs(size - smallest.pointSizeF()) > 1e-9) {
+        const double points = size * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72;
+        EXPECT_NEAR(points * 4, std::round(points * 4), 1e-6) << points << " points";
+      }
     }
   }
 }

@@ -447,24 +447,52 @@ TEST_F(NativeChainWorkspaceViewTests, AClosedSimulatorLeavesTheScreenAtOnceAndIs
   ASSERT_NE(firstSurface, nullptr);
   EXPECT_TRUE(firstSurface->stageVisible());
 
-  // Landed, the closed stage is off the screen and out of the open list at once, its stage no
-  // longer seen, and still there to be deleted a moment later.
-  model->closeSimulator();
-  ASSERT_TRUE(settled(false));
-  EXPECT_EQ(screen.simulatorLayer(), nullptr);
-  EXPECT_FALSE(screen.modalFocus().mounted.count("simulator"));
-  ASSERT_FALSE(first.isNull());
-  EXPECT_FALSE(first->isVisible());
-  EXPECT_FALSE(firstSurface->stageVisible());
+  // Watches the closed layer as it goes. When it is hidden: whether the screen had let go of it, it
+  // was no longer a modal of the window and its stage was no longer seen; the simulator is opened
+  // again right then, in the close's own turn, so its new layer comes before the old one's deletion
+  // however slowly the test runs. When the old layer is deleted: whether it had been hidden first,
+  // and whether the new layer was on the screen by then.
+  struct RetireWatch : QObject {
+    NativeChainWorkspaceView* screen = nullptr;
+    NativeChainWorkspaceModel* model = nullptr;
+    NativeChainSimulatorSurface* surface = nullptr;
+    QWidget* layer = nullptr;
+    bool hidden = false;
+    bool retiredWhenHidden = false;
+    bool hiddenBeforeDeletion = false;
+    bool replacedBeforeDeletion = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() != QEvent::Hide || hidden) return false;
+      hidden = true;
+      retiredWhenHidden = screen->simulatorLayer() == nullptr &&
+                          WorkspaceModalContainer::topmostModal(screen->window()) != layer && !surface->stageVisible();
+      model->openSimulator(false);
+      return false;
+    }
+  } watch;
+  watch.screen = &screen;
+  watch.model = model.get();
+  watch.surface = firstSurface;
+  watch.layer = first;
+  first->installEventFilter(&watch);
+  QObject::connect(first, &QObject::destroyed, &watch, [&] {
+    watch.hiddenBeforeDeletion = watch.hidden;
+    watch.replacedBeforeDeletion = screen.simulatorLayer() != nullptr;
+  });
 
-  // Opened again at once: the new stage takes the hand-off and the open list's entry, and keeps
-  // them when the old one is deleted.
-  model->openSimulator(false);
+  // Landed, the closed stage is off the screen and out of the open list at once, its stage no
+  // longer seen, and deleted only a moment later. Opened again at once, the new stage takes the
+  // hand-off and the open list's entry, and keeps them when the old one is deleted.
+  model->closeSimulator();
+  ASSERT_TRUE(spinUntil([&] { return watch.hidden; }));
+  EXPECT_TRUE(watch.retiredWhenHidden);
   ASSERT_TRUE(settled(true)) << model->simulatorError()->value_or("");
   QWidget* second = screen.simulatorLayer();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first.data());
   ASSERT_TRUE(spinUntil([&] { return first.isNull(); }));
+  EXPECT_TRUE(watch.hiddenBeforeDeletion);
+  EXPECT_TRUE(watch.replacedBeforeDeletion);
   EXPECT_EQ(screen.simulatorLayer(), second);
   EXPECT_TRUE(second->isVisible());
   EXPECT_TRUE(screen.modalFocus().mounted.count("simulator"));

@@ -50,7 +50,7 @@ std::vector<Segment> split(std::vector<Node> nodes, const std::optional<std::str
             if (!punctuation.empty()) consumed.insert(i + 1);
           }
         }
-        result.push_back(Equation{latex, link, punctuation});
+        result.emplace_back(Equation{latex, link, punctuation});
         continue;
       }
     }

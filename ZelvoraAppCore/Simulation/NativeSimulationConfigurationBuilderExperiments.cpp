@@ -149,10 +149,11 @@ NativeSimulationRestorePlan NativeSimulationConfigurationBuilder::restorePlan(co
 
   const EngineJSON* headMember = savedSession.member("timelineHead");
   const EngineJSON* cursorMember = savedSession.member("cursorStep");
-  const std::optional<std::int64_t> head = headMember != nullptr ? headMember->integerValue() : std::nullopt;
-  const std::optional<std::int64_t> cursor = cursorMember != nullptr ? cursorMember->integerValue() : std::nullopt;
-  if (!head || *head < 0 || *head > NativeSimulationRestorePlan::maximumTimelineHead) failCheckpoint();
-  if (!cursor || *cursor < 0 || *cursor > *head) failCheckpoint();
+  // A missing or non-integer step reads as -1, which no check lets through.
+  const std::int64_t head = headMember != nullptr ? headMember->integerValue().value_or(-1) : -1;
+  const std::int64_t cursor = cursorMember != nullptr ? cursorMember->integerValue().value_or(-1) : -1;
+  if (head < 0 || head > NativeSimulationRestorePlan::maximumTimelineHead) failCheckpoint();
+  if (cursor < 0 || cursor > head) failCheckpoint();
   const std::optional<std::string> status = textMember(&savedSession, "status");
   if (!status || (*status != "active" && *status != "completed" && *status != "continued")) failCheckpoint();
 
@@ -166,8 +167,8 @@ NativeSimulationRestorePlan NativeSimulationConfigurationBuilder::restorePlan(co
   plan.seed = experimentSeedText(savedSession.member("seed"));
   if (start.memberIsString("mode", "state")) plan.stateID = textMember(&start, "stateId");
   plan.initialStateID = textMember(&savedSession, "initialStateId");
-  plan.cursorStep = *cursor;
-  plan.timelineHead = *head;
+  plan.cursorStep = cursor;
+  plan.timelineHead = head;
   plan.status = *status;
   return plan;
 }

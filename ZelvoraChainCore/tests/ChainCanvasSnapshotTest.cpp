@@ -20,7 +20,11 @@ ChainCanvasSnapshot sample() {
   s.polarAxis = "right";
   s.nodes = {{"n1", "A", 0, 0, true, 0.27}};
   ChainCanvasSnapshot::Label label{{"0.50"}, 1, 0.2, -0.0, 0.15, std::nullopt, 0.4, 0.2, {0}, {0}, {}, {}, std::nullopt};
-  s.edges = {{"e1", "n1", "n2", {"line", {0.33, 0}, {1.59, 0}, {}, {}, {}, {}, {}, {}}, label, std::nullopt, std::nullopt}};
+  ChainEdgeGeometry line;
+  line.kind = "line";
+  line.start = {0.33, 0};
+  line.end = {1.59, 0};
+  s.edges = {{"e1", "n1", "n2", line, label, std::nullopt, std::nullopt}};
   s.bounds = {-2, -1.5, 2, 1.5};
   s.nodeRadius = 0.33;
   s.maxNodeLabelFontSize = 0.27;

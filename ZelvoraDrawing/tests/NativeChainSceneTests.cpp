@@ -273,10 +273,15 @@ TEST(NativeChainSceneBuilder, EdgeColoursLoopsRevealsAndLabels) {
 
   // Loops: hidden, dimmed, or exempt when selected.
   s = triangle();
-  s.edges.push_back({.id = "loop", .from = "b", .to = "b",
-                     .geometry = {.kind = "arc", .start = {2.2, 0.3}, .end = {1.8, 0.3}, .center = ChainPoint{2, 0.5}, .radius = 0.3,
-                                  .startAngle = -0.8, .sweepAngle = 4.7},
-                     .label = label({""}, 2, 0.9)});
+  ChainEdgeGeometry arc;
+  arc.kind = "arc";
+  arc.start = {2.2, 0.3};
+  arc.end = {1.8, 0.3};
+  arc.center = ChainPoint{2, 0.5};
+  arc.radius = 0.3;
+  arc.startAngle = -0.8;
+  arc.sweepAngle = 4.7;
+  s.edges.push_back({.id = "loop", .from = "b", .to = "b", .geometry = arc, .label = label({""}, 2, 0.9)});
   s.selfLoopDisplay = "hide";
   EXPECT_EQ(build(s, graphOnly()).items.size(), 6u);
   s.selfLoopDisplay = "dim";

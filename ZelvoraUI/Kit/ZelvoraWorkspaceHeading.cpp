@@ -1,9 +1,9 @@
 #include "Kit/ZelvoraWorkspaceHeading.hpp"
 
 #include "Kit/ZelvoraWorkspaceHeadingText.hpp"
+#include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
 #include "Kit/ZelvoraWorkspacePlainButton.hpp"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 
 #include <cmath>
@@ -32,10 +32,12 @@ ZelvoraWorkspaceHeading::ZelvoraWorkspaceHeading(const QString& word, const QStr
 }
 
 void workspaceDisabledAppearance(QWidget& view, bool enabled, double disabledOpacity, double enabledOpacity) {
-  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
-  if (effect == nullptr) {
-    effect = new QGraphicsOpacityEffect;
-    view.setGraphicsEffect(effect);
+  const double opacity = enabled ? enabledOpacity : disabledOpacity;
+  if (opacity < 1) {
+    ZelvoraWorkspaceModalEffects::applyPanelOpacity(view, opacity);
+    return;
   }
-  effect->setOpacity(enabled ? enabledOpacity : disabledOpacity);
+  // Fully opaque, the control draws as it is: an effect would render it into a picture of its own
+  // at every paint for the same pixels.
+  if (view.graphicsEffect() != nullptr) view.setGraphicsEffect(nullptr);
 }

@@ -27,5 +27,6 @@ struct ZelvoraWorkspaceNumberPadSession {
   std::function<void()> onDismiss;
 };
 
-// Draws a control as one group at `disabledOpacity` while it is disabled, `enabledOpacity` otherwise.
+// Draws a control as one group at `disabledOpacity` while it is disabled, `enabledOpacity` otherwise;
+// at an opacity of 1 it has no effect.
 void workspaceDisabledAppearance(QWidget& view, bool enabled, double disabledOpacity, double enabledOpacity);

@@ -205,13 +205,29 @@ TEST(ZelvoraWorkspaceHeading, TheWordIsAButtonOnlyWhenItSwitches) {
   EXPECT_EQ(dynamic_cast<QAbstractButton*>(fixed.word()), nullptr);
   EXPECT_NE(fixed.suffix(), nullptr);
 
-  QWidget control;
+}
+
+// Dimmed, a control draws through an opacity effect; enabled again at full opacity it has none
+// (an effect at 1 renders the control offscreen at every paint) and draws the pixels it drew first.
+TEST(ZelvoraWorkspaceHeading, ADisabledAppearanceTakesItsEffectAwayAtFullOpacity) {
+  QLabel control(QStringLiteral("Holding probability"));
+  control.setStyleSheet(QStringLiteral("background: white; color: black;"));
+  control.resize(160, 24);
+  const auto pixels = [&] { return control.grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+  const QImage plain = pixels();
   workspaceDisabledAppearance(control, false, 0.42, 1);
   auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(control.graphicsEffect());
   ASSERT_NE(effect, nullptr);
   EXPECT_NEAR(effect->opacity(), 0.42, 1e-9);
+  EXPECT_NE(pixels(), plain);
   workspaceDisabledAppearance(control, true, 0.42, 1);
-  EXPECT_EQ(effect->opacity(), 1);
+  EXPECT_EQ(control.graphicsEffect(), nullptr);
+  EXPECT_EQ(pixels(), plain);
+  // An enabled opacity below 1 keeps the effect.
+  workspaceDisabledAppearance(control, true, 0.42, 0.8);
+  effect = dynamic_cast<QGraphicsOpacityEffect*>(control.graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_NEAR(effect->opacity(), 0.8, 1e-9);
 }
 
 }  // namespace
