@@ -83,6 +83,7 @@ NativeChainWorkspaceView::NativeChainWorkspaceView(std::shared_ptr<NativeChainWo
     closeBridge_ = new WorkspaceWindowCloseBridge(model_, this);
     closeBridge_->setFixedSize(0, 0);
   }
+  dynamicsFade_.emplace(dynamicsPresence_, options_.clock, [this] { applyDynamicsOpacity(); });
   observePresences();
   sidebarCallbacks_ = makeSidebarCallbacks();
   if (model_) modelChanges_ = model_->objectWillChange().add([this] { refresh_.schedule(); });
@@ -97,6 +98,7 @@ NativeChainWorkspaceView::~NativeChainWorkspaceView() {
   modelChanges_ = {};
   documentChanges_ = {};
   subscriptions_.clear();
+  dynamicsFade_.reset();
   // The layers go first: their teardown reaches back into the registry and the presences.
   layers_.reset();
   delete canvasPullLayer_;

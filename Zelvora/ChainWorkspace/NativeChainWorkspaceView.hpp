@@ -31,6 +31,7 @@
 #include "Kit/ZelvoraAnimationTicker.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Kit/ZelvoraFrameClock.hpp"
+#include "Kit/ZelvoraWorkspaceModalFade.hpp"
 #include "Kit/ZelvoraWorkspaceModalPresence.hpp"
 #include "Observation/Subscription.hpp"
 
@@ -210,6 +211,7 @@ class NativeChainWorkspaceView : public QWidget {
   // hidden, and it is kept for the destructor until its deletion comes.
   void retireLayer(QWidget& layer);
   void followDynamicsLayer();
+  void applyDynamicsOpacity();
   void followSimulatorLayer();
   void followCanvasPullLayer();
   void followBlur();
@@ -291,6 +293,8 @@ class NativeChainWorkspaceView : public QWidget {
 
   // What the layers were last built for.
   std::weak_ptr<void> dynamicsBuiltFor_;
+  // The calculator layer's opacity, eased with its presence's fade.
+  std::optional<ZelvoraWorkspaceModalFade> dynamicsFade_;
   std::weak_ptr<void> simulatorBuiltFor_;
   std::weak_ptr<void> sidebarBuiltFor_;
   std::optional<bool> appliedDark_;

@@ -31,6 +31,7 @@
 #include "Controls/WorkspaceBorderedPanel.hpp"
 #include "Controls/WorkspaceClearConfirmation.hpp"
 #include "Dynamics/NativeChainDynamicsSurface.hpp"
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Kit/ZelvoraFreedMemory.hpp"
 #include "Kit/ZelvoraHandoffEffects.hpp"
 #include "Kit/ZelvoraPalette.hpp"
@@ -447,10 +448,15 @@ void NativeChainWorkspaceView::followDynamicsLayer() {
   const bool exiting = dynamicsPresence_->isExiting();
   dynamicsLayer_->setEnabled(!exiting);
   dynamicsLayer_->setAttribute(Qt::WA_TransparentForMouseEvents, exiting);
-  // Fully shown, the calculator draws as it is, so its own effects are not nested in a fade.
-  const double opacity = *dynamicsPresence_->opacity;
-  if (opacity < 1) ZelvoraWorkspaceModalEffects::applyPanelOpacity(*dynamicsLayer_, opacity);
-  else if (dynamicsLayer_->graphicsEffect() != nullptr) dynamicsLayer_->setGraphicsEffect(nullptr);
+  applyDynamicsOpacity();
+}
+
+void NativeChainWorkspaceView::applyDynamicsOpacity() {
+  if (!dynamicsLayer_ || !dynamicsFade_) return;
+  // While it fades, the calculator is drawn from a picture of it, made again only when it changes:
+  // drawn anew on every frame of the fade, it would cost most of the frame. Fully shown, it draws
+  // live, and its own effects are not nested in a fade.
+  WorkspaceFadePictureEffect::apply(*dynamicsLayer_, dynamicsFade_->value());
 }
 
 QWidget* NativeChainWorkspaceView::makeSimulatorContent() {

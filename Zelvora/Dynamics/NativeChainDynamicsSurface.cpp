@@ -17,6 +17,7 @@
 #include "CardTransitions/WorkspaceCardMorphEnvironment.hpp"
 #include "CardTransitions/WorkspaceCardMorphTiming.hpp"
 #include "CardTransitions/WorkspaceCardPanelTransform.hpp"
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Builders/WorkspacePageWheelBridge.hpp"
 #include "Controls/WorkspaceButtonCursorModifier.hpp"
 #include "Controls/WorkspaceCardMorphOverlay.hpp"
@@ -420,6 +421,9 @@ void NativeChainDynamicsSurface::refresh() {
   styleCards();
   frame();
   ticker_.run();
+  // A redraw may change no geometry (a card's background, a preview's style): a fading picture of
+  // the calculator is made again all the same.
+  WorkspaceFadePictureEffect::changed(*this);
 }
 
 void NativeChainDynamicsSurface::followMorph() {

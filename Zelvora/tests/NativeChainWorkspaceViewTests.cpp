@@ -53,8 +53,12 @@
 #include "ChainWorkspace/NativeChainSimulatorSurface.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
+#include "support/FadePictureDifference.hpp"
+#include "support/ManualFrameClock.hpp"
 #include "support/WaitFor.hpp"
 #include "ChainDynamicsController.hpp"
+#include "Dynamics/NativeChainDynamicsSurface.hpp"
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Controls/WorkspaceClearConfirmation.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Library/NativeWorkspaceExportView.hpp"
@@ -83,11 +87,13 @@ class NativeChainWorkspaceViewTests : public ChainWorkspaceEngineFixture {
   }
 
   // The screen over the model in a shown 1200 by 800 window.
-  NativeChainWorkspaceView& show(const std::shared_ptr<NativeChainWorkspaceModel>& model, bool ownsWindowLifecycle = false) {
+  NativeChainWorkspaceView& show(const std::shared_ptr<NativeChainWorkspaceModel>& model, bool ownsWindowLifecycle = false,
+                                 std::shared_ptr<ZelvoraFrameClock> clock = nullptr) {
     window = new QWidget;
     window->resize(1200, 800);
     NativeChainWorkspaceView::Options options;
     options.ownsWindowLifecycle = ownsWindowLifecycle;
+    if (clock) options.clock = std::move(clock);
     options.defaults = std::make_shared<QSettings>(settings.filePath("view.ini"), QSettings::IniFormat);
     view = new NativeChainWorkspaceView(model, {}, window, options);
     view->setGeometry(0, 0, 1200, 800);
@@ -96,6 +102,16 @@ class NativeChainWorkspaceViewTests : public ChainWorkspaceEngineFixture {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     settle();
     return *view;
+  }
+
+  // The screen over the three-state chain, its motion on (not reduced) and on a clock the test steps.
+  NativeChainWorkspaceView& showInMotion(const std::shared_ptr<NativeChainWorkspaceModel>& model,
+                                         std::shared_ptr<ManualFrameClock> clock) {
+    EXPECT_TRUE(edit(*model, threeStates));
+    ZelvoraReducedMotion::setEnabled(false);
+    NativeChainWorkspaceView& screen = show(model, false, std::move(clock));
+    EXPECT_NE(canvasHost(screen), nullptr);
+    return screen;
   }
 
   // The one panel of a type under a layer, or null.
@@ -658,6 +674,170 @@ TEST_F(NativeChainWorkspaceViewTests, AClosedCalculatorLeavesTheScreenAndTheModa
   EXPECT_EQ(WorkspaceModalContainer::topmostModal(window), screen.dynamicsLayer());
   EXPECT_TRUE(screen.dynamicsLayer()->isAncestorOf(QApplication::focusWidget()));
   EXPECT_TRUE(*model->dynamicsVisible());
+}
+
+// The opacity the calculator layer is drawn at: its fade effect's, 1 without one.
+double layerOpacity(const NativeChainWorkspaceView& screen) {
+  if (screen.dynamicsLayer() == nullptr) return 0;
+  const auto* effect = dynamic_cast<const QGraphicsOpacityEffect*>(screen.dynamicsLayer()->graphicsEffect());
+  return effect != nullptr ? effect->opacity() : 1;
+}
+
+TEST_F(NativeChainWorkspaceViewTests, TheCalculatorFadesInAndOutAlongThePresencesFadeAndTurnsBackWithoutAJump) {
+  auto model = startModel();
+  auto clock = std::make_shared<ManualFrameClock>();
+  NativeChainWorkspaceView& screen = showInMotion(model, clock);
+  using Phase = ZelvoraWorkspaceModalPresence::Phase;
+  const auto phase = [&] { return *screen.dynamicsPresence().phase; };
+  // Steps the clock by `seconds` in frames of 40 ms and collects the opacity of each frame.
+  const auto run = [&](double seconds) {
+    std::vector<double> seen;
+    for (double t = 0; t < seconds - 1e-9; t += 0.04) {
+      clock->now += 0.04;
+      clock->frame();
+      settle();
+      seen.push_back(layerOpacity(screen));
+    }
+    return seen;
+  };
+  const auto eases = [](const std::vector<double>& seen, bool up) {
+    if (seen.empty()) return false;
+    int between = 0;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      if (seen[i] > 0 && seen[i] < 1) ++between;
+      if (i > 0 && (up ? seen[i] < seen[i - 1] : seen[i] > seen[i - 1])) return false;
+    }
+    return between >= 3;
+  };
+  const auto open = [&] {
+    model->openDynamics();
+    EXPECT_TRUE(spinUntil([&] { return phase() == Phase::mounting && screen.dynamicsLayer() != nullptr; }));
+  };
+  const auto finishAnimations = [&] {
+    while (!clock->animations.empty()) clock->finishAnimation();
+    settle();
+  };
+  const auto endClose = [&] {
+    finishAnimations();
+    for (int i = 0; i < 3; ++i) clock->frame();
+    EXPECT_TRUE(spinUntil([&] { return phase() == Phase::hidden && screen.dynamicsLayer() == nullptr; }));
+  };
+
+  // Opened: nothing is drawn in the mounting frame; the entrance eases up to 1 over the fade, and
+  // fully shown the layer is drawn live, without an effect.
+  open();
+  EXPECT_EQ(layerOpacity(screen), 0);
+  clock->frame();
+  settle();
+  EXPECT_EQ(phase(), Phase::entering);
+  EXPECT_TRUE(eases(run(0.24), true));
+  finishAnimations();
+  EXPECT_EQ(phase(), Phase::shown);
+  EXPECT_EQ(screen.dynamicsLayer()->graphicsEffect(), nullptr);
+
+  // Closed with Escape: it eases down to 0 while it is still on screen.
+  pressEscape();
+  EXPECT_EQ(phase(), Phase::exiting);
+  EXPECT_TRUE(eases(run(0.24), false));
+  endClose();
+
+  // Closed during the entrance: the exit starts from the opacity shown, not from 1.
+  open();
+  clock->frame();
+  run(0.08);
+  const double halfIn = layerOpacity(screen);
+  ASSERT_GT(halfIn, 0.1);
+  ASSERT_LT(halfIn, 0.9);
+  screen.closeDynamics();
+  settle();
+  EXPECT_NEAR(layerOpacity(screen), halfIn, 0.02);
+  std::vector<double> down = run(0.24);
+  down.insert(down.begin(), halfIn);
+  EXPECT_TRUE(eases(down, false));
+  EXPECT_EQ(down.back(), 0);
+
+  // Opened again during the exit, before the layer went: it turns up from where it stands.
+  finishAnimations();
+  endClose();
+  open();
+  clock->frame();
+  run(0.27);
+  finishAnimations();
+  ASSERT_EQ(phase(), Phase::shown);
+  screen.closeDynamics();
+  settle();
+  run(0.08);
+  const double halfOut = layerOpacity(screen);
+  ASSERT_GT(halfOut, 0.1);
+  ASSERT_LT(halfOut, 0.9);
+  model->openDynamics();
+  ASSERT_TRUE(spinUntil([&] { return phase() == Phase::mounting && screen.dynamicsLayer() != nullptr; }));
+  clock->frame();
+  settle();
+  EXPECT_EQ(phase(), Phase::entering);
+  EXPECT_LE(std::abs(layerOpacity(screen) - halfOut), 0.1);
+  std::vector<double> up = run(0.24);
+  up.insert(up.begin(), halfOut - 0.1);
+  EXPECT_TRUE(eases(up, true));
+  EXPECT_EQ(up.back(), 1);
+}
+
+TEST_F(NativeChainWorkspaceViewTests, TheFadingCalculatorsPictureIsTheCalculatorDrawnAnewAfterEachChange) {
+  auto model = startModel();
+  auto clock = std::make_shared<ManualFrameClock>();
+  NativeChainWorkspaceView& screen = showInMotion(model, clock);
+  model->openDynamics();
+  ASSERT_TRUE(spinUntil([&] { return screen.dynamicsLayer() != nullptr; }));
+  clock->frame();
+  // Held late in the entrance, once the catalogue's own motion (its rail's shift) has ended.
+  clock->now += 0.15;
+  clock->frame();
+  settle();
+  QWidget* layer = screen.dynamicsLayer();
+  auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(layer->graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+  auto* surface = panelIn<NativeChainDynamicsSurface>(layer);
+  ASSERT_NE(surface, nullptr);
+
+  const auto stalePixels = [&] { return fadePictureDifference(*window, *layer, *effect); };
+  // Once the previews have been laid out, one a turn, and the picture kept while nothing changes.
+  for (int turn = 0; turn < 20; ++turn) {
+    QApplication::processEvents();
+    EXPECT_EQ(stalePixels(), 0) << "turn " << turn;
+  }
+  const int made = effect->picturesMade();
+  clock->now += 0.01;
+  clock->frame();
+  window->repaint();
+  EXPECT_EQ(effect->picturesMade(), made);
+  EXPECT_GT(layerOpacity(screen), 0);
+  EXPECT_LT(layerOpacity(screen), 1);
+
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"section",
+       [&] {
+         (*model->dynamics())->selectAdjacentSection(1);
+         settle();
+         // One frame of the pages' slide, while the fade still runs.
+         clock->now += 0.005;
+         clock->frame();
+       }},
+      {"resize", [&] { screen.resize(1100, 760); }},
+      {"theme", [&] { screen.setThemePreference("dark"); }},
+  };
+  for (const Change& change : changes) {
+    const QImage before = effect->picture().toImage();
+    change.make();
+    settle();
+    EXPECT_NE(fadeLayerDrawnAnew(*layer, *effect), before) << change.name << " changed nothing on screen";
+    EXPECT_EQ(stalePixels(), 0) << change.name;
+    EXPECT_GT(layerOpacity(screen), 0);
+    EXPECT_LT(layerOpacity(screen), 1);
+  }
 }
 
 TEST_F(NativeChainWorkspaceViewTests, AClosedPanelGivesTheKeyboardBackToTheFieldThatHadIt) {

@@ -5,6 +5,7 @@
 #include "Canvas/CanvasGeometryError.hpp"
 #include "CardTransitions/ChainDynamicsPreviewSurface.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
 #include "View/CanvasSceneView.hpp"
 
@@ -28,6 +29,7 @@ const EngineJSON::Array* firstChildren(const EngineJSON& scene) {
 
 void ChainDynamicsPreviewSurface::layout() {
   rebuild();
+  WorkspaceFadePictureEffect::changed(*this);
   if (onLayoutChanged_) onLayoutChanged_();
 }
 

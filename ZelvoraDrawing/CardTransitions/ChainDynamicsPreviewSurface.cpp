@@ -11,6 +11,7 @@
 #include "CardTransitions/ChainDynamicsCardMorph.hpp"
 #include "CardTransitions/WorkspaceCardMorphRegistry.hpp"
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "View/CanvasSceneView.hpp"
 
 namespace {
@@ -231,6 +232,8 @@ void ChainDynamicsPreviewSurface::applySample(double time) {
         {from->x + step.progress * (to->x - from->x), from->y + step.progress * (to->y - from->y)});
     walker.view->setViewFrame(QRectF(QPointF(p.x, p.y) - walker.origin, QSizeF(size())));
   }
+  // The painters' opacities changed without an event of theirs.
+  WorkspaceFadePictureEffect::changed(*this);
 }
 
 std::vector<WorkspaceCardMorphNode> ChainDynamicsPreviewSurface::transitionNodes(const QWidget* root) const {

@@ -10,6 +10,7 @@
 
 #include "ChainDrawing/NativeChainPaintSupport.hpp"
 #include "Drawing/CanvasTransparencyLayer.hpp"
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Scene/CanvasColorComponents.hpp"
 #include "Scene/CanvasRectUnion.hpp"
 #include "Scene/CanvasSceneError.hpp"
@@ -560,7 +561,9 @@ void CanvasSceneView::setSceneHidden(bool hidden) {
 
 void CanvasSceneView::markForDisplay() {
   // A drawing pass that asks for another would repaint without end.
-  if (!drawing_) update();
+  if (drawing_) return;
+  update();
+  WorkspaceFadePictureEffect::changed(*this);
 }
 
 void CanvasSceneView::markForDisplay(const std::vector<QRectF>& areas) {
@@ -576,6 +579,7 @@ void CanvasSceneView::markForDisplay(const std::vector<QRectF>& areas) {
     const QRectF visible = shown & QRectF(rect()).adjusted(-2, -2, 2, 2);
     if (!visible.isEmpty()) update(visible.toAlignedRect().adjusted(-1, -1, 1, 1));
   }
+  WorkspaceFadePictureEffect::changed(*this);
 }
 
 void CanvasSceneView::windowVisibilityDidChange() {

@@ -19,6 +19,7 @@
 #include "Drawing/CanvasGaussianBlur.hpp"
 #include "Drawing/CanvasLayerMarks.hpp"
 #include "Drawing/CanvasPoolWork.hpp"
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Scene/CanvasColorComponents.hpp"
 #include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
@@ -439,6 +440,7 @@ void CanvasSceneView::finishDrawingAhead(std::uint64_t revision, const QImage& i
     // A part of a drawing of content changed since, never shown: the next pass draws the newest.
     aheadStopped_ = true;
     update();
+    WorkspaceFadePictureEffect::changed(*this);
     return;
   }
   // Without pixels (no memory for them) the view keeps what it shows until its content changes.
@@ -457,6 +459,7 @@ void CanvasSceneView::finishDrawingAhead(std::uint64_t revision, const QImage& i
     shownAhead_ = image;
   }
   update();
+  WorkspaceFadePictureEffect::changed(*this);
 }
 
 namespace {

@@ -5,9 +5,8 @@
 // presents or dismisses; closing for a handoff dismisses at once. A new value under the same
 // identity goes into the content already shown, so the view keeps its focus, caret and scroll.
 
-#include "Kit/ZelvoraAnimatedValue.hpp"
-#include "Kit/ZelvoraAnimationTicker.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraWorkspaceModalFade.hpp"
 #include "Kit/ZelvoraWorkspaceModalPresence.hpp"
 #include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
 
@@ -38,7 +37,7 @@ class ZelvoraWorkspaceRetainedModal : public QWidget {
         animated_(animated),
         build_(std::move(build)),
         update_(std::move(update)),
-        ticker_(std::move(clock), [this] { applyOpacity(); }, [this](double now) { return opacity_.isRunning(now); }) {
+        fade_(std::in_place, presence_, std::move(clock), [this] { applyOpacity(); }) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // Tells the presence when the modal is in a shown window. It belongs to the modal, not to the
@@ -53,13 +52,12 @@ class ZelvoraWorkspaceRetainedModal : public QWidget {
       exiting_ = phase == ZelvoraWorkspaceModalPresence::Phase::exiting || phase == ZelvoraWorkspaceModalPresence::Phase::settling;
       applyInteraction();
     });
-    opacitySubscription_ = presence_->opacity.subscribe([this](double opacity) { followOpacity(opacity); });
   }
 
   ~ZelvoraWorkspaceRetainedModal() override {
     mountedSubscription_ = {};
     phaseSubscription_ = {};
-    opacitySubscription_ = {};
+    fade_.reset();
     presence_->detach();
   }
 
@@ -76,7 +74,7 @@ class ZelvoraWorkspaceRetainedModal : public QWidget {
 
   Content* content() const { return shown_; }
   const std::optional<Value>& retained() const { return retained_; }
-  double contentOpacity() const { return opacity_.value(ticker_.now()); }
+  double contentOpacity() const { return fade_ ? fade_->value() : 0; }
 
  protected:
   void showEvent(QShowEvent* event) override {
@@ -105,25 +103,6 @@ class ZelvoraWorkspaceRetainedModal : public QWidget {
     } else {
       presence_->dismiss(dismissForHandoff_);
     }
-  }
-
-  // Entrances and exits ease the content's opacity; every other change of it is quiet.
-  void followOpacity(double opacity) {
-    using Phase = ZelvoraWorkspaceModalPresence::Phase;
-    const Phase phase = *presence_->phase;
-    if (phase == Phase::entering && opacity == 1) {
-      const bool reduced = presence_->reducedMotion();
-      opacity_.animateTo(1, ticker_.now(),
-                         reduced ? ZelvoraWorkspaceModalPresence::reducedFadeSeconds : ZelvoraWorkspaceModalPresence::fadeSeconds,
-                         ZelvoraReducedMotion::easeCurve());
-      ticker_.run();
-    } else if (phase == Phase::exiting && opacity == 0) {
-      opacity_.animateTo(0, ticker_.now(), ZelvoraWorkspaceModalPresence::fadeSeconds, ZelvoraReducedMotion::easeCurve());
-      ticker_.run();
-    } else {
-      opacity_.jumpTo(opacity);
-    }
-    applyOpacity();
   }
 
   void refresh() {
@@ -199,9 +178,8 @@ class ZelvoraWorkspaceRetainedModal : public QWidget {
   bool appeared_ = false;
   bool mounted_ = false;
   bool exiting_ = false;
-  ZelvoraAnimatedValue opacity_;
-  ZelvoraAnimationTicker ticker_;
+  // Entrances and exits ease the content's opacity; every other change of it is quiet.
+  std::optional<ZelvoraWorkspaceModalFade> fade_;
   zelvora::Subscription mountedSubscription_;
   zelvora::Subscription phaseSubscription_;
-  zelvora::Subscription opacitySubscription_;
 };

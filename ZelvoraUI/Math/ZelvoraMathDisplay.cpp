@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QEvent>
 
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Math/ZelvoraMathPreparedBatch.hpp"
 #include "Math/ZelvoraMathPreparedFormula.hpp"
@@ -57,6 +58,7 @@ void ZelvoraMathDisplay::evaluate() {
   surface_->configure(current_, c.onExactCopy, c.onError);
   updateGeometry();
   update();
+  WorkspaceFadePictureEffect::changed(*this);
 }
 
 void ZelvoraMathDisplay::evaluateIfNeeded() const {
