@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -231,6 +232,45 @@ TEST_F(ModalScreen, AModalOpenedWithNothingFocusedLeavesNothingFocusedWhenItGoes
   QObject::connect(other, &QPushButton::clicked, [&] { ++pressed; });
   key(Qt::Key_Space);
   EXPECT_EQ(pressed, 0);
+}
+
+TEST_F(ModalScreen, TabScrollsTheControlItMovesToIntoViewEitherWay) {
+  // A list taller than the modal, as the Builder's catalogue or the library's entries are.
+  auto* area = new QScrollArea;
+  area->setWidgetResizable(true);
+  auto* list = new QWidget;
+  auto* column = new QVBoxLayout(list);
+  std::vector<QPushButton*> rows;
+  for (int row = 0; row < 8; ++row) {
+    rows.push_back(new QPushButton(QString("Row %1").arg(row), list));
+    rows.back()->setFixedHeight(30);
+    column->addWidget(rows.back());
+  }
+  area->setWidget(list);
+  QPointer<WorkspaceModalContainer> opened = WorkspaceModalHost{"builder", nullptr, [] {}, area}.makeView(&window);
+  opened->setGeometry(50, 50, 200, 170);
+  opened->show();
+  settle();
+  ASSERT_TRUE(opened->isAncestorOf(focus()));
+  const auto shown = [area](const QWidget* row) {
+    return area->viewport()->rect().contains(QRect(row->mapTo(area->viewport(), QPoint()), row->size()));
+  };
+  ASSERT_FALSE(shown(rows.back()));
+
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focus(), rows[row]);
+    EXPECT_TRUE(shown(rows[row])) << "row " << row;
+  }
+  key(Qt::Key_Tab);  // wraps to the top
+  EXPECT_EQ(focus(), rows.front());
+  EXPECT_TRUE(shown(rows.front()));
+  key(Qt::Key_Tab, Qt::ShiftModifier);  // and back to the bottom
+  EXPECT_EQ(focus(), rows.back());
+  EXPECT_TRUE(shown(rows.back()));
+
+  WorkspaceModalHost::dismantleView(*opened);
+  delete opened;
 }
 
 // A window with the control that had focus before a modal came.
