@@ -259,14 +259,16 @@ bool WorkspaceModalContainer::moveKeyFocus(bool backward) {
   QWidget* window = WorkspaceViewHierarchy::windowOf(this);
   if (window == nullptr) return false;
   if (QLayout* layout = hosting_->layout()) layout->activate();
-  // Focusable controls in pre-order, keeping only the innermost ones.
+  // Focusable controls in pre-order, keeping only the innermost ones. A scroll area is the frame
+  // around its content, not a control: Tab goes to the controls inside it, and one with none inside
+  // is no stop, which would show nothing. A click still gives it the arrow keys.
   std::vector<QWidget*> candidates;
   std::function<void(QWidget*)> collect = [&](QWidget* view) {
     for (QObject* child : view->children()) {
       auto* widget = qobject_cast<QWidget*>(child);
       if (widget == nullptr || widget->isWindow()) continue;
       if (!widget->isHidden() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
-          !hasMathEditorAncestor(widget)) {
+          qobject_cast<QScrollArea*>(widget) == nullptr && !hasMathEditorAncestor(widget)) {
         candidates.push_back(widget);
       }
       if (!widget->isHidden()) collect(widget);

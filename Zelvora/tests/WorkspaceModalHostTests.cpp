@@ -3,9 +3,11 @@
 // ring.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -268,6 +270,46 @@ TEST_F(ModalScreen, TabScrollsTheControlItMovesToIntoViewEitherWay) {
   key(Qt::Key_Tab, Qt::ShiftModifier);  // and back to the bottom
   EXPECT_EQ(focus(), rows.back());
   EXPECT_TRUE(shown(rows.back()));
+
+  WorkspaceModalHost::dismantleView(*opened);
+  delete opened;
+}
+
+TEST_F(ModalScreen, TabPassesOverScrollAreasWithNoControlInsideWhichStillScrollOnceClicked) {
+  // An empty list, as the library's before it has entries, and a strip of text wider than its
+  // frame, as the starting vector of a long chain, between two buttons.
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  auto* first = new QPushButton("First", content);
+  auto* empty = new QScrollArea(content);
+  empty->setWidgetResizable(true);
+  empty->setWidget(new QWidget);
+  auto* strip = new QScrollArea(content);
+  strip->setFixedHeight(50);
+  strip->setWidget(new QLabel(QString("0.005 ").repeated(80)));
+  auto* last = new QPushButton("Last", content);
+  for (QWidget* view : std::initializer_list<QWidget*>{first, empty, strip, last}) column->addWidget(view);
+  QPointer<WorkspaceModalContainer> opened = WorkspaceModalHost{"library", nullptr, [] {}, content}.makeView(&window);
+  opened->setGeometry(50, 50, 250, 220);
+  opened->show();
+  settle();
+  ASSERT_TRUE(opened->isAncestorOf(focus()));
+
+  std::vector<QWidget*> order;
+  for (int press = 0; press < 3; ++press) {
+    key(Qt::Key_Tab);
+    order.push_back(focus());
+  }
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  order.push_back(focus());
+  EXPECT_EQ(order, (std::vector<QWidget*>{first, last, first, last}));
+
+  // A click still gives the strip the keyboard, and the arrow keys scroll it.
+  QTest::mouseClick(strip->viewport(), Qt::LeftButton);
+  ASSERT_EQ(focus(), strip);
+  const int before = strip->horizontalScrollBar()->value();
+  key(Qt::Key_Right);
+  EXPECT_GT(strip->horizontalScrollBar()->value(), before);
 
   WorkspaceModalHost::dismantleView(*opened);
   delete opened;
