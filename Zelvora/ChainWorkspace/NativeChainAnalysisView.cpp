@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <cmath>
 
 #include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "ChainPanels/ChainAnalysisController.hpp"
@@ -117,18 +116,8 @@ ChainCanvasHost::Configuration NativeChainAnalysisView::canvasConfiguration() co
   configuration.style = style_;
   configuration.presentation = controller_->canvasPresentation();
   configuration.presentation.opacity *= canvasOpacity();
-  // The canvas is the graph frame grown by the overhang on every side: bounds grown by the same
-  // amount in graph units fit it at the scale and centre the frame's bounds have in the frame.
-  configuration.fitBounds = [this](const ChainCanvasSnapshot& snapshot, CanvasSize size) {
-    const double margin = overhang_;
-    const CanvasSize frame{size.width - 2 * margin, size.height - 2 * margin};
-    if (!(margin > 0) || !(frame.width > 0) || !(frame.height > 0)) return fitBounds_(snapshot, size);
-    const ChainBounds bounds = fitBounds_(snapshot, frame);
-    const double scale = std::min(frame.width / (bounds.maxX - bounds.minX), frame.height / (bounds.maxY - bounds.minY));
-    if (!std::isfinite(scale) || !(scale > 0)) return bounds;
-    const double grown = margin / scale;
-    return ChainBounds{bounds.minX - grown, bounds.minY - grown, bounds.maxX + grown, bounds.maxY + grown};
-  };
+  // The canvas is the graph frame grown by the drawing's reach past it, with the frame's picture.
+  configuration.fitBounds = overhang_.canvasFit();
   configuration.performance = performance_;
   const auto clear = [this](const std::string&) { clearTargets(); };
   configuration.onNodeClick = clear;
@@ -175,39 +164,8 @@ void NativeChainAnalysisView::place() {
   layout_ = layout(QSizeF(size()), analysisContentHeight_);
   const QRect frame = layout_.drawnCanvas().toRect();
   graphFrame_->setGeometry(frame);
-  // Measured again only for another frame or drawing: the hand-off's frames refresh the view.
-  const SharedChainCanvasSnapshot& graph = document_->state()->graph;
-  if (!overhangFor_ || overhangFor_->first != frame || overhangFor_->second != graph.revision()) {
-    overhang_ = std::ceil(drawingOverhang(graph, frame));
-    overhangFor_ = std::pair(frame, graph.revision());
-  }
-  const int margin = static_cast<int>(overhang_);
-  canvas_->setGeometry(frame.adjusted(-margin, -margin, margin, margin));
+  canvas_->setGeometry(overhang_.canvasFor(frame, document_->state()->graph));
   panel_->setGeometry(layout_.panel.toRect());
-}
-
-double NativeChainAnalysisView::drawingOverhang(const ChainCanvasSnapshot& graph, const QRectF& frame) const {
-  if (!(frame.width() > 0) || !(frame.height() > 0)) return 0;
-  ChainBounds fitted;
-  try {
-    fitted = fitBounds_(graph, {frame.width(), frame.height()});
-  } catch (const std::exception&) {
-    // The canvas meets the same error when it fits, and reports it then.
-    return 0;
-  }
-  const double scale = std::min(frame.width() / (fitted.maxX - fitted.minX), frame.height() / (fitted.maxY - fitted.minY));
-  if (!std::isfinite(scale) || !(scale > 0)) return 0;
-  const ChainBounds& drawing = graph.bounds;
-  const double cx = (fitted.minX + fitted.maxX) / 2, cy = (fitted.minY + fitted.maxY) / 2;
-  const double reach = std::max({frame.left() - (frame.center().x() + (drawing.minX - cx) * scale),
-                                 frame.center().x() + (drawing.maxX - cx) * scale - frame.right(),
-                                 frame.top() - (frame.center().y() - (drawing.maxY - cy) * scale),
-                                 frame.center().y() - (drawing.minY - cy) * scale - frame.bottom(), 0.0});
-  if (!std::isfinite(reach) || reach <= 0) return 0;
-  // The snapshot's bounds are the drawing's padded extent (a margin of 0.9 around what is drawn),
-  // so they already hold the strokes; half a node's outline and a pixel of smoothing more keep a
-  // rounding at the edge from cutting one.
-  return reach + 0.08 * scale + 2;
 }
 
 void NativeChainAnalysisView::resizeEvent(QResizeEvent* event) {

@@ -21,6 +21,7 @@
 
 #include "ChainPanels/MarkovChainAnalysisPanel.hpp"
 #include "ChainWorkspace/ChainCanvasHost.hpp"
+#include "ChainWorkspace/ChainCanvasOverhang.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Observation/Subscription.hpp"
 
@@ -84,8 +85,6 @@ class NativeChainAnalysisView : public QWidget {
   ChainAnalysisPanelPlatform platform();
   ChainCanvasHost::Configuration canvasConfiguration() const;
   void place();
-  // How far the drawing reaches past the graph frame on its farthest side, in points.
-  double drawingOverhang(const ChainCanvasSnapshot& graph, const QRectF& frame) const;
   void leave();
   void clearTargets() const;
 
@@ -102,8 +101,7 @@ class NativeChainAnalysisView : public QWidget {
   double analysisContentHeight_ = 0;
 
   Layout layout_;
-  double overhang_ = 0;
-  std::optional<std::pair<QRect, std::uint64_t>> overhangFor_;
+  ChainCanvasOverhang overhang_{fitBounds_};
   QWidget* graphFrame_ = nullptr;
   ChainCanvasHost* canvas_ = nullptr;
   MarkovChainAnalysisPanel* panel_ = nullptr;

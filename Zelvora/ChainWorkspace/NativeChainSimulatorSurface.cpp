@@ -251,11 +251,15 @@ NativeChainSimulatorCanvas::Fields NativeChainSimulatorSurface::canvasFields() c
   // The hand-off draws the chain on a clear background, and so does the stage.
   fields.style = model_->canvasStyle()->withTransparentBackground();
   if (presentation_) fields.presentation = presentation_();
-  fields.fitBounds = [callbacks = NativeChainCanvasCallbacks(model_)](const ChainCanvasSnapshot& snapshot, CanvasSize size) {
-    return callbacks.fitCanvasBounds(snapshot, QSizeF(size.width, size.height));
-  };
+  fields.fitBounds = overhang_.canvasFit();
   fields.onGeometryReady = onGeometryReady_;
   return fields;
+}
+
+CanvasInteractionView::FitBounds NativeChainSimulatorSurface::stageFit(const std::shared_ptr<NativeChainWorkspaceModel>& model) {
+  return [callbacks = NativeChainCanvasCallbacks(model)](const ChainCanvasSnapshot& snapshot, CanvasSize size) {
+    return callbacks.fitCanvasBounds(snapshot, QSizeF(size.width, size.height));
+  };
 }
 
 ChainSimulatorStagePlatform NativeChainSimulatorSurface::platform() {
@@ -267,6 +271,7 @@ ChainSimulatorStagePlatform NativeChainSimulatorSurface::platform() {
     canvasView_ = view;
     return view;
   };
+  p.canvasRect = [this](const QRect& frame) { return document_ ? overhang_.canvasFor(frame, document_->state()->graph) : frame; };
   // The canvas takes the presentation at every refresh of this surface, which follows each change
   // the stage follows, and its scene view marks only the paints that changed.
   p.canvasRedrawsItself = true;

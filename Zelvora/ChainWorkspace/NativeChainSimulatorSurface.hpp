@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "ChainWorkspace/ChainCanvasOverhang.hpp"
 #include "ChainWorkspace/NativeChainSimulatorCanvas.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Kit/ZelvoraFrameClock.hpp"
@@ -59,6 +60,8 @@ class NativeChainSimulatorSurface : public QWidget {
   void prepare();
   zelvora::ChainSimulatorStagePlatform platform();
   NativeChainSimulatorCanvas::Fields canvasFields() const;
+  // The workspace's fit of the chain into the stage's graph frame.
+  static CanvasInteractionView::FitBounds stageFit(const std::shared_ptr<NativeChainWorkspaceModel>& model);
   void followVisibility();
   void followHandoff();
   void stageViewReady(QWidget* view);
@@ -66,6 +69,8 @@ class NativeChainSimulatorSurface : public QWidget {
   std::shared_ptr<NativeChainWorkspaceModel> model_;
   std::shared_ptr<zelvora::ChainWorkspaceDocument> document_;
   NativeChainSimulatorCanvas canvas_;
+  // The stage's canvas reaches past the graph's frame by as far as the chain's long arcs do.
+  ChainCanvasOverhang overhang_{stageFit(model_)};
   std::shared_ptr<ZelvoraFrameClock> clock_;
   zelvora::ChainSimulatorStageView* stage_ = nullptr;
   // Over the stage while the hand-off runs: it catches the pointer, so the stage takes no input

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -258,14 +259,16 @@ bool WorkspaceModalContainer::moveKeyFocus(bool backward) {
   QWidget* window = WorkspaceViewHierarchy::windowOf(this);
   if (window == nullptr) return false;
   if (QLayout* layout = hosting_->layout()) layout->activate();
-  // Focusable controls in pre-order, keeping only the innermost ones.
+  // Focusable controls in pre-order, keeping only the innermost ones. A scroll area is the frame
+  // around its content, not a control: Tab goes to the controls inside it, and one with none inside
+  // is no stop, which would show nothing. A click still gives it the arrow keys.
   std::vector<QWidget*> candidates;
   std::function<void(QWidget*)> collect = [&](QWidget* view) {
     for (QObject* child : view->children()) {
       auto* widget = qobject_cast<QWidget*>(child);
       if (widget == nullptr || widget->isWindow()) continue;
       if (!widget->isHidden() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
-          !hasMathEditorAncestor(widget)) {
+          qobject_cast<QScrollArea*>(widget) == nullptr && !hasMathEditorAncestor(widget)) {
         candidates.push_back(widget);
       }
       if (!widget->isHidden()) collect(widget);
@@ -288,6 +291,15 @@ bool WorkspaceModalContainer::moveKeyFocus(bool backward) {
   }
   const std::size_t count = candidates.size();
   const std::size_t next = !index ? (backward ? count - 1 : 0) : backward ? (*index + count - 1) % count : (*index + 1) % count;
-  candidates[next]->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  QWidget* const focused = candidates[next];
+  focused->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  // The focus is set here rather than by Qt's Tab, which scrolls a scroll area to the control it
+  // moves to; so every scroll area around the control is scrolled to it here, innermost first.
+  for (QWidget* view = focused->parentWidget(); view != nullptr && view != hosting_; view = view->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(view); area != nullptr && area->widget() != nullptr &&
+                                                        area->widget()->isAncestorOf(focused)) {
+      area->ensureWidgetVisible(focused);
+    }
+  }
   return isInside(window->focusWidget());
 }

@@ -324,6 +324,13 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
       whileOpen = [this] {
         expectEveryCataloguePictureToSpanItsCard();
         EXPECT_TRUE(program().previewFailures().isEmpty()) << program().previewFailures().join('\n').toStdString();
+        // The catalogue is now scrolled to its end; the keyboard's way to its first card, past the
+        // close button, scrolls it back to the top (it used to leave the focused card out of view).
+        const QImage atTheEnd = shot();
+        desktop().key("Tab");
+        desktop().key("Tab");
+        EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(atTheEnd, image, Catalogue::borderColumn()) > 0; }))
+            << "Tab moved to the catalogue's first card without scrolling it into view";
       };
     // The default chain's A has its self-loop on the left, past the analysis graph's frame (24
     // points from the window's edge): the loop is drawn there, not cut at the frame.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ChainWorkspace/ChainCanvasHost.hpp"
+#include "ChainWorkspace/NativeChainCanvasCallbacks.hpp"
 #include "ChainWorkspace/NativeChainSimulatorSurface.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
 #include "Controls/WorkspaceCanvasSliderControl.hpp"
@@ -215,6 +216,55 @@ TEST_F(NativeChainSimulatorSurfaceTests, TheStageIsBuiltFromTheApplicationsContr
   QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
   ASSERT_TRUE(spinUntil([&] { return !*model->simulatorAnimating(); }));
   EXPECT_FALSE(*model->simulatorVisible());
+}
+
+TEST_F(NativeChainSimulatorSurfaceTests, LongArcsReachPastTheGraphFrameWholeWithThePictureTheFrameHas) {
+  // A 12 by 12 grid, too large for the fit to leave room around it. Each row runs left to right
+  // and back from its end to its start in one long arc; the outer rows run back both ways, so one
+  // of their long arcs bows out of the grid, past the frame the grid is fitted to.
+  std::string grid = "directed\ncartesian\n";
+  const auto name = [](int row, int column) { return "n" + std::to_string(row) + "_" + std::to_string(column); };
+  for (int row = 0; row < 12; ++row)
+    for (int column = 0; column < 12; ++column)
+      grid += "node " + name(row, column) + " " + std::to_string(column) + " " + std::to_string(row) + "\n";
+  for (int row = 0; row < 12; ++row) {
+    const bool outer = row == 0 || row == 11;
+    grid += "edge " + name(row, 0) + " " + name(row, 1) + (outer ? " 1/2\n" : " 1\n");
+    if (outer) grid += "edge " + name(row, 0) + " " + name(row, 11) + " 1/2\n";
+    for (int column = 1; column < 11; ++column) grid += "edge " + name(row, column) + " " + name(row, column + 1) + " 1\n";
+    grid += "edge " + name(row, 11) + " " + name(row, 0) + " 1\n";
+  }
+  auto model = openOnStage(grid);
+  ChainSimulatorStageView& stage = workspace->surface->stage();
+  ASSERT_NE(stage.stage(), nullptr);
+  auto* canvas = dynamic_cast<ChainCanvasHost*>(stage.canvas());
+  ASSERT_NE(canvas, nullptr);
+  const QRect frame = stage.stage()->graphFrame()->geometry();
+  EXPECT_EQ(frame, QRect(32, 64, 864, 638));
+
+  // Every state is where fitting the chain into the frame puts it.
+  const ChainCanvasSnapshot& shown = *(*model->simulatorDocument())->state()->graph;
+  const std::optional<CanvasViewport>& viewport = canvas->view().viewport();
+  ASSERT_TRUE(viewport.has_value());
+  const CanvasViewport expected(NativeChainCanvasCallbacks(model).fitCanvasBounds(shown, QSizeF(frame.size())),
+                                {double(frame.width()), double(frame.height())});
+  const QPoint canvasOrigin = canvas->geometry().topLeft();
+  for (const ChainCanvasSnapshot::Node& node : shown.nodes) {
+    const ChainPoint drawn = viewport->viewPoint({node.x, node.y});
+    const ChainPoint wanted = expected.viewPoint({node.x, node.y});
+    EXPECT_NEAR(drawn.x + canvasOrigin.x(), wanted.x + frame.left(), 0.01) << node.id;
+    EXPECT_NEAR(drawn.y + canvasOrigin.y(), wanted.y + frame.top(), 0.01) << node.id;
+  }
+
+  // The arc bowing out above the grid is drawn above the frame too, over the backdrop.
+  const QImage grab = workspace->window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const double ratio = grab.devicePixelRatio();
+  const QColor backdrop = grab.pixelColor(QPoint(20, 20) * ratio);
+  int inkAbove = 0;
+  for (int y = 0; y < frame.top(); ++y)
+    for (int x = frame.left(); x <= frame.right(); ++x)
+      if (std::abs(grab.pixelColor(QPoint(x, y) * ratio).lightness() - backdrop.lightness()) > 24) ++inkAbove;
+  EXPECT_GT(inkAbove, 20);
 }
 
 TEST_F(NativeChainSimulatorSurfaceTests, AWalkShowsOnScreenWhatADrawingOfTheWholeWindowShowsAtEachFrame) {

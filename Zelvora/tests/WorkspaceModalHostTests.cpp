@@ -3,8 +3,11 @@
 // ring.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -231,6 +234,85 @@ TEST_F(ModalScreen, AModalOpenedWithNothingFocusedLeavesNothingFocusedWhenItGoes
   QObject::connect(other, &QPushButton::clicked, [&] { ++pressed; });
   key(Qt::Key_Space);
   EXPECT_EQ(pressed, 0);
+}
+
+TEST_F(ModalScreen, TabScrollsTheControlItMovesToIntoViewEitherWay) {
+  // A list taller than the modal, as the Builder's catalogue or the library's entries are.
+  auto* area = new QScrollArea;
+  area->setWidgetResizable(true);
+  auto* list = new QWidget;
+  auto* column = new QVBoxLayout(list);
+  std::vector<QPushButton*> rows;
+  for (int row = 0; row < 8; ++row) {
+    rows.push_back(new QPushButton(QString("Row %1").arg(row), list));
+    rows.back()->setFixedHeight(30);
+    column->addWidget(rows.back());
+  }
+  area->setWidget(list);
+  QPointer<WorkspaceModalContainer> opened = WorkspaceModalHost{"builder", nullptr, [] {}, area}.makeView(&window);
+  opened->setGeometry(50, 50, 200, 170);
+  opened->show();
+  settle();
+  ASSERT_TRUE(opened->isAncestorOf(focus()));
+  const auto shown = [area](const QWidget* row) {
+    return area->viewport()->rect().contains(QRect(row->mapTo(area->viewport(), QPoint()), row->size()));
+  };
+  ASSERT_FALSE(shown(rows.back()));
+
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focus(), rows[row]);
+    EXPECT_TRUE(shown(rows[row])) << "row " << row;
+  }
+  key(Qt::Key_Tab);  // wraps to the top
+  EXPECT_EQ(focus(), rows.front());
+  EXPECT_TRUE(shown(rows.front()));
+  key(Qt::Key_Tab, Qt::ShiftModifier);  // and back to the bottom
+  EXPECT_EQ(focus(), rows.back());
+  EXPECT_TRUE(shown(rows.back()));
+
+  WorkspaceModalHost::dismantleView(*opened);
+  delete opened;
+}
+
+TEST_F(ModalScreen, TabPassesOverScrollAreasWithNoControlInsideWhichStillScrollOnceClicked) {
+  // An empty list, as the library's before it has entries, and a strip of text wider than its
+  // frame, as the starting vector of a long chain, between two buttons.
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  auto* first = new QPushButton("First", content);
+  auto* empty = new QScrollArea(content);
+  empty->setWidgetResizable(true);
+  empty->setWidget(new QWidget);
+  auto* strip = new QScrollArea(content);
+  strip->setFixedHeight(50);
+  strip->setWidget(new QLabel(QString("0.005 ").repeated(80)));
+  auto* last = new QPushButton("Last", content);
+  for (QWidget* view : std::initializer_list<QWidget*>{first, empty, strip, last}) column->addWidget(view);
+  QPointer<WorkspaceModalContainer> opened = WorkspaceModalHost{"library", nullptr, [] {}, content}.makeView(&window);
+  opened->setGeometry(50, 50, 250, 220);
+  opened->show();
+  settle();
+  ASSERT_TRUE(opened->isAncestorOf(focus()));
+
+  std::vector<QWidget*> order;
+  for (int press = 0; press < 3; ++press) {
+    key(Qt::Key_Tab);
+    order.push_back(focus());
+  }
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  order.push_back(focus());
+  EXPECT_EQ(order, (std::vector<QWidget*>{first, last, first, last}));
+
+  // A click still gives the strip the keyboard, and the arrow keys scroll it.
+  QTest::mouseClick(strip->viewport(), Qt::LeftButton);
+  ASSERT_EQ(focus(), strip);
+  const int before = strip->horizontalScrollBar()->value();
+  key(Qt::Key_Right);
+  EXPECT_GT(strip->horizontalScrollBar()->value(), before);
+
+  WorkspaceModalHost::dismantleView(*opened);
+  delete opened;
 }
 
 // A window with the control that had focus before a modal came.

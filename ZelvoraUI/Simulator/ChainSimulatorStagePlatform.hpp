@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,9 @@ struct ChainSimulatorStagePlatform {
   std::function<QWidget*(std::function<::NativeChainCanvasPresentation()> presentation,
                          std::function<void(QWidget*)> onGeometryReady)>
       canvas;
+  // Where the canvas goes for the graph's frame: larger than the frame by as far as the chain's
+  // drawing reaches past it, so that no arc is cut at the frame's edge. None puts it in the frame.
+  std::function<QRect(const QRect& frame)> canvasRect;
   // A canvas that reads its presentation on every change of the model and marks only the areas
   // that changed: the stage never calls update() on it, which would repaint the whole canvas, and
   // everything under it, at every frame.
@@ -47,7 +51,7 @@ struct ChainSimulatorStagePlatform {
   // Its action is bound by the application.
   std::function<QWidget*()> closeButton;
   std::function<QWidget*(std::string latex, double size)> formula;
-  // The view that receives the hand-off, once it has a size in a window.
+  // The view that receives the hand-off, once it has a size in a window: the graph's frame.
   std::function<void(QWidget*)> stageViewReady;
 };
 

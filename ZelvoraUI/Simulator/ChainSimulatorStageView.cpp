@@ -152,7 +152,8 @@ void ChainSimulatorStageView::build() {
 
     std::array<QWidget*, 8> sections{};
     panel_ = new ZelvoraSimulationPanelLayout(sections);
-    stage_ = new ZelvoraSimulationStageLayout(canvas_, transport, panel_, platform_.closeButton(), transportHeight);
+    stage_ = new ZelvoraSimulationStageLayout(canvas_, transport, panel_, platform_.closeButton(), transportHeight,
+                                              platform_.canvasRect);
     content_ = platform_.keyboard(stage_, [this](const ZelvoraWorkspaceKeyboardEvent& event) { return handleKey(event); });
   }
   content_->setParent(this);
@@ -175,7 +176,8 @@ void ChainSimulatorStageView::showEvent(QShowEvent* event) {
 void ChainSimulatorStageView::reportReady(QWidget* view) {
   if (readyReported_ || !view || view->size().isEmpty() || !view->window()->windowHandle()) return;
   readyReported_ = true;
-  if (platform_.stageViewReady) platform_.stageViewReady(view);
+  // The hand-off lands in the graph's frame, not in the canvas reaching past it.
+  if (platform_.stageViewReady) platform_.stageViewReady(stage_ != nullptr ? stage_->graphFrame() : view);
 }
 
 void ChainSimulatorStageView::stopFollowing() {

@@ -6,11 +6,13 @@
 namespace zelvora {
 
 ZelvoraSimulationStageLayout::ZelvoraSimulationStageLayout(QWidget* graph, QWidget* transport, QWidget* panel,
-                                                           QWidget* close, double transportHeight, QWidget* parent)
-    : QWidget(parent), graph_(graph), transport_(transport), panel_(panel), close_(close),
-      transportHeight_(transportHeight) {
+                                                           QWidget* close, double transportHeight, GraphRect graphRect,
+                                                           QWidget* parent)
+    : QWidget(parent), graphFrame_(new QWidget), graph_(graph), transport_(transport), panel_(panel), close_(close),
+      transportHeight_(transportHeight), graphRect_(std::move(graphRect)) {
+  graphFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
   // Child order is drawing order: the close button comes last, above the row.
-  for (QWidget* piece : {graph_, transport_, panel_, close_}) piece->setParent(this);
+  for (QWidget* piece : {graphFrame_, graph_, transport_, panel_, close_}) piece->setParent(this);
   place();
 }
 
@@ -28,7 +30,9 @@ void ZelvoraSimulationStageLayout::resizeEvent(QResizeEvent* event) {
 
 void ZelvoraSimulationStageLayout::place() {
   frames_ = ZelvoraSimulationStageFrames::make(QSizeF(size()), transportHeight_);
-  graph_->setGeometry(frames_.graph.toRect());
+  const QRect graphFrame = frames_.graph.toRect();
+  graphFrame_->setGeometry(graphFrame);
+  graph_->setGeometry(graphRect_ ? graphRect_(graphFrame) : graphFrame);
   // A transport taller than its frame (the platform's speed select is 38 points high beside the
   // 34-point buttons, over the 56-point timeline) overflows the frame evenly above and below, as a
   // stack centred in a smaller frame does, instead of losing the bottom of its timeline.

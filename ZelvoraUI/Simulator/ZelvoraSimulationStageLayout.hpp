@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
+
+#include <functional>
 
 #include "Simulator/ZelvoraSimulationStageDimensions.hpp"
 
@@ -11,10 +14,15 @@ namespace zelvora {
 // piece's size hint changes. It takes ownership of the four widgets and draws nothing of its own.
 class ZelvoraSimulationStageLayout : public QWidget {
 public:
+  // Where the graph goes for its frame; none puts it in the frame.
+  using GraphRect = std::function<QRect(const QRect& frame)>;
+
   ZelvoraSimulationStageLayout(QWidget* graph, QWidget* transport, QWidget* panel, QWidget* close,
-                               double transportHeight, QWidget* parent = nullptr);
+                               double transportHeight, GraphRect graphRect = {}, QWidget* parent = nullptr);
 
   QWidget* graph() const { return graph_; }
+  // An empty widget in the graph's frame, which the graph may reach past.
+  QWidget* graphFrame() const { return graphFrame_; }
   QWidget* transport() const { return transport_; }
   QWidget* panel() const { return panel_; }
   QWidget* close() const { return close_; }
@@ -27,11 +35,13 @@ protected:
 private:
   void place();
 
+  QWidget* graphFrame_;
   QWidget* graph_;
   QWidget* transport_;
   QWidget* panel_;
   QWidget* close_;
   double transportHeight_;
+  GraphRect graphRect_;
   ZelvoraSimulationStageFrames frames_;
 };
 
