@@ -41,6 +41,17 @@ QLabel* word(const QString& text, bool bold) {
   return label;
 }
 
+// The font of the panel's rows. Each widget of the sections takes it when it is made: a widget
+// told of a new font once it is in place measures itself and its row again, and the panel's
+// sections would be told so widget by widget as they join it.
+QFont sectionFont() { return ZelvoraPalette::font(16); }
+
+QWidget* sectionWidget() {
+  auto* widget = new QWidget;
+  widget->setFont(sectionFont());
+  return widget;
+}
+
 }  // namespace
 
 // The analysis area: the scroll area filling it, and over it the unavailable note centred at
@@ -196,6 +207,7 @@ void MarkovChainAnalysisPanel::buildStateOrderRow() {
       // Whatever the controller decides about the order, the targets go.
       controller->clearTargets();
     });
+    button->setFont(sectionFont());
     button->setContentsMargins(0, 0, 4, 0);
     return button;
   };
@@ -218,6 +230,7 @@ QWidget* MarkovChainAnalysisPanel::target(const Target& target, QWidget* label) 
   QWidget* button = platform_.button(label, [weak = std::weak_ptr<ChainAnalysisController>(controller_), target] {
     if (const auto controller = weak.lock()) controller->togglePin(target);
   });
+  button->setFont(sectionFont());
   button->setAttribute(Qt::WA_Hover);
   button->installEventFilter(this);
   if (button->focusPolicy() == Qt::NoFocus) button->setFocusPolicy(Qt::StrongFocus);
@@ -227,9 +240,9 @@ QWidget* MarkovChainAnalysisPanel::target(const Target& target, QWidget* label) 
 }
 
 void MarkovChainAnalysisPanel::addSection(const QString& title, const std::vector<QWidget*>& rows, double rowHeight, bool pinHint) {
-  auto* section = new QWidget;
+  auto* section = sectionWidget();
   QBoxLayout* stack = ChainPanelText::column(section, 8);
-  auto* header = new QWidget;
+  auto* header = sectionWidget();
   QBoxLayout* headerRow = ChainPanelText::row(header, 6);
   headerRow->addWidget(ChainPanelText::sectionTitle(title), 0, Qt::AlignVCenter);
   if (pinHint) {
@@ -243,10 +256,10 @@ void MarkovChainAnalysisPanel::addSection(const QString& title, const std::vecto
   headerRow->addStretch(1);
   stack->addWidget(header);
   for (QWidget* row : rows) {
-    row->setFont(ZelvoraPalette::font(16));
+    row->setFont(sectionFont());
     zelvoraSetInk(row, ZelvoraPalette::secondaryInk());
     row->setMinimumHeight(int(std::ceil(rowHeight)));
-    auto* indented = new QWidget;
+    auto* indented = sectionWidget();
     QBoxLayout* indent = ChainPanelText::row(indented, 0);
     indent->setContentsMargins(10, 0, 0, 0);
     indent->addWidget(row, 1);
@@ -260,7 +273,7 @@ void MarkovChainAnalysisPanel::buildSections() {
   targetOf_.clear();
   delete note_;
   note_ = nullptr;
-  sections_ = new QWidget;
+  sections_ = sectionWidget();
   sections_->setAutoFillBackground(false);
   auto* stack = new QVBoxLayout(sections_);
   stack->setContentsMargins(0, 0, 0, int(stackBottomPadding));
@@ -288,11 +301,11 @@ void MarkovChainAnalysisPanel::buildSections() {
     std::vector<QWidget*> classRows;
     if (analysis->classes.size() == 1) {
       const ChainAnalysisData::Class& only = analysis->classes.front();
-      auto* flow = new QWidget;
+      auto* flow = sectionWidget();
       auto* layout = new MarkovChainAnalysisInlineLayout(24, true, flow);
       for (const QString& piece : classLabel(only).split(' ', Qt::SkipEmptyParts)) layout->addWidget(word(piece + " ", true));
       for (std::size_t i = 0; i < only.stateIDs.size(); ++i) {
-        auto* group = new QWidget;
+        auto* group = sectionWidget();
         auto* groupLayout = new MarkovChainAnalysisInlineLayout(0, false, group);
         if (i == 0) groupLayout->addWidget(word("{", false));
         const std::string& id = only.stateIDs[i];

@@ -175,17 +175,25 @@ TEST(MarkovChainAnalysisPanel, OneClassFlowsAsASentenceOfStateTargets) {
   EXPECT_EQ((*fixture.controller->focused())->key, c.toStdString());
 }
 
-// The sections made when the answer lands in a shown panel are those of a panel shown with the
-// answer already there, to the text and the pixel, long wrapping lists of names included.
-TEST(MarkovChainAnalysisPanel, SectionsMadeWhenTheAnswerLandsAreThoseMadeAtOnce) {
+// A ring of 40 states: one class, whose sentence flows over several lines.
+std::string ringOfForty() {
   std::string chain = "directed\ncartesian\n";
   for (int i = 0; i < 40; ++i) chain += "node state" + std::to_string(i) + " " + std::to_string(i) + " 0\n";
   for (int i = 0; i < 40; ++i) chain += "edge state" + std::to_string(i) + " state" + std::to_string((i + 1) % 40) + " 1\n";
-  const auto document = [](const ChainCanvasSnapshot& snapshot) {
-    std::vector<std::string> ids;
-    for (const auto& node : snapshot.nodes) ids.push_back(node.id);
-    return analysisDocument(ids, "40", false, R"({"$type":"rational","numerator":"1","denominator":"40"})");
-  };
+  return chain;
+}
+
+std::string ringOfFortyAnswer(const ChainCanvasSnapshot& snapshot) {
+  std::vector<std::string> ids;
+  for (const auto& node : snapshot.nodes) ids.push_back(node.id);
+  return analysisDocument(ids, "40", false, R"({"$type":"rational","numerator":"1","denominator":"40"})");
+}
+
+// The sections made when the answer lands in a shown panel are those of a panel shown with the
+// answer already there, to the text and the pixel, long wrapping lists of names included.
+TEST(MarkovChainAnalysisPanel, SectionsMadeWhenTheAnswerLandsAreThoseMadeAtOnce) {
+  const std::string chain = ringOfForty();
+  const auto document = ringOfFortyAnswer;
   PanelFixture landing(chain, document);
   landing.show();
   landing.analyse();
@@ -200,6 +208,30 @@ TEST(MarkovChainAnalysisPanel, SectionsMadeWhenTheAnswerLandsAreThoseMadeAtOnce)
   EXPECT_EQ(landedText, textOf(atOnce.panel.get()));
   EXPECT_EQ(landed, atOnce.panel->grab().toImage());
   EXPECT_EQ(landing.contentHeights.back(), atOnce.contentHeights.back());
+}
+
+// The sections are made in the font they are shown in: no row, group of words or target is put in
+// place and then told of a new font, which measures it and everything in it again (at a few
+// hundred states, hundreds of widgets in the frame the answer lands in).
+TEST(MarkovChainAnalysisPanel, SectionsAreMadeInTheirFontNotChangedToItInPlace) {
+  struct FontChanges : QObject {
+    QStringList inPlace;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (event->type() != QEvent::FontChange || !object->isWidgetType()) return false;
+      auto* widget = static_cast<QWidget*>(object);
+      if (widget->parentWidget() != nullptr && !widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+        inPlace << textOf(widget);
+      return false;
+    }
+  };
+  PanelFixture fixture(ringOfForty(), ringOfFortyAnswer);
+  fixture.show();
+  FontChanges changes;
+  qApp->installEventFilter(&changes);
+  fixture.analyse();
+  qApp->removeEventFilter(&changes);
+  ASSERT_TRUE(textOf(fixture.panel.get()).contains("C1 — Closed, recurrent, period 40: {state0, state1")) << textOf(fixture.panel.get()).toStdString();
+  EXPECT_EQ(changes.inPlace.size(), 0) << changes.inPlace.join(" | ").left(300).toStdString();
 }
 
 TEST(MarkovChainAnalysisPanel, UniformStationaryMassReadsAsOneSentence) {
