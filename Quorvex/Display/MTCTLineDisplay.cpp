@@ -42,6 +42,12 @@ void MTCTLineDisplay::setAttributedString(const MTAttributedString& string) {
 
 void MTCTLineDisplay::setTextColor(const std::optional<QColor>& color) {
   MTDisplay::setTextColor(color);
+  // A label colours its whole tree at every layout; a line already in the colour would be shaped
+  // again from the same text.
+  bool unchanged = true;
+  for (std::size_t i = 0; color && unchanged && i < attributedString_.length(); ++i)
+    unchanged = attributedString_.attributesAt(i).foregroundColor == color;
+  if (unchanged) return;
   MTAttributedString recoloured = attributedString_;
   if (color) recoloured.setForegroundColor({0, recoloured.length()}, *color);
   setAttributedString(recoloured);

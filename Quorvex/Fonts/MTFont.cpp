@@ -101,8 +101,9 @@ std::shared_ptr<MTFont> MTFont::copyWith(double size, std::shared_ptr<const MTPr
   copy->usesMathFontForRomanText = usesMathFontForRomanText;
   copy->usesBoldTextFonts = usesBoldTextFonts;
   copy->ctFont_ = ctFont_->withSize(size);
+  copy->mathTable_ = rawMathTable == rawMathTable_ ? std::make_unique<MTFontMathTable>(*copy, *mathTable_)
+                                                   : std::make_unique<MTFontMathTable>(*copy, rawMathTable);
   copy->rawMathTable_ = std::move(rawMathTable);
-  copy->mathTable_ = std::make_unique<MTFontMathTable>(*copy, copy->rawMathTable_);
   copy->mathitCTFont_ = mathitCTFont_->withSize(size);
   if (editorNumeralCTFont_) copy->editorNumeralCTFont_ = editorNumeralCTFont_->withSize(size);
   return copy;

@@ -34,6 +34,9 @@ MTFontMathTable::MTFontMathTable(const MTFont& font, std::shared_ptr<const MTPro
   validateGlyphAssemblies();
 }
 
+MTFontMathTable::MTFontMathTable(const MTFont& font, const MTFontMathTable& checked)
+    : font_(font), unitsPerEm_(font.ctFont().unitsPerEm()), fontSize_(font.fontSize()), mathTable_(checked.mathTable_) {}
+
 void MTFontMathTable::validateGlyphAssemblies() const {
   for (const char* table : {"v_assembly", "h_assembly"}) {
     const MTPropertyList* assemblies = mathTable_->member(table);

@@ -21,6 +21,10 @@ class MTFontMathTable {
   // Checks the version ("1.4") and that no assembly repeats an extender without advance; raises an
   // internal inconsistency otherwise. The table refers back to the font, which owns it.
   MTFontMathTable(const MTFont& font, std::shared_ptr<const MTPropertyList> mathTable);
+  // The same table for another font (another size of the same face): the property list was
+  // checked when `checked` was made and is immutable, so it is not walked again. Typesetting copies
+  // the font at every change of style, once per cell of a table.
+  MTFontMathTable(const MTFont& font, const MTFontMathTable& checked);
 
   std::uint64_t unitsPerEm() const { return unitsPerEm_; }
   double fontSize() const { return fontSize_; }

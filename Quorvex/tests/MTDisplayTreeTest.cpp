@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QImage>
 
 #include "Display/MTAccentDisplay.hpp"
@@ -174,6 +176,49 @@ TEST(MTDisplayTreeTest, EditorPlaceholdersStayClear) {
     EXPECT_EQ(line.attributedString().attributesAt(1).foregroundColor, QColor(Qt::green));
     EXPECT_EQ(line.attributedString().attributesAt(2).foregroundColor,
               hidden ? QColor(Qt::transparent) : QColor(Qt::green));
+  }
+}
+
+// A line coloured again, with the colour it has or another, equals a line made from its text in
+// the colour it ends with (a line already in the colour is not shaped again).
+TEST(MTDisplayTreeTest, LinesColouredAgainEqualLinesMadeInTheirColour) {
+  const auto font = MTFontManager::fontManager().defaultFont();
+  const auto editor = font->copyFontUsingMathFontEditorNumerals();
+  MTTextAttributes attributes;
+  attributes.font = font->ctFont();
+  using Colour = std::optional<QColor>;
+  const Colour red = QColor(Qt::red), green = QColor(Qt::green);
+  struct Case {
+    Colour first;  // the first unit's colour as made; the others have none
+    std::vector<Colour> colours;
+  };
+  const Case cases[] = {{{}, {red}},      {{}, {red, red}},       {{}, {red, green}}, {{}, {red, {}}},
+                        {{}, {{}}},       {red, {red}},           {green, {red}},     {red, {green, green, red}}};
+  const std::vector<MTMathAtomPtr> atoms = {atom(kMTMathAtomNumber, u"12"), atom(kMTMathAtomPlaceholder, u"c")};
+  const auto runs = [](const MTCTLineDisplay& line) {
+    std::vector<std::tuple<Colour, std::vector<std::uint16_t>, std::vector<QPointF>>> shaped;
+    for (const MTTextLine::Run& run : line.line().runs()) shaped.emplace_back(run.color, run.glyphs, run.positions);
+    return shaped;
+  };
+  for (const auto& face : {font, editor}) {
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+      MTAttributedString text(u"12c", attributes);
+      if (cases[c].first) text.setForegroundColor({0, 1}, *cases[c].first);
+      MTCTLineDisplay line(text, {}, {0, 2}, face, atoms);
+      Colour last;
+      for (const Colour& colour : cases[c].colours) {
+        line.setTextColor(colour);
+        if (colour) last = colour;
+      }
+      MTAttributedString expected = text;
+      if (last) expected.setForegroundColor({0, expected.length()}, *last);
+      const MTCTLineDisplay fresh(expected, {}, {0, 2}, face, atoms);
+      for (std::size_t i = 0; i < text.length(); ++i)
+        EXPECT_EQ(line.attributedString().attributesAt(i).foregroundColor, fresh.attributedString().attributesAt(i).foregroundColor)
+            << "case " << c << ", unit " << i;
+      EXPECT_EQ(runs(line), runs(fresh)) << "case " << c;
+      EXPECT_EQ(line.width(), fresh.width()) << "case " << c;
+    }
   }
 }
 

@@ -69,6 +69,44 @@ TEST(MTFontTest, Copies) {
   EXPECT_FALSE(standard->editorNumeralCTFont().has_value());
 }
 
+// A copy at another size shares its face's checked table: what it reads equals a table made anew
+// for the copy, and a copy with a table of its own is still checked.
+TEST(MTFontTest, CopiesReadTheirTableAtTheirOwnSize) {
+  const auto standard = manager().defaultFont();
+  const std::uint16_t paren = standard->getGlyphWithName("parenleft");
+  const std::uint16_t arrow = standard->getGlyphWithName("arrowright");
+  ASSERT_NE(paren, 0);
+  const auto parts = [](const std::optional<std::vector<MTGlyphPart>>& assembly) {
+    std::vector<std::vector<double>> rows;
+    for (const MTGlyphPart& part : assembly.value_or(std::vector<MTGlyphPart>{}))
+      rows.push_back({double(part.isExtender), double(part.glyph), part.fullAdvance, part.startConnectorLength,
+                      part.endConnectorLength});
+    return rows;
+  };
+  for (const double size : {7.0, 13.5, 20.0, 33.396}) {
+    const auto sized = standard->copyFontWithSize(size);
+    for (const auto& copy : {sized, sized->copyFontUsingMathFontEditorNumerals()}) {
+      const MTFontMathTable& shared = copy->mathTable();
+      const MTFontMathTable anew(*copy, copy->rawMathTable());
+      EXPECT_EQ(copy->rawMathTable(), standard->rawMathTable());
+      EXPECT_EQ(shared.fontSize(), size);
+      EXPECT_EQ(shared.unitsPerEm(), anew.unitsPerEm());
+      EXPECT_EQ(shared.axisHeight(), anew.axisHeight()) << size;
+      EXPECT_EQ(shared.fractionRuleThickness(), anew.fractionRuleThickness()) << size;
+      EXPECT_EQ(shared.scriptScaleDown(), anew.scriptScaleDown()) << size;
+      EXPECT_EQ(shared.getItalicCorrection(arrow), anew.getItalicCorrection(arrow)) << size;
+      EXPECT_EQ(shared.getTopAccentAdjustment(arrow), anew.getTopAccentAdjustment(arrow)) << size;
+      EXPECT_EQ(shared.getVerticalVariantsForGlyph(paren), anew.getVerticalVariantsForGlyph(paren)) << size;
+      EXPECT_FALSE(parts(shared.getVerticalGlyphAssemblyForGlyph(paren)).empty());
+      EXPECT_EQ(parts(shared.getVerticalGlyphAssemblyForGlyph(paren)), parts(anew.getVerticalGlyphAssemblyForGlyph(paren))) << size;
+    }
+  }
+  // A table of its own goes with its copies.
+  const auto scaled = standard->copyFontWithScriptScale(0.9, 0.81)->copyFontWithSize(10);
+  EXPECT_EQ(scaled->mathTable().scriptScaleDown(), static_cast<double>(90.0f / 100.0f));
+  EXPECT_EQ(scaled->mathTable().fontSize(), 10);
+}
+
 // The exported tables carry what HarfBuzz reads from the font itself.
 TEST(MTFontTest, ExportedTablesMatchTheFont) {
   const auto font = manager().fontWithName("latinmodern-math", 20);

@@ -442,6 +442,21 @@ void ViewsBenchSession::measurePanels() {
   runFor(300);
   transition("analysis.close", [&] { model_->setTool(std::nullopt); }, [&] { return !*model_->canvasPullAnimating(); });
   runFor(300);
+  transition("matrix.open", [&] { model_->setTool(NativeChainToolRoute::matrix()); }, [&] { return matrixShown(); });
+  runFor(300);
+  transition("matrix.close", [&] { model_->setTool(std::nullopt); }, [&] { return matrixPanel() == nullptr; });
+  runFor(300);
+}
+
+const MarkovChainMatrixPanel* ViewsBenchSession::matrixPanel() const {
+  for (QWidget* widget : window_->findChildren<QWidget*>())
+    if (const auto* panel = dynamic_cast<const MarkovChainMatrixPanel*>(widget); panel != nullptr && panel->isVisible()) return panel;
+  return nullptr;
+}
+
+bool ViewsBenchSession::matrixShown() const {
+  const MarkovChainMatrixPanel* panel = matrixPanel();
+  return panel != nullptr && panel->calculation() && panel->calculation()->visibleMatrix().has_value();
 }
 
 void ViewsBenchSession::openEveryPanel() {
@@ -473,14 +488,7 @@ void ViewsBenchSession::openEveryPanel() {
     if (name == "matrix") {
       // The panel shows placeholders until the engine's matrix arrives: the memory is read once
       // the real matrix is typeset.
-      const auto shows = [&] {
-        for (QWidget* widget : window_->findChildren<QWidget*>()) {
-          const auto* panel = dynamic_cast<const MarkovChainMatrixPanel*>(widget);
-          if (panel != nullptr && panel->calculation()) return panel->calculation()->visibleMatrix().has_value();
-        }
-        return false;
-      };
-      if (!runUntil(shows, 60000)) report("every.panel.matrix.timeout", 1);
+      if (!runUntil([&] { return matrixShown(); }, 60000)) report("every.panel.matrix.timeout", 1);
       settle();
     }
     reportMemory("every.panel." + name);

@@ -3,8 +3,8 @@
 // over its model and the real engines in a 1200 × 800 window, and beside it the bare QPainter
 // reference of the canvas's picture. It pastes the chain's text into the sidebar, presses Apply and
 // then drags a node, pans and zooms with the pointer, plays the simulator at 100 steps a second and
-// opens and closes the simulator, the calculator and the analysis panel, doing the same gestures
-// on the reference. Each figure is printed as a line "R <name> <value>" for the parent program.
+// opens and closes the simulator, the calculator, the analysis and the matrix panel, doing the same
+// gestures on the reference. Each figure is printed as a line "R <name> <value>" for the parent program.
 
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "ViewsBenchApplication.hpp"
 
+class MarkovChainMatrixPanel;
 class NativeChainWorkspaceModel;
 class NativeChainWorkspaceView;
 class ViewsBenchPointer;
@@ -47,6 +48,9 @@ class ViewsBenchSession {
   void measureSimulator();
   void measurePanels();
   void openEveryPanel();
+  // The matrix panel on screen, if any; whether it shows the engine's matrix.
+  const MarkovChainMatrixPanel* matrixPanel() const;
+  bool matrixShown() const;
   // Pointer input at 125 Hz (or the given interval) into `target`, the frames of `watched` timed.
   void gesture(const std::string& name, QWidget* target, QWidget* watched, const std::vector<Gesture>& events);
   // Frames `window` draws a second over `ms` milliseconds, and the process's processor use.
