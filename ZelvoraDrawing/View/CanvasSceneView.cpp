@@ -258,6 +258,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   } else {
     markForDisplay();
   }
+  if (redraw) scheduleUnseenAhead();
 }
 
 void CanvasSceneView::preparedCommandsChanged(bool revealsChanged, bool filtersChanged) {
@@ -346,6 +347,7 @@ void CanvasSceneView::setViewportScene(const CanvasScene& scene, const QTransfor
     keepShownPicture(kept);
   }
   markForDisplay();
+  scheduleUnseenAhead();
 }
 
 void CanvasSceneView::updateViewportSceneData(std::string_view json, const QTransform& transform, bool keepsPathReveals) {
@@ -462,8 +464,8 @@ void CanvasSceneView::drawScene(QPainter& painter) {
   // This pass draws the newest content, now or ahead.
   aheadStopped_ = false;
   // Only a drawing made ahead shows the one asked for by drawViewportAhead: once the content is no
-  // longer drawn ahead, it is of no more use.
-  if (viewportAhead_ && !drawsWholeAhead()) dropViewportAhead();
+  // longer drawn ahead, it is of no more use. One drawn while nobody saw the view is for any paint.
+  if (viewportAhead_ && !viewportAhead_->unseenRevision && !drawsWholeAhead()) dropViewportAhead();
   if (!vectorRoot_ || !hasWindow()) drawsCurrentContentNow();
   if (vectorRoot_ && hasWindow()) {
     if (!drawRetainedRaster(painter, bounds, *r, true)) {

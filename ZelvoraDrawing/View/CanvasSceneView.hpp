@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -394,13 +395,16 @@ class CanvasSceneView : public CanvasPlatformView {
   };
   std::optional<AheadKey> aheadKey(const QSizeF& bounds, int bands) const;
   // A drawing asked for by drawViewportAhead: its key and, once it has landed, its pixels; set to
-  // stop once another is asked for. Reached once the view has held its content.
+  // stop once another is asked for. Reached once the view has held its content. A drawing of the
+  // content the view already holds, started while nobody sees the view (drawUnseenAhead), also
+  // keeps the content's revision: any change since makes it of no use.
   struct ViewportAhead {
     AheadKey key;
     bool landed = false;
     bool reached = false;
     QImage image;
     std::atomic<bool> stop{false};
+    std::optional<std::uint64_t> unseenRevision;
   };
   std::shared_ptr<ViewportAhead> viewportAhead_;
   // The view holds the content of the drawing asked for by drawViewportAhead and waits for it.
@@ -409,6 +413,19 @@ class CanvasSceneView : public CanvasPlatformView {
   // Shows the drawing asked for by drawViewportAhead where the view holds its content: true when
   // `painter` has been given the picture to show.
   bool showViewportAhead(QPainter& painter, const QSizeF& bounds, int bands);
+  // Sends the drawing of `tree` under `key` to the render queue as the view's viewportAhead_.
+  void submitViewportAhead(AheadKey key, std::shared_ptr<const CanvasLayer> tree, std::optional<std::uint64_t> unseenRevision);
+  // The raster's pixels and bands for the view's frame as it stands; none where no raster fits.
+  std::optional<std::pair<QSize, int>> rasterPixelsAndBands(const QSizeF& bounds, double ratio) const;
+  // A new scene that nobody sees yet (the view hidden, or covered by what stands over it) is drawn
+  // on the render queue, so that its first paint once it shows only copies the picture. Asked for
+  // at each change, it starts once the turn's changes are done.
+  void scheduleUnseenAhead();
+  void drawUnseenAhead();
+  bool unseenAheadScheduled_ = false;
+  // Shows the drawing drawUnseenAhead made where it still is of the content at `revision`; lets it
+  // go otherwise, unless the view draws ahead anyway and it is still on its way.
+  bool showUnseenAhead(QPainter& painter, const QSizeF& bounds, int bands, std::uint64_t revision);
   // Counts every change to what the layer tree's raster shows; a drawing made ahead is the view's
   // current one only if none came while it was on its way.
   std::uint64_t rasterRevision_ = 0;

@@ -342,10 +342,10 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
   const QTransform t = painter.worldTransform();
   const double ratio = painter.device()->devicePixelRatioF();
   if (t.type() > QTransform::TxTranslate || !isWhole(t.dx() * ratio) || !isWhole(t.dy() * ratio)) return false;
-  const double pw = std::ceil(bounds.width() * ratio), ph = std::ceil(bounds.height() * ratio);
-  constexpr double largest = 1 << 15;
-  if (!std::isfinite(pw) || !std::isfinite(ph) || pw < 1 || ph < 1 || pw > largest || ph > largest) return false;
-  const QSize pixels(static_cast<int>(pw), static_cast<int>(ph));
+  const std::optional<std::pair<QSize, int>> fitted = rasterPixelsAndBands(bounds.size(), ratio);
+  if (!fitted) return false;
+  const QSize pixels = fitted->first;
+  const std::uint64_t revision = rasterRevision_;
 
   if (!retained_ || retained_->layers != layers || retained_->image.size() != pixels || retained_->image.devicePixelRatio() != ratio) {
     keepShownPicture(retained_);
@@ -356,7 +356,8 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
     rasterContentChanged();
   }
   const bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
-  const int bands = !layers || !whole ? 1 : drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels);
+  const int bands = !layers || !whole ? 1 : fitted->second;
+  if (layers && whole && showUnseenAhead(painter, bounds.size(), bands, revision)) return true;
   if (layers && whole && drawsWholeAhead()) {
     if (showViewportAhead(painter, bounds.size(), bands)) return true;
     // Until it lands, the last finished picture stays, unscaled where its size differs.
@@ -489,6 +490,14 @@ std::optional<CanvasSceneView::AheadKey> CanvasSceneView::aheadKey(const QSizeF&
                   retained_->image.devicePixelRatio(), bounds, bands};
 }
 
+std::optional<std::pair<QSize, int>> CanvasSceneView::rasterPixelsAndBands(const QSizeF& bounds, double ratio) const {
+  const double pw = std::ceil(bounds.width() * ratio), ph = std::ceil(bounds.height() * ratio);
+  constexpr double largest = 1 << 15;
+  if (!std::isfinite(pw) || !std::isfinite(ph) || pw < 1 || ph < 1 || pw > largest || ph > largest) return std::nullopt;
+  const QSize pixels(static_cast<int>(pw), static_cast<int>(ph));
+  return std::pair(pixels, drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels));
+}
+
 void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransform& t) {
   assertMainThread();
   // A drawing asked for before is of no more use.
@@ -503,10 +512,8 @@ void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransfo
   // for its first paint.
   const QSizeF bounds = viewFrame().size();
   const double ratio = devicePixelRatioF();
-  const double pw = std::ceil(bounds.width() * ratio), ph = std::ceil(bounds.height() * ratio);
-  if (!(pw >= 1 && ph >= 1 && pw <= (1 << 15) && ph <= (1 << 15))) return;
-  const QSize pixels(static_cast<int>(pw), static_cast<int>(ph));
-  const int bands = drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels);
+  const std::optional<std::pair<QSize, int>> fitted = rasterPixelsAndBands(bounds, ratio);
+  if (!fitted) return;
   // The tree moveViewportScene would leave: the grid of `scene`, the graph's layers under `t`.
   const QRectF frame(0, 0, scene.frame.width, scene.frame.height);
   std::vector<CanvasCommand> commands;
@@ -520,11 +527,15 @@ void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransfo
   root->setFrame(frame);
   root->setBackgroundColor(colorFromComponents(scene.background));
   root->setSublayers({std::move(grid), std::move(graph)});
-  AheadKey key{vectorGraph_->sublayers(), t, *scene.items, frame, root->backgroundColor(), pixels, ratio, bounds, bands};
+  AheadKey key{vectorGraph_->sublayers(), t, *scene.items, frame, root->backgroundColor(), fitted->first, ratio, bounds, fitted->second};
+  submitViewportAhead(std::move(key), std::move(root), std::nullopt);
+}
+
+void CanvasSceneView::submitViewportAhead(AheadKey key, std::shared_ptr<const CanvasLayer> tree, std::optional<std::uint64_t> unseenRevision) {
   auto ahead = std::make_shared<ViewportAhead>();
   ahead->key = std::move(key);
+  ahead->unseenRevision = unseenRevision;
   viewportAhead_ = ahead;
-  std::shared_ptr<const CanvasLayer> tree = std::move(root);
   CanvasMetalContext::shared().submit([view = QPointer<CanvasSceneView>(this), ahead, tree = std::move(tree)] {
     const AheadKey& k = ahead->key;
     QImage image(k.pixels, QImage::Format_ARGB32_Premultiplied);
@@ -546,6 +557,48 @@ void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransfo
         },
         Qt::QueuedConnection);
   });
+}
+
+void CanvasSceneView::scheduleUnseenAhead() {
+  if (unseenAheadScheduled_ || retained_) return;
+  unseenAheadScheduled_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        unseenAheadScheduled_ = false;
+        drawUnseenAhead();
+      },
+      Qt::QueuedConnection);
+}
+
+void CanvasSceneView::drawUnseenAhead() {
+  // A fitted viewport's drawing on its way is the one the view waits for.
+  if (viewportAhead_ && !viewportAhead_->unseenRevision) return;
+  dropViewportAhead();
+  // Only a whole drawing of the layer tree, which a paint would begin anew, is drawn ahead.
+  if (!vectorRoot_ || !vectorGraph_ || retained_ || !hasWindow() || !scene_ || !scene_->visible || isPathRevealActive()) return;
+  if (isVisible() && !visibleRegion().isEmpty()) return;
+  const QSizeF bounds = viewFrame().size();
+  const double ratio = devicePixelRatioF();
+  const std::optional<std::pair<QSize, int>> fitted = rasterPixelsAndBands(bounds, ratio);
+  if (!fitted) return;
+  AheadKey key{vectorGraph_->sublayers(), vectorGraph_->transform(), vectorGridPaints_, vectorRoot_->frame(), vectorRoot_->backgroundColor(),
+               fitted->first, ratio, bounds, fitted->second};
+  submitViewportAhead(std::move(key), treeCopy(*vectorRoot_, vectorGraph_.get()), rasterRevision_);
+}
+
+bool CanvasSceneView::showUnseenAhead(QPainter& painter, const QSizeF& bounds, int bands, std::uint64_t revision) {
+  if (!viewportAhead_ || !viewportAhead_->unseenRevision) return false;
+  const bool holds = *viewportAhead_->unseenRevision == revision && aheadKey(bounds, bands) == viewportAhead_->key;
+  // Not there yet where the view draws as it paints: drawn now, as it would be.
+  if (!holds || (!viewportAhead_->landed && !drawsWholeAhead())) {
+    dropViewportAhead();
+    return false;
+  }
+  if (!showViewportAhead(painter, bounds, bands)) return false;
+  // Waited for: still of the content the raster made for it holds, until that changes.
+  if (viewportAhead_) viewportAhead_->unseenRevision = rasterRevision_;
+  return true;
 }
 
 void CanvasSceneView::dropViewportAhead() {

@@ -6,6 +6,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "Scene/CanvasSceneError.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
@@ -555,6 +556,96 @@ TEST(CanvasSceneView, AViewportDrawnAheadIsShownOnlyWhenTheViewComesToExactlyIts
     fresh.view->updateScene(scene(sceneOf(items)), false, false);
     fresh.view->updateViewportScene(scene(otherGridShown ? otherGrid : aheadGrid), shown, false);
     EXPECT_EQ(largestDifference(window.picture(), fresh.picture()), 0);
+  }
+}
+
+// A new scene that nobody sees (the view hidden, or under an opaque widget) is drawn on the render
+// queue, and its first paint once it shows copies that drawing only while it is still exactly what
+// a paint would draw: the picture is always the one drawn while painting.
+TEST(CanvasSceneView, ASceneGivenWhileNobodySeesTheViewShowsWhatADrawingWhilePaintingShows) {
+  const QTransform zoomed = QTransform::fromTranslate(-20, -10).scale(1.5, 1.5);
+  enum class Then { shows, uncovers, newSceneFirst, viewportMoves, resized, rasterLetGo, paintedBeforeItLands, seen };
+  const struct {
+    const char* name;
+    Then then;
+    bool drawnAhead;
+    bool shownAhead;
+  } cases[] = {
+      {"hidden, then shown: copied", Then::shows, true, true},
+      {"covered, then uncovered: copied", Then::uncovers, true, true},
+      {"another scene before it shows: that one drawn and copied", Then::newSceneFirst, true, true},
+      {"the viewport moves meanwhile: drawn ahead again and copied", Then::viewportMoves, true, true},
+      {"resized meanwhile: drawn anew", Then::resized, true, false},
+      {"the raster let go meanwhile: drawn anew", Then::rasterLetGo, true, false},
+      {"painted before it lands: drawn anew", Then::paintedBeforeItLands, true, false},
+      {"in sight: drawn while painting", Then::seen, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window window;
+    CanvasSceneView& view = *window.view;
+    view.setRetainsVectorLayers(true);
+    // Shown before, with other paints in other places: the new scene is drawn whole, not patched.
+    view.updateScene(scene(sceneOf({square(10, 10, 30)})), false, false);
+    window.picture();
+    auto cover = std::make_unique<QWidget>(&window.host);
+    cover->setAttribute(Qt::WA_OpaquePaintEvent);
+    cover->setGeometry(0, 0, 150, 150);
+    if (c.then == Then::uncovers) {
+      cover->show();
+    } else if (c.then != Then::seen) {
+      view.hide();
+    }
+    std::optional<HeldRenderQueue> held;
+    if (c.then == Then::paintedBeforeItLands) held.emplace();
+    std::vector<std::string> items = fan(50);
+    view.updateScene(scene(sceneOf(items)), false, false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view.holdsViewportAhead(), c.drawnAhead);
+    std::optional<QTransform> moved;
+    QRect geometry(0, 0, 100, 100);
+    switch (c.then) {
+      case Then::newSceneFirst:
+        items = fan(80, "[0,0.5,0,1]");
+        view.updateScene(scene(sceneOf(items)), false, false);
+        break;
+      case Then::viewportMoves:
+        moved = zoomed;
+        view.updateViewportScene(scene(aheadGrid), zoomed, false);
+        break;
+      case Then::resized:
+        geometry = QRect(0, 0, 120, 90);
+        view.setGeometry(geometry);
+        break;
+      case Then::rasterLetGo:
+        view.setRetainsRaster(!view.retainsRaster());
+        view.setRetainsRaster(!view.retainsRaster());
+        break;
+      default:
+        break;
+    }
+    QCoreApplication::sendPostedEvents();
+    if (!held) waitForRenderQueue();
+    QCoreApplication::sendPostedEvents();
+    cover.reset();
+    view.show();
+    const QImage first = window.picture();
+    EXPECT_EQ(view.viewportAheadDrawingCount(), c.shownAhead ? 1 : 0);
+    EXPECT_FALSE(view.holdsViewportAhead());
+    EXPECT_TRUE(view.showsCurrentDrawing());
+    // What lands late changes nothing.
+    if (held) held->release();
+    waitForRenderQueue();
+    QCoreApplication::sendPostedEvents();
+    Window fresh;
+    fresh.view->setGeometry(geometry);
+    fresh.view->setRetainsVectorLayers(true);
+    fresh.view->updateScene(scene(sceneOf(items)), false, false);
+    if (moved) fresh.view->updateViewportScene(scene(aheadGrid), *moved, false);
+    const QImage drawn = fresh.picture();
+    EXPECT_EQ(fresh.view->viewportAheadDrawingCount(), 0);
+    EXPECT_EQ(largestDifference(first, drawn), 0);
+    EXPECT_EQ(largestDifference(window.picture(), drawn), 0);
   }
 }
 

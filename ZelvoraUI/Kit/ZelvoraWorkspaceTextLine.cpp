@@ -135,21 +135,29 @@ QSize ZelvoraWorkspaceTextLine::sizeHint() const {
   const double scale = devicePixelRatioF();
   if (!hint_ || hint_->text != text_ || hint_->font != font || hint_->scale != scale || hint_->wraps != wrap_) {
     const QSizeF size = arrange(std::numeric_limits<float>::max() / 4, -1).size;
-    hint_ = Hint{text_, font, scale, wrap_, {int(std::ceil(size.width())), int(std::ceil(size.height()))}};
+    hint_ = Hint{text_, font, scale, wrap_, {int(std::ceil(size.width())), int(std::ceil(size.height()))}, std::nullopt};
   }
   return hint_->size;
 }
 
 QSize ZelvoraWorkspaceTextLine::minimumSizeHint() const {
-  const QFontMetricsF metrics(textFont());
+  // Kept with the size hint, which is made anew whenever the text, font, scale or wrapping
+  // changed: a table of lines is asked for both at every pass over its layout, and each line whose
+  // number changes at a step of a walk asks for both before and after the change.
+  const QSize whole = sizeHint();
+  if (hint_->least) return *hint_->least;
   if (!wrap_) {
-    const QSize whole = sizeHint();
-    return {std::min(whole.width(), int(std::ceil(metrics.horizontalAdvance(QString(QChar(0x2026)))))), whole.height()};
+    if (!ellipsis_ || ellipsis_->font != hint_->font)
+      ellipsis_ = Ellipsis{hint_->font, int(std::ceil(QFontMetricsF(hint_->font).horizontalAdvance(QString(QChar(0x2026)))))};
+    hint_->least = QSize(std::min(whole.width(), ellipsis_->width), whole.height());
+  } else {
+    const QFontMetricsF metrics(hint_->font);
+    double widest = 0;
+    for (const QString& word : text_.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+      widest = std::max(widest, metrics.horizontalAdvance(word));
+    hint_->least = QSize(int(std::ceil(widest)), whole.height());
   }
-  double widest = 0;
-  for (const QString& word : text_.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
-    widest = std::max(widest, metrics.horizontalAdvance(word));
-  return {int(std::ceil(widest)), sizeHint().height()};
+  return *hint_->least;
 }
 
 int ZelvoraWorkspaceTextLine::heightForWidth(int width) const {

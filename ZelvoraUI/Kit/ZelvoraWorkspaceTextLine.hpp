@@ -109,8 +109,17 @@ class ZelvoraWorkspaceTextLine : public QWidget {
     double scale = 1;
     bool wraps = false;
     QSize size;
+    // The minimum size, measured the first time a layout asks for it.
+    std::optional<QSize> least;
   };
   mutable std::optional<Hint> hint_;
+  // The width of an ellipsis in the font it was measured in: the least a line that is not wrapped
+  // is shortened to, the same whatever its text.
+  struct Ellipsis {
+    QFont font;
+    int width = 0;
+  };
+  mutable std::optional<Ellipsis> ellipsis_;
   // The text as last painted, laid out, and what it was laid out from.
   struct Painted {
     QString shown;

@@ -181,8 +181,14 @@ TEST(ZelvoraWorkspaceTextLine, ATextOfTheSameSizeLeavesTheLayoutAndDrawsAsALineM
   }
 }
 
+// A change made to a line, and whether the line is a paragraph.
+struct LineChange {
+  const char* name;
+  bool paragraph;
+  std::function<void(ZelvoraWorkspaceTextLine&)> change;
+};
+
 TEST(ZelvoraWorkspaceTextLine, ALinePaintedAgainAfterAChangeDrawsAsALineMadeAnew) {
-  using Change = std::function<void(ZelvoraWorkspaceTextLine&)>;
   const auto picture = [](ZelvoraWorkspaceTextLine& line) {
     QImage image(line.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -198,12 +204,7 @@ TEST(ZelvoraWorkspaceTextLine, ALinePaintedAgainAfterAChangeDrawsAsALineMadeAnew
     line->resize(300, 70);
     return line;
   };
-  struct Case {
-    const char* name;
-    bool paragraph;
-    Change change;
-  };
-  const Case cases[] = {
+  const LineChange cases[] = {
       {"painted again", false, [](auto&) {}},
       {"new text", false, [](auto& line) { line.setText("Beta 0.250"); }},
       {"narrowed, cut short", false, [](auto& line) { line.resize(90, 70); }},
@@ -213,7 +214,7 @@ TEST(ZelvoraWorkspaceTextLine, ALinePaintedAgainAfterAChangeDrawsAsALineMadeAnew
       {"centred", false, [](auto& line) { line.setCentresLines(true); }},
       {"a paragraph narrowed", true, [](auto& line) { line.resize(100, 70); }},
   };
-  for (const Case& c : cases) {
+  for (const LineChange& c : cases) {
     SCOPED_TRACE(c.name);
     auto painted = make(c.paragraph);
     picture(*painted);
@@ -221,6 +222,37 @@ TEST(ZelvoraWorkspaceTextLine, ALinePaintedAgainAfterAChangeDrawsAsALineMadeAnew
     auto fresh = make(c.paragraph);
     c.change(*fresh);
     EXPECT_EQ(picture(*painted), picture(*fresh));
+  }
+}
+
+TEST(ZelvoraWorkspaceTextLine, SizesAskedForAgainAfterAChangeAreThoseOfALineMadeAnew) {
+  const auto make = [](bool paragraph) -> std::unique_ptr<ZelvoraWorkspaceTextLine> {
+    const QString text = "Alpha 0.125 of the walk so far";
+    if (paragraph) return std::make_unique<ZelvoraWorkspaceParagraph>(text, ZelvoraWorkspaceParagraphModifier{14.72, QFont::Normal, 21.344});
+    return std::make_unique<ZelvoraWorkspaceTextLine>(text, ZelvoraWorkspaceTextLineModifier{11.52, QFont::Normal, std::nullopt, std::nullopt, "Menlo"});
+  };
+  const LineChange cases[] = {
+      {"asked again", false, [](auto&) {}},
+      {"shorter text", false, [](auto& line) { line.setText("0.5"); }},
+      {"no text", false, [](auto& line) { line.setText(""); }},
+      {"spaced out", false, [](auto& line) { line.setTracking(3); }},
+      {"wrapping", false, [](auto& line) { line.setWordWrap(true); }},
+      {"wrapping, then a longer word", false, [](auto& line) { line.setWordWrap(true); line.setText("Alpha Betagammadelta"); }},
+      {"wrapping and back", false, [](auto& line) { line.setWordWrap(true); line.setWordWrap(false); }},
+      {"a paragraph with a longer word", true, [](auto& line) { line.setText("Alpha Betagammadelta"); }},
+      {"a paragraph spaced out", true, [](auto& line) { line.setTracking(2); }},
+  };
+  for (const LineChange& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto asked = make(c.paragraph);
+    // Measured before the change, as a layout pass does.
+    (void)asked->sizeHint();
+    (void)asked->minimumSizeHint();
+    c.change(*asked);
+    auto fresh = make(c.paragraph);
+    c.change(*fresh);
+    EXPECT_EQ(asked->minimumSizeHint(), fresh->minimumSizeHint());
+    EXPECT_EQ(asked->sizeHint(), fresh->sizeHint());
   }
 }
 
