@@ -3,6 +3,7 @@
 // and only the newest follows. A finished frame is shown only while it belongs to the current
 // raster epoch and the view is visible. Views without a window blur on the main thread.
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPointer>
 
@@ -571,13 +572,28 @@ void CanvasSceneView::scheduleUnseenAhead() {
       Qt::QueuedConnection);
 }
 
+namespace {
+
+// Under an opacity effect at nothing (a panel faded out), a widget shows nothing of itself.
+bool fadedOut(const QWidget& widget) {
+  for (const QWidget* w = &widget; w; w = w->parentWidget()) {
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect());
+    if (effect && effect->isEnabled() && effect->opacity() <= 0) return true;
+    if (w->isWindow()) break;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CanvasSceneView::drawUnseenAhead() {
   // A fitted viewport's drawing on its way is the one the view waits for.
   if (viewportAhead_ && !viewportAhead_->unseenRevision) return;
   dropViewportAhead();
   // Only a whole drawing of the layer tree, which a paint would begin anew, is drawn ahead.
   if (!vectorRoot_ || !vectorGraph_ || retained_ || !hasWindow() || !scene_ || !scene_->visible || isPathRevealActive()) return;
-  if (isVisible() && !visibleRegion().isEmpty()) return;
+  // Seen unless hidden, under an opaque widget, or in a panel faded out to nothing.
+  if (isVisible() && !visibleRegion().isEmpty() && !fadedOut(*this)) return;
   const QSizeF bounds = viewFrame().size();
   const double ratio = devicePixelRatioF();
   const std::optional<std::pair<QSize, int>> fitted = rasterPixelsAndBands(bounds, ratio);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QGraphicsOpacityEffect>
 #include <QSemaphore>
 #include <QTest>
 #include <QWidget>
@@ -559,12 +560,12 @@ TEST(CanvasSceneView, AViewportDrawnAheadIsShownOnlyWhenTheViewComesToExactlyIts
   }
 }
 
-// A new scene that nobody sees (the view hidden, or under an opaque widget) is drawn on the render
-// queue, and its first paint once it shows copies that drawing only while it is still exactly what
-// a paint would draw: the picture is always the one drawn while painting.
+// A new scene that nobody sees (the view hidden, under an opaque widget, or faded out) is drawn on
+// the render queue, and its first paint once it shows copies that drawing only while it is still
+// exactly what a paint would draw: the picture is always the one drawn while painting.
 TEST(CanvasSceneView, ASceneGivenWhileNobodySeesTheViewShowsWhatADrawingWhilePaintingShows) {
   const QTransform zoomed = QTransform::fromTranslate(-20, -10).scale(1.5, 1.5);
-  enum class Then { shows, uncovers, newSceneFirst, viewportMoves, resized, rasterLetGo, paintedBeforeItLands, seen };
+  enum class Then { shows, uncovers, fadesIn, newSceneFirst, viewportMoves, resized, rasterLetGo, paintedBeforeItLands, seen };
   const struct {
     const char* name;
     Then then;
@@ -573,6 +574,7 @@ TEST(CanvasSceneView, ASceneGivenWhileNobodySeesTheViewShowsWhatADrawingWhilePai
   } cases[] = {
       {"hidden, then shown: copied", Then::shows, true, true},
       {"covered, then uncovered: copied", Then::uncovers, true, true},
+      {"faded out, then in: copied", Then::fadesIn, true, true},
       {"another scene before it shows: that one drawn and copied", Then::newSceneFirst, true, true},
       {"the viewport moves meanwhile: drawn ahead again and copied", Then::viewportMoves, true, true},
       {"resized meanwhile: drawn anew", Then::resized, true, false},
@@ -593,6 +595,10 @@ TEST(CanvasSceneView, ASceneGivenWhileNobodySeesTheViewShowsWhatADrawingWhilePai
     cover->setGeometry(0, 0, 150, 150);
     if (c.then == Then::uncovers) {
       cover->show();
+    } else if (c.then == Then::fadesIn) {
+      auto* fade = new QGraphicsOpacityEffect;
+      fade->setOpacity(0);
+      view.setGraphicsEffect(fade);
     } else if (c.then != Then::seen) {
       view.hide();
     }
@@ -628,6 +634,7 @@ TEST(CanvasSceneView, ASceneGivenWhileNobodySeesTheViewShowsWhatADrawingWhilePai
     if (!held) waitForRenderQueue();
     QCoreApplication::sendPostedEvents();
     cover.reset();
+    view.setGraphicsEffect(nullptr);
     view.show();
     const QImage first = window.picture();
     EXPECT_EQ(view.viewportAheadDrawingCount(), c.shownAhead ? 1 : 0);
