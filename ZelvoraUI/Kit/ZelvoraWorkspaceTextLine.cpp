@@ -143,13 +143,14 @@ QSize ZelvoraWorkspaceTextLine::sizeHint() const {
 QSize ZelvoraWorkspaceTextLine::minimumSizeHint() const {
   const QFontMetricsF metrics(textFont());
   if (!wrap_) {
-    const QSize whole = sizeHint();
+    // This class's own hint, whatever a subclass makes of sizeHint.
+    const QSize whole = ZelvoraWorkspaceTextLine::sizeHint();
     return {std::min(whole.width(), int(std::ceil(metrics.horizontalAdvance(QString(QChar(0x2026)))))), whole.height()};
   }
   double widest = 0;
   for (const QString& word : text_.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
     widest = std::max(widest, metrics.horizontalAdvance(word));
-  return {int(std::ceil(widest)), sizeHint().height()};
+  return {int(std::ceil(widest)), ZelvoraWorkspaceTextLine::sizeHint().height()};
 }
 
 int ZelvoraWorkspaceTextLine::heightForWidth(int width) const {
