@@ -9,12 +9,12 @@
 // partly transparent (during a move); at rest a widget is shown plainly or hidden, keeping its
 // place in the layout.
 inline void workspaceBuilderFade(QWidget& widget, double opacity) {
-  if (opacity > 0 && opacity < 1) {
-    ZelvoraWorkspaceModalEffects::applyPanelOpacity(widget, opacity);
+  const bool partly = opacity > 0 && opacity < 1;
+  ZelvoraWorkspaceModalEffects::applyPanelOpacity(widget, partly ? opacity : 1);
+  if (partly) {
     widget.setVisible(true);
     return;
   }
-  if (widget.graphicsEffect() != nullptr) widget.setGraphicsEffect(nullptr);
   QSizePolicy policy = widget.sizePolicy();
   if (!policy.retainSizeWhenHidden()) {
     policy.setRetainSizeWhenHidden(true);

@@ -296,7 +296,7 @@ void NativeChainStartingDistributionView::refreshFooter() {
 
 void NativeChainStartingDistributionView::refreshGraph() {
   minigraph().updateView(*graphView_);
-  nativeChainDynamicsFade(&graphView_->painter(), graphHiddenForHandoff_ ? 0 : 1);
+  if (CanvasSceneView* drawing = graphView_->painter()) nativeChainDynamicsFade(drawing, graphHiddenForHandoff_ ? 0 : 1);
 }
 
 void NativeChainStartingDistributionView::refreshMassEditor() {

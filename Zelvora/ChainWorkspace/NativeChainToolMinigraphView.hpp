@@ -55,7 +55,8 @@ class NativeChainToolMinigraphView : public QWidget {
   // and takes no input: hover and clicks stay with the view. Null shows it from the view again.
   void setDrawingHost(QWidget* host);
 
-  CanvasSceneView& painter() const { return *painter_; }
+  // Null once the drawing is gone: its host may delete it before the view.
+  CanvasSceneView* painter() const { return painter_; }
   int scenePreparationCount() const { return scenePreparationCount_; }
   const std::optional<CanvasScene>& baseScene() const { return baseScene_; }
   const std::optional<std::string>& pointerNodeID() const { return pointerNodeID_; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -291,11 +292,12 @@ bool WorkspaceModalContainer::moveKeyFocus(bool backward) {
   }
   const std::size_t count = candidates.size();
   const std::size_t next = !index ? (backward ? count - 1 : 0) : backward ? (*index + count - 1) % count : (*index + 1) % count;
-  QWidget* const focused = candidates[next];
+  // Focus-in handlers run inside setFocus: the control may be gone when it returns.
+  const QPointer<QWidget> focused = candidates[next];
   focused->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
   // The focus is set here rather than by Qt's Tab, which scrolls a scroll area to the control it
   // moves to; so every scroll area around the control is scrolled to it here, innermost first.
-  for (QWidget* view = focused->parentWidget(); view != nullptr && view != hosting_; view = view->parentWidget()) {
+  for (QWidget* view = focused ? focused->parentWidget() : nullptr; view != nullptr && view != hosting_; view = view->parentWidget()) {
     if (auto* area = qobject_cast<QScrollArea*>(view); area != nullptr && area->widget() != nullptr &&
                                                         area->widget()->isAncestorOf(focused)) {
       area->ensureWidgetVisible(focused);

@@ -165,6 +165,18 @@ struct StartingDistribution : testing::Test {
   }
 };
 
+// The drawing's host may delete it before the view (its first child goes first while the host
+// is destroyed): a hand-off or a graph refresh reached after that leaves the panel standing.
+TEST_F(StartingDistribution, AHandoffAfterTheDrawingIsGoneIsHarmless) {
+  ASSERT_NE(view->graphView()->painter(), nullptr);
+  delete view->graphView()->painter();
+  EXPECT_EQ(view->graphView()->painter(), nullptr);
+  view->setGraphHiddenForHandoff(true);
+  view->setGraphHiddenForHandoff(false);
+  type("n1", "1");
+  EXPECT_TRUE(*view->editor().draft());
+}
+
 TEST_F(StartingDistribution, TheCardIsPreparedAndCentred) {
   ASSERT_TRUE(*view->editor().draft());
   EXPECT_EQ(view->card()->geometry(), QRect(48, 48, 904, 604));
@@ -465,7 +477,7 @@ TEST_F(StartingDistributionOnScreen, ALoopPastTheGraphAreaIsDrawnWhole) {
     const QRect ink = changed(with, without);
     const QRect area = inWindow(*view->graphArea());
     // The drawing's own extent, from what it draws, whatever clips it.
-    const QRect drawn = inWindow(view->graphView()->painter());
+    const QRect drawn = inWindow(*view->graphView()->painter());
     ASSERT_FALSE(ink.isEmpty()) << "nothing drawn";
     ASSERT_LT(drawn.top(), area.top());
     ASSERT_GT(drawn.bottom(), area.bottom());

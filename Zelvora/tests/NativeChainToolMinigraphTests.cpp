@@ -107,11 +107,11 @@ int greyPixels(const QImage& image) {
 }
 
 TEST_F(Minigraph, AFadedEdgeIsDrawnGrey) {
-  const int before = greyPixels(view->painter().grab().toImage());
+  const int before = greyPixels(view->painter()->grab().toImage());
   input.edgeOpacities = {{input.graph.edges.at(0).id, 0.5}};
   input.updateView(*view);
   QCoreApplication::processEvents();
-  EXPECT_GT(greyPixels(view->painter().grab().toImage()), before + 200);
+  EXPECT_GT(greyPixels(view->painter()->grab().toImage()), before + 200);
 }
 
 TEST_F(Minigraph, InACardThePaintSizeStaysUntilTheScaleChanges) {

@@ -465,9 +465,10 @@ TEST_F(NativeChainWorkspaceViewTests, AClosedSimulatorLeavesTheScreenAtOnceAndIs
 
   // Watches the closed layer as it goes. When it is hidden: whether the screen had let go of it, it
   // was no longer a modal of the window and its stage was no longer seen; the simulator is opened
-  // again right then, in the close's own turn, so its new layer comes before the old one's deletion
-  // however slowly the test runs. When the old layer is deleted: whether it had been hidden first,
-  // and whether the new layer was on the screen by then.
+  // again on the next turn, as a key pressed at once after the close would be, not inside the
+  // screen's own following of the close. The new layer still comes long before the old one's
+  // deletion however slowly the test runs. When the old layer is deleted: whether it had been
+  // hidden first, and whether the new layer was on the screen by then.
   struct RetireWatch : QObject {
     NativeChainWorkspaceView* screen = nullptr;
     NativeChainWorkspaceModel* model = nullptr;
@@ -482,7 +483,7 @@ TEST_F(NativeChainWorkspaceViewTests, AClosedSimulatorLeavesTheScreenAtOnceAndIs
       hidden = true;
       retiredWhenHidden = screen->simulatorLayer() == nullptr &&
                           WorkspaceModalContainer::topmostModal(screen->window()) != layer && !surface->stageVisible();
-      model->openSimulator(false);
+      QMetaObject::invokeMethod(this, [opened = model] { opened->openSimulator(false); }, Qt::QueuedConnection);
       return false;
     }
   } watch;

@@ -1,20 +1,13 @@
 #include "Environment/WorkspaceFadePictureEffect.hpp"
 
+#include "Environment/WorkspaceOpacityEffect.hpp"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QPainter>
 
 void WorkspaceFadePictureEffect::apply(QWidget& widget, double opacity) {
-  auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(widget.graphicsEffect());
-  if (opacity >= 1) {
-    if (widget.graphicsEffect() != nullptr) widget.setGraphicsEffect(nullptr);
-    return;
-  }
-  if (effect == nullptr) {
-    effect = new WorkspaceFadePictureEffect(widget);
-    widget.setGraphicsEffect(effect);
-  }
-  effect->setOpacity(opacity);
+  workspaceOpacityEffect<WorkspaceFadePictureEffect>(widget, opacity, [&] { return new WorkspaceFadePictureEffect(widget); });
 }
 
 void WorkspaceFadePictureEffect::changed(const QWidget& widget) {

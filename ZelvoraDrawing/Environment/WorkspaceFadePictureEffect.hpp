@@ -21,7 +21,7 @@
 
 class WorkspaceFadePictureEffect : public QGraphicsOpacityEffect {
  public:
-  // Draws `widget` at `opacity`: from a picture below 1, live and without an effect at 1.
+  // Draws `widget` at `opacity`: from a picture below 1, live and without this effect at 1.
   static void apply(QWidget& widget, double opacity);
   // Tells the fade pictures of `widget` and of every widget above it that its drawing changed.
   static void changed(const QWidget& widget);

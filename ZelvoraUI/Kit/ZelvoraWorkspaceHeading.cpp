@@ -32,12 +32,5 @@ ZelvoraWorkspaceHeading::ZelvoraWorkspaceHeading(const QString& word, const QStr
 }
 
 void workspaceDisabledAppearance(QWidget& view, bool enabled, double disabledOpacity, double enabledOpacity) {
-  const double opacity = enabled ? enabledOpacity : disabledOpacity;
-  if (opacity < 1) {
-    ZelvoraWorkspaceModalEffects::applyPanelOpacity(view, opacity);
-    return;
-  }
-  // Fully opaque, the control draws as it is: an effect would render it into a picture of its own
-  // at every paint for the same pixels.
-  if (view.graphicsEffect() != nullptr) view.setGraphicsEffect(nullptr);
+  ZelvoraWorkspaceModalEffects::applyPanelOpacity(view, enabled ? enabledOpacity : disabledOpacity);
 }

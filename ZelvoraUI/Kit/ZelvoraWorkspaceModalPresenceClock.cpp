@@ -1,5 +1,6 @@
 #include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
 
+#include "Environment/WorkspaceOpacityEffect.hpp"
 #include "Kit/ZelvoraWorkspaceBackdrop.hpp"
 
 #include <QEvent>
@@ -50,10 +51,5 @@ void ZelvoraWorkspaceModalEffects::applyBackdropBlur(QWidget& workspace, double 
 }
 
 void ZelvoraWorkspaceModalEffects::applyPanelOpacity(QWidget& panel, double opacity) {
-  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(panel.graphicsEffect());
-  if (effect == nullptr) {
-    effect = new QGraphicsOpacityEffect;
-    panel.setGraphicsEffect(effect);
-  }
-  effect->setOpacity(opacity);
+  workspaceOpacityEffect<QGraphicsOpacityEffect>(panel, opacity, [] { return new QGraphicsOpacityEffect; });
 }

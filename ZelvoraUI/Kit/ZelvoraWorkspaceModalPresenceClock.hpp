@@ -27,6 +27,6 @@ class ZelvoraWorkspaceModalPresenceClock : public QWidget {
 namespace ZelvoraWorkspaceModalEffects {
 // Blurs the workspace behind a modal by the presence's radius (none at 0).
 void applyBackdropBlur(QWidget& workspace, double radius);
-// Fades a modal panel with the presence's opacity.
+// Fades a modal panel with the presence's opacity: through an opacity effect below 1, none at 1.
 void applyPanelOpacity(QWidget& panel, double opacity);
 }  // namespace ZelvoraWorkspaceModalEffects

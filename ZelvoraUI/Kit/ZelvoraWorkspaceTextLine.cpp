@@ -144,7 +144,8 @@ QSize ZelvoraWorkspaceTextLine::minimumSizeHint() const {
   // Kept with the size hint, which is made anew whenever the text, font, scale or wrapping
   // changed: a table of lines is asked for both at every pass over its layout, and each line whose
   // number changes at a step of a walk asks for both before and after the change.
-  const QSize whole = sizeHint();
+  // This class's own hint, whatever a subclass makes of sizeHint: it fills hint_.
+  const QSize whole = ZelvoraWorkspaceTextLine::sizeHint();
   if (hint_->least) return *hint_->least;
   if (!wrap_) {
     if (!ellipsis_ || ellipsis_->font != hint_->font)
