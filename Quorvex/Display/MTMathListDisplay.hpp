@@ -1,6 +1,7 @@
 #pragma once
 // One level of the display tree: displays placed relative to the list's own position.
 
+#include <utility>
 #include <vector>
 
 #include "Display/MTDisplay.hpp"
@@ -21,7 +22,14 @@ class MTMathListDisplay : public MTDisplay {
 
   // Each sub-display keeps its own local colour.
   void setTextColor(const std::optional<QColor>& color) override;
+  // Draws the sub-displays that meet the painter's clip (all of them without one).
   void draw(QPainter& painter) const override;
+
+  // The first `count` sub-displays follow one another without overlapping, top to bottom (a
+  // table's rows) or left to right (a row's cells). A paint then finds those that meet its clip by
+  // bisection instead of visiting every one; `overhang` is the room left for ink beyond their boxes.
+  enum class Sequence : std::uint8_t { none, downward, rightward };
+  void setSequence(Sequence sequence, std::size_t count, double overhang);
 
   MTMathListIndexPtr closestIndexToPoint(QPointF point) const override;
   QPointF caretPositionForIndex(const MTMathListIndexPtr& index) const override;
@@ -36,6 +44,12 @@ class MTMathListDisplay : public MTDisplay {
   MTDisplayPtr subAtomForIndex(const MTMathListIndexPtr& index) const;
 
  private:
+  // The index range [first, last) of the sequence that can reach the painter's clip.
+  std::pair<std::size_t, std::size_t> sequenceInClip(const QPainter& painter) const;
+
   std::vector<MTDisplayPtr> subDisplays_;
+  Sequence sequence_ = Sequence::none;
+  std::size_t sequenceCount_ = 0;
+  double overhang_ = 0;
 };
 using MTMathListDisplayPtr = std::shared_ptr<MTMathListDisplay>;

@@ -29,6 +29,8 @@ MTDisplayPtr MTTypesetter::makeTable(const MTMathTable& table) {
   std::vector<MTDisplayPtr> displays(rows.begin(), rows.end());
   for (auto& rule : makeRuleDisplaysForTable(table, rows, vRuleXs, contentWidth, thickness)) displays.push_back(rule);
   auto display = std::make_shared<MTMathListDisplay>(std::move(displays), table.indexRange());
+  // A paint of a large table draws the rows and cells it shows; an em covers ink past their boxes.
+  display->setSequence(MTMathListDisplay::Sequence::downward, rows.size(), styleFont_->fontSize());
   display->setPosition(currentPosition_);
   return display;
 }
@@ -102,7 +104,9 @@ MTMathListDisplayPtr MTTypesetter::makeRowWithColumns(const std::vector<MTMathLi
     }
     displays.push_back(cell);
   }
-  return std::make_shared<MTMathListDisplay>(std::move(displays), range);
+  auto row = std::make_shared<MTMathListDisplay>(std::move(displays), range);
+  row->setSequence(MTMathListDisplay::Sequence::rightward, cells.size(), styleFont_->fontSize());
+  return row;
 }
 
 void MTTypesetter::positionRows(const std::vector<MTMathListDisplayPtr>& rows, const MTMathTable& table) const {

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QWindow>
@@ -219,9 +220,11 @@ bool MTMathUILabel::event(QEvent* event) {
   return handled;
 }
 
-void MTMathUILabel::paintEvent(QPaintEvent*) {
+void MTMathUILabel::paintEvent(QPaintEvent* event) {
   layoutSubtreeIfNeeded();
   QPainter painter(this);
+  // The tree draws what meets the clip: a large table costs what is exposed.
+  painter.setClipRegion(event->region());
   drawDisplay(painter);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QAccessibleWidget>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QString>
 
@@ -133,9 +134,11 @@ void ZelvoraMathRenderedLabel::layout() {
   }
 }
 
-void ZelvoraMathRenderedLabel::paintEvent(QPaintEvent*) {
+void ZelvoraMathRenderedLabel::paintEvent(QPaintEvent* event) {
   layoutSubtreeIfNeeded();
   QPainter painter(this);
+  // The tree draws what meets the clip: a large matrix costs what is exposed.
+  painter.setClipRegion(event->region());
   painter.scale(scale_, scale_);
   drawDisplay(painter);
 }

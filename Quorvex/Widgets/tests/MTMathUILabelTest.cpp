@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "Fonts/MTFontManager.hpp"
@@ -311,6 +313,90 @@ TEST(MTMathUILabelTest, DrawsTheFormulaUpright) {
   };
   const int quarter = image.height() / 4;
   EXPECT_GT(inkColumns(image.height() - quarter - 10, image.height() - 10), 2 * inkColumns(10, 10 + quarter));
+}
+
+// A matrix large enough to scroll, its cells of unequal widths and heights, with italic overhangs
+// and ink reaching past the boxes.
+std::u16string largeMatrix() {
+  std::u16string latex = u"\\begin{pmatrix}";
+  for (int row = 0; row < 24; ++row) {
+    for (int column = 0; column < 24; ++column) {
+      if (column > 0) latex += u"&";
+      const int kind = (row * 7 + column * 3) % 5;
+      const std::u16string n = QString::number(row * 24 + column).toStdU16String();
+      if (kind == 0) latex += u"\\frac{" + n + u"}{97}";
+      if (kind == 1) latex += u"0." + n + u"31";
+      if (kind == 2) latex += u"f_{" + n + u"}";
+      if (kind == 3) latex += u"x^{" + n + u"}";
+      if (kind == 4) latex += u"0";
+    }
+    latex += u"\\\\";
+  }
+  return latex + u"\\end{pmatrix}";
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+  return count;
+}
+
+TEST(MTMathUILabelTest, APaintOfPartOfALargeMatrixDrawsWhatTheWholeDrawingShowsThere) {
+  MTMathUILabel label;
+  label.setLatex(largeMatrix());
+  label.setTextColor(Qt::black);
+  label.resize(label.intrinsicContentSize().toSize());
+  const QImage whole = rendered(label);
+  ASSERT_GT(whole.width(), 1500);
+  ASSERT_GT(whole.height(), 600);
+  const int w = whole.width(), h = whole.height();
+  // Corners, edges, a cell's breadth, single pixels, strips across all rows and all columns; a
+  // part reaching past the label is exposed as far as the label goes.
+  const std::vector<QRect> parts = {{0, 0, 300, 200},     {w - 300, h - 200, 300, 200}, {w / 2, h / 2, 37, 23}, {w / 3, 0, 1, h},
+                                    {0, h / 3, w, 1},     {w - 1, h / 2, 1, 1},          {0, 0, 1, 1},           {w / 4, h / 5, 500, 400},
+                                    {-50, -50, 120, 120}, {w - 20, h - 20, 80, 80}};
+  for (const QRect& part : parts) {
+    QImage painted(label.size(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    // The exposed region's corner lands at the offset.
+    const QRect shown = part.intersected(label.rect());
+    label.render(&painted, shown.topLeft(), QRegion(shown), QWidget::DrawChildren);
+    EXPECT_EQ(differingPixels(painted.copy(shown), whole.copy(shown)), 0) << part.x() << "," << part.y() << " " << part.width() << "x"
+                                                                       << part.height();
+  }
+}
+
+TEST(MTMathUILabelTest, AScrolledLargeMatrixShowsTheWholeDrawingAtEveryPosition) {
+  QScrollArea area;
+  auto* label = new MTMathUILabel;
+  label->setLatex(largeMatrix());
+  label->setTextColor(Qt::black);
+  label->resize(label->intrinsicContentSize().toSize());
+  area.setWidget(label);
+  area.setFrameShape(QFrame::NoFrame);
+  area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area.viewport()->setAutoFillBackground(false);
+  for (const QSize viewport : {QSize(420, 260), QSize(900, 500)}) {
+    area.resize(viewport);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    for (const QPoint scrolled : {QPoint(0, 0), QPoint(333, 111), QPoint(label->width(), label->height()), QPoint(777, 0)}) {
+      area.horizontalScrollBar()->setValue(scrolled.x());
+      area.verticalScrollBar()->setValue(scrolled.y());
+      QCoreApplication::processEvents();
+      // What the viewport shows against the whole label drawn at the same place: rasterising at
+      // another offset can move a glyph's edge by a level, so the drawings share their offset.
+      QImage shown(area.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+      shown.fill(Qt::transparent);
+      area.viewport()->render(&shown, {}, {}, QWidget::DrawChildren);
+      QImage whole(shown.size(), QImage::Format_ARGB32_Premultiplied);
+      whole.fill(Qt::transparent);
+      label->render(&whole, label->pos(), QRegion(label->rect()), QWidget::DrawChildren);
+      EXPECT_EQ(differingPixels(shown, whole), 0) << viewport.width() << " at " << -label->pos().x() << "," << -label->pos().y();
+    }
+  }
 }
 
 }  // namespace
