@@ -1,5 +1,8 @@
 // The chain engine's analyses the view model hands the controller, and the report: history,
 // return line, exact value requests and the escape set's contour.
+#include <QSemaphore>
+#include <QThreadPool>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,12 +98,23 @@ TEST_F(NativeSimulationAnalysesTests, PrepareAsksForTheThreeAnalysesOncePerKerne
 // The chain's canonical form is made on the pool. Of two prepares before it comes back only the
 // later chain is asked about; a view model gone meanwhile asks and publishes nothing.
 TEST_F(NativeSimulationAnalysesTests, ACanonicalFormComingBackTooLateIsDropped) {
+  // A form made before its prepare reaches its wait comes back at once; the pool's threads are
+  // held until the prepares are made, so each form comes back after them.
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  QSemaphore gate;
+  const auto holdThePool = [&] {
+    for (int thread = 0; thread < pool.maxThreadCount(); ++thread) pool.start([&gate] { gate.acquire(); });
+  };
+  const auto releaseThePool = [&] { gate.release(pool.maxThreadCount()); };
+
   control->calls.clear();
   transport->requests.clear();
+  holdThePool();
   document = ChainWorkspaceDocument::make(testing::abChain("1/3"), ChainWorkspaceDocument::Operations{}, 0.55);
   viewModel->prepare(control, *document);
   document = ChainWorkspaceDocument::make(testing::abChain("1/4"), ChainWorkspaceDocument::Operations{}, 0.55);
   viewModel->prepare(control, *document);
+  releaseThePool();
   settle();
   EXPECT_EQ(transport->operations(), threeAnalyses);
   for (const auto& request : transport->requests)
@@ -110,10 +124,12 @@ TEST_F(NativeSimulationAnalysesTests, ACanonicalFormComingBackTooLateIsDropped) 
 
   control->calls.clear();
   transport->requests.clear();
+  holdThePool();
   document = ChainWorkspaceDocument::make(testing::abChain("1/5"), ChainWorkspaceDocument::Operations{}, 0.55);
   viewModel->prepare(control, *document);
   const std::weak_ptr<NativeSimulationViewModel> gone = viewModel;
   viewModel.reset();
+  releaseThePool();
   settle();
   EXPECT_TRUE(gone.expired());
   EXPECT_TRUE(transport->requests.empty());
