@@ -81,7 +81,7 @@ TEST(MacCalculationEngineTransport, StartsTheProgramWithTheChannelsArguments) {
 TEST(MacCalculationEngineTransport, CompatibilityChannelNeverPassesProgressOn) {
   FakeHelpers helpers;
   MacCalculationEngineTransport transport(NativeEngineTransport(
-      helpers.write("engine", R"(printf '{"kind":"progress","progress":1}\n{"kind":"response"}\n')")));
+      helpers.write("engine", R"(cat > /dev/null; printf '{"kind":"progress","progress":1}\n{"kind":"response"}\n')")));
   int calls = 0;
   EXPECT_EQ(failureOf(transport.send(EngineChannel::compatibility, json("{}"), EngineCancellation::discardResult,
                                      [&](const EngineJSON&) { ++calls; }, {})),

@@ -126,8 +126,9 @@ TEST(NativeEngineTransport, NoDescriptorLeaksIntoTheHelper) {
   FakeHelpers helpers;
   int leaky[2];
   ASSERT_EQ(::pipe(leaky), 0);  // deliberately inheritable
+  // The helper reads its input first: one that exits before the write lands breaks the pipe.
   NativeEngineTransport transport(
-      helpers.write("fds", R"sh(printf '{"fds":"%s"}\n' "$(ls /proc/self/fd | tr '\n' ' ')")sh"));
+      helpers.write("fds", R"sh(cat > /dev/null; printf '{"fds":"%s"}\n' "$(ls /proc/self/fd | tr '\n' ' ')")sh"));
   const EngineJSON response = testing::waitFor(transport.execute({}, "{}\n", std::nullopt, nullptr, {}));
   ::close(leaky[0]);
   ::close(leaky[1]);
