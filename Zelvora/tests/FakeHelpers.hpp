@@ -21,7 +21,10 @@ public:
   std::filesystem::path folder() const { return folder_.path().toStdString(); }
   std::filesystem::path path(const std::string& name) const { return folder() / name; }
 
-  // Writes an executable /bin/sh script; $DIR in it is the temporary folder.
+  // Writes an executable /bin/sh script; $DIR in it is the temporary folder. Write every helper
+  // a test runs before starting any: a child spawned on another thread while the file is open
+  // holds it open for writing until it execs, and the kernel refuses to run a file held so
+  // (ETXTBSY), so the second helper would never start.
   std::filesystem::path write(const std::string& name, const std::string& body) const {
     const auto file = path(name);
     std::ofstream(file) << "#!/bin/sh\nDIR='" << folder().string() << "'\n" << body << "\n";

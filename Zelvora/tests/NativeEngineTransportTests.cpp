@@ -158,9 +158,12 @@ TEST(NativeEngineTransport, CancellingOneRequestTerminatesOnlyItsHelper) {
         name, "echo $$ > \"$DIR/" + name + ".pid.tmp\"; mv \"$DIR/" + name + ".pid.tmp\" \"$DIR/" + name + ".pid\"\n" +
                   waitForFile("release") + "\nprintf '{\"who\":\"" + name + "\"}\\n'"));
   };
+  // Both are written before either starts (see FakeHelpers::write).
+  const NativeEngineTransport a = slow("a");
+  const NativeEngineTransport b = slow("b");
   std::stop_source cancelA;
-  auto taskA = slow("a").execute({}, "", std::nullopt, nullptr, cancelA.get_token());
-  auto taskB = slow("b").execute({}, "", std::nullopt, nullptr, {});
+  auto taskA = a.execute({}, "", std::nullopt, nullptr, cancelA.get_token());
+  auto taskB = b.execute({}, "", std::nullopt, nullptr, {});
   ASSERT_TRUE(helpers.waitFor("a.pid"));
   ASSERT_TRUE(helpers.waitFor("b.pid"));
   const pid_t pidA = std::stoi(helpers.read("a.pid"));
