@@ -339,6 +339,25 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
         constexpr QRect leftOfTheGraphFrame{4, 330, 16, 140};
         EXPECT_GT(ScreenMeasure::darkShare(shot(), leftOfTheGraphFrame, 110), 0.1) << "A's self-loop is cut at the graph's frame";
       };
+    // Made narrow with the confirmation open, the window closes the sidebar behind it, and made
+    // wide again brings it back: the blurred workspace shows each (it used to keep the picture of
+    // the layout before, the sidebar's red Save Chain in the narrow window's canvas).
+    if (entry.opener == ChainSpot::clear)
+      whileOpen = [this, &backdrop] {
+        const QSize wide = window_.geometry.size();
+        const auto saveShown = [&](const QImage& image) {
+          const QRgb save = image.pixel(backdrop.saveButton);
+          return qRed(save) > qGreen(save) + 25;
+        };
+        for (const QSize size : {QSize(700, wide.height()), wide}) {
+          SCOPED_TRACE(testing::Message() << size.width() << " wide");
+          ASSERT_TRUE(desktop().resizeWindow(window_, size)) << "the window was not resized";
+          window();
+          const bool narrow = size.width() < wide.width();
+          EXPECT_TRUE(waitForScreen([&](const QImage& image) { return saveShown(image) != narrow; }, 10s))
+              << (narrow ? "the sidebar's Save Chain is still under the blur" : "the sidebar did not come back under the blur");
+        }
+      };
     expectModalOverWorkspaceInPlace(entry.opener, backdrop, whileOpen);
     if (HasFatalFailure()) return;
   }

@@ -12,6 +12,7 @@
 #include "CardTransitions/WorkspaceCardMorphRegistry.hpp"
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "Environment/WorkspaceFadePictureEffect.hpp"
+#include "Environment/WorkspaceOpacityEffect.hpp"
 #include "View/CanvasSceneView.hpp"
 
 namespace {
@@ -185,12 +186,7 @@ double ChainDynamicsPreviewSurface::alpha(const CanvasSceneView* painter) {
 namespace {
 
 void setAlpha(CanvasSceneView* painter, double alpha) {
-  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(painter->graphicsEffect());
-  if (!effect) {
-    effect = new QGraphicsOpacityEffect(painter);
-    painter->setGraphicsEffect(effect);
-  }
-  effect->setOpacity(alpha);
+  workspaceOpacityEffect<QGraphicsOpacityEffect>(*painter, alpha, [painter] { return new QGraphicsOpacityEffect(painter); });
 }
 
 }  // namespace

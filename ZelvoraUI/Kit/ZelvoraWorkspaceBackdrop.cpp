@@ -45,6 +45,13 @@ ZelvoraWorkspaceBackdrop::ZelvoraWorkspaceBackdrop(QWidget& workspace)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   workspace.installEventFilter(this);
+  for (QObject* piece : workspace.children()) watchPiece(piece);
+  pieceMoved_.setSingleShot(true);
+  pieceMoved_.setInterval(0);
+  connect(&pieceMoved_, &QTimer::timeout, this, [this] {
+    takePicture();
+    update();
+  });
   takePicture();
   follow();
   show();
@@ -61,6 +68,7 @@ void ZelvoraWorkspaceBackdrop::setRadius(double radius) {
 }
 
 void ZelvoraWorkspaceBackdrop::takePicture() {
+  pieceMoved_.stop();
   blurs_.clear();
   reduced_ = QImage();
   if (workspace_ == nullptr || workspace_->size().isEmpty()) {
@@ -84,6 +92,10 @@ void ZelvoraWorkspaceBackdrop::takePicture() {
   workspace_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
   if (inside) setVisible(true);
   picture_ = std::move(picture);
+}
+
+void ZelvoraWorkspaceBackdrop::watchPiece(QObject* piece) {
+  if (piece != this && piece->isWidgetType()) piece->installEventFilter(this);
 }
 
 bool ZelvoraWorkspaceBackdrop::isJustAboveWorkspace() const {
@@ -190,9 +202,18 @@ bool ZelvoraWorkspaceBackdrop::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::ZOrderChange:
         follow();
         break;
+      case QEvent::ChildAdded:
+        watchPiece(static_cast<QChildEvent*>(event)->child());
+        break;
+      case QEvent::ChildRemoved:
+        static_cast<QChildEvent*>(event)->child()->removeEventFilter(this);
+        break;
       default:
         break;
     }
+  } else if (watched->parent() == workspace_ && watched->isWidgetType()) {
+    const auto* piece = static_cast<QWidget*>(watched);
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && piece->isVisible()) pieceMoved_.start();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -2,14 +2,17 @@
 // The blurred workspace behind a modal: a picture of the workspace taken once, blurred by the
 // modal presence's radius and shown over the workspace, in its place and at its scale, beneath the
 // modal's scrim and panel. The workspace itself stays where it is, covered, and takes no paint
-// while the backdrop is up. A new picture is taken when the workspace is resized or restyled and
-// when the blur begins to lift, so that what changed behind the modal (a chain opened from the
-// library, a repair applied) is what comes back into focus; each radius step is blurred once.
+// while the backdrop is up. A new picture is taken when the workspace is resized or restyled,
+// when the pieces it is laid out in move or change size (a window made narrow closes the sidebar
+// after the resize itself), and when the blur begins to lift, so that what changed behind the
+// modal (a chain opened from the library, a repair applied) is what comes back into focus; each
+// radius step is blurred once.
 // The backdrop is deaf to the pointer and never takes the focus, so input reaches what it did with
 // the workspace uncovered. Main thread only.
 
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
@@ -36,6 +39,8 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   explicit ZelvoraWorkspaceBackdrop(QWidget& workspace);
   void setRadius(double radius);
   void takePicture();
+  // Watches a piece the workspace is laid out in.
+  void watchPiece(QObject* piece);
   void follow();
   bool isJustAboveWorkspace() const;
   // A radius step's blur, and the pixels of it that are opaque (none when they are not one
@@ -51,6 +56,8 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   double radius_ = 0;
   bool lifting_ = false;
   QImage picture_;
+  // A new picture once the workspace's pieces have all been placed: they move one after another.
+  QTimer pieceMoved_;
   // Blurred pictures by radius step (quarter points).
   std::map<int, Blur> blurs_;
   // The picture made smaller for the last step blurred, and how many times smaller.

@@ -492,6 +492,7 @@ void WorkspaceExportView::rebuildExportAction(bool tikz) {
 }
 
 void WorkspaceExportView::startExport() {
+  exportRegainsFocus_ = exportButton_->hasFocus();
   finishExport(controller_->runExport(), onComplete_, onClose_);
 }
 
@@ -532,6 +533,10 @@ void WorkspaceExportView::refresh() {
 
   rebuildExportAction(format == Format::tikz);
   exportButton_->setEnabled(c.canExport());
+  if (exportRegainsFocus_ && !*c.isExporting()) {
+    exportRegainsFocus_ = false;
+    exportButton_->setFocus(Qt::OtherFocusReason);
+  }
 
   previewBox_->setRatio(*c.previewAspectRatio());
   if (*c.previewSceneData() != shownScene_) {

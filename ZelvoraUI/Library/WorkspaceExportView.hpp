@@ -108,6 +108,9 @@ class WorkspaceExportView : public QWidget {
   std::optional<bool> dark_;
   std::optional<std::string> shownScene_;
   std::optional<bool> exportIsCopy_;
+  // Export had the keyboard when the running export began: disabled meanwhile, it has it back
+  // when the export leaves the sheet open (an error, a cancelled save dialog).
+  bool exportRegainsFocus_ = false;
 
   QAbstractButton* closeButton_ = nullptr;
   QComboBox* formatMenu_ = nullptr;

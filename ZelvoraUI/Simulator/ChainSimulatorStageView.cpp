@@ -12,6 +12,7 @@
 #include <cmath>
 #include <set>
 
+#include "Environment/WorkspaceOpacityEffect.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "NativeSimulationCanvasPresentation.hpp"
@@ -74,16 +75,7 @@ std::string speedKey(double speed) {
 
 void setOpacity(QWidget* widget, double opacity) {
   if (!widget) return;
-  auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-  if (opacity >= 1) {
-    if (effect) widget->setGraphicsEffect(nullptr);
-    return;
-  }
-  if (!effect) {
-    effect = new QGraphicsOpacityEffect(widget);
-    widget->setGraphicsEffect(effect);
-  }
-  effect->setOpacity(opacity);
+  workspaceOpacityEffect<QGraphicsOpacityEffect>(*widget, opacity, [widget] { return new QGraphicsOpacityEffect(widget); });
 }
 
 } // namespace

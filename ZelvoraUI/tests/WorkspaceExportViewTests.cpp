@@ -348,5 +348,25 @@ TEST_F(ExportViewFixture, AnExportThatSucceedsCompletesThenClosesEvenAfterTheShe
   }
 }
 
+// Pressed from the keyboard, Export is disabled while the export runs; when the export fails (or
+// is cancelled in the save dialog) the sheet stays open, and the keyboard is back on Export, not
+// moved on to the close button.
+TEST_F(ExportViewFixture, AnExportThatFailsGivesTheKeyboardBackToExport) {
+  serviceFails = true;
+  serviceDelay = std::chrono::milliseconds(30);
+  open();
+  sheet->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+  sheet->exportButton()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(sheet->exportButton()->hasFocus());
+  QTest::keyClick(sheet->exportButton(), Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !*controller->isExporting(); }, 2000));
+  settle();
+  ASSERT_TRUE(*controller->messageIsError());
+  EXPECT_TRUE(sheet->exportButton()->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), sheet->exportButton())
+      << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+}
+
 }  // namespace
 }  // namespace workspace_export_view_tests

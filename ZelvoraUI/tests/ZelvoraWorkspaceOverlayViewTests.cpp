@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -131,6 +132,58 @@ TEST_F(BackdropFixture, TheLiftingBlurShowsWhatChangedBehindIt) {
   workspace->resize(300, 250);
   EXPECT_EQ(ZelvoraWorkspaceBackdrop::of(*workspace)->geometry(), workspace->geometry());
   EXPECT_LT(luminance(screen(), middle), 80);
+}
+
+// A window made narrow closes the workspace's sidebar a few turns after the resize itself, and
+// made wide again opens it: the blurred picture shows the pieces where they end up.
+TEST(ZelvoraWorkspaceBackdrop, ThePictureFollowsThePiecesOfTheWorkspaceToWhereTheyEndUp) {
+  QWidget window;
+  window.resize(400, 300);
+  auto* workspace = new QWidget(&window);
+  workspace->setGeometry(0, 0, 400, 300);
+  auto* row = new QHBoxLayout(workspace);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  const auto filled = [&](QColor colour) {
+    auto* piece = new QWidget(workspace);
+    piece->setAutoFillBackground(true);
+    QPalette palette = piece->palette();
+    palette.setColor(QPalette::Window, colour);
+    piece->setPalette(palette);
+    return piece;
+  };
+  QWidget* sidebar = filled(Qt::black);
+  sidebar->setFixedWidth(120);
+  row->addWidget(sidebar);
+  row->addWidget(filled(Qt::white), 1);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 2);
+  ZelvoraWorkspaceBackdrop* backdrop = ZelvoraWorkspaceBackdrop::of(*workspace);
+  ASSERT_NE(backdrop, nullptr);
+  const auto shade = [&](QPoint point) {
+    const QImage& picture = backdrop->picture();
+    return qGray(picture.pixel((QPointF(point) * picture.devicePixelRatio()).toPoint()));
+  };
+  ASSERT_LT(shade(QPoint(60, 150)), 20);
+
+  const struct {
+    QSize window;
+    int sidebar;
+    const char* what;
+  } steps[] = {{QSize(300, 240), 0, "made narrow"}, {QSize(400, 300), 120, "made wide again"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    window.resize(step.window);
+    workspace->resize(step.window);
+    // The sidebar follows the size on a later turn, as the workspace's model reports it.
+    QMetaObject::invokeMethod(sidebar, [sidebar, width = step.sidebar] { sidebar->setFixedWidth(width); }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar->width() == step.sidebar; }));
+    QApplication::processEvents();
+    EXPECT_EQ(backdrop->picture().size(), step.window * backdrop->picture().devicePixelRatio());
+    EXPECT_EQ(shade(QPoint(60, 150)) < 20, step.sidebar > 60) << "where the sidebar is";
+    EXPECT_GT(shade(QPoint(step.window.width() - 40, 150)), 235) << "the field beside it";
+  }
 }
 
 // Radius after radius, rising, falling and with the workspace resized between, the backdrop

@@ -237,6 +237,17 @@ QStringList VirtualDesktop::windowTitles() const {
   return titles;
 }
 
+bool VirtualDesktop::resizeWindow(const Window& window, QSize size) {
+  XResizeWindow(display_, window.id, unsigned(size.width()), unsigned(size.height()));
+  sync();
+  return waitUntil(
+      [&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(display_, window.id, &attributes) && QSize(attributes.width, attributes.height) == size;
+      },
+      10s);
+}
+
 void VirtualDesktop::movePointer(QPoint point) {
   XTestFakeMotionEvent(display_, DefaultScreen(display_), point.x(), point.y(), CurrentTime);
   sync();

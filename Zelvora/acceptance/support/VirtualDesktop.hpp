@@ -45,6 +45,10 @@ class VirtualDesktop {
   bool hasKeyboard(const Window& window) const;
   // Every shown top-level window's title, for failure messages.
   QStringList windowTitles() const;
+  // Gives `window` a client area of `size`, as a drag of its frame's corner does (the window
+  // manager carries the request out, or the server when there is none); whether it has that size
+  // within the time.
+  bool resizeWindow(const Window& window, QSize size);
 
   // The pointer and the buttons, at screen coordinates.
   void movePointer(QPoint point);
