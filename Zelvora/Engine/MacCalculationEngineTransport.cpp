@@ -51,10 +51,11 @@ QCoro::Task<EngineJSON> MacCalculationEngineTransport::send(EngineChannel channe
     });
     cancellationMessage = cancelEnvelope.encode() + "\n";
   }
-  std::string input = request.encode() + "\n";
+  // The request is encoded where the program runs: a large chain's takes a few milliseconds.
   const NativeEngineTransport transport = transport_;
-  co_return co_await transport.execute(std::move(arguments), std::move(input), std::move(cancellationMessage),
-                                       std::move(onProgress), std::move(stopToken));
+  QCoro::Task<EngineJSON> running = transport.executeRequest(std::move(arguments), std::move(request), std::move(cancellationMessage),
+                                                             std::move(onProgress), std::move(stopToken));
+  co_return co_await std::move(running);
 }
 
 } // namespace zelvora

@@ -76,14 +76,14 @@ std::exception_ptr posixError(int error) {
 class Run {
 public:
   Run(std::shared_ptr<CalculationProcessState> state, std::filesystem::path executable,
-      std::vector<std::string> arguments, std::string input, EngineProgressHandler onProgress)
+      std::vector<std::string> arguments, std::function<std::string()> input, EngineProgressHandler onProgress)
       : state_(std::move(state)), executable_(std::move(executable)), arguments_(std::move(arguments)),
-        pendingInput_(std::move(input)), onProgress_(std::move(onProgress)) {
-    requestLength_ = pendingInput_.size();
-  }
+        input_(std::move(input)), onProgress_(std::move(onProgress)) {}
 
   EngineJSON operator()() {
     try {
+      pendingInput_ = input_();
+      requestLength_ = pendingInput_.size();
       launch();
     } catch (...) {
       finish();
@@ -287,6 +287,7 @@ private:
   std::shared_ptr<CalculationProcessState> state_;
   std::filesystem::path executable_;
   std::vector<std::string> arguments_;
+  std::function<std::string()> input_;
   std::string pendingInput_;
   std::size_t requestLength_ = 0;
   std::size_t inputOffset_ = 0;
@@ -307,6 +308,21 @@ QCoro::Task<EngineJSON> NativeEngineTransport::execute(std::vector<std::string> 
                                                        std::optional<std::string> cancellationMessage,
                                                        EngineProgressHandler onProgress,
                                                        std::stop_token stopToken) const {
+  return run(std::move(arguments), [input = std::move(input)]() mutable { return std::move(input); }, std::move(cancellationMessage),
+             std::move(onProgress), std::move(stopToken));
+}
+
+QCoro::Task<EngineJSON> NativeEngineTransport::executeRequest(std::vector<std::string> arguments, EngineJSON request,
+                                                              std::optional<std::string> cancellationMessage,
+                                                              EngineProgressHandler onProgress,
+                                                              std::stop_token stopToken) const {
+  return run(std::move(arguments), [request = std::move(request)] { return request.encode() + "\n"; },
+             std::move(cancellationMessage), std::move(onProgress), std::move(stopToken));
+}
+
+QCoro::Task<EngineJSON> NativeEngineTransport::run(std::vector<std::string> arguments, std::function<std::string()> input,
+                                                   std::optional<std::string> cancellationMessage,
+                                                   EngineProgressHandler onProgress, std::stop_token stopToken) const {
   auto state = std::make_shared<CalculationProcessState>(std::move(cancellationMessage));
   auto promise = std::make_shared<QPromise<EngineJSON>>();
   QFuture<EngineJSON> future = promise->future();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -34,8 +35,19 @@ public:
   QCoro::Task<EngineJSON> execute(std::vector<std::string> arguments, std::string input,
                                   std::optional<std::string> cancellationMessage, EngineProgressHandler onProgress,
                                   std::stop_token stopToken) const;
+  // The same with the request bytes the compact text of `request` and a line feed. The text is
+  // made on the thread that runs the program, not the caller's: a large chain's request costs the
+  // caller nothing. A request that cannot be encoded ends the call before the program starts.
+  QCoro::Task<EngineJSON> executeRequest(std::vector<std::string> arguments, EngineJSON request,
+                                         std::optional<std::string> cancellationMessage, EngineProgressHandler onProgress,
+                                         std::stop_token stopToken) const;
 
 private:
+  // `input` makes the request bytes on the program's thread.
+  QCoro::Task<EngineJSON> run(std::vector<std::string> arguments, std::function<std::string()> input,
+                              std::optional<std::string> cancellationMessage, EngineProgressHandler onProgress,
+                              std::stop_token stopToken) const;
+
   std::filesystem::path executableURL_;
 };
 

@@ -46,6 +46,9 @@ TEST(MacCalculationEngineTransport, RefusesWhatItCannotHonourBeforeStarting) {
       {EngineChannel::graphs, other, EngineCancellation::returnCommittedPrefix, noPrefix},
       {EngineChannel::graphs, json(R"({"operation":"Planarity.Boyer-Myrvold"})"), EngineCancellation::returnCommittedPrefix, noPrefix},
       {EngineChannel::graphs, planarity, EngineCancellation::uninterruptible, uninterruptible},
+      // Encoded where the program runs, a request with no JSON text still starts nothing.
+      {EngineChannel::worker, EngineJSON(EngineJSON::Object{{"operation", EngineJSON(std::string("\xff"))}}),
+       EngineCancellation::discardResult, "A string is not valid UTF-8."},
   };
   for (const auto& c : cases)
     EXPECT_EQ(failureOf(transport.send(c.channel, c.request, c.cancellation, nullptr, {})), c.failure)

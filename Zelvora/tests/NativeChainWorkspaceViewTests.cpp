@@ -526,6 +526,38 @@ TEST_F(NativeChainWorkspaceViewTests, AClosedSimulatorLeavesTheScreenAtOnceAndIs
   EXPECT_TRUE(spinUntil([&] { return secondLayer.isNull(); }));
 }
 
+// The canvas hides its graph while the simulator shows it; once the simulator has closed, the
+// canvas shows the scene it showed before it opened, as it kept it (not built again), and draws the
+// same picture.
+TEST_F(NativeChainWorkspaceViewTests, TheCanvasShowsTheSceneItKeptOnceTheSimulatorCloses) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  ChainCanvasHost* host = canvasHost(screen);
+  ASSERT_NE(host, nullptr);
+  settle();
+  CanvasSceneView& canvas = host->view().canvas();
+  ASSERT_TRUE(canvas.scene());
+  const CanvasScene before = *canvas.scene();
+  const QImage picture = canvas.grab().toImage();
+  const int kept = host->renderer().keptSceneCount();
+  const auto settled = [&](bool visible) {
+    const bool done = spinUntil([&] { return *model->simulatorVisible() == visible && !*model->simulatorAnimating(); });
+    settle();
+    return done;
+  };
+
+  model->openSimulator(false);
+  ASSERT_TRUE(settled(true)) << model->simulatorError()->value_or("");
+  EXPECT_FALSE(canvas.retainsVectorLayers());
+  model->closeSimulator();
+  ASSERT_TRUE(settled(false));
+  EXPECT_EQ(host->renderer().keptSceneCount(), kept + 1);
+  ASSERT_TRUE(canvas.scene());
+  EXPECT_EQ(*canvas.scene(), before);
+  EXPECT_TRUE(canvas.grab().toImage() == picture);
+}
+
 TEST_F(NativeChainWorkspaceViewTests, ASimulatorClosedAndOpenedAgainBeforeTheScreenFollowsShowsTheNewCopyOfTheChain) {
   auto model = startModel();
   ASSERT_TRUE(edit(*model, threeStates));

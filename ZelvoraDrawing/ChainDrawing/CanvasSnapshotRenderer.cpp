@@ -95,6 +95,7 @@ void CanvasSnapshotRenderer::invalidateGraph() {
   handledEdgeRedrawRequest_.reset();
   offered_.reset();
   offeredGraphTaken_ = false;
+  keptRetained_.reset();
 }
 
 void CanvasSnapshotRenderer::setSnapshot(const SharedChainCanvasSnapshot& shared) {
@@ -255,6 +256,7 @@ void CanvasSnapshotRenderer::paint(const SharedChainCanvasSnapshot& shared, cons
     }
   } else {
     const bool retains = retainsLayers(p, allowsDrawingOverflow);
+    if (!retains && canvas.retainsVectorLayers()) keepRetained(canvas);
     canvas.setRetainsVectorLayers(retains);
     canvas.setRetainsRaster(!retains && retainsRaster(p, snapshot, viewport));
     std::optional<NativeChainSnapshotChanges> placed;
@@ -266,6 +268,8 @@ void CanvasSnapshotRenderer::paint(const SharedChainCanvasSnapshot& shared, cons
     } else {
       update();
     }
+    // A retained scene came: the view no longer keeps the one before.
+    if (retains) keptRetained_.reset();
     if (sameSnapshot || placed) {
       // The snapshot the key holds equals this one, or differs from it only where the drag's
       // changes were placed: the key shares this one.
@@ -404,6 +408,21 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   const CanvasViewport layout = returns ? *layerLayoutViewport_ : viewport;
   // Until this update has succeeded no later one may be taken relative to the old viewport.
   preparedPaintViewport_.reset();
+  if (retainsLayers && !keepsPathReveals && returnsToKept(snapshot, layout, presentation, canvas)) {
+    // Shown again as it was before it was hidden: the view has its paints, commands and layers.
+    canvas.restoreLastRetainedScene(NativeChainGeometry::toCanvasScene(NativeChainGeometry::sceneShell(layout, *style_, full)), false,
+                                    keepsViewport);
+    placed_ = std::move(keptRetained_->placed);
+    keptRetained_.reset();
+    if (!keepsViewport) {
+      canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), returns.value_or(QTransform()),
+                                 false);
+    }
+    preparedPaintViewport_ = layerLayoutViewport_ = layout;
+    ++keptSceneCount_;
+    count(performance, "canvasKeptSceneUpdates");
+    return std::nullopt;
+  }
   NativeChainGeometry::SceneParts parts;
   CanvasPreparedScene built = fullScene(layout, full, parts, performance);
   const std::size_t items = built.scene().items ? built.scene().items->size() : 0;
@@ -423,6 +442,21 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   if (retainsLayers) preparedPaintViewport_ = layerLayoutViewport_ = layout;
   count(performance, "canvasFullSceneUpdates");
   return std::nullopt;
+}
+
+void CanvasSnapshotRenderer::keepRetained(const CanvasSceneView& canvas) {
+  keptRetained_.reset();
+  const bool showsPlaced = placed_ && placed_->canvas == &canvas && canvas.scene() && canvas.scene()->items &&
+                           canvas.scene()->items->size() == placed_->items;
+  if (!showsPlaced || !paintKey_ || !preparedPaintViewport_) return;
+  keptRetained_ = KeptRetained{paintKey_->snapshot, *preparedPaintViewport_, paintKey_->style, paintKey_->presentation, *placed_};
+}
+
+bool CanvasSnapshotRenderer::returnsToKept(const ChainCanvasSnapshot& snapshot, const CanvasViewport& layout,
+                                           const NativeChainCanvasPresentation& presentation, const CanvasSceneView& canvas) const {
+  return keptRetained_ && keptRetained_->placed.canvas == &canvas && canvas.keepsLastRetainedScene() && !presentation.edgeRedrawNodeID &&
+         keptRetained_->layout == layout && keptRetained_->style == *style_ && keptRetained_->presentation == presentation &&
+         keptRetained_->snapshot == snapshot;
 }
 
 void CanvasSnapshotRenderer::drawViewportAhead(const CanvasViewport& viewport, CanvasSceneView& canvas) {

@@ -9,7 +9,10 @@
 // walker and the edges whose lighting changed when a walk moves on; only the states and edges that
 // changed, in their places, when a drag moves a state over an otherwise unchanged chain; the whole
 // scene otherwise. The path taken is counted on the performance recorder ("canvasFullSceneUpdates",
-// "canvasViewportUpdates", "canvasEffectUpdates", "canvasWalkUpdates", "canvasPlaceUpdates"). A
+// "canvasViewportUpdates", "canvasEffectUpdates", "canvasWalkUpdates", "canvasPlaceUpdates"). The
+// graph shown again in retained layers, unchanged since scenes that were not retained stood in for
+// it (hidden beneath the simulator or a tool panel), is the scene the view kept, not built again
+// ("canvasKeptSceneUpdates"). A
 // snapshot that differs from the prepared graph's in a few nodes and edges alone updates the graph
 // in place.
 // An error leaves the stored state as it was, so the next paint tries again. Main thread only.
@@ -64,6 +67,8 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   void offerPreparation(std::shared_ptr<CanvasScenePreparation> preparation);
   // Whole scenes taken from a preparation instead of built.
   int preparedSceneCount() const { return preparedSceneCount_; }
+  // Whole scenes shown again as the view kept them instead of built.
+  int keptSceneCount() const { return keptSceneCount_; }
   // Against the prepared graph; the snapshot argument is not used.
   std::optional<CanvasHit> hitTest(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, ChainPoint point,
                                    double tolerance) override;
@@ -131,6 +136,12 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
                                                         CanvasPerformanceRecording* performance);
   void updateEffects(const Effects& effects, const CanvasViewport& viewport, CanvasSceneView& canvas,
                      CanvasPerformanceRecording* performance);
+  // Before `canvas` stops retaining layers: what it shows in them, where that is known.
+  void keepRetained(const CanvasSceneView& canvas);
+  // Whether the graph laid out at `layout` with `presentation` is the scene kept by keepRetained,
+  // and `canvas` still keeps its paints.
+  bool returnsToKept(const ChainCanvasSnapshot& snapshot, const CanvasViewport& layout, const NativeChainCanvasPresentation& presentation,
+                     const CanvasSceneView& canvas) const;
 
   GraphValue graphValue_;
   std::optional<NativeChainCanvasStyle> style_;
@@ -156,8 +167,20 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
     std::size_t items = 0;
   };
   std::optional<Placed> placed_;
+  // The scene the view showed in retained layers when scenes that are not retained began to stand
+  // in for it, as it keeps its paints meanwhile: the snapshot, the viewport its layers were laid
+  // out for, the style and the presentation it was made with, and where its states and edges lie.
+  struct KeptRetained {
+    SharedChainCanvasSnapshot snapshot;
+    CanvasViewport layout;
+    NativeChainCanvasStyle style;
+    NativeChainCanvasPresentation presentation;
+    Placed placed;
+  };
+  std::optional<KeptRetained> keptRetained_;
   std::shared_ptr<CanvasScenePreparation> offered_;
   // The shown graph is the offered preparation's.
   bool offeredGraphTaken_ = false;
   int preparedSceneCount_ = 0;
+  int keptSceneCount_ = 0;
 };

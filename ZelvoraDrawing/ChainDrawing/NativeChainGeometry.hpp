@@ -78,6 +78,8 @@ struct SceneParts {
 // walker lie.
 Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
             const NativeChainCanvasPresentation& presentation, SceneParts* parts = nullptr);
+// What `scene` gives beside its items (frame, background, visibility, opacity, blur), with none.
+Scene sceneShell(const CanvasViewport& viewport, const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation);
 // Whether two presentations differ in the walker (point, current state, halo, scale, brightness)
 // and the edges' annotations alone: a walk changes only these from frame to frame.
 bool differsInWalkOnly(const NativeChainCanvasPresentation& before, const NativeChainCanvasPresentation& after);

@@ -282,13 +282,18 @@ Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
   if (parts) parts->walkerItem = items.size();
   appendWalker(items, snapshot, viewport, style, p);
 
+  Scene result = sceneShell(viewport, style, p);
+  result.items = std::move(items);
+  return result;
+}
+
+Scene sceneShell(const CanvasViewport& viewport, const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& p) {
   Scene result;
   result.frame = {0, 0, viewport.size().width, viewport.size().height};
   result.visible = true;
   if (!p.walkerOnly) result.background = style.background;
   result.opacity = p.opacity;
   result.blurRadius = p.blurRadius;
-  result.items = std::move(items);
   return result;
 }
 

@@ -56,6 +56,18 @@ void CanvasSceneView::updateScene(CanvasPreparedScene&& scene, bool keepsPathRev
   applyScene(scene.scene_, keepsPathReveals, keepsViewport, nullptr, &scene.scene_, &scene);
 }
 
+void CanvasSceneView::restoreLastRetainedScene(CanvasScene scene, bool keepsPathReveals, bool keepsViewport) {
+  Q_ASSERT(keepsLastRetainedScene());
+  scene.items = std::move(lastRetained_->paints);
+  try {
+    applyScene(scene, keepsPathReveals, keepsViewport, nullptr, &scene, nullptr, true);
+  } catch (...) {
+    // Kept for the next retained scene, unless the update took them before it failed.
+    if (lastRetained_ && scene.items && lastRetained_->paints.empty()) lastRetained_->paints = std::move(*scene.items);
+    throw;
+  }
+}
+
 void CanvasSceneView::updateScenePaints(const CanvasScene& scene, const std::vector<std::size_t>& places, bool keepsPathReveals,
                                         bool keepsViewport) {
   const std::size_t count = sourcePaints().size();
@@ -77,7 +89,8 @@ void CanvasSceneView::updateScenePaints(const CanvasScene& scene, const std::vec
 }
 
 void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport,
-                                 const std::vector<PlacedPaint>* placed, CanvasScene* movable, CanvasPreparedScene* ready) {
+                                 const std::vector<PlacedPaint>* placed, CanvasScene* movable, CanvasPreparedScene* ready,
+                                 bool restoresLastRetained) {
   assertMainThread();
   if (!isFiniteFrame(scene.frame) || (scene.opacity && !std::isfinite(*scene.opacity)) ||
       (scene.blurRadius && !std::isfinite(*scene.blurRadius))) {
@@ -95,6 +108,8 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   std::optional<std::vector<CanvasClip>> preparedClips;
   // Retained again after scenes that were not: compared with the last retained one.
   const bool comparesLastRetained = !placed && scene.items && retainsVectorLayers_ && lastRetained_;
+  restoresLastRetained = restoresLastRetained && comparesLastRetained && lastRetained_->commands.size() == scene.items->size() &&
+                         lastRetained_->bounds.size() == scene.items->size();
   // Prepared ahead: every command is new, and nothing is compared with the shown scene.
   const bool takesReady = ready && ready->isPrepared() && !placed && scene.items && !comparesLastRetained;
   if (!takesReady) ready = nullptr;
@@ -112,6 +127,15 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       }
       // The cache keeps the entries of the paints left in place, and lets go of those replaced.
       for (const std::size_t i : changed) cache->forgetPrevious(sourcePaints()[i]);
+    } else if (restoresLastRetained) {
+      // Every paint in its place, as a comparison of equal paints finds them: no lookup, and no
+      // entry kept.
+      cache.emplace(std::move(commandCache_));
+      prepared.reserve(lastRetained_->commands.size());
+      for (std::size_t i = 0; i < lastRetained_->commands.size(); ++i) {
+        prepared.push_back({lastRetained_->commands[i], lastRetained_->bounds[i]});
+      }
+      reusedCommandCount_ += static_cast<int>(prepared.size());
     } else if (scene.items) {
       cache.emplace(std::move(commandCache_));
       const CanvasPreparationCache::Placed previous =

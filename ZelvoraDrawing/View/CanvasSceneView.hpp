@@ -74,6 +74,13 @@ class CanvasSceneView : public CanvasPlatformView {
   // kept in retained layers (retained again after scenes that were not), which prepares it as
   // any other.
   void updateScene(CanvasPreparedScene&& scene, bool keepsPathReveals, bool keepsViewport);
+  // Whether the view, retaining vector layers again, still keeps the paints of the last scene it
+  // showed in them (shown before scenes that were not retained stood in for it).
+  bool keepsLastRetainedScene() const { return retainsVectorLayers_ && lastRetained_.has_value(); }
+  // updateScene of that last retained scene again, under `scene`'s frame, background, visibility,
+  // opacity and blur (its items are not read): what updateScene of the whole scene shows, without
+  // comparing a paint or preparing a command. Requires keepsLastRetainedScene().
+  void restoreLastRetainedScene(CanvasScene scene, bool keepsPathReveals, bool keepsViewport);
   // updateScene for a scene whose items are the shown ones but at `places` (the caller changed
   // those and no others, as a walk's frame or a drag step does): only the items there are compared
   // and prepared again. A scene with another number of items, or other clips, is taken as by
@@ -253,9 +260,11 @@ class CanvasSceneView : public CanvasPlatformView {
   // updateScene. Given `placed` (by place, each place once and within the shown items, which are
   // as many as the scene's): the only places whose items may differ from the shown ones, with
   // their paints; the scene's own items are then not read. Given `ready` (whose scene `scene` is),
-  // its commands and layers are taken where it is prepared and no placed paints are given.
+  // its commands and layers are taken where it is prepared and no placed paints are given. With
+  // `restoresLastRetained`, the scene's items are the last retained paints and their commands are
+  // taken as they were kept.
   void applyScene(const CanvasScene& scene, bool keepsPathReveals, bool keepsViewport, const std::vector<PlacedPaint>* placed,
-                  CanvasScene* movable = nullptr, CanvasPreparedScene* ready = nullptr);
+                  CanvasScene* movable = nullptr, CanvasPreparedScene* ready = nullptr, bool restoresLastRetained = false);
   // After the prepared commands changed: their bounds and the drawing's extent, and unless told
   // they stay, their reveals and the filter entries they keep.
   void preparedCommandsChanged(bool revealsChanged = true, bool filtersChanged = true);

@@ -678,6 +678,80 @@ TEST(SnapshotRenderingInAWindow, AGraphShownAgainTakesThePaintsItsViewKept) {
   }
 }
 
+// The graph hidden beneath the simulator and shown again: unchanged meanwhile (a pan while it was
+// hidden moves it, as before), it is the scene its view kept, not built again, and the checker's
+// highlight then recolours its states in place; changed meanwhile, it is built anew. Each picture is
+// that of a canvas drawn anew.
+TEST(SnapshotRenderingInAWindow, AGraphShownAgainUnchangedIsTheSceneItsViewKept) {
+  const ChainCanvasSnapshot snapshot = gridWalk(), moved = gridWalk(ChainPoint{2.4, 2.2});
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  NativeChainCanvasPresentation hidden, selected, checked;
+  hidden.showGraph = false;
+  selected.selectedNodeID = snapshot.nodes[2].id;
+  checked.checkerNodeID = snapshot.nodes[4].id;
+  const Counts kept{{"canvasKeptSceneUpdates", 1}}, full{{"canvasFullSceneUpdates", 1}}, placed{{"canvasPlaceUpdates", 1}};
+  const struct {
+    const char* step;
+    const ChainCanvasSnapshot* snapshot;
+    CanvasViewport viewport;
+    NativeChainCanvasPresentation presentation;
+    const NativeChainCanvasStyle* style;
+    Counts counts;
+  } returns[] = {
+      {"shown as it was", &snapshot, fitted, {}, &NativeChainCanvasStyle::light(), kept},
+      {"panned while hidden", &snapshot, fitted.panned(17, -9), {}, &NativeChainCanvasStyle::light(), kept},
+      {"another state selected meanwhile", &snapshot, fitted, selected, &NativeChainCanvasStyle::light(), full},
+      {"the chain changed meanwhile", &moved, fitted, {}, &NativeChainCanvasStyle::light(), full},
+      {"the dark theme meanwhile", &snapshot, fitted, {}, &NativeChainCanvasStyle::dark(), full},
+  };
+  for (const auto& step : returns) {
+    SCOPED_TRACE(step.step);
+    PaintedWindow window;
+    CountingRecorder recorder;
+    const auto paint = [&](const ChainCanvasSnapshot& shown, const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation,
+                           const NativeChainCanvasStyle& style) {
+      window.renderer.setStyle(style, presentation, nullptr);
+      window.renderer.setSnapshot(shown);
+      recorder.counts.clear();
+      window.renderer.paint(shown, viewport, std::nullopt, false, true, *window.canvas, &recorder);
+    };
+    const auto drawnAnew = [&](const ChainCanvasSnapshot& shown, const CanvasViewport& viewport,
+                               const NativeChainCanvasPresentation& presentation, const NativeChainCanvasStyle& style) {
+      PaintedWindow fresh;
+      fresh.renderer.setStyle(style, presentation, nullptr);
+      fresh.paint(shown, fitted, std::nullopt);
+      fresh.paint(shown, viewport, std::nullopt);
+      return fresh.picture();
+    };
+    paint(snapshot, fitted, {}, NativeChainCanvasStyle::light());
+    const QImage before = window.picture();
+    const CanvasScene sceneBefore = *window.canvas->scene();
+    paint(*step.snapshot, step.viewport, hidden, *step.style);
+    ASSERT_FALSE(window.canvas->retainsVectorLayers());
+    const int prepared = window.canvas->preparedCommandCount();
+
+    paint(*step.snapshot, step.viewport, step.presentation, *step.style);
+    EXPECT_EQ(recorder.counts, step.counts);
+    EXPECT_TRUE(window.canvas->hasVectorRoot());
+    EXPECT_EQ(differingPixels(window.picture(), drawnAnew(*step.snapshot, step.viewport, step.presentation, *step.style)), 0);
+    if (step.counts == kept) {
+      ASSERT_TRUE(window.canvas->scene());
+      EXPECT_EQ(*window.canvas->scene(), sceneBefore);
+      EXPECT_EQ(window.canvas->preparedCommandCount(), prepared);
+      if (step.viewport == fitted) {
+        EXPECT_EQ(differingPixels(window.picture(), before), 0);
+      }
+    }
+
+    // The states and edges lie where the scene shown says.
+    NativeChainCanvasPresentation highlighted = step.presentation;
+    highlighted.checkerNodeID = checked.checkerNodeID;
+    paint(*step.snapshot, step.viewport, highlighted, *step.style);
+    EXPECT_EQ(recorder.counts, placed);
+    EXPECT_EQ(differingPixels(window.picture(), drawnAnew(*step.snapshot, step.viewport, highlighted, *step.style)), 0);
+  }
+}
+
 // A panel's chain, drawn past its frame and so not in layers, as the analysis and the calculator
 // show it. A chain of many paints is kept as the view's raster through the repaints of the panel's
 // fades, and each picture is the one its commands draw with no raster kept: the same pixels over

@@ -1,5 +1,6 @@
 // The chain engine's analyses that the controller publishes, the report (exact value of the end
 // condition, the cohort's history, the return-time line) and the escape set's contour.
+#include <array>
 #include <exception>
 #include <memory>
 
@@ -80,18 +81,22 @@ QCoro::Task<void> NativeSimulationViewModel::runAnalyses(std::weak_ptr<NativeSim
   const auto current = [&] { return hold && hold->analysisGeneration_ == generation && !stopToken.stop_requested(); };
 
   // The chain's canonical form takes about a frame's time for a few hundred states, and the
-  // simulator asks for it in the turn that opens its panel: it is made on the pool. The graph is
+  // simulator asks for it in the turn that opens its panel: it is made on the pool, with the copy
+  // each of the three requests takes, so that the panel's frames copy none of it. The graph is
   // shared with the worker, not copied, and only read on either side while it works.
   const auto chain = std::make_shared<const EngineJSON>(std::move(graph));
-  QFuture<std::vector<EngineJSON>> encoding = runOnPool(
-      *QThreadPool::globalInstance(), [chain] { return std::vector<EngineJSON>{ChainCanonicalCodec::encode(*chain, true)}; });
-  const std::vector<EngineJSON> arguments = co_await hold.across(takeResult(std::move(encoding)));
+  using Arguments = std::vector<EngineJSON>;
+  QFuture<std::array<Arguments, 3>> encoding = runOnPool(*QThreadPool::globalInstance(), [chain] {
+    Arguments form{ChainCanonicalCodec::encode(*chain, true)};
+    return std::array<Arguments, 3>{form, form, std::move(form)};
+  });
+  std::array<Arguments, 3> arguments = co_await hold.across(takeResult(std::move(encoding)));
   if (!current()) co_return;
 
   // The family label: any failure leaves it empty.
   try {
     const OstrelResponse profile = co_await hold.across(client.execute(
-        std::string(profileOperation), arguments, ChainDynamicsDomain::newRequestID(), {}, stopToken));
+        std::string(profileOperation), std::move(arguments[0]), ChainDynamicsDomain::newRequestID(), {}, stopToken));
     if (!current()) co_return;
     if (const auto simulation = weakSimulation.lock()) hold->familyLabel_ = simulation->structuralFamilyLabel(profile.value);
   } catch (const std::exception&) {
@@ -104,8 +109,8 @@ QCoro::Task<void> NativeSimulationViewModel::runAnalyses(std::weak_ptr<NativeSim
     std::optional<EngineJSON> value;
     std::string operation(stationary ? stationaryOperation : chainOperation);
     try {
-      QCoro::Task<OstrelResponse> request =
-          client.execute(std::move(operation), arguments, ChainDynamicsDomain::newRequestID(), {}, stopToken);
+      QCoro::Task<OstrelResponse> request = client.execute(std::move(operation), std::move(arguments[stationary ? 1 : 2]),
+                                                           ChainDynamicsDomain::newRequestID(), {}, stopToken);
       const OstrelResponse response = co_await hold.across(std::move(request));
       value = response.value;
     } catch (...) {
