@@ -264,18 +264,38 @@ WorkspaceSourceTextView::Replaced WorkspaceSourceTextView::replaceChangedRange(c
   return whole ? Replaced::whole : Replaced::part;
 }
 
-bool WorkspaceSourceTextView::hasLongUnbrokenRun(const QString& text) {
+WorkspaceSourceTextView::Runs WorkspaceSourceTextView::runsOf(const QString& text) {
+  Runs runs;
   qsizetype run = 0;
   for (const QChar c : text) {
     run = c.isSpace() ? 0 : run + 1;
-    if (run > longestWrappedRun) return true;
+    if (run > longestWrappedRun) runs.longUnbroken = true;
+    if (!drawsAlikeUnshaped(c)) runs.drawnAlikeUnshaped = false;
+    if (runs.longUnbroken && !runs.drawnAlikeUnshaped) break;
   }
-  return false;
+  return runs;
+}
+
+bool WorkspaceSourceTextView::drawsAlikeUnshaped(QChar c) {
+  const char16_t u = c.unicode();
+  return u == u'\t' || u == u'\n' || (u >= 0x20 && u <= 0x7e) || (u >= 0xa0 && u <= 0x17f);
 }
 
 void WorkspaceSourceTextView::wrapFor(const QString& text) {
-  const QTextOption::WrapMode wanted = hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  const Runs runs = runsOf(text);
+  setWrapping(runs.longUnbroken, runs.longUnbroken && runs.drawnAlikeUnshaped);
+}
+
+void WorkspaceSourceTextView::setWrapping(bool anywhere, bool unshaped) {
+  const QTextOption::WrapMode wanted = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
   if (wordWrapMode() != wanted) setWordWrapMode(wanted);
+  // The text edit gives the document its font; either change lays the whole text out again, so
+  // each is made only when the text calls for another.
+  const QFont::StyleStrategy strategy = unshaped ? QFont::PreferNoShaping : QFont::PreferDefault;
+  if (font().styleStrategy() == strategy) return;
+  QFont styled = font();
+  styled.setStyleStrategy(strategy);
+  setFont(styled);
 }
 
 void WorkspaceSourceTextView::insertFromMimeData(const QMimeData* source) {
@@ -288,7 +308,8 @@ void WorkspaceSourceTextView::insertFromMimeData(const QMimeData* source) {
   // and laid the whole text out again.
   finishPaste();
   const QString text = source->text();
-  if (hasLongUnbrokenRun(text)) setWordWrapMode(QTextOption::WrapAnywhere);
+  if (const Runs pasted = runsOf(text); pasted.longUnbroken)
+    setWrapping(true, pasted.drawnAlikeUnshaped && runsOf(sourceText()).drawnAlikeUnshaped);
   QTextCursor cursor = textCursor();
   const qsizetype first = pastePiece(text);
   if (first == text.size()) {

@@ -31,6 +31,9 @@ class WorkspaceSourceTextView : public QTextEdit {
   QString sourceText() const;
   // How far below a line's top its baseline lies.
   double baselineOffset() const;
+  // Whether the character draws the same in the editor's font with and without shaping (see
+  // runsOf).
+  static bool drawsAlikeUnshaped(QChar c);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -56,8 +59,19 @@ class WorkspaceSourceTextView : public QTextEdit {
   // change), so a text holding a run of more than `longestWrappedRun` characters without a space
   // wraps anywhere, which takes time in proportion to its length.
   static constexpr qsizetype longestWrappedRun = 4096;
-  static bool hasLongUnbrokenRun(const QString& text);
+  // Qt shapes a line through HarfBuzz whenever it lays the line out, a third or more of the time
+  // it takes to lay out a line holding a 100,000-letter name. The letters, digits and signs of
+  // Latin-1 and Latin Extended-A draw exactly the same in the editor's font shaped or not (it has
+  // no ligature or kerning among them), so a text holding such a long run and no other character
+  // is laid out without shaping. Any other character (a combining mark, a script that needs
+  // shaping) brings shaping back for the whole text.
+  struct Runs {
+    bool longUnbroken = false;
+    bool drawnAlikeUnshaped = true;
+  };
+  static Runs runsOf(const QString& text);
   void wrapFor(const QString& text);
+  void setWrapping(bool anywhere, bool unshaped);
   // Shows the bound text; a change too large for one turn starts on the next turn, after what the
   // update pass does besides, and goes on over the turns after it (see replaceChangedRange).
   enum class Pace { thisTurn, overTurns, atOnce };

@@ -7,13 +7,17 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -717,6 +721,121 @@ TEST(WorkspaceSourceEditor, LongNamesWrapWithinTheWidthAndWordsStayWhole) {
   const QTextLayout* lines = fixture.editor->document()->firstBlock().layout();
   ASSERT_GT(lines->lineCount(), 1);
   for (int i = 1; i < lines->lineCount(); ++i) EXPECT_EQ(words[lines->lineAt(i).textStart() - 1], QLatin1Char(' ')) << i;
+}
+
+// A text holding a run too long to wrap at words is laid out without shaping, which halves the time
+// Qt takes over a line holding a 100,000-letter name, but only while every character draws as
+// shaped text does: each such character, beside every other and beside itself, in lines cut at two
+// widths, gives the same pixels either way. A combining mark does not, which shows the comparison
+// can tell.
+TEST(WorkspaceSourceEditor, CharactersLaidOutUnshapedDrawAsShapedOnes) {
+  WorkspaceSourceTextView editor;
+  const auto draw = [&](const QString& text, QFont::StyleStrategy strategy, int width) {
+    QFont font = editor.font();
+    font.setStyleStrategy(strategy);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    layout.endLayout();
+    QImage image(width + 16, int(std::ceil(y)) + 8, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    // Off the pixel grid, as lines below a fractional top margin are.
+    layout.draw(&painter, QPointF(3.3, 2.7));
+    return image;
+  };
+  QString alike;
+  for (char16_t u = 0; u < 0x400; ++u)
+    if (QChar(u) != QLatin1Char('\n') && WorkspaceSourceTextView::drawsAlikeUnshaped(QChar(u))) alike += QChar(u);
+  ASSERT_GT(alike.size(), 300);
+  EXPECT_FALSE(WorkspaceSourceTextView::drawsAlikeUnshaped(QChar(0x0301)));
+  QString pairs;
+  for (const QChar first : alike) {
+    for (const QChar second : alike) {
+      if (second.unicode() >= 0x80 && first.unicode() >= 0x80 && first != second) continue;
+      pairs += first;
+      pairs += second;
+      pairs += QLatin1Char(' ');
+    }
+  }
+  for (const int width : {300, 317}) {
+    // In pieces, so that each picture stays small.
+    for (qsizetype at = 0; at < pairs.size(); at += 3000) {
+      const QString piece = pairs.mid(at, 3000);
+      EXPECT_EQ(draw(piece, QFont::PreferNoShaping, width), draw(piece, QFont::PreferDefault, width)) << width << " " << at;
+    }
+    const QString marked = QStringLiteral("e\u0301a\u0308o\u0302 x\u0327");
+    EXPECT_NE(draw(marked, QFont::PreferNoShaping, width), draw(marked, QFont::PreferDefault, width)) << width;
+  }
+}
+
+// Which texts are laid out unshaped, set, rewritten from outside and pasted: only those holding a
+// long run and no character that needs shaping.
+TEST(WorkspaceSourceEditor, OnlyALongRunOfCharactersDrawnAlikeIsLaidOutUnshaped) {
+  EditorFixture fixture;
+  const QString name(5000, QLatin1Char('a'));
+  const auto unshaped = [&] { return fixture.editor->document()->defaultFont().styleStrategy() == QFont::PreferNoShaping; };
+  const struct {
+    const char* what;
+    QString text;
+    bool unshaped;
+  } cases[] = {
+      {"a short text", QStringLiteral("a -> b: 1/2"), false},
+      {"a long name", QStringLiteral("a -> ") + name + QStringLiteral(": 1/2"), true},
+      {"a long name and Latin letters", QStringLiteral("\u00e9\u0142 -> ") + name + QStringLiteral(": 1"), true},
+      {"a long name and a combining mark", QStringLiteral("e\u0301 -> ") + name + QStringLiteral(": 1"), false},
+      {"a long name and Arabic", QStringLiteral("\u0628\u0627 -> ") + name + QStringLiteral(": 1"), false},
+      {"a long name again", name + QStringLiteral(" -> a: 1"), true},
+      {"a short Greek text", QStringLiteral("\u03b1 -> \u03b2: 1"), false},
+  };
+  for (const auto& c : cases) {
+    fixture.text = c.text;
+    fixture.update();
+    fixture.settle();
+    ASSERT_EQ(fixture.editor->sourceText(), c.text) << c.what;
+    EXPECT_EQ(unshaped(), c.unshaped) << c.what;
+  }
+  // The editor shows such a text as it shows it shaped: its lines break at the same places and
+  // draw the same pixels.
+  QString mixed;
+  for (int i = 0; i < 600; ++i) mixed += QStringLiteral("AVWfi1.,;\u00e9");
+  fixture.text = QStringLiteral("a -> ") + mixed + QStringLiteral(": 1/2\nb -> a: 1");
+  fixture.update();
+  fixture.settle();
+  ASSERT_TRUE(unshaped());
+  const QImage laidOutUnshaped = fixture.editor->viewport()->grab().toImage();
+  QFont shaped = fixture.editor->font();
+  shaped.setStyleStrategy(QFont::PreferDefault);
+  fixture.editor->setFont(shaped);
+  ASSERT_FALSE(unshaped());
+  EXPECT_EQ(fixture.editor->viewport()->grab().toImage(), laidOutUnshaped);
+  // A long pasted name goes in unshaped from its first piece on; a mark typed into it brings
+  // shaping back, and the text is the editor's and the owner's alike.
+  fixture.editor->setFocus();
+  fixture.editor->selectAll();
+  QString lines;
+  for (int i = 0; i < 12; ++i) lines += name + QStringLiteral(" -> b: 1\n");
+  QApplication::clipboard()->setText(lines);
+  fixture.editor->paste();
+  EXPECT_TRUE(unshaped());
+  fixture.settle();
+  EXPECT_EQ(fixture.text, lines);
+  EXPECT_TRUE(unshaped());
+  // A key with no key code of its own, as a keyboard's combining accent comes.
+  QKeyEvent mark(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u0301"));
+  QApplication::sendEvent(fixture.editor, &mark);
+  EXPECT_FALSE(unshaped());
+  EXPECT_EQ(fixture.text, lines + QStringLiteral("\u0301"));
+  EXPECT_EQ(fixture.editor->sourceText(), fixture.text);
 }
 
 // No-break spaces and line separators are characters of the source like any other: showing the
