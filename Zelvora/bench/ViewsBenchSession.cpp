@@ -456,7 +456,7 @@ const MarkovChainMatrixPanel* ViewsBenchSession::matrixPanel() const {
 
 bool ViewsBenchSession::matrixShown() const {
   const MarkovChainMatrixPanel* panel = matrixPanel();
-  return panel != nullptr && panel->calculation() && panel->calculation()->visibleMatrix().has_value();
+  return panel != nullptr && panel->calculation() && panel->calculation()->visibleMatrix() != nullptr;
 }
 
 void ViewsBenchSession::openEveryPanel() {

@@ -50,7 +50,7 @@ std::vector<std::string> ChainMatrixController::cacheKeys() const {
 void ChainMatrixController::setExponentText(const std::string& text) {
   if (!isDigits(text) || (text.size() > 1 && text.front() == '0')) return;
   exponentText_ = text;
-  if (requestedExponent() == 1 && !*isCalculating_ && *baseMatrix_) show(**baseMatrix_, 1, fingerprint_);
+  if (requestedExponent() == 1 && !*isCalculating_ && *baseMatrix_) show(*baseMatrix_, 1, fingerprint_);
 }
 
 std::optional<std::int64_t> ChainMatrixController::requestedExponent() const {
@@ -68,8 +68,8 @@ bool ChainMatrixController::needsCalculation() const {
 
 bool ChainMatrixController::canCalculate() const { return *baseMatrix_ && !*isCalculating_ && needsCalculation(); }
 
-const std::optional<EngineJSON>& ChainMatrixController::visibleMatrix() const {
-  static const std::optional<EngineJSON> none;
+const ChainMatrixController::Matrix& ChainMatrixController::visibleMatrix() const {
+  static const Matrix none;
   if (!requestedExponent() || *isCalculating_ || displayedFingerprint_ != fingerprint_) return none;
   return *displayedMatrix_;
 }
@@ -106,8 +106,8 @@ std::string ChainMatrixController::requestID(std::string_view prefix) const {
   return std::string(prefix) + randomUUID_().toString(QUuid::WithoutBraces).toUpper().toStdString();
 }
 
-void ChainMatrixController::show(EngineJSON matrix, std::int64_t exponent, std::string fingerprint) {
-  displayedMatrix_ = std::optional<EngineJSON>(std::move(matrix));
+void ChainMatrixController::show(Matrix matrix, std::int64_t exponent, std::string fingerprint) {
+  displayedMatrix_ = std::move(matrix);
   displayedExponent_ = exponent;
   displayedFingerprint_ = std::move(fingerprint);
 }
@@ -116,15 +116,15 @@ QCoro::Task<> ChainMatrixController::loadTransitionMatrix(::ChainCanvasSnapshot 
   const std::shared_ptr<ChainMatrixController> self = shared_from_this();
   const std::int64_t revision = ++loadRevision_;
   const std::stop_token stopToken = lifetime_.get_token();
-  EngineJSON matrix;
+  Matrix matrix;
   std::string fingerprint;
   try {
     std::vector<EngineJSON> arguments{ChainCanonicalCodec::encode(EngineJSON::decode(graph.graphJSON), false)};
     const OstrelResponse response = co_await engine.execute("analysis.buildTransitionMatrix", std::move(arguments),
                                                             requestID("native-matrix-transition-"), {}, stopToken);
     if (stopToken.stop_requested() || loadRevision_ != revision) co_return;
-    matrix = tools_->workerMatrixRows(response.value, true);
-    fingerprint = matrixFingerprint(matrix);
+    matrix = std::make_shared<const EngineJSON>(tools_->workerMatrixRows(response.value, true));
+    fingerprint = matrixFingerprint(*matrix);
   } catch (const CancellationError&) {
     co_return;
   } catch (const std::exception& failure) {
@@ -138,10 +138,14 @@ QCoro::Task<> ChainMatrixController::loadTransitionMatrix(::ChainCanvasSnapshot 
     finishCalculation();
     fingerprint_ = fingerprint;
     cache_.clear();
-    displayedMatrix_ = std::nullopt;
+    displayedMatrix_ = nullptr;
     displayedFingerprint_.clear();
+  } else if (*baseMatrix_) {
+    // An equal fingerprint is an equal matrix: the one held already stays, shared with the
+    // displayed matrix and the presentation made of it, and the answer's copy goes.
+    matrix = *baseMatrix_;
   }
-  baseMatrix_ = std::optional<EngineJSON>(matrix);
+  baseMatrix_ = matrix;
   if (requestedExponent() == 1) show(std::move(matrix), 1, fingerprint);
   error_ = "";
 }
@@ -158,7 +162,7 @@ void ChainMatrixController::calculate(const OstrelClient& engine) {
       show(cache_.back().second, *exponent, fingerprint_);
       return;
     }
-  if (*exponent == 1) return show(**baseMatrix_, 1, fingerprint_);
+  if (*exponent == 1) return show(*baseMatrix_, 1, fingerprint_);
 
   const std::int64_t generation = ++generation_;
   isCalculating_ = true;
@@ -174,10 +178,10 @@ void ChainMatrixController::calculate(const OstrelClient& engine) {
   });
   progressDelay_->start(std::chrono::milliseconds(150));
   calculation_.emplace();
-  runPower(shared_from_this(), engine, **baseMatrix_, *exponent, generation, fingerprint_, std::move(key), calculation_->get_token());
+  runPower(shared_from_this(), engine, *baseMatrix_, *exponent, generation, fingerprint_, std::move(key), calculation_->get_token());
 }
 
-QCoro::Task<> ChainMatrixController::runPower(std::shared_ptr<ChainMatrixController> self, OstrelClient engine, EngineJSON base,
+QCoro::Task<> ChainMatrixController::runPower(std::shared_ptr<ChainMatrixController> self, OstrelClient engine, Matrix base,
                                               std::int64_t exponent, std::int64_t generation, std::string fingerprint, std::string key,
                                               std::stop_token stopToken) {
   const auto current = [&] { return !stopToken.stop_requested() && self->generation_ == generation; };
@@ -192,14 +196,14 @@ QCoro::Task<> ChainMatrixController::runPower(std::shared_ptr<ChainMatrixControl
         },
         Qt::QueuedConnection);
   };
-  EngineJSON matrix;
+  Matrix matrix;
   try {
-    std::vector<EngineJSON> arguments = self->tools_->powerMatrixArguments(base, exponent);
+    std::vector<EngineJSON> arguments = self->tools_->powerMatrixArguments(*base, exponent);
     const OstrelResponse response = co_await engine.execute("analysis.powerRationalMatrix", std::move(arguments),
                                                             self->requestID("native-matrix-power-"), std::move(onProgress), stopToken);
     if (!current() || self->fingerprint_ != fingerprint) co_return;
-    matrix = self->tools_->workerMatrixRows(response.value, false);
-    matrixFingerprint(matrix);
+    matrix = std::make_shared<const EngineJSON>(self->tools_->workerMatrixRows(response.value, false));
+    matrixFingerprint(*matrix);
   } catch (const CancellationError&) {
     co_return;
   } catch (const std::exception& failure) {

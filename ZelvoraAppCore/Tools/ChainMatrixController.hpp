@@ -28,9 +28,13 @@ class ChainWorkspaceTools;
 // Only the newest load (loadRevision) and the newest calculation (generation) apply their answers.
 // Make it with std::make_shared: a running power request keeps it alive, the delayed progress
 // indicator does not. Main thread only; engine progress arriving on another thread is posted here.
+// A matrix is held once and shared, never copied: the displayed matrix is P itself or a cached
+// power, and P reloaded unchanged is the one already held (a 196-state P is about 12 MB).
 class ChainMatrixController : public std::enable_shared_from_this<ChainMatrixController> {
 public:
   using RandomUUID = std::function<QUuid()>;
+  // An immutable matrix, shared by the fields, the cache and the panel's presentation.
+  using Matrix = std::shared_ptr<const EngineJSON>;
   static constexpr std::size_t cacheLimit = 8;
 
   explicit ChainMatrixController(std::shared_ptr<ChainWorkspaceTools> tools, RandomUUID randomUUID = &QUuid::createUuid);
@@ -49,8 +53,8 @@ public:
   const Published<bool>& progressVisible() const { return progressVisible_; }
   const Published<std::string>& error() const { return error_; }
   const Published<std::int64_t>& displayedExponent() const { return displayedExponent_; }
-  const Published<std::optional<EngineJSON>>& displayedMatrix() const { return displayedMatrix_; }
-  const Published<std::optional<EngineJSON>>& baseMatrix() const { return baseMatrix_; }
+  const Published<Matrix>& displayedMatrix() const { return displayedMatrix_; }
+  const Published<Matrix>& baseMatrix() const { return baseMatrix_; }
   const std::string& fingerprint() const { return fingerprint_; }
   std::int64_t generation() const { return generation_; }
   std::int64_t loadRevision() const { return loadRevision_; }
@@ -65,7 +69,7 @@ public:
   bool canCalculate() const;
   // The matrix to present, or nothing while calculating or when no power of the current P is shown.
   // The displayed matrix itself, not a copy (a large chain's is tens of megabytes).
-  const std::optional<EngineJSON>& visibleMatrix() const;
+  const Matrix& visibleMatrix() const;
 
   // Loads P of the chain; a later load supersedes this one.
   QCoro::Task<> loadTransitionMatrix(::ChainCanvasSnapshot graph, OstrelClient engine);
@@ -82,9 +86,9 @@ public:
 
 private:
   void finishCalculation();
-  void show(EngineJSON matrix, std::int64_t exponent, std::string fingerprint);
+  void show(Matrix matrix, std::int64_t exponent, std::string fingerprint);
   std::string requestID(std::string_view prefix) const;
-  static QCoro::Task<> runPower(std::shared_ptr<ChainMatrixController> self, OstrelClient engine, EngineJSON base, std::int64_t exponent,
+  static QCoro::Task<> runPower(std::shared_ptr<ChainMatrixController> self, OstrelClient engine, Matrix base, std::int64_t exponent,
                                 std::int64_t generation, std::string fingerprint, std::string key, std::stop_token stopToken);
 
   mutable ObjectWillChangePublisher objectWillChange_;
@@ -96,11 +100,11 @@ private:
   Published<bool> progressVisible_{objectWillChange_, false};
   Published<std::string> error_{objectWillChange_, ""};
   Published<std::int64_t> displayedExponent_{objectWillChange_, 1};
-  Published<std::optional<EngineJSON>> displayedMatrix_{objectWillChange_};
-  Published<std::optional<EngineJSON>> baseMatrix_{objectWillChange_};
+  Published<Matrix> displayedMatrix_{objectWillChange_};
+  Published<Matrix> baseMatrix_{objectWillChange_};
   std::string fingerprint_;
   std::string displayedFingerprint_;
-  std::vector<std::pair<std::string, EngineJSON>> cache_;
+  std::vector<std::pair<std::string, Matrix>> cache_;
   std::optional<std::stop_source> calculation_;
   // Reveals the progress indicator; holds the controller weakly.
   std::unique_ptr<QTimer> progressDelay_;

@@ -14,12 +14,21 @@ namespace {
 
 constexpr std::string_view missingCell = "\\text{\u2013}";
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+// The parts with the separator between them, inside the prefix and suffix. Made at its exact
+// length: a large matrix's text is megabytes, which growing it by appending left up to twice over
+// in the presentation for as long as the panel showed it.
+std::string joined(const std::vector<std::string>& parts, std::string_view separator, std::string_view prefix = {},
+                   std::string_view suffix = {}) {
+  std::size_t length = prefix.size() + suffix.size() + (parts.empty() ? 0 : (parts.size() - 1) * separator.size());
+  for (const std::string& part : parts) length += part.size();
   std::string text;
+  text.reserve(length);
+  text += prefix;
   for (std::size_t index = 0; index < parts.size(); ++index) {
     if (index > 0) text += separator;
     text += parts[index];
   }
+  text += suffix;
   return text;
 }
 
@@ -66,9 +75,9 @@ ChainMatrixPresentation matrixLatex(const ChainGraph& graph, const EngineJSON& m
   }
 
   constexpr double rowStretch = 1.16;
-  return {"{\\def\\arraystretch{1.16}\\begin{bmatrix}" + joined(markedRows, " \\\\ ") + "\\end{bmatrix}}",
-          "\\text{State order: } " + joined(stateOrderNames(graph, indices), ",\\ "), approximate,
-          NativeMathPresentation{"\\left[\\;\\begin{matrix}" + joined(plainRows, " \\\\ ") + "\\end{matrix}\\;\\right]",
+  return {joined(markedRows, " \\\\ ", "{\\def\\arraystretch{1.16}\\begin{bmatrix}", "\\end{bmatrix}}"),
+          joined(stateOrderNames(graph, indices), ",\\ ", "\\text{State order: } "), approximate,
+          NativeMathPresentation{joined(plainRows, " \\\\ ", "\\left[\\;\\begin{matrix}", "\\end{matrix}\\;\\right]"),
                                  rowStretch, std::move(cells), std::nullopt}};
 }
 

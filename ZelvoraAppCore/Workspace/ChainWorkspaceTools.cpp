@@ -169,12 +169,13 @@ std::vector<ChainStartingMass> ChainWorkspaceTools::validateStartingMasses(const
 }
 
 std::shared_ptr<const ChainMatrixPresentation> ChainWorkspaceTools::matrixPresentation(const ::ChainCanvasSnapshot& snapshot,
-                                                                                       const std::optional<EngineJSON>& matrix,
+                                                                                       const std::shared_ptr<const EngineJSON>& matrix,
                                                                                        const std::string& display,
                                                                                        const std::string& order, std::int64_t steps) {
   if (matrixCache_) {
     const MatrixKey& kept = matrixCache_->key;
-    if (kept.json == snapshot.graphJSON && kept.matrix == matrix && kept.display == display && kept.order == order && kept.steps == steps)
+    const bool sameMatrix = kept.matrix == matrix || (kept.matrix && matrix && *kept.matrix == *matrix);
+    if (kept.json == snapshot.graphJSON && sameMatrix && kept.display == display && kept.order == order && kept.steps == steps)
       return matrixCache_->presentation;
   }
   auto presentation = std::make_shared<const ChainMatrixPresentation>(

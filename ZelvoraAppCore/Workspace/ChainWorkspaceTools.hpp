@@ -65,10 +65,13 @@ public:
                                                                 const std::optional<std::vector<ChainStartingMass>>& masses,
                                                                 const std::optional<EngineJSON>& parameterValues);
 
-  // The typeset matrix, kept while the same request repeats (compared exactly, graph text included).
+  // The typeset matrix, kept while the same request repeats (compared exactly, graph text included;
+  // the matrix by identity first, which the controller's shared matrices make the usual case).
   // A repeated request is answered with the kept presentation itself, which its callers share.
-  virtual std::shared_ptr<const ChainMatrixPresentation> matrixPresentation(const ::ChainCanvasSnapshot& snapshot, const std::optional<EngineJSON>& matrix,
-                                                     const std::string& display, const std::string& order, std::int64_t steps);
+  virtual std::shared_ptr<const ChainMatrixPresentation> matrixPresentation(const ::ChainCanvasSnapshot& snapshot,
+                                                                            const std::shared_ptr<const EngineJSON>& matrix,
+                                                                            const std::string& display, const std::string& order,
+                                                                            std::int64_t steps);
   // Lets go of the kept matrix (the panel that showed it has left the screen): a large chain's
   // is tens of megabytes, and it is made again from the controller's matrix when asked for.
   void forgetMatrixPresentation() { matrixCache_.reset(); }
@@ -125,11 +128,11 @@ public:
 private:
   struct MatrixKey {
     std::string json;
-    std::optional<EngineJSON> matrix;
+    // Shared with the caller, not copied.
+    std::shared_ptr<const EngineJSON> matrix;
     std::string display;
     std::string order;
     std::int64_t steps = 0;
-    friend bool operator==(const MatrixKey&, const MatrixKey&) = default;
   };
   struct MatrixEntry {
     MatrixKey key;

@@ -134,7 +134,8 @@ TEST_F(ChainMatrixControllerTest, LoadsPAndCachesItsPowersByFingerprint) {
   EXPECT_EQ(transport->calls[0].requestId(), "native-matrix-transition-0F8E6A6C-1D2B-4C3D-9E4F-5A6B7C8D9E0F");
   EXPECT_EQ(*transport->calls[0].request.member("progress"), EngineJSON(false));
   EXPECT_EQ(controller->fingerprint(), "1/2,1/2;0/1,1/1");
-  EXPECT_EQ(controller->visibleMatrix(), tools->workerMatrixRows(json(transition), true));
+  ASSERT_TRUE(controller->visibleMatrix());
+  EXPECT_EQ(*controller->visibleMatrix(), tools->workerMatrixRows(json(transition), true));
   EXPECT_EQ(*controller->error(), "");
 
   power("5");

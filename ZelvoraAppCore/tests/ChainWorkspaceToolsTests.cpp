@@ -112,7 +112,7 @@ TEST_F(ChainWorkspaceToolsTest, StartingDistributionArgumentIsCanonical) {
 }
 
 TEST_F(ChainWorkspaceToolsTest, MatrixPresentationIsKeptForTheLastRequestOnly) {
-  const EngineJSON matrix = json(R"([[0,{"numerator":"1","denominator":"2"},{"numerator":"1","denominator":"2"}],[{"numerator":"1","denominator":"1"},0,0],[0,0,{"numerator":"1","denominator":"1"}]])");
+  const auto matrix = std::make_shared<const EngineJSON>(json(R"([[0,{"numerator":"1","denominator":"2"},{"numerator":"1","denominator":"2"}],[{"numerator":"1","denominator":"1"},0,0],[0,0,{"numerator":"1","denominator":"1"}]])"));
   const std::shared_ptr<const ChainMatrixPresentation> first = tools.matrixPresentation(snapshot, matrix, "fraction", "node", 1);
   EXPECT_NE(first->latex.find("\\frac{1}{2}"), std::string::npos) << first->latex;
 
@@ -120,6 +120,8 @@ TEST_F(ChainWorkspaceToolsTest, MatrixPresentationIsKeptForTheLastRequestOnly) {
   // presentation is handed out itself, not copied.
   tools.setNative(std::make_shared<ChainWorkspaceCoreAdapter>(fixedWidth));
   EXPECT_EQ(tools.matrixPresentation(snapshot, matrix, "fraction", "node", 1), first);
+  // An equal matrix held elsewhere is the same request.
+  EXPECT_EQ(tools.matrixPresentation(snapshot, std::make_shared<const EngineJSON>(*matrix), "fraction", "node", 1), first);
   EXPECT_TRUE(tools.native().edits().graphOrder().empty());
   const std::shared_ptr<const ChainMatrixPresentation> fifth = tools.matrixPresentation(snapshot, matrix, "fraction", "node", 5);
   EXPECT_EQ(tools.native().edits().graphOrder().size(), 1U);

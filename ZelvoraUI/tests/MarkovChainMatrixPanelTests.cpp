@@ -8,6 +8,7 @@
 #include "Kit/ZelvoraPalette.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
+#include "support/EventLoop.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace markov_chain_matrix_panel_tests {
@@ -72,7 +75,7 @@ std::string rational(const std::string& numerator, const std::string& denominato
 class UntypesettableTools : public zelvora::ChainWorkspaceTools {
  public:
   using ChainWorkspaceTools::ChainWorkspaceTools;
-  std::shared_ptr<const zelvora::ChainMatrixPresentation> matrixPresentation(const ChainCanvasSnapshot&, const std::optional<EngineJSON>&,
+  std::shared_ptr<const zelvora::ChainMatrixPresentation> matrixPresentation(const ChainCanvasSnapshot&, const std::shared_ptr<const EngineJSON>&,
                                                                              const std::string&, const std::string&, std::int64_t) override {
     throw std::runtime_error("The matrix cannot be typeset.");
   }
@@ -85,7 +88,6 @@ struct MatrixFixture {
     const std::string row2 = R"({"$type":"array","items":[)" + rational("0", "1") + "," + rational("1", "1") + "]}";
     transport->answers["analysis.buildTransitionMatrix"] =
         EngineJSON::decode(R"({"$type":"object","fields":[["matrix",{"$type":"array","items":[)" + row1 + "," + row2 + "]}]]}");
-    ChainMatrixPanelPlatform platform;
     platform.presentation = Presentation::floatingPanel;
     platform.formula = [this](const ChainMatrixFormula& formula) -> QWidget* {
       formulas.push_back(formula.latex);
@@ -104,7 +106,14 @@ struct MatrixFixture {
       copied.push_back(text);
       return copyWorks;
     };
-    panel = std::make_unique<MarkovChainMatrixPanel>(chain, panelTools ? panelTools : tools, engine, controller, platform, std::nullopt, [this] { ++closed; });
+    panelTools_ = panelTools ? panelTools : tools;
+    open();
+  }
+
+  // A new panel over the same controller, as each opening of the matrix tool makes.
+  void open() {
+    panel.reset();
+    panel = std::make_unique<MarkovChainMatrixPanel>(chain, panelTools_, engine, controller, platform, std::nullopt, [this] { ++closed; });
     panel->resize(1000, 700);
     panel->show();
     for (int turn = 0; turn < 30; ++turn) QCoreApplication::processEvents();
@@ -124,6 +133,8 @@ struct MatrixFixture {
   std::function<void(const QString&)> copy;
   QAbstractButton* closeButton = nullptr;
   int closed = 0;
+  ChainMatrixPanelPlatform platform;
+  std::shared_ptr<zelvora::ChainWorkspaceTools> panelTools_;
   std::unique_ptr<MarkovChainMatrixPanel> panel;
 };
 
@@ -208,6 +219,68 @@ TEST(MarkovChainMatrixPanel, TheExponentFieldStaysInHandWhileTheMatrixChanges) {
   MatrixFixture untypeset(std::make_shared<UntypesettableTools>(zelvora::testing::fixedWidth));
   EXPECT_FALSE(untypeset.panel->presentation());
   EXPECT_EQ(untypeset.panel->exponentField()->window(), untypeset.panel.get());
+}
+
+TEST(MarkovChainMatrixPanel, AClosedPanelLetsGoOfItsTypesetMatrixAndAReopenedOneShowsTheMatrixHeld) {
+  MatrixFixture fixture;
+  // P is shown as itself, not as a copy of it.
+  const zelvora::ChainMatrixController::Matrix p = *fixture.controller->baseMatrix();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(*fixture.controller->displayedMatrix(), p);
+  const auto operations = [&] {
+    const std::vector<std::string> sent = fixture.transport->operations();
+    return std::count(sent.begin(), sent.end(), "analysis.buildTransitionMatrix");
+  };
+  const auto reopen = [&] {
+    const std::weak_ptr<const zelvora::ChainMatrixPresentation> typeset = fixture.panel->presentation();
+    ASSERT_FALSE(typeset.expired());
+    fixture.nativeMath.clear();
+    fixture.panel.reset();
+    // Closed, nothing keeps the typeset matrix; the controller keeps what it shows for the next opening.
+    EXPECT_TRUE(typeset.expired());
+    fixture.open();
+  };
+
+  // Opened again over the unchanged chain, P is loaded again and the answer's equal copy goes:
+  // the panel shows the matrix held.
+  const zelvora::ChainMatrixPresentation first = *fixture.panel->presentation();
+  reopen();
+  EXPECT_EQ(operations(), 2);
+  EXPECT_EQ(*fixture.controller->baseMatrix(), p);
+  EXPECT_EQ(*fixture.controller->displayedMatrix(), p);
+  ASSERT_TRUE(fixture.panel->presentation());
+  EXPECT_EQ(*fixture.panel->presentation(), first);
+
+  // A calculated power is shown and cached as one matrix, and is what a reopened panel shows.
+  const std::string row1 = R"({"$type":"array","items":[)" + rational("1", "4") + "," + rational("3", "4") + "]}";
+  const std::string row2 = R"({"$type":"array","items":[)" + rational("0", "1") + "," + rational("1", "1") + "]}";
+  fixture.transport->answers["analysis.powerRationalMatrix"] = EngineJSON::decode(R"({"$type":"array","items":[)" + row1 + "," + row2 + "]}");
+  QLineEdit* field = fixture.panel->exponentField();
+  field->selectAll();
+  QTest::keyClicks(field, "2");
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return *fixture.controller->displayedExponent() == 2; }));
+  const zelvora::ChainMatrixController::Matrix squared = *fixture.controller->displayedMatrix();
+  ASSERT_TRUE(squared);
+  EXPECT_NE(squared, p);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  const zelvora::ChainMatrixPresentation second = *fixture.panel->presentation();
+  EXPECT_NE(second, first);
+  reopen();
+  EXPECT_EQ(*fixture.controller->displayedMatrix(), squared);
+  ASSERT_TRUE(fixture.panel->presentation());
+  EXPECT_EQ(*fixture.panel->presentation(), second);
+  // Back to 1 and to 2 again: P itself, then the cached power itself, with no new request.
+  const std::size_t sent = fixture.transport->sent.size();
+  field = fixture.panel->exponentField();
+  field->selectAll();
+  QTest::keyClicks(field, "1");
+  EXPECT_EQ(*fixture.controller->displayedMatrix(), p);
+  field->selectAll();
+  QTest::keyClicks(field, "2");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(*fixture.controller->displayedMatrix(), squared);
+  EXPECT_EQ(fixture.transport->sent.size(), sent);
 }
 
 TEST(MarkovChainMatrixPanel, MinimisingTheWindowKeepsTheCalculation) {
