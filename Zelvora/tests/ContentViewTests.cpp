@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QTest>
 #include <QToolTip>
@@ -414,10 +415,17 @@ TEST_F(ContentViewTest, TheWindowsAScreenOpensFollowTheTheme) {
     settle();
     EXPECT_EQ(zelvoraIsDarkAppearance(WorkspaceApplicationTheme::systemPalette()), systemDark) << stage.preference;
     for (const Opened& popup : opened) {
-      QWidget* shown = popup.open();
-      ASSERT_NE(shown, nullptr) << popup.what;
-      ASSERT_TRUE(spinUntil([&] { return shown->isVisible(); }, 3000)) << popup.what;
-      settle();
+      // A tooltip goes, deleted, at the first activation or focus change anywhere, such as the
+      // display handing the window back after the menu, which comes when it comes: one gone before
+      // it is looked at is shown again.
+      QPointer<QWidget> shown;
+      for (int attempt = 0; attempt < 5 && (shown.isNull() || !shown->isVisible()); ++attempt) {
+        shown = popup.open();
+        ASSERT_FALSE(shown.isNull()) << popup.what;
+        ASSERT_TRUE(spinUntil([&] { return shown.isNull() || shown->isVisible(); }, 3000)) << popup.what;
+        settle();
+      }
+      ASSERT_TRUE(!shown.isNull() && shown->isVisible()) << popup.what << " went each time it was shown";
       const Look seen = lookOf(shown->grab().toImage());
       if (stage.dark)
         EXPECT_LT(seen.background, 70) << popup.what << " in " << stage.preference;

@@ -218,12 +218,15 @@ TEST(NativeEngineTransport, CancelLineReturnsTheCommittedPrefix) {
 
 TEST(NativeEngineTransport, CancellingAfterTheResponseChangesNothing) {
   FakeHelpers helpers;
-  NativeEngineTransport transport(
-      helpers.write("late", "printf '{\"n\":1}\\n'\n" + waitForFile("release") + "\nexit 0"));
+  // Answers, then writes more to its error stream than a pipe holds: that write ends only once
+  // the run has read on past the answer (both streams are read in one loop), so the answer is
+  // in hand when "answered" appears, however slowly the helper started.
+  NativeEngineTransport transport(helpers.write(
+      "late", "printf '{\"n\":1}\\n'\nhead -c 4000000 /dev/zero >&2\ntouch \"$DIR/answered\"\n" +
+                  waitForFile("release") + "\nexit 0"));
   std::stop_source source;
   auto task = transport.execute({}, "", std::nullopt, nullptr, source.get_token());
-  // The response is read long before the release file appears.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(helpers.waitFor("answered"));
   source.request_stop();
   helpers.touch("release");
   EXPECT_EQ(testing::waitFor(std::move(task)), json(R"({"n":1})"));

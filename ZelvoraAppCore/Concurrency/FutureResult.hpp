@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/FutureFinished.hpp"
 
 namespace zelvora {
 
@@ -21,8 +22,7 @@ template <typename T> QCoro::Task<T> takeResult(QFuture<T> future) {
   // QFuture moves a result out only when moving cannot throw; otherwise it copies.
   static_assert(std::is_nothrow_move_constructible_v<T>, "the result would be copied out of the future");
   // Awaited as a future without a result, which reads none; a failed future rethrows here.
-  QFuture<void> finished(future);
-  co_await finished;
+  co_await FutureFinished(QFuture<void>(future));
   if (future.resultCount() == 0) throw CancellationError();
   co_return future.takeResult();
 }

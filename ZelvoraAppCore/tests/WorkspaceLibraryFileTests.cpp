@@ -175,15 +175,18 @@ TEST(WorkspaceLibraryFile, ReadsOnlyRegularFilesAndNoMoreThanTheLimitOrTheirLeng
   fs::create_symlink("/dev/zero", folder / "Zero.json");
   fs::create_directory(folder / "Folder.json");
 
-  // Should a read wait in the FIFO after all, a writer that comes and goes ends the wait.
+  // Should a read wait in the FIFO after all, a writer that comes and goes ends the wait. Opened
+  // without waiting, the writer's end opens only while a reader holds the FIFO, so it tells
+  // whether a read was waiting there, however long the other reads took.
   std::atomic<bool> readsDone = false;
+  bool aReadWaited = false;
   std::thread unblocker([&] {
     for (int i = 0; i < 300 && !readsDone; ++i) std::this_thread::sleep_for(10ms);
     if (readsDone) return;
     const int writer = ::open((folder / "Fifo.json").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    aReadWaited = writer >= 0;
     if (writer >= 0) ::close(writer);
   });
-  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(WorkspaceLibraryFile::read(folder / "Linked.json"), "{\"version\":1}");
   EXPECT_EQ(WorkspaceLibraryFile::read(folder / "Store.json", 13), "{\"version\":1}");
   EXPECT_EQ(readFailure(folder / "Store.json", 12), "File too large");
@@ -200,7 +203,7 @@ TEST(WorkspaceLibraryFile, ReadsOnlyRegularFilesAndNoMoreThanTheLimitOrTheirLeng
   EXPECT_EQ(readFailure(folder / "Missing.json"), "No such file or directory");
   readsDone = true;
   unblocker.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+  EXPECT_FALSE(aReadWaited) << "a read waited in the FIFO for a writer";
 }
 
 TEST(WorkspaceLibraryFile, AWriteRemovesOnlyTheStaleTemporaryFilesOfItsOwnFile) {

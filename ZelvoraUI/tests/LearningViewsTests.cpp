@@ -151,8 +151,8 @@ TEST(ExploreLandingView, TheCountdownTicksAndServerTextsStayPlain) {
   ExploreLandingView view(content, false, [](const auto&) {}, [](const auto&) {}, [&] { return now; });
   EXPECT_EQ(view.countdownText(), "100:00:00");
   now += 2s;
-  QTest::qWait(1100);
-  EXPECT_EQ(view.countdownText(), "99:59:58");
+  // The countdown reads the clock once a second, on a timer a busy machine may deliver late.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.countdownText() == "99:59:58"; })) << view.countdownText().toStdString();
   content.daily.resetsAtUtc = "2025-03-01";
   view.setContent(content, false);
   EXPECT_EQ(view.countdownText(), "NaN:NaN:NaN");

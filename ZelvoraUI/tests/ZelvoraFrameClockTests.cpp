@@ -17,7 +17,10 @@ TEST(ZelvoraFrameClock, ALinkMayEndItselfFromItsOwnTick) {
     lastTime = mediaTime;
     link.reset();
   });
-  QTest::qWait(120);
+  // The first tick comes when the event loop next runs past its interval, which a busy machine may
+  // put off; once it has come, a few more intervals show that no second one follows.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }));
+  QTest::qWait(100);
   EXPECT_EQ(ticks, 1);
   EXPECT_GT(lastTime, 0);
   EXPECT_LE(lastTime, clock->mediaTime());

@@ -49,7 +49,12 @@ TEST(ZelvoraWorkspaceToastCenter, RefreshesInPlaceAndExpires) {
 TEST(ZelvoraWorkspaceToastCenter, ExitsThenLeavesTheList) {
   ZelvoraWorkspaceToastCenter center;
   center.show("saved", Kind::success, QString("saved"));
-  QTest::qWait(ZelvoraWorkspaceToastCenter::visibleMilliseconds + 60);
+  QTest::qWait(ZelvoraWorkspaceToastCenter::visibleMilliseconds - 500);
+  ASSERT_EQ(center.items->size(), 1u);
+  EXPECT_FALSE((*center.items)[0].exiting);
+  // The exit starts when the event loop runs after the visible time, which a busy machine may put
+  // off; it ends a whole exit later, so the toast is still listed, exiting, when it is seen.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return center.items->empty() || (*center.items)[0].exiting; }, 10'000));
   ASSERT_EQ(center.items->size(), 1u);
   EXPECT_TRUE((*center.items)[0].exiting);
   // A show during the exit brings it back with a fresh timer.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <coroutine>
+#include <utility>
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+
+namespace zelvora {
+
+// Awaits a future's end, `co_await FutureFinished(future)` (its result is not read; a failed future
+// rethrows at the resumption). The watcher belongs to the wait: it is cut off when it resumes the
+// waiting coroutine and whenever the wait goes, so it resumes that coroutine once at the most and
+// never after the wait has ended (QCoro's own wait leaves its watcher connected until the watcher
+// is deleted later, and a finish the watcher reports once more then resumes a coroutine that has
+// run on, or whose frame is gone).
+class FutureFinished {
+public:
+  explicit FutureFinished(QFuture<void> future) : future_(std::move(future)) {}
+
+  class Awaiter {
+  public:
+    explicit Awaiter(QFuture<void> future) : future_(std::move(future)) {}
+    Awaiter(const Awaiter&) = delete;
+    Awaiter& operator=(const Awaiter&) = delete;
+    ~Awaiter() { letGo(); }
+
+    bool await_ready() const noexcept { return future_.isFinished() || future_.isCanceled(); }
+    void await_suspend(std::coroutine_handle<> waiting) {
+      watcher_ = new QFutureWatcher<void>();
+      QObject::connect(watcher_, &QFutureWatcherBase::finished, watcher_, [this, waiting] {
+        letGo();
+        waiting.resume();
+      });
+      watcher_->setFuture(future_);
+    }
+    // Finished by now: this does not block; it rethrows the future's exception.
+    void await_resume() { future_.waitForFinished(); }
+
+  private:
+    // The watcher may be the one whose signal runs: it goes once control is back in the loop.
+    void letGo() {
+      if (watcher_ == nullptr) return;
+      QObject::disconnect(watcher_, nullptr, nullptr, nullptr);
+      watcher_->deleteLater();
+      watcher_ = nullptr;
+    }
+
+    QFuture<void> future_;
+    QFutureWatcher<void>* watcher_ = nullptr;
+  };
+
+  Awaiter operator co_await() { return Awaiter(std::move(future_)); }
+
+private:
+  QFuture<void> future_;
+};
+
+} // namespace zelvora
