@@ -802,10 +802,15 @@ TEST_F(NativeChainWorkspaceViewTests, TheFadingCalculatorsPictureIsTheCalculator
 
   const auto stalePixels = [&] { return fadePictureDifference(*window, *layer, *effect); };
   // Once the previews have been laid out, one a turn, and the picture kept while nothing changes.
+  // Each preview laid out draws only its own part of the picture again.
+  window->repaint();
+  const int wholeBeforeTurns = effect->picturesMade();
   for (int turn = 0; turn < 20; ++turn) {
     QApplication::processEvents();
     EXPECT_EQ(stalePixels(), 0) << "turn " << turn;
   }
+  EXPECT_EQ(effect->picturesMade(), wholeBeforeTurns);
+  EXPECT_GT(effect->partsRedrawn(), 0);
   const int made = effect->picturesMade();
   clock->now += 0.01;
   clock->frame();

@@ -4,7 +4,12 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QPainter>
+
+#include <cmath>
 
 void WorkspaceFadePictureEffect::apply(QWidget& widget, double opacity) {
   workspaceOpacityEffect<WorkspaceFadePictureEffect>(widget, opacity, [&] { return new WorkspaceFadePictureEffect(widget); });
@@ -12,7 +17,7 @@ void WorkspaceFadePictureEffect::apply(QWidget& widget, double opacity) {
 
 void WorkspaceFadePictureEffect::changed(const QWidget& widget) {
   for (const QWidget* above = &widget; above != nullptr; above = above->parentWidget())
-    if (auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(above->graphicsEffect())) effect->invalidate();
+    if (auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(above->graphicsEffect())) effect->invalidate(widget, widget.rect());
 }
 
 WorkspaceFadePictureEffect::WorkspaceFadePictureEffect(QWidget& source) : source_(&source) { watch(source); }
@@ -23,6 +28,19 @@ void WorkspaceFadePictureEffect::invalidate() {
   update();
 }
 
+void WorkspaceFadePictureEffect::invalidate(const QWidget& widget, const QRect& area) {
+  if (making_ || stale_) return;
+  if (source_ == nullptr || (&widget != source_ && !source_->isAncestorOf(&widget))) {
+    invalidate();
+    return;
+  }
+  // What lies outside the widget's own bounds is clipped away when it is drawn.
+  const QRect part = QRect(widget.mapTo(source_, area.topLeft()), area.size()) & source_->rect();
+  if (part.isEmpty()) return;
+  dirty_ += part;
+  update();
+}
+
 void WorkspaceFadePictureEffect::watch(QObject& object) {
   object.installEventFilter(this);
   for (QObject* child : object.children())
@@ -30,16 +48,49 @@ void WorkspaceFadePictureEffect::watch(QObject& object) {
 }
 
 bool WorkspaceFadePictureEffect::eventFilter(QObject* watched, QEvent* event) {
+  // Installed on widgets only (see `watch`).
+  auto& widget = static_cast<QWidget&>(*watched);
+  // Where the widget stands in its parent: what it covered before and after a change of geometry.
+  const auto inParent = [&](const QRect& area) {
+    if (QWidget* parent = widget.parentWidget())
+      invalidate(*parent, area);
+    else
+      invalidate();
+  };
   switch (event->type()) {
     case QEvent::ChildAdded:
       if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) watch(*child);
-      invalidate();
+      invalidate(widget, widget.rect());
       break;
     case QEvent::ChildRemoved:
     case QEvent::Enter:
     case QEvent::Leave:
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
+    case QEvent::EnabledChange:
+    case QEvent::UpdateLater:
+    case QEvent::StyleAnimationUpdate:
+      invalidate(widget, widget.rect());
+      break;
+    case QEvent::MouseMove:
+      // A drag (a slider's knob, a scroll bar's handle) redraws the control under it.
+      if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) invalidate(widget, widget.rect());
+      break;
+    case QEvent::Move:
+      inParent(widget.geometry() | QRect(static_cast<QMoveEvent*>(event)->oldPos(), widget.size()));
+      break;
+    case QEvent::Resize:
+      if (const QSize before = static_cast<QResizeEvent*>(event)->oldSize(); before.isValid())
+        inParent(widget.geometry() | QRect(widget.pos(), before));
+      else
+        inParent(widget.geometry());
+      break;
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+      inParent(widget.geometry());
+      break;
+    // What these lead to may be drawn anywhere in the layer.
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -48,16 +99,11 @@ bool WorkspaceFadePictureEffect::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::EnabledChange:
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
     case QEvent::FontChange:
-    case QEvent::ZOrderChange:
-    case QEvent::UpdateLater:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
       invalidate();
       break;
     default:
@@ -71,12 +117,38 @@ void WorkspaceFadePictureEffect::sourceChanged(ChangeFlags flags) {
   invalidate();
 }
 
+bool WorkspaceFadePictureEffect::redrawPart() {
+  // With whole device pixels per point and a picture at a whole-pixel offset, the part's edges fall
+  // on the very pixels a whole picture would have there.
+  const qreal ratio = picture_.devicePixelRatio();
+  const auto whole = [](qreal value) { return value == std::round(value); };
+  if (transform_.type() > QTransform::TxTranslate || !whole(ratio) || !whole(transform_.dx()) || !whole(transform_.dy())) return false;
+  // A part as large as half the picture costs about what the whole does.
+  const QRect bounds = dirty_.boundingRect();
+  if (2 * qint64(bounds.width()) * bounds.height() > qint64(source_->width()) * source_->height()) return false;
+  const QPoint origin = transform_.map(QPoint()) - offset_;
+  {
+    QPainter clear(&picture_);
+    clear.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : dirty_) clear.fillRect(rect.translated(origin), Qt::transparent);
+  }
+  // Called while the effect draws, so the widget is drawn itself here, not through this effect. The
+  // region's top left is drawn at the offset given.
+  making_ = true;
+  source_->render(&picture_, origin + bounds.topLeft(), dirty_, QWidget::DrawChildren);
+  making_ = false;
+  ++partsRedrawn_;
+  return true;
+}
+
 void WorkspaceFadePictureEffect::draw(QPainter* painter) {
   if (opacity() <= 0) return;
   const QTransform transform = painter->worldTransform();
   const QRect sourceRect = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
   const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1;
-  if (stale_ || picture_.isNull() || transform != transform_ || sourceRect != sourceRect_ || picture_.devicePixelRatio() != ratio) {
+  const bool kept = !stale_ && !picture_.isNull() && transform == transform_ && sourceRect == sourceRect_ &&
+                    picture_.devicePixelRatio() == ratio;
+  if (!kept || (!dirty_.isEmpty() && !redrawPart())) {
     // Drawing the subtree into the picture sends its widgets paint events: they change nothing.
     making_ = true;
     picture_ = sourcePixmap(Qt::DeviceCoordinates, &offset_, QGraphicsEffect::NoPad);
@@ -86,6 +158,7 @@ void WorkspaceFadePictureEffect::draw(QPainter* painter) {
     stale_ = false;
     ++picturesMade_;
   }
+  dirty_ = QRegion();
   if (picture_.isNull()) return;
   painter->save();
   painter->setWorldTransform(QTransform());
