@@ -25,6 +25,7 @@ WorkspaceFadePictureEffect::WorkspaceFadePictureEffect(QWidget& source) : source
 void WorkspaceFadePictureEffect::invalidate() {
   if (making_ || stale_) return;
   stale_ = true;
+  dirty_ = QRegion();
   update();
 }
 
@@ -38,6 +39,13 @@ void WorkspaceFadePictureEffect::invalidate(const QWidget& widget, const QRect& 
   const QRect part = QRect(widget.mapTo(source_, area.topLeft()), area.size()) & source_->rect();
   if (part.isEmpty()) return;
   dirty_ += part;
+  // A part as large as half the picture costs about what the whole does; so does a change that
+  // reaches every widget (the layer disabled), which stops adding parts here.
+  const QRect bounds = dirty_.boundingRect();
+  if (2 * qint64(bounds.width()) * bounds.height() > qint64(source_->width()) * source_->height()) {
+    invalidate();
+    return;
+  }
   update();
 }
 
@@ -123,9 +131,7 @@ bool WorkspaceFadePictureEffect::redrawPart() {
   const qreal ratio = picture_.devicePixelRatio();
   const auto whole = [](qreal value) { return value == std::round(value); };
   if (transform_.type() > QTransform::TxTranslate || !whole(ratio) || !whole(transform_.dx()) || !whole(transform_.dy())) return false;
-  // A part as large as half the picture costs about what the whole does.
   const QRect bounds = dirty_.boundingRect();
-  if (2 * qint64(bounds.width()) * bounds.height() > qint64(source_->width()) * source_->height()) return false;
   const QPoint origin = transform_.map(QPoint()) - offset_;
   {
     QPainter clear(&picture_);
