@@ -4,6 +4,7 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -35,8 +36,15 @@ void WorkspaceFadePictureEffect::invalidate(const QWidget& widget, const QRect& 
     invalidate();
     return;
   }
-  // What lies outside the widget's own bounds is clipped away when it is drawn.
-  const QRect part = QRect(widget.mapTo(source_, area.topLeft()), area.size()) & source_->rect();
+  // A widget's effect may draw past its bounds (a shadow, a subpixel shift), and an effect above it
+  // draws its content there too: the area grows by each, as Qt's own repaints do.
+  QRectF reach = area;
+  for (const QWidget* level = &widget; level != source_; level = level->parentWidget()) {
+    if (const QGraphicsEffect* effect = level->graphicsEffect(); effect != nullptr && effect->isEnabled())
+      reach = effect->boundingRectFor(reach);
+    reach.translate(level->pos());
+  }
+  const QRect part = reach.toAlignedRect() & source_->rect();
   if (part.isEmpty()) return;
   dirty_ += part;
   // A part as large as half the picture costs about what the whole does; so does a change that
@@ -58,13 +66,6 @@ void WorkspaceFadePictureEffect::watch(QObject& object) {
 bool WorkspaceFadePictureEffect::eventFilter(QObject* watched, QEvent* event) {
   // Installed on widgets only (see `watch`).
   auto& widget = static_cast<QWidget&>(*watched);
-  // Where the widget stands in its parent: what it covered before and after a change of geometry.
-  const auto inParent = [&](const QRect& area) {
-    if (QWidget* parent = widget.parentWidget())
-      invalidate(*parent, area);
-    else
-      invalidate();
-  };
   switch (event->type()) {
     case QEvent::ChildAdded:
       if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) watch(*child);
@@ -84,19 +85,20 @@ bool WorkspaceFadePictureEffect::eventFilter(QObject* watched, QEvent* event) {
       // A drag (a slider's knob, a scroll bar's handle) redraws the control under it.
       if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) invalidate(widget, widget.rect());
       break;
+    // Where the widget was drawn before the change of geometry and where it is drawn now.
     case QEvent::Move:
-      inParent(widget.geometry() | QRect(static_cast<QMoveEvent*>(event)->oldPos(), widget.size()));
+      invalidate(widget, widget.rect() | widget.rect().translated(static_cast<QMoveEvent*>(event)->oldPos() - widget.pos()));
       break;
     case QEvent::Resize:
       if (const QSize before = static_cast<QResizeEvent*>(event)->oldSize(); before.isValid())
-        inParent(widget.geometry() | QRect(widget.pos(), before));
+        invalidate(widget, widget.rect() | QRect(QPoint(), before));
       else
-        inParent(widget.geometry());
+        invalidate(widget, widget.rect());
       break;
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::ZOrderChange:
-      inParent(widget.geometry());
+      invalidate(widget, widget.rect());
       break;
     // What these lead to may be drawn anywhere in the layer.
     case QEvent::MouseButtonPress:

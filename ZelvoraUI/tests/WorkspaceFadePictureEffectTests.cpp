@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -67,6 +68,8 @@ struct FadePictureTest : testing::Test {
   QWidget window;
   QWidget* layer = new QWidget(&window);
   Ink* ink = new Ink(layer);
+  // Its shadow is drawn outside its bounds.
+  Ink* shadowed = new Ink(layer);
   WorkspaceFadePictureEffect* effect = nullptr;
   QWidget other;
 
@@ -78,6 +81,12 @@ struct FadePictureTest : testing::Test {
     palette.setColor(QPalette::Active, QPalette::Highlight, Qt::red);
     palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::blue);
     ink->setPalette(palette);
+    shadowed->setGeometry(120, 70, 30, 20);
+    auto* shadow = new QGraphicsDropShadowEffect(shadowed);
+    shadow->setBlurRadius(0);
+    shadow->setOffset(6, 6);
+    shadow->setColor(Qt::black);
+    shadowed->setGraphicsEffect(shadow);
     WorkspaceFadePictureEffect::apply(*layer, 0.5);
     effect = dynamic_cast<WorkspaceFadePictureEffect*>(layer->graphicsEffect());
     window.show();
@@ -138,6 +147,7 @@ TEST_F(FadePictureTest, ThePictureIsMadeAgainOnlyWhenTheLayerChanges) {
       {"a child moved", [&] { ink->move(90, 50); }, true},
       {"a child hidden", [&] { ink->hide(); }, true},
       {"a child shown", [&] { ink->show(); }, true},
+      {"a child with a shadow moved", [&] { shadowed->move(100, 20); }, true},
       {"the window deactivated",
        [&] {
          other.show();
