@@ -7,11 +7,12 @@
 // The picture is made again when the widget's size or the device it is drawn to changes, and when
 // something that may change any part of it happens: a press, a key, a wheel turn, focus moving, a
 // palette, style or font change, the window (de)activated. Where a change is confined to one widget
-// of the subtree, only that widget's rectangle is drawn again into the kept picture: its geometry,
-// showing and hiding, children added or removed, the pointer entering or leaving it or dragging in
-// it, its enabled state, a style animation's step, and a redraw it makes by itself outside any
-// event (a preview laid out, a formula typeset, a raster landed, a screen redrawn a turn after its
-// model changed), which it announces by calling `changed` beside its update().
+// of the subtree, only that widget's rectangle, with what its effects and those above it draw
+// around it, is drawn again into the kept picture: its geometry, showing and hiding, children added
+// or removed, the pointer entering or leaving it or dragging in it, its enabled state, a style
+// animation's step, and a redraw it makes by itself outside any event (a preview laid out, a
+// formula typeset, a raster landed, a screen redrawn a turn after its model changed), which it
+// announces by calling `changed` beside its update().
 //
 // At an opacity of 1 the effect is taken off (see `apply`), so a layer at rest is drawn live.
 
