@@ -47,8 +47,11 @@ void WorkspaceFadePictureEffect::invalidate(const QWidget& widget, const QRect& 
   const QRect part = reach.toAlignedRect() & source_->rect();
   if (part.isEmpty()) return;
   dirty_ += part;
-  // A part as large as half the picture costs about what the whole does; so does a change that
-  // reaches every widget (the layer disabled), which stops adding parts here.
+  // Gathering many small parts one by one costs more than drawing their bounds: a change that
+  // reaches every widget (the layer disabled) sends one notice per widget.
+  if (dirty_.rectCount() > 8) dirty_ = dirty_.boundingRect();
+  // A part as large as half the picture costs about what the whole does, and the notices that follow
+  // in this frame stop here.
   const QRect bounds = dirty_.boundingRect();
   if (2 * qint64(bounds.width()) * bounds.height() > qint64(source_->width()) * source_->height()) {
     invalidate();
