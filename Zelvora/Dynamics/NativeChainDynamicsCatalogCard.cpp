@@ -164,6 +164,7 @@ void NativeChainDynamicsCatalogCard::resizeEvent(QResizeEvent* event) {
 void NativeChainDynamicsCatalogCard::focusInEvent(QFocusEvent* event) {
   WorkspacePrimitiveButton::focusInEvent(event);
   update();
+  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) emit reachedByTab();
 }
 
 void NativeChainDynamicsCatalogCard::focusOutEvent(QFocusEvent* event) {

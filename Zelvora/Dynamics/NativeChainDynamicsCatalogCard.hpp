@@ -2,7 +2,8 @@
 // One card of the dynamics catalogue: a plain button drawn as a rounded card with the card's
 // illustration, its formula and its name, or with a "COMING SOON" badge and no action when the card
 // cannot be opened. Its content carries the card's morph id and size for the previews inside.
-// It shows its focus ring only while the catalogue says rings are visible.
+// It shows its focus ring only while the catalogue says rings are visible, and tells the catalogue
+// when Tab brings the focus to it.
 
 #include <functional>
 #include <optional>
@@ -39,6 +40,10 @@ class NativeChainDynamicsCatalogCard : public WorkspacePrimitiveButton {
   ZelvoraMathDisplay* formula() const { return formula_; }
   QLabel* nameLabel() const { return name_; }
   QLabel* badge() const { return badge_; }
+
+ signals:
+  // The keyboard moved the focus here with Tab or Shift+Tab.
+  void reachedByTab();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

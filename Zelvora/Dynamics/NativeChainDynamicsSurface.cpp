@@ -259,9 +259,7 @@ bool NativeChainDynamicsSurface::handleKey(const QKeyEvent& event) {
     case KeyAction::consume:
       return true;
     case KeyAction::showFocusRing:
-      cancelFocusRestore();
-      catalogFocusIsVisible_ = true;
-      styleCards();
+      showCatalogFocusRing();
       return false;
     case KeyAction::previousSection:
       return controller_->selectAdjacentSection(-1);
@@ -269,6 +267,12 @@ bool NativeChainDynamicsSurface::handleKey(const QKeyEvent& event) {
       return controller_->selectAdjacentSection(1);
   }
   return false;
+}
+
+void NativeChainDynamicsSurface::showCatalogFocusRing() {
+  cancelFocusRestore();
+  catalogFocusIsVisible_ = true;
+  styleCards();
 }
 
 void NativeChainDynamicsSurface::keyPressEvent(QKeyEvent* event) {
@@ -509,6 +513,11 @@ void NativeChainDynamicsSurface::rebuildCatalogue() {
             self->styleCards();
           },
           page);
+      // A modal around the calculator moves Tab's focus itself and takes the key before the
+      // catalogue's handler sees it: a card reached by Tab is Tab on the catalogue all the same.
+      connect(view, &NativeChainDynamicsCatalogCard::reachedByTab, this, [this] {
+        if (!controller_->selectedCardKey().value()) showCatalogFocusRing();
+      });
       cards_[key] = view;
       anchors_[key] = anchor;
     }

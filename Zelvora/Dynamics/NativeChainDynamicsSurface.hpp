@@ -103,6 +103,8 @@ class NativeChainDynamicsSurface : public QWidget {
   bool handleKey(const QKeyEvent& event);
   void restoreFocus();
   void cancelFocusRestore();
+  // Tab on the catalogue: the cards' focus ring shows from now on.
+  void showCatalogFocusRing();
   void reportFailure(const std::exception_ptr& error);
   std::optional<WorkspaceCardMorphController::Destination> measureDestination();
 

@@ -57,6 +57,7 @@
 #include "support/ManualFrameClock.hpp"
 #include "support/WaitFor.hpp"
 #include "ChainDynamicsController.hpp"
+#include "Dynamics/NativeChainDynamicsCatalogCard.hpp"
 #include "Dynamics/NativeChainDynamicsSurface.hpp"
 #include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Controls/WorkspaceClearConfirmation.hpp"
@@ -834,10 +835,15 @@ TEST_F(NativeChainWorkspaceViewTests, TheFadingCalculatorsPictureIsTheCalculator
 
   const auto stalePixels = [&] { return fadePictureDifference(*window, *layer, *effect); };
   // Once the previews have been laid out, one a turn, and the picture kept while nothing changes.
+  // Each preview laid out draws only its own part of the picture again.
+  window->repaint();
+  const int wholeBeforeTurns = effect->picturesMade();
   for (int turn = 0; turn < 20; ++turn) {
     QApplication::processEvents();
     EXPECT_EQ(stalePixels(), 0) << "turn " << turn;
   }
+  EXPECT_EQ(effect->picturesMade(), wholeBeforeTurns);
+  EXPECT_GT(effect->partsRedrawn(), 0);
   const int made = effect->picturesMade();
   clock->now += 0.01;
   clock->frame();
@@ -871,6 +877,39 @@ TEST_F(NativeChainWorkspaceViewTests, TheFadingCalculatorsPictureIsTheCalculator
     EXPECT_GT(layerOpacity(screen), 0);
     EXPECT_LT(layerOpacity(screen), 1);
   }
+}
+
+// The calculator's modal moves Tab's focus itself, ahead of the catalogue's own key handling: the
+// cards it reaches must still show their ring, and Space opens the one focused.
+TEST_F(NativeChainWorkspaceViewTests, TabReachesTheCalculatorsCardsWithTheirRingAndSpaceOpensTheOneFocused) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  NativeChainWorkspaceView& screen = show(model);
+  model->openDynamics();
+  ASSERT_TRUE(spinUntil([&] { return *screen.dynamicsPresence().phase == ZelvoraWorkspaceModalPresence::Phase::shown; }));
+  auto* surface = panelIn<NativeChainDynamicsSurface>(screen.dynamicsLayer());
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ((*model->dynamics())->sectionKey().value(), "standard");
+  QWindow* keyboard = window->windowHandle();
+  // The ring's band just inside the card's border, as drawn.
+  const auto ringPixel = [](NativeChainDynamicsCatalogCard& card) { return card.grab().toImage().pixel(2, card.height() / 2); };
+  const QRgb unfocused = ringPixel(*surface->card("mixing"));
+
+  std::vector<std::string> reached;
+  for (int press = 0; press < 3; ++press) {
+    QTest::keyClick(keyboard, Qt::Key_Tab);
+    settle();
+    const std::optional<std::string> focused = surface->focusedCatalogCard();
+    reached.push_back(focused.value_or("none"));
+    if (!focused) continue;
+    EXPECT_TRUE(surface->catalogFocusIsVisible()) << *focused;
+    EXPECT_NE(ringPixel(*surface->card(*focused)), unfocused) << *focused << " shows no ring";
+  }
+  EXPECT_EQ(reached, (std::vector<std::string>{"splitting", "hitting-time", "n-step"}));
+
+  QTest::keyClick(keyboard, Qt::Key_Space);
+  ASSERT_TRUE(spinUntil([&] { return (*model->dynamics())->selectedCardKey().value() == std::optional<std::string>("n-step"); }));
+  EXPECT_EQ(surface->catalogOpener(), (NativeChainDynamicsSurface::Opener{"n-step", true}));
 }
 
 TEST_F(NativeChainWorkspaceViewTests, AClosedPanelGivesTheKeyboardBackToTheFieldThatHadIt) {

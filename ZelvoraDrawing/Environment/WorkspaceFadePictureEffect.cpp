@@ -4,7 +4,13 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QGraphicsEffect>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QPainter>
+
+#include <cmath>
 
 void WorkspaceFadePictureEffect::apply(QWidget& widget, double opacity) {
   workspaceOpacityEffect<WorkspaceFadePictureEffect>(widget, opacity, [&] { return new WorkspaceFadePictureEffect(widget); });
@@ -12,7 +18,7 @@ void WorkspaceFadePictureEffect::apply(QWidget& widget, double opacity) {
 
 void WorkspaceFadePictureEffect::changed(const QWidget& widget) {
   for (const QWidget* above = &widget; above != nullptr; above = above->parentWidget())
-    if (auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(above->graphicsEffect())) effect->invalidate();
+    if (auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(above->graphicsEffect())) effect->invalidate(widget, widget.rect());
 }
 
 WorkspaceFadePictureEffect::WorkspaceFadePictureEffect(QWidget& source) : source_(&source) { watch(source); }
@@ -20,6 +26,37 @@ WorkspaceFadePictureEffect::WorkspaceFadePictureEffect(QWidget& source) : source
 void WorkspaceFadePictureEffect::invalidate() {
   if (making_ || stale_) return;
   stale_ = true;
+  dirty_ = QRegion();
+  update();
+}
+
+void WorkspaceFadePictureEffect::invalidate(const QWidget& widget, const QRect& area) {
+  if (making_ || stale_) return;
+  if (source_ == nullptr || (&widget != source_ && !source_->isAncestorOf(&widget))) {
+    invalidate();
+    return;
+  }
+  // A widget's effect may draw past its bounds (a shadow, a subpixel shift), and an effect above it
+  // draws its content there too: the area grows by each, as Qt's own repaints do.
+  QRectF reach = area;
+  for (const QWidget* level = &widget; level != source_; level = level->parentWidget()) {
+    if (const QGraphicsEffect* effect = level->graphicsEffect(); effect != nullptr && effect->isEnabled())
+      reach = effect->boundingRectFor(reach);
+    reach.translate(level->pos());
+  }
+  const QRect part = reach.toAlignedRect() & source_->rect();
+  if (part.isEmpty()) return;
+  dirty_ += part;
+  // Gathering many small parts one by one costs more than drawing their bounds: a change that
+  // reaches every widget (the layer disabled) sends one notice per widget.
+  if (dirty_.rectCount() > 8) dirty_ = dirty_.boundingRect();
+  // A part as large as half the picture costs about what the whole does, and the notices that follow
+  // in this frame stop here.
+  const QRect bounds = dirty_.boundingRect();
+  if (2 * qint64(bounds.width()) * bounds.height() > qint64(source_->width()) * source_->height()) {
+    invalidate();
+    return;
+  }
   update();
 }
 
@@ -30,16 +67,43 @@ void WorkspaceFadePictureEffect::watch(QObject& object) {
 }
 
 bool WorkspaceFadePictureEffect::eventFilter(QObject* watched, QEvent* event) {
+  // Installed on widgets only (see `watch`).
+  auto& widget = static_cast<QWidget&>(*watched);
   switch (event->type()) {
     case QEvent::ChildAdded:
       if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) watch(*child);
-      invalidate();
+      invalidate(widget, widget.rect());
       break;
     case QEvent::ChildRemoved:
     case QEvent::Enter:
     case QEvent::Leave:
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
+    case QEvent::EnabledChange:
+    case QEvent::UpdateLater:
+    case QEvent::StyleAnimationUpdate:
+      invalidate(widget, widget.rect());
+      break;
+    case QEvent::MouseMove:
+      // A drag (a slider's knob, a scroll bar's handle) redraws the control under it.
+      if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) invalidate(widget, widget.rect());
+      break;
+    // Where the widget was drawn before the change of geometry and where it is drawn now.
+    case QEvent::Move:
+      invalidate(widget, widget.rect() | widget.rect().translated(static_cast<QMoveEvent*>(event)->oldPos() - widget.pos()));
+      break;
+    case QEvent::Resize:
+      if (const QSize before = static_cast<QResizeEvent*>(event)->oldSize(); before.isValid())
+        invalidate(widget, widget.rect() | QRect(QPoint(), before));
+      else
+        invalidate(widget, widget.rect());
+      break;
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+      invalidate(widget, widget.rect());
+      break;
+    // What these lead to may be drawn anywhere in the layer.
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -48,16 +112,11 @@ bool WorkspaceFadePictureEffect::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::EnabledChange:
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
     case QEvent::FontChange:
-    case QEvent::ZOrderChange:
-    case QEvent::UpdateLater:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
       invalidate();
       break;
     default:
@@ -71,12 +130,36 @@ void WorkspaceFadePictureEffect::sourceChanged(ChangeFlags flags) {
   invalidate();
 }
 
+bool WorkspaceFadePictureEffect::redrawPart() {
+  // With whole device pixels per point and a picture at a whole-pixel offset, the part's edges fall
+  // on the very pixels a whole picture would have there.
+  const qreal ratio = picture_.devicePixelRatio();
+  const auto whole = [](qreal value) { return value == std::round(value); };
+  if (transform_.type() > QTransform::TxTranslate || !whole(ratio) || !whole(transform_.dx()) || !whole(transform_.dy())) return false;
+  const QRect bounds = dirty_.boundingRect();
+  const QPoint origin = transform_.map(QPoint()) - offset_;
+  {
+    QPainter clear(&picture_);
+    clear.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : dirty_) clear.fillRect(rect.translated(origin), Qt::transparent);
+  }
+  // Called while the effect draws, so the widget is drawn itself here, not through this effect. The
+  // region's top left is drawn at the offset given.
+  making_ = true;
+  source_->render(&picture_, origin + bounds.topLeft(), dirty_, QWidget::DrawChildren);
+  making_ = false;
+  ++partsRedrawn_;
+  return true;
+}
+
 void WorkspaceFadePictureEffect::draw(QPainter* painter) {
   if (opacity() <= 0) return;
   const QTransform transform = painter->worldTransform();
   const QRect sourceRect = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
   const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1;
-  if (stale_ || picture_.isNull() || transform != transform_ || sourceRect != sourceRect_ || picture_.devicePixelRatio() != ratio) {
+  const bool kept = !stale_ && !picture_.isNull() && transform == transform_ && sourceRect == sourceRect_ &&
+                    picture_.devicePixelRatio() == ratio;
+  if (!kept || (!dirty_.isEmpty() && !redrawPart())) {
     // Drawing the subtree into the picture sends its widgets paint events: they change nothing.
     making_ = true;
     picture_ = sourcePixmap(Qt::DeviceCoordinates, &offset_, QGraphicsEffect::NoPad);
@@ -86,6 +169,7 @@ void WorkspaceFadePictureEffect::draw(QPainter* painter) {
     stale_ = false;
     ++picturesMade_;
   }
+  dirty_ = QRegion();
   if (picture_.isNull()) return;
   painter->save();
   painter->setWorldTransform(QTransform());

@@ -4,18 +4,22 @@
 // pixmap on every paint, which for a large layer fading over a backdrop that changes each frame
 // costs most of the frame.
 //
-// The picture is made again when the widget's size or the device it is drawn to changes, when a
-// widget of the subtree hears an event that changes how it looks (pointer entering or leaving,
-// presses, keys, focus, geometry, showing and hiding, enabled state, palette, style, font, children
-// added or removed), and when a widget of the subtree renews its drawing by itself, outside any
-// event (a preview laid out, a formula typeset, a raster landed, a screen redrawn a turn after its
-// model changed): such a widget calls `changed` beside its update().
+// The picture is made again when the widget's size or the device it is drawn to changes, and when
+// something that may change any part of it happens: a press, a key, a wheel turn, focus moving, a
+// palette, style or font change, the window (de)activated. Where a change is confined to one widget
+// of the subtree, only that widget's rectangle, with what its effects and those above it draw
+// around it, is drawn again into the kept picture: its geometry, showing and hiding, children added
+// or removed, the pointer entering or leaving it or dragging in it, its enabled state, a style
+// animation's step, and a redraw it makes by itself outside any event (a preview laid out, a
+// formula typeset, a raster landed, a screen redrawn a turn after its model changed), which it
+// announces by calling `changed` beside its update().
 //
 // At an opacity of 1 the effect is taken off (see `apply`), so a layer at rest is drawn live.
 
 #include <QGraphicsOpacityEffect>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QTransform>
 #include <QWidget>
 
@@ -30,9 +34,13 @@ class WorkspaceFadePictureEffect : public QGraphicsOpacityEffect {
 
   // Drops the picture; the next paint makes it anew.
   void invalidate();
-  // The picture drawn now (null before the first paint below full opacity), and how many were made.
+  // Marks `area`, in `widget`'s coordinates, to be drawn again into the picture at the next paint.
+  void invalidate(const QWidget& widget, const QRect& area);
+  // The picture drawn now (null before the first paint below full opacity), how many were made
+  // whole, and how many times a part of one was drawn again.
   const QPixmap& picture() const { return picture_; }
   int picturesMade() const { return picturesMade_; }
+  int partsRedrawn() const { return partsRedrawn_; }
 
  protected:
   void draw(QPainter* painter) override;
@@ -41,13 +49,18 @@ class WorkspaceFadePictureEffect : public QGraphicsOpacityEffect {
 
  private:
   void watch(QObject& object);
+  // Draws the marked part again into the picture, when the picture's pixels align with the
+  // widget's; answers false when the whole picture has to be made instead.
+  bool redrawPart();
 
   QPointer<QWidget> source_;
   QPixmap picture_;
   QPoint offset_;
   QTransform transform_;
   QRect sourceRect_;
+  QRegion dirty_;
   bool stale_ = true;
   bool making_ = false;
   int picturesMade_ = 0;
+  int partsRedrawn_ = 0;
 };
