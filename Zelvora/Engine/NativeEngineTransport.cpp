@@ -83,6 +83,7 @@ public:
   EngineJSON operator()() {
     try {
       pendingInput_ = input_();
+      input_ = nullptr;  // the request's tree goes once it is text
       requestLength_ = pendingInput_.size();
       launch();
     } catch (...) {

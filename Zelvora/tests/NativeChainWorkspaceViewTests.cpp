@@ -101,6 +101,9 @@ class NativeChainWorkspaceViewTests : public ChainWorkspaceEngineFixture {
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The activation comes back from the display a round trip later; the fade picture tests
+    // count the pictures an activation makes, so it lands before any test begins.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     settle();
     return *view;
   }

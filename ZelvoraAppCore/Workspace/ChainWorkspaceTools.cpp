@@ -178,8 +178,10 @@ std::shared_ptr<const ChainMatrixPresentation> ChainWorkspaceTools::matrixPresen
     if (kept.json == snapshot.graphJSON && sameMatrix && kept.display == display && kept.order == order && kept.steps == steps)
       return matrixCache_->presentation;
   }
+  // Both branches are lvalues, so the held matrix is read in place rather than copied.
+  static const EngineJSON noMatrix;
   auto presentation = std::make_shared<const ChainMatrixPresentation>(
-      ChainToolPresentation::matrixLatex(native().graph(snapshot.graphJSON), matrix ? *matrix : EngineJSON(), display, order, steps));
+      ChainToolPresentation::matrixLatex(native().graph(snapshot.graphJSON), matrix ? *matrix : noMatrix, display, order, steps));
   matrixCache_ = MatrixEntry{MatrixKey{snapshot.graphJSON, matrix, display, order, steps}, presentation};
   return presentation;
 }

@@ -232,6 +232,11 @@ std::vector<ChainCanvasSnapshot::Node> CanvasSnapshotRenderer::accessibleNodes(c
   return nodes;
 }
 
+bool CanvasSnapshotRenderer::showsPlaced(const CanvasSceneView& canvas) const {
+  return placed_ && placed_->canvas == &canvas && canvas.scene() && canvas.scene()->items &&
+         canvas.scene()->items->size() == placed_->items;
+}
+
 bool CanvasSnapshotRenderer::drewSame(bool sameSnapshot, const NativeChainCanvasPresentation& presentation) const {
   return sameSnapshot && paintKey_->style == *style_ && paintKey_->presentation == presentation;
 }
@@ -317,9 +322,8 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   // The checker's highlight moving on (or coming or going) recolours a few states and their edges:
   // only their paints are made anew, laid out at the viewport the retained layers were laid out
   // for, and given to the view in their places.
-  const bool showsPlaced = placed_ && placed_->canvas == &canvas && canvas.scene() && canvas.scene()->items &&
-                           canvas.scene()->items->size() == placed_->items;
-  if (retainsLayers && showsPlaced && !keepsPathReveals && !presentation.edgeRedrawNodeID && preparedPaintViewport_ && paintKey_ &&
+  const bool showsPlacedPaints = showsPlaced(canvas);
+  if (retainsLayers && showsPlacedPaints && !keepsPathReveals && !presentation.edgeRedrawNodeID && preparedPaintViewport_ && paintKey_ &&
       paintKey_->viewport == viewport && paintKey_->style == *style_ && effects_ == effects && sameSnapshot) {
     NativeChainCanvasPresentation before = paintKey_->presentation, after = presentation;
     before.showGrid = after.showGrid = false;
@@ -390,7 +394,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
 
   // A drag moves a state and its edges over a still chain: only their paints are made anew and
   // given to the view in their places.
-  if (showsPlaced && keepsViewport && !keepsPathReveals && paintKey_->viewport == viewport && effects_ == effects) {
+  if (showsPlacedPaints && keepsViewport && !keepsPathReveals && paintKey_->viewport == viewport && effects_ == effects) {
     if (const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(paintKey_->snapshot, snapshot)) {
       if (auto placed = NativeChainGeometry::placedPaints(placed_->parts, snapshot, viewport, *style_, full, *changes)) {
         canvas.updateSceneItems(std::move(*placed));
@@ -446,9 +450,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
 
 void CanvasSnapshotRenderer::keepRetained(const CanvasSceneView& canvas) {
   keptRetained_.reset();
-  const bool showsPlaced = placed_ && placed_->canvas == &canvas && canvas.scene() && canvas.scene()->items &&
-                           canvas.scene()->items->size() == placed_->items;
-  if (!showsPlaced || !paintKey_ || !preparedPaintViewport_) return;
+  if (!showsPlaced(canvas) || !paintKey_ || !preparedPaintViewport_) return;
   keptRetained_ = KeptRetained{paintKey_->snapshot, *preparedPaintViewport_, paintKey_->style, paintKey_->presentation, *placed_};
 }
 

@@ -128,6 +128,8 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   // The last paint's style and presentation (not its viewport) equal these, and `sameSnapshot`
   // says that its snapshot equals the one to paint.
   bool drewSame(bool sameSnapshot, const NativeChainCanvasPresentation& presentation) const;
+  // The paints placed last are the ones `canvas` shows.
+  bool showsPlaced(const CanvasSceneView& canvas) const;
   // `sameSnapshot`: the last paint's snapshot equals `snapshot`. Returns the changes by which the
   // shown scene was brought along in place, if it was.
   std::optional<NativeChainSnapshotChanges> updateScene(const ChainCanvasSnapshot& snapshot, bool sameSnapshot, const CanvasViewport& viewport,

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -493,7 +494,13 @@ void WorkspaceExportView::rebuildExportAction(bool tikz) {
 
 void WorkspaceExportView::startExport() {
   exportRegainsFocus_ = exportButton_->hasFocus();
-  finishExport(controller_->runExport(), onComplete_, onClose_);
+  // A finished export closes the sheet: only a sheet that stays open takes the keyboard back.
+  const QPointer<WorkspaceExportView> self(this);
+  const auto onComplete = [self, complete = onComplete_] {
+    if (self) self->exportRegainsFocus_ = false;
+    if (complete) complete();
+  };
+  finishExport(controller_->runExport(), onComplete, onClose_);
 }
 
 void WorkspaceExportView::refreshNow() { redraw_.runNow(); }

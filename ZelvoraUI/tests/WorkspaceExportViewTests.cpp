@@ -351,21 +351,28 @@ TEST_F(ExportViewFixture, AnExportThatSucceedsCompletesThenClosesEvenAfterTheShe
 // Pressed from the keyboard, Export is disabled while the export runs; when the export fails (or
 // is cancelled in the save dialog) the sheet stays open, and the keyboard is back on Export, not
 // moved on to the close button.
-TEST_F(ExportViewFixture, AnExportThatFailsGivesTheKeyboardBackToExport) {
-  serviceFails = true;
-  serviceDelay = std::chrono::milliseconds(30);
-  open();
-  sheet->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
-  sheet->exportButton()->setFocus(Qt::TabFocusReason);
-  ASSERT_TRUE(sheet->exportButton()->hasFocus());
-  QTest::keyClick(sheet->exportButton(), Qt::Key_Space);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !*controller->isExporting(); }, 2000));
-  settle();
-  ASSERT_TRUE(*controller->messageIsError());
-  EXPECT_TRUE(sheet->exportButton()->isEnabled());
-  EXPECT_EQ(QApplication::focusWidget(), sheet->exportButton())
-      << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+// A failed export leaves the sheet open with the keyboard back on Export; a finished one closes
+// the sheet, which then takes no keyboard back while it goes (the modal gives it to the opener).
+TEST_F(ExportViewFixture, AnExportThatFailsGivesTheKeyboardBackToExportAndOneThatSucceedsDoesNot) {
+  for (const bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "fails" : "succeeds");
+    serviceFails = fails;
+    serviceDelay = std::chrono::milliseconds(30);
+    calls.clear();
+    open();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    sheet->exportButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(sheet->exportButton()->hasFocus());
+    QTest::keyClick(sheet->exportButton(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !*controller->isExporting(); }, 2000));
+    settle();
+    EXPECT_EQ(*controller->messageIsError(), fails);
+    EXPECT_EQ(calls, fails ? std::vector<std::string>{} : (std::vector<std::string>{"complete", "close"}));
+    EXPECT_TRUE(sheet->exportButton()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget() == sheet->exportButton(), fails)
+        << "the keyboard is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+  }
 }
 
 }  // namespace
