@@ -354,7 +354,10 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
           ASSERT_TRUE(desktop().resizeWindow(window_, size)) << "the window was not resized";
           window();
           const bool narrow = size.width() < wide.width();
-          EXPECT_TRUE(waitForScreen([&](const QImage& image) { return saveShown(image) != narrow; }, 10s))
+          const auto expected = [&](const QImage& image) { return saveShown(image) != narrow; };
+          // The first shots after a resize can still hold the frame from before it, which shows Save
+          // Chain as the wide layout does: what counts is the window once it has settled.
+          EXPECT_TRUE(waitForScreen(expected, 10s) && waitForStillScreen(10s) && expected(shot()))
               << (narrow ? "the sidebar's Save Chain is still under the blur" : "the sidebar did not come back under the blur");
         }
       };

@@ -1,6 +1,7 @@
 #include "Chain/GraphsBuilders.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Chain/ChainBuilderError.hpp"
 #include "ExactValues/TextWhitespace.hpp"
@@ -19,12 +20,17 @@ std::int64_t integerParameter(std::string_view text, std::int64_t minimum, std::
 
 namespace {
 
+// A row or column of an even count is centred between two grid points. Its positions are taken to
+// the point above, as the text rounds them, so a layout stays where its own text puts it: the
+// spacing is kept, the whole row moves by half a unit.
+double onGrid(double v) { return std::floor(v + 0.5); }
+
 ChainNode layoutNode(std::int64_t number, double x, double y) {
   ChainNode node;
   node.id = "n" + std::to_string(number);
   node.name = std::to_string(number);
-  node.x = x;
-  node.y = y;
+  node.x = onGrid(x);
+  node.y = onGrid(y);
   return node;
 }
 

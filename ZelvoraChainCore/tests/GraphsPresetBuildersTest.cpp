@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Graphs/GraphsPresetBuilders.hpp"
+#include "Graphs/GraphsTextParser.hpp"
 
 namespace graphs_preset_builders_test {
 namespace {
@@ -67,6 +68,24 @@ TEST(GraphsPresetBuilders, HypercubeKeepsOneEdgePerPair) {
   EXPECT_EQ(cube.graph.edges.size(), 12u);
   EXPECT_EQ(cube.graph.grid, "cartesian");
   EXPECT_EQ(cube.graph.mode, "undirected");
+}
+
+// A graph's text is its source form and holds whole coordinates only, so a built graph must sit
+// where its own text puts it: applying the text, saving or reopening must not move a vertex.
+TEST(GraphsPresetBuilders, EvenSidedLayoutsSitWhereTheirTextReadsThemBack) {
+  for (const auto& [key, json] : std::vector<std::pair<std::string, std::string>>{{"grid", R"({"rows":4,"columns":3})"},
+                                                                                  {"grid", R"({"rows":1,"columns":2})"},
+                                                                                  {"bipartite", R"({"left":2,"right":3})"},
+                                                                                  {"bipartite", R"({"left":3,"right":4})"}}) {
+    SCOPED_TRACE(key + " " + json);
+    const GraphsGraph built = GraphsBuilders::build(key, parameters(json), [] { return 0.5; }).graph;
+    const GraphsGraph read = GraphsTextParser::parse(built.graphText(false));
+    ASSERT_EQ(read.nodes.size(), built.nodes.size());
+    for (std::size_t i = 0; i < built.nodes.size(); ++i) {
+      EXPECT_EQ(read.nodes[i].x, built.nodes[i].x) << built.nodes[i].name;
+      EXPECT_EQ(read.nodes[i].y, built.nodes[i].y) << built.nodes[i].name;
+    }
+  }
 }
 
 TEST(GraphsPresetBuilders, Failures) {
