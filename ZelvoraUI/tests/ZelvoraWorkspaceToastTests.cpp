@@ -1,6 +1,7 @@
 #include "Kit/ZelvoraWorkspaceToastCenter.hpp"
 #include "Kit/ZelvoraWorkspaceToastLayout.hpp"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,10 +49,16 @@ TEST(ZelvoraWorkspaceToastCenter, RefreshesInPlaceAndExpires) {
 
 TEST(ZelvoraWorkspaceToastCenter, ExitsThenLeavesTheList) {
   ZelvoraWorkspaceToastCenter center;
+  QElapsedTimer shown;
+  shown.start();
   center.show("saved", Kind::success, QString("saved"));
   QTest::qWait(ZelvoraWorkspaceToastCenter::visibleMilliseconds - 500);
   ASSERT_EQ(center.items->size(), 1u);
-  EXPECT_FALSE((*center.items)[0].exiting);
+  // Not early: judged only when the wait did not itself run past the visible time (a stalled
+  // machine can wake the test after it).
+  if (shown.elapsed() < ZelvoraWorkspaceToastCenter::visibleMilliseconds) {
+    EXPECT_FALSE((*center.items)[0].exiting);
+  }
   // The exit starts when the event loop runs after the visible time, which a busy machine may put
   // off; it ends a whole exit later, so the toast is still listed, exiting, when it is seen.
   ASSERT_TRUE(QTest::qWaitFor([&] { return center.items->empty() || (*center.items)[0].exiting; }, 10'000));
