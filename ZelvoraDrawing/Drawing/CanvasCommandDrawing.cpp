@@ -94,9 +94,14 @@ void applyClip(QPainter& painter, const CanvasClip& clip) {
   QPainterPath path = clip.path;
   path.setFillRule(Qt::WindingFill);
   if (clip.subtract) {
+    // The area around the path, the path's own outline cut out of it by the even-odd rule rather
+    // than by a boolean subtraction, which follows a curve only approximately: a label's cut-out
+    // has the edges a layer's mask gives it.
     QPainterPath area;
     area.addRect(CanvasTransparencyLayer::currentClipBounds(painter));
-    path = area.subtracted(path);
+    area.addPath(path);
+    area.setFillRule(Qt::OddEvenFill);
+    path = area;
   }
   painter.setClipPath(path, Qt::IntersectClip);
 }

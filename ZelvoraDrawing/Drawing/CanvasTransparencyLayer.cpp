@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPaintDevice>
 
+#include <cstring>
+
 namespace CanvasTransparencyLayer {
 
 namespace {
@@ -31,26 +33,32 @@ QRectF currentClipBounds(const QPainter& painter) {
 
 void draw(QPainter& painter, double opacity, const std::function<void(QPainter&)>& draw) {
   const qreal ratio = painter.device()->devicePixelRatioF();
+  const QSize devicePixels = pixelSize(*painter.device());
   QRectF area = logicalDeviceRect(painter);
   if (painter.hasClipping()) area &= painter.worldTransform().mapRect(painter.clipBoundingRect());
-  const QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() &
-                       QRect(QPoint(0, 0), pixelSize(*painter.device()));
+  const QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & QRect(QPoint(0, 0), devicePixels);
   if (pixels.isEmpty()) return;
-  QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-  layer.fill(Qt::transparent);
+  // The layer spans the whole device, on its pixel grid: the engine lays a dashed stroke's dashes
+  // out over its device's area alone, so a layer of the clip's pixels (a band of a drawing, a patch)
+  // would place them otherwise than a drawing of everything. Only the clip's pixels are cleared,
+  // drawn into and composited; the rest of the layer is never touched.
+  QImage layer(devicePixels, QImage::Format_ARGB32_Premultiplied);
+  if (layer.isNull()) return;
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+    std::memset(layer.scanLine(y) + pixels.x() * sizeof(QRgb), 0, pixels.width() * sizeof(QRgb));
   layer.setDevicePixelRatio(ratio);
-  const QPointF origin = QPointF(pixels.topLeft()) / ratio;
+  const QRectF shown(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio);
   {
     QPainter layerPainter(&layer);
     layerPainter.setRenderHints(painter.renderHints());
-    layerPainter.translate(-origin);
+    layerPainter.setClipRect(shown);
     layerPainter.setWorldTransform(painter.worldTransform(), true);
     draw(layerPainter);
   }
   painter.save();
   painter.resetTransform();
   painter.setOpacity(painter.opacity() * opacity);
-  painter.drawImage(origin, layer);
+  painter.drawImage(shown, layer, QRectF(pixels));
   painter.restore();
 }
 

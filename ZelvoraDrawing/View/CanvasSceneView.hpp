@@ -207,6 +207,8 @@ class CanvasSceneView : public CanvasPlatformView {
   // Drawings into the retained raster: of all of it, and of the area a few changed paints cover.
   int retainedRasterDrawingCount() const { return retainedRasterDrawingCount_; }
   int retainedRasterPatchCount() const { return retainedRasterPatchCount_; }
+  // Of the drawings of all of it, those of a scene without layers made in bands on the thread pool.
+  int bandedRetainedRasterDrawingCount() const { return bandedRetainedRasterDrawingCount_; }
   // How often the graph's layers were walked anew for the marks of a whole drawing in bands.
   int retainedMarksKeptCount() const { return retainedMarks_.keptCount(); }
   int filterSourceRasterizationCount() const { return filterCache_.sourceRasterizationCount(); }
@@ -328,6 +330,10 @@ class CanvasSceneView : public CanvasPlatformView {
   // with nothing drawn, for a raster too small for bands or a scene the layers cannot show alike
   // (clipped, translucent, revealing its paths, or with a command that has no layer form).
   bool drawRasterInBands(QImage& image, const CanvasScene& scene, double scale);
+  // The whole retained raster of a scene without layers (a view of `bounds` showing `drawing`)
+  // drawn in bands as drawSceneContents draws it on this thread; false, with nothing drawn, where
+  // the bands would not draw the same pixels.
+  bool drawRetainedSceneInBands(const QSizeF& bounds, const QRectF& drawing, int bands);
   QImage blurredImage(double scale);
   void presentMetalRaster(const CanvasScene& scene);
   void scheduleMetalFrame();
@@ -368,6 +374,7 @@ class CanvasSceneView : public CanvasPlatformView {
   std::optional<RetainedRaster> retained_;
   int retainedRasterDrawingCount_ = 0;
   int retainedRasterPatchCount_ = 0;
+  int bandedRetainedRasterDrawingCount_ = 0;
   int drawingBands_ = 0;
   // A dense graph's whole drawing (tens of thousands of long strokes: the complete digraph of 100
   // states has about 100,000 layers, ten for each item) takes longer than a second on a software

@@ -338,6 +338,23 @@ void CanvasSceneView::shiftRaster(QPoint shift) {
   retained_->damage &= image.rect();
 }
 
+bool CanvasSceneView::drawRetainedSceneInBands(const QSizeF& bounds, const QRectF& drawing, int bands) {
+  QImage& image = retained_->image;
+  const double ratio = image.devicePixelRatio();
+  const QTransform toRaster = rasterTransform(QRectF(QPointF(), bounds), drawing);
+  // The bands draw whole pixels at one scale: the raster's pixels must be the view's points
+  // scaled alike both ways, with no part pixel at the edge for the painting's clip to cut.
+  const bool wholePixels = QTransform::fromScale(ratio, ratio).mapRect(QRectF(QPointF(), bounds)) == QRectF(image.rect());
+  if (bands < 2 || toRaster.m11() != toRaster.m22() || !wholePixels) return false;
+  // Cleared first: where the layers cannot show the scene after all, nothing is drawn into it and
+  // the whole raster is drawn on this thread.
+  image.setDevicePixelRatio(1);
+  image.fill(Qt::transparent);
+  const bool drawn = drawRasterInBands(image, *scene_, ratio * toRaster.m11());
+  image.setDevicePixelRatio(ratio);
+  return drawn;
+}
+
 bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds, const QRectF& drawing, bool layers) {
   // Pixels are copied only where the painter puts them one for one on the device's pixel grid.
   const QTransform t = painter.worldTransform();
@@ -370,6 +387,9 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
   if (bands > 1) {
     drawTreeInBands(retained_->image, *vectorRoot_, bounds.size(), bands, nullptr, &retainedMarks_, vectorGraph_.get());
     ++retainedRasterDrawingCount_;
+  } else if (!layers && whole && drawRetainedSceneInBands(bounds.size(), drawing, fitted->second)) {
+    ++retainedRasterDrawingCount_;
+    ++bandedRetainedRasterDrawingCount_;
   } else if (!retained_->damage.isEmpty()) {
     const QRegion damage = retained_->damage & retained_->image.rect();
     QPainter target(&retained_->image);

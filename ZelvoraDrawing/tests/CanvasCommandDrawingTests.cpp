@@ -36,6 +36,44 @@ TEST(CanvasCommandDrawing, GroupOpacityIsOneLayer) {
   EXPECT_EQ(alphaAt(render(R"({"kind":"group","opacity":0,"children":[{"kind":"path","path":"M 0 0 H 20 V 20 H 0 Z","fill":[1,0,0,1]}]})"), 5, 5), 0);
 }
 
+// A translucent group drawn a part at a time (the bands or columns of a drawing on several threads)
+// draws in each part what it draws there in a drawing of everything: a dashed ring's dashes fall in
+// the same places.
+TEST(CanvasCommandDrawing, ATranslucentGroupDrawnAPartAtATimeDrawsWhatItDrawsWhole) {
+  const CanvasCommand group = CanvasCommand::make(paint(R"({"kind":"group","opacity":0.6,"children":[
+      {"kind":"path","path":"M 10 60 C 10 32 32 10 60 10 C 88 10 110 32 110 60 C 110 88 88 110 60 110 C 32 110 10 88 10 60 Z",
+       "fill":[0,0,1,0.3],"stroke":[0,0,0,1],"strokeWidth":3,"dash":[3,2]}]})"), nullptr);
+  const auto drawn = [&](const std::vector<QRect>& parts) {
+    CanvasFilterCache cache;
+    QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    for (const QRect& part : parts) {
+      QPainter painter(&image);
+      painter.setClipRect(QRectF(part.x() / 2.0, part.y() / 2.0, part.width() / 2.0, part.height() / 2.0));
+      painter.translate(0.15, 0.35);
+      CanvasCommandDrawing::draw(group, painter, cache, nullptr);
+    }
+    return image;
+  };
+  const QImage whole = drawn({QRect(0, 0, 240, 240)});
+  const struct {
+    const char* name;
+    std::vector<QRect> parts;
+  } cases[] = {
+      {"in four bands", {QRect(0, 0, 240, 61), QRect(0, 61, 240, 60), QRect(0, 121, 240, 59), QRect(0, 180, 240, 60)}},
+      {"in columns", {QRect(0, 0, 77, 240), QRect(77, 0, 90, 240), QRect(167, 0, 73, 240)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage parts = drawn(c.parts);
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x) differing += parts.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST(CanvasCommandDrawing, StrokesAreDrawnAsTheSceneSays) {
   // A width-0 stroke draws nothing, not a hairline; with a fill the path is filled only.
   EXPECT_TRUE(render(R"({"kind":"path","path":"M 0 20 H 40","stroke":[0,0,0,1],"strokeWidth":0})") == [] {

@@ -792,6 +792,46 @@ TEST(CanvasSceneView, RetainedRasterPatchedWhereAFewPaintsChangedDrawsAsAFreshVi
   }
 }
 
+// A scene kept as one raster rather than in layers (a chain drawn past its frame, or with its
+// annotations) is drawn whole in bands on the thread pool, as one drawing on this thread draws it;
+// a scene the layers cannot show alike is drawn on this thread.
+TEST(CanvasSceneView, AWholeRetainedRasterDrawnInBandsShowsWhatOneDrawingOnThisThreadShows) {
+  const std::string clip = R"(,"clips":[{"operation":"intersect","paths":[{"kind":"path","path":"M 0 0 H 60 V 70 H 0 Z","fill":[0,0,0,1]}]}])";
+  const struct {
+    const char* name;
+    std::string scene;
+    int size;
+    bool banded;
+  } cases[] = {
+      {"many strokes and a fill", sceneOf(fan(50)), 100, true},
+      {"scaled half as large again", sceneOf(fan(30)), 150, true},
+      {"translucent", sceneOf(fan(50), R"(,"opacity":0.5)"), 100, false},
+      {"clipped", sceneOf(fan(50), clip), 100, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto drawn = [&](Window& window, int bands, const std::string& json) {
+      window.view->setGeometry(0, 0, c.size, c.size);
+      window.view->setRetainsRaster(true);
+      window.view->setDrawingBands(bands);
+      window.view->updateScene(scene(json), false, false);
+      return window.picture();
+    };
+    Window inBands, onOneThread;
+    const QImage banded = drawn(inBands, 4, c.scene), single = drawn(onOneThread, 1, c.scene);
+    EXPECT_EQ(inBands.view->retainedRasterDrawingCount(), 1);
+    EXPECT_EQ(inBands.view->bandedRetainedRasterDrawingCount(), c.banded ? 1 : 0);
+    EXPECT_EQ(onOneThread.view->bandedRetainedRasterDrawingCount(), 0);
+    ASSERT_EQ(banded.deviceIndependentSize(), QSizeF(c.size, c.size));
+    EXPECT_EQ(largestDifference(banded, single), 0);
+    // Drawn again after a change of all of it, it is the new scene.
+    const std::string next = sceneOf(fan(20, "[1,0,0,1]"));
+    Window fresh;
+    EXPECT_EQ(largestDifference(drawn(inBands, 4, next), drawn(fresh, 1, next)), 0);
+    EXPECT_EQ(inBands.view->retainedRasterDrawingCount(), 2);
+  }
+}
+
 TEST(CanvasSceneView, AnUpdateToldTheChangedPlacesShowsAndDrawsWhatAFullUpdateDoes) {
   Window window;
   CanvasSceneView& view = *window.view;
