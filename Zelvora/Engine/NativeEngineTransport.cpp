@@ -14,7 +14,7 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Concurrency/CancellationError.hpp"
 #include "Concurrency/FutureResult.hpp"

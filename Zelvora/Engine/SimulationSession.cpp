@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include <QFuture>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Concurrency/CancellationError.hpp"
 #include "Concurrency/FutureResult.hpp"
@@ -295,7 +295,7 @@ QCoro::Task<void> SimulationSession::close() {
   QFuture<void> future = waiter->future();
   waiter->start();
   queue_.async([self, waiter] { self->closeSession(waiter); });
-  co_await future;
+  co_await FutureFinished(std::move(future));
 }
 
 std::shared_ptr<SimulationEngineClient> makeSimulationEngineClient() {

@@ -4,7 +4,7 @@
 #include <QFuture>
 #include <QPromise>
 
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 namespace {
 
@@ -53,7 +53,7 @@ class FileDialogSavePanel final : public NativeExportSavePanel {
     });
     QObject::connect(dialog, &QObject::destroyed, [settle] { settle(std::nullopt); });
     dialog->open();
-    co_return co_await chosen;
+    co_return co_await zelvora::FutureFinished(std::move(chosen));
   }
 };
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QPromise>
 #include <QPushButton>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 namespace {
 
@@ -41,7 +41,7 @@ class MessageBoxPresenter final : public WorkspaceAlertPresenter {
     });
     QObject::connect(box, &QObject::destroyed, [settle] { settle(-1); });
     box->open();
-    co_return co_await future;
+    co_return co_await zelvora::FutureFinished(std::move(future));
   }
 };
 

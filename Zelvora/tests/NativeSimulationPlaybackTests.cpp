@@ -12,7 +12,7 @@
 #include <QThread>
 #include <QPromise>
 #include <QTemporaryDir>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ public:
           },
           Qt::QueuedConnection);
     });
-    co_await done;
+    co_await FutureFinished(std::move(done));
   }
 
   void advance(double seconds) {
@@ -230,7 +230,8 @@ TEST_F(NativeSimulationPlaybackTest, ALoopThatWaitsDoesNotKeepItsControllerAlive
     int presented = 0;
     const auto present = [answer, &presented]() -> QCoro::Task<bool> {
       ++presented;
-      co_return co_await answer->future();
+      QFuture<bool> answered = answer->future();
+      co_return co_await FutureFinished(std::move(answered));
     };
     if (row.spans) controller->playbackSpanPresenter = [present](std::shared_ptr<Span>) { return present(); };
     else controller->transitionPresenter = [present](NativeSimulationPresentationStep) { return present(); };

@@ -5,7 +5,7 @@
 #include <QFuture>
 #include <QPromise>
 #include <QWidget>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include <deque>
 #include <memory>
@@ -44,7 +44,7 @@ struct ScriptedParticipant : WorkspaceCloseParticipant {
     asked.push_back(isLastWindow);
     if (gate) {
       QFuture<void> opened = gate->future();
-      co_await opened;
+      co_await zelvora::FutureFinished(std::move(opened));
     }
     if (!agrees) co_return std::nullopt;
     co_return WorkspaceCloseApproval{[current = current] { return *current; }};

@@ -7,7 +7,7 @@
 
 #include <QNetworkCookie>
 #include <QPromise>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Account/AccountAPIClientError.hpp"
 #include "Account/AccountRedirectGuard.hpp"
@@ -270,7 +270,7 @@ struct AccountAPIClient::State {
     QFuture<HttpResponse> sending = session->send(std::move(request));
     std::optional<HttpResponse> answered;
     try {
-      answered = co_await sending;
+      answered = co_await FutureFinished(std::move(sending));
     } catch (const HttpError& error) {
       if (error.code() != HttpError::Code::nonHTTPResponse) throw;
     }
@@ -334,7 +334,7 @@ QCoro::Task<QByteArray> AccountAPIClient::send(QString path, std::optional<QByte
   QFuture<QByteArray> answer = State::enqueue(state_, [state = state_, path, body, postWithoutBody, endsSession] {
     return state->perform(path, body, postWithoutBody, endsSession);
   });
-  co_return co_await answer;
+  co_return co_await FutureFinished(std::move(answer));
 }
 
 QCoro::Task<QByteArray> AccountAPIClient::performCheckingSession(QString path, QByteArray body,
@@ -342,7 +342,7 @@ QCoro::Task<QByteArray> AccountAPIClient::performCheckingSession(QString path, Q
   QFuture<QByteArray> answer = State::enqueue(state_, [state = state_, path, body, expectedUsername] {
     return state->performCheckingSession(path, body, expectedUsername);
   });
-  co_return co_await answer;
+  co_return co_await FutureFinished(std::move(answer));
 }
 
 } // namespace zelvora

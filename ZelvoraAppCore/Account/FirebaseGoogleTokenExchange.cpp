@@ -5,7 +5,7 @@
 #include <QList>
 #include <QUrl>
 #include <QUrlQuery>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Account/FirebaseGoogleTokenExchangeError.hpp"
 #include "Concurrency/CancellationError.hpp"
@@ -83,7 +83,7 @@ QCoro::Task<std::string> FirebaseGoogleTokenExchange::firebaseIDToken(std::strin
   std::optional<HttpResponse> response;
   try {
     QFuture<HttpResponse> sending = session_->send(std::move(request), stopToken);
-    response = co_await sending;
+    response = co_await FutureFinished(std::move(sending));
   } catch (const CancellationError&) {
     throw;
   } catch (const HttpError& error) {

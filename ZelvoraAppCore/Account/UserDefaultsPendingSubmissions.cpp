@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QSettings>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 namespace zelvora {
 
@@ -56,7 +56,7 @@ QCoro::Task<Queue> UserDefaultsPendingSubmissions::loadSubmissions() {
     const std::optional<QByteArray> bytes = storedBytes(QSettings());
     return bytes ? decodeQueue(*bytes) : Queue();
   });
-  co_return co_await loading;
+  co_return co_await FutureFinished(std::move(loading));
 }
 
 QCoro::Task<void> UserDefaultsPendingSubmissions::saveSubmissions(Queue submissions) {
@@ -67,7 +67,7 @@ QCoro::Task<void> UserDefaultsPendingSubmissions::saveSubmissions(Queue submissi
       keepAside(settings, *previous);
     settings.setValue(key, encoded);
   });
-  co_await saving;
+  co_await FutureFinished(std::move(saving));
 }
 
 } // namespace zelvora

@@ -1,27 +1,32 @@
 #pragma once
 
 #include <coroutine>
+#include <type_traits>
 #include <utility>
 
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
 
+#include "Concurrency/CancellationError.hpp"
+
 namespace zelvora {
 
-// Awaits a future's end, `co_await FutureFinished(future)` (its result is not read; a failed future
-// rethrows at the resumption). The watcher belongs to the wait: it is cut off when it resumes the
-// waiting coroutine and whenever the wait goes, so it resumes that coroutine once at the most and
-// never after the wait has ended (QCoro's own wait leaves its watcher connected until the watcher
-// is deleted later, and a finish the watcher reports once more then resumes a coroutine that has
-// run on, or whose frame is gone).
-class FutureFinished {
+// Awaits a future's end, `co_await FutureFinished(future)`, and gives a copy of its result (nothing
+// for a future without one); a failed future rethrows at the resumption, and one that ended without
+// giving a result (its promise went, or it was cancelled) reports a cancellation. The watcher
+// belongs to the wait: it is cut off when it resumes the waiting coroutine and whenever the wait
+// goes, so it resumes that coroutine once at the most and never after the wait has ended (QCoro's
+// own wait leaves its watcher connected until the watcher is deleted later, and a finish the
+// watcher reports once more then resumes a coroutine that has run on, or whose frame is gone).
+// Every wait for a QFuture goes through here, never through `co_await future` itself.
+template <typename T> class FutureFinished {
 public:
-  explicit FutureFinished(QFuture<void> future) : future_(std::move(future)) {}
+  explicit FutureFinished(QFuture<T> future) : future_(std::move(future)) {}
 
   class Awaiter {
   public:
-    explicit Awaiter(QFuture<void> future) : future_(std::move(future)) {}
+    explicit Awaiter(QFuture<T> future) : future_(std::move(future)) {}
     Awaiter(const Awaiter&) = delete;
     Awaiter& operator=(const Awaiter&) = delete;
     ~Awaiter() { letGo(); }
@@ -33,10 +38,16 @@ public:
         letGo();
         waiting.resume();
       });
-      watcher_->setFuture(future_);
+      watcher_->setFuture(QFuture<void>(future_));
     }
     // Finished by now: this does not block; it rethrows the future's exception.
-    void await_resume() { future_.waitForFinished(); }
+    T await_resume() {
+      future_.waitForFinished();
+      if constexpr (!std::is_void_v<T>) {
+        if (future_.resultCount() == 0) throw CancellationError();
+        return future_.result();
+      }
+    }
 
   private:
     // The watcher may be the one whose signal runs: it goes once control is back in the loop.
@@ -47,14 +58,14 @@ public:
       watcher_ = nullptr;
     }
 
-    QFuture<void> future_;
+    QFuture<T> future_;
     QFutureWatcher<void>* watcher_ = nullptr;
   };
 
   Awaiter operator co_await() { return Awaiter(std::move(future_)); }
 
 private:
-  QFuture<void> future_;
+  QFuture<T> future_;
 };
 
 } // namespace zelvora

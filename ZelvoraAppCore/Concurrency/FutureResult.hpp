@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QFuture>
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 #include "Concurrency/CancellationError.hpp"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include <QFuture>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 #include <qcoro/qcorotask.h>
 
 namespace zelvora {
@@ -28,7 +28,7 @@ public:
 
   // The task's value or failure, awaited without holding the object.
   template <typename R> QCoro::Task<R> across(QCoro::Task<R> task) { return released<R>(std::move(task)); }
-  template <typename R> QCoro::Task<R> across(QFuture<R> future) { return released<R>(std::move(future)); }
+  template <typename R> QCoro::Task<R> across(QFuture<R> future) { return released<R>(FutureFinished(std::move(future))); }
 
 private:
   template <typename R, typename Awaitable> QCoro::Task<R> released(Awaitable awaitable) {

@@ -10,7 +10,7 @@
 #include <QFuture>
 #include <QPromise>
 #include <QTimer>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 #include <qcoro/qcorotask.h>
 
 namespace zelvora {
@@ -44,7 +44,7 @@ public:
   // The value or the body's error, once the body has ended; resumes on the awaiting thread.
   QCoro::Task<T> value() const {
     QFuture<T> future = state_->future;
-    co_return co_await future;
+    co_return co_await FutureFinished(std::move(future));
   }
 
   // Same task.

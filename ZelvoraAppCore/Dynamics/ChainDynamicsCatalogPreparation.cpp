@@ -1,7 +1,7 @@
 #include "Dynamics/ChainDynamicsCatalogPreparation.hpp"
 
 #include <QThreadPool>
-#include <QCoro/QCoroFuture>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Concurrency/PoolWork.hpp"
 #include "Dynamics/ChainDynamicsCatalogPreparationClock.hpp"
@@ -30,7 +30,7 @@ QCoro::Task<ChainDynamicsPreparedCatalog> prepareInBackground(std::stop_token st
   // `co_await` expression twice.
   QFuture<ChainDynamicsPreparedCatalog> decoding =
       runOnPool(*QThreadPool::globalInstance(), [stopToken] { return decodeArtifact(stopToken); });
-  co_return co_await std::move(decoding);
+  co_return co_await FutureFinished(std::move(decoding));
 }
 
 } // namespace zelvora::ChainDynamicsCatalogPreparation

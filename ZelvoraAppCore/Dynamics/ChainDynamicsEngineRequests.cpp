@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThreadPool>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Concurrency/CancellationError.hpp"
 #include "Concurrency/FutureResult.hpp"

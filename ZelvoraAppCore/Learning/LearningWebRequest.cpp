@@ -1,7 +1,7 @@
 #include "Learning/LearningWebRequest.hpp"
 
 #include <QString>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Text/Utf8.hpp"
 #include "Web/HttpError.hpp"
@@ -64,7 +64,7 @@ QCoro::Task<std::optional<HttpResponse>> transfer(std::shared_ptr<HttpSession> s
                                                    std::stop_token stopToken) {
   QFuture<HttpResponse> sending = session->send(std::move(request), std::move(stopToken));
   try {
-    co_return co_await sending;
+    co_return co_await FutureFinished(std::move(sending));
   } catch (const HttpError& error) {
     // The session reports an answer without a usable HTTP status this way.
     if (error.code() != HttpError::Code::nonHTTPResponse && error.code() != HttpError::Code::badServerResponse) throw;

@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QUuid>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "ExactValues/TextWhitespace.hpp"
 #include "Graphs/GraphsDocument.hpp"
@@ -53,7 +53,7 @@ GraphsLibraryController::~GraphsLibraryController() = default;
 
 QCoro::Task<std::vector<GraphsLibraryEntry>> GraphsLibraryController::loadEntries(std::string source) {
   if (source == "samples") co_return co_await loadSamples_();
-  const std::vector<EngineJSON> records = co_await store_.list();
+  const std::vector<EngineJSON> records = co_await FutureFinished(store_.list());
   std::vector<GraphsLibraryEntry> entries;
   entries.reserve(records.size());
   for (const EngineJSON& record : records) entries.push_back(GraphsLibraryEntry::fromRecord(record));
@@ -119,7 +119,7 @@ QCoro::Task<void> GraphsLibraryController::requestOpen(GraphsLibraryEntry entry)
   if (source != "samples") {
     std::optional<std::optional<EngineJSON>> record;
     try {
-      record.emplace(co_await store_.get(entry.id));
+      record.emplace(co_await FutureFinished(store_.get(entry.id)));
     } catch (...) {
     }
     if (!record) {
@@ -164,7 +164,7 @@ QCoro::Task<void> GraphsLibraryController::performOpen(std::string id) {
       if (found != samples.end()) entry = *found;
       else missing = true;
     } else {
-      const std::optional<EngineJSON> record = co_await store_.get(id);
+      const std::optional<EngineJSON> record = co_await FutureFinished(store_.get(id));
       if (record) entry = GraphsLibraryEntry::fromRecord(*record);
       else missing = true;
     }
@@ -210,7 +210,7 @@ bool GraphsLibraryController::applyOpenedEntry(const GraphsLibraryEntry& entry) 
 
 QCoro::Task<std::optional<GraphsLibraryEntry>> GraphsLibraryController::continuationEntry(std::string id) {
   const auto self = shared_from_this();
-  const std::optional<EngineJSON> record = co_await store_.get(std::move(id));
+  const std::optional<EngineJSON> record = co_await FutureFinished(store_.get(std::move(id)));
   if (!record) co_return std::nullopt;
   co_return GraphsLibraryEntry::fromRecord(*record);
 }

@@ -3,7 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "ExactValues/TextWhitespace.hpp"
 #include "Graphs/GraphsDocument.hpp"
@@ -64,16 +64,16 @@ QCoro::Task<void> GraphsLibraryController::save() {
     const EngineJSON input = GraphsLibraryPreparation::input(name, copy.canonicalText, copy.weighted, copy.builder);
     EngineJSON record;
     if (!copy.editingEntry) {
-      record = co_await store_.create(input);
+      record = co_await FutureFinished(store_.create(input));
     } else {
-      std::optional<EngineJSON> updated = co_await store_.update(copy.editingEntry->id, input, copy.editingEntry->revision);
+      std::optional<EngineJSON> updated = co_await FutureFinished(store_.update(copy.editingEntry->id, input, copy.editingEntry->revision));
       if (!updated) throw FlowError(FlowError::Case::missingEntry);
       record = std::move(*updated);
     }
     saved = GraphsLibraryEntry::fromRecord(record);
     // Every successful write is broadcast, before anything else can fail.
     postStorageChange(copy.editingEntry ? "updated" : "created", *saved);
-    if (!co_await store_.get(saved->id)) throw FlowError(FlowError::Case::missingSave);
+    if (!co_await FutureFinished(store_.get(saved->id))) throw FlowError(FlowError::Case::missingSave);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -167,7 +167,7 @@ QCoro::Task<void> GraphsLibraryController::confirmDelete() {
   std::optional<bool> removed;
   std::exception_ptr failure;
   try {
-    removed = co_await store_.deleteEntry(entry.id, entry.revision);
+    removed = co_await FutureFinished(store_.deleteEntry(entry.id, entry.revision));
   } catch (...) {
     failure = std::current_exception();
   }
@@ -193,7 +193,7 @@ QCoro::Task<void> GraphsLibraryController::confirmDelete() {
   // Changed elsewhere: show the entry as it is now, or learn that it is gone.
   std::optional<std::optional<GraphsLibraryEntry>> fresh;
   try {
-    const std::optional<EngineJSON> record = co_await store_.get(entry.id);
+    const std::optional<EngineJSON> record = co_await FutureFinished(store_.get(entry.id));
     fresh.emplace(record ? std::optional(GraphsLibraryEntry::fromRecord(*record)) : std::nullopt);
   } catch (...) {
   }

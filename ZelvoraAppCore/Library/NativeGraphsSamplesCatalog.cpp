@@ -1,7 +1,7 @@
 #include "Library/NativeGraphsSamplesCatalog.hpp"
 
 #include <QThreadPool>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Concurrency/PoolWork.hpp"
 #include "Engine/JSONRecordReader.hpp"
@@ -44,7 +44,7 @@ QCoro::Task<std::vector<GraphsLibraryEntry>> fetch(HttpSession& session, QUrl ba
   QFuture<std::vector<GraphsLibraryEntry>> decoding = runOnPool(*QThreadPool::globalInstance(), [body = std::move(body)] {
     return decode(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
   });
-  co_return co_await std::move(decoding);
+  co_return co_await FutureFinished(std::move(decoding));
 }
 
 std::vector<GraphsLibraryEntry> decode(std::string_view data) {

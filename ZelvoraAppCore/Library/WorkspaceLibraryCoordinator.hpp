@@ -14,7 +14,7 @@
 #include <QFuture>
 #include <QPromise>
 #include <QUuid>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 #include <qcoro/qcorotask.h>
 
 #include "Concurrency/CancellationError.hpp"
@@ -263,7 +263,7 @@ public:
     begin = nullptr;
     if (!begun) resolveProtectedSave(Kind::blocked);
     // Nothing of the coordinator is touched after this wait: it may be gone by then.
-    co_return co_await outcome;
+    co_return co_await FutureFinished(std::move(outcome));
   }
 
   // Ends the pending wait, if any, with the result; with none pending the result is dropped.

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPromise>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Concurrency/CancellationError.hpp"
 #include "Simulation/NativeSimulationError.hpp"
@@ -216,7 +216,7 @@ QCoro::Task<bool> NativeSimulationController::waitUntilPresentationVisible(std::
         },
         Qt::QueuedConnection);
   });
-  co_return co_await answer;
+  co_return co_await FutureFinished(std::move(answer));
 }
 
 void NativeSimulationController::recordExperimentCheckpoint() {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include <QUuid>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Concurrency/CancellationError.hpp"
 #include "Concurrency/HeldBetweenWaits.hpp"
@@ -106,7 +106,7 @@ void NativeSimulationExperimentController::scheduleCheckpointDrain() {
 
 QCoro::Task<std::optional<EngineJSON>> NativeSimulationExperimentController::lastSession(std::string graphSignature) {
   const QFuture<EngineJSON> getLastSessionForGraphRequest = perform("getLastSessionForGraph", EngineJSON(Object{{"graphSignature", EngineJSON(std::move(graphSignature))}}));
-  EngineJSON found = co_await getLastSessionForGraphRequest;
+  EngineJSON found = co_await FutureFinished(getLastSessionForGraphRequest);
   if (found.isNull()) co_return std::nullopt;
   co_return found;
 }
@@ -141,7 +141,7 @@ QCoro::Task<void> NativeSimulationExperimentController::prepareExperiment(std::o
     co_return;
   }
   const QFuture<EngineJSON> putCohortRequest = perform("putCohort", EngineJSON(Object{{"cohort", *cohort}}));
-  const EngineJSON stored = co_await putCohortRequest;
+  const EngineJSON stored = co_await FutureFinished(putCohortRequest);
   const EngineJSON* key = stored.member("key");
   const EngineJSON* graph = stored.member("graphSignature");
   if (key == nullptr || key->stringPayload() == nullptr || graph == nullptr || graph->stringPayload() == nullptr)
@@ -166,7 +166,7 @@ QCoro::Task<void> NativeSimulationExperimentController::prepareExperiment(std::o
   std::exception_ptr failure;
   try {
     const QFuture<EngineJSON> putSessionRequest = perform("putSession", EngineJSON(Object{{"session", session}}));
-    co_await putSessionRequest;
+    co_await FutureFinished(putSessionRequest);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -195,13 +195,13 @@ QCoro::Task<void> NativeSimulationExperimentController::prepareExperiment(std::o
       const std::string* previousKey = cohortKeyOf(previousSession);
       if (previousKey != nullptr && *previousKey == cohortKey) {
         const QFuture<EngineJSON> putSessionRequest = perform("putSession", EngineJSON(Object{{"session", *previousSession}}));
-        co_await putSessionRequest;
+        co_await FutureFinished(putSessionRequest);
       } else {
         const QFuture<EngineJSON> deleteSessionRequest = perform("deleteSession", EngineJSON(Object{{"cohortKey", EngineJSON(cohortKey)}}));
-        co_await deleteSessionRequest;
+        co_await FutureFinished(deleteSessionRequest);
         if (previousSession) {
           const QFuture<EngineJSON> restoreRequest = perform("putSession", EngineJSON(Object{{"session", *previousSession}}));
-          co_await restoreRequest;
+          co_await FutureFinished(restoreRequest);
         }
       }
     } catch (...) {
@@ -289,7 +289,7 @@ QCoro::Task<std::optional<EngineJSON>> NativeSimulationExperimentController::com
   EngineJSON stored;
   try {
     const QFuture<EngineJSON> appendRunRequest = perform("appendRun", EngineJSON(Object{{"cohortKey", EngineJSON(cohortKey)}, {"run", run}, {"completedSession", completed}}));
-    stored = co_await appendRunRequest;
+    stored = co_await FutureFinished(appendRunRequest);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -338,7 +338,7 @@ QCoro::Task<void> NativeSimulationExperimentController::markContinued() {
   set(session, "status", taggedText("continued"));
   set(session, "updatedAt", EngineJSON(LibraryTimestamp::now()));
   const QFuture<EngineJSON> putSessionRequest = perform("putSession", EngineJSON(Object{{"session", session}}));
-  co_await putSessionRequest;
+  co_await FutureFinished(putSessionRequest);
   activeSession_ = session;
 }
 
@@ -347,21 +347,21 @@ QCoro::Task<void> NativeSimulationExperimentController::discardActiveSession() {
   if (const std::string* key = cohortKeyOf(activeSession_.value())) {
     const std::string cohortKey = *key;
     const QFuture<EngineJSON> deleteSessionRequest = perform("deleteSession", EngineJSON(Object{{"cohortKey", EngineJSON(cohortKey)}}));
-    co_await deleteSessionRequest;
+    co_await FutureFinished(deleteSessionRequest);
   }
   activeSession_ = std::nullopt;
 }
 
 QCoro::Task<std::optional<EngineJSON>> NativeSimulationExperimentController::cohortForKey(std::string key) {
   const QFuture<EngineJSON> getCohortRequest = perform("getCohort", EngineJSON(Object{{"key", EngineJSON(std::move(key))}}));
-  EngineJSON found = co_await getCohortRequest;
+  EngineJSON found = co_await FutureFinished(getCohortRequest);
   if (found.isNull()) co_return std::nullopt;
   co_return found;
 }
 
 QCoro::Task<EngineJSON::Array> NativeSimulationExperimentController::runs(std::string cohortKey) {
   const QFuture<EngineJSON> listRunsRequest = perform("listRuns", EngineJSON(Object{{"cohortKey", EngineJSON(std::move(cohortKey))}}));
-  EngineJSON found = co_await listRunsRequest;
+  EngineJSON found = co_await FutureFinished(listRunsRequest);
   if (const EngineJSON::Array* items = found.arrayPayload()) co_return *items;
   co_return EngineJSON::Array{};
 }

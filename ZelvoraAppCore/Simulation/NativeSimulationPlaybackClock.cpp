@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <QPromise>
 #include <QSocketNotifier>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Concurrency/CancellationError.hpp"
 
@@ -75,7 +75,7 @@ public:
           },
           Qt::QueuedConnection);
     });
-    co_await done;
+    co_await FutureFinished(std::move(done));
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Concurrency/FutureFinished.hpp"
 #include "ExactValues/TextWhitespace.hpp"
 #include "Library/NativeStorageChange.hpp"
 
@@ -52,7 +53,7 @@ std::shared_ptr<ChainWorkspaceLibraryController> ChainWorkspaceLibraryController
 
 QCoro::Task<std::vector<ChainLibraryEntry>> ChainWorkspaceLibraryController::loadSource(std::string source) {
   if (source == "samples") co_return co_await loadSamples_();
-  co_return co_await store_.entries();
+  co_return co_await FutureFinished(store_.entries());
 }
 
 void ChainWorkspaceLibraryController::modalOperationCompleted(const std::string& name) const {
@@ -130,7 +131,7 @@ bool ChainWorkspaceLibraryController::applyOpenedEntry(const ChainLibraryEntry& 
 
 QCoro::Task<std::optional<ChainLibraryEntry>> ChainWorkspaceLibraryController::storedEntry(std::string id) {
   const auto self = retained();
-  co_return co_await store_.entryWithId(std::move(id));
+  co_return co_await FutureFinished(store_.entryWithId(std::move(id)));
 }
 
 } // namespace zelvora

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Library/ChainLibraryError.hpp"
 
@@ -32,7 +32,7 @@ QCoro::Task<void> ChainWorkspaceLibraryController::openEntry(ChainLibraryEntry e
     std::optional<ChainLibraryEntry> stored;
     bool failed = false;
     try {
-      stored = co_await store_.entryWithId(entry.id);
+      stored = co_await FutureFinished(store_.entryWithId(entry.id));
     } catch (...) {
       failed = true;
     }
@@ -80,7 +80,7 @@ QCoro::Task<void> ChainWorkspaceLibraryController::performOpen(std::string id) {
           break;
         }
     } else {
-      found = co_await store_.entryWithId(id);
+      found = co_await FutureFinished(store_.entryWithId(id));
     }
   } catch (...) {
     failed = true;
@@ -129,7 +129,7 @@ QCoro::Task<void> ChainWorkspaceLibraryController::confirmDelete() {
   std::optional<bool> removed;
   std::exception_ptr failure;
   try {
-    removed = co_await store_.deleteEntry(entry.id, entry.revision);
+    removed = co_await FutureFinished(store_.deleteEntry(entry.id, entry.revision));
   } catch (...) {
     failure = std::current_exception();
   }
@@ -160,7 +160,7 @@ QCoro::Task<void> ChainWorkspaceLibraryController::confirmDelete() {
   std::optional<ChainLibraryEntry> reread;
   bool rereadFailed = false;
   try {
-    reread = co_await store_.entryWithId(entry.id);
+    reread = co_await FutureFinished(store_.entryWithId(entry.id));
   } catch (...) {
     rereadFailed = true;
   }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "ExactValues/TextWhitespace.hpp"
 #include "Library/ChainLibraryError.hpp"
@@ -88,13 +88,13 @@ QCoro::Task<void> ChainWorkspaceLibraryController::confirmSave() {
     const std::optional<EngineJSON> coupling = tools_->libraryCoupling(graph, copy.graphCoupling);
     ChainLibraryInput input = source_->libraryInput(name, graph.text, graph.probabilityDisplay, copy.dynamicsMetadata, coupling);
     if (!copy.editingEntry) {
-      saved = co_await store_.create(std::move(input));
+      saved = co_await FutureFinished(store_.create(std::move(input)));
     } else {
-      saved = co_await store_.update(copy.editingEntry->id, std::move(input), copy.editingEntry->revision);
+      saved = co_await FutureFinished(store_.update(copy.editingEntry->id, std::move(input), copy.editingEntry->revision));
       if (!saved) throw FlowError(FlowError::Case::missingEntry);
     }
     postChange(copy.editingEntry ? "updated" : "created", *saved);
-    if (!co_await store_.entryWithId(saved->id)) throw FlowError(FlowError::Case::missingSave);
+    if (!co_await FutureFinished(store_.entryWithId(saved->id))) throw FlowError(FlowError::Case::missingSave);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include <memory>
 #include <string>
@@ -43,7 +43,7 @@ public:
     promise->start();
     QFuture<EngineJSON> future = promise->future();
     calls.push_back({std::move(request), std::move(onProgress), promise});
-    co_return co_await future;
+    co_return co_await FutureFinished(std::move(future));
   }
 
   EngineJSON frame(const Call& call, const char* kind, const std::string& member, const std::string& payload) const {

@@ -9,7 +9,7 @@
 
 #include <QFuture>
 #include <QPromise>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 #include <qcoro/qcorotask.h>
 
 #include "Concurrency/CancellationError.hpp"
@@ -94,7 +94,7 @@ public:
       promise->start();
       gates_.emplace(sent.size() - 1, promise);
       QFuture<void> released = promise->future();
-      co_await released;
+      co_await FutureFinished(std::move(released));
       if (stopToken.stop_requested() && !answersAfterStop) throw CancellationError();
     }
     const std::string operation =

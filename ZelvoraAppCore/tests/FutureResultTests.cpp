@@ -1,6 +1,8 @@
 // Awaiting a future's result moves it out: a large value made on the pool reaches the waiting
 // thread without a copy, an error still arrives as the error, and a promise that went without a
-// result ends the wait as cancelled.
+// result ends the wait as cancelled. Waiting for a future's end alone reads a copy, so the
+// future's other waiters still find the result, with the same rule for errors and abandoned
+// promises.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include "Concurrency/FutureFinished.hpp"
 #include "Concurrency/FutureResult.hpp"
 #include "Concurrency/PoolWork.hpp"
 #include "support/WaitFor.hpp"
@@ -66,6 +69,28 @@ TEST(FutureResult, AFutureWhosePromiseWentWithoutAResultEndsCancelled) {
     promise.start();
   }
   EXPECT_EQ(zelvora::testing::failureOf(zelvora::takeResult(std::move(abandoned))), zelvora::CancellationError().what());
+}
+
+TEST(FutureFinished, EveryWaiterReadsTheResultTheErrorOrTheCancellation) {
+  const auto readTwice = [](QFuture<int> future) -> QCoro::Task<int> {
+    const int first = co_await zelvora::FutureFinished(future);
+    const int second = co_await zelvora::FutureFinished(future);
+    co_return first + second;
+  };
+  QFuture<int> made = zelvora::runOnPool(*QThreadPool::globalInstance(), [] { return 21; });
+  EXPECT_EQ(zelvora::testing::waitFor(readTwice(made)), 42);
+  EXPECT_EQ(made.result(), 21);
+
+  QFuture<int> failing = zelvora::runOnPool(*QThreadPool::globalInstance(), []() -> int { throw std::runtime_error("no payload"); });
+  EXPECT_EQ(zelvora::testing::failureOf(readTwice(failing)), "no payload");
+
+  QFuture<int> abandoned;
+  {
+    QPromise<int> promise;
+    abandoned = promise.future();
+    promise.start();
+  }
+  EXPECT_EQ(zelvora::testing::failureOf(readTwice(abandoned)), zelvora::CancellationError().what());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include <set>
 
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include "Engine/EngineClientError.hpp"
 #include "Graphs/GraphsTextParser.hpp"
@@ -44,7 +44,7 @@ struct FakeEngine {
       promise->start();
       QFuture<EngineJSON> future = promise->future();
       calls.push_back({std::move(input), promise});
-      const EngineJSON value = co_await future;
+      const EngineJSON value = co_await FutureFinished(std::move(future));
       if (value.isString("throw")) throw EngineClientError::transport("engine down");
       co_return value;
     };

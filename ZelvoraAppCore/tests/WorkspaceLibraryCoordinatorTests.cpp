@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
-#include <qcoro/qcorofuture.h>
+#include "Concurrency/FutureFinished.hpp"
 
 #include <memory>
 #include <stdexcept>
@@ -42,7 +42,7 @@ struct HeldLoads {
     promise->start();
     QFuture<std::vector<Item>> future = promise->future();
     loads->calls.push_back({std::move(source), promise});
-    co_return co_await future;
+    co_return co_await FutureFinished(std::move(future));
   }
   void answer(std::size_t i, std::vector<Item> items) {
     calls.at(i).promise->addResult(std::move(items));

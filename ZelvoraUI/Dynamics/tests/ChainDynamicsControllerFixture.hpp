@@ -68,7 +68,7 @@ protected:
     dispatched.push_back(request);
     if (exactHolds) {
       QFuture<void> released = exactGate->future();
-      co_await released;
+      co_await FutureFinished(std::move(released));
     }
     if (request.memberIsString("service", "exactValues.load")) co_return EngineJSON(loadAnswer);
     if (!openFailure.empty()) throw std::runtime_error(openFailure);
