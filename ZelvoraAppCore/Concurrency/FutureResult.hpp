@@ -21,7 +21,8 @@ template <typename T> QCoro::Task<T> takeResult(QFuture<T> future) {
   // QFuture moves a result out only when moving cannot throw; otherwise it copies.
   static_assert(std::is_nothrow_move_constructible_v<T>, "the result would be copied out of the future");
   // Awaited as a future without a result, which reads none; a failed future rethrows here.
-  co_await FutureFinished(QFuture<void>(future));
+  FutureFinished<void> finished{QFuture<void>(future)};
+  co_await finished;
   if (future.resultCount() == 0) throw CancellationError();
   co_return future.takeResult();
 }
