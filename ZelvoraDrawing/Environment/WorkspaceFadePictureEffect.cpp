@@ -82,6 +82,9 @@ bool WorkspaceFadePictureEffect::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::EnabledChange:
     case QEvent::UpdateLater:
     case QEvent::StyleAnimationUpdate:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
       invalidate(widget, widget.rect());
       break;
     case QEvent::MouseMove:
@@ -97,11 +100,6 @@ bool WorkspaceFadePictureEffect::eventFilter(QObject* watched, QEvent* event) {
         invalidate(widget, widget.rect() | QRect(QPoint(), before));
       else
         invalidate(widget, widget.rect());
-      break;
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ZOrderChange:
-      invalidate(widget, widget.rect());
       break;
     // What these lead to may be drawn anywhere in the layer.
     case QEvent::MouseButtonPress:
