@@ -5,6 +5,7 @@
 #include "Kit/ZelvoraReducedMotion.hpp"
 
 #include <QEvent>
+#include <QPointer>
 
 #include <cstring>
 
@@ -13,6 +14,10 @@ CanvasHostView::CanvasHostView(QWidget* parent, std::shared_ptr<ZelvoraFrameCloc
   // The canvas takes its size from the host's resize, once the host is given one: fitted at Qt's
   // placeholder size for a new widget, the first drawing would keep that scale through every later
   // resize.
+  // A scene laid out on the pool for a canvas nobody sees yet is taken at the next update.
+  renderer_->setOnUnseenSceneReady([host = QPointer<CanvasHostView>(this)] {
+    if (host) host->scheduleRefresh();
+  });
 }
 
 CanvasHostView::~CanvasHostView() = default;

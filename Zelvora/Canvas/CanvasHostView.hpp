@@ -1,7 +1,8 @@
 #pragma once
 // What the chain and the graphs canvas hosts share: one interactive canvas, made once and filling
 // the host, and the snapshot renderer that paints it, both living as long as the host. The host
-// runs its update on a queued turn after its document announces a change and whenever its enabled
+// runs its update on a queued turn after its document announces a change, when its renderer has a
+// scene ready that it laid out on the pool for a canvas nobody saw, and whenever its enabled
 // state or the canvas opacity its surroundings hand down changes. The environment it reads: the
 // widget's enabled state, the app's reduce-motion setting and the canvas opacity. Main thread only.
 

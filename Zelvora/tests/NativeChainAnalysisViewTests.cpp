@@ -123,6 +123,36 @@ TEST_F(AnalysisScreen, TheCanvasIsDimmedWithoutAnAnalysisAndHiddenForTheHandoff)
   EXPECT_EQ(ready.front(), &view->graphFrame());
 }
 
+// Hidden while the graph travels to it, the canvas's scene is laid out on the pool and taken as
+// soon as it is ready; once shown, the canvas draws what one never hidden draws.
+TEST_F(AnalysisScreen, TheCanvasHiddenForTheHandoffTakesItsSceneFromThePoolAndShowsWhatANeverHiddenOneShows) {
+  const auto hidden = screen(nullptr, true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(hidden.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hidden->canvas().renderer().unseenSceneCount() == 1; }, 5000));
+  // Its ground alone.
+  const QImage unseen = hidden->canvas().grab().toImage();
+  int ink = 0;
+  for (int y = 0; y < unseen.height(); ++y)
+    for (int x = 0; x < unseen.width(); ++x) ink += unseen.pixel(x, y) != unseen.pixel(0, 0);
+  EXPECT_EQ(ink, 0);
+
+  hidden->setGraphHiddenForHandoff(false);
+  const auto shown = screen();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+  EXPECT_EQ(shown->canvas().renderer().unseenSceneCount(), 0);
+  const QImage picture = shown->canvas().grab().toImage(), landed = hidden->canvas().grab().toImage();
+  ASSERT_EQ(landed.size(), picture.size());
+  int differing = 0;
+  ink = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      differing += landed.pixel(x, y) != picture.pixel(x, y);
+      ink += picture.pixel(x, y) != unseen.pixel(0, 0);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(ink, 100);
+}
+
 TEST_F(AnalysisScreen, TheGeometryFollowsTheLayoutAndTheReportedContentHeight) {
   const auto view = screen();
   EXPECT_EQ(view->graphFrame().geometry(), QRect(220, 24, 560, 248));

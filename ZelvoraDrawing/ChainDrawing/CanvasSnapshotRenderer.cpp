@@ -1,7 +1,9 @@
 #include "ChainDrawing/CanvasSnapshotRenderer.hpp"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QThread>
+#include <QThreadPool>
 #include <QTransform>
 
 #include <cmath>
@@ -96,6 +98,7 @@ void CanvasSnapshotRenderer::invalidateGraph() {
   offered_.reset();
   offeredGraphTaken_ = false;
   keptRetained_.reset();
+  unseen_.reset();
 }
 
 void CanvasSnapshotRenderer::setSnapshot(const SharedChainCanvasSnapshot& shared) {
@@ -199,6 +202,14 @@ CanvasPreparedScene CanvasSnapshotRenderer::fullScene(const CanvasViewport& layo
     parts = offered->takeParts();
     return offered->takeScene();
   }
+  // Asked for by an earlier paint of this snapshot at this plan (awaitsUnseenScene, which drops
+  // one of another snapshot or plan): where preparing it failed, it is built here, which throws.
+  if (const std::shared_ptr<Unseen> unseen = std::exchange(unseen_, nullptr); unseen && unseen->ready && unseen->preparation) {
+    ++unseenSceneCount_;
+    count(performance, "canvasUnseenScenes");
+    parts = unseen->preparation->takeParts();
+    return unseen->preparation->takeScene();
+  }
   return CanvasPreparedScene(NativeChainGeometry::canvasScene(*graph_, layout, *style_, presentation, &parts));
 }
 
@@ -230,6 +241,51 @@ std::vector<ChainCanvasSnapshot::Node> CanvasSnapshotRenderer::accessibleNodes(c
     nodes.push_back(node);
   }
   return nodes;
+}
+
+bool CanvasSnapshotRenderer::awaitsUnseenScene(const SharedChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
+                                               const NativeChainCanvasPresentation& presentation, const Effects& effects,
+                                               bool retainsLayers, bool keepsPathReveals, CanvasSceneView& canvas) {
+  // Only where nothing of the scene shows and nothing plays on it, and someone paints again once
+  // it is ready.
+  const bool unseen = effects.opacity == 0 && !retainsLayers && !keepsPathReveals && !showsWalk(presentation) &&
+                      !presentation.edgeRedrawNodeID && handledEdgeRedrawRequest_ == presentation_.edgeRedrawRequest &&
+                      !(offered_ && offeredGraphTaken_) && onUnseenSceneReady_ && QCoreApplication::instance() != nullptr;
+  if (!unseen) {
+    unseen_.reset();
+    return false;
+  }
+  CanvasScenePreparation::Plan plan{viewport, *style_, scenePresentation(presentation, effects, false)};
+  if (unseen_ && unseen_->plan == plan && unseen_->snapshot == snapshot) return !unseen_->ready;
+
+  // Another scene: the one on its way, if any, is let go of.
+  auto next = std::make_shared<Unseen>(Unseen{snapshot, plan, onUnseenSceneReady_, false, nullptr});
+  QThreadPool::globalInstance()->start([waiting = std::weak_ptr<Unseen>(next), snapshot, plan = std::move(plan)] {
+    std::shared_ptr<CanvasScenePreparation> preparation;
+    try {
+      preparation = std::make_shared<CanvasScenePreparation>(*snapshot, plan);
+    } catch (...) {
+      // The paint that takes it builds the scene itself and reports the error.
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    QMetaObject::invokeMethod(
+        application,
+        [waiting, preparation = std::move(preparation)] {
+          const std::shared_ptr<Unseen> ready = waiting.lock();
+          if (!ready) return;
+          ready->preparation = preparation;
+          ready->ready = true;
+          if (ready->onReady) ready->onReady();
+        },
+        Qt::QueuedConnection);
+  });
+  // What the scene shows at opacity 0: its frame and background. Should that fail, the next paint
+  // asks again.
+  canvas.updateScene(NativeChainGeometry::toCanvasScene(NativeChainGeometry::sceneShell(viewport, *style_, next->plan.presentation)),
+                     false, false);
+  unseen_ = std::move(next);
+  return true;
 }
 
 bool CanvasSnapshotRenderer::showsPlaced(const CanvasSceneView& canvas) const {
@@ -265,13 +321,25 @@ void CanvasSnapshotRenderer::paint(const SharedChainCanvasSnapshot& shared, cons
     canvas.setRetainsVectorLayers(retains);
     canvas.setRetainsRaster(!retains && retainsRaster(p, snapshot, viewport));
     std::optional<NativeChainSnapshotChanges> placed;
+    bool awaits = false;
     const auto update = [&] {
-      placed = updateScene(snapshot, sameSnapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance);
+      awaits = awaitsUnseenScene(shared, viewport, p, effects, retains, keepsPathReveals, canvas);
+      if (!awaits) placed = updateScene(snapshot, sameSnapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance);
     };
     if (performance) {
       performance->measure(CanvasPerformanceWork::scenePreparation, update);
     } else {
       update();
+    }
+    if (awaits) {
+      // The view shows the frame alone: nothing of this paint is kept, so that each paint until the
+      // scene has come asks for it again.
+      walk_.reset();
+      placed_.reset();
+      preparedPaintViewport_.reset();
+      paintKey_.reset();
+      effects_.reset();
+      return;
     }
     // A retained scene came: the view no longer keeps the one before.
     if (retains) keptRetained_.reset();

@@ -14,11 +14,16 @@
 // it (hidden beneath the simulator or a tool panel), is the scene the view kept, not built again
 // ("canvasKeptSceneUpdates"). A
 // snapshot that differs from the prepared graph's in a few nodes and edges alone updates the graph
-// in place.
+// in place. A whole scene that nobody would see, drawn at opacity 0 without retained layers (a
+// panel's canvas hidden while the graph travels to it), is laid out and prepared on the thread
+// pool instead: the canvas shows the scene's frame and background meanwhile, as it would show the
+// scene at that opacity, and takes the prepared scene at the first paint after it is ready (the
+// renderer asks for that paint: setOnUnseenSceneReady).
 // An error leaves the stored state as it was, so the next paint tries again. Main thread only.
 
 #include <QTransform>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,6 +74,11 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   int preparedSceneCount() const { return preparedSceneCount_; }
   // Whole scenes shown again as the view kept them instead of built.
   int keptSceneCount() const { return keptSceneCount_; }
+  // Called on the main thread when a scene prepared on the pool for a paint at opacity 0 is ready,
+  // for the canvas to be painted again, which takes it.
+  void setOnUnseenSceneReady(std::function<void()> ready) { onUnseenSceneReady_ = std::move(ready); }
+  // Whole scenes of paints at opacity 0 taken from the pool instead of built.
+  int unseenSceneCount() const { return unseenSceneCount_; }
   // Against the prepared graph; the snapshot argument is not used.
   std::optional<CanvasHit> hitTest(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, ChainPoint point,
                                    double tolerance) override;
@@ -111,6 +121,16 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
     double blurRadius = 0;
     friend bool operator==(const Effects&, const Effects&) = default;
   };
+  // A whole scene of a paint at opacity 0, on its way from the pool: for which snapshot and plan,
+  // and once ready, the preparation (none where preparing failed).
+  struct Unseen {
+    SharedChainCanvasSnapshot snapshot;
+    CanvasScenePreparation::Plan plan;
+    // The renderer's request for a paint, as it was when the scene was asked for.
+    std::function<void()> onReady;
+    bool ready = false;
+    std::shared_ptr<CanvasScenePreparation> preparation;
+  };
 
   // The presentation a paint keys on and lays out with, before opacity and blur: `revealing`, a
   // state dragged while a reveal plays.
@@ -125,6 +145,12 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   // view, where its graph is the one shown and its plan is this, else built (and not prepared).
   CanvasPreparedScene fullScene(const CanvasViewport& layout, const NativeChainCanvasPresentation& presentation, NativeChainGeometry::SceneParts& parts,
                         CanvasPerformanceRecording* performance);
+  // Whether a full update of a paint at opacity 0 waits for its scene from the pool: the canvas is
+  // given the scene's frame and background until then, and the update is left for a later paint.
+  // False where the paint builds its scene itself, or takes one that is ready (fullScene).
+  bool awaitsUnseenScene(const SharedChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
+                         const NativeChainCanvasPresentation& presentation, const Effects& effects, bool retainsLayers,
+                         bool keepsPathReveals, CanvasSceneView& canvas);
   // The last paint's style and presentation (not its viewport) equal these, and `sameSnapshot`
   // says that its snapshot equals the one to paint.
   bool drewSame(bool sameSnapshot, const NativeChainCanvasPresentation& presentation) const;
@@ -183,6 +209,9 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   std::shared_ptr<CanvasScenePreparation> offered_;
   // The shown graph is the offered preparation's.
   bool offeredGraphTaken_ = false;
+  std::shared_ptr<Unseen> unseen_;
+  std::function<void()> onUnseenSceneReady_;
   int preparedSceneCount_ = 0;
   int keptSceneCount_ = 0;
+  int unseenSceneCount_ = 0;
 };

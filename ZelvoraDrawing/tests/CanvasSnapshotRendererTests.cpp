@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include <QCoreApplication>
 #include <QPalette>
+#include <QThread>
 #include <QWidget>
 
 #include "Canvas/ChainCanvasProducer.hpp"
@@ -951,6 +953,85 @@ TEST(SnapshotRenderingInAWindow, AChainLaidOutAheadOnAWorkerDrawsWhatItsSceneBui
     ahead.paint(completeDigraph(), zoomed, std::nullopt);
     fresh.paint(completeDigraph(), zoomed, std::nullopt);
     EXPECT_EQ(differingPixels(ahead.picture(), fresh.picture()), 0);
+  }
+}
+
+// A canvas drawn at opacity 0 without retained layers (a panel's canvas hidden while the graph
+// travels to it) has its scene laid out on the pool, and takes it at the paint its renderer asks
+// for once it is ready. Against a canvas that builds every scene while painting: the same pixels
+// while hidden, once shown, and where it is shown before its scene has come, or the scene asked
+// for changes while hidden.
+TEST(SnapshotRenderingInAWindow, ACanvasPaintedUnseenTakesItsSceneFromThePoolAndDrawsWhatOneBuiltWhilePaintingDraws) {
+  const ChainCanvasSnapshot digraph = completeDigraph();
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  NativeChainCanvasPresentation plain, hidden, targeted, targetedHidden;
+  plain.showGrid = false;
+  targeted = plain;
+  for (int i : {0, 2, 4}) targeted.nodeAnnotations[digraph.nodes[i].id] = {.opacity = 0.5, .targetRingRadius = 0.43};
+  targeted.edgeOpacity = 0.5;
+  hidden = plain;
+  hidden.opacity = 0;
+  targetedHidden = targeted;
+  targetedHidden.opacity = 0;
+  enum class Shown { afterItCame, beforeItCame };
+  const struct {
+    const char* step;
+    ChainCanvasSnapshot snapshot;
+    // Painted hidden with these in turn, then shown with the last one at opacity 1.
+    std::vector<NativeChainCanvasPresentation> hiddenWith;
+    Shown shown;
+    int taken;
+  } steps[] = {
+      {"a complete digraph", digraph, {hidden}, Shown::afterItCame, 1},
+      {"a grid with targets dimmed", gridWalk(std::nullopt, 6), {targetedHidden}, Shown::afterItCame, 1},
+      {"targets dimmed while hidden", digraph, {hidden, targetedHidden}, Shown::afterItCame, 1},
+      {"shown before its scene came", digraph, {targetedHidden}, Shown::beforeItCame, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    PaintedWindow unseen, direct;
+    int asked = 0;
+    const SharedChainCanvasSnapshot shared(step.snapshot);
+    const auto paint = [&](PaintedWindow& window, const NativeChainCanvasPresentation& presentation) {
+      window.renderer.setStyle(NativeChainCanvasStyle::light(), presentation, nullptr);
+      window.renderer.setSnapshot(shared);
+      window.renderer.paint(shared, fitted, std::nullopt, true, true, *window.canvas, nullptr);
+    };
+    for (const NativeChainCanvasPresentation& presentation : step.hiddenWith) {
+      // Only the last scene asked for is counted when it comes.
+      unseen.renderer.setOnUnseenSceneReady([&, counted = &presentation == &step.hiddenWith.back()] { asked += counted; });
+      paint(unseen, presentation);
+      paint(direct, presentation);
+      EXPECT_EQ(differingPixels(unseen.picture(), direct.picture()), 0);
+    }
+    NativeChainCanvasPresentation shown = step.hiddenWith.back();
+    shown.opacity = 1;
+    if (step.shown == Shown::afterItCame) {
+      for (int turn = 0; turn < 500 && asked == 0; ++turn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (asked == 0) QThread::msleep(2);
+      }
+      ASSERT_EQ(asked, 1);
+      // The paint asked for takes the scene, still unseen.
+      paint(unseen, step.hiddenWith.back());
+      EXPECT_EQ(differingPixels(unseen.picture(), direct.picture()), 0);
+    }
+    paint(unseen, shown);
+    paint(direct, shown);
+    EXPECT_EQ(unseen.renderer.unseenSceneCount(), step.taken);
+    EXPECT_EQ(unseen.canvas->takenPreparedSceneCount(), step.taken);
+    EXPECT_EQ(direct.renderer.unseenSceneCount(), 0);
+    const QImage picture = direct.picture();
+    EXPECT_EQ(differingPixels(unseen.picture(), picture), 0);
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) ink += picture.pixel(x, y) != picture.pixel(0, 0);
+    EXPECT_GT(ink, 1000);
+    // A scene that comes after the canvas was shown is not asked for: it changes nothing.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    paint(unseen, shown);
+    EXPECT_EQ(differingPixels(unseen.picture(), picture), 0);
+    EXPECT_EQ(unseen.renderer.unseenSceneCount(), step.taken);
   }
 }
 
