@@ -46,7 +46,8 @@ TEST(FutureResult, TheResultReachesTheWaiterWithoutACopy) {
     const auto wait = [&]() -> QCoro::Task<std::size_t> {
       QFuture<Counted> making = zelvora::runOnPool(*QThreadPool::globalInstance(), [&copies] { return Counted(&copies); });
       if (readyFirst) making.waitForFinished();
-      const Counted made = co_await zelvora::takeResult(std::move(making));
+      auto taking = zelvora::takeResult(std::move(making));
+      const Counted made = co_await std::move(taking);
       co_return made.values.size();
     };
     EXPECT_EQ(zelvora::testing::waitFor(wait()), 100000u);
@@ -73,8 +74,10 @@ TEST(FutureResult, AFutureWhosePromiseWentWithoutAResultEndsCancelled) {
 
 TEST(FutureFinished, EveryWaiterReadsTheResultTheErrorOrTheCancellation) {
   const auto readTwice = [](QFuture<int> future) -> QCoro::Task<int> {
-    const int first = co_await zelvora::FutureFinished(future);
-    const int second = co_await zelvora::FutureFinished(future);
+    zelvora::FutureFinished firstWait(future);
+    const int first = co_await firstWait;
+    zelvora::FutureFinished secondWait(future);
+    const int second = co_await secondWait;
     co_return first + second;
   };
   QFuture<int> made = zelvora::runOnPool(*QThreadPool::globalInstance(), [] { return 21; });
