@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <QPromise>
@@ -71,6 +72,13 @@ TEST(FutureResult, AFutureWhosePromiseWentWithoutAResultEndsCancelled) {
   }
   EXPECT_EQ(zelvora::testing::failureOf(zelvora::takeResult(std::move(abandoned))), zelvora::CancellationError().what());
 }
+
+// A wait is named before it is awaited: awaiting one made inside the co_await expression does not
+// compile (GCC 12 destroys such temporaries twice).
+template <typename Wait>
+concept AwaitableAsGiven = requires(Wait&& wait) { std::forward<Wait>(wait).operator co_await(); };
+static_assert(AwaitableAsGiven<zelvora::FutureFinished<int>&>);
+static_assert(!AwaitableAsGiven<zelvora::FutureFinished<int>>);
 
 TEST(FutureFinished, EveryWaiterReadsTheResultTheErrorOrTheCancellation) {
   const auto readTwice = [](QFuture<int> future) -> QCoro::Task<int> {
