@@ -175,7 +175,8 @@ QCoro::Task<void> NativeChainWorkspaceModel::runSimulatorOpening(std::weak_ptr<N
 
 QCoro::Task<void> NativeChainWorkspaceModel::scheduleSimulatorHandoff() {
   const std::weak_ptr<NativeChainWorkspaceModel> weak = weak_from_this();
-  co_await yieldOnce();
+  auto yielding = yieldOnce();
+  co_await std::move(yielding);
   if (const auto model = weak.lock()) model->runSimulatorHandoff();
 }
 

@@ -9,8 +9,9 @@ QCoro::Task<EngineJSON> MacCalculationEngineTransport::metadata(EngineChannel ch
     throw EngineClientError::unsupportedOperation("The Mac helper has no metadata entry point for this channel.");
   const NativeEngineTransport transport = transport_;
   std::vector<std::string> arguments{std::string("--validate")};
-  co_return co_await transport.execute(std::move(arguments), std::string(), std::nullopt, EngineProgressHandler(),
-                                       std::move(stopToken));
+  auto executing = transport.execute(std::move(arguments), std::string(), std::nullopt, EngineProgressHandler(),
+                                     std::move(stopToken));
+  co_return co_await std::move(executing);
 }
 
 QCoro::Task<EngineJSON> MacCalculationEngineTransport::send(EngineChannel channel, EngineJSON request,

@@ -339,7 +339,8 @@ QCoro::Task<EngineJSON> NativeEngineTransport::run(std::vector<std::string> argu
     }
     promise->finish();
   });
-  co_return co_await takeResult(std::move(future));
+  auto taking = takeResult(std::move(future));
+  co_return co_await std::move(taking);
 }
 
 } // namespace zelvora

@@ -105,7 +105,8 @@ QCoro::Task<EngineJSON> SimulationSession::request(EngineJSON envelope, EnginePr
   queue_.async([self, id, envelope = std::move(envelope), pending]() mutable {
     self->registerRequest(id, std::move(envelope), pending);
   });
-  co_return co_await takeResult(std::move(future));
+  auto taking = takeResult(std::move(future));
+  co_return co_await std::move(taking);
 }
 
 void SimulationSession::registerRequest(const std::string& requestId, EngineJSON envelope,
@@ -295,7 +296,8 @@ QCoro::Task<void> SimulationSession::close() {
   QFuture<void> future = waiter->future();
   waiter->start();
   queue_.async([self, waiter] { self->closeSession(waiter); });
-  co_await FutureFinished(std::move(future));
+  auto finished = FutureFinished(std::move(future));
+  co_await finished;
 }
 
 std::shared_ptr<SimulationEngineClient> makeSimulationEngineClient() {

@@ -191,7 +191,8 @@ bool GraphsWorkspaceModel::isLibraryPresented() const {
 QCoro::Task<void> GraphsWorkspaceModel::openLibrary() {
   const std::shared_ptr<zelvora::GraphsLibraryController> library = library_;
   if (!library) co_return;
-  co_await library->openLibrary();
+  auto openingLibrary = library->openLibrary();
+  co_await std::move(openingLibrary);
 }
 
 WorkspaceExportController& GraphsWorkspaceModel::exportController() {

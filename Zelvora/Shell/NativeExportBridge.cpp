@@ -104,7 +104,8 @@ QCoro::Task<EngineJSON> save(const EngineJSON& payload, std::shared_ptr<NativeEx
   const std::optional<std::filesystem::path> path = co_await std::move(choice);
   if (!path) co_return EngineJSON(EngineJSON::Object{{"saved", EngineJSON(false)}});
   auto written = zelvora::runOnPool(backgroundPool(), [path = *path, data = file.data] { writeAtomically(path, data); });
-  co_await zelvora::FutureFinished(std::move(written));
+  auto finished = zelvora::FutureFinished(std::move(written));
+  co_await finished;
   co_return EngineJSON(EngineJSON::Object{{"saved", EngineJSON(true)}});
 }
 
@@ -123,7 +124,8 @@ EngineJSON copyText(const EngineJSON& payload) {
 QCoro::Task<EngineJSON> openExactValue(const EngineJSON& payload, std::stop_token stop) {
   const zelvora::WorkspaceExactValueDetails details = Services::exactValueDetails(payload);
   auto prepared = zelvora::runOnPool(backgroundPool(), [details] { return details.jsonText(); });
-  const std::string text = co_await zelvora::FutureFinished(std::move(prepared));
+  auto finished = zelvora::FutureFinished(std::move(prepared));
+  const std::string text = co_await finished;
   if (stop.stop_requested()) throw zelvora::CancellationError();
   const QUuid id = QUuid::createUuid();
   auto* window = new ExactValueWindow(id, QString::fromStdString(text), keyOrMainWindow());
@@ -137,7 +139,8 @@ QCoro::Task<EngineJSON> openExactValue(const EngineJSON& payload, std::stop_toke
 QCoro::Task<EngineJSON> loadExactValue(const EngineJSON& payload, std::filesystem::path document) {
   const std::string id = Services::exactValueID(payload);
   auto read = zelvora::runOnPool(backgroundPool(), [document] { return Services::loadBundledExactValue(document.string()); });
-  const std::string fraction = co_await zelvora::FutureFinished(std::move(read));
+  auto finished = zelvora::FutureFinished(std::move(read));
+  const std::string fraction = co_await finished;
   co_return EngineJSON(EngineJSON::Object{{"valueId", EngineJSON(id)}, {"fraction", EngineJSON(fraction)}});
 }
 

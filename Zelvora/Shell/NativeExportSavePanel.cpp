@@ -53,7 +53,8 @@ class FileDialogSavePanel final : public NativeExportSavePanel {
     });
     QObject::connect(dialog, &QObject::destroyed, [settle] { settle(std::nullopt); });
     dialog->open();
-    co_return co_await zelvora::FutureFinished(std::move(chosen));
+    auto finished = zelvora::FutureFinished(std::move(chosen));
+    co_return co_await finished;
   }
 };
 

@@ -81,7 +81,10 @@ class NativePerformanceRecorder : public QObject, public CanvasPerformanceRecord
   // measure for an asynchronous body, awaited on the main thread; its sample has no CPU time.
   template <typename Result>
   QCoro::Task<Result> measureAsync(Work work, std::function<QCoro::Task<Result>()> body) {
-    if (active_ == nullptr) co_return co_await body();
+    if (active_ == nullptr) {
+      auto running = body();
+      co_return co_await std::move(running);
+    }
     WorkScope scope(*this, work, false);
     auto task = body();
     co_return co_await std::move(task);

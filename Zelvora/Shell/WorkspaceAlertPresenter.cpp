@@ -41,7 +41,8 @@ class MessageBoxPresenter final : public WorkspaceAlertPresenter {
     });
     QObject::connect(box, &QObject::destroyed, [settle] { settle(-1); });
     box->open();
-    co_return co_await zelvora::FutureFinished(std::move(future));
+    auto finished = zelvora::FutureFinished(std::move(future));
+    co_return co_await finished;
   }
 };
 

@@ -31,7 +31,10 @@ const WorkspaceCloseGroup::Participant* firstToAsk(const std::vector<WorkspaceCl
   return nullptr;
 }
 
-QCoro::Task<> nextTurn() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
+QCoro::Task<> nextTurn() {
+  auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(0));
+  co_await std::move(sleeping);
+}
 
 }  // namespace
 
@@ -53,13 +56,16 @@ QCoro::Task<std::optional<WorkspaceCloseApproval>> WorkspaceCloseGroup::closeApp
       entry.activate();
       activated = true;
     }
-    co_await nextTurn();
+    auto activationShown = nextTurn();
+    co_await std::move(activationShown);
     if (closing != nullptr && closing->focusWidget() != nullptr) closing->focusWidget()->clearFocus();
-    co_await nextTurn();
+    auto focusLeft = nextTurn();
+    co_await std::move(focusLeft);
     // The edit the focus committed, or anything done meanwhile, may have given it a question.
     if (!activated && entry.activate && entry.participant->mayShowWhenAsked(isLastWindow)) {
       entry.activate();
-      co_await nextTurn();
+      auto lateActivationShown = nextTurn();
+      co_await std::move(lateActivationShown);
     }
     auto answer = entry.participant->closeApproval(closing, isLastWindow);
     std::optional<WorkspaceCloseApproval> approval = co_await std::move(answer);

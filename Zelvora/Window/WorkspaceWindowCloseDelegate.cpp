@@ -83,7 +83,8 @@ QCoro::Task<std::optional<WorkspaceCloseApproval>> WorkspaceWindowCloseDelegate:
   const QPointer<QWidget> window = delegate->window_;
   // Pending field edits are committed when the field loses the keyboard.
   if (QWidget* focused = window->focusWidget()) focused->clearFocus();
-  co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+  auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(0));
+  co_await std::move(sleeping);
   if (delegate == nullptr || window == nullptr) co_return std::nullopt;
   const std::shared_ptr<WorkspaceCloseParticipant> participant = delegate->participant_.lock();
   if (!participant) co_return std::nullopt;

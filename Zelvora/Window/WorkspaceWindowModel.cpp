@@ -77,7 +77,8 @@ QCoro::Task<void> WorkspaceWindowModel::teardown() {
   // is one shared task, so waiting for it here waits for that one.
   const zelvora::SharedTask<void> waiting =
       zelvora::SharedTask<void>::start([self = shared_from_this()](std::stop_token) -> QCoro::Task<void> {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(sleeping);
         if (const std::shared_ptr<zelvora::NativeSimulationController> simulation = self->chain_->simulation()) {
           QCoro::Task<void> shutdown = simulation->shutdown();
           try {

@@ -74,7 +74,10 @@ QCoro::Task<void> ZelvoraApp::quit() {
   appIconController_.applicationWillTerminate();
   // The windows go without being asked again: the coordinator agreed for all of them.
   for (QMainWindow* window : windows()) window->deleteLater();
-  while (self != nullptr && !self->windows().empty()) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+  while (self != nullptr && !self->windows().empty()) {
+    auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(sleeping);
+  }
   QCoro::Task<void> teardowns = WorkspaceWindowModel::waitForTeardowns();
   co_await std::move(teardowns);
   if (self != nullptr) self->exit_(0);

@@ -229,7 +229,8 @@ TEST_F(ChainWorkspaceModelClosing, SaveClosesOnlyOnceTheLibrarySavedTheChain) {
     std::optional<std::optional<WorkspaceCloseApproval>> answer;
     auto asking = [](std::shared_ptr<NativeChainWorkspaceModel> model,
                      std::optional<std::optional<WorkspaceCloseApproval>>& answer) -> QCoro::Task<void> {
-      answer = co_await model->closeApproval(nullptr, false);
+      auto approving = model->closeApproval(nullptr, false);
+      answer = co_await std::move(approving);
     }(model, answer);
     EXPECT_TRUE(spinUntil([&] { return library->saveSession()->has_value(); }, 5000));
     EXPECT_EQ((*library->saveSession())->title, "Save before closing");
@@ -299,7 +300,8 @@ TEST_F(ChainWorkspaceModelClosing, TheStandardAlertIsAWindowModalMessageBoxThatE
   std::optional<std::optional<WorkspaceCloseApproval>> answer;
   auto asking = [](std::shared_ptr<NativeChainWorkspaceModel> model, QWidget* window,
                    std::optional<std::optional<WorkspaceCloseApproval>>& answer) -> QCoro::Task<void> {
-    answer = co_await model->closeApproval(window, false);
+    auto approving = model->closeApproval(window, false);
+    answer = co_await std::move(approving);
   }(model, &window, answer);
   QMessageBox* box = nullptr;
   ASSERT_TRUE(spinUntil([&] { return (box = window.findChild<QMessageBox*>()) != nullptr && box->isVisible(); }, 5000));

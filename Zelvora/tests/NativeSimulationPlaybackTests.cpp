@@ -55,7 +55,8 @@ public:
           },
           Qt::QueuedConnection);
     });
-    co_await FutureFinished(std::move(done));
+    auto finished = FutureFinished(std::move(done));
+    co_await finished;
   }
 
   void advance(double seconds) {
@@ -231,7 +232,8 @@ TEST_F(NativeSimulationPlaybackTest, ALoopThatWaitsDoesNotKeepItsControllerAlive
     const auto present = [answer, &presented]() -> QCoro::Task<bool> {
       ++presented;
       QFuture<bool> answered = answer->future();
-      co_return co_await FutureFinished(std::move(answered));
+      auto finished = FutureFinished(std::move(answered));
+      co_return co_await finished;
     };
     if (row.spans) controller->playbackSpanPresenter = [present](std::shared_ptr<Span>) { return present(); };
     else controller->transitionPresenter = [present](NativeSimulationPresentationStep) { return present(); };

@@ -44,7 +44,8 @@ struct ScriptedParticipant : WorkspaceCloseParticipant {
     asked.push_back(isLastWindow);
     if (gate) {
       QFuture<void> opened = gate->future();
-      co_await zelvora::FutureFinished(std::move(opened));
+      auto finished = zelvora::FutureFinished(std::move(opened));
+      co_await finished;
     }
     if (!agrees) co_return std::nullopt;
     co_return WorkspaceCloseApproval{[current = current] { return *current; }};

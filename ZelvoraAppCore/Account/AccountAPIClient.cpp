@@ -196,7 +196,8 @@ struct AccountAPIClient::State {
       cookies = {Cookie{sessionCookieName, stored->value, stored->domain, stored->path, stored->expiresAt,
                         stored->isSecure, stored->isHTTPOnly}};
     } else {
-      co_await clearPersistedCookie();
+      auto clearingCookie = clearPersistedCookie();
+      co_await std::move(clearingCookie);
     }
     restored = true;
   }
@@ -215,7 +216,8 @@ struct AccountAPIClient::State {
         if (!expired && !cookie.value.empty()) cookies.push_back(cookie);
         if (cookie.name != sessionCookieName) continue;
         if (expired || cookie.value.empty() || !cookie.expiresAt) {
-          co_await clearPersistedCookie();
+          auto clearingCookie = clearPersistedCookie();
+          co_await std::move(clearingCookie);
         } else {
           auto storing = persistence->storeSessionCookie(AccountSessionCookie{
               cookie.value, cookie.domain, cookie.path, *cookie.expiresAt, cookie.isSecure, cookie.isHTTPOnly});
@@ -249,8 +251,10 @@ struct AccountAPIClient::State {
     const Clock::time_point instant = now();
     if (std::ranges::any_of(cookies, [&](const Cookie& cookie) {
           return cookie.name == sessionCookieName && cookie.isExpired(instant);
-        }))
-      co_await clearPersistedCookie();
+        })) {
+      auto clearingCookie = clearPersistedCookie();
+      co_await std::move(clearingCookie);
+    }
     std::erase_if(cookies, [&](const Cookie& cookie) { return cookie.isExpired(instant); });
 
     std::vector<const Cookie*> sent;
@@ -270,7 +274,8 @@ struct AccountAPIClient::State {
     QFuture<HttpResponse> sending = session->send(std::move(request));
     std::optional<HttpResponse> answered;
     try {
-      answered = co_await FutureFinished(std::move(sending));
+      auto finished = FutureFinished(std::move(sending));
+      answered = co_await finished;
     } catch (const HttpError& error) {
       if (error.code() != HttpError::Code::nonHTTPResponse) throw;
     }
@@ -282,7 +287,8 @@ struct AccountAPIClient::State {
     if (response.statusCode < 200 || response.statusCode > 299) throw errorFor(path, response);
 
     if (endsSession) {
-      co_await clearPersistedCookie();
+      auto clearingCookie = clearPersistedCookie();
+      co_await std::move(clearingCookie);
       cookies.clear();
       co_return response.body;
     }
@@ -296,7 +302,8 @@ struct AccountAPIClient::State {
         // The endpoint reports the undecodable answer itself.
       }
       if (reported && !reported->authenticated) {
-        co_await clearPersistedCookie();
+        auto clearingCookie = clearPersistedCookie();
+        co_await std::move(clearingCookie);
         std::erase_if(cookies, [](const Cookie& cookie) { return cookie.name == sessionCookieName; });
       }
     }
@@ -334,7 +341,8 @@ QCoro::Task<QByteArray> AccountAPIClient::send(QString path, std::optional<QByte
   QFuture<QByteArray> answer = State::enqueue(state_, [state = state_, path, body, postWithoutBody, endsSession] {
     return state->perform(path, body, postWithoutBody, endsSession);
   });
-  co_return co_await FutureFinished(std::move(answer));
+  auto finished = FutureFinished(std::move(answer));
+  co_return co_await finished;
 }
 
 QCoro::Task<QByteArray> AccountAPIClient::performCheckingSession(QString path, QByteArray body,
@@ -342,7 +350,8 @@ QCoro::Task<QByteArray> AccountAPIClient::performCheckingSession(QString path, Q
   QFuture<QByteArray> answer = State::enqueue(state_, [state = state_, path, body, expectedUsername] {
     return state->performCheckingSession(path, body, expectedUsername);
   });
-  co_return co_await FutureFinished(std::move(answer));
+  auto finished = FutureFinished(std::move(answer));
+  co_return co_await finished;
 }
 
 } // namespace zelvora

@@ -83,7 +83,8 @@ QCoro::Task<std::string> FirebaseGoogleTokenExchange::firebaseIDToken(std::strin
   std::optional<HttpResponse> response;
   try {
     QFuture<HttpResponse> sending = session_->send(std::move(request), stopToken);
-    response = co_await FutureFinished(std::move(sending));
+    auto finished = FutureFinished(std::move(sending));
+    response = co_await finished;
   } catch (const CancellationError&) {
     throw;
   } catch (const HttpError& error) {

@@ -30,7 +30,8 @@ QCoro::Task<void> NativeAccountStore::loadOnce() {
   if (!initialLoad_)
     initialLoad_ = SharedTask<void>::start([self](std::stop_token) { return self->fetchInitialSession(); });
   const SharedTask<void> loading = initialLoad_;
-  co_await loading.value();
+  auto ended = loading.value();
+  co_await std::move(ended);
 }
 
 QCoro::Task<void> NativeAccountStore::fetchInitialSession() {
@@ -82,7 +83,8 @@ QCoro::Task<void> NativeAccountStore::loadProfile() {
   if (!session_->has_value() || !(*session_)->authenticated || *isLoggingOut_) co_return;
   if (profileGeneration_ == generation_ && profileTask_) {
     const SharedTask<void> running = profileTask_;
-    co_await running.value();
+    auto ended = running.value();
+    co_await std::move(ended);
     co_return;
   }
   const std::int64_t generation = generation_;
@@ -91,7 +93,8 @@ QCoro::Task<void> NativeAccountStore::loadProfile() {
   const SharedTask<void> fetching =
       SharedTask<void>::start([self, generation](std::stop_token) { return self->fetchProfile(generation); });
   profileTask_ = fetching;
-  co_await fetching.value();
+  auto ended = fetching.value();
+  co_await std::move(ended);
 }
 
 QCoro::Task<void> NativeAccountStore::fetchProfile(std::int64_t generation) {
@@ -307,7 +310,8 @@ QCoro::Task<void> NativeAccountStore::loadPasswordPolicy() {
       if (fetched) self->passwordPolicy_ = std::move(*fetched);
     });
   const SharedTask<void> loading = passwordPolicyLoad_;
-  co_await loading.value();
+  auto ended = loading.value();
+  co_await std::move(ended);
 }
 
 QCoro::Task<void> NativeAccountStore::logout() {

@@ -73,7 +73,8 @@ QCoro::Task<void> NativePracticeStore::syncSession(std::optional<AccountSession>
   const SharedTask<void> hydration = SharedTask<void>::start(
       [self, generation](std::stop_token) { return self->hydrate(generation); });
   hydrateTask_ = hydration;
-  co_await hydration.value();
+  auto ended = hydration.value();
+  co_await std::move(ended);
   if (generation_ == generation && replayPending) {
     auto replaying = retryPendingSubmissions();
     co_await std::move(replaying);
@@ -103,7 +104,10 @@ QCoro::Task<void> NativePracticeStore::hydrate(std::int64_t generation) {
 }
 
 QCoro::Task<void> NativePracticeStore::waitForHydration() {
-  if (const SharedTask<void> hydration = hydrateTask_) co_await hydration.value();
+  if (const SharedTask<void> hydration = hydrateTask_) {
+    auto ended = hydration.value();
+    co_await std::move(ended);
+  }
 }
 
 void NativePracticeStore::handleSessionError(const std::exception_ptr& error) {
@@ -130,7 +134,8 @@ QCoro::Task<void> NativePracticeStore::ensurePendingLoaded() {
   if (!pendingLoad_)
     pendingLoad_ = SharedTask<void>::start([self = shared_from_this()](std::stop_token) { return self->loadPendingQueue(); });
   const SharedTask<void> loading = pendingLoad_;
-  co_await loading.value();
+  auto ended = loading.value();
+  co_await std::move(ended);
 }
 
 QCoro::Task<void> NativePracticeStore::loadPendingQueue() {

@@ -56,7 +56,8 @@ QCoro::Task<Queue> UserDefaultsPendingSubmissions::loadSubmissions() {
     const std::optional<QByteArray> bytes = storedBytes(QSettings());
     return bytes ? decodeQueue(*bytes) : Queue();
   });
-  co_return co_await FutureFinished(std::move(loading));
+  auto finished = FutureFinished(std::move(loading));
+  co_return co_await finished;
 }
 
 QCoro::Task<void> UserDefaultsPendingSubmissions::saveSubmissions(Queue submissions) {
@@ -67,7 +68,8 @@ QCoro::Task<void> UserDefaultsPendingSubmissions::saveSubmissions(Queue submissi
       keepAside(settings, *previous);
     settings.setValue(key, encoded);
   });
-  co_await FutureFinished(std::move(saving));
+  auto finished = FutureFinished(std::move(saving));
+  co_await finished;
 }
 
 } // namespace zelvora

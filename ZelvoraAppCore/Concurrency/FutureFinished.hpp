@@ -12,13 +12,14 @@
 
 namespace zelvora {
 
-// Awaits a future's end, `co_await FutureFinished(future)`, and gives a copy of its result (nothing
-// for a future without one); a failed future rethrows at the resumption, and one that ended without
-// giving a result (its promise went, or it was cancelled) reports a cancellation. The watcher
-// belongs to the wait: it is cut off when it resumes the waiting coroutine and whenever the wait
-// goes, so it resumes that coroutine once at the most and never after the wait has ended (QCoro's
-// own wait leaves its watcher connected until the watcher is deleted later, and a finish the
-// watcher reports once more then resumes a coroutine that has run on, or whose frame is gone).
+// Awaits a future's end, `FutureFinished finished(future); co_await finished;`, and gives a copy of
+// its result (nothing for a future without one); a failed future rethrows at the resumption, and
+// one that ended without giving a result (its promise went, or it was cancelled) reports a
+// cancellation. The watcher belongs to the wait: it is cut off when it resumes the waiting
+// coroutine and whenever the wait goes, so it resumes that coroutine once at the most and never
+// after the wait has ended (QCoro's own wait leaves its watcher connected until the watcher is
+// deleted later, and a finish the watcher reports once more then resumes a coroutine that has run
+// on, or whose frame is gone).
 // Every wait for a QFuture goes through here, never through `co_await future` itself.
 template <typename T> class FutureFinished {
 public:
@@ -62,7 +63,9 @@ public:
     QFutureWatcher<void>* watcher_ = nullptr;
   };
 
-  Awaiter operator co_await() { return Awaiter(std::move(future_)); }
+  // Only a named wait is awaited: a temporary made inside the co_await expression does not compile,
+  // as GCC 12 destroys such temporaries twice.
+  Awaiter operator co_await() & { return Awaiter(std::move(future_)); }
 
 private:
   QFuture<T> future_;

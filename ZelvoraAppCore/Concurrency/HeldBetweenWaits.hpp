@@ -36,7 +36,7 @@ private:
     std::exception_ptr failure;
     if constexpr (std::is_void_v<R>) {
       try {
-        co_await std::move(awaitable);
+        co_await awaitable;
       } catch (...) {
         failure = std::current_exception();
       }
@@ -45,7 +45,7 @@ private:
     } else {
       std::optional<R> value;
       try {
-        value.emplace(co_await std::move(awaitable));
+        value.emplace(co_await awaitable);
       } catch (...) {
         failure = std::current_exception();
       }

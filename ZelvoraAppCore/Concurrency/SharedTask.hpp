@@ -44,7 +44,8 @@ public:
   // The value or the body's error, once the body has ended; resumes on the awaiting thread.
   QCoro::Task<T> value() const {
     QFuture<T> future = state_->future;
-    co_return co_await FutureFinished(std::move(future));
+    auto finished = FutureFinished(std::move(future));
+    co_return co_await finished;
   }
 
   // Same task.
@@ -65,10 +66,12 @@ private:
   };
 
   template <typename Body> static QCoro::Task<void> drive(std::shared_ptr<State> state, Body body) {
-    co_await NextTurn{};
+    NextTurn nextTurn;
+    co_await nextTurn;
     try {
-      if constexpr (std::is_void_v<T>) co_await body(state->stop.get_token());
-      else state->promise.addResult(co_await body(state->stop.get_token()));
+      auto running = body(state->stop.get_token());
+      if constexpr (std::is_void_v<T>) co_await std::move(running);
+      else state->promise.addResult(co_await std::move(running));
     } catch (...) {
       state->promise.setException(std::current_exception());
     }

@@ -30,7 +30,8 @@ QCoro::Task<ChainDynamicsPreparedCatalog> prepareInBackground(std::stop_token st
   // `co_await` expression twice.
   QFuture<ChainDynamicsPreparedCatalog> decoding =
       runOnPool(*QThreadPool::globalInstance(), [stopToken] { return decodeArtifact(stopToken); });
-  co_return co_await FutureFinished(std::move(decoding));
+  auto finished = FutureFinished(std::move(decoding));
+  co_return co_await finished;
 }
 
 } // namespace zelvora::ChainDynamicsCatalogPreparation

@@ -181,8 +181,9 @@ QCoro::Task<EngineJSON> ChainDynamicsDomain::calculateGraph(std::string requestI
         ProgressHandler guard = [weak, requestID, generation, progress](const EngineJSON& document) {
           if (const auto held = weak.lock()) held->forwardProgress(requestID, generation, progress, document);
         };
-        co_return co_await ChainDynamicsEngine::calculate(requestID, cardKey, chain, inputs, std::move(guard), domain,
+        auto calculating = ChainDynamicsEngine::calculate(requestID, cardKey, chain, inputs, std::move(guard), domain,
                                                           token);
+        co_return co_await std::move(calculating);
       });
   calculations.insert_or_assign(requestID, Calculation{generation, task});
   const std::stop_callback cancelWithCaller(stopToken, [task] { task.cancel(); });
@@ -190,7 +191,8 @@ QCoro::Task<EngineJSON> ChainDynamicsDomain::calculateGraph(std::string requestI
   std::exception_ptr failure;
   std::optional<EngineJSON> value;
   try {
-    value = co_await task.value();
+    auto ended = task.value();
+    value = co_await std::move(ended);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -240,8 +242,9 @@ QCoro::Task<EngineJSON> ChainDynamicsDomain::simulationTheory(const ChainCanvasS
 QCoro::Task<EngineJSON> ChainDynamicsDomain::simulationTheoryOfGraph(std::string graphJSON, EngineJSON endCondition,
                                                                      std::stop_token stopToken) {
   ChainGraph chain = ChainGraph::fromJSONText(graphJSON);
-  co_return co_await ChainDynamicsEngine::simulationTheory(std::move(chain), std::move(endCondition), newRequestID(),
-                                                           shared_from_this(), std::move(stopToken));
+  auto theorising = ChainDynamicsEngine::simulationTheory(std::move(chain), std::move(endCondition), newRequestID(),
+                                                          shared_from_this(), std::move(stopToken));
+  co_return co_await std::move(theorising);
 }
 
 } // namespace zelvora

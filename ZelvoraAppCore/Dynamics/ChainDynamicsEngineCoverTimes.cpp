@@ -141,18 +141,20 @@ QCoro::Task<EngineJSON> coverTimes(ChainGraph chain, EngineJSON::Object options,
   const EngineJSON graph = ChainDynamicsValues::graphArgument(chain);
   std::vector<EngineJSON> arguments{graph, coverOptions(options)};
   std::string coverID = requestID + std::string(coverSuffix);
-  EngineJSON result =
-      co_await execute(domain, std::string(coverOperation), std::move(arguments), std::move(coverID), {}, stopToken);
+  auto executing = execute(domain, std::string(coverOperation), std::move(arguments), std::move(coverID), {}, stopToken);
+  EngineJSON result = co_await std::move(executing);
   EngineJSON::Object linkFields;
   if (!needsCertifiedCover(result)) co_return marked(std::move(result), linkFields);
 
-  const EngineJSON profile = co_await buildStructuralProfile(domain, chain, requestID, stopToken);
+  auto profiling = buildStructuralProfile(domain, chain, requestID, stopToken);
+  const EngineJSON profile = co_await std::move(profiling);
   if (!isOk(result) && !callerHadProfile) {
     options.insert_or_assign("structuralProfile", profile);
     std::vector<EngineJSON> certifiedArguments{graph, coverOptions(options)};
     std::string certifiedID = requestID + std::string(certifiedCoverSuffix);
-    result = co_await execute(domain, std::string(coverOperation), std::move(certifiedArguments),
-                              std::move(certifiedID), {}, stopToken);
+    auto executing = execute(domain, std::string(coverOperation), std::move(certifiedArguments),
+                             std::move(certifiedID), {}, stopToken);
+    result = co_await std::move(executing);
   }
   if (!needsCertifiedCover(result) || profile.objectPayload() == nullptr) co_return marked(std::move(result), linkFields);
   const auto holding = hypercubeHolding(profile, chain);

@@ -198,7 +198,8 @@ QCoro::Task<EngineJSON> execute(std::shared_ptr<ChainDynamicsDomain> domain, std
   if (onPool) {
     QFuture<std::vector<EngineJSON>> encoding =
         runOnPool(*QThreadPool::globalInstance(), [arguments = std::move(arguments)] { return canonicalArguments(arguments); });
-    encoded = co_await takeResult(std::move(encoding));
+    auto taking = takeResult(std::move(encoding));
+    encoded = co_await std::move(taking);
     throwIfStopped(stopToken);
   } else {
     encoded = canonicalArguments(arguments);
@@ -207,8 +208,9 @@ QCoro::Task<EngineJSON> execute(std::shared_ptr<ChainDynamicsDomain> domain, std
   std::optional<EngineJSON> failure;
   std::optional<OstrelResponse> response;
   try {
-    response = co_await client.execute(std::move(operation), std::move(encoded), std::move(requestID),
-                                       std::move(progress), stopToken);
+    auto executing = client.execute(std::move(operation), std::move(encoded), std::move(requestID),
+                                    std::move(progress), stopToken);
+    response = co_await std::move(executing);
   } catch (const EngineClientError& error) {
     const auto* engineFailure = error.as<EngineClientError::EngineFailure>();
     if (engineFailure == nullptr) throw;
@@ -220,7 +222,8 @@ QCoro::Task<EngineJSON> execute(std::shared_ptr<ChainDynamicsDomain> domain, std
   QFuture<EngineJSON> decoding = runOnPool(*QThreadPool::globalInstance(), [value = std::move(response->value)] {
     return ChainCanonicalCodec::decode(value);
   });
-  EngineJSON decoded = co_await takeResult(std::move(decoding));
+  auto taking = takeResult(std::move(decoding));
+  EngineJSON decoded = co_await std::move(taking);
   throwIfStopped(stopToken);
   co_return decoded;
 }
@@ -241,8 +244,9 @@ QCoro::Task<EngineJSON> buildStructuralProfile(std::shared_ptr<ChainDynamicsDoma
   }
   std::vector<EngineJSON> arguments{ChainDynamicsValues::graphArgument(chain)};
   std::string profileID = requestID + std::string(profileSuffix);
-  EngineJSON profile = co_await execute(domain, std::string(profileOperation), std::move(arguments),
-                                        std::move(profileID), {}, stopToken);
+  auto executing = execute(domain, std::string(profileOperation), std::move(arguments),
+                           std::move(profileID), {}, stopToken);
+  EngineJSON profile = co_await std::move(executing);
   if (domain->profileSignature == signature && !stopToken.stop_requested()) domain->retainedProfile = profile;
   co_return profile;
 }
@@ -264,7 +268,8 @@ QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, Ch
   std::optional<EngineJSON> profile = domain->retainedProfile;
   if (!profile && kind != "kemeny" && kind != "coalescence" && !answersLocally) {
     try {
-      profile = co_await buildStructuralProfile(domain, chain, requestID, stopToken);
+      auto profiling = buildStructuralProfile(domain, chain, requestID, stopToken);
+      profile = co_await std::move(profiling);
     } catch (const std::exception&) {
       // The card runs without a profile.
     }
@@ -339,12 +344,14 @@ QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, Ch
 
   EngineJSON result;
   if (kind == "cover") {
-    result = co_await coverTimes(chain, options, requestID, domain, stopToken);
+    auto coverTiming = coverTimes(chain, options, requestID, domain, stopToken);
+    result = co_await std::move(coverTiming);
   } else if (operation.empty()) {
     result = localEscapeResult(chain, inputs.useStartingDistribution);
   } else {
-    EngineJSON returned = co_await execute(domain, std::move(operation), std::move(arguments), requestID,
-                                           std::move(onProgress), stopToken);
+    auto executing = execute(domain, std::move(operation), std::move(arguments), requestID,
+                             std::move(onProgress), stopToken);
+    EngineJSON returned = co_await std::move(executing);
     result = kind == "mixing" ? mixingShape(returned) : std::move(returned);
   }
 
@@ -354,8 +361,9 @@ QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, Ch
       try {
         std::vector<EngineJSON> commuteArguments{graph, EngineJSON(*inputs.startStateID), EngineJSON(targets.front())};
         std::string commuteID = requestID + std::string(commuteSuffix);
-        EngineJSON commute = co_await execute(domain, std::string(commuteOperation), std::move(commuteArguments),
-                                              std::move(commuteID), {}, stopToken);
+        auto executing = execute(domain, std::string(commuteOperation), std::move(commuteArguments),
+                                 std::move(commuteID), {}, stopToken);
+        EngineJSON commute = co_await std::move(executing);
         if (result.objectPayload() == nullptr) result = EngineJSON(EngineJSON::Object{});
         (*result.objectPayload())["commuteTime"] = std::move(commute);
       } catch (const std::exception&) {
@@ -421,7 +429,8 @@ QCoro::Task<EngineJSON> simulationTheory(ChainGraph chain, EngineJSON endConditi
     splittingOptions.emplace("startStateId", startState);
     std::vector<EngineJSON> arguments{graph, idsOrEmpty("setAStateIds"), idsOrEmpty("setBStateIds"),
                                       EngineJSON(std::move(splittingOptions))};
-    const EngineJSON result = co_await send(std::string(splittingOperation), std::move(arguments));
+    auto sending = send(std::string(splittingOperation), std::move(arguments));
+    const EngineJSON result = co_await std::move(sending);
     const EngineJSON* probability = result.objectPayload() != nullptr ? result.member("startProbability") : nullptr;
     EngineJSON::Object wrapper;
     wrapper.emplace("value", probability != nullptr ? *probability : EngineJSON(nullptr));
@@ -430,12 +439,14 @@ QCoro::Task<EngineJSON> simulationTheory(ChainGraph chain, EngineJSON endConditi
   }
   if (kind == "return") {
     std::vector<EngineJSON> arguments{graph};
-    const EngineJSON result = co_await send(std::string(chainOperation), std::move(arguments));
+    auto sending = send(std::string(chainOperation), std::move(arguments));
+    const EngineJSON result = co_await std::move(sending);
     const EngineJSON::Array entries = arrayMember(result.member("positiveReturnTimes"));
     co_return simulationValue(result, stateEntry(entries, startState));
   }
   if (kind == "cover") {
-    const EngineJSON result = co_await coverTimes(chain, options, requestID, domain, stopToken);
+    auto coverTiming = coverTimes(chain, options, requestID, domain, stopToken);
+    const EngineJSON result = co_await std::move(coverTiming);
     if (fromDistribution) co_return simulationValue(result, result.member("startCoverTime"));
     const EngineJSON::Array entries = arrayMember(result.member("coverTimes"));
     co_return simulationValue(result, stateEntry(entries, startState));
@@ -450,7 +461,8 @@ QCoro::Task<EngineJSON> simulationTheory(ChainGraph chain, EngineJSON endConditi
   }
   if (targets.empty()) co_return canonicalString(infinity);
   std::vector<EngineJSON> arguments{graph, stringArray(targets), EngineJSON(options)};
-  const EngineJSON result = co_await send(std::string(hittingOperation), std::move(arguments));
+  auto sending = send(std::string(hittingOperation), std::move(arguments));
+  const EngineJSON result = co_await std::move(sending);
   if (fromDistribution) co_return simulationValue(result, result.member("startHittingTime"));
   const EngineJSON::Array entries = arrayMember(result.member("hittingTimes"));
   co_return simulationValue(result, stateEntry(entries, startState));

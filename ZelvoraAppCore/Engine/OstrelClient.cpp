@@ -48,9 +48,10 @@ QCoro::Task<OstrelResponse> OstrelClient::execute(std::string operation, std::ve
       throw EngineClientError::invalidResponse("Chain progress identity or payload is invalid.");
     if (onProgress) onProgress(*progress);
   };
-  EngineJSON response = co_await transport->send(EngineChannel::worker, std::move(envelope),
-                                                 EngineCancellation::discardResult, std::move(progressCheck),
-                                                 std::move(stopToken));
+  auto sending = transport->send(EngineChannel::worker, std::move(envelope),
+                                 EngineCancellation::discardResult, std::move(progressCheck),
+                                 std::move(stopToken));
+  EngineJSON response = co_await std::move(sending);
   if (!response.memberIsString("protocol", workerProtocol) || !response.memberIsString("kind", "response") ||
       !response.memberIsString("requestId", requestId) || !response.memberIsString("operation", operation))
     throw EngineClientError::invalidResponse("Chain worker response identity does not match the request.");
@@ -68,8 +69,9 @@ QCoro::Task<OstrelResponse> OstrelClient::executeCompatibility(std::string opera
       {"operation", EngineJSON(operation)},
       {"arguments", EngineJSON(std::move(arguments))},
   });
-  EngineJSON response = co_await transport->send(EngineChannel::compatibility, std::move(envelope),
-                                                 EngineCancellation::discardResult, {}, std::move(stopToken));
+  auto sending = transport->send(EngineChannel::compatibility, std::move(envelope),
+                                 EngineCancellation::discardResult, {}, std::move(stopToken));
+  EngineJSON response = co_await std::move(sending);
   if (!response.memberIsString("protocol", compatibilityProtocol) ||
       !response.memberIsString("requestId", requestId) || !response.memberIsString("operation", operation))
     throw EngineClientError::invalidResponse("Chain protocol, request ID, or operation does not match the request.");
@@ -78,7 +80,8 @@ QCoro::Task<OstrelResponse> OstrelClient::executeCompatibility(std::string opera
 
 QCoro::Task<EngineJSON> OstrelClient::validationMetadata(std::stop_token stopToken) const {
   auto transport = transport_;
-  EngineJSON document = co_await transport->metadata(EngineChannel::compatibility, std::move(stopToken));
+  auto readingMetadata = transport->metadata(EngineChannel::compatibility, std::move(stopToken));
+  EngineJSON document = co_await std::move(readingMetadata);
   if (!document.memberIsString("protocol", compatibilityProtocol) || !document.memberIsString("status", "ok"))
     throw EngineClientError::invalidResponse("Chain validation metadata does not match the supported protocol.");
   co_return document;

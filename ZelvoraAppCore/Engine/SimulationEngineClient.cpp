@@ -30,7 +30,8 @@ QCoro::Task<SimulationEngineResponse> SimulationEngineClient::execute(std::strin
           "Simulation protocol, request ID, or operation does not match a progress request.");
     if (onProgress) onProgress(*value);
   };
-  EngineJSON response = co_await session->request(std::move(envelope), std::move(progressCheck), std::move(stopToken));
+  auto requesting = session->request(std::move(envelope), std::move(progressCheck), std::move(stopToken));
+  EngineJSON response = co_await std::move(requesting);
   if (!response.memberIsString("protocol", protocolID) || !response.memberIsString("kind", "response") ||
       !response.memberIsString("requestId", requestId) || !response.memberIsString("operation", operation))
     throw EngineClientError::invalidResponse("Simulation protocol, request ID, or operation does not match the request.");
@@ -52,7 +53,8 @@ QCoro::Task<SimulationEngineResponse> SimulationEngineClient::execute(std::strin
 
 QCoro::Task<void> SimulationEngineClient::close() {
   auto session = session_;
-  co_await session->close();
+  auto closing = session->close();
+  co_await std::move(closing);
 }
 
 } // namespace zelvora

@@ -23,8 +23,9 @@ QCoro::Task<EngineJSON> VannicClient::execute(std::string operation, EngineJSON:
       throw EngineClientError::invalidResponse("Graphs progress identity or payload is invalid.");
     if (onProgress) onProgress(*value);
   };
-  EngineJSON response = co_await transport->send(EngineChannel::graphs, EngineJSON(std::move(payload)), cancellation,
-                                                 std::move(progressCheck), std::move(stopToken));
+  auto sending = transport->send(EngineChannel::graphs, EngineJSON(std::move(payload)), cancellation,
+                                 std::move(progressCheck), std::move(stopToken));
+  EngineJSON response = co_await std::move(sending);
   if (!response.memberIsString("protocol", protocolID) || !response.memberIsString("kind", "response") ||
       !response.memberIsString("requestId", requestId) || !response.memberIsString("operation", operation))
     throw EngineClientError::invalidResponse("Graphs protocol, request ID, or operation does not match the request.");

@@ -26,7 +26,8 @@ QCoro::Task<bool> GraphsCoordinateController::setMode(std::string target) {
   const std::optional<GraphsLibraryEntry> entry = document_->state()->libraryEntry;
   if (entry && library_->document().isEntryDirty(*entry)) {
     waitingForProtection_ = true;
-    const auto result = co_await library_->requestProtectedSave("Save before switching", true);
+    auto saving = library_->requestProtectedSave("Save before switching", true);
+    const auto result = co_await std::move(saving);
     waitingForProtection_ = false;
     if (superseded()) {
       isSwitching_ = false;
@@ -52,7 +53,8 @@ QCoro::Task<bool> GraphsCoordinateController::setMode(std::string target) {
     co_return false;
   }
   if (onDidSwitch_) onDidSwitch_();
-  co_await maybeOpenContinuationOffer();
+  auto offering = maybeOpenContinuationOffer();
+  co_await std::move(offering);
   isSwitching_ = false;
   co_return true;
 }
@@ -68,7 +70,8 @@ QCoro::Task<void> GraphsCoordinateController::maybeOpenContinuationOffer() {
 
   std::optional<GraphsLibraryEntry> entry;
   try {
-    entry = co_await library_->continuationEntry(*entryID);
+    auto readingEntry = library_->continuationEntry(*entryID);
+    entry = co_await std::move(readingEntry);
   } catch (...) {
   }
   if (lookupVersion_ != lookup || mode() != current || continuationOffer_->has_value()) co_return;

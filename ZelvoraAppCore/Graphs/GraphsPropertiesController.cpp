@@ -10,7 +10,10 @@ namespace zelvora {
 namespace {
 
 // Lets other main-thread work run before the worker goes on.
-QCoro::Task<> yieldToEventLoop() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
+QCoro::Task<> yieldToEventLoop() {
+  auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(0));
+  co_await std::move(sleeping);
+}
 
 } // namespace
 
@@ -165,14 +168,16 @@ void GraphsPropertiesController::abandonBackground(const std::shared_ptr<Record>
 QCoro::Task<> GraphsPropertiesController::runWorker(std::weak_ptr<GraphsPropertiesController> controller, std::stop_token stopToken) {
   const std::shared_ptr<GraphsPropertiesController> self = controller.lock();
   if (!self) co_return;
-  co_await yieldToEventLoop();
+  auto yielding = yieldToEventLoop();
+  co_await std::move(yielding);
   while (!self->stopped(stopToken)) {
     const std::shared_ptr<Record> record = self->nextRecord();
     if (!record) break;
     record->state = Record::State::pending;
     std::optional<EngineJSON> result;
     try {
-      result = co_await self->analyze_(record->input, stopToken);
+      auto analysing = self->analyze_(record->input, stopToken);
+      result = co_await std::move(analysing);
     } catch (...) {
     }
     if (self->stopped(stopToken)) co_return;
@@ -190,7 +195,8 @@ QCoro::Task<> GraphsPropertiesController::runWorker(std::weak_ptr<GraphsProperti
       self->abandonBackground(record);
     }
     self->display(*record);
-    co_await yieldToEventLoop();
+    auto yielding = yieldToEventLoop();
+    co_await std::move(yielding);
   }
   if (!stopToken.stop_requested()) self->worker_.reset();
 }

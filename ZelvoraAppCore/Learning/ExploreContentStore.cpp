@@ -33,7 +33,10 @@ QCoro::Task<void> ExploreContentStore::start() {
     co_await std::move(refreshing);
     co_return;
   }
-  if (const SharedTask<void> task = loadTask_) co_await task.value();
+  if (const SharedTask<void> task = loadTask_) {
+    auto ended = task.value();
+    co_await std::move(ended);
+  }
 }
 
 QCoro::Task<void> ExploreContentStore::refresh(bool resetting) {
@@ -46,7 +49,8 @@ QCoro::Task<void> ExploreContentStore::refresh(bool resetting) {
   const SharedTask<void> task = SharedTask<void>::start(
       [self = shared_from_this(), generation, keptContent](std::stop_token) { return self->load(generation, keptContent); });
   loadTask_ = task;
-  co_await task.value();
+  auto ended = task.value();
+  co_await std::move(ended);
 }
 
 QCoro::Task<void> ExploreContentStore::load(std::int64_t generation, bool keptContent) {
@@ -90,7 +94,8 @@ QCoro::Task<void> ExploreContentStore::loadTopic(std::string slug) {
         SharedTask<void>::start([self = shared_from_this(), slug](std::stop_token) { return self->fetchTopic(slug); });
   }
   const SharedTask<void> task = topicTasks_.at(slug);
-  co_await task.value();
+  auto ended = task.value();
+  co_await std::move(ended);
 }
 
 QCoro::Task<void> ExploreContentStore::fetchTopic(std::string slug) {

@@ -64,7 +64,8 @@ QCoro::Task<std::optional<HttpResponse>> transfer(std::shared_ptr<HttpSession> s
                                                    std::stop_token stopToken) {
   QFuture<HttpResponse> sending = session->send(std::move(request), std::move(stopToken));
   try {
-    co_return co_await FutureFinished(std::move(sending));
+    auto finished = FutureFinished(std::move(sending));
+    co_return co_await finished;
   } catch (const HttpError& error) {
     // The session reports an answer without a usable HTTP status this way.
     if (error.code() != HttpError::Code::nonHTTPResponse && error.code() != HttpError::Code::badServerResponse) throw;

@@ -12,7 +12,8 @@ QCoro::Task<void> ProblemsContentStore::loadCatalog() {
   if (!catalogTask_)
     catalogTask_ = SharedTask<void>::start([self = shared_from_this()](std::stop_token) { return self->fetchCatalog(); });
   const SharedTask<void> task = catalogTask_;
-  co_await task.value();
+  auto ended = task.value();
+  co_await std::move(ended);
 }
 
 QCoro::Task<void> ProblemsContentStore::loadDetail(std::string slug) {
@@ -22,7 +23,8 @@ QCoro::Task<void> ProblemsContentStore::loadDetail(std::string slug) {
         [self = shared_from_this(), slug](std::stop_token) { return self->fetchDetail(slug); });
   }
   const SharedTask<void> task = detailTasks_.at(slug);
-  co_await task.value();
+  auto ended = task.value();
+  co_await std::move(ended);
 }
 
 QCoro::Task<void> ProblemsContentStore::fetchCatalog() {

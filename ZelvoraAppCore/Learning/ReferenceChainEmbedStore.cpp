@@ -17,7 +17,8 @@ QCoro::Task<void> ReferenceChainEmbedStore::load(std::string sectionID) {
     tasks_[sectionID] = SharedTask<void>::start(
         [self = shared_from_this(), sectionID](std::stop_token) { return self->fetch(sectionID); });
   const SharedTask<void> task = tasks_.at(sectionID);
-  co_await task.value();
+  auto ended = task.value();
+  co_await std::move(ended);
 }
 
 QCoro::Task<void> ReferenceChainEmbedStore::fetch(std::string sectionID) {

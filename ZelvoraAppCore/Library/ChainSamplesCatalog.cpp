@@ -33,11 +33,13 @@ Catalog Catalog::fromJSON(const EngineJSON& value) {
 }
 
 QCoro::Task<std::vector<ChainLibraryEntry>> fetchEntries(std::stop_token stopToken) {
-  co_return co_await fetchEntries(HttpSession::shared(), WebServiceAddress::baseURL(), std::move(stopToken));
+  auto fetching = fetchEntries(HttpSession::shared(), WebServiceAddress::baseURL(), std::move(stopToken));
+  co_return co_await std::move(fetching);
 }
 
 QCoro::Task<std::vector<ChainLibraryEntry>> fetchEntries(HttpSession& session, QUrl baseURL, std::stop_token stopToken) {
-  const QByteArray body = co_await downloadCatalog(session, std::move(baseURL), path, std::nullopt, std::move(stopToken));
+  auto downloading = downloadCatalog(session, std::move(baseURL), path, std::nullopt, std::move(stopToken));
+  const QByteArray body = co_await std::move(downloading);
   co_return entries(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
 }
 

@@ -52,8 +52,12 @@ GraphsLibraryController::GraphsLibraryController(std::shared_ptr<GraphsDocument>
 GraphsLibraryController::~GraphsLibraryController() = default;
 
 QCoro::Task<std::vector<GraphsLibraryEntry>> GraphsLibraryController::loadEntries(std::string source) {
-  if (source == "samples") co_return co_await loadSamples_();
-  const std::vector<EngineJSON> records = co_await FutureFinished(store_.list());
+  if (source == "samples") {
+    auto loadingSamples = loadSamples_();
+    co_return co_await std::move(loadingSamples);
+  }
+  auto finished = FutureFinished(store_.list());
+  const std::vector<EngineJSON> records = co_await finished;
   std::vector<GraphsLibraryEntry> entries;
   entries.reserve(records.size());
   for (const EngineJSON& record : records) entries.push_back(GraphsLibraryEntry::fromRecord(record));
@@ -80,7 +84,8 @@ void GraphsLibraryController::handleStorageNotification(const NotificationCenter
     }
     const EngineJSON::Object* members = value.objectPayload();
     if (members == nullptr || members->empty() || !value.memberIsString("workspace", "graphs")) co_return;
-    co_await self.applyStorageChange(std::move(value));
+    auto applying = self.applyStorageChange(std::move(value));
+    co_await std::move(applying);
   }(weak_from_this(), std::move(sender), change.toByteArray());
 }
 
@@ -108,7 +113,10 @@ QCoro::Task<void> GraphsLibraryController::applyStorageChange(EngineJSON change)
       // An entry that cannot be read leaves the confirmation as it was.
     }
   }
-  if (*isLibraryVisible()) co_await refresh();
+  if (*isLibraryVisible()) {
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
+  }
 }
 
 QCoro::Task<void> GraphsLibraryController::requestOpen(GraphsLibraryEntry entry) {
@@ -119,7 +127,8 @@ QCoro::Task<void> GraphsLibraryController::requestOpen(GraphsLibraryEntry entry)
   if (source != "samples") {
     std::optional<std::optional<EngineJSON>> record;
     try {
-      record.emplace(co_await FutureFinished(store_.get(entry.id)));
+      auto finished = FutureFinished(store_.get(entry.id));
+      record.emplace(co_await finished);
     } catch (...) {
     }
     if (!record) {
@@ -127,7 +136,8 @@ QCoro::Task<void> GraphsLibraryController::requestOpen(GraphsLibraryEntry entry)
       co_return;
     }
     if (!*record) {
-      co_await refresh();
+      auto refreshing = refresh();
+      co_await std::move(refreshing);
       showMessage(noLongerExists, true);
       co_return;
     }
@@ -137,7 +147,8 @@ QCoro::Task<void> GraphsLibraryController::requestOpen(GraphsLibraryEntry entry)
   pendingOpenSource_ = source;
   if (*isBusy() || saveSession()->has_value()) co_return;
   if (!document_->hasUnsavedChanges()) {
-    co_await performOpen(entry.id);
+    auto opening = performOpen(entry.id);
+    co_await std::move(opening);
     co_return;
   }
   pendingOpenID_ = entry.id;
@@ -158,20 +169,23 @@ QCoro::Task<void> GraphsLibraryController::performOpen(std::string id) {
   bool missing = false;
   try {
     if (asSample) {
-      const std::vector<GraphsLibraryEntry> samples = co_await loadSamples_();
+      auto loadingSamples = loadSamples_();
+      const std::vector<GraphsLibraryEntry> samples = co_await std::move(loadingSamples);
       const auto found = std::find_if(samples.begin(), samples.end(),
                                       [&](const GraphsLibraryEntry& sample) { return canonicallyEquivalent(sample.id, id); });
       if (found != samples.end()) entry = *found;
       else missing = true;
     } else {
-      const std::optional<EngineJSON> record = co_await FutureFinished(store_.get(id));
+      auto finished = FutureFinished(store_.get(id));
+      const std::optional<EngineJSON> record = co_await finished;
       if (record) entry = GraphsLibraryEntry::fromRecord(*record);
       else missing = true;
     }
   } catch (...) {
   }
   if (missing) {
-    co_await refresh();
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
     failOpen(noLongerExists);
     co_return;
   }
@@ -210,7 +224,8 @@ bool GraphsLibraryController::applyOpenedEntry(const GraphsLibraryEntry& entry) 
 
 QCoro::Task<std::optional<GraphsLibraryEntry>> GraphsLibraryController::continuationEntry(std::string id) {
   const auto self = shared_from_this();
-  const std::optional<EngineJSON> record = co_await FutureFinished(store_.get(std::move(id)));
+  auto finished = FutureFinished(store_.get(std::move(id)));
+  const std::optional<EngineJSON> record = co_await finished;
   if (!record) co_return std::nullopt;
   co_return GraphsLibraryEntry::fromRecord(*record);
 }
@@ -269,7 +284,10 @@ QCoro::Task<void> GraphsLibraryController::discardSave() {
   saveSession() = std::nullopt;
   pendingOpenID_.reset();
   resolveProtectedSave(Kind::discarded);
-  if (pending) co_await performOpen(*pending);
+  if (pending) {
+    auto opening = performOpen(*pending);
+    co_await std::move(opening);
+  }
 }
 
 bool GraphsLibraryController::hasUnsavedChanges() const { return document_->hasUnsavedChanges(); }

@@ -64,16 +64,19 @@ QCoro::Task<void> GraphsLibraryController::save() {
     const EngineJSON input = GraphsLibraryPreparation::input(name, copy.canonicalText, copy.weighted, copy.builder);
     EngineJSON record;
     if (!copy.editingEntry) {
-      record = co_await FutureFinished(store_.create(input));
+      auto finished = FutureFinished(store_.create(input));
+      record = co_await finished;
     } else {
-      std::optional<EngineJSON> updated = co_await FutureFinished(store_.update(copy.editingEntry->id, input, copy.editingEntry->revision));
+      auto finished = FutureFinished(store_.update(copy.editingEntry->id, input, copy.editingEntry->revision));
+      std::optional<EngineJSON> updated = co_await finished;
       if (!updated) throw FlowError(FlowError::Case::missingEntry);
       record = std::move(*updated);
     }
     saved = GraphsLibraryEntry::fromRecord(record);
     // Every successful write is broadcast, before anything else can fail.
     postStorageChange(copy.editingEntry ? "updated" : "created", *saved);
-    if (!co_await FutureFinished(store_.get(saved->id))) throw FlowError(FlowError::Case::missingSave);
+    auto rereading = FutureFinished(store_.get(saved->id));
+    if (!co_await rereading) throw FlowError(FlowError::Case::missingSave);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -104,8 +107,14 @@ QCoro::Task<void> GraphsLibraryController::save() {
   pendingOpenID_.reset();
   resolveProtectedSave(ProtectedSaveResult::saved(*saved));
   document_->notify("Saved to Local.", false);
-  if (*isLibraryVisible()) co_await refresh();
-  if (pending) co_await performOpen(*pending);
+  if (*isLibraryVisible()) {
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
+  }
+  if (pending) {
+    auto opening = performOpen(*pending);
+    co_await std::move(opening);
+  }
 }
 
 void GraphsLibraryController::reportSaveFailure(const std::exception_ptr& failure, const GraphsLibraryWorkingCopy& copy) {
@@ -167,7 +176,8 @@ QCoro::Task<void> GraphsLibraryController::confirmDelete() {
   std::optional<bool> removed;
   std::exception_ptr failure;
   try {
-    removed = co_await FutureFinished(store_.deleteEntry(entry.id, entry.revision));
+    auto finished = FutureFinished(store_.deleteEntry(entry.id, entry.revision));
+    removed = co_await finished;
   } catch (...) {
     failure = std::current_exception();
   }
@@ -179,7 +189,8 @@ QCoro::Task<void> GraphsLibraryController::confirmDelete() {
       document_->invalidateLibraryEntry(entry.id, entry.name);
       postStorageChange("deleted", entry);
     }
-    co_await refresh();
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
     showMessage(*removed ? "Deleted from library." : alreadyDeleted, !*removed);
     isBusy() = false;
     co_return;
@@ -193,7 +204,8 @@ QCoro::Task<void> GraphsLibraryController::confirmDelete() {
   // Changed elsewhere: show the entry as it is now, or learn that it is gone.
   std::optional<std::optional<GraphsLibraryEntry>> fresh;
   try {
-    const std::optional<EngineJSON> record = co_await FutureFinished(store_.get(entry.id));
+    auto finished = FutureFinished(store_.get(entry.id));
+    const std::optional<EngineJSON> record = co_await finished;
     fresh.emplace(record ? std::optional(GraphsLibraryEntry::fromRecord(*record)) : std::nullopt);
   } catch (...) {
   }
@@ -211,7 +223,8 @@ QCoro::Task<void> GraphsLibraryController::confirmDelete() {
   } else {
     deleteSession() = DeleteSession{.entry = std::move(**fresh), .changed = true, .error = "", .canConfirm = true};
   }
-  co_await refresh();
+  auto refreshing = refresh();
+  co_await std::move(refreshing);
   isBusy() = false;
 }
 

@@ -34,17 +34,20 @@ Catalog Catalog::fromJSON(const EngineJSON& value) {
 }
 
 QCoro::Task<std::vector<GraphsLibraryEntry>> fetch(std::stop_token stopToken) {
-  co_return co_await fetch(HttpSession::shared(), WebServiceAddress::baseURL(), std::move(stopToken));
+  auto fetching = fetch(HttpSession::shared(), WebServiceAddress::baseURL(), std::move(stopToken));
+  co_return co_await std::move(fetching);
 }
 
 QCoro::Task<std::vector<GraphsLibraryEntry>> fetch(HttpSession& session, QUrl baseURL, std::stop_token stopToken) {
-  QByteArray body = co_await downloadCatalog(session, std::move(baseURL), path, maximumBodyBytes, std::move(stopToken));
+  auto downloading = downloadCatalog(session, std::move(baseURL), path, maximumBodyBytes, std::move(stopToken));
+  QByteArray body = co_await std::move(downloading);
   // Decoded on the shared pool, so the awaiting thread (the GUI thread in the application) stays
   // free; the entries or the decoding error come back to it unchanged.
   QFuture<std::vector<GraphsLibraryEntry>> decoding = runOnPool(*QThreadPool::globalInstance(), [body = std::move(body)] {
     return decode(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
   });
-  co_return co_await FutureFinished(std::move(decoding));
+  auto finished = FutureFinished(std::move(decoding));
+  co_return co_await finished;
 }
 
 std::vector<GraphsLibraryEntry> decode(std::string_view data) {

@@ -181,7 +181,8 @@ public:
   virtual QCoro::Task<void> openLibrary() {
     const auto self = this->shared_from_this();
     isLibraryVisible_ = true;
-    co_await refresh();
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
   }
 
   // Hides the sheet unless the owner is busy.
@@ -195,7 +196,8 @@ public:
     const auto self = this->shared_from_this();
     if (*isBusy_ || std::find(allowedSources_.begin(), allowedSources_.end(), source) == allowedSources_.end()) co_return;
     selectedSource_ = std::move(source);
-    co_await refresh();
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
   }
 
   // Reloads the selected source. Only the latest reload publishes: an older one that ends later
@@ -215,7 +217,8 @@ public:
     std::vector<Entry> loaded;
     std::exception_ptr failure;
     try {
-      loaded = co_await loadEntries_(source);
+      auto loadingEntries = loadEntries_(source);
+      loaded = co_await std::move(loadingEntries);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -263,7 +266,8 @@ public:
     begin = nullptr;
     if (!begun) resolveProtectedSave(Kind::blocked);
     // Nothing of the coordinator is touched after this wait: it may be gone by then.
-    co_return co_await FutureFinished(std::move(outcome));
+    auto finished = FutureFinished(std::move(outcome));
+    co_return co_await finished;
   }
 
   // Ends the pending wait, if any, with the result; with none pending the result is dropped.

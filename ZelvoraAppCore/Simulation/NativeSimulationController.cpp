@@ -13,7 +13,10 @@ namespace zelvora {
 namespace {
 
 // Closes the session without anyone waiting.
-QCoro::Task<void> closeDetached(std::shared_ptr<SimulationEngineClient> client) { co_await client->close(); }
+QCoro::Task<void> closeDetached(std::shared_ptr<SimulationEngineClient> client) {
+  auto closing = client->close();
+  co_await std::move(closing);
+}
 
 void throwIfStopped(const std::stop_token& stopToken) {
   if (stopToken.stop_requested()) throw CancellationError();
@@ -61,21 +64,24 @@ QCoro::Task<void> NativeSimulationController::tearDownRun(bool discardingSession
   if (const SharedTask<bool> startup = std::exchange(startupTask_, {})) {
     startup.cancel();
     try {
-      co_await startup.value();
+      auto ended = startup.value();
+      co_await std::move(ended);
     } catch (...) {
     }
   }
   std::optional<std::string> message;
   bool writesFailed = false;
   try {
-    co_await awaitPendingExperimentWrites();
+    auto writing = awaitPendingExperimentWrites();
+    co_await std::move(writing);
   } catch (const std::exception& error) {
     message = error.what();
     writesFailed = true;
   }
   if (discardingSession && !writesFailed) {
     try {
-      co_await experiments_->discardActiveSession();
+      auto discarding = experiments_->discardActiveSession();
+      co_await std::move(discarding);
     } catch (const std::exception& error) {
       message = error.what();
     }
@@ -99,7 +105,10 @@ QCoro::Task<void> NativeSimulationController::tearDownRun(bool discardingSession
     }
   }
   updateSnapshot([&](Snapshot& snapshot) { snapshot.error = message; });
-  if (replaced) co_await replaced->close();
+  if (replaced) {
+    auto closing = replaced->close();
+    co_await std::move(closing);
+  }
 }
 
 QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::optional<EngineJSON> distribution,
@@ -109,11 +118,13 @@ QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::
   const auto self = shared_from_this();
   throwIfStopped(stopToken);
   if (const SharedTask<void> shutdown = shutdownTask_) {
-    co_await shutdown.value();
+    auto ended = shutdown.value();
+    co_await std::move(ended);
     shutdownTask_ = {};
   }
   throwIfStopped(stopToken);
-  co_await tearDownRun(false);
+  auto tearingDown = tearDownRun(false);
+  co_await std::move(tearingDown);
   throwIfStopped(stopToken);
   graph_ = std::nullopt;
   configuration_ = std::nullopt;
@@ -216,7 +227,8 @@ QCoro::Task<bool> NativeSimulationController::waitUntilPresentationVisible(std::
         },
         Qt::QueuedConnection);
   });
-  co_return co_await FutureFinished(std::move(answer));
+  auto finished = FutureFinished(std::move(answer));
+  co_return co_await finished;
 }
 
 void NativeSimulationController::recordExperimentCheckpoint() {
@@ -229,8 +241,14 @@ void NativeSimulationController::recordExperimentCheckpoint() {
 QCoro::Task<void> NativeSimulationController::awaitPendingExperimentWrites() {
   // The controller may go while the completion is written; the drain is the experiments' own.
   const std::shared_ptr<NativeSimulationExperimentController> experiments = experiments_;
-  if (const auto completion = completionTask_) co_await completion.value();
-  if (const SharedTask<void> drain = experiments->checkpointDrain()) co_await drain.value();
+  if (const auto completion = completionTask_) {
+    auto ended = completion.value();
+    co_await std::move(ended);
+  }
+  if (const SharedTask<void> drain = experiments->checkpointDrain()) {
+    auto ended = drain.value();
+    co_await std::move(ended);
+  }
 }
 
 } // namespace zelvora

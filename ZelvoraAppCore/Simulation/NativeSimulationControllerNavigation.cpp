@@ -51,7 +51,8 @@ QCoro::Task<bool> NativeSimulationController::navigate(std::int64_t steps, bool 
         throw NativeSimulationError::invalid("Requested trajectory steps must be nonnegative and belong to an active run.");
       const std::int64_t fetchGeneration = generation_;
       while (static_cast<std::int64_t>(trajectory_.size()) < target) {
-        const std::int64_t added = co_await hold.across(refill());
+        auto released = hold.across(refill());
+        const std::int64_t added = co_await std::move(released);
         // Once the controller has gone, nothing of it is touched again.
         if (!hold) co_return false;
         if (generation_ != fetchGeneration || stopToken.stop_requested() ||
@@ -65,7 +66,8 @@ QCoro::Task<bool> NativeSimulationController::navigate(std::int64_t steps, bool 
       finish();
       co_return false;
     }
-    const bool visible = co_await hold.across(waitUntilPresentationVisible(stopToken));
+    auto released = hold.across(waitUntilPresentationVisible(stopToken));
+    const bool visible = co_await std::move(released);
     if (!hold) co_return false;
     if (!visible) {
       finish();
@@ -91,7 +93,8 @@ QCoro::Task<bool> NativeSimulationController::navigate(std::int64_t steps, bool 
         step.toStep = cursor + direction;
         step.transition = *taken;
         const TransitionPresenter presenter = transitionPresenter;
-        const bool finished = co_await hold.across(presenter(step));
+        auto released = hold.across(presenter(step));
+        const bool finished = co_await std::move(released);
         if (!hold) co_return false;
         if (presentationGeneration_ == presentation) presentingTransition_ = false;
         if (!current()) {
@@ -103,7 +106,8 @@ QCoro::Task<bool> NativeSimulationController::navigate(std::int64_t steps, bool 
           finish();
           co_return false;
         }
-        const bool shown = co_await hold.across(waitUntilPresentationVisible(stopToken));
+        auto visibleAgain = hold.across(waitUntilPresentationVisible(stopToken));
+        const bool shown = co_await std::move(visibleAgain);
         if (!hold) co_return false;
         if (!shown || !current()) {
           finish();
@@ -153,7 +157,10 @@ void NativeSimulationController::finishNavigation(bool wasPlaying, std::int64_t 
   }
 }
 
-QCoro::Task<bool> NativeSimulationController::stepForward() { co_return co_await navigate(1, true); }
+QCoro::Task<bool> NativeSimulationController::stepForward() {
+  auto navigating = navigate(1, true);
+  co_return co_await std::move(navigating);
+}
 
 void NativeSimulationController::stepBackward() {
   pause(false);

@@ -110,17 +110,23 @@ QCoro::Task<NativeSimulationExperimentHistory> NativeSimulationController::exper
   if (!builder_) throw NativeSimulationError::invalid("Configure the simulation before reading experiment history.");
   // The reads need only the experiments: a slow one does not keep the controller alive.
   const std::shared_ptr<NativeSimulationExperimentController> experiments = experiments_;
-  const std::optional<EngineJSON> cohort = co_await experiments->cohortForKey(cohortKey);
-  const EngineJSON::Array runs = co_await experiments->runs(cohortKey);
+  auto readingCohort = experiments->cohortForKey(cohortKey);
+  const std::optional<EngineJSON> cohort = co_await std::move(readingCohort);
+  auto readingRuns = experiments->runs(cohortKey);
+  const EngineJSON::Array runs = co_await std::move(readingRuns);
   co_return NativeSimulationConfigurationBuilder::experimentHistory(cohort, runs);
 }
 
-QCoro::Task<void> NativeSimulationController::stop() { co_await tearDownRun(true); }
+QCoro::Task<void> NativeSimulationController::stop() {
+  auto tearingDown = tearDownRun(true);
+  co_await std::move(tearingDown);
+}
 
 QCoro::Task<void> NativeSimulationController::shutdown() {
   const auto self = shared_from_this();
   if (const SharedTask<void> running = shutdownTask_) {
-    co_await running.value();
+    auto ended = running.value();
+    co_await std::move(ended);
     co_return;
   }
   pause(false);
@@ -134,13 +140,15 @@ QCoro::Task<void> NativeSimulationController::shutdown() {
     if (const SharedTask<bool> startup = std::exchange(self->startupTask_, {})) {
       startup.cancel();
       try {
-        co_await startup.value();
+        auto ended = startup.value();
+        co_await std::move(ended);
       } catch (...) {
       }
     }
     std::exception_ptr failure;
     try {
-      co_await self->awaitPendingExperimentWrites();
+      auto writing = self->awaitPendingExperimentWrites();
+      co_await std::move(writing);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -152,7 +160,10 @@ QCoro::Task<void> NativeSimulationController::shutdown() {
       snapshot.isStarting = false;
       snapshot.isAdvancing = false;
     });
-    if (client) co_await client->close();
+    if (client) {
+      auto closing = client->close();
+      co_await std::move(closing);
+    }
     self->graph_ = std::nullopt;
     self->configuration_ = std::nullopt;
     self->distribution_ = std::nullopt;
@@ -161,7 +172,8 @@ QCoro::Task<void> NativeSimulationController::shutdown() {
     self->stateIDs_.clear();
   });
   shutdownTask_ = task;
-  co_await task.value();
+  auto ended = task.value();
+  co_await std::move(ended);
 }
 
 } // namespace zelvora

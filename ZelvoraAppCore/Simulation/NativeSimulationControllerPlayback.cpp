@@ -104,14 +104,18 @@ QCoro::Task<bool> NativeSimulationController::playbackPass(std::int64_t loopGene
   const double due = *nextPlaybackStepAt_;
   const double speed = *playbackSpeed_;
   const double now = clock_->now();
-  if (now < due) co_return co_await hold.across(waitForDueStep(due - now, loopGeneration)) && hold;
+  if (now < due) {
+    auto released = hold.across(waitForDueStep(due - now, loopGeneration));
+    co_return co_await std::move(released) && hold;
+  }
 
   const auto dueSteps = static_cast<std::int64_t>(std::floor(speed * (now - due))) + 1;
   std::int64_t count = dueSteps;
   std::exception_ptr failure;
   try {
     if (dueSteps == 1 && speed > spanSpeed && playbackSpanPresenter) {
-      if (co_await hold.across(presentPlaybackSpan(loopGeneration))) co_return true;
+      auto released = hold.across(presentPlaybackSpan(loopGeneration));
+      if (co_await std::move(released)) co_return true;
       if (!hold || !stillPlaying()) co_return false;
     }
     if (dueSteps >= 2) {
@@ -120,7 +124,8 @@ QCoro::Task<bool> NativeSimulationController::playbackPass(std::int64_t loopGene
         throw NativeSimulationError::invalid("Requested trajectory steps must be nonnegative and belong to an active run.");
       const std::int64_t runGeneration = generation_;
       while (static_cast<std::int64_t>(trajectory_.size()) < target) {
-        const std::int64_t added = co_await hold.across(refill());
+        auto released = hold.across(refill());
+        const std::int64_t added = co_await std::move(released);
         if (!hold) co_return false;
         if (generation_ != runGeneration || stopToken.stop_requested() || added < blockSize) break;
       }
@@ -129,7 +134,8 @@ QCoro::Task<bool> NativeSimulationController::playbackPass(std::int64_t loopGene
     }
     const std::int64_t before = snapshot_->cursorStep;
     for (std::int64_t taken = 0; taken < count;) {
-      co_await hold.across(playbackStep(count == 1, loopGeneration));
+      auto released = hold.across(playbackStep(count == 1, loopGeneration));
+      co_await std::move(released);
       if (!hold) co_return false;
       ++taken;
       if (stopToken.stop_requested() || loopGeneration != playbackGeneration_ || snapshot_->phase != Phase::playing) break;
@@ -157,7 +163,8 @@ QCoro::Task<bool> NativeSimulationController::waitForDueStep(double seconds, std
   playbackWait_ = wait;
   const SharedTask<void> loop = playbackTask_;
   try {
-    co_await hold.across(wait.value());
+    auto released = hold.across(wait.value());
+    co_await std::move(released);
   } catch (...) {
   }
   if (!hold) co_return false;
@@ -169,7 +176,8 @@ QCoro::Task<bool> NativeSimulationController::waitForDueStep(double seconds, std
 QCoro::Task<bool> NativeSimulationController::presentPlaybackSpan(std::int64_t loopGeneration) {
   HeldBetweenWaits<NativeSimulationController> hold(weak_from_this());
   if (snapshot_->cursorStep == static_cast<std::int64_t>(trajectory_.size())) {
-    co_await hold.across(refill());
+    auto released = hold.across(refill());
+    co_await std::move(released);
     if (!hold) co_return false;
   }
   const std::int64_t first = snapshot_->cursorStep;
@@ -194,7 +202,8 @@ QCoro::Task<bool> NativeSimulationController::presentPlaybackSpan(std::int64_t l
   presentingTransition_ = true;
   // The presenter may be replaced, or the controller go, while it runs: the call keeps its own.
   const PlaybackSpanPresenter presenter = playbackSpanPresenter;
-  const bool ok = co_await hold.across(presenter(span));
+  auto released = hold.across(presenter(span));
+  const bool ok = co_await std::move(released);
   if (!hold || activePlaybackSpan_ != span) co_return false;
   activePlaybackSpan_ = nullptr;
   playbackSpanStartedAt_ = std::nullopt;
@@ -253,7 +262,8 @@ void NativeSimulationController::refillWhilePlaying() {
         std::exception_ptr failure;
         std::int64_t added = 0;
         try {
-          added = co_await hold.across(hold->advance(blockSize, false, false, stopToken));
+          auto released = hold.across(hold->advance(blockSize, false, false, stopToken));
+          added = co_await std::move(released);
         } catch (...) {
           failure = std::current_exception();
         }
@@ -268,7 +278,8 @@ void NativeSimulationController::refillWhilePlaying() {
      std::int64_t refillGeneration) -> QCoro::Task<void> {
     std::exception_ptr failure;
     try {
-      co_await refill.value();
+      auto ended = refill.value();
+      co_await std::move(ended);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -283,7 +294,8 @@ QCoro::Task<void> NativeSimulationController::playbackStep(bool animated, std::i
   if (snapshot_->phase == Phase::configuring) co_return;
   if (!allowsPastCompletion_ && completion_ && snapshot_->cursorStep >= completion_->step) co_return;
   if (snapshot_->cursorStep == static_cast<std::int64_t>(trajectory_.size())) {
-    co_await hold.across(refill());
+    auto released = hold.across(refill());
+    co_await std::move(released);
     if (!hold) co_return;
   }
   const std::int64_t cursor = snapshot_->cursorStep;
@@ -297,7 +309,8 @@ QCoro::Task<void> NativeSimulationController::playbackStep(bool animated, std::i
     step.toStep = cursor + 1;
     step.transition = *taken;
     const TransitionPresenter presenter = transitionPresenter;
-    const bool finished = co_await hold.across(presenter(step));
+    auto released = hold.across(presenter(step));
+    const bool finished = co_await std::move(released);
     if (!hold || presentationGeneration_ != presentation) co_return;
     presentingTransition_ = false;
     if (!finished) {
@@ -355,9 +368,11 @@ QCoro::Task<void> NativeSimulationController::skipToCompletion(double speed) {
   seek(completion_->step);
   // The experiments outlive a controller released during their write.
   const std::shared_ptr<NativeSimulationExperimentController> experiments = experiments_;
-  co_await hold.across(awaitPendingExperimentWrites());
+  auto writing = hold.across(awaitPendingExperimentWrites());
+  co_await std::move(writing);
   if (!hold) co_return;
-  co_await hold.across(experiments->markContinued());
+  auto marking = hold.across(experiments->markContinued());
+  co_await std::move(marking);
   if (!hold) co_return;
   allowsPastCompletion_ = true;
   replaying_ = false;

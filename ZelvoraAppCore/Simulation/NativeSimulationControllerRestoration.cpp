@@ -36,12 +36,14 @@ QCoro::Task<bool> NativeSimulationController::restoreExperiment(EngineJSON graph
     throw NativeSimulationError::invalid("Stop the current run before restoring another experiment.");
   requireBuilder();
   const std::string signature = NativeSimulationConfigurationBuilder::kernelSignature(graph);
-  const std::optional<EngineJSON> saved = co_await experiments_->lastSession(signature);
+  auto readingSession = experiments_->lastSession(signature);
+  const std::optional<EngineJSON> saved = co_await std::move(readingSession);
   if (!saved || saved->objectPayload() == nullptr || !saved->member("cohort") || !saved->member("session")) co_return false;
   const EngineJSON cohort = *saved->member("cohort");
   const EngineJSON session = *saved->member("session");
   const NativeSimulationRestorePlan plan = NativeSimulationConfigurationBuilder::restorePlan(graph, cohort, session);
-  co_await prepareRun(graph, plan.distribution, plan.seed, plan.condition);
+  auto preparing = prepareRun(graph, plan.distribution, plan.seed, plan.condition);
+  co_await std::move(preparing);
 
   const std::int64_t runGeneration = generation_;
   NativeSimulationConfiguration prepared = requireBuilder().configuration(graph, plan.distribution, plan.seed, plan.stateID);
@@ -56,7 +58,8 @@ QCoro::Task<bool> NativeSimulationController::restoreExperiment(EngineJSON graph
     QCoro::Task<SimulationEngineResponse> creating = created->execute("simulation.create", {prepared.canonical}, requestID);
     const SimulationEngineResponse response = co_await std::move(creating);
     if (generation_ != runGeneration) {
-      co_await created->close();
+      auto closing = created->close();
+      co_await std::move(closing);
       co_return false;
     }
     const std::optional<CreatedRun> read = createdRun(response.value);
@@ -77,8 +80,8 @@ QCoro::Task<bool> NativeSimulationController::restoreExperiment(EngineJSON graph
 
     // The restore plan bounds the head, so the replay is finite.
     while (snapshot_->bufferedSteps < plan.timelineHead) {
-      const std::int64_t added =
-          co_await advance(std::min(blockSize, plan.timelineHead - snapshot_->bufferedSteps), false, true);
+      auto advancing = advance(std::min(blockSize, plan.timelineHead - snapshot_->bufferedSteps), false, true);
+      const std::int64_t added = co_await std::move(advancing);
       if (generation_ != runGeneration) co_return false;
       if (added < 1) throw NativeSimulationError::invalid("The restored experiment trajectory is incomplete.");
     }
@@ -126,7 +129,8 @@ QCoro::Task<bool> NativeSimulationController::restoreExperiment(EngineJSON graph
     fresh.error = errorDescription(failure);
     snapshot_ = fresh;
   }
-  co_await created->close();
+  auto closing = created->close();
+  co_await std::move(closing);
   if (generation_ == runGeneration) {
     updateSnapshot([](Snapshot& snapshot) { snapshot.isStarting = false; });
     restoring_ = false;

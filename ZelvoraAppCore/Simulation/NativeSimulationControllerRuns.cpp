@@ -29,7 +29,8 @@ QCoro::Task<bool> NativeSimulationController::start(std::optional<std::string> s
     throw NativeSimulationError::invalid("Configure the simulation before starting it.");
   NativeSimulationConfiguration prepared =
       requireBuilder().configuration(*graph_, distribution_, seed ? *seed : configuration_->seed, stateID);
-  co_return co_await startRun(std::move(prepared), std::move(stateID), std::move(seedSeries), false);
+  auto starting = startRun(std::move(prepared), std::move(stateID), std::move(seedSeries), false);
+  co_return co_await std::move(starting);
 }
 
 QCoro::Task<bool> NativeSimulationController::runAgain(std::optional<std::string> seed, std::optional<EngineJSON> seedSeries) {
@@ -52,7 +53,8 @@ QCoro::Task<bool> NativeSimulationController::runAgain(std::optional<std::string
   }
   NativeSimulationConfiguration prepared =
       requireBuilder().configuration(*graph_, distribution, seed ? *seed : configuration_->seed, startingState);
-  co_return co_await startRun(std::move(prepared), std::move(startingState), std::move(seedSeries), true);
+  auto starting = startRun(std::move(prepared), std::move(startingState), std::move(seedSeries), true);
+  co_return co_await std::move(starting);
 }
 
 QCoro::Task<bool> NativeSimulationController::startRun(NativeSimulationConfiguration prepared,
@@ -69,13 +71,15 @@ QCoro::Task<bool> NativeSimulationController::startRun(NativeSimulationConfigura
         if (!creator) co_return false;
         QCoro::Task<bool> creating =
             creator->createRun(startGeneration, prepared, startingState, seedSeries, quiet, std::move(stopToken));
-        co_return co_await creator.across(std::move(creating));
+        auto released = creator.across(std::move(creating));
+        co_return co_await std::move(released);
       });
   startupTask_ = task;
   std::exception_ptr failure;
   bool answer = false;
   try {
-    answer = co_await hold.across(task.value());
+    auto released = hold.across(task.value());
+    answer = co_await std::move(released);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -103,9 +107,11 @@ QCoro::Task<bool> NativeSimulationController::createRun(std::int64_t startGenera
   try {
     QCoro::Task<SimulationEngineResponse> creating =
         client->execute("simulation.create", {prepared.canonical}, newRequestID(), {}, stopToken);
-    const SimulationEngineResponse created = co_await hold.across(std::move(creating));
+    auto creatingReleased = hold.across(std::move(creating));
+    const SimulationEngineResponse created = co_await std::move(creatingReleased);
     if (stale()) {
-      co_await hold.across(client->close());
+      auto closing = hold.across(client->close());
+      co_await std::move(closing);
       co_return false;
     }
     const std::optional<CreatedRun> read = createdRun(created.value);
@@ -114,9 +120,11 @@ QCoro::Task<bool> NativeSimulationController::createRun(std::int64_t startGenera
     const std::string initialState = read->initialState;
     QCoro::Task<SimulationEngineResponse> advancing =
         client->execute("simulation.advanceEdgeIndices", {run, countArgument(blockSize)}, newRequestID(), {}, stopToken);
-    const SimulationEngineResponse block = co_await hold.across(std::move(advancing));
+    auto advancingReleased = hold.across(std::move(advancing));
+    const SimulationEngineResponse block = co_await std::move(advancingReleased);
     if (stale()) {
-      co_await hold.across(client->close());
+      auto closing = hold.across(client->close());
+      co_await std::move(closing);
       co_return false;
     }
     std::vector<std::uint32_t> edges = NativeSimulationTrajectoryBlock::decode(block.value, 0, prepared.transitions, initialState);
@@ -131,10 +139,14 @@ QCoro::Task<bool> NativeSimulationController::createRun(std::int64_t startGenera
                                                    NativeSimulationConfigurationBuilder::Context::prepared);
     }
     EngineJSON cohort = NativeSimulationConfigurationBuilder::cohortRecord(*graph_, prepared, condition_, startingState);
-    if (const auto previous = completionTask_) co_await hold.across(previous.value());
+    if (const auto previous = completionTask_) {
+      auto released = hold.across(previous.value());
+      co_await std::move(released);
+    }
     if (stale()) {
       if (hold) builder.prepared.reset();
-      co_await hold.across(client->close());
+      auto closing = hold.across(client->close());
+      co_await std::move(closing);
       co_return false;
     }
     std::shared_ptr<SimulationEngineClient> replaced;
@@ -147,18 +159,23 @@ QCoro::Task<bool> NativeSimulationController::createRun(std::int64_t startGenera
     };
     QCoro::Task<void> preparing =
         experiments->prepareExperiment(std::move(cohort), prepared.seed, seedSeries, initialState, std::move(commit));
-    co_await hold.across(std::move(preparing));
+    auto preparingReleased = hold.across(std::move(preparing));
+    co_await std::move(preparingReleased);
     if (hold) {
       recordExperimentCheckpoint();
       recordCompletionIfNeeded();
     }
-    if (replaced) co_await hold.across(replaced->close());
+    if (replaced) {
+      auto closing = hold.across(replaced->close());
+      co_await std::move(closing);
+    }
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!stale() && !quiet) updateSnapshot([&](Snapshot& snapshot) { snapshot.error = errorDescription(failure); });
-  co_await hold.across(client->close());
+  auto closing = hold.across(client->close());
+  co_await std::move(closing);
   if (!hold || (generation_ != startGeneration && isCancellation(failure))) co_return false;
   std::rethrow_exception(failure);
 }
@@ -263,7 +280,8 @@ QCoro::Task<std::int64_t> NativeSimulationController::advance(std::int64_t count
 
   std::exception_ptr failure;
   try {
-    const SimulationEngineResponse response = co_await hold.across(task.value());
+    auto released = hold.across(task.value());
+    const SimulationEngineResponse response = co_await std::move(released);
     // An answer for a controller that is gone, or for a run replaced meanwhile, is dropped.
     if (!hold || generation_ != runGeneration) co_return 0;
     if (!configuration_) throw NativeSimulationError::invalid("The helper returned an invalid trajectory block.");
@@ -304,7 +322,8 @@ QCoro::Task<std::int64_t> NativeSimulationController::refill() {
   std::exception_ptr failure;
   std::int64_t added = 0;
   try {
-    added = co_await task.value();
+    auto ended = task.value();
+    added = co_await std::move(ended);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -319,7 +338,8 @@ QCoro::Task<bool> NativeSimulationController::ensureBuffered(std::int64_t step, 
     throw NativeSimulationError::invalid("Requested trajectory steps must be nonnegative and belong to an active run.");
   const std::int64_t runGeneration = generation_;
   while (static_cast<std::int64_t>(trajectory_.size()) < step) {
-    const std::int64_t added = co_await refill();
+    auto refilling = refill();
+    const std::int64_t added = co_await std::move(refilling);
     if (generation_ != runGeneration || stopToken.stop_requested()) co_return false;
     if (added < blockSize) break;
   }

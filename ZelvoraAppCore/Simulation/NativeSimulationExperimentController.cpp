@@ -70,7 +70,10 @@ void NativeSimulationExperimentController::setStorageError(const std::exception_
 }
 
 QCoro::Task<void> NativeSimulationExperimentController::awaitDrain() {
-  if (const SharedTask<void> drain = checkpointDrain_) co_await drain.value();
+  if (const SharedTask<void> drain = checkpointDrain_) {
+    auto ended = drain.value();
+    co_await std::move(ended);
+  }
 }
 
 void NativeSimulationExperimentController::scheduleCheckpointDrain() {
@@ -90,7 +93,8 @@ void NativeSimulationExperimentController::scheduleCheckpointDrain() {
           std::exception_ptr failure;
           try {
             QFuture<EngineJSON> putSessionRequest = hold->perform("putSession", EngineJSON(Object{{"session", std::move(session)}}));
-            co_await hold.across(std::move(putSessionRequest));
+            auto released = hold.across(std::move(putSessionRequest));
+            co_await std::move(released);
           } catch (...) {
             failure = std::current_exception();
           }
@@ -106,7 +110,8 @@ void NativeSimulationExperimentController::scheduleCheckpointDrain() {
 
 QCoro::Task<std::optional<EngineJSON>> NativeSimulationExperimentController::lastSession(std::string graphSignature) {
   const QFuture<EngineJSON> getLastSessionForGraphRequest = perform("getLastSessionForGraph", EngineJSON(Object{{"graphSignature", EngineJSON(std::move(graphSignature))}}));
-  EngineJSON found = co_await FutureFinished(getLastSessionForGraphRequest);
+  auto finished = FutureFinished(getLastSessionForGraphRequest);
+  EngineJSON found = co_await finished;
   if (found.isNull()) co_return std::nullopt;
   co_return found;
 }
@@ -131,7 +136,8 @@ QCoro::Task<void> NativeSimulationExperimentController::prepareExperiment(std::o
                                                                           std::optional<EngineJSON> seedSeries,
                                                                           std::optional<std::string> initialStateId,
                                                                           Apply apply) {
-  co_await awaitDrain();
+  auto draining = awaitDrain();
+  co_await std::move(draining);
   const std::optional<std::string> seedText = seedDecimalText(seed);
   if (!seedText) throw NativeSimulationError::invalid("Experiment seeds must be unsigned 64-bit integers.");
   if (!cohort) {
@@ -141,7 +147,8 @@ QCoro::Task<void> NativeSimulationExperimentController::prepareExperiment(std::o
     co_return;
   }
   const QFuture<EngineJSON> putCohortRequest = perform("putCohort", EngineJSON(Object{{"cohort", *cohort}}));
-  const EngineJSON stored = co_await FutureFinished(putCohortRequest);
+  auto finished = FutureFinished(putCohortRequest);
+  const EngineJSON stored = co_await finished;
   const EngineJSON* key = stored.member("key");
   const EngineJSON* graph = stored.member("graphSignature");
   if (key == nullptr || key->stringPayload() == nullptr || graph == nullptr || graph->stringPayload() == nullptr)
@@ -160,13 +167,15 @@ QCoro::Task<void> NativeSimulationExperimentController::prepareExperiment(std::o
       {"cursorStep", taggedNumber(0)},
       {"timelineHead", taggedNumber(0)},
   });
-  co_await awaitDrain();
+  auto drainingAgain = awaitDrain();
+  co_await std::move(drainingAgain);
 
   replacingSession_ = true;
   std::exception_ptr failure;
   try {
     const QFuture<EngineJSON> putSessionRequest = perform("putSession", EngineJSON(Object{{"session", session}}));
-    co_await FutureFinished(putSessionRequest);
+    auto finished = FutureFinished(putSessionRequest);
+    co_await finished;
   } catch (...) {
     failure = std::current_exception();
   }
@@ -195,13 +204,16 @@ QCoro::Task<void> NativeSimulationExperimentController::prepareExperiment(std::o
       const std::string* previousKey = cohortKeyOf(previousSession);
       if (previousKey != nullptr && *previousKey == cohortKey) {
         const QFuture<EngineJSON> putSessionRequest = perform("putSession", EngineJSON(Object{{"session", *previousSession}}));
-        co_await FutureFinished(putSessionRequest);
+        auto finished = FutureFinished(putSessionRequest);
+        co_await finished;
       } else {
         const QFuture<EngineJSON> deleteSessionRequest = perform("deleteSession", EngineJSON(Object{{"cohortKey", EngineJSON(cohortKey)}}));
-        co_await FutureFinished(deleteSessionRequest);
+        auto finished = FutureFinished(deleteSessionRequest);
+        co_await finished;
         if (previousSession) {
           const QFuture<EngineJSON> restoreRequest = perform("putSession", EngineJSON(Object{{"session", *previousSession}}));
-          co_await FutureFinished(restoreRequest);
+          auto finished = FutureFinished(restoreRequest);
+          co_await finished;
         }
       }
     } catch (...) {
@@ -262,7 +274,8 @@ QCoro::Task<std::optional<EngineJSON>> NativeSimulationExperimentController::com
   activeSession_ = session;
   std::exception_ptr failure;
   try {
-    co_await awaitDrain();
+    auto draining = awaitDrain();
+    co_await std::move(draining);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -289,7 +302,8 @@ QCoro::Task<std::optional<EngineJSON>> NativeSimulationExperimentController::com
   EngineJSON stored;
   try {
     const QFuture<EngineJSON> appendRunRequest = perform("appendRun", EngineJSON(Object{{"cohortKey", EngineJSON(cohortKey)}, {"run", run}, {"completedSession", completed}}));
-    stored = co_await FutureFinished(appendRunRequest);
+    auto finished = FutureFinished(appendRunRequest);
+    stored = co_await finished;
   } catch (...) {
     failure = std::current_exception();
   }
@@ -318,7 +332,8 @@ QCoro::Task<std::optional<EngineJSON>> NativeSimulationExperimentController::com
                        initial != nullptr && initial->stringPayload() != nullptr ? std::optional(*initial->stringPayload())
                                                                                  : std::nullopt);
       try {
-        co_await awaitDrain();
+        auto draining = awaitDrain();
+        co_await std::move(draining);
       } catch (...) {
         failure = std::current_exception();
       }
@@ -332,36 +347,42 @@ QCoro::Task<std::optional<EngineJSON>> NativeSimulationExperimentController::com
 }
 
 QCoro::Task<void> NativeSimulationExperimentController::markContinued() {
-  co_await awaitDrain();
+  auto draining = awaitDrain();
+  co_await std::move(draining);
   if (!activeSession_.value() || statusOf(*activeSession_.value()) != "completed") co_return;
   EngineJSON session = *activeSession_.value();
   set(session, "status", taggedText("continued"));
   set(session, "updatedAt", EngineJSON(LibraryTimestamp::now()));
   const QFuture<EngineJSON> putSessionRequest = perform("putSession", EngineJSON(Object{{"session", session}}));
-  co_await FutureFinished(putSessionRequest);
+  auto finished = FutureFinished(putSessionRequest);
+  co_await finished;
   activeSession_ = session;
 }
 
 QCoro::Task<void> NativeSimulationExperimentController::discardActiveSession() {
-  co_await awaitDrain();
+  auto draining = awaitDrain();
+  co_await std::move(draining);
   if (const std::string* key = cohortKeyOf(activeSession_.value())) {
     const std::string cohortKey = *key;
     const QFuture<EngineJSON> deleteSessionRequest = perform("deleteSession", EngineJSON(Object{{"cohortKey", EngineJSON(cohortKey)}}));
-    co_await FutureFinished(deleteSessionRequest);
+    auto finished = FutureFinished(deleteSessionRequest);
+    co_await finished;
   }
   activeSession_ = std::nullopt;
 }
 
 QCoro::Task<std::optional<EngineJSON>> NativeSimulationExperimentController::cohortForKey(std::string key) {
   const QFuture<EngineJSON> getCohortRequest = perform("getCohort", EngineJSON(Object{{"key", EngineJSON(std::move(key))}}));
-  EngineJSON found = co_await FutureFinished(getCohortRequest);
+  auto finished = FutureFinished(getCohortRequest);
+  EngineJSON found = co_await finished;
   if (found.isNull()) co_return std::nullopt;
   co_return found;
 }
 
 QCoro::Task<EngineJSON::Array> NativeSimulationExperimentController::runs(std::string cohortKey) {
   const QFuture<EngineJSON> listRunsRequest = perform("listRuns", EngineJSON(Object{{"cohortKey", EngineJSON(std::move(cohortKey))}}));
-  EngineJSON found = co_await FutureFinished(listRunsRequest);
+  auto finished = FutureFinished(listRunsRequest);
+  EngineJSON found = co_await finished;
   if (const EngineJSON::Array* items = found.arrayPayload()) co_return *items;
   co_return EngineJSON::Array{};
 }

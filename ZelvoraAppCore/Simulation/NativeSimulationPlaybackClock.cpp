@@ -75,7 +75,8 @@ public:
           },
           Qt::QueuedConnection);
     });
-    co_await FutureFinished(std::move(done));
+    auto finished = FutureFinished(std::move(done));
+    co_await finished;
   }
 };
 

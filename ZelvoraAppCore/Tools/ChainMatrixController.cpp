@@ -120,8 +120,9 @@ QCoro::Task<> ChainMatrixController::loadTransitionMatrix(::ChainCanvasSnapshot 
   std::string fingerprint;
   try {
     std::vector<EngineJSON> arguments{ChainCanonicalCodec::encode(EngineJSON::decode(graph.graphJSON), false)};
-    const OstrelResponse response = co_await engine.execute("analysis.buildTransitionMatrix", std::move(arguments),
-                                                            requestID("native-matrix-transition-"), {}, stopToken);
+    auto executing = engine.execute("analysis.buildTransitionMatrix", std::move(arguments),
+                                    requestID("native-matrix-transition-"), {}, stopToken);
+    const OstrelResponse response = co_await std::move(executing);
     if (stopToken.stop_requested() || loadRevision_ != revision) co_return;
     matrix = std::make_shared<const EngineJSON>(tools_->workerMatrixRows(response.value, true));
     fingerprint = matrixFingerprint(*matrix);
@@ -199,8 +200,9 @@ QCoro::Task<> ChainMatrixController::runPower(std::shared_ptr<ChainMatrixControl
   Matrix matrix;
   try {
     std::vector<EngineJSON> arguments = self->tools_->powerMatrixArguments(*base, exponent);
-    const OstrelResponse response = co_await engine.execute("analysis.powerRationalMatrix", std::move(arguments),
-                                                            self->requestID("native-matrix-power-"), std::move(onProgress), stopToken);
+    auto executing = engine.execute("analysis.powerRationalMatrix", std::move(arguments),
+                                    self->requestID("native-matrix-power-"), std::move(onProgress), stopToken);
+    const OstrelResponse response = co_await std::move(executing);
     if (!current() || self->fingerprint_ != fingerprint) co_return;
     matrix = std::make_shared<const EngineJSON>(self->tools_->workerMatrixRows(response.value, false));
     matrixFingerprint(*matrix);

@@ -20,7 +20,8 @@ QCoro::Task<QByteArray> downloadCatalog(HttpSession& session, QUrl baseURL, cons
   request.headers = {{"Accept", "application/json"}};
   request.timeout = std::chrono::seconds(60);
   request.maximumBodyBytes = maximumBodyBytes;
-  HttpResponse response = co_await FutureFinished(session.send(std::move(request), std::move(stopToken)));
+  auto finished = FutureFinished(session.send(std::move(request), std::move(stopToken)));
+  HttpResponse response = co_await finished;
   if (response.statusCode < 200 || response.statusCode > 299) throw HttpError(HttpError::Code::badServerResponse);
   co_return std::move(response.body);
 }

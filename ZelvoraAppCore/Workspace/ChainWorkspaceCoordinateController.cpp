@@ -148,7 +148,8 @@ QCoro::Task<void> ChainWorkspaceCoordinateController::switchGrid(std::string req
   if (!draft) recordFreshBaseline();
   onDidSwitch_();
   restoreCalculatorHistory_(draft ? draft->calculatorHistory : std::nullopt);
-  co_await lookUpContinuation();
+  auto lookingUp = lookUpContinuation();
+  co_await std::move(lookingUp);
 }
 
 QCoro::Task<void> ChainWorkspaceCoordinateController::lookUpContinuation() {

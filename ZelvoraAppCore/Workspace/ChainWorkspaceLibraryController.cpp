@@ -52,8 +52,12 @@ std::shared_ptr<ChainWorkspaceLibraryController> ChainWorkspaceLibraryController
 }
 
 QCoro::Task<std::vector<ChainLibraryEntry>> ChainWorkspaceLibraryController::loadSource(std::string source) {
-  if (source == "samples") co_return co_await loadSamples_();
-  co_return co_await FutureFinished(store_.entries());
+  if (source == "samples") {
+    auto loadingSamples = loadSamples_();
+    co_return co_await std::move(loadingSamples);
+  }
+  auto finished = FutureFinished(store_.entries());
+  co_return co_await finished;
 }
 
 void ChainWorkspaceLibraryController::modalOperationCompleted(const std::string& name) const {
@@ -131,7 +135,8 @@ bool ChainWorkspaceLibraryController::applyOpenedEntry(const ChainLibraryEntry& 
 
 QCoro::Task<std::optional<ChainLibraryEntry>> ChainWorkspaceLibraryController::storedEntry(std::string id) {
   const auto self = retained();
-  co_return co_await FutureFinished(store_.entryWithId(std::move(id)));
+  auto finished = FutureFinished(store_.entryWithId(std::move(id)));
+  co_return co_await finished;
 }
 
 } // namespace zelvora

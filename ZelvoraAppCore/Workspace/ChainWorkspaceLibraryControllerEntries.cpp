@@ -32,7 +32,8 @@ QCoro::Task<void> ChainWorkspaceLibraryController::openEntry(ChainLibraryEntry e
     std::optional<ChainLibraryEntry> stored;
     bool failed = false;
     try {
-      stored = co_await FutureFinished(store_.entryWithId(entry.id));
+      auto finished = FutureFinished(store_.entryWithId(entry.id));
+      stored = co_await finished;
     } catch (...) {
       failed = true;
     }
@@ -41,7 +42,8 @@ QCoro::Task<void> ChainWorkspaceLibraryController::openEntry(ChainLibraryEntry e
       co_return;
     }
     if (!stored) {
-      co_await refresh();
+      auto refreshing = refresh();
+      co_await std::move(refreshing);
       showMessage("This chain no longer exists.", true);
       co_return;
     }
@@ -51,7 +53,8 @@ QCoro::Task<void> ChainWorkspaceLibraryController::openEntry(ChainLibraryEntry e
   if (*isBusy() || saveSession()->has_value()) co_return;
   pendingOpenSource_ = source;
   if (!hasUnsavedChanges()) {
-    co_await performOpen(entry.id);
+    auto opening = performOpen(entry.id);
+    co_await std::move(opening);
     co_return;
   }
   // Opens on when the "Save before opening" sheet is saved or discarded.
@@ -73,21 +76,24 @@ QCoro::Task<void> ChainWorkspaceLibraryController::performOpen(std::string id) {
   bool failed = false;
   try {
     if (isSample) {
-      std::vector<ChainLibraryEntry> samples = co_await loadSamples_();
+      auto loadingSamples = loadSamples_();
+      std::vector<ChainLibraryEntry> samples = co_await std::move(loadingSamples);
       for (ChainLibraryEntry& sample : samples)
         if (sample.id == id) {
           found = std::move(sample);
           break;
         }
     } else {
-      found = co_await FutureFinished(store_.entryWithId(id));
+      auto finished = FutureFinished(store_.entryWithId(id));
+      found = co_await finished;
     }
   } catch (...) {
     failed = true;
   }
   if (failed) co_return fail();
   if (!found) {
-    co_await refresh();
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
     showMessage("This chain no longer exists.", true);
     isBusy() = false;
     co_return;
@@ -129,7 +135,8 @@ QCoro::Task<void> ChainWorkspaceLibraryController::confirmDelete() {
   std::optional<bool> removed;
   std::exception_ptr failure;
   try {
-    removed = co_await FutureFinished(store_.deleteEntry(entry.id, entry.revision));
+    auto finished = FutureFinished(store_.deleteEntry(entry.id, entry.revision));
+    removed = co_await finished;
   } catch (...) {
     failure = std::current_exception();
   }
@@ -138,14 +145,16 @@ QCoro::Task<void> ChainWorkspaceLibraryController::confirmDelete() {
     deleteSession() = std::nullopt;
     invalidateTarget(entry);
     postChange("deleted", entry);
-    co_await refresh();
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
     showMessage("Deleted from library.", false);
     isBusy() = false;
     co_return;
   }
   if (removed) {
     deleteSession() = std::nullopt;
-    co_await refresh();
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
     showMessage("This entry was already deleted.", true);
     isBusy() = false;
     co_return;
@@ -160,7 +169,8 @@ QCoro::Task<void> ChainWorkspaceLibraryController::confirmDelete() {
   std::optional<ChainLibraryEntry> reread;
   bool rereadFailed = false;
   try {
-    reread = co_await FutureFinished(store_.entryWithId(entry.id));
+    auto finished = FutureFinished(store_.entryWithId(entry.id));
+    reread = co_await finished;
   } catch (...) {
     rereadFailed = true;
   }
@@ -168,11 +178,13 @@ QCoro::Task<void> ChainWorkspaceLibraryController::confirmDelete() {
     deleteSession() = DeleteSession{entry, confirmation.changed, "Could not refresh the entry. Cancel and try again.", false};
   } else if (reread) {
     deleteSession() = DeleteSession{*reread, true, "", true};
-    co_await refresh();
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
   } else {
     deleteSession() = std::nullopt;
     showMessage("This entry was already deleted.", true);
-    co_await refresh();
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
   }
   isBusy() = false;
 }

@@ -42,7 +42,8 @@ QCoro::Task<void> ChainWorkspaceLibraryController::handleNotice(std::weak_ptr<Ch
   }
   // Graphs windows post under the same name.
   if (const EngineJSON* workspace = change.member("workspace"); workspace && !workspace->isString("chain")) co_return;
-  co_await self->applyChange(std::move(change));
+  auto applying = self->applyChange(std::move(change));
+  co_await std::move(applying);
 }
 
 QCoro::Task<void> ChainWorkspaceLibraryController::applyChange(EngineJSON change) {
@@ -72,7 +73,10 @@ QCoro::Task<void> ChainWorkspaceLibraryController::applyChange(EngineJSON change
       }
     }
   }
-  if (*isLibraryVisible() && *selectedSource() == "local") co_await refresh();
+  if (*isLibraryVisible() && *selectedSource() == "local") {
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
+  }
 }
 
 } // namespace zelvora

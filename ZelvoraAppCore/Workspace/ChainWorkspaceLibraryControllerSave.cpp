@@ -62,7 +62,10 @@ QCoro::Task<void> ChainWorkspaceLibraryController::discardSave() {
   saveSession() = std::nullopt;
   pendingOpenID_.reset();
   resolveProtectedSave(Kind::discarded);
-  if (pendingOpen) co_await performOpen(*pendingOpen);
+  if (pendingOpen) {
+    auto opening = performOpen(*pendingOpen);
+    co_await std::move(opening);
+  }
 }
 
 QCoro::Task<void> ChainWorkspaceLibraryController::confirmSave() {
@@ -88,13 +91,16 @@ QCoro::Task<void> ChainWorkspaceLibraryController::confirmSave() {
     const std::optional<EngineJSON> coupling = tools_->libraryCoupling(graph, copy.graphCoupling);
     ChainLibraryInput input = source_->libraryInput(name, graph.text, graph.probabilityDisplay, copy.dynamicsMetadata, coupling);
     if (!copy.editingEntry) {
-      saved = co_await FutureFinished(store_.create(std::move(input)));
+      auto finished = FutureFinished(store_.create(std::move(input)));
+      saved = co_await finished;
     } else {
-      saved = co_await FutureFinished(store_.update(copy.editingEntry->id, std::move(input), copy.editingEntry->revision));
+      auto finished = FutureFinished(store_.update(copy.editingEntry->id, std::move(input), copy.editingEntry->revision));
+      saved = co_await finished;
       if (!saved) throw FlowError(FlowError::Case::missingEntry);
     }
     postChange(copy.editingEntry ? "updated" : "created", *saved);
-    if (!co_await FutureFinished(store_.entryWithId(saved->id))) throw FlowError(FlowError::Case::missingSave);
+    auto rereading = FutureFinished(store_.entryWithId(saved->id));
+    if (!co_await rereading) throw FlowError(FlowError::Case::missingSave);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -127,8 +133,14 @@ QCoro::Task<void> ChainWorkspaceLibraryController::confirmSave() {
   pendingOpenID_.reset();
   resolveProtectedSave(ProtectedSaveResult::saved(entry));
   onMessage_("Saved to Local.", false);
-  if (*isLibraryVisible()) co_await refresh();
-  if (pendingOpen) co_await performOpen(*pendingOpen);
+  if (*isLibraryVisible()) {
+    auto refreshing = refresh();
+    co_await std::move(refreshing);
+  }
+  if (pendingOpen) {
+    auto opening = performOpen(*pendingOpen);
+    co_await std::move(opening);
+  }
 }
 
 void ChainWorkspaceLibraryController::saveFailed(const std::exception_ptr& failure, const ChainLibraryWorkingCopy& copy) {

@@ -43,7 +43,8 @@ public:
     promise->start();
     QFuture<EngineJSON> future = promise->future();
     calls.push_back({std::move(request), std::move(onProgress), promise});
-    co_return co_await FutureFinished(std::move(future));
+    auto finished = FutureFinished(std::move(future));
+    co_return co_await finished;
   }
 
   EngineJSON frame(const Call& call, const char* kind, const std::string& member, const std::string& payload) const {

@@ -94,7 +94,8 @@ public:
       promise->start();
       gates_.emplace(sent.size() - 1, promise);
       QFuture<void> released = promise->future();
-      co_await FutureFinished(std::move(released));
+      auto finished = FutureFinished(std::move(released));
+      co_await finished;
       if (stopToken.stop_requested() && !answersAfterStop) throw CancellationError();
     }
     const std::string operation =

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <QPromise>
@@ -46,7 +47,8 @@ TEST(FutureResult, TheResultReachesTheWaiterWithoutACopy) {
     const auto wait = [&]() -> QCoro::Task<std::size_t> {
       QFuture<Counted> making = zelvora::runOnPool(*QThreadPool::globalInstance(), [&copies] { return Counted(&copies); });
       if (readyFirst) making.waitForFinished();
-      const Counted made = co_await zelvora::takeResult(std::move(making));
+      auto taking = zelvora::takeResult(std::move(making));
+      const Counted made = co_await std::move(taking);
       co_return made.values.size();
     };
     EXPECT_EQ(zelvora::testing::waitFor(wait()), 100000u);
@@ -71,10 +73,19 @@ TEST(FutureResult, AFutureWhosePromiseWentWithoutAResultEndsCancelled) {
   EXPECT_EQ(zelvora::testing::failureOf(zelvora::takeResult(std::move(abandoned))), zelvora::CancellationError().what());
 }
 
+// A wait is named before it is awaited: awaiting one made inside the co_await expression does not
+// compile (GCC 12 destroys such temporaries twice).
+template <typename Wait>
+concept AwaitableAsGiven = requires(Wait&& wait) { std::forward<Wait>(wait).operator co_await(); };
+static_assert(AwaitableAsGiven<zelvora::FutureFinished<int>&>);
+static_assert(!AwaitableAsGiven<zelvora::FutureFinished<int>>);
+
 TEST(FutureFinished, EveryWaiterReadsTheResultTheErrorOrTheCancellation) {
   const auto readTwice = [](QFuture<int> future) -> QCoro::Task<int> {
-    const int first = co_await zelvora::FutureFinished(future);
-    const int second = co_await zelvora::FutureFinished(future);
+    zelvora::FutureFinished firstWait(future);
+    const int first = co_await firstWait;
+    zelvora::FutureFinished secondWait(future);
+    const int second = co_await secondWait;
     co_return first + second;
   };
   QFuture<int> made = zelvora::runOnPool(*QThreadPool::globalInstance(), [] { return 21; });

@@ -44,7 +44,8 @@ struct FakeEngine {
       promise->start();
       QFuture<EngineJSON> future = promise->future();
       calls.push_back({std::move(input), promise});
-      const EngineJSON value = co_await FutureFinished(std::move(future));
+      auto finished = FutureFinished(std::move(future));
+      const EngineJSON value = co_await finished;
       if (value.isString("throw")) throw EngineClientError::transport("engine down");
       co_return value;
     };

@@ -42,7 +42,8 @@ struct HeldLoads {
     promise->start();
     QFuture<std::vector<Item>> future = promise->future();
     loads->calls.push_back({std::move(source), promise});
-    co_return co_await FutureFinished(std::move(future));
+    auto finished = FutureFinished(std::move(future));
+    co_return co_await finished;
   }
   void answer(std::size_t i, std::vector<Item> items) {
     calls.at(i).promise->addResult(std::move(items));

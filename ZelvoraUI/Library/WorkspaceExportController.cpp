@@ -304,7 +304,8 @@ QCoro::Task<bool> WorkspaceExportController::runExport() {
   std::optional<EngineJSON> answer;
   std::exception_ptr failure;
   try {
-    answer = co_await self.across(self->dispatchExport_(std::move(request)));
+    auto released = self.across(self->dispatchExport_(std::move(request)));
+    answer = co_await std::move(released);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -37,7 +37,8 @@ QCoro::Task<std::shared_ptr<ZelvoraMathPreparedBatch>> prepareIncrementally(
     if (entries.contains(request)) continue;
     checkCancellation(stopToken);
     if (uptime() - lastYield >= turn) {
-      co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+      auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(0));
+      co_await std::move(sleeping);
       lastYield = uptime();
       if (onBatch) onBatch();
       checkCancellation(stopToken);

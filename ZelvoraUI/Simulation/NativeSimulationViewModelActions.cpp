@@ -108,7 +108,8 @@ QCoro::Task<void> NativeSimulationViewModel::runReadyAction(std::weak_ptr<Native
     QCoro::Task<bool> operation = readyOperation(*simulation.get(), action, start, seed, speed);
     // Neither the view model nor the controller is kept alive by the wait.
     QCoro::Task<bool> releasingControl = simulation.across(std::move(operation));
-    ok = co_await hold.across(std::move(releasingControl));
+    auto released = hold.across(std::move(releasingControl));
+    ok = co_await std::move(released);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -198,7 +199,8 @@ QCoro::Task<void> NativeSimulationViewModel::runTransport(std::weak_ptr<NativeSi
     if (steps) {
       const bool animated = glyph == Glyph::previous || glyph == Glyph::next;
       QCoro::Task<bool> navigation = simulation->navigate(*steps, animated);
-      co_await simulation.across(std::move(navigation));
+      auto released = simulation.across(std::move(navigation));
+      co_await std::move(released);
     }
   } catch (...) {
     failure = std::current_exception();
@@ -232,7 +234,8 @@ QCoro::Task<void> NativeSimulationViewModel::runScrub(std::weak_ptr<NativeSimula
     bool moved = false;
     try {
       QCoro::Task<bool> releasingControl = simulation.across(std::move(navigation));
-      moved = co_await hold.across(std::move(releasingControl));
+      auto released = hold.across(std::move(releasingControl));
+      moved = co_await std::move(released);
     } catch (...) {
       if (hold && simulation) hold->showActionFailure(std::current_exception(), simulation.get());
       break;
@@ -266,7 +269,10 @@ QCoro::Task<void> NativeSimulationViewModel::shutdown(std::shared_ptr<NativeSimu
   familyLabel_ = NativeSimulationFamilyLabel{};
   report_ = NativeSimulationReport{};
   if (domain_) domain_->resetCalculations();
-  if (simulation) co_await simulation->shutdown();
+  if (simulation) {
+    auto shuttingDown = simulation->shutdown();
+    co_await std::move(shuttingDown);
+  }
 }
 
 } // namespace zelvora

@@ -90,13 +90,15 @@ QCoro::Task<void> NativeSimulationViewModel::runAnalyses(std::weak_ptr<NativeSim
     Arguments form{ChainCanonicalCodec::encode(*chain, true)};
     return std::array<Arguments, 3>{form, form, std::move(form)};
   });
-  std::array<Arguments, 3> arguments = co_await hold.across(takeResult(std::move(encoding)));
+  auto released = hold.across(takeResult(std::move(encoding)));
+  std::array<Arguments, 3> arguments = co_await std::move(released);
   if (!current()) co_return;
 
   // The family label: any failure leaves it empty.
   try {
-    const OstrelResponse profile = co_await hold.across(client.execute(
+    auto released = hold.across(client.execute(
         std::string(profileOperation), std::move(arguments[0]), ChainDynamicsDomain::newRequestID(), {}, stopToken));
+    const OstrelResponse profile = co_await std::move(released);
     if (!current()) co_return;
     if (const auto simulation = weakSimulation.lock()) hold->familyLabel_ = simulation->structuralFamilyLabel(profile.value);
   } catch (const std::exception&) {
@@ -111,7 +113,8 @@ QCoro::Task<void> NativeSimulationViewModel::runAnalyses(std::weak_ptr<NativeSim
     try {
       QCoro::Task<OstrelResponse> request = client.execute(std::move(operation), std::move(arguments[stationary ? 1 : 2]),
                                                            ChainDynamicsDomain::newRequestID(), {}, stopToken);
-      const OstrelResponse response = co_await hold.across(std::move(request));
+      auto released = hold.across(std::move(request));
+      const OstrelResponse response = co_await std::move(released);
       value = response.value;
     } catch (...) {
       if (isCancellation(std::current_exception())) co_return;
@@ -193,7 +196,8 @@ QCoro::Task<void> NativeSimulationViewModel::runTheory(std::weak_ptr<NativeSimul
   const std::shared_ptr<ChainDynamicsDomain> domain = hold->dynamicsDomain().shared_from_this();
   std::string text;
   try {
-    const EngineJSON value = co_await hold.across(domain->simulationTheory(graph, std::move(runRequest), stopToken));
+    auto released = hold.across(domain->simulationTheory(graph, std::move(runRequest), stopToken));
+    const EngineJSON value = co_await std::move(released);
     text = NativeSimulationDisplay::theoryText(value);
   } catch (...) {
     if (isCancellation(std::current_exception())) co_return;
@@ -213,14 +217,16 @@ QCoro::Task<void> NativeSimulationViewModel::runHistory(std::weak_ptr<NativeSimu
   if (!simulation) co_return;
   try {
     QCoro::Task<void> writes = simulation->awaitPendingExperimentWrites();
-    co_await simulation.across(std::move(writes));
+    auto released = simulation.across(std::move(writes));
+    co_await std::move(released);
   } catch (...) {
     // The controller shows its own storage failures.
   }
   if (!simulation) co_return;
   try {
     QCoro::Task<NativeSimulationExperimentHistory> reading = simulation->experimentHistory(std::move(cohortKey));
-    NativeSimulationExperimentHistory history = co_await simulation.across(std::move(reading));
+    auto released = simulation.across(std::move(reading));
+    NativeSimulationExperimentHistory history = co_await std::move(released);
     const auto self = weak.lock();
     if (!simulation || !self || self->historyGeneration_ != generation) co_return;
     self->setReport(&NativeSimulationReport::history, std::make_shared<const NativeSimulationExperimentHistory>(std::move(history)));

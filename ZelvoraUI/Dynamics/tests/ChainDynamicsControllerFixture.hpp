@@ -68,7 +68,8 @@ protected:
     dispatched.push_back(request);
     if (exactHolds) {
       QFuture<void> released = exactGate->future();
-      co_await FutureFinished(std::move(released));
+      auto finished = FutureFinished(std::move(released));
+      co_await finished;
     }
     if (request.memberIsString("service", "exactValues.load")) co_return EngineJSON(loadAnswer);
     if (!openFailure.empty()) throw std::runtime_error(openFailure);

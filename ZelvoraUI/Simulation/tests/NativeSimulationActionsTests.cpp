@@ -252,7 +252,8 @@ TEST_F(NativeSimulationActionsTests, ShutdownClosesCutsAndWaitsForTheController)
   bool done = false;
   [](std::shared_ptr<NativeSimulationViewModel> model, std::shared_ptr<testing::FakeSimulationControl> simulation,
      bool& finished) -> QCoro::Task<void> {
-    co_await model->shutdown(simulation);
+    auto shuttingDown = model->shutdown(simulation);
+    co_await std::move(shuttingDown);
     finished = true;
   }(viewModel, control, done);
   EXPECT_TRUE(done);

@@ -162,7 +162,10 @@ TEST_F(NativeSimulationAnalysesTests, NothingIsAppliedAfterShutdown) {
   transport->holding = true;
   prepareOn(testing::abChain("1/3"));
   [](std::shared_ptr<NativeSimulationViewModel> model, std::shared_ptr<testing::FakeSimulationControl> simulation)
-      -> QCoro::Task<void> { co_await model->shutdown(simulation); }(viewModel, control);
+      -> QCoro::Task<void> {
+    auto shuttingDown = model->shutdown(simulation);
+    co_await std::move(shuttingDown);
+  }(viewModel, control);
   transport->release();
   settle();
   EXPECT_EQ(viewModel->familyLabel().value(), NativeSimulationFamilyLabel{});
@@ -186,7 +189,10 @@ TEST_F(NativeSimulationAnalysesTests, AfterShutdownTheReportStaysEmptyUntilTheSt
   control->calls.clear();
   transport->requests.clear();
   [](std::shared_ptr<NativeSimulationViewModel> model, std::shared_ptr<testing::FakeSimulationControl> simulation)
-      -> QCoro::Task<void> { co_await model->shutdown(simulation); }(viewModel, control);
+      -> QCoro::Task<void> {
+    auto shuttingDown = model->shutdown(simulation);
+    co_await std::move(shuttingDown);
+  }(viewModel, control);
   control->publish([](NativeSimulationSnapshot&) {});
   settle();
   EXPECT_EQ(viewModel->report().value(), NativeSimulationReport{});
