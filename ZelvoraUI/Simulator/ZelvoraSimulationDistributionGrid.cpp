@@ -1,6 +1,7 @@
 #include "Simulator/ZelvoraSimulationDistributionGrid.hpp"
 
 #include <QGridLayout>
+#include <QHash>
 #include <QLayoutItem>
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,9 +15,10 @@
 
 namespace zelvora {
 
-namespace {
-enum class Kind { header, name, number };
-} // namespace
+struct ZelvoraSimulationDistributionGrid::Sizes {
+  QSize whole;
+  int least = 0;
+};
 
 struct ZelvoraSimulationDistributionGrid::Measures {
   struct Style {
@@ -27,12 +29,15 @@ struct ZelvoraSimulationDistributionGrid::Measures {
   double dpi = 0;
   double scale = 0;
   std::array<Style, 3> styles;
+  // The sizes of the texts measured, by style: at the first observation most shares read the same.
+  std::array<QHash<QString, Sizes>, 3> sizes;
 };
 
 // One text of the grid, sized as the layout sizes a text line in its place: a header or a number
 // asks for its whole width and gives way down to its ellipsis; a name asks for no width of its own
 // and takes what its column is given. Each is one line high.
 class ZelvoraSimulationDistributionGrid::Cell : public QLayoutItem {
+  using Kind = ZelvoraSimulationDistributionGrid::Kind;
 public:
   Cell(const ZelvoraSimulationDistributionGrid& grid, Kind kind, QString text)
       : grid_(grid), kind_(kind), text_(std::move(text)) {}
@@ -44,19 +49,19 @@ public:
   }
   // Measured again at the next use.
   void forget() {
-    measured_.reset();
+    sizes_.reset();
     shown_.reset();
   }
 
   QSize sizeHint() const override {
-    const Measured& measured = this->measured();
-    return {kind_ == Kind::name ? 0 : measured.whole.width(), measured.whole.height()};
+    const Sizes& sizes = this->sizes();
+    return {kind_ == Kind::name ? 0 : sizes.whole.width(), sizes.whole.height()};
   }
   QSize minimumSize() const override {
-    const Measured& measured = this->measured();
-    return {kind_ == Kind::name ? 0 : measured.least, measured.whole.height()};
+    const Sizes& sizes = this->sizes();
+    return {kind_ == Kind::name ? 0 : sizes.least, sizes.whole.height()};
   }
-  QSize maximumSize() const override { return {QWIDGETSIZE_MAX, measured().whole.height()}; }
+  QSize maximumSize() const override { return {QWIDGETSIZE_MAX, sizes().whole.height()}; }
   Qt::Orientations expandingDirections() const override { return {}; }
   bool isEmpty() const override { return false; }
   // A cell lower than its row is centred in it, as a widget without an alignment is.
@@ -71,36 +76,21 @@ public:
   // Draws the cell at its place, cut at its edges, as a text line there draws.
   void draw(QPainter& painter) const {
     const Shown& shown = this->shown();
-    const QTextLayout& layout = shown.layout ? *shown.layout : *measured().layout;
     painter.resetTransform();
     painter.setClipRect(rect_);
     painter.translate(rect_.topLeft());
-    ZelvoraWorkspaceTextLine::drawArranged(painter, layout, shown.baselines, shown.top, shown.arranged, std::nullopt);
+    ZelvoraWorkspaceTextLine::drawArranged(painter, *shown.layout, shown.baselines, shown.top, shown.arranged, std::nullopt);
   }
 
 private:
   const Measures::Style& style() const { return grid_.measures().styles[std::size_t(kind_)]; }
-
-  // The whole text laid out on one line, and its sizes.
-  struct Measured {
-    std::unique_ptr<QTextLayout> layout;
-    std::vector<double> baselines;
-    QSize whole;
-    int least = 0;
-  };
-  const Measured& measured() const {
-    const Measures::Style& style = this->style();
-    if (!measured_) {
-      auto layout = std::make_unique<QTextLayout>(text_);
-      auto baselines = ZelvoraWorkspaceTextLine::layOutLines(*layout, style.font, false, 0);
-      const QSizeF size = ZelvoraWorkspaceTextLine::arrangeLaidOut(*layout, baselines, style.font, style.lineLayout, -1).size;
-      const QSize whole(int(std::ceil(size.width())), int(std::ceil(size.height())));
-      measured_ = Measured{std::move(layout), std::move(baselines), whole, std::min(whole.width(), style.ellipsis)};
-    }
-    return *measured_;
+  const Sizes& sizes() const {
+    if (!sizes_) sizes_ = grid_.sizesOf(kind_, text_);
+    return *sizes_;
   }
 
-  // What the cell shows at its size: the whole text, or a shortened one laid out of its own.
+  // What the cell shows at its size, laid out: the whole text, or as much of it as fits before an
+  // ellipsis.
   struct Shown {
     QSize size;
     QString text;
@@ -111,16 +101,12 @@ private:
   };
   const Shown& shown() const {
     const Measures::Style& style = this->style();
-    const Measured& measured = this->measured();
     if (!shown_ || shown_->size != rect_.size()) {
-      Shown shown{rect_.size(), ZelvoraElidedText::right(style.font, text_, rect_.width()), nullptr, measured.baselines, 0, {}};
-      if (shown.text.size() != text_.size()) {
-        shown.layout = std::make_unique<QTextLayout>(shown.text);
-        shown.baselines = ZelvoraWorkspaceTextLine::layOutLines(*shown.layout, style.font, false, 0);
-      }
-      const auto arrangement = ZelvoraWorkspaceTextLine::arrangeLaidOut(shown.layout ? *shown.layout : *measured.layout,
-                                                                        shown.baselines, style.font, style.lineLayout,
-                                                                        rect_.height());
+      Shown shown{rect_.size(), ZelvoraElidedText::right(style.font, text_, rect_.width()), nullptr, {}, 0, {}};
+      shown.layout = std::make_unique<QTextLayout>(shown.text);
+      shown.baselines = ZelvoraWorkspaceTextLine::layOutLines(*shown.layout, style.font, false, 0);
+      const auto arrangement =
+          ZelvoraWorkspaceTextLine::arrangeLaidOut(*shown.layout, shown.baselines, style.font, style.lineLayout, rect_.height());
       shown.top = arrangement.top;
       shown.arranged = arrangement.baselines;
       shown_ = std::move(shown);
@@ -132,7 +118,7 @@ private:
   Kind kind_;
   QString text_;
   QRect rect_;
-  mutable std::optional<Measured> measured_;
+  mutable std::optional<Sizes> sizes_;
   mutable std::optional<Shown> shown_;
 };
 
@@ -172,6 +158,29 @@ const ZelvoraSimulationDistributionGrid::Measures& ZelvoraSimulationDistribution
     for (Cell* cell : cells_) cell->forget();
   }
   return *measures_;
+}
+
+ZelvoraSimulationDistributionGrid::Sizes ZelvoraSimulationDistributionGrid::sizesOf(Kind kind, const QString& text) const {
+  const Measures::Style& style = measures().styles[std::size_t(kind)];
+  // A name gives its column no width of its own, and a single line is its box high whatever it
+  // says: only a text that may break onto another line is measured for it.
+  const auto breaks = [](QChar c) {
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+  };
+  if (kind == Kind::name && std::none_of(text.begin(), text.end(), breaks))
+    return {QSize(0, int(std::ceil(style.lineLayout.sizeThatFits(ZelvoraWorkspaceTextChild{{}, 0, 0}).height()))), 0};
+  QHash<QString, Sizes>& known = measures_->sizes[std::size_t(kind)];
+  if (const auto found = known.constFind(text); found != known.constEnd()) return *found;
+  QTextLayout layout(text);
+  auto baselines = ZelvoraWorkspaceTextLine::layOutLines(layout, style.font, false, 0);
+  const QSizeF size = ZelvoraWorkspaceTextLine::arrangeLaidOut(layout, std::move(baselines), style.font, style.lineLayout, -1).size;
+  const QSize whole(int(std::ceil(size.width())), int(std::ceil(size.height())));
+  const Sizes sizes{whole, std::min(whole.width(), style.ellipsis)};
+  // A long walk shows many shares: the texts kept are let go now and then.
+  if (known.size() >= 1024) known.clear();
+  known.insert(text, sizes);
+  return sizes;
 }
 
 std::size_t ZelvoraSimulationDistributionGrid::cellCount() const { return cells_.size() - 3; }

@@ -49,9 +49,13 @@ protected:
 
 private:
   class Cell;
+  enum class Kind { header, name, number };
   // The fonts and line boxes of the three styles on this widget's screen.
   struct Measures;
   const Measures& measures() const;
+  // What a text of a kind asks of the layout: its whole size and the least width it gives way to.
+  struct Sizes;
+  Sizes sizesOf(Kind kind, const QString& text) const;
 
   Styles styles_;
   QColor color_;

@@ -101,6 +101,10 @@ TEST(ZelvoraSimulationDistributionGrid, IsLaidOutAndDrawnAsAGridOfTextLines) {
   } cases[] = {
       {"the panel's width", rows({{"Alpha", "0.2500", "0.2000"}, {"Beta", "0.7500", "0.8000"}, {"Gamma", "0.0000", "—"}}), 416},
       {"no stationary shares yet", rows({{"Alpha", "1.0000", ""}, {"Beta", "0.0000", ""}}), 416},
+      // Shares that read the same, as most do at a walk's first step.
+      {"repeated shares", rows({{"A", "1.0000", "0.2500"}, {"B", "0.0000", "0.2500"}, {"C", "0.0000", "0.2500"}}), 416},
+      // A name holding a line separator takes two lines, and its row their height.
+      {"a name on two lines", rows({{"Alpha\u2028Beta", "0.5000", "0.5000"}, {"B", "0.5000", "0.5000"}}), 416},
       {"a long name cut at its column", rows({{longName.c_str(), "0.5000", "0.5000"}, {"B", "0.5000", "0.5000"}}), 416},
       // Too narrow for the numbers: they give way down to their ellipses, as the lines did.
       {"a column narrower than its numbers", rows({{"Alpha", "0.123456789", "0.987654321"}, {"Beta", "0.5", "0.5"}}), 150},
