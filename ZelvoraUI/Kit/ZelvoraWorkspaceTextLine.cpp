@@ -105,14 +105,20 @@ ZelvoraWorkspaceTextLine::Arrangement ZelvoraWorkspaceTextLine::arrange(double w
 
 ZelvoraWorkspaceTextLine::Arrangement ZelvoraWorkspaceTextLine::arrangeLaidOut(const QTextLayout& layout, std::vector<double> baselines,
                                                                               double boundsHeight) const {
+  return arrangeLaidOut(layout, std::move(baselines), textFont(), {box(), style_.minimumHeight}, boundsHeight);
+}
+
+ZelvoraWorkspaceTextLine::Arrangement ZelvoraWorkspaceTextLine::arrangeLaidOut(const QTextLayout& layout, std::vector<double> baselines,
+                                                                              const QFont& font,
+                                                                              const ZelvoraWorkspaceTextLineLayout& lineLayout,
+                                                                              double boundsHeight) {
   Arrangement arrangement;
   arrangement.baselines = std::move(baselines);
-  if (arrangement.baselines.empty()) arrangement.baselines.push_back(QFontMetricsF(textFont()).ascent());
+  if (arrangement.baselines.empty()) arrangement.baselines.push_back(QFontMetricsF(font).ascent());
   const QRectF extent = layout.boundingRect();
   double textWidth = 0;
   for (int index = 0; index < layout.lineCount(); ++index) textWidth = std::max(textWidth, layout.lineAt(index).naturalTextWidth());
   arrangement.child = {QSizeF(textWidth, extent.height()), arrangement.baselines.front(), arrangement.baselines.back()};
-  const ZelvoraWorkspaceTextLineLayout lineLayout{box(), style_.minimumHeight};
   arrangement.size = lineLayout.sizeThatFits(arrangement.child);
   arrangement.top = lineLayout.childTop(boundsHeight < 0 ? arrangement.size.height() : boundsHeight, arrangement.child);
   return arrangement;
@@ -148,8 +154,7 @@ QSize ZelvoraWorkspaceTextLine::minimumSizeHint() const {
   const QSize whole = ZelvoraWorkspaceTextLine::sizeHint();
   if (hint_->least) return *hint_->least;
   if (!wrap_) {
-    if (!ellipsis_ || ellipsis_->font != hint_->font)
-      ellipsis_ = Ellipsis{hint_->font, int(std::ceil(QFontMetricsF(hint_->font).horizontalAdvance(QString(QChar(0x2026)))))};
+    if (!ellipsis_ || ellipsis_->font != hint_->font) ellipsis_ = Ellipsis{hint_->font, ellipsisWidth(hint_->font)};
     hint_->least = QSize(std::min(whole.width(), ellipsis_->width), whole.height());
   } else {
     const QFontMetricsF metrics(hint_->font);
@@ -190,16 +195,25 @@ void ZelvoraWorkspaceTextLine::paintEvent(QPaintEvent*) {
     painted_ = Painted{shown, text_, font, size(), scale, wrap_, std::move(layout), std::move(baselines), arrangement.top,
                        std::move(arrangement.baselines)};
   }
-  const QTextLayout& layout = *painted_->layout;
   QPainter painter(this);
   painter.setPen(textColor());
+  drawArranged(painter, *painted_->layout, painted_->baselines, painted_->top, painted_->arrangedBaselines,
+               centresLines_ ? std::optional<double>(width()) : std::nullopt);
+}
+
+void ZelvoraWorkspaceTextLine::drawArranged(QPainter& painter, const QTextLayout& layout, const std::vector<double>& baselines,
+                                            double top, const std::vector<double>& arranged, std::optional<double> centredIn) {
   for (int index = 0; index < layout.lineCount(); ++index) {
     QTextLine line = layout.lineAt(index);
     // Each line's top puts its baseline where the arrangement wants it.
-    const double baseline = painted_->top + painted_->arrangedBaselines[std::size_t(index)];
-    const double left = centresLines_ ? (width() - line.naturalTextWidth()) / 2 : 0;
-    line.draw(&painter, QPointF(left, baseline - painted_->baselines[std::size_t(index)]));
+    const double baseline = top + arranged[std::size_t(index)];
+    const double left = centredIn ? (*centredIn - line.naturalTextWidth()) / 2 : 0;
+    line.draw(&painter, QPointF(left, baseline - baselines[std::size_t(index)]));
   }
+}
+
+int ZelvoraWorkspaceTextLine::ellipsisWidth(const QFont& font) {
+  return int(std::ceil(QFontMetricsF(font).horizontalAdvance(QString(QChar(0x2026)))));
 }
 
 void ZelvoraWorkspaceTextLine::changeEvent(QEvent* event) {

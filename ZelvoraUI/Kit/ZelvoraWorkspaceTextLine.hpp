@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
 class QTextLayout;
 
 // A text style: family "Helvetica" or "Menlo", point size and weight, and an optional line height
@@ -58,6 +59,24 @@ class ZelvoraWorkspaceTextLine : public QWidget {
   // pitch; returns each line's baseline from the text's top.
   static std::vector<double> layOutLines(QTextLayout& layout, const QFont& font, bool wrap, double width);
 
+  // The laid-out text: where each line's baseline goes, from the text's own top, and its size.
+  struct Arrangement {
+    ZelvoraWorkspaceTextChild child;
+    std::vector<double> baselines;
+    double top = 0;
+    QSizeF size;
+  };
+  // Where text already laid out in `layout` in `font`, its lines' baselines `baselines`, goes in
+  // `lineLayout`'s box when the bounds are `boundsHeight` high (its own height when negative).
+  static Arrangement arrangeLaidOut(const QTextLayout& layout, std::vector<double> baselines, const QFont& font,
+                                    const ZelvoraWorkspaceTextLineLayout& lineLayout, double boundsHeight);
+  // Draws each line of `layout` with its baseline (`baselines`, from the text's top) moved to `top`
+  // plus its place in `arranged`; centred across `centredIn` when given, else from the left edge.
+  static void drawArranged(QPainter& painter, const QTextLayout& layout, const std::vector<double>& baselines, double top,
+                           const std::vector<double>& arranged, std::optional<double> centredIn);
+  // The least width a line that is not wrapped is shortened to: its ellipsis in `font`.
+  static int ellipsisWidth(const QFont& font);
+
   QSize sizeHint() const override;
   // Wrapping text can narrow down to its widest word, a single line down to its ellipsis.
   QSize minimumSizeHint() const override;
@@ -68,13 +87,6 @@ class ZelvoraWorkspaceTextLine : public QWidget {
   int heightForWidth(int width) const override;
 
  protected:
-  // The laid-out text: where each line's baseline goes, from the text's own top, and its size.
-  struct Arrangement {
-    ZelvoraWorkspaceTextChild child;
-    std::vector<double> baselines;
-    double top = 0;
-    QSizeF size;
-  };
   virtual Arrangement arrange(double width, double boundsHeight) const;
   // The arrangement of text already laid out in `layout`, its lines' baselines `baselines`.
   Arrangement arrangeLaidOut(const QTextLayout& layout, std::vector<double> baselines, double boundsHeight) const;

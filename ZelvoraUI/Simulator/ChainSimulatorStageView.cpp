@@ -1,7 +1,6 @@
 #include "Simulator/ChainSimulatorStageView.hpp"
 
 #include <QGraphicsOpacityEffect>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -17,6 +16,7 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "NativeSimulationCanvasPresentation.hpp"
 #include "NativeSimulationDisplay.hpp"
+#include "Simulator/ZelvoraSimulationDistributionGrid.hpp"
 #include "Simulator/ZelvoraSimulationMenuPalette.hpp"
 #include "Simulator/ZelvoraSimulationStageLayout.hpp"
 #include "Simulator/ZelvoraSimulationTimeline.hpp"
@@ -116,6 +116,7 @@ void ChainSimulatorStageView::build() {
   unavailable_ = nullptr;
   shownSections_.clear();
   sectionLines_.clear();
+  distributionGrid_ = nullptr;
   transportKey_.clear();
   readyReported_ = false;
   builtInvalid_ = inputs_.matrixInvalid;
@@ -403,18 +404,28 @@ void ChainSimulatorStageView::refreshSection(Section section) {
   auto found = shownSections_.find(section);
   if (found != shownSections_.end() && found->second.key == key && found->second.content == content) return;
   std::vector<ZelvoraWorkspaceTextLine*>& lines = sectionLines_[section];
+  // The distribution grid's cells come first among its section's texts, then its lines.
+  const std::size_t cells = section == Section::distributions && distributionGrid_ ? distributionGrid_->cellCount() : 0;
   const std::optional<SectionTexts>* before = found != shownSections_.end() ? &found->second.content : nullptr;
-  if (content && before && *before && (*before)->shape == content->shape && lines.size() == content->texts.size() &&
-      (*before)->texts.size() == lines.size()) {
-    // Each changed line's own layouts, innermost first, then the panel's column are laid out
+  if (content && before && *before && (*before)->shape == content->shape && cells + lines.size() == content->texts.size() &&
+      (*before)->texts.size() == content->texts.size()) {
+    // Each changed text's own layouts, innermost first, then the panel's column are laid out
     // before anything paints, as a section made anew is.
     std::vector<QWidget*> holders;
     QWidget* shown = panel_->section(section);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < content->texts.size(); ++i) {
       if ((*before)->texts[i] == content->texts[i]) continue;
-      lines[i]->setText(QString::fromStdString(content->texts[i]));
-      if (section == Section::distributions && i + 1 == lines.size()) lines[i]->setHidden(content->texts[i].empty());
-      for (QWidget* holder = lines[i]->parentWidget(); holder; holder = holder->parentWidget()) {
+      const QString text = QString::fromStdString(content->texts[i]);
+      QWidget* innermost = distributionGrid_;
+      if (i < cells) {
+        distributionGrid_->setText(i, text);
+      } else {
+        ZelvoraWorkspaceTextLine* line = lines[i - cells];
+        line->setText(text);
+        if (section == Section::distributions && i + 1 == content->texts.size()) line->setHidden(text.isEmpty());
+        innermost = line->parentWidget();
+      }
+      for (QWidget* holder = innermost; holder; holder = holder->parentWidget()) {
         if (std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
         if (holder == shown) break;
       }
@@ -427,6 +438,7 @@ void ChainSimulatorStageView::refreshSection(Section section) {
   }
   shownSections_[section] = ShownSection{std::move(key), std::move(content)};
   lines.clear();
+  if (section == Section::distributions) distributionGrid_ = nullptr;
   // A field being typed in keeps the keyboard when its section is rebuilt around it: the seed's
   // error clears on the first keystroke, and the keys after it belong to the new field.
   QWidget* old = panel_->section(section);
@@ -522,24 +534,15 @@ QWidget* ChainSimulatorStageView::distributionsSection() {
   if (!content) return nullptr;
   auto* section = new QWidget;
   auto* layout = column(section, 8);
-  auto* grid = new QWidget;
-  auto* cells = new QGridLayout(grid);
-  cells->setContentsMargins(0, 0, 0, 0);
-  cells->setHorizontalSpacing(12);
-  cells->setVerticalSpacing(6);
-  for (int c = 0; c < 3; ++c) cells->addWidget(text(std::string(Display::distributionHeaders[c]), captionStyle), 0, c);
   const std::vector<std::string>& texts = content->texts;
-  const std::size_t rows = texts.size() / 3;
-  for (std::size_t r = 0; r < rows; ++r) {
-    auto* name = shownLine(Section::distributions, text(texts[3 * r], bodyStyle));
-    name->setMinimumWidth(0);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    cells->addWidget(name, int(r) + 1, 0);
-    cells->addWidget(shownLine(Section::distributions, text(texts[3 * r + 1], numberStyle)), int(r) + 1, 1);
-    cells->addWidget(shownLine(Section::distributions, text(texts[3 * r + 2], numberStyle)), int(r) + 1, 2);
-  }
-  cells->setColumnStretch(0, 1);
-  layout->addWidget(grid);
+  std::array<QString, 3> headers;
+  for (std::size_t c = 0; c < headers.size(); ++c) headers[c] = QString::fromUtf8(Display::distributionHeaders[c]);
+  std::vector<QString> cells;
+  cells.reserve(texts.size() - 1);
+  for (std::size_t i = 0; i + 1 < texts.size(); ++i) cells.push_back(QString::fromStdString(texts[i]));
+  distributionGrid_ = new ZelvoraSimulationDistributionGrid(std::move(headers), std::move(cells),
+                                                            {captionStyle, bodyStyle, numberStyle}, Qt::white);
+  layout->addWidget(distributionGrid_);
   auto* note = shownLine(Section::distributions, secondary(texts.back(), bodyStyle));
   note->setWordWrap(true);
   note->setHidden(texts.back().empty());

@@ -25,6 +25,7 @@ namespace zelvora {
 
 class ChainWorkspaceDocument;
 class ZelvoraSimulationStageLayout;
+class ZelvoraSimulationDistributionGrid;
 class ZelvoraSimulationTimeline;
 
 // The simulator screen: the chain with its walker, the transport row and timeline under it, the
@@ -155,6 +156,8 @@ private:
   mutable std::optional<std::map<std::string, std::string, std::less<>>> stateNames_;
   // The text lines of each texts-only section, in build order.
   std::map<Section, std::vector<ZelvoraWorkspaceTextLine*>> sectionLines_;
+  // The distributions section's table, whose cells are that section's first texts.
+  ZelvoraSimulationDistributionGrid* distributionGrid_ = nullptr;
   std::string transportKey_;
   // The seed as the field last reported it: the field is only rebuilt for a seed set elsewhere.
   std::optional<std::string> fieldSeed_;

@@ -1,6 +1,7 @@
 // The simulator stage over the real view model, a fake controller and a test platform record that
 // builds plain widgets (and the stage's own buttons) and remembers what it was asked for.
 #include "Simulator/ChainSimulatorStageView.hpp"
+#include "Simulator/ZelvoraSimulationDistributionGrid.hpp"
 #include "Simulator/ZelvoraSimulationStageLayout.hpp"
 #include "Simulator/ZelvoraSimulationTimeline.hpp"
 #include "Simulator/ZelvoraSimulatorButtonStyle.hpp"
@@ -125,6 +126,8 @@ protected:
     for (QWidget* widget : root->findChildren<QWidget*>()) {
       if (widget->isHidden()) continue;
       if (auto* line = dynamic_cast<ZelvoraWorkspaceTextLine*>(widget)) found.push_back(line->text().toStdString());
+      else if (auto* grid = dynamic_cast<ZelvoraSimulationDistributionGrid*>(widget))
+        for (const QString& text : grid->texts()) found.push_back(text.toStdString());
       else if (auto* button = dynamic_cast<QAbstractButton*>(widget)) found.push_back(button->text().toStdString());
       else if (auto* label = dynamic_cast<QLabel*>(widget)) found.push_back(label->text().toStdString());
     }
@@ -320,6 +323,12 @@ TEST_F(ChainSimulatorStageViewTests, ALongStateNameKeepsThePanelsWidth) {
   QWidget* panel = stage->stage()->panel();
   ASSERT_EQ(panel->width(), 432);
   for (auto* widget : panel->findChildren<QWidget*>()) {
+    if (auto* grid = dynamic_cast<ZelvoraSimulationDistributionGrid*>(widget))
+      for (std::size_t cell = 0; cell < grid->cellCount(); ++cell) {
+        const QRect inPanel(grid->mapTo(panel, grid->cellRect(cell).topLeft()), grid->cellRect(cell).size());
+        EXPECT_GE(inPanel.left(), 0) << grid->text(cell).toStdString();
+        EXPECT_LE(inPanel.right(), panel->width()) << grid->text(cell).toStdString();
+      }
     auto* line = dynamic_cast<ZelvoraWorkspaceTextLine*>(widget);
     auto* select = dynamic_cast<QLabel*>(widget);
     if ((!line && !select) || !widget->isVisibleTo(panel)) continue;
