@@ -73,18 +73,18 @@ TEST(CanvasPoolRun, ARunLetGoBeginsNoPieceMoreAndThoseUnderWayEndOnTheirOwn) {
   ASSERT_GT(CanvasPoolWork::threadCount(), 1);
   auto begun = std::make_shared<std::atomic<int>>(0);
   auto ended = std::make_shared<std::atomic<int>>(0);
+  auto letGo = std::make_shared<std::atomic<bool>>(false);
   {
-    CanvasPoolRun run(256, [begun, ended](std::size_t) {
+    // Each piece is held until the run is let go: one under way per pool thread at most.
+    CanvasPoolRun run(256, [begun, ended, letGo](std::size_t) {
       ++*begun;
-      std::this_thread::sleep_for(2ms);
+      while (!*letGo) std::this_thread::sleep_for(1ms);
       ++*ended;
     });
     ASSERT_TRUE(eventually([&] { return *begun > 0; }));
   }
-  const int begunWhenLetGo = begun->load();
+  letGo->store(true);
   QThreadPool::globalInstance()->waitForDone();
   EXPECT_EQ(ended->load(), begun->load());
-  // At most the pieces already taken as it went: one per pool thread.
-  EXPECT_LE(begun->load(), begunWhenLetGo + CanvasPoolWork::threadCount());
-  EXPECT_LT(begun->load(), 256);
+  EXPECT_LE(begun->load(), CanvasPoolWork::threadCount());
 }
