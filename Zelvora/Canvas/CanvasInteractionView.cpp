@@ -255,7 +255,7 @@ void CanvasInteractionView::applyHostUpdate(const HostUpdate& update) {
   // there when the fit ends.
   if (fitStarts && fitAnimation_ && renderer_ && viewport_) {
     try {
-      renderer_->drawViewportAhead(CanvasViewport(fitAnimation_->target, viewSize()), *canvas_);
+      renderer_->drawViewportAhead(CanvasViewport(fitAnimation_->target, viewSize()), *canvas_, false);
     } catch (...) {
       reportError(std::current_exception());
     }
@@ -474,6 +474,9 @@ void CanvasInteractionView::wheelEvent(QWheelEvent* event) {
     const std::optional<CanvasViewport> zoomed = viewport_->zoomed(pointOf(event->position()), factor, minimumZoomWidth, largestExtent);
     if (!zoomed) return;
     scheduleViewportUpdate(*zoomed);
+    // The display frame that applies the zoom comes up to a frame later: the canvas begins its
+    // drawing meanwhile.
+    if (renderer_) renderer_->drawViewportAhead(*zoomed, *canvas_, true);
   } catch (...) {
     reportError(std::current_exception());
     return;

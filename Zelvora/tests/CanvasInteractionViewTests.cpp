@@ -14,6 +14,7 @@
 #include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
 #include "support/CanvasInteractionFixture.hpp"
+#include "support/PixelDifference.hpp"
 
 namespace canvas_interaction_view_tests {
 namespace {
@@ -331,6 +332,73 @@ TEST_F(CanvasViewportPump, WheelZoomStopsAtWidthTenAndAtTwiceTheFittedSizeApplie
   const ChainBounds after = shown();
   wheel(empty, 60, Qt::ScrollMomentum);
   EXPECT_LT(shown().width(), after.width());
+}
+
+// A wheel zoom begins the canvas's drawing of the zoomed view at the wheel event, on the thread
+// pool, and the frame that applies the zoom shows that drawing: at each scale the very pixels the
+// canvas draws while it paints when nothing was begun. Where it paints before that frame, zooms
+// again within it or its chain changes meanwhile, it shows what it holds each time as well.
+TEST_F(CanvasViewportPump, AWheelZoomShowsTheDrawingBegunAtItsEventAsADrawingWhilePaintingShowsIt) {
+  CanvasSceneView& canvas = view->canvas();
+  enum class Then { frame, paintedFirst, zoomedAgain, chainChanged };
+  const struct {
+    const char* name;
+    int delta;
+    Then then;
+    bool shownAhead;
+  } cases[] = {
+      {"zoomed in, shown at the next frame", 60, Then::frame, true},
+      {"zoomed out, shown at the next frame", -45, Then::frame, true},
+      {"painted before the frame: the last zoom until then", 90, Then::paintedFirst, true},
+      {"zoomed again within the frame: the second drawing", 30, Then::zoomedAgain, true},
+      {"the chain changed before the frame: drawn anew", 60, Then::chainChanged, false},
+  };
+  // Fitted with the chain about the middle, wide enough to zoom in.
+  ChainCanvasSnapshot graph = source->graph;
+  graph.bounds = {-8, -6, 11, 9};
+  update.reducedMotion = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The case's picture at the frame, with the drawing begun at each wheel event or let go at once.
+    const auto picture = [&](bool begun) {
+      source->graph = graph;
+      update.fitRequestID += 1;
+      apply();
+      canvas.repaint();
+      const QImage before = canvas.grab().toImage();
+      const int shownAhead = canvas.viewportAheadDrawingCount();
+      const auto zoom = [&] {
+        wheel(empty, c.delta);
+        EXPECT_TRUE(canvas.holdsViewportAhead());
+        if (!begun) canvas.dropViewportAhead();
+      };
+      zoom();
+      switch (c.then) {
+        case Then::frame:
+          break;
+        case Then::paintedFirst:
+          canvas.repaint();
+          EXPECT_EQ(differingPixels(canvas.grab().toImage(), before), 0);
+          EXPECT_EQ(canvas.holdsViewportAhead(), begun);
+          break;
+        case Then::zoomedAgain:
+          zoom();
+          break;
+        case Then::chainChanged:
+          source->graph.nodes[2].x = 1;
+          break;
+      }
+      clock->frame();
+      canvas.repaint();
+      EXPECT_FALSE(canvas.holdsViewportAhead());
+      EXPECT_EQ(canvas.viewportAheadDrawingCount(), shownAhead + (begun && c.shownAhead ? 1 : 0));
+      return std::pair(shown(), canvas.grab().toImage());
+    };
+    const auto [aheadBounds, ahead] = picture(true);
+    const auto [whilePaintingBounds, whilePainting] = picture(false);
+    EXPECT_EQ(aheadBounds, whilePaintingBounds);
+    EXPECT_EQ(differingPixels(ahead, whilePainting), 0);
+  }
 }
 
 TEST_F(CanvasViewportPump, FitErrorsReachTheDocumentOnALaterTurnAndLeaveThePicture) {

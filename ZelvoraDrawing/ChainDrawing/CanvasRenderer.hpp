@@ -34,8 +34,9 @@ class CanvasRenderer {
                      bool allowsDrawingOverflow, bool reducedMotion, CanvasSceneView& canvas, CanvasPerformanceRecording* performance) = 0;
   // Has `canvas` draw ahead what the last paint would show at `viewport` (where an animated fit
   // ends), so that the drawing is there when that frame comes, if the canvas draws such a picture
-  // ahead at all.
-  virtual void drawViewportAhead(const CanvasViewport& viewport, CanvasSceneView& canvas) = 0;
+  // ahead at all. `next`: the next paint is at `viewport` (a zoom waiting for the display frame),
+  // and a canvas that draws while painting begins that drawing too (CanvasSceneView::drawViewportAhead).
+  virtual void drawViewportAhead(const CanvasViewport& viewport, CanvasSceneView& canvas, bool next) = 0;
   // `point` is in graph space.
   virtual void paintEdgeDragPreview(const std::string& sourceNodeID, ChainPoint point, const ChainCanvasSnapshot& snapshot,
                                     const CanvasViewport& viewport, CanvasSceneView& preview) = 0;

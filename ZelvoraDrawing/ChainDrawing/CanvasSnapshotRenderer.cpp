@@ -529,13 +529,13 @@ bool CanvasSnapshotRenderer::returnsToKept(const ChainCanvasSnapshot& snapshot, 
          keptRetained_->snapshot == snapshot;
 }
 
-void CanvasSnapshotRenderer::drawViewportAhead(const CanvasViewport& viewport, CanvasSceneView& canvas) {
+void CanvasSnapshotRenderer::drawViewportAhead(const CanvasViewport& viewport, CanvasSceneView& canvas, bool next) {
   // Only where a paint at `viewport` would move the retained layers: the canvas draws the same
   // layers under the move and the grid laid out for that viewport.
   if (!graph_ || !style_ || !paintKey_ || !preparedPaintViewport_ || !canvas.retainsVectorLayers()) return;
   const std::optional<QTransform> move = retainedLayerMove(*preparedPaintViewport_, viewport);
   if (!move) return;
-  canvas.drawViewportAhead(NativeChainGeometry::gridScene(*graph_, viewport, *style_, paintKey_->presentation), *move);
+  canvas.drawViewportAhead(NativeChainGeometry::gridScene(*graph_, viewport, *style_, paintKey_->presentation), *move, next);
 }
 
 void CanvasSnapshotRenderer::updateEffects(const Effects& effects, const CanvasViewport& viewport, CanvasSceneView& canvas,

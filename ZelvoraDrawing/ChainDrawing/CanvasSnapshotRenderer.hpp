@@ -85,7 +85,7 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   std::vector<ChainCanvasSnapshot::Node> accessibleNodes(const ChainCanvasSnapshot& snapshot) const override;
   void paint(const SharedChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& movingNodeID,
              bool allowsDrawingOverflow, bool reducedMotion, CanvasSceneView& canvas, CanvasPerformanceRecording* performance) override;
-  void drawViewportAhead(const CanvasViewport& viewport, CanvasSceneView& canvas) override;
+  void drawViewportAhead(const CanvasViewport& viewport, CanvasSceneView& canvas, bool next) override;
   // Shows a straight edge from the rim of the source node to `point`, or hides `preview` while the
   // point is inside the node, the node is unknown or there is no style.
   void paintEdgeDragPreview(const std::string& sourceNodeID, ChainPoint point, const ChainCanvasSnapshot& snapshot,

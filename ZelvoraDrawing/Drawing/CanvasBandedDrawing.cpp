@@ -97,30 +97,41 @@ std::vector<QRect> tiles(const QSize& pixels, int bands, const std::vector<QRect
   return result;
 }
 
+namespace {
+
+// The drawing of each of `pieces` over `image`'s pixels. One image per tile over the same pixels: a
+// paint engine belongs to one image, and the tiles write only their own pixels.
+std::function<void(std::size_t)> tileDrawing(QImage& image, std::vector<QRect> pieces, std::function<void(QPainter&, const QRect&)> draw) {
+  return [bits = image.bits(), bytesPerLine = image.bytesPerLine(), format = image.format(), ratio = image.devicePixelRatio(),
+          width = image.width(), height = image.height(), pieces = std::move(pieces), draw = std::move(draw)](std::size_t tile) {
+    QImage target(bits, width, height, bytesPerLine, format);
+    target.setDevicePixelRatio(ratio);
+    QPainter painter(&target);
+    draw(painter, pieces[tile]);
+  };
+}
+
+}  // namespace
+
 void draw(QImage& image, int bands, const std::vector<QRect>& marks, const std::function<void(QPainter&, const QRect&)>& draw,
           int threads) {
-  const std::vector<QRect> pieces = tiles(image.size(), bands, marks);
+  std::vector<QRect> pieces = tiles(image.size(), bands, marks);
   if (pieces.empty()) return;
   if (pieces.size() == 1) {
     QPainter painter(&image);
     draw(painter, pieces.front());
     return;
   }
-  // One image per tile over the same pixels: a paint engine belongs to one image, and the tiles
-  // write only their own pixels.
-  uchar* const bits = image.bits();
-  const qsizetype bytesPerLine = image.bytesPerLine();
-  const QImage::Format format = image.format();
-  const qreal ratio = image.devicePixelRatio();
-  const int width = image.width(), height = image.height();
-  const std::function<void(std::size_t)> drawTile = [&](std::size_t tile) {
-    QImage target(bits, width, height, bytesPerLine, format);
-    target.setDevicePixelRatio(ratio);
-    QPainter painter(&target);
-    draw(painter, pieces[tile]);
-  };
+  const std::size_t count = pieces.size();
   // The calling thread draws tiles too, so a pool busy with other work never holds the drawing up.
-  CanvasPoolWork::run(pieces.size(), drawTile, threads);
+  CanvasPoolWork::run(count, tileDrawing(image, std::move(pieces), draw), threads);
+}
+
+CanvasPoolRun begin(QImage& image, int bands, const std::vector<QRect>& marks, std::function<void(QPainter&, const QRect&)> draw,
+                    int threads) {
+  std::vector<QRect> pieces = tiles(image.size(), bands, marks);
+  const std::size_t count = pieces.size();
+  return CanvasPoolRun(count, tileDrawing(image, std::move(pieces), std::move(draw)), threads);
 }
 
 }  // namespace CanvasBandedDrawing

@@ -20,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+#include "Drawing/CanvasPoolRun.hpp"
+
 namespace CanvasBandedDrawing {
 
 // How far antialiasing reaches past a part's bounds: a drawing of a tile keeps the parts that reach
@@ -41,5 +43,10 @@ std::vector<QRect> tiles(const QSize& pixels, int bands, const std::vector<QRect
 // above 0, at most that many threads draw tiles at once; the tiles, and so the pixels, are the same.
 void draw(QImage& image, int bands, const std::vector<QRect>& marks, const std::function<void(QPainter&, const QRect&)>& draw,
           int threads = 0);
+// The same tiles, begun on the pool's threads now and drawn by the time the run's finish() returns
+// (which draws those no pool thread has begun). `image` must be detached, and stay with its pixels
+// until then; `draw` must own what it reads, unless the run is finished before that goes.
+CanvasPoolRun begin(QImage& image, int bands, const std::vector<QRect>& marks, std::function<void(QPainter&, const QRect&)> draw,
+                    int threads = 0);
 
 }  // namespace CanvasBandedDrawing

@@ -74,7 +74,10 @@ std::vector<QRect> CanvasLayerMarks::of(const CanvasLayer& root, const QTransfor
 }
 
 std::vector<QRect> CanvasLayerMarks::of(const CanvasLayer& root, const CanvasLayer& items, const QTransform& toDevice, const QSize& pixels) {
-  if (&items != items_ || items.sublayers() != sublayers_) keep(items);
+  // A copy of the layer holding the same sublayers (a tree copied for a drawing on another thread)
+  // reads what is kept of them.
+  if (items.sublayers() != sublayers_) keep(items);
+  items_ = &items;
   std::vector<QRect> marks;
   marks.reserve(kept_.size());
   const QRect raster(QPoint(), pixels);

@@ -8,8 +8,8 @@
 // Finding them walks every layer of the tree, which for a chain of a couple of hundred states (a
 // few thousand layers, spread over memory) took about a tenth of a zoom step on the main thread
 // before any band began. An object of this class keeps what the walk reads of the layers beneath
-// one layer of the tree (the view's graph) in a flat list, as long as that layer holds the same
-// sublayers, and walks the list instead: the same steps, so the same marks.
+// one layer of the tree (the view's graph) in a flat list, as long as that layer (or a copy of it)
+// holds the same sublayers, and walks the list instead: the same steps, so the same marks.
 
 #include <QRect>
 #include <QRectF>
@@ -30,7 +30,8 @@ class CanvasLayerMarks {
   static std::vector<QRect> of(const CanvasLayer& root, const QTransform& toDevice, const QSize& pixels);
 
   // The same marks, those beneath `items` (a layer of `root`'s tree whose sublayers are never
-  // changed in place) read from what is kept of them, kept anew when it holds other sublayers.
+  // changed in place) read from what is kept of them, kept anew when it holds other sublayers than
+  // the layer given last.
   std::vector<QRect> of(const CanvasLayer& root, const CanvasLayer& items, const QTransform& toDevice, const QSize& pixels);
 
   // Lets go of what is kept (and of the layers it holds).

@@ -488,14 +488,20 @@ void CanvasSceneView::drawScene(QPainter& painter) {
   // This pass draws the newest content, now or ahead.
   aheadStopped_ = false;
   // Only a drawing made ahead shows the one asked for by drawViewportAhead: once the content is no
-  // longer drawn ahead, it is of no more use. One drawn while nobody saw the view is for any paint.
-  if (viewportAhead_ && !viewportAhead_->unseenRevision && !drawsWholeAhead()) dropViewportAhead();
+  // longer drawn ahead, it is of no more use. One drawn while nobody saw the view is for any paint;
+  // one begun for the view's next content, for the layer raster's paint of that content.
+  const bool begun = viewportAhead_ && viewportAhead_->begun;
+  if (viewportAhead_ && !viewportAhead_->unseenRevision && !drawsWholeAhead() && (!begun || !vectorRoot_ || !hasWindow())) {
+    dropViewportAhead();
+  }
   if (!vectorRoot_ || !hasWindow()) drawsCurrentContentNow();
   if (vectorRoot_ && hasWindow()) {
     if (!drawRetainedRaster(painter, bounds, *r, true)) {
       drawsCurrentContentNow();
       vectorRoot_->render(painter);
     }
+    // Not shown, with the content changed since it was begun: the view took other content next.
+    if (viewportAhead_ && viewportAhead_->begun && viewportAhead_->begun->revision != rasterRevision_) dropViewportAhead();
     painter.restore();
     return;
   }

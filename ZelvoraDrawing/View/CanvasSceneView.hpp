@@ -42,6 +42,7 @@
 #include "Drawing/CanvasFilterCache.hpp"
 #include "Drawing/CanvasLayer.hpp"
 #include "Drawing/CanvasLayerMarks.hpp"
+#include "Drawing/CanvasPoolRun.hpp"
 #include "Engine/EngineJSON.hpp"
 #include "Scene/CanvasPathRevealKey.hpp"
 #include "Scene/CanvasPreparationCache.hpp"
@@ -155,7 +156,13 @@ class CanvasSceneView : public CanvasPlatformView {
   // the view holds exactly that content (an animated fit's last frame), it shows that drawing as
   // soon as it is there, rather than beginning one then. Nothing is drawn where the view would not
   // draw that content ahead; a later call replaces the drawing asked for before.
-  void drawViewportAhead(const CanvasScene& scene, const QTransform& transform);
+  //
+  // `next`: that content is the view's next one (a zoom, applied at the next display frame), and
+  // only a view that draws it while painting, in bands, draws it ahead: it begins those bands on
+  // the thread pool at once; the paint that shows exactly that content draws the bands none has
+  // begun and waits for the rest, instead of beginning them all then. A drawing so begun goes at
+  // the first paint of other content once the view's content has changed.
+  void drawViewportAhead(const CanvasScene& scene, const QTransform& transform, bool next = false);
   // Lets go of the drawing asked for by drawViewportAhead (the fit it was for ended short of its
   // target): it stops, its pixels go, and the view no longer waits for it.
   void dropViewportAhead();
@@ -421,6 +428,16 @@ class CanvasSceneView : public CanvasPlatformView {
     QImage image;
     std::atomic<bool> stop{false};
     std::optional<std::uint64_t> unseenRevision;
+    // The bands of a drawing of the view's next content, begun on the thread pool (drawViewportAhead
+    // with `next`): the raster they draw into and their stop, held by the bands too, and the
+    // content's revision when they began.
+    struct Begun {
+      std::shared_ptr<QImage> pixels;
+      std::shared_ptr<std::atomic<bool>> stop;
+      CanvasPoolRun bands;
+      std::uint64_t revision = 0;
+    };
+    std::optional<Begun> begun;
   };
   std::shared_ptr<ViewportAhead> viewportAhead_;
   // The view holds the content of the drawing asked for by drawViewportAhead and waits for it.
@@ -429,6 +446,8 @@ class CanvasSceneView : public CanvasPlatformView {
   // Shows the drawing asked for by drawViewportAhead where the view holds its content: true when
   // `painter` has been given the picture to show.
   bool showViewportAhead(QPainter& painter, const QSizeF& bounds, int bands);
+  // Begins the bands of `tree` under `key` on the thread pool as the view's viewportAhead_.
+  void beginViewportAhead(AheadKey key, std::shared_ptr<const CanvasLayer> tree);
   // Sends the drawing of `tree` under `key` to the render queue as the view's viewportAhead_.
   void submitViewportAhead(AheadKey key, std::shared_ptr<const CanvasLayer> tree, std::optional<std::uint64_t> unseenRevision);
   // The raster's pixels and bands for the view's frame as it stands; none where no raster fits.

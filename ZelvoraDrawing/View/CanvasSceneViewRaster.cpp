@@ -15,6 +15,7 @@
 #include <limits>
 #include <optional>
 
+#include "ChainDrawing/NativeChainPaintSupport.hpp"
 #include "Drawing/CanvasBandedDrawing.hpp"
 #include "Drawing/CanvasCommandLayers.hpp"
 #include "Drawing/CanvasGaussianBlur.hpp"
@@ -24,6 +25,8 @@
 #include "Scene/CanvasColorComponents.hpp"
 #include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
+
+using NativeChainPaintSupport::assertMainThread;
 
 namespace {
 
@@ -38,6 +41,31 @@ std::vector<QRect> drawingMarks(const CanvasLayer& root, const QTransform& toDev
   return CanvasLayerMarks::of(root, toDevice, pixels);
 }
 
+// One band (the device pixels `band`) of the layer tree `root`, in points of a view of `bounds`, drawn
+// by `target`, a painter over the whole raster at `ratio`; once `stop` is set, it stops between its
+// layers.
+void drawTreeBand(QPainter& target, const QRect& band, const CanvasLayer& root, const QSizeF& bounds, double ratio, bool wholePixels,
+                  const std::atomic<bool>* stop) {
+  if (stop && stop->load(std::memory_order_relaxed)) return;
+  const QTransform toPixels = QTransform::fromScale(ratio, ratio);
+  const QRectF rows(band.x() / ratio, band.y() / ratio, band.width() / ratio, band.height() / ratio);
+  target.setCompositionMode(QPainter::CompositionMode_Source);
+  target.fillRect(rows, Qt::transparent);
+  target.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  target.setClipRect(QRectF(QPointF(), bounds));
+  target.setClipRect(rows, Qt::IntersectClip);
+  std::optional<CanvasLayer::BandPainting> ownRows;
+  if (wholePixels && toPixels.mapRect(rows) == QRectF(band)) ownRows.emplace(target, band);
+  const QRegion pixelsOfBand(band);
+  root.render(target, &pixelsOfBand, stop);
+}
+
+// Whether the view's bounds cover the raster's pixels exactly, so that a band's clip is its pixels alone.
+bool coversPixels(const QImage& image, const QSizeF& bounds) {
+  const double ratio = image.devicePixelRatio();
+  return QTransform::fromScale(ratio, ratio).mapRect(QRectF(QPointF(), bounds)) == QRectF(image.rect());
+}
+
 // The layer tree `root`, in points of a view of `bounds`, drawn over the whole of `image` in bands;
 // once `stop` is set, the bands stop between their layers and the image holds only a part. With
 // `kept`, the marks of the layers beneath `items` are read from what it keeps; with `threads`, at most
@@ -46,22 +74,10 @@ void drawTreeInBands(QImage& image, const CanvasLayer& root, const QSizeF& bound
                      CanvasLayerMarks* kept = nullptr, const CanvasLayer* items = nullptr, int threads = 0) {
   const double ratio = image.devicePixelRatio();
   const std::vector<QRect> marks = drawingMarks(root, QTransform::fromScale(ratio, ratio), image.size(), bands, kept, items);
-  // The view's bounds cover the raster's pixels exactly, so the clip is the band's pixels alone.
-  const QTransform toPixels = QTransform::fromScale(ratio, ratio);
-  const bool wholePixels = toPixels.mapRect(QRectF(QPointF(), bounds)) == QRectF(image.rect());
+  const bool wholePixels = coversPixels(image, bounds);
   // The layer tree is only read while its bands are drawn.
   CanvasBandedDrawing::draw(image, bands, marks, [&](QPainter& target, const QRect& band) {
-    if (stop && stop->load(std::memory_order_relaxed)) return;
-    const QRectF rows(band.x() / ratio, band.y() / ratio, band.width() / ratio, band.height() / ratio);
-    target.setCompositionMode(QPainter::CompositionMode_Source);
-    target.fillRect(rows, Qt::transparent);
-    target.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    target.setClipRect(QRectF(QPointF(), bounds));
-    target.setClipRect(rows, Qt::IntersectClip);
-    std::optional<CanvasLayer::BandPainting> ownRows;
-    if (wholePixels && toPixels.mapRect(rows) == QRectF(band)) ownRows.emplace(target, band);
-    const QRegion pixelsOfBand(band);
-    root.render(target, &pixelsOfBand, stop);
+    drawTreeBand(target, band, root, bounds, ratio, wholePixels, stop);
   }, threads);
 }
 
@@ -383,6 +399,8 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
     if (!shownAhead_.isNull()) painter.drawImage(QPointF(), shownAhead_);
     return true;
   }
+  // Begun for the view's next content: shown where this is it.
+  if (layers && whole && viewportAhead_ && viewportAhead_->begun && showViewportAhead(painter, bounds.size(), bands)) return true;
   drawsCurrentContentNow();
   if (bands > 1) {
     drawTreeInBands(retained_->image, *vectorRoot_, bounds.size(), bands, nullptr, &retainedMarks_, vectorGraph_.get());
@@ -519,14 +537,18 @@ std::optional<std::pair<QSize, int>> CanvasSceneView::rasterPixelsAndBands(const
   return std::pair(pixels, drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels));
 }
 
-void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransform& t) {
+void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransform& t, bool next) {
   assertMainThread();
   // A drawing asked for before is of no more use.
   dropViewportAhead();
   const bool uniformScale = std::isfinite(t.m11()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) && t.m11() > 0 && t.m11() == t.m22() &&
                             t.m12() == 0 && t.m21() == 0 && t.m13() == 0 && t.m23() == 0 && t.m33() == 1;
-  if (!drawsWholeAhead() || !scene_ || !scene.items || !std::isfinite(scene.frame.width) || !std::isfinite(scene.frame.height) ||
-      !uniformScale) {
+  // A view drawing its layer raster while painting begins the next content's bands now; the first
+  // paint has made that raster. A view drawing whole ones ahead begins the newest as it paints, and
+  // lets one finish now and then while its content keeps changing.
+  const bool begins = next && !drawsWholeAhead() && vectorRoot_ && vectorGraph_ && hasWindow() && retained_ && retained_->layers;
+  if ((next ? !begins : !drawsWholeAhead()) || !scene_ || !scene.items || !std::isfinite(scene.frame.width) ||
+      !std::isfinite(scene.frame.height) || !uniformScale) {
     return;
   }
   // The raster a paint makes for the view (drawRetainedRaster), not yet made while a new scene waits
@@ -534,7 +556,8 @@ void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransfo
   const QSizeF bounds = viewFrame().size();
   const double ratio = devicePixelRatioF();
   const std::optional<std::pair<QSize, int>> fitted = rasterPixelsAndBands(bounds, ratio);
-  if (!fitted) return;
+  // A raster drawn on one thread is drawn as the view paints.
+  if (!fitted || (begins && fitted->second < 2)) return;
   // The tree moveViewportScene would leave: the grid of `scene`, the graph's layers under `t`.
   const QRectF frame(0, 0, scene.frame.width, scene.frame.height);
   std::vector<CanvasCommand> commands;
@@ -549,7 +572,35 @@ void CanvasSceneView::drawViewportAhead(const CanvasScene& scene, const QTransfo
   root->setBackgroundColor(colorFromComponents(scene.background));
   root->setSublayers({std::move(grid), std::move(graph)});
   AheadKey key{vectorGraph_->sublayers(), t, *scene.items, frame, root->backgroundColor(), fitted->first, ratio, bounds, fitted->second};
-  submitViewportAhead(std::move(key), std::move(root), std::nullopt);
+  if (begins) {
+    beginViewportAhead(std::move(key), std::move(root));
+  } else {
+    submitViewportAhead(std::move(key), std::move(root), std::nullopt);
+  }
+}
+
+void CanvasSceneView::beginViewportAhead(AheadKey key, std::shared_ptr<const CanvasLayer> tree) {
+  auto pixels = std::make_shared<QImage>(key.pixels, QImage::Format_ARGB32_Premultiplied);
+  // Without memory for it, the paint draws as it would have.
+  if (pixels->isNull()) return;
+  pixels->setDevicePixelRatio(key.ratio);
+  // The marks and so the tiles of the paint's own drawing: those beneath the graph read from what
+  // the view keeps of its layers, which the tree's graph shares.
+  const CanvasLayer* graph = tree->sublayers().size() == 2 ? tree->sublayers()[1].get() : nullptr;
+  const std::vector<QRect> marks =
+      drawingMarks(*tree, QTransform::fromScale(key.ratio, key.ratio), key.pixels, key.bands, graph ? &retainedMarks_ : nullptr, graph);
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  const bool wholePixels = coversPixels(*pixels, key.bounds);
+  // The bands own the tree, the raster and their stop: let go, the bands under way still draw into it.
+  CanvasPoolRun bands = CanvasBandedDrawing::begin(
+      *pixels, key.bands, marks,
+      [tree = std::move(tree), pixels, stop, bounds = key.bounds, ratio = key.ratio, wholePixels](QPainter& target, const QRect& band) {
+        drawTreeBand(target, band, *tree, bounds, ratio, wholePixels, stop.get());
+      });
+  auto ahead = std::make_shared<ViewportAhead>();
+  ahead->key = std::move(key);
+  ahead->begun = ViewportAhead::Begun{std::move(pixels), std::move(stop), std::move(bands), rasterRevision_};
+  viewportAhead_ = std::move(ahead);
 }
 
 void CanvasSceneView::submitViewportAhead(AheadKey key, std::shared_ptr<const CanvasLayer> tree, std::optional<std::uint64_t> unseenRevision) {
@@ -639,6 +690,7 @@ bool CanvasSceneView::showUnseenAhead(QPainter& painter, const QSizeF& bounds, i
 
 void CanvasSceneView::dropViewportAhead() {
   if (viewportAhead_) viewportAhead_->stop.store(true);
+  if (viewportAhead_ && viewportAhead_->begun) viewportAhead_->begun->stop->store(true);
   viewportAhead_.reset();
   awaitsViewportAhead_ = false;
 }
@@ -648,9 +700,22 @@ bool CanvasSceneView::showViewportAhead(QPainter& painter, const QSizeF& bounds,
   if (!viewportAhead_) return false;
   if (!(aheadKey(bounds, bands) == viewportAhead_->key)) {
     // The view held its content and has moved on since (a resize, a change while it was on its
-    // way): it never comes back to exactly that content.
-    if (viewportAhead_->reached) dropViewportAhead();
+    // way), or took other content next than that begun for: it never comes back to exactly that content.
+    if (viewportAhead_->reached || (viewportAhead_->begun && viewportAhead_->begun->revision != rasterRevision_)) dropViewportAhead();
     return false;
+  }
+  if (viewportAhead_->begun) {
+    // Begun for exactly this content: the bands none has begun are drawn here, and it is there.
+    ViewportAhead::Begun begun = std::move(*viewportAhead_->begun);
+    viewportAhead_->begun.reset();
+    try {
+      begun.bands.finish();
+    } catch (...) {
+      dropViewportAhead();
+      throw;
+    }
+    viewportAhead_->image = std::move(*begun.pixels);
+    viewportAhead_->landed = true;
   }
   if (!viewportAhead_->landed) {
     // On its way: the last finished picture stays until it lands.
