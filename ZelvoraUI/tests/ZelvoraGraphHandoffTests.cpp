@@ -9,6 +9,7 @@
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
 #include "View/CanvasSceneView.hpp"
+#include "support/DifferingPixels.hpp"
 #include "support/ManualFrameClock.hpp"
 
 #include <QImage>
@@ -234,21 +235,14 @@ TEST_F(HandoffFixture, AChainPreparedAheadTravelsAsTheOneBuiltAtTheStart) {
     handoff.cancel();
     return std::pair{drawn, taken};
   };
-  const auto differing = [](const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
-  };
   // The analysis's pull carries the chain without its labels.
   NativeChainCanvasPresentation unlabelled;
   unlabelled.showLabels = false;
   const QImage chainDrawn = start(chain, light).first, editedDrawn = start(edited, light).first, darkDrawn = start(chain, dark).first;
   const QImage unlabelledDrawn = start(chain, light, unlabelled).first;
-  ASSERT_GT(differing(chainDrawn, editedDrawn), 0);
-  ASSERT_GT(differing(chainDrawn, darkDrawn), 0);
-  ASSERT_GT(differing(chainDrawn, unlabelledDrawn), 0);
+  ASSERT_GT(differingPixels(chainDrawn, editedDrawn), 0);
+  ASSERT_GT(differingPixels(chainDrawn, darkDrawn), 0);
+  ASSERT_GT(differingPixels(chainDrawn, unlabelledDrawn), 0);
 
   struct Case {
     const char* name;
@@ -281,7 +275,7 @@ TEST_F(HandoffFixture, AChainPreparedAheadTravelsAsTheOneBuiltAtTheStart) {
     handoff.prepareChain(*c.prepared, light, *c.presentation, c.sourceRect, c.sourceViewport);
     const auto [drawn, taken] = start(*c.started, *c.style, c.startedPresentation != nullptr ? *c.startedPresentation : plain);
     EXPECT_EQ(taken, c.taken);
-    EXPECT_EQ(differing(drawn, *c.expected), 0);
+    EXPECT_EQ(differingPixels(drawn, *c.expected), 0);
   }
   // Taken or not, a preparation serves one start only.
   handoff.prepareChain(chain, light, plain, source, viewport);
