@@ -38,6 +38,7 @@
 class QKeyEvent;
 class QMessageBox;
 class NativeChainCanvasArea;
+class NativeChainDynamicsSurface;
 class NativeChainWorkspaceModel;
 class WorkspaceHistoryBridge;
 class WorkspaceKeyboardBridge;
@@ -281,6 +282,7 @@ class NativeChainWorkspaceView : public QWidget {
   QPointer<WorkspaceHistoryBridge> historyBridge_;
   QPointer<QWidget> closeBridge_;
   QPointer<QWidget> dynamicsLayer_;
+  QPointer<NativeChainDynamicsSurface> dynamicsSurface_;
   QPointer<QWidget> simulatorLayer_;
   // Layers taken off the screen, until they are deleted.
   std::vector<QPointer<QWidget>> retiredLayers_;

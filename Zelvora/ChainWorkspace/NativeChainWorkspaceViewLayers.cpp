@@ -401,7 +401,9 @@ QWidget* NativeChainWorkspaceView::makeDynamicsContent() {
       [weak](const std::string& kind, const zelvora::ChainDynamicsInputs& inputs) {
         if (const auto model = weak.lock()) model->updateSimulatorCondition(kind, inputs);
       },
-      NativeChainDynamicsGraphCanvas::host(model_->performance()), nullptr, options_.clock);
+      NativeChainDynamicsGraphCanvas::host(model_->performance()), nullptr, options_.clock, WorkspaceCardMorphScheduler::system(),
+      NativeChainDynamicsSurface::HiddenPages::builtWhenAsked);
+  dynamicsSurface_ = surface;
   auto* stage = new ModalStage(new NativeChainModalBackdrop, surface, std::nullopt, nullptr, ModalStage::Placement::filling);
   // Escape is the screen's: it closes the simulator first, then the calculator.
   auto* host = WorkspaceModalHost{QStringLiteral("dynamics"), sessionOf(*modalFocus_, QStringLiteral("dynamics")),
@@ -457,6 +459,8 @@ void NativeChainWorkspaceView::applyDynamicsOpacity() {
   // drawn anew on every frame of the fade, it would cost most of the frame. Fully shown, it draws
   // live, and its own effects are not nested in a fade.
   WorkspaceFadePictureEffect::apply(*dynamicsLayer_, dynamicsFade_->value());
+  // The sections not shown are built once the calculator is in, out of its opening's frames.
+  if (dynamicsSurface_ && dynamicsFade_->value() >= 1 && !dynamicsPresence_->isExiting()) dynamicsSurface_->buildHiddenPages();
 }
 
 QWidget* NativeChainWorkspaceView::makeSimulatorContent() {

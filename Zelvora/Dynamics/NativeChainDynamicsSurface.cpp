@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,6 +48,8 @@ using Animation = WorkspaceCardMorphController::Animation;
 namespace {
 
 constexpr double railShiftSeconds = 0.14;
+// The cards of the pages out of sight are built one a 60 Hz frame.
+constexpr int hiddenCardSpacingMs = 16;
 
 // The critically damped spring (mass 1, stiffness 324, damping 36) from rest: the share of the way
 // covered after t seconds.
@@ -80,7 +83,8 @@ NativeChainDynamicsSurface::NativeChainDynamicsSurface(std::shared_ptr<ChainDyna
                                                        std::shared_ptr<ZelvoraMathPreparedBatch> mathBatch, std::function<void()> onClose,
                                                        OnSimulate onSimulate, NativeChainDynamicsGraphCanvas canvas, QWidget* parent,
                                                        std::shared_ptr<ZelvoraFrameClock> clock,
-                                                       std::shared_ptr<WorkspaceCardMorphScheduler> scheduler)
+                                                       std::shared_ptr<WorkspaceCardMorphScheduler> scheduler,
+                                                       HiddenPages hiddenPages)
     : QWidget(parent),
       controller_(std::move(controller)),
       document_(std::move(document)),
@@ -94,6 +98,7 @@ NativeChainDynamicsSurface::NativeChainDynamicsSurface(std::shared_ptr<ChainDyna
       clock_(std::move(clock)),
       morph_(std::make_unique<WorkspaceCardMorphController>(std::move(scheduler))),
       catalogue_(new QWidget(this)),
+      everyPageWanted_(hiddenPages == HiddenPages::builtAtOnce),
       overlay_(nullptr),
       closeButton_(nullptr),
       keyboard_(nullptr),
@@ -372,6 +377,11 @@ void NativeChainDynamicsSurface::refresh() {
   int index = 0;
   for (std::size_t i = 0; i < sections_.size(); ++i)
     if (sections_[i].first == controller_->sectionKey().value()) index = static_cast<int>(i);
+  // Another page coming into view, or a card of a page not yet built opened, needs them all now.
+  const auto selectedPlacement = selected ? placements_.find(*selected) : placements_.end();
+  if ((!pageBuilt_.empty() && !pageBuilt_[static_cast<std::size_t>(index)]) ||
+      (selectedPlacement != placements_.end() && !pageBuilt_[static_cast<std::size_t>(selectedPlacement->second.first)]))
+    buildEveryPage();
   if (!positionKnown_) {
     positionKnown_ = true;
     positionFrom_ = positionTo_ = index;
@@ -484,45 +494,19 @@ void NativeChainDynamicsSurface::rebuildCatalogue() {
   railShifts_.clear();
 
   sections_ = controller_->sections();
-  const NativeChainCanvasStyle style = catalogStyle();
-  const auto& previews = controller_->previewCards().value();
   for (std::size_t s = 0; s < sections_.size(); ++s) {
     auto* page = new QWidget(catalogue_);
-    for (const auto& card : controller_->catalog().value()) {
-      if (card.sectionKey != sections_[s].first) continue;
-      const auto preview = previews.find(card.cardKey);
-      std::optional<zelvora::ChainDynamicsPreview> shown;
-      int expectedNodes = 0;
-      if (preview != previews.end()) {
-        shown = preview->second;
-        for (const auto& variant : preview->second.variants) expectedNodes += static_cast<int>(variant.snapshot.nodes.size());
-      }
-      auto* anchor = new WorkspaceCardMorphAnchorView(page);
-      anchor->configure(card.cardKey, &morph_->registry(), expectedNodes);
-      const std::string key = card.cardKey;
-      const QPointer<NativeChainDynamicsSurface> self(this);
-      auto* view = new NativeChainDynamicsCatalogCard(
-          card, shown, style, reducedMotion(),
-          [self, key] {
-            if (self) self->openCard(key);
-          },
-          [self, key](bool inside) {
-            if (!self) return;
-            if (inside) self->hoveredPreviewKey_ = key;
-            else if (self->hoveredPreviewKey_ == key) self->hoveredPreviewKey_.reset();
-            self->styleCards();
-          },
-          page);
-      // A modal around the calculator moves Tab's focus itself and takes the key before the
-      // catalogue's handler sees it: a card reached by Tab is Tab on the catalogue all the same.
-      connect(view, &NativeChainDynamicsCatalogCard::reachedByTab, this, [this] {
-        if (!controller_->selectedCardKey().value()) showCatalogFocusRing();
-      });
-      cards_[key] = view;
-      anchors_[key] = anchor;
-    }
     page->show();
     pages_.push_back(page);
+  }
+  pageBuilt_.assign(sections_.size(), false);
+  if (everyPageWanted_) {
+    buildEveryPage();
+  } else {
+    // The page shown first; the others stand below it, out of sight, until they are built.
+    for (std::size_t s = 0; s < sections_.size(); ++s)
+      if (sections_[s].first == controller_->sectionKey().value()) buildPage(s);
+    if (!sections_.empty() && std::find(pageBuilt_.begin(), pageBuilt_.end(), true) == pageBuilt_.end()) buildPage(0);
   }
   placeCards();
 
@@ -557,6 +541,78 @@ void NativeChainDynamicsSurface::rebuildCatalogue() {
   marker_->setAttribute(Qt::WA_TransparentForMouseEvents);
   marker_->show();
   positionKnown_ = false;
+}
+
+void NativeChainDynamicsSurface::buildPage(std::size_t s) {
+  while (!pageBuilt_[s]) buildNextCard(s);
+}
+
+void NativeChainDynamicsSurface::buildNextCard(std::size_t s) {
+  const std::string& section = sections_[s].first;
+  const auto& catalog = controller_->catalog().value();
+  const auto unbuilt = [&](const zelvora::ChainDynamicsCard& card) { return card.sectionKey == section && !cards_.contains(card.cardKey); };
+  const auto card = std::find_if(catalog.begin(), catalog.end(), unbuilt);
+  if (card != catalog.end()) {
+    QWidget* page = pages_[s];
+    const auto& previews = controller_->previewCards().value();
+    const auto preview = previews.find(card->cardKey);
+    std::optional<zelvora::ChainDynamicsPreview> shown;
+    int expectedNodes = 0;
+    if (preview != previews.end()) {
+      shown = preview->second;
+      for (const auto& variant : preview->second.variants) expectedNodes += static_cast<int>(variant.snapshot.nodes.size());
+    }
+    auto* anchor = new WorkspaceCardMorphAnchorView(page);
+    anchor->configure(card->cardKey, &morph_->registry(), expectedNodes);
+    const std::string key = card->cardKey;
+    const QPointer<NativeChainDynamicsSurface> self(this);
+    auto* view = new NativeChainDynamicsCatalogCard(
+        *card, shown, catalogStyle(), reducedMotion(),
+        [self, key] {
+          if (self) self->openCard(key);
+        },
+        [self, key](bool inside) {
+          if (!self) return;
+          if (inside) self->hoveredPreviewKey_ = key;
+          else if (self->hoveredPreviewKey_ == key) self->hoveredPreviewKey_.reset();
+          self->styleCards();
+        },
+        page);
+    // A modal around the calculator moves Tab's focus itself and takes the key before the
+    // catalogue's handler sees it: a card reached by Tab is Tab on the catalogue all the same.
+    connect(view, &NativeChainDynamicsCatalogCard::reachedByTab, this, [this] {
+      if (!controller_->selectedCardKey().value()) showCatalogFocusRing();
+    });
+    cards_[key] = view;
+    anchors_[key] = anchor;
+    // Made on a page already shown, the card shows itself.
+    anchor->show();
+    view->show();
+  }
+  pageBuilt_[s] = std::find_if(catalog.begin(), catalog.end(), unbuilt) == catalog.end();
+}
+
+void NativeChainDynamicsSurface::buildEveryPage() {
+  everyPageWanted_ = true;
+  for (std::size_t s = 0; s < pages_.size(); ++s) buildPage(s);
+}
+
+void NativeChainDynamicsSurface::buildHiddenPages() {
+  if (std::find(pageBuilt_.begin(), pageBuilt_.end(), false) == pageBuilt_.end()) return;
+  everyPageWanted_ = true;
+  if (hiddenCardPending_) return;
+  // One card a frame, from the frame after this one: a frame just shown (the calculator drawn live
+  // for the first time as its fade ends) is not held up by them.
+  hiddenCardPending_ = true;
+  QTimer::singleShot(hiddenCardSpacingMs, this, [this] {
+    hiddenCardPending_ = false;
+    const auto page = std::find(pageBuilt_.begin(), pageBuilt_.end(), false);
+    if (page == pageBuilt_.end()) return;
+    buildNextCard(static_cast<std::size_t>(page - pageBuilt_.begin()));
+    styleCards();
+    frame();
+    buildHiddenPages();
+  });
 }
 
 void NativeChainDynamicsSurface::placeCards() {
@@ -596,7 +652,9 @@ void NativeChainDynamicsSurface::layoutCatalogue() {
   const Phase phase = morph_->phase().value();
   const std::optional<std::string>& morphing = morph_->cardID();
   for (const auto& [key, placement] : placements_) {
-    NativeChainDynamicsCatalogCard* view = cards_.at(key);
+    const auto built = cards_.find(key);
+    if (built == cards_.end()) continue;
+    NativeChainDynamicsCatalogCard* view = built->second;
     const int section = placement.first;
     const int rows = NativeChainDynamicsCatalogGeometry::rows(counts[static_cast<std::size_t>(section)], wide);
     const QSizeF pageSize = geometry_.pageSize(rows);

@@ -44,6 +44,10 @@ class WorkspaceCardMorphOverlay;
 class NativeChainDynamicsSurface : public QWidget {
  public:
   using OnSimulate = std::function<void(const std::string& condition, const zelvora::ChainDynamicsInputs&)>;
+  // Whether the cards of the sections not shown are built with the surface, or only once
+  // `buildHiddenPages` is called (a host that fades the surface in asks once it is shown), or the
+  // catalogue leaves its first page (a section change, a card selected).
+  enum class HiddenPages { builtAtOnce, builtWhenAsked };
 
   // The card that opened the calculator page, and whether it was opened from the keyboard while
   // its focus ring showed.
@@ -59,7 +63,8 @@ class NativeChainDynamicsSurface : public QWidget {
                              std::shared_ptr<ZelvoraMathPreparedBatch> mathBatch, std::function<void()> onClose, OnSimulate onSimulate,
                              NativeChainDynamicsGraphCanvas canvas, QWidget* parent = nullptr,
                              std::shared_ptr<ZelvoraFrameClock> clock = ZelvoraFrameClock::standard(),
-                             std::shared_ptr<WorkspaceCardMorphScheduler> scheduler = WorkspaceCardMorphScheduler::system());
+                             std::shared_ptr<WorkspaceCardMorphScheduler> scheduler = WorkspaceCardMorphScheduler::system(),
+                             HiddenPages hiddenPages = HiddenPages::builtAtOnce);
   ~NativeChainDynamicsSurface() override;
 
   // The actions of the surface's controls, also for its hosts and tests.
@@ -69,6 +74,9 @@ class NativeChainDynamicsSurface : public QWidget {
   void closeSurface();
   // Reads every model again now (a change otherwise redraws a turn later).
   void refresh();
+  // Builds the cards of the sections not shown, one a turn, each after what the event loop has
+  // waiting; nothing when they are built.
+  void buildHiddenPages();
 
   WorkspaceCardMorphController& morph() const { return *morph_; }
   const std::optional<Opener>& catalogOpener() const { return catalogOpener_; }
@@ -109,6 +117,12 @@ class NativeChainDynamicsSurface : public QWidget {
   std::optional<WorkspaceCardMorphController::Destination> measureDestination();
 
   void rebuildCatalogue();
+  // The cards of section `s`, on its page; nothing when they are built.
+  void buildPage(std::size_t s);
+  // The next card of section `s` not yet built.
+  void buildNextCard(std::size_t s);
+  // Every page's cards, now.
+  void buildEveryPage();
   // Where each card stands on its section's page, for the width shown now.
   void placeCards();
   void rebuildPage();
@@ -151,6 +165,10 @@ class NativeChainDynamicsSurface : public QWidget {
   bool builtWide_ = false;
   QWidget* catalogue_;
   std::vector<QWidget*> pages_;
+  // Which pages hold their cards, and whether every page is to hold them.
+  std::vector<bool> pageBuilt_;
+  bool everyPageWanted_;
+  bool hiddenCardPending_ = false;
   std::map<std::string, NativeChainDynamicsCatalogCard*> cards_;
   std::map<std::string, WorkspaceCardMorphAnchorView*> anchors_;
   std::map<std::string, std::pair<int, zelvora::ChainDynamicsCatalogPosition>> placements_;

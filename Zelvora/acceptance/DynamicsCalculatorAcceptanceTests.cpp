@@ -4,6 +4,8 @@
 // with Return.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/AcceptanceFixture.hpp"
 
 namespace DynamicsCalculatorAcceptanceTests {
@@ -35,6 +37,8 @@ inline constexpr QPoint commute{720, 551};
 inline constexpr QRect commuteFormula{800, 530, 350, 45};
 // The n-step card: its start and steps fields, and its row of values between the brackets.
 inline constexpr QPoint nStepCard{923, 300};
+// A plain part of the n-step card, left of its preview: its click point lies on the preview's drawing.
+inline constexpr QRect nStepCardPlain{785, 280, 28, 20};
 inline constexpr QPoint nStepStart{993, 260};
 inline constexpr QPoint nStepSteps{997, 307};
 inline constexpr QRect nStepValues{826, 416, 150, 44};
@@ -49,15 +53,17 @@ class DynamicsCalculatorAcceptance : public AcceptanceFixture {
     click(place);
     desktop().settle();
   }
-  // Applies the chain and opens the catalogue's card at `card`, waiting until it has landed.
-  void openCard(QPoint card) {
+  // Applies the chain and opens the catalogue's card at `card`, waiting until it has landed. The
+  // catalogue is open once `plain`, a part of the card that stays white, shows.
+  void openCard(QPoint card, std::optional<QRect> plain = std::nullopt) {
     click(ChainSpot::textEditor.center());
     desktop().key("ctrl+a");
     desktop().type(chain);
     desktop().key("ctrl+Return");
     desktop().settle();
     click(ChainSpot::dynamics);
-    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return share(image, QRect(card, QSize(40, 20)), QColor(255, 255, 255), 10) > 0.9; }))
+    const QRect white = plain.value_or(QRect(card, QSize(40, 20)));
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return share(image, white, QColor(255, 255, 255), 10) > 0.9; }))
         << "the catalogue did not open";
     // The cards slide in: a click while they move lands on another one.
     ASSERT_TRUE(waitForStillScreen());
@@ -104,7 +110,7 @@ TEST_P(DynamicsCalculatorAcceptance, AHittingTimePickedOnTheGraphShowsWholeWithI
 }
 
 TEST_P(DynamicsCalculatorAcceptance, NStepStartAndStepsTypedWithReturnShowTheDistribution) {
-  openCard(CalculatorSpot::nStepCard);
+  openCard(CalculatorSpot::nStepCard, CalculatorSpot::nStepCardPlain);
   if (HasFatalFailure()) return;
   // X₀ typed into the graph's label editor, then n, each ended with Return; the second Return
   // calculates.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
+#include "support/DifferingPixels.hpp"
 
 namespace native_chain_dynamics_surface_tests {
 namespace {
@@ -96,7 +98,8 @@ class NativeChainDynamicsSurfaceTest : public zelvora::testing::ChainDynamicsCon
 
   // With `workspaceCanvas`, the graph is the workspace's own canvas, as in the application.
   NativeChainDynamicsSurface& make(QSize size = {1200, 800}, bool workspaceCanvas = false,
-                                   std::shared_ptr<ZelvoraMathPreparedBatch> mathBatch = nullptr) {
+                                   std::shared_ptr<ZelvoraMathPreparedBatch> mathBatch = nullptr,
+                                   NativeChainDynamicsSurface::HiddenPages hiddenPages = NativeChainDynamicsSurface::HiddenPages::builtAtOnce) {
     NativeChainDynamicsGraphCanvas canvas = NativeChainDynamicsGraphCanvas::host(nullptr);
     if (!workspaceCanvas) {
       canvas.make = [this](const NativeChainDynamicsGraphCanvas::Fields& fields, QWidget* parent) {
@@ -115,7 +118,7 @@ class NativeChainDynamicsSurfaceTest : public zelvora::testing::ChainDynamicsCon
     surface = std::make_unique<NativeChainDynamicsSurface>(
         controller, document, NativeChainCanvasStyle::light(),
         [](const ChainCanvasSnapshot& snapshot, QSizeF) { return snapshot.bounds; }, nullptr, std::move(mathBatch), [this] { ++closes; },
-        [](const std::string&, const zelvora::ChainDynamicsInputs&) {}, canvas, window.get(), clock, scheduler);
+        [](const std::string&, const zelvora::ChainDynamicsInputs&) {}, canvas, window.get(), clock, scheduler, hiddenPages);
     surface->setGeometry(QRect(QPoint(), size));
     window->show();
     window->activateWindow();
@@ -201,6 +204,81 @@ TEST_F(NativeChainDynamicsSurfaceTest, EveryCatalogueFormulaIsTakenFromTheBatchP
   }
   EXPECT_GT(equations, 3);
   EXPECT_GT(formulas, equations);
+}
+
+// A host that fades the calculator in has the sections not shown built after its opening. Those
+// pages, built when asked or when the catalogue turns to them, are drawn and placed as the pages of
+// a surface built whole.
+TEST_F(NativeChainDynamicsSurfaceTest, PagesBuiltAfterTheSurfaceShowAsPagesBuiltWithIt) {
+  useApplicationCatalogue();
+  std::vector<zelvora::ChainDynamicsPreview> previews;
+  for (const auto& [key, preview] : *controller->previewCards()) previews.push_back(preview);
+  const auto batch = ZelvoraMathPreparedBatch::build(ChainDynamicsCatalogMath::formulaRequests(previews, "light"));
+  const auto sections = controller->sections();
+  ASSERT_GE(sections.size(), 3u);
+  const std::string first = controller->sectionKey().value();
+  const double start = clock->now;
+  using HiddenPages = NativeChainDynamicsSurface::HiddenPages;
+  // The sections whose cards are built.
+  const auto built = [&] {
+    std::set<std::string> keys;
+    for (const auto& card : controller->catalog().value())
+      if (surface->card(card.cardKey) != nullptr) keys.insert(card.sectionKey);
+    return keys;
+  };
+  std::set<std::string> every;
+  for (const auto& [key, label] : sections) every.insert(key);
+  const auto remake = [&](HiddenPages hiddenPages) {
+    surface.reset();
+    window.reset();
+    controller->selectSection(first);
+    clock->now = start;
+    make({1200, 800}, false, batch, hiddenPages);
+  };
+  // The surface at `seconds` from its start, the same moments for both builds, long after a slide
+  // began at the moment before.
+  const auto drawn = [&](double seconds) {
+    clock->now = start + seconds;
+    clock->frame();
+    settle();
+    return surface->grab().toImage();
+  };
+
+  struct Case {
+    const char* name;
+    std::function<void()> reach;
+  };
+  const std::vector<Case> cases{
+      {"asked for, then paged to with Down",
+       [&] {
+         surface->buildHiddenPages();
+         EXPECT_TRUE(zelvora::testing::spinUntil([&] { return built() == every; }));
+         press(Qt::Key_Down);
+       }},
+      {"paged to with Down", [&] { press(Qt::Key_Down); }},
+      {"its rail row clicked",
+       [&] {
+         WorkspacePrimitiveButton* row = surface->railRows().back();
+         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, row->mapTo(window.get(), row->rect().center()));
+         settle();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remake(HiddenPages::builtWhenAsked);
+    EXPECT_EQ(built(), (std::set<std::string>{first}));
+    const QImage firstPage = drawn(1);
+    c.reach();
+    EXPECT_EQ(built(), every);
+    EXPECT_NE(controller->sectionKey().value(), first);
+    const QImage later = drawn(5);
+
+    remake(HiddenPages::builtAtOnce);
+    EXPECT_EQ(built(), every);
+    EXPECT_EQ(differingPixels(drawn(1), firstPage), 0);
+    c.reach();
+    EXPECT_EQ(differingPixels(drawn(5), later), 0);
+  }
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, RailNamesAreShownWholeWhereverTheirRowIsShifted) {

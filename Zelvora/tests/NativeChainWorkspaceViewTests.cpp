@@ -760,17 +760,32 @@ TEST_F(NativeChainWorkspaceViewTests, TheCalculatorFadesInAndOutAlongThePresence
     EXPECT_TRUE(spinUntil([&] { return phase() == Phase::hidden && screen.dynamicsLayer() == nullptr; }));
   };
 
+  // The catalogue's cards built so far.
+  const auto cardsBuilt = [&] {
+    auto* surface = panelIn<NativeChainDynamicsSurface>(screen.dynamicsLayer());
+    std::size_t built = 0;
+    for (const auto& card : (*model->dynamics())->catalog().value()) built += surface->card(card.cardKey) != nullptr;
+    return built;
+  };
+  const std::size_t everyCard = (*model->dynamics())->catalog().value().size();
+
   // Opened: nothing is drawn in the mounting frame; the entrance eases up to 1 over the fade, and
-  // fully shown the layer is drawn live, without an effect.
+  // fully shown the layer is drawn live, without an effect. The sections out of sight are built
+  // once it is shown, not in the opening's frames.
   open();
   EXPECT_EQ(layerOpacity(screen), 0);
+  const std::size_t shownFirst = cardsBuilt();
+  EXPECT_GT(shownFirst, 0u);
+  EXPECT_LT(shownFirst, everyCard);
   clock->frame();
   settle();
   EXPECT_EQ(phase(), Phase::entering);
+  EXPECT_EQ(cardsBuilt(), shownFirst);
   EXPECT_TRUE(eases(run(0.24), true));
   finishAnimations();
   EXPECT_EQ(phase(), Phase::shown);
   EXPECT_EQ(screen.dynamicsLayer()->graphicsEffect(), nullptr);
+  EXPECT_TRUE(spinUntil([&] { return cardsBuilt() == everyCard; }));
 
   // Closed with Escape: it eases down to 0 while it is still on screen.
   pressEscape();

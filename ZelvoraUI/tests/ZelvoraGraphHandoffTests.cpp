@@ -9,6 +9,7 @@
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
 #include "View/CanvasSceneView.hpp"
+#include "support/DifferingPixels.hpp"
 #include "support/ManualFrameClock.hpp"
 #include "support/PixelDifference.hpp"
 

@@ -4,6 +4,7 @@
 // compared pixel by pixel with the picture.
 
 #include "Environment/WorkspaceFadePictureEffect.hpp"
+#include "support/DifferingPixels.hpp"
 
 #include <QImage>
 #include <QWidget>
@@ -25,9 +26,5 @@ inline int fadePictureDifference(QWidget& window, QWidget& layer, WorkspaceFadeP
   const QImage picture = effect.picture().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QImage fresh = fadeLayerDrawnAnew(layer, effect);
   if (picture.isNull()) return fresh.width() * fresh.height();
-  if (picture == fresh) return 0;
-  int differing = 0;
-  for (int y = 0; y < fresh.height(); ++y)
-    for (int x = 0; x < fresh.width(); ++x) differing += fresh.pixel(x, y) != picture.pixel(x, y);
-  return differing;
+  return differingPixels(fresh, picture);
 }
