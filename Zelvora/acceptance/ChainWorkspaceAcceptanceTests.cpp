@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "support/AcceptanceFixture.hpp"
@@ -25,6 +26,13 @@ class ChainWorkspaceAcceptance : public AcceptanceFixture {
   bool emptyGridPointClear() {
     return waitForScreen([](const QImage& image) { return darkShare(image, ChainSpot::emptyGridCell) < 0.01; });
   }
+  // `lines` typed at the end of the text editor's text, which is then applied.
+  void appendToTheTextAndApply(const QString& lines) {
+    click(ChainSpot::textEditor.center());
+    desktop().key("ctrl+End");
+    desktop().type(lines);
+    desktop().key("ctrl+Return");
+  }
 };
 
 // Longer sessions through the panels, whose behaviour does not hang on a window manager: on the
@@ -32,6 +40,9 @@ class ChainWorkspaceAcceptance : public AcceptanceFixture {
 class ChainWorkspaceSessionAcceptance : public ChainWorkspaceAcceptance {
  protected:
   void expectEveryCataloguePictureToSpanItsCard();
+  void expectTheCalculatorsCardsToShowTheKeyboardAndSpaceToOpenOne();
+  void expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess();
+  void expectABuiltBipartiteChainToStayWhereItsTextPutsIt();
 };
 
 // The Builder's catalogue in the default window: the left edges of its two columns of cards, their
@@ -118,6 +129,129 @@ void ChainWorkspaceSessionAcceptance::expectEveryCataloguePictureToSpanItsCard()
     measured += " |";
   }
   EXPECT_EQ(titles.size(), Catalogue::families) << "the catalogue's cards seen whole, their drawings in points:" << measured;
+}
+
+// The dynamics calculator's catalogue over the default chain: its first row of cards (Splitting
+// Probability, Hitting Time, n-Step Distribution), the gap between the last two (grey on the
+// catalogue, white on a card's page) and the page's Back.
+namespace Calculator {
+constexpr QRect firstRow[] = {{136, 215, 299, 175}, {455, 215, 300, 175}, {775, 215, 299, 175}};
+constexpr QPoint betweenTheLastTwoCards{765, 300};
+constexpr QPoint back{680, 170};
+
+// Whether `card` shows its focus ring: a light red band down the inside of its left border.
+bool ringShown(const QImage& image, const QRect& card) {
+  const QRect band(card.left(), card.top() + 20, 2, card.height() - 40);
+  int ringed = 0;
+  for (int y = band.top(); y <= band.bottom(); ++y)
+    for (int x = band.left(); x <= band.right(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      ringed += qRed(pixel) > 200 && qRed(pixel) >= qGreen(pixel) + 30 && qRed(pixel) >= qBlue(pixel) + 30 ? 1 : 0;
+    }
+  return ringed * 10 >= band.width() * band.height() * 9;
+}
+
+bool pageShown(const QImage& image) { return qGray(image.pixel(betweenTheLastTwoCards)) > 245; }
+}  // namespace Calculator
+
+// Tab goes along the catalogue's first row, each card it reaches showing its ring (the modal around
+// the calculator took Tab first, and no card showed one); Space opens the card it ended on, and
+// the page's Back brings the catalogue back with the ring on that card.
+void ChainWorkspaceSessionAcceptance::expectTheCalculatorsCardsToShowTheKeyboardAndSpaceToOpenOne() {
+  for (int card = 0; card < 3; ++card) {
+    desktop().key("Tab");
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) { return Calculator::ringShown(image, Calculator::firstRow[card]); }))
+        << "Tab " << card + 1 << " showed no focus ring on the card it reached";
+  }
+  desktop().key("space");
+  ASSERT_TRUE(waitForScreen(Calculator::pageShown, 30s)) << "Space opened no card";
+  ASSERT_TRUE(waitForStillScreen()) << "the card's page never landed";
+  click(Calculator::back);
+  EXPECT_TRUE(waitForScreen([](const QImage& image) {
+    return !Calculator::pageShown(image) && Calculator::ringShown(image, Calculator::firstRow[2]);
+  }, 30s)) << "Back from the card opened with Space did not bring the catalogue back with the ring on the card";
+}
+
+// The export sheet with its Export button reached by the keyboard. A failed export leaves the
+// keyboard on Export, so Space exports again (it used to be on the close button, and Space closed
+// the sheet); a finished one closes the sheet and leaves nothing in it holding the keyboard, which
+// is back on the canvas's Export, so Space opens the sheet again.
+void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess() {
+  // The sheet's message line above Export, the label of its format menu, and the red of Export.
+  constexpr QRect message{399, 566, 402, 22};
+  constexpr QPoint formatLabel{450, 401};
+  constexpr QPoint sheetExport{600, 616};
+  // The save dialog starts in the Desktop folder, when there is one, with the default name. There
+  // the name first leads into /proc, where nobody may create a file: the write fails.
+  const std::filesystem::path desktopFolder = program().homeFolder() / "Desktop";
+  const std::filesystem::path exported = desktopFolder / "markov-chain.svg";
+  std::filesystem::create_directories(desktopFolder);
+  std::filesystem::create_symlink("/proc/markov-chain.svg", exported);
+  // The save dialog up, with the keyboard (it takes it as it shows).
+  const auto saveDialogShown = [this] {
+    const std::optional<VirtualDesktop::Window> dialog = desktop().waitForWindow("Save As", 30s);
+    return dialog && VirtualDesktop::waitUntil([&] { return desktop().hasKeyboard(*dialog); }, 10s);
+  };
+  const auto sheetShown = [&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(sheetExport)); };
+  for (int stop = 0; stop < 5; ++stop) desktop().key("Tab");
+  desktop().key("space");
+  ASSERT_TRUE(saveDialogShown()) << "Space on Export opened no save dialog";
+  desktop().key("Return");
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) {
+    const QRect ink = inkBox(image, message);
+    return !ink.isEmpty() && ScreenMeasure::colouredShare(image, ink) > 0.05;
+  }, 30s)) << "the export into /proc showed no error";
+  std::filesystem::remove(exported);
+  // With no window manager nothing gives the window the keyboard back from the dialog: a click on
+  // a label of the sheet does, as a person's would, and leaves the keyboard where it was.
+  click(formatLabel);
+  desktop().key("space");
+  ASSERT_TRUE(saveDialogShown()) << "after a failed export Space did not export again";
+  desktop().key("Return");
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return !sheetShown(image); }, 30s)) << "the finished export left its sheet open";
+  EXPECT_TRUE(std::filesystem::is_regular_file(exported)) << "the export wrote no file";
+  ASSERT_TRUE(waitForStillScreen());
+  desktop().key("space");
+  EXPECT_TRUE(waitForScreen(sheetShown, 30s)) << "after a finished export Space did not open the sheet again from the canvas's Export";
+}
+
+// A Complete Bipartite chain of an even and an odd side, built by the Builder (its card reached
+// with the keyboard) and applied again from its text with a loop added, keeps its states where the
+// Builder put them: the even side's used to lie half a unit off the grid, and the text's whole
+// units moved them.
+void ChainWorkspaceSessionAcceptance::expectABuiltBipartiteChainToStayWhereItsTextPutsIt() {
+  constexpr int tabsToTheBipartiteCard = 7;
+  constexpr QPoint leftSideField{807, 325};
+  constexpr QPoint generate{599, 520};
+  // Inside the Generate button, below and left of its white word.
+  constexpr QPoint generateEdge{560, 535};
+  // The left side's two states, at the canvas's left, and where the loop of the right side's top
+  // state comes.
+  constexpr QRect leftSide{495, 140, 90, 430};
+  constexpr QRect topRightLoop{1060, 95, 70, 80};
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  click(ChainSpot::builder);
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return Catalogue::wholeCards(image).size() >= 4; }, 30s))
+      << "the Builder showed no catalogue";
+  ASSERT_TRUE(waitForStillScreen());
+  for (int stop = 0; stop < tabsToTheBipartiteCard; ++stop) desktop().key("Tab");
+  desktop().key("space");
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(generateEdge)); }, 30s))
+      << "Space on the Complete Bipartite card opened no page with its Generate button";
+  ASSERT_TRUE(waitForStillScreen());
+  click(leftSideField);
+  desktop().key("ctrl+a");
+  desktop().type("2");
+  click(generate);
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)); }, 30s))
+      << "the Builder never closed";
+  ASSERT_TRUE(waitForStillScreen());
+  const QImage built = shot();
+  appendToTheTextAndApply("\nedge 3 3");
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(built, image, topRightLoop) > 0.02; }, 30s))
+      << "the text with the loop was not applied";
+  ASSERT_TRUE(waitForStillScreen());
+  EXPECT_LT(changedShare(built, shot(), leftSide), 0.01) << "applying the built chain's text moved its states";
 }
 
 // The window opens at its default size with the sidebar's scroll indicator off: the sidebar's
@@ -218,10 +352,7 @@ TEST_P(ChainWorkspaceSessionAcceptance, ALongStateNameLeavesTheSidebarItsWidthAn
   // before and then the applied one again (the canvas keeps the view the Apply fitted).
   ASSERT_TRUE(waitForStillScreen());
   const QImage beforeApply = shot();
-  click(QPoint(ChainSpot::textEditor.center()));
-  desktop().key("ctrl+End");
-  desktop().type("\nnode B 2 0\nedge B B 1/2");
-  desktop().key("ctrl+Return");
+  appendToTheTextAndApply("\nnode B 2 0\nedge B B 1/2");
   ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(beforeApply, image, checkerRow) > 0.02; }, 10s))
       << "the chain with the loop was not applied";
   ASSERT_TRUE(waitForStillScreen());
@@ -332,6 +463,9 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
         EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(atTheEnd, image, Catalogue::borderColumn()) > 0; }))
             << "Tab moved to the catalogue's first card without scrolling it into view";
       };
+    if (entry.opener == ChainSpot::dynamics) whileOpen = [this] { expectTheCalculatorsCardsToShowTheKeyboardAndSpaceToOpenOne(); };
+    if (entry.opener == ChainSpot::exportButton)
+      whileOpen = [this] { expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess(); };
     // The default chain's A has its self-loop on the left, past the analysis graph's frame (24
     // points from the window's edge): the loop is drawn there, not cut at the frame.
     if (entry.opener == ChainSpot::analysis)
@@ -409,6 +543,11 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
         << "Save left the Batch Fix panel open";
     EXPECT_TRUE(waitForScreen([&](const QImage& image) { return redPixels(image, checkerRows) == 0; }))
         << "Batch Fix's Save left B unrepaired";
+  }
+  {
+    SCOPED_TRACE("bipartite");
+    expectABuiltBipartiteChainToStayWhereItsTextPutsIt();
+    if (HasFatalFailure()) return;
   }
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
   ASSERT_TRUE(quit());

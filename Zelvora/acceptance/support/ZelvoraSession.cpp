@@ -51,9 +51,9 @@ void ZelvoraSession::start(const VirtualDesktop& desktop, const QString& home) {
   if (!process_.waitForStarted(10000)) throw std::runtime_error("Zelvora did not start from " + bin.toStdString());
 }
 
-std::filesystem::path ZelvoraSession::storageFolder() const {
-  return std::filesystem::path(home_.toStdString()) / "data" / "org.zelvora.macos";
-}
+std::filesystem::path ZelvoraSession::homeFolder() const { return std::filesystem::path(home_.toStdString()); }
+
+std::filesystem::path ZelvoraSession::storageFolder() const { return homeFolder() / "data" / "org.zelvora.macos"; }
 
 std::optional<QString> ZelvoraSession::storedFile(const std::string& name) const {
   QFile file(QString::fromStdString((storageFolder() / name).string()));

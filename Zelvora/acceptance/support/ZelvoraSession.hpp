@@ -26,6 +26,8 @@ class ZelvoraSession {
   ZelvoraSession(const ZelvoraSession&) = delete;
   ZelvoraSession& operator=(const ZelvoraSession&) = delete;
 
+  // The program's home folder ($HOME), which is also the folder it starts in.
+  std::filesystem::path homeFolder() const;
   // Where the program keeps its drafts and libraries: $XDG_DATA_HOME/org.zelvora.macos.
   std::filesystem::path storageFolder() const;
   // A file of the storage folder, read whole; none when it is missing.
