@@ -14,7 +14,7 @@
 #include "View/CanvasMetalContext.hpp"
 #include "View/CanvasSceneView.hpp"
 #include "support/CanvasInteractionFixture.hpp"
-#include "support/PixelDifference.hpp"
+#include "support/DifferingPixels.hpp"
 
 namespace canvas_interaction_view_tests {
 namespace {

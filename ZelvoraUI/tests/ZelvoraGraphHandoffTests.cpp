@@ -11,7 +11,6 @@
 #include "View/CanvasSceneView.hpp"
 #include "support/DifferingPixels.hpp"
 #include "support/ManualFrameClock.hpp"
-#include "support/PixelDifference.hpp"
 
 #include <QImage>
 #include <QWidget>
