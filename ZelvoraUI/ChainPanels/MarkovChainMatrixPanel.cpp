@@ -8,6 +8,7 @@
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
+#include "Math/ZelvoraMathPreparedBatch.hpp"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -174,6 +175,9 @@ MarkovChainMatrixPanel::MarkovChainMatrixPanel(ChainCanvasSnapshot graph, std::s
   exponent->addWidget(exponentField_);
   underline_ = new Rule;
   exponent->addWidget(underline_);
+  // Until there is a matrix to show it beside, the field waits hidden in the panel.
+  exponentGroup_->hide();
+  exponentGroup_->setParent(this);
 
   if (platform_.presentation == ChainMatrixPanelPlatform::Presentation::floatingPanel) {
     card_ = new ZelvoraWorkspaceToolPanel(content_);
@@ -192,6 +196,7 @@ MarkovChainMatrixPanel::MarkovChainMatrixPanel(ChainCanvasSnapshot graph, std::s
 
 MarkovChainMatrixPanel::~MarkovChainMatrixPanel() {
   willChange_.cancel();
+  stopPreparing();
   if (tools_) tools_->forgetMatrixPresentation();
   // A large chain's matrix is tens of megabytes in hundreds of thousands of small blocks.
   ZelvoraFreedMemory::returnSoon();
@@ -280,6 +285,8 @@ void MarkovChainMatrixPanel::showEvent(QShowEvent* event) {
   // A panel always opens in one of the two offered displays.
   calculation_->probabilityDisplay() = *calculation_->probabilityDisplay() == "fraction" ? "fraction" : "decimal";
   load();
+  // A matrix whose typesetting stopped as the panel hid is typeset again.
+  redraw_.schedule();
 }
 
 void MarkovChainMatrixPanel::hideEvent(QHideEvent* event) {
@@ -287,6 +294,7 @@ void MarkovChainMatrixPanel::hideEvent(QHideEvent* event) {
   // A minimised window keeps its panel and the calculation running in it.
   if (event->spontaneous()) return;
   calculation_->cancel();
+  stopPreparing();
   // What the tools keep of the matrix goes with the panel; the controller keeps the matrix itself.
   tools_->forgetMatrixPresentation();
 }
@@ -301,11 +309,22 @@ void MarkovChainMatrixPanel::refresh() {
   } catch (const std::exception&) {
     // No presentation: the matrix area stays empty.
   }
-  const bool same = presentation == presentation_ || (presentation && presentation_ && *presentation == *presentation_);
-  if (!presentationBuilt_ || !same) {
-    presentation_ = std::move(presentation);
-    presentationBuilt_ = true;
-    buildMatrix();
+  const auto equal = [](const std::shared_ptr<const ChainMatrixPresentation>& a, const std::shared_ptr<const ChainMatrixPresentation>& b) {
+    return a == b || (a && b && *a == *b);
+  };
+  if (presentationBuilt_ && equal(presentation, presentation_)) {
+    // What is wanted is shown already: an older one still being typeset is not.
+    stopPreparing();
+  } else if (preparing_ && equal(presentation, preparing_)) {
+    // On its way.
+  } else if (presentation && platform_.prepare) {
+    // A hidden panel typesets nothing; it asks again as it comes on screen.
+    if (isVisible()) prepare(std::move(presentation));
+    else stopPreparing();
+  } else {
+    stopPreparing();
+    std::vector<ChainMatrixFormula> formula = presentation ? formulas(presentation) : std::vector<ChainMatrixFormula>();
+    present(std::move(presentation), std::move(formula), nullptr);
   }
   const std::string settingsKey = *calculation_->probabilityDisplay() + "/" + *calculation_->stateOrder();
   if (settings_ == nullptr || settingsKey != settingsKey_) {
@@ -340,7 +359,60 @@ void MarkovChainMatrixPanel::buildSettings() {
   settingsHolder_->layout()->addWidget(settings_);
 }
 
-void MarkovChainMatrixPanel::buildMatrix() {
+std::vector<ChainMatrixFormula> MarkovChainMatrixPanel::formulas(const std::shared_ptr<const ChainMatrixPresentation>& presentation) {
+  // The matrix formula shares the presentation's structured form rather than copying it.
+  std::shared_ptr<const zelvora::NativeMathPresentation> nativeMath;
+  if (presentation->nativeMath)
+    nativeMath = std::shared_ptr<const zelvora::NativeMathPresentation>(presentation, &*presentation->nativeMath);
+  return {
+      {qt(presentation->stateOrderLatex), true, matrixFontSize, nullptr, {}},
+      {"P", false, matrixFontSize * 1.65, nullptr, {}},
+      {presentation->approximate ? "\\approx" : "=", false, matrixFontSize, nullptr, {}},
+      {qt(presentation->latex), true, matrixFontSize, std::move(nativeMath), [this](const QString& exact) { copied(exact); }},
+  };
+}
+
+void MarkovChainMatrixPanel::prepare(std::shared_ptr<const ChainMatrixPresentation> presentation) {
+  stopPreparing();
+  preparing_ = presentation;
+  const std::uint64_t preparation = preparations_;
+  std::vector<ChainMatrixFormula> formula = formulas(presentation);
+  // The window goes on drawing while the matrix is typeset; the panel shows what it showed before
+  // until then.
+  platform_.prepare(formula, zelvoraIsDarkAppearance(this), preparation_.get_token())
+      .then(this,
+            [this, preparation, presentation, formula](std::shared_ptr<ZelvoraMathPreparedBatch> batch) {
+              if (preparation != preparations_) return;
+              preparing_.reset();
+              present(presentation, formula, std::move(batch));
+              measure();
+              place();
+            })
+      .onFailed(this, [this, preparation, presentation, formula] {
+        // Typeset here instead, where a formula that cannot be typeset shows as it always does.
+        if (preparation != preparations_) return;
+        preparing_.reset();
+        present(presentation, formula, nullptr);
+        measure();
+        place();
+      });
+}
+
+void MarkovChainMatrixPanel::stopPreparing() {
+  preparation_.request_stop();
+  preparation_ = std::stop_source();
+  ++preparations_;
+  preparing_.reset();
+}
+
+void MarkovChainMatrixPanel::present(std::shared_ptr<const ChainMatrixPresentation> presentation,
+                                     std::vector<ChainMatrixFormula> formula, const std::shared_ptr<ZelvoraMathPreparedBatch>& batch) {
+  presentation_ = std::move(presentation);
+  presentationBuilt_ = true;
+  buildMatrix(std::move(formula), batch);
+}
+
+void MarkovChainMatrixPanel::buildMatrix(std::vector<ChainMatrixFormula> formula, const std::shared_ptr<ZelvoraMathPreparedBatch>& batch) {
   // The exponent field outlives the formulas around it and gets its focus back, so typing goes on
   // while the matrix changes under it. Between matrices it waits hidden in the panel, which owns it.
   const bool typing = exponentField_->hasFocus();
@@ -351,10 +423,12 @@ void MarkovChainMatrixPanel::buildMatrix() {
   equationView_ = nullptr;
   if (!presentation_) return;
   auto* body = new QWidget;
+  // The views below take their typesetting from the batch, when the formulas were typeset ahead.
+  if (batch) ZelvoraMathPreparedBatch::setEnvironmentValue(*body, batch);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(20);
-  stateOrderView_ = platform_.formula({qt(presentation_->stateOrderLatex), true, matrixFontSize, nullptr, {}});
+  stateOrderView_ = platform_.formula(formula[0]);
   column->addWidget(stateOrderView_, 0, Qt::AlignCenter);
 
   equationView_ = new QWidget;
@@ -362,20 +436,14 @@ void MarkovChainMatrixPanel::buildMatrix() {
   auto* power = new QWidget;
   power->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   QBoxLayout* powerRow = ChainPanelText::row(power, 0, Qt::AlignTop);
-  QWidget* letter = platform_.formula({"P", false, matrixFontSize * 1.65, nullptr, {}});
+  QWidget* letter = platform_.formula(formula[1]);
   // The field rides 7 points above P's top, as its superscript.
   letter->setContentsMargins(0, 7, 0, 0);
   powerRow->addWidget(letter, 0, Qt::AlignTop);
   powerRow->addWidget(exponentGroup_, 0, Qt::AlignTop);
   equation->addWidget(power, 0, Qt::AlignVCenter);
-  equation->addWidget(platform_.formula({presentation_->approximate ? "\\approx" : "=", false, matrixFontSize, nullptr, {}}), 0,
-                      Qt::AlignVCenter);
-  // The formula shares the presentation's structured form rather than copying it.
-  std::shared_ptr<const zelvora::NativeMathPresentation> nativeMath;
-  if (presentation_->nativeMath) nativeMath = std::shared_ptr<const zelvora::NativeMathPresentation>(presentation_, &*presentation_->nativeMath);
-  equation->addWidget(platform_.formula({qt(presentation_->latex), true, matrixFontSize, std::move(nativeMath),
-                                         [this](const QString& exact) { copied(exact); }}),
-                      0, Qt::AlignVCenter);
+  equation->addWidget(platform_.formula(formula[2]), 0, Qt::AlignVCenter);
+  equation->addWidget(platform_.formula(formula[3]), 0, Qt::AlignVCenter);
   // The equation's own pieces keep their sizes; spare width goes to both sides.
   equation->insertStretch(0, 1);
   equation->addStretch(1);

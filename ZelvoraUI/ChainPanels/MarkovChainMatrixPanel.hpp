@@ -16,6 +16,7 @@
 #include "Tools/NativeMathPresentation.hpp"
 #include "Workspace/ChainWorkspaceTools.hpp"
 
+#include <QFuture>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
@@ -23,8 +24,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
+#include <vector>
 
 class QLabel;
+class ZelvoraMathPreparedBatch;
 class QLineEdit;
 class QProgressBar;
 class QScrollArea;
@@ -50,6 +54,12 @@ struct ChainMatrixPanelPlatform {
   std::function<QWidget*(QWidget* content, std::function<void()> action)> escape;
   // Writes the text to the pasteboard; whether that worked.
   std::function<bool(const QString&)> copyExact;
+  // Optional: typesets the formulas off the main thread, in the dark or the light appearance; set
+  // on an ancestor of the views `formula` then makes for them, the batch spares those views their
+  // typesetting. Without it, `formula` typesets each formula as it makes its view.
+  std::function<QFuture<std::shared_ptr<ZelvoraMathPreparedBatch>>(const std::vector<ChainMatrixFormula>& formulas, bool dark,
+                                                                   std::stop_token stopToken)>
+      prepare;
 };
 
 class MarkovChainMatrixPanel : public QWidget {
@@ -94,7 +104,9 @@ class MarkovChainMatrixPanel : public QWidget {
   const Measured& measured() const { return measured_; }
   const Frame& currentFrame() const { return frame_; }
   const QString& copyMessage() const { return copyMessage_; }
+  // The presentation shown; one being typeset shows once it is ready.
   const std::shared_ptr<const zelvora::ChainMatrixPresentation>& presentation() const { return presentation_; }
+  bool isPreparing() const { return preparing_ != nullptr; }
   const std::shared_ptr<zelvora::ChainMatrixController>& calculation() const { return calculation_; }
   QWidget* card() const { return card_; }
   QWidget* calculateButton() const { return calculateButton_; }
@@ -116,7 +128,13 @@ class MarkovChainMatrixPanel : public QWidget {
  private:
   void refresh();
   void buildSettings();
-  void buildMatrix();
+  // The state order, P, the relation and the matrix.
+  std::vector<ChainMatrixFormula> formulas(const std::shared_ptr<const zelvora::ChainMatrixPresentation>& presentation);
+  void prepare(std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation);
+  void stopPreparing();
+  void present(std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation, std::vector<ChainMatrixFormula> formula,
+               const std::shared_ptr<ZelvoraMathPreparedBatch>& batch);
+  void buildMatrix(std::vector<ChainMatrixFormula> formula, const std::shared_ptr<ZelvoraMathPreparedBatch>& batch);
   void buildFooter();
   void updateExponent();
   void measure();
@@ -137,6 +155,10 @@ class MarkovChainMatrixPanel : public QWidget {
   Frame frame_;
   std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation_;
   bool presentationBuilt_ = false;
+  // The presentation being typeset, and what stops it and tells its answer from older ones.
+  std::shared_ptr<const zelvora::ChainMatrixPresentation> preparing_;
+  std::stop_source preparation_;
+  std::uint64_t preparations_ = 0;
   std::string settingsKey_;
   std::string loadedGraph_;
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};

@@ -10,8 +10,11 @@
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/EventLoop.hpp"
 
+#include "Math/ZelvoraMathPreparedBatch.hpp"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPromise>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -281,6 +284,126 @@ TEST(MarkovChainMatrixPanel, AClosedPanelLetsGoOfItsTypesetMatrixAndAReopenedOne
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(*fixture.controller->displayedMatrix(), squared);
   EXPECT_EQ(fixture.transport->sent.size(), sent);
+}
+
+// Typesetting the host does away from the panel, each finished or failed when the test says.
+struct HeldPreparations {
+  struct Held {
+    QString matrix;
+    std::stop_token stop;
+    QPromise<std::shared_ptr<ZelvoraMathPreparedBatch>> promise;
+  };
+  std::vector<std::shared_ptr<Held>> held;
+
+  void install(ChainMatrixPanelPlatform& platform) {
+    platform.prepare = [this](const std::vector<ChainMatrixFormula>& formulas, bool, std::stop_token stop) {
+      auto preparation = std::make_shared<Held>();
+      preparation->matrix = formulas.back().latex;
+      preparation->stop = std::move(stop);
+      preparation->promise.start();
+      held.push_back(preparation);
+      return preparation->promise.future();
+    };
+  }
+  void finish(std::size_t index) {
+    held.at(index)->promise.addResult(std::make_shared<ZelvoraMathPreparedBatch>());
+    held.at(index)->promise.finish();
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  }
+  void fail(std::size_t index) {
+    held.at(index)->promise.setException(std::make_exception_ptr(std::runtime_error("not typeset")));
+    held.at(index)->promise.finish();
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  }
+};
+
+// The matrix of A staying with stay/3 and leaving with leave/3, B absorbing.
+std::string twoStateMatrix(const std::string& stay, const std::string& leave) {
+  const std::string row1 = R"({"$type":"array","items":[)" + rational(stay, "3") + "," + rational(leave, "3") + "]}";
+  const std::string row2 = R"({"$type":"array","items":[)" + rational("0", "1") + "," + rational("1", "1") + "]}";
+  return R"({"$type":"object","fields":[["matrix",{"$type":"array","items":[)" + row1 + "," + row2 + "]}]]}";
+}
+
+TEST(MarkovChainMatrixPanel, AMatrixTypesetAwayFromThePanelShowsOnceReadyAndOnlyTheNewestChainsMatrixShows) {
+  const auto snapshot = [](const std::string& stay, const std::string& leave) {
+    return zelvora::ChainWorkspaceSource(zelvora::testing::fixedWidth)
+        .parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A A " + stay + "/3\nedge A B " + leave + "/3\nedge B B 1",
+                       {"fraction", "show", std::nullopt, false});
+  };
+  // The chain is edited while its first matrix is typeset; the two typesettings end in either order.
+  for (const bool olderEndsFirst : {true, false}) {
+    SCOPED_TRACE(olderEndsFirst ? "older ends first" : "newer ends first");
+    MatrixFixture fixture;
+    HeldPreparations preparations;
+    preparations.install(fixture.platform);
+    const auto matrixOf = [&](const ChainCanvasSnapshot& graph) {
+      return QString::fromStdString(fixture.tools
+                                        ->matrixPresentation(graph, fixture.controller->visibleMatrix(), *fixture.controller->probabilityDisplay(),
+                                                             *fixture.controller->stateOrder(), *fixture.controller->displayedExponent())
+                                        ->latex);
+    };
+    // The typesetting asked for last is of the graph's loaded matrix.
+    const auto preparing = [&](const ChainCanvasSnapshot& graph) {
+      return zelvora::testing::spinUntil([&] {
+        return fixture.controller->visibleMatrix() && !preparations.held.empty() && preparations.held.back()->matrix == matrixOf(graph);
+      });
+    };
+
+    const ChainCanvasSnapshot older = snapshot("1", "2"), newer = snapshot("2", "1");
+    fixture.transport->answers["analysis.buildTransitionMatrix"] = EngineJSON::decode(twoStateMatrix("1", "2"));
+    fixture.chain = older;
+    fixture.open();
+    ASSERT_TRUE(preparing(older));
+    const std::size_t first = preparations.held.size() - 1;
+    // Nothing is shown until the matrix is typeset; the rest of the panel is there meanwhile.
+    EXPECT_FALSE(fixture.panel->presentation());
+    EXPECT_TRUE(fixture.panel->isPreparing());
+    EXPECT_TRUE(fixture.panel->exponentField()->isEnabled());
+
+    fixture.transport->answers["analysis.buildTransitionMatrix"] = EngineJSON::decode(twoStateMatrix("2", "1"));
+    fixture.panel->setGraph(newer);
+    ASSERT_TRUE(preparing(newer));
+    const std::size_t second = preparations.held.size() - 1;
+    for (std::size_t index = 0; index < second; ++index) EXPECT_TRUE(preparations.held[index]->stop.stop_requested()) << index;
+    EXPECT_FALSE(preparations.held[second]->stop.stop_requested());
+    ASSERT_NE(preparations.held[first]->matrix, preparations.held[second]->matrix);
+
+    preparations.finish(olderEndsFirst ? first : second);
+    preparations.finish(olderEndsFirst ? second : first);
+    ASSERT_TRUE(fixture.panel->presentation());
+    EXPECT_FALSE(fixture.panel->isPreparing());
+    EXPECT_EQ(QString::fromStdString(fixture.panel->presentation()->latex), matrixOf(newer));
+    // The views are made for the newer matrix only.
+    EXPECT_EQ(std::count(fixture.formulas.begin(), fixture.formulas.end(), preparations.held[first]->matrix), 0);
+    EXPECT_EQ(std::count(fixture.formulas.begin(), fixture.formulas.end(), preparations.held[second]->matrix), 1);
+    EXPECT_EQ(preparations.held.size(), second + 1);
+  }
+}
+
+TEST(MarkovChainMatrixPanel, AHiddenPanelStopsTypesettingAndAFailedTypesettingIsDoneByTheFormulasThemselves) {
+  MatrixFixture fixture;
+  HeldPreparations preparations;
+  preparations.install(fixture.platform);
+  fixture.open();
+  ASSERT_FALSE(preparations.held.empty());
+  fixture.panel->hide();
+  for (const auto& held : preparations.held) EXPECT_TRUE(held->stop.stop_requested());
+  EXPECT_FALSE(fixture.panel->isPreparing());
+  // Answers after the stop change nothing.
+  for (std::size_t index = 0; index < preparations.held.size(); ++index) preparations.finish(index);
+  EXPECT_FALSE(fixture.panel->presentation());
+
+  const std::size_t stopped = preparations.held.size();
+  fixture.panel->show();
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return preparations.held.size() > stopped; }));
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  const std::size_t last = preparations.held.size() - 1;
+  EXPECT_FALSE(preparations.held[last]->stop.stop_requested());
+  preparations.fail(last);
+  ASSERT_TRUE(fixture.panel->presentation());
+  EXPECT_FALSE(fixture.panel->isPreparing());
+  EXPECT_EQ(QString::fromStdString(fixture.panel->presentation()->latex), preparations.held[last]->matrix);
+  EXPECT_EQ(fixture.formulas.back(), preparations.held[last]->matrix);
 }
 
 TEST(MarkovChainMatrixPanel, MinimisingTheWindowKeepsTheCalculation) {
