@@ -7,7 +7,7 @@
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "Kit/ZelvoraExitCommand.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
-#include "Math/ZelvoraMathDisplayMetrics.hpp"
+#include "Math/ZelvoraMathPreparedBatch.hpp"
 #include "Shell/WorkspaceModalEscapeRegistry.hpp"
 
 using zelvora::ChainMatrixController;
@@ -44,7 +44,7 @@ ChainMatrixPanelPlatform NativeChainMatrixView::platform() {
   platform.prepare = [](const std::vector<ChainMatrixFormula>& formulas, bool dark, std::stop_token stopToken) {
     std::vector<ZelvoraMathDisplayMetrics::Request> requests;
     for (const ChainMatrixFormula& formula : formulas) requests.push_back(ZelvoraMathDisplay::key(configuration(formula), dark));
-    return ZelvoraMathDisplayMetrics::prepareInBackground(std::move(requests), std::move(stopToken));
+    return ZelvoraMathPreparedBatch::build(requests, {}, std::move(stopToken));
   };
   platform.button = [](QWidget* label, std::function<void()> action) -> QWidget* {
     WorkspacePrimitiveButton* button = WorkspacePlainButtonStyle{WorkspaceDisabledButtonCursor::arrow}.makeBody(std::move(action));

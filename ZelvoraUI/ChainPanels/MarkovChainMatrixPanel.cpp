@@ -9,6 +9,7 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 #include "Math/ZelvoraMathPreparedBatch.hpp"
+#include "Concurrency/PoolWork.hpp"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -302,28 +304,30 @@ void MarkovChainMatrixPanel::hideEvent(QHideEvent* event) {
 void MarkovChainMatrixPanel::refreshNow() { redraw_.runNow(); }
 
 void MarkovChainMatrixPanel::refresh() {
+  zelvora::ChainWorkspaceTools::MatrixKey wanted{graph_.graphJSON, calculation_->visibleMatrix(), *calculation_->probabilityDisplay(),
+                                               *calculation_->stateOrder(), *calculation_->displayedExponent()};
   std::shared_ptr<const ChainMatrixPresentation> presentation;
-  try {
-    presentation = tools_->matrixPresentation(graph_, calculation_->visibleMatrix(), *calculation_->probabilityDisplay(),
-                                              *calculation_->stateOrder(), *calculation_->displayedExponent());
-  } catch (const std::exception&) {
-    // No presentation: the matrix area stays empty.
+  if (platform_.prepare) {
+    presentation = tools_->keptMatrixPresentation(wanted);
+  } else {
+    try {
+      presentation = tools_->matrixPresentation(graph_, wanted.matrix, wanted.display, wanted.order, wanted.steps);
+    } catch (const std::exception&) {
+      // No presentation: the matrix area stays empty.
+    }
   }
   const auto equal = [](const std::shared_ptr<const ChainMatrixPresentation>& a, const std::shared_ptr<const ChainMatrixPresentation>& b) {
     return a == b || (a && b && *a == *b);
   };
-  if (presentationBuilt_ && equal(presentation, presentation_)) {
-    // What is wanted is shown already: an older one still being typeset is not.
+  if (presentationBuilt_ && presentation && equal(presentation, presentation_)) {
+    // What is wanted is shown already: an older one still being made is not.
     stopPreparing();
-  } else if (preparing_ && equal(presentation, preparing_)) {
-    // On its way.
-  } else if (presentation && platform_.prepare) {
-    // A hidden panel typesets nothing; it asks again as it comes on screen.
-    if (isVisible()) prepare(std::move(presentation));
-    else stopPreparing();
-  } else {
-    stopPreparing();
-    std::vector<ChainMatrixFormula> formula = presentation ? formulas(presentation) : std::vector<ChainMatrixFormula>();
+  } else if (platform_.prepare) {
+    // A hidden panel makes nothing; it asks again as it comes on screen.
+    if (!isVisible()) stopPreparing();
+    else if (!preparing_ || !preparing_->sameRequest(wanted)) prepare(std::move(wanted), std::move(presentation));
+  } else if (!presentationBuilt_ || !equal(presentation, presentation_)) {
+    std::vector<ChainMatrixFormula> formula = presentation ? formulas(presentation, copyAction()) : std::vector<ChainMatrixFormula>();
     present(std::move(presentation), std::move(formula), nullptr);
   }
   const std::string settingsKey = *calculation_->probabilityDisplay() + "/" + *calculation_->stateOrder();
@@ -359,7 +363,8 @@ void MarkovChainMatrixPanel::buildSettings() {
   settingsHolder_->layout()->addWidget(settings_);
 }
 
-std::vector<ChainMatrixFormula> MarkovChainMatrixPanel::formulas(const std::shared_ptr<const ChainMatrixPresentation>& presentation) {
+std::vector<ChainMatrixFormula> MarkovChainMatrixPanel::formulas(const std::shared_ptr<const ChainMatrixPresentation>& presentation,
+                                                                 std::function<void(const QString&)> onExactCopy) {
   // The matrix formula shares the presentation's structured form rather than copying it.
   std::shared_ptr<const zelvora::NativeMathPresentation> nativeMath;
   if (presentation->nativeMath)
@@ -368,31 +373,66 @@ std::vector<ChainMatrixFormula> MarkovChainMatrixPanel::formulas(const std::shar
       {qt(presentation->stateOrderLatex), true, matrixFontSize, nullptr, {}},
       {"P", false, matrixFontSize * 1.65, nullptr, {}},
       {presentation->approximate ? "\\approx" : "=", false, matrixFontSize, nullptr, {}},
-      {qt(presentation->latex), true, matrixFontSize, std::move(nativeMath), [this](const QString& exact) { copied(exact); }},
+      {qt(presentation->latex), true, matrixFontSize, std::move(nativeMath), std::move(onExactCopy)},
   };
 }
 
-void MarkovChainMatrixPanel::prepare(std::shared_ptr<const ChainMatrixPresentation> presentation) {
+std::function<void(const QString&)> MarkovChainMatrixPanel::copyAction() {
+  return [this](const QString& exact) { copied(exact); };
+}
+
+namespace {
+
+// What the pool made for one request: the presentation (none when it cannot be made), its
+// formulas, and their typesetting (none when it failed).
+struct Prepared {
+  std::shared_ptr<const ChainMatrixPresentation> presentation;
+  std::vector<ChainMatrixFormula> formulas;
+  std::shared_ptr<ZelvoraMathPreparedBatch> batch;
+};
+
+}  // namespace
+
+void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key,
+                                     std::shared_ptr<const ChainMatrixPresentation> presentation) {
   stopPreparing();
-  preparing_ = presentation;
   const std::uint64_t preparation = preparations_;
-  std::vector<ChainMatrixFormula> formula = formulas(presentation);
-  // The window goes on drawing while the matrix is typeset; the panel shows what it showed before
-  // until then.
-  platform_.prepare(formula, zelvoraIsDarkAppearance(this), preparation_.get_token())
-      .then(this,
-            [this, preparation, presentation, formula](std::shared_ptr<ZelvoraMathPreparedBatch> batch) {
-              if (preparation != preparations_) return;
-              preparing_.reset();
-              present(presentation, formula, std::move(batch));
-              measure();
-              place();
-            })
-      .onFailed(this, [this, preparation, presentation, formula] {
-        // Typeset here instead, where a formula that cannot be typeset shows as it always does.
+  // Made here, where the tools read the graph; run on the pool.
+  std::function<std::shared_ptr<const ChainMatrixPresentation>()> make;
+  if (!presentation) {
+    try {
+      make = tools_->matrixPresentationWork(key);
+    } catch (const std::exception&) {
+      make = [] { return std::shared_ptr<const ChainMatrixPresentation>(); };
+    }
+  }
+  preparing_ = std::make_shared<zelvora::ChainWorkspaceTools::MatrixKey>(std::move(key));
+  // The window goes on drawing while the matrix is made and typeset; the panel shows what it
+  // showed before until then.
+  zelvora::runOnPool(*QThreadPool::globalInstance(),
+                     [presentation = std::move(presentation), make = std::move(make), prepare = platform_.prepare,
+                      dark = zelvoraIsDarkAppearance(this), onExactCopy = copyAction(), stop = preparation_.get_token()]() mutable {
+                       Prepared prepared;
+                       try {
+                         prepared.presentation = presentation ? std::move(presentation) : make();
+                       } catch (const std::exception&) {
+                       }
+                       // No presentation: the matrix area stays empty.
+                       if (!prepared.presentation) return prepared;
+                       prepared.formulas = formulas(prepared.presentation, std::move(onExactCopy));
+                       try {
+                         prepared.batch = prepare(prepared.formulas, dark, stop);
+                       } catch (const std::exception&) {
+                         // Typeset on the main thread instead, where a formula that cannot be
+                         // typeset shows as it always does.
+                       }
+                       return prepared;
+                     })
+      .then(this, [this, preparation](Prepared prepared) {
         if (preparation != preparations_) return;
+        if (prepared.presentation) tools_->keepMatrixPresentation(*preparing_, prepared.presentation);
         preparing_.reset();
-        present(presentation, formula, nullptr);
+        present(std::move(prepared.presentation), std::move(prepared.formulas), prepared.batch);
         measure();
         place();
       });

@@ -16,7 +16,6 @@
 #include "Tools/NativeMathPresentation.hpp"
 #include "Workspace/ChainWorkspaceTools.hpp"
 
-#include <QFuture>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
@@ -54,11 +53,12 @@ struct ChainMatrixPanelPlatform {
   std::function<QWidget*(QWidget* content, std::function<void()> action)> escape;
   // Writes the text to the pasteboard; whether that worked.
   std::function<bool(const QString&)> copyExact;
-  // Optional: typesets the formulas off the main thread, in the dark or the light appearance; set
-  // on an ancestor of the views `formula` then makes for them, the batch spares those views their
-  // typesetting. Without it, `formula` typesets each formula as it makes its view.
-  std::function<QFuture<std::shared_ptr<ZelvoraMathPreparedBatch>>(const std::vector<ChainMatrixFormula>& formulas, bool dark,
-                                                                   std::stop_token stopToken)>
+  // Optional: typesets the formulas in the dark or the light appearance, called on a thread of the
+  // pool (with it, the panel makes its presentation there too); set on an ancestor of the views
+  // `formula` then makes for them, the batch spares those views their typesetting. Without it,
+  // the presentation is made and `formula` typesets each formula on the main thread.
+  std::function<std::shared_ptr<ZelvoraMathPreparedBatch>(const std::vector<ChainMatrixFormula>& formulas, bool dark,
+                                                          std::stop_token stopToken)>
       prepare;
 };
 
@@ -128,9 +128,13 @@ class MarkovChainMatrixPanel : public QWidget {
  private:
   void refresh();
   void buildSettings();
-  // The state order, P, the relation and the matrix.
-  std::vector<ChainMatrixFormula> formulas(const std::shared_ptr<const zelvora::ChainMatrixPresentation>& presentation);
-  void prepare(std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation);
+  // The state order, P, the relation and the matrix, whose exact values copy through the action;
+  // made on any thread.
+  static std::vector<ChainMatrixFormula> formulas(const std::shared_ptr<const zelvora::ChainMatrixPresentation>& presentation,
+                                                  std::function<void(const QString&)> onExactCopy);
+  std::function<void(const QString&)> copyAction();
+  // Makes the presentation for the key, unless it is given, and typesets it, on the pool.
+  void prepare(zelvora::ChainWorkspaceTools::MatrixKey key, std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation);
   void stopPreparing();
   void present(std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation, std::vector<ChainMatrixFormula> formula,
                const std::shared_ptr<ZelvoraMathPreparedBatch>& batch);
@@ -155,8 +159,8 @@ class MarkovChainMatrixPanel : public QWidget {
   Frame frame_;
   std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation_;
   bool presentationBuilt_ = false;
-  // The presentation being typeset, and what stops it and tells its answer from older ones.
-  std::shared_ptr<const zelvora::ChainMatrixPresentation> preparing_;
+  // What the presentation being made is for, and what stops it and tells its answer from older ones.
+  std::shared_ptr<const zelvora::ChainWorkspaceTools::MatrixKey> preparing_;
   std::stop_source preparation_;
   std::uint64_t preparations_ = 0;
   std::string settingsKey_;

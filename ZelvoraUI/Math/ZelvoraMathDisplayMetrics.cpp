@@ -3,11 +3,9 @@
 #include <chrono>
 #include <limits>
 
-#include <QThreadPool>
 #include <qcoro/qcorotimer.h>
 
 #include "Concurrency/CancellationError.hpp"
-#include "Concurrency/PoolWork.hpp"
 
 namespace ZelvoraMathDisplayMetrics {
 namespace {
@@ -27,12 +25,6 @@ std::shared_ptr<ZelvoraMathPreparedBatch> prepareForLaunch(const std::vector<Req
 
 QCoro::Task<std::shared_ptr<ZelvoraMathPreparedBatch>> prepare(std::vector<Request> requests, std::stop_token stopToken) {
   co_return ZelvoraMathPreparedBatch::build(requests, {}, stopToken);
-}
-
-QFuture<std::shared_ptr<ZelvoraMathPreparedBatch>> prepareInBackground(std::vector<Request> requests, std::stop_token stopToken) {
-  return zelvora::runOnPool(*QThreadPool::globalInstance(), [requests = std::move(requests), stopToken] {
-    return ZelvoraMathPreparedBatch::build(requests, {}, stopToken);
-  });
 }
 
 QCoro::Task<std::shared_ptr<ZelvoraMathPreparedBatch>> prepareIncrementally(

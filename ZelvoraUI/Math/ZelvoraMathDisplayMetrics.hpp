@@ -6,7 +6,6 @@
 #include <stop_token>
 #include <vector>
 
-#include <QFuture>
 #include <qcoro/qcorotask.h>
 
 #include "Math/ZelvoraMathDisplayRequest.hpp"
@@ -21,10 +20,6 @@ std::shared_ptr<ZelvoraMathPreparedBatch> prepareForLaunch(const std::vector<Req
 // build, run from the event loop of the main thread.
 QCoro::Task<std::shared_ptr<ZelvoraMathPreparedBatch>> prepare(std::vector<Request> requests,
                                                                std::stop_token stopToken = {});
-
-// build, on a thread of the pool: the future ends with build's exception, if any.
-QFuture<std::shared_ptr<ZelvoraMathPreparedBatch>> prepareInBackground(std::vector<Request> requests,
-                                                                     std::stop_token stopToken = {});
 
 // build, letting other main-thread work run whenever 1/120 s has passed since the last turn
 // (always before the first formula); onBatch is called after each turn. A stop request throws

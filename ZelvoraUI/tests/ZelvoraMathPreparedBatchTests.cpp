@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/PoolWork.hpp"
 #include "Math/NativeMathError.hpp"
 #include "Math/ZelvoraMathDisplayMetrics.hpp"
 #include "Math/ZelvoraMathPreparedBatch.hpp"
@@ -126,7 +128,7 @@ TEST(ZelvoraMathPreparedBatchTest, AFormulaTypesetOnAnotherThreadDrawsWhatALabel
   };
   for (const Request& request : cases) {
     SCOPED_TRACE(request.latex);
-    auto future = ZelvoraMathDisplayMetrics::prepareInBackground({request});
+    auto future = zelvora::runOnPool(*QThreadPool::globalInstance(), [request] { return ZelvoraMathPreparedBatch::build({request}); });
     ASSERT_TRUE(zelvora::testing::spinUntil([&] { return future.isFinished(); }));
     const auto ahead = future.result()->entry(request);
     ASSERT_NE(ahead, nullptr);
