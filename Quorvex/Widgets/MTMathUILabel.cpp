@@ -114,9 +114,14 @@ double MTMathUILabel::screenScale() const {
 MTMathListDisplayPtr MTMathUILabel::typesetDisplayList() const {
   if (!mathList_) return nullptr;
   if (retainsTypesetLayout_ && retainedDisplayList_) return retainedDisplayList_;
-  auto display = MTTypesetter::createLineForMathList(mathList_, font_, currentStyle());
+  auto display = typeset(mathList_, font_, labelMode_);
   if (retainsTypesetLayout_) retainedDisplayList_ = display;
   return display;
+}
+
+MTMathListDisplayPtr MTMathUILabel::typeset(const MTMathListPtr& list, const std::shared_ptr<MTFont>& font, std::uint32_t labelMode) {
+  if (!list) return nullptr;
+  return MTTypesetter::createLineForMathList(list, font, lineStyle(labelMode));
 }
 
 void MTMathUILabel::adoptTypesetLayoutFromLabel(MTMathUILabel& label) {
@@ -141,6 +146,26 @@ void MTMathUILabel::adoptTypesetLayoutFromLabel(MTMathUILabel& label) {
   setNeedsLayout();
 }
 
+void MTMathUILabel::adoptTypesetLayout(TypesetLayout layout) {
+  MTException::require(retainsTypesetLayout_, "Invalid parameter not satisfying: _retainsTypesetLayout");
+  MTException::require(layout.font != nullptr, "Invalid parameter not satisfying: font");
+  font_ = std::move(layout.font);
+  fontSize_ = layout.fontSize;
+  labelMode_ = layout.labelMode;
+  mathList_ = std::move(layout.mathList);
+  latex_ = std::move(layout.latex);
+  error_ = std::move(layout.error);
+  if (error_) {
+    errorLabel_->setText(QString::fromStdU16String(error_->message));
+    errorLabel_->setGeometry(rect());
+  }
+  showError(error_ && displayErrorInline_);
+  retainedDisplayList_ = std::move(layout.display);
+  displayList_.reset();
+  invalidateIntrinsicContentSize();
+  setNeedsLayout();
+}
+
 void MTMathUILabel::layout() { layoutSubviews(); }
 
 void MTMathUILabel::layoutSubviews() {
@@ -148,26 +173,29 @@ void MTMathUILabel::layoutSubviews() {
   if (mathList_) {
     displayList_ = typesetDisplayList();
     displayList_->setTextColor(textColor_);
-    const QSizeF bounds = boundsSize();
-    const double width = bounds.width(), height = bounds.height(), inkWidth = displayList_->inkWidth();
-    const auto& insets = contentInsets_;
-    double x = 0;
-    switch (textAlignment_) {
-      case kMTTextAlignmentLeft: x = insets.left; break;
-      case kMTTextAlignmentCenter: x = (width - insets.left - insets.right - inkWidth) / 2 + insets.left; break;
-      case kMTTextAlignmentRight: x = width - inkWidth - insets.right; break;
-      default: break;
-    }
-    // A formula shorter than half the font size is placed as if it were that tall.
-    const double ascent = displayList_->ascent(), descent = displayList_->descent();
-    const double content = std::max(ascent + descent, fontSize_ / 2);
-    const double y = insets.bottom + descent + (height - insets.bottom - insets.top - content) / 2;
-    displayList_->setPosition({x, y});
+    displayList_->setPosition(placement(*displayList_, boundsSize(), contentInsets_, textAlignment_, fontSize_));
   } else {
     displayList_.reset();
   }
   errorLabel_->setGeometry(rect());
   setNeedsDisplay();
+}
+
+QPointF MTMathUILabel::placement(const MTMathListDisplay& display, QSizeF bounds, const EdgeInsets& insets, std::uint32_t alignment,
+                                 double fontSize) {
+  const double width = bounds.width(), height = bounds.height(), inkWidth = display.inkWidth();
+  double x = 0;
+  switch (alignment) {
+    case kMTTextAlignmentLeft: x = insets.left; break;
+    case kMTTextAlignmentCenter: x = (width - insets.left - insets.right - inkWidth) / 2 + insets.left; break;
+    case kMTTextAlignmentRight: x = width - inkWidth - insets.right; break;
+    default: break;
+  }
+  // A formula shorter than half the font size is placed as if it were that tall.
+  const double ascent = display.ascent(), descent = display.descent();
+  const double content = std::max(ascent + descent, fontSize / 2);
+  const double y = insets.bottom + descent + (height - insets.bottom - insets.top - content) / 2;
+  return {x, y};
 }
 
 void MTMathUILabel::layoutSubtreeIfNeeded() {
@@ -190,9 +218,11 @@ void MTMathUILabel::setNeedsLayout() {
 
 QSizeF MTMathUILabel::sizeThatFits(QSizeF) const {
   const auto display = typesetDisplayList();
-  double scale = screenScale();
+  return fittingSize(display.get(), contentInsets_, screenScale());
+}
+
+QSizeF MTMathUILabel::fittingSize(const MTMathListDisplay* display, const EdgeInsets& insets, double scale) {
   if (scale <= 0) scale = 1;
-  const auto& insets = contentInsets_;
   const double inkWidth = display ? display->inkWidth() : 0;
   const double height = display ? display->ascent() + display->descent() : 0;
   return {std::ceil(scale * (inkWidth + insets.left + insets.right)) / scale,

@@ -7,7 +7,9 @@
 // A parse error is not an exception: the label keeps the error and, with inline errors on, shows
 // its description in red over its bounds. A label that retains its typeset layout typesets once
 // per input change however often it is measured and laid out, and can hand that layout to another
-// label (adoptTypesetLayoutFromLabel) so a formula typeset ahead of time is not typeset again.
+// label (adoptTypesetLayoutFromLabel) so a formula typeset ahead of time is not typeset again. A
+// formula can also be typeset with no label at all, on any thread (typeset, fittingSize,
+// placement), and handed to a label made later (adoptTypesetLayout).
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +38,18 @@ class MTMathUILabel : public QWidget {
   };
   enum LabelMode : std::uint32_t { kMTMathUILabelModeDisplay = 0, kMTMathUILabelModeText = 1 };
   enum TextAlignment : std::uint32_t { kMTTextAlignmentLeft = 0, kMTTextAlignmentCenter = 1, kMTTextAlignmentRight = 2 };
+
+  // What a label typesets from its inputs, made away from any label: the font and its size, the
+  // mode, the list with the LaTeX the label reports for it, the parse error, and the tree.
+  struct TypesetLayout {
+    std::shared_ptr<MTFont> font;
+    double fontSize = 20;
+    std::uint32_t labelMode = kMTMathUILabelModeDisplay;
+    MTMathListPtr mathList;
+    std::optional<std::u16string> latex;
+    std::optional<MTParseError> error;
+    MTMathListDisplayPtr display;
+  };
 
   explicit MTMathUILabel(QWidget* parent = nullptr);
   ~MTMathUILabel() override;
@@ -75,7 +89,8 @@ class MTMathUILabel : public QWidget {
   const MTMathListDisplayPtr& displayList() const { return displayList_; }
   MTLabel& errorLabel() const { return *errorLabel_; }
 
-  MTLineStyle currentStyle() const { return labelMode_ == 0 ? kMTLineStyleDisplay : kMTLineStyleText; }
+  MTLineStyle currentStyle() const { return lineStyle(labelMode_); }
+  static MTLineStyle lineStyle(std::uint32_t labelMode) { return labelMode == 0 ? kMTLineStyleDisplay : kMTLineStyleText; }
   // Device pixels per point of the window that shows the label; 1 while it is shown nowhere.
   double screenScale() const;
   // The tree of the current math list: the retained one when kept, else typeset afresh.
@@ -85,6 +100,17 @@ class MTMathUILabel : public QWidget {
   // tree without typesetting. Both labels must retain their layout and the source must have no
   // parent and not be shown; the source is left with its list but no tree.
   void adoptTypesetLayoutFromLabel(MTMathUILabel& label);
+  // Takes over a formula typeset away from any label, as its retained tree, without typesetting;
+  // the label must retain its layout. An error is shown as setLatex shows one.
+  void adoptTypesetLayout(TypesetLayout layout);
+
+  // What the label does with its inputs, for any thread: the tree of the list (none for no list),
+  // its natural size with the insets rounded up to whole device pixels at the scale, and where the
+  // tree's origin goes in bounds of the size.
+  static MTMathListDisplayPtr typeset(const MTMathListPtr& list, const std::shared_ptr<MTFont>& font, std::uint32_t labelMode);
+  static QSizeF fittingSize(const MTMathListDisplay* display, const EdgeInsets& insets, double scale);
+  static QPointF placement(const MTMathListDisplay& display, QSizeF bounds, const EdgeInsets& insets, std::uint32_t alignment,
+                           double fontSize);
 
   // Layout: places the tree in the bounds. layout() runs layoutSubviews; layoutSubtreeIfNeeded
   // lays out now when something asked for it. A request is met by a layout pass from the event

@@ -7,6 +7,7 @@
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "Kit/ZelvoraExitCommand.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
+#include "Math/ZelvoraMathPreparedBatch.hpp"
 #include "Shell/WorkspaceModalEscapeRegistry.hpp"
 
 using zelvora::ChainMatrixController;
@@ -19,20 +20,31 @@ NativeChainMatrixView::NativeChainMatrixView(ChainCanvasSnapshot graph, std::sha
                              calculation ? std::move(calculation) : std::make_shared<ChainMatrixController>(tools), platform(),
                              std::nullopt, std::move(onClose), parent) {}
 
+namespace {
+
+ZelvoraMathDisplay::Configuration configuration(const ChainMatrixFormula& formula) {
+  ZelvoraMathDisplay::Configuration configuration;
+  // A native presentation is typeset from its own LaTeX; the marked-up one (tens of megabytes for
+  // a large chain) is not kept beside it.
+  if (!formula.nativePresentation) configuration.latex = formula.latex.toStdString();
+  configuration.displayMode = formula.displayMode;
+  configuration.fontSize = formula.fontSize;
+  configuration.nativePresentation = formula.nativePresentation;
+  if (formula.onExactCopy)
+    configuration.onExactCopy = [copy = formula.onExactCopy](const std::string& exact) { copy(QString::fromStdString(exact)); };
+  return configuration;
+}
+
+}  // namespace
+
 ChainMatrixPanelPlatform NativeChainMatrixView::platform() {
   ChainMatrixPanelPlatform platform;
   platform.presentation = ChainMatrixPanelPlatform::Presentation::floatingPanel;
-  platform.formula = [](const ChainMatrixFormula& formula) -> QWidget* {
-    ZelvoraMathDisplay::Configuration configuration;
-    // A native presentation is typeset from its own LaTeX; the marked-up one (tens of megabytes for
-    // a large chain) is not kept beside it.
-    if (!formula.nativePresentation) configuration.latex = formula.latex.toStdString();
-    configuration.displayMode = formula.displayMode;
-    configuration.fontSize = formula.fontSize;
-    configuration.nativePresentation = formula.nativePresentation;
-    if (formula.onExactCopy)
-      configuration.onExactCopy = [copy = formula.onExactCopy](const std::string& exact) { copy(QString::fromStdString(exact)); };
-    return new ZelvoraMathDisplay(std::move(configuration));
+  platform.formula = [](const ChainMatrixFormula& formula) -> QWidget* { return new ZelvoraMathDisplay(configuration(formula)); };
+  platform.prepare = [](const std::vector<ChainMatrixFormula>& formulas, bool dark, std::stop_token stopToken) {
+    std::vector<ZelvoraMathDisplayMetrics::Request> requests;
+    for (const ChainMatrixFormula& formula : formulas) requests.push_back(ZelvoraMathDisplay::key(configuration(formula), dark));
+    return ZelvoraMathPreparedBatch::build(requests, {}, std::move(stopToken));
   };
   platform.button = [](QWidget* label, std::function<void()> action) -> QWidget* {
     WorkspacePrimitiveButton* button = WorkspacePlainButtonStyle{WorkspaceDisabledButtonCursor::arrow}.makeBody(std::move(action));

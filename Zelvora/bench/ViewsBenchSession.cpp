@@ -456,7 +456,9 @@ const MarkovChainMatrixPanel* ViewsBenchSession::matrixPanel() const {
 
 bool ViewsBenchSession::matrixShown() const {
   const MarkovChainMatrixPanel* panel = matrixPanel();
-  return panel != nullptr && panel->calculation() && panel->calculation()->visibleMatrix() != nullptr;
+  // The engine's matrix, typeset and shown.
+  return panel != nullptr && panel->calculation() && panel->calculation()->visibleMatrix() != nullptr && panel->presentation() &&
+         !panel->isPreparing();
 }
 
 void ViewsBenchSession::openEveryPanel() {

@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ChainWorkspace/NativeChainLiveParametersView.hpp"
@@ -16,8 +18,12 @@
 #include "Controls/WorkspaceCanvasSliderControl.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "FakeEngines.hpp"
+#include "Math/ZelvoraMathDisplay.hpp"
+#include "Math/ZelvoraMathPreparedBatch.hpp"
+#include "Math/ZelvoraMathPreparedFormula.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
+#include "support/EventLoop.hpp"
 
 namespace native_chain_matrix_views_tests {
 namespace {
@@ -42,7 +48,8 @@ struct MatrixViews : testing::Test {
                                                         std::move(calculation));
     view->resize(1000, 700);
     view->show();
-    QCoreApplication::processEvents();
+    // The matrix is typeset off the main thread; the exponent field shows with it.
+    EXPECT_TRUE(zelvora::testing::spinUntil([&] { return view->presentation() && !view->isPreparing(); }));
     return view;
   }
 };
@@ -86,6 +93,68 @@ TEST_F(MatrixViews, CopyingReplacesThePasteboardsText) {
   QGuiApplication::clipboard()->setText("old");
   EXPECT_TRUE(NativeChainMatrixView::copyExact("1/2"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("1/2"));
+}
+
+TEST_F(MatrixViews, AMatrixTypesetInTheBackgroundShowsWhatOneTypesetAtOnceShows) {
+  // Four states, each staying with 2/3 and moving on with 1/3, the last one absorbing.
+  chain = zelvora::ChainWorkspaceSource(zelvora::testing::fixedWidth)
+              .parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 1 0\nnode C 2 0\nnode D 3 0\nedge A A 2/3\nedge A B 1/3\n"
+                             "edge B B 2/3\nedge B C 1/3\nedge C C 2/3\nedge C D 1/3\nedge D D 1",
+                             {"fraction", "show", 0.55, false});
+  const auto rational = [](int numerator, int denominator) {
+    return R"({"$type":"rational","numerator":")" + std::to_string(numerator) + R"(","denominator":")" + std::to_string(denominator) +
+           "\"}";
+  };
+  std::string rows;
+  for (int row = 0; row < 4; ++row) {
+    std::string items;
+    for (int column = 0; column < 4; ++column) {
+      const bool last = row == 3;
+      const std::string cell = column == row ? (last ? rational(1, 1) : rational(2, 3)) : column == row + 1 ? rational(1, 3) : rational(0, 1);
+      items += (column > 0 ? "," : "") + cell;
+    }
+    rows += std::string(row > 0 ? "," : "") + R"({"$type":"array","items":[)" + items + "]}";
+  }
+  transport->answers["analysis.buildTransitionMatrix"] =
+      zelvora::EngineJSON::decode(R"({"$type":"object","fields":[["matrix",{"$type":"array","items":[)" + rows + "]}]]}");
+
+  const ChainMatrixPanelPlatform background = NativeChainMatrixView::platform();
+  ChainMatrixPanelPlatform atOnce = background;
+  atOnce.prepare = nullptr;
+  for (const char* display : {"fraction", "decimal"}) {
+    SCOPED_TRACE(display);
+    const auto shown = [&](const ChainMatrixPanelPlatform& platform, bool typesetAhead) {
+      auto controller = std::make_shared<zelvora::ChainMatrixController>(tools);
+      controller->probabilityDisplay() = display;
+      MarkovChainMatrixPanel panel(chain, tools, zelvora::OstrelClient(transport), controller, platform, std::nullopt, [] {});
+      panel.resize(900, 600);
+      panel.show();
+      EXPECT_TRUE(zelvora::testing::spinUntil([&] { return controller->visibleMatrix() && panel.presentation() && !panel.isPreparing(); }));
+      for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+      // The matrix formula is the one typeset ahead, or one typeset as its view was made.
+      const auto formulas = childrenOf<ZelvoraMathDisplay>(panel);
+      const auto matrix = std::find_if(formulas.begin(), formulas.end(),
+                                       [](const ZelvoraMathDisplay* formula) { return formula->configuration().nativePresentation != nullptr; });
+      EXPECT_NE(matrix, formulas.end());
+      if (matrix != formulas.end()) {
+        const auto batch = ZelvoraMathPreparedBatch::environmentValue(*matrix);
+        EXPECT_EQ(batch != nullptr && batch->entry((*matrix)->current()->request()) == (*matrix)->current(), typesetAhead);
+      }
+      return panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage ahead = shown(background, true);
+    const QImage reference = shown(atOnce, false);
+    ASSERT_EQ(ahead.size(), reference.size());
+    int differing = 0;
+    for (int y = 0; y < ahead.height(); ++y)
+      for (int x = 0; x < ahead.width(); ++x) differing += ahead.pixel(x, y) != reference.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    // Something was drawn: the matrix's ink is in the picture.
+    int dark = 0;
+    for (int y = 0; y < reference.height(); ++y)
+      for (int x = 0; x < reference.width(); ++x) dark += qGray(reference.pixel(x, y)) < 80;
+    EXPECT_GT(dark, 200);
+  }
 }
 
 TEST(NativeChainLiveParameters, TheSliderRunsFromZeroToOneInHundredthsAndReportsTwoDecimals) {

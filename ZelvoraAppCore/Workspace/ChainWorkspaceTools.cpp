@@ -172,18 +172,33 @@ std::shared_ptr<const ChainMatrixPresentation> ChainWorkspaceTools::matrixPresen
                                                                                        const std::shared_ptr<const EngineJSON>& matrix,
                                                                                        const std::string& display,
                                                                                        const std::string& order, std::int64_t steps) {
-  if (matrixCache_) {
-    const MatrixKey& kept = matrixCache_->key;
-    const bool sameMatrix = kept.matrix == matrix || (kept.matrix && matrix && *kept.matrix == *matrix);
-    if (kept.json == snapshot.graphJSON && sameMatrix && kept.display == display && kept.order == order && kept.steps == steps)
-      return matrixCache_->presentation;
-  }
-  // Both branches are lvalues, so the held matrix is read in place rather than copied.
-  static const EngineJSON noMatrix;
-  auto presentation = std::make_shared<const ChainMatrixPresentation>(
-      ChainToolPresentation::matrixLatex(native().graph(snapshot.graphJSON), matrix ? *matrix : noMatrix, display, order, steps));
-  matrixCache_ = MatrixEntry{MatrixKey{snapshot.graphJSON, matrix, display, order, steps}, presentation};
+  MatrixKey key{snapshot.graphJSON, matrix, display, order, steps};
+  if (auto kept = keptMatrixPresentation(key)) return kept;
+  auto presentation = matrixPresentationWork(key)();
+  keepMatrixPresentation(std::move(key), presentation);
   return presentation;
+}
+
+bool ChainWorkspaceTools::MatrixKey::sameRequest(const MatrixKey& other) const {
+  const bool sameMatrix = matrix == other.matrix || (matrix && other.matrix && *matrix == *other.matrix);
+  return json == other.json && sameMatrix && display == other.display && order == other.order && steps == other.steps;
+}
+
+std::shared_ptr<const ChainMatrixPresentation> ChainWorkspaceTools::keptMatrixPresentation(const MatrixKey& key) const {
+  return matrixCache_ && matrixCache_->key.sameRequest(key) ? matrixCache_->presentation : nullptr;
+}
+
+std::function<std::shared_ptr<const ChainMatrixPresentation>()> ChainWorkspaceTools::matrixPresentationWork(const MatrixKey& key) {
+  return [graph = native().graph(key.json), matrix = key.matrix, display = key.display, order = key.order, steps = key.steps] {
+    // Both branches are lvalues, so the held matrix is read in place rather than copied.
+    static const EngineJSON noMatrix;
+    return std::make_shared<const ChainMatrixPresentation>(
+        ChainToolPresentation::matrixLatex(graph, matrix ? *matrix : noMatrix, display, order, steps));
+  };
+}
+
+void ChainWorkspaceTools::keepMatrixPresentation(MatrixKey key, std::shared_ptr<const ChainMatrixPresentation> presentation) {
+  matrixCache_ = MatrixEntry{std::move(key), std::move(presentation)};
 }
 
 ChainMatrixWeight ChainWorkspaceTools::matrixWeight(const std::string& numerator, const std::string& denominator,

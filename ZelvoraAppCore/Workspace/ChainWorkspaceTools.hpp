@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,23 @@ public:
                                                                             const std::shared_ptr<const EngineJSON>& matrix,
                                                                             const std::string& display, const std::string& order,
                                                                             std::int64_t steps);
+  // What a typeset matrix is made from: the graph's text, the matrix (shared with the caller, not
+  // copied), the display, the order and the steps.
+  struct MatrixKey {
+    std::string json;
+    std::shared_ptr<const EngineJSON> matrix;
+    std::string display;
+    std::string order;
+    std::int64_t steps = 0;
+    // Compared as matrixPresentation compares a repeated request.
+    bool sameRequest(const MatrixKey& other) const;
+  };
+  // The kept presentation when it is for the key; nothing is made.
+  std::shared_ptr<const ChainMatrixPresentation> keptMatrixPresentation(const MatrixKey& key) const;
+  // What matrixPresentation makes for the key, as work for any thread (the graph is read here, now);
+  // keepMatrixPresentation then keeps what the work made as matrixPresentation keeps its own.
+  virtual std::function<std::shared_ptr<const ChainMatrixPresentation>()> matrixPresentationWork(const MatrixKey& key);
+  void keepMatrixPresentation(MatrixKey key, std::shared_ptr<const ChainMatrixPresentation> presentation);
   // Lets go of the kept matrix (the panel that showed it has left the screen): a large chain's
   // is tens of megabytes, and it is made again from the controller's matrix when asked for.
   void forgetMatrixPresentation() { matrixCache_.reset(); }
@@ -126,14 +144,6 @@ public:
   virtual double contrastRatio(const std::string& colorA, const std::string& colorB);
 
 private:
-  struct MatrixKey {
-    std::string json;
-    // Shared with the caller, not copied.
-    std::shared_ptr<const EngineJSON> matrix;
-    std::string display;
-    std::string order;
-    std::int64_t steps = 0;
-  };
   struct MatrixEntry {
     MatrixKey key;
     std::shared_ptr<const ChainMatrixPresentation> presentation;

@@ -8,6 +8,8 @@
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
+#include "Math/ZelvoraMathPreparedBatch.hpp"
+#include "Concurrency/PoolWork.hpp"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -18,6 +20,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -174,6 +177,9 @@ MarkovChainMatrixPanel::MarkovChainMatrixPanel(ChainCanvasSnapshot graph, std::s
   exponent->addWidget(exponentField_);
   underline_ = new Rule;
   exponent->addWidget(underline_);
+  // Until there is a matrix to show it beside, the field waits hidden in the panel.
+  exponentGroup_->hide();
+  exponentGroup_->setParent(this);
 
   if (platform_.presentation == ChainMatrixPanelPlatform::Presentation::floatingPanel) {
     card_ = new ZelvoraWorkspaceToolPanel(content_);
@@ -192,6 +198,7 @@ MarkovChainMatrixPanel::MarkovChainMatrixPanel(ChainCanvasSnapshot graph, std::s
 
 MarkovChainMatrixPanel::~MarkovChainMatrixPanel() {
   willChange_.cancel();
+  stopPreparing();
   if (tools_) tools_->forgetMatrixPresentation();
   // A large chain's matrix is tens of megabytes in hundreds of thousands of small blocks.
   ZelvoraFreedMemory::returnSoon();
@@ -280,6 +287,8 @@ void MarkovChainMatrixPanel::showEvent(QShowEvent* event) {
   // A panel always opens in one of the two offered displays.
   calculation_->probabilityDisplay() = *calculation_->probabilityDisplay() == "fraction" ? "fraction" : "decimal";
   load();
+  // A matrix whose typesetting stopped as the panel hid is typeset again.
+  redraw_.schedule();
 }
 
 void MarkovChainMatrixPanel::hideEvent(QHideEvent* event) {
@@ -287,6 +296,7 @@ void MarkovChainMatrixPanel::hideEvent(QHideEvent* event) {
   // A minimised window keeps its panel and the calculation running in it.
   if (event->spontaneous()) return;
   calculation_->cancel();
+  stopPreparing();
   // What the tools keep of the matrix goes with the panel; the controller keeps the matrix itself.
   tools_->forgetMatrixPresentation();
 }
@@ -294,18 +304,31 @@ void MarkovChainMatrixPanel::hideEvent(QHideEvent* event) {
 void MarkovChainMatrixPanel::refreshNow() { redraw_.runNow(); }
 
 void MarkovChainMatrixPanel::refresh() {
+  zelvora::ChainWorkspaceTools::MatrixKey wanted{graph_.graphJSON, calculation_->visibleMatrix(), *calculation_->probabilityDisplay(),
+                                               *calculation_->stateOrder(), *calculation_->displayedExponent()};
   std::shared_ptr<const ChainMatrixPresentation> presentation;
-  try {
-    presentation = tools_->matrixPresentation(graph_, calculation_->visibleMatrix(), *calculation_->probabilityDisplay(),
-                                              *calculation_->stateOrder(), *calculation_->displayedExponent());
-  } catch (const std::exception&) {
-    // No presentation: the matrix area stays empty.
+  if (platform_.prepare) {
+    presentation = tools_->keptMatrixPresentation(wanted);
+  } else {
+    try {
+      presentation = tools_->matrixPresentation(graph_, wanted.matrix, wanted.display, wanted.order, wanted.steps);
+    } catch (const std::exception&) {
+      // No presentation: the matrix area stays empty.
+    }
   }
-  const bool same = presentation == presentation_ || (presentation && presentation_ && *presentation == *presentation_);
-  if (!presentationBuilt_ || !same) {
-    presentation_ = std::move(presentation);
-    presentationBuilt_ = true;
-    buildMatrix();
+  const auto equal = [](const std::shared_ptr<const ChainMatrixPresentation>& a, const std::shared_ptr<const ChainMatrixPresentation>& b) {
+    return a == b || (a && b && *a == *b);
+  };
+  if (presentationBuilt_ && presentation && equal(presentation, presentation_)) {
+    // What is wanted is shown already: an older one still being made is not.
+    stopPreparing();
+  } else if (platform_.prepare) {
+    // A hidden panel makes nothing; it asks again as it comes on screen.
+    if (!isVisible()) stopPreparing();
+    else if (!preparing_ || !preparing_->sameRequest(wanted)) prepare(std::move(wanted), std::move(presentation));
+  } else if (!presentationBuilt_ || !equal(presentation, presentation_)) {
+    std::vector<ChainMatrixFormula> formula = presentation ? formulas(presentation, copyAction()) : std::vector<ChainMatrixFormula>();
+    present(std::move(presentation), std::move(formula), nullptr);
   }
   const std::string settingsKey = *calculation_->probabilityDisplay() + "/" + *calculation_->stateOrder();
   if (settings_ == nullptr || settingsKey != settingsKey_) {
@@ -340,7 +363,96 @@ void MarkovChainMatrixPanel::buildSettings() {
   settingsHolder_->layout()->addWidget(settings_);
 }
 
-void MarkovChainMatrixPanel::buildMatrix() {
+std::vector<ChainMatrixFormula> MarkovChainMatrixPanel::formulas(const std::shared_ptr<const ChainMatrixPresentation>& presentation,
+                                                                 std::function<void(const QString&)> onExactCopy) {
+  // The matrix formula shares the presentation's structured form rather than copying it.
+  std::shared_ptr<const zelvora::NativeMathPresentation> nativeMath;
+  if (presentation->nativeMath)
+    nativeMath = std::shared_ptr<const zelvora::NativeMathPresentation>(presentation, &*presentation->nativeMath);
+  return {
+      {qt(presentation->stateOrderLatex), true, matrixFontSize, nullptr, {}},
+      {"P", false, matrixFontSize * 1.65, nullptr, {}},
+      {presentation->approximate ? "\\approx" : "=", false, matrixFontSize, nullptr, {}},
+      {qt(presentation->latex), true, matrixFontSize, std::move(nativeMath), std::move(onExactCopy)},
+  };
+}
+
+std::function<void(const QString&)> MarkovChainMatrixPanel::copyAction() {
+  return [this](const QString& exact) { copied(exact); };
+}
+
+namespace {
+
+// What the pool made for one request: the presentation (none when it cannot be made), its
+// formulas, and their typesetting (none when it failed).
+struct Prepared {
+  std::shared_ptr<const ChainMatrixPresentation> presentation;
+  std::vector<ChainMatrixFormula> formulas;
+  std::shared_ptr<ZelvoraMathPreparedBatch> batch;
+};
+
+}  // namespace
+
+void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key,
+                                     std::shared_ptr<const ChainMatrixPresentation> presentation) {
+  stopPreparing();
+  const std::uint64_t preparation = preparations_;
+  // Made here, where the tools read the graph; run on the pool.
+  std::function<std::shared_ptr<const ChainMatrixPresentation>()> make;
+  if (!presentation) {
+    try {
+      make = tools_->matrixPresentationWork(key);
+    } catch (const std::exception&) {
+      make = [] { return std::shared_ptr<const ChainMatrixPresentation>(); };
+    }
+  }
+  preparing_ = std::make_shared<zelvora::ChainWorkspaceTools::MatrixKey>(std::move(key));
+  // The window goes on drawing while the matrix is made and typeset; the panel shows what it
+  // showed before until then.
+  zelvora::runOnPool(*QThreadPool::globalInstance(),
+                     [presentation = std::move(presentation), make = std::move(make), prepare = platform_.prepare,
+                      dark = zelvoraIsDarkAppearance(this), onExactCopy = copyAction(), stop = preparation_.get_token()]() mutable {
+                       Prepared prepared;
+                       try {
+                         prepared.presentation = presentation ? std::move(presentation) : make();
+                       } catch (const std::exception&) {
+                       }
+                       // No presentation: the matrix area stays empty.
+                       if (!prepared.presentation) return prepared;
+                       prepared.formulas = formulas(prepared.presentation, std::move(onExactCopy));
+                       try {
+                         prepared.batch = prepare(prepared.formulas, dark, stop);
+                       } catch (const std::exception&) {
+                         // Typeset on the main thread instead, where a formula that cannot be
+                         // typeset shows as it always does.
+                       }
+                       return prepared;
+                     })
+      .then(this, [this, preparation](Prepared prepared) {
+        if (preparation != preparations_) return;
+        if (prepared.presentation) tools_->keepMatrixPresentation(*preparing_, prepared.presentation);
+        preparing_.reset();
+        present(std::move(prepared.presentation), std::move(prepared.formulas), prepared.batch);
+        measure();
+        place();
+      });
+}
+
+void MarkovChainMatrixPanel::stopPreparing() {
+  preparation_.request_stop();
+  preparation_ = std::stop_source();
+  ++preparations_;
+  preparing_.reset();
+}
+
+void MarkovChainMatrixPanel::present(std::shared_ptr<const ChainMatrixPresentation> presentation,
+                                     std::vector<ChainMatrixFormula> formula, const std::shared_ptr<ZelvoraMathPreparedBatch>& batch) {
+  presentation_ = std::move(presentation);
+  presentationBuilt_ = true;
+  buildMatrix(std::move(formula), batch);
+}
+
+void MarkovChainMatrixPanel::buildMatrix(std::vector<ChainMatrixFormula> formula, const std::shared_ptr<ZelvoraMathPreparedBatch>& batch) {
   // The exponent field outlives the formulas around it and gets its focus back, so typing goes on
   // while the matrix changes under it. Between matrices it waits hidden in the panel, which owns it.
   const bool typing = exponentField_->hasFocus();
@@ -351,10 +463,12 @@ void MarkovChainMatrixPanel::buildMatrix() {
   equationView_ = nullptr;
   if (!presentation_) return;
   auto* body = new QWidget;
+  // The views below take their typesetting from the batch, when the formulas were typeset ahead.
+  if (batch) ZelvoraMathPreparedBatch::setEnvironmentValue(*body, batch);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(20);
-  stateOrderView_ = platform_.formula({qt(presentation_->stateOrderLatex), true, matrixFontSize, nullptr, {}});
+  stateOrderView_ = platform_.formula(formula[0]);
   column->addWidget(stateOrderView_, 0, Qt::AlignCenter);
 
   equationView_ = new QWidget;
@@ -362,20 +476,14 @@ void MarkovChainMatrixPanel::buildMatrix() {
   auto* power = new QWidget;
   power->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   QBoxLayout* powerRow = ChainPanelText::row(power, 0, Qt::AlignTop);
-  QWidget* letter = platform_.formula({"P", false, matrixFontSize * 1.65, nullptr, {}});
+  QWidget* letter = platform_.formula(formula[1]);
   // The field rides 7 points above P's top, as its superscript.
   letter->setContentsMargins(0, 7, 0, 0);
   powerRow->addWidget(letter, 0, Qt::AlignTop);
   powerRow->addWidget(exponentGroup_, 0, Qt::AlignTop);
   equation->addWidget(power, 0, Qt::AlignVCenter);
-  equation->addWidget(platform_.formula({presentation_->approximate ? "\\approx" : "=", false, matrixFontSize, nullptr, {}}), 0,
-                      Qt::AlignVCenter);
-  // The formula shares the presentation's structured form rather than copying it.
-  std::shared_ptr<const zelvora::NativeMathPresentation> nativeMath;
-  if (presentation_->nativeMath) nativeMath = std::shared_ptr<const zelvora::NativeMathPresentation>(presentation_, &*presentation_->nativeMath);
-  equation->addWidget(platform_.formula({qt(presentation_->latex), true, matrixFontSize, std::move(nativeMath),
-                                         [this](const QString& exact) { copied(exact); }}),
-                      0, Qt::AlignVCenter);
+  equation->addWidget(platform_.formula(formula[2]), 0, Qt::AlignVCenter);
+  equation->addWidget(platform_.formula(formula[3]), 0, Qt::AlignVCenter);
   // The equation's own pieces keep their sizes; spare width goes to both sides.
   equation->insertStretch(0, 1);
   equation->addStretch(1);

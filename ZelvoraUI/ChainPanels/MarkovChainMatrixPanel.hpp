@@ -23,8 +23,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
+#include <vector>
 
 class QLabel;
+class ZelvoraMathPreparedBatch;
 class QLineEdit;
 class QProgressBar;
 class QScrollArea;
@@ -50,6 +53,13 @@ struct ChainMatrixPanelPlatform {
   std::function<QWidget*(QWidget* content, std::function<void()> action)> escape;
   // Writes the text to the pasteboard; whether that worked.
   std::function<bool(const QString&)> copyExact;
+  // Optional: typesets the formulas in the dark or the light appearance, called on a thread of the
+  // pool (with it, the panel makes its presentation there too); set on an ancestor of the views
+  // `formula` then makes for them, the batch spares those views their typesetting. Without it,
+  // the presentation is made and `formula` typesets each formula on the main thread.
+  std::function<std::shared_ptr<ZelvoraMathPreparedBatch>(const std::vector<ChainMatrixFormula>& formulas, bool dark,
+                                                          std::stop_token stopToken)>
+      prepare;
 };
 
 class MarkovChainMatrixPanel : public QWidget {
@@ -94,7 +104,9 @@ class MarkovChainMatrixPanel : public QWidget {
   const Measured& measured() const { return measured_; }
   const Frame& currentFrame() const { return frame_; }
   const QString& copyMessage() const { return copyMessage_; }
+  // The presentation shown; one being typeset shows once it is ready.
   const std::shared_ptr<const zelvora::ChainMatrixPresentation>& presentation() const { return presentation_; }
+  bool isPreparing() const { return preparing_ != nullptr; }
   const std::shared_ptr<zelvora::ChainMatrixController>& calculation() const { return calculation_; }
   QWidget* card() const { return card_; }
   QWidget* calculateButton() const { return calculateButton_; }
@@ -116,7 +128,17 @@ class MarkovChainMatrixPanel : public QWidget {
  private:
   void refresh();
   void buildSettings();
-  void buildMatrix();
+  // The state order, P, the relation and the matrix, whose exact values copy through the action;
+  // made on any thread.
+  static std::vector<ChainMatrixFormula> formulas(const std::shared_ptr<const zelvora::ChainMatrixPresentation>& presentation,
+                                                  std::function<void(const QString&)> onExactCopy);
+  std::function<void(const QString&)> copyAction();
+  // Makes the presentation for the key, unless it is given, and typesets it, on the pool.
+  void prepare(zelvora::ChainWorkspaceTools::MatrixKey key, std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation);
+  void stopPreparing();
+  void present(std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation, std::vector<ChainMatrixFormula> formula,
+               const std::shared_ptr<ZelvoraMathPreparedBatch>& batch);
+  void buildMatrix(std::vector<ChainMatrixFormula> formula, const std::shared_ptr<ZelvoraMathPreparedBatch>& batch);
   void buildFooter();
   void updateExponent();
   void measure();
@@ -137,6 +159,10 @@ class MarkovChainMatrixPanel : public QWidget {
   Frame frame_;
   std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation_;
   bool presentationBuilt_ = false;
+  // What the presentation being made is for, and what stops it and tells its answer from older ones.
+  std::shared_ptr<const zelvora::ChainWorkspaceTools::MatrixKey> preparing_;
+  std::stop_source preparation_;
+  std::uint64_t preparations_ = 0;
   std::string settingsKey_;
   std::string loadedGraph_;
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};

@@ -28,13 +28,16 @@ void ZelvoraMathDisplay::logError(const std::string& message) {
   qWarning().noquote() << "[Native math]" << QString::fromStdString(message);
 }
 
+ZelvoraMathDisplayMetrics::Request ZelvoraMathDisplay::key(const Configuration& c, bool dark) {
+  const std::string& latex = c.nativePresentation ? c.nativePresentation->latex : c.latex;
+  return ZelvoraMathDisplayMetrics::Request(latex, c.fontSize, c.katexScale, c.displayMode, dark ? "dark" : "light", c.foreground,
+                                            static_cast<bool>(c.onExactCopy), c.nativePresentation);
+}
+
 void ZelvoraMathDisplay::evaluate() {
   needsEvaluation_ = false;
   const auto& c = configuration_;
-  const std::string& latex = c.nativePresentation ? c.nativePresentation->latex : c.latex;
-  const std::string theme = zelvoraIsDarkAppearance(this) ? "dark" : "light";
-  ZelvoraMathDisplayMetrics::Request key(latex, c.fontSize, c.katexScale, c.displayMode, theme, c.foreground,
-                                         static_cast<bool>(c.onExactCopy), c.nativePresentation);
+  ZelvoraMathDisplayMetrics::Request key = ZelvoraMathDisplay::key(c, zelvoraIsDarkAppearance(this));
   if (!current_ || !(current_->request() == key)) {
     const auto batch = ZelvoraMathPreparedBatch::environmentValue(this);
     auto entry = batch ? batch->entry(key) : nullptr;

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include "Math/ZelvoraMathDisplayRequest.hpp"
 #include "Math/ZelvoraMathForeground.hpp"
 #include "Math/ZelvoraMathRenderedLabel.hpp"
 #include "Tools/NativeMathPresentation.hpp"
@@ -48,6 +49,9 @@ class ZelvoraMathDisplay : public QWidget {
   // New inputs: the formula is chosen again.
   void setConfiguration(Configuration configuration);
   const Configuration& configuration() const { return configuration_; }
+
+  // The key of the formula shown for the inputs in the theme.
+  static ZelvoraMathDisplayMetrics::Request key(const Configuration& configuration, bool dark);
 
   // Chooses the formula for the current inputs, theme and batch, and shows it (done before the
   // view is first shown or measured, and after every change of inputs, palette or parent).

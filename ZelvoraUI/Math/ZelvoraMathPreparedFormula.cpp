@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "Builder/MTMathListBuilder.hpp"
+#include "Math/ZelvoraMathForeground.hpp"
 #include "Math/ZelvoraMathRenderedLabel.hpp"
 #include "Math/ZelvoraMathTypography.hpp"
 #include "MathList/MTInner.hpp"
@@ -12,44 +14,70 @@
 
 ZelvoraMathPreparedFormula::ZelvoraMathPreparedFormula(ZelvoraMathDisplayMetrics::Request request)
     : request_(std::move(request)) {
-  auto label = std::make_unique<ZelvoraMathRenderedLabel>();
-  label->setRetainsTypesetLayout(true);
-  label->setDisplayErrorInline(false);
+  // Typeset as a label in the math typography would be (ZelvoraMathTypography::configure), with no
+  // label: the label is made on the main thread when a view asks for it.
   const double pointSize = request_.pointSize();
-  ZelvoraMathTypography::configure(*label, pointSize, request_.displayMode);
-  label->setLatex(QString::fromStdString(request_.latex).toStdU16String());
-  if (request_.presentation && request_.presentation->rowStretch && label->mathList()) {
-    const MTMathListPtr list = label->mathList();
-    applyRowStretch(*list, *request_.presentation->rowStretch);
-    label->setMathList(list);
+  MTMathUILabel::TypesetLayout& layout = layout_;
+  layout.font = ZelvoraMathTypography::font(pointSize);
+  layout.fontSize = pointSize;
+  layout.labelMode = request_.displayMode ? MTMathUILabel::kMTMathUILabelModeDisplay : MTMathUILabel::kMTMathUILabelModeText;
+  layout.latex = QString::fromStdString(request_.latex).toStdU16String();
+  MTParseError parseError;
+  layout.mathList = MTMathListBuilder::buildFromString(*layout.latex, &parseError);
+  if (!layout.mathList) {
+    layout.error = parseError;
+    error_ = QString::fromStdU16String(parseError.message).toStdString();
+  } else if (request_.presentation && request_.presentation->rowStretch) {
+    applyRowStretch(*layout.mathList, *request_.presentation->rowStretch);
+    // A label given an edited list reports the list's own LaTeX.
+    layout.latex = MTMathListBuilder::mathListToString(layout.mathList);
   }
-  if (label->error()) error_ = QString::fromStdU16String(label->error()->message).toStdString();
-  mathList_ = label->mathList();
+  mathList_ = layout.mathList;
+  layout.display = MTMathUILabel::typeset(layout.mathList, layout.font, layout.labelMode);
 
-  const QSizeF natural = label->intrinsicContentSize();
+  // The size of a label shown nowhere, in whole points.
+  const QSizeF natural = MTMathUILabel::fittingSize(layout.display.get(), {}, 1);
   const double width = natural.width() >= 0 ? natural.width() : 0;  // NaN fails the test too
   const double height = 1.2 * pointSize <= natural.height() ? natural.height() : 1.2 * pointSize;
   size_ = {width, height};
-  label->setPresentationFrame(size_);
-  label->layoutSubtreeIfNeeded();
-  baselineFromTop_ = label->displayList() ? height - label->displayList()->position().y() : height;
-  label->setPreparedRequest(request_);
-  preparedLabel_ = std::move(label);
+  baselineFromTop_ = height;
+  if (layout.display) {
+    const QPointF origin = MTMathUILabel::placement(*layout.display, size_, {}, MTMathUILabel::kMTTextAlignmentLeft, pointSize);
+    baselineFromTop_ = height - origin.y();
+    // In the ink the label is given for the key, so that it is not coloured again there.
+    layout.display->setTextColor(ink());
+  }
 }
 
 ZelvoraMathPreparedFormula::~ZelvoraMathPreparedFormula() = default;
 
+QColor ZelvoraMathPreparedFormula::ink() const {
+  return zelvoraMathForegroundInk(request_.foreground).resolve(request_.theme == "dark").toRgb();
+}
+
 std::unique_ptr<ZelvoraMathRenderedLabel> ZelvoraMathPreparedFormula::makeLabel() {
   if (error_) {
-    preparedLabel_.reset();
+    labelTaken_ = true;
+    layout_ = {};
     return std::make_unique<ZelvoraMathRenderedLabel>();
   }
-  if (preparedLabel_) return std::move(preparedLabel_);
+  if (auto label = takePreparedLabel()) return label;
   return std::make_unique<ZelvoraMathRenderedLabel>();
 }
 
 std::unique_ptr<ZelvoraMathRenderedLabel> ZelvoraMathPreparedFormula::takePreparedLabel() {
-  return std::move(preparedLabel_);
+  if (labelTaken_) return nullptr;
+  labelTaken_ = true;
+  auto label = std::make_unique<ZelvoraMathRenderedLabel>();
+  label->setRetainsTypesetLayout(true);
+  label->setDisplayErrorInline(false);
+  label->setTextColor(ink());
+  label->adoptTypesetLayout(std::move(layout_));
+  layout_ = {};
+  label->setPresentationFrame(size_);
+  label->layoutSubtreeIfNeeded();
+  label->setPreparedRequest(request_);
+  return label;
 }
 
 void ZelvoraMathPreparedFormula::applyRowStretch(const MTMathList& list, double stretch) {

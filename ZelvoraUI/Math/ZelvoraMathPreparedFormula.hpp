@@ -1,16 +1,19 @@
 #pragma once
 // One formula typeset ahead of display: its math list, the size a view gives it, its baseline,
 // its parse error, and the rendered label typeset for it, which goes to the first view that asks
-// (every later view gets an empty label that copies the math list). Main thread only.
+// (every later view gets an empty label that copies the math list). It is typeset on any thread;
+// its labels are made on the main thread.
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include <QColor>
 #include <QSizeF>
 
 #include "Math/ZelvoraMathDisplayRequest.hpp"
 #include "MathList/MTMathList.hpp"
+#include "Widgets/MTMathUILabel.hpp"
 
 class ZelvoraMathRenderedLabel;
 
@@ -35,11 +38,13 @@ class ZelvoraMathPreparedFormula final {
   std::unique_ptr<ZelvoraMathRenderedLabel> makeLabel();
   // The prepared label, taken out whatever the error; null once taken.
   std::unique_ptr<ZelvoraMathRenderedLabel> takePreparedLabel();
-  bool hasPreparedLabel() const { return preparedLabel_ != nullptr; }
+  bool hasPreparedLabel() const { return !labelTaken_; }
 
   // Spaces the rows of the list's own tables, and of tables inside its inner lists and groups,
   // (stretch − 1) × 1.2 font sizes further apart.
   static void applyRowStretch(const MTMathList& list, double stretch);
+  // The fixed ink of the key's foreground and theme.
+  QColor ink() const;
 
  private:
   ZelvoraMathDisplayMetrics::Request request_;
@@ -47,5 +52,7 @@ class ZelvoraMathPreparedFormula final {
   QSizeF size_;
   double baselineFromTop_ = 0;
   std::optional<std::string> error_;
-  std::unique_ptr<ZelvoraMathRenderedLabel> preparedLabel_;
+  // What the prepared label takes over, until it is made.
+  MTMathUILabel::TypesetLayout layout_;
+  bool labelTaken_ = false;
 };

@@ -78,7 +78,7 @@ void ZelvoraMathRenderedLabel::configure(const std::shared_ptr<ZelvoraMathPrepar
     }
   }
   // The ink is fixed for the key: another appearance comes as another key.
-  setTextColor(zelvoraMathForegroundInk(request.foreground).resolve(request.theme == "dark").toRgb());
+  setTextColor(entry->ink());
   removeInteractionViews();
   setAccessibilityElement(true);
   invalidateIntrinsicContentSize();

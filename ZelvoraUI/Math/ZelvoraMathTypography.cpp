@@ -8,12 +8,31 @@
 
 namespace ZelvoraMathTypography {
 
-void configure(MTMathUILabel& label, double size, bool displayMode) {
-  const auto font = MTFontManager::fontManager().fontWithName(std::string(fontName), size);
+namespace {
+
+std::shared_ptr<MTFont> managedFont(double size) {
+  auto font = MTFontManager::fontManager().fontWithName(std::string(fontName), size);
   MTException::require(font != nullptr, "The math font \"newcm-math-book\" is missing from the engine's resources.");
+  return font;
+}
+
+void setStyle(MTFont& font) {
+  font.usesMathFontForRomanText = true;
+  font.usesBoldTextFonts = false;
+}
+
+}  // namespace
+
+std::shared_ptr<MTFont> font(double size) {
+  auto copy = managedFont(size)->copyFontWithSize(size);
+  setStyle(*copy);
+  return copy;
+}
+
+void configure(MTMathUILabel& label, double size, bool displayMode) {
+  const auto font = managedFont(size);
   label.setFont(font);
-  font->usesMathFontForRomanText = true;
-  font->usesBoldTextFonts = false;
+  setStyle(*font);
   label.setFontSize(size);
   label.setLabelMode(displayMode ? MTMathUILabel::kMTMathUILabelModeDisplay : MTMathUILabel::kMTMathUILabelModeText);
 }

@@ -2,8 +2,10 @@
 // The one math font of every formula, shown or edited, and how a math label is set in it. The
 // font's identity leads every formula key; its digests are fixed strings that are only compared.
 
+#include <memory>
 #include <string_view>
 
+class MTFont;
 class MTMathUILabel;
 
 namespace ZelvoraMathTypography {
@@ -19,5 +21,7 @@ inline constexpr std::string_view fontIdentity =
 // Sets the label in the math font at the point size, upright text in the math font itself and
 // never bold, in display or text mode.
 void configure(MTMathUILabel& label, double size, bool displayMode);
+// The font configure gives a label, in a copy of its own: made on any thread, shared with none.
+std::shared_ptr<MTFont> font(double size);
 
 }  // namespace ZelvoraMathTypography

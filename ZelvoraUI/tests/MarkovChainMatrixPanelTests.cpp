@@ -10,17 +10,23 @@
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/EventLoop.hpp"
 
+#include "Math/ZelvoraMathPreparedBatch.hpp"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace markov_chain_matrix_panel_tests {
@@ -281,6 +287,164 @@ TEST(MarkovChainMatrixPanel, AClosedPanelLetsGoOfItsTypesetMatrixAndAReopenedOne
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(*fixture.controller->displayedMatrix(), squared);
   EXPECT_EQ(fixture.transport->sent.size(), sent);
+}
+
+// Typesetting the host does on the pool, each held there until the test finishes or fails it.
+struct HeldPreparations {
+  struct Held {
+    QString matrix;
+    std::stop_token stop;
+    std::promise<bool> release;
+    bool released = false;
+  };
+  std::mutex lock;
+  std::vector<std::shared_ptr<Held>> held;
+
+  // Declared before the panel, so the panel goes first: every preparation still held, or still on
+  // its way here, is let go until the pool is idle.
+  ~HeldPreparations() {
+    do {
+      for (std::size_t index = 0; index < count(); ++index) end(index, false);
+    } while (!QThreadPool::globalInstance()->waitForDone(50));
+  }
+  void install(ChainMatrixPanelPlatform& platform) {
+    platform.prepare = [this](const std::vector<ChainMatrixFormula>& formulas, bool, std::stop_token stop) {
+      auto preparation = std::make_shared<Held>();
+      preparation->matrix = formulas.back().latex;
+      preparation->stop = std::move(stop);
+      std::future<bool> released = preparation->release.get_future();
+      {
+        const std::lock_guard guard(lock);
+        held.push_back(preparation);
+      }
+      if (!released.get()) throw std::runtime_error("not typeset");
+      return std::make_shared<ZelvoraMathPreparedBatch>();
+    };
+  }
+  std::size_t count() {
+    const std::lock_guard guard(lock);
+    return held.size();
+  }
+  std::shared_ptr<Held> at(std::size_t index) {
+    const std::lock_guard guard(lock);
+    return held.at(index);
+  }
+  // The first preparation of the matrix.
+  std::optional<std::size_t> find(const QString& matrix) {
+    const std::lock_guard guard(lock);
+    for (std::size_t index = 0; index < held.size(); ++index)
+      if (held[index]->matrix == matrix) return index;
+    return std::nullopt;
+  }
+  void end(std::size_t index, bool typeset) {
+    const auto preparation = at(index);
+    if (preparation->released) return;
+    preparation->released = true;
+    preparation->release.set_value(typeset);
+  }
+  // Ends one and lets its answer reach the panel.
+  void finish(std::size_t index) {
+    end(index, true);
+    QTest::qWait(100);
+  }
+  void fail(std::size_t index) {
+    end(index, false);
+    QTest::qWait(100);
+  }
+};
+
+// The matrix of A staying with stay/3 and leaving with leave/3, B absorbing.
+std::string twoStateMatrix(const std::string& stay, const std::string& leave) {
+  const std::string row1 = R"({"$type":"array","items":[)" + rational(stay, "3") + "," + rational(leave, "3") + "]}";
+  const std::string row2 = R"({"$type":"array","items":[)" + rational("0", "1") + "," + rational("1", "1") + "]}";
+  return R"({"$type":"object","fields":[["matrix",{"$type":"array","items":[)" + row1 + "," + row2 + "]}]]}";
+}
+
+TEST(MarkovChainMatrixPanel, AMatrixTypesetAwayFromThePanelShowsOnceReadyAndOnlyTheNewestChainsMatrixShows) {
+  const auto snapshot = [](const std::string& stay, const std::string& leave) {
+    return zelvora::ChainWorkspaceSource(zelvora::testing::fixedWidth)
+        .parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A A " + stay + "/3\nedge A B " + leave + "/3\nedge B B 1",
+                       {"fraction", "show", std::nullopt, false});
+  };
+  // The chain is edited while its first matrix is typeset; the two typesettings end in either order.
+  for (const bool olderEndsFirst : {true, false}) {
+    SCOPED_TRACE(olderEndsFirst ? "older ends first" : "newer ends first");
+    HeldPreparations preparations;
+    MatrixFixture fixture;
+    preparations.install(fixture.platform);
+    const auto matrixOf = [&](const ChainCanvasSnapshot& graph) {
+      return QString::fromStdString(fixture.tools
+                                        ->matrixPresentation(graph, fixture.controller->visibleMatrix(), *fixture.controller->probabilityDisplay(),
+                                                             *fixture.controller->stateOrder(), *fixture.controller->displayedExponent())
+                                        ->latex);
+    };
+    // The preparation of the graph's loaded matrix.
+    const auto preparing = [&](const ChainCanvasSnapshot& graph) {
+      std::optional<std::size_t> found;
+      zelvora::testing::spinUntil([&] { return fixture.controller->visibleMatrix() && (found = preparations.find(matrixOf(graph))); });
+      return found;
+    };
+
+    const ChainCanvasSnapshot olderGraph = snapshot("1", "2"), newerGraph = snapshot("2", "1");
+    fixture.transport->answers["analysis.buildTransitionMatrix"] = EngineJSON::decode(twoStateMatrix("1", "2"));
+    fixture.chain = olderGraph;
+    fixture.open();
+    const std::optional<std::size_t> older = preparing(olderGraph);
+    ASSERT_TRUE(older);
+    const std::size_t first = *older;
+    // Nothing is shown until the matrix is typeset; the rest of the panel is there meanwhile.
+    EXPECT_FALSE(fixture.panel->presentation());
+    EXPECT_TRUE(fixture.panel->isPreparing());
+    EXPECT_TRUE(fixture.panel->exponentField()->isEnabled());
+
+    fixture.transport->answers["analysis.buildTransitionMatrix"] = EngineJSON::decode(twoStateMatrix("2", "1"));
+    fixture.panel->setGraph(newerGraph);
+    const std::optional<std::size_t> newer = preparing(newerGraph);
+    ASSERT_TRUE(newer);
+    const std::size_t second = *newer;
+    for (std::size_t index = 0; index < preparations.count(); ++index) {
+      if (index != second) {
+        EXPECT_TRUE(preparations.at(index)->stop.stop_requested()) << index;
+      }
+    }
+    EXPECT_FALSE(preparations.at(second)->stop.stop_requested());
+    ASSERT_NE(preparations.at(first)->matrix, preparations.at(second)->matrix);
+
+    preparations.finish(olderEndsFirst ? first : second);
+    preparations.finish(olderEndsFirst ? second : first);
+    ASSERT_TRUE(fixture.panel->presentation());
+    EXPECT_FALSE(fixture.panel->isPreparing());
+    EXPECT_EQ(QString::fromStdString(fixture.panel->presentation()->latex), matrixOf(newerGraph));
+    // The views are made for the newer matrix only.
+    EXPECT_EQ(std::count(fixture.formulas.begin(), fixture.formulas.end(), preparations.at(first)->matrix), 0);
+    EXPECT_EQ(std::count(fixture.formulas.begin(), fixture.formulas.end(), preparations.at(second)->matrix), 1);
+  }
+}
+
+TEST(MarkovChainMatrixPanel, AHiddenPanelStopsTypesettingAndAFailedTypesettingIsDoneByTheFormulasThemselves) {
+  HeldPreparations preparations;
+  MatrixFixture fixture;
+  preparations.install(fixture.platform);
+  fixture.open();
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return preparations.count() > 0; }));
+  fixture.panel->hide();
+  for (std::size_t index = 0; index < preparations.count(); ++index) EXPECT_TRUE(preparations.at(index)->stop.stop_requested());
+  EXPECT_FALSE(fixture.panel->isPreparing());
+  // Answers after the stop change nothing.
+  for (std::size_t index = 0; index < preparations.count(); ++index) preparations.finish(index);
+  EXPECT_FALSE(fixture.panel->presentation());
+
+  const std::size_t stopped = preparations.count();
+  fixture.panel->show();
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return preparations.count() > stopped; }));
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  const std::size_t last = preparations.count() - 1;
+  EXPECT_FALSE(preparations.at(last)->stop.stop_requested());
+  preparations.fail(last);
+  ASSERT_TRUE(fixture.panel->presentation());
+  EXPECT_FALSE(fixture.panel->isPreparing());
+  EXPECT_EQ(QString::fromStdString(fixture.panel->presentation()->latex), preparations.at(last)->matrix);
+  EXPECT_EQ(fixture.formulas.back(), preparations.at(last)->matrix);
 }
 
 TEST(MarkovChainMatrixPanel, MinimisingTheWindowKeepsTheCalculation) {

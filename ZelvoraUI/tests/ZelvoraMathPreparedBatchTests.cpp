@@ -2,7 +2,13 @@
 
 #include <stop_token>
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QThreadPool>
+
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/PoolWork.hpp"
 #include "Math/NativeMathError.hpp"
 #include "Math/ZelvoraMathDisplayMetrics.hpp"
 #include "Math/ZelvoraMathPreparedBatch.hpp"
@@ -11,6 +17,7 @@
 #include "MathList/MTFraction.hpp"
 #include "MathList/MTInner.hpp"
 #include "MathList/MTMathTable.hpp"
+#include "support/EventLoop.hpp"
 #include "support/WaitFor.hpp"
 
 namespace zelvora_math_prepared_batch_tests {
@@ -102,6 +109,60 @@ TEST(ZelvoraMathPreparedBatchTest, RowStretchSpacesTheOuterTablesOnly) {
     EXPECT_EQ(dynamic_cast<const MTMathTable&>(*fraction.numerator->atoms().front()).interRowAdditionalSpacing, 0);
   }
   EXPECT_GT(wide.size().height(), normal.size().height());
+}
+
+TEST(ZelvoraMathPreparedBatchTest, AFormulaTypesetOnAnotherThreadDrawsWhatALabelTypesettingItItselfDraws) {
+  const std::shared_ptr<const zelvora::NativeMathPresentation> stretched =
+      std::make_shared<const zelvora::NativeMathPresentation>(zelvora::NativeMathPresentation{.latex = "", .rowStretch = 1.4});
+  const Request cases[] = {
+      key("\\frac{1}{3}+x^{2}-\\sqrt{y}\\text{ ab}"),
+      Request("x_{n}\\approx 0.25", 20.24, 1.65, false, "light", ZelvoraMathForeground::primary, false),
+      Request("\\left(\\begin{matrix}\\frac{1}{2}&0\\\\1&\\frac{2}{3}\\end{matrix}\\right)", 20.24, 1, true, "dark",
+              ZelvoraMathForeground::secondary, true, stretched),
+  };
+  const auto drawn = [](ZelvoraMathRenderedLabel& label) {
+    QImage image(label.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+  };
+  for (const Request& request : cases) {
+    SCOPED_TRACE(request.latex);
+    auto future = zelvora::runOnPool(*QThreadPool::globalInstance(), [request] { return ZelvoraMathPreparedBatch::build({request}); });
+    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return future.isFinished(); }));
+    const auto ahead = future.result()->entry(request);
+    ASSERT_NE(ahead, nullptr);
+    auto label = ahead->makeLabel();
+    label->configure(ahead, {}, {});
+
+    // The reference typesets itself, from the same list, as a label does for a second view.
+    const auto other = std::make_shared<ZelvoraMathPreparedFormula>(request);
+    other->takePreparedLabel();
+    ZelvoraMathRenderedLabel itself;
+    itself.setPresentationFrame(other->size());
+    itself.configure(other, {}, {});
+    itself.layout();
+    label->layout();
+
+    EXPECT_EQ(ahead->size(), other->size());
+    EXPECT_EQ(ahead->baselineFromTop(), other->baselineFromTop());
+    ASSERT_NE(itself.displayList(), nullptr);
+    EXPECT_DOUBLE_EQ(ahead->baselineFromTop(), ahead->size().height() - itself.displayList()->position().y());
+    EXPECT_EQ(label->latex(), itself.latex());
+    EXPECT_EQ(label->textColor(), itself.textColor());
+    EXPECT_EQ(label->fontSize(), itself.fontSize());
+    EXPECT_EQ(label->interactionRegionCount(), itself.interactionRegionCount());
+    const QImage made = drawn(*label), reference = drawn(itself);
+    ASSERT_EQ(made.size(), reference.size());
+    int differing = 0, inked = 0;
+    for (int y = 0; y < made.height(); ++y)
+      for (int x = 0; x < made.width(); ++x) {
+        differing += made.pixel(x, y) != reference.pixel(x, y);
+        inked += qAlpha(reference.pixel(x, y)) > 128;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 20);
+  }
 }
 
 TEST(ZelvoraMathPreparedBatchTest, BuildPreparesEachKeyOnceAndStopsAtAFailure) {
