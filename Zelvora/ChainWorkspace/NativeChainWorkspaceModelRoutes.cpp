@@ -229,7 +229,13 @@ bool NativeChainWorkspaceModel::openAnalysis() {
     document->reportError(error);
     return false;
   }
-  (*analysis_)->refresh(document->state()->graph);
+  const ::ChainCanvasSnapshot& graph = document->state()->graph;
+  // The calculator's domain most often holds this chain's signatures already (signed as the Apply
+  // parsed it): the analysis takes a copy instead of reading and signing the graph text again.
+  if (const std::shared_ptr<ChainDynamicsController>& dynamics = *dynamics_)
+    if (std::optional<ChainDynamicsGraphSignatures> held = dynamics->domain()->heldSignatures(graph.graphJSON))
+      (*analysis_)->domain().offerSignatures(std::move(*held));
+  (*analysis_)->refresh(graph);
   setTool(NativeChainToolRoute::analysis());
   // The pull waits for the panel's views: its drawing is laid out meanwhile.
   if (canvasPullOpening_) prepareAnalysisPull(true);

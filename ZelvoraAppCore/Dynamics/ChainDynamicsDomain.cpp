@@ -83,9 +83,10 @@ EngineJSON ChainDynamicsDomain::cycleConductanceMinimizer(const EngineJSON& valu
       {"cutStateIDs", stateIDs != nullptr ? *stateIDs : EngineJSON(EngineJSON::Array{})}});
 }
 
-const ChainGraph& ChainDynamicsDomain::cachedGraph(const ChainCanvasSnapshot& snapshot) {
-  if (!graphCache_ || graphCache_->first != snapshot.graphJSON)
-    graphCache_.emplace(snapshot.graphJSON, ChainGraph::fromJSONText(snapshot.graphJSON));
+const ChainGraph& ChainDynamicsDomain::cachedGraph(const ChainCanvasSnapshot& snapshot) { return cachedGraph(snapshot.graphJSON); }
+
+const ChainGraph& ChainDynamicsDomain::cachedGraph(const std::string& graphJSON) {
+  if (!graphCache_ || graphCache_->first != graphJSON) graphCache_.emplace(graphJSON, ChainGraph::fromJSONText(graphJSON));
   return graphCache_->second;
 }
 
@@ -99,6 +100,12 @@ std::string ChainDynamicsDomain::graphSignature(std::string_view cardKey, const 
     offeredSignatures_.reset();
   }
   return signatureCache_->signature(cardKey);
+}
+
+std::optional<ChainDynamicsGraphSignatures> ChainDynamicsDomain::heldSignatures(std::string_view graphJSON) const {
+  for (const std::optional<ChainDynamicsGraphSignatures>* held : {&signatureCache_, &offeredSignatures_})
+    if (*held && (*held)->graphJSON() == graphJSON) return **held;
+  return std::nullopt;
 }
 
 void ChainDynamicsDomain::offerSignatures(ChainDynamicsGraphSignatures signatures) {
@@ -166,8 +173,10 @@ QCoro::Task<EngineJSON> ChainDynamicsDomain::calculate(std::string requestID, st
 QCoro::Task<EngineJSON> ChainDynamicsDomain::calculateGraph(std::string requestID, std::string cardKey,
                                                             std::string graphJSON, ChainDynamicsInputs inputs,
                                                             ProgressHandler progress, std::stop_token stopToken) {
-  // The calculation keeps a chain of its own; the cached one may be replaced meanwhile.
-  ChainGraph chain = ChainGraph::fromJSONText(graphJSON);
+  // The calculation keeps a copy of its own of the chain decoded for the domain's questions (most
+  // often just asked, as the analysis asks whether the chain can be analysed); the cached one may
+  // be replaced meanwhile.
+  ChainGraph chain = cachedGraph(graphJSON);
   if (cardKey != "__analysis" && !ChainDynamicsPreparation::validation(cardKey, chain, inputs).canCalculate)
     throw ChainDynamicsError("The Dynamics inputs are incomplete or invalid.");
   cancelCalculation(requestID);

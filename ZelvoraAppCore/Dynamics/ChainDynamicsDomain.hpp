@@ -69,6 +69,9 @@ public:
   // would make only when a snapshot with exactly their graph text asks; any other graph is signed
   // here as before. An offer for the graph already signed here is not kept.
   void offerSignatures(ChainDynamicsGraphSignatures signatures);
+  // A copy of the signatures this domain holds for exactly this graph text, made here or offered;
+  // nothing for any other graph. Another domain asked about the same chain takes it as an offer.
+  std::optional<ChainDynamicsGraphSignatures> heldSignatures(std::string_view graphJSON) const;
   // Whether signatures offered are still held, waiting for their graph.
   bool holdsOfferedSignatures() const { return offeredSignatures_.has_value(); }
   ChainDynamicsValidation validation(std::string_view cardKey, const ChainCanvasSnapshot& snapshot,
@@ -115,6 +118,7 @@ private:
   explicit ChainDynamicsDomain(OstrelClient client);
 
   const ChainGraph& cachedGraph(const ChainCanvasSnapshot& snapshot);
+  const ChainGraph& cachedGraph(const std::string& graphJSON);
   QCoro::Task<EngineJSON> calculateGraph(std::string requestID, std::string cardKey, std::string graphJSON,
                                          ChainDynamicsInputs inputs, ProgressHandler progress,
                                          std::stop_token stopToken);

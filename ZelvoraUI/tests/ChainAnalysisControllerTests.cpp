@@ -5,6 +5,8 @@
 #include "Canvas/ChainCanvasProducer.hpp"
 #include "Chain/ChainGraph.hpp"
 #include "Chain/ChainTextParser.hpp"
+#include "Dynamics/ChainDynamicsDomain.hpp"
+#include "Dynamics/ChainDynamicsGraphSignatures.hpp"
 #include "Dynamics/ChainDynamicsValues.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "FakeEngines.hpp"
@@ -320,6 +322,80 @@ TEST_F(ChainAnalysisControllerTest, ALargeChainsRunAnswersInOrderAfterAnotherOpe
     EXPECT_TRUE(arguments->front() == graphs[index]) << index;
   }
   EXPECT_EQ(analysisRequests(), 1);
+}
+
+// What one controller asked and shows: each request's operation and arguments (request ids are
+// random), the signature, the answer, and the canvas emphasis with a state pinned.
+struct AnalysisSeen {
+  std::vector<std::pair<std::string, EngineJSON>> requests;
+  std::string signature;
+  std::optional<zelvora::ChainAnalysisData> analysis;
+  NativeChainCanvasPresentation pinnedPresentation;
+};
+
+TEST(ChainAnalysisSignaturesTakenAhead, TheAnalysisAsksAndShowsExactlyWhatItDoesWhenItSignsTheChainItself) {
+  const ChainCanvasSnapshot shown = snapshotOf(cycle);
+  const ChainCanvasSnapshot other = snapshotOf(renamed);
+  struct Case {
+    const char* name;
+    // In turn, the chain the calculator's domain is given signed (as the Apply's worker signs
+    // it) and the one the analysis is then asked about.
+    std::vector<const ChainCanvasSnapshot*> signedAhead;
+    std::vector<const ChainCanvasSnapshot*> refreshed;
+    // Pins a state (the canvas dims the others) before the emphasis is read.
+    bool pins;
+  };
+  const std::vector<Case> cases = {
+      {"a plain chain", {&shown}, {&shown}, false},
+      {"a state pinned, the others dimmed", {&shown}, {&shown}, true},
+      {"the chain changed while the analysis opens", {&shown}, {&other}, true},
+      {"an edit while the analysis is open", {&shown, &other}, {&shown, &other}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = [&](bool takesAhead) {
+      auto transport = std::make_shared<zelvora::testing::ScriptedTransport>();
+      std::shared_ptr<ChainAnalysisController> controller = ChainAnalysisController::make(zelvora::OstrelClient(transport));
+      std::shared_ptr<zelvora::ChainDynamicsDomain> calculator =
+          zelvora::ChainDynamicsDomain::make(zelvora::OstrelClient(std::make_shared<zelvora::testing::ScriptedTransport>()));
+      for (std::size_t turn = 0; turn < c.refreshed.size(); ++turn) {
+        zelvora::ChainDynamicsGraphSignatures ahead(c.signedAhead[turn]->graphJSON);
+        ahead.signEveryKind();
+        calculator->offerSignatures(std::move(ahead));
+        const ChainCanvasSnapshot* snapshot = c.refreshed[turn];
+        transport->answers["analysis.analyzeChain"] = zelvora::ChainCanonicalCodec::encode(
+            EngineJSON::decode(analysisOf({idOf(*snapshot, "A"), idOf(*snapshot, "B"), idOf(*snapshot, snapshot == &shown ? "C" : "Z")}, 3)), true);
+        if (takesAhead) {
+          std::optional<zelvora::ChainDynamicsGraphSignatures> held = calculator->heldSignatures(snapshot->graphJSON);
+          EXPECT_EQ(held.has_value(), c.signedAhead[turn] == snapshot);
+          if (held) controller->domain().offerSignatures(std::move(*held));
+        }
+        controller->refresh(*snapshot);
+        for (int settle = 0; settle < 20; ++settle) QCoreApplication::processEvents();
+      }
+      // Signatures offered for the chain asked about are taken.
+      EXPECT_FALSE(controller->domain().holdsOfferedSignatures());
+      if (c.pins) controller->togglePin(Target::forState(idOf(*c.refreshed.back(), "A")));
+      AnalysisSeen seen{{}, controller->signature(), *controller->analysis(), controller->canvasPresentation()};
+      for (const EngineJSON& request : transport->sent)
+        seen.requests.emplace_back(request.member("operation")->stringValue().value_or(""), *request.member("arguments"));
+      return seen;
+    };
+    const AnalysisSeen signedHere = run(false);
+    const AnalysisSeen takenAhead = run(true);
+    EXPECT_EQ(std::count_if(takenAhead.requests.begin(), takenAhead.requests.end(),
+                            [](const auto& request) { return request.first == "analysis.analyzeChain"; }),
+              std::ssize(c.refreshed));
+    EXPECT_TRUE(takenAhead.requests == signedHere.requests);
+    EXPECT_EQ(takenAhead.signature, signedHere.signature);
+    ASSERT_TRUE(takenAhead.analysis);
+    EXPECT_TRUE(*takenAhead.analysis == *signedHere.analysis);
+    // The newest chain's answer is the one shown.
+    ASSERT_EQ(takenAhead.analysis->recurrentStateIDs.size(), 3u);
+    const ChainCanvasSnapshot& newest = *c.refreshed.back();
+    EXPECT_EQ(takenAhead.analysis->recurrentStateIDs.back(), idOf(newest, &newest == &shown ? "C" : "Z"));
+    EXPECT_TRUE(takenAhead.pinnedPresentation == signedHere.pinnedPresentation);
+  }
 }
 
 TEST_F(ChainAnalysisControllerTest, AReleasedControllerIgnoresItsLateResult) {
