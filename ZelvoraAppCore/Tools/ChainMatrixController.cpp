@@ -1,12 +1,17 @@
 #include "Tools/ChainMatrixController.hpp"
 
 #include <chrono>
+#include <cstddef>
 #include <exception>
+#include <tuple>
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThreadPool>
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/FutureResult.hpp"
+#include "Concurrency/PoolWork.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "Engine/ChainSourceError.hpp"
 #include "Engine/EngineClientError.hpp"
@@ -17,6 +22,9 @@ namespace zelvora {
 namespace {
 
 constexpr std::int64_t largestExponent = 999;
+// Reading an answer of this many rows or more (about two thousand cells) takes long enough to be
+// done on the pool, so the window goes on drawing; a smaller one is read at once.
+constexpr std::size_t pooledMatrixRows = 46;
 
 bool isDigits(const std::string& text) {
   for (const char c : text)
@@ -106,6 +114,19 @@ std::string ChainMatrixController::requestID(std::string_view prefix) const {
   return std::string(prefix) + randomUUID_().toString(QUuid::WithoutBraces).toUpper().toStdString();
 }
 
+QCoro::Task<std::pair<ChainMatrixController::Matrix, std::string>>
+ChainMatrixController::readMatrix(std::shared_ptr<ChainWorkspaceTools> tools, EngineJSON value, bool nested) {
+  const bool large = ChainWorkspaceTools::workerMatrixRowCount(value, nested) >= pooledMatrixRows;
+  auto read = [tools = std::move(tools), value = std::move(value), nested] {
+    Matrix matrix = std::make_shared<const EngineJSON>(tools->workerMatrixRows(value, nested));
+    std::string fingerprint = matrixFingerprint(*matrix);
+    return std::pair<Matrix, std::string>(std::move(matrix), std::move(fingerprint));
+  };
+  if (!large) co_return read();
+  auto taking = takeResult(runOnPool(*QThreadPool::globalInstance(), std::move(read)));
+  co_return co_await std::move(taking);
+}
+
 void ChainMatrixController::show(Matrix matrix, std::int64_t exponent, std::string fingerprint) {
   displayedMatrix_ = std::move(matrix);
   displayedExponent_ = exponent;
@@ -122,10 +143,12 @@ QCoro::Task<> ChainMatrixController::loadTransitionMatrix(::ChainCanvasSnapshot 
     std::vector<EngineJSON> arguments{ChainCanonicalCodec::encode(EngineJSON::decode(graph.graphJSON), false)};
     auto executing = engine.execute("analysis.buildTransitionMatrix", std::move(arguments),
                                     requestID("native-matrix-transition-"), {}, stopToken);
-    const OstrelResponse response = co_await std::move(executing);
+    OstrelResponse response = co_await std::move(executing);
     if (stopToken.stop_requested() || loadRevision_ != revision) co_return;
-    matrix = std::make_shared<const EngineJSON>(tools_->workerMatrixRows(response.value, true));
-    fingerprint = matrixFingerprint(*matrix);
+    auto reading = readMatrix(tools_, std::move(response.value), true);
+    std::tie(matrix, fingerprint) = co_await std::move(reading);
+    // A newer load or a cancel while the answer was read on the pool supersedes it.
+    if (stopToken.stop_requested() || loadRevision_ != revision) co_return;
   } catch (const CancellationError&) {
     co_return;
   } catch (const std::exception& failure) {
@@ -202,10 +225,11 @@ QCoro::Task<> ChainMatrixController::runPower(std::shared_ptr<ChainMatrixControl
     std::vector<EngineJSON> arguments = self->tools_->powerMatrixArguments(*base, exponent);
     auto executing = engine.execute("analysis.powerRationalMatrix", std::move(arguments),
                                     self->requestID("native-matrix-power-"), std::move(onProgress), stopToken);
-    const OstrelResponse response = co_await std::move(executing);
+    OstrelResponse response = co_await std::move(executing);
     if (!current() || self->fingerprint_ != fingerprint) co_return;
-    matrix = std::make_shared<const EngineJSON>(self->tools_->workerMatrixRows(response.value, false));
-    matrixFingerprint(*matrix);
+    auto reading = readMatrix(self->tools_, std::move(response.value), false);
+    matrix = (co_await std::move(reading)).first;
+    if (!current() || self->fingerprint_ != fingerprint) co_return;
   } catch (const CancellationError&) {
     co_return;
   } catch (const std::exception& failure) {

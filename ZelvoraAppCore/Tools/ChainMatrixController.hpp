@@ -88,6 +88,9 @@ private:
   void finishCalculation();
   void show(Matrix matrix, std::int64_t exponent, std::string fingerprint);
   std::string requestID(std::string_view prefix) const;
+  // The answer's rows and their fingerprint; a large answer is read on the pool.
+  static QCoro::Task<std::pair<Matrix, std::string>> readMatrix(std::shared_ptr<ChainWorkspaceTools> tools, EngineJSON value,
+                                                                bool nested);
   static QCoro::Task<> runPower(std::shared_ptr<ChainMatrixController> self, OstrelClient engine, Matrix base, std::int64_t exponent,
                                 std::int64_t generation, std::string fingerprint, std::string key, std::stop_token stopToken);
 

@@ -237,6 +237,11 @@ std::vector<EngineJSON> ChainWorkspaceTools::powerMatrixArguments(const EngineJS
   return {taggedArray(std::move(canonicalRows)), ChainCanonicalCodec::encode(EngineJSON(steps), true)};
 }
 
+std::size_t ChainWorkspaceTools::workerMatrixRowCount(const EngineJSON& result, bool nested) {
+  const EngineJSON::Array* rows = rawRows(result, nested);
+  return rows == nullptr ? 0 : rows->size();
+}
+
 EngineJSON ChainWorkspaceTools::workerMatrixRows(const EngineJSON& result, bool nested) {
   const EngineJSON decoded = ChainCanonicalCodec::decode(result);
   const EngineJSON* matrix = &decoded;

@@ -107,6 +107,8 @@ public:
   // The exact square matrix of an engine result as rows of {numerator, denominator}; nested for
   // a result that holds the matrix under "matrix".
   virtual EngineJSON workerMatrixRows(const EngineJSON& result, bool nested);
+  // How many rows the undecoded result holds (0 when it holds no rows): what reading it will cost.
+  static std::size_t workerMatrixRowCount(const EngineJSON& result, bool nested);
   virtual EngineJSON startingDistributionArgument(const std::vector<ChainStartingMass>& masses);
   // Nothing when no masses are stored; else the validated canonical distribution.
   virtual std::optional<EngineJSON> commitStartingDistribution(const ::ChainCanvasSnapshot& snapshot,

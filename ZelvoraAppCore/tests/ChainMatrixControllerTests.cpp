@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
+#include <QThreadPool>
 #include "Concurrency/FutureFinished.hpp"
 
+#include <atomic>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +75,19 @@ const std::string halves = tagged({tagged({rational("1", "2"), rational("1", "2"
 const std::string transition = R"({"$type":"object","fields":[["matrix",)" + halves + "]]}";
 const std::string identity = R"({"$type":"object","fields":[["matrix",)" +
                              tagged({tagged({rational("1", "1"), rational("0", "1")}), tagged({rational("0", "1"), rational("1", "1")})}) + "]]}";
+
+// An n-state answer, plain, in which state i moves to state i + shift (mod n): large enough from
+// about fifty states to be read on the pool.
+std::string cycle(std::size_t n, std::size_t shift) {
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::vector<std::string> cells;
+    for (std::size_t j = 0; j < n; ++j) cells.push_back(j == (i + shift) % n ? rational("1", "1") : rational("0", "1"));
+    rows.push_back(tagged(cells));
+  }
+  return tagged(rows);
+}
+std::string nested(const std::string& matrix) { return R"({"$type":"object","fields":[["matrix",)" + matrix + "]]}"; }
 
 void settle() {
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
@@ -232,6 +248,48 @@ TEST_F(ChainMatrixControllerTest, FailuresAndCancellations) {
 
   EXPECT_THROW(ChainMatrixController::matrixFingerprint(json(R"([[{"numerator":1,"denominator":"1"}]])")), ChainSourceError);
   EXPECT_EQ(ChainMatrixController::matrixFingerprint(json("[]")), "");
+}
+
+TEST_F(ChainMatrixControllerTest, ALargeAnswerReadOnThePoolShowsWhatOneReadAtOnceShowsAndOnlyTheNewestLoadLands) {
+  // P and a power, each as large as to be read on the pool, show as read at once.
+  const std::string large = cycle(60, 1);
+  load(nested(large));
+  ASSERT_TRUE(controller->visibleMatrix());
+  EXPECT_EQ(*controller->visibleMatrix(), tools->workerMatrixRows(json(nested(large)), true));
+  EXPECT_EQ(controller->fingerprint(), ChainMatrixController::matrixFingerprint(*controller->visibleMatrix()));
+  const std::string squared = cycle(60, 2);
+  power("2", squared);
+  EXPECT_EQ(*controller->displayedExponent(), 2);
+  ASSERT_TRUE(controller->visibleMatrix());
+  EXPECT_EQ(*controller->visibleMatrix(), tools->workerMatrixRows(json(squared), false));
+
+  // While a large answer waits to be read (the pool held busy), a newer load (a small one, read
+  // at once) or a cancel supersedes it: what was loaded last stays.
+  controller->setExponentText("1");
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  for (const bool cancelled : {false, true}) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> holding = 0;
+    for (int i = 0; i < pool.maxThreadCount(); ++i)
+      pool.start([released, &holding] {
+        ++holding;
+        released.wait();
+      });
+    ASSERT_TRUE(testing::spinUntil([&] { return holding == pool.maxThreadCount(); }));
+    const std::size_t call = transport->calls.size();
+    QCoro::Task<> older = controller->loadTransitionMatrix(chain, engine);
+    transport->answer(call, nested(cycle(150, 3)));
+    settle();
+    if (cancelled) controller->cancel();
+    else load(transition);
+    release.set_value();
+    testing::waitFor(std::move(older));
+    pool.waitForDone();
+    EXPECT_EQ(controller->fingerprint(), "1/2,1/2;0/1,1/1") << cancelled;
+    ASSERT_TRUE(controller->visibleMatrix()) << cancelled;
+    EXPECT_EQ(*controller->visibleMatrix(), tools->workerMatrixRows(json(transition), true)) << cancelled;
+  }
 }
 
 } // namespace
