@@ -13,6 +13,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,7 +410,25 @@ void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key
   preparing_ = std::make_shared<zelvora::ChainWorkspaceTools::MatrixKey>(std::move(key));
   // The window goes on drawing while the matrix is made and typeset; the panel shows what it
   // showed before until then.
-  zelvora::runOnPool(*QThreadPool::globalInstance(),
+  // The answer comes back through a watcher the panel owns: a panel gone before it goes with its
+  // watcher, and the work, which cannot stop part way, ends unheard on the pool.
+  auto* watcher = new QFutureWatcher<Prepared>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, preparation] {
+    watcher->deleteLater();
+    if (preparation != preparations_) return;
+    Prepared prepared;
+    try {
+      prepared = watcher->future().takeResult();
+    } catch (...) {
+      // No presentation: the matrix area stays empty.
+    }
+    if (prepared.presentation) tools_->keepMatrixPresentation(*preparing_, prepared.presentation);
+    preparing_.reset();
+    present(std::move(prepared.presentation), std::move(prepared.formulas), prepared.batch);
+    measure();
+    place();
+  });
+  watcher->setFuture(zelvora::runOnPool(*QThreadPool::globalInstance(),
                      [presentation = std::move(presentation), make = std::move(make), prepare = platform_.prepare,
                       dark = zelvoraIsDarkAppearance(this), onExactCopy = copyAction(), stop = preparation_.get_token()]() mutable {
                        Prepared prepared;
@@ -427,15 +446,7 @@ void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key
                          // typeset shows as it always does.
                        }
                        return prepared;
-                     })
-      .then(this, [this, preparation](Prepared prepared) {
-        if (preparation != preparations_) return;
-        if (prepared.presentation) tools_->keepMatrixPresentation(*preparing_, prepared.presentation);
-        preparing_.reset();
-        present(std::move(prepared.presentation), std::move(prepared.formulas), prepared.batch);
-        measure();
-        place();
-      });
+                     }));
 }
 
 void MarkovChainMatrixPanel::stopPreparing() {

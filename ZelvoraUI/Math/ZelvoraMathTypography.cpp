@@ -30,9 +30,9 @@ std::shared_ptr<MTFont> font(double size) {
 }
 
 void configure(MTMathUILabel& label, double size, bool displayMode) {
-  const auto font = managedFont(size);
-  label.setFont(font);
-  setStyle(*font);
+  // A copy of its own: the manager's font is shared with typesetting on the pool, so it is never
+  // changed.
+  label.setFont(font(size));
   label.setFontSize(size);
   label.setLabelMode(displayMode ? MTMathUILabel::kMTMathUILabelModeDisplay : MTMathUILabel::kMTMathUILabelModeText);
 }

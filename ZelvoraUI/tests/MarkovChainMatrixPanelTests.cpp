@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -296,6 +297,8 @@ struct HeldPreparations {
     std::stop_token stop;
     std::promise<bool> release;
     bool released = false;
+    // Set once the preparation has given its answer back to the pool.
+    std::atomic<bool> returned = false;
   };
   std::mutex lock;
   std::vector<std::shared_ptr<Held>> held;
@@ -317,7 +320,9 @@ struct HeldPreparations {
         const std::lock_guard guard(lock);
         held.push_back(preparation);
       }
-      if (!released.get()) throw std::runtime_error("not typeset");
+      const bool typeset = released.get();
+      preparation->returned = true;
+      if (!typeset) throw std::runtime_error("not typeset");
       return std::make_shared<ZelvoraMathPreparedBatch>();
     };
   }
@@ -342,14 +347,21 @@ struct HeldPreparations {
     preparation->released = true;
     preparation->release.set_value(typeset);
   }
-  // Ends one and lets its answer reach the panel.
+  // Ends one, typeset or failed, once its answer is on its way to the panel.
   void finish(std::size_t index) {
     end(index, true);
-    QTest::qWait(100);
+    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return at(index)->returned.load(); }));
   }
   void fail(std::size_t index) {
     end(index, false);
-    QTest::qWait(100);
+    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return at(index)->returned.load(); }));
+  }
+  // Fails every preparation still held and waits until every answer has reached the panel.
+  void settle() {
+    for (std::size_t index = 0; index < count(); ++index) end(index, false);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20'000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
   }
 };
 
@@ -412,6 +424,7 @@ TEST(MarkovChainMatrixPanel, AMatrixTypesetAwayFromThePanelShowsOnceReadyAndOnly
 
     preparations.finish(olderEndsFirst ? first : second);
     preparations.finish(olderEndsFirst ? second : first);
+    preparations.settle();
     ASSERT_TRUE(fixture.panel->presentation());
     EXPECT_FALSE(fixture.panel->isPreparing());
     EXPECT_EQ(QString::fromStdString(fixture.panel->presentation()->latex), matrixOf(newerGraph));
@@ -432,6 +445,7 @@ TEST(MarkovChainMatrixPanel, AHiddenPanelStopsTypesettingAndAFailedTypesettingIs
   EXPECT_FALSE(fixture.panel->isPreparing());
   // Answers after the stop change nothing.
   for (std::size_t index = 0; index < preparations.count(); ++index) preparations.finish(index);
+  preparations.settle();
   EXPECT_FALSE(fixture.panel->presentation());
 
   const std::size_t stopped = preparations.count();
@@ -441,6 +455,7 @@ TEST(MarkovChainMatrixPanel, AHiddenPanelStopsTypesettingAndAFailedTypesettingIs
   const std::size_t last = preparations.count() - 1;
   EXPECT_FALSE(preparations.at(last)->stop.stop_requested());
   preparations.fail(last);
+  preparations.settle();
   ASSERT_TRUE(fixture.panel->presentation());
   EXPECT_FALSE(fixture.panel->isPreparing());
   EXPECT_EQ(QString::fromStdString(fixture.panel->presentation()->latex), preparations.at(last)->matrix);
