@@ -10,7 +10,7 @@
 
 #include <QCoreApplication>
 #include <QPalette>
-#include <QThread>
+#include <QTest>
 #include <QWidget>
 
 #include "Canvas/ChainCanvasProducer.hpp"
@@ -1007,10 +1007,7 @@ TEST(SnapshotRenderingInAWindow, ACanvasPaintedUnseenTakesItsSceneFromThePoolAnd
     NativeChainCanvasPresentation shown = step.hiddenWith.back();
     shown.opacity = 1;
     if (step.shown == Shown::afterItCame) {
-      for (int turn = 0; turn < 500 && asked == 0; ++turn) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (asked == 0) QThread::msleep(2);
-      }
+      ASSERT_TRUE(QTest::qWaitFor([&] { return asked != 0; }, 20'000));
       ASSERT_EQ(asked, 1);
       // The paint asked for takes the scene, still unseen.
       paint(unseen, step.hiddenWith.back());

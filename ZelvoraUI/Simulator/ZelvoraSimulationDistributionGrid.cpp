@@ -192,8 +192,14 @@ void ZelvoraSimulationDistributionGrid::setText(std::size_t index, const QString
   if (cell.text() == text) return;
   const QSize hint = cell.sizeHint(), least = cell.minimumSize();
   cell.setText(text);
-  if (cell.sizeHint() != hint || cell.minimumSize() != least) grid_->invalidate();
-  update(cell.geometry());
+  // A text of another size lays the grid out again and can move other cells: all of it is drawn
+  // again then, and only the cell otherwise.
+  if (cell.sizeHint() != hint || cell.minimumSize() != least) {
+    grid_->invalidate();
+    update();
+  } else {
+    update(cell.geometry());
+  }
 }
 
 std::vector<QString> ZelvoraSimulationDistributionGrid::texts() const {
