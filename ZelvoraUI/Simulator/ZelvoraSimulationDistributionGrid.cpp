@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Kit/ZelvoraElidedText.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineLayout.hpp"
 
@@ -192,8 +193,11 @@ void ZelvoraSimulationDistributionGrid::setText(std::size_t index, const QString
   if (cell.text() == text) return;
   const QSize hint = cell.sizeHint(), least = cell.minimumSize();
   cell.setText(text);
-  if (cell.sizeHint() != hint || cell.minimumSize() != least) grid_->invalidate();
+  // Cells are no widgets: one of other sizes moves the others with no event a fade picture hears.
+  const bool resized = cell.sizeHint() != hint || cell.minimumSize() != least;
+  if (resized) grid_->invalidate();
   update(cell.geometry());
+  WorkspaceFadePictureEffect::changed(*this, resized ? rect() : cell.geometry());
 }
 
 std::vector<QString> ZelvoraSimulationDistributionGrid::texts() const {

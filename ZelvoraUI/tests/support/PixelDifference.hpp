@@ -1,12 +1,4 @@
 #pragma once
 // How many pixels two pictures differ in; −1 for pictures of different sizes.
 
-#include <QImage>
-
-inline int differingPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  int count = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
-  return count;
-}
+#include "support/DifferingPixels.hpp"
