@@ -2,6 +2,7 @@
 
 #include "Environment/WorkspaceOpacityEffect.hpp"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
 #include <QGraphicsEffect>
@@ -16,9 +17,11 @@ void WorkspaceFadePictureEffect::apply(QWidget& widget, double opacity) {
   workspaceOpacityEffect<WorkspaceFadePictureEffect>(widget, opacity, [&] { return new WorkspaceFadePictureEffect(widget); });
 }
 
-void WorkspaceFadePictureEffect::changed(const QWidget& widget) {
+void WorkspaceFadePictureEffect::changed(const QWidget& widget) { changed(widget, widget.rect()); }
+
+void WorkspaceFadePictureEffect::changed(const QWidget& widget, const QRect& area) {
   for (const QWidget* above = &widget; above != nullptr; above = above->parentWidget())
-    if (auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(above->graphicsEffect())) effect->invalidate(widget, widget.rect());
+    if (auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(above->graphicsEffect())) effect->invalidate(widget, area);
 }
 
 WorkspaceFadePictureEffect::WorkspaceFadePictureEffect(QWidget& source) : source_(&source) { watch(source); }
@@ -32,10 +35,15 @@ void WorkspaceFadePictureEffect::invalidate() {
 
 void WorkspaceFadePictureEffect::invalidate(const QWidget& widget, const QRect& area) {
   if (making_ || stale_) return;
-  if (source_ == nullptr || (&widget != source_ && !source_->isAncestorOf(&widget))) {
+  if (!mark(widget, area)) {
     invalidate();
     return;
   }
+  if (!dirty_.isEmpty()) update();
+}
+
+bool WorkspaceFadePictureEffect::mark(const QWidget& widget, const QRect& area) {
+  if (source_ == nullptr || (&widget != source_ && !source_->isAncestorOf(&widget))) return false;
   // A widget's effect may draw past its bounds (a shadow, a subpixel shift), and an effect above it
   // draws its content there too: the area grows by each, as Qt's own repaints do.
   QRectF reach = area;
@@ -45,7 +53,7 @@ void WorkspaceFadePictureEffect::invalidate(const QWidget& widget, const QRect& 
     reach.translate(level->pos());
   }
   const QRect part = reach.toAlignedRect() & source_->rect();
-  if (part.isEmpty()) return;
+  if (part.isEmpty()) return true;
   dirty_ += part;
   // Gathering many small parts one by one costs more than drawing their bounds: a change that
   // reaches every widget (the layer disabled) sends one notice per widget.
@@ -53,11 +61,7 @@ void WorkspaceFadePictureEffect::invalidate(const QWidget& widget, const QRect& 
   // A part as large as half the picture costs about what the whole does, and the notices that follow
   // in this frame stop here.
   const QRect bounds = dirty_.boundingRect();
-  if (2 * qint64(bounds.width()) * bounds.height() > qint64(source_->width()) * source_->height()) {
-    invalidate();
-    return;
-  }
-  update();
+  return 2 * qint64(bounds.width()) * bounds.height() <= qint64(source_->width()) * source_->height();
 }
 
 void WorkspaceFadePictureEffect::watch(QObject& object) {
@@ -155,8 +159,14 @@ void WorkspaceFadePictureEffect::draw(QPainter* painter) {
   const QTransform transform = painter->worldTransform();
   const QRect sourceRect = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
   const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1;
-  const bool kept = !stale_ && !picture_.isNull() && transform == transform_ && sourceRect == sourceRect_ &&
-                    picture_.devicePixelRatio() == ratio;
+  bool kept = !stale_ && !picture_.isNull() && transform == transform_ && sourceRect == sourceRect_ &&
+              picture_.devicePixelRatio() == ratio;
+  // A field's caret blinks on a timer of its own, with no event to the field: the field with the
+  // focus is drawn as it is now at every paint.
+  if (const QWidget* focus = QApplication::focusWidget();
+      kept && focus != nullptr && focus->testAttribute(Qt::WA_InputMethodEnabled) && source_ != nullptr &&
+      source_->isAncestorOf(focus))
+    kept = mark(*focus, focus->rect());
   if (!kept || (!dirty_.isEmpty() && !redrawPart())) {
     // Drawing the subtree into the picture sends its widgets paint events: they change nothing.
     making_ = true;

@@ -12,7 +12,8 @@
 // or removed, the pointer entering or leaving it or dragging in it, its enabled state, a style
 // animation's step, and a redraw it makes by itself outside any event (a preview laid out, a
 // formula typeset, a raster landed, a screen redrawn a turn after its model changed), which it
-// announces by calling `changed` beside its update().
+// announces by calling `changed` beside its update(). A text field holding the focus is drawn again
+// at every paint, since its caret blinks by itself.
 //
 // At an opacity of 1 the effect is taken off (see `apply`), so a layer at rest is drawn live.
 
@@ -29,6 +30,8 @@ class WorkspaceFadePictureEffect : public QGraphicsOpacityEffect {
   static void apply(QWidget& widget, double opacity);
   // Tells the fade pictures of `widget` and of every widget above it that its drawing changed.
   static void changed(const QWidget& widget);
+  // The same for `area` of `widget`, in its coordinates.
+  static void changed(const QWidget& widget, const QRect& area);
 
   explicit WorkspaceFadePictureEffect(QWidget& source);
 
@@ -49,6 +52,9 @@ class WorkspaceFadePictureEffect : public QGraphicsOpacityEffect {
 
  private:
   void watch(QObject& object);
+  // Adds `area` of `widget`, with its effects' reach, to the part to draw again; answers false when
+  // the whole picture has to be made instead.
+  bool mark(const QWidget& widget, const QRect& area);
   // Draws the marked part again into the picture, when the picture's pixels align with the
   // widget's; answers false when the whole picture has to be made instead.
   bool redrawPart();

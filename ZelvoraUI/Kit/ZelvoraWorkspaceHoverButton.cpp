@@ -1,5 +1,6 @@
 #include "Kit/ZelvoraWorkspaceHoverButton.hpp"
 
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 
 #include <QEvent>
@@ -9,7 +10,12 @@ ZelvoraWorkspaceHoverButton::ZelvoraWorkspaceHoverButton(const QEasingCurve& cur
     : QAbstractButton(parent),
       curve_(curve),
       reducedSeconds_(reducedSeconds),
-      ticker_(std::move(clock), [this] { update(); }, [this](double now) { return hover_.isRunning(now); }) {
+      ticker_(std::move(clock),
+              [this] {
+                // Each step of the hover's easing redraws the button outside any event.
+                update();
+                WorkspaceFadePictureEffect::changed(*this);
+              }, [this](double now) { return hover_.isRunning(now); }) {
   setAttribute(Qt::WA_Hover);
 }
 

@@ -1,5 +1,6 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Kit/ZelvoraElidedText.hpp"
 
 #include <QEvent>
@@ -10,6 +11,16 @@
 
 #include <cmath>
 #include <limits>
+
+namespace {
+
+// A line drawn differently outside any event tells a fade picture above it, beside its update().
+void redraw(QWidget& line) {
+  line.update();
+  WorkspaceFadePictureEffect::changed(line);
+}
+
+}  // namespace
 
 QFont ZelvoraWorkspaceTextLineModifier::font(const QWidget& widget) const {
   QFont font = family == "Menlo" ? ZelvoraPalette::monoFont(size, weight) : ZelvoraPalette::font(size, weight);
@@ -39,14 +50,14 @@ void ZelvoraWorkspaceTextLine::setText(const QString& text) {
   text_ = text;
   elision_.reset();
   if (!sized || sizeHint() != hint || minimumSizeHint() != least) updateGeometry();
-  update();
+  redraw(*this);
 }
 
 void ZelvoraWorkspaceTextLine::setTracking(double tracking) {
   tracking_ = tracking;
   elision_.reset();
   updateGeometry();
-  update();
+  redraw(*this);
 }
 
 void ZelvoraWorkspaceTextLine::setWordWrap(bool wrap) {
@@ -59,12 +70,12 @@ void ZelvoraWorkspaceTextLine::setWordWrap(bool wrap) {
 
 void ZelvoraWorkspaceTextLine::setCentresLines(bool centres) {
   centresLines_ = centres;
-  update();
+  redraw(*this);
 }
 
 void ZelvoraWorkspaceTextLine::setColor(std::optional<ZelvoraAppearanceColor> color) {
   color_ = std::move(color);
-  update();
+  redraw(*this);
 }
 
 QColor ZelvoraWorkspaceTextLine::textColor() const {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <set>
 
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Environment/WorkspaceOpacityEffect.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
@@ -205,7 +206,9 @@ void ChainSimulatorStageView::applyOpacity() {
   if (unavailable_) return setOpacity(unavailable_, inputs_.chromeOpacity);
   setOpacity(canvas_, inputs_.canvasHidden ? 0 : 1);
   setOpacity(stage_->transport(), inputs_.chromeOpacity);
-  setOpacity(stage_->panel(), inputs_.chromeOpacity);
+  // The panel holds hundreds of texts: while it fades it is drawn from a picture that its changes
+  // redraw, not drawn anew at every step of its opacity.
+  if (QWidget* panel = stage_->panel()) WorkspaceFadePictureEffect::apply(*panel, inputs_.chromeOpacity);
   setOpacity(stage_->close(), inputs_.chromeOpacity);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Kit/ZelvoraElidedText.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineLayout.hpp"
 
@@ -193,13 +194,16 @@ void ZelvoraSimulationDistributionGrid::setText(std::size_t index, const QString
   const QSize hint = cell.sizeHint(), least = cell.minimumSize();
   cell.setText(text);
   // A text of another size lays the grid out again and can move other cells: all of it is drawn
-  // again then, and only the cell otherwise.
-  if (cell.sizeHint() != hint || cell.minimumSize() != least) {
+  // again then, and only the cell otherwise. Cells are no widgets, so a fade picture hears of it
+  // here.
+  const bool resized = cell.sizeHint() != hint || cell.minimumSize() != least;
+  if (resized) {
     grid_->invalidate();
     update();
   } else {
     update(cell.geometry());
   }
+  WorkspaceFadePictureEffect::changed(*this, resized ? rect() : cell.geometry());
 }
 
 std::vector<QString> ZelvoraSimulationDistributionGrid::texts() const {

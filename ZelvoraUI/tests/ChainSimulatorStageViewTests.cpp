@@ -19,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
+#include "support/DifferingPixels.hpp"
+#include "support/FadePictureDifference.hpp"
+#include "support/PointerHover.hpp"
 #include "Simulation/tests/SimulationViewModelFixture.hpp"
 
 namespace zelvora::chain_simulator_stage_view_tests {
@@ -118,6 +122,24 @@ protected:
     stage->resize(1424, 888);
     stage->show();
     return stage;
+  }
+
+  // One step of a walk, to `state`.
+  void walkTo(const std::string& state) {
+    control->publish([&](NativeSimulationSnapshot& snapshot) {
+      snapshot.currentStateID = state;
+      snapshot.cursorStep += 1;
+      snapshot.timelineHead += 1;
+      snapshot.visits[state] += 1;
+    });
+  }
+
+  // The stationary shares of A and B land, wider than the observed ones.
+  void landStationary() {
+    control->stationaryStatus = "unique";
+    control->stationary = std::vector<NativeSimulationObservation::Probability>{{"A", 0.3125}, {"B", 0.6875}};
+    control->revisionField = control->revisionField.value() + 1;
+    control->publish([](NativeSimulationSnapshot&) {});
   }
 
   // The texts shown in a widget's subtree, in child order.
@@ -356,6 +378,126 @@ TEST_F(ChainSimulatorStageViewTests, TheCanvasHidesForTheHandoffWhileTheChromeFo
   EXPECT_EQ(opacity(stage->stage()->panel()), 1);
 }
 
+TEST_F(ChainSimulatorStageViewTests, TheFadingPanelsPictureIsThePanelDrawnAnewAfterEachChange) {
+  control->observedStates = {"A", "B"};
+  auto stage = makeStage({std::nullopt, false, false, false, false, 0.3});
+  settle();
+  QWidget* panel = stage->stage()->panel();
+  auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(panel->graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+  ASSERT_EQ(fadePictureDifference(*stage, *panel, *effect), 0);
+  auto* button = panel->findChild<ZelvoraSimulatorButtonStyle*>();
+  ASSERT_NE(button, nullptr);
+  const int flashTime = QApplication::cursorFlashTime();
+  QApplication::setCursorFlashTime(160);
+  const auto step = [&](const char* state) {
+    walkTo(state);
+    settle();
+  };
+  // Waits for the focused field's caret to show or hide.
+  const auto blink = [] {
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(field, nullptr);
+    const QImage shown = field->grab().toImage();
+    for (int wait = 0; wait < 100 && field->grab().toImage() == shown; ++wait) QTest::qWait(10);
+  };
+
+  // Only the opacity eases: the picture is kept as it is. Each other change redraws what it changed,
+  // as the hand-off's frames go on: the walk's steps, the stationary shares landing in the table,
+  // the hover easing on a button, the seed field's caret blinking.
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool redraws;
+  } changes[] = {
+      {"a walk step", [&] { step("B"); }, true},
+      {"the opacity eases", [&] { stage->setInputs({std::nullopt, false, false, false, false, 0.5}); stage->refreshNow(); }, false},
+      {"another walk step", [&] { step("A"); }, true},
+      {"the stationary shares land",
+       [&] {
+         landStationary();
+         settle();
+       },
+       true},
+      {"the opacity eases again", [&] { stage->setInputs({std::nullopt, false, false, false, false, 0.7}); stage->refreshNow(); }, false},
+      // The hover's look follows the clock: it is compared once it has eased on.
+      {"the pointer comes over a button", [&] { pointer(*button, true); QTest::qWait(400); }, true},
+      {"the seed field takes the focus",
+       [&] {
+         stage->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(stage.get()));
+         auto* field = panel->findChild<QLineEdit*>();
+         ASSERT_NE(field, nullptr);
+         field->setFocus();
+         QApplication::processEvents();
+         ASSERT_TRUE(field->hasFocus());
+       },
+       true},
+      {"its caret blinks", blink, true},
+      {"and blinks again", blink, true},
+  };
+  for (const auto& [change, make, redraws] : changes) {
+    SCOPED_TRACE(change);
+    stage->repaint();
+    const QImage before = fadeLayerDrawnAnew(*panel, *effect);
+    const int made = effect->picturesMade(), parts = effect->partsRedrawn();
+    make();
+    EXPECT_EQ(fadePictureDifference(*stage, *panel, *effect), 0);
+    if (redraws) {
+      EXPECT_GT(differingPixels(before, fadeLayerDrawnAnew(*panel, *effect)), 0) << "the change is drawn";
+    } else {
+      EXPECT_EQ(effect->picturesMade(), made);
+      EXPECT_EQ(effect->partsRedrawn(), parts);
+    }
+  }
+  QApplication::setCursorFlashTime(flashTime);
+}
+
+TEST_F(ChainSimulatorStageViewTests, ChangesToThePanelReachTheScreenAtRestAndWhileItFades) {
+  control->observedStates = {"A", "B"};
+  const auto onScreen = [](QWidget& window) {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QWidget& panel = *static_cast<ChainSimulatorStageView&>(window).stage()->panel();
+    const qreal ratio = window.devicePixelRatioF();
+    const QRect area(panel.mapTo(&window, QPoint()), panel.size());
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32)
+        .copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect());
+  };
+  // A walk step changes the current state and the shares; the stationary shares landing widen
+  // their column, which moves the columns beside it.
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a walk step", [&] { walkTo("B"); }},
+      {"the stationary shares land",
+       [&] { landStationary(); }},
+  };
+  for (double opacity : {1.0, 0.4}) {
+    control->stationaryStatus = "pending";
+    control->stationary = std::nullopt;
+    control->publish([](NativeSimulationSnapshot& snapshot) {
+      snapshot.currentStateID = "A";
+      snapshot.visits["A"] += 1;
+    });
+    const ChainSimulatorStageView::Inputs inputs{std::nullopt, false, false, false, false, opacity};
+    auto stage = makeStage(inputs);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
+    settle();
+    for (const auto& [change, make] : changes) {
+      SCOPED_TRACE(std::to_string(opacity) + " " + change);
+      const QImage before = onScreen(*stage);
+      make();
+      settle();
+      const QImage shown = onScreen(*stage);
+      EXPECT_GT(differingPixels(before, shown), 0);
+      // A stage made now is what the screen shows.
+      auto fresh = makeStage(inputs);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.get()));
+      settle();
+      EXPECT_EQ(differingPixels(onScreen(*fresh), shown), 0);
+    }
+  }
+}
+
 TEST_F(ChainSimulatorStageViewTests, SectionsChangedWhilePlayingAreOnScreenInTheirPlaceAtOnceAndTheScrollStays) {
   auto stage = makeStage();
   // A panel lower than its sections, scrolled to its end.
@@ -420,12 +562,7 @@ TEST_F(ChainSimulatorStageViewTests, SectionsWhoseTextsChangeInPlaceDrawAsSectio
   int step = 0;
   for (const char* state : {"B", "A", "B", "B", "A"}) {
     SCOPED_TRACE(std::to_string(++step) + " " + state);
-    control->publish([&](NativeSimulationSnapshot& snapshot) {
-      snapshot.currentStateID = state;
-      snapshot.cursorStep += 1;
-      snapshot.timelineHead += 1;
-      snapshot.visits[state] += 1;
-    });
+    walkTo(state);
     settle();
     for (std::size_t i = 0; i < walked.size(); ++i) {
       if (step == 1) made.push_back(stage->panel()->section(walked[i]));
