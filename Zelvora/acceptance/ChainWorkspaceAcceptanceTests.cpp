@@ -41,7 +41,7 @@ class ChainWorkspaceSessionAcceptance : public ChainWorkspaceAcceptance {
  protected:
   void expectEveryCataloguePictureToSpanItsCard();
   void expectTheCalculatorsCardsToShowTheKeyboardAndSpaceToOpenOne();
-  void expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess();
+  void expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess(const ModalBackdrop& backdrop);
   void expectABuiltBipartiteChainToStayWhereItsTextPutsIt();
 };
 
@@ -175,8 +175,9 @@ void ChainWorkspaceSessionAcceptance::expectTheCalculatorsCardsToShowTheKeyboard
 // The export sheet with its Export button reached by the keyboard. A failed export leaves the
 // keyboard on Export, so Space exports again (it used to be on the close button, and Space closed
 // the sheet); a finished one closes the sheet and leaves nothing in it holding the keyboard, which
-// is back on the canvas's Export, so Space opens the sheet again.
-void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess() {
+// is back on the canvas's Export, so Space opens the sheet again. The sheet is open over the
+// workspace blurred behind `backdrop`.
+void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess(const ModalBackdrop& backdrop) {
   // The sheet's message line above Export, the label of its format menu, and the red of Export.
   constexpr QRect message{399, 566, 402, 22};
   constexpr QPoint formatLabel{450, 401};
@@ -193,6 +194,10 @@ void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailure
     return dialog && VirtualDesktop::waitUntil([&] { return desktop().hasKeyboard(*dialog); }, 10s);
   };
   const auto sheetShown = [&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(sheetExport)); };
+  // Export pales from the moment an export begins, its save dialog up, until it has ended: the
+  // sheet is gone only once the workspace beside it is no longer blurred.
+  const QImage covered = shot();
+  const auto sheetGone = [&](const QImage& image) { return changedShare(covered, image, backdrop.uncovered) > 0.05; };
   for (int stop = 0; stop < 5; ++stop) desktop().key("Tab");
   desktop().key("space");
   ASSERT_TRUE(saveDialogShown()) << "Space on Export opened no save dialog";
@@ -208,8 +213,10 @@ void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailure
   desktop().key("space");
   ASSERT_TRUE(saveDialogShown()) << "after a failed export Space did not export again";
   desktop().key("Return");
-  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return !sheetShown(image); }, 30s)) << "the finished export left its sheet open";
-  EXPECT_TRUE(std::filesystem::is_regular_file(exported)) << "the export wrote no file";
+  // The file is written on a thread of its own after the dialog has gone, and the sheet closes once
+  // it is: each is waited for as it comes.
+  EXPECT_TRUE(VirtualDesktop::waitUntil([&] { return std::filesystem::is_regular_file(exported); }, 30s)) << "the export wrote no file";
+  EXPECT_TRUE(waitForScreen(sheetGone, 30s)) << "the finished export left its sheet open";
   ASSERT_TRUE(waitForStillScreen());
   desktop().key("space");
   EXPECT_TRUE(waitForScreen(sheetShown, 30s)) << "after a finished export Space did not open the sheet again from the canvas's Export";
@@ -465,7 +472,7 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
       };
     if (entry.opener == ChainSpot::dynamics) whileOpen = [this] { expectTheCalculatorsCardsToShowTheKeyboardAndSpaceToOpenOne(); };
     if (entry.opener == ChainSpot::exportButton)
-      whileOpen = [this] { expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess(); };
+      whileOpen = [this, &backdrop] { expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess(backdrop); };
     // The default chain's A has its self-loop on the left, past the analysis graph's frame (24
     // points from the window's edge): the loop is drawn there, not cut at the frame.
     if (entry.opener == ChainSpot::analysis)
