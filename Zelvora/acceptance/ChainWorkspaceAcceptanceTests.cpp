@@ -41,8 +41,20 @@ class ChainWorkspaceSessionAcceptance : public ChainWorkspaceAcceptance {
  protected:
   void expectEveryCataloguePictureToSpanItsCard();
   void expectTheCalculatorsCardsToShowTheKeyboardAndSpaceToOpenOne();
-  void expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess();
+  void expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess(const ModalBackdrop& backdrop);
   void expectABuiltBipartiteChainToStayWhereItsTextPutsIt();
+  // A card of the Builder's catalogue: how many Tab stops into the catalogue it is, and on its page
+  // the field typed into, the Generate button and a point inside that button, below and left of
+  // its white word.
+  struct BuilderCard {
+    int tabs;
+    QPoint field;
+    QPoint generate;
+    QPoint generateEdge;
+  };
+  // `card` opened with Space, `value` typed into its field and generated, until the workspace
+  // shows the chain at rest.
+  void generateFromTheBuilder(const BuilderCard& card, const QString& value);
 };
 
 // The Builder's catalogue in the default window: the left edges of its two columns of cards, their
@@ -175,8 +187,9 @@ void ChainWorkspaceSessionAcceptance::expectTheCalculatorsCardsToShowTheKeyboard
 // The export sheet with its Export button reached by the keyboard. A failed export leaves the
 // keyboard on Export, so Space exports again (it used to be on the close button, and Space closed
 // the sheet); a finished one closes the sheet and leaves nothing in it holding the keyboard, which
-// is back on the canvas's Export, so Space opens the sheet again.
-void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess() {
+// is back on the canvas's Export, so Space opens the sheet again. The sheet is open over the
+// workspace blurred behind `backdrop`.
+void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess(const ModalBackdrop& backdrop) {
   // The sheet's message line above Export, the label of its format menu, and the red of Export.
   constexpr QRect message{399, 566, 402, 22};
   constexpr QPoint formatLabel{450, 401};
@@ -193,6 +206,10 @@ void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailure
     return dialog && VirtualDesktop::waitUntil([&] { return desktop().hasKeyboard(*dialog); }, 10s);
   };
   const auto sheetShown = [&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(sheetExport)); };
+  // Export pales from the moment an export begins, its save dialog up, until it has ended: the
+  // sheet is gone only once the workspace beside it is no longer blurred.
+  const QImage covered = shot();
+  const auto sheetGone = [&](const QImage& image) { return changedShare(covered, image, backdrop.uncovered) > 0.05; };
   for (int stop = 0; stop < 5; ++stop) desktop().key("Tab");
   desktop().key("space");
   ASSERT_TRUE(saveDialogShown()) << "Space on Export opened no save dialog";
@@ -208,8 +225,10 @@ void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailure
   desktop().key("space");
   ASSERT_TRUE(saveDialogShown()) << "after a failed export Space did not export again";
   desktop().key("Return");
-  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return !sheetShown(image); }, 30s)) << "the finished export left its sheet open";
-  EXPECT_TRUE(std::filesystem::is_regular_file(exported)) << "the export wrote no file";
+  // The file is written on a thread of its own after the dialog has gone, and the sheet closes once
+  // it is: each is waited for as it comes.
+  EXPECT_TRUE(VirtualDesktop::waitUntil([&] { return std::filesystem::is_regular_file(exported); }, 30s)) << "the export wrote no file";
+  EXPECT_TRUE(waitForScreen(sheetGone, 30s)) << "the finished export left its sheet open";
   ASSERT_TRUE(waitForStillScreen());
   desktop().key("space");
   EXPECT_TRUE(waitForScreen(sheetShown, 30s)) << "after a finished export Space did not open the sheet again from the canvas's Export";
@@ -219,33 +238,35 @@ void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailure
 // with the keyboard) and applied again from its text with a loop added, keeps its states where the
 // Builder put them: the even side's used to lie half a unit off the grid, and the text's whole
 // units moved them.
-void ChainWorkspaceSessionAcceptance::expectABuiltBipartiteChainToStayWhereItsTextPutsIt() {
-  constexpr int tabsToTheBipartiteCard = 7;
-  constexpr QPoint leftSideField{807, 325};
-  constexpr QPoint generate{599, 520};
-  // Inside the Generate button, below and left of its white word.
-  constexpr QPoint generateEdge{560, 535};
-  // The left side's two states, at the canvas's left, and where the loop of the right side's top
-  // state comes.
-  constexpr QRect leftSide{495, 140, 90, 430};
-  constexpr QRect topRightLoop{1060, 95, 70, 80};
+void ChainWorkspaceSessionAcceptance::generateFromTheBuilder(const BuilderCard& card, const QString& value) {
   desktop().movePointer(onScreen(ChainSpot::blankCanvas));
   click(ChainSpot::builder);
   ASSERT_TRUE(waitForScreen([](const QImage& image) { return Catalogue::wholeCards(image).size() >= 4; }, 30s))
       << "the Builder showed no catalogue";
   ASSERT_TRUE(waitForStillScreen());
-  for (int stop = 0; stop < tabsToTheBipartiteCard; ++stop) desktop().key("Tab");
+  for (int stop = 0; stop < card.tabs; ++stop) desktop().key("Tab");
   desktop().key("space");
-  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(generateEdge)); }, 30s))
-      << "Space on the Complete Bipartite card opened no page with its Generate button";
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(card.generateEdge)); }, 30s))
+      << "Space on the card " << card.tabs << " Tab stops in opened no page with its Generate button";
   ASSERT_TRUE(waitForStillScreen());
-  click(leftSideField);
+  click(card.field);
   desktop().key("ctrl+a");
-  desktop().type("2");
-  click(generate);
-  ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)); }, 30s))
+  desktop().type(value);
+  click(card.generate);
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)); }, 60s))
       << "the Builder never closed";
-  ASSERT_TRUE(waitForStillScreen());
+  ASSERT_TRUE(waitForStillScreen(60s));
+}
+
+void ChainWorkspaceSessionAcceptance::expectABuiltBipartiteChainToStayWhereItsTextPutsIt() {
+  // The card, its field the left side's size.
+  constexpr BuilderCard completeBipartite{7, {807, 325}, {599, 520}, {560, 535}};
+  // The left side's two states, at the canvas's left, and where the loop of the right side's top
+  // state comes.
+  constexpr QRect leftSide{495, 140, 90, 430};
+  constexpr QRect topRightLoop{1060, 95, 70, 80};
+  generateFromTheBuilder(completeBipartite, "2");
+  if (HasFatalFailure()) return;
   const QImage built = shot();
   appendToTheTextAndApply("\nedge 3 3");
   ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(built, image, topRightLoop) > 0.02; }, 30s))
@@ -465,7 +486,7 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
       };
     if (entry.opener == ChainSpot::dynamics) whileOpen = [this] { expectTheCalculatorsCardsToShowTheKeyboardAndSpaceToOpenOne(); };
     if (entry.opener == ChainSpot::exportButton)
-      whileOpen = [this] { expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess(); };
+      whileOpen = [this, &backdrop] { expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess(backdrop); };
     // The default chain's A has its self-loop on the left, past the analysis graph's frame (24
     // points from the window's edge): the loop is drawn there, not cut at the frame.
     if (entry.opener == ChainSpot::analysis)
@@ -709,6 +730,49 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   EXPECT_GE(label.bottom() - baseline->first, 2) << "the step label has no descender below its baseline";
 
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+}
+
+// The transition matrix of a 50-state path, which the matrix panel typesets on the pool while the
+// window goes on drawing. A panel shut while its matrix is typeset (with the key that opened it, or
+// with the window as the program quits) leaves nothing behind for the late answer to reach: the
+// program goes on, the panel opened again shows its matrix, and the program quits cleanly. The
+// answer used to be delivered to the panel it was made for, gone or not.
+TEST_P(ChainWorkspaceSessionAcceptance, AMatrixPanelShutWhileItsMatrixIsTypesetLeavesTheProgramWellAndQuitsCleanly) {
+  // The card, its field the number of states.
+  constexpr BuilderCard path{6, {807, 279}, {599, 556}, {560, 571}};
+  // The sidebar left of its scroll indicator (which the long checker brings), blurred behind the
+  // panel; a band down the matrix's left bracket, dark only once the panel shows the matrix.
+  constexpr QRect sidebar{0, 0, 340, 800};
+  constexpr QRect leftBracket{148, 300, 8, 400};
+  generateFromTheBuilder(path, "50");
+  if (HasFatalFailure()) return;
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  const QImage workspace = shot();
+  const auto panelGone = [&](const QImage& image) { return changedShare(workspace, image, sidebar) < 0.01; };
+  const auto matrixShown = [&](const QImage& image) { return darkShare(image, leftBracket, 60) > 0.15; };
+  // A program that ended took its window with it: the failure says so, with what it printed.
+  const auto ended = [this] { return program().isRunning() ? std::string() : ": the program ended\n" + program().output().toStdString(); };
+  // Opened and shut at once, three times over: the second key reaches the program in the turn after
+  // the first, long before the pool has typeset the matrix.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(testing::Message() << "shut " << round + 1);
+    desktop().key("m");
+    desktop().key("m");
+    ASSERT_TRUE(waitForScreen(panelGone, 30s)) << "the second m left the matrix panel" << ended();
+  }
+  // Time for the typesettings begun to end unheard.
+  desktop().settle(3s);
+  ASSERT_TRUE(program().isRunning()) << "the panels shut" << ended();
+  desktop().key("m");
+  EXPECT_TRUE(waitForScreen(matrixShown, 60s)) << "the matrix panel opened again never showed its matrix" << ended();
+  desktop().key("m");
+  ASSERT_TRUE(waitForScreen(panelGone, 30s)) << "m left the matrix panel" << ended();
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+  // The window shut as a matrix panel opens again: its typesetting is under way as the program
+  // quits.
+  desktop().key("m");
   ASSERT_TRUE(quit());
   EXPECT_TRUE(exitedCleanly());
 }

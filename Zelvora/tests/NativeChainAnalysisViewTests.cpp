@@ -17,6 +17,7 @@
 #include "Workspace/ChainWorkspaceDocument.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
+#include "support/DifferingPixels.hpp"
 
 namespace native_chain_analysis_view_tests {
 namespace {
@@ -142,14 +143,10 @@ TEST_F(AnalysisScreen, TheCanvasHiddenForTheHandoffTakesItsSceneFromThePoolAndSh
   EXPECT_EQ(shown->canvas().renderer().unseenSceneCount(), 0);
   const QImage picture = shown->canvas().grab().toImage(), landed = hidden->canvas().grab().toImage();
   ASSERT_EQ(landed.size(), picture.size());
-  int differing = 0;
+  EXPECT_EQ(differingPixels(landed, picture), 0);
   ink = 0;
   for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      differing += landed.pixel(x, y) != picture.pixel(x, y);
-      ink += picture.pixel(x, y) != unseen.pixel(0, 0);
-    }
-  EXPECT_EQ(differing, 0);
+    for (int x = 0; x < picture.width(); ++x) ink += picture.pixel(x, y) != unseen.pixel(0, 0);
   EXPECT_GT(ink, 100);
 }
 

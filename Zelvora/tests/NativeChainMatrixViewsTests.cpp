@@ -23,6 +23,7 @@
 #include "Math/ZelvoraMathPreparedFormula.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
+#include "support/DifferingPixels.hpp"
 #include "support/EventLoop.hpp"
 
 namespace native_chain_matrix_views_tests {
@@ -145,10 +146,7 @@ TEST_F(MatrixViews, AMatrixTypesetInTheBackgroundShowsWhatOneTypesetAtOnceShows)
     const QImage ahead = shown(background, true);
     const QImage reference = shown(atOnce, false);
     ASSERT_EQ(ahead.size(), reference.size());
-    int differing = 0;
-    for (int y = 0; y < ahead.height(); ++y)
-      for (int x = 0; x < ahead.width(); ++x) differing += ahead.pixel(x, y) != reference.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(ahead, reference), 0);
     // Something was drawn: the matrix's ink is in the picture.
     int dark = 0;
     for (int y = 0; y < reference.height(); ++y)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -36,6 +37,12 @@ TEST(CanvasPoolRun, ThePoolDoesThePiecesMeanwhileAndFinishDoesThoseItHasNotBegun
     SCOPED_TRACE(poolHeld ? "the pool held by other work" : "the pool free");
     QSemaphore held;
     std::atomic<int> holding = 0;
+    // The holders are let go however the case ends, a failed assertion included: a holder left
+    // waiting would keep its thread, and every later wait for the pool, for ever.
+    const auto releaseHolders = qScopeGuard([&] {
+      held.release(pool.maxThreadCount());
+      pool.waitForDone();
+    });
     if (poolHeld) {
       for (int k = 0; k < pool.maxThreadCount(); ++k) pool.start([&] {
           ++holding;
@@ -62,8 +69,6 @@ TEST(CanvasPoolRun, ThePoolDoesThePiecesMeanwhileAndFinishDoesThoseItHasNotBegun
     run.finish();
     for (std::size_t piece = 0; piece < count; ++piece) EXPECT_EQ((*calls)[piece].load(), 1) << "piece " << piece;
     EXPECT_EQ(onCaller->load(), poolHeld ? int(count) : 0);
-    held.release(pool.maxThreadCount());
-    pool.waitForDone();
   }
 }
 
@@ -75,6 +80,13 @@ TEST(CanvasPoolRun, ARunLetGoBeginsNoPieceMoreAndThoseUnderWayEndOnTheirOwn) {
   auto ended = std::make_shared<std::atomic<int>>(0);
   auto letGo = std::make_shared<std::atomic<bool>>(false);
   {
+    // The run is let go first, at the end of this block, then its pieces under way, however the
+    // block ends: a failed assertion too, where held pieces would keep their threads, and every
+    // later wait for the pool, for ever.
+    const auto releasePieces = qScopeGuard([letGo] {
+      letGo->store(true);
+      QThreadPool::globalInstance()->waitForDone();
+    });
     // Each piece is held until the run is let go: one under way per pool thread at most.
     CanvasPoolRun run(256, [begun, ended, letGo](std::size_t) {
       ++*begun;
@@ -83,8 +95,6 @@ TEST(CanvasPoolRun, ARunLetGoBeginsNoPieceMoreAndThoseUnderWayEndOnTheirOwn) {
     });
     ASSERT_TRUE(eventually([&] { return *begun > 0; }));
   }
-  letGo->store(true);
-  QThreadPool::globalInstance()->waitForDone();
   EXPECT_EQ(ended->load(), begun->load());
   EXPECT_LE(begun->load(), CanvasPoolWork::threadCount());
 }

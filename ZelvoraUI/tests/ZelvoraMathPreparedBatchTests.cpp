@@ -17,6 +17,7 @@
 #include "MathList/MTFraction.hpp"
 #include "MathList/MTInner.hpp"
 #include "MathList/MTMathTable.hpp"
+#include "support/DifferingPixels.hpp"
 #include "support/EventLoop.hpp"
 #include "support/WaitFor.hpp"
 
@@ -154,13 +155,10 @@ TEST(ZelvoraMathPreparedBatchTest, AFormulaTypesetOnAnotherThreadDrawsWhatALabel
     EXPECT_EQ(label->interactionRegionCount(), itself.interactionRegionCount());
     const QImage made = drawn(*label), reference = drawn(itself);
     ASSERT_EQ(made.size(), reference.size());
-    int differing = 0, inked = 0;
-    for (int y = 0; y < made.height(); ++y)
-      for (int x = 0; x < made.width(); ++x) {
-        differing += made.pixel(x, y) != reference.pixel(x, y);
-        inked += qAlpha(reference.pixel(x, y)) > 128;
-      }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(made, reference), 0);
+    int inked = 0;
+    for (int y = 0; y < reference.height(); ++y)
+      for (int x = 0; x < reference.width(); ++x) inked += qAlpha(reference.pixel(x, y)) > 128;
     EXPECT_GT(inked, 20);
   }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
+#include "support/DifferingPixels.hpp"
 
 namespace zelvora::simulation_distribution_grid_tests {
 namespace {
@@ -79,10 +80,7 @@ void expectSameTable(ZelvoraSimulationDistributionGrid& painted, QWidget& painte
   }
   const QImage expected = host->grab().toImage(), drawn = paintedHost.grab().toImage();
   ASSERT_EQ(drawn.size(), expected.size());
-  int differing = 0;
-  for (int y = 0; y < drawn.height(); ++y)
-    for (int x = 0; x < drawn.width(); ++x) differing += drawn.pixel(x, y) != expected.pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(differingPixels(drawn, expected), 0);
 }
 
 std::vector<QString> rows(std::initializer_list<std::array<const char*, 3>> rows) {
