@@ -9,7 +9,7 @@
 #include "ChainPanels/ChainAnalysisController.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
-#include "Dynamics/NativeChainDynamicsFade.hpp"
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Kit/ZelvoraGraphHandoff.hpp"
 #include "Kit/ZelvoraHandoffEffects.hpp"
 #include "Kit/ZelvoraPalette.hpp"
@@ -143,7 +143,9 @@ ChainCanvasHost::Configuration NativeChainAnalysisView::canvasConfiguration() co
 
 void NativeChainAnalysisView::refresh() {
   canvas_->setConfiguration(canvasConfiguration());
-  nativeChainDynamicsFade(panel_, ZelvoraHandoffEffects::opacity(handoff_, ZelvoraHandoffEffects::Channel::panel));
+  // The panel fades from a picture of it kept while it fades, not its hundreds of widgets drawn
+  // again at every frame.
+  WorkspaceFadePictureEffect::apply(*panel_, ZelvoraHandoffEffects::opacity(handoff_, ZelvoraHandoffEffects::Channel::panel));
   place();
 }
 

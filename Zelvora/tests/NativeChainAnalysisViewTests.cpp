@@ -2,22 +2,26 @@
 // canvas is dimmed and hidden, how the hand-off fades the panel, and what clicks and Escape do.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "ChainPanels/ChainAnalysisController.hpp"
 #include "ChainWorkspace/NativeChainAnalysisView.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "FakeEngines.hpp"
 #include "Kit/ZelvoraGraphHandoff.hpp"
 #include "Workspace/ChainWorkspaceDocument.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/DifferingPixels.hpp"
+#include "support/FadePictureDifference.hpp"
 
 namespace native_chain_analysis_view_tests {
 namespace {
@@ -172,6 +176,45 @@ TEST_F(AnalysisScreen, TheHandoffSetsThePanelsOpacity) {
   handoff.setPresentation(1, 1, std::nullopt);
   QCoreApplication::processEvents();
   EXPECT_EQ(faded->panel().graphicsEffect(), nullptr);
+}
+
+// While the panel fades, its picture is made once and kept from frame to frame, and whatever
+// changes in the panel (the state order chosen, the pointer over a choice, the fade's next step)
+// is in the picture drawn next, as the panel drawn anew shows it.
+TEST_F(AnalysisScreen, TheFadingPanelIsDrawnFromAKeptPictureThatFollowsItsChanges) {
+  handoff.setPresentation(1, 0.5, std::nullopt);
+  const auto view = screen(&handoff);
+  QWidget& panel = view->panel();
+  auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(panel.graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+  // Once the panel has reported its content height and taken its size.
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(fadePictureDifference(*view, panel, *effect), 0);
+  const int made = effect->picturesMade();
+  for (int frame = 0; frame < 3; ++frame) view->repaint();
+  handoff.setPresentation(1, 0.7, std::nullopt);
+  QCoreApplication::processEvents();
+  view->repaint();
+  EXPECT_EQ(effect->picturesMade(), made);
+
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"order", [&] { controller->setStateOrder("az"); }},
+      {"pointer", [&] {
+         const QList<QAbstractButton*> choices = panel.findChildren<QAbstractButton*>();
+         ASSERT_FALSE(choices.isEmpty());
+         QEvent enter(QEvent::Enter);
+         QCoreApplication::sendEvent(choices.back(), &enter);
+       }},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(fadePictureDifference(*view, panel, *effect), 0) << change.name;
+  }
 }
 
 TEST_F(AnalysisScreen, AClickBesideThePanelClearsTheTargets) {
