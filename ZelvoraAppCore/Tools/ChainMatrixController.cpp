@@ -118,7 +118,7 @@ QThreadPool& ChainMatrixController::matrixWork() {
   static QPointer<QThreadPool> pool;
   if (!pool) {
     pool = new QThreadPool(application);
-    pool->setMaxThreadCount(1);
+    pool->setMaxThreadCount(matrixWorkThreads);
     pool->setExpiryTimeout(-1);
   }
   return *pool;

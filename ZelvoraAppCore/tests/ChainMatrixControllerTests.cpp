@@ -263,7 +263,7 @@ TEST_F(ChainMatrixControllerTest, ALargeAnswerReadOnThePoolShowsWhatOneReadAtOnc
   ASSERT_TRUE(controller->visibleMatrix());
   EXPECT_EQ(*controller->visibleMatrix(), tools->workerMatrixRows(json(squared), false));
 
-  // While a large answer waits to be read (the matrix's thread held busy), a newer load (a small
+  // While a large answer waits to be read (the matrix's threads held busy), a newer load (a small
   // one, read at once) or a cancel supersedes it: what was loaded last stays.
   controller->setExponentText("1");
   QThreadPool& pool = ChainMatrixController::matrixWork();

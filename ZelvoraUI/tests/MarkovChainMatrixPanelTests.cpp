@@ -365,11 +365,14 @@ struct HeldPreparations {
   }
 };
 
-// The matrix's work on as many threads as the test holds typesettings at once, then on its one
-// thread again.
+// The matrix's work on at least as many threads as the test holds typesettings at once, then on
+// its own count again.
 struct WidenedMatrixWork {
-  explicit WidenedMatrixWork(int threads) { zelvora::ChainMatrixController::matrixWork().setMaxThreadCount(threads); }
-  ~WidenedMatrixWork() { zelvora::ChainMatrixController::matrixWork().setMaxThreadCount(1); }
+  explicit WidenedMatrixWork(int threads) : previous(zelvora::ChainMatrixController::matrixWork().maxThreadCount()) {
+    zelvora::ChainMatrixController::matrixWork().setMaxThreadCount(std::max(previous, threads));
+  }
+  ~WidenedMatrixWork() { zelvora::ChainMatrixController::matrixWork().setMaxThreadCount(previous); }
+  int previous;
 };
 
 // The matrix of A staying with stay/3 and leaving with leave/3, B absorbing.
