@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThreadPool>
 
 #include "Concurrency/CancellationError.hpp"
@@ -110,6 +111,19 @@ double ChainMatrixController::progressValue(const EngineJSON& payload) {
   return text != nullptr ? CLocaleNumber::parseDouble(*text).value_or(0.0) : 0.0;
 }
 
+QThreadPool& ChainMatrixController::matrixWork() {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr) return *QThreadPool::globalInstance();
+  // A child of the application, whose end deletes it after waiting for its work.
+  static QPointer<QThreadPool> pool;
+  if (!pool) {
+    pool = new QThreadPool(application);
+    pool->setMaxThreadCount(matrixWorkThreads);
+    pool->setExpiryTimeout(-1);
+  }
+  return *pool;
+}
+
 std::string ChainMatrixController::requestID(std::string_view prefix) const {
   return std::string(prefix) + randomUUID_().toString(QUuid::WithoutBraces).toUpper().toStdString();
 }
@@ -123,7 +137,7 @@ ChainMatrixController::readMatrix(std::shared_ptr<ChainWorkspaceTools> tools, En
     return std::pair<Matrix, std::string>(std::move(matrix), std::move(fingerprint));
   };
   if (!large) co_return read();
-  auto taking = takeResult(runOnPool(*QThreadPool::globalInstance(), std::move(read)));
+  auto taking = takeResult(runOnPool(matrixWork(), std::move(read)));
   co_return co_await std::move(taking);
 }
 

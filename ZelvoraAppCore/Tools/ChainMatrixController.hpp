@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 #include <qcoro/qcorotask.h>
@@ -83,6 +84,14 @@ public:
   static std::string matrixFingerprint(const EngineJSON& matrix);
   // A progress frame's payload as a fraction; 0 for anything unreadable.
   static double progressValue(const EngineJSON& payload);
+  // Where a large matrix is read, presented and typeset off the main thread: two threads, kept
+  // while the application runs, so that each matrix reuses the allocator arenas the ones before
+  // it grew and freed (on threads of the shared pool each would grow an arena of its own). Two,
+  // so that the placeholders' typesetting, which cannot stop part way, does not hold up reading
+  // and typesetting the matrix that supersedes it. The application waits for the work under way
+  // as it ends. Main thread only.
+  static QThreadPool& matrixWork();
+  static constexpr int matrixWorkThreads = 2;
 
 private:
   void finishCalculation();

@@ -263,10 +263,10 @@ TEST_F(ChainMatrixControllerTest, ALargeAnswerReadOnThePoolShowsWhatOneReadAtOnc
   ASSERT_TRUE(controller->visibleMatrix());
   EXPECT_EQ(*controller->visibleMatrix(), tools->workerMatrixRows(json(squared), false));
 
-  // While a large answer waits to be read (the pool held busy), a newer load (a small one, read
-  // at once) or a cancel supersedes it: what was loaded last stays.
+  // While a large answer waits to be read (the matrix's threads held busy), a newer load (a small
+  // one, read at once) or a cancel supersedes it: what was loaded last stays.
   controller->setExponentText("1");
-  QThreadPool& pool = *QThreadPool::globalInstance();
+  QThreadPool& pool = ChainMatrixController::matrixWork();
   for (const bool cancelled : {false, true}) {
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();

@@ -21,7 +21,6 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -428,7 +427,7 @@ void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key
     measure();
     place();
   });
-  watcher->setFuture(zelvora::runOnPool(*QThreadPool::globalInstance(),
+  watcher->setFuture(zelvora::runOnPool(zelvora::ChainMatrixController::matrixWork(),
                      [presentation = std::move(presentation), make = std::move(make), prepare = platform_.prepare,
                       dark = zelvoraIsDarkAppearance(this), onExactCopy = copyAction(), stop = preparation_.get_token()]() mutable {
                        Prepared prepared;

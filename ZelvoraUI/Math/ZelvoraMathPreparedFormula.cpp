@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QString>
+#include <QStringDecoder>
 
 #include "Builder/MTMathListBuilder.hpp"
 #include "Math/ZelvoraMathForeground.hpp"
@@ -11,6 +12,20 @@
 #include "MathList/MTInner.hpp"
 #include "MathList/MTMathGroup.hpp"
 #include "MathList/MTMathTable.hpp"
+
+namespace {
+
+// The text decoded straight into its UTF-16 form, with no QString between (a large matrix's text
+// is tens of megabytes in each form).
+std::u16string utf16(const std::string& text) {
+  std::u16string decoded(text.size(), u'\0');
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(decoded.data()), QByteArrayView(text));
+  decoded.resize(std::size_t(end - reinterpret_cast<const QChar*>(decoded.data())));
+  return decoded;
+}
+
+}  // namespace
 
 ZelvoraMathPreparedFormula::ZelvoraMathPreparedFormula(ZelvoraMathDisplayMetrics::Request request)
     : request_(std::move(request)) {
@@ -21,7 +36,7 @@ ZelvoraMathPreparedFormula::ZelvoraMathPreparedFormula(ZelvoraMathDisplayMetrics
   layout.font = ZelvoraMathTypography::font(pointSize);
   layout.fontSize = pointSize;
   layout.labelMode = request_.displayMode ? MTMathUILabel::kMTMathUILabelModeDisplay : MTMathUILabel::kMTMathUILabelModeText;
-  layout.latex = QString::fromStdString(request_.latex).toStdU16String();
+  layout.latex = utf16(request_.latex);
   MTParseError parseError;
   layout.mathList = MTMathListBuilder::buildFromString(*layout.latex, &parseError);
   if (!layout.mathList) {
@@ -29,7 +44,9 @@ ZelvoraMathPreparedFormula::ZelvoraMathPreparedFormula(ZelvoraMathDisplayMetrics
     error_ = QString::fromStdU16String(parseError.message).toStdString();
   } else if (request_.presentation && request_.presentation->rowStretch) {
     applyRowStretch(*layout.mathList, *request_.presentation->rowStretch);
-    // A label given an edited list reports the list's own LaTeX.
+    // A label given an edited list reports the list's own LaTeX. The parsed text goes first: a
+    // large matrix's is tens of megabytes.
+    layout.latex.reset();
     layout.latex = MTMathListBuilder::mathListToString(layout.mathList);
   }
   mathList_ = layout.mathList;

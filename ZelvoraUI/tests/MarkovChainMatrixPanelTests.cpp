@@ -308,7 +308,7 @@ struct HeldPreparations {
   ~HeldPreparations() {
     do {
       for (std::size_t index = 0; index < count(); ++index) end(index, false);
-    } while (!QThreadPool::globalInstance()->waitForDone(50));
+    } while (!zelvora::ChainMatrixController::matrixWork().waitForDone(50));
   }
   void install(ChainMatrixPanelPlatform& platform) {
     platform.prepare = [this](const std::vector<ChainMatrixFormula>& formulas, bool, std::stop_token stop) {
@@ -359,10 +359,20 @@ struct HeldPreparations {
   // Fails every preparation still held and waits until every answer has reached the panel.
   void settle() {
     for (std::size_t index = 0; index < count(); ++index) end(index, false);
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20'000));
+    ASSERT_TRUE(zelvora::ChainMatrixController::matrixWork().waitForDone(20'000));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
   }
+};
+
+// The matrix's work on at least as many threads as the test holds typesettings at once, then on
+// its own count again.
+struct WidenedMatrixWork {
+  explicit WidenedMatrixWork(int threads) : previous(zelvora::ChainMatrixController::matrixWork().maxThreadCount()) {
+    zelvora::ChainMatrixController::matrixWork().setMaxThreadCount(std::max(previous, threads));
+  }
+  ~WidenedMatrixWork() { zelvora::ChainMatrixController::matrixWork().setMaxThreadCount(previous); }
+  int previous;
 };
 
 // The matrix of A staying with stay/3 and leaving with leave/3, B absorbing.
@@ -381,6 +391,8 @@ TEST(MarkovChainMatrixPanel, AMatrixTypesetAwayFromThePanelShowsOnceReadyAndOnly
   // The chain is edited while its first matrix is typeset; the two typesettings end in either order.
   for (const bool olderEndsFirst : {true, false}) {
     SCOPED_TRACE(olderEndsFirst ? "older ends first" : "newer ends first");
+    // Both are held at once; the panel's answers may come in either order from any pool.
+    const WidenedMatrixWork widened(2);
     HeldPreparations preparations;
     MatrixFixture fixture;
     preparations.install(fixture.platform);

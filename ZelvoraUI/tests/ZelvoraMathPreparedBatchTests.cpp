@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QThreadPool>
 
+#include "Builder/MTMathListBuilder.hpp"
 #include "Concurrency/CancellationError.hpp"
 #include "Concurrency/PoolWork.hpp"
 #include "Math/NativeMathError.hpp"
@@ -92,6 +93,24 @@ TEST(ZelvoraMathPreparedBatchTest, TheTypesetLabelGoesToOneCallerOnly) {
   EXPECT_TRUE(bad.hasPreparedLabel());
   EXPECT_EQ(bad.makeLabel()->mathList(), nullptr);
   EXPECT_FALSE(bad.hasPreparedLabel());
+}
+
+TEST(ZelvoraMathPreparedBatchTest, TheLabelReportsTheTextItWasTypesetFromInEveryScript) {
+  // Two-, three- and four-byte characters, and a byte that is no UTF-8 (read as U+FFFD).
+  const std::string texts[] = {"x^2", "\\text{caf\xc3\xa9}", "\\text{\xe6\xbc\xa2}+1", "\\text{\xf0\x9d\x94\xb8}", "\\text{a\xff b}"};
+  for (const std::string& latex : texts) {
+    ZelvoraMathPreparedFormula formula(key(latex));
+    ASSERT_FALSE(formula.error().has_value()) << latex;
+    const auto label = formula.makeLabel();
+    ASSERT_TRUE(label->latex().has_value()) << latex;
+    EXPECT_EQ(*label->latex(), QString::fromStdString(latex).toStdU16String()) << latex;
+  }
+  // A stretched matrix reports the text of its edited list.
+  ZelvoraMathPreparedFormula stretched(
+      key("\\begin{matrix}\\text{\xc3\xa9}\\\\2\\end{matrix}", 16, zelvora::NativeMathPresentation{.latex = "", .rowStretch = 2}));
+  const auto label = stretched.makeLabel();
+  ASSERT_TRUE(label->latex().has_value());
+  EXPECT_EQ(*label->latex(), MTMathListBuilder::mathListToString(stretched.mathList()));
 }
 
 TEST(ZelvoraMathPreparedBatchTest, RowStretchSpacesTheOuterTablesOnly) {
