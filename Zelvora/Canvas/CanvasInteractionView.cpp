@@ -52,6 +52,8 @@ class CanvasInteractionView::NodeElement final : public QAccessibleInterface, pu
 
   const std::string& nodeID() const { return nodeID_; }
   QAccessible::Id id = 0;
+  // The node's name the label was made from.
+  std::string name;
   QString label;
   // In the owner's coordinates.
   QRectF frame;
@@ -993,14 +995,22 @@ void CanvasInteractionView::updateAccessibility(const ChainCanvasSnapshot& snaps
   }
 
   const double halfSide = viewport.scale() * (snapshot.nodeRadius + (renderer_ ? renderer_->edgeWidth() : 0) / 2);
-  for (const auto& record : records) {
-    NodeElement*& element = nodeElements_[record.id];
+  // The same nodes keep their elements in the same order: each is found without a lookup by id,
+  // and its label is made again only when the node's name changed. Both took most of the update,
+  // which runs on every refresh of the canvas (every key typed in the chain text among them).
+  if (changed) orderedNodeElements_.clear();
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    const auto& record = records[index];
+    NodeElement*& element = changed ? nodeElements_[record.id] : orderedNodeElements_[index];
     if (element == nullptr) {
       element = new NodeElement(this, record.id);
       element->id = QAccessible::registerAccessibleInterface(element);
     }
-    const QString label = QStringLiteral("Edit node ") + QString::fromStdString(record.name);
-    if (element->label != label) element->label = label;
+    if (changed) orderedNodeElements_.push_back(element);
+    if (element->label.isEmpty() || element->name != record.name) {
+      element->name = record.name;
+      element->label = QStringLiteral("Edit node ") + QString::fromStdString(record.name);
+    }
     const ChainPoint center = viewport.viewPoint({record.x, record.y});
     const QRectF frame(center.x - halfSide, center.y - halfSide, 2 * halfSide, 2 * halfSide);
     if (element->frame != frame) element->frame = frame;

@@ -253,6 +253,8 @@ class CanvasInteractionView : public QWidget {
   std::optional<ChainPoint> hoverPoint_;
   std::optional<std::string> focusedNodeID_;
   std::map<std::string, NodeElement*> nodeElements_;
+  // The elements of accessibleNodeIDs_, in its order.
+  std::vector<NodeElement*> orderedNodeElements_;
   std::vector<std::string> accessibleNodeIDs_;
   std::function<void(CanvasInteractionView&)> onGeometryReady_;
   bool hasWindow_ = false;

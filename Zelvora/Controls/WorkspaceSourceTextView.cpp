@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
@@ -30,10 +31,24 @@ WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(pa
   setAccessibleName(QStringLiteral("Text Input"));
   // Plain text: pasted rich text arrives as its characters only.
   document()->setDefaultFont(font());
+  connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+    ++contentChanges_;
+    editedMore_ = editedMore_ || edited_.has_value();
+    edited_ = editedMore_ ? std::nullopt : std::optional(Edited{position, added});
+  });
   connect(this, &QTextEdit::textChanged, this, [this] {
+    const std::optional<Edited> edited = std::exchange(edited_, std::nullopt);
+    const bool several = std::exchange(editedMore_, false);
+    // A paste on its way is wrapped for all it gives, and meeting it may put in more than the change.
+    const bool pasting = paste_.has_value();
     if (paste_ && !insertingPastePiece_) meetEditDuringPaste();
     const QString text = paste_ ? paste_->result : sourceText();
-    wrapFor(text);
+    if (pasting || several || !edited || !keepsWrapping(*edited)) wrapFor(text);
+    if (paste_) {
+      handed_.reset();
+    } else {
+      handed_ = Handed{contentChanges_, text};
+    }
     if (owner_.text.set) owner_.text.set(text);
   });
   connect(this, &QTextEdit::cursorPositionChanged, this, &WorkspaceSourceTextView::revealCaretLine);
@@ -187,6 +202,7 @@ void WorkspaceSourceTextView::showBoundText(Pace pace) {
   // The owner holds what a paste on its way gives; any other text replaces it, the paste's rest
   // with it.
   if (paste_ && paste_->result == bound) return;
+  if (!paste_ && handed_ && handed_->changes == contentChanges_ && handed_->text == bound) return;
   paste_.reset();
   const QString shown = sourceText();
   if (shown == bound) return;
@@ -284,6 +300,16 @@ bool WorkspaceSourceTextView::drawsAlikeUnshaped(QChar c) {
 void WorkspaceSourceTextView::wrapFor(const QString& text) {
   const Runs runs = runsOf(text);
   setWrapping(runs.longUnbroken, runs.longUnbroken && runs.drawnAlikeUnshaped);
+}
+
+bool WorkspaceSourceTextView::keepsWrapping(Edited edited) const {
+  if (wordWrapMode() == QTextOption::WrapAnywhere) return false;
+  const QTextBlock last = document()->findBlock(edited.position + edited.added);
+  for (QTextBlock block = document()->findBlock(edited.position); block.isValid(); block = block.next()) {
+    if (runsOf(block.text()).longUnbroken) return false;
+    if (block == last) break;
+  }
+  return true;
 }
 
 void WorkspaceSourceTextView::setWrapping(bool anywhere, bool unshaped) {

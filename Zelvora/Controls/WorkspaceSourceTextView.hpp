@@ -71,6 +71,17 @@ class WorkspaceSourceTextView : public QTextEdit {
   };
   static Runs runsOf(const QString& text);
   void wrapFor(const QString& text);
+  // The one change of the document since the text last went to the owner: where it is and how many
+  // characters it put in. A key changes a character or two of a text of 20,000 or more, and
+  // scanning the whole text for long runs took a tenth of its turn.
+  struct Edited {
+    int position = 0;
+    int added = 0;
+  };
+  // Whether the wrapping stays as it is after `edited`: it wraps at words, and no run through the
+  // lines the change touched is too long to wrap there. A run ends at each line's break, so those
+  // lines hold every run the change can have made longer.
+  bool keepsWrapping(Edited edited) const;
   void setWrapping(bool anywhere, bool unshaped);
   // Shows the bound text; a change too large for one turn starts on the next turn, after what the
   // update pass does besides, and goes on over the turns after it (see replaceChangedRange).
@@ -131,6 +142,17 @@ class WorkspaceSourceTextView : public QTextEdit {
   };
 
   WorkspaceSourceEditor owner_;
+  std::optional<Edited> edited_;
+  bool editedMore_ = false;
+  // Changes of the document, from code as well as typed, and the text last given to the owner at a
+  // count of them: while none comes after it, a bound text equal to it is the one shown, and the
+  // update pass that follows each key need not read the document's text again to tell.
+  quint64 contentChanges_ = 0;
+  struct Handed {
+    quint64 changes = 0;
+    QString text;
+  };
+  std::optional<Handed> handed_;
   ZelvoraCoalescedTurn nextLines_{this, [this] { showBoundText(Pace::overTurns); }};
   // The first piece of a change too large for the update pass's turn waits for the events already
   // waiting, the window's paint of that pass among them: laid out before it, a line holding a

@@ -28,7 +28,7 @@ bool ViewsBenchApplication::notify(QObject* receiver, QEvent* event) {
     watchedPainted_ = std::any_of(watched_.begin(), watched_.end(), [&](const QPointer<QWidget>& w) { return w == receiver; });
   }
   if (deliveries_ != nullptr && receiver == input_ &&
-      (type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::Wheel)) {
+      (type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::Wheel || type == QEvent::KeyPress)) {
     deliveries_->push_back(now());
   }
   const bool frame = type == QEvent::UpdateRequest && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow();

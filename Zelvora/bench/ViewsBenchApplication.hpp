@@ -35,7 +35,7 @@ class ViewsBenchApplication : public QApplication {
   // The frames since the last clear.
   const std::vector<Frame>& frames() const { return frames_; }
   void clearFrames();
-  // The times input events (pointer and wheel) reach `widget`, appended to `deliveries`.
+  // The times input events (pointer, wheel and key presses) reach `widget`, appended to `deliveries`.
   void watchInput(QWidget* widget, std::vector<double>* deliveries) {
     input_ = widget;
     deliveries_ = deliveries;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -134,6 +135,31 @@ void printTables(const std::vector<Case>& cases, const std::vector<Figures>& fig
                   triple(f, "simulator.close.recorder").c_str(), triple(f, "dynamics.open.interval").c_str(),
                   triple(f, "dynamics.close.interval").c_str(), triple(f, "analysis.open.interval").c_str(),
                   triple(f, "analysis.close.interval").c_str());
+    }
+  }
+  bool anyTyping = false;
+  for (const Figures& f : figures) anyTyping = anyTyping || find(f, "typing.keys");
+  if (anyTyping) {
+    std::printf("\nTyping into the chain text editor at the middle of the applied text (two lines at 12 keys a second; a held key "
+                "repeating at 30 a second, then Backspace as long): main-thread work per frame that shows the editor and latency "
+                "from the key's press to the end of that frame, p50 / p95 / max ms; keys sent / delivered, and whether the "
+                "text holds every key in order:\n\n");
+    std::printf("| chain | keys | frame time | latency | intact | repeat keys | repeat frame time | repeat latency | repeat intact | longest stall |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    const auto keys = [](const Figures& f, const std::string& prefix) { return ms(f, prefix + ".keys", 0) + " / " + ms(f, prefix + ".delivered", 0); };
+    const auto intact = [](const Figures& f, const std::string& prefix) {
+      const double* v = find(f, prefix + ".intact");
+      return std::string(v == nullptr ? "–" : *v == 1 ? "yes" : "no");
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Figures& f = figures[i];
+      if (!find(f, "typing.keys")) continue;
+      const double stall = std::max(find(f, "typing.stall") ? *find(f, "typing.stall") : 0,
+                                    find(f, "typing.repeat.stall") ? *find(f, "typing.repeat.stall") : 0);
+      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", cases[i].label.c_str(), keys(f, "typing").c_str(),
+                  triple(f, "typing.frame").c_str(), triple(f, "typing.latency").c_str(), intact(f, "typing").c_str(),
+                  keys(f, "typing.repeat").c_str(), triple(f, "typing.repeat.frame").c_str(), triple(f, "typing.repeat.latency").c_str(),
+                  intact(f, "typing.repeat").c_str(), number(stall).c_str());
     }
   }
   for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -7,11 +7,16 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "Canvas/CanvasInteractionView.hpp"
 #include "Chain/ChainTextParser.hpp"
@@ -33,6 +38,7 @@
 #include "Simulation/NativeSimulationViewModel.hpp"
 #include "Simulation/SimulationExperimentStore.hpp"
 #include "View/CanvasSceneView.hpp"
+#include "ViewsBenchKeyboard.hpp"
 #include "ViewsBenchPointer.hpp"
 #include "ViewsBenchReferenceCanvas.hpp"
 #include "ViewsBenchStallWatch.hpp"
@@ -150,6 +156,10 @@ void ViewsBenchSession::run(const std::string& text, const Steps& steps) {
     reportMemory("panels");
   }
   if (steps.everyPanel) openEveryPanel();
+  if (steps.typing) {
+    measureTyping();
+    reportMemory("typing");
+  }
 }
 
 void ViewsBenchSession::start() {
@@ -244,16 +254,21 @@ void ViewsBenchSession::gesture(const std::string& name, QWidget* target, QWidge
   runFor(400);
   application_.watchInput(nullptr, nullptr);
 
+  // An event no frame follows within a second changed nothing (a zoom at its limit).
+  reportFrames(name, window, deliveries, deliveries, 1000);
+}
+
+void ViewsBenchSession::reportFrames(const std::string& name, QWidget* window, const std::vector<double>& deliveries,
+                                     const std::vector<double>& starts, double noFrameAfterMs) {
   std::vector<const ViewsBenchApplication::Frame*> frames;
   for (const auto& frame : application_.frames())
     if (frame.window == window && frame.showsWatched) frames.push_back(&frame);
   std::vector<double> work, latency;
   for (const auto* frame : frames) work.push_back(frame->busyMs);
-  // An event no frame follows within a second changed nothing (a zoom at its limit).
-  for (double delivered : deliveries) {
+  for (std::size_t i = 0; i < deliveries.size() && i < starts.size(); ++i) {
     for (const auto* frame : frames) {
-      if (frame->startMs >= delivered) {
-        if (frame->startMs - delivered < 1000) latency.push_back(frame->endMs - delivered);
+      if (frame->startMs >= deliveries[i]) {
+        if (frame->startMs - deliveries[i] < noFrameAfterMs) latency.push_back(frame->endMs - starts[i]);
         break;
       }
     }
@@ -530,4 +545,73 @@ void ViewsBenchSession::openEveryPanel() {
   view_->closeDynamics();
   settle();
   reportMemory("every.end");
+}
+
+void ViewsBenchSession::measureTyping() {
+  keyboard_ = std::make_unique<ViewsBenchKeyboard>();
+  WorkspaceSourceTextView* editor = view_->sidebar()->source().editor();
+  window_->activateWindow();
+  editor->setFocus();
+  // The caret at the end of the middle line, in view: typing goes into the text, not after it.
+  QTextCursor caret(editor->document()->findBlockByNumber(editor->document()->blockCount() / 2));
+  caret.movePosition(QTextCursor::EndOfBlock);
+  editor->setTextCursor(caret);
+  editor->ensureCursorVisible();
+  // The sidebar scrolled to the editor, as a person scrolls it before typing.
+  for (QWidget* up = editor->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+      area->ensureWidgetVisible(editor);
+      break;
+    }
+  }
+  runUntil([&] { return editor->hasFocus(); }, 5000);
+  runFor(500);
+  // Two lines at twelve keys a second, then a held key repeating at 30 a second and Backspace held
+  // as long.
+  typeKeys("typing", QStringLiteral("\nedge r3c4 r3c5 1/4\nedge r3c5 r3c4 1/4"), 1000.0 / 12);
+  typeKeys("typing.repeat", QString(30, u'x') + QString(30, u'\b'), 1000.0 / 30);
+}
+
+void ViewsBenchSession::typeKeys(const std::string& name, const QString& keys, double intervalMs) {
+  WorkspaceSourceTextView* editor = view_->sidebar()->source().editor();
+  // What the editor holds once every key has landed in order.
+  QString expected = editor->sourceText();
+  qsizetype at = editor->textCursor().position();
+  for (const QChar key : keys) {
+    if (key == u'\b') {
+      if (at > 0) expected.remove(--at, 1);
+    } else {
+      expected.insert(at++, key);
+    }
+  }
+  application_.watch({editor->viewport()});
+  std::vector<double> deliveries, sent;
+  application_.watchInput(editor, &deliveries);
+  runFor(200);
+  application_.clearFrames();
+  stalls_->reset();
+  const double start = ViewsBenchApplication::now();
+  qsizetype next = 0;
+  QTimer sender;
+  sender.setTimerType(Qt::PreciseTimer);
+  sender.setInterval(1);
+  QObject::connect(&sender, &QTimer::timeout, [&] {
+    while (next < keys.size() && ViewsBenchApplication::now() - start >= next * intervalMs) {
+      sent.push_back(ViewsBenchApplication::now());
+      keyboard_->type(keys[next++]);
+    }
+  });
+  sender.start();
+  runUntil([&] { return next == keys.size(); }, keys.size() * intervalMs + 60000);
+  sender.stop();
+  runUntil([&] { return deliveries.size() >= sent.size(); }, 5000);
+  runFor(500);
+  application_.watchInput(nullptr, nullptr);
+
+  report(name + ".keys", double(sent.size()));
+  report(name + ".delivered", double(deliveries.size()));
+  report(name + ".intact", editor->sourceText() == expected ? 1 : 0);
+  // From the key's press on the display to the end of the first frame drawn after it reached the
+  // editor: a key waiting behind others waits in the figure too.
+  reportFrames(name, window_, deliveries, sent, std::numeric_limits<double>::infinity());
 }

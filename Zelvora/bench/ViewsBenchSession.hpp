@@ -4,7 +4,7 @@
 // reference of the canvas's picture. It pastes the chain's text into the sidebar, presses Apply and
 // then drags a node, pans and zooms with the pointer, plays the simulator at 100 steps a second and
 // opens and closes the simulator, the calculator, the analysis and the matrix panel, doing the same
-// gestures on the reference. Each figure is printed as a line "R <name> <value>" for the parent program.
+// gestures on the reference, and last types into the chain text editor. Each figure is printed as a line "R <name> <value>" for the parent program.
 
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@
 class MarkovChainMatrixPanel;
 class NativeChainWorkspaceModel;
 class NativeChainWorkspaceView;
+class ViewsBenchKeyboard;
 class ViewsBenchPointer;
 class ViewsBenchStallWatch;
 
@@ -26,6 +27,8 @@ class ViewsBenchSession {
     bool panels = true;
     // Every panel and card opened once, then one card opened and closed twenty times.
     bool everyPanel = false;
+    // Keys typed into the chain text editor at a typist's pace, then a held key's repeat.
+    bool typing = true;
   };
 
   ViewsBenchSession(ViewsBenchApplication& application, std::string profileFile);
@@ -48,11 +51,21 @@ class ViewsBenchSession {
   void measureSimulator();
   void measurePanels();
   void openEveryPanel();
+  void measureTyping();
+  // Types `keys` into the focused editor, one every `intervalMs`: the work of each frame that shows
+  // the editor, the time from each key's press to the end of the frame that shows it, and whether
+  // the editor ends up holding every key in order.
+  void typeKeys(const std::string& name, const QString& keys, double intervalMs);
   // The matrix panel on screen, if any; whether it shows the engine's matrix.
   const MarkovChainMatrixPanel* matrixPanel() const;
   bool matrixShown() const;
   // Pointer input at 125 Hz (or the given interval) into `target`, the frames of `watched` timed.
   void gesture(const std::string& name, QWidget* target, QWidget* watched, const std::vector<Gesture>& events);
+  // The work of each frame of `window` that shows a watched widget, and for each input the time from
+  // its start (`starts`) to the end of the first such frame after its delivery, unless none comes
+  // within `noFrameAfterMs`; and the longest stall.
+  void reportFrames(const std::string& name, QWidget* window, const std::vector<double>& deliveries, const std::vector<double>& starts,
+                    double noFrameAfterMs);
   // Frames `window` draws a second over `ms` milliseconds, and the process's processor use.
   void drawingRate(const std::string& name, QWidget* window, double ms);
   // A transition started by `begin`: the longest stall and the 60 Hz frame clock's intervals
@@ -62,6 +75,7 @@ class ViewsBenchSession {
   ViewsBenchApplication& application_;
   std::string profileFile_;
   std::unique_ptr<ViewsBenchPointer> pointer_;
+  std::unique_ptr<ViewsBenchKeyboard> keyboard_;
   std::unique_ptr<ViewsBenchStallWatch> stalls_;
   std::shared_ptr<NativeChainWorkspaceModel> model_;
   QWidget* window_ = nullptr;

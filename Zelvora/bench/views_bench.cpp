@@ -48,7 +48,7 @@ std::optional<Chain> chainNamed(const std::string& name) {
   if (name == "cube-3") return Chain{name, "3-cube", cube(3), {}};
   if (name == "cube-5") return Chain{name, "5-cube", cube(5), {}};
   if (name == "cube-7") return Chain{name, "7-cube", cube(7), {}};
-  if (name == "long-name") return Chain{name, "2 × 2, a 100,000-letter name", longName(100000), {false, false, false, false}};
+  if (name == "long-name") return Chain{name, "2 × 2, a 100,000-letter name", longName(100000), {false, false, false, false, false}};
   return std::nullopt;
 }
 
@@ -76,13 +76,14 @@ int runCase(int argc, char** argv, const Chain& chain, const std::string& platfo
   QCoreApplication::setOrganizationName("org.zelvora.macos");
   std::setlocale(LC_NUMERIC, "C");
   ViewsBenchSession::Steps steps = chain.steps;
-  if (platform != "xcb") steps.simulator = steps.panels = steps.everyPanel = false;
-  // --steps apply|gestures|simulator|panels keeps Apply and that step alone (for profiling).
+  if (platform != "xcb") steps.simulator = steps.panels = steps.everyPanel = steps.typing = false;
+  // --steps apply|gestures|simulator|panels|every-panel|typing keeps Apply and that step alone (for profiling).
   if (!stepsOnly.empty()) {
     steps.gestures = stepsOnly == "gestures";
     steps.simulator = stepsOnly == "simulator";
     steps.panels = stepsOnly == "panels";
     steps.everyPanel = stepsOnly == "every-panel";
+    steps.typing = stepsOnly == "typing";
   }
   try {
     ViewsBenchSession session(application, home.filePath("profile.jsonl").toStdString());
@@ -101,7 +102,7 @@ void printUsage(std::FILE* to) {
   std::fprintf(to,
                "usage: Zelvora_views_bench [--only CASE]... [--timeout SECONDS]\n"
                "       Zelvora_views_bench --case CASE [--platform xcb|offscreen]"
-               " [--steps apply|gestures|simulator|panels|every-panel]\n"
+               " [--steps apply|gestures|simulator|panels|every-panel|typing]\n"
                "Without --case, every chain (or each --only one) runs in a child process of its own, on xcb and\n"
                "offscreen, and the tables are printed. CASE is one of:");
   for (const char* name : allChains) std::fprintf(to, " %s", name);

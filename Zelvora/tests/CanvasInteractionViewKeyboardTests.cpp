@@ -236,6 +236,13 @@ TEST_F(CanvasKeyboard, NodesAreAccessibleButtonsReusedAcrossRefreshes) {
   ASSERT_EQ(canvas->childCount(), 2);
   EXPECT_EQ(canvas->child(0), first);
   EXPECT_EQ(first->text(QAccessible::Name), "Edit node Start");
+  // A rename alone, with the same nodes in the same order, reaches the reused element.
+  source->graph.nodes[1].name = "Middle";
+  view->refreshCanvas();
+  ASSERT_EQ(canvas->childCount(), 2);
+  EXPECT_EQ(canvas->child(0), first);
+  EXPECT_EQ(first->text(QAccessible::Name), "Edit node Start");
+  EXPECT_EQ(canvas->child(1)->text(QAccessible::Name), "Edit node Middle");
 
   // Focus and press through accessibility.
   update.callbacks.onNodeKeyboardActivate = [this](const std::string& id) { events.push_back("keyboard " + id); };

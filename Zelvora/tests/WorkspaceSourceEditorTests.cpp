@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -721,6 +722,75 @@ TEST(WorkspaceSourceEditor, LongNamesWrapWithinTheWidthAndWordsStayWhole) {
   const QTextLayout* lines = fixture.editor->document()->firstBlock().layout();
   ASSERT_GT(lines->lineCount(), 1);
   for (int i = 1; i < lines->lineCount(); ++i) EXPECT_EQ(words[lines->lineAt(i).textStart() - 1], QLatin1Char(' ')) << i;
+}
+
+// A key looks only at the lines it changed to choose the wrapping, so each way a key can make a run
+// too long to wrap at words is taken: two runs joined by deleting the space between them, a run
+// grown letter by letter past the limit, a run joined across a line's break, and an undo putting a
+// joined run back; and a run broken again wraps at words.
+TEST(WorkspaceSourceEditor, KeysMakingOrBreakingALongRunChangeTheWrapping) {
+  EditorFixture fixture;
+  const QString half(2500, QLatin1Char('a'));
+  const auto anywhere = [&] { return fixture.editor->wordWrapMode() == QTextOption::WrapAnywhere; };
+  const auto key = [&](Qt::Key k) { QTest::keyClick(fixture.editor, k); };
+  const struct {
+    const char* what;
+    QString text;
+    int caret;
+    std::function<void()> keys;
+    bool anywhere;
+  } cases[] = {
+      {"a space deleted between two runs", half + QStringLiteral(" ") + half, 2501, [&] { key(Qt::Key_Backspace); }, true},
+      {"the space typed again", half + half, 2500, [&] { key(Qt::Key_Space); }, false},
+      {"a run grown past the limit", QStringLiteral("b -> ") + QString(4050, QLatin1Char('a')) + QStringLiteral(": 1\nc"), 4055,
+       [&] { QTest::keyClicks(fixture.editor, QString(60, QLatin1Char('a'))); }, true},
+      {"a line's break deleted between two runs", half + QStringLiteral("\n") + half, 2501, [&] { key(Qt::Key_Backspace); }, true},
+      {"the joining undone and done again", half + QStringLiteral(" ") + half, 2501,
+       [&] {
+         key(Qt::Key_Backspace);
+         fixture.editor->undo();
+         EXPECT_FALSE(anywhere());
+         fixture.editor->redo();
+       },
+       true},
+      {"a key far from a long run", QStringLiteral("x\n") + half + half, 1, [&] { key(Qt::Key_Y); }, true},
+      {"a key in a short text", QStringLiteral("a -> b: 1"), 9, [&] { key(Qt::Key_2); }, false},
+  };
+  for (const auto& c : cases) {
+    fixture.select(c.text, c.caret, c.caret);
+    c.keys();
+    EXPECT_EQ(anywhere(), c.anywhere) << c.what;
+    EXPECT_EQ(fixture.text, fixture.editor->sourceText()) << c.what;
+  }
+}
+
+// The pass after a key need not read the editor's text again, but any change since the text went
+// to the owner does: an outside change, then the owner's text going back to what was typed, shows
+// the typed text again.
+TEST(WorkspaceSourceEditor, AnOwnerTextGoingBackToTheTypedOneIsShown) {
+  EditorFixture fixture;
+  fixture.select(QStringLiteral("a -> b: 1"), 9, 9);
+  QTest::keyClicks(fixture.editor, QStringLiteral("2"));
+  const QString typed = fixture.text;
+  ASSERT_EQ(typed, QStringLiteral("a -> b: 12"));
+  fixture.update();
+  EXPECT_EQ(fixture.editor->sourceText(), typed);
+  const struct {
+    const char* what;
+    QString outside;
+  } cases[] = {
+      {"another text", QStringLiteral("c -> d: 1")},
+      {"a text only one character off", QStringLiteral("a -> b: 13")},
+      {"the text without the key", QStringLiteral("a -> b: 1")},
+  };
+  for (const auto& c : cases) {
+    fixture.text = c.outside;
+    fixture.update();
+    ASSERT_EQ(fixture.editor->sourceText(), c.outside) << c.what;
+    fixture.text = typed;
+    fixture.update();
+    EXPECT_EQ(fixture.editor->sourceText(), typed) << c.what;
+  }
 }
 
 // A text holding a run too long to wrap at words is laid out without shaping, which halves the time
