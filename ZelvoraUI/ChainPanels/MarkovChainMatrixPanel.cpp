@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -382,7 +383,10 @@ std::vector<ChainMatrixFormula> MarkovChainMatrixPanel::formulas(const std::shar
 }
 
 std::function<void(const QString&)> MarkovChainMatrixPanel::copyAction() {
-  return [this](const QString& exact) { copied(exact); };
+  // Handed to the pool's work and to the formulas it makes, which may outlive the panel.
+  return [panel = QPointer<MarkovChainMatrixPanel>(this)](const QString& exact) {
+    if (panel) panel->copied(exact);
+  };
 }
 
 namespace {
