@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -152,6 +153,66 @@ TEST_F(MatrixViews, AMatrixTypesetInTheBackgroundShowsWhatOneTypesetAtOnceShows)
     for (int y = 0; y < reference.height(); ++y)
       for (int x = 0; x < reference.width(); ++x) dark += qGray(reference.pixel(x, y)) < 80;
     EXPECT_GT(dark, 200);
+  }
+}
+
+// The card's size on the first frame it is drawn and at every change after it.
+class CardSizes : public QObject {
+ public:
+  explicit CardSizes(QWidget* card) { card->installEventFilter(this); }
+  std::vector<QSize> sizes;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto* card = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Paint && sizes.empty()) sizes.push_back(card->size());
+    if (event->type() == QEvent::Resize && !sizes.empty()) sizes.push_back(card->size());
+    return false;
+  }
+};
+
+TEST_F(MatrixViews, TheCardOpensAtTheSizeItsMatrixGivesIt) {
+  // A cycle through the states: its power is a permutation matrix, the narrowest there is.
+  const auto cycle = [&](int states) {
+    std::string text = "directed\ncartesian\n";
+    for (int state = 0; state < states; ++state) text += "node S" + std::to_string(state) + " " + std::to_string(state) + " 0\n";
+    for (int state = 0; state < states; ++state)
+      text += "edge S" + std::to_string(state) + " S" + std::to_string((state + 1) % states) + " 1\n";
+    chain = zelvora::ChainWorkspaceSource(zelvora::testing::fixedWidth).parseSnapshot(text, {"fraction", "show", 0.55, false});
+    std::string rows;
+    for (int row = 0; row < states; ++row) {
+      std::string items;
+      for (int column = 0; column < states; ++column)
+        items += std::string(column > 0 ? "," : "") + R"({"$type":"rational","numerator":")" +
+                 (column == (row + 1) % states ? "1" : "0") + R"(","denominator":"1"})";
+      rows += std::string(row > 0 ? "," : "") + R"({"$type":"array","items":[)" + items + "]}";
+    }
+    transport->answers["analysis.buildTransitionMatrix"] =
+        zelvora::EngineJSON::decode(R"({"$type":"object","fields":[["matrix",{"$type":"array","items":[)" + rows + "]}]]}");
+  };
+  struct Case {
+    int states;
+    // The first opening of a chain too large for the space offered already fills it; a reopened
+    // panel takes the size its matrix had.
+    bool firstOpening;
+  };
+  for (const Case& test : {Case{60, true}, Case{60, false}, Case{12, false}}) {
+    SCOPED_TRACE(std::to_string(test.states) + (test.firstOpening ? " states, first opening" : " states, reopened"));
+    tools = std::make_shared<zelvora::ChainWorkspaceTools>(zelvora::testing::fixedWidth);
+    cycle(test.states);
+    const auto controller = std::make_shared<zelvora::ChainMatrixController>(tools);
+    if (!test.firstOpening) open(controller);
+    auto view = std::make_unique<NativeChainMatrixView>(chain, tools, zelvora::OstrelClient(transport), [] {}, controller);
+    CardSizes card(view->card());
+    view->resize(1000, 700);
+    view->show();
+    ASSERT_TRUE(zelvora::testing::spinUntil(
+        [&] { return controller->visibleMatrix() && view->presentation() && !view->isPreparing() && !card.sizes.empty(); }));
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    const QSize final = view->card()->size();
+    std::string seen;
+    for (const QSize& size : card.sizes) seen += " " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+    for (const QSize& size : card.sizes) EXPECT_EQ(size, final) << "the card's sizes:" << seen;
   }
 }
 

@@ -201,6 +201,22 @@ void ChainWorkspaceTools::keepMatrixPresentation(MatrixKey key, std::shared_ptr<
   matrixCache_ = MatrixEntry{std::move(key), std::move(presentation)};
 }
 
+bool ChainWorkspaceTools::ExtentEntry::matches(const MatrixKey& key) const {
+  // Identity without ownership: the same control block, or no matrix on either side.
+  const bool sameMatrix = key.matrix ? hasMatrix && !matrix.owner_before(key.matrix) && !key.matrix.owner_before(matrix) : !hasMatrix;
+  return sameMatrix && json == std::hash<std::string>()(key.json) && display == key.display && order == key.order && steps == key.steps;
+}
+
+std::optional<ChainWorkspaceTools::MatrixExtent> ChainWorkspaceTools::keptMatrixExtent(const MatrixKey& key) const {
+  if (extentCache_ && extentCache_->matches(key)) return extentCache_->extent;
+  return std::nullopt;
+}
+
+void ChainWorkspaceTools::keepMatrixExtent(const MatrixKey& key, MatrixExtent extent) {
+  extentCache_ = ExtentEntry{std::hash<std::string>()(key.json), key.matrix, key.matrix != nullptr, key.display, key.order, key.steps,
+                             extent};
+}
+
 ChainMatrixWeight ChainWorkspaceTools::matrixWeight(const std::string& numerator, const std::string& denominator,
                                                     const std::string& display, const std::optional<std::string>& sourceName,
                                                     const std::optional<std::string>& targetName, std::int64_t steps) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QSizeF>
+
 #include "Canvas/ChainCanvasSnapshot.hpp"
 #include "Chain/ChainRepairRow.hpp"
 #include "Engine/EngineJSON.hpp"
@@ -93,6 +95,17 @@ public:
   // Lets go of the kept matrix (the panel that showed it has left the screen): a large chain's
   // is tens of megabytes, and it is made again from the controller's matrix when asked for.
   void forgetMatrixPresentation() { matrixCache_.reset(); }
+  // What the panel measured of a typeset matrix: its state-order line and its equation.
+  struct MatrixExtent {
+    QSizeF stateOrder;
+    QSizeF equation;
+    friend bool operator==(const MatrixExtent&, const MatrixExtent&) = default;
+  };
+  // The extent of the last matrix shown, kept after its presentation is let go, so a panel opened
+  // again for the same request takes its size before the matrix is typeset again. It holds neither
+  // the matrix (known by identity only) nor the graph's text (known by its hash).
+  std::optional<MatrixExtent> keptMatrixExtent(const MatrixKey& key) const;
+  void keepMatrixExtent(const MatrixKey& key, MatrixExtent extent);
   // One exact weight typeset; display "fraction" selects fractions, the names head the cell.
   virtual ChainMatrixWeight matrixWeight(const std::string& numerator, const std::string& denominator, const std::string& display,
                                          const std::optional<std::string>& sourceName, const std::optional<std::string>& targetName,
@@ -154,7 +167,19 @@ private:
   ::ChainCanvasSnapshot resnapshot(const ::ChainGraph& changed, const ::ChainGraph& original, const ::ChainCanvasSnapshot& snapshot);
 
   std::shared_ptr<ChainWorkspaceCoreAdapter> native_;
+  struct ExtentEntry {
+    std::size_t json = 0;
+    std::weak_ptr<const EngineJSON> matrix;
+    bool hasMatrix = false;
+    std::string display;
+    std::string order;
+    std::int64_t steps = 0;
+    MatrixExtent extent;
+    bool matches(const MatrixKey& key) const;
+  };
+
   std::optional<MatrixEntry> matrixCache_;
+  std::optional<ExtentEntry> extentCache_;
   std::int64_t operationCount_ = 0;
 };
 

@@ -142,6 +142,43 @@ TEST_F(ChainWorkspaceToolsTest, MatrixPresentationIsKeptForTheLastRequestOnly) {
   EXPECT_EQ(tools.native().edits().graphOrder().size(), 1U);
 }
 
+TEST_F(ChainWorkspaceToolsTest, AMatrixExtentIsKeptForItsRequestWithoutHoldingTheMatrix) {
+  using Key = ChainWorkspaceTools::MatrixKey;
+  auto matrix = std::make_shared<const EngineJSON>(json(R"([[{"numerator":"1","denominator":"1"}]])"));
+  const ChainWorkspaceTools::MatrixExtent extent{QSizeF(300, 30), QSizeF(500, 400)};
+  tools.keepMatrixExtent({snapshot.graphJSON, matrix, "fraction", "default", 1}, extent);
+  // Cleared with the presentation's store, the extent stays.
+  tools.forgetMatrixPresentation();
+  EXPECT_EQ(tools.keptMatrixExtent({snapshot.graphJSON, matrix, "fraction", "default", 1}), extent);
+  const struct {
+    const char* change;
+    Key key;
+  } others[] = {
+      {"graph", {snapshot.graphJSON + " ", matrix, "fraction", "default", 1}},
+      {"an equal matrix held elsewhere", {snapshot.graphJSON, std::make_shared<const EngineJSON>(*matrix), "fraction", "default", 1}},
+      {"no matrix", {snapshot.graphJSON, nullptr, "fraction", "default", 1}},
+      {"display", {snapshot.graphJSON, matrix, "decimal", "default", 1}},
+      {"order", {snapshot.graphJSON, matrix, "fraction", "az", 1}},
+      {"steps", {snapshot.graphJSON, matrix, "fraction", "default", 2}},
+  };
+  for (const auto& other : others) EXPECT_FALSE(tools.keptMatrixExtent(other.key)) << other.change;
+  // Only the last request's extent is kept.
+  tools.keepMatrixExtent(others[2].key, extent);
+  EXPECT_EQ(tools.keptMatrixExtent(others[2].key), extent);
+  EXPECT_FALSE(tools.keptMatrixExtent({snapshot.graphJSON, matrix, "fraction", "default", 1}));
+}
+
+TEST_F(ChainWorkspaceToolsTest, AKeptMatrixExtentDoesNotHoldItsMatrix) {
+  auto matrix = std::make_shared<const EngineJSON>(json(R"([[{"numerator":"1","denominator":"1"}]])"));
+  const std::weak_ptr<const EngineJSON> held = matrix;
+  tools.keepMatrixExtent({snapshot.graphJSON, matrix, "fraction", "default", 1}, {QSizeF(300, 30), QSizeF(500, 400)});
+  matrix.reset();
+  EXPECT_TRUE(held.expired());
+  // A matrix made since, wherever it lies, is another request.
+  matrix = std::make_shared<const EngineJSON>(json(R"([[{"numerator":"1","denominator":"1"}]])"));
+  EXPECT_FALSE(tools.keptMatrixExtent({snapshot.graphJSON, matrix, "fraction", "default", 1}));
+}
+
 TEST_F(ChainWorkspaceToolsTest, RepairsAndEdgeRemovalsKeepTheTextOfAnUnchangedGraph) {
   const ::ChainCanvasSnapshot unchanged = tools.applyProbabilityRepair(snapshot, {"n1", "n2"}, "self-loop", false);
   EXPECT_EQ(unchanged.graphJSON, snapshot.graphJSON);

@@ -10,6 +10,8 @@
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 #include "Math/ZelvoraMathPreparedBatch.hpp"
 #include "Concurrency/PoolWork.hpp"
+#include "Tools/ChainToolPresentation.hpp"
+#include "Tools/RationalEngineJSON.hpp"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -309,6 +312,7 @@ void MarkovChainMatrixPanel::refresh() {
   std::shared_ptr<const ChainMatrixPresentation> presentation;
   if (platform_.prepare) {
     presentation = tools_->keptMatrixPresentation(wanted);
+    keptExtent_ = tools_->keptMatrixExtent(wanted);
   } else {
     try {
       presentation = tools_->matrixPresentation(graph_, wanted.matrix, wanted.display, wanted.order, wanted.steps);
@@ -378,7 +382,10 @@ std::vector<ChainMatrixFormula> MarkovChainMatrixPanel::formulas(const std::shar
 }
 
 std::function<void(const QString&)> MarkovChainMatrixPanel::copyAction() {
-  return [this](const QString& exact) { copied(exact); };
+  // Handed to the pool's work and to the formulas it makes, which may outlive the panel.
+  return [panel = QPointer<MarkovChainMatrixPanel>(this)](const QString& exact) {
+    if (panel) panel->copied(exact);
+  };
 }
 
 namespace {
@@ -421,8 +428,8 @@ void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key
     } catch (...) {
       // No presentation: the matrix area stays empty.
     }
-    if (prepared.presentation) tools_->keepMatrixPresentation(*preparing_, prepared.presentation);
-    preparing_.reset();
+    shownKey_ = std::move(preparing_);
+    if (prepared.presentation) tools_->keepMatrixPresentation(*shownKey_, prepared.presentation);
     present(std::move(prepared.presentation), std::move(prepared.formulas), prepared.batch);
     measure();
     place();
@@ -551,8 +558,23 @@ void MarkovChainMatrixPanel::measure() {
   Measured measured;
   measured.hasPresentation = presentation_ != nullptr && stateOrderView_ != nullptr;
   if (measured.hasPresentation) {
+    // Measured as they will be drawn: a view not yet polished can be a point off.
+    stateOrderView_->ensurePolished();
+    equationView_->ensurePolished();
     measured.stateOrder = stateOrderView_->sizeHint();
     measured.equation = equationView_->sizeHint();
+    if (shownKey_) tools_->keepMatrixExtent(*shownKey_, {measured.stateOrder, measured.equation});
+  } else if (awaitingMatrix()) {
+    // The card opens at the size the matrix will give it, rather than growing when it lands: the
+    // size measured when this matrix was last shown, or else the least a matrix of the chain's
+    // size takes, which already fills the space offered to a large chain.
+    measured.hasPresentation = true;
+    if (keptExtent_) {
+      measured.stateOrder = keptExtent_->stateOrder;
+      measured.equation = keptExtent_->equation;
+    } else {
+      measured.equation = leastMatrixSize();
+    }
   }
   measured.settings = settings_ != nullptr ? QSizeF(settings_->sizeHint()) : QSizeF();
   measured.calculate = calculateGroup_->sizeHint();
@@ -563,15 +585,42 @@ void MarkovChainMatrixPanel::measure() {
   updateGeometry();
 }
 
+bool MarkovChainMatrixPanel::awaitingMatrix() const {
+  return platform_.prepare && stateOrderView_ == nullptr && (preparing_ != nullptr || !presentationBuilt_);
+}
+
+QSizeF MarkovChainMatrixPanel::leastMatrixSize() {
+  const std::size_t states = graph_.nodes.size();
+  if (states < 2) return {};
+  if (!leastMatrix_ || leastMatrix_->first != states) {
+    // A matrix of zeros, the narrowest and shortest cells there are, typeset at two and at three
+    // states, grows by one column and one row with each further state.
+    const auto typeset = [this](std::size_t count) {
+      ChainGraph graph;
+      graph.nodes.resize(count);
+      const zelvora::EngineJSON::Array row(count, zelvora::rationalEngineJSON("0", "1"));
+      const auto zeros = std::make_shared<const ChainMatrixPresentation>(zelvora::ChainToolPresentation::matrixLatex(
+          graph, zelvora::EngineJSON(zelvora::EngineJSON::Array(count, zelvora::EngineJSON(row))), "decimal", "default", 1));
+      const std::unique_ptr<QWidget> view(platform_.formula(formulas(zeros, {})[3]));
+      return QSizeF(view->sizeHint());
+    };
+    const QSizeF two = typeset(2);
+    leastMatrix_ = {states, two + (typeset(3) - two) * double(states - 2)};
+  }
+  return leastMatrix_->second;
+}
+
 void MarkovChainMatrixPanel::place() {
   frame_ = frame(platform_.presentation, size(), graph_.nodes.size(), measured_, maximumSheetSize_);
   const QSizeF panel = frame_.panel;
-  const QRectF card(QPointF((width() - panel.width()) / 2, (height() - panel.height()) / 2), panel);
-  escapeWrapper_->setGeometry(card.toAlignedRect());
-  if (escapeWrapper_ != card_) card_->setGeometry(QRect(QPoint(0, 0), card.size().toSize()));
+  // Whole points, the wrapper and the card alike: a card between pixels was a point smaller than
+  // the wrapper around it, and grew to it at the wrapper's next layout.
+  const QRect card(QPointF((width() - panel.width()) / 2, (height() - panel.height()) / 2).toPoint(), panel.toSize());
+  escapeWrapper_->setGeometry(card);
+  if (escapeWrapper_ != card_) card_->setGeometry(QRect(QPoint(0, 0), card.size()));
   const double innerWidth = std::max(panel.width() - 50, 0.0);
   matrixArea_->setFixedSize(QSizeF(innerWidth, frame_.matrixHeight).toSize());
-  if (measured_.hasPresentation) {
+  if (measured_.hasPresentation && stateOrderView_ != nullptr) {
     const double inner = std::max(std::max(measured_.stateOrder.width(), measured_.equation.width()), std::max(innerWidth - 42, 0.0));
     const double slack =
         std::max(frame_.matrixHeight - 42 - (measured_.stateOrder.height() + 20 + measured_.equation.height()), 0.0) / 2;

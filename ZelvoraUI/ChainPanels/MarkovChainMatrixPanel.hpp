@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -142,6 +143,10 @@ class MarkovChainMatrixPanel : public QWidget {
   void buildFooter();
   void updateExponent();
   void measure();
+  // Whether the panel waits for its first matrix to be typeset, with none shown meanwhile.
+  bool awaitingMatrix() const;
+  // The least the matrix formula measures at the chain's size: every cell at least a digit.
+  QSizeF leastMatrixSize();
   void place();
   void load();
   void copied(const QString& exact);
@@ -161,8 +166,13 @@ class MarkovChainMatrixPanel : public QWidget {
   bool presentationBuilt_ = false;
   // What the presentation being made is for, and what stops it and tells its answer from older ones.
   std::shared_ptr<const zelvora::ChainWorkspaceTools::MatrixKey> preparing_;
+  // What the matrix shown was made for, when it was made on the pool.
+  std::shared_ptr<const zelvora::ChainWorkspaceTools::MatrixKey> shownKey_;
   std::stop_source preparation_;
   std::uint64_t preparations_ = 0;
+  // The extent measured when the matrix wanted was last shown, and the least matrix at a count of states.
+  std::optional<zelvora::ChainWorkspaceTools::MatrixExtent> keptExtent_;
+  std::optional<std::pair<std::size_t, QSizeF>> leastMatrix_;
   std::string settingsKey_;
   std::string loadedGraph_;
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};

@@ -294,6 +294,8 @@ TEST(MarkovChainMatrixPanel, AClosedPanelLetsGoOfItsTypesetMatrixAndAReopenedOne
 struct HeldPreparations {
   struct Held {
     QString matrix;
+    // What the matrix's exact values are copied through.
+    std::function<void(const QString&)> copy;
     std::stop_token stop;
     std::promise<bool> release;
     bool released = false;
@@ -314,6 +316,7 @@ struct HeldPreparations {
     platform.prepare = [this](const std::vector<ChainMatrixFormula>& formulas, bool, std::stop_token stop) {
       auto preparation = std::make_shared<Held>();
       preparation->matrix = formulas.back().latex;
+      preparation->copy = formulas.back().onExactCopy;
       preparation->stop = std::move(stop);
       std::future<bool> released = preparation->release.get_future();
       {
@@ -472,6 +475,20 @@ TEST(MarkovChainMatrixPanel, AHiddenPanelStopsTypesettingAndAFailedTypesettingIs
   EXPECT_FALSE(fixture.panel->isPreparing());
   EXPECT_EQ(QString::fromStdString(fixture.panel->presentation()->latex), preparations.at(last)->matrix);
   EXPECT_EQ(fixture.formulas.back(), preparations.at(last)->matrix);
+}
+
+TEST(MarkovChainMatrixPanel, ACopyFromAMatrixTypesetForAPanelGoneSinceDoesNothing) {
+  HeldPreparations preparations;
+  MatrixFixture fixture;
+  preparations.install(fixture.platform);
+  fixture.open();
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return preparations.count() > 0; }));
+  const std::function<void(const QString&)> copy = preparations.at(preparations.count() - 1)->copy;
+  ASSERT_TRUE(copy);
+  // The typeset formulas can outlive the panel they were made for.
+  fixture.panel.reset();
+  copy("1/2");
+  EXPECT_TRUE(fixture.copied.empty());
 }
 
 TEST(MarkovChainMatrixPanel, MinimisingTheWindowKeepsTheCalculation) {
