@@ -128,6 +128,12 @@ bool ViewsBenchSession::runUntil(const std::function<bool()>& condition, double 
   while (!condition()) {
     if (ViewsBenchApplication::now() >= deadline) return false;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The application's own loop delivers what a turn posted at the start of its next turn, in
+    // posting order, deletions included, so a repaint posted before a deletion is drawn first.
+    // Deletions alone, straight away, would jump ahead of that repaint.
+    QCoreApplication::sendPostedEvents();
+    // Deletions asked for by this session's own steps, outside any event, are only delivered
+    // when asked for by type.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   return true;
