@@ -603,7 +603,9 @@ void ViewsBenchSession::typeKeys(const std::string& name, const QString& keys, d
   sender.setInterval(1);
   QObject::connect(&sender, &QTimer::timeout, [&] {
     while (next < keys.size() && ViewsBenchApplication::now() - start >= next * intervalMs) {
-      sent.push_back(ViewsBenchApplication::now());
+      // Timed from when the typist presses the key: a key falling due while the main thread is
+      // busy is sent late, and waits in the figure for the time it was held back.
+      sent.push_back(start + double(next) * intervalMs);
       keyboard_->type(keys[next++]);
     }
   });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 
@@ -206,13 +207,19 @@ TEST_F(AnalysisScreen, TheFadingPanelIsDrawnFromAKeptPictureThatFollowsItsChange
       {"pointer", [&] {
          const QList<QAbstractButton*> choices = panel.findChildren<QAbstractButton*>();
          ASSERT_FALSE(choices.isEmpty());
-         QEvent enter(QEvent::Enter);
-         QCoreApplication::sendEvent(choices.back(), &enter);
+         // As the window delivers the pointer's entry to the widget under it.
+         QAbstractButton* choice = choices.back();
+         const QPointF centre = QRectF(choice->rect()).center();
+         QEnterEvent enter(centre, choice->mapTo(view.get(), centre), choice->mapToGlobal(centre));
+         QCoreApplication::sendEvent(choice, &enter);
        }},
   };
   for (const Change& change : changes) {
+    const QImage before = fadeLayerDrawnAnew(panel, *effect);
     change.make();
-    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    // Until the change shows in the panel; a picture compared before that would prove nothing.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fadeLayerDrawnAnew(panel, *effect) != before; }, 5000))
+        << change.name << " changed nothing on screen";
     EXPECT_EQ(fadePictureDifference(*view, panel, *effect), 0) << change.name;
   }
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include "Concurrency/FutureFinished.hpp"
 
@@ -276,6 +277,11 @@ TEST_F(ChainMatrixControllerTest, ALargeAnswerReadOnThePoolShowsWhatOneReadAtOnc
         ++holding;
         released.wait();
       });
+    // However the case ends, the held threads are let go: the application's end waits for them.
+    auto letGo = qScopeGuard([&] {
+      release.set_value();
+      pool.waitForDone();
+    });
     ASSERT_TRUE(testing::spinUntil([&] { return holding == pool.maxThreadCount(); }));
     const std::size_t call = transport->calls.size();
     QCoro::Task<> older = controller->loadTransitionMatrix(chain, engine);
@@ -283,6 +289,7 @@ TEST_F(ChainMatrixControllerTest, ALargeAnswerReadOnThePoolShowsWhatOneReadAtOnc
     settle();
     if (cancelled) controller->cancel();
     else load(transition);
+    letGo.dismiss();
     release.set_value();
     testing::waitFor(std::move(older));
     pool.waitForDone();

@@ -438,12 +438,15 @@ void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key
                      [presentation = std::move(presentation), make = std::move(make), prepare = platform_.prepare,
                       dark = zelvoraIsDarkAppearance(this), onExactCopy = copyAction(), stop = preparation_.get_token()]() mutable {
                        Prepared prepared;
+                       // The matrix's threads are few: work superseded before it began, or
+                       // while its presentation was made, gives way to the current work.
+                       if (stop.stop_requested()) return prepared;
                        try {
                          prepared.presentation = presentation ? std::move(presentation) : make();
                        } catch (const std::exception&) {
                        }
                        // No presentation: the matrix area stays empty.
-                       if (!prepared.presentation) return prepared;
+                       if (!prepared.presentation || stop.stop_requested()) return prepared;
                        prepared.formulas = formulas(prepared.presentation, std::move(onExactCopy));
                        try {
                          prepared.batch = prepare(prepared.formulas, dark, stop);

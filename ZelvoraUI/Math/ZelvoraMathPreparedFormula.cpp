@@ -18,8 +18,10 @@ namespace {
 // The text decoded straight into its UTF-16 form, with no QString between (a large matrix's text
 // is tens of megabytes in each form).
 std::u16string utf16(const std::string& text) {
-  std::u16string decoded(text.size(), u'\0');
-  QStringDecoder decoder(QStringDecoder::Utf8);
+  // Stateless: a sequence cut off at the end decodes to replacement characters, as
+  // QString::fromStdString gives, instead of waiting in the decoder for bytes that never come.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  std::u16string decoded(std::size_t(decoder.requiredSpace(qsizetype(text.size()))), u'\0');
   const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(decoded.data()), QByteArrayView(text));
   decoded.resize(std::size_t(end - reinterpret_cast<const QChar*>(decoded.data())));
   return decoded;

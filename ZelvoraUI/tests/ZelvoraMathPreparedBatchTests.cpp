@@ -105,6 +105,10 @@ TEST(ZelvoraMathPreparedBatchTest, TheLabelReportsTheTextItWasTypesetFromInEvery
     ASSERT_TRUE(label->latex().has_value()) << latex;
     EXPECT_EQ(*label->latex(), QString::fromStdString(latex).toStdU16String()) << latex;
   }
+  // A character cut off at the text's very end is read as U+FFFD too, not dropped: outside a text
+  // it does not parse, as a byte that is no UTF-8 does not.
+  for (const std::string latex : {"x+\xff", "x+\xe6\xbc", "x+\xf0\x9d\x94"})
+    EXPECT_TRUE(ZelvoraMathPreparedFormula(key(latex)).error().has_value()) << latex;
   // A stretched matrix reports the text of its edited list.
   ZelvoraMathPreparedFormula stretched(
       key("\\begin{matrix}\\text{\xc3\xa9}\\\\2\\end{matrix}", 16, zelvora::NativeMathPresentation{.latex = "", .rowStretch = 2}));
