@@ -75,11 +75,13 @@ bool ChainMatrixController::needsCalculation() const {
   return exponent && (displayedFingerprint_ != fingerprint_ || *displayedExponent_ != *exponent);
 }
 
-bool ChainMatrixController::canCalculate() const { return *baseMatrix_ && !*isCalculating_ && needsCalculation(); }
+bool ChainMatrixController::canCalculate() const {
+  return *baseMatrix_ && holdsRequestedGraph() && !*isCalculating_ && needsCalculation();
+}
 
 const ChainMatrixController::Matrix& ChainMatrixController::visibleMatrix() const {
   static const Matrix none;
-  if (!requestedExponent() || *isCalculating_ || displayedFingerprint_ != fingerprint_) return none;
+  if (!requestedExponent() || *isCalculating_ || displayedFingerprint_ != fingerprint_ || !holdsRequestedGraph()) return none;
   return *displayedMatrix_;
 }
 
@@ -151,6 +153,11 @@ QCoro::Task<> ChainMatrixController::loadTransitionMatrix(::ChainCanvasSnapshot 
   const std::shared_ptr<ChainMatrixController> self = shared_from_this();
   const std::int64_t revision = ++loadRevision_;
   const std::stop_token stopToken = lifetime_.get_token();
+  if (graph.graphJSON != requestedGraph_) {
+    // What is held stops being shown until this graph's P is known.
+    objectWillChange_.send();
+    requestedGraph_ = graph.graphJSON;
+  }
   Matrix matrix;
   std::string fingerprint;
   try {
@@ -183,6 +190,8 @@ QCoro::Task<> ChainMatrixController::loadTransitionMatrix(::ChainCanvasSnapshot 
     // displayed matrix and the presentation made of it, and the answer's copy goes.
     matrix = *baseMatrix_;
   }
+  // Before the fields below announce the change, so that what they announce shows.
+  matrixGraph_ = std::move(graph.graphJSON);
   baseMatrix_ = matrix;
   if (requestedExponent() == 1) show(std::move(matrix), 1, fingerprint);
   error_ = "";
@@ -190,7 +199,7 @@ QCoro::Task<> ChainMatrixController::loadTransitionMatrix(::ChainCanvasSnapshot 
 
 void ChainMatrixController::calculate(const OstrelClient& engine) {
   const std::optional<std::int64_t> exponent = requestedExponent();
-  if (*isCalculating_ || !exponent || !*baseMatrix_) return;
+  if (*isCalculating_ || !exponent || !*baseMatrix_ || !holdsRequestedGraph()) return;
   std::string key = fingerprint_ + "^" + std::to_string(*exponent);
   for (auto entry = cache_.begin(); entry != cache_.end(); ++entry)
     if (entry->first == key) {

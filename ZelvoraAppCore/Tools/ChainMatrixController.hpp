@@ -31,6 +31,8 @@ class ChainWorkspaceTools;
 // indicator does not. Main thread only; engine progress arriving on another thread is posted here.
 // A matrix is held once and shared, never copied: the displayed matrix is P itself or a cached
 // power, and P reloaded unchanged is the one already held (a 196-state P is about 12 MB).
+// The matrices held are of the graph whose load last answered. While a load of another graph is
+// under way they are kept, but not shown and not raised to powers: they may be another chain's.
 class ChainMatrixController : public std::enable_shared_from_this<ChainMatrixController> {
 public:
   using RandomUUID = std::function<QUuid()>;
@@ -68,7 +70,8 @@ public:
   std::optional<std::int64_t> requestedExponent() const;
   bool needsCalculation() const;
   bool canCalculate() const;
-  // The matrix to present, or nothing while calculating or when no power of the current P is shown.
+  // The matrix to present, or nothing while calculating, while the graph last asked for has no P
+  // yet, or when no power of the current P is shown.
   // The displayed matrix itself, not a copy (a large chain's is tens of megabytes).
   const Matrix& visibleMatrix() const;
 
@@ -94,6 +97,8 @@ public:
   static constexpr int matrixWorkThreads = 2;
 
 private:
+  // Whether the matrices held are of the graph last asked for.
+  bool holdsRequestedGraph() const { return matrixGraph_ == requestedGraph_; }
   void finishCalculation();
   void show(Matrix matrix, std::int64_t exponent, std::string fingerprint);
   std::string requestID(std::string_view prefix) const;
@@ -116,6 +121,9 @@ private:
   Published<Matrix> baseMatrix_{objectWillChange_};
   std::string fingerprint_;
   std::string displayedFingerprint_;
+  // The graph text of the newest load, and that of the load whose P is held.
+  std::string requestedGraph_;
+  std::string matrixGraph_;
   std::vector<std::pair<std::string, Matrix>> cache_;
   std::optional<std::stop_source> calculation_;
   // Reveals the progress indicator; holds the controller weakly.

@@ -251,6 +251,67 @@ TEST_F(ChainMatrixControllerTest, FailuresAndCancellations) {
   EXPECT_EQ(ChainMatrixController::matrixFingerprint(json("[]")), "");
 }
 
+TEST_F(ChainMatrixControllerTest, AMatrixOfAnotherGraphIsNotShownWhileThatGraphLoads) {
+  // The chain drawn elsewhere (the same P, another graph text) and another chain (another P).
+  const ::ChainCanvasSnapshot moved = source.parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 3 1\nedge A A 1/2\nedge A B 1/2\nedge B B 1",
+                                                           {"fraction", "show", std::nullopt, false});
+  const ::ChainCanvasSnapshot other = source.parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A A 1\nedge B B 1",
+                                                           {"fraction", "show", std::nullopt, false});
+  ASSERT_NE(moved.graphJSON, chain.graphJSON);
+  const EngineJSON p = tools->workerMatrixRows(json(transition), true);
+  const EngineJSON i = tools->workerMatrixRows(json(identity), true);
+  struct Case {
+    const char* name;
+    const ::ChainCanvasSnapshot* graph;
+    std::string answer;  // "" for a failure
+    bool shownWhileLoading;
+    const EngineJSON* shownAfter;  // nullptr for nothing
+    std::size_t cachedAfter;
+  };
+  const Case cases[] = {
+      {"the same graph", &chain, transition, true, &p, 1},
+      {"the same P of another graph", &moved, transition, false, &p, 1},
+      {"another chain", &other, identity, false, &i, 0},
+      {"another chain whose load fails", &other, "", false, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    controller = std::make_shared<ChainMatrixController>(tools);
+    load(transition);
+    power("2");
+    controller->setExponentText("1");
+    ASSERT_EQ(*controller->visibleMatrix(), p) << c.name;
+
+    int announced = 0;
+    const Subscription watching = controller->objectWillChange().add([&] { ++announced; });
+    const std::size_t call = transport->calls.size();
+    QCoro::Task<> loading = controller->loadTransitionMatrix(*c.graph, engine);
+    EXPECT_EQ(controller->visibleMatrix() != nullptr, c.shownWhileLoading) << c.name;
+    EXPECT_EQ(announced > 0, !c.shownWhileLoading) << c.name;
+    // Nothing is raised to a power of a P that may be another chain's.
+    controller->setExponentText("3");
+    EXPECT_EQ(controller->canCalculate(), c.shownWhileLoading) << c.name;
+    if (!c.shownWhileLoading) {
+      controller->calculate(engine);
+      EXPECT_EQ(transport->calls.size(), call + 1) << c.name;
+    }
+    controller->setExponentText("1");
+    EXPECT_EQ(controller->visibleMatrix() != nullptr, c.shownWhileLoading) << c.name;
+
+    transport->answer(call, c.answer.empty() ? "[]" : c.answer);
+    testing::waitFor(std::move(loading));
+    if (c.shownAfter == nullptr) {
+      EXPECT_FALSE(controller->visibleMatrix()) << c.name;
+      EXPECT_NE(*controller->error(), "") << c.name;
+    } else {
+      ASSERT_TRUE(controller->visibleMatrix()) << c.name;
+      EXPECT_EQ(*controller->visibleMatrix(), *c.shownAfter) << c.name;
+      EXPECT_EQ(*controller->error(), "") << c.name;
+    }
+    // The powers of an unchanged P stay cached.
+    EXPECT_EQ(controller->cacheKeys().size(), c.cachedAfter) << c.name;
+  }
+}
+
 TEST_F(ChainMatrixControllerTest, ALargeAnswerReadOnThePoolShowsWhatOneReadAtOnceShowsAndOnlyTheNewestLoadLands) {
   // P and a power, each as large as to be read on the pool, show as read at once.
   const std::string large = cycle(60, 1);
