@@ -25,16 +25,33 @@ QImage ZelvoraWorkspaceToolPanelShadow::castOver(QPainter* painter, QPoint place
   return shadow;
 }
 
+bool ZelvoraWorkspaceToolPanelShadow::drawingKept(const QPainter& painter) const {
+  // Qt renders a widget source anew at every call and files that drawing in QPixmapCache, where it
+  // stays until the panel or a widget in it is updated, moved or resized (or the cache needs the
+  // room). While the cache still shares the kept drawing, nothing in the panel changed since.
+  const QPaintDevice& device = *painter.device();
+  return !drawing_.isNull() && !drawing_.isDetached() && painter.worldTransform() == drawnTransform_ &&
+         device.devicePixelRatio() == drawnRatio_ && QSize(device.width(), device.height()) == drawnDevice_;
+}
+
 void ZelvoraWorkspaceToolPanelShadow::draw(QPainter* painter) {
   // The shadow in the ring between the effect's bounds and the panel's frame, then the panel.
-  QPoint place;
-  const QPixmap drawing = sourcePixmap(Qt::DeviceCoordinates, &place, QGraphicsEffect::PadToEffectiveBoundingRect);
-  if (drawing.isNull() || painter->device() == nullptr) return;
-  Cast cast{blurRadius(), offset(), color(), drawing.toImage().convertToFormat(QImage::Format_Alpha8)};
-  if (cast != cast_) {
-    shadow_ = castOver(painter, place, drawing.size());
-    cast_ = std::move(cast);
+  if (painter->device() == nullptr) return;
+  if (!drawingKept(*painter)) {
+    drawing_ = sourcePixmap(Qt::DeviceCoordinates, &place_, QGraphicsEffect::PadToEffectiveBoundingRect);
+    drawnTransform_ = painter->worldTransform();
+    drawnRatio_ = painter->device()->devicePixelRatio();
+    drawnDevice_ = QSize(painter->device()->width(), painter->device()->height());
+    ++drawingsMade_;
+    if (drawing_.isNull()) return;
+    Cast cast{blurRadius(), offset(), color(), drawing_.toImage().convertToFormat(QImage::Format_Alpha8)};
+    if (cast != cast_) {
+      shadow_ = castOver(painter, place_, drawing_.size());
+      cast_ = std::move(cast);
+    }
   }
+  if (drawing_.isNull()) return;
+  const QPoint place = place_;
   QPainterPath ring;
   ring.setFillRule(Qt::OddEvenFill);
   ring.addRect(boundingRect().adjusted(-1, -1, 1, 1));
@@ -46,6 +63,11 @@ void ZelvoraWorkspaceToolPanelShadow::draw(QPainter* painter) {
   painter->drawImage(place, shadow_);
   painter->restore();
   painter->setWorldTransform(QTransform());
-  painter->drawPixmap(place, drawing);
+  painter->drawPixmap(place, drawing_);
   painter->setWorldTransform(transform);
+}
+
+void ZelvoraWorkspaceToolPanelShadow::sourceChanged(ChangeFlags flags) {
+  QGraphicsDropShadowEffect::sourceChanged(flags);
+  drawing_ = QPixmap();
 }

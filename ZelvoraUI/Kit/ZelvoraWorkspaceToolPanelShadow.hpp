@@ -7,13 +7,17 @@
 // A shadow depends on the panel's coverage alone, which its content does not change. So the
 // blurred shadow is kept while the drawing of the panel covers the same pixels, and drawn again,
 // instead of being blurred again at every frame of a fade around the panel. The panel is drawn
-// once a frame, from that same drawing.
+// once a frame, from that same drawing, and that drawing is kept while nothing in the panel
+// changed: a repaint of what lies under the panel does not draw the whole panel again.
 
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
 #include <QPoint>
+#include <QPixmap>
 #include <QPointF>
+#include <QSize>
+#include <QTransform>
 
 #include <optional>
 
@@ -23,9 +27,12 @@ class ZelvoraWorkspaceToolPanelShadow : public QGraphicsDropShadowEffect {
 
   // How many times the shadow was blurred from a drawing of the panel.
   int castCount() const { return castCount_; }
+  // How many times the panel was drawn whole for it.
+  int drawingsMade() const { return drawingsMade_; }
 
  protected:
   void draw(QPainter* painter) override;
+  void sourceChanged(ChangeFlags flags) override;
 
  private:
   struct Cast {
@@ -39,6 +46,15 @@ class ZelvoraWorkspaceToolPanelShadow : public QGraphicsDropShadowEffect {
   // Qt's own shadow of the panel, cast over nothing, as drawn at `place` on `painter`'s device.
   QImage castOver(QPainter* painter, QPoint place, QSize pixels);
 
+  // Whether the kept drawing of the panel still shows it as `painter` would draw it now.
+  bool drawingKept(const QPainter& painter) const;
+
+  QPixmap drawing_;
+  QPoint place_;
+  QTransform drawnTransform_;
+  qreal drawnRatio_ = 0;
+  QSize drawnDevice_;
+  int drawingsMade_ = 0;
   std::optional<Cast> cast_;
   QImage shadow_;
   int castCount_ = 0;

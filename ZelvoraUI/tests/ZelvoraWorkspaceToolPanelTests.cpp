@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <utility>
 
 namespace zelvora_workspace_tool_panel_tests {
 namespace {
@@ -62,6 +65,18 @@ class CastAnew : public QGraphicsDropShadowEffect {
   }
 };
 
+// Gives `other` the shadow cast anew, alike to the kept one of `panel`, which it answers.
+ZelvoraWorkspaceToolPanelShadow* castAnewBeside(ZelvoraWorkspaceToolPanel& panel, ZelvoraWorkspaceToolPanel& other) {
+  auto* kept = dynamic_cast<ZelvoraWorkspaceToolPanelShadow*>(panel.graphicsEffect());
+  if (kept == nullptr) return nullptr;
+  auto* anew = new CastAnew(&other);
+  anew->setColor(kept->color());
+  anew->setBlurRadius(kept->blurRadius());
+  anew->setOffset(kept->offset());
+  other.setGraphicsEffect(anew);
+  return kept;
+}
+
 // Two panels side by side over a coloured stage, each in a faded group: one with its kept shadow,
 // one casting it anew. Both draw the same pixels through a content change and a move (the shadow
 // kept), a resize and a child over the panel's edge (each cast anew).
@@ -82,13 +97,8 @@ TEST(ZelvoraWorkspaceToolPanel, ItsKeptShadowIsTheShadowCastAnew) {
     fade->setOpacity(0.6);
     groups[i]->setGraphicsEffect(fade);
   }
-  auto* kept = dynamic_cast<ZelvoraWorkspaceToolPanelShadow*>(panels[0]->graphicsEffect());
+  auto* kept = castAnewBeside(*panels[0], *panels[1]);
   ASSERT_NE(kept, nullptr);
-  auto* anew = new CastAnew(panels[1]);
-  anew->setColor(kept->color());
-  anew->setBlurRadius(kept->blurRadius());
-  anew->setOffset(kept->offset());
-  panels[1]->setGraphicsEffect(anew);
   stage.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
 
@@ -123,6 +133,90 @@ TEST(ZelvoraWorkspaceToolPanel, ItsKeptShadowIsTheShadowCastAnew) {
   }
   same("a child over the edge");
   EXPECT_EQ(kept->castCount(), cast + 2);
+}
+
+
+// A plain widget of one colour, repainted when the colour is set: with no event to the widget, as
+// a view redraws itself when its model changed.
+class Swatch : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void paint(QColor colour) {
+    colour_ = colour;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
+
+ private:
+  QColor colour_ = QColor(230, 120, 40);
+};
+
+// Two panels side by side, each over a backdrop of its own: one drawn from its kept drawing, one
+// drawn anew at every paint. What the screen shows of both stays the same while the backdrops are
+// repainted under them (the panel's drawing kept) and after each change in a panel (drawn anew).
+TEST(ZelvoraWorkspaceToolPanel, ItIsDrawnFromAKeptDrawingUntilSomethingInItChanges) {
+  QWidget stage;
+  stage.resize(760, 420);
+  std::array<Swatch*, 2> backdrops{};
+  std::array<ZelvoraWorkspaceToolPanel*, 2> panels{};
+  std::array<QLabel*, 2> labels{};
+  std::array<Swatch*, 2> probes{};
+  for (int i = 0; i < 2; ++i) {
+    backdrops[i] = new Swatch(&stage);
+    backdrops[i]->setGeometry(380 * i, 0, 380, 420);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    labels[i] = new QLabel(QStringLiteral("Chain analysis"));
+    probes[i] = new Swatch;
+    probes[i]->setFixedSize(60, 30);
+    column->addWidget(labels[i]);
+    column->addWidget(probes[i]);
+    panels[i] = new ZelvoraWorkspaceToolPanel(content, &stage);
+    panels[i]->setGeometry(380 * i + 60, 60, 240, 200);
+  }
+  auto* kept = castAnewBeside(*panels[0], *panels[1]);
+  ASSERT_NE(kept, nullptr);
+  stage.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+
+  const auto halvesOnScreen = [&] {
+    QTest::qWait(50);
+    const QImage shot = stage.screen()->grabWindow(stage.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const double scale = shot.devicePixelRatio();
+    const QSize half = QSize(380, 420) * scale;
+    return std::pair{shot.copy(QRect(QPoint(0, 0), half)), shot.copy(QRect(QPoint(half.width(), 0), half))};
+  };
+  // The first frames after showing settle the panel (its drawing may be made again once).
+  for (Swatch* backdrop : backdrops) backdrop->paint(QColor(200, 210, 230));
+  const auto [first, firstRight] = halvesOnScreen();
+  ASSERT_EQ(first, firstRight);
+  const struct {
+    const char* step;
+    std::function<void(int)> change;
+    bool drawnAnew;
+  } steps[] = {
+      {"backdrop repainted under the panel", [&](int i) { backdrops[i]->paint(QColor(40, 90, 200)); }, false},
+      {"backdrop repainted again", [&](int i) { backdrops[i]->paint(QColor(90, 200, 40)); }, false},
+      {"a label's new text", [&](int i) { labels[i]->setText(QStringLiteral("Stationary distribution")); }, true},
+      {"a child redrawn by itself", [&](int i) { probes[i]->paint(QColor(20, 20, 20)); }, true},
+      {"a child hidden", [&](int i) { probes[i]->hide(); }, true},
+      {"the panel moved", [&](int i) { panels[i]->move(380 * i + 70, 80); }, true},
+  };
+  QImage before = first;
+  for (const auto& step : steps) {
+    const int made = kept->drawingsMade();
+    for (int i = 0; i < 2; ++i) step.change(i);
+    const auto [left, right] = halvesOnScreen();
+    EXPECT_EQ(left, right) << step.step;
+    EXPECT_NE(left, before) << step.step << ": the change is on screen";
+    if (step.drawnAnew)
+      EXPECT_GT(kept->drawingsMade(), made) << step.step;
+    else
+      EXPECT_EQ(kept->drawingsMade(), made) << step.step;
+    before = left;
+  }
 }
 
 }  // namespace
