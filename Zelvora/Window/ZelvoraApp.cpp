@@ -8,6 +8,7 @@
 
 #include "View/CanvasMetalContext.hpp"
 #include "Window/WorkspaceWindowKeyboardStart.hpp"
+#include "Window/WorkspaceWindowScreenFit.hpp"
 
 ZelvoraApp::ZelvoraApp(WorkspaceWindowModel::Environment environment, ContentView::Screens screens)
     : environment_(std::move(environment)), screens_(std::move(screens)), exit_([](int status) { QCoreApplication::exit(status); }) {
@@ -33,6 +34,7 @@ QMainWindow* ZelvoraApp::newWindow() {
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setCentralWidget(new ContentView(environment_, screens_));
   new WorkspaceWindowKeyboardStart(window);
+  new WorkspaceWindowScreenFit(window);
   window->resize(defaultWidth, defaultHeight);
   auto* another = new QAction("New Window", window);
   another->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));

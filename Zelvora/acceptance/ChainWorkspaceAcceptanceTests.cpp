@@ -287,6 +287,29 @@ TEST_P(ChainWorkspaceAcceptance, OpensItsWindowWithTheDefaultChainAndQuitsWithTh
   EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
 }
 
+// On a screen smaller than the window's default size (a 1366 × 768 laptop's), the window opens
+// within the screen, its frame included: its bottom row, with Apply, lay below the screen's edge.
+TEST(ChainWorkspaceSmallScreenAcceptance, TheWindowOpensWithinAScreenSmallerThanItsDefaultSize) {
+  const QRect screen(0, 0, 1366, 768);
+  for (const auto manager : {VirtualDesktop::WindowManager::openbox, VirtualDesktop::WindowManager::none}) {
+    SCOPED_TRACE(windowManagerName(manager));
+    VirtualDesktop desktop(manager, screen.size());
+    ZelvoraSession program(desktop);
+    const QString title = "Chain Lab — Zelvora";
+    ASSERT_TRUE(desktop.waitForWindow(title, 60s)) << program.output().toStdString();
+    std::optional<VirtualDesktop::Window> window;
+    const bool within = VirtualDesktop::waitUntil(
+        [&] { return (window = desktop.findWindow(title)) && screen.contains(window->geometry); }, 30s);
+    ASSERT_TRUE(window.has_value());
+    const QRect& client = window->geometry;
+    EXPECT_TRUE(within) << "the window's client area " << client.x() << "," << client.y() << " " << client.width() << "x"
+                        << client.height() << " is not within the screen";
+    EXPECT_EQ(client.width(), 1200) << "a window that fits the screen's width keeps its width";
+    // The frame's title bar lies above the client area, on the screen too.
+    if (manager == VirtualDesktop::WindowManager::openbox) EXPECT_GT(client.top(), 0);
+  }
+}
+
 TEST_P(ChainWorkspaceAcceptance, UndoTakesAwayAStateAddedOnTheCanvasAndRedoBringsItBack) {
   ASSERT_TRUE(emptyGridPointClear());
   click(ChainSpot::emptyGridPoint);
