@@ -306,7 +306,9 @@ TEST(ChainWorkspaceSmallScreenAcceptance, TheWindowOpensWithinAScreenSmallerThan
                         << client.height() << " is not within the screen";
     EXPECT_EQ(client.width(), 1200) << "a window that fits the screen's width keeps its width";
     // The frame's title bar lies above the client area, on the screen too.
-    if (manager == VirtualDesktop::WindowManager::openbox) EXPECT_GT(client.top(), 0);
+    if (manager == VirtualDesktop::WindowManager::openbox) {
+      EXPECT_GT(client.top(), 0);
+    }
   }
 }
 
