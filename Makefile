@@ -2,6 +2,9 @@
 .PHONY: setup configure build test run release bench clean
 
 JOBS ?= $(shell nproc)
+# The acceptance cases spend about half their time waiting on the screen (a still frame, the pauses
+# between a person's keys), so two of them leave a core idle: one test more than the cores fills it.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
 
 setup:
 	@bash scripts/setup.sh
@@ -15,8 +18,8 @@ build: configure
 	@cmake --build --preset dev -j $(JOBS)
 
 test: build
-	@echo "== Running the tests, one process a GoogleTest suite, $(JOBS) at a time"
-	@ctest --preset dev -j $(JOBS)
+	@echo "== Running the tests, one process a GoogleTest suite, $(TEST_JOBS) at a time"
+	@ctest --preset dev -j $(TEST_JOBS)
 
 release: setup
 	@echo "== Configuring the release build (build-release/)"

@@ -185,6 +185,8 @@ TEST_F(AnalysisScreen, TheHandoffSetsThePanelsOpacity) {
 TEST_F(AnalysisScreen, TheFadingPanelIsDrawnFromAKeptPictureThatFollowsItsChanges) {
   handoff.setPresentation(1, 0.5, std::nullopt);
   const auto view = screen(&handoff);
+  // Until the server has mapped the window a repaint draws nothing, and there is no picture yet.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
   QWidget& panel = view->panel();
   auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(panel.graphicsEffect());
   ASSERT_NE(effect, nullptr);

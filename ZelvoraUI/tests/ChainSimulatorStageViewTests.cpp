@@ -381,6 +381,8 @@ TEST_F(ChainSimulatorStageViewTests, TheCanvasHidesForTheHandoffWhileTheChromeFo
 TEST_F(ChainSimulatorStageViewTests, TheFadingPanelsPictureIsThePanelDrawnAnewAfterEachChange) {
   control->observedStates = {"A", "B"};
   auto stage = makeStage({std::nullopt, false, false, false, false, 0.3});
+  // Until the server has mapped the window a repaint draws nothing, and there is no picture yet.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
   settle();
   QWidget* panel = stage->stage()->panel();
   auto* effect = dynamic_cast<WorkspaceFadePictureEffect*>(panel->graphicsEffect());
