@@ -369,15 +369,18 @@ void MarkovChainMatrixPanel::buildSettings() {
 
 std::vector<ChainMatrixFormula> MarkovChainMatrixPanel::formulas(const std::shared_ptr<const ChainMatrixPresentation>& presentation,
                                                                  std::function<void(const QString&)> onExactCopy) {
-  // The matrix formula shares the presentation's structured form rather than copying it.
+  // The matrix formula shares the presentation's structured form rather than copying it, and then
+  // leaves out the marked-up text (tens of megabytes in UTF-16 for a large chain), which the
+  // structured form takes the place of.
   std::shared_ptr<const zelvora::NativeMathPresentation> nativeMath;
   if (presentation->nativeMath)
     nativeMath = std::shared_ptr<const zelvora::NativeMathPresentation>(presentation, &*presentation->nativeMath);
+  QString matrix = nativeMath ? QString() : qt(presentation->latex);
   return {
       {qt(presentation->stateOrderLatex), true, matrixFontSize, nullptr, {}},
       {"P", false, matrixFontSize * 1.65, nullptr, {}},
       {presentation->approximate ? "\\approx" : "=", false, matrixFontSize, nullptr, {}},
-      {qt(presentation->latex), true, matrixFontSize, std::move(nativeMath), std::move(onExactCopy)},
+      {std::move(matrix), true, matrixFontSize, std::move(nativeMath), std::move(onExactCopy)},
   };
 }
 

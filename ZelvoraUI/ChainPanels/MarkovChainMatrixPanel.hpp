@@ -36,6 +36,7 @@ class QVBoxLayout;
 
 // One formula for the host to typeset.
 struct ChainMatrixFormula {
+  // Empty when the structured form below carries the formula.
   QString latex;
   bool displayMode = false;
   double fontSize = 0;

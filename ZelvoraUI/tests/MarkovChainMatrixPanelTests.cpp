@@ -88,6 +88,15 @@ class UntypesettableTools : public zelvora::ChainWorkspaceTools {
   }
 };
 
+// What a formula typesets: the structured form's text, when it has one, takes the place of its
+// marked-up text.
+QString typesetText(const ChainMatrixFormula& formula) {
+  return formula.nativePresentation ? QString::fromStdString(formula.nativePresentation->latex) : formula.latex;
+}
+QString typesetText(const zelvora::ChainMatrixPresentation& presentation) {
+  return QString::fromStdString(presentation.nativeMath ? presentation.nativeMath->latex : presentation.latex);
+}
+
 struct MatrixFixture {
   // `panelTools`, when given, are the panel's; the controller keeps the working ones.
   explicit MatrixFixture(std::shared_ptr<zelvora::ChainWorkspaceTools> panelTools = nullptr) {
@@ -97,10 +106,10 @@ struct MatrixFixture {
         EngineJSON::decode(R"({"$type":"object","fields":[["matrix",{"$type":"array","items":[)" + row1 + "," + row2 + "]}]]}");
     platform.presentation = Presentation::floatingPanel;
     platform.formula = [this](const ChainMatrixFormula& formula) -> QWidget* {
-      formulas.push_back(formula.latex);
+      formulas.push_back(typesetText(formula));
       if (formula.nativePresentation) nativeMath.push_back(formula.nativePresentation);
       if (formula.onExactCopy) copy = formula.onExactCopy;
-      return new QLabel(formula.latex.left(20));
+      return new QLabel(typesetText(formula).left(20));
     };
     platform.button = [](QWidget* label, std::function<void()> action) -> QWidget* { return new HostButton(label, std::move(action)); };
     platform.closeButton = [this](std::function<void()> action) -> QWidget* {
@@ -315,7 +324,7 @@ struct HeldPreparations {
   void install(ChainMatrixPanelPlatform& platform) {
     platform.prepare = [this](const std::vector<ChainMatrixFormula>& formulas, bool, std::stop_token stop) {
       auto preparation = std::make_shared<Held>();
-      preparation->matrix = formulas.back().latex;
+      preparation->matrix = typesetText(formulas.back());
       preparation->copy = formulas.back().onExactCopy;
       preparation->stop = std::move(stop);
       std::future<bool> released = preparation->release.get_future();
@@ -400,10 +409,8 @@ TEST(MarkovChainMatrixPanel, AMatrixTypesetAwayFromThePanelShowsOnceReadyAndOnly
     MatrixFixture fixture;
     preparations.install(fixture.platform);
     const auto matrixOf = [&](const ChainCanvasSnapshot& graph) {
-      return QString::fromStdString(fixture.tools
-                                        ->matrixPresentation(graph, fixture.controller->visibleMatrix(), *fixture.controller->probabilityDisplay(),
-                                                             *fixture.controller->stateOrder(), *fixture.controller->displayedExponent())
-                                        ->latex);
+      return typesetText(*fixture.tools->matrixPresentation(graph, fixture.controller->visibleMatrix(), *fixture.controller->probabilityDisplay(),
+                                                            *fixture.controller->stateOrder(), *fixture.controller->displayedExponent()));
     };
     // The preparation of the graph's loaded matrix.
     const auto preparing = [&](const ChainCanvasSnapshot& graph) {
@@ -442,7 +449,7 @@ TEST(MarkovChainMatrixPanel, AMatrixTypesetAwayFromThePanelShowsOnceReadyAndOnly
     preparations.settle();
     ASSERT_TRUE(fixture.panel->presentation());
     EXPECT_FALSE(fixture.panel->isPreparing());
-    EXPECT_EQ(QString::fromStdString(fixture.panel->presentation()->latex), matrixOf(newerGraph));
+    EXPECT_EQ(typesetText(*fixture.panel->presentation()), matrixOf(newerGraph));
     // The views are made for the newer matrix only.
     EXPECT_EQ(std::count(fixture.formulas.begin(), fixture.formulas.end(), preparations.at(first)->matrix), 0);
     EXPECT_EQ(std::count(fixture.formulas.begin(), fixture.formulas.end(), preparations.at(second)->matrix), 1);
@@ -473,7 +480,7 @@ TEST(MarkovChainMatrixPanel, AHiddenPanelStopsTypesettingAndAFailedTypesettingIs
   preparations.settle();
   ASSERT_TRUE(fixture.panel->presentation());
   EXPECT_FALSE(fixture.panel->isPreparing());
-  EXPECT_EQ(QString::fromStdString(fixture.panel->presentation()->latex), preparations.at(last)->matrix);
+  EXPECT_EQ(typesetText(*fixture.panel->presentation()), preparations.at(last)->matrix);
   EXPECT_EQ(fixture.formulas.back(), preparations.at(last)->matrix);
 }
 
