@@ -143,9 +143,12 @@ ChainCanvasHost::Configuration NativeChainAnalysisView::canvasConfiguration() co
 
 void NativeChainAnalysisView::refresh() {
   canvas_->setConfiguration(canvasConfiguration());
-  // The panel fades from a picture of it kept while it fades, not its hundreds of widgets drawn
-  // again at every frame.
-  WorkspaceFadePictureEffect::apply(*panel_, ZelvoraHandoffEffects::opacity(handoff_, ZelvoraHandoffEffects::Channel::panel));
+  // While the hand-off keeps the panel transparent, an answer's sections are made over several
+  // turns; they are all there before its first visible frame. The panel fades from a picture of it
+  // kept while it fades, not its hundreds of widgets drawn again at every frame.
+  const double opacity = ZelvoraHandoffEffects::opacity(handoff_, ZelvoraHandoffEffects::Channel::panel);
+  panel_->setSeen(opacity > 0);
+  WorkspaceFadePictureEffect::apply(*panel_, opacity);
   place();
 }
 

@@ -89,9 +89,11 @@ void WorkspacePixelPhase::measure() {
 }
 
 void WorkspacePixelPhase::frameChanged(const QRectF& windowFrame, double scale) {
-  if (WorkspaceScrollPaintModifier::workspaceScrollInProgress(&widget_)) return;
   const QSizeF phase = WorkspacePrimitiveButton::pixelPhase(windowFrame, scale);
-  if (phase == paintPhase_) return;
+  // An unchanged phase needs nothing, scrolling or not; asking the environment walks every
+  // ancestor's properties, and a section of a few hundred buttons is measured at each step of its
+  // layout.
+  if (phase == paintPhase_ || WorkspaceScrollPaintModifier::workspaceScrollInProgress(&widget_)) return;
   paintPhase_ = phase;
   auto* effect = dynamic_cast<PhaseEffect*>(widget_.graphicsEffect());
   // A widget with an effect of its own keeps it; its phase is only recorded.

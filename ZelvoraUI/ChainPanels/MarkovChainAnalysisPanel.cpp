@@ -9,6 +9,7 @@
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -134,6 +135,13 @@ MarkovChainAnalysisPanel::MarkovChainAnalysisPanel(std::shared_ptr<ChainAnalysis
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(card);
 
+  // One slice of the sections a frame, beside what the window draws in it.
+  slice_ = new QTimer(this);
+  slice_->setSingleShot(true);
+  slice_->setTimerType(Qt::PreciseTimer);
+  slice_->setInterval(16);
+  connect(slice_, &QTimer::timeout, this, [this] { makeSlice(); });
+
   willChange_ = controller_->objectWillChange().add([this] { redraw_.schedule(); });
   redraw_.runNow();
 }
@@ -239,7 +247,7 @@ QWidget* MarkovChainAnalysisPanel::target(const Target& target, QWidget* label) 
   return button;
 }
 
-void MarkovChainAnalysisPanel::addSection(const QString& title, const std::vector<QWidget*>& rows, double rowHeight, bool pinHint) {
+QBoxLayout* MarkovChainAnalysisPanel::addSection(const QString& title, bool pinHint) {
   auto* section = sectionWidget();
   QBoxLayout* stack = ChainPanelText::column(section, 8);
   auto* header = sectionWidget();
@@ -255,20 +263,27 @@ void MarkovChainAnalysisPanel::addSection(const QString& title, const std::vecto
   }
   headerRow->addStretch(1);
   stack->addWidget(header);
-  for (QWidget* row : rows) {
-    row->setFont(sectionFont());
-    zelvoraSetInk(row, ZelvoraPalette::secondaryInk());
-    row->setMinimumHeight(int(std::ceil(rowHeight)));
-    auto* indented = sectionWidget();
-    QBoxLayout* indent = ChainPanelText::row(indented, 0);
-    indent->setContentsMargins(10, 0, 0, 0);
-    indent->addWidget(row, 1);
-    stack->addWidget(indented);
-  }
-  sections_->layout()->addWidget(section);
+  // Before the stretch that keeps the spare height below the sections.
+  auto* sections = static_cast<QBoxLayout*>(sections_->layout());
+  sections->insertWidget(sections->count() - 1, section);
+  return stack;
+}
+
+void MarkovChainAnalysisPanel::addRow(QBoxLayout& section, QWidget* row, double rowHeight) {
+  row->setFont(sectionFont());
+  zelvoraSetInk(row, ZelvoraPalette::secondaryInk());
+  row->setMinimumHeight(int(std::ceil(rowHeight)));
+  auto* indented = sectionWidget();
+  QBoxLayout* indent = ChainPanelText::row(indented, 0);
+  indent->setContentsMargins(10, 0, 0, 0);
+  indent->addWidget(row, 1);
+  section.addWidget(indented);
 }
 
 void MarkovChainAnalysisPanel::buildSections() {
+  // The pieces of the sections made before go with them.
+  pieces_.clear();
+  nextPiece_ = 0;
   targets_.clear();
   targetOf_.clear();
   delete note_;
@@ -279,12 +294,28 @@ void MarkovChainAnalysisPanel::buildSections() {
   stack->setContentsMargins(0, 0, 0, int(stackBottomPadding));
   stack->setSpacing(18);
   stack->setAlignment(Qt::AlignTop);
+  // Spare height stays below the sections.
+  stack->addStretch(1);
   sections_->installEventFilter(this);
 
   const std::optional<ChainAnalysisData>& analysis = *controller_->analysis();
   const bool available = *controller_->available();
+  // Unseen, the sections are made over the next turns; every piece holds what it shows, read
+  // from the controller now.
+  const bool inSlices = !seen_ && analysis.has_value();
+  const auto piece = [&](std::function<void()> make) {
+    if (inSlices) pieces_.push_back(std::move(make));
+    else make();
+  };
   const auto names = [this](const std::vector<std::string>& ids) { return qt(controller_->stateNames(ids)); };
   const auto sentence = [](const QString& html) { return static_cast<QWidget*>(ChainPanelText::sentence(html, ZelvoraPalette::secondaryInk())); };
+  // A section whose rows are made one piece each.
+  const auto section = [&](const QString& title, std::vector<std::function<QWidget*()>> rows, double rowHeight, bool pinHint) {
+    auto layout = std::make_shared<QBoxLayout*>(nullptr);
+    piece([this, layout, title, pinHint] { *layout = addSection(title, pinHint); });
+    for (auto& row : rows) piece([layout, row = std::move(row), rowHeight] { addRow(**layout, row(), rowHeight); });
+  };
+  const auto sentenceRow = [&](const QString& html) { return std::function<QWidget*()>([html, sentence] { return sentence(html); }); };
 
   if (analysis) {
     // State classification.
@@ -293,76 +324,85 @@ void MarkovChainAnalysisPanel::buildSections() {
                                   ? "All " + QString::number(count) + " " + (count == 1 ? "state is" : "states are") + " recurrent"
                                   : "{" + names(analysis->recurrentStateIDs) + "}";
     const QString transient = analysis->transientStateIDs.empty() ? QString("None") : "{" + names(analysis->transientStateIDs) + "}";
-    addSection("State Classification",
-               {sentence(ChainPanelText::boldLead("Recurrent:", recurrent)), sentence(ChainPanelText::boldLead("Transient:", transient))}, 24,
-               false);
+    section("State Classification",
+            {sentenceRow(ChainPanelText::boldLead("Recurrent:", recurrent)), sentenceRow(ChainPanelText::boldLead("Transient:", transient))},
+            24, false);
 
     // Communicating classes: one flowing sentence of state targets, or one target per class.
-    std::vector<QWidget*> classRows;
     if (analysis->classes.size() == 1) {
       const ChainAnalysisData::Class& only = analysis->classes.front();
-      auto* flow = sectionWidget();
-      auto* layout = new MarkovChainAnalysisInlineLayout(24, true, flow);
-      for (const QString& piece : classLabel(only).split(' ', Qt::SkipEmptyParts)) layout->addWidget(word(piece + " ", true));
+      auto flow = std::make_shared<MarkovChainAnalysisInlineLayout*>(nullptr);
+      section("Communicating Classes",
+              {[this, flow, label = classLabel(only)] {
+                auto* widget = sectionWidget();
+                *flow = new MarkovChainAnalysisInlineLayout(24, true, widget);
+                for (const QString& piece : label.split(' ', Qt::SkipEmptyParts)) (*flow)->addWidget(word(piece + " ", true));
+                return widget;
+              }},
+              24, true);
       for (std::size_t i = 0; i < only.stateIDs.size(); ++i) {
-        auto* group = sectionWidget();
-        auto* groupLayout = new MarkovChainAnalysisInlineLayout(0, false, group);
-        if (i == 0) groupLayout->addWidget(word("{", false));
         const std::string& id = only.stateIDs[i];
-        groupLayout->addWidget(target(Target::forState(id), word(qt(controller_->stateName(id)), false)));
-        groupLayout->addWidget(word(i + 1 < only.stateIDs.size() ? ", " : "}", false));
-        group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        layout->addWidget(group);
+        piece([this, flow, first = i == 0, last = i + 1 == only.stateIDs.size(), id, name = qt(controller_->stateName(id))] {
+          auto* group = sectionWidget();
+          auto* groupLayout = new MarkovChainAnalysisInlineLayout(0, false, group);
+          if (first) groupLayout->addWidget(word("{", false));
+          groupLayout->addWidget(target(Target::forState(id), word(name, false)));
+          groupLayout->addWidget(word(last ? "}" : ", ", false));
+          group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+          (*flow)->addWidget(group);
+        });
       }
-      classRows.push_back(flow);
     } else {
+      std::vector<std::function<QWidget*()>> classRows;
       for (const ChainAnalysisData::Class& chainClass : analysis->classes) {
-        QLabel* label = ChainPanelText::sentence("<b>" + ChainPanelText::escaped(classLabel(chainClass)) + "</b> {" +
-                                                     ChainPanelText::escaped(names(chainClass.stateIDs)) + "}",
-                                                 ZelvoraPalette::secondaryInk(), 21.445);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        classRows.push_back(target(Target::forClass(chainClass), label));
+        classRows.push_back([this, chainClass, stateNames = names(chainClass.stateIDs)] {
+          QLabel* label = ChainPanelText::sentence("<b>" + ChainPanelText::escaped(classLabel(chainClass)) + "</b> {" +
+                                                       ChainPanelText::escaped(stateNames) + "}",
+                                                   ZelvoraPalette::secondaryInk(), 21.445);
+          label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+          return target(Target::forClass(chainClass), label);
+        });
       }
+      section("Communicating Classes", std::move(classRows), 21.445, true);
     }
-    addSection("Communicating Classes", classRows, analysis->classes.size() > 1 ? 21.445 : 24, true);
 
-    addSection("Irreducibility and Uniqueness",
-               {sentence(ChainPanelText::boldLead("Irreducible:", analysis->irreducible ? "Yes" : "No")),
-                sentence(ChainPanelText::boldLead("Unique stationary distribution:", analysis->uniqueStationary ? "Yes" : "No"))},
-               24, false);
-    addSection("Periodicity", {sentence(ChainPanelText::escaped(periodText(analysis->period)))}, 24, false);
+    section("Irreducibility and Uniqueness",
+            {sentenceRow(ChainPanelText::boldLead("Irreducible:", analysis->irreducible ? "Yes" : "No")),
+             sentenceRow(ChainPanelText::boldLead("Unique stationary distribution:", analysis->uniqueStationary ? "Yes" : "No"))},
+            24, false);
+    section("Periodicity", {sentenceRow(ChainPanelText::escaped(periodText(analysis->period)))}, 24, false);
 
-    std::vector<QWidget*> stationary;
+    std::vector<std::function<QWidget*()>> stationary;
     if (analysis->uniqueStationary) {
       for (const ChainAnalysisData::StationaryGroup& group : analysis->stationaryGroups) {
         const std::size_t n = group.stateIDs.size();
         const QString value = qt(group.valueText);
         stationary.push_back(analysis->uniformStationary
-                                 ? sentence(ChainPanelText::escaped("All " + QString::number(n) + " " + (n == 1 ? "state" : "states") +
-                                                                    " in this chain have an equal stationary mass of " + value + "."))
-                                 : sentence("<b>" + ChainPanelText::escaped(value + ":") + "</b> {" +
-                                            ChainPanelText::escaped(names(group.stateIDs)) + "}"));
+                                 ? sentenceRow(ChainPanelText::escaped("All " + QString::number(n) + " " + (n == 1 ? "state" : "states") +
+                                                                       " in this chain have an equal stationary mass of " + value + "."))
+                                 : sentenceRow("<b>" + ChainPanelText::escaped(value + ":") + "</b> {" +
+                                               ChainPanelText::escaped(names(group.stateIDs)) + "}"));
       }
     } else {
       for (const ChainAnalysisData::StationaryClass& vector : analysis->stationaryClasses) {
-        QWidget* formula = platform_.formula(qt(vector.latex), 14);
-        formula->setToolTip("Coordinates follow the displayed state order. Each vector has zero mass outside its class.");
-        stationary.push_back(formula);
+        stationary.push_back([this, latex = qt(vector.latex)] {
+          QWidget* formula = platform_.formula(latex, 14);
+          formula->setToolTip("Coordinates follow the displayed state order. Each vector has zero mass outside its class.");
+          return formula;
+        });
       }
     }
-    addSection(analysis->uniqueStationary ? "Stationary Distribution" : "Stationary Distributions", stationary, 24, false);
+    section(analysis->uniqueStationary ? "Stationary Distribution" : "Stationary Distributions", std::move(stationary), 24, false);
   } else if (!available) {
-    stack->addWidget(new MarkovChainAnalysisUnavailableSections);
+    stack->insertWidget(0, new MarkovChainAnalysisUnavailableSections);
   } else if (const std::optional<std::string>& error = *controller_->error()) {
     // The analysis failed (the engine could not be run, or refused): the user reads why, in place
     // of the sections, instead of an empty card.
     QLabel* failure = ChainPanelText::label(qt(*error), ZelvoraPalette::font(16), ZelvoraPalette::accent(), true);
     failure->setObjectName("analysisError");
     failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    stack->addWidget(failure);
+    stack->insertWidget(0, failure);
   }
-  // Spare height stays below the sections.
-  stack->addStretch(1);
   ZelvoraClearScrollArea::setContent(*scroll_, sections_);
   sections_->setAutoFillBackground(false);
 
@@ -379,7 +419,38 @@ void MarkovChainAnalysisPanel::buildSections() {
     note_->show();
     area_->placeNote();
   }
+  if (makingSections()) slice_->start();
+  else sectionsMade();
+}
+
+void MarkovChainAnalysisPanel::setSeen(bool seen) {
+  seen_ = seen;
+  if (seen) makeRemainingPieces();
+}
+
+void MarkovChainAnalysisPanel::makeSlice() {
+  // A few milliseconds of widgets: with their showing and layout, and what the window draws in the
+  // same frame, they keep within it.
+  constexpr qint64 sliceNanoseconds = 2'000'000;
+  QElapsedTimer clock;
+  clock.start();
+  while (makingSections() && clock.nsecsElapsed() < sliceNanoseconds) pieces_[nextPiece_++]();
+  if (makingSections()) slice_->start();
+  else makeRemainingPieces();
+}
+
+void MarkovChainAnalysisPanel::makeRemainingPieces() {
+  if (pieces_.empty()) return;
+  slice_->stop();
+  while (makingSections()) pieces_[nextPiece_++]();
+  pieces_.clear();
+  nextPiece_ = 0;
+  sectionsMade();
+}
+
+void MarkovChainAnalysisPanel::sectionsMade() {
   handFocusOn();
+  markPins();
   QTimer::singleShot(0, this, [this] { reportContentHeight(); });
 }
 
@@ -416,7 +487,8 @@ void MarkovChainAnalysisPanel::setFocusedTargetKey(std::optional<QString> key) {
 }
 
 void MarkovChainAnalysisPanel::reportContentHeight() {
-  if (sections_ == nullptr || !onContentHeight_) return;
+  // The height of sections still being made is of no use to anyone: the whole one follows.
+  if (sections_ == nullptr || !onContentHeight_ || makingSections()) return;
   const int width = scroll_->viewport()->width();
   QLayout* layout = sections_->layout();
   const double height = (layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height()) -

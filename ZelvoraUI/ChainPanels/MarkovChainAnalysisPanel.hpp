@@ -18,9 +18,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 class MarkovChainAnalysisUnavailableNote;
 
@@ -55,6 +58,12 @@ class MarkovChainAnalysisPanel : public QWidget {
   MarkovChainAnalysisUnavailableNote* note() const { return note_; }
   // Rebuilds now what a queued turn would.
   void rebuildNow();
+  // While the panel is not seen (its host keeps it transparent), the sections of a new answer are
+  // made a few widgets at a time over the following turns, so that no turn of the event loop makes
+  // hundreds of them; once it is seen, whatever is left is made at once. Seen from the start.
+  void setSeen(bool seen);
+  // Whether some of the sections are still to be made.
+  bool makingSections() const { return nextPiece_ < pieces_.size(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,7 +84,15 @@ class MarkovChainAnalysisPanel : public QWidget {
   void rebuild();
   void buildStateOrderRow();
   void buildSections();
-  void addSection(const QString& title, const std::vector<QWidget*>& rows, double rowHeight, bool pinHint);
+  // A section with its title, placed after the sections made so far; its rows are added to the
+  // layout it answers.
+  QBoxLayout* addSection(const QString& title, bool pinHint);
+  static void addRow(QBoxLayout& section, QWidget* row, double rowHeight);
+  void makeSlice();
+  void makeRemainingPieces();
+  // What follows the last piece of the sections: the focus handed on, the pins marked, the content
+  // height reported.
+  void sectionsMade();
   QWidget* target(const ChainAnalysisController::Target& target, QWidget* label);
   // After the sections are made anew, the focus goes back to the target of the key that had it.
   void handFocusOn();
@@ -92,6 +109,11 @@ class MarkovChainAnalysisPanel : public QWidget {
 
   zelvora::Subscription willChange_;
   ZelvoraCoalescedTurn redraw_{this, [this] { rebuild(); }};
+  bool seen_ = true;
+  // The sections' pieces in the order they are made, and the next one to make.
+  std::vector<std::function<void()>> pieces_;
+  std::size_t nextPiece_ = 0;
+  QTimer* slice_ = nullptr;
   std::optional<Shown> built_;
   std::optional<double> reportedHeight_;
   std::map<QString, QPointer<QWidget>> targets_;

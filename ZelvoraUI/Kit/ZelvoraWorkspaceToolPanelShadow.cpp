@@ -4,25 +4,38 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include <algorithm>
+// Qt's own blur, the one its drop shadow filter uses (exported by QtWidgets, not in its headers).
+QT_BEGIN_NAMESPACE
+Q_WIDGETS_EXPORT void qt_blurImage(QPainter* painter, QImage& image, qreal radius, bool quality, bool alphaOnly,
+                                   int transposed = 0);
+QT_END_NAMESPACE
 
-QImage ZelvoraWorkspaceToolPanelShadow::castOver(QPainter* painter, QPoint place, QSize pixels) {
-  const double ratio = painter->device()->devicePixelRatio();
-  // Qt draws it at `place` on the device: a picture reaching there and no further is enough.
-  const QPoint corner = (QPointF(place) * ratio).toPoint();
-  QImage whole(std::max(0, corner.x()) + pixels.width(), std::max(0, corner.y()) + pixels.height(),
-               QImage::Format_ARGB32_Premultiplied);
-  whole.setDevicePixelRatio(ratio);
-  whole.fill(Qt::transparent);
-  {
-    QPainter over(&whole);
-    over.setWorldTransform(painter->worldTransform());
-    QGraphicsDropShadowEffect::draw(&over);
+QImage ZelvoraWorkspaceToolPanelShadow::castFrom(const QPixmap& drawing) const {
+  // Qt's drop shadow of the drawing, made as Qt makes it, but from the drawing already at hand:
+  // asked for its source again, Qt would render the whole panel once more.
+  QImage cast(drawing.size(), QImage::Format_ARGB32_Premultiplied);
+  cast.setDevicePixelRatio(drawing.devicePixelRatio());
+  cast.fill(0);
+  if (blurRadius() > 0 || !offset().isNull()) {
+    QImage coverage(drawing.size(), QImage::Format_ARGB32_Premultiplied);
+    coverage.setDevicePixelRatio(drawing.devicePixelRatio());
+    coverage.fill(0);
+    {
+      QPainter shifted(&coverage);
+      shifted.setCompositionMode(QPainter::CompositionMode_Source);
+      shifted.drawPixmap(offset(), drawing);
+    }
+    {
+      QPainter blurred(&cast);
+      qt_blurImage(&blurred, coverage, blurRadius(), false, true);
+    }
+    QPainter tinted(&cast);
+    tinted.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tinted.fillRect(cast.rect(), color());
   }
-  ++castCount_;
-  QImage shadow = whole.copy(QRect(corner, pixels));
-  shadow.setDevicePixelRatio(ratio);
-  return shadow;
+  QPainter over(&cast);
+  over.drawPixmap(QPoint(0, 0), drawing);
+  return cast;
 }
 
 bool ZelvoraWorkspaceToolPanelShadow::drawingKept(const QPainter& painter) const {
@@ -46,7 +59,8 @@ void ZelvoraWorkspaceToolPanelShadow::draw(QPainter* painter) {
     if (drawing_.isNull()) return;
     Cast cast{blurRadius(), offset(), color(), drawing_.toImage().convertToFormat(QImage::Format_Alpha8)};
     if (cast != cast_) {
-      shadow_ = castOver(painter, place_, drawing_.size());
+      shadow_ = castFrom(drawing_);
+      ++castCount_;
       cast_ = std::move(cast);
     }
   }

@@ -43,8 +43,8 @@ class ZelvoraWorkspaceToolPanelShadow : public QGraphicsDropShadowEffect {
     QImage coverage;
     friend bool operator==(const Cast&, const Cast&) = default;
   };
-  // Qt's own shadow of the panel, cast over nothing, as drawn at `place` on `painter`'s device.
-  QImage castOver(QPainter* painter, QPoint place, QSize pixels);
+  // Qt's own shadow of the panel, with the panel over it, cast over nothing from `drawing`.
+  QImage castFrom(const QPixmap& drawing) const;
 
   // Whether the kept drawing of the panel still shows it as `painter` would draw it now.
   bool drawingKept(const QPainter& painter) const;

@@ -10,6 +10,8 @@
 #include "support/HostButton.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QEnterEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QImage>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <utility>
 
 namespace markov_chain_analysis_panel_tests {
@@ -208,6 +211,81 @@ TEST(MarkovChainAnalysisPanel, SectionsMadeWhenTheAnswerLandsAreThoseMadeAtOnce)
   EXPECT_EQ(landedText, textOf(atOnce.panel.get()));
   EXPECT_EQ(landed, atOnce.panel->grab().toImage());
   EXPECT_EQ(landing.contentHeights.back(), atOnce.contentHeights.back());
+}
+
+// What the accessibility tree of `root` reads, depth first: each element's role, name and
+// description.
+QStringList accessibleTree(QAccessibleInterface* root) {
+  QStringList tree;
+  if (root == nullptr) return tree;
+  tree << QString::number(int(root->role())) + " " + root->text(QAccessible::Name) + " / " + root->text(QAccessible::Description);
+  for (int i = 0; i < root->childCount(); ++i) tree << accessibleTree(root->child(i));
+  return tree;
+}
+
+// The keys of the panel's targets in the order the keyboard's focus goes through them.
+QStringList focusOrder(const MarkovChainAnalysisPanel& panel) {
+  std::map<const QWidget*, QString> keys;
+  for (const auto& [key, widget] : panel.targets()) keys[widget.data()] = key;
+  QStringList order;
+  const QWidget* window = panel.window();
+  for (const QWidget* widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain())
+    if (const auto found = keys.find(widget); found != keys.end()) order << found->second;
+  return order;
+}
+
+// While the panel is not seen, an answer's sections are made a slice at a time; finished by the
+// slices or at once when the panel is seen mid-way, they are those of a panel that made them in
+// one go: the same text, pixels, height, targets, keyboard order, accessibility tree and hover.
+TEST(MarkovChainAnalysisPanel, SectionsMadeInSlicesWhileUnseenAreThoseMadeAtOnce) {
+  const std::string chain = ringOfForty();
+  PanelFixture atOnce(chain, ringOfFortyAnswer);
+  atOnce.show();
+  atOnce.analyse();
+  ASSERT_FALSE(atOnce.panel->makingSections());
+  const QString text = textOf(atOnce.panel.get());
+  ASSERT_TRUE(text.contains("{state0, state1, state2")) << text.toStdString();
+  const QImage picture = atOnce.panel->grab().toImage();
+  const QStringList order = focusOrder(*atOnce.panel);
+  const QStringList tree = accessibleTree(QAccessible::queryAccessibleInterface(atOnce.panel.get()));
+  ASSERT_EQ(order.size(), 40);
+  const double height = atOnce.contentHeights.back();
+  atOnce.panel.reset();
+
+  struct Case {
+    const char* name;
+    bool seenMidway;
+  };
+  for (const Case& c : {Case{"the slices run out", false}, Case{"seen mid-way", true}}) {
+    SCOPED_TRACE(c.name);
+    PanelFixture sliced(chain, ringOfFortyAnswer);
+    MarkovChainAnalysisPanel& panel = sliced.show();
+    panel.setSeen(false);
+    sliced.controller->refresh(sliced.snapshot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.makingSections(); }, 5000));
+    // The answer's turn made only the first of them.
+    EXPECT_LT(panel.targets().size(), 40u);
+    if (c.seenMidway) {
+      panel.setSeen(true);
+      EXPECT_FALSE(panel.makingSections());
+      EXPECT_EQ(panel.targets().size(), 40u);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.makingSections(); }, 5000));
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(textOf(&panel), text);
+    EXPECT_EQ(panel.grab().toImage(), picture);
+    EXPECT_EQ(sliced.contentHeights.back(), height);
+    EXPECT_EQ(focusOrder(panel), order);
+    EXPECT_EQ(accessibleTree(QAccessible::queryAccessibleInterface(&panel)), tree);
+
+    // A target made in a later slice is hovered as one made at once is.
+    QWidget* last = panel.targets().at(QString::fromStdString("state:" + sliced.id("state39")));
+    const QPointF centre = QRectF(last->rect()).center();
+    QEnterEvent enter(centre, last->mapToGlobal(centre), last->mapToGlobal(centre));
+    QCoreApplication::sendEvent(last, &enter);
+    ASSERT_TRUE(*sliced.controller->hovered());
+    EXPECT_EQ((*sliced.controller->hovered())->key, "state:" + sliced.id("state39"));
+  }
 }
 
 // The sections are made in the font they are shown in: no row, group of words or target is put in

@@ -136,6 +136,67 @@ TEST(ZelvoraWorkspaceToolPanel, ItsKeptShadowIsTheShadowCastAnew) {
 }
 
 
+// A child that counts how often it is drawn.
+class PaintCounter : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    ++paints;
+    QPainter(this).fillRect(rect(), QColor(230, 120, 40));
+  }
+};
+
+// Cards at the sizes the tool panels and sheets take, odd and even (Qt's blur halves the picture
+// first, so the parity of a size shows in the shadow's pixels), at opacity 0.6 as mid-fade: each
+// casts the shadow Qt casts anew, and its first frame draws what is in it once.
+TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameDrawsItOnceAndCastsQtsShadow) {
+  const struct {
+    const char* card;
+    QSize size;
+  } cards[] = {
+      {"a sheet", QSize(300, 160)},
+      {"an analysis card", QSize(560, 690)},
+      {"a matrix card", QSize(721, 483)},
+      {"a simulator card", QSize(417, 262)},
+  };
+  for (const auto& card : cards) {
+    const QSize room = card.size + QSize(160, 180);
+    QWidget stage;
+    fill(stage, QColor(200, 210, 230));
+    stage.resize(room.width() * 2, room.height());
+    std::array<ZelvoraWorkspaceToolPanel*, 2> panels{};
+    std::array<PaintCounter*, 2> counters{};
+    for (int i = 0; i < 2; ++i) {
+      auto* group = new QWidget(&stage);
+      group->setGeometry(room.width() * i, 0, room.width(), room.height());
+      auto* content = new QWidget;
+      auto* column = new QVBoxLayout(content);
+      column->addWidget(new QLabel(QString::fromLatin1(card.card)));
+      counters[i] = new PaintCounter;
+      counters[i]->setFixedSize(60, 30);
+      column->addWidget(counters[i]);
+      column->addStretch();
+      panels[i] = new ZelvoraWorkspaceToolPanel(content, group);
+      panels[i]->setGeometry(QRect(QPoint(80, 60), card.size));
+      auto* fade = new QGraphicsOpacityEffect(group);
+      fade->setOpacity(0.6);
+      group->setGraphicsEffect(fade);
+    }
+    auto* kept = castAnewBeside(*panels[0], *panels[1]);
+    ASSERT_NE(kept, nullptr);
+    const QImage shot = stage.grab().toImage();
+    const double scale = shot.devicePixelRatio();
+    const QSize half = room * scale;
+    EXPECT_EQ(shot.copy(QRect(QPoint(0, 0), half)), shot.copy(QRect(QPoint(half.width(), 0), half))) << card.card;
+    EXPECT_EQ(kept->castCount(), 1) << card.card;
+    EXPECT_EQ(kept->drawingsMade(), 1) << card.card;
+    EXPECT_EQ(counters[0]->paints, 1) << card.card;
+  }
+}
+
 // A plain widget of one colour, repainted when the colour is set: with no event to the widget, as
 // a view redraws itself when its model changed.
 class Swatch : public QWidget {
