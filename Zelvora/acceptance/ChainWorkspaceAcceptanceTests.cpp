@@ -52,9 +52,9 @@ class ChainWorkspaceSessionAcceptance : public ChainWorkspaceAcceptance {
     QPoint generate;
     QPoint generateEdge;
   };
-  // `card` opened with Space, `value` typed into its field and generated, until the workspace
-  // shows the chain at rest.
-  void generateFromTheBuilder(const BuilderCard& card, const QString& value);
+  // `card` opened with Space, `value` typed into its field and generated, until the Builder has
+  // gone and, unless `atRest` is false, the workspace shows the chain at rest.
+  void generateFromTheBuilder(const BuilderCard& card, const QString& value, bool atRest = true);
 };
 
 // The Builder's catalogue in the default window: the left edges of its two columns of cards, their
@@ -238,7 +238,7 @@ void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailure
 // with the keyboard) and applied again from its text with a loop added, keeps its states where the
 // Builder put them: the even side's used to lie half a unit off the grid, and the text's whole
 // units moved them.
-void ChainWorkspaceSessionAcceptance::generateFromTheBuilder(const BuilderCard& card, const QString& value) {
+void ChainWorkspaceSessionAcceptance::generateFromTheBuilder(const BuilderCard& card, const QString& value, bool atRest) {
   desktop().movePointer(onScreen(ChainSpot::blankCanvas));
   click(ChainSpot::builder);
   ASSERT_TRUE(waitForScreen([](const QImage& image) { return Catalogue::wholeCards(image).size() >= 4; }, 30s))
@@ -255,7 +255,9 @@ void ChainWorkspaceSessionAcceptance::generateFromTheBuilder(const BuilderCard& 
   click(card.generate);
   ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)); }, 60s))
       << "the Builder never closed";
-  ASSERT_TRUE(waitForStillScreen(60s));
+  if (atRest) {
+    ASSERT_TRUE(waitForStillScreen(60s));
+  }
 }
 
 void ChainWorkspaceSessionAcceptance::expectABuiltBipartiteChainToStayWhereItsTextPutsIt() {
@@ -798,6 +800,58 @@ TEST_P(ChainWorkspaceSessionAcceptance, AMatrixPanelShutWhileItsMatrixIsTypesetL
   // The window shut as a matrix panel opens again: its typesetting is under way as the program
   // quits.
   desktop().key("m");
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+}
+
+// The matrix panel opened on a chain just made, while the engine still works out its matrix: the
+// new chain's frame stays empty until the answer, and shows none of the last chain's values. The
+// default chain's 2 × 2 matrix (0.50 0.50 / 0 0) used to be typeset into the top left of a new
+// 50-state chain's frame and shown there until the engine answered; it showed only where the
+// answer came after that typesetting (for seconds on a loaded machine), so the panel is opened
+// as soon as the Builder has gone.
+TEST_P(ChainWorkspaceSessionAcceptance, TheMatrixPanelOpenedOnANewChainShowsNoneOfTheLastChainsValues) {
+  constexpr BuilderCard path{6, {807, 279}, {599, 556}, {560, 571}};
+  // The default chain's first row in its panel, "0.50 0.50".
+  constexpr QRect defaultFirstRow{580, 470, 130, 30};
+  // The left bracket of a matrix drawn in the 50-state frame: the first column of the frame's left
+  // part dark all the way down a long stretch. Where it stands hangs on the widths of the columns.
+  const auto leftBracket = [](const QImage& image) -> std::optional<int> {
+    for (int x = 100; x < 420; ++x)
+      if (darkShare(image, QRect(x, 300, 1, 300), 100) > 0.9) return x;
+    return std::nullopt;
+  };
+  // The matrix's first cell, on its first row right of the bracket's top stroke: the path's "0" is
+  // some 10 points wide, the default chain's "0.50" 30.
+  const auto firstCell = [](int bracket) { return QRect(bracket + 10, 188, 44, 26); };
+  constexpr int widestZero = 18;
+  const auto ended = [this] { return program().isRunning() ? std::string() : ": the program ended\n" + program().output().toStdString(); };
+
+  const QImage workspace = shot();
+  desktop().key("m");
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !inkBox(image, defaultFirstRow).isEmpty(); }, 60s))
+      << "the default chain's matrix never showed" << ended();
+  ASSERT_TRUE(closeWithEscape(workspace, ChainSpot::textEditor)) << "Escape left the matrix panel";
+
+  generateFromTheBuilder(path, "50", false);
+  if (HasFatalFailure()) return;
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  desktop().key("m");
+  // Every picture of the panel until the path's own matrix shows: the widest thing drawn in the
+  // first cell of a matrix drawn in the frame.
+  int widestFirstCell = 0;
+  const bool shown = waitForScreen(
+      [&](const QImage& image) {
+        const std::optional<int> bracket = leftBracket(image);
+        if (!bracket) return false;
+        const int width = inkBox(image, firstCell(*bracket)).width();
+        widestFirstCell = std::max(widestFirstCell, width);
+        return width > 0 && width <= widestZero;
+      },
+      120s);
+  EXPECT_LE(widestFirstCell, widestZero) << "the new chain's frame showed the last chain's 0.50 in its first cell";
+  ASSERT_TRUE(shown) << "the path's matrix never showed" << ended();
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
   ASSERT_TRUE(quit());
   EXPECT_TRUE(exitedCleanly());
 }
