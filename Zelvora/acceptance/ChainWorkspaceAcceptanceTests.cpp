@@ -856,6 +856,60 @@ TEST_P(ChainWorkspaceSessionAcceptance, TheMatrixPanelOpenedOnANewChainShowsNone
   EXPECT_TRUE(exitedCleanly());
 }
 
+// An exact value copied from the matrix panel is the one of the chain the panel shows: a copy
+// from the panel opened again, after it closed and another chain was applied, gives that chain's
+// value, not the last one's, and leaves the program well. The copy is pasted into the sidebar's
+// Name field, which the draft keeps.
+TEST_P(ChainWorkspaceSessionAcceptance, ACopyFromTheMatrixPanelGivesTheShownChainsExactValue) {
+  // A→B's probability, shown as 1.00 × 10⁻³ in the 2 × 2 matrix and copied exactly; the line the
+  // panel writes once a copy is made, in green.
+  constexpr QPoint smallCell{668, 489};
+  constexpr QRect smallCellArea{615, 470, 110, 35};
+  constexpr QRect copiedLine{295, 572, 220, 24};
+  // The sidebar's heading and settings, blurred while the panel is up; the text editor changes as
+  // its text is applied.
+  constexpr QRect sidebarTop{0, 0, 270, 200};
+  const auto chain = [](const QString& leave) {
+    return "directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A A " + leave + "\nedge A B 1/" + leave.section('/', 1) + "\nedge B B 1";
+  };
+  const auto ended = [this] { return program().isRunning() ? std::string() : ": the program ended\n" + program().output().toStdString(); };
+  const auto copyTheSmallCell = [&](const QString& leave) {
+    click(ChainSpot::textEditor.center());
+    desktop().key("ctrl+a");
+    desktop().type(chain(leave));
+    desktop().key("ctrl+Return");
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    desktop().settle();
+    const QImage workspace = shot();
+    click(ChainSpot::matrix);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return darkShare(image, smallCellArea) > 0.02; }, 60s))
+        << "the matrix of the chain leaving A with 1/" << leave.section('/', 1).toStdString() << " never showed" << ended();
+    ASSERT_TRUE(waitForStillArea(smallCellArea));
+    click(smallCell);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::colouredShare(image, copiedLine) > 0.01; }, 10s))
+        << "a click on the small value copied nothing" << ended();
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    ASSERT_TRUE(closeWithEscape(workspace, sidebarTop)) << "Escape left the matrix panel";
+  };
+
+  copyTheSmallCell("999/1000");
+  if (HasFatalFailure()) return;
+  copyTheSmallCell("998/999");
+  if (HasFatalFailure()) return;
+  click(ChainSpot::nameField);
+  desktop().key("ctrl+a");
+  desktop().key("ctrl+v");
+  EXPECT_TRUE(waitForScreen([](const QImage& image) { return inkBox(image, ChainSpot::nameFieldText).width() >= 20; }))
+      << "nothing was pasted into the Name field";
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  const std::optional<QString> draft = program().storedFile("ChainWorkspaceDraft.json");
+  ASSERT_TRUE(draft.has_value());
+  EXPECT_TRUE(draft->contains("\"name\":\"1/999\"")) << "the name pasted is not the shown chain's exact 1/999";
+  EXPECT_FALSE(draft->contains("\"name\":\"1/1000\"")) << "the last chain's value was pasted";
+}
+
 // The state inspector as a new user first uses it on the default chain (A, and B right of it):
 // clicking A then B shows B's inspector (B's used not to come); Return in its Name field renames B
 // and leaves the keyboard there, so what is typed next goes on into the name (the keyboard used to
