@@ -688,6 +688,11 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   ASSERT_FALSE(message.isEmpty()) << "no message over the incomplete chain";
   EXPECT_NEAR(message.front().center().x(), message.back().center().x(), 4) << "the message's lines are not centred";
   ASSERT_TRUE(closeWithEscape(workspace, sidebar)) << "Escape left the simulator's message";
+  // The simulator fades out and holds the window's input until a couple of frames after its fade:
+  // the workspace looks uncovered a little before that. A click sent then goes to the fading panel,
+  // or the editor's keyboard goes back to the Simulate button as the panel leaves; a loaded machine
+  // stretches that time. The click waits for the screen to stand still.
+  ASSERT_TRUE(waitForStillScreen()) << "the simulator's fade never ended";
 
   const auto editorHasTheKeyboard = [this] {
     return waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::textEditorFrame)); });
