@@ -52,9 +52,9 @@ class ChainWorkspaceSessionAcceptance : public ChainWorkspaceAcceptance {
     QPoint generate;
     QPoint generateEdge;
   };
-  // `card` opened with Space, `value` typed into its field and generated, until the workspace
-  // shows the chain at rest.
-  void generateFromTheBuilder(const BuilderCard& card, const QString& value);
+  // `card` opened with Space, `value` typed into its field and generated, until the Builder has
+  // gone and, unless `atRest` is false, the workspace shows the chain at rest.
+  void generateFromTheBuilder(const BuilderCard& card, const QString& value, bool atRest = true);
 };
 
 // The Builder's catalogue in the default window: the left edges of its two columns of cards, their
@@ -238,7 +238,7 @@ void ChainWorkspaceSessionAcceptance::expectExportToKeepTheKeyboardAfterAFailure
 // with the keyboard) and applied again from its text with a loop added, keeps its states where the
 // Builder put them: the even side's used to lie half a unit off the grid, and the text's whole
 // units moved them.
-void ChainWorkspaceSessionAcceptance::generateFromTheBuilder(const BuilderCard& card, const QString& value) {
+void ChainWorkspaceSessionAcceptance::generateFromTheBuilder(const BuilderCard& card, const QString& value, bool atRest) {
   desktop().movePointer(onScreen(ChainSpot::blankCanvas));
   click(ChainSpot::builder);
   ASSERT_TRUE(waitForScreen([](const QImage& image) { return Catalogue::wholeCards(image).size() >= 4; }, 30s))
@@ -255,7 +255,9 @@ void ChainWorkspaceSessionAcceptance::generateFromTheBuilder(const BuilderCard& 
   click(card.generate);
   ASSERT_TRUE(waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)); }, 60s))
       << "the Builder never closed";
-  ASSERT_TRUE(waitForStillScreen(60s));
+  if (atRest) {
+    ASSERT_TRUE(waitForStillScreen(60s));
+  }
 }
 
 void ChainWorkspaceSessionAcceptance::expectABuiltBipartiteChainToStayWhereItsTextPutsIt() {
@@ -686,6 +688,11 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   ASSERT_FALSE(message.isEmpty()) << "no message over the incomplete chain";
   EXPECT_NEAR(message.front().center().x(), message.back().center().x(), 4) << "the message's lines are not centred";
   ASSERT_TRUE(closeWithEscape(workspace, sidebar)) << "Escape left the simulator's message";
+  // The simulator fades out and holds the window's input until a couple of frames after its fade:
+  // the workspace looks uncovered a little before that. A click sent then goes to the fading panel,
+  // or the editor's keyboard goes back to the Simulate button as the panel leaves; a loaded machine
+  // stretches that time. The click waits for the screen to stand still.
+  ASSERT_TRUE(waitForStillScreen()) << "the simulator's fade never ended";
 
   const auto editorHasTheKeyboard = [this] {
     return waitForScreen([](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(ChainSpot::textEditorFrame)); });
@@ -800,6 +807,112 @@ TEST_P(ChainWorkspaceSessionAcceptance, AMatrixPanelShutWhileItsMatrixIsTypesetL
   desktop().key("m");
   ASSERT_TRUE(quit());
   EXPECT_TRUE(exitedCleanly());
+}
+
+// The matrix panel opened on a chain just made, while the engine still works out its matrix: the
+// new chain's frame stays empty until the answer, and shows none of the last chain's values. The
+// default chain's 2 × 2 matrix (0.50 0.50 / 0 0) used to be typeset into the top left of a new
+// 50-state chain's frame and shown there until the engine answered; it showed only where the
+// answer came after that typesetting (for seconds on a loaded machine), so the panel is opened
+// as soon as the Builder has gone.
+TEST_P(ChainWorkspaceSessionAcceptance, TheMatrixPanelOpenedOnANewChainShowsNoneOfTheLastChainsValues) {
+  constexpr BuilderCard path{6, {807, 279}, {599, 556}, {560, 571}};
+  // The default chain's first row in its panel, "0.50 0.50".
+  constexpr QRect defaultFirstRow{580, 470, 130, 30};
+  // The left bracket of a matrix drawn in the 50-state frame: the first column of the frame's left
+  // part dark all the way down a long stretch. Where it stands hangs on the widths of the columns.
+  const auto leftBracket = [](const QImage& image) -> std::optional<int> {
+    for (int x = 100; x < 420; ++x)
+      if (darkShare(image, QRect(x, 300, 1, 300), 100) > 0.9) return x;
+    return std::nullopt;
+  };
+  // The matrix's first cell, on its first row right of the bracket's top stroke: the path's "0" is
+  // some 10 points wide, the default chain's "0.50" 30.
+  const auto firstCell = [](int bracket) { return QRect(bracket + 10, 188, 44, 26); };
+  constexpr int widestZero = 18;
+  const auto ended = [this] { return program().isRunning() ? std::string() : ": the program ended\n" + program().output().toStdString(); };
+
+  const QImage workspace = shot();
+  desktop().key("m");
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !inkBox(image, defaultFirstRow).isEmpty(); }, 60s))
+      << "the default chain's matrix never showed" << ended();
+  ASSERT_TRUE(closeWithEscape(workspace, ChainSpot::textEditor)) << "Escape left the matrix panel";
+
+  generateFromTheBuilder(path, "50", false);
+  if (HasFatalFailure()) return;
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  desktop().key("m");
+  // Every picture of the panel until the path's own matrix shows: the widest thing drawn in the
+  // first cell of a matrix drawn in the frame.
+  int widestFirstCell = 0;
+  const bool shown = waitForScreen(
+      [&](const QImage& image) {
+        const std::optional<int> bracket = leftBracket(image);
+        if (!bracket) return false;
+        const int width = inkBox(image, firstCell(*bracket)).width();
+        widestFirstCell = std::max(widestFirstCell, width);
+        return width > 0 && width <= widestZero;
+      },
+      120s);
+  EXPECT_LE(widestFirstCell, widestZero) << "the new chain's frame showed the last chain's 0.50 in its first cell";
+  ASSERT_TRUE(shown) << "the path's matrix never showed" << ended();
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+}
+
+// An exact value copied from the matrix panel is the one of the chain the panel shows: a copy
+// from the panel opened again, after it closed and another chain was applied, gives that chain's
+// value, not the last one's, and leaves the program well. The copy is pasted into the sidebar's
+// Name field, which the draft keeps.
+TEST_P(ChainWorkspaceSessionAcceptance, ACopyFromTheMatrixPanelGivesTheShownChainsExactValue) {
+  // A→B's probability, shown as 1.00 × 10⁻³ in the 2 × 2 matrix and copied exactly; the line the
+  // panel writes once a copy is made, in green.
+  constexpr QPoint smallCell{668, 489};
+  constexpr QRect smallCellArea{615, 470, 110, 35};
+  constexpr QRect copiedLine{295, 572, 220, 24};
+  // The sidebar's heading and settings, blurred while the panel is up; the text editor changes as
+  // its text is applied.
+  constexpr QRect sidebarTop{0, 0, 270, 200};
+  const auto chain = [](const QString& leave) {
+    return "directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A A " + leave + "\nedge A B 1/" + leave.section('/', 1) + "\nedge B B 1";
+  };
+  const auto ended = [this] { return program().isRunning() ? std::string() : ": the program ended\n" + program().output().toStdString(); };
+  const auto copyTheSmallCell = [&](const QString& leave) {
+    click(ChainSpot::textEditor.center());
+    desktop().key("ctrl+a");
+    desktop().type(chain(leave));
+    desktop().key("ctrl+Return");
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    desktop().settle();
+    const QImage workspace = shot();
+    click(ChainSpot::matrix);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return darkShare(image, smallCellArea) > 0.02; }, 60s))
+        << "the matrix of the chain leaving A with 1/" << leave.section('/', 1).toStdString() << " never showed" << ended();
+    ASSERT_TRUE(waitForStillArea(smallCellArea));
+    click(smallCell);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::colouredShare(image, copiedLine) > 0.01; }, 10s))
+        << "a click on the small value copied nothing" << ended();
+    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+    ASSERT_TRUE(closeWithEscape(workspace, sidebarTop)) << "Escape left the matrix panel";
+  };
+
+  copyTheSmallCell("999/1000");
+  if (HasFatalFailure()) return;
+  copyTheSmallCell("998/999");
+  if (HasFatalFailure()) return;
+  click(ChainSpot::nameField);
+  desktop().key("ctrl+a");
+  desktop().key("ctrl+v");
+  EXPECT_TRUE(waitForScreen([](const QImage& image) { return inkBox(image, ChainSpot::nameFieldText).width() >= 20; }))
+      << "nothing was pasted into the Name field";
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(exitedCleanly());
+  const std::optional<QString> draft = program().storedFile("ChainWorkspaceDraft.json");
+  ASSERT_TRUE(draft.has_value());
+  EXPECT_TRUE(draft->contains("\"name\":\"1/999\"")) << "the name pasted is not the shown chain's exact 1/999";
+  EXPECT_FALSE(draft->contains("\"name\":\"1/1000\"")) << "the last chain's value was pasted";
 }
 
 // The state inspector as a new user first uses it on the default chain (A, and B right of it):

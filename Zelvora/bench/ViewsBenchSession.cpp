@@ -116,6 +116,25 @@ void ViewsBenchSession::reportMemory(const std::string& step) {
   report(std::string("memstep.") + order + "." + step, resident);
 }
 
+void ViewsBenchSession::sendOnTime(std::size_t count, const std::function<double(std::size_t)>& dueMs,
+                                   const std::function<void(std::size_t, double)>& send) {
+  if (count == 0) return;
+  const double start = ViewsBenchApplication::now();
+  std::size_t next = 0;
+  QTimer sender;
+  sender.setTimerType(Qt::PreciseTimer);
+  sender.setInterval(1);
+  QObject::connect(&sender, &QTimer::timeout, [&] {
+    while (next < count && ViewsBenchApplication::now() - start >= dueMs(next)) {
+      const std::size_t index = next++;
+      send(index, start + dueMs(index));
+    }
+  });
+  sender.start();
+  runUntil([&] { return next == count; }, dueMs(count - 1) + 60000);
+  sender.stop();
+}
+
 void ViewsBenchSession::runFor(double ms) {
   runUntil([] { return false; }, ms);
 }
@@ -237,26 +256,18 @@ void ViewsBenchSession::gesture(const std::string& name, QWidget* target, QWidge
   runFor(200);
   application_.clearFrames();
   stalls_->reset();
-  const double start = ViewsBenchApplication::now();
-  std::size_t next = 0;
-  QTimer sender;
-  sender.setTimerType(Qt::PreciseTimer);
-  sender.setInterval(1);
-  QObject::connect(&sender, &QTimer::timeout, [&] {
-    while (next < events.size() && ViewsBenchApplication::now() - start >= events[next].atMs) {
-      const Gesture& g = events[next++];
-      switch (g.kind) {
-        case Gesture::Kind::press: pointer_->press(target, g.point); break;
-        case Gesture::Kind::move: pointer_->move(target, g.point); break;
-        case Gesture::Kind::release: pointer_->release(target, g.point); break;
-        case Gesture::Kind::wheelUp: pointer_->wheel(target, g.point, true); break;
-        case Gesture::Kind::wheelDown: pointer_->wheel(target, g.point, false); break;
-      }
-    }
-  });
-  sender.start();
-  runUntil([&] { return next == events.size(); }, events.back().atMs + 60000);
-  sender.stop();
+  sendOnTime(
+      events.size(), [&](std::size_t index) { return events[index].atMs; },
+      [&](std::size_t index, double) {
+        const Gesture& g = events[index];
+        switch (g.kind) {
+          case Gesture::Kind::press: pointer_->press(target, g.point); break;
+          case Gesture::Kind::move: pointer_->move(target, g.point); break;
+          case Gesture::Kind::release: pointer_->release(target, g.point); break;
+          case Gesture::Kind::wheelUp: pointer_->wheel(target, g.point, true); break;
+          case Gesture::Kind::wheelDown: pointer_->wheel(target, g.point, false); break;
+        }
+      });
   runFor(400);
   application_.watchInput(nullptr, nullptr);
 
@@ -596,22 +607,14 @@ void ViewsBenchSession::typeKeys(const std::string& name, const QString& keys, d
   runFor(200);
   application_.clearFrames();
   stalls_->reset();
-  const double start = ViewsBenchApplication::now();
-  qsizetype next = 0;
-  QTimer sender;
-  sender.setTimerType(Qt::PreciseTimer);
-  sender.setInterval(1);
-  QObject::connect(&sender, &QTimer::timeout, [&] {
-    while (next < keys.size() && ViewsBenchApplication::now() - start >= next * intervalMs) {
-      // Timed from when the typist presses the key: a key falling due while the main thread is
-      // busy is sent late, and waits in the figure for the time it was held back.
-      sent.push_back(start + double(next) * intervalMs);
-      keyboard_->type(keys[next++]);
-    }
-  });
-  sender.start();
-  runUntil([&] { return next == keys.size(); }, keys.size() * intervalMs + 60000);
-  sender.stop();
+  sendOnTime(
+      std::size_t(keys.size()), [&](std::size_t index) { return double(index) * intervalMs; },
+      [&](std::size_t index, double dueAt) {
+        // Timed from when the typist presses the key: a key falling due while the main thread is
+        // busy is sent late, and waits in the figure for the time it was held back.
+        sent.push_back(dueAt);
+        keyboard_->type(keys[qsizetype(index)]);
+      });
   runUntil([&] { return deliveries.size() >= sent.size(); }, 5000);
   runFor(500);
   application_.watchInput(nullptr, nullptr);

@@ -6,6 +6,8 @@
 // opens and closes the simulator, the calculator, the analysis and the matrix panel, doing the same
 // gestures on the reference, and last types into the chain text editor. Each figure is printed as a line "R <name> <value>" for the parent program.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,11 @@ class ViewsBenchSession {
   // Runs the event loop for a while, or until the condition holds; whether it held.
   void runFor(double ms);
   bool runUntil(const std::function<bool()>& condition, double timeoutMs);
+  // Sends `count` inputs in order, each by `send` with the time it fell due, once `dueMs` of it has
+  // passed since the first was due. An input falling due while the main thread is busy goes late,
+  // with the ones due meanwhile right after it.
+  void sendOnTime(std::size_t count, const std::function<double(std::size_t)>& dueMs,
+                  const std::function<void(std::size_t, double)>& send);
   void report(const std::string& name, double value);
   void reportMemory(const std::string& step);
 

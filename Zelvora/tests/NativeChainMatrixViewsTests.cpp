@@ -171,6 +171,24 @@ class CardSizes : public QObject {
   }
 };
 
+// Whether the matrix has landed in the card: its formula, made once it is typeset, drawn there.
+class MatrixLanding : public QObject {
+ public:
+  explicit MatrixLanding(QWidget* card) : card_(card) { QCoreApplication::instance()->installEventFilter(this); }
+  bool landed = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || landed) return false;
+    const auto* formula = dynamic_cast<const ZelvoraMathDisplay*>(watched);
+    landed = formula != nullptr && formula->configuration().nativePresentation != nullptr && card_->isAncestorOf(formula);
+    return false;
+  }
+
+ private:
+  QWidget* card_;
+};
+
 TEST_F(MatrixViews, TheCardOpensAtTheSizeItsMatrixGivesIt) {
   // A cycle through the states: its power is a permutation matrix, the narrowest there is.
   const auto cycle = [&](int states) {
@@ -204,11 +222,12 @@ TEST_F(MatrixViews, TheCardOpensAtTheSizeItsMatrixGivesIt) {
     if (!test.firstOpening) open(controller);
     auto view = std::make_unique<NativeChainMatrixView>(chain, tools, zelvora::OstrelClient(transport), [] {}, controller);
     CardSizes card(view->card());
+    MatrixLanding matrix(view->card());
     view->resize(1000, 700);
     view->show();
-    ASSERT_TRUE(zelvora::testing::spinUntil(
-        [&] { return controller->visibleMatrix() && view->presentation() && !view->isPreparing() && !card.sizes.empty(); }));
-    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return matrix.landed; })) << "the matrix never showed in the card";
+    // What the landing itself left queued (a layout it asked for) comes before the card is measured.
+    QCoreApplication::sendPostedEvents();
     const QSize final = view->card()->size();
     std::string seen;
     for (const QSize& size : card.sizes) seen += " " + std::to_string(size.width()) + "x" + std::to_string(size.height());

@@ -377,16 +377,6 @@ struct HeldPreparations {
   }
 };
 
-// The matrix's work on at least as many threads as the test holds typesettings at once, then on
-// its own count again.
-struct WidenedMatrixWork {
-  explicit WidenedMatrixWork(int threads) : previous(zelvora::ChainMatrixController::matrixWork().maxThreadCount()) {
-    zelvora::ChainMatrixController::matrixWork().setMaxThreadCount(std::max(previous, threads));
-  }
-  ~WidenedMatrixWork() { zelvora::ChainMatrixController::matrixWork().setMaxThreadCount(previous); }
-  int previous;
-};
-
 // The matrix of A staying with stay/3 and leaving with leave/3, B absorbing.
 std::string twoStateMatrix(const std::string& stay, const std::string& leave) {
   const std::string row1 = R"({"$type":"array","items":[)" + rational(stay, "3") + "," + rational(leave, "3") + "]}";
@@ -403,8 +393,10 @@ TEST(MarkovChainMatrixPanel, AMatrixTypesetAwayFromThePanelShowsOnceReadyAndOnly
   // The chain is edited while its first matrix is typeset; the two typesettings end in either order.
   for (const bool olderEndsFirst : {true, false}) {
     SCOPED_TRACE(olderEndsFirst ? "older ends first" : "newer ends first");
-    // Both are held at once; the panel's answers may come in either order from any pool.
-    const WidenedMatrixWork widened(2);
+    // Both are held at once, each on a thread of the matrix's own; the panel's answers may come in
+    // either order.
+    static_assert(zelvora::ChainMatrixController::matrixWorkThreads >= 2,
+                  "the older typesetting, held, would keep the newer one from starting");
     HeldPreparations preparations;
     MatrixFixture fixture;
     preparations.install(fixture.platform);
