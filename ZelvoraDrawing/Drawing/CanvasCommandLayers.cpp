@@ -1,8 +1,5 @@
 #include "Drawing/CanvasCommandLayers.hpp"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
-
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
@@ -153,8 +150,10 @@ void makeLayers(const std::vector<CanvasCommand>& commands, const std::vector<st
   const std::size_t runCount = std::max<std::size_t>(places.size() / shortestRun, 1);
   std::vector<std::pair<std::size_t, std::size_t>> runs(runCount);
   for (std::size_t k = 0; k < runCount; ++k) runs[k] = {places.size() * k / runCount, places.size() * (k + 1) / runCount};
-  QtConcurrent::blockingMap(QThreadPool::globalInstance(), runs, [&](const std::pair<std::size_t, std::size_t>& run) {
-    for (std::size_t k = run.first; k < run.second; ++k) layers[places[k]] = makeLayer(commands[places[k]], frame);
+  // The calling thread makes runs too: it is often a thread of the pool itself (a scene prepared
+  // ahead), and a pool whose every thread waited for runs queued behind them would never get to them.
+  CanvasPoolWork::run(runs.size(), [&](std::size_t r) {
+    for (std::size_t k = runs[r].first; k < runs[r].second; ++k) layers[places[k]] = makeLayer(commands[places[k]], frame);
   });
 }
 

@@ -2,13 +2,13 @@
 
 #include <QColorSpace>
 #include <QPainter>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
+
+#include "Drawing/CanvasPoolWork.hpp"
 
 namespace CanvasGaussianBlur {
 
@@ -35,8 +35,7 @@ std::vector<float> kernel(double sigma, int reach) {
 constexpr int shortestBand = 16;
 
 int bandCount(int height) {
-  const int threads = std::max(QThreadPool::globalInstance()->maxThreadCount(), 1);
-  return std::clamp(height / shortestBand, 1, threads);
+  return std::clamp(height / shortestBand, 1, CanvasPoolWork::threadCount());
 }
 
 // The rows from `first` up to `last` of `image` blurred along the row into `across` (float
@@ -104,14 +103,13 @@ void passes(const QImage& image, QImage& out, const std::vector<float>& weights,
   const std::size_t needed = rowLength * (static_cast<std::size_t>(height) + static_cast<std::size_t>(count));
   if (scratch.size() < needed) scratch.resize(needed);
   float* const across = scratch.data();
-  std::vector<int> bands(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) bands[static_cast<std::size_t>(i)] = i;
+  // The calling thread blurs bands too, so a blur asked for on a thread of the pool (a filter drawn
+  // ahead) never waits for threads that are all waiting themselves.
   const auto each = [&](const std::function<void(int, int, float*)>& work) {
-    const auto band = [&](int i) {
-      work(height * i / count, height * (i + 1) / count, across + rowLength * (static_cast<std::size_t>(height) + static_cast<std::size_t>(i)));
-    };
-    if (count == 1) band(0);
-    else QtConcurrent::blockingMap(bands, band);
+    CanvasPoolWork::run(static_cast<std::size_t>(count), [&](std::size_t band) {
+      const int i = static_cast<int>(band);
+      work(height * i / count, height * (i + 1) / count, across + rowLength * (static_cast<std::size_t>(height) + band));
+    });
   };
   each([&](int first, int last, float* row) { blurRows(image, weights, first, last, across, row); });
   each([&](int first, int last, float* sum) { blurColumns(across, out, weights, first, last, sum); });

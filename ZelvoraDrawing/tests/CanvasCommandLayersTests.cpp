@@ -2,10 +2,19 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <latch>
+#include <string>
+#include <vector>
 
 #include "Drawing/CanvasCommandDrawing.hpp"
 #include "Drawing/CanvasCommandLayers.hpp"
 #include "Drawing/CanvasFilterCache.hpp"
+#include "Drawing/CanvasGaussianBlur.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
 
 namespace canvas_command_layers_tests {
@@ -295,6 +304,52 @@ TEST(CanvasCommandLayers, ALayerLeavesThePainterAsItFoundIt) {
       }
     }
   }
+}
+
+// Work that shares itself out over the pool, asked for on every thread of the pool at once (scenes
+// prepared ahead, filters drawn ahead, while the machine has two cores), ends: each asking thread
+// does pieces of its own work rather than wait for threads that are all waiting too.
+TEST(CanvasCommandLayers, WorkAskedOnEveryThreadOfThePoolAtOnceEnds) {
+  std::vector<CanvasCommand> commands;
+  std::vector<std::size_t> places;
+  for (int i = 0; i < 200; ++i) {
+    commands.push_back(command(R"({"kind":"path","path":"M 0 0 H )" + std::to_string(i % 40 + 1) + R"( V 8 Z","fill":[1,0,0,1]})"));
+    places.push_back(static_cast<std::size_t>(i));
+  }
+  QImage picture(120, 240, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::red);
+  const std::vector<std::pair<const char*, std::function<bool()>>> works = {
+      {"layers",
+       [&] {
+         std::vector<std::shared_ptr<CanvasLayer>> layers(commands.size());
+         CanvasCommandLayers::makeLayers(commands, places, frame, layers);
+         return std::all_of(layers.begin(), layers.end(), [](const auto& layer) { return layer != nullptr; });
+       }},
+      {"blur", [&] { return !CanvasGaussianBlur::blurred(picture, 3).isNull(); }},
+  };
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  const int poolThreads = pool.maxThreadCount();
+  pool.setMaxThreadCount(2);
+  for (const auto& [name, work] : works) {
+    SCOPED_TRACE(name);
+    std::latch started(2);
+    std::vector<std::promise<bool>> done(2);
+    std::vector<std::future<bool>> results;
+    for (auto& promise : done) {
+      results.push_back(promise.get_future());
+      pool.start([&started, &promise, &work] {
+        // Both of the pool's threads are taken before either asks for its work.
+        started.arrive_and_wait();
+        promise.set_value(work());
+      });
+    }
+    // A pool that waited on itself would never end these (nor let the program end).
+    for (auto& result : results) {
+      ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+      EXPECT_TRUE(result.get());
+    }
+  }
+  pool.setMaxThreadCount(poolThreads);
 }
 
 }  // namespace
