@@ -11,6 +11,11 @@ void ZelvoraAnimationTicker::run() {
 }
 
 void ZelvoraAnimationTicker::tick() {
+  // The clock runs on while a frame is drawn. A frame that read its values just before the
+  // animations ended, and was done just after, would otherwise be the last one, and leave them
+  // short of where they rest (a blur at a hair's radius covering the workspace for good). So the
+  // ticks stop only after a frame begun once nothing moved, which draws the end values.
+  const bool ended = !isRunning_(now());
   onFrame_();
-  if (!isRunning_(now())) link_.reset();
+  if (ended && !isRunning_(now())) link_.reset();
 }

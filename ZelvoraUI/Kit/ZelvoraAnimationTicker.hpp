@@ -1,6 +1,6 @@
 #pragma once
 // Keeps a frame clock's ticks coming while a view's animations run, redrawing it on each, and
-// stops them once nothing moves.
+// stops them after a frame begun once nothing moves, so the last frame drawn shows the end values.
 
 #include "Kit/ZelvoraFrameClock.hpp"
 
