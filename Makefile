@@ -1,7 +1,11 @@
 # The two everyday commands: `make run` and `make test`.
 .PHONY: setup configure build test run release bench clean
 
-JOBS ?= $(shell nproc)
+# One compile a core, but no more than one for each 2.5 GB of memory (a large batch peaks at about
+# 2.4 GB) and never fewer than two where there are two cores: a many-core machine with little memory
+# would otherwise run out of it in the build.
+JOBS ?= $(shell cores=$$(nproc); fit=$$(awk '/^MemTotal:/ { print int($$2 / 2621440) }' /proc/meminfo); \
+  floor=$$(( cores < 2 ? cores : 2 )); jobs=$$(( fit < cores ? fit : cores )); echo $$(( jobs < floor ? floor : jobs )))
 # The acceptance cases spend about half their time waiting on the screen (a still frame, the pauses
 # between a person's keys), so two of them leave a core idle: one test more than the cores fills it.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))

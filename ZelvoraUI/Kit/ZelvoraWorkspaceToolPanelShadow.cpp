@@ -4,7 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-// Qt's own blur, the one its drop shadow filter uses (exported by QtWidgets, not in its headers).
+// Qt's own blur, the one its drop shadow filter uses (exported by QtWidgets, not in its headers;
+// declared as Qt 6.4 defines it, and a change of its form fails at link time).
 QT_BEGIN_NAMESPACE
 Q_WIDGETS_EXPORT void qt_blurImage(QPainter* painter, QImage& image, qreal radius, bool quality, bool alphaOnly,
                                    int transposed = 0);
