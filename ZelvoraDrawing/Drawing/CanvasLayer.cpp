@@ -165,9 +165,20 @@ bool CanvasLayer::BandPainting::fillsStroke(QPainter& painter, const QPainterPat
       !painter.testRenderHint(QPainter::Antialiasing)) {
     return false;
   }
+  // The cut-outs clip the band's painter as they clip the whole raster's, whose own clip to the
+  // band's rows is the band's device here.
+  for (std::size_t i = 0; i < cutOuts_.size(); ++i) {
+    painter_.setWorldTransform(cutOuts_[i].world * toBand_);
+    painter_.setClipPath(cutOuts_[i].clip, i == 0 ? Qt::ReplaceClip : Qt::IntersectClip);
+  }
   painter_.setWorldTransform(painter.worldTransform() * toBand_);
   painter_.fillPath(outline, brush);
+  if (!cutOuts_.empty()) painter_.setClipping(false);
   return true;
+}
+
+void CanvasLayer::BandPainting::pushCutOut(const QPainter& painter, QPainterPath clip) {
+  cutOuts_.push_back({std::move(clip), painter.worldTransform()});
 }
 
 namespace {
@@ -187,6 +198,37 @@ class ClippedForTheBand {
 
  private:
   CanvasLayer::BandPainting* band_;
+};
+
+// A layer's cut-out set through `painter` for as long as it lives: where `painter` is the whole
+// raster's of a band, the band's own painter clips the strokes beneath it alike; through another
+// painter (a transparency layer's), the strokes beneath it stay with that painter.
+class CutOutForTheBand {
+ public:
+  CutOutForTheBand(QPainter& painter, const QPainterPath& clip) : band_(bandPainting) {
+    painter.setClipPath(clip, Qt::IntersectClip);
+    if (!band_) return;
+    if (band_->paintsFor(painter)) {
+      band_->pushCutOut(painter, clip);
+      pushed_ = true;
+    } else {
+      ++band_->clippedLayers();
+    }
+  }
+  ~CutOutForTheBand() {
+    if (!band_) return;
+    if (pushed_) {
+      band_->popCutOut();
+    } else {
+      --band_->clippedLayers();
+    }
+  }
+  CutOutForTheBand(const CutOutForTheBand&) = delete;
+  CutOutForTheBand& operator=(const CutOutForTheBand&) = delete;
+
+ private:
+  CanvasLayer::BandPainting* band_;
+  bool pushed_ = false;
 };
 
 }  // namespace
@@ -209,6 +251,7 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels, const s
   }
   // Set where the layer clips or draws aside.
   std::optional<ClippedForTheBand> clipped;
+  std::optional<CutOutForTheBand> cutOut;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setTransform(toSuperlayer(), true);
@@ -233,12 +276,11 @@ void CanvasLayer::render(QPainter& painter, const QRegion* devicePixels, const s
     // A mask that cuts nothing out of these pixels (a label in another band than this part of its
     // edge) leaves them whole: they are drawn unclipped, as the clip would let them through.
     if (cutsInto(*mask_, toDevice, pixels)) {
-      clipped.emplace();
       QPainterPath clip;
       clip.addRect(fromDevice.mapRect(QRectF(pixels)));
       clip.addPath(mask_->toSuperlayer().map(mask_->shape_->path));
       clip.setFillRule(Qt::OddEvenFill);
-      painter.setClipPath(clip, Qt::IntersectClip);
+      cutOut.emplace(painter, clip);
     }
   } else if (mask_) {
     clipped.emplace();

@@ -136,7 +136,8 @@ class CanvasLayer {
   // that the engine draws by other means (hairlines, straight lines, dashes), which depend on the
   // device they are drawn on, and everything else stay with `whole`. `whole` paints on an image,
   // clipped to exactly the band's device pixels and with nothing else set that changes what a
-  // stroke draws.
+  // stroke draws. A layer that cuts a shape out of what it draws (a label's cut-out from its edge)
+  // sets that clip on both painters, so its strokes are filled over the band's rows too.
   class BandPainting {
    public:
     BandPainting(QPainter& whole, const QRect& band);
@@ -148,6 +149,13 @@ class CanvasLayer {
     // band's pixels where that draws what `painter` would draw; false where `painter` is to draw it.
     bool fillsStroke(QPainter& painter, const QPainterPath& outline, const QBrush& brush);
     int& clippedLayers() { return clippedLayers_; }
+    // Whether `painter` is the painter of the whole raster this band is drawn through.
+    bool paintsFor(const QPainter& painter) const { return &painter == whole_; }
+    // While a layer's cut-out is drawn: `clip`, set through `painter` (the painter of the whole
+    // raster) in its coordinates of now with Qt::IntersectClip, clips the strokes the band's painter
+    // fills as well, until it is popped once the layer is drawn.
+    void pushCutOut(const QPainter& painter, QPainterPath clip);
+    void popCutOut() { cutOuts_.pop_back(); }
     // Whether clipping `painter` to `rect` (in its coordinates) leaves the band's pixels as they are.
     bool clipKeepsBand(const QPainter& painter, const QRectF& rect) const;
 
@@ -160,6 +168,12 @@ class CanvasLayer {
     QTransform toBand_;
     // The layers on the way down that clip or draw aside: their strokes stay with `whole`.
     int clippedLayers_ = 0;
+    // The cut-outs on the way down, each with the whole raster's world transform it was set with.
+    struct CutOut {
+      QPainterPath clip;
+      QTransform world;
+    };
+    std::vector<CutOut> cutOuts_;
     BandPainting* outer_;
   };
 
