@@ -1,6 +1,7 @@
 #include "Kit/ZelvoraWorkspaceBackdrop.hpp"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QVariant>
 
@@ -14,6 +15,23 @@ namespace {
 constexpr const char* backdropProperty = "zelvora.workspaceBackdrop";
 // Radii are blurred in quarter-point steps.
 constexpr double stepsPerPoint = 4;
+
+// The memory of the last backdrop's picture, kept for the next one: a new picture of several
+// megabytes is faulted in page by page as it is drawn, on the turn a modal opens.
+QImage& sparePicture() {
+  static QImage spare;
+  return spare;
+}
+
+// Whether `image` can be drawn over as a picture of `pixels` without new memory.
+bool fitsPicture(const QImage& image, QSize pixels) {
+  return image.size() == pixels && image.format() == QImage::Format_ARGB32_Premultiplied && image.isDetached();
+}
+
+std::size_t pictureKey(const QImage& image) {
+  // A fixed seed other than 0 hashes with the processor's AES instructions where it has them.
+  return qHashBits(image.constBits(), std::size_t(image.sizeInBytes()), 0x9e3779b9u);
+}
 
 }  // namespace
 
@@ -57,6 +75,11 @@ ZelvoraWorkspaceBackdrop::ZelvoraWorkspaceBackdrop(QWidget& workspace)
   show();
 }
 
+ZelvoraWorkspaceBackdrop::~ZelvoraWorkspaceBackdrop() {
+  // Its memory, when nothing else holds the picture, serves the next backdrop's.
+  if (picture_.isDetached()) sparePicture() = std::move(picture_);
+}
+
 void ZelvoraWorkspaceBackdrop::setRadius(double radius) {
   // A blur that begins to lift shows the workspace as it is now.
   const bool lifting = radius < radius_;
@@ -69,20 +92,20 @@ void ZelvoraWorkspaceBackdrop::setRadius(double radius) {
 
 void ZelvoraWorkspaceBackdrop::takePicture() {
   pieceMoved_.stop();
-  blurs_.clear();
-  reduced_ = QImage();
   if (workspace_ == nullptr || workspace_->size().isEmpty()) {
     picture_ = QImage();
+    forgetBlurs();
     return;
   }
   const double scale = workspace_->devicePixelRatioF();
   const QSize pixels = (QSizeF(workspace_->size()) * scale).toSize();
   // A picture of the same size that nothing else holds is drawn over in its own memory: a new one
   // of several megabytes is faulted in page by page at the step it is taken.
+  const bool sameSize = picture_.size() == pixels && picture_.devicePixelRatio() == scale;
   QImage picture = std::move(picture_);
   picture_ = QImage();
-  if (picture.size() != pixels || picture.format() != QImage::Format_ARGB32_Premultiplied || !picture.isDetached())
-    picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  if (!fitsPicture(picture, pixels)) picture = fitsPicture(sparePicture(), pixels) ? std::move(sparePicture()) : QImage();
+  if (picture.isNull()) picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
   picture.setDevicePixelRatio(scale);
   picture.fill(workspace_->palette().color(QPalette::Window));
   // Over a workspace that is a window the backdrop is among its children, and stays out of its
@@ -92,6 +115,16 @@ void ZelvoraWorkspaceBackdrop::takePicture() {
   workspace_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
   if (inside) setVisible(true);
   picture_ = std::move(picture);
+  // Most often nothing changed behind the modal: the blurs made as it opened are those its
+  // lifting needs.
+  const std::size_t key = pictureKey(picture_);
+  if (!sameSize || key != pictureKey_) forgetBlurs();
+  pictureKey_ = key;
+}
+
+void ZelvoraWorkspaceBackdrop::forgetBlurs() {
+  blurs_.clear();
+  reduced_ = QImage();
 }
 
 void ZelvoraWorkspaceBackdrop::watchPiece(QObject* piece) {
@@ -137,6 +170,7 @@ const ZelvoraWorkspaceBackdrop::Blur& ZelvoraWorkspaceBackdrop::blurred() {
   }
   QImage image = CanvasGaussianBlur::blurred(reduced_, deviation / factor, blurScratch_);
   const QRect opaque = opaqueRect(image);
+  ++blursMade_;
   return blurs_.emplace(step, Blur{std::move(image), opaque}).first->second;
 }
 

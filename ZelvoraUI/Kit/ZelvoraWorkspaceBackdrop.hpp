@@ -6,7 +6,7 @@
 // when the pieces it is laid out in move or change size (a window made narrow closes the sidebar
 // after the resize itself), and when the blur begins to lift, so that what changed behind the
 // modal (a chain opened from the library, a repair applied) is what comes back into focus; each
-// radius step is blurred once.
+// radius step is blurred once, and a picture taken again with the same pixels keeps its blurs.
 // The backdrop is deaf to the pointer and never takes the focus, so input reaches what it did with
 // the workspace uncovered. Main thread only.
 
@@ -26,10 +26,13 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   static void apply(QWidget& workspace, double radius);
   // The backdrop over `workspace`; null while it is not blurred.
   static ZelvoraWorkspaceBackdrop* of(const QWidget& workspace);
+  ~ZelvoraWorkspaceBackdrop() override;
 
   double radius() const { return radius_; }
   // The sharp picture of the workspace the blur is made from, at the screen's scale.
   const QImage& picture() const { return picture_; }
+  // How many radius steps were blurred so far.
+  int blursMade() const { return blursMade_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -39,6 +42,7 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   explicit ZelvoraWorkspaceBackdrop(QWidget& workspace);
   void setRadius(double radius);
   void takePicture();
+  void forgetBlurs();
   // Watches a piece the workspace is laid out in.
   void watchPiece(QObject* piece);
   void follow();
@@ -56,6 +60,8 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   double radius_ = 0;
   bool lifting_ = false;
   QImage picture_;
+  // A hash of the picture's pixels: a picture taken again that has the same keeps its blurs.
+  std::size_t pictureKey_ = 0;
   // A new picture once the workspace's pieces have all been placed: they move one after another.
   QTimer pieceMoved_;
   // Blurred pictures by radius step (quarter points).
@@ -63,6 +69,7 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   // The picture made smaller for the last step blurred, and how many times smaller.
   QImage reduced_;
   int reducedFactor_ = 0;
+  int blursMade_ = 0;
   // The blur's working memory, kept from one step to the next.
   std::vector<float> blurScratch_;
 };

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zelvora_workspace_overlay_view_tests {
 namespace {
 
@@ -80,6 +82,19 @@ class BackdropFixture : public ::testing::Test {
   int luminance(const QImage& image, QPoint point) {
     const QRgb pixel = image.pixel((QPointF(point) * image.devicePixelRatio()).toPoint());
     return qGray(pixel);
+  }
+
+  // What the backdrop shows when its picture is blurred afresh at its radius.
+  static QImage expected(const ZelvoraWorkspaceBackdrop& backdrop) {
+    const double scale = backdrop.picture().devicePixelRatio();
+    QPixmap pixmap((QSizeF(backdrop.size()) * scale).toSize());
+    pixmap.setDevicePixelRatio(scale);
+    QPainter painter(&pixmap);
+    painter.fillRect(backdrop.rect(), backdrop.palette().color(QPalette::Window));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(backdrop.rect()), CanvasGaussianBlur::reducedBlur(backdrop.picture(), backdrop.radius() * scale));
+    painter.end();
+    return pixmap.toImage();
   }
 
   QWidget window;
@@ -190,17 +205,6 @@ TEST(ZelvoraWorkspaceBackdrop, ThePictureFollowsThePiecesOfTheWorkspaceToWhereTh
 // shows its picture blurred anew at that radius: nothing kept from one step to the next (the
 // smaller picture, the working memory) shows through.
 TEST_F(BackdropFixture, EachRadiusShowsItsPictureBlurredAnew) {
-  const auto expected = [](const ZelvoraWorkspaceBackdrop& backdrop) {
-    const double scale = backdrop.picture().devicePixelRatio();
-    QPixmap pixmap((QSizeF(backdrop.size()) * scale).toSize());
-    pixmap.setDevicePixelRatio(scale);
-    QPainter painter(&pixmap);
-    painter.fillRect(backdrop.rect(), backdrop.palette().color(QPalette::Window));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(backdrop.rect()), CanvasGaussianBlur::reducedBlur(backdrop.picture(), backdrop.radius() * scale));
-    painter.end();
-    return pixmap.toImage();
-  };
   // Quarter points, so that each is a step of its own; deviations on either side of a change of
   // the reduction.
   const struct {
@@ -223,6 +227,48 @@ TEST_F(BackdropFixture, EachRadiusShowsItsPictureBlurredAnew) {
       backdrop->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
       EXPECT_EQ(drawn, want) << "over " << under.name().toStdString();
     }
+  }
+}
+
+// A blur that lifts pictures the workspace again. Unchanged, it keeps the blurs made as it opened;
+// changed in any way, even by a point, every radius is blurred from the new picture.
+TEST_F(BackdropFixture, TheLiftingBlurKeepsItsBlursOnlyForTheSamePicture) {
+  const struct {
+    const char* what;
+    std::function<void(QWidget& bar)> change;
+    bool kept;
+  } cases[] = {
+      {"nothing changed", [](QWidget&) {}, true},
+      {"the bar hidden", [](QWidget& bar) { bar.hide(); }, false},
+      {"the bar moved by a point", [](QWidget& bar) { bar.move(bar.pos() + QPoint(1, 0)); }, false},
+      {"the bar a shade lighter", [](QWidget& bar) {
+         QPalette palette = bar.palette();
+         palette.setColor(QPalette::Window, QColor(1, 0, 0));
+         bar.setPalette(palette);
+       }, false},
+  };
+  const QPalette barPalette = bar->palette();
+  const QRect barGeometry = bar->geometry();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Opening through the radius the lift comes back to, each step drawn.
+    ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3);
+    ZelvoraWorkspaceBackdrop* backdrop = ZelvoraWorkspaceBackdrop::of(*workspace);
+    ASSERT_NE(backdrop, nullptr);
+    backdrop->grab();
+    ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
+    backdrop->grab();
+    const QImage before = backdrop->picture().copy();
+    const int made = backdrop->blursMade();
+    c.change(*bar);
+    ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3);
+    EXPECT_EQ(backdrop->picture() == before, c.kept);
+    EXPECT_EQ(backdrop->grab().toImage(), expected(*backdrop));
+    EXPECT_EQ(backdrop->blursMade() == made, c.kept);
+    ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 0);
+    bar->setPalette(barPalette);
+    bar->setGeometry(barGeometry);
+    bar->show();
   }
 }
 
