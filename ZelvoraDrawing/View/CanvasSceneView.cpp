@@ -571,6 +571,7 @@ void CanvasSceneView::invalidateRaster(bool advancingEpoch) {
   retained_.reset();
   rasterContentChanged();
   rasterImage_ = QImage();
+  begunRaster_.reset();
   blurredImage_ = QImage();
   pendingMetal_.reset();
   requestedFrame_.reset();

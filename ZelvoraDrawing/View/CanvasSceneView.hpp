@@ -125,6 +125,10 @@ class CanvasSceneView : public CanvasPlatformView {
   // The scene rasterised at `scale` pixels per point and the rectangle it covers; (none, zero
   // rectangle) when it cannot be made. Shares the view's raster cache.
   RasterSnapshot rasterSnapshot(double scale);
+  // Begins that raster's bands on the thread pool now, so that the rasterSnapshot at `scale` that
+  // follows (a first paint) finds them drawn, or draws only those no pool thread has begun. The
+  // pixels are those rasterSnapshot would make now; a change that would drop the raster drops them.
+  void beginRasterSnapshot(double scale);
 
   const std::shared_ptr<CanvasPerformanceRecording>& performance() const { return performance_; }
   void setPerformance(std::shared_ptr<CanvasPerformanceRecording> performance) { performance_ = std::move(performance); }
@@ -337,6 +341,14 @@ class CanvasSceneView : public CanvasPlatformView {
   // with nothing drawn, for a raster too small for bands or a scene the layers cannot show alike
   // (clipped, translucent, revealing its paths, or with a command that has no layer form).
   bool drawRasterInBands(QImage& image, const CanvasScene& scene, double scale);
+  // The tiles of that drawing begun on the pool (the image and the layers held by the bands until
+  // they are drawn); nothing where drawRasterInBands would draw nothing.
+  std::optional<CanvasPoolRun> beginRasterInBands(const std::shared_ptr<QImage>& image, const CanvasScene& scene, double scale);
+  // The raster's drawing made of its parts: what drawRasterInBands draws, to be drawn now or begun.
+  struct RasterBands;
+  std::optional<RasterBands> rasterBands(const QSize& pixels, const CanvasScene& scene, double scale);
+  // A transparent image for the raster of the scene at `scale`; null where it cannot be made.
+  QImage newRasterImage(const CanvasScene& scene, double scale) const;
   // The whole retained raster of a scene without layers (a view of `bounds` showing `drawing`)
   // drawn in bands as drawSceneContents draws it on this thread; false, with nothing drawn, where
   // the bands would not draw the same pixels.
@@ -492,6 +504,13 @@ class CanvasSceneView : public CanvasPlatformView {
   std::vector<CanvasClip> sceneClips_;
   double blurRadius_ = 0;
   QImage rasterImage_;
+  // The raster of beginRasterSnapshot, its bands under way on the pool.
+  struct BegunRaster {
+    double scale = 0;
+    std::shared_ptr<QImage> image;
+    CanvasPoolRun bands;
+  };
+  std::optional<BegunRaster> begunRaster_;
   std::optional<MetalLayer> metalLayer_;
   bool metalInFlight_ = false;
   std::uint64_t presentationEpoch_ = 0;

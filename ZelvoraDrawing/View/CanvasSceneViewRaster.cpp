@@ -96,6 +96,19 @@ std::shared_ptr<CanvasLayer> treeCopy(const CanvasLayer& layer, const CanvasLaye
 
 }  // namespace
 
+QImage CanvasSceneView::newRasterImage(const CanvasScene& scene, double scale) const {
+  const std::optional<QRectF> r = drawingRect(scene);
+  if (!r) return {};
+  const double pw = std::ceil(r->width() * scale), ph = std::ceil(r->height() * scale);
+  // Image sizes are ints here.
+  constexpr double largest = std::numeric_limits<int>::max();
+  if (!std::isfinite(pw) || !std::isfinite(ph) || pw < 1 || ph < 1 || pw > largest || ph > largest) return {};
+  QImage image(static_cast<int>(pw), static_cast<int>(ph), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return {};
+  image.fill(Qt::transparent);
+  return image;
+}
+
 QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
   const std::optional<QRectF> r = drawingRect(scene);
   if (!r) return {};
@@ -104,13 +117,18 @@ QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
     rasterScale_ = scale;
   }
   if (!rasterImage_.isNull()) return rasterImage_;
-  const double pw = std::ceil(r->width() * scale), ph = std::ceil(r->height() * scale);
-  // Image sizes are ints here.
-  constexpr double largest = std::numeric_limits<int>::max();
-  if (!std::isfinite(pw) || !std::isfinite(ph) || pw < 1 || ph < 1 || pw > largest || ph > largest) return {};
-  QImage image(static_cast<int>(pw), static_cast<int>(ph), QImage::Format_ARGB32_Premultiplied);
+  if (begunRaster_ && begunRaster_->scale == scale) {
+    // The bands no pool thread has begun are drawn here; those under way are waited for.
+    BegunRaster begun = std::move(*begunRaster_);
+    begunRaster_.reset();
+    begun.bands.finish();
+    rasterImage_ = *begun.image;
+    ++bandedRasterizationCount_;
+    ++vectorRasterizationCount_;
+    return rasterImage_;
+  }
+  QImage image = newRasterImage(scene, scale);
   if (image.isNull()) return {};
-  image.fill(Qt::transparent);
   if (drawRasterInBands(image, scene, scale)) {
     ++bandedRasterizationCount_;
   } else {
@@ -123,10 +141,28 @@ QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
   return rasterImage_;
 }
 
-bool CanvasSceneView::drawRasterInBands(QImage& image, const CanvasScene& scene, double scale) {
-  const int bands = drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(image.size());
+struct CanvasSceneView::RasterBands {
+  std::shared_ptr<const CanvasLayer> root;
+  int bands = 0;
+  std::vector<QRect> marks;
+  QRectF drawing;
+  double scale = 0;
+
+  // One band of the drawing, on any thread: it only reads the layers.
+  void drawBand(QPainter& target, const QRect& band) const {
+    target.setClipRect(band);
+    const CanvasLayer::BandPainting ownRows(target, band);
+    target.scale(scale, scale);
+    target.translate(-drawing.x(), -drawing.y());
+    const QRegion pixelsOfBand(band);
+    root->render(target, &pixelsOfBand);
+  }
+};
+
+std::optional<CanvasSceneView::RasterBands> CanvasSceneView::rasterBands(const QSize& pixels, const CanvasScene& scene, double scale) {
+  const int bands = drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels);
   const std::optional<QRectF> r = drawingRect(scene);
-  if (bands < 2 || !r || !sceneClips_.empty() || pathRevealElapsed_ || scene.opacity.value_or(1) != 1) return false;
+  if (bands < 2 || !r || !sceneClips_.empty() || pathRevealElapsed_ || scene.opacity.value_or(1) != 1) return std::nullopt;
   // The tree draws what drawSceneContents draws: the background over the scene's frame, the
   // viewport items, then the items through the viewport transform, none clipped to the frame.
   const QRectF frame(0, 0, scene.frame.width, scene.frame.height);
@@ -134,13 +170,13 @@ bool CanvasSceneView::drawRasterInBands(QImage& image, const CanvasScene& scene,
   items.reserve(commands_.size());
   for (std::size_t i = 0; i < commands_.size(); ++i) {
     std::shared_ptr<CanvasLayer> layer = CanvasCommandLayers::makeLayer(commands_[i], frame);
-    if (!layer) return false;
+    if (!layer) return std::nullopt;
     // A band skips the layers that cannot reach its rows.
     layer->setBounds(i < commandBounds_.size() ? commandBounds_[i] : commands_[i].bounds());
     items.push_back(std::move(layer));
   }
   std::shared_ptr<CanvasLayer> viewportItems = CanvasCommandLayers::containerLayer(viewportCommands_, nullptr, frame);
-  if (!viewportItems) return false;
+  if (!viewportItems) return std::nullopt;
   const std::shared_ptr<CanvasLayer> graph = CanvasLayer::container(frame);
   graph->setSublayers(std::move(items));
   graph->setTransform(viewportTransform_);
@@ -149,17 +185,41 @@ bool CanvasSceneView::drawRasterInBands(QImage& image, const CanvasScene& scene,
   root->setBackgroundColor(colorFromComponents(viewportScene_ ? viewportScene_->background : scene.background));
   QTransform toDevice = QTransform::fromScale(scale, scale);
   toDevice.translate(-r->x(), -r->y());
-  const std::vector<QRect> marks = drawingMarks(*root, toDevice, image.size(), bands);
+  std::vector<QRect> marks = drawingMarks(*root, toDevice, pixels, bands);
+  return RasterBands{root, bands, std::move(marks), *r, scale};
+}
+
+bool CanvasSceneView::drawRasterInBands(QImage& image, const CanvasScene& scene, double scale) {
+  const std::optional<RasterBands> drawing = rasterBands(image.size(), scene, scale);
+  if (!drawing) return false;
   // The layers are only read while the bands are drawn.
-  CanvasBandedDrawing::draw(image, bands, marks, [&](QPainter& target, const QRect& band) {
-    target.setClipRect(band);
-    const CanvasLayer::BandPainting ownRows(target, band);
-    target.scale(scale, scale);
-    target.translate(-r->x(), -r->y());
-    const QRegion pixelsOfBand(band);
-    root->render(target, &pixelsOfBand);
-  });
+  CanvasBandedDrawing::draw(image, drawing->bands, drawing->marks, [&](QPainter& target, const QRect& band) { drawing->drawBand(target, band); });
   return true;
+}
+
+std::optional<CanvasPoolRun> CanvasSceneView::beginRasterInBands(const std::shared_ptr<QImage>& image, const CanvasScene& scene, double scale) {
+  std::optional<RasterBands> drawing = rasterBands(image->size(), scene, scale);
+  if (!drawing) return std::nullopt;
+  const int bands = drawing->bands;
+  const std::vector<QRect> marks = drawing->marks;
+  // The bands own the layers and the image: let go, those under way still draw into it.
+  return CanvasBandedDrawing::begin(*image, bands, marks, [image, drawing = std::move(*drawing)](QPainter& target, const QRect& band) {
+    drawing.drawBand(target, band);
+  });
+}
+
+void CanvasSceneView::beginRasterSnapshot(double scale) {
+  if (!std::isfinite(scale) || !(scale > 0) || !scene_) return;
+  if (rasterScale_ != scale) {
+    invalidateRaster(true);
+    rasterScale_ = scale;
+  }
+  if (!rasterImage_.isNull() || begunRaster_) return;
+  auto image = std::make_shared<QImage>(newRasterImage(*scene_, scale));
+  if (image->isNull()) return;
+  // Where the bands would not draw it, the snapshot draws it as before, when asked for.
+  if (std::optional<CanvasPoolRun> bands = beginRasterInBands(image, *scene_, scale))
+    begunRaster_ = BegunRaster{scale, std::move(image), std::move(*bands)};
 }
 
 QImage CanvasSceneView::blurredImage(double scale) {

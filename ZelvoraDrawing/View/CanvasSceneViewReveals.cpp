@@ -63,6 +63,7 @@ void CanvasSceneView::advancePathReveals(double elapsed) {
 void CanvasSceneView::pathRevealFrameChanged() {
   if (blurRadius_ > 0) {
     rasterImage_ = QImage();
+    begunRaster_.reset();
     blurredImage_ = QImage();
     pendingMetal_.reset();
     requestedFrame_.reset();

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <string>
+
 #include "Drawing/CanvasGaussianBlur.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
 #include "View/CanvasMetalContext.hpp"
@@ -64,6 +66,59 @@ TEST(CanvasSceneRaster, SnapshotsShareTheRaster) {
   EXPECT_EQ(view.rasterSnapshot(1).image.size(), QSize(101, 40));
   EXPECT_EQ(view.vectorRasterizationCount(), 2);
   EXPECT_EQ(view.presentationEpoch(), epoch + 1);
+}
+
+// A scene of many strokes and fills over several bands' rows (in view points).
+CanvasScene bandedScene(double shift) {
+  std::string items;
+  for (int i = 0; i < 24; ++i) {
+    const double y = 10 + 12 * i + shift;
+    if (!items.empty()) items += ",";
+    items += R"({"kind":"path","path":"M 10 )" + std::to_string(y) + R"( C 120 )" + std::to_string(y - 30) + R"( 260 )" +
+             std::to_string(y + 40) + R"( 390 )" + std::to_string(y) + R"(","stroke":[0,0,)" + std::to_string((i % 5) / 4.0) +
+             R"(,1],"strokeWidth":)" + std::to_string(1 + i % 3) + "}";
+    items += R"(,{"kind":"path","path":"M )" + std::to_string(15 * i) + " " + std::to_string(y) + R"( h 9 v 9 h -9 Z","fill":[1,)" +
+             std::to_string((i % 4) / 3.0) + ",0,0.8]}";
+  }
+  return CanvasSceneJSON::decodeScene(R"({"frame":{"x":0,"y":0,"width":400,"height":300},"visible":true,"items":[)" + items + "]}");
+}
+
+// A raster begun ahead on the pool is the raster the snapshot would have drawn at its call: of the
+// scene shown then, at the scale asked for then; one drawing either way.
+TEST(CanvasSceneRaster, ARasterBegunAheadIsTheOneTheSnapshotDraws) {
+  struct Case {
+    const char* name;
+    double begunAt;
+    double shiftAfter;  // the scene is replaced after the begin where it is not 0
+    double snapshotAt;
+  };
+  for (const Case& c : {Case{"begun and taken", 2, 0, 2}, Case{"the scene changed since", 2, 7, 2},
+                        Case{"another scale asked for", 2, 0, 1}, Case{"begun at a bad scale", 0, 0, 2}}) {
+    SCOPED_TRACE(c.name);
+    const CanvasScene shown = bandedScene(c.shiftAfter);
+    CanvasSceneView fresh;
+    fresh.setDrawingBands(4);
+    fresh.updateScene(shown, false, false);
+    const CanvasSceneView::RasterSnapshot expected = fresh.rasterSnapshot(c.snapshotAt);
+    ASSERT_FALSE(expected.image.isNull());
+    ASSERT_EQ(fresh.bandedRasterizationCount(), 1);
+
+    CanvasSceneView view;
+    view.setDrawingBands(4);
+    view.updateScene(bandedScene(0), false, false);
+    view.beginRasterSnapshot(c.begunAt);
+    // Begun twice, drawn once.
+    view.beginRasterSnapshot(c.begunAt);
+    if (c.shiftAfter != 0) view.updateScene(shown, false, false);
+    const CanvasSceneView::RasterSnapshot snapshot = view.rasterSnapshot(c.snapshotAt);
+    EXPECT_EQ(snapshot.rect, expected.rect);
+    EXPECT_TRUE(snapshot.image == expected.image);
+    EXPECT_EQ(view.vectorRasterizationCount(), 1);
+    EXPECT_EQ(view.bandedRasterizationCount(), 1);
+    // Taken: asked for again, the raster is the one kept.
+    view.rasterSnapshot(c.snapshotAt);
+    EXPECT_EQ(view.vectorRasterizationCount(), 1);
+  }
 }
 
 TEST(CanvasSceneRaster, ViewsWithoutAWindowBlurWhileDrawing) {

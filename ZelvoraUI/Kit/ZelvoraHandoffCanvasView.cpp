@@ -100,6 +100,9 @@ ZelvoraGraphHandoffMath::Transform ZelvoraHandoffCanvasView::prepare(
   canvas_->hide();
   travelView_->show();
   travelView_->update();
+  // The travel view's first paint rasterises the canvas: its bands are begun now, so that they are
+  // drawn on the pool while this turn and the next go on.
+  canvas_->beginRasterSnapshot(travelView_->devicePixelRatioF());
   return ZelvoraGraphHandoffMath::fit(QRectF(0, 0, size.width, size.height), extent);
 }
 
