@@ -214,6 +214,8 @@ class CanvasSceneView : public CanvasPlatformView {
   int vectorRasterizationCount() const { return vectorRasterizationCount_; }
   // Of those, the rasters drawn in bands on the thread pool.
   int bandedRasterizationCount() const { return bandedRasterizationCount_; }
+  // Of those, the rasters taken from a drawing begun ahead (beginRasterSnapshot).
+  int begunRasterTakenCount() const { return begunRasterTakenCount_; }
   int blurRenderingCount() const { return blurRenderingCount_; }
   // Drawings into the retained raster: of all of it, and of the area a few changed paints cover.
   int retainedRasterDrawingCount() const { return retainedRasterDrawingCount_; }
@@ -522,6 +524,7 @@ class CanvasSceneView : public CanvasPlatformView {
   int geometryPreparationCount_ = 0;
   int vectorRasterizationCount_ = 0;
   int bandedRasterizationCount_ = 0;
+  int begunRasterTakenCount_ = 0;
   int blurRenderingCount_ = 0;
   std::optional<QRectF> viewportFrame_;
   bool allowsDrawingOverflow_ = false;

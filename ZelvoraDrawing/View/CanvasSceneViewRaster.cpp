@@ -125,6 +125,7 @@ QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
     rasterImage_ = *begun.image;
     ++bandedRasterizationCount_;
     ++vectorRasterizationCount_;
+    ++begunRasterTakenCount_;
     return rasterImage_;
   }
   QImage image = newRasterImage(scene, scale);

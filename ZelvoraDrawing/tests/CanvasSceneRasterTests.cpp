@@ -91,9 +91,10 @@ TEST(CanvasSceneRaster, ARasterBegunAheadIsTheOneTheSnapshotDraws) {
     double begunAt;
     double shiftAfter;  // the scene is replaced after the begin where it is not 0
     double snapshotAt;
+    bool taken;  // whether the snapshot is the drawing begun ahead
   };
-  for (const Case& c : {Case{"begun and taken", 2, 0, 2}, Case{"the scene changed since", 2, 7, 2},
-                        Case{"another scale asked for", 2, 0, 1}, Case{"begun at a bad scale", 0, 0, 2}}) {
+  for (const Case& c : {Case{"begun and taken", 2, 0, 2, true}, Case{"the scene changed since", 2, 7, 2, false},
+                        Case{"another scale asked for", 2, 0, 1, false}, Case{"begun at a bad scale", 0, 0, 2, false}}) {
     SCOPED_TRACE(c.name);
     const CanvasScene shown = bandedScene(c.shiftAfter);
     CanvasSceneView fresh;
@@ -115,6 +116,7 @@ TEST(CanvasSceneRaster, ARasterBegunAheadIsTheOneTheSnapshotDraws) {
     EXPECT_TRUE(snapshot.image == expected.image);
     EXPECT_EQ(view.vectorRasterizationCount(), 1);
     EXPECT_EQ(view.bandedRasterizationCount(), 1);
+    EXPECT_EQ(view.begunRasterTakenCount(), c.taken ? 1 : 0);
     // Taken: asked for again, the raster is the one kept.
     view.rasterSnapshot(c.snapshotAt);
     EXPECT_EQ(view.vectorRasterizationCount(), 1);
