@@ -288,6 +288,34 @@ TEST(MarkovChainAnalysisPanel, SectionsMadeInSlicesWhileUnseenAreThoseMadeAtOnce
   }
 }
 
+// A piece whose factory makes the panel build its sections anew at once (the controller changed under
+// it) runs to its end on the sections it began in; the new build follows on a later turn.
+TEST(MarkovChainAnalysisPanel, ABuildAskedForWhileAPieceIsMadeWaitsForIt) {
+  PanelFixture fixture(ringOfForty(), ringOfFortyAnswer);
+  MarkovChainAnalysisPanel* panel = nullptr;
+  bool asked = false;
+  ChainAnalysisPanelPlatform platform = hostPlatform();
+  platform.button = [&, plain = platform.button](QWidget* label, std::function<void()> action) {
+    if (panel != nullptr && panel->makingSections() && !asked) {
+      asked = true;
+      fixture.controller->setStateOrder("az");
+      panel->rebuildNow();
+    }
+    return plain(label, std::move(action));
+  };
+  fixture.panel = std::make_unique<MarkovChainAnalysisPanel>(fixture.controller, platform, std::nullopt, [] {}, [](double) {});
+  panel = fixture.panel.get();
+  panel->resize(480, 700);
+  panel->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+  panel->setSeen(false);
+  fixture.controller->refresh(fixture.snapshot);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !panel->makingSections(); }, 10000));
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(panel->targets().size(), 40u);
+  for (const auto& [key, target] : panel->targets()) EXPECT_NE(target, nullptr) << key.toStdString();
+}
+
 // The sections are made in the font they are shown in: no row, group of words or target is put in
 // place and then told of a new font, which measures it and everything in it again (at a few
 // hundred states, hundreds of widgets in the frame the answer lands in).
