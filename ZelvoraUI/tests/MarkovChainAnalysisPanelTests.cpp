@@ -241,10 +241,14 @@ TEST(MarkovChainAnalysisPanel, SectionsMadeInSlicesWhileUnseenAreThoseMadeAtOnce
   const std::string chain = ringOfForty();
   PanelFixture atOnce(chain, ringOfFortyAnswer);
   atOnce.show();
-  atOnce.analyse();
+  atOnce.controller->refresh(atOnce.snapshot);
+  // The answer's turn has made every section of a seen panel.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(atOnce.panel.get()).contains("{state0, state1, state2"); }, 10000))
+      << textOf(atOnce.panel.get()).toStdString();
   ASSERT_FALSE(atOnce.panel->makingSections());
+  // The content height is reported on a queued turn, as in the sliced half below.
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
   const QString text = textOf(atOnce.panel.get());
-  ASSERT_TRUE(text.contains("{state0, state1, state2")) << text.toStdString();
   const QImage picture = atOnce.panel->grab().toImage();
   const QStringList order = focusOrder(*atOnce.panel);
   const QStringList tree = accessibleTree(QAccessible::queryAccessibleInterface(atOnce.panel.get()));
