@@ -253,6 +253,10 @@ void NativeChainCanvasArea::followDocument(const std::shared_ptr<zelvora::ChainW
   summary_->lower();
 }
 
+void NativeChainCanvasArea::catchUp() {
+  if (redraw_.isPending()) redraw_.runNow();
+}
+
 void NativeChainCanvasArea::refresh() {
   const auto model = model_.lock();
   if (!model) return;

@@ -58,6 +58,8 @@ class NativeChainCanvasArea : public QWidget {
 
   // Follows the model now instead of on the queued turn.
   void refresh();
+  // Follows now a change whose queued turn has not come yet; nothing when none is waiting.
+  void catchUp();
 
  protected:
   bool event(QEvent* event) override;

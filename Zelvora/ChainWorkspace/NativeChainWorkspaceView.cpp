@@ -733,6 +733,10 @@ void NativeChainWorkspaceView::refresh() {
   layers_->follow();
   followCanvasPullLayer();
   canvasPullHandoff_->attach(model_->canvasPull(), *model_->canvasPullAnimating());
+  // The blur's picture of the workspace is taken as it begins to lift, in this turn: the canvas
+  // shows this change first, or a graph that comes back from a panel (the simulator's, a pulled
+  // one) is missing from the picture until the blur has gone.
+  if (canvasArea_) canvasArea_->catchUp();
   // Disabling the covered workspace takes the keyboard focus from it, so the layers that cover it
   // come first: a modal takes the control that had the focus as the one to give it back to.
   const bool covered = isWorkspaceCovered();

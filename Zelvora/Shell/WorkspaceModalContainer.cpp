@@ -70,10 +70,15 @@ bool hasSheet(const QWidget* window) {
 }
 
 // Gives focus back after a modal went, unless another registration or unregistration on the
-// window has happened since.
+// window has happened since, or the user has given the keyboard to a control outside the modal
+// meanwhile (a click in a field as the modal left): that control keeps it.
 void restoreFocus(const QPointer<QWidget>& window, quint64 expected, const std::shared_ptr<WorkspaceModalFocusSession>& session,
-                  const QPointer<QWidget>& opener) {
+                  const QPointer<QWidget>& opener, const QPointer<WorkspaceModalContainer>& modal) {
   if (window == nullptr || generation(window) != expected) return;
+  if (QWidget* focus = window->focusWidget();
+      focus != nullptr && focus != window && (modal == nullptr || !WorkspaceViewHierarchy::isSelfOrDescendant(focus, modal))) {
+    return;
+  }
   if (session != nullptr && session->restore && session->restore(session->restoresRing())) return;
   if (opener != nullptr && opener != window && opener->window() == window &&
       !WorkspaceViewHierarchy::isHiddenOrHasHiddenAncestor(opener) && opener->isEnabled()) {
@@ -176,8 +181,9 @@ void WorkspaceModalContainer::unregisterModal(bool restore) {
     // the window's Tab order, ring and all, even when nothing had the focus before it opened. The
     // restore below decides where the focus goes.
     if (QWidget* focus = window->focusWidget(); isInside(focus)) focus->clearFocus();
-    QMetaObject::invokeMethod(qApp, [window, expected, session, opener] { restoreFocus(window, expected, session, opener); },
-                              Qt::QueuedConnection);
+    const QPointer<WorkspaceModalContainer> modal(this);
+    QMetaObject::invokeMethod(
+        qApp, [window, expected, session, opener, modal] { restoreFocus(window, expected, session, opener, modal); }, Qt::QueuedConnection);
   }
 }
 

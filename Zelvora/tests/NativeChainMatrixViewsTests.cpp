@@ -226,8 +226,10 @@ TEST_F(MatrixViews, TheCardOpensAtTheSizeItsMatrixGivesIt) {
     view->resize(1000, 700);
     view->show();
     ASSERT_TRUE(zelvora::testing::spinUntil([&] { return matrix.landed; })) << "the matrix never showed in the card";
-    // What the landing itself left queued (a layout it asked for) comes before the card is measured.
+    // What the landing itself left queued (a layout it asked for) comes before the card is measured,
+    // and the turns after it: a size the card jumps to later is among the sizes it took.
     QCoreApplication::sendPostedEvents();
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
     const QSize final = view->card()->size();
     std::string seen;
     for (const QSize& size : card.sizes) seen += " " + std::to_string(size.width()) + "x" + std::to_string(size.height());

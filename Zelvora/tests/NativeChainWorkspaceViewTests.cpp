@@ -65,6 +65,7 @@
 #include "Library/NativeWorkspaceExportView.hpp"
 #include "Workspace/ChainWorkspaceCoordinateController.hpp"
 #include "Workspace/ChainWorkspaceLibraryController.hpp"
+#include "Kit/ZelvoraWorkspaceBackdrop.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasButton.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
@@ -560,6 +561,71 @@ TEST_F(NativeChainWorkspaceViewTests, TheCanvasShowsTheSceneItKeptOnceTheSimulat
   ASSERT_TRUE(canvas.scene());
   EXPECT_EQ(*canvas.scene(), before);
   EXPECT_TRUE(canvas.grab().toImage() == picture);
+}
+
+// The blur lifting from a closing panel is made from a picture of the workspace taken as it begins:
+// a graph the panel held (the simulator's hand-off, a pulled panel's) is back on the canvas in it,
+// not missing until the blur has gone.
+TEST_F(NativeChainWorkspaceViewTests, TheBlurLiftingFromAClosedPanelShowsTheChainInItsPlace) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  ZelvoraReducedMotion::setEnabled(false);
+  NativeChainWorkspaceView& screen = show(model);
+  ChainCanvasHost* host = canvasHost(screen);
+  ASSERT_NE(host, nullptr);
+  settle();
+  QWidget* base = screen.workspaceBase();
+  CanvasSceneView& canvas = host->view().canvas();
+  // The chain's ink (states, edges, labels; the grid is pale) in the canvas's own drawing, as
+  // points of the workspace.
+  const QImage drawn = canvas.grab().toImage();
+  const double ratio = drawn.devicePixelRatio();
+  std::vector<QPoint> ink;
+  for (int y = 0; y < drawn.height(); y += 2)
+    for (int x = 0; x < drawn.width(); x += 2)
+      if (drawn.pixelColor(x, y).lightness() < 80) ink.push_back(canvas.mapTo(base, QPoint(int(x / ratio), int(y / ratio))));
+  ASSERT_GT(ink.size(), 100u);
+
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<bool()> shown;
+    std::function<void()> close;
+  };
+  const std::vector<Case> cases{
+      {"the calculator", [&] { model->openDynamics(); },
+       [&] { return *screen.dynamicsPresence().phase == ZelvoraWorkspaceModalPresence::Phase::shown; }, [&] { screen.closeDynamics(); }},
+      {"the simulator", [&] { model->openSimulator(false); }, [&] { return *model->simulatorVisible() && !*model->simulatorAnimating(); },
+       [&] { model->closeSimulator(); }},
+      {"the starting distribution", [&] { screen.openToolRoute(NativeChainToolRoute::startingDistribution()); },
+       [&] { return screen.canvasPullLayer() != nullptr && !*model->canvasPullAnimating(); }, [&] { screen.closeTool(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    const auto backdrop = [&] { return ZelvoraWorkspaceBackdrop::of(*base); };
+    ASSERT_TRUE(spinUntil([&] { return c.shown() && backdrop() != nullptr && screen.shownBlurRadius() == backdrop()->radius(); }));
+    settle();
+    ASSERT_NE(backdrop(), nullptr);
+    const double resting = backdrop()->radius();
+    ASSERT_GT(resting, 0);
+    c.close();
+    QImage lifting;
+    ASSERT_TRUE(spinUntil([&] {
+      if (backdrop() != nullptr && backdrop()->radius() < resting) lifting = backdrop()->picture();
+      return !lifting.isNull() || backdrop() == nullptr;
+    }));
+    ASSERT_FALSE(lifting.isNull()) << "the blur went without lifting";
+    const double scale = lifting.devicePixelRatio();
+    std::size_t inked = 0;
+    for (const QPoint& point : ink) {
+      const QPoint pixel = (QPointF(point) * scale).toPoint();
+      if (lifting.rect().contains(pixel) && lifting.pixelColor(pixel).lightness() < 128) ++inked;
+    }
+    EXPECT_GT(inked, ink.size() * 8 / 10) << "of " << ink.size() << " points of the chain's ink";
+    ASSERT_TRUE(spinUntil([&] { return backdrop() == nullptr; }));
+    settle();
+  }
 }
 
 TEST_F(NativeChainWorkspaceViewTests, ASimulatorClosedAndOpenedAgainBeforeTheScreenFollowsShowsTheNewCopyOfTheChain) {

@@ -181,6 +181,21 @@ TEST_F(ModalScreen, TheRingReturnsOnlyAfterAKeyboardOpenAndCancel) {
   }
 }
 
+// The focus goes back to the launch control on the turn after the modal went; a control the user
+// clicked before that turn keeps the keyboard.
+TEST_F(ModalScreen, AControlClickedAsTheModalGoesKeepsTheKeyboard) {
+  QTest::mouseClick(open, Qt::LeftButton);
+  ASSERT_NE(modal, nullptr);
+  settle();
+  ASSERT_TRUE(modal->isAncestorOf(focus()));
+  close();
+  // Delivered through the window before the queued return of the focus.
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, other->mapTo(&window, other->rect().center()));
+  ASSERT_EQ(focus(), other);
+  settle();
+  EXPECT_EQ(focus(), other);
+}
+
 TEST_F(ModalScreen, TheLaterModalIsTopmostUntilItIsHidden) {
   QTest::mouseClick(open, Qt::LeftButton);
   QPointer<WorkspaceModalContainer> first = modal;

@@ -183,6 +183,9 @@ MarkovChainAnalysisPanel::Shown MarkovChainAnalysisPanel::shown() const {
 void MarkovChainAnalysisPanel::rebuildNow() { redraw_.runNow(); }
 
 void MarkovChainAnalysisPanel::rebuild() {
+  // A piece being made holds widgets of the sections that a build would delete under it: the build
+  // waits for the next turn.
+  if (makingPiece_) return redraw_.schedule();
   const Shown now = shown();
   // Pins, hovers and focus only change the targets' marks; the sections stay, and so does the
   // widget under the pointer or holding focus.
@@ -434,15 +437,26 @@ void MarkovChainAnalysisPanel::makeSlice() {
   constexpr qint64 sliceNanoseconds = 2'000'000;
   QElapsedTimer clock;
   clock.start();
-  while (makingSections() && clock.nsecsElapsed() < sliceNanoseconds) pieces_[nextPiece_++]();
+  while (makingSections() && clock.nsecsElapsed() < sliceNanoseconds) makeNextPiece();
   if (makingSections()) slice_->start();
   else makeRemainingPieces();
+}
+
+void MarkovChainAnalysisPanel::makeNextPiece() {
+  makingPiece_ = true;
+  try {
+    pieces_[nextPiece_++]();
+  } catch (...) {
+    makingPiece_ = false;
+    throw;
+  }
+  makingPiece_ = false;
 }
 
 void MarkovChainAnalysisPanel::makeRemainingPieces() {
   if (pieces_.empty()) return;
   slice_->stop();
-  while (makingSections()) pieces_[nextPiece_++]();
+  while (makingSections()) makeNextPiece();
   pieces_.clear();
   nextPiece_ = 0;
   sectionsMade();

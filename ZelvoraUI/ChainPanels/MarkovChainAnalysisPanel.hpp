@@ -90,6 +90,7 @@ class MarkovChainAnalysisPanel : public QWidget {
   static void addRow(QBoxLayout& section, QWidget* row, double rowHeight);
   void makeSlice();
   void makeRemainingPieces();
+  void makeNextPiece();
   // What follows the last piece of the sections: the focus handed on, the pins marked, the content
   // height reported.
   void sectionsMade();
@@ -113,6 +114,7 @@ class MarkovChainAnalysisPanel : public QWidget {
   // The sections' pieces in the order they are made, and the next one to make.
   std::vector<std::function<void()>> pieces_;
   std::size_t nextPiece_ = 0;
+  bool makingPiece_ = false;
   QTimer* slice_ = nullptr;
   std::optional<Shown> built_;
   std::optional<double> reportedHeight_;

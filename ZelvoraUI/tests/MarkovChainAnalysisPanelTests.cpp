@@ -241,10 +241,14 @@ TEST(MarkovChainAnalysisPanel, SectionsMadeInSlicesWhileUnseenAreThoseMadeAtOnce
   const std::string chain = ringOfForty();
   PanelFixture atOnce(chain, ringOfFortyAnswer);
   atOnce.show();
-  atOnce.analyse();
+  atOnce.controller->refresh(atOnce.snapshot);
+  // The answer's turn has made every section of a seen panel.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(atOnce.panel.get()).contains("{state0, state1, state2"); }, 10000))
+      << textOf(atOnce.panel.get()).toStdString();
   ASSERT_FALSE(atOnce.panel->makingSections());
+  // The content height is reported on a queued turn, as in the sliced half below.
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
   const QString text = textOf(atOnce.panel.get());
-  ASSERT_TRUE(text.contains("{state0, state1, state2")) << text.toStdString();
   const QImage picture = atOnce.panel->grab().toImage();
   const QStringList order = focusOrder(*atOnce.panel);
   const QStringList tree = accessibleTree(QAccessible::queryAccessibleInterface(atOnce.panel.get()));
@@ -286,6 +290,34 @@ TEST(MarkovChainAnalysisPanel, SectionsMadeInSlicesWhileUnseenAreThoseMadeAtOnce
     ASSERT_TRUE(*sliced.controller->hovered());
     EXPECT_EQ((*sliced.controller->hovered())->key, "state:" + sliced.id("state39"));
   }
+}
+
+// A piece whose factory makes the panel build its sections anew at once (the controller changed under
+// it) runs to its end on the sections it began in; the new build follows on a later turn.
+TEST(MarkovChainAnalysisPanel, ABuildAskedForWhileAPieceIsMadeWaitsForIt) {
+  PanelFixture fixture(ringOfForty(), ringOfFortyAnswer);
+  MarkovChainAnalysisPanel* panel = nullptr;
+  bool asked = false;
+  ChainAnalysisPanelPlatform platform = hostPlatform();
+  platform.button = [&, plain = platform.button](QWidget* label, std::function<void()> action) {
+    if (panel != nullptr && panel->makingSections() && !asked) {
+      asked = true;
+      fixture.controller->setStateOrder("az");
+      panel->rebuildNow();
+    }
+    return plain(label, std::move(action));
+  };
+  fixture.panel = std::make_unique<MarkovChainAnalysisPanel>(fixture.controller, platform, std::nullopt, [] {}, [](double) {});
+  panel = fixture.panel.get();
+  panel->resize(480, 700);
+  panel->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+  panel->setSeen(false);
+  fixture.controller->refresh(fixture.snapshot);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !panel->makingSections(); }, 10000));
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(panel->targets().size(), 40u);
+  for (const auto& [key, target] : panel->targets()) EXPECT_NE(target, nullptr) << key.toStdString();
 }
 
 // The sections are made in the font they are shown in: no row, group of words or target is put in
