@@ -103,14 +103,7 @@ ChainSimulatorStageView::~ChainSimulatorStageView() { *alive_ = false; }
 
 void ChainSimulatorStageView::setInputs(Inputs inputs) {
   if (inputs == inputs_) return;
-  Inputs faded = inputs_;
-  faded.canvasHidden = inputs.canvasHidden;
-  faded.chromeOpacity = inputs.chromeOpacity;
-  const bool fadesOnly = faded == inputs;
   inputs_ = std::move(inputs);
-  // The hand-off eases the chrome at each of its frames: the opacity is taken in the frame's own
-  // turn, where the window is drawn once, not a turn later, which draws it a second time.
-  if (fadesOnly && following_ && builtInvalid_ == inputs_.matrixInvalid) return applyOpacity();
   refresh_.schedule();
 }
 

@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -377,48 +376,6 @@ TEST_F(ChainSimulatorStageViewTests, TheCanvasHidesForTheHandoffWhileTheChromeFo
   stage->refreshNow();
   EXPECT_EQ(opacity(stage->canvas()), 1);
   EXPECT_EQ(opacity(stage->stage()->panel()), 1);
-}
-
-TEST_F(ChainSimulatorStageViewTests, EachFrameOfTheChromesFadeDrawsTheWindowOnce) {
-  control->observedStates = {"A", "B"};
-  auto stage = makeStage({std::nullopt, false, false, false, true, 0.2});
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
-  settle();
-  class Paints : public QObject {
-   public:
-    int count = 0;
-
-   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::UpdateRequest) ++count;
-      return false;
-    }
-  } paints;
-  stage->installEventFilter(&paints);
-  const auto opacity = [](QWidget* widget) {
-    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    return effect ? effect->opacity() : 1.0;
-  };
-  // As in a frame of the hand-off: its clock's tick redraws the travelling chain, and the surface
-  // hands the stage the frame's presentation on the turn after the tick.
-  for (const double chrome : {0.4, 0.6, 0.8, 1.0}) {
-    SCOPED_TRACE(chrome);
-    paints.count = 0;
-    bool ticked = false;
-    QTimer::singleShot(1, stage.get(), [&] {
-      stage->update();
-      QMetaObject::invokeMethod(
-          stage.get(), [&] { stage->setInputs({std::nullopt, false, false, false, chrome < 1, chrome}); }, Qt::QueuedConnection);
-      ticked = true;
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }));
-    settle();
-    EXPECT_EQ(paints.count, 1);
-    EXPECT_DOUBLE_EQ(opacity(stage->stage()->transport()), chrome);
-    EXPECT_DOUBLE_EQ(opacity(stage->stage()->close()), chrome);
-    EXPECT_EQ(opacity(stage->canvas()), chrome < 1 ? 0 : 1);
-  }
-  stage->removeEventFilter(&paints);
 }
 
 TEST_F(ChainSimulatorStageViewTests, TheFadingPanelsPictureIsThePanelDrawnAnewAfterEachChange) {
