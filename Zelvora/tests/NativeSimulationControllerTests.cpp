@@ -158,7 +158,8 @@ TEST_F(NativeSimulationControllerTest, StartsCanBeCancelledRunAgainOrTornDown) {
 }
 
 // The configured chain, another with the same kernel written otherwise, and chains of other
-// kernels; an analysis is taken only for the chain's kernel.
+// kernels; an analysis is taken only for the chain's kernel. The signature made when the chain was
+// configured is handed out for that very chain only: another must have its own made.
 TEST_F(NativeSimulationControllerTest, AnalysesAndOpeningsAreMatchedByTheChainsKernel) {
   const auto chain = [](const std::string& nodes, const std::string& weight) {
     return EngineJSON::decode(R"({"nodes":[)" + nodes + R"(],"edges":[
@@ -171,19 +172,24 @@ TEST_F(NativeSimulationControllerTest, AnalysesAndOpeningsAreMatchedByTheChainsK
     const char* chain;
     EngineJSON graph;
     bool matches;
+    bool kept;
   } cases[] = {
-      {"the configured chain", threeStates, true},
-      {"its states placed and its weight written otherwise", chain(R"({"id":"x","x":1},{"id":"y"},{"id":"z"})", "2/4"), true},
-      {"another weight on the loop", chain(plain, "1/4"), false},
-      {"a state more", chain(plain + R"(,{"id":"w"})", "1/2"), false},
+      {"the configured chain", threeStates, true, true},
+      {"its states placed and its weight written otherwise", chain(R"({"id":"x","x":1},{"id":"y"},{"id":"z"})", "2/4"), true,
+       false},
+      {"another weight on the loop", chain(plain, "1/4"), false, false},
+      {"a state more", chain(plain + R"(,{"id":"w"})", "1/2"), false, false},
   };
   EXPECT_FALSE(controller->matchesKernelSignature(threeStates));
+  EXPECT_EQ(controller->configuredKernelSignature(threeStates), std::nullopt);
   prepareHittingZ();
   const std::int64_t revision = controller->observationRevision().value();
   int taken = 0;
   for (const auto& each : cases) {
     SCOPED_TRACE(each.chain);
     EXPECT_EQ(controller->matchesKernelSignature(each.graph), each.matches);
+    EXPECT_EQ(controller->configuredKernelSignature(each.graph),
+              each.kept ? std::optional(NativeSimulationConfigurationBuilder::kernelSignature(each.graph)) : std::nullopt);
     const bool published = controller->publishStationaryAnalysis(std::nullopt, each.graph);
     EXPECT_EQ(published, each.matches);
     taken += published ? 1 : 0;

@@ -58,6 +58,9 @@ public:
   bool isImpossible(const NativeSimulationEndCondition& condition, const std::string& stateID,
                     const std::string& startingStateID, const StateSet& visited, std::int64_t step, Context context);
   void prepare(const EngineJSON& graph, const std::optional<std::string>& initialStateID, bool activate);
+  // The same with the graph's kernel signature already made (see `kernelSignature`).
+  void prepare(const EngineJSON& graph, std::string kernelSignature, const std::optional<std::string>& initialStateID,
+               bool activate);
   void activatePrepared();
   // Records the states of consecutive steps from firstStep on, which must follow the head.
   void consumeVisits(std::int64_t firstStep, const std::vector<std::string>& stateIDs);

@@ -226,8 +226,13 @@ bool NativeSimulationConfigurationBuilder::isImpossible(const NativeSimulationEn
 
 void NativeSimulationConfigurationBuilder::prepare(const EngineJSON& graph, const std::optional<std::string>& initialStateID,
                                                    bool activate) {
+  prepare(graph, kernelSignature(graph), initialStateID, activate);
+}
+
+void NativeSimulationConfigurationBuilder::prepare(const EngineJSON& graph, std::string kernelSignature,
+                                                   const std::optional<std::string>& initialStateID, bool activate) {
   assertMainThread();
-  auto context = std::make_shared<ObservationState>(graph, kernelSignature(graph), initialStateID);
+  auto context = std::make_shared<ObservationState>(graph, std::move(kernelSignature), initialStateID);
   inheritAnalyses(*context, active.get());
   if (initialStateID) context->reduced = context->reachability(*initialStateID).isProperSubset;
   prepared = std::move(context);

@@ -15,4 +15,6 @@ std::optional<EngineJSON> NativeSimulationControl::returnTimeRow(std::int64_t st
   return std::nullopt;
 }
 
+std::optional<std::string> NativeSimulationControl::configuredKernelSignature(const EngineJSON&) const { return std::nullopt; }
+
 } // namespace zelvora

@@ -64,6 +64,9 @@ public:
   // The comparison's row of one state, plain, or nothing when it has none. By default read from
   // the whole comparison; the controller builds the one row alone.
   virtual std::optional<EngineJSON> returnTimeRow(std::int64_t step, bool atCursor, std::string_view stateID);
+  // The kernel signature of `graph` when it is the configured chain, as it was made when the chain
+  // was configured; nothing otherwise, and by default.
+  virtual std::optional<std::string> configuredKernelSignature(const EngineJSON& graph) const;
   virtual NativeSimulationFamilyLabel structuralFamilyLabel(const EngineJSON& profile) const = 0;
 
   // --- Written ---

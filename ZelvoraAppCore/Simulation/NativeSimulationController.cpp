@@ -99,7 +99,7 @@ QCoro::Task<void> NativeSimulationController::tearDownRun(bool discardingSession
   snapshot_ = fresh;
   if (graph_ && builder_) {
     try {
-      builder_->prepare(*graph_, std::nullopt, true);
+      builder_->prepare(*graph_, configuredGraphSignature(), std::nullopt, true);
     } catch (const std::exception& error) {
       message = error.what();
     }
@@ -142,7 +142,7 @@ QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::
   configuration_ = std::move(configuration);
   condition_ = std::move(condition);
   kernelSignature_ = NativeSimulationConfigurationBuilder::kernelSignature(graph);
-  builder.prepare(graph, std::nullopt, true);
+  builder.prepare(graph, *kernelSignature_, std::nullopt, true);
   stateIDs_ = StateSet(configuration_->stateIDs.begin(), configuration_->stateIDs.end());
   updateSnapshot([&](Snapshot& snapshot) { snapshot.seed = configuration_->seed; });
 }
@@ -153,6 +153,15 @@ bool NativeSimulationController::matchesKernelSignature(const EngineJSON& graph)
   // written out again to be compared (each analysis landing and each opening asks).
   if (graph_ && *graph_ == graph) return true;
   return NativeSimulationConfigurationBuilder::kernelSignature(graph) == *kernelSignature_;
+}
+
+std::optional<std::string> NativeSimulationController::configuredKernelSignature(const EngineJSON& graph) const {
+  if (!kernelSignature_ || !graph_ || !(*graph_ == graph)) return std::nullopt;
+  return kernelSignature_;
+}
+
+std::string NativeSimulationController::configuredGraphSignature() const {
+  return kernelSignature_ ? *kernelSignature_ : NativeSimulationConfigurationBuilder::kernelSignature(*graph_);
 }
 
 NativeSimulationFamilyLabel NativeSimulationController::structuralFamilyLabel(const EngineJSON& profile) const {

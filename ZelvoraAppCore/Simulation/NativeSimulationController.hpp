@@ -93,6 +93,7 @@ public:
   // Waits for the completion record and the checkpoint writes in flight.
   QCoro::Task<void> awaitPendingExperimentWrites() override;
   bool matchesKernelSignature(const EngineJSON& graph) const;
+  std::optional<std::string> configuredKernelSignature(const EngineJSON& graph) const override;
   NativeSimulationFamilyLabel structuralFamilyLabel(const EngineJSON& profile) const override;
 
   // --- Runs ---
@@ -256,6 +257,8 @@ private:
   std::optional<EngineJSON> distribution_;
   std::optional<NativeSimulationEndCondition> condition_;
   std::optional<std::string> kernelSignature_;
+  // The configured graph's signature: the kept one, made again only when there is none.
+  std::string configuredGraphSignature() const;
   std::vector<std::uint32_t> trajectory_;
   StateSet stateIDs_;
   std::optional<NativeSimulationResult> completion_;

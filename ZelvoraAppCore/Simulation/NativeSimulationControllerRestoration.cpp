@@ -68,7 +68,7 @@ QCoro::Task<bool> NativeSimulationController::restoreExperiment(EngineJSON graph
     const std::string initialState = read->initialState;
     configuration_ = prepared;
     runID_ = read->runID;
-    builder_->prepare(graph, initialState, true);
+    builder_->prepare(graph, signature, initialState, true);
     updateSnapshot([&](Snapshot& snapshot) {
       snapshot.initialStateID = initialState;
       snapshot.currentStateID = initialState;

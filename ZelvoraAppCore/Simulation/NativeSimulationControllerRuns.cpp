@@ -129,7 +129,7 @@ QCoro::Task<bool> NativeSimulationController::createRun(std::int64_t startGenera
     }
     std::vector<std::uint32_t> edges = NativeSimulationTrajectoryBlock::decode(block.value, 0, prepared.transitions, initialState);
     NativeSimulationConfigurationBuilder& builder = requireBuilder();
-    builder.prepare(*graph_, initialState, false);
+    builder.prepare(*graph_, configuredGraphSignature(), initialState, false);
     std::optional<NativeSimulationResult> initialResult;
     bool initiallyImpossible = false;
     if (condition_) {

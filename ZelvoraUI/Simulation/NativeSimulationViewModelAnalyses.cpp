@@ -38,7 +38,9 @@ void NativeSimulationViewModel::prepare(const std::shared_ptr<NativeSimulationCo
   }
   std::string kernel;
   try {
-    kernel = NativeSimulationConfigurationBuilder::kernelSignature(*graphValue_);
+    // The chain the simulation was configured for keeps the signature made then.
+    std::optional<std::string> configured = simulation->configuredKernelSignature(*graphValue_);
+    kernel = configured ? std::move(*configured) : NativeSimulationConfigurationBuilder::kernelSignature(*graphValue_);
   } catch (const std::exception&) {
     familyLabel_ = NativeSimulationFamilyLabel{};
     analysisKernel_.reset();

@@ -548,8 +548,10 @@ QWidget* ChainSimulatorStageView::distributionsSection() {
   layout->addWidget(distributionGrid_);
   auto* note = shownLine(Section::distributions, secondary(texts.back(), bodyStyle));
   note->setWordWrap(true);
-  note->setHidden(texts.back().empty());
+  // Placed before it is shown: a widget without a parent shown is a window of its own, mapped on
+  // the screen for a moment and then taken down, which makes the window under it draw again.
   layout->addWidget(note);
+  note->setHidden(texts.back().empty());
   return section;
 }
 

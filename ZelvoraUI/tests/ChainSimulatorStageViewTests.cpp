@@ -643,5 +643,51 @@ TEST_F(ChainSimulatorStageViewTests, APanelShortenedForAMomentIsScrolledBackWher
   EXPECT_EQ(bar->value(), scrolled);
 }
 
+TEST_F(ChainSimulatorStageViewTests, SectionsAreBuiltWithoutAWindowOfTheirOwnComingOnScreen) {
+  // Every widget shown as a window: a part shown before it is placed is mapped at the screen's
+  // corner for a moment, over whatever is there.
+  class ShownWindows : public QObject {
+   public:
+    std::vector<const QWidget*> shown;
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        shown.push_back(static_cast<QWidget*>(watched));
+      return false;
+    }
+  } windows;
+  qApp->installEventFilter(&windows);
+  const auto republish = [&] {
+    control->revisionField = control->revisionField.value() + 1;
+    control->publish([](NativeSimulationSnapshot&) {});
+    settle();
+  };
+  control->observedStates = {"A"};
+  control->stationaryStatus = "pending";
+  auto stage = makeStage();
+  settle();
+  EXPECT_EQ(windows.shown, std::vector<const QWidget*>{stage.get()}) << "the stage made with the distribution's note";
+
+  // The rows made anew for another count, and the note going and coming back in place.
+  const struct {
+    const char* change;
+    std::vector<std::string> observed;
+    std::string status;
+  } changes[] = {{"a second state observed", {"A", "B"}, "pending"},
+                 {"the note gone", {"A", "B"}, "unique"},
+                 {"the note back", {"A", "B"}, "unavailable"},
+                 {"the rows made anew with the note", {"A"}, "waiting"}};
+  for (const auto& [change, observed, status] : changes) {
+    SCOPED_TRACE(change);
+    windows.shown.clear();
+    control->observedStates = observed;
+    control->stationaryStatus = status;
+    republish();
+    EXPECT_EQ(windows.shown, std::vector<const QWidget*>{});
+  }
+  qApp->removeEventFilter(&windows);
+}
+
 } // namespace
 } // namespace zelvora::chain_simulator_stage_view_tests
