@@ -103,7 +103,15 @@ ChainSimulatorStageView::~ChainSimulatorStageView() { *alive_ = false; }
 
 void ChainSimulatorStageView::setInputs(Inputs inputs) {
   if (inputs == inputs_) return;
+  Inputs faded = inputs_;
+  faded.chromeOpacity = inputs.chromeOpacity;
+  const bool fadesBehindHiddenCanvas = faded == inputs && inputs.canvasHidden;
   inputs_ = std::move(inputs);
+  // While the canvas is hidden the hand-off eases only the chrome at each of its frames: that
+  // opacity is taken in the frame's own turn, where the window is drawn once, not a turn later,
+  // which draws it a second time. Showing the canvas again stays on the stage's own turn, so its
+  // first visible paint does not fall in the same tick as the workspace's refresh.
+  if (fadesBehindHiddenCanvas && following_ && builtInvalid_ == inputs_.matrixInvalid) return applyOpacity();
   refresh_.schedule();
 }
 

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -376,6 +377,66 @@ TEST_F(ChainSimulatorStageViewTests, TheCanvasHidesForTheHandoffWhileTheChromeFo
   stage->refreshNow();
   EXPECT_EQ(opacity(stage->canvas()), 1);
   EXPECT_EQ(opacity(stage->stage()->panel()), 1);
+}
+
+TEST_F(ChainSimulatorStageViewTests, EachFrameOfTheChromesFadeBehindTheHiddenCanvasDrawsTheWindowOnce) {
+  control->observedStates = {"A", "B"};
+  auto stage = makeStage({std::nullopt, false, false, false, true, 0.2});
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
+  settle();
+  class Paints : public QObject {
+   public:
+    int count = 0;
+
+   protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::UpdateRequest) ++count;
+      return false;
+    }
+  } paints;
+  stage->installEventFilter(&paints);
+  const auto opacity = [](QWidget* widget) {
+    auto* effect = dynamic_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+  };
+  struct Frame {
+    bool canvasHidden;
+    double chrome;
+    bool takenAtOnce;
+  };
+  // The opening's frames with the canvas hidden, then its landing: showing the canvas again is left
+  // to the stage's own turn, after the frame's paint, so that it does not share a tick with the
+  // workspace's own refresh.
+  for (const Frame frame : {Frame{true, 0.4, true}, Frame{true, 0.6, true}, Frame{true, 0.8, true},
+                            Frame{false, 1.0, false}}) {
+    SCOPED_TRACE(frame.chrome);
+    paints.count = 0;
+    bool ticked = false;
+    std::optional<double> taken;
+    // As in a frame of the hand-off: its clock's tick redraws the travelling chain, and the surface
+    // hands the stage the frame's presentation on the turn after the tick.
+    QTimer::singleShot(1, stage.get(), [&] {
+      stage->update();
+      QMetaObject::invokeMethod(
+          stage.get(),
+          [&] {
+            stage->setInputs({std::nullopt, false, false, false, frame.canvasHidden, frame.chrome});
+            taken = opacity(stage->stage()->transport());
+          },
+          Qt::QueuedConnection);
+      ticked = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticked && taken; }));
+    EXPECT_EQ(*taken == frame.chrome, frame.takenAtOnce);
+    settle();
+    if (frame.takenAtOnce) {
+      EXPECT_EQ(paints.count, 1);
+    }
+    EXPECT_DOUBLE_EQ(opacity(stage->stage()->transport()), frame.chrome);
+    EXPECT_DOUBLE_EQ(opacity(stage->stage()->close()), frame.chrome);
+    EXPECT_EQ(opacity(stage->canvas()), frame.canvasHidden ? 0 : 1);
+  }
+  stage->removeEventFilter(&paints);
 }
 
 TEST_F(ChainSimulatorStageViewTests, TheFadingPanelsPictureIsThePanelDrawnAnewAfterEachChange) {
