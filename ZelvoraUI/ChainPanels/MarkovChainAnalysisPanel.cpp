@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -443,14 +444,8 @@ void MarkovChainAnalysisPanel::makeSlice() {
 }
 
 void MarkovChainAnalysisPanel::makeNextPiece() {
-  makingPiece_ = true;
-  try {
-    pieces_[nextPiece_++]();
-  } catch (...) {
-    makingPiece_ = false;
-    throw;
-  }
-  makingPiece_ = false;
+  const QScopedValueRollback making(makingPiece_, true);
+  pieces_[nextPiece_++]();
 }
 
 void MarkovChainAnalysisPanel::makeRemainingPieces() {
