@@ -408,6 +408,8 @@ class NativeChainWorkspaceModel : public QObject,
   // The analysis pull's travelling drawing prepared on the pool before the pull needs it: for the
   // opening as the panel is asked for, for the closing once the opening has landed.
   void prepareAnalysisPull(bool opening);
+  // The closing's drawing, once, if the opening has landed since it was last prepared.
+  void prepareClosingAnalysisPull();
 
   // Simulator.
   NativePerformanceRecorder::Context transitionContext() const;
@@ -489,6 +491,10 @@ class NativeChainWorkspaceModel : public QObject,
   QPointer<QWidget> canvasPullDestination_;
   bool canvasPullOpening_ = false;
   std::uint64_t canvasPullNumber_ = 0;
+  // The analysis has landed open and its closing's drawing is not prepared yet; the landing it
+  // waits from.
+  bool closingPullDue_ = false;
+  std::uint64_t analysisLandings_ = 0;
   std::shared_ptr<ChainSourceBridge> source_;
   QPointer<QWidget> canvasView_;
   QPointer<QWidget> stageView_;

@@ -22,6 +22,9 @@
 #include "Workspace/ChainWorkspaceCoordinateController.hpp"
 #include "Workspace/ChainWorkspaceLibraryController.hpp"
 
+#include <chrono>
+#include <utility>
+
 using namespace zelvora;
 
 namespace {
@@ -132,6 +135,7 @@ void NativeChainWorkspaceModel::runCanvasPull(bool opening) {
     finishCanvasPull(false);
     return;
   }
+  if (!opening) prepareClosingAnalysisPull();
   try {
     if (QLayout* layout = overlay->window()->layout()) layout->activate();
     const bool analysisRoute = route->kind == NativeChainToolRoute::Kind::analysis;
@@ -195,15 +199,28 @@ void NativeChainWorkspaceModel::prepareAnalysisPull(bool opening) {
   }
 }
 
+void NativeChainWorkspaceModel::prepareClosingAnalysisPull() {
+  if (std::exchange(closingPullDue_, false)) prepareAnalysisPull(false);
+}
+
 void NativeChainWorkspaceModel::finishCanvasPull(bool landedOpen) {
   canvasPullAnimating_ = false;
   const double opacity = landedOpen ? 1 : 0;
   canvasPull_->setPresentation(opacity, opacity, std::nullopt);
   if (landedOpen) {
-    if (const std::optional<NativeChainToolRoute>& route = *canvasPullRoute_; route && route->kind == NativeChainToolRoute::Kind::analysis)
-      prepareAnalysisPull(false);
+    if (const std::optional<NativeChainToolRoute>& route = *canvasPullRoute_; route && route->kind == NativeChainToolRoute::Kind::analysis) {
+      // The landing's frame draws the panel's canvas afresh, much of it on the pool: the closing's
+      // drawing is laid out there a few frames later, not beside it. A close asked for sooner lays
+      // it out as it starts.
+      closingPullDue_ = true;
+      const std::uint64_t landing = ++analysisLandings_;
+      QTimer::singleShot(std::chrono::milliseconds(100), this, [this, landing] {
+        if (analysisLandings_ == landing) prepareClosingAnalysisPull();
+      });
+    }
     return;
   }
+  closingPullDue_ = false;
   canvasPullRoute_ = std::nullopt;
   canvasPullDestination_ = nullptr;
   // A pull given up before it started leaves the drawing laid out for it unused.

@@ -322,6 +322,7 @@ void CanvasSnapshotRenderer::paint(const SharedChainCanvasSnapshot& shared, cons
     canvas.setRetainsRaster(!retains && retainsRaster(p, snapshot, viewport));
     std::optional<NativeChainSnapshotChanges> placed;
     bool awaits = false;
+    const int unseenTaken = unseenSceneCount_;
     const auto update = [&] {
       awaits = awaitsUnseenScene(shared, viewport, p, effects, retains, keepsPathReveals, canvas);
       if (!awaits) placed = updateScene(snapshot, sameSnapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance);
@@ -343,6 +344,9 @@ void CanvasSnapshotRenderer::paint(const SharedChainCanvasSnapshot& shared, cons
     }
     // A retained scene came: the view no longer keeps the one before.
     if (retains) keptRetained_.reset();
+    // The scene prepared unseen is shown once the panel it is in fades in: its raster at full
+    // opacity is begun meanwhile.
+    if (unseenSceneCount_ != unseenTaken) canvas.beginOpaqueRetainedRaster();
     if (sameSnapshot || placed) {
       // The snapshot the key holds equals this one, or differs from it only where the drag's
       // changes were placed: the key shares this one.

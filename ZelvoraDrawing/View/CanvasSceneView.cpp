@@ -251,7 +251,10 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
 
   if (redraw) {
     std::optional<RetainedRaster> kept = std::move(retained_);
+    // A raster begun as at full opacity still holds where only the opacity changed.
+    std::optional<BegunRaster> opaque = geometryChanged ? std::nullopt : std::move(begunRetained_);
     invalidateRaster(geometryChanged);
+    begunRetained_ = std::move(opaque);
     if (patched && kept) {
       retained_ = std::move(kept);
       addRasterDamage(damage);
@@ -572,6 +575,7 @@ void CanvasSceneView::invalidateRaster(bool advancingEpoch) {
   rasterContentChanged();
   rasterImage_ = QImage();
   begunRaster_.reset();
+  begunRetained_.reset();
   blurredImage_ = QImage();
   pendingMetal_.reset();
   requestedFrame_.reset();

@@ -129,6 +129,12 @@ class CanvasSceneView : public CanvasPlatformView {
   // follows (a first paint) finds them drawn, or draws only those no pool thread has begun. The
   // pixels are those rasterSnapshot would make now; a change that would drop the raster drops them.
   void beginRasterSnapshot(double scale);
+  // Begins on the thread pool the whole retained raster that the view's next paint at full opacity
+  // draws of its scene without layers, at the view's present size and pixel ratio: a view shown at
+  // opacity 0 now and fully next (a panel's canvas while the graph travels to it) then finds it
+  // drawn. A change of the scene's opacity alone keeps it; any other change that drops the raster
+  // drops it, and a paint at another size or ratio draws its own.
+  void beginOpaqueRetainedRaster();
 
   const std::shared_ptr<CanvasPerformanceRecording>& performance() const { return performance_; }
   void setPerformance(std::shared_ptr<CanvasPerformanceRecording> performance) { performance_ = std::move(performance); }
@@ -214,7 +220,8 @@ class CanvasSceneView : public CanvasPlatformView {
   int vectorRasterizationCount() const { return vectorRasterizationCount_; }
   // Of those, the rasters drawn in bands on the thread pool.
   int bandedRasterizationCount() const { return bandedRasterizationCount_; }
-  // Of those, the rasters taken from a drawing begun ahead (beginRasterSnapshot).
+  // Of those, the rasters taken from a drawing begun ahead (beginRasterSnapshot), and retained
+  // rasters taken from one (beginOpaqueRetainedRaster).
   int begunRasterTakenCount() const { return begunRasterTakenCount_; }
   int blurRenderingCount() const { return blurRenderingCount_; }
   // Drawings into the retained raster: of all of it, and of the area a few changed paints cover.
@@ -345,10 +352,12 @@ class CanvasSceneView : public CanvasPlatformView {
   bool drawRasterInBands(QImage& image, const CanvasScene& scene, double scale);
   // The tiles of that drawing begun on the pool (the image and the layers held by the bands until
   // they are drawn); nothing where drawRasterInBands would draw nothing.
-  std::optional<CanvasPoolRun> beginRasterInBands(const std::shared_ptr<QImage>& image, const CanvasScene& scene, double scale);
+  std::optional<CanvasPoolRun> beginRasterInBands(const std::shared_ptr<QImage>& image, const CanvasScene& scene, double scale,
+                                                  bool opaque = false);
   // The raster's drawing made of its parts: what drawRasterInBands draws, to be drawn now or begun.
   struct RasterBands;
-  std::optional<RasterBands> rasterBands(const QSize& pixels, const CanvasScene& scene, double scale);
+  // With `opaque`, the scene is drawn as at full opacity, whatever its own.
+  std::optional<RasterBands> rasterBands(const QSize& pixels, const CanvasScene& scene, double scale, bool opaque = false);
   // A transparent image for the raster of the scene at `scale`; null where it cannot be made.
   QImage newRasterImage(const CanvasScene& scene, double scale) const;
   // The whole retained raster of a scene without layers (a view of `bounds` showing `drawing`)
@@ -513,6 +522,8 @@ class CanvasSceneView : public CanvasPlatformView {
     CanvasPoolRun bands;
   };
   std::optional<BegunRaster> begunRaster_;
+  // The retained raster of beginOpaqueRetainedRaster, drawn as at full opacity.
+  std::optional<BegunRaster> begunRetained_;
   std::optional<MetalLayer> metalLayer_;
   bool metalInFlight_ = false;
   std::uint64_t presentationEpoch_ = 0;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "ChainDrawing/NativeChainPaintSupport.hpp"
 #include "Drawing/CanvasBandedDrawing.hpp"
@@ -160,10 +161,11 @@ struct CanvasSceneView::RasterBands {
   }
 };
 
-std::optional<CanvasSceneView::RasterBands> CanvasSceneView::rasterBands(const QSize& pixels, const CanvasScene& scene, double scale) {
+std::optional<CanvasSceneView::RasterBands> CanvasSceneView::rasterBands(const QSize& pixels, const CanvasScene& scene, double scale,
+                                                                         bool opaque) {
   const int bands = drawingBands_ > 0 ? drawingBands_ : CanvasBandedDrawing::bandCount(pixels);
   const std::optional<QRectF> r = drawingRect(scene);
-  if (bands < 2 || !r || !sceneClips_.empty() || pathRevealElapsed_ || scene.opacity.value_or(1) != 1) return std::nullopt;
+  if (bands < 2 || !r || !sceneClips_.empty() || pathRevealElapsed_ || (!opaque && scene.opacity.value_or(1) != 1)) return std::nullopt;
   // The tree draws what drawSceneContents draws: the background over the scene's frame, the
   // viewport items, then the items through the viewport transform, none clipped to the frame.
   const QRectF frame(0, 0, scene.frame.width, scene.frame.height);
@@ -198,8 +200,9 @@ bool CanvasSceneView::drawRasterInBands(QImage& image, const CanvasScene& scene,
   return true;
 }
 
-std::optional<CanvasPoolRun> CanvasSceneView::beginRasterInBands(const std::shared_ptr<QImage>& image, const CanvasScene& scene, double scale) {
-  std::optional<RasterBands> drawing = rasterBands(image->size(), scene, scale);
+std::optional<CanvasPoolRun> CanvasSceneView::beginRasterInBands(const std::shared_ptr<QImage>& image, const CanvasScene& scene, double scale,
+                                                                 bool opaque) {
+  std::optional<RasterBands> drawing = rasterBands(image->size(), scene, scale, opaque);
   if (!drawing) return std::nullopt;
   const int bands = drawing->bands;
   const std::vector<QRect> marks = drawing->marks;
@@ -221,6 +224,24 @@ void CanvasSceneView::beginRasterSnapshot(double scale) {
   // Where the bands would not draw it, the snapshot draws it as before, when asked for.
   if (std::optional<CanvasPoolRun> bands = beginRasterInBands(image, *scene_, scale))
     begunRaster_ = BegunRaster{scale, std::move(image), std::move(*bands)};
+}
+
+void CanvasSceneView::beginOpaqueRetainedRaster() {
+  begunRetained_.reset();
+  if (!scene_ || !retainsRaster_ || retainsVectorLayers_ || !hasWindow()) return;
+  const std::optional<QRectF> drawing = drawingRect(*scene_);
+  const QSizeF bounds = viewFrame().size();
+  const double ratio = devicePixelRatioF();
+  const std::optional<std::pair<QSize, int>> fitted = rasterPixelsAndBands(bounds, ratio);
+  if (!drawing || !fitted || fitted->second < 2) return;
+  // What drawRetainedSceneInBands draws: the drawing rectangle stretched over the view's pixels.
+  const double scale = ratio * bounds.width() / drawing->width();
+  if (scale != ratio * bounds.height() / drawing->height()) return;
+  auto image = std::make_shared<QImage>(fitted->first, QImage::Format_ARGB32_Premultiplied);
+  if (image->isNull() || QTransform::fromScale(ratio, ratio).mapRect(QRectF(QPointF(), bounds)) != QRectF(image->rect())) return;
+  image->fill(Qt::transparent);
+  if (std::optional<CanvasPoolRun> bands = beginRasterInBands(image, *scene_, scale, true))
+    begunRetained_ = BegunRaster{scale, std::move(image), std::move(*bands)};
 }
 
 QImage CanvasSceneView::blurredImage(double scale) {
@@ -425,9 +446,20 @@ bool CanvasSceneView::drawRetainedSceneInBands(const QSizeF& bounds, const QRect
   if (bands < 2 || toRaster.m11() != toRaster.m22() || !wholePixels) return false;
   // Cleared first: where the layers cannot show the scene after all, nothing is drawn into it and
   // the whole raster is drawn on this thread.
+  const double scale = ratio * toRaster.m11();
+  // A raster begun as at full opacity waits for the paint at full opacity.
+  if (std::optional<BegunRaster> begun = scene_->opacity.value_or(1) == 1 ? std::exchange(begunRetained_, std::nullopt) : std::nullopt;
+      begun && begun->scale == scale && begun->image->size() == image.size()) {
+    // The bands no pool thread has begun are drawn here; those under way are waited for.
+    begun->bands.finish();
+    image = *begun->image;
+    image.setDevicePixelRatio(ratio);
+    ++begunRasterTakenCount_;
+    return true;
+  }
   image.setDevicePixelRatio(1);
   image.fill(Qt::transparent);
-  const bool drawn = drawRasterInBands(image, *scene_, ratio * toRaster.m11());
+  const bool drawn = drawRasterInBands(image, *scene_, scale);
   image.setDevicePixelRatio(ratio);
   return drawn;
 }

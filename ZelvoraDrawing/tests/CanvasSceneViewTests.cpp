@@ -832,6 +832,51 @@ TEST(CanvasSceneView, AWholeRetainedRasterDrawnInBandsShowsWhatOneDrawingOnThisT
   }
 }
 
+// A panel's canvas shown at opacity 0 while the graph travels to it begins its retained raster
+// at full opacity on the pool; the paint at full opacity takes it where the scene changed in
+// opacity alone, and otherwise draws what it shows afresh. Either way it shows what a fresh view
+// of the scene shows.
+TEST(CanvasSceneView, ARetainedRasterBegunUnseenIsTakenOnlyForTheSceneItWasBegunFor) {
+  const std::string begunFor = sceneOf(fan(50)), other = sceneOf(fan(20, "[1,0,0,1]"));
+  const auto opacity = [](double value) {
+    CanvasScene effects = scene(R"({"frame":{"x":0,"y":0,"width":100,"height":100},"visible":true})");
+    effects.items.reset();
+    effects.opacity = value;
+    return effects;
+  };
+  const struct {
+    const char* name;
+    std::function<void(CanvasSceneView&)> meanwhile;
+    std::string shown;
+    int taken;
+  } cases[] = {
+      {"faded in", [](CanvasSceneView&) {}, begunFor, 1},
+      {"painted translucent on the way", [&](CanvasSceneView& v) { v.updateScene(opacity(0.5), false, false); v.repaint(); }, begunFor, 1},
+      {"another scene given", [&](CanvasSceneView& v) { v.updateScene(scene(sceneOf(fan(20, "[1,0,0,1]"), R"(,"opacity":0)")), false, false); },
+       other, 0},
+      {"resized", [](CanvasSceneView& v) { v.setGeometry(0, 0, 150, 150); }, begunFor, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window window;
+    CanvasSceneView& view = *window.view;
+    view.setRetainsRaster(true);
+    view.setDrawingBands(4);
+    view.updateScene(scene(sceneOf(fan(50), R"(,"opacity":0)")), false, false);
+    view.beginOpaqueRetainedRaster();
+    c.meanwhile(view);
+    view.updateScene(opacity(1), false, false);
+    const QImage shown = window.picture();
+    EXPECT_EQ(view.begunRasterTakenCount(), c.taken);
+    Window fresh;
+    fresh.view->setGeometry(view.geometry());
+    fresh.view->setRetainsRaster(true);
+    fresh.view->setDrawingBands(4);
+    fresh.view->updateScene(scene(c.shown), false, false);
+    EXPECT_EQ(largestDifference(shown, fresh.picture()), 0);
+  }
+}
+
 TEST(CanvasSceneView, AnUpdateToldTheChangedPlacesShowsAndDrawsWhatAFullUpdateDoes) {
   Window window;
   CanvasSceneView& view = *window.view;

@@ -39,23 +39,35 @@ QImage ZelvoraWorkspaceToolPanelShadow::castFrom(const QPixmap& drawing) const {
   return cast;
 }
 
-bool ZelvoraWorkspaceToolPanelShadow::drawingKept(const QPainter& painter) const {
+std::optional<QPoint> ZelvoraWorkspaceToolPanelShadow::keptDrawingShift(const QPainter& painter) const {
   // Qt renders a widget source anew at every call and files that drawing in QPixmapCache, where it
   // stays until the panel or a widget in it is updated, moved or resized (or the cache needs the
   // room). While the cache still shares the kept drawing, nothing in the panel changed since.
-  const QPaintDevice& device = *painter.device();
-  return !drawing_.isNull() && !drawing_.isDetached() && painter.worldTransform() == drawnTransform_ &&
-         device.devicePixelRatio() == drawnRatio_ && QSize(device.width(), device.height()) == drawnDevice_;
+  if (drawing_.isNull() || drawing_.isDetached() || painter.device()->devicePixelRatio() != drawnRatio_) return std::nullopt;
+  // Drawn at a whole point away from where it was drawn (the panel drawn live after being drawn into
+  // a picture of the layer around it, as a fade ends), Qt renders the same pixels, placed that much
+  // further: the source is rendered from its own corner, and its bounds move by as much.
+  const QTransform& now = painter.worldTransform();
+  if (now.type() > QTransform::TxTranslate || drawnTransform_.type() > QTransform::TxTranslate) {
+    if (now == drawnTransform_) return QPoint();
+    return std::nullopt;
+  }
+  const QPointF shift(now.dx() - drawnTransform_.dx(), now.dy() - drawnTransform_.dy());
+  const QPoint whole = shift.toPoint();
+  if (QPointF(whole) != shift) return std::nullopt;
+  return whole;
 }
 
 void ZelvoraWorkspaceToolPanelShadow::draw(QPainter* painter) {
   // The shadow in the ring between the effect's bounds and the panel's frame, then the panel.
   if (painter->device() == nullptr) return;
-  if (!drawingKept(*painter)) {
+  if (const std::optional<QPoint> shift = keptDrawingShift(*painter)) {
+    place_ += *shift;
+    drawnTransform_ = painter->worldTransform();
+  } else {
     drawing_ = sourcePixmap(Qt::DeviceCoordinates, &place_, QGraphicsEffect::PadToEffectiveBoundingRect);
     drawnTransform_ = painter->worldTransform();
     drawnRatio_ = painter->device()->devicePixelRatio();
-    drawnDevice_ = QSize(painter->device()->width(), painter->device()->height());
     ++drawingsMade_;
     if (drawing_.isNull()) return;
     Cast cast{blurRadius(), offset(), color(), drawing_.toImage().convertToFormat(QImage::Format_Alpha8)};

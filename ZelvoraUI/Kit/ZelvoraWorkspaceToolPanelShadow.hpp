@@ -8,7 +8,8 @@
 // blurred shadow is kept while the drawing of the panel covers the same pixels, and drawn again,
 // instead of being blurred again at every frame of a fade around the panel. The panel is drawn
 // once a frame, from that same drawing, and that drawing is kept while nothing in the panel
-// changed: a repaint of what lies under the panel does not draw the whole panel again.
+// changed: a repaint of what lies under the panel does not draw the whole panel again, nor does
+// drawing it a whole point away from where it was drawn (into a layer's picture, then live).
 
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
@@ -46,14 +47,14 @@ class ZelvoraWorkspaceToolPanelShadow : public QGraphicsDropShadowEffect {
   // Qt's own shadow of the panel, with the panel over it, cast over nothing from `drawing`.
   QImage castFrom(const QPixmap& drawing) const;
 
-  // Whether the kept drawing of the panel still shows it as `painter` would draw it now.
-  bool drawingKept(const QPainter& painter) const;
+  // Whether the kept drawing of the panel still shows it as `painter` would draw it now, and if so
+  // how far from where it was drawn, in whole points of the device.
+  std::optional<QPoint> keptDrawingShift(const QPainter& painter) const;
 
   QPixmap drawing_;
   QPoint place_;
   QTransform drawnTransform_;
   qreal drawnRatio_ = 0;
-  QSize drawnDevice_;
   int drawingsMade_ = 0;
   std::optional<Cast> cast_;
   QImage shadow_;

@@ -1,5 +1,6 @@
 // A tool panel placed at its own size, as the sheets and dialogs place it: its rounded corners show
 // what lies behind them, with no shadow filling the square corners.
+#include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanelShadow.hpp"
 
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <utility>
 
 namespace zelvora_workspace_tool_panel_tests {
@@ -75,6 +77,40 @@ ZelvoraWorkspaceToolPanelShadow* castAnewBeside(ZelvoraWorkspaceToolPanel& panel
   anew->setOffset(kept->offset());
   other.setGraphicsEffect(anew);
   return kept;
+}
+
+// The left and right halves of a 760x420 stage as the screen shows them.
+std::pair<QImage, QImage> halvesOnScreen(QWidget& stage) {
+  QTest::qWait(50);
+  const QImage shot = stage.screen()->grabWindow(stage.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const double scale = shot.devicePixelRatio();
+  const QSize half = QSize(380, 420) * scale;
+  return std::pair{shot.copy(QRect(QPoint(0, 0), half)), shot.copy(QRect(QPoint(half.width(), 0), half))};
+}
+
+// A change made to each half of the stage (0 is the kept shadow's, 1 the one cast anew), and
+// whether it draws the kept panel anew.
+struct Step {
+  const char* step;
+  std::function<void(int)> change;
+  bool drawnAnew;
+};
+
+// Through each step both halves show the same, the change is on screen, and the kept panel is
+// drawn anew only where the step says so.
+void expectAlikeThrough(QWidget& stage, const ZelvoraWorkspaceToolPanelShadow& kept, QImage before, std::span<const Step> steps) {
+  for (const Step& step : steps) {
+    const int made = kept.drawingsMade();
+    for (int i = 0; i < 2; ++i) step.change(i);
+    const auto [left, right] = halvesOnScreen(stage);
+    EXPECT_EQ(left, right) << step.step;
+    EXPECT_NE(left, before) << step.step << ": the change is on screen";
+    if (step.drawnAnew)
+      EXPECT_GT(kept.drawingsMade(), made) << step.step;
+    else
+      EXPECT_EQ(kept.drawingsMade(), made) << step.step;
+    before = left;
+  }
 }
 
 // Two panels side by side over a coloured stage, each in a faded group: one with its kept shadow,
@@ -242,22 +278,11 @@ TEST(ZelvoraWorkspaceToolPanel, ItIsDrawnFromAKeptDrawingUntilSomethingInItChang
   stage.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
 
-  const auto halvesOnScreen = [&] {
-    QTest::qWait(50);
-    const QImage shot = stage.screen()->grabWindow(stage.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const double scale = shot.devicePixelRatio();
-    const QSize half = QSize(380, 420) * scale;
-    return std::pair{shot.copy(QRect(QPoint(0, 0), half)), shot.copy(QRect(QPoint(half.width(), 0), half))};
-  };
   // The first frames after showing settle the panel (its drawing may be made again once).
   for (Swatch* backdrop : backdrops) backdrop->paint(QColor(200, 210, 230));
-  const auto [first, firstRight] = halvesOnScreen();
+  const auto [first, firstRight] = halvesOnScreen(stage);
   ASSERT_EQ(first, firstRight);
-  const struct {
-    const char* step;
-    std::function<void(int)> change;
-    bool drawnAnew;
-  } steps[] = {
+  const Step steps[] = {
       {"backdrop repainted under the panel", [&](int i) { backdrops[i]->paint(QColor(40, 90, 200)); }, false},
       {"backdrop repainted again", [&](int i) { backdrops[i]->paint(QColor(90, 200, 40)); }, false},
       {"a label's new text", [&](int i) { labels[i]->setText(QStringLiteral("Stationary distribution")); }, true},
@@ -265,19 +290,50 @@ TEST(ZelvoraWorkspaceToolPanel, ItIsDrawnFromAKeptDrawingUntilSomethingInItChang
       {"a child hidden", [&](int i) { probes[i]->hide(); }, true},
       {"the panel moved", [&](int i) { panels[i]->move(380 * i + 70, 80); }, true},
   };
-  QImage before = first;
-  for (const auto& step : steps) {
-    const int made = kept->drawingsMade();
-    for (int i = 0; i < 2; ++i) step.change(i);
-    const auto [left, right] = halvesOnScreen();
-    EXPECT_EQ(left, right) << step.step;
-    EXPECT_NE(left, before) << step.step << ": the change is on screen";
-    if (step.drawnAnew)
-      EXPECT_GT(kept->drawingsMade(), made) << step.step;
-    else
-      EXPECT_EQ(kept->drawingsMade(), made) << step.step;
-    before = left;
+  expectAlikeThrough(stage, *kept, first, steps);
+}
+
+// Two panels side by side, each in a layer of its own that fades in and out through its picture:
+// one panel drawn from its kept drawing, one drawn anew at every paint. Drawn into the layer's
+// picture, then live once the fade ends, then into a picture again, the panel lies a whole point
+// away from where it was drawn before: its drawing is kept, and the screen shows the same on both
+// sides. A change in the panel still draws it anew.
+TEST(ZelvoraWorkspaceToolPanel, ItKeepsItsDrawingAsAFadeAroundItBeginsAndEnds) {
+  QWidget stage;
+  fill(stage, QColor(200, 210, 230));
+  stage.resize(760, 420);
+  std::array<QWidget*, 2> layers{};
+  std::array<ZelvoraWorkspaceToolPanel*, 2> panels{};
+  std::array<QLabel*, 2> labels{};
+  for (int i = 0; i < 2; ++i) {
+    layers[i] = new QWidget(&stage);
+    layers[i]->setGeometry(380 * i + 20, 30, 340, 360);
+    labels[i] = new QLabel(QStringLiteral("Chain analysis"));
+    panels[i] = new ZelvoraWorkspaceToolPanel(labels[i], layers[i]);
+    panels[i]->setGeometry(40, 30, 240, 200);
   }
+  auto* kept = castAnewBeside(*panels[0], *panels[1]);
+  ASSERT_NE(kept, nullptr);
+  for (QWidget* layer : layers) WorkspaceFadePictureEffect::apply(*layer, 0.5);
+  stage.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
+
+  const auto [first, firstRight] = halvesOnScreen(stage);
+  ASSERT_EQ(first, firstRight);
+  ASSERT_NE(kept->drawingsMade(), 0);
+  const Step steps[] = {
+      {"the fade ends, the panel drawn live", [&](int i) { WorkspaceFadePictureEffect::apply(*layers[i], 1); }, false},
+      {"a fade begins again", [&](int i) { WorkspaceFadePictureEffect::apply(*layers[i], 0.3); }, false},
+      // Announced to the layer's picture, as the kit's text lines do.
+      {"a label's new text while fading",
+       [&](int i) {
+         labels[i]->setText(QStringLiteral("Stationary distribution"));
+         WorkspaceFadePictureEffect::changed(*labels[i]);
+       },
+       true},
+      {"the fade ends after the change", [&](int i) { WorkspaceFadePictureEffect::apply(*layers[i], 1); }, false},
+  };
+  expectAlikeThrough(stage, *kept, first, steps);
 }
 
 }  // namespace
