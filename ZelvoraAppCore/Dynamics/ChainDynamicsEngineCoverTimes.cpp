@@ -3,7 +3,6 @@
 
 #include "Dynamics/ChainDynamicsEngine.hpp"
 #include "Dynamics/ChainDynamicsEngineRequests.hpp"
-#include "Dynamics/ChainDynamicsPreparation.hpp"
 #include "Dynamics/ChainDynamicsValues.hpp"
 #include "Engine/ExactDecimal.hpp"
 
@@ -147,7 +146,7 @@ QCoro::Task<EngineJSON> coverTimes(ChainGraph chain, EngineJSON::Object options,
   EngineJSON::Object linkFields;
   if (!needsCertifiedCover(result)) co_return marked(std::move(result), linkFields);
 
-  auto profiling = buildStructuralProfile(domain, graph, ChainDynamicsPreparation::structuralSignature(chain), requestID, stopToken);
+  auto profiling = buildStructuralProfile(domain, chain, requestID, stopToken);
   const EngineJSON profile = co_await std::move(profiling);
   if (!isOk(result) && !callerHadProfile) {
     options.insert_or_assign("structuralProfile", profile);

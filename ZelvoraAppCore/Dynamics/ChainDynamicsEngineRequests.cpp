@@ -233,15 +233,16 @@ void forwardProgress(const EngineJSON& value, ProgressHandler handler) {
       QCoreApplication::instance(), [value, handler = std::move(handler)] { handler(value); }, Qt::QueuedConnection);
 }
 
-QCoro::Task<EngineJSON> buildStructuralProfile(std::shared_ptr<ChainDynamicsDomain> domain, EngineJSON graph, std::string signature,
+QCoro::Task<EngineJSON> buildStructuralProfile(std::shared_ptr<ChainDynamicsDomain> domain, ChainGraph chain,
                                                std::string requestID, std::stop_token stopToken) {
+  const std::string signature = ChainDynamicsPreparation::structuralSignature(chain);
   if (domain->profileSignature == signature) {
     if (domain->retainedProfile) co_return *domain->retainedProfile;
   } else {
     domain->profileSignature = signature;
     domain->retainedProfile.reset();
   }
-  std::vector<EngineJSON> arguments{std::move(graph)};
+  std::vector<EngineJSON> arguments{ChainDynamicsValues::graphArgument(chain)};
   std::string profileID = requestID + std::string(profileSuffix);
   auto executing = execute(domain, std::string(profileOperation), std::move(arguments),
                            std::move(profileID), {}, stopToken);
@@ -267,8 +268,7 @@ QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, Ch
   std::optional<EngineJSON> profile = domain->retainedProfile;
   if (!profile && kind != "kemeny" && kind != "coalescence" && !answersLocally) {
     try {
-      // The graph argument and signature made above serve the profile's request too.
-      auto profiling = buildStructuralProfile(domain, graph, signature, requestID, stopToken);
+      auto profiling = buildStructuralProfile(domain, chain, requestID, stopToken);
       profile = co_await std::move(profiling);
     } catch (const std::exception&) {
       // The card runs without a profile.

@@ -40,10 +40,9 @@ QCoro::Task<EngineJSON> execute(std::shared_ptr<ChainDynamicsDomain> domain, std
 // Calls the handler with the value later, on the GUI thread, in a turn of its own.
 void forwardProgress(const EngineJSON& value, ProgressHandler handler);
 
-// The structural profile of the chain whose graph argument is `graph` and structural signature
-// `signature`: the retained one when it belongs to the same structure, else asked of the engine
-// under requestID + ":profile" and retained while the structure is current.
-QCoro::Task<EngineJSON> buildStructuralProfile(std::shared_ptr<ChainDynamicsDomain> domain, EngineJSON graph, std::string signature,
+// The chain's structural profile: the retained one when it belongs to the same structure, else
+// asked of the engine under requestID + ":profile" and retained while the structure is current.
+QCoro::Task<EngineJSON> buildStructuralProfile(std::shared_ptr<ChainDynamicsDomain> domain, ChainGraph chain,
                                                std::string requestID, std::stop_token stopToken);
 
 // Expected cover times from every state under requestID + ":cover", certified with the chain's
