@@ -405,9 +405,6 @@ class NativeChainWorkspaceModel : public QObject,
   // The viewport the workspace canvas shows the document in: the stored one, else the fit.
   ChainBounds workspaceViewport(const Document& document, const QWidget& canvas) const;
   static QRectF frameIn(const QWidget& view, const QWidget& target);
-  // How the analysis panel draws a chain the workspace shows as `graph`: every self-loop shown,
-  // the labels' widths estimated.
-  static ::ChainCanvasDisplayOptions analysisDisplayOptions(const ::ChainCanvasSnapshot& graph, std::optional<double> curveStrength);
   // The analysis pull's travelling drawing prepared on the pool before the pull needs it: for the
   // opening as the panel is asked for, for the closing once the opening has landed.
   void prepareAnalysisPull(bool opening);

@@ -213,16 +213,6 @@ void NativeChainWorkspaceModel::startEditorTextApply() {
           return std::nullopt;
         }
       });
-    // The analysis panel draws the chain without diagnostics: made here beside the canvas's
-    // drawing, its opening finds it kept instead of making it on the main thread. A chain it
-    // cannot draw so is drawn, and its error reported, as the panel opens.
-    QFuture<void> plain = QtConcurrent::run([&parsed = *result.parsed, curveStrength = options.polarEdgeCurveStrength] {
-      try {
-        ChainWorkspaceCoreAdapter::addPlainDetached(parsed, analysisDisplayOptions(parsed.snapshot, curveStrength));
-      } catch (...) {
-        parsed.plain.reset();
-      }
-    });
     // A chain the canvas cannot lay out here is laid out, and its error reported, where it is shown.
     if (plan) {
       try {
@@ -231,7 +221,6 @@ void NativeChainWorkspaceModel::startEditorTextApply() {
         result.canvas.reset();
       }
     }
-    plain.waitForFinished();
     if (signs) result.signatures = signing.takeResult();
     return result;
   }));

@@ -211,11 +211,6 @@ void NativeChainWorkspaceModel::finishCanvasPull(bool landedOpen) {
   if (*tool_ && (*tool_)->isPullRoute()) setTool(std::nullopt);
 }
 
-::ChainCanvasDisplayOptions NativeChainWorkspaceModel::analysisDisplayOptions(const ::ChainCanvasSnapshot& graph,
-                                                                             std::optional<double> curveStrength) {
-  return {graph.probabilityDisplay, "show", curveStrength, false};
-}
-
 bool NativeChainWorkspaceModel::openAnalysis() {
   const std::shared_ptr<Document> document = *document_;
   if (!document) return false;
@@ -227,7 +222,8 @@ bool NativeChainWorkspaceModel::openAnalysis() {
   try {
     if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
     const ::ChainCanvasSnapshot& graph = document->state()->graph;
-    ::ChainCanvasSnapshot shown = source_->snapshot(graph.graphJSON, analysisDisplayOptions(graph, *document->curveStrength()));
+    ::ChainCanvasSnapshot shown =
+        source_->snapshot(graph.graphJSON, {graph.probabilityDisplay, "show", *document->curveStrength(), false});
     analysisDocument_ = Document::make(shown, document->operations(), *document->curveStrength());
   } catch (const std::exception& error) {
     document->reportError(error);

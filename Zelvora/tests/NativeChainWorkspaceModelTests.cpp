@@ -655,14 +655,6 @@ TEST_F(ChainWorkspaceModelEditing, AnApplyOnTheWorkerEndsAsTheSynchronousOneOrGi
       EXPECT_EQ(state(*model).editorText, state(*reference).editorText);
       EXPECT_EQ(dynamics->graph().value(), referenceDynamics->graph().value());
       EXPECT_EQ(dynamics->states().value(), referenceDynamics->states().value());
-      // The analysis's drawing of the chain came from the worker with it: the panel's opening
-      // makes none, and shows what the synchronous Apply's analysis shows.
-      const int prepared = model->source()->snapshotPreparationCount();
-      ASSERT_TRUE(model->openAnalysis());
-      EXPECT_EQ(model->source()->snapshotPreparationCount(), prepared);
-      ASSERT_TRUE(reference->openAnalysis());
-      ASSERT_TRUE(*model->analysisDocument() && *reference->analysisDocument());
-      EXPECT_EQ(*(*model->analysisDocument())->state()->graph, *(*reference->analysisDocument())->state()->graph);
     } else {
       EXPECT_EQ(state(*model).graph, before.graph);
       EXPECT_EQ(state(*model).editorText, before.editorText);

@@ -146,33 +146,18 @@ ChainWorkspaceCoreAdapter::DetachedParse ChainWorkspaceCoreAdapter::parseDetache
                                                                                 const ::ChainCanvasDisplayOptions& options,
                                                                                 bool diagnostics,
                                                                                 const MeasureTextWidth& measureTextWidth) {
-  DetachedParse parsed{ChainTextParser::parse(text), {}, options, diagnostics, {}, {}, {}, std::nullopt};
+  DetachedParse parsed{ChainTextParser::parse(text), {}, options, diagnostics, {}, {}, {}};
   parsed.json = parsed.graph.jsonText();
-  parsed.snapshot = producedDetached(parsed, options, diagnostics, measureTextWidth, parsed.routes, parsed.placements);
-  return parsed;
-}
-
-void ChainWorkspaceCoreAdapter::addPlainDetached(DetachedParse& parsed, const ::ChainCanvasDisplayOptions& options) {
-  // The routes and placements kept stay the parse's: those are what the workspace's next
-  // snapshots ask for.
-  ::ChainRouteCache routes = parsed.routes;
-  ::ChainLabelPlacementCache placements = parsed.placements;
-  parsed.plain = DetachedParse::Plain{options, producedDetached(parsed, options, false, nullptr, routes, placements)};
-}
-
-::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::producedDetached(const DetachedParse& parsed, const ::ChainCanvasDisplayOptions& options,
-                                                                  bool diagnostics, const MeasureTextWidth& measureTextWidth,
-                                                                  ::ChainRouteCache& routes, ::ChainLabelPlacementCache& placements) {
   ::ChainGraph unique = parsed.graph;
   unique.edges = parsed.graph.uniqueEdges();
-  const ::ChainRouteMap& routed = routes.routes(unique, options.polarEdgeCurveStrength);
-  return ChainCanvasProducer::snapshot(parsed.graph, options, parsed.json, std::nullopt, diagnostics, std::nullopt,
-                                       diagnostics ? measureTextWidth : nullptr, routed, &placements);
+  const ::ChainRouteMap& routed = parsed.routes.routes(unique, options.polarEdgeCurveStrength);
+  parsed.snapshot = ChainCanvasProducer::snapshot(parsed.graph, options, parsed.json, std::nullopt, diagnostics, std::nullopt,
+                                                  diagnostics ? measureTextWidth : nullptr, routed, &parsed.placements);
+  return parsed;
 }
 
 ::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::adopt(DetachedParse parsed) {
   assertThread();
-  if (parsed.plain) edits().storeSnapshot(parsed.graph, parsed.json, parsed.plain->options, false, parsed.plain->snapshot);
   edits().storeSnapshot(parsed.graph, parsed.json, parsed.options, parsed.diagnostics, parsed.snapshot);
   routeCache_.adopt(std::move(parsed.routes));
   placementCache_.adopt(std::move(parsed.placements));

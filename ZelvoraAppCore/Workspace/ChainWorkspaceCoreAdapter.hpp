@@ -64,10 +64,6 @@ public:
   // it reads only its arguments and fills a route cache of its own. `adopt` on the adapter's
   // thread then keeps it in the caches as if parsedSnapshot had made it there.
   struct DetachedParse {
-    struct Plain {
-      ::ChainCanvasDisplayOptions options;
-      ::ChainCanvasSnapshot snapshot;
-    };
     ::ChainGraph graph;
     std::string json;
     ::ChainCanvasDisplayOptions options;
@@ -75,15 +71,9 @@ public:
     ::ChainRouteCache routes;
     ::ChainCanvasSnapshot snapshot;
     ::ChainLabelPlacementCache placements;
-    // The same chain without diagnostics, when asked for by `addPlainDetached`.
-    std::optional<Plain> plain;
   };
   static DetachedParse parseDetached(const std::string& text, const ::ChainCanvasDisplayOptions& options, bool diagnostics,
                                      const MeasureTextWidth& measureTextWidth);
-  // Adds to `parsed` the snapshot without diagnostics that `snapshotForText(parsed.json, options,
-  // false)` makes after `adopt`, so that `adopt` keeps it too. It only reads the rest of `parsed`,
-  // so other threads may read it meanwhile. Throws as the producer.
-  static void addPlainDetached(DetachedParse& parsed, const ::ChainCanvasDisplayOptions& options);
   ::ChainCanvasSnapshot adopt(DetachedParse parsed);
   const MeasureTextWidth& measureTextWidth() const { return measureTextWidth_; }
   // The routes of the graph's unique edges, recomputed only when the route key changes.
@@ -140,10 +130,6 @@ private:
 
   ::ChainCanvasSnapshot prepare(const ::ChainGraph& graph, const std::string& text, const ::ChainCanvasDisplayOptions& options,
                                 bool diagnostics, const std::optional<ProducerHints>& producerHints);
-  // The snapshot of `parsed`'s graph with these options, routed and placed through these caches.
-  static ::ChainCanvasSnapshot producedDetached(const DetachedParse& parsed, const ::ChainCanvasDisplayOptions& options, bool diagnostics,
-                                                const MeasureTextWidth& measureTextWidth, ::ChainRouteCache& routes,
-                                                ::ChainLabelPlacementCache& placements);
   void assertThread() const;
 
   MeasureTextWidth measureTextWidth_;

@@ -113,41 +113,6 @@ TEST(ChainWorkspaceSource, AnotherSnapshotOfAnAppliedChainTakesItsLabelPlacement
   EXPECT_EQ(source.native().placementPreparationCount(), 2);
 }
 
-// The snapshot without diagnostics made beside a worker's parse is kept by the adoption: asked for
-// with those options it is served, equal to an uncached source's, and the workspace's own next
-// snapshots keep the parse's routes and label placement.
-TEST(ChainWorkspaceSource, APlainSnapshotMadeBesideAWorkersParseIsServedAfterTheAdoption) {
-  const ::ChainCanvasDisplayOptions workspace{"fraction", "dim", std::nullopt, false};
-  struct Case {
-    const char* name;
-    ::ChainCanvasDisplayOptions plain;
-  };
-  const std::vector<Case> cases{
-      {"placed as the parse", {"fraction", "show", std::nullopt, false}},
-      {"other labels and routes", {"decimal", "show", 0.4, false}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ChainWorkspaceSource source{fixedWidth};
-    ChainWorkspaceCoreAdapter::DetachedParse parsed = ChainWorkspaceCoreAdapter::parseDetached(threeStates, workspace, true, fixedWidth);
-    ChainWorkspaceCoreAdapter::addPlainDetached(parsed, c.plain);
-    const ::ChainCanvasSnapshot applied = source.native().adopt(std::move(parsed));
-    const int prepared = source.snapshotPreparationCount();
-    const int placed = source.native().placementPreparationCount();
-    const int routed = source.routePreparationCount();
-
-    ChainWorkspaceSource uncached{fixedWidth};
-    EXPECT_EQ(source.snapshot(applied.graphJSON, c.plain), uncached.snapshot(applied.graphJSON, c.plain));
-    EXPECT_EQ(source.snapshotPreparationCount(), prepared);
-    EXPECT_EQ(source.editOperations().snapshot(applied.graphJSON, workspace), applied);
-    EXPECT_EQ(source.snapshotPreparationCount(), prepared);
-    // Shown self-loops are not read by placement: the parse's placement serves them.
-    source.editOperations().snapshot(applied.graphJSON, {"fraction", "show", std::nullopt, false});
-    EXPECT_EQ(source.native().placementPreparationCount(), placed);
-    EXPECT_EQ(source.routePreparationCount(), routed);
-  }
-}
-
 TEST(ChainWorkspaceSource, MeasuresLabelsOnlyForDiagnosticSnapshots) {
   int measured = 0;
   ChainWorkspaceSource source([&](const std::vector<std::string>& lines, double fontSize) {
