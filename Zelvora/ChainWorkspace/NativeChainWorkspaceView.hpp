@@ -215,6 +215,8 @@ class NativeChainWorkspaceView : public QWidget {
   void applyDynamicsOpacity();
   void followSimulatorLayer();
   void followCanvasPullLayer();
+  // Where the blur goes for what covers the canvas now.
+  double blurTarget() const;
   void followBlur();
   // Shows the Apply's busy indicator once the Apply has run for applyProgressDelay, hides it when
   // it ends; centred on the canvas column.
