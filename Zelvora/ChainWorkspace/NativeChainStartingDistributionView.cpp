@@ -244,6 +244,10 @@ void NativeChainStartingDistributionView::refreshTray() {
       button->setAccessibleName(qt(entry.stateName));
       button->installEventFilter(this);
       layout->insertWidget(index++, button, 0, Qt::AlignVCenter);
+      // Shown now, not on a later turn as a widget added to a shown row is: the tray takes its
+      // height from the cells below, and the graph area under it its place, before the hand-off
+      // reads where the graph lies.
+      button->show();
       trayCells_[entry.stateId] = {button, nullptr, {}};
     }
   }
@@ -268,6 +272,7 @@ void NativeChainStartingDistributionView::refreshTray() {
     cell.cell->setAttribute(Qt::WA_TransparentForMouseEvents);
     zelvoraSetInk(cell.button, entry.valid ? ZelvoraPalette::ink() : ZelvoraPalette::accent());
     cell.button->addLabel(cell.cell);
+    cell.cell->show();
   }
   tray_->setFixedHeight(trayRow_->sizeHint().height());
 }

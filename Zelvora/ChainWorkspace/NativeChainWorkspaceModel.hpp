@@ -404,6 +404,10 @@ class NativeChainWorkspaceModel : public QObject,
   ChainBounds canvasViewport(const std::string& graphJSON, const QWidget& canvas) const;
   // The viewport the workspace canvas shows the document in: the stored one, else the fit.
   ChainBounds workspaceViewport(const Document& document, const QWidget& canvas) const;
+  // The viewport the simulator's stage shows its chain in within its graph frame: the stage's canvas
+  // never pans or zooms, so it is the fit a canvas of the frame's size gives the chain. A stage
+  // that cannot run the chain has no canvas: the chain fills the view of its message.
+  ChainBounds stageViewport(const Document& simulated, const QWidget& stage) const;
   static QRectF frameIn(const QWidget& view, const QWidget& target);
   // The analysis pull's travelling drawing prepared on the pool before the pull needs it: for the
   // opening as the panel is asked for, for the closing once the opening has landed.

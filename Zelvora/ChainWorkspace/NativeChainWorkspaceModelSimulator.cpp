@@ -193,13 +193,19 @@ void NativeChainWorkspaceModel::runSimulatorHandoff() {
   const QRectF stageFrame = frameIn(*stage, *overlay);
   try {
     const ChainBounds sourceBounds = workspaceViewport(*document, *canvas);
-    if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
-    const ChainBounds destinationBounds = source_->graphBounds(simulated->state()->graph->graphJSON, 1);
+    const ChainBounds destinationBounds = stageViewport(*simulated, *stage);
     startSimulatorHandoff(true, canvasFrame, stageFrame, sourceBounds, destinationBounds);
   } catch (const std::exception& error) {
     simulatorError_ = std::string(error.what());
     finishSimulatorTransition(false);
   }
+}
+
+ChainBounds NativeChainWorkspaceModel::stageViewport(const Document& simulated, const QWidget& stage) const {
+  const std::string& graphJSON = simulated.state()->graph->graphJSON;
+  if (!*simulatorMatrixInvalid_) return canvasViewport(graphJSON, stage);
+  if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
+  return source_->graphBounds(graphJSON, 1);
 }
 
 void NativeChainWorkspaceModel::startSimulatorHandoff(bool opening, const QRectF& sourceFrame, const QRectF& destinationFrame,
@@ -231,8 +237,7 @@ void NativeChainWorkspaceModel::prepareSimulatorHandoff(bool opening) {
   const std::shared_ptr<Document> simulated = *simulatorDocument_;
   if (overlay == nullptr || source == nullptr || !document || !simulated || (!opening && !source_)) return;
   try {
-    const ChainBounds sourceBounds =
-        opening ? workspaceViewport(*document, *source) : source_->graphBounds(simulated->state()->graph->graphJSON, 1);
+    const ChainBounds sourceBounds = opening ? workspaceViewport(*document, *source) : stageViewport(*simulated, *source);
     handoff_->prepareChain(simulated->state()->graph, canvasStyle_->withTransparentBackground(), NativeChainCanvasPresentation{},
                            frameIn(*source, *overlay), sourceBounds);
   } catch (const std::exception&) {
@@ -283,8 +288,7 @@ void NativeChainWorkspaceModel::closeSimulator() {
   const QRectF stageFrame = frameIn(*stage, *overlay);
   const QRectF canvasFrame = frameIn(*canvas, *overlay);
   try {
-    if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
-    const ChainBounds sourceBounds = source_->graphBounds(simulated->state()->graph->graphJSON, 1);
+    const ChainBounds sourceBounds = stageViewport(*simulated, *stage);
     const ChainBounds destinationBounds = workspaceViewport(*document, *canvas);
     startSimulatorHandoff(false, stageFrame, canvasFrame, sourceBounds, destinationBounds);
   } catch (const std::exception& error) {

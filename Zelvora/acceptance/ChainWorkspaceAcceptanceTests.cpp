@@ -43,6 +43,8 @@ class ChainWorkspaceSessionAcceptance : public ChainWorkspaceAcceptance {
   void expectTheCalculatorsCardsToShowTheKeyboardAndSpaceToOpenOne();
   void expectExportToKeepTheKeyboardAfterAFailureAndLetItGoAfterASuccess(const ModalBackdrop& backdrop);
   void expectABuiltBipartiteChainToStayWhereItsTextPutsIt();
+  // Batch Fix's self-loop repair over the default chain, saved; `backdrop` is the panel's.
+  void repairTheDefaultChainWithBatchFix(const ModalBackdrop& backdrop);
   // A card of the Builder's catalogue: how many Tab stops into the catalogue it is, and on its page
   // the field typed into, the Generate button and a point inside that button, below and left of
   // its white word.
@@ -260,6 +262,35 @@ void ChainWorkspaceSessionAcceptance::generateFromTheBuilder(const BuilderCard& 
   }
 }
 
+// Batch Fix over the default chain's B, which has no outgoing edge: its self-loop repair mends B,
+// and the chain can be simulated.
+void ChainWorkspaceSessionAcceptance::repairTheDefaultChainWithBatchFix(const ModalBackdrop& backdrop) {
+  constexpr QRect checkerRows{60, 350, 280, 44};
+  constexpr QPoint selfLoopRepair{600, 466};
+  constexpr QPoint saveRepair{730, 529};
+  const auto redPixels = [](const QImage& image, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) count += ScreenMeasure::isReddish(image.pixel(x, y)) ? 1 : 0;
+    return count;
+  };
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  desktop().settle();
+  const QImage before = shot();
+  ASSERT_GT(redPixels(before, checkerRows), 0) << "the default chain's B is not shown invalid";
+  click(ChainSpot::fixAll);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, backdrop.uncovered) > 0.05; }, 10s))
+      << "Fix all opened no panel";
+  ASSERT_TRUE(waitForStillScreen()) << "the Batch Fix panel never landed";
+  click(selfLoopRepair);
+  desktop().settle();
+  click(saveRepair);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, backdrop.uncovered) < 0.01; }, 10s))
+      << "Save left the Batch Fix panel open";
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return redPixels(image, checkerRows) == 0; }))
+      << "Batch Fix's Save left B unrepaired";
+}
+
 void ChainWorkspaceSessionAcceptance::expectABuiltBipartiteChainToStayWhereItsTextPutsIt() {
   // The card, its field the left side's size.
   constexpr BuilderCard completeBipartite{7, {807, 325}, {599, 520}, {560, 535}};
@@ -284,9 +315,7 @@ TEST_P(ChainWorkspaceAcceptance, OpensItsWindowWithTheDefaultChainAndQuitsWithTh
   EXPECT_EQ(window_.geometry.size(), QSize(1200, 800));
   EXPECT_FALSE(sidebarIndicatorAtStart_) << "the sidebar's scroll indicator was on as the workspace appeared";
   EXPECT_FALSE(waitForScreen(sidebarIndicatorShown, 800ms)) << "the sidebar's scroll indicator came on as the window first showed";
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
-  EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
+  quitCleanly(Warnings::unchecked, Draft::stored);
 }
 
 // On a screen smaller than the window's default size (a 1366 × 768 laptop's), the window opens
@@ -422,8 +451,7 @@ TEST_P(ChainWorkspaceAcceptance, TheSidebarsNameFieldKeepsEveryLetterTyped) {
   // "W" alone is some 14 points wide, "Walk" about 40.
   EXPECT_TRUE(waitForScreen([](const QImage& image) { return inkBox(image, ChainSpot::nameFieldText).width() >= 32; }))
       << "the Name field shows " << inkBox(shot(), ChainSpot::nameFieldText).width() << " points of text after \"Walk\"";
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
+  ASSERT_NO_FATAL_FAILURE(quitCleanly(Warnings::unchecked));
   const std::optional<QString> draft = program().storedFile("ChainWorkspaceDraft.json");
   ASSERT_TRUE(draft.has_value());
   EXPECT_TRUE(draft->contains("\"Walk\"")) << "the draft keeps no name \"Walk\"";
@@ -439,9 +467,7 @@ TEST_P(ChainWorkspaceAcceptance, QuitAfterTheSettingsMenuWasOpenedAndClosedWrite
       << "the graph settings menu did not close";
   // A person's pause, with the pointer still where the × was.
   desktop().settle(std::chrono::milliseconds(1000));
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
-  EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
+  quitCleanly(Warnings::unchecked, Draft::stored);
 }
 
 TEST_P(ChainWorkspaceSessionAcceptance, QuitAfterTheColoursMenuWasUsedAndClosedWritesTheDraft) {
@@ -459,9 +485,7 @@ TEST_P(ChainWorkspaceSessionAcceptance, QuitAfterTheColoursMenuWasUsedAndClosedW
   ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::coloursMenu) < 0.02; }))
       << "the colours menu did not close";
   desktop().settle(std::chrono::milliseconds(1000));
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
-  EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
+  quitCleanly(Warnings::unchecked, Draft::stored);
 }
 
 TEST_P(ChainWorkspaceAcceptance, TheMatrixButtonShowsTheMatrixPanel) {
@@ -567,40 +591,15 @@ TEST_P(ChainWorkspaceSessionAcceptance, EveryPanelAndMenuOpensOverTheWorkspaceBl
   // (Save used to close the panel and leave the chain as it was, B still red in the checker).
   {
     SCOPED_TRACE("batch fix");
-    constexpr QRect checkerRows{60, 350, 280, 44};
-    constexpr QPoint selfLoopRepair{600, 466};
-    constexpr QPoint saveRepair{730, 529};
-    const auto redPixels = [](const QImage& image, const QRect& area) {
-      int count = 0;
-      for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) count += ScreenMeasure::isReddish(image.pixel(x, y)) ? 1 : 0;
-      return count;
-    };
-    desktop().movePointer(onScreen(ChainSpot::blankCanvas));
-    desktop().settle();
-    const QImage before = shot();
-    ASSERT_GT(redPixels(before, checkerRows), 0) << "the default chain's B is not shown invalid";
-    click(ChainSpot::fixAll);
-    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, backdrop.uncovered) > 0.05; }, 10s))
-        << "Fix all opened no panel";
-    ASSERT_TRUE(waitForStillScreen()) << "the Batch Fix panel never landed";
-    click(selfLoopRepair);
-    desktop().settle();
-    click(saveRepair);
-    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, backdrop.uncovered) < 0.01; }, 10s))
-        << "Save left the Batch Fix panel open";
-    EXPECT_TRUE(waitForScreen([&](const QImage& image) { return redPixels(image, checkerRows) == 0; }))
-        << "Batch Fix's Save left B unrepaired";
+    repairTheDefaultChainWithBatchFix(backdrop);
+    if (HasFatalFailure()) return;
   }
   {
     SCOPED_TRACE("bipartite");
     expectABuiltBipartiteChainToStayWhereItsTextPutsIt();
     if (HasFatalFailure()) return;
   }
-  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
-  EXPECT_TRUE(program().storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
+  quitCleanly(Warnings::none, Draft::stored);
 }
 
 // Each of the first Tab stops of the workspace (the canvas's buttons and menus, the sidebar's
@@ -618,8 +617,7 @@ TEST_P(ChainWorkspaceAcceptance, EachTabStopShowsWhereTheKeyboardIs) {
     EXPECT_GT(changedShare(before, after, whole), 0.0003) << "Tab stop " << stop << " changed nothing on screen";
     before = after;
   }
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
+  quitCleanly(Warnings::unchecked);
 }
 
 // In the starting distribution panel, Tab from one state's mass goes to the next state's: typed
@@ -662,8 +660,7 @@ TEST_P(ChainWorkspaceSessionAcceptance, TabInTheStartingDistributionGoesFromOneS
   EXPECT_TRUE(waitFor(endOfTheStrip, ScreenMeasure::isReddish)) << "what was typed after Tab is not B's mass";
   click(startingApply);
   ASSERT_TRUE(waitForStillScreen(60s, 1500ms));
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
+  quitCleanly(Warnings::unchecked);
 }
 
 // The source editor as it is first used: a paste from an empty clipboard, a paste of its own
@@ -761,9 +758,7 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
                                          [](const auto& a, const auto& b) { return a.second < b.second; });
   EXPECT_GE(label.bottom() - baseline->first, 2) << "the step label has no descender below its baseline";
 
-  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
+  quitCleanly(Warnings::none);
 }
 
 // The transition matrix of a 50-state path, which the matrix panel typesets on the pool while the
@@ -805,8 +800,7 @@ TEST_P(ChainWorkspaceSessionAcceptance, AMatrixPanelShutWhileItsMatrixIsTypesetL
   // The window shut as a matrix panel opens again: its typesetting is under way as the program
   // quits.
   desktop().key("m");
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
+  quitCleanly(Warnings::unchecked);
 }
 
 // The matrix panel opened on a chain just made, while the engine still works out its matrix: the
@@ -856,9 +850,7 @@ TEST_P(ChainWorkspaceSessionAcceptance, TheMatrixPanelOpenedOnANewChainShowsNone
       120s);
   EXPECT_LE(widestFirstCell, widestZero) << "the new chain's frame showed the last chain's 0.50 in its first cell";
   ASSERT_TRUE(shown) << "the path's matrix never showed" << ended();
-  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
+  quitCleanly(Warnings::none);
 }
 
 // An exact value copied from the matrix panel is the one of the chain the panel shows: a copy
@@ -906,9 +898,7 @@ TEST_P(ChainWorkspaceSessionAcceptance, ACopyFromTheMatrixPanelGivesTheShownChai
   desktop().key("ctrl+v");
   EXPECT_TRUE(waitForScreen([](const QImage& image) { return inkBox(image, ChainSpot::nameFieldText).width() >= 20; }))
       << "nothing was pasted into the Name field";
-  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
+  ASSERT_NO_FATAL_FAILURE(quitCleanly(Warnings::none));
   const std::optional<QString> draft = program().storedFile("ChainWorkspaceDraft.json");
   ASSERT_TRUE(draft.has_value());
   EXPECT_TRUE(draft->contains("\"name\":\"1/999\"")) << "the name pasted is not the shown chain's exact 1/999";
@@ -965,13 +955,31 @@ TEST_P(ChainWorkspaceSessionAcceptance, TheStateInspectorFollowsTheClickedStateR
   EXPECT_TRUE(waitForScreen([&](const QImage& image) { return darkShare(image, straightEdge) < 0.05; }))
       << "a click on A after Add Edge added no edge";
 
-  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
+  ASSERT_NO_FATAL_FAILURE(quitCleanly(Warnings::none));
   const std::optional<QString> draft = program().storedFile("ChainWorkspaceDraft.json");
   ASSERT_TRUE(draft.has_value());
   EXPECT_TRUE(draft->contains("node EF 2 0")) << "the draft keeps no state named EF";
   EXPECT_TRUE(draft->contains("edge EF A")) << "the draft keeps no edge from EF to A";
+}
+
+// The simulator opens without a window of its own coming on the screen for a moment: a part of
+// the stage shown before it was placed in the stage was mapped at the screen's corner, over the
+// window, and taken down again, and the window drew what it had covered once more.
+TEST_P(ChainWorkspaceSessionAcceptance, TheSimulatorOpensWithoutAWindowOfItsOwnComingOnTheScreen) {
+  const ModalBackdrop backdrop{{0, 0, 130, 330}, ChainSpot::saveChain, {30, 506, 100, 144}};
+  repairTheDefaultChainWithBatchFix(backdrop);
+  if (HasFatalFailure()) return;
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  ASSERT_TRUE(waitForStillScreen());
+  const QImage workspace = shot();
+  desktop().watchMappedWindows();
+  click(ChainSpot::simulate);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(workspace, image, backdrop.uncovered) > 0.05; }, 10s))
+      << "Simulate opened no simulator";
+  ASSERT_TRUE(waitForStillScreen()) << "the simulator never landed";
+  EXPECT_TRUE(desktop().mappedWindows().empty()) << desktop().mappedWindows().size() << " windows came on the screen as it opened";
+  ASSERT_TRUE(closeWithEscape(workspace, backdrop.uncovered)) << "Escape left the simulator";
+  quitCleanly(Warnings::none);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),

@@ -68,8 +68,7 @@ TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvas
   EXPECT_TRUE(waitForScreen([&](const QImage& image) {
     return changedShare(before, image, inspectorOfD) > 0.1 && changedShare(before, image, inspectorOfA) < 0.01;
   })) << "clicking D after A showed no card beside D in place of A's";
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
+  quitCleanly(Warnings::unchecked);
 }
 
 // The source editor takes what is typed into it right after the switch to graphs and right after the
@@ -115,8 +114,7 @@ TEST_P(GraphsWorkspaceAcceptance, TheSourceEditorTakesTypingAfterTheSwitchAndAft
   desktop().type("\nnode Later 0 2");
   desktop().key("ctrl+Return");
   desktop().settle();
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
+  ASSERT_NO_FATAL_FAILURE(quitCleanly(Warnings::unchecked));
   const std::optional<QString> draft = program().storedFile("GraphsWorkspaceDraft.json");
   ASSERT_TRUE(draft.has_value()) << "no graphs draft after Ctrl+Q";
   EXPECT_TRUE(draft->contains("Typed")) << "what was typed after the switch never reached the graph";
@@ -394,9 +392,7 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
   expectSheetCornersShowTheBackdrop(saveGraph, "Save Graph");
   if (HasFatalFailure()) return;
 
-  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
-  ASSERT_TRUE(quit());
-  EXPECT_TRUE(exitedCleanly());
+  quitCleanly(Warnings::none);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, GraphsWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),

@@ -87,6 +87,7 @@ class ChainWorkspaceModelFixture : public ::testing::Test {
     environment.defaults = defaults_;
     environment.alerts = asking ? asking : alerts;
     environment.variables = std::move(variables);
+    environment.frameClock = handoffClock;
     auto model = NativeChainWorkspaceModel::make(*libraryStore_, *experimentStore_, std::move(environment));
     models_.push_back(model);
     return model;
@@ -100,6 +101,8 @@ class ChainWorkspaceModelFixture : public ::testing::Test {
   static const ChainWorkspaceDocument::State& state(const NativeChainWorkspaceModel& model) { return *(*model.document())->state(); }
 
   std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
+  // The clock of the graph hand-offs of the models made after it is set; the display's when none.
+  std::shared_ptr<ZelvoraFrameClock> handoffClock;
 
  private:
   QTemporaryDir data_;

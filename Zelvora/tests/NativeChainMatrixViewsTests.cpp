@@ -226,10 +226,12 @@ TEST_F(MatrixViews, TheCardOpensAtTheSizeItsMatrixGivesIt) {
     view->resize(1000, 700);
     view->show();
     ASSERT_TRUE(zelvora::testing::spinUntil([&] { return matrix.landed; })) << "the matrix never showed in the card";
-    // What the landing itself left queued (a layout it asked for) comes before the card is measured,
-    // and the turns after it: a size the card jumps to later is among the sizes it took.
+    // The card is measured once the panel has nothing more to come (no matrix being made, no refresh
+    // queued) and what that left queued (a layout it asked for) has run: a size the card jumps to
+    // later is among the sizes it took.
+    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !view->isPreparing() && !view->refreshPending(); }));
     QCoreApplication::sendPostedEvents();
-    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     const QSize final = view->card()->size();
     std::string seen;
     for (const QSize& size : card.sizes) seen += " " + std::to_string(size.width()) + "x" + std::to_string(size.height());

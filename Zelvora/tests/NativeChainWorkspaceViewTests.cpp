@@ -44,11 +44,13 @@
 #include "Library/ZelvoraLibraryBrowser.hpp"
 #include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
 #include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
+#include "ChainWorkspace/NativeChainToolMinigraphView.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
 #include "Shell/WorkspaceModalContainer.hpp"
 #include "Kit/ZelvoraGraphHandoff.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
+#include "Kit/MarkovChainHandoffTiming.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "ChainWorkspace/NativeChainSimulatorSurface.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
@@ -624,6 +626,106 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurLiftingFromAClosedPanelShowsTheChai
     }
     EXPECT_GT(inked, ink.size() * 8 / 10) << "of " << ink.size() << " points of the chain's ink";
     ASSERT_TRUE(spinUntil([&] { return backdrop() == nullptr; }));
+    settle();
+  }
+}
+
+// A chain carried into a panel lands where and as large as the panel's canvas then shows it, and
+// one carried back sets out from there: no jump at either end of the flight.
+TEST_F(NativeChainWorkspaceViewTests, AChainCarriedToAPanelLandsAsThePanelShowsIt) {
+  auto travel = std::make_shared<ManualFrameClock>();
+  handoffClock = travel;
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  ZelvoraReducedMotion::setEnabled(false);
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_NE(canvasHost(screen), nullptr);
+  // The box around the chain's dark ink (outlines, labels) in a drawing of the widget, in points
+  // of the window.
+  const auto inkBounds = [&](QWidget* widget) {
+    QRect bounds;
+    if (widget == nullptr) return bounds;
+    const QImage drawn = widget->grab().toImage();
+    const double ratio = drawn.devicePixelRatio();
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (const QColor colour = drawn.pixelColor(x, y); colour.alpha() > 200 && colour.lightness() < 80)
+          bounds |= QRect(widget->mapTo(window, QPoint(int(x / ratio), int(y / ratio))), QSize(1, 1));
+    return bounds;
+  };
+  const auto near = [](const QRect& a, const QRect& b) {
+    return std::abs(a.left() - b.left()) <= 2 && std::abs(a.top() - b.top()) <= 2 && std::abs(a.right() - b.right()) <= 2 &&
+           std::abs(a.bottom() - b.bottom()) <= 2;
+  };
+  const auto print = [](const QRect& r) { return ::testing::PrintToString(std::vector<int>{r.x(), r.y(), r.width(), r.height()}); };
+  const auto stageCanvas = [&]() -> QWidget* {
+    auto* host = screen.simulatorLayer() ? panelIn<ChainCanvasHost>(screen.simulatorLayer()) : nullptr;
+    return host ? &host->view().canvas() : nullptr;
+  };
+  const auto pulledCanvas = [&]() -> QWidget* {
+    QWidget* layer = screen.canvasPullLayer();
+    if (layer == nullptr) return nullptr;
+    if (auto* host = panelIn<ChainCanvasHost>(layer)) return &host->view().canvas();
+    // The minigraph's drawing is held by the panel around it.
+    auto* minigraph = panelIn<NativeChainToolMinigraphView>(layer);
+    return minigraph ? minigraph->painter() : nullptr;
+  };
+
+  struct Case {
+    const char* name;
+    MarkovChainHandoffTiming timing;
+    std::function<void()> open;
+    std::function<bool()> landed;
+    std::function<void()> close;
+    std::function<bool()> closed;
+    std::function<ZelvoraHandoffCanvasView*()> overlay;
+    std::function<QWidget*()> canvas;
+  };
+  const std::vector<Case> cases{
+      {"the simulator", MarkovChainHandoffTiming::simulator, [&] { model->openSimulator(false); },
+       [&] { return *model->simulatorVisible() && !*model->simulatorAnimating(); }, [&] { model->closeSimulator(); },
+       [&] { return !*model->simulatorVisible() && !*model->simulatorAnimating(); }, [&] { return screen.simulatorHandoffView(); },
+       stageCanvas},
+      {"the starting distribution", MarkovChainHandoffTiming::startingDistribution,
+       [&] { screen.openToolRoute(NativeChainToolRoute::startingDistribution()); },
+       [&] { return screen.canvasPullLayer() != nullptr && !*model->canvasPullAnimating(); }, [&] { screen.closeTool(); },
+       [&] { return !model->canvasPullRoute()->has_value() && !*model->canvasPullAnimating(); },
+       [&] { return screen.canvasPullHandoffView(); }, pulledCanvas},
+      {"the analysis", MarkovChainHandoffTiming::analysis, [&] { EXPECT_TRUE(model->openAnalysis()); },
+       [&] { return screen.canvasPullLayer() != nullptr && !*model->canvasPullAnimating(); }, [&] { screen.closeTool(); },
+       [&] { return !model->canvasPullRoute()->has_value() && !*model->canvasPullAnimating(); },
+       [&] { return screen.canvasPullHandoffView(); }, pulledCanvas},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double duration = timing(c.timing).duration;
+    const int startedBefore = travel->linksStarted;
+    c.open();
+    ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > startedBefore && travel->linkRunning(); }));
+    settle();
+    // Its last frame before the landing, then the landing.
+    travel->now += duration - 0.004;
+    travel->frame();
+    settle();
+    const QRect flying = inkBounds(c.overlay());
+    travel->now += 0.01;
+    travel->frame();
+    ASSERT_TRUE(spinUntil(c.landed));
+    // The panel's drawing may fade in after the landing.
+    QRect landed;
+    ASSERT_TRUE(spinUntil([&] { return !(landed = inkBounds(c.canvas())).isEmpty(); })) << "the panel shows no chain";
+    EXPECT_TRUE(near(flying, landed)) << "flying " << print(flying) << ", landed " << print(landed);
+
+    // The first frame of the way back, drawn as it sets out.
+    const int closingBefore = travel->linksStarted;
+    c.close();
+    ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > closingBefore; }));
+    settle();
+    const QRect leaving = inkBounds(c.overlay());
+    EXPECT_TRUE(near(leaving, landed)) << "leaving " << print(leaving) << ", landed " << print(landed);
+    travel->now += duration + 0.01;
+    travel->frame();
+    ASSERT_TRUE(spinUntil(c.closed));
     settle();
   }
 }

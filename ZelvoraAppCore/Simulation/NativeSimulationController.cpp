@@ -114,7 +114,7 @@ QCoro::Task<void> NativeSimulationController::tearDownRun(bool discardingSession
 QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::optional<EngineJSON> distribution,
                                                          std::string seed,
                                                          std::optional<NativeSimulationEndCondition> condition,
-                                                         std::stop_token stopToken) {
+                                                         std::stop_token stopToken, std::optional<std::string> kernelSignature) {
   const auto self = shared_from_this();
   throwIfStopped(stopToken);
   if (const SharedTask<void> shutdown = shutdownTask_) {
@@ -141,7 +141,7 @@ QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::
   distribution_ = std::move(distribution);
   configuration_ = std::move(configuration);
   condition_ = std::move(condition);
-  kernelSignature_ = NativeSimulationConfigurationBuilder::kernelSignature(graph);
+  kernelSignature_ = kernelSignature ? std::move(kernelSignature) : NativeSimulationConfigurationBuilder::kernelSignature(graph);
   builder.prepare(graph, *kernelSignature_, std::nullopt, true);
   stateIDs_ = StateSet(configuration_->stateIDs.begin(), configuration_->stateIDs.end());
   updateSnapshot([&](Snapshot& snapshot) { snapshot.seed = configuration_->seed; });
@@ -151,7 +151,7 @@ bool NativeSimulationController::matchesKernelSignature(const EngineJSON& graph)
   if (!kernelSignature_ || !builder_) return false;
   // The configured graph itself has the signature kept for it: the chain's whole kernel is not
   // written out again to be compared (each analysis landing and each opening asks).
-  if (graph_ && *graph_ == graph) return true;
+  if (configuredKernelSignature(graph)) return true;
   return NativeSimulationConfigurationBuilder::kernelSignature(graph) == *kernelSignature_;
 }
 

@@ -78,9 +78,11 @@ public:
   // --- Lifecycle ---
 
   // Tears down any run and configures the controller for the chain. The stop token stands for
-  // the calling task: once stopped, the next check throws CancellationError.
+  // the calling task: once stopped, the next check throws CancellationError. A caller that has
+  // made the chain's kernel signature already passes it, and it is not made again.
   QCoro::Task<void> prepareRun(EngineJSON graph, std::optional<EngineJSON> distribution, std::string seed,
-                               std::optional<NativeSimulationEndCondition> condition, std::stop_token stopToken = {});
+                               std::optional<NativeSimulationEndCondition> condition, std::stop_token stopToken = {},
+                               std::optional<std::string> kernelSignature = std::nullopt);
   // Ends the current run, keeping the configuration; never fails (a failure ends up in the
   // snapshot's error).
   QCoro::Task<void> tearDownRun(bool discardingSession);

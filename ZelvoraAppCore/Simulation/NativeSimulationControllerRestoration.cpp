@@ -42,7 +42,7 @@ QCoro::Task<bool> NativeSimulationController::restoreExperiment(EngineJSON graph
   const EngineJSON cohort = *saved->member("cohort");
   const EngineJSON session = *saved->member("session");
   const NativeSimulationRestorePlan plan = NativeSimulationConfigurationBuilder::restorePlan(graph, cohort, session);
-  auto preparing = prepareRun(graph, plan.distribution, plan.seed, plan.condition);
+  auto preparing = prepareRun(graph, plan.distribution, plan.seed, plan.condition, {}, signature);
   co_await std::move(preparing);
 
   const std::int64_t runGeneration = generation_;

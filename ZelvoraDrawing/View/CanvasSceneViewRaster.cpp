@@ -206,10 +206,15 @@ std::optional<CanvasPoolRun> CanvasSceneView::beginRasterInBands(const std::shar
   if (!drawing) return std::nullopt;
   const int bands = drawing->bands;
   const std::vector<QRect> marks = drawing->marks;
+  // The tiles go on while the main thread paints the next turns, and Qt's raster engine splits a
+  // large fill over the same pool and waits for its pieces: one pool thread is left for those.
+  // The run's count includes the thread that finishes it.
+  const int poolThreads = std::max(CanvasPoolWork::threadCount() - 1, 1);
   // The bands own the layers and the image: let go, those under way still draw into it.
-  return CanvasBandedDrawing::begin(*image, bands, marks, [image, drawing = std::move(*drawing)](QPainter& target, const QRect& band) {
-    drawing.drawBand(target, band);
-  });
+  return CanvasBandedDrawing::begin(
+      *image, bands, marks,
+      [image, drawing = std::move(*drawing)](QPainter& target, const QRect& band) { drawing.drawBand(target, band); },
+      poolThreads + 1);
 }
 
 void CanvasSceneView::beginRasterSnapshot(double scale) {

@@ -429,7 +429,11 @@ void MarkovChainAnalysisPanel::buildSections() {
 
 void MarkovChainAnalysisPanel::setSeen(bool seen) {
   seen_ = seen;
-  if (seen) makeRemainingPieces();
+  if (!seen) return;
+  // Seen while a piece is being made: the remaining pieces would run inside it and drop the one
+  // running; they are made on the next turn instead.
+  if (makingPiece_) QTimer::singleShot(0, this, [this] { makeRemainingPieces(); });
+  else makeRemainingPieces();
 }
 
 void MarkovChainAnalysisPanel::makeSlice() {

@@ -109,6 +109,8 @@ class MarkovChainMatrixPanel : public QWidget {
   // The presentation shown; one being typeset shows once it is ready.
   const std::shared_ptr<const zelvora::ChainMatrixPresentation>& presentation() const { return presentation_; }
   bool isPreparing() const { return preparing_ != nullptr; }
+  // Whether a refresh is queued for a later turn.
+  bool refreshPending() const { return redraw_.isPending(); }
   const std::shared_ptr<zelvora::ChainMatrixController>& calculation() const { return calculation_; }
   QWidget* card() const { return card_; }
   QWidget* calculateButton() const { return calculateButton_; }

@@ -293,31 +293,45 @@ TEST(MarkovChainAnalysisPanel, SectionsMadeInSlicesWhileUnseenAreThoseMadeAtOnce
 }
 
 // A piece whose factory makes the panel build its sections anew at once (the controller changed under
-// it) runs to its end on the sections it began in; the new build follows on a later turn.
+// it), or shows the panel so that the rest are made at once, runs to its end on the sections it began
+// in; the rest follows on a later turn.
 TEST(MarkovChainAnalysisPanel, ABuildAskedForWhileAPieceIsMadeWaitsForIt) {
-  PanelFixture fixture(ringOfForty(), ringOfFortyAnswer);
-  MarkovChainAnalysisPanel* panel = nullptr;
-  bool asked = false;
-  ChainAnalysisPanelPlatform platform = hostPlatform();
-  platform.button = [&, plain = platform.button](QWidget* label, std::function<void()> action) {
-    if (panel != nullptr && panel->makingSections() && !asked) {
-      asked = true;
-      fixture.controller->setStateOrder("az");
-      panel->rebuildNow();
-    }
-    return plain(label, std::move(action));
+  struct Case {
+    const char* name;
+    std::function<void(PanelFixture&, MarkovChainAnalysisPanel&)> ask;
   };
-  fixture.panel = std::make_unique<MarkovChainAnalysisPanel>(fixture.controller, platform, std::nullopt, [] {}, [](double) {});
-  panel = fixture.panel.get();
-  panel->resize(480, 700);
-  panel->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-  panel->setSeen(false);
-  fixture.controller->refresh(fixture.snapshot);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !panel->makingSections(); }, 10000));
-  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
-  EXPECT_EQ(panel->targets().size(), 40u);
-  for (const auto& [key, target] : panel->targets()) EXPECT_NE(target, nullptr) << key.toStdString();
+  const Case cases[] = {
+      {"a build", [](PanelFixture& fixture, MarkovChainAnalysisPanel& panel) {
+         fixture.controller->setStateOrder("az");
+         panel.rebuildNow();
+       }},
+      {"being seen", [](PanelFixture&, MarkovChainAnalysisPanel& panel) { panel.setSeen(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PanelFixture fixture(ringOfForty(), ringOfFortyAnswer);
+    MarkovChainAnalysisPanel* panel = nullptr;
+    bool asked = false;
+    ChainAnalysisPanelPlatform platform = hostPlatform();
+    platform.button = [&, plain = platform.button](QWidget* label, std::function<void()> action) {
+      if (panel != nullptr && panel->makingSections() && !asked) {
+        asked = true;
+        c.ask(fixture, *panel);
+      }
+      return plain(label, std::move(action));
+    };
+    fixture.panel = std::make_unique<MarkovChainAnalysisPanel>(fixture.controller, platform, std::nullopt, [] {}, [](double) {});
+    panel = fixture.panel.get();
+    panel->resize(480, 700);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    panel->setSeen(false);
+    fixture.controller->refresh(fixture.snapshot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !panel->makingSections(); }, 10000));
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(panel->targets().size(), 40u);
+    for (const auto& [key, target] : panel->targets()) EXPECT_NE(target, nullptr) << key.toStdString();
+  }
 }
 
 // The sections are made in the font they are shown in: no row, group of words or target is put in

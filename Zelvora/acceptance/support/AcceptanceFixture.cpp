@@ -131,6 +131,17 @@ bool AcceptanceFixture::quit() {
   return ::testing::AssertionSuccess();
 }
 
+void AcceptanceFixture::quitCleanly(Warnings warnings, Draft draft) {
+  if (warnings == Warnings::none) {
+    EXPECT_TRUE(program_->qtWarnings().isEmpty()) << program_->qtWarnings().join('\n').toStdString();
+  }
+  ASSERT_TRUE(quit()) << "Ctrl+Q did not end the program";
+  EXPECT_TRUE(exitedCleanly());
+  if (draft == Draft::stored) {
+    EXPECT_TRUE(program_->storedFile("ChainWorkspaceDraft.json").has_value()) << "no draft after Ctrl+Q";
+  }
+}
+
 namespace ScreenMeasure {
 
 namespace {

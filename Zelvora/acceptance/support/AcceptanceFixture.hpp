@@ -129,6 +129,14 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
   bool quit();
   // The program ended normally with status 0; otherwise its output says why.
   ::testing::AssertionResult exitedCleanly();
+  // What the ending of a case checks besides the quit: the Qt warnings so far (none), and the chain
+  // workspace's draft (stored).
+  enum class Warnings { unchecked, none };
+  enum class Draft { unchecked, stored };
+  // How a case ends: no Qt warning so far when asked, then Ctrl+Q, which must end the program by
+  // itself (a fatal failure otherwise), with status 0, and the draft stored when asked. A case that
+  // checks more after it calls it in ASSERT_NO_FATAL_FAILURE.
+  void quitCleanly(Warnings warnings, Draft draft = Draft::unchecked);
 
   std::unique_ptr<VirtualDesktop> desktop_;
   std::unique_ptr<ZelvoraSession> program_;

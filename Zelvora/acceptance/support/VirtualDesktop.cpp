@@ -237,6 +237,24 @@ QStringList VirtualDesktop::windowTitles() const {
   return titles;
 }
 
+void VirtualDesktop::watchMappedWindows() {
+  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+  sync();
+  // What came before the watch began is not recorded.
+  XEvent event;
+  while (XCheckWindowEvent(display_, DefaultRootWindow(display_), SubstructureNotifyMask, &event)) {
+  }
+  mapped_.clear();
+}
+
+std::vector<unsigned long> VirtualDesktop::mappedWindows() {
+  sync();
+  XEvent event;
+  while (XCheckWindowEvent(display_, DefaultRootWindow(display_), SubstructureNotifyMask, &event))
+    if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(display_)) mapped_.push_back(event.xmap.window);
+  return mapped_;
+}
+
 bool VirtualDesktop::resizeWindow(const Window& window, QSize size) {
   XResizeWindow(display_, window.id, unsigned(size.width()), unsigned(size.height()));
   sync();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -62,6 +63,11 @@ class VirtualDesktop {
   // The screen, or a part of it.
   QImage screenshot(const QRect& area = QRect()) const;
 
+  // Records from now on every window mapped at the top of the screen, however briefly: a window
+  // manager's frame, or a window itself where there is none. mappedWindows() says which since.
+  void watchMappedWindows();
+  std::vector<unsigned long> mappedWindows();
+
   // Calls `condition` every 50 ms until it holds or the time is up; whether it held.
   static bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
   // Lets the program under test take its turn (the desktop's round trip, then `duration`).
@@ -78,6 +84,7 @@ class VirtualDesktop {
   QProcess windowManager_;
   QString displayName_;
   _XDisplay* display_ = nullptr;
+  std::vector<unsigned long> mapped_;
 };
 
 }  // namespace zelvora::acceptance
