@@ -736,11 +736,11 @@ void NativeChainWorkspaceView::refresh() {
   // Disabling the covered workspace takes the keyboard focus from it, so the layers that cover it
   // come first: a modal takes the control that had the focus as the one to give it back to.
   const bool covered = isWorkspaceCovered();
-  // The blur's picture of the workspace is taken as it begins to lift, in this turn: the canvas
-  // shows this change first, or a graph that comes back from a panel (the simulator's, a pulled
-  // one) is missing from the picture until the blur has gone. Any other change keeps the canvas's
-  // own turn.
-  if (canvasArea_ && blurTarget() < blur_.target()) canvasArea_->catchUp();
+  // The blur's picture of the workspace is taken as it begins to come or to lift, in this turn: the
+  // canvas shows this change first, or the picture keeps the canvas as it was before it (a graph
+  // that comes back from a panel, the simulator's or a pulled one, would be missing until the blur
+  // has gone). A change that leaves the blur where it is keeps the canvas's own turn.
+  if (canvasArea_ && blurTarget() != blur_.target()) canvasArea_->catchUp();
   const bool simulator = *model_->simulatorVisible() || *model_->simulatorAnimating();
   base_->setAttribute(Qt::WA_TransparentForMouseEvents, covered);
   base_->setEnabled(!(covered && !simulator));
@@ -779,13 +779,16 @@ void NativeChainWorkspaceView::placeLayers() {
 
 // ---- Blur ----------------------------------------------------------------------------------------------
 
+const ZelvoraGraphHandoff& NativeChainWorkspaceView::blurTransition() const {
+  return *model_->canvasPullRoute() ? model_->canvasPull() : model_->handoff();
+}
+
 double NativeChainWorkspaceView::blurTarget() const {
-  const ZelvoraGraphHandoff& transition = *model_->canvasPullRoute() ? model_->canvasPull() : model_->handoff();
-  return ZelvoraHandoffEffects::blurRadius(*transition.presentation, canvasBlurRadius());
+  return ZelvoraHandoffEffects::blurRadius(*blurTransition().presentation, canvasBlurRadius());
 }
 
 void NativeChainWorkspaceView::followBlur() {
-  ZelvoraGraphHandoff& transition = *model_->canvasPullRoute() ? model_->canvasPull() : model_->handoff();
+  const ZelvoraGraphHandoff& transition = blurTransition();
   const double target = blurTarget();
   if (target == blur_.target()) return applyBlur();
   // Presences publish where they end; the blur eases there with their fade.

@@ -37,6 +37,7 @@
 
 class QKeyEvent;
 class QMessageBox;
+class ZelvoraGraphHandoff;
 class NativeChainCanvasArea;
 class NativeChainDynamicsSurface;
 class NativeChainWorkspaceModel;
@@ -215,6 +216,9 @@ class NativeChainWorkspaceView : public QWidget {
   void applyDynamicsOpacity();
   void followSimulatorLayer();
   void followCanvasPullLayer();
+  // The transition whose presentation sets the blur now: the analysis pull's while its route is
+  // up, else the hand-off's.
+  const ZelvoraGraphHandoff& blurTransition() const;
   // Where the blur goes for what covers the canvas now.
   double blurTarget() const;
   void followBlur();
