@@ -228,7 +228,9 @@ TEST_F(MatrixViews, TheCardOpensAtTheSizeItsMatrixGivesIt) {
     ASSERT_TRUE(zelvora::testing::spinUntil([&] { return matrix.landed; })) << "the matrix never showed in the card";
     // The card is measured once the panel has nothing more to come (no matrix being made, no refresh
     // queued) and what that left queued (a layout it asked for) has run: a size the card jumps to
-    // later is among the sizes it took.
+    // later is among the sizes it took. The wait knows only of the panel's own preparation and
+    // refresh: a size change set off by some other timer, still to fire after these, is not
+    // waited for, and this check would miss it.
     ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !view->isPreparing() && !view->refreshPending(); }));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();

@@ -1535,17 +1535,24 @@ TEST_F(NativeChainWorkspaceViewTests, TheAnalysisGraphTravelsLaidOutAheadEachWay
   // The fixture lands every transition at once; these steps need them on their way.
   const auto inMotion = [](bool moving) { ZelvoraReducedMotion::setEnabled(!moving); };
 
-  // Opened and closed in full: each way takes the drawing prepared for it.
-  const auto openAndClose = [&] {
+  // Opened and closed in full: each way takes the drawing prepared for it. Closed at once, the
+  // closing lays its drawing out as it starts; left open a while, the closing's drawing is laid out
+  // a little after the landing and the closing takes that one.
+  const auto openAndClose = [&](bool leftOpenAWhile = false) {
     ASSERT_TRUE(model->openAnalysis());
     ASSERT_TRUE(landed(true));
     EXPECT_EQ(taken(), 1);
+    if (leftOpenAWhile) {
+      ASSERT_TRUE(spinUntil([&] { return model->canvasPull().holdsPreparedChain(); }))
+          << "the closing's drawing was never laid out while the panel stayed open";
+    }
     screen.closeTool();
     ASSERT_TRUE(landed(false));
     EXPECT_EQ(taken(), 1);
     EXPECT_TRUE(noError()) << *(*model->document())->message();
   };
   openAndClose();
+  ASSERT_NO_FATAL_FAILURE(openAndClose(true));
 
   // Closed while it travels in: the opening turns back in flight and lands closed; the next
   // opening and closing take drawings of their own.

@@ -317,6 +317,9 @@ TEST(MarkovChainAnalysisPanel, ABuildAskedForWhileAPieceIsMadeWaitsForIt) {
       if (panel != nullptr && panel->makingSections() && !asked) {
         asked = true;
         c.ask(fixture, *panel);
+        // The piece that asked is still under way: the rest waits for a later turn, not made
+        // inside it (which would drop the piece running).
+        EXPECT_TRUE(panel->makingSections()) << "the rest was made inside the piece that asked";
       }
       return plain(label, std::move(action));
     };

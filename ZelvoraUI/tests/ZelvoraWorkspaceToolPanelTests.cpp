@@ -5,6 +5,7 @@
 #include "Kit/ZelvoraWorkspaceToolPanelShadow.hpp"
 
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -79,9 +80,36 @@ ZelvoraWorkspaceToolPanelShadow* castAnewBeside(ZelvoraWorkspaceToolPanel& panel
   return kept;
 }
 
-// The left and right halves of a 760x420 stage as the screen shows them.
-std::pair<QImage, QImage> halvesOnScreen(QWidget& stage) {
-  QTest::qWait(50);
+// Counts the paint events of a stage and of every widget in it.
+class StagePaints : public QObject {
+ public:
+  explicit StagePaints(QWidget& stage) : stage_(stage) { QCoreApplication::instance()->installEventFilter(this); }
+  ~StagePaints() override { QCoreApplication::instance()->removeEventFilter(this); }
+  StagePaints(const StagePaints&) = delete;
+  StagePaints& operator=(const StagePaints&) = delete;
+
+  int count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Paint && object->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(object);
+      if (widget == &stage_ || stage_.isAncestorOf(widget)) ++count_;
+    }
+    return false;
+  }
+
+ private:
+  QWidget& stage_;
+  int count_ = 0;
+};
+
+// The left and right halves of a 760x420 stage as the screen shows them, once the stage has been
+// painted since `since` paints and that paint has reached the X server.
+std::pair<QImage, QImage> halvesOnScreen(QWidget& stage, const StagePaints& paints, int since) {
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count() > since; }, 5000)) << "no paint reached the stage";
+  QCoreApplication::processEvents();
+  QGuiApplication::sync();
   const QImage shot = stage.screen()->grabWindow(stage.winId()).toImage().convertToFormat(QImage::Format_RGB32);
   const double scale = shot.devicePixelRatio();
   const QSize half = QSize(380, 420) * scale;
@@ -98,11 +126,13 @@ struct Step {
 
 // Through each step both halves show the same, the change is on screen, and the kept panel is
 // drawn anew only where the step says so.
-void expectAlikeThrough(QWidget& stage, const ZelvoraWorkspaceToolPanelShadow& kept, QImage before, std::span<const Step> steps) {
+void expectAlikeThrough(QWidget& stage, const StagePaints& paints, const ZelvoraWorkspaceToolPanelShadow& kept, QImage before,
+                        std::span<const Step> steps) {
   for (const Step& step : steps) {
     const int made = kept.drawingsMade();
+    const int painted = paints.count();
     for (int i = 0; i < 2; ++i) step.change(i);
-    const auto [left, right] = halvesOnScreen(stage);
+    const auto [left, right] = halvesOnScreen(stage, paints, painted);
     EXPECT_EQ(left, right) << step.step;
     EXPECT_NE(left, before) << step.step << ": the change is on screen";
     if (step.drawnAnew)
@@ -275,12 +305,14 @@ TEST(ZelvoraWorkspaceToolPanel, ItIsDrawnFromAKeptDrawingUntilSomethingInItChang
   }
   auto* kept = castAnewBeside(*panels[0], *panels[1]);
   ASSERT_NE(kept, nullptr);
+  const StagePaints paints(stage);
   stage.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
 
   // The first frames after showing settle the panel (its drawing may be made again once).
+  const int shown = paints.count();
   for (Swatch* backdrop : backdrops) backdrop->paint(QColor(200, 210, 230));
-  const auto [first, firstRight] = halvesOnScreen(stage);
+  const auto [first, firstRight] = halvesOnScreen(stage, paints, shown);
   ASSERT_EQ(first, firstRight);
   const Step steps[] = {
       {"backdrop repainted under the panel", [&](int i) { backdrops[i]->paint(QColor(40, 90, 200)); }, false},
@@ -290,7 +322,7 @@ TEST(ZelvoraWorkspaceToolPanel, ItIsDrawnFromAKeptDrawingUntilSomethingInItChang
       {"a child hidden", [&](int i) { probes[i]->hide(); }, true},
       {"the panel moved", [&](int i) { panels[i]->move(380 * i + 70, 80); }, true},
   };
-  expectAlikeThrough(stage, *kept, first, steps);
+  expectAlikeThrough(stage, paints, *kept, first, steps);
 }
 
 // Two panels side by side, each in a layer of its own that fades in and out through its picture:
@@ -315,10 +347,11 @@ TEST(ZelvoraWorkspaceToolPanel, ItKeepsItsDrawingAsAFadeAroundItBeginsAndEnds) {
   auto* kept = castAnewBeside(*panels[0], *panels[1]);
   ASSERT_NE(kept, nullptr);
   for (QWidget* layer : layers) WorkspaceFadePictureEffect::apply(*layer, 0.5);
+  const StagePaints paints(stage);
   stage.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage));
 
-  const auto [first, firstRight] = halvesOnScreen(stage);
+  const auto [first, firstRight] = halvesOnScreen(stage, paints, 0);
   ASSERT_EQ(first, firstRight);
   ASSERT_NE(kept->drawingsMade(), 0);
   const Step steps[] = {
@@ -333,7 +366,7 @@ TEST(ZelvoraWorkspaceToolPanel, ItKeepsItsDrawingAsAFadeAroundItBeginsAndEnds) {
        true},
       {"the fade ends after the change", [&](int i) { WorkspaceFadePictureEffect::apply(*layers[i], 1); }, false},
   };
-  expectAlikeThrough(stage, *kept, first, steps);
+  expectAlikeThrough(stage, paints, *kept, first, steps);
 }
 
 }  // namespace
