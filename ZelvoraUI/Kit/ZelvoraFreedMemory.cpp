@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -18,7 +19,36 @@ std::vector<QPointer<QObject>>& waitingDeletions() {
   return objects;
 }
 
+// The references waiting to be let go.
+std::vector<std::shared_ptr<const void>>& waitingReleases() {
+  static std::vector<std::shared_ptr<const void>> held;
+  return held;
+}
+
 } // namespace
+
+void ZelvoraFreedMemory::releaseSoon(std::shared_ptr<const void> held) {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (held == nullptr || application == nullptr || QThread::currentThread() != application->thread()) return;
+  std::vector<std::shared_ptr<const void>>& waiting = waitingReleases();
+  waiting.push_back(std::move(held));
+  if (waiting.size() > 1) return;
+  // One queued turn lets go of all the references gathered in this one (a panel's labels), after
+  // the views that held them have gone; one thread frees them, and the application's end waits
+  // for it.
+  static QPointer<QThreadPool> releases;
+  if (!releases) {
+    releases = new QThreadPool(application);
+    releases->setMaxThreadCount(1);
+  }
+  QMetaObject::invokeMethod(
+      application,
+      [] {
+        auto batch = std::make_shared<std::vector<std::shared_ptr<const void>>>(std::exchange(waitingReleases(), {}));
+        if (releases) releases->start([batch] { batch->clear(); });
+      },
+      Qt::QueuedConnection);
+}
 
 void ZelvoraFreedMemory::deleteSoon(QObject* object) {
   if (object == nullptr) return;

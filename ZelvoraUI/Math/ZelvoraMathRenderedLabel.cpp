@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QString>
 
+#include "Kit/ZelvoraFreedMemory.hpp"
 #include "Math/ZelvoraMathExactCopyButton.hpp"
 #include "Math/ZelvoraMathInteractionRegions.hpp"
 #include "Math/ZelvoraMathInteractionViews.hpp"
@@ -52,7 +53,12 @@ ZelvoraMathRenderedLabel::ZelvoraMathRenderedLabel(QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
 }
 
-ZelvoraMathRenderedLabel::~ZelvoraMathRenderedLabel() = default;
+ZelvoraMathRenderedLabel::~ZelvoraMathRenderedLabel() {
+  // The typeset tree and the list of a 196-state matrix are hundreds of thousands of blocks: freed
+  // here, they took most of the turn that closes the matrix panel.
+  ZelvoraFreedMemory::releaseSoon(displayList());
+  ZelvoraFreedMemory::releaseSoon(mathList());
+}
 
 void ZelvoraMathRenderedLabel::configure(const std::shared_ptr<ZelvoraMathPreparedFormula>& entry,
                                          OnExactCopy onExactCopy, OnError onError) {

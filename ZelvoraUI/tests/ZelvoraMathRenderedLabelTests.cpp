@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -86,6 +88,30 @@ TEST(ZelvoraMathRenderedLabelTest, APreparedLabelIsNotTypesetAgain) {
   EXPECT_FALSE(third->hasPreparedLabel());
   EXPECT_EQ(adopting.mathList(), third->mathList());
   EXPECT_EQ(adopting.intrinsicContentSize(), third->size());
+}
+
+// A large matrix's tree is hundreds of thousands of blocks: a deleted label lets it go after the
+// turn that deleted it, off the main thread, not inside that turn.
+TEST(ZelvoraMathRenderedLabelTest, ADeletedLabelsTreeGoesAfterTheTurnThatDeletedIt) {
+  std::weak_ptr<const MTMathListDisplay> tree;
+  std::weak_ptr<const MTMathList> list;
+  {
+    auto entry = formula(matrix, true, cells());
+    auto label = shown(entry);
+    tree = label->displayList();
+    list = label->mathList();
+    entry.reset();
+    ASSERT_FALSE(tree.expired());
+    label.reset();
+  }
+  EXPECT_FALSE(tree.expired());
+  QDeadlineTimer deadline(5000);
+  while ((!tree.expired() || !list.expired()) && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+  EXPECT_TRUE(tree.expired());
+  EXPECT_TRUE(list.expired());
 }
 
 TEST(ZelvoraMathRenderedLabelTest, InkFollowsTheKeysThemeAndForeground) {
