@@ -25,6 +25,17 @@ std::vector<std::shared_ptr<const void>>& waitingReleases() {
   return held;
 }
 
+// The thread that frees and returns memory, one job at a time, so that a return follows the
+// releases asked for before it; the application waits for a job under way as it ends.
+QThreadPool* freeingThread(QCoreApplication& application) {
+  static QPointer<QThreadPool> thread;
+  if (!thread) {
+    thread = new QThreadPool(&application);
+    thread->setMaxThreadCount(1);
+  }
+  return thread;
+}
+
 } // namespace
 
 void ZelvoraFreedMemory::releaseSoon(std::shared_ptr<const void> held) {
@@ -34,18 +45,12 @@ void ZelvoraFreedMemory::releaseSoon(std::shared_ptr<const void> held) {
   waiting.push_back(std::move(held));
   if (waiting.size() > 1) return;
   // One queued turn lets go of all the references gathered in this one (a panel's labels), after
-  // the views that held them have gone; one thread frees them, and the application's end waits
-  // for it.
-  static QPointer<QThreadPool> releases;
-  if (!releases) {
-    releases = new QThreadPool(application);
-    releases->setMaxThreadCount(1);
-  }
+  // the views that held them have gone, on the thread that returns freed memory.
   QMetaObject::invokeMethod(
       application,
-      [] {
+      [application] {
         auto batch = std::make_shared<std::vector<std::shared_ptr<const void>>>(std::exchange(waitingReleases(), {}));
-        if (releases) releases->start([batch] { batch->clear(); });
+        freeingThread(*application)->start([batch] { batch->clear(); });
       },
       Qt::QueuedConnection);
 }
@@ -84,9 +89,8 @@ void ZelvoraFreedMemory::returnSoon() {
     // The return walks every arena and hands its free pages back one system call at a time (20 to
     // 70 ms after a large panel), so it runs on a thread of its own, one return at a time, while
     // the main thread goes on drawing (an allocation of its own still waits while the return holds
-    // the main arena). The application waits for a return under way as it ends.
-    auto* returns = new QThreadPool(application);
-    returns->setMaxThreadCount(1);
+    // the main arena). It runs after the releases queued before it, whose pages it gives back.
+    QThreadPool* returns = freeingThread(*application);
     QObject::connect(timer, &QTimer::timeout, returns, [returns] { returns->start([] { malloc_trim(0); }); });
   }
   timer->start(delayMs);
