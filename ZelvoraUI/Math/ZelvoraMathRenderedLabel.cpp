@@ -54,8 +54,11 @@ ZelvoraMathRenderedLabel::ZelvoraMathRenderedLabel(QWidget* parent)
 }
 
 ZelvoraMathRenderedLabel::~ZelvoraMathRenderedLabel() {
-  // The typeset tree and the list of a 196-state matrix are hundreds of thousands of blocks: freed
-  // here, they took most of the turn that closes the matrix panel.
+  // The typeset tree and the list of a large formula (a 196-state matrix) are hundreds of thousands
+  // of blocks: freed here, they took most of the turn that closes the matrix panel. A small
+  // formula's are freed at once, as a thread freeing them would contend for the heap with the
+  // main thread building the next view.
+  if (!latex() || latex()->size() < largeFormulaLength) return;
   ZelvoraFreedMemory::releaseSoon(displayList());
   ZelvoraFreedMemory::releaseSoon(mathList());
 }
