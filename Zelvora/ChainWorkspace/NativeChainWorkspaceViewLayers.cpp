@@ -71,7 +71,7 @@ class ModalStage : public QWidget {
       // laid out): the holder hears it first, and the panel is placed anew.
       holder_->installEventFilter(this);
       if (presence_) {
-        scale_ = new ZelvoraScaleFadeEffect(holder_);
+        scale_ = new ZelvoraScaleFadeEffect(*holder_, holder_);
         holder_->setGraphicsEffect(scale_);
         opacity_ = presence_->opacity.subscribe([this](double opacity) { followScale(opacity); });
       }

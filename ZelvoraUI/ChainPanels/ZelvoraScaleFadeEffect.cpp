@@ -1,5 +1,6 @@
 #include "ChainPanels/ZelvoraScaleFadeEffect.hpp"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 void ZelvoraScaleFadeEffect::set(double scale, double opacity, QPointF anchor) {
@@ -14,10 +15,28 @@ void ZelvoraScaleFadeEffect::set(double scale, double opacity, QPointF anchor) {
   update();
 }
 
+const QPixmap& ZelvoraScaleFadeEffect::drawSourceWidget(qreal ratio) {
+  // The pixels Qt's source pixmap holds (the widget's rectangle, children drawn, no background), in
+  // a picture whose memory is kept from one frame to the next.
+  const QSize size = source_->size() * ratio;
+  if (picture_.size() != size || picture_.devicePixelRatio() != ratio) {
+    picture_ = QPixmap(size);
+    picture_.setDevicePixelRatio(ratio);
+  }
+  picture_.fill(Qt::transparent);
+  // Drawn while the effect draws, so the widget is drawn itself here, not through this effect.
+  source_->render(&picture_, QPoint(), QRegion(), QWidget::DrawChildren);
+  return picture_;
+}
+
 void ZelvoraScaleFadeEffect::draw(QPainter* painter) {
   if (opacity_ <= 0) return;
   QPoint offset;
-  const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+  QPixmap pixmap;
+  if (source_ != nullptr && painter->device() != nullptr)
+    pixmap = drawSourceWidget(painter->device()->devicePixelRatio());
+  else
+    pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
   painter->save();
   painter->setOpacity(painter->opacity() * opacity_);
   painter->translate(anchor_);

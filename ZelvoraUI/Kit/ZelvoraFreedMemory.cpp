@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -18,7 +19,41 @@ std::vector<QPointer<QObject>>& waitingDeletions() {
   return objects;
 }
 
+// The references waiting to be let go.
+std::vector<std::shared_ptr<const void>>& waitingReleases() {
+  static std::vector<std::shared_ptr<const void>> held;
+  return held;
+}
+
+// The thread that frees and returns memory, one job at a time, so that a return follows the
+// releases asked for before it; the application waits for a job under way as it ends.
+QThreadPool* freeingThread(QCoreApplication& application) {
+  static QPointer<QThreadPool> thread;
+  if (!thread) {
+    thread = new QThreadPool(&application);
+    thread->setMaxThreadCount(1);
+  }
+  return thread;
+}
+
 } // namespace
+
+void ZelvoraFreedMemory::releaseSoon(std::shared_ptr<const void> held) {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (held == nullptr || application == nullptr || QThread::currentThread() != application->thread()) return;
+  std::vector<std::shared_ptr<const void>>& waiting = waitingReleases();
+  waiting.push_back(std::move(held));
+  if (waiting.size() > 1) return;
+  // One queued turn lets go of all the references gathered in this one (a panel's labels), after
+  // the views that held them have gone, on the thread that returns freed memory.
+  QMetaObject::invokeMethod(
+      application,
+      [application] {
+        auto batch = std::make_shared<std::vector<std::shared_ptr<const void>>>(std::exchange(waitingReleases(), {}));
+        freeingThread(*application)->start([batch] { batch->clear(); });
+      },
+      Qt::QueuedConnection);
+}
 
 void ZelvoraFreedMemory::deleteSoon(QObject* object) {
   if (object == nullptr) return;
@@ -54,9 +89,8 @@ void ZelvoraFreedMemory::returnSoon() {
     // The return walks every arena and hands its free pages back one system call at a time (20 to
     // 70 ms after a large panel), so it runs on a thread of its own, one return at a time, while
     // the main thread goes on drawing (an allocation of its own still waits while the return holds
-    // the main arena). The application waits for a return under way as it ends.
-    auto* returns = new QThreadPool(application);
-    returns->setMaxThreadCount(1);
+    // the main arena). It runs after the releases queued before it, whose pages it gives back.
+    QThreadPool* returns = freeingThread(*application);
     QObject::connect(timer, &QTimer::timeout, returns, [returns] { returns->start([] { malloc_trim(0); }); });
   }
   timer->start(delayMs);

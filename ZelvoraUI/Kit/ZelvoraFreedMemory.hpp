@@ -5,6 +5,8 @@
 // that made them), so a session would otherwise keep the high-water mark of every panel it opened.
 // Requested on the main thread only.
 
+#include <memory>
+
 class QObject;
 
 class ZelvoraFreedMemory {
@@ -19,6 +21,11 @@ class ZelvoraFreedMemory {
   // it went back to still draws for a few hundred milliseconds after the landing) instead of
   // inside them.
   static void deleteSoon(QObject* object);
+  // Lets `held` go on a thread of its own after the current turn: what only it still holds (a
+  // large formula's typeset tree, hundreds of thousands of blocks) is freed there rather than in
+  // the turn that deletes its view, which is a frame of the transition taking the view away. Off
+  // the main thread, `held` goes at once.
+  static void releaseSoon(std::shared_ptr<const void> held);
 
   static constexpr int delayMs = 250;
   static constexpr int deletionDelayMs = 1000;

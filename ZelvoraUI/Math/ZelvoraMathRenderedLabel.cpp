@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QString>
 
+#include "Kit/ZelvoraFreedMemory.hpp"
 #include "Math/ZelvoraMathExactCopyButton.hpp"
 #include "Math/ZelvoraMathInteractionRegions.hpp"
 #include "Math/ZelvoraMathInteractionViews.hpp"
@@ -52,7 +53,15 @@ ZelvoraMathRenderedLabel::ZelvoraMathRenderedLabel(QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
 }
 
-ZelvoraMathRenderedLabel::~ZelvoraMathRenderedLabel() = default;
+ZelvoraMathRenderedLabel::~ZelvoraMathRenderedLabel() {
+  // The typeset tree and the list of a large formula (a 196-state matrix) are hundreds of thousands
+  // of blocks: freed here, they took most of the turn that closes the matrix panel. A small
+  // formula's are freed at once, as a thread freeing them would contend for the heap with the
+  // main thread building the next view.
+  if (!latex() || latex()->size() < largeFormulaLength) return;
+  ZelvoraFreedMemory::releaseSoon(displayList());
+  ZelvoraFreedMemory::releaseSoon(mathList());
+}
 
 void ZelvoraMathRenderedLabel::configure(const std::shared_ptr<ZelvoraMathPreparedFormula>& entry,
                                          OnExactCopy onExactCopy, OnError onError) {

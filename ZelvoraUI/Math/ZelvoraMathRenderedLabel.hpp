@@ -5,6 +5,7 @@
 // that can be seen (ZelvoraMathInteractionViews). It never takes keyboard focus itself; its copy
 // buttons do.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
  public:
   using OnExactCopy = std::function<void(const std::string&)>;
   using OnError = std::function<void(const std::string&)>;
+  // The length of LaTeX from which a deleted label lets its typesetting go off the main thread.
+  static constexpr std::size_t largeFormulaLength = 4096;
 
   explicit ZelvoraMathRenderedLabel(QWidget* parent = nullptr);
   ~ZelvoraMathRenderedLabel() override;

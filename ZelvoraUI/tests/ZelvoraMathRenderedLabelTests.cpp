@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -86,6 +88,45 @@ TEST(ZelvoraMathRenderedLabelTest, APreparedLabelIsNotTypesetAgain) {
   EXPECT_FALSE(third->hasPreparedLabel());
   EXPECT_EQ(adopting.mathList(), third->mathList());
   EXPECT_EQ(adopting.intrinsicContentSize(), third->size());
+}
+
+// A large matrix's tree is hundreds of thousands of blocks: a deleted label lets it go after the
+// turn that deleted it, off the main thread, not inside that turn. A small formula's goes at once.
+TEST(ZelvoraMathRenderedLabelTest, ADeletedLargeFormulasTreeGoesAfterTheTurnThatDeletedIt) {
+  // A 40 × 40 matrix of decimals: more LaTeX than the label lets go of at once.
+  std::string large = "\\begin{pmatrix}";
+  for (int row = 0; row < 40; ++row) {
+    for (int column = 0; column < 40; ++column) large += column == 0 ? "0.025" : "&0.025";
+    large += row + 1 < 40 ? "\\\\" : "";
+  }
+  large += "\\end{pmatrix}";
+  ASSERT_GE(large.size(), ZelvoraMathRenderedLabel::largeFormulaLength);
+  const struct {
+    const char* name;
+    std::string latex;
+    bool later;
+  } cases[] = {{"large", large, true}, {"small", matrix, false}};
+  for (const auto& formulaCase : cases) {
+    std::weak_ptr<const MTMathListDisplay> tree;
+    std::weak_ptr<const MTMathList> list;
+    {
+      auto entry = formula(formulaCase.latex);
+      auto label = shown(entry);
+      tree = label->displayList();
+      list = label->mathList();
+      entry.reset();
+      ASSERT_FALSE(tree.expired()) << formulaCase.name;
+      label.reset();
+    }
+    EXPECT_EQ(!tree.expired(), formulaCase.later) << formulaCase.name;
+    QDeadlineTimer deadline(5000);
+    while ((!tree.expired() || !list.expired()) && !deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(1);
+    }
+    EXPECT_TRUE(tree.expired()) << formulaCase.name;
+    EXPECT_TRUE(list.expired()) << formulaCase.name;
+  }
 }
 
 TEST(ZelvoraMathRenderedLabelTest, InkFollowsTheKeysThemeAndForeground) {
