@@ -8,6 +8,8 @@ void ZelvoraScaleFadeEffect::set(double scale, double opacity, QPointF anchor) {
   // paint, and effects of its children's own would be nested in this one (drawn black by Qt).
   const bool neutral = scale == 1 && opacity == 1;
   if (isEnabled() == neutral) setEnabled(!neutral);
+  // The picture serves the frames of a fade only; a stage at rest does not hold a window's worth.
+  if (neutral) picture_ = QPixmap();
   if (scale == scale_ && opacity == opacity_ && anchor == anchor_) return;
   scale_ = scale;
   opacity_ = opacity;

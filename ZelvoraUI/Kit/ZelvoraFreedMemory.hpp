@@ -3,7 +3,7 @@
 // gone. The allocator keeps the pages of small blocks once they are freed (a large chain's matrix,
 // simulator or calculator is hundreds of thousands of them, spread over the arenas of the threads
 // that made them), so a session would otherwise keep the high-water mark of every panel it opened.
-// Requested on the main thread only.
+// Requested on the main thread (a release asked for on another thread lets go at once).
 
 #include <memory>
 
@@ -24,7 +24,9 @@ class ZelvoraFreedMemory {
   // Lets `held` go on a thread of its own after the current turn: what only it still holds (a
   // large formula's typeset tree, hundreds of thousands of blocks) is freed there rather than in
   // the turn that deletes its view, which is a frame of the transition taking the view away. Off
-  // the main thread, `held` goes at once.
+  // the main thread, `held` goes at once. What it holds must die safely on any thread, and may die
+  // after the application has gone: no QObject, no QFont, QRawFont or QPixmap, nothing that reaches
+  // Qt's font database (a typeset tree holds its own FreeType and HarfBuzz faces only).
   static void releaseSoon(std::shared_ptr<const void> held);
 
   static constexpr int delayMs = 250;
