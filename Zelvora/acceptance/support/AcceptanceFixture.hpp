@@ -96,8 +96,10 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
   void click(QPoint inWindow) { desktop_->click(onScreen(inWindow)); }
   // The window as it is on the screen now, in its own points.
   QImage shot() const { return desktop_->screenshot(window_.geometry); }
-  // Waits until `condition` holds over the window's screenshots; whether it came.
-  bool waitForScreen(const std::function<bool(const QImage&)>& condition, std::chrono::milliseconds timeout = 5s);
+  // Waits until `condition` holds over the window's screenshots; whether it came. What comes in a
+  // moment on a quiet machine can take several seconds on a loaded one (an engine's answer, a
+  // panel's fade), and the wait ends as soon as it comes, so the default bound is generous.
+  bool waitForScreen(const std::function<bool(const QImage&)>& condition, std::chrono::milliseconds timeout = 20s);
   // Waits until the window stops changing (an animation, a workspace switch) for `interval`;
   // whether it did. A focused field's blinking caret is no change: it alone would keep the window
   // from ever standing still, or, when the shots fall in step with its blink, most of the time.
