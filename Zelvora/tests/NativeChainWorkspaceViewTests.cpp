@@ -604,20 +604,30 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurLiftingFromAClosedPanelShowsTheChai
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    c.open();
     const auto backdrop = [&] { return ZelvoraWorkspaceBackdrop::of(*base); };
-    ASSERT_TRUE(spinUntil([&] { return c.shown() && backdrop() != nullptr && screen.shownBlurRadius() == backdrop()->radius(); }));
-    settle();
-    ASSERT_NE(backdrop(), nullptr);
-    const double resting = backdrop()->radius();
-    ASSERT_GT(resting, 0);
-    c.close();
+    // The lift eases in real time over a fifth of a second: a turn that stalls the test past it
+    // (two loaded cores, a debug build) lets the blur go in one step, with no lifting frame to
+    // look at. The panel is then opened and closed again; what the lifting frame shows is checked
+    // on the first round that has one.
     QImage lifting;
-    ASSERT_TRUE(spinUntil([&] {
-      if (backdrop() != nullptr && backdrop()->radius() < resting) lifting = backdrop()->picture();
-      return !lifting.isNull() || backdrop() == nullptr;
-    }));
-    ASSERT_FALSE(lifting.isNull()) << "the blur went without lifting";
+    for (int round = 0; round < 3 && lifting.isNull(); ++round) {
+      c.open();
+      ASSERT_TRUE(spinUntil([&] { return c.shown() && backdrop() != nullptr && screen.shownBlurRadius() == backdrop()->radius(); }));
+      settle();
+      ASSERT_NE(backdrop(), nullptr);
+      const double resting = backdrop()->radius();
+      ASSERT_GT(resting, 0);
+      c.close();
+      ASSERT_TRUE(spinUntil([&] {
+        if (backdrop() != nullptr && backdrop()->radius() < resting) lifting = backdrop()->picture();
+        return !lifting.isNull() || backdrop() == nullptr;
+      }));
+      if (lifting.isNull()) {
+        ASSERT_TRUE(spinUntil([&] { return backdrop() == nullptr; }));
+        settle();
+      }
+    }
+    ASSERT_FALSE(lifting.isNull()) << "the blur went without lifting, three times";
     const double scale = lifting.devicePixelRatio();
     std::size_t inked = 0;
     for (const QPoint& point : ink) {
