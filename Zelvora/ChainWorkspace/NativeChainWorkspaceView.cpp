@@ -86,7 +86,10 @@ NativeChainWorkspaceView::NativeChainWorkspaceView(std::shared_ptr<NativeChainWo
   dynamicsFade_.emplace(dynamicsPresence_, options_.clock, [this] { applyDynamicsOpacity(); });
   observePresences();
   sidebarCallbacks_ = makeSidebarCallbacks();
-  if (model_) modelChanges_ = model_->objectWillChange().add([this] { refresh_.schedule(); });
+  if (model_) {
+    modelChanges_ = model_->objectWillChange().add([this] { refresh_.schedule(); });
+    observeTransitionFrames();
+  }
   refresh();
 }
 
@@ -799,6 +802,21 @@ void NativeChainWorkspaceView::followBlur() {
     ticker_.run();
   }
   applyBlur();
+}
+
+void NativeChainWorkspaceView::observeTransitionFrames() {
+  for (const ZelvoraGraphHandoff* transition : {&model_->handoff(), &model_->canvasPull()})
+    subscriptions_.push_back(transition->presentation.subscribe([this, transition](const auto&) {
+      if (transition == &blurTransition() && *transition->isRunning) followTransitionFrame();
+    }));
+}
+
+void NativeChainWorkspaceView::followTransitionFrame() {
+  // So the interface blurs as the drawing travels, and the workspace the blur covers takes no
+  // paint. The blur's picture is taken with the canvas as the transition left it.
+  if (!base_) return;
+  if (canvasArea_ && blurTarget() != blur_.target()) canvasArea_->catchUp();
+  followBlur();
 }
 
 void NativeChainWorkspaceView::followApplyProgress() {

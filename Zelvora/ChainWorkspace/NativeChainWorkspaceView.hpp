@@ -222,6 +222,10 @@ class NativeChainWorkspaceView : public QWidget {
   // Where the blur goes for what covers the canvas now.
   double blurTarget() const;
   void followBlur();
+  // A running transition's frames come through its presentation alone, not as changes of the
+  // model: the blur follows each one as it comes.
+  void observeTransitionFrames();
+  void followTransitionFrame();
   // Shows the Apply's busy indicator once the Apply has run for applyProgressDelay, hides it when
   // it ends; centred on the canvas column.
   void followApplyProgress();
