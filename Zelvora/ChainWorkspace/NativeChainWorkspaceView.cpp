@@ -86,7 +86,10 @@ NativeChainWorkspaceView::NativeChainWorkspaceView(std::shared_ptr<NativeChainWo
   dynamicsFade_.emplace(dynamicsPresence_, options_.clock, [this] { applyDynamicsOpacity(); });
   observePresences();
   sidebarCallbacks_ = makeSidebarCallbacks();
-  if (model_) modelChanges_ = model_->objectWillChange().add([this] { refresh_.schedule(); });
+  if (model_) {
+    modelChanges_ = model_->objectWillChange().add([this] { refresh_.schedule(); });
+    observeTransitionFrames();
+  }
   refresh();
 }
 
@@ -783,13 +786,16 @@ const ZelvoraGraphHandoff& NativeChainWorkspaceView::blurTransition() const {
   return *model_->canvasPullRoute() ? model_->canvasPull() : model_->handoff();
 }
 
-double NativeChainWorkspaceView::blurTarget() const {
-  return ZelvoraHandoffEffects::blurRadius(*blurTransition().presentation, canvasBlurRadius());
+double NativeChainWorkspaceView::blurTarget() const { return blurTarget(*blurTransition().presentation); }
+
+double NativeChainWorkspaceView::blurTarget(const ZelvoraGraphHandoffMath::Presentation& presentation) const {
+  return ZelvoraHandoffEffects::blurRadius(presentation, canvasBlurRadius());
 }
 
-void NativeChainWorkspaceView::followBlur() {
+void NativeChainWorkspaceView::followBlur() { followBlur(blurTarget()); }
+
+void NativeChainWorkspaceView::followBlur(double target) {
   const ZelvoraGraphHandoff& transition = blurTransition();
-  const double target = blurTarget();
   if (target == blur_.target()) return applyBlur();
   // Presences publish where they end; the blur eases there with their fade.
   if (ZelvoraReducedMotion::enabled() || *transition.isRunning) {
@@ -799,6 +805,23 @@ void NativeChainWorkspaceView::followBlur() {
     ticker_.run();
   }
   applyBlur();
+}
+
+void NativeChainWorkspaceView::observeTransitionFrames() {
+  for (const ZelvoraGraphHandoff* transition : {&model_->handoff(), &model_->canvasPull()})
+    subscriptions_.push_back(transition->presentation.subscribe([this, transition](const auto& presentation) {
+      if (transition == &blurTransition() && *transition->isRunning) followTransitionFrame(presentation);
+    }));
+}
+
+void NativeChainWorkspaceView::followTransitionFrame(const ZelvoraGraphHandoffMath::Presentation& presentation) {
+  // So the interface blurs as the drawing travels, and the workspace the blur covers takes no
+  // paint. The blur's picture is taken with the canvas as the transition left it. (The frame's
+  // presentation is heard of before it is stored.)
+  if (!base_) return;
+  const double target = blurTarget(presentation);
+  if (canvasArea_ && target != blur_.target()) canvasArea_->catchUp();
+  followBlur(target);
 }
 
 void NativeChainWorkspaceView::followApplyProgress() {

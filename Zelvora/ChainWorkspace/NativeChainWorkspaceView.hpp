@@ -31,6 +31,7 @@
 #include "Kit/ZelvoraAnimationTicker.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Kit/ZelvoraFrameClock.hpp"
+#include "Kit/ZelvoraGraphHandoffMath.hpp"
 #include "Kit/ZelvoraWorkspaceModalFade.hpp"
 #include "Kit/ZelvoraWorkspaceModalPresence.hpp"
 #include "Observation/Subscription.hpp"
@@ -219,9 +220,15 @@ class NativeChainWorkspaceView : public QWidget {
   // The transition whose presentation sets the blur now: the analysis pull's while its route is
   // up, else the hand-off's.
   const ZelvoraGraphHandoff& blurTransition() const;
-  // Where the blur goes for what covers the canvas now.
+  // Where the blur goes for what covers the canvas now, or with the transition at `presentation`.
   double blurTarget() const;
+  double blurTarget(const ZelvoraGraphHandoffMath::Presentation& presentation) const;
   void followBlur();
+  void followBlur(double target);
+  // A running transition's frames come through its presentation alone, not as changes of the
+  // model: the blur follows each one as it comes.
+  void observeTransitionFrames();
+  void followTransitionFrame(const ZelvoraGraphHandoffMath::Presentation& presentation);
   // Shows the Apply's busy indicator once the Apply has run for applyProgressDelay, hides it when
   // it ends; centred on the canvas column.
   void followApplyProgress();

@@ -268,20 +268,24 @@ QWidget* NativeChainWorkspaceView::makeToolPanelHost(const NativeChainToolRoute&
   if (route.isPullRoute()) {
     // The pulled panels' backdrop follows the pull's interface channel; the panel waits for the
     // graph to land.
-    auto sync = std::make_shared<std::function<void()>>([self, backdrop, panel] {
+    // A frame's presentation is heard of before it is stored: it comes as the argument.
+    using Presentation = ZelvoraGraphHandoffMath::Presentation;
+    auto sync = std::make_shared<std::function<void(const Presentation&)>>([self, backdrop, panel](const Presentation& presentation) {
       if (!self) return;
-      backdrop->setOpacity(ZelvoraHandoffEffects::opacity(&self->model_->canvasPull(), ZelvoraHandoffEffects::Channel::interface));
+      backdrop->setOpacity(ZelvoraHandoffEffects::opacity(presentation, ZelvoraHandoffEffects::Channel::interface));
       const bool animating = *self->model_->canvasPullAnimating();
       if (panel != nullptr) panel->setEnabled(!animating);
       if (auto* analysis = dynamic_cast<NativeChainAnalysisView*>(panel)) analysis->setGraphHiddenForHandoff(animating);
       if (auto* starting = dynamic_cast<NativeChainStartingDistributionView*>(panel)) starting->setGraphHiddenForHandoff(animating);
     });
-    (*sync)();
-    auto subscription = std::make_shared<zelvora::Subscription>(model_->objectWillChange().add([stage, sync] {
-      QMetaObject::invokeMethod(stage, [sync] { (*sync)(); }, Qt::QueuedConnection);
+    auto subscription = std::make_shared<zelvora::Subscription>(model_->objectWillChange().add([self, stage, sync] {
+      QMetaObject::invokeMethod(stage, [self, sync] {
+        if (self) (*sync)(*self->model_->canvasPull().presentation);
+      }, Qt::QueuedConnection);
     }));
+    // Subscribing hears the present value at once.
     auto presentation = std::make_shared<zelvora::Subscription>(
-        model_->canvasPull().presentation.subscribe([sync](const auto&) { (*sync)(); }));
+        model_->canvasPull().presentation.subscribe([sync](const Presentation& next) { (*sync)(next); }));
     QObject::connect(stage, &QObject::destroyed, [subscription, presentation] {
       subscription->cancel();
       presentation->cancel();
@@ -470,8 +474,8 @@ QWidget* NativeChainWorkspaceView::makeSimulatorContent() {
   auto* stage = new ModalStage(backdrop, surface, std::nullopt, nullptr, ModalStage::Placement::filling);
   const QPointer<NativeChainWorkspaceView> self(this);
   // The backdrop fades with the hand-off's interface channel.
-  auto presentation = std::make_shared<zelvora::Subscription>(model_->handoff().presentation.subscribe([self, backdrop](const auto&) {
-    if (self) backdrop->setOpacity(ZelvoraHandoffEffects::opacity(&self->model_->handoff(), ZelvoraHandoffEffects::Channel::interface));
+  auto presentation = std::make_shared<zelvora::Subscription>(model_->handoff().presentation.subscribe([backdrop](const auto& next) {
+    backdrop->setOpacity(ZelvoraHandoffEffects::opacity(next, ZelvoraHandoffEffects::Channel::interface));
   }));
   QObject::connect(stage, &QObject::destroyed, [presentation] { presentation->cancel(); });
   auto* host = WorkspaceModalHost{QStringLiteral("simulator"), sessionOf(*modalFocus_, QStringLiteral("simulator")),

@@ -49,6 +49,7 @@
 #include "Controls/WorkspaceToolHeader.hpp"
 #include "Shell/WorkspaceModalContainer.hpp"
 #include "Kit/ZelvoraGraphHandoff.hpp"
+#include "Kit/ZelvoraHandoffEffects.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "Kit/MarkovChainHandoffTiming.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
@@ -565,9 +566,9 @@ TEST_F(NativeChainWorkspaceViewTests, TheCanvasShowsTheSceneItKeptOnceTheSimulat
   EXPECT_TRUE(canvas.grab().toImage() == picture);
 }
 
-// The blur lifting from a closing panel is made from a picture of the workspace taken as it begins:
-// a graph the panel held (the simulator's hand-off, a pulled panel's) is back on the canvas in it,
-// not missing until the blur has gone.
+// The blur lifting from a closing panel is made from a picture of the workspace taken as it begins,
+// with the chain in its place on the canvas. (A panel the chain travels to lifts its blur as the
+// chain travels back: TheBlurFollowsAHandoffFrameByFrame.)
 TEST_F(NativeChainWorkspaceViewTests, TheBlurLiftingFromAClosedPanelShowsTheChainInItsPlace) {
   auto model = startModel();
   ASSERT_TRUE(edit(*model, threeStates));
@@ -597,10 +598,6 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurLiftingFromAClosedPanelShowsTheChai
   const std::vector<Case> cases{
       {"the calculator", [&] { model->openDynamics(); },
        [&] { return *screen.dynamicsPresence().phase == ZelvoraWorkspaceModalPresence::Phase::shown; }, [&] { screen.closeDynamics(); }},
-      {"the simulator", [&] { model->openSimulator(false); }, [&] { return *model->simulatorVisible() && !*model->simulatorAnimating(); },
-       [&] { model->closeSimulator(); }},
-      {"the starting distribution", [&] { screen.openToolRoute(NativeChainToolRoute::startingDistribution()); },
-       [&] { return screen.canvasPullLayer() != nullptr && !*model->canvasPullAnimating(); }, [&] { screen.closeTool(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -737,6 +734,126 @@ TEST_F(NativeChainWorkspaceViewTests, AChainCarriedToAPanelLandsAsThePanelShowsI
     travel->frame();
     ASSERT_TRUE(spinUntil(c.closed));
     settle();
+  }
+}
+
+// While a chain travels into the simulator or a pulled panel, the workspace's blur follows the
+// hand-off frame by frame: it grows as the chain leaves and lifts as it comes back, the panel's
+// scrim fades with it, and the workspace under the blur takes no paint meanwhile. Once the chain has landed back the blur is gone and
+// the canvas shows it in its place.
+TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
+  auto travel = std::make_shared<ManualFrameClock>();
+  handoffClock = travel;
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  ZelvoraReducedMotion::setEnabled(false);
+  NativeChainWorkspaceView& screen = show(model);
+  ChainCanvasHost* host = canvasHost(screen);
+  ASSERT_NE(host, nullptr);
+  QWidget* base = screen.workspaceBase();
+  const auto backdrop = [&] { return ZelvoraWorkspaceBackdrop::of(*base); };
+  // The chain's ink on the canvas at rest, as points of the window.
+  CanvasSceneView& canvas = host->view().canvas();
+  const QImage drawn = canvas.grab().toImage();
+  std::vector<QPoint> ink;
+  for (int y = 0; y < drawn.height(); y += 2)
+    for (int x = 0; x < drawn.width(); x += 2)
+      if (drawn.pixelColor(x, y).lightness() < 80)
+        ink.push_back(canvas.mapTo(window, QPoint(int(x / drawn.devicePixelRatio()), int(y / drawn.devicePixelRatio()))));
+  ASSERT_GT(ink.size(), 100u);
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } sidebarPaints;
+  screen.sidebar()->installEventFilter(&sidebarPaints);
+
+  struct Case {
+    const char* name;
+    MarkovChainHandoffTiming timing;
+    std::function<void()> open;
+    std::function<bool()> landed;
+    std::function<void()> close;
+    std::function<bool()> closed;
+    const ZelvoraGraphHandoff& transition;
+    std::function<QWidget*()> layer;
+  };
+  const std::vector<Case> cases{
+      {"the simulator", MarkovChainHandoffTiming::simulator, [&] { model->openSimulator(false); },
+       [&] { return *model->simulatorVisible() && !*model->simulatorAnimating(); }, [&] { model->closeSimulator(); },
+       [&] { return !*model->simulatorVisible() && !*model->simulatorAnimating(); }, model->handoff(),
+       [&] { return screen.simulatorLayer(); }},
+      {"the starting distribution", MarkovChainHandoffTiming::startingDistribution,
+       [&] { screen.openToolRoute(NativeChainToolRoute::startingDistribution()); },
+       [&] { return screen.canvasPullLayer() != nullptr && !*model->canvasPullAnimating(); }, [&] { screen.closeTool(); },
+       [&] { return !model->canvasPullRoute()->has_value() && !*model->canvasPullAnimating(); }, model->canvasPull(),
+       [&] { return screen.canvasPullLayer(); }},
+      {"the analysis", MarkovChainHandoffTiming::analysis, [&] { EXPECT_TRUE(model->openAnalysis()); },
+       [&] { return screen.canvasPullLayer() != nullptr && !*model->canvasPullAnimating(); }, [&] { screen.closeTool(); },
+       [&] { return !model->canvasPullRoute()->has_value() && !*model->canvasPullAnimating(); }, model->canvasPull(),
+       [&] { return screen.canvasPullLayer(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double duration = timing(c.timing).duration;
+    // Three frames at a quarter, half and three quarters of the way: the blur shown at each is the
+    // frame's, and between the last two nothing paints the workspace under it.
+    const auto followed = [&](bool opening) {
+      std::vector<double> radii;
+      for (int step = 1; step <= 3; ++step) {
+        if (step == 3) sidebarPaints.paints = 0;
+        travel->now += duration / 4;
+        travel->frame();
+        settle();
+        ASSERT_TRUE(*c.transition.isRunning);
+        const double radius = ZelvoraHandoffEffects::blurRadius(*c.transition.presentation, std::nullopt);
+        EXPECT_GT(radius, 0);
+        EXPECT_LT(radius, 3);
+        EXPECT_EQ(screen.shownBlurRadius(), radius) << "step " << step;
+        ASSERT_NE(backdrop(), nullptr) << "step " << step;
+        EXPECT_EQ(backdrop()->radius(), radius) << "step " << step;
+        // The panel's dimmed scrim fades with the same frame.
+        auto* scrim = c.layer() ? panelIn<NativeChainModalBackdrop>(c.layer()) : nullptr;
+        ASSERT_NE(scrim, nullptr);
+        EXPECT_EQ(scrim->opacity(), c.transition.presentation->interfaceOpacity) << "step " << step;
+        radii.push_back(radius);
+      }
+      window->repaint();
+      EXPECT_EQ(sidebarPaints.paints, 0) << "the workspace under the blur was painted";
+      EXPECT_TRUE(opening ? std::is_sorted(radii.begin(), radii.end()) : std::is_sorted(radii.rbegin(), radii.rend()))
+          << ::testing::PrintToString(radii);
+    };
+
+    const int startedBefore = travel->linksStarted;
+    c.open();
+    ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > startedBefore && travel->linkRunning(); }));
+    settle();
+    followed(true);
+    travel->now += duration;
+    travel->frame();
+    ASSERT_TRUE(spinUntil(c.landed));
+    settle();
+
+    const int closingBefore = travel->linksStarted;
+    c.close();
+    ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > closingBefore && travel->linkRunning(); }));
+    settle();
+    followed(false);
+    travel->now += duration;
+    travel->frame();
+    ASSERT_TRUE(spinUntil(c.closed));
+    ASSERT_TRUE(spinUntil([&] { return backdrop() == nullptr; }));
+    settle();
+    EXPECT_EQ(screen.shownBlurRadius(), 0);
+    const QImage shown = window->grab().toImage();
+    std::size_t inked = 0;
+    for (const QPoint& point : ink) {
+      const QPoint pixel = (QPointF(point) * shown.devicePixelRatio()).toPoint();
+      if (shown.rect().contains(pixel) && shown.pixelColor(pixel).lightness() < 128) ++inked;
+    }
+    EXPECT_GT(inked, ink.size() * 8 / 10) << "of " << ink.size() << " points of the chain's ink";
   }
 }
 
