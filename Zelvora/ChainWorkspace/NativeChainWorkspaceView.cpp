@@ -26,6 +26,7 @@
 #include "Kit/ZelvoraHandoffEffects.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraWorkspaceBackdrop.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasFrame.hpp"
 #include "Kit/ZelvoraWorkspaceKeyboardEvent.hpp"
 #include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
@@ -808,10 +809,22 @@ void NativeChainWorkspaceView::followBlur(double target) {
 }
 
 void NativeChainWorkspaceView::observeTransitionFrames() {
-  for (const ZelvoraGraphHandoff* transition : {&model_->handoff(), &model_->canvasPull()})
+  for (const ZelvoraGraphHandoff* transition : {&model_->handoff(), &model_->canvasPull()}) {
     subscriptions_.push_back(transition->presentation.subscribe([this, transition](const auto& presentation) {
       if (transition == &blurTransition() && *transition->isRunning) followTransitionFrame(presentation);
     }));
+    // One that sets out back to the canvas lifts the blur from its next frame on: the picture the
+    // blur lifts from is taken in the turn that set it going, already a long one, not in that
+    // frame. Once the turn is done, so the model and the canvas have followed it.
+    subscriptions_.push_back(transition->isRunning.subscribe([this, transition](bool running) {
+      if (!running) return;
+      QMetaObject::invokeMethod(this, [this, transition] {
+        if (!base_ || transition != &blurTransition() || !*transition->isRunning || transition->headsForPanel()) return;
+        if (canvasArea_) canvasArea_->catchUp();
+        ZelvoraWorkspaceBackdrop::beginLifting(*base_);
+      }, Qt::QueuedConnection);
+    }));
+  }
 }
 
 void NativeChainWorkspaceView::followTransitionFrame(const ZelvoraGraphHandoffMath::Presentation& presentation) {

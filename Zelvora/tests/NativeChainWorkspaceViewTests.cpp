@@ -738,8 +738,9 @@ TEST_F(NativeChainWorkspaceViewTests, AChainCarriedToAPanelLandsAsThePanelShowsI
 }
 
 // While a chain travels into the simulator or a pulled panel, the workspace's blur follows the
-// hand-off frame by frame: it grows as the chain leaves and lifts as it comes back, the panel's
-// scrim fades with it, and the workspace under the blur takes no paint meanwhile. Once the chain has landed back the blur is gone and
+// hand-off frame by frame: it grows as the chain leaves and lifts as it comes back (from a picture
+// taken as it set out back), the panel's scrim fades with it, and the workspace under the blur
+// takes no paint meanwhile. Once the chain has landed back the blur is gone and
 // the canvas shows it in its place.
 TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
   auto travel = std::make_shared<ManualFrameClock>();
@@ -802,6 +803,8 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
     // frame's, and between the last two nothing paints the workspace under it.
     const auto followed = [&](bool opening) {
       std::vector<double> radii;
+      // Heading back, the picture the blur lifts from was taken as the transition set out.
+      const int pictures = backdrop() != nullptr ? backdrop()->picturesTaken() : 0;
       for (int step = 1; step <= 3; ++step) {
         if (step == 3) sidebarPaints.paints = 0;
         travel->now += duration / 4;
@@ -822,6 +825,9 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
       }
       window->repaint();
       EXPECT_EQ(sidebarPaints.paints, 0) << "the workspace under the blur was painted";
+      if (!opening) {
+        EXPECT_EQ(backdrop()->picturesTaken(), pictures) << "a picture taken in the lift's frames";
+      }
       EXPECT_TRUE(opening ? std::is_sorted(radii.begin(), radii.end()) : std::is_sorted(radii.rbegin(), radii.rend()))
           << ::testing::PrintToString(radii);
     };

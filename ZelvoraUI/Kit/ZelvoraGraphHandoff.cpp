@@ -199,9 +199,11 @@ void ZelvoraGraphHandoff::finish(const std::shared_ptr<Animation>& animation, Co
 bool ZelvoraGraphHandoff::reverseOpening() { return turnBack(true); }
 bool ZelvoraGraphHandoff::reverseClosing() { return turnBack(false); }
 
+bool ZelvoraGraphHandoff::headsForPanel() const { return active_ != nullptr && active_->opening == (active_->direction > 0); }
+
 bool ZelvoraGraphHandoff::turnBack(bool headingForPanel) {
   auto animation = active_;
-  if (animation == nullptr || (animation->opening == (animation->direction > 0)) != headingForPanel) return false;
+  if (animation == nullptr || headsForPanel() != headingForPanel) return false;
   if (headingForPanel) {
     advance(clock_->mediaTime());
     if (active_ != animation) return false;

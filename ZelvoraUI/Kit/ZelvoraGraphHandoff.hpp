@@ -89,6 +89,9 @@ class ZelvoraGraphHandoff {
   ZelvoraHandoffCanvasView* view() const;
   void setView(ZelvoraHandoffCanvasView* view);
   bool isActive() const { return active_ != nullptr; }
+  // Whether the running drawing heads for the panel (an opening, or a closing turned back); false
+  // while none runs.
+  bool headsForPanel() const;
   // One display-link tick at a media time.
   void advance(double now);
 

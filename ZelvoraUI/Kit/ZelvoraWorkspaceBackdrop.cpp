@@ -51,6 +51,14 @@ void ZelvoraWorkspaceBackdrop::apply(QWidget& workspace, double radius) {
   backdrop->setRadius(radius);
 }
 
+void ZelvoraWorkspaceBackdrop::beginLifting(QWidget& workspace) {
+  ZelvoraWorkspaceBackdrop* backdrop = of(workspace);
+  if (backdrop == nullptr || backdrop->lifting_) return;
+  backdrop->takePicture();
+  backdrop->lifting_ = true;
+  backdrop->update();
+}
+
 ZelvoraWorkspaceBackdrop* ZelvoraWorkspaceBackdrop::of(const QWidget& workspace) {
   return dynamic_cast<ZelvoraWorkspaceBackdrop*>(workspace.property(backdropProperty).value<QObject*>());
 }
@@ -81,8 +89,8 @@ ZelvoraWorkspaceBackdrop::~ZelvoraWorkspaceBackdrop() {
 }
 
 void ZelvoraWorkspaceBackdrop::setRadius(double radius) {
-  // A blur that begins to lift shows the workspace as it is now.
-  const bool lifting = radius < radius_;
+  // A blur that begins to lift shows the workspace as it is now; one held at a radius still lifts.
+  const bool lifting = radius < radius_ || (radius == radius_ && lifting_);
   if (lifting && !lifting_) takePicture();
   lifting_ = lifting;
   radius_ = radius;
@@ -92,6 +100,7 @@ void ZelvoraWorkspaceBackdrop::setRadius(double radius) {
 
 void ZelvoraWorkspaceBackdrop::takePicture() {
   pieceMoved_.stop();
+  ++picturesTaken_;
   if (workspace_ == nullptr || workspace_->size().isEmpty()) {
     picture_ = QImage();
     forgetBlurs();

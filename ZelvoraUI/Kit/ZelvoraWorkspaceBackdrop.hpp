@@ -24,6 +24,9 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   // Blurs `workspace` by `radius` points (none at 0): the backdrop over it is made, updated or
   // removed.
   static void apply(QWidget& workspace, double radius);
+  // The blur over `workspace` is about to lift (what it covers heads back): the picture it lifts
+  // from is taken now, in this turn, and not at its first smaller radius.
+  static void beginLifting(QWidget& workspace);
   // The backdrop over `workspace`; null while it is not blurred.
   static ZelvoraWorkspaceBackdrop* of(const QWidget& workspace);
   ~ZelvoraWorkspaceBackdrop() override;
@@ -31,8 +34,9 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   double radius() const { return radius_; }
   // The sharp picture of the workspace the blur is made from, at the screen's scale.
   const QImage& picture() const { return picture_; }
-  // How many radius steps were blurred so far.
+  // How many radius steps were blurred, and pictures taken, so far.
   int blursMade() const { return blursMade_; }
+  int picturesTaken() const { return picturesTaken_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -70,6 +74,7 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   QImage reduced_;
   int reducedFactor_ = 0;
   int blursMade_ = 0;
+  int picturesTaken_ = 0;
   // The blur's working memory, kept from one step to the next.
   std::vector<float> blurScratch_;
 };
