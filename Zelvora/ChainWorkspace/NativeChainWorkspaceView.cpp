@@ -741,9 +741,9 @@ void NativeChainWorkspaceView::refresh() {
   // come first: a modal takes the control that had the focus as the one to give it back to.
   const bool covered = isWorkspaceCovered();
   // The blur's picture of the workspace is taken as it begins to come or to lift, in this turn: the
-  // canvas shows this change first, or the picture keeps the canvas as it was before it (a graph
-  // that comes back from a panel, the simulator's or a pulled one, would be missing until the blur
-  // has gone). A change that leaves the blur where it is keeps the canvas's own turn.
+  // canvas shows this change first, or the picture keeps the canvas as it was before it. (A
+  // hand-off's blur moves with its frames, from a picture taken as it sets out.) A change that
+  // leaves the blur where it is keeps the canvas's own turn.
   if (canvasArea_ && blurTarget() != blur_.target()) canvasArea_->catchUp();
   const bool simulator = *model_->simulatorVisible() || *model_->simulatorAnimating();
   base_->setAttribute(Qt::WA_TransparentForMouseEvents, covered);
@@ -819,7 +819,10 @@ void NativeChainWorkspaceView::observeTransitionFrames() {
     subscriptions_.push_back(transition->isRunning.subscribe([this, transition](bool running) {
       if (!running) return;
       QMetaObject::invokeMethod(this, [this, transition] {
-        if (!base_ || transition != &blurTransition() || !*transition->isRunning || transition->headsForPanel()) return;
+        // A fixed radius (a modal over the workspace) is not moved by the transition.
+        if (!base_ || transition != &blurTransition() || !*transition->isRunning || transition->headsForPanel() ||
+            canvasBlurRadius())
+          return;
         if (canvasArea_) canvasArea_->catchUp();
         ZelvoraWorkspaceBackdrop::beginLifting(*base_);
       }, Qt::QueuedConnection);

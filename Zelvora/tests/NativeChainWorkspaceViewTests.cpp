@@ -837,6 +837,7 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
     ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > startedBefore && travel->linkRunning(); }));
     settle();
     followed(true);
+    if (HasFatalFailure()) return;
     travel->now += duration;
     travel->frame();
     ASSERT_TRUE(spinUntil(c.landed));
@@ -847,6 +848,7 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
     ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > closingBefore && travel->linkRunning(); }));
     settle();
     followed(false);
+    if (HasFatalFailure()) return;
     travel->now += duration;
     travel->frame();
     ASSERT_TRUE(spinUntil(c.closed));

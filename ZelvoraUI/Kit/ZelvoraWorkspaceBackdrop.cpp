@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Drawing/CanvasGaussianBlur.hpp"
 
@@ -53,9 +54,9 @@ void ZelvoraWorkspaceBackdrop::apply(QWidget& workspace, double radius) {
 
 void ZelvoraWorkspaceBackdrop::beginLifting(QWidget& workspace) {
   ZelvoraWorkspaceBackdrop* backdrop = of(workspace);
-  if (backdrop == nullptr || backdrop->lifting_) return;
+  if (backdrop == nullptr || backdrop->lifting_ || backdrop->liftPictured_) return;
   backdrop->takePicture();
-  backdrop->lifting_ = true;
+  backdrop->liftPictured_ = true;
   backdrop->update();
 }
 
@@ -89,9 +90,11 @@ ZelvoraWorkspaceBackdrop::~ZelvoraWorkspaceBackdrop() {
 }
 
 void ZelvoraWorkspaceBackdrop::setRadius(double radius) {
-  // A blur that begins to lift shows the workspace as it is now; one held at a radius still lifts.
-  const bool lifting = radius < radius_ || (radius == radius_ && lifting_);
-  if (lifting && !lifting_) takePicture();
+  // A blur that begins to lift shows the workspace as it is now: from a picture taken then, or
+  // the one taken for it as its transition set out.
+  const bool lifting = radius < radius_;
+  if (lifting && !lifting_ && !std::exchange(liftPictured_, false)) takePicture();
+  if (radius > radius_) liftPictured_ = false;
   lifting_ = lifting;
   radius_ = radius;
   follow();

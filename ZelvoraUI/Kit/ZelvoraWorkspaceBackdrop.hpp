@@ -63,6 +63,8 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   QPointer<QWidget> workspace_;
   double radius_ = 0;
   bool lifting_ = false;
+  // A picture taken for a lift about to begin (beginLifting), which that lift's first step uses.
+  bool liftPictured_ = false;
   QImage picture_;
   // A hash of the picture's pixels: a picture taken again that has the same keeps its blurs.
   std::size_t pictureKey_ = 0;

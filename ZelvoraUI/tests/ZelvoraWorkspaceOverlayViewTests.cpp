@@ -147,6 +147,45 @@ TEST_F(BackdropFixture, TheLiftingBlurShowsWhatChangedBehindIt) {
   workspace->resize(300, 250);
   EXPECT_EQ(ZelvoraWorkspaceBackdrop::of(*workspace)->geometry(), workspace->geometry());
   EXPECT_LT(luminance(screen(), middle), 80);
+  workspace->resize(400, 300);
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
+
+  // A lift held at a radius (asked for again there) and going on after a change behind shows the
+  // change; so does one whose picture was taken, after the change, as its transition set out.
+  struct Step {
+    const char* name;
+    std::function<void()> beforeChange;
+    std::function<void()> afterChange;
+  };
+  const auto nothing = [] {};
+  const Step steps[] = {
+      {"a lift held, then going on",
+       [&] {
+         ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3.5);
+         ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3.5);
+       },
+       nothing},
+      {"a lift pictured as it set out", nothing, [&] { ZelvoraWorkspaceBackdrop::beginLifting(*workspace); }},
+  };
+  bool barShown = true;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
+    step.beforeChange();
+    barShown = !barShown;
+    bar->setVisible(barShown);
+    step.afterChange();
+    ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3);
+    EXPECT_EQ(luminance(screen(), middle) < 80, barShown);
+  }
+  // Taken as the transition set out, the picture serves the lift's first step: it is not taken again.
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
+  ZelvoraWorkspaceBackdrop* backdrop = ZelvoraWorkspaceBackdrop::of(*workspace);
+  ZelvoraWorkspaceBackdrop::beginLifting(*workspace);
+  const int pictures = backdrop->picturesTaken();
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3);
+  EXPECT_EQ(backdrop->picturesTaken(), pictures);
 }
 
 // A window made narrow closes the workspace's sidebar a few turns after the resize itself, and
