@@ -780,21 +780,23 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
     std::function<bool()> closed;
     const ZelvoraGraphHandoff& transition;
     std::function<QWidget*()> layer;
+    // Whether asking for it again turns back a closing in flight (the pulled panels).
+    bool reopensInFlight;
   };
   const std::vector<Case> cases{
       {"the simulator", MarkovChainHandoffTiming::simulator, [&] { model->openSimulator(false); },
        [&] { return *model->simulatorVisible() && !*model->simulatorAnimating(); }, [&] { model->closeSimulator(); },
        [&] { return !*model->simulatorVisible() && !*model->simulatorAnimating(); }, model->handoff(),
-       [&] { return screen.simulatorLayer(); }},
+       [&] { return screen.simulatorLayer(); }, false},
       {"the starting distribution", MarkovChainHandoffTiming::startingDistribution,
        [&] { screen.openToolRoute(NativeChainToolRoute::startingDistribution()); },
        [&] { return screen.canvasPullLayer() != nullptr && !*model->canvasPullAnimating(); }, [&] { screen.closeTool(); },
        [&] { return !model->canvasPullRoute()->has_value() && !*model->canvasPullAnimating(); }, model->canvasPull(),
-       [&] { return screen.canvasPullLayer(); }},
+       [&] { return screen.canvasPullLayer(); }, true},
       {"the analysis", MarkovChainHandoffTiming::analysis, [&] { EXPECT_TRUE(model->openAnalysis()); },
        [&] { return screen.canvasPullLayer() != nullptr && !*model->canvasPullAnimating(); }, [&] { screen.closeTool(); },
        [&] { return !model->canvasPullRoute()->has_value() && !*model->canvasPullAnimating(); }, model->canvasPull(),
-       [&] { return screen.canvasPullLayer(); }},
+       [&] { return screen.canvasPullLayer(); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -862,6 +864,80 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
       if (shown.rect().contains(pixel) && shown.pixelColor(pixel).lightness() < 128) ++inked;
     }
     EXPECT_GT(inked, ink.size() * 8 / 10) << "of " << ink.size() << " points of the chain's ink";
+
+    // Turned back halfway, the blur follows the frames back: an opening closed in flight lifts it,
+    // a closing asked for again blurs again.
+    const auto followedBack = [&](bool rising) {
+      std::vector<double> radii;
+      for (int step = 1; step <= 2; ++step) {
+        travel->now += duration / 8;
+        travel->frame();
+        settle();
+        ASSERT_TRUE(*c.transition.isRunning);
+        const double radius = ZelvoraHandoffEffects::blurRadius(*c.transition.presentation, std::nullopt);
+        EXPECT_EQ(screen.shownBlurRadius(), radius) << "step " << step;
+        ASSERT_NE(backdrop(), nullptr) << "step " << step;
+        EXPECT_EQ(backdrop()->radius(), radius) << "step " << step;
+        radii.push_back(radius);
+      }
+      EXPECT_TRUE(rising ? radii[0] < radii[1] : radii[0] > radii[1]) << ::testing::PrintToString(radii);
+    };
+    const auto halfway = [&] {
+      travel->now += duration / 2;
+      travel->frame();
+      settle();
+    };
+    // Its last frame, and the landing a frame after it.
+    const auto finish = [&](const char* what, const std::function<bool()>& ended) {
+      SCOPED_TRACE(what);
+      for (int frame = 0; frame < 2; ++frame) {
+        travel->now += duration;
+        travel->frame();
+      }
+      ASSERT_TRUE(spinUntil(ended));
+      settle();
+    };
+    {
+      SCOPED_TRACE("an opening closed in flight");
+      const int before = travel->linksStarted;
+      c.open();
+      ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > before && travel->linkRunning(); }));
+      settle();
+      halfway();
+      c.close();
+      settle();
+      followedBack(false);
+      if (HasFatalFailure()) return;
+      finish("closed", c.closed);
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(spinUntil([&] { return backdrop() == nullptr; }));
+    }
+    if (c.reopensInFlight) {
+      SCOPED_TRACE("a closing asked for again in flight");
+      int before = travel->linksStarted;
+      c.open();
+      ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > before && travel->linkRunning(); }));
+      settle();
+      finish("opened", c.landed);
+      if (HasFatalFailure()) return;
+      before = travel->linksStarted;
+      c.close();
+      ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > before && travel->linkRunning(); }));
+      settle();
+      halfway();
+      c.open();
+      settle();
+      followedBack(true);
+      if (HasFatalFailure()) return;
+      finish("opened again", c.landed);
+      if (HasFatalFailure()) return;
+      c.close();
+      ASSERT_TRUE(spinUntil([&] { return travel->linkRunning(); }));
+      settle();
+      finish("closed at last", c.closed);
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(spinUntil([&] { return backdrop() == nullptr; }));
+    }
   }
 }
 
