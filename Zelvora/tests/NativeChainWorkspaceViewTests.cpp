@@ -834,28 +834,43 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
           << ::testing::PrintToString(radii);
     };
 
-    const int startedBefore = travel->linksStarted;
-    c.open();
-    ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > startedBefore && travel->linkRunning(); }));
-    settle();
+    // Asks for a transition and waits for its drawing to set out.
+    const auto setOut = [&](const std::function<void()>& ask) {
+      const int before = travel->linksStarted;
+      ask();
+      ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > before && travel->linkRunning(); }));
+      settle();
+    };
+    const auto halfway = [&] {
+      travel->now += duration / 2;
+      travel->frame();
+      settle();
+    };
+    // Its last frame, and the landing a frame after it.
+    const auto finish = [&](const char* what, const std::function<bool()>& ended) {
+      SCOPED_TRACE(what);
+      for (int frame = 0; frame < 2; ++frame) {
+        travel->now += duration;
+        travel->frame();
+      }
+      ASSERT_TRUE(spinUntil(ended));
+      settle();
+    };
+
+    setOut(c.open);
+    if (HasFatalFailure()) return;
     followed(true);
     if (HasFatalFailure()) return;
-    travel->now += duration;
-    travel->frame();
-    ASSERT_TRUE(spinUntil(c.landed));
-    settle();
+    finish("opened", c.landed);
+    if (HasFatalFailure()) return;
 
-    const int closingBefore = travel->linksStarted;
-    c.close();
-    ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > closingBefore && travel->linkRunning(); }));
-    settle();
+    setOut(c.close);
+    if (HasFatalFailure()) return;
     followed(false);
     if (HasFatalFailure()) return;
-    travel->now += duration;
-    travel->frame();
-    ASSERT_TRUE(spinUntil(c.closed));
+    finish("closed", c.closed);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(spinUntil([&] { return backdrop() == nullptr; }));
-    settle();
     EXPECT_EQ(screen.shownBlurRadius(), 0);
     const QImage shown = window->grab().toImage();
     std::size_t inked = 0;
@@ -882,27 +897,10 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
       }
       EXPECT_TRUE(rising ? radii[0] < radii[1] : radii[0] > radii[1]) << ::testing::PrintToString(radii);
     };
-    const auto halfway = [&] {
-      travel->now += duration / 2;
-      travel->frame();
-      settle();
-    };
-    // Its last frame, and the landing a frame after it.
-    const auto finish = [&](const char* what, const std::function<bool()>& ended) {
-      SCOPED_TRACE(what);
-      for (int frame = 0; frame < 2; ++frame) {
-        travel->now += duration;
-        travel->frame();
-      }
-      ASSERT_TRUE(spinUntil(ended));
-      settle();
-    };
     {
       SCOPED_TRACE("an opening closed in flight");
-      const int before = travel->linksStarted;
-      c.open();
-      ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > before && travel->linkRunning(); }));
-      settle();
+      setOut(c.open);
+      if (HasFatalFailure()) return;
       halfway();
       c.close();
       settle();
@@ -914,16 +912,12 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
     }
     if (c.reopensInFlight) {
       SCOPED_TRACE("a closing asked for again in flight");
-      int before = travel->linksStarted;
-      c.open();
-      ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > before && travel->linkRunning(); }));
-      settle();
+      setOut(c.open);
+      if (HasFatalFailure()) return;
       finish("opened", c.landed);
       if (HasFatalFailure()) return;
-      before = travel->linksStarted;
-      c.close();
-      ASSERT_TRUE(spinUntil([&] { return travel->linksStarted > before && travel->linkRunning(); }));
-      settle();
+      setOut(c.close);
+      if (HasFatalFailure()) return;
       halfway();
       c.open();
       settle();
@@ -931,9 +925,8 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
       if (HasFatalFailure()) return;
       finish("opened again", c.landed);
       if (HasFatalFailure()) return;
-      c.close();
-      ASSERT_TRUE(spinUntil([&] { return travel->linkRunning(); }));
-      settle();
+      setOut(c.close);
+      if (HasFatalFailure()) return;
       finish("closed at last", c.closed);
       if (HasFatalFailure()) return;
       ASSERT_TRUE(spinUntil([&] { return backdrop() == nullptr; }));
