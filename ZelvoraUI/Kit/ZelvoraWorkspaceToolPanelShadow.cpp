@@ -1,8 +1,13 @@
 #include "Kit/ZelvoraWorkspaceToolPanelShadow.hpp"
 
+#include <QFuture>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+#include <utility>
 
 // Qt's own blur, the one its drop shadow filter uses (exported by QtWidgets, not in its headers;
 // declared as Qt 6.4 defines it, and a change of its form fails at link time).
@@ -11,32 +16,75 @@ Q_WIDGETS_EXPORT void qt_blurImage(QPainter* painter, QImage& image, qreal radiu
                                    int transposed = 0);
 QT_END_NAMESPACE
 
-QImage ZelvoraWorkspaceToolPanelShadow::castFrom(const QPixmap& drawing) const {
+QImage ZelvoraWorkspaceToolPanelShadow::castFrom(const QImage& drawing, double blurRadius, QPointF offset, QColor color) {
   // Qt's drop shadow of the drawing, made as Qt makes it, but from the drawing already at hand:
   // asked for its source again, Qt would render the whole panel once more.
   QImage cast(drawing.size(), QImage::Format_ARGB32_Premultiplied);
   cast.setDevicePixelRatio(drawing.devicePixelRatio());
   cast.fill(0);
-  if (blurRadius() > 0 || !offset().isNull()) {
+  if (blurRadius > 0 || !offset.isNull()) {
     QImage coverage(drawing.size(), QImage::Format_ARGB32_Premultiplied);
     coverage.setDevicePixelRatio(drawing.devicePixelRatio());
     coverage.fill(0);
     {
       QPainter shifted(&coverage);
       shifted.setCompositionMode(QPainter::CompositionMode_Source);
-      shifted.drawPixmap(offset(), drawing);
+      shifted.drawImage(offset, drawing);
     }
     {
       QPainter blurred(&cast);
-      qt_blurImage(&blurred, coverage, blurRadius(), false, true);
+      qt_blurImage(&blurred, coverage, blurRadius, false, true);
     }
     QPainter tinted(&cast);
     tinted.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tinted.fillRect(cast.rect(), color());
+    tinted.fillRect(cast.rect(), color);
   }
   QPainter over(&cast);
-  over.drawPixmap(QPoint(0, 0), drawing);
+  over.drawImage(QPoint(0, 0), drawing);
   return cast;
+}
+
+void ZelvoraWorkspaceToolPanelShadow::castAhead(QSize size, qreal ratio, std::function<void(QPainter&)> paintFrame) {
+  // Laid out as Qt lays out the panel's drawing: the panel in the effect's bounds, at its pixel ratio.
+  const QRect bounds = boundingRectFor(QRectF(QPointF(0, 0), QSizeF(size))).toAlignedRect();
+  ++aheadAsked_;
+  ahead_.reset();
+  nextAhead_ = AheadRequest{bounds, ratio, std::move(paintFrame), blurRadius(), offset(), color()};
+  if (!castingAhead_) castNextAhead();
+}
+
+void ZelvoraWorkspaceToolPanelShadow::castNextAhead() {
+  // A panel laid out several times in a row casts for the size it ends at, not for every one.
+  AheadRequest request = std::move(*nextAhead_);
+  nextAhead_.reset();
+  castingAhead_ = true;
+  const std::uint64_t asked = aheadAsked_;
+  QtConcurrent::run([request = std::move(request)] {
+    QImage frame(request.bounds.size() * request.ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(request.ratio);
+    frame.fill(0);
+    {
+      QPainter painter(&frame);
+      painter.translate(-request.bounds.topLeft());
+      request.paintFrame(painter);
+    }
+    return Ahead{Cast{request.blurRadius, request.offset, request.color, frame.convertToFormat(QImage::Format_Alpha8)},
+                 castFrom(frame, request.blurRadius, request.offset, request.color)};
+  }).then(this, [this, asked](Ahead ahead) {
+    castingAhead_ = false;
+    // Cast after the drawing it was asked for already took its own, it is not needed.
+    if (asked == aheadAsked_ && cast_ != ahead.cast) ahead_ = std::move(ahead);
+    if (nextAhead_) castNextAhead();
+  });
+}
+
+bool ZelvoraWorkspaceToolPanelShadow::castAheadFits(const Cast& cast, const QPainter& painter) const {
+  if (!ahead_ || ahead_->cast != cast || ahead_->shadow.devicePixelRatio() != drawing_.devicePixelRatio()) return false;
+  // The shadow carries the frame's drawing over it where the whole panel's carries the panel: the
+  // two differ inside the panel only, which the shadow is not drawn over while the panel lies on
+  // whole points.
+  const QTransform& placed = painter.worldTransform();
+  return placed.type() <= QTransform::TxTranslate && placed.dx() == std::round(placed.dx()) && placed.dy() == std::round(placed.dy());
 }
 
 std::optional<QPoint> ZelvoraWorkspaceToolPanelShadow::keptDrawingShift(const QPainter& painter) const {
@@ -70,10 +118,17 @@ void ZelvoraWorkspaceToolPanelShadow::draw(QPainter* painter) {
     drawnRatio_ = painter->device()->devicePixelRatio();
     ++drawingsMade_;
     if (drawing_.isNull()) return;
-    Cast cast{blurRadius(), offset(), color(), drawing_.toImage().convertToFormat(QImage::Format_Alpha8)};
+    const QImage drawn = drawing_.toImage();
+    Cast cast{blurRadius(), offset(), color(), drawn.convertToFormat(QImage::Format_Alpha8)};
     if (cast != cast_) {
-      shadow_ = castFrom(drawing_);
-      ++castCount_;
+      if (castAheadFits(cast, *painter)) {
+        shadow_ = std::move(ahead_->shadow);
+        ++castsTakenAhead_;
+      } else {
+        shadow_ = castFrom(drawn, blurRadius(), offset(), color());
+        ++castCount_;
+      }
+      ahead_.reset();
       cast_ = std::move(cast);
     }
   }

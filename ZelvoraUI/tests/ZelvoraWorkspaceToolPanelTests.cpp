@@ -19,6 +19,7 @@
 #include <functional>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace zelvora_workspace_tool_panel_tests {
 namespace {
@@ -179,26 +180,28 @@ TEST(ZelvoraWorkspaceToolPanel, ItsKeptShadowIsTheShadowCastAnew) {
     EXPECT_EQ(differing, 0) << step;
 
   };
+  // The first drawing may take the shadow cast ahead as the panel was laid out.
+  const auto casts = [&] { return kept->castCount() + kept->castsTakenAhead(); };
   same("first drawing");
-  const int cast = kept->castCount();
+  const int cast = casts();
   EXPECT_EQ(cast, 1);
   // Drawn again, with other content, the panel keeps its shadow.
   for (QLabel* label : labels) label->setText(QStringLiteral("Stationary distribution"));
   same("new content");
-  EXPECT_EQ(kept->castCount(), cast);
+  EXPECT_EQ(casts(), cast);
   for (ZelvoraWorkspaceToolPanel* panel : panels) panel->move(70, 75);
   same("moved");
-  EXPECT_EQ(kept->castCount(), cast);
+  EXPECT_EQ(casts(), cast);
   for (ZelvoraWorkspaceToolPanel* panel : panels) panel->resize(260, 180);
   same("resized");
-  EXPECT_EQ(kept->castCount(), cast + 1);
+  EXPECT_EQ(casts(), cast + 1);
   for (ZelvoraWorkspaceToolPanel* panel : panels) {
     auto* corner = new QLabel(QStringLiteral("x"), panel);
     corner->setGeometry(0, 0, 20, 20);
     corner->show();
   }
   same("a child over the edge");
-  EXPECT_EQ(kept->castCount(), cast + 2);
+  EXPECT_EQ(casts(), cast + 2);
 }
 
 
@@ -215,26 +218,26 @@ class PaintCounter : public QWidget {
   }
 };
 
-// Cards at the sizes the tool panels and sheets take, odd and even (Qt's blur halves the picture
-// first, so the parity of a size shows in the shadow's pixels), at opacity 0.6 as mid-fade: each
-// casts the shadow Qt casts anew, and its first frame draws what is in it once.
-TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameDrawsItOnceAndCastsQtsShadow) {
-  const struct {
-    const char* card;
-    QSize size;
-  } cards[] = {
-      {"a sheet", QSize(300, 160)},
-      {"an analysis card", QSize(560, 690)},
-      {"a matrix card", QSize(721, 483)},
-      {"a simulator card", QSize(417, 262)},
-  };
-  for (const auto& card : cards) {
-    const QSize room = card.size + QSize(160, 180);
-    QWidget stage;
+// The sizes the tool panels and sheets take, odd and even (Qt's blur halves the picture first, so
+// the parity of a size shows in the shadow's pixels).
+struct CardSize {
+  const char* card;
+  QSize size;
+};
+constexpr CardSize cardSizes[] = {
+    {"a sheet", QSize(300, 160)},
+    {"an analysis card", QSize(560, 690)},
+    {"a matrix card", QSize(721, 483)},
+    {"a simulator card", QSize(417, 262)},
+};
+
+// Two cards of one size side by side over a coloured stage, each in a group faded to an opacity:
+// the left one with its kept shadow, the right one casting it anew. Each holds a label and a child
+// that counts its paints, and, when asked, a swatch in the cut-out of its top-left corner.
+struct FadedPair {
+  FadedPair(const CardSize& card, double opacity, bool swatchInACorner = false) : room(card.size + QSize(160, 180)) {
     fill(stage, QColor(200, 210, 230));
     stage.resize(room.width() * 2, room.height());
-    std::array<ZelvoraWorkspaceToolPanel*, 2> panels{};
-    std::array<PaintCounter*, 2> counters{};
     for (int i = 0; i < 2; ++i) {
       auto* group = new QWidget(&stage);
       group->setGeometry(room.width() * i, 0, room.width(), room.height());
@@ -247,19 +250,65 @@ TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameDrawsItOnceAndCastsQtsShadow) {
       column->addStretch();
       panels[i] = new ZelvoraWorkspaceToolPanel(content, group);
       panels[i]->setGeometry(QRect(QPoint(80, 60), card.size));
-      auto* fade = new QGraphicsOpacityEffect(group);
-      fade->setOpacity(0.6);
-      group->setGraphicsEffect(fade);
+      if (swatchInACorner) {
+        auto* swatch = new QWidget(panels[i]);
+        fill(*swatch, QColor(230, 120, 40));
+        swatch->setGeometry(0, 0, 8, 8);
+      }
+      fades[i] = new QGraphicsOpacityEffect(group);
+      fades[i]->setOpacity(opacity);
+      group->setGraphicsEffect(fades[i]);
     }
-    auto* kept = castAnewBeside(*panels[0], *panels[1]);
-    ASSERT_NE(kept, nullptr);
+    kept = castAnewBeside(*panels[0], *panels[1]);
+  }
+
+  // The two halves of a drawing of the whole stage.
+  std::pair<QImage, QImage> halves() {
     const QImage shot = stage.grab().toImage();
-    const double scale = shot.devicePixelRatio();
-    const QSize half = room * scale;
-    EXPECT_EQ(shot.copy(QRect(QPoint(0, 0), half)), shot.copy(QRect(QPoint(half.width(), 0), half))) << card.card;
-    EXPECT_EQ(kept->castCount(), 1) << card.card;
-    EXPECT_EQ(kept->drawingsMade(), 1) << card.card;
-    EXPECT_EQ(counters[0]->paints, 1) << card.card;
+    const QSize half = room * shot.devicePixelRatio();
+    return {shot.copy(QRect(QPoint(0, 0), half)), shot.copy(QRect(QPoint(half.width(), 0), half))};
+  }
+
+  QSize room;
+  QWidget stage;
+  std::array<ZelvoraWorkspaceToolPanel*, 2> panels{};
+  std::array<PaintCounter*, 2> counters{};
+  std::array<QGraphicsOpacityEffect*, 2> fades{};
+  ZelvoraWorkspaceToolPanelShadow* kept = nullptr;
+};
+
+// Cards at each size, drawn at once at opacity 0.6 as mid-fade: each casts the shadow Qt casts
+// anew, and its first frame draws what is in it once.
+TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameDrawsItOnceAndCastsQtsShadow) {
+  for (const CardSize& card : cardSizes) {
+    FadedPair pair(card, 0.6);
+    ASSERT_NE(pair.kept, nullptr);
+    const auto [kept, anew] = pair.halves();
+    EXPECT_EQ(kept, anew) << card.card;
+    EXPECT_EQ(pair.kept->castCount(), 1) << card.card;
+    EXPECT_EQ(pair.kept->drawingsMade(), 1) << card.card;
+    EXPECT_EQ(pair.counters[0]->paints, 1) << card.card;
+  }
+}
+
+// Cards laid out while faded out, then fading in at 0.6: each takes the shadow cast ahead for its
+// frame, showing what Qt casts anew, and blurs none as it is drawn; a card with something in the
+// cut-out of a rounded corner covers more than its frame and casts its own.
+TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameTakesTheShadowCastAheadWhereItsFrameCoversTheSame) {
+  std::vector<std::pair<CardSize, bool>> cards;
+  for (const CardSize& card : cardSizes) cards.emplace_back(card, false);
+  cards.emplace_back(CardSize{"a card with a swatch in a corner", QSize(417, 262)}, true);
+  for (const auto& [card, swatchInACorner] : cards) {
+    FadedPair pair(card, 0, swatchInACorner);
+    ASSERT_NE(pair.kept, nullptr);
+    pair.stage.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair.stage));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pair.kept->hasCastAhead(); }, 5000)) << card.card;
+    for (QGraphicsOpacityEffect* fade : pair.fades) fade->setOpacity(0.6);
+    const auto [kept, anew] = pair.halves();
+    EXPECT_EQ(kept, anew) << card.card;
+    EXPECT_EQ(pair.kept->castsTakenAhead(), swatchInACorner ? 0 : 1) << card.card;
+    EXPECT_EQ(pair.kept->castCount(), swatchInACorner ? 1 : 0) << card.card;
   }
 }
 
