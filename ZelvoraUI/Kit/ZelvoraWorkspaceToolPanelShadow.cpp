@@ -1,9 +1,12 @@
 #include "Kit/ZelvoraWorkspaceToolPanelShadow.hpp"
 
+#include <QCoreApplication>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -15,6 +18,24 @@ QT_BEGIN_NAMESPACE
 Q_WIDGETS_EXPORT void qt_blurImage(QPainter* painter, QImage& image, qreal radius, bool quality, bool alphaOnly,
                                    int transposed = 0);
 QT_END_NAMESPACE
+
+namespace {
+
+// The shadows cast ahead, one at a time on a thread of their own, out of the way of the global
+// pool's work (a hand-off lays its drawing out there as the panel is laid out). A cast draws
+// through the pool Qt draws large pictures with, which goes with the application's children: this
+// thread is ended, a cast under way waited for, as the application begins to end.
+QThreadPool* castingThread() {
+  static QThreadPool* thread = nullptr;
+  if (thread == nullptr) {
+    thread = new QThreadPool;
+    thread->setMaxThreadCount(1);
+    qAddPostRoutine([] { delete std::exchange(thread, nullptr); });
+  }
+  return thread;
+}
+
+}  // namespace
 
 QImage ZelvoraWorkspaceToolPanelShadow::castFrom(const QImage& drawing, double blurRadius, QPointF offset, QColor color) {
   // Qt's drop shadow of the drawing, made as Qt makes it, but from the drawing already at hand:
@@ -59,7 +80,17 @@ void ZelvoraWorkspaceToolPanelShadow::castNextAhead() {
   nextAhead_.reset();
   castingAhead_ = true;
   const std::uint64_t asked = aheadAsked_;
-  QtConcurrent::run([request = std::move(request)] {
+  // The watcher goes with the effect: a cast that ends after the panel has gone is dropped.
+  auto* watcher = new QFutureWatcher<Ahead>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, asked] {
+    Ahead ahead = watcher->result();
+    watcher->deleteLater();
+    castingAhead_ = false;
+    // Cast after the drawing it was asked for already took its own, it is not needed.
+    if (asked == aheadAsked_ && cast_ != ahead.cast) ahead_ = std::move(ahead);
+    if (nextAhead_) castNextAhead();
+  });
+  watcher->setFuture(QtConcurrent::run(castingThread(), [request = std::move(request)] {
     QImage frame(request.bounds.size() * request.ratio, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(request.ratio);
     frame.fill(0);
@@ -70,12 +101,7 @@ void ZelvoraWorkspaceToolPanelShadow::castNextAhead() {
     }
     return Ahead{Cast{request.blurRadius, request.offset, request.color, frame.convertToFormat(QImage::Format_Alpha8)},
                  castFrom(frame, request.blurRadius, request.offset, request.color)};
-  }).then(this, [this, asked](Ahead ahead) {
-    castingAhead_ = false;
-    // Cast after the drawing it was asked for already took its own, it is not needed.
-    if (asked == aheadAsked_ && cast_ != ahead.cast) ahead_ = std::move(ahead);
-    if (nextAhead_) castNextAhead();
-  });
+  }));
 }
 
 bool ZelvoraWorkspaceToolPanelShadow::castAheadFits(const Cast& cast, const QPainter& painter) const {
