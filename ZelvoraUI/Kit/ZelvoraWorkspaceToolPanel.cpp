@@ -41,7 +41,8 @@ void ZelvoraWorkspaceToolPanel::paintEvent(QPaintEvent*) {
 
 void ZelvoraWorkspaceToolPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // The shadow of the card at its new size, cast while the panel is laid out and before it shows.
+  // The shadow of the card at its new size, cast off the main thread for the panel's first drawing
+  // at that size (a panel laid out while it is still transparent, as one that fades in).
   auto* shadow = dynamic_cast<ZelvoraWorkspaceToolPanelShadow*>(graphicsEffect());
   if (shadow == nullptr) return;
   shadow->castAhead(size(), devicePixelRatioF(),

@@ -9,7 +9,6 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <cmath>
 #include <utility>
 
 // Qt's own blur, the one its drop shadow filter uses (exported by QtWidgets, not in its headers;
@@ -25,21 +24,22 @@ namespace {
 // pool's work (a hand-off lays its drawing out there as the panel is laid out). A cast draws
 // through the pool Qt draws large pictures with, which goes with the application's children: this
 // thread is ended, a cast under way waited for, as the application begins to end.
-QThreadPool* castingThread() {
-  static QThreadPool* thread = nullptr;
-  if (thread == nullptr) {
-    thread = new QThreadPool;
-    thread->setMaxThreadCount(1);
-    qAddPostRoutine([] { delete std::exchange(thread, nullptr); });
+QThreadPool* castingPool() {
+  static QThreadPool* pool = nullptr;
+  if (pool == nullptr) {
+    pool = new QThreadPool;
+    pool->setMaxThreadCount(1);
+    qAddPostRoutine([] { delete std::exchange(pool, nullptr); });
   }
-  return thread;
+  return pool;
 }
 
 }  // namespace
 
-QImage ZelvoraWorkspaceToolPanelShadow::castFrom(const QImage& drawing, double blurRadius, QPointF offset, QColor color) {
+QImage ZelvoraWorkspaceToolPanelShadow::shadowOf(const QImage& drawing, double blurRadius, QPointF offset, QColor color) {
   // Qt's drop shadow of the drawing, made as Qt makes it, but from the drawing already at hand:
-  // asked for its source again, Qt would render the whole panel once more.
+  // asked for its source again, Qt would render the whole panel once more. It depends on the
+  // drawing's alpha alone.
   QImage cast(drawing.size(), QImage::Format_ARGB32_Premultiplied);
   cast.setDevicePixelRatio(drawing.devicePixelRatio());
   cast.fill(0);
@@ -60,9 +60,13 @@ QImage ZelvoraWorkspaceToolPanelShadow::castFrom(const QImage& drawing, double b
     tinted.setCompositionMode(QPainter::CompositionMode_SourceIn);
     tinted.fillRect(cast.rect(), color);
   }
-  QPainter over(&cast);
-  over.drawImage(QPoint(0, 0), drawing);
   return cast;
+}
+
+void ZelvoraWorkspaceToolPanelShadow::laidUnder(QImage& shadow, const QImage& drawing) {
+  // Qt draws the panel over its shadow before the two are drawn over what lies behind.
+  QPainter over(&shadow);
+  over.drawImage(QPoint(0, 0), drawing);
 }
 
 void ZelvoraWorkspaceToolPanelShadow::castAhead(QSize size, qreal ratio, std::function<void(QPainter&)> paintFrame) {
@@ -80,17 +84,19 @@ void ZelvoraWorkspaceToolPanelShadow::castNextAhead() {
   nextAhead_.reset();
   castingAhead_ = true;
   const std::uint64_t asked = aheadAsked_;
+  const int drawings = drawingsMade_;
   // The watcher goes with the effect: a cast that ends after the panel has gone is dropped.
   auto* watcher = new QFutureWatcher<Ahead>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, asked] {
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, asked, drawings] {
     Ahead ahead = watcher->result();
     watcher->deleteLater();
     castingAhead_ = false;
-    // Cast after the drawing it was asked for already took its own, it is not needed.
-    if (asked == aheadAsked_ && cast_ != ahead.cast) ahead_ = std::move(ahead);
+    // Kept for the first drawing at the size it was asked for; a drawing made meanwhile cast its
+    // own, and a size asked for since wants another.
+    if (asked == aheadAsked_ && drawings == drawingsMade_) ahead_ = std::move(ahead);
     if (nextAhead_) castNextAhead();
   });
-  watcher->setFuture(QtConcurrent::run(castingThread(), [request = std::move(request)] {
+  watcher->setFuture(QtConcurrent::run(castingPool(), [request = std::move(request)] {
     QImage frame(request.bounds.size() * request.ratio, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(request.ratio);
     frame.fill(0);
@@ -100,17 +106,12 @@ void ZelvoraWorkspaceToolPanelShadow::castNextAhead() {
       request.paintFrame(painter);
     }
     return Ahead{Cast{request.blurRadius, request.offset, request.color, frame.convertToFormat(QImage::Format_Alpha8)},
-                 castFrom(frame, request.blurRadius, request.offset, request.color)};
+                 shadowOf(frame, request.blurRadius, request.offset, request.color)};
   }));
 }
 
-bool ZelvoraWorkspaceToolPanelShadow::castAheadFits(const Cast& cast, const QPainter& painter) const {
-  if (!ahead_ || ahead_->cast != cast || ahead_->shadow.devicePixelRatio() != drawing_.devicePixelRatio()) return false;
-  // The shadow carries the frame's drawing over it where the whole panel's carries the panel: the
-  // two differ inside the panel only, which the shadow is not drawn over while the panel lies on
-  // whole points.
-  const QTransform& placed = painter.worldTransform();
-  return placed.type() <= QTransform::TxTranslate && placed.dx() == std::round(placed.dx()) && placed.dy() == std::round(placed.dy());
+bool ZelvoraWorkspaceToolPanelShadow::castAheadFits(const Cast& cast) const {
+  return ahead_ && ahead_->cast == cast && ahead_->shadow.devicePixelRatio() == drawing_.devicePixelRatio();
 }
 
 std::optional<QPoint> ZelvoraWorkspaceToolPanelShadow::keptDrawingShift(const QPainter& painter) const {
@@ -147,13 +148,14 @@ void ZelvoraWorkspaceToolPanelShadow::draw(QPainter* painter) {
     const QImage drawn = drawing_.toImage();
     Cast cast{blurRadius(), offset(), color(), drawn.convertToFormat(QImage::Format_Alpha8)};
     if (cast != cast_) {
-      if (castAheadFits(cast, *painter)) {
+      if (castAheadFits(cast)) {
         shadow_ = std::move(ahead_->shadow);
         ++castsTakenAhead_;
       } else {
-        shadow_ = castFrom(drawn, blurRadius(), offset(), color());
+        shadow_ = shadowOf(drawn, blurRadius(), offset(), color());
         ++castCount_;
       }
+      laidUnder(shadow_, drawn);
       ahead_.reset();
       cast_ = std::move(cast);
     }

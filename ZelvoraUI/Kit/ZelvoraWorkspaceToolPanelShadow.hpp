@@ -13,8 +13,9 @@
 //
 // The panel's frame alone covers what the whole panel covers, unless something in it reaches into
 // the cut-outs of the rounded corners. So as the panel takes a new size, the shadow of its frame is
-// cast ahead off the main thread, and the panel's first frame at that size takes it instead of
-// blurring one, once the drawing shows it covers the same pixels.
+// cast ahead off the main thread, and the panel's first drawing at that size takes it instead of
+// blurring one, once that drawing shows it covers the same pixels. A panel drawn before the cast
+// is done casts its own, as before.
 
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
@@ -74,10 +75,12 @@ class ZelvoraWorkspaceToolPanelShadow : public QGraphicsDropShadowEffect {
   };
   // Casts the latest shadow asked for ahead; one is cast at a time.
   void castNextAhead();
-  // Qt's own shadow of the panel, with the panel over it, cast over nothing from `drawing`.
-  static QImage castFrom(const QImage& drawing, double blurRadius, QPointF offset, QColor color);
-  // Whether the shadow cast ahead is the one `cast` asks for, drawn by `painter`.
-  bool castAheadFits(const Cast& cast, const QPainter& painter) const;
+  // Qt's own shadow of the panel, cast over nothing from `drawing`.
+  static QImage shadowOf(const QImage& drawing, double blurRadius, QPointF offset, QColor color);
+  // Draws `drawing` over `shadow`, as Qt draws the panel over its shadow.
+  static void laidUnder(QImage& shadow, const QImage& drawing);
+  // Whether the shadow cast ahead is the one `cast` asks for.
+  bool castAheadFits(const Cast& cast) const;
 
   // Whether the kept drawing of the panel still shows it as `painter` would draw it now, and if so
   // how far from where it was drawn, in whole points of the device.

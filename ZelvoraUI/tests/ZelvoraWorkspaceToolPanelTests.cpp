@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -292,24 +293,53 @@ TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameDrawsItOnceAndCastsQtsShadow) {
 }
 
 // Cards laid out while faded out, then fading in at 0.6: each takes the shadow cast ahead for its
-// frame, showing what Qt casts anew, and blurs none as it is drawn; a card with something in the
-// cut-out of a rounded corner covers more than its frame and casts its own.
+// frame, showing what Qt casts anew, and blurs none as it is drawn; one resized again while its
+// first shadow is cast takes the one of its last size; a card with something in the cut-out of a
+// rounded corner covers more than its frame and casts its own.
 TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameTakesTheShadowCastAheadWhereItsFrameCoversTheSame) {
-  std::vector<std::pair<CardSize, bool>> cards;
-  for (const CardSize& card : cardSizes) cards.emplace_back(card, false);
-  cards.emplace_back(CardSize{"a card with a swatch in a corner", QSize(417, 262)}, true);
-  for (const auto& [card, swatchInACorner] : cards) {
-    FadedPair pair(card, 0, swatchInACorner);
+  struct Card {
+    CardSize card;
+    bool swatchInACorner = false;
+    std::optional<QSize> resizedTo;
+  };
+  std::vector<Card> cards;
+  for (const CardSize& card : cardSizes) cards.push_back({card});
+  cards.push_back({{"a card with a swatch in a corner", QSize(417, 262)}, true});
+  cards.push_back({{"a card resized as its shadow is cast", QSize(300, 160)}, false, QSize(417, 262)});
+  for (const Card& card : cards) {
+    const char* name = card.card.card;
+    FadedPair pair(card.card, 0, card.swatchInACorner);
     ASSERT_NE(pair.kept, nullptr);
     pair.stage.show();
+    if (card.resizedTo)
+      for (ZelvoraWorkspaceToolPanel* panel : pair.panels) panel->resize(*card.resizedTo);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair.stage));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pair.kept->hasCastAhead(); }, 5000)) << card.card;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pair.kept->hasCastAhead(); }, 5000)) << name;
     for (QGraphicsOpacityEffect* fade : pair.fades) fade->setOpacity(0.6);
     const auto [kept, anew] = pair.halves();
-    EXPECT_EQ(kept, anew) << card.card;
-    EXPECT_EQ(pair.kept->castsTakenAhead(), swatchInACorner ? 0 : 1) << card.card;
-    EXPECT_EQ(pair.kept->castCount(), swatchInACorner ? 1 : 0) << card.card;
+    EXPECT_EQ(kept, anew) << name;
+    EXPECT_EQ(pair.kept->castsTakenAhead(), card.swatchInACorner ? 0 : 1) << name;
+    EXPECT_EQ(pair.kept->castCount(), card.swatchInACorner ? 1 : 0) << name;
   }
+}
+
+// Panels deleted just as their shadows are cast ahead (shown, which lays them out, then deleted)
+// go quietly, and the panels after them still take theirs.
+TEST(ZelvoraWorkspaceToolPanel, APanelDeletedAsItsShadowIsCastAheadGoesQuietly) {
+  for (int i = 0; i < 4; ++i) {
+    auto* panel = new ZelvoraWorkspaceToolPanel(new QLabel(QStringLiteral("Transition matrix")));
+    panel->resize(721 + i, 483);
+    panel->show();
+    delete panel;
+  }
+  FadedPair pair(cardSizes[2], 0);
+  ASSERT_NE(pair.kept, nullptr);
+  pair.stage.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pair.kept->hasCastAhead(); }, 5000));
+  for (QGraphicsOpacityEffect* fade : pair.fades) fade->setOpacity(0.6);
+  const auto [kept, anew] = pair.halves();
+  EXPECT_EQ(kept, anew);
+  EXPECT_EQ(pair.kept->castsTakenAhead(), 1);
 }
 
 // A plain widget of one colour, repainted when the colour is set: with no event to the widget, as
