@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 ZelvoraWorkspaceToolPanel::ZelvoraWorkspaceToolPanel(QWidget* content, QWidget* parent) : QWidget(parent) {
@@ -23,12 +24,28 @@ ZelvoraWorkspaceToolPanel::ZelvoraWorkspaceToolPanel(QWidget* content, QWidget* 
   setGraphicsEffect(shadow);
 }
 
-void ZelvoraWorkspaceToolPanel::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+void ZelvoraWorkspaceToolPanel::paintCard(QPainter& painter, QSize size, QColor surface, QColor border) {
+  const QRectF frame(QPointF(0, 0), QSizeF(size));
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath card;
-  card.addRoundedRect(QRectF(rect()), 12, 12);
-  painter.fillPath(card, ZelvoraPalette::surface().resolve(this));
-  painter.setPen(QPen(ZelvoraPalette::border().resolve(this), 1));
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
+  card.addRoundedRect(frame, 12, 12);
+  painter.fillPath(card, surface);
+  painter.setPen(QPen(border, 1));
+  painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 11.5, 11.5);
+}
+
+void ZelvoraWorkspaceToolPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintCard(painter, size(), ZelvoraPalette::surface().resolve(this), ZelvoraPalette::border().resolve(this));
+}
+
+void ZelvoraWorkspaceToolPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The shadow of the card at its new size, cast off the main thread for the panel's first drawing
+  // at that size (a panel laid out while it is still transparent, as one that fades in).
+  auto* shadow = dynamic_cast<ZelvoraWorkspaceToolPanelShadow*>(graphicsEffect());
+  if (shadow == nullptr) return;
+  shadow->castAhead(size(), devicePixelRatioF(),
+                     [size = size(), surface = ZelvoraPalette::surface().resolve(this), border = ZelvoraPalette::border().resolve(this)](
+                         QPainter& painter) { paintCard(painter, size, surface, border); });
 }

@@ -1,8 +1,15 @@
 #include "Kit/ZelvoraWorkspaceToolPanelShadow.hpp"
 
+#include <QCoreApplication>
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 // Qt's own blur, the one its drop shadow filter uses (exported by QtWidgets, not in its headers;
 // declared as Qt 6.4 defines it, and a change of its form fails at link time).
@@ -11,32 +18,100 @@ Q_WIDGETS_EXPORT void qt_blurImage(QPainter* painter, QImage& image, qreal radiu
                                    int transposed = 0);
 QT_END_NAMESPACE
 
-QImage ZelvoraWorkspaceToolPanelShadow::castFrom(const QPixmap& drawing) const {
+namespace {
+
+// The shadows cast ahead, one at a time on a thread of their own, out of the way of the global
+// pool's work (a hand-off lays its drawing out there as the panel is laid out). A cast draws
+// through the pool Qt draws large pictures with, which goes with the application's children: this
+// thread is ended, a cast under way waited for, as the application begins to end.
+QThreadPool* castingPool() {
+  static QThreadPool* pool = nullptr;
+  if (pool == nullptr) {
+    pool = new QThreadPool;
+    pool->setMaxThreadCount(1);
+    qAddPostRoutine([] { delete std::exchange(pool, nullptr); });
+  }
+  return pool;
+}
+
+}  // namespace
+
+QImage ZelvoraWorkspaceToolPanelShadow::shadowOf(const QImage& drawing, double blurRadius, QPointF offset, QColor color) {
   // Qt's drop shadow of the drawing, made as Qt makes it, but from the drawing already at hand:
-  // asked for its source again, Qt would render the whole panel once more.
+  // asked for its source again, Qt would render the whole panel once more. It depends on the
+  // drawing's alpha alone.
   QImage cast(drawing.size(), QImage::Format_ARGB32_Premultiplied);
   cast.setDevicePixelRatio(drawing.devicePixelRatio());
   cast.fill(0);
-  if (blurRadius() > 0 || !offset().isNull()) {
+  if (blurRadius > 0 || !offset.isNull()) {
     QImage coverage(drawing.size(), QImage::Format_ARGB32_Premultiplied);
     coverage.setDevicePixelRatio(drawing.devicePixelRatio());
     coverage.fill(0);
     {
       QPainter shifted(&coverage);
       shifted.setCompositionMode(QPainter::CompositionMode_Source);
-      shifted.drawPixmap(offset(), drawing);
+      shifted.drawImage(offset, drawing);
     }
     {
       QPainter blurred(&cast);
-      qt_blurImage(&blurred, coverage, blurRadius(), false, true);
+      qt_blurImage(&blurred, coverage, blurRadius, false, true);
     }
     QPainter tinted(&cast);
     tinted.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tinted.fillRect(cast.rect(), color());
+    tinted.fillRect(cast.rect(), color);
   }
-  QPainter over(&cast);
-  over.drawPixmap(QPoint(0, 0), drawing);
   return cast;
+}
+
+void ZelvoraWorkspaceToolPanelShadow::laidUnder(QImage& shadow, const QImage& drawing) {
+  // Qt draws the panel over its shadow before the two are drawn over what lies behind.
+  QPainter over(&shadow);
+  over.drawImage(QPoint(0, 0), drawing);
+}
+
+void ZelvoraWorkspaceToolPanelShadow::castAhead(QSize size, qreal ratio, std::function<void(QPainter&)> paintFrame) {
+  // Laid out as Qt lays out the panel's drawing: the panel in the effect's bounds, at its pixel ratio.
+  const QRect bounds = boundingRectFor(QRectF(QPointF(0, 0), QSizeF(size))).toAlignedRect();
+  ++aheadAsked_;
+  ahead_.reset();
+  nextAhead_ = AheadRequest{bounds, ratio, std::move(paintFrame), blurRadius(), offset(), color()};
+  if (!castingAhead_) castNextAhead();
+}
+
+void ZelvoraWorkspaceToolPanelShadow::castNextAhead() {
+  // A panel laid out several times in a row casts for the size it ends at, not for every one.
+  AheadRequest request = std::move(*nextAhead_);
+  nextAhead_.reset();
+  castingAhead_ = true;
+  const std::uint64_t asked = aheadAsked_;
+  const int drawings = drawingsMade_;
+  // The watcher goes with the effect: a cast that ends after the panel has gone is dropped.
+  auto* watcher = new QFutureWatcher<Ahead>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, asked, drawings] {
+    Ahead ahead = watcher->result();
+    watcher->deleteLater();
+    castingAhead_ = false;
+    // Kept for the first drawing at the size it was asked for; a drawing made meanwhile cast its
+    // own, and a size asked for since wants another.
+    if (asked == aheadAsked_ && drawings == drawingsMade_) ahead_ = std::move(ahead);
+    if (nextAhead_) castNextAhead();
+  });
+  watcher->setFuture(QtConcurrent::run(castingPool(), [request = std::move(request)] {
+    QImage frame(request.bounds.size() * request.ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(request.ratio);
+    frame.fill(0);
+    {
+      QPainter painter(&frame);
+      painter.translate(-request.bounds.topLeft());
+      request.paintFrame(painter);
+    }
+    return Ahead{Cast{request.blurRadius, request.offset, request.color, frame.convertToFormat(QImage::Format_Alpha8)},
+                 shadowOf(frame, request.blurRadius, request.offset, request.color)};
+  }));
+}
+
+bool ZelvoraWorkspaceToolPanelShadow::castAheadFits(const Cast& cast) const {
+  return ahead_ && ahead_->cast == cast && ahead_->shadow.devicePixelRatio() == drawing_.devicePixelRatio();
 }
 
 std::optional<QPoint> ZelvoraWorkspaceToolPanelShadow::keptDrawingShift(const QPainter& painter) const {
@@ -70,10 +145,18 @@ void ZelvoraWorkspaceToolPanelShadow::draw(QPainter* painter) {
     drawnRatio_ = painter->device()->devicePixelRatio();
     ++drawingsMade_;
     if (drawing_.isNull()) return;
-    Cast cast{blurRadius(), offset(), color(), drawing_.toImage().convertToFormat(QImage::Format_Alpha8)};
+    const QImage drawn = drawing_.toImage();
+    Cast cast{blurRadius(), offset(), color(), drawn.convertToFormat(QImage::Format_Alpha8)};
     if (cast != cast_) {
-      shadow_ = castFrom(drawing_);
-      ++castCount_;
+      if (castAheadFits(cast)) {
+        shadow_ = std::move(ahead_->shadow);
+        ++castsTakenAhead_;
+      } else {
+        shadow_ = shadowOf(drawn, blurRadius(), offset(), color());
+        ++castCount_;
+      }
+      laidUnder(shadow_, drawn);
+      ahead_.reset();
       cast_ = std::move(cast);
     }
   }

@@ -17,8 +17,10 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace zelvora_workspace_tool_panel_tests {
 namespace {
@@ -179,26 +181,28 @@ TEST(ZelvoraWorkspaceToolPanel, ItsKeptShadowIsTheShadowCastAnew) {
     EXPECT_EQ(differing, 0) << step;
 
   };
+  // The first drawing may take the shadow cast ahead as the panel was laid out.
+  const auto casts = [&] { return kept->castCount() + kept->castsTakenAhead(); };
   same("first drawing");
-  const int cast = kept->castCount();
+  const int cast = casts();
   EXPECT_EQ(cast, 1);
   // Drawn again, with other content, the panel keeps its shadow.
   for (QLabel* label : labels) label->setText(QStringLiteral("Stationary distribution"));
   same("new content");
-  EXPECT_EQ(kept->castCount(), cast);
+  EXPECT_EQ(casts(), cast);
   for (ZelvoraWorkspaceToolPanel* panel : panels) panel->move(70, 75);
   same("moved");
-  EXPECT_EQ(kept->castCount(), cast);
+  EXPECT_EQ(casts(), cast);
   for (ZelvoraWorkspaceToolPanel* panel : panels) panel->resize(260, 180);
   same("resized");
-  EXPECT_EQ(kept->castCount(), cast + 1);
+  EXPECT_EQ(casts(), cast + 1);
   for (ZelvoraWorkspaceToolPanel* panel : panels) {
     auto* corner = new QLabel(QStringLiteral("x"), panel);
     corner->setGeometry(0, 0, 20, 20);
     corner->show();
   }
   same("a child over the edge");
-  EXPECT_EQ(kept->castCount(), cast + 2);
+  EXPECT_EQ(casts(), cast + 2);
 }
 
 
@@ -215,26 +219,26 @@ class PaintCounter : public QWidget {
   }
 };
 
-// Cards at the sizes the tool panels and sheets take, odd and even (Qt's blur halves the picture
-// first, so the parity of a size shows in the shadow's pixels), at opacity 0.6 as mid-fade: each
-// casts the shadow Qt casts anew, and its first frame draws what is in it once.
-TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameDrawsItOnceAndCastsQtsShadow) {
-  const struct {
-    const char* card;
-    QSize size;
-  } cards[] = {
-      {"a sheet", QSize(300, 160)},
-      {"an analysis card", QSize(560, 690)},
-      {"a matrix card", QSize(721, 483)},
-      {"a simulator card", QSize(417, 262)},
-  };
-  for (const auto& card : cards) {
-    const QSize room = card.size + QSize(160, 180);
-    QWidget stage;
+// The sizes the tool panels and sheets take, odd and even (Qt's blur halves the picture first, so
+// the parity of a size shows in the shadow's pixels).
+struct CardSize {
+  const char* card;
+  QSize size;
+};
+constexpr CardSize cardSizes[] = {
+    {"a sheet", QSize(300, 160)},
+    {"an analysis card", QSize(560, 690)},
+    {"a matrix card", QSize(721, 483)},
+    {"a simulator card", QSize(417, 262)},
+};
+
+// Two cards of one size side by side over a coloured stage, each in a group faded to an opacity:
+// the left one with its kept shadow, the right one casting it anew. Each holds a label and a child
+// that counts its paints, and, when asked, a swatch in the cut-out of its top-left corner.
+struct FadedPair {
+  FadedPair(const CardSize& card, double opacity, bool swatchInACorner = false) : room(card.size + QSize(160, 180)) {
     fill(stage, QColor(200, 210, 230));
     stage.resize(room.width() * 2, room.height());
-    std::array<ZelvoraWorkspaceToolPanel*, 2> panels{};
-    std::array<PaintCounter*, 2> counters{};
     for (int i = 0; i < 2; ++i) {
       auto* group = new QWidget(&stage);
       group->setGeometry(room.width() * i, 0, room.width(), room.height());
@@ -247,20 +251,95 @@ TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameDrawsItOnceAndCastsQtsShadow) {
       column->addStretch();
       panels[i] = new ZelvoraWorkspaceToolPanel(content, group);
       panels[i]->setGeometry(QRect(QPoint(80, 60), card.size));
-      auto* fade = new QGraphicsOpacityEffect(group);
-      fade->setOpacity(0.6);
-      group->setGraphicsEffect(fade);
+      if (swatchInACorner) {
+        auto* swatch = new QWidget(panels[i]);
+        fill(*swatch, QColor(230, 120, 40));
+        swatch->setGeometry(0, 0, 8, 8);
+      }
+      fades[i] = new QGraphicsOpacityEffect(group);
+      fades[i]->setOpacity(opacity);
+      group->setGraphicsEffect(fades[i]);
     }
-    auto* kept = castAnewBeside(*panels[0], *panels[1]);
-    ASSERT_NE(kept, nullptr);
-    const QImage shot = stage.grab().toImage();
-    const double scale = shot.devicePixelRatio();
-    const QSize half = room * scale;
-    EXPECT_EQ(shot.copy(QRect(QPoint(0, 0), half)), shot.copy(QRect(QPoint(half.width(), 0), half))) << card.card;
-    EXPECT_EQ(kept->castCount(), 1) << card.card;
-    EXPECT_EQ(kept->drawingsMade(), 1) << card.card;
-    EXPECT_EQ(counters[0]->paints, 1) << card.card;
+    kept = castAnewBeside(*panels[0], *panels[1]);
   }
+
+  // The two halves of a drawing of the whole stage.
+  std::pair<QImage, QImage> halves() {
+    const QImage shot = stage.grab().toImage();
+    const QSize half = room * shot.devicePixelRatio();
+    return {shot.copy(QRect(QPoint(0, 0), half)), shot.copy(QRect(QPoint(half.width(), 0), half))};
+  }
+
+  QSize room;
+  QWidget stage;
+  std::array<ZelvoraWorkspaceToolPanel*, 2> panels{};
+  std::array<PaintCounter*, 2> counters{};
+  std::array<QGraphicsOpacityEffect*, 2> fades{};
+  ZelvoraWorkspaceToolPanelShadow* kept = nullptr;
+};
+
+// Cards at each size, drawn at once at opacity 0.6 as mid-fade: each casts the shadow Qt casts
+// anew, and its first frame draws what is in it once.
+TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameDrawsItOnceAndCastsQtsShadow) {
+  for (const CardSize& card : cardSizes) {
+    FadedPair pair(card, 0.6);
+    ASSERT_NE(pair.kept, nullptr);
+    const auto [kept, anew] = pair.halves();
+    EXPECT_EQ(kept, anew) << card.card;
+    EXPECT_EQ(pair.kept->castCount(), 1) << card.card;
+    EXPECT_EQ(pair.kept->drawingsMade(), 1) << card.card;
+    EXPECT_EQ(pair.counters[0]->paints, 1) << card.card;
+  }
+}
+
+// Cards laid out while faded out, then fading in at 0.6: each takes the shadow cast ahead for its
+// frame, showing what Qt casts anew, and blurs none as it is drawn; one resized again while its
+// first shadow is cast takes the one of its last size; a card with something in the cut-out of a
+// rounded corner covers more than its frame and casts its own.
+TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameTakesTheShadowCastAheadWhereItsFrameCoversTheSame) {
+  struct Card {
+    CardSize card;
+    bool swatchInACorner = false;
+    std::optional<QSize> resizedTo;
+  };
+  std::vector<Card> cards;
+  for (const CardSize& card : cardSizes) cards.push_back({card});
+  cards.push_back({{"a card with a swatch in a corner", QSize(417, 262)}, true});
+  cards.push_back({{"a card resized as its shadow is cast", QSize(300, 160)}, false, QSize(417, 262)});
+  for (const Card& card : cards) {
+    const char* name = card.card.card;
+    FadedPair pair(card.card, 0, card.swatchInACorner);
+    ASSERT_NE(pair.kept, nullptr);
+    pair.stage.show();
+    if (card.resizedTo)
+      for (ZelvoraWorkspaceToolPanel* panel : pair.panels) panel->resize(*card.resizedTo);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair.stage));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pair.kept->hasCastAhead(); }, 5000)) << name;
+    for (QGraphicsOpacityEffect* fade : pair.fades) fade->setOpacity(0.6);
+    const auto [kept, anew] = pair.halves();
+    EXPECT_EQ(kept, anew) << name;
+    EXPECT_EQ(pair.kept->castsTakenAhead(), card.swatchInACorner ? 0 : 1) << name;
+    EXPECT_EQ(pair.kept->castCount(), card.swatchInACorner ? 1 : 0) << name;
+  }
+}
+
+// Panels deleted just as their shadows are cast ahead (shown, which lays them out, then deleted)
+// go quietly, and the panels after them still take theirs.
+TEST(ZelvoraWorkspaceToolPanel, APanelDeletedAsItsShadowIsCastAheadGoesQuietly) {
+  for (int i = 0; i < 4; ++i) {
+    auto* panel = new ZelvoraWorkspaceToolPanel(new QLabel(QStringLiteral("Transition matrix")));
+    panel->resize(721 + i, 483);
+    panel->show();
+    delete panel;
+  }
+  FadedPair pair(cardSizes[2], 0);
+  ASSERT_NE(pair.kept, nullptr);
+  pair.stage.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pair.kept->hasCastAhead(); }, 5000));
+  for (QGraphicsOpacityEffect* fade : pair.fades) fade->setOpacity(0.6);
+  const auto [kept, anew] = pair.halves();
+  EXPECT_EQ(kept, anew);
+  EXPECT_EQ(pair.kept->castsTakenAhead(), 1);
 }
 
 // A plain widget of one colour, repainted when the colour is set: with no event to the widget, as
