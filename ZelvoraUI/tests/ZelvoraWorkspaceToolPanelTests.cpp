@@ -279,7 +279,8 @@ struct FadedPair {
 };
 
 // Cards at each size, drawn at once at opacity 0.6 as mid-fade: each casts the shadow Qt casts
-// anew, and its first frame draws what is in it once.
+// anew, and its first frame draws what is in it once. The drawing of the stage lays the cards out
+// and draws them in one go, with no turn of the event loop for a shadow cast ahead to arrive in.
 TEST(ZelvoraWorkspaceToolPanel, ItsFirstFrameDrawsItOnceAndCastsQtsShadow) {
   for (const CardSize& card : cardSizes) {
     FadedPair pair(card, 0.6);
