@@ -181,13 +181,15 @@ bool ZelvoraMathRenderedLabel::drawKept(QPainter& painter, const QRegion& region
     if (2 * qint64(asked.width()) * asked.height() < qint64(sight.width()) * sight.height()) return false;
     const QRect area = asked | sight;
     // Beyond a screenful or so, the memory is not worth it.
-    if (qint64(area.width()) * area.height() * ratio * ratio > qint64(4096) * 4096) return false;
+    if (qint64(area.width()) * area.height() * ratio * ratio > qint64(8) * 1024 * 1024) return false;
     QImage image(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     {
       QPainter drawn(&image);
       drawn.translate(-area.topLeft());
+      // Only the glyphs that meet the clip are drawn.
+      drawn.setClipRect(area);
       drawFormula(drawn);
     }
     kept_ = KeptDrawing{std::move(image), area, scale_, drawingGeneration()};
