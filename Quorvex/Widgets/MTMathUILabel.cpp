@@ -204,7 +204,7 @@ void MTMathUILabel::layoutSubtreeIfNeeded() {
 
 void MTMathUILabel::setNeedsLayout() {
   needsLayout_ = true;
-  update();
+  setNeedsDisplay();
   if (layoutPassPosted_) return;
   layoutPassPosted_ = true;
   QMetaObject::invokeMethod(

@@ -120,7 +120,13 @@ class MTMathUILabel : public QWidget {
   void layoutSubtreeIfNeeded();
   bool needsLayout() const { return needsLayout_; }
   void setNeedsLayout();
-  void setNeedsDisplay() { update(); }
+  void setNeedsDisplay() {
+    ++drawingGeneration_;
+    update();
+  }
+  // Changes at every request for a layout or a redisplay: a drawing of the label made at one
+  // generation shows it as long as the generation stays.
+  std::uint64_t drawingGeneration() const { return drawingGeneration_; }
 
   // The natural size: ink width and height plus insets, rounded up to whole device pixels. The
   // proposed size is ignored.
@@ -158,4 +164,5 @@ class MTMathUILabel : public QWidget {
   EdgeInsets contentInsets_;
   bool needsLayout_ = true;
   bool layoutPassPosted_ = false;
+  std::uint64_t drawingGeneration_ = 0;
 };

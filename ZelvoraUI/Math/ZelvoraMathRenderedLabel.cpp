@@ -148,8 +148,60 @@ void ZelvoraMathRenderedLabel::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // The tree draws what meets the clip: a large matrix costs what is exposed.
   painter.setClipRegion(event->region());
+  if (!drawKept(painter, event->region())) drawFormula(painter);
+}
+
+void ZelvoraMathRenderedLabel::drawFormula(QPainter& painter) {
+  if (!displayList()) return;
+  ++formulaDrawings_;
+  painter.save();
   painter.scale(scale_, scale_);
   drawDisplay(painter);
+  painter.restore();
+}
+
+bool ZelvoraMathRenderedLabel::drawKept(QPainter& painter, const QRegion& region) {
+  if (!displayList() || painter.device() == nullptr) return false;
+  // The kept pixels are the ones drawing would give only where the label's points fall on whole
+  // device pixels, at a whole number of them per point: drawn at a fraction of a pixel away, the
+  // outlines would be sampled elsewhere.
+  const QTransform device = painter.deviceTransform();
+  const qreal ratio = device.m11();
+  const auto whole = [](qreal value) { return value == std::round(value); };
+  if (device.type() > QTransform::TxScale || device.m22() != ratio || ratio < 1 || !whole(ratio) || !whole(device.dx()) ||
+      !whole(device.dy()))
+    return false;
+  const QRect asked = region.boundingRect() & rect();
+  if (asked.isEmpty()) return true;
+  if (!kept_ || kept_->generation != drawingGeneration() || kept_->scale != scale_ || kept_->image.devicePixelRatio() != ratio ||
+      !kept_->area.contains(asked)) {
+    // What is in sight is kept, not the whole of a large formula; a strip a scroll uncovers is
+    // drawn as it is rather than the whole sight again.
+    const QRect sight = visibleRegion().boundingRect() & rect();
+    if (2 * qint64(asked.width()) * asked.height() < qint64(sight.width()) * sight.height()) return false;
+    const QRect area = asked | sight;
+    // Beyond a screenful or so, the memory is not worth it.
+    if (qint64(area.width()) * area.height() * ratio * ratio > qint64(8) * 1024 * 1024) return false;
+    QImage image(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+      QPainter drawn(&image);
+      drawn.translate(-area.topLeft());
+      // Only the glyphs that meet the clip are drawn.
+      drawn.setClipRect(area);
+      drawFormula(drawn);
+    }
+    kept_ = KeptDrawing{std::move(image), area, scale_, drawingGeneration()};
+  }
+  ++keptDrawingPaints_;
+  painter.drawImage(kept_->area.topLeft(), kept_->image);
+  return true;
+}
+
+void ZelvoraMathRenderedLabel::hideEvent(QHideEvent* event) {
+  MTMathUILabel::hideEvent(event);
+  kept_.reset();
 }
 
 const std::vector<QWidget*>& ZelvoraMathRenderedLabel::interactionViews() const { return interactionViews_->views(); }

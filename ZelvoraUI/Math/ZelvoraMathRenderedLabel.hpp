@@ -4,15 +4,23 @@
 // once per formula, with an invisible copy button (or a tooltip-only view) over each exact value
 // that can be seen (ZelvoraMathInteractionViews). It never takes keyboard focus itself; its copy
 // buttons do.
+//
+// A formula is drawn as filled glyph outlines, which for a large matrix is most of the time a
+// panel takes to draw. So the label keeps what it last drew of itself in sight, in device pixels,
+// and draws that again while the formula, its layout and its scale stay and the paint's pixels
+// fall on the kept ones; a strip uncovered by a scroll is drawn as before.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 
 #include "Math/ZelvoraMathDisplayRequest.hpp"
@@ -58,6 +66,9 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
   // rounded up to whole points, the tree is placed in the unscaled size.
   void setPresentationFrame(QSizeF size, double scale = 1);
   double presentationScale() const { return scale_; }
+  // How many times the label drew its formula, and how many paints it answered from its kept drawing.
+  int formulaDrawings() const { return formulaDrawings_; }
+  int keptDrawingPaints() const { return keptDrawingPaints_; }
 
   QSizeF intrinsicContentSize() const override;
   void layout() override;
@@ -65,8 +76,20 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
  protected:
   QSizeF boundsSize() const override;
   void paintEvent(QPaintEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  struct KeptDrawing {
+    QImage image;
+    // In the label's points.
+    QRect area;
+    double scale = 1;
+    std::uint64_t generation = 0;
+  };
+  // Draws `region` from the kept drawing, kept anew when it no longer shows it; false where the
+  // painter cannot take it and the formula is to be drawn as it is.
+  bool drawKept(QPainter& painter, const QRegion& region);
+  void drawFormula(QPainter& painter);
   void removeInteractionViews();
   void setAccessibilityElement(bool element);
 
@@ -79,4 +102,7 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
   bool accessibilityElement_ = false;
   std::optional<QSizeF> frameSize_;
   double scale_ = 1;
+  std::optional<KeptDrawing> kept_;
+  int formulaDrawings_ = 0;
+  int keptDrawingPaints_ = 0;
 };

@@ -4,10 +4,13 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QApplication>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "Math/ZelvoraMathExactCopyButton.hpp"
@@ -146,6 +149,82 @@ TEST(ZelvoraMathRenderedLabelTest, InkFollowsTheKeysThemeAndForeground) {
     EXPECT_EQ(label->textColor(), c.ink) << c.theme;
     EXPECT_EQ(label->displayList()->textColor(), c.ink);
   }
+}
+
+// The label drawn over `area` alone, into `image` or else a white image of its size.
+QImage drawn(ZelvoraMathRenderedLabel& label, const QRect& area, QImage image = {}) {
+  if (image.isNull()) {
+    image = QImage(label.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+  }
+  label.render(&image, area.topLeft(), QRegion(area), QWidget::DrawWindowBackground);
+  return image;
+}
+
+// The largest difference of a colour channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    }
+  return largest;
+}
+
+TEST(ZelvoraMathRenderedLabelTest, ItsKeptDrawingShowsWhatDrawingTheFormulaShowsUntilTheFormulaChanges) {
+  const auto entry = formula("\\begin{pmatrix}\\frac{1}{3}&\\frac{2}{7}&\\sqrt{5}\\\\x^{2}&\\frac{11}{13}&\\pi\\\\"
+                             "\\sum_{i=1}^{n} i&0&\\frac{a+b}{c}\\end{pmatrix}");
+  QWidget window;
+  window.resize(400, 300);
+  auto label = shown(entry);
+  label->setParent(&window);
+  label->move(10, 10);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_GT(label->height(), 40);
+  const QRect whole = label->rect();
+
+  // The first paint of the whole label keeps it; the next ones draw what was kept.
+  const int drawings = label->formulaDrawings();
+  const QImage first = drawn(*label, whole);
+  EXPECT_EQ(label->formulaDrawings(), drawings + 1);
+  const int keptPaints = label->keptDrawingPaints();
+  EXPECT_EQ(drawn(*label, whole), first);
+  EXPECT_EQ(label->formulaDrawings(), drawings + 1);
+  EXPECT_EQ(label->keptDrawingPaints(), keptPaints + 1);
+
+  // Strips, as a scroll uncovers them, are drawn from the formula itself, and give its pixels.
+  QImage strips(label->size(), QImage::Format_ARGB32_Premultiplied);
+  strips.fill(Qt::white);
+  const int rows = 4, step = (whole.height() + rows - 1) / rows;
+  for (int top = 0; top < whole.height(); top += step) {
+    label->setNeedsDisplay();
+    strips = drawn(*label, QRect(0, top, whole.width(), step) & whole, strips);
+  }
+  EXPECT_EQ(label->keptDrawingPaints(), keptPaints + 1);
+  EXPECT_EQ(label->formulaDrawings(), drawings + 1 + rows);
+  // Drawn over a transparent picture first, an edge pixel can round one step apart.
+  EXPECT_LE(largestDifference(strips, first), 1);
+
+  // Half a pixel away, the kept pixels would be wrong: the formula is drawn.
+  {
+    QImage shifted(label->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&shifted);
+    painter.translate(0.5, 0);
+    const int before = label->formulaDrawings();
+    label->render(&painter, QPoint(), QRegion(whole), QWidget::DrawWindowBackground);
+    EXPECT_EQ(label->formulaDrawings(), before + 1);
+  }
+
+  // Another formula, or the same one in another ink, is drawn anew.
+  label->configure(formula("\\frac{1}{2}"), {}, {});
+  label->layoutSubtreeIfNeeded();
+  const QImage changed = drawn(*label, whole);
+  EXPECT_NE(changed, first);
+  label->configure(formula("\\frac{1}{2}", false, std::nullopt, "dark"), {}, {});
+  label->layoutSubtreeIfNeeded();
+  EXPECT_NE(drawn(*label, whole), changed);
 }
 
 TEST(ZelvoraMathRenderedLabelTest, ExactValuesGetButtonsOnlyWithACopyCallback) {
