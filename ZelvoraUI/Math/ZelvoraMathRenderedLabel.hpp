@@ -6,9 +6,10 @@
 // buttons do.
 //
 // A formula is drawn as filled glyph outlines, which for a large matrix is most of the time a
-// panel takes to draw. So the label keeps what it last drew of itself in sight, in device pixels,
-// and draws that again while the formula, its layout and its scale stay and the paint's pixels
-// fall on the kept ones; a strip uncovered by a scroll is drawn as before.
+// panel takes to draw. So a label of a large formula keeps what it last drew of itself in sight,
+// in device pixels, and draws that again while the formula, its layout and its scale stay and the
+// paint's pixels fall on the kept ones; a strip uncovered by a scroll, and a vector picture, are
+// drawn from the formula.
 
 #include <cstddef>
 #include <cstdint>
