@@ -164,9 +164,9 @@ void ZelvoraMathRenderedLabel::drawFormula(QPainter& painter) {
 bool ZelvoraMathRenderedLabel::drawKept(QPainter& painter, const QRegion& region) {
   // A drawing that no longer shows the label goes at once, whatever this paint does.
   if (kept_ && (kept_->generation != drawingGeneration() || kept_->scale != scale_)) kept_.reset();
-  // Only a large formula is worth its picture; a vector picture (an inline image, an export)
+  // Only a long formula is worth its picture; a vector picture (an inline image, an export)
   // records the outlines themselves.
-  if (!displayList() || !entry_ || entry_->request().latex.size() < largeFormulaLength || painter.paintEngine() == nullptr ||
+  if (!displayList() || !entry_ || entry_->request().latex.size() < keptDrawingLength || painter.paintEngine() == nullptr ||
       painter.paintEngine()->type() != QPaintEngine::Raster)
     return false;
   // The kept pixels are the ones drawing would give only where the label's points fall on whole

@@ -152,7 +152,7 @@ TEST(ZelvoraMathRenderedLabelTest, InkFollowsTheKeysThemeAndForeground) {
   }
 }
 
-// A matrix of `size` × `size` fractions: a formula large enough for its label to keep its drawing.
+// A matrix of `size` × `size` fractions: a formula long enough for its label to keep its drawing.
 std::string largeMatrix(int size) {
   std::string latex = "\\begin{pmatrix}";
   for (int row = 0; row < size; ++row) {
@@ -188,7 +188,7 @@ int largestDifference(const QImage& a, const QImage& b) {
 
 TEST(ZelvoraMathRenderedLabelTest, ALargeFormulasKeptDrawingShowsWhatDrawingItShowsUntilTheFormulaChanges) {
   const std::string latex = largeMatrix(18);
-  ASSERT_GE(latex.size(), ZelvoraMathRenderedLabel::largeFormulaLength);
+  ASSERT_GE(latex.size(), ZelvoraMathRenderedLabel::keptDrawingLength);
   // In sight through a scroll area, away from the label's corner.
   QScrollArea area;
   area.resize(320, 220);
