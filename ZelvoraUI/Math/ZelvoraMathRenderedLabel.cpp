@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QAccessibleWidget>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QString>
@@ -161,7 +162,13 @@ void ZelvoraMathRenderedLabel::drawFormula(QPainter& painter) {
 }
 
 bool ZelvoraMathRenderedLabel::drawKept(QPainter& painter, const QRegion& region) {
-  if (!displayList() || painter.device() == nullptr) return false;
+  // A drawing that no longer shows the label goes at once, whatever this paint does.
+  if (kept_ && (kept_->generation != drawingGeneration() || kept_->scale != scale_)) kept_.reset();
+  // Only a long formula is worth its picture; a vector picture (an inline image, an export)
+  // records the outlines themselves.
+  if (!displayList() || !entry_ || entry_->request().latex.size() < keptDrawingLength || painter.paintEngine() == nullptr ||
+      painter.paintEngine()->type() != QPaintEngine::Raster)
+    return false;
   // The kept pixels are the ones drawing would give only where the label's points fall on whole
   // device pixels, at a whole number of them per point: drawn at a fraction of a pixel away, the
   // outlines would be sampled elsewhere.
@@ -173,15 +180,14 @@ bool ZelvoraMathRenderedLabel::drawKept(QPainter& painter, const QRegion& region
     return false;
   const QRect asked = region.boundingRect() & rect();
   if (asked.isEmpty()) return true;
-  if (!kept_ || kept_->generation != drawingGeneration() || kept_->scale != scale_ || kept_->image.devicePixelRatio() != ratio ||
-      !kept_->area.contains(asked)) {
+  if (!kept_ || kept_->image.devicePixelRatio() != ratio || !kept_->area.contains(asked)) {
     // What is in sight is kept, not the whole of a large formula; a strip a scroll uncovers is
     // drawn as it is rather than the whole sight again.
     const QRect sight = visibleRegion().boundingRect() & rect();
     if (2 * qint64(asked.width()) * asked.height() < qint64(sight.width()) * sight.height()) return false;
     const QRect area = asked | sight;
     // Beyond a screenful or so, the memory is not worth it.
-    if (qint64(area.width()) * area.height() * ratio * ratio > qint64(8) * 1024 * 1024) return false;
+    if (qint64(area.width()) * area.height() * ratio * ratio > qint64(16) * 1024 * 1024) return false;
     QImage image(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);

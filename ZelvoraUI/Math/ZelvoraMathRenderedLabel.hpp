@@ -6,9 +6,10 @@
 // buttons do.
 //
 // A formula is drawn as filled glyph outlines, which for a large matrix is most of the time a
-// panel takes to draw. So the label keeps what it last drew of itself in sight, in device pixels,
-// and draws that again while the formula, its layout and its scale stay and the paint's pixels
-// fall on the kept ones; a strip uncovered by a scroll is drawn as before.
+// panel takes to draw. So a label of a long formula keeps what it last drew of itself in sight,
+// in device pixels, and draws that again while the formula, its layout and its scale stay and the
+// paint's pixels fall on the kept ones; a strip uncovered by a scroll, and a vector picture, are
+// drawn from the formula.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,9 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
   using OnError = std::function<void(const std::string&)>;
   // The length of LaTeX from which a deleted label lets its typesetting go off the main thread.
   static constexpr std::size_t largeFormulaLength = 4096;
+  // The length of LaTeX from which a label keeps its drawing (a line of a few hundred states'
+  // names takes as long to fill as a screenful of a matrix).
+  static constexpr std::size_t keptDrawingLength = 512;
 
   explicit ZelvoraMathRenderedLabel(QWidget* parent = nullptr);
   ~ZelvoraMathRenderedLabel() override;

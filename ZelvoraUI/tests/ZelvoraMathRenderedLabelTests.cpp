@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QApplication>
 #include <QPainter>
+#include <QPicture>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -151,10 +152,23 @@ TEST(ZelvoraMathRenderedLabelTest, InkFollowsTheKeysThemeAndForeground) {
   }
 }
 
-// The label drawn over `area` alone, into `image` or else a white image of its size.
+// A matrix of `size` × `size` fractions: a formula long enough for its label to keep its drawing.
+std::string largeMatrix(int size) {
+  std::string latex = "\\begin{pmatrix}";
+  for (int row = 0; row < size; ++row) {
+    for (int column = 0; column < size; ++column)
+      latex += (column > 0 ? "&" : "") + std::string("\\frac{") + std::to_string(row + 1) + "}{" + std::to_string(column + 7) + "}";
+    latex += row + 1 < size ? "\\\\" : "";
+  }
+  return latex + "\\end{pmatrix}";
+}
+
+// The label drawn over `area` alone, into `image` or else a white image of its size at two pixels
+// a point.
 QImage drawn(ZelvoraMathRenderedLabel& label, const QRect& area, QImage image = {}) {
   if (image.isNull()) {
-    image = QImage(label.size(), QImage::Format_ARGB32_Premultiplied);
+    image = QImage(label.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
     image.fill(Qt::white);
   }
   label.render(&image, area.topLeft(), QRegion(area), QWidget::DrawWindowBackground);
@@ -172,59 +186,77 @@ int largestDifference(const QImage& a, const QImage& b) {
   return largest;
 }
 
-TEST(ZelvoraMathRenderedLabelTest, ItsKeptDrawingShowsWhatDrawingTheFormulaShowsUntilTheFormulaChanges) {
-  const auto entry = formula("\\begin{pmatrix}\\frac{1}{3}&\\frac{2}{7}&\\sqrt{5}\\\\x^{2}&\\frac{11}{13}&\\pi\\\\"
-                             "\\sum_{i=1}^{n} i&0&\\frac{a+b}{c}\\end{pmatrix}");
-  QWidget window;
-  window.resize(400, 300);
-  auto label = shown(entry);
-  label->setParent(&window);
-  label->move(10, 10);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_GT(label->height(), 40);
-  const QRect whole = label->rect();
+TEST(ZelvoraMathRenderedLabelTest, ALargeFormulasKeptDrawingShowsWhatDrawingItShowsUntilTheFormulaChanges) {
+  const std::string latex = largeMatrix(18);
+  ASSERT_GE(latex.size(), ZelvoraMathRenderedLabel::keptDrawingLength);
+  // In sight through a scroll area, away from the label's corner.
+  QScrollArea area;
+  area.resize(320, 220);
+  area.setWidget(shown(formula(latex)).release());
+  auto* label = static_cast<ZelvoraMathRenderedLabel*>(area.widget());
+  area.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+  ASSERT_GT(label->width(), 500);
+  area.horizontalScrollBar()->setValue(70);
+  area.verticalScrollBar()->setValue(50);
+  QCoreApplication::processEvents();
+  const QRect sight = label->visibleRegion().boundingRect();
+  ASSERT_GT(sight.top(), 0);
+  ASSERT_GT(sight.left(), 0);
 
-  // The first paint of the whole label keeps it; the next ones draw what was kept.
-  const int drawings = label->formulaDrawings();
-  const QImage first = drawn(*label, whole);
+  // The first paint of what is in sight keeps it; the next ones draw what was kept.
+  label->setNeedsDisplay();
+  const int drawings = label->formulaDrawings(), keptPaints = label->keptDrawingPaints();
+  const QImage first = drawn(*label, sight);
+  EXPECT_EQ(drawn(*label, sight), first);
   EXPECT_EQ(label->formulaDrawings(), drawings + 1);
-  const int keptPaints = label->keptDrawingPaints();
-  EXPECT_EQ(drawn(*label, whole), first);
-  EXPECT_EQ(label->formulaDrawings(), drawings + 1);
-  EXPECT_EQ(label->keptDrawingPaints(), keptPaints + 1);
+  EXPECT_EQ(label->keptDrawingPaints(), keptPaints + 2);
 
-  // Strips, as a scroll uncovers them, are drawn from the formula itself, and give its pixels.
-  QImage strips(label->size(), QImage::Format_ARGB32_Premultiplied);
+  // Strips, as a scroll uncovers them, are drawn from the formula itself, and give its pixels
+  // (drawn over a transparent picture first, an edge pixel can round one step apart).
+  QImage strips(label->size() * 2, QImage::Format_ARGB32_Premultiplied);
+  strips.setDevicePixelRatio(2);
   strips.fill(Qt::white);
-  const int rows = 4, step = (whole.height() + rows - 1) / rows;
-  for (int top = 0; top < whole.height(); top += step) {
+  const int rows = 4, step = (sight.height() + rows - 1) / rows;
+  for (int top = sight.top(); top < sight.bottom(); top += step) {
     label->setNeedsDisplay();
-    strips = drawn(*label, QRect(0, top, whole.width(), step) & whole, strips);
+    strips = drawn(*label, QRect(sight.left(), top, sight.width(), step) & sight, strips);
   }
-  EXPECT_EQ(label->keptDrawingPaints(), keptPaints + 1);
+  EXPECT_EQ(label->keptDrawingPaints(), keptPaints + 2);
   EXPECT_EQ(label->formulaDrawings(), drawings + 1 + rows);
-  // Drawn over a transparent picture first, an edge pixel can round one step apart.
   EXPECT_LE(largestDifference(strips, first), 1);
 
-  // Half a pixel away, the kept pixels would be wrong: the formula is drawn.
+  // Half a pixel away the kept pixels would be wrong, and a vector picture records the outlines:
+  // both draw the formula while a kept drawing stands.
+  drawn(*label, sight);
+  const int kept = label->keptDrawingPaints(), drawnNow = label->formulaDrawings();
   {
     QImage shifted(label->size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&shifted);
     painter.translate(0.5, 0);
-    const int before = label->formulaDrawings();
-    label->render(&painter, QPoint(), QRegion(whole), QWidget::DrawWindowBackground);
-    EXPECT_EQ(label->formulaDrawings(), before + 1);
+    label->render(&painter, sight.topLeft(), QRegion(sight), QWidget::DrawWindowBackground);
   }
+  QPicture picture;
+  label->render(&picture, sight.topLeft(), QRegion(sight), QWidget::DrawWindowBackground);
+  EXPECT_EQ(label->formulaDrawings(), drawnNow + 2);
+  EXPECT_EQ(label->keptDrawingPaints(), kept);
 
   // Another formula, or the same one in another ink, is drawn anew.
+  label->configure(formula(largeMatrix(19)), {}, {});
+  label->layoutSubtreeIfNeeded();
+  const QImage changed = drawn(*label, sight);
+  EXPECT_NE(changed, first);
+  label->configure(formula(largeMatrix(19), false, std::nullopt, "dark"), {}, {});
+  label->layoutSubtreeIfNeeded();
+  EXPECT_NE(drawn(*label, sight), changed);
+
+  // A small formula is drawn at every paint.
   label->configure(formula("\\frac{1}{2}"), {}, {});
   label->layoutSubtreeIfNeeded();
-  const QImage changed = drawn(*label, whole);
-  EXPECT_NE(changed, first);
-  label->configure(formula("\\frac{1}{2}", false, std::nullopt, "dark"), {}, {});
-  label->layoutSubtreeIfNeeded();
-  EXPECT_NE(drawn(*label, whole), changed);
+  const int small = label->formulaDrawings();
+  drawn(*label, label->rect());
+  drawn(*label, label->rect());
+  EXPECT_EQ(label->formulaDrawings(), small + 2);
 }
 
 TEST(ZelvoraMathRenderedLabelTest, ExactValuesGetButtonsOnlyWithACopyCallback) {
