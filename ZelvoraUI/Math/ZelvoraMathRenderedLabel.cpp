@@ -162,8 +162,9 @@ void ZelvoraMathRenderedLabel::drawFormula(QPainter& painter) {
 }
 
 bool ZelvoraMathRenderedLabel::drawKept(QPainter& painter, const QRegion& region) {
-  // A drawing that no longer shows the label goes at once, whatever this paint does.
-  if (kept_ && (kept_->generation != drawingGeneration() || kept_->scale != scale_)) kept_.reset();
+  // A drawing that no longer shows the label goes at once, whatever this paint does (a new scale
+  // or frame lays the label out again, which starts another generation).
+  if (kept_ && kept_->generation != drawingGeneration()) kept_.reset();
   // Only a long formula is worth its picture; a vector picture (an inline image, an export)
   // records the outlines themselves.
   if (!displayList() || !entry_ || entry_->request().latex.size() < keptDrawingLength || painter.paintEngine() == nullptr ||
@@ -198,7 +199,7 @@ bool ZelvoraMathRenderedLabel::drawKept(QPainter& painter, const QRegion& region
       drawn.setClipRect(area);
       drawFormula(drawn);
     }
-    kept_ = KeptDrawing{std::move(image), area, scale_, drawingGeneration()};
+    kept_ = KeptDrawing{std::move(image), area, drawingGeneration()};
   }
   ++keptDrawingPaints_;
   painter.drawImage(kept_->area.topLeft(), kept_->image);

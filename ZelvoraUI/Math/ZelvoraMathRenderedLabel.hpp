@@ -87,7 +87,6 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
     QImage image;
     // In the label's points.
     QRect area;
-    double scale = 1;
     std::uint64_t generation = 0;
   };
   // Draws `region` from the kept drawing, kept anew when it no longer shows it; false where the
