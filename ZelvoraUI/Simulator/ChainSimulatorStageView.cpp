@@ -239,8 +239,12 @@ double ChainSimulatorStageView::timelineMaximum() const {
   if (condition)
     if (const auto* escape = std::get_if<NativeSimulationEndCondition::Escape>(&condition->value()))
       contour = viewModel_->contourPath({escape->escapeSet.begin(), escape->escapeSet.end()});
-  return NativeSimulationCanvasPresentation::make(document_->canvasSnapshot(), viewModel_->walker().value(), condition,
-                                                  start, visited, contour);
+  ::NativeChainCanvasPresentation presentation = NativeSimulationCanvasPresentation::make(
+      document_->canvasSnapshot(), viewModel_->walker().value(), condition, start, visited, contour);
+  // Hidden while the graph travels to it, the canvas is told so: its renderer lays the scene out on
+  // the thread pool meanwhile, not on the main thread in the opening's first frame.
+  if (inputs_.canvasHidden) presentation.opacity = 0;
+  return presentation;
 }
 
 // --- Transport ---
