@@ -13,6 +13,7 @@
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/FutureFinished.hpp"
 #include "Dynamics/ChainDynamicsController.hpp"
 #include "Engine/ChainSourceError.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
@@ -177,6 +178,12 @@ QCoro::Task<void> NativeChainWorkspaceModel::scheduleSimulatorHandoff() {
   const std::weak_ptr<NativeChainWorkspaceModel> weak = weak_from_this();
   auto yielding = yieldOnce();
   co_await std::move(yielding);
+  // The travelling drawing laid out on the pool is waited for here, not on the main thread as the
+  // hand-off starts: the frames go on meanwhile.
+  QFuture<void> drawing = QtFuture::makeReadyFuture();
+  if (const auto model = weak.lock(); model && model->openingRequested_) drawing = model->handoff_->preparedChainFinished();
+  FutureFinished drawn(std::move(drawing));
+  co_await drawn;
   if (const auto model = weak.lock()) model->runSimulatorHandoff();
 }
 

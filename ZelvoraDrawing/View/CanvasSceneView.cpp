@@ -191,6 +191,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   bool patched = false;
   std::vector<QRectF> damage;
   if (cache) {
+    readyItemLayers_.clear();
     if (!keepsPathReveals) cancelPathReveals();
     // In place, the reveals are gathered again only when a paint that goes or comes has one.
     bool revealsChanged = !placed;
@@ -219,6 +220,11 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       for (CanvasPreparedCommand& command : prepared) {
         commands_.push_back(std::move(command.command));
         commandBounds_.push_back(command.bounds);
+      }
+      // Made for the scene's frame and bounded by the same bounds as the commands.
+      if (takesReady && !retainsVectorLayers_ && ready->layers_.size() == commands_.size()) {
+        readyItemLayers_ = std::move(ready->layers_);
+        readyItemLayersFrame_ = QSizeF(scene_->frame.width, scene_->frame.height);
       }
     }
     if (patches) {

@@ -378,6 +378,11 @@ class CanvasSceneView : public CanvasPlatformView {
   std::optional<CanvasScene> scene_;
   std::vector<CanvasCommand> commands_;
   std::vector<std::optional<QRectF>> commandBounds_;
+  // The item layers a scene prepared ahead came with, one per command, in a view that keeps no
+  // vector layers: a drawing in bands takes them instead of making each on the main thread. Let go
+  // of at the next change of the commands.
+  std::vector<std::shared_ptr<CanvasLayer>> readyItemLayers_;
+  QSizeF readyItemLayersFrame_;
   CanvasPreparationCache::Entries commandCache_;
   // The paints the commands were prepared from: the shown scene's items, or, while the shown scene
   // has none (an update of its opacity, blur or frame alone), the items it had, kept here.

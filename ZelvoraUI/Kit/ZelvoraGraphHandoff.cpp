@@ -102,6 +102,11 @@ void ZelvoraGraphHandoff::prepareChain(const SharedChainCanvasSnapshot& snapshot
   prepared_ = std::move(prepared);
 }
 
+QFuture<void> ZelvoraGraphHandoff::preparedChainFinished() const {
+  if (!prepared_) return QtFuture::makeReadyFuture();
+  return QFuture<void>(prepared_->scene);
+}
+
 void ZelvoraGraphHandoff::startChain(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
                                      const NativeChainCanvasPresentation& chainPresentation,
                                      MarkovChainHandoffTiming destination, Request request) {

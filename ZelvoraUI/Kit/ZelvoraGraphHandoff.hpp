@@ -8,6 +8,7 @@
 #include "Kit/ZelvoraGraphHandoffMath.hpp"
 #include "Observation/Published.hpp"
 
+#include <QFuture>
 #include <QPointer>
 #include <QRectF>
 
@@ -73,6 +74,10 @@ class ZelvoraGraphHandoff {
   // Lets go of a prepared drawing no start will take: the transition it was made for was given up.
   void dropPreparedChain() { prepared_.reset(); }
   bool holdsPreparedChain() const { return prepared_ != nullptr; }
+  // The end of the prepared drawing's work on the pool (a finished future where none is held): a
+  // start that waits for it first takes the drawing at once instead of waiting for it on the main
+  // thread.
+  QFuture<void> preparedChainFinished() const;
   // The chain's drawing, without grid, walker or current state, fully opaque and sharp.
   void startChain(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
                   const NativeChainCanvasPresentation& presentation, MarkovChainHandoffTiming destination,
