@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ChainDrawing/NativeChainGeometry.hpp"
+#include "Drawing/CanvasPoolWork.hpp"
 #include "Geometry/CanvasHitTesting.hpp"
 #include "View/CanvasPerformanceRecording.hpp"
 #include "View/CanvasSceneView.hpp"
@@ -209,7 +210,10 @@ CanvasPreparedScene CanvasSnapshotRenderer::fullScene(const CanvasViewport& layo
     ++unseenSceneCount_;
     count(performance, "canvasUnseenScenes");
     parts = unseen->preparation->takeParts();
-    return unseen->preparation->takeScene();
+    CanvasPreparedScene scene = unseen->preparation->takeScene();
+    // Its own copy of the graph, which the renderer holds already, goes on the pool.
+    CanvasPoolWork::release(std::move(unseen->preparation));
+    return scene;
   }
   return CanvasPreparedScene(NativeChainGeometry::canvasScene(*graph_, layout, *style_, presentation, &parts));
 }
@@ -525,6 +529,8 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   } else {
     canvas.updateScene(std::move(built), keepsPathReveals, keepsViewport);
   }
+  // What the view left of a prepared scene (its layers, where it draws none) goes on the pool.
+  if (built.isPrepared()) CanvasPoolWork::release(std::move(built));
   if (retainsLayers && !keepsPathReveals) placed_ = Placed{std::move(parts), &canvas, items};
   if (retainsLayers && !keepsViewport) {
     canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), returns.value_or(QTransform()),

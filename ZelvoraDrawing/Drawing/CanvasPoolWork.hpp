@@ -7,8 +7,12 @@
 // so it may start after the work has returned; `piece` is called only for a piece taken, while the
 // calling thread still waits for it. `piece` runs on several threads at once.
 
+#include <QThreadPool>
+
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 namespace CanvasPoolWork {
 
@@ -19,5 +23,14 @@ int threadCount();
 // once every call under way has returned.
 // With `threads` above 0, at most that many threads (the calling one among them) do pieces at once.
 void run(std::size_t count, const std::function<void(std::size_t)>& piece, int threads = 0);
+
+// Lets go of `held` on the pool: the thousands of paints, commands and layers of a large drawing
+// are freed there, not on the calling thread. What `held` owns must be safe to free on any thread
+// and share nothing the calling thread changes.
+template <typename T> void release(T&& held) {
+  static_assert(!std::is_lvalue_reference_v<T>, "released values are moved in");
+  auto doomed = std::make_shared<std::decay_t<T>>(std::move(held));
+  QThreadPool::globalInstance()->start([doomed = std::move(doomed)]() mutable { doomed.reset(); });
+}
 
 }  // namespace CanvasPoolWork

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ChainDrawing/NativeChainPaintSupport.hpp"
+#include "Drawing/CanvasPoolWork.hpp"
 #include "Drawing/CanvasTransparencyLayer.hpp"
 #include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Scene/CanvasColorComponents.hpp"
@@ -239,6 +240,8 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
     if (takesReady) ++takenPreparedSceneCount_;
     reusedCommandCount_ += cache->reusedCount();
     commandCache_ = placed ? cache->takeEntriesWithPrevious() : cache->takeEntries();
+    // Those of the paints a new scene replaced, as many as a whole chain's, are freed on the pool.
+    if (!placed) CanvasPoolWork::release(cache->takePrevious());
     if (!keepsViewport) {
       viewportScene_.reset();
       viewportCommands_.clear();
