@@ -104,6 +104,13 @@ QCoro::Task<void> NativeChainWorkspaceModel::runSimulatorOpening(std::weak_ptr<N
     std::shared_ptr<NativeChainWorkspaceModel> model = resume();
     const std::shared_ptr<NativeSimulationController> simulation = model->simulation_;
     const std::shared_ptr<Recorder> performance = model->performance_;
+    // The document the simulator shows, and the hand-off's drawing of it laid out on the pool while
+    // the simulation is configured; made again should the workspace's chain change meanwhile.
+    const std::shared_ptr<Document> source = *model->document_;
+    const SharedChainCanvasSnapshot sourceGraph = source->state()->graph;
+    const double sourceStrength = *source->curveStrength();
+    std::shared_ptr<Document> simulated = model->derivedDocument(true);
+    model->prepareSimulatorHandoff(true, simulated);
     if (!*model->simulatorMatrixInvalid_ && !simulation->matchesKernelSignature(graph)) {
       model.reset();
       std::function<QCoro::Task<void>()> configure = [simulation, graph, stop] {
@@ -153,13 +160,17 @@ QCoro::Task<void> NativeChainWorkspaceModel::runSimulatorOpening(std::weak_ptr<N
         }
       }
     }
+    const std::shared_ptr<Document> current = *model->document_;
+    const bool sourceChanged = current != source || !current->state()->graph.sameRevision(sourceGraph) ||
+                               *current->curveStrength() != sourceStrength;
+    if (sourceChanged) simulated = model->derivedDocument(true);
     // Present: the stage comes, transparent, until its hand-off runs.
-    model->simulatorDocument_ = model->derivedDocument(true);
+    model->simulatorDocument_ = simulated;
     model->handoff_->setPresentation(0, 0, std::nullopt);
     model->simulatorAnimating_ = true;
     model->openingRequested_ = true;
     model->simulatorVisible_ = true;
-    model->prepareSimulatorHandoff(true);
+    if (sourceChanged) model->prepareSimulatorHandoff(true);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -168,6 +179,7 @@ QCoro::Task<void> NativeChainWorkspaceModel::runSimulatorOpening(std::weak_ptr<N
   const bool stillCurrent = model->lifecycleGeneration_ == lifecycle && model->simulatorOpeningGeneration_ == opening;
   if (failure && stillCurrent) {
     if (!isCancellation(failure)) model->simulatorError_ = errorDescription(failure);
+    model->handoff_->dropPreparedChain();
     model->simulatorAnimating_ = false;
     model->endRecording(Recorder::Outcome::cancelled);
   }
@@ -237,11 +249,11 @@ void NativeChainWorkspaceModel::startSimulatorHandoff(bool opening, const QRectF
   objectWillChange_.send();
 }
 
-void NativeChainWorkspaceModel::prepareSimulatorHandoff(bool opening) {
+void NativeChainWorkspaceModel::prepareSimulatorHandoff(bool opening, std::shared_ptr<Document> simulated) {
   ZelvoraHandoffCanvasView* overlay = transitionView_;
   QWidget* source = opening ? canvasView_ : stageView_;
   const std::shared_ptr<Document> document = *document_;
-  const std::shared_ptr<Document> simulated = *simulatorDocument_;
+  if (!simulated) simulated = *simulatorDocument_;
   if (overlay == nullptr || source == nullptr || !document || !simulated || (!opening && !source_)) return;
   try {
     const ChainBounds sourceBounds = opening ? workspaceViewport(*document, *source) : stageViewport(*simulated, *source);

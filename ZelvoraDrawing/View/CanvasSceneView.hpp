@@ -379,8 +379,8 @@ class CanvasSceneView : public CanvasPlatformView {
   std::vector<CanvasCommand> commands_;
   std::vector<std::optional<QRectF>> commandBounds_;
   // The item layers a scene prepared ahead came with, one per command, in a view that keeps no
-  // vector layers: a drawing in bands takes them instead of making each on the main thread. Let go
-  // of at the next change of the commands.
+  // vector layers: the next drawing in bands takes them instead of making each on the main thread.
+  // Let go of at the next change of the commands.
   std::vector<std::shared_ptr<CanvasLayer>> readyItemLayers_;
   QSizeF readyItemLayersFrame_;
   CanvasPreparationCache::Entries commandCache_;

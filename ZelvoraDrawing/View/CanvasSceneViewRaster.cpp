@@ -171,8 +171,10 @@ std::optional<CanvasSceneView::RasterBands> CanvasSceneView::rasterBands(const Q
   const QRectF frame(0, 0, scene.frame.width, scene.frame.height);
   std::vector<std::shared_ptr<CanvasLayer>> items;
   items.reserve(commands_.size());
-  // Those a prepared scene came with, for its frame, are only read from here on.
-  if (readyItemLayers_.size() == commands_.size() && readyItemLayersFrame_ == frame.size()) items = readyItemLayers_;
+  // Those a prepared scene came with, for its frame, are only read from here on: once drawn, they
+  // are let go of with the drawing.
+  if (readyItemLayers_.size() == commands_.size() && readyItemLayersFrame_ == frame.size()) items = std::move(readyItemLayers_);
+  readyItemLayers_.clear();
   for (std::size_t i = items.size(); i < commands_.size(); ++i) {
     std::shared_ptr<CanvasLayer> layer = CanvasCommandLayers::makeLayer(commands_[i], frame);
     if (!layer) return std::nullopt;

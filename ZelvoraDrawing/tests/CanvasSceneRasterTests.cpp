@@ -126,22 +126,12 @@ TEST(CanvasSceneRaster, ARasterBegunAheadIsTheOneTheSnapshotDraws) {
   }
 }
 
-// A scene prepared on another thread comes with its items' layers, which a drawing in bands takes
-// while the view's commands and frame stay those they were made for: against a view that makes its
-// own, the same raster after the scene comes, after one of its paints changes in its place, and
-// after its frame alone changes.
+// A scene prepared on another thread comes with its items' layers, which the next drawing in bands
+// takes while the view's commands and frame stay those they were made for: against a view that
+// makes its own, the same raster as the scene came, after one of its paints changed in its place,
+// and after its frame alone changed; and the same again when drawn anew.
 TEST(CanvasSceneRaster, APreparedScenesBandsDrawWhatTheViewsOwnLayersDraw) {
   const CanvasScene shown = bandedScene(0);
-  CanvasPreparedScene prepared = std::async(std::launch::async, [&] {
-                                   CanvasPreparedScene made(shown);
-                                   made.prepare();
-                                   return made;
-                                 }).get();
-  CanvasSceneView ahead, fresh;
-  for (CanvasSceneView* view : {&ahead, &fresh}) view->setDrawingBands(4);
-  ahead.updateScene(std::move(prepared), false, false);
-  fresh.updateScene(shown, false, false);
-  ASSERT_EQ(ahead.takenPreparedSceneCount(), 1);
   CanvasScene framed;
   framed.frame = {0, 0, 300, 200};
   framed.visible = true;
@@ -154,18 +144,27 @@ TEST(CanvasSceneRaster, APreparedScenesBandsDrawWhatTheViewsOwnLayersDraw) {
       {"a paint changed in its place", [&](CanvasSceneView& view) { view.updateSceneItems({{6, moved}}); }},
       {"its frame changed alone", [&](CanvasSceneView& view) { view.updateScene(framed, false, false); }},
   };
-  double scale = 1;
   for (const auto& step : steps) {
     SCOPED_TRACE(step.step);
-    // Another scale each time: each snapshot is drawn anew.
-    scale += 0.5;
+    CanvasPreparedScene prepared = std::async(std::launch::async, [&] {
+                                     CanvasPreparedScene made(shown);
+                                     made.prepare();
+                                     return made;
+                                   }).get();
+    CanvasSceneView ahead, fresh;
+    for (CanvasSceneView* view : {&ahead, &fresh}) view->setDrawingBands(4);
+    ahead.updateScene(std::move(prepared), false, false);
+    fresh.updateScene(shown, false, false);
+    ASSERT_EQ(ahead.takenPreparedSceneCount(), 1);
     for (CanvasSceneView* view : {&ahead, &fresh}) step.change(*view);
-    const CanvasSceneView::RasterSnapshot expected = fresh.rasterSnapshot(scale), drawn = ahead.rasterSnapshot(scale);
-    ASSERT_FALSE(expected.image.isNull());
-    EXPECT_EQ(drawn.rect, expected.rect);
-    EXPECT_TRUE(drawn.image == expected.image);
+    for (const double scale : {2.0, 1.5}) {
+      const CanvasSceneView::RasterSnapshot expected = fresh.rasterSnapshot(scale), drawn = ahead.rasterSnapshot(scale);
+      ASSERT_FALSE(expected.image.isNull());
+      EXPECT_EQ(drawn.rect, expected.rect);
+      EXPECT_TRUE(drawn.image == expected.image) << scale;
+    }
+    EXPECT_EQ(ahead.bandedRasterizationCount(), 2);
   }
-  EXPECT_EQ(ahead.bandedRasterizationCount(), 3);
 }
 
 TEST(CanvasSceneRaster, ViewsWithoutAWindowBlurWhileDrawing) {
