@@ -105,7 +105,7 @@ QCoro::Task<void> NativeChainWorkspaceModel::runSimulatorOpening(std::weak_ptr<N
     const std::shared_ptr<NativeSimulationController> simulation = model->simulation_;
     const std::shared_ptr<Recorder> performance = model->performance_;
     // The document the simulator shows, and the hand-off's drawing of it laid out on the pool while
-    // the simulation is configured; made again should the workspace's chain change meanwhile.
+    // the simulation is configured; derived again should the workspace's chain change meanwhile.
     const std::shared_ptr<Document> source = *model->document_;
     const SharedChainCanvasSnapshot sourceGraph = source->state()->graph;
     const double sourceStrength = *source->curveStrength();
@@ -160,17 +160,17 @@ QCoro::Task<void> NativeChainWorkspaceModel::runSimulatorOpening(std::weak_ptr<N
         }
       }
     }
-    const std::shared_ptr<Document> current = *model->document_;
-    const bool sourceChanged = current != source || !current->state()->graph.sameRevision(sourceGraph) ||
-                               *current->curveStrength() != sourceStrength;
-    if (sourceChanged) simulated = model->derivedDocument(true);
+    const std::shared_ptr<Document> shownNow = *model->document_;
+    if (shownNow != source || !shownNow->state()->graph.sameRevision(sourceGraph) || *shownNow->curveStrength() != sourceStrength)
+      simulated = model->derivedDocument(true);
     // Present: the stage comes, transparent, until its hand-off runs.
     model->simulatorDocument_ = simulated;
     model->handoff_->setPresentation(0, 0, std::nullopt);
     model->simulatorAnimating_ = true;
     model->openingRequested_ = true;
     model->simulatorVisible_ = true;
-    if (sourceChanged) model->prepareSimulatorHandoff(true);
+    // The drawing on its way is kept unless the chain, the canvas's frame or its viewport changed.
+    model->prepareSimulatorHandoff(true);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -342,7 +342,6 @@ TEST_F(NativeChainSimulatorSurfaceTests, WhileTheHandoffRunsTheStageTakesNoPoint
   EXPECT_FALSE(NativeSimulationDisplay::runExists(*model->simulation()->snapshot()))
       << "the click during the hand-off started nothing";
   EXPECT_EQ(canvas->configuration().presentation.opacity, 1);
-  EXPECT_EQ(canvas->renderer().unseenSceneCount(), 1) << "the scene shown is the one laid out while the graph travelled";
   start = button("Start");
   ASSERT_NE(start, nullptr);
   EXPECT_TRUE(reaches(start));

@@ -203,8 +203,8 @@ CanvasPreparedScene CanvasSnapshotRenderer::fullScene(const CanvasViewport& layo
     parts = offered->takeParts();
     return offered->takeScene();
   }
-  // Asked for by an earlier paint of this snapshot at this plan (awaitsUnseenScene, which drops
-  // one of another snapshot or plan): where preparing it failed, it is built here, which throws.
+  // Asked for by an earlier paint of this snapshot at this plan (awaitsUnseenScene; one laid out
+  // for another plan is not taken): where preparing it failed, it is built here, which throws.
   if (const std::shared_ptr<Unseen> unseen = std::exchange(unseen_, nullptr);
       unseen && unseen->ready && unseen->preparation && unseen->plan == CanvasScenePreparation::Plan{layout, *style_, presentation}) {
     ++unseenSceneCount_;

@@ -127,7 +127,8 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   struct Unseen {
     SharedChainCanvasSnapshot snapshot;
     CanvasScenePreparation::Plan plan;
-    // The renderer's request for a paint, as it was when the scene was asked for.
+    // The renderer's request for a paint, as it was when the scene was asked for (or, for a walk
+    // that moved on meanwhile, when its latest frame was).
     std::function<void()> onReady;
     bool ready = false;
     std::shared_ptr<CanvasScenePreparation> preparation;

@@ -1,5 +1,6 @@
 #pragma once
-// Work cut into pieces, done at once on Qt's global thread pool and on the calling thread: the
+// Work on Qt's global thread pool. `run`: work cut into pieces, done at once on the pool and on
+// the calling thread: the
 // calling thread takes pieces as the pool's threads do, so a pool busy with other work (a route
 // search, another view's drawing) slows the work down but never holds it up.
 //
@@ -28,7 +29,7 @@ void run(std::size_t count, const std::function<void(std::size_t)>& piece, int t
 // are freed there, not on the calling thread. What `held` owns must be safe to free on any thread
 // and share nothing the calling thread changes.
 template <typename T> void release(T&& held) {
-  static_assert(!std::is_lvalue_reference_v<T>, "released values are moved in");
+  static_assert(!std::is_reference_v<T> && !std::is_const_v<T>, "released values are moved in");
   auto doomed = std::make_shared<std::decay_t<T>>(std::move(held));
   QThreadPool::globalInstance()->start([doomed = std::move(doomed)]() mutable { doomed.reset(); });
 }

@@ -239,9 +239,12 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
     preparedCommandCount_ += cache->preparedCount();
     if (takesReady) ++takenPreparedSceneCount_;
     reusedCommandCount_ += cache->reusedCount();
+    // The entries of the paints a new scene replaced, as many as a whole chain's, are freed on the
+    // pool: those the cache held as the previous ones, or, for a scene prepared ahead, the view's.
+    CanvasPreparationCache::Entries replaced;
+    if (!placed) replaced = takesReady ? std::exchange(commandCache_, {}) : cache->takePrevious();
     commandCache_ = placed ? cache->takeEntriesWithPrevious() : cache->takeEntries();
-    // Those of the paints a new scene replaced, as many as a whole chain's, are freed on the pool.
-    if (!placed) CanvasPoolWork::release(cache->takePrevious());
+    if (!replaced.empty()) CanvasPoolWork::release(std::move(replaced));
     if (!keepsViewport) {
       viewportScene_.reset();
       viewportCommands_.clear();

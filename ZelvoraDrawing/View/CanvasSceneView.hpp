@@ -209,6 +209,8 @@ class CanvasSceneView : public CanvasPlatformView {
   int preparedCommandCount() const { return preparedCommandCount_; }
   // Full updates that took the commands of a scene prepared ahead.
   int takenPreparedSceneCount() const { return takenPreparedSceneCount_; }
+  // Drawings in bands that took the item layers a prepared scene came with.
+  int readyItemLayersTakenCount() const { return readyItemLayersTakenCount_; }
   int reusedCommandCount() const { return reusedCommandCount_; }
   int vectorLayerPreparationCount() const { return vectorLayerPreparationCount_; }
   int vectorViewportUpdateCount() const { return vectorViewportUpdateCount_; }
@@ -508,6 +510,7 @@ class CanvasSceneView : public CanvasPlatformView {
   std::optional<QRectF> keptVectorLayerFrame_;
   int preparedCommandCount_ = 0;
   int takenPreparedSceneCount_ = 0;
+  int readyItemLayersTakenCount_ = 0;
   int reusedCommandCount_ = 0;
   int vectorLayerPreparationCount_ = 0;
   int vectorViewportUpdateCount_ = 0;

@@ -173,7 +173,10 @@ std::optional<CanvasSceneView::RasterBands> CanvasSceneView::rasterBands(const Q
   items.reserve(commands_.size());
   // Those a prepared scene came with, for its frame, are only read from here on: once drawn, they
   // are let go of with the drawing.
-  if (readyItemLayers_.size() == commands_.size() && readyItemLayersFrame_ == frame.size()) items = std::move(readyItemLayers_);
+  if (readyItemLayers_.size() == commands_.size() && readyItemLayersFrame_ == frame.size()) {
+    items = std::move(readyItemLayers_);
+    ++readyItemLayersTakenCount_;
+  }
   readyItemLayers_.clear();
   for (std::size_t i = items.size(); i < commands_.size(); ++i) {
     std::shared_ptr<CanvasLayer> layer = CanvasCommandLayers::makeLayer(commands_[i], frame);

@@ -139,10 +139,11 @@ TEST(CanvasSceneRaster, APreparedScenesBandsDrawWhatTheViewsOwnLayersDraw) {
   const struct {
     const char* step;
     std::function<void(CanvasSceneView&)> change;
+    int taken;
   } steps[] = {
-      {"as it came", [](CanvasSceneView&) {}},
-      {"a paint changed in its place", [&](CanvasSceneView& view) { view.updateSceneItems({{6, moved}}); }},
-      {"its frame changed alone", [&](CanvasSceneView& view) { view.updateScene(framed, false, false); }},
+      {"as it came", [](CanvasSceneView&) {}, 1},
+      {"a paint changed in its place", [&](CanvasSceneView& view) { view.updateSceneItems({{6, moved}}); }, 0},
+      {"its frame changed alone", [&](CanvasSceneView& view) { view.updateScene(framed, false, false); }, 0},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.step);
@@ -164,6 +165,8 @@ TEST(CanvasSceneRaster, APreparedScenesBandsDrawWhatTheViewsOwnLayersDraw) {
       EXPECT_TRUE(drawn.image == expected.image) << scale;
     }
     EXPECT_EQ(ahead.bandedRasterizationCount(), 2);
+    EXPECT_EQ(ahead.readyItemLayersTakenCount(), step.taken);
+    EXPECT_EQ(fresh.readyItemLayersTakenCount(), 0);
   }
 }
 

@@ -80,14 +80,17 @@ void ZelvoraGraphHandoff::setPresentation(double interfaceOpacity, double panelO
 void ZelvoraGraphHandoff::prepareChain(const SharedChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
                                        const NativeChainCanvasPresentation& presentation, const QRectF& sourceRect,
                                        const ChainBounds& sourceViewport) {
-  prepared_.reset();
   std::optional<CanvasViewport> viewport;
   try {
     viewport = ZelvoraHandoffCanvasView::sceneViewport(sourceRect, sourceViewport, snapshot->bounds);
   } catch (const std::exception&) {
     // No drawing fits these rectangles; startChain meets the same error itself.
+    prepared_.reset();
     return;
   }
+  // The same drawing asked for again keeps the one on its way.
+  if (prepared_ && prepared_->madeFor(*snapshot, style, travelling(presentation), *viewport)) return;
+  prepared_.reset();
   auto prepared = std::make_shared<PreparedChain>(PreparedChain{snapshot, style, travelling(presentation), *viewport, {}});
   prepared->scene = QtConcurrent::run([snapshot, style, shown = prepared->presentation, layout = *viewport]() {
     std::optional<CanvasPreparedScene> scene;

@@ -68,7 +68,7 @@ class ZelvoraGraphHandoff {
   // style and presentation from this source rectangle and viewport, so that it does not hold up
   // the transition's first frame. startChain takes it when all of these are the same again,
   // waiting for what is left of it, and otherwise builds its drawing as before; either way it is
-  // dropped then. A new call replaces the one before.
+  // dropped then. A new call replaces the one before, but for the same drawing, which it keeps.
   void prepareChain(const SharedChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
                     const NativeChainCanvasPresentation& presentation, const QRectF& sourceRect, const ChainBounds& sourceViewport);
   // Lets go of a prepared drawing no start will take: the transition it was made for was given up.
