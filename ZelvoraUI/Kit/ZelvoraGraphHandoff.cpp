@@ -95,7 +95,7 @@ void ZelvoraGraphHandoff::prepareChain(const SharedChainCanvasSnapshot& snapshot
   // The same drawing asked for again keeps the one on its way.
   if (prepared_ && prepared_->madeFor(*snapshot, style, travelling(presentation), *viewport)) return;
   prepared_.reset();
-  auto prepared = std::make_shared<PreparedChain>(PreparedChain{snapshot, style, travelling(presentation), *viewport, {}, {}});
+  auto prepared = std::make_shared<PreparedChain>(PreparedChain{snapshot, style, travelling(presentation), *viewport, {}, QFutureInterface<void>()});
   prepared->done.reportStarted();
   prepared->scene = QtConcurrent::run([snapshot, style, shown = prepared->presentation, layout = *viewport, done = prepared->done]() mutable {
     std::optional<CanvasPreparedScene> scene;
