@@ -420,8 +420,9 @@ class NativeChainWorkspaceModel : public QObject,
   void endRecording(NativePerformanceRecorder::Outcome outcome);
   std::shared_ptr<Document> derivedDocument(bool measuresWork) const;
   // The hand-off's travelling drawing prepared on the pool before the transition needs it: for
-  // the opening once the stage is presented, for the closing once the opening has landed.
-  void prepareSimulatorHandoff(bool opening);
+  // the opening while the simulation is configured, of the document the simulator is to show
+  // (`simulated`; the one it shows when none is given), for the closing once the opening has landed.
+  void prepareSimulatorHandoff(bool opening, std::shared_ptr<Document> simulated = nullptr);
   static QCoro::Task<void> runSimulatorOpening(std::weak_ptr<NativeChainWorkspaceModel> weak, zelvora::EngineJSON graph,
                                                QUuid lifecycle, QUuid opening, bool restoringExperiment, std::stop_token stop);
   static QCoro::Task<void> runConditionHandover(std::weak_ptr<NativeChainWorkspaceModel> weak,

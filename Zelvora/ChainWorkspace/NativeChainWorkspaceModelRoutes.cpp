@@ -10,6 +10,7 @@
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainPanels/ChainAnalysisController.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
+#include "Concurrency/FutureFinished.hpp"
 #include "Dynamics/ChainDynamicsController.hpp"
 #include "Dynamics/ChainDynamicsDomain.hpp"
 #include "Engine/ChainSourceError.hpp"
@@ -116,6 +117,12 @@ QCoro::Task<void> NativeChainWorkspaceModel::scheduleCanvasPull() {
   turn.setSingleShot(true);
   turn.start(0);
   co_await turn;
+  // The travelling drawing laid out on the pool is waited for here, not on the main thread as the
+  // pull starts: the frames go on meanwhile.
+  QFuture<void> drawing = QtFuture::makeReadyFuture();
+  if (const auto model = weak.lock(); model && model->canvasPullOpening_) drawing = model->canvasPull_->preparedChainFinished();
+  FutureFinished drawn(std::move(drawing));
+  co_await drawn;
   const auto model = weak.lock();
   if (!model || !model->canvasPullOpening_) co_return;
   const QWidget* destination = model->canvasPullDestination_;

@@ -13,6 +13,7 @@
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/FutureFinished.hpp"
 #include "Dynamics/ChainDynamicsController.hpp"
 #include "Engine/ChainSourceError.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
@@ -103,6 +104,13 @@ QCoro::Task<void> NativeChainWorkspaceModel::runSimulatorOpening(std::weak_ptr<N
     std::shared_ptr<NativeChainWorkspaceModel> model = resume();
     const std::shared_ptr<NativeSimulationController> simulation = model->simulation_;
     const std::shared_ptr<Recorder> performance = model->performance_;
+    // The document the simulator shows, and the hand-off's drawing of it laid out on the pool while
+    // the simulation is configured; derived again should the workspace's chain change meanwhile.
+    const std::shared_ptr<Document> source = *model->document_;
+    const SharedChainCanvasSnapshot sourceGraph = source->state()->graph;
+    const double sourceStrength = *source->curveStrength();
+    std::shared_ptr<Document> simulated = model->derivedDocument(true);
+    model->prepareSimulatorHandoff(true, simulated);
     if (!*model->simulatorMatrixInvalid_ && !simulation->matchesKernelSignature(graph)) {
       model.reset();
       std::function<QCoro::Task<void>()> configure = [simulation, graph, stop] {
@@ -152,12 +160,16 @@ QCoro::Task<void> NativeChainWorkspaceModel::runSimulatorOpening(std::weak_ptr<N
         }
       }
     }
+    const std::shared_ptr<Document> shownNow = *model->document_;
+    if (shownNow != source || !shownNow->state()->graph.sameRevision(sourceGraph) || *shownNow->curveStrength() != sourceStrength)
+      simulated = model->derivedDocument(true);
     // Present: the stage comes, transparent, until its hand-off runs.
-    model->simulatorDocument_ = model->derivedDocument(true);
+    model->simulatorDocument_ = simulated;
     model->handoff_->setPresentation(0, 0, std::nullopt);
     model->simulatorAnimating_ = true;
     model->openingRequested_ = true;
     model->simulatorVisible_ = true;
+    // The drawing on its way is kept unless the chain, the canvas's frame or its viewport changed.
     model->prepareSimulatorHandoff(true);
   } catch (...) {
     failure = std::current_exception();
@@ -167,6 +179,7 @@ QCoro::Task<void> NativeChainWorkspaceModel::runSimulatorOpening(std::weak_ptr<N
   const bool stillCurrent = model->lifecycleGeneration_ == lifecycle && model->simulatorOpeningGeneration_ == opening;
   if (failure && stillCurrent) {
     if (!isCancellation(failure)) model->simulatorError_ = errorDescription(failure);
+    model->handoff_->dropPreparedChain();
     model->simulatorAnimating_ = false;
     model->endRecording(Recorder::Outcome::cancelled);
   }
@@ -177,6 +190,12 @@ QCoro::Task<void> NativeChainWorkspaceModel::scheduleSimulatorHandoff() {
   const std::weak_ptr<NativeChainWorkspaceModel> weak = weak_from_this();
   auto yielding = yieldOnce();
   co_await std::move(yielding);
+  // The travelling drawing laid out on the pool is waited for here, not on the main thread as the
+  // hand-off starts: the frames go on meanwhile.
+  QFuture<void> drawing = QtFuture::makeReadyFuture();
+  if (const auto model = weak.lock(); model && model->openingRequested_) drawing = model->handoff_->preparedChainFinished();
+  FutureFinished drawn(std::move(drawing));
+  co_await drawn;
   if (const auto model = weak.lock()) model->runSimulatorHandoff();
 }
 
@@ -230,11 +249,11 @@ void NativeChainWorkspaceModel::startSimulatorHandoff(bool opening, const QRectF
   objectWillChange_.send();
 }
 
-void NativeChainWorkspaceModel::prepareSimulatorHandoff(bool opening) {
+void NativeChainWorkspaceModel::prepareSimulatorHandoff(bool opening, std::shared_ptr<Document> simulated) {
   ZelvoraHandoffCanvasView* overlay = transitionView_;
   QWidget* source = opening ? canvasView_ : stageView_;
   const std::shared_ptr<Document> document = *document_;
-  const std::shared_ptr<Document> simulated = *simulatorDocument_;
+  if (!simulated) simulated = *simulatorDocument_;
   if (overlay == nullptr || source == nullptr || !document || !simulated || (!opening && !source_)) return;
   try {
     const ChainBounds sourceBounds = opening ? workspaceViewport(*document, *source) : stageViewport(*simulated, *source);

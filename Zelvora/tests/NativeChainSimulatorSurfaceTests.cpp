@@ -320,6 +320,10 @@ TEST_F(NativeChainSimulatorSurfaceTests, WhileTheHandoffRunsTheStageTakesNoPoint
   ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible(); }));
   workspace->showSurface(model);
   ASSERT_TRUE(*model->simulatorAnimating());
+  // The canvas is told it is hidden, so that it lays its scene out on the pool meanwhile.
+  auto* canvas = dynamic_cast<ChainCanvasHost*>(workspace->surface->stage().canvas());
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->configuration().presentation.opacity, 0);
 
   // The controls fade in with the hand-off as they are, not greyed out to light up on landing.
   ZelvoraSimulatorButtonStyle* start = button("Start");
@@ -337,6 +341,7 @@ TEST_F(NativeChainSimulatorSurfaceTests, WhileTheHandoffRunsTheStageTakesNoPoint
   settle();
   EXPECT_FALSE(NativeSimulationDisplay::runExists(*model->simulation()->snapshot()))
       << "the click during the hand-off started nothing";
+  EXPECT_EQ(canvas->configuration().presentation.opacity, 1);
   start = button("Start");
   ASSERT_NE(start, nullptr);
   EXPECT_TRUE(reaches(start));

@@ -88,6 +88,8 @@ TEST_F(ChainWorkspaceSimulatorEndToEnd, TheSimulatorOpensOverTheStageAndClosesBa
   ASSERT_TRUE(edit(*model, threeStates));
   SimulatorWindow window(*model);
   model->openSimulator(false);
+  // The drawing is laid out while the simulation is configured.
+  EXPECT_TRUE(model->handoff().holdsPreparedChain());
   model->openSimulator(false);
   ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible(); }));
   EXPECT_FALSE(*model->simulatorMatrixInvalid());

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ChainDrawing/NativeChainGeometry.hpp"
+#include "Drawing/CanvasPoolWork.hpp"
 #include "Geometry/CanvasHitTesting.hpp"
 #include "View/CanvasPerformanceRecording.hpp"
 #include "View/CanvasSceneView.hpp"
@@ -202,13 +203,17 @@ CanvasPreparedScene CanvasSnapshotRenderer::fullScene(const CanvasViewport& layo
     parts = offered->takeParts();
     return offered->takeScene();
   }
-  // Asked for by an earlier paint of this snapshot at this plan (awaitsUnseenScene, which drops
-  // one of another snapshot or plan): where preparing it failed, it is built here, which throws.
-  if (const std::shared_ptr<Unseen> unseen = std::exchange(unseen_, nullptr); unseen && unseen->ready && unseen->preparation) {
+  // Asked for by an earlier paint of this snapshot at this plan (awaitsUnseenScene; one laid out
+  // for another plan is not taken): where preparing it failed, it is built here, which throws.
+  if (const std::shared_ptr<Unseen> unseen = std::exchange(unseen_, nullptr);
+      unseen && unseen->ready && unseen->preparation && unseen->plan == CanvasScenePreparation::Plan{layout, *style_, presentation}) {
     ++unseenSceneCount_;
     count(performance, "canvasUnseenScenes");
     parts = unseen->preparation->takeParts();
-    return unseen->preparation->takeScene();
+    CanvasPreparedScene scene = unseen->preparation->takeScene();
+    // Its own copy of the graph, which the renderer holds already, goes on the pool.
+    CanvasPoolWork::release(std::move(unseen->preparation));
+    return scene;
   }
   return CanvasPreparedScene(NativeChainGeometry::canvasScene(*graph_, layout, *style_, presentation, &parts));
 }
@@ -248,15 +253,28 @@ bool CanvasSnapshotRenderer::awaitsUnseenScene(const SharedChainCanvasSnapshot& 
                                                bool retainsLayers, bool keepsPathReveals, CanvasSceneView& canvas) {
   // Only where nothing of the scene shows and nothing plays on it, and someone paints again once
   // it is ready.
-  const bool unseen = effects.opacity == 0 && !retainsLayers && !keepsPathReveals && !showsWalk(presentation) &&
+  // A scene in retained layers only as the first this renderer lays out (a canvas made hidden, as
+  // the simulator's stage is): after that, layers moved, kept or placed anew cost less.
+  const bool firstRetained = !preparedPaintViewport_ && !layerLayoutViewport_ && !keptRetained_;
+  const bool unseen = effects.opacity == 0 && (!retainsLayers || firstRetained) && !keepsPathReveals &&
                       !presentation.edgeRedrawNodeID && handledEdgeRedrawRequest_ == presentation_.edgeRedrawRequest &&
                       !(offered_ && offeredGraphTaken_) && onUnseenSceneReady_ && QCoreApplication::instance() != nullptr;
   if (!unseen) {
     unseen_.reset();
     return false;
   }
-  CanvasScenePreparation::Plan plan{viewport, *style_, scenePresentation(presentation, effects, false)};
-  if (unseen_ && unseen_->plan == plan && unseen_->snapshot == snapshot) return !unseen_->ready;
+  CanvasScenePreparation::Plan plan{viewport, *style_, scenePresentation(presentation, effects, retainsLayers)};
+  if (unseen_ && unseen_->snapshot == snapshot) {
+    if (unseen_->plan == plan) return !unseen_->ready;
+    // A walk that moves on while its scene is on its way (a simulator's stage hidden while it
+    // plays) waits for that scene, and the paint it asks for then asks for the walk's latest frame:
+    // one scene at a time is laid out, not one for each of the walk's frames.
+    if (!unseen_->ready && unseen_->plan.layout == plan.layout && unseen_->plan.style == plan.style &&
+        NativeChainGeometry::differsInWalkOnly(unseen_->plan.presentation, plan.presentation)) {
+      unseen_->onReady = onUnseenSceneReady_;
+      return true;
+    }
+  }
 
   // Another scene: the one on its way, if any, is let go of.
   auto next = std::make_shared<Unseen>(Unseen{snapshot, plan, onUnseenSceneReady_, false, nullptr});
@@ -502,14 +520,17 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   NativeChainGeometry::SceneParts parts;
   CanvasPreparedScene built = fullScene(layout, full, parts, performance);
   const std::size_t items = built.scene().items ? built.scene().items->size() : 0;
-  // The view keeps the scene itself, but for a walk, whose frames start from it here (and which
-  // the view prepares from its copy).
+  // The view keeps the scene itself, but for a walk, whose frames start from a copy kept here: the
+  // view takes the scene with whatever of it was prepared on the pool.
   if (!retainsLayers && !keepsPathReveals && showsWalk(full)) {
-    canvas.updateScene(built.scene(), keepsPathReveals, keepsViewport);
-    walk_ = Walk{built.takeScene(), std::move(parts), std::move(full)};
+    CanvasScene walked = built.scene();
+    canvas.updateScene(std::move(built), keepsPathReveals, keepsViewport);
+    walk_ = Walk{std::move(walked), std::move(parts), std::move(full)};
   } else {
     canvas.updateScene(std::move(built), keepsPathReveals, keepsViewport);
   }
+  // What the view left of a prepared scene (its layers, where it draws none) goes on the pool.
+  if (built.isPrepared()) CanvasPoolWork::release(std::move(built));
   if (retainsLayers && !keepsPathReveals) placed_ = Placed{std::move(parts), &canvas, items};
   if (retainsLayers && !keepsViewport) {
     canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), returns.value_or(QTransform()),

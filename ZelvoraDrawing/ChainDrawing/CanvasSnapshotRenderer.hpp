@@ -14,11 +14,12 @@
 // it (hidden beneath the simulator or a tool panel), is the scene the view kept, not built again
 // ("canvasKeptSceneUpdates"). A
 // snapshot that differs from the prepared graph's in a few nodes and edges alone updates the graph
-// in place. A whole scene that nobody would see, drawn at opacity 0 without retained layers (a
-// panel's canvas hidden while the graph travels to it), is laid out and prepared on the thread
-// pool instead: the canvas shows the scene's frame and background meanwhile, as it would show the
-// scene at that opacity, and takes the prepared scene at the first paint after it is ready (the
-// renderer asks for that paint: setOnUnseenSceneReady).
+// in place. A whole scene that nobody would see, drawn at opacity 0 without retained layers or as
+// the first scene of retained ones (a panel's canvas or the simulator's stage hidden while the
+// graph travels to it), is laid out and prepared on the thread pool instead: the canvas shows the
+// scene's frame and background meanwhile, as it would show the scene at that opacity, and takes
+// the prepared scene at the first paint after it is ready (the renderer asks for that paint:
+// setOnUnseenSceneReady).
 // An error leaves the stored state as it was, so the next paint tries again. Main thread only.
 
 #include <QTransform>
@@ -126,7 +127,8 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   struct Unseen {
     SharedChainCanvasSnapshot snapshot;
     CanvasScenePreparation::Plan plan;
-    // The renderer's request for a paint, as it was when the scene was asked for.
+    // The renderer's request for a paint, as it was when the scene was asked for (or, for a walk
+    // that moved on meanwhile, when its latest frame was).
     std::function<void()> onReady;
     bool ready = false;
     std::shared_ptr<CanvasScenePreparation> preparation;

@@ -1,5 +1,6 @@
 #pragma once
-// Work cut into pieces, done at once on Qt's global thread pool and on the calling thread: the
+// Work on Qt's global thread pool. `run`: work cut into pieces, done at once on the pool and on
+// the calling thread: the
 // calling thread takes pieces as the pool's threads do, so a pool busy with other work (a route
 // search, another view's drawing) slows the work down but never holds it up.
 //
@@ -7,8 +8,12 @@
 // so it may start after the work has returned; `piece` is called only for a piece taken, while the
 // calling thread still waits for it. `piece` runs on several threads at once.
 
+#include <QThreadPool>
+
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 namespace CanvasPoolWork {
 
@@ -19,5 +24,14 @@ int threadCount();
 // once every call under way has returned.
 // With `threads` above 0, at most that many threads (the calling one among them) do pieces at once.
 void run(std::size_t count, const std::function<void(std::size_t)>& piece, int threads = 0);
+
+// Lets go of `held` on the pool: the thousands of paints, commands and layers of a large drawing
+// are freed there, not on the calling thread. What `held` owns must be safe to free on any thread
+// and share nothing the calling thread changes.
+template <typename T> void release(T&& held) {
+  static_assert(!std::is_reference_v<T> && !std::is_const_v<T>, "released values are moved in");
+  auto doomed = std::make_shared<std::decay_t<T>>(std::move(held));
+  QThreadPool::globalInstance()->start([doomed = std::move(doomed)]() mutable { doomed.reset(); });
+}
 
 }  // namespace CanvasPoolWork

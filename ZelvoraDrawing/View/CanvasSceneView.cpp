@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ChainDrawing/NativeChainPaintSupport.hpp"
+#include "Drawing/CanvasPoolWork.hpp"
 #include "Drawing/CanvasTransparencyLayer.hpp"
 #include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Scene/CanvasColorComponents.hpp"
@@ -191,6 +192,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   bool patched = false;
   std::vector<QRectF> damage;
   if (cache) {
+    readyItemLayers_.clear();
     if (!keepsPathReveals) cancelPathReveals();
     // In place, the reveals are gathered again only when a paint that goes or comes has one.
     bool revealsChanged = !placed;
@@ -220,6 +222,11 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
         commands_.push_back(std::move(command.command));
         commandBounds_.push_back(command.bounds);
       }
+      // Made for the scene's frame and bounded by the same bounds as the commands.
+      if (takesReady && !retainsVectorLayers_ && ready->layers_.size() == commands_.size()) {
+        readyItemLayers_ = std::move(ready->layers_);
+        readyItemLayersFrame_ = QSizeF(scene_->frame.width, scene_->frame.height);
+      }
     }
     if (patches) {
       patched = true;
@@ -232,7 +239,12 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
     preparedCommandCount_ += cache->preparedCount();
     if (takesReady) ++takenPreparedSceneCount_;
     reusedCommandCount_ += cache->reusedCount();
+    // The entries of the paints a new scene replaced, as many as a whole chain's, are freed on the
+    // pool: those the cache held as the previous ones, or, for a scene prepared ahead, the view's.
+    CanvasPreparationCache::Entries replaced;
+    if (!placed) replaced = takesReady ? std::exchange(commandCache_, {}) : cache->takePrevious();
     commandCache_ = placed ? cache->takeEntriesWithPrevious() : cache->takeEntries();
+    if (!replaced.empty()) CanvasPoolWork::release(std::move(replaced));
     if (!keepsViewport) {
       viewportScene_.reset();
       viewportCommands_.clear();

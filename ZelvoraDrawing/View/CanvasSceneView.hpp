@@ -209,6 +209,8 @@ class CanvasSceneView : public CanvasPlatformView {
   int preparedCommandCount() const { return preparedCommandCount_; }
   // Full updates that took the commands of a scene prepared ahead.
   int takenPreparedSceneCount() const { return takenPreparedSceneCount_; }
+  // Drawings in bands that took the item layers a prepared scene came with.
+  int readyItemLayersTakenCount() const { return readyItemLayersTakenCount_; }
   int reusedCommandCount() const { return reusedCommandCount_; }
   int vectorLayerPreparationCount() const { return vectorLayerPreparationCount_; }
   int vectorViewportUpdateCount() const { return vectorViewportUpdateCount_; }
@@ -378,6 +380,11 @@ class CanvasSceneView : public CanvasPlatformView {
   std::optional<CanvasScene> scene_;
   std::vector<CanvasCommand> commands_;
   std::vector<std::optional<QRectF>> commandBounds_;
+  // The item layers a scene prepared ahead came with, one per command, in a view that keeps no
+  // vector layers: the next drawing in bands takes them instead of making each on the main thread.
+  // Let go of at the next change of the commands.
+  std::vector<std::shared_ptr<CanvasLayer>> readyItemLayers_;
+  QSizeF readyItemLayersFrame_;
   CanvasPreparationCache::Entries commandCache_;
   // The paints the commands were prepared from: the shown scene's items, or, while the shown scene
   // has none (an update of its opacity, blur or frame alone), the items it had, kept here.
@@ -503,6 +510,7 @@ class CanvasSceneView : public CanvasPlatformView {
   std::optional<QRectF> keptVectorLayerFrame_;
   int preparedCommandCount_ = 0;
   int takenPreparedSceneCount_ = 0;
+  int readyItemLayersTakenCount_ = 0;
   int reusedCommandCount_ = 0;
   int vectorLayerPreparationCount_ = 0;
   int vectorViewportUpdateCount_ = 0;

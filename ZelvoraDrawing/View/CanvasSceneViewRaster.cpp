@@ -171,7 +171,14 @@ std::optional<CanvasSceneView::RasterBands> CanvasSceneView::rasterBands(const Q
   const QRectF frame(0, 0, scene.frame.width, scene.frame.height);
   std::vector<std::shared_ptr<CanvasLayer>> items;
   items.reserve(commands_.size());
-  for (std::size_t i = 0; i < commands_.size(); ++i) {
+  // Those a prepared scene came with, for its frame, are only read from here on: once drawn, they
+  // are let go of with the drawing.
+  if (readyItemLayers_.size() == commands_.size() && readyItemLayersFrame_ == frame.size()) {
+    items = std::move(readyItemLayers_);
+    ++readyItemLayersTakenCount_;
+  }
+  readyItemLayers_.clear();
+  for (std::size_t i = items.size(); i < commands_.size(); ++i) {
     std::shared_ptr<CanvasLayer> layer = CanvasCommandLayers::makeLayer(commands_[i], frame);
     if (!layer) return std::nullopt;
     // A band skips the layers that cannot reach its rows.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Drawing/CanvasPoolWork.hpp"
@@ -73,4 +74,26 @@ TEST(CanvasPoolWork, AThrowingPieceEndsTheRunOnceNoPieceIsUnderWay) {
   EXPECT_LT(begunAtTheEnd, 64) << "the pieces after the throw were begun all the same";
   QThreadPool::globalInstance()->waitForDone();
   EXPECT_EQ(begun.load(), begunAtTheEnd) << "a piece began after the run had ended";
+}
+
+// A value released is freed once, on a pool thread.
+TEST(CanvasPoolWork, AReleasedValueIsFreedOnThePool) {
+  struct Freed {
+    std::atomic<int>* count;
+    std::atomic<std::thread::id>* where;
+    explicit Freed(std::atomic<int>& c, std::atomic<std::thread::id>& w) : count(&c), where(&w) {}
+    Freed(Freed&& other) noexcept : count(std::exchange(other.count, nullptr)), where(other.where) {}
+    ~Freed() {
+      if (!count) return;
+      where->store(std::this_thread::get_id());
+      ++*count;
+    }
+  };
+  std::atomic<int> count{0};
+  std::atomic<std::thread::id> where{};
+  Freed held(count, where);
+  CanvasPoolWork::release(std::move(held));
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_EQ(count.load(), 1);
+  EXPECT_NE(where.load(), std::this_thread::get_id());
 }

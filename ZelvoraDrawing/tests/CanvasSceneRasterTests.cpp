@@ -4,11 +4,14 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
+#include <future>
 #include <string>
 
 #include "Drawing/CanvasGaussianBlur.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
 #include "View/CanvasMetalContext.hpp"
+#include "View/CanvasPreparedScene.hpp"
 #include "View/CanvasSceneView.hpp"
 
 namespace canvas_scene_raster_tests {
@@ -120,6 +123,50 @@ TEST(CanvasSceneRaster, ARasterBegunAheadIsTheOneTheSnapshotDraws) {
     // Taken: asked for again, the raster is the one kept.
     view.rasterSnapshot(c.snapshotAt);
     EXPECT_EQ(view.vectorRasterizationCount(), 1);
+  }
+}
+
+// A scene prepared on another thread comes with its items' layers, which the next drawing in bands
+// takes while the view's commands and frame stay those they were made for: against a view that
+// makes its own, the same raster as the scene came, after one of its paints changed in its place,
+// and after its frame alone changed; and the same again when drawn anew.
+TEST(CanvasSceneRaster, APreparedScenesBandsDrawWhatTheViewsOwnLayersDraw) {
+  const CanvasScene shown = bandedScene(0);
+  CanvasScene framed;
+  framed.frame = {0, 0, 300, 200};
+  framed.visible = true;
+  const CanvasPaint moved = bandedScene(5).items->at(6);
+  const struct {
+    const char* step;
+    std::function<void(CanvasSceneView&)> change;
+    int taken;
+  } steps[] = {
+      {"as it came", [](CanvasSceneView&) {}, 1},
+      {"a paint changed in its place", [&](CanvasSceneView& view) { view.updateSceneItems({{6, moved}}); }, 0},
+      {"its frame changed alone", [&](CanvasSceneView& view) { view.updateScene(framed, false, false); }, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    CanvasPreparedScene prepared = std::async(std::launch::async, [&] {
+                                     CanvasPreparedScene made(shown);
+                                     made.prepare();
+                                     return made;
+                                   }).get();
+    CanvasSceneView ahead, fresh;
+    for (CanvasSceneView* view : {&ahead, &fresh}) view->setDrawingBands(4);
+    ahead.updateScene(std::move(prepared), false, false);
+    fresh.updateScene(shown, false, false);
+    ASSERT_EQ(ahead.takenPreparedSceneCount(), 1);
+    for (CanvasSceneView* view : {&ahead, &fresh}) step.change(*view);
+    for (const double scale : {2.0, 1.5}) {
+      const CanvasSceneView::RasterSnapshot expected = fresh.rasterSnapshot(scale), drawn = ahead.rasterSnapshot(scale);
+      ASSERT_FALSE(expected.image.isNull());
+      EXPECT_EQ(drawn.rect, expected.rect);
+      EXPECT_TRUE(drawn.image == expected.image) << scale;
+    }
+    EXPECT_EQ(ahead.bandedRasterizationCount(), 2);
+    EXPECT_EQ(ahead.readyItemLayersTakenCount(), step.taken);
+    EXPECT_EQ(fresh.readyItemLayersTakenCount(), 0);
   }
 }
 

@@ -956,11 +956,13 @@ TEST(SnapshotRenderingInAWindow, AChainLaidOutAheadOnAWorkerDrawsWhatItsSceneBui
   }
 }
 
-// A canvas drawn at opacity 0 without retained layers (a panel's canvas hidden while the graph
-// travels to it) has its scene laid out on the pool, and takes it at the paint its renderer asks
-// for once it is ready. Against a canvas that builds every scene while painting: the same pixels
-// while hidden, once shown, and where it is shown before its scene has come, or the scene asked
-// for changes while hidden.
+// A canvas drawn at opacity 0 without retained layers, or first drawn so in retained ones (a
+// panel's canvas or the simulator's stage hidden while the graph travels to it), has its scene laid
+// out on the pool, and takes it at the paint its renderer asks for once it is ready. Against a
+// canvas that builds every scene while painting: the same pixels while hidden, once shown, and
+// where it is shown before its scene has come, or the scene asked for changes while hidden. A walk
+// that moves on while its scene is on its way waits for that scene, which its latest frame does not
+// take: it is shown as the canvas built it.
 TEST(SnapshotRenderingInAWindow, ACanvasPaintedUnseenTakesItsSceneFromThePoolAndDrawsWhatOneBuiltWhilePaintingDraws) {
   const ChainCanvasSnapshot digraph = completeDigraph();
   const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
@@ -973,7 +975,11 @@ TEST(SnapshotRenderingInAWindow, ACanvasPaintedUnseenTakesItsSceneFromThePoolAnd
   hidden.opacity = 0;
   targetedHidden = targeted;
   targetedHidden.opacity = 0;
+  NativeChainCanvasPresentation walkingHidden = hidden, movedOnHidden = hidden;
+  walkingHidden.currentStateID = digraph.nodes[1].id;
+  movedOnHidden.currentStateID = digraph.nodes[3].id;
   enum class Shown { afterItCame, beforeItCame };
+  enum class Layers { none, retained };
   const struct {
     const char* step;
     ChainCanvasSnapshot snapshot;
@@ -981,11 +987,15 @@ TEST(SnapshotRenderingInAWindow, ACanvasPaintedUnseenTakesItsSceneFromThePoolAnd
     std::vector<NativeChainCanvasPresentation> hiddenWith;
     Shown shown;
     int taken;
+    Layers layers = Layers::none;
   } steps[] = {
       {"a complete digraph", digraph, {hidden}, Shown::afterItCame, 1},
       {"a grid with targets dimmed", gridWalk(std::nullopt, 6), {targetedHidden}, Shown::afterItCame, 1},
       {"targets dimmed while hidden", digraph, {hidden, targetedHidden}, Shown::afterItCame, 1},
       {"shown before its scene came", digraph, {targetedHidden}, Shown::beforeItCame, 0},
+      {"in retained layers", gridWalk(std::nullopt, 6), {hidden}, Shown::afterItCame, 1, Layers::retained},
+      {"a walk", digraph, {walkingHidden}, Shown::afterItCame, 1},
+      {"a walk moving on while hidden", digraph, {walkingHidden, movedOnHidden}, Shown::afterItCame, 0},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.step);
@@ -995,7 +1005,7 @@ TEST(SnapshotRenderingInAWindow, ACanvasPaintedUnseenTakesItsSceneFromThePoolAnd
     const auto paint = [&](PaintedWindow& window, const NativeChainCanvasPresentation& presentation) {
       window.renderer.setStyle(NativeChainCanvasStyle::light(), presentation, nullptr);
       window.renderer.setSnapshot(shared);
-      window.renderer.paint(shared, fitted, std::nullopt, true, true, *window.canvas, nullptr);
+      window.renderer.paint(shared, fitted, std::nullopt, step.layers == Layers::none, true, *window.canvas, nullptr);
     };
     for (const NativeChainCanvasPresentation& presentation : step.hiddenWith) {
       // Only the last scene asked for is counted when it comes.
@@ -1017,6 +1027,7 @@ TEST(SnapshotRenderingInAWindow, ACanvasPaintedUnseenTakesItsSceneFromThePoolAnd
     paint(direct, shown);
     EXPECT_EQ(unseen.renderer.unseenSceneCount(), step.taken);
     EXPECT_EQ(unseen.canvas->takenPreparedSceneCount(), step.taken);
+    EXPECT_EQ(unseen.canvas->retainsVectorLayers(), step.layers == Layers::retained);
     EXPECT_EQ(direct.renderer.unseenSceneCount(), 0);
     const QImage picture = direct.picture();
     EXPECT_EQ(differingPixels(unseen.picture(), picture), 0);

@@ -10,6 +10,7 @@
 #include "View/CanvasPreparedScene.hpp"
 
 #include <QFuture>
+#include <QFutureInterface>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -40,6 +41,9 @@ struct ZelvoraGraphHandoff::PreparedChain {
   CanvasViewport viewport;
   // None when building it failed: the hand-off then builds it itself, and meets the error there.
   QFuture<std::optional<CanvasPreparedScene>> scene;
+  // Finished as the work on the pool ends. Apart from `scene`: taking a future's result resets the
+  // state every copy of it shares, so a wait on a copy of `scene` could go on for good.
+  QFutureInterface<void> done;
 
   bool madeFor(const ChainCanvasSnapshot& other, const NativeChainCanvasStyle& otherStyle,
                const NativeChainCanvasPresentation& otherPresentation, const CanvasViewport& otherViewport) const {
@@ -80,16 +84,20 @@ void ZelvoraGraphHandoff::setPresentation(double interfaceOpacity, double panelO
 void ZelvoraGraphHandoff::prepareChain(const SharedChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
                                        const NativeChainCanvasPresentation& presentation, const QRectF& sourceRect,
                                        const ChainBounds& sourceViewport) {
-  prepared_.reset();
   std::optional<CanvasViewport> viewport;
   try {
     viewport = ZelvoraHandoffCanvasView::sceneViewport(sourceRect, sourceViewport, snapshot->bounds);
   } catch (const std::exception&) {
     // No drawing fits these rectangles; startChain meets the same error itself.
+    prepared_.reset();
     return;
   }
-  auto prepared = std::make_shared<PreparedChain>(PreparedChain{snapshot, style, travelling(presentation), *viewport, {}});
-  prepared->scene = QtConcurrent::run([snapshot, style, shown = prepared->presentation, layout = *viewport]() {
+  // The same drawing asked for again keeps the one on its way.
+  if (prepared_ && prepared_->madeFor(*snapshot, style, travelling(presentation), *viewport)) return;
+  prepared_.reset();
+  auto prepared = std::make_shared<PreparedChain>(PreparedChain{snapshot, style, travelling(presentation), *viewport, {}, QFutureInterface<void>()});
+  prepared->done.reportStarted();
+  prepared->scene = QtConcurrent::run([snapshot, style, shown = prepared->presentation, layout = *viewport, done = prepared->done]() mutable {
     std::optional<CanvasPreparedScene> scene;
     try {
       scene.emplace(NativeChainGeometry::canvasScene(*snapshot, layout, style, shown));
@@ -97,9 +105,15 @@ void ZelvoraGraphHandoff::prepareChain(const SharedChainCanvasSnapshot& snapshot
     } catch (...) {
       scene.reset();
     }
+    done.reportFinished();
     return scene;
   });
   prepared_ = std::move(prepared);
+}
+
+QFuture<void> ZelvoraGraphHandoff::preparedChainFinished() const {
+  if (!prepared_) return QtFuture::makeReadyFuture();
+  return prepared_->done.future();
 }
 
 void ZelvoraGraphHandoff::startChain(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,

@@ -8,6 +8,7 @@
 #include "Kit/ZelvoraGraphHandoffMath.hpp"
 #include "Observation/Published.hpp"
 
+#include <QFuture>
 #include <QPointer>
 #include <QRectF>
 
@@ -67,12 +68,16 @@ class ZelvoraGraphHandoff {
   // style and presentation from this source rectangle and viewport, so that it does not hold up
   // the transition's first frame. startChain takes it when all of these are the same again,
   // waiting for what is left of it, and otherwise builds its drawing as before; either way it is
-  // dropped then. A new call replaces the one before.
+  // dropped then. A new call replaces the one before, but for the same drawing, which it keeps.
   void prepareChain(const SharedChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
                     const NativeChainCanvasPresentation& presentation, const QRectF& sourceRect, const ChainBounds& sourceViewport);
   // Lets go of a prepared drawing no start will take: the transition it was made for was given up.
   void dropPreparedChain() { prepared_.reset(); }
   bool holdsPreparedChain() const { return prepared_ != nullptr; }
+  // The end of the prepared drawing's work on the pool (a finished future where none is held): a
+  // start that waits for it first takes the drawing at once instead of waiting for it on the main
+  // thread.
+  QFuture<void> preparedChainFinished() const;
   // The chain's drawing, without grid, walker or current state, fully opaque and sharp.
   void startChain(const ChainCanvasSnapshot& snapshot, const NativeChainCanvasStyle& style,
                   const NativeChainCanvasPresentation& presentation, MarkovChainHandoffTiming destination,

@@ -128,6 +128,7 @@ void ChainSimulatorStageView::build() {
   distributionGrid_ = nullptr;
   transportKey_.clear();
   readyReported_ = false;
+  canvasShown_ = false;
   builtInvalid_ = inputs_.matrixInvalid;
 
   if (inputs_.matrixInvalid) {
@@ -213,6 +214,7 @@ void ChainSimulatorStageView::refresh() {
 void ChainSimulatorStageView::applyOpacity() {
   if (unavailable_) return setOpacity(unavailable_, inputs_.chromeOpacity);
   setOpacity(canvas_, inputs_.canvasHidden ? 0 : 1);
+  if (!inputs_.canvasHidden) canvasShown_ = true;
   setOpacity(stage_->transport(), inputs_.chromeOpacity);
   // The panel holds hundreds of texts: while it fades it is drawn from a picture that its changes
   // redraw, not drawn anew at every step of its opacity.
@@ -239,8 +241,12 @@ double ChainSimulatorStageView::timelineMaximum() const {
   if (condition)
     if (const auto* escape = std::get_if<NativeSimulationEndCondition::Escape>(&condition->value()))
       contour = viewModel_->contourPath({escape->escapeSet.begin(), escape->escapeSet.end()});
-  return NativeSimulationCanvasPresentation::make(document_->canvasSnapshot(), viewModel_->walker().value(), condition,
-                                                  start, visited, contour);
+  ::NativeChainCanvasPresentation presentation = NativeSimulationCanvasPresentation::make(
+      document_->canvasSnapshot(), viewModel_->walker().value(), condition, start, visited, contour);
+  // Hidden while the graph travels to it, the canvas is told so: its renderer lays the scene out on
+  // the thread pool meanwhile, not on the main thread in the opening's first frame.
+  if (inputs_.canvasHidden && !canvasShown_) presentation.opacity = 0;
+  return presentation;
 }
 
 // --- Transport ---

@@ -162,6 +162,9 @@ private:
   // The seed as the field last reported it: the field is only rebuilt for a seed set elsewhere.
   std::optional<std::string> fieldSeed_;
   bool readyReported_ = false;
+  // Whether the canvas has been shown since it was made: hidden again for the closing hand-off, it
+  // keeps its scene as it is.
+  bool canvasShown_ = false;
   bool following_ = true;
 
   ZelvoraCoalescedTurn refresh_{this, [this] { refresh(); }};

@@ -13,6 +13,7 @@
 #include "support/ManualFrameClock.hpp"
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <cmath>
@@ -273,8 +274,11 @@ TEST_F(HandoffFixture, AChainPreparedAheadTravelsAsTheOneBuiltAtTheStart) {
        }) {
     SCOPED_TRACE(c.name);
     handoff.prepareChain(*c.prepared, light, *c.presentation, c.sourceRect, c.sourceViewport);
+    const QFuture<void> finished = handoff.preparedChainFinished();
     const auto [drawn, taken] = start(*c.started, *c.style, c.startedPresentation != nullptr ? *c.startedPresentation : plain);
     EXPECT_EQ(taken, c.taken);
+    // A wait for the preparation ends, whether or not the start took its result.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.isFinished(); }, 10'000));
     EXPECT_EQ(differingPixels(drawn, *c.expected), 0);
   }
   // Taken or not, a preparation serves one start only.
