@@ -1,8 +1,8 @@
 #pragma once
 // Work on Qt's global thread pool. `run`: work cut into pieces, done at once on the pool and on
-// the calling thread: the
-// calling thread takes pieces as the pool's threads do, so a pool busy with other work (a route
-// search, another view's drawing) slows the work down but never holds it up.
+// the calling thread: the calling thread takes pieces as the pool's threads do, so a pool busy
+// with other work (a route search, another view's drawing) slows the work down but never holds it
+// up. `release`: a value freed on the pool.
 //
 // A pool task that starts once every piece is taken reads only what the work shares and returns,
 // so it may start after the work has returned; `piece` is called only for a piece taken, while the
@@ -30,7 +30,7 @@ void run(std::size_t count, const std::function<void(std::size_t)>& piece, int t
 // and share nothing the calling thread changes.
 template <typename T> void release(T&& held) {
   static_assert(!std::is_reference_v<T> && !std::is_const_v<T>, "released values are moved in");
-  auto doomed = std::make_shared<std::decay_t<T>>(std::move(held));
+  auto doomed = std::make_shared<T>(std::move(held));
   QThreadPool::globalInstance()->start([doomed = std::move(doomed)]() mutable { doomed.reset(); });
 }
 
