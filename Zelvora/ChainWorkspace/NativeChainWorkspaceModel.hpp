@@ -418,6 +418,9 @@ class NativeChainWorkspaceModel : public QObject,
   // Simulator.
   NativePerformanceRecorder::Context transitionContext() const;
   void endRecording(NativePerformanceRecorder::Outcome outcome);
+  // The document's chain with every self-loop shown, at its curve strength, as the simulator, the
+  // calculator and the analysis show it: drawn by the document's source, which answers with the
+  // drawing it keeps of the workspace's chain when that one was drawn so.
   std::shared_ptr<Document> derivedDocument(bool measuresWork) const;
   // The hand-off's travelling drawing prepared on the pool before the transition needs it: for
   // the opening while the simulation is configured, of the document the simulator is to show

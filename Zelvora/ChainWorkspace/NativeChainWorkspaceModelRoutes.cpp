@@ -244,11 +244,8 @@ bool NativeChainWorkspaceModel::openAnalysis() {
     analysis_ = ChainAnalysisController::make(ChainDynamicsDomain::make(OstrelClient(transport)));
   }
   try {
-    if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
-    const ::ChainCanvasSnapshot& graph = document->state()->graph;
-    ::ChainCanvasSnapshot shown =
-        source_->snapshot(graph.graphJSON, {graph.probabilityDisplay, "show", *document->curveStrength(), false});
-    analysisDocument_ = Document::make(shown, document->operations(), *document->curveStrength());
+    // Drawn as the simulator draws it; most often the workspace's own drawing, kept by its source.
+    analysisDocument_ = derivedDocument(false);
   } catch (const std::exception& error) {
     document->reportError(error);
     return false;

@@ -254,5 +254,20 @@ TEST_F(ChainDynamicsDomainEndToEnd, AnalysisRunsWithoutValidation) {
             (std::vector<std::string>{"analysis.buildStructuralProfile", "analysis.analyzeChain"}));
 }
 
+TEST_F(ChainDynamicsDomainEndToEnd, ALargeAnswerComesInTheCanonicalFormOfASmallOne) {
+  // A few states are answered on the main thread; a few hundred are put in canonical form on the pool.
+  for (const int states : {3, 800}) {
+    std::string text = "directed\ncartesian\n";
+    for (int i = 0; i < states; ++i) text += "node s" + std::to_string(i) + " " + std::to_string(i) + " 0\n";
+    for (int i = 0; i < states; ++i) text += "edge s" + std::to_string(i) + " s" + std::to_string((i + 1) % states) + " 1\n";
+    const EngineJSON canonical = testing::waitFor(domain_->analyze(snapshotOf(text)));
+    const EngineJSON value = ChainCanonicalCodec::decode(canonical);
+    EXPECT_EQ(ChainCanonicalCodec::encode(value, true), canonical) << states;
+    ASSERT_NE(value.member("recurrentIds"), nullptr) << states;
+    ASSERT_NE(value.member("recurrentIds")->arrayPayload(), nullptr) << states;
+    EXPECT_EQ(value.member("recurrentIds")->arrayPayload()->size(), std::size_t(states)) << states;
+  }
+}
+
 } // namespace
 } // namespace zelvora::chain_dynamics_domain_end_to_end_tests

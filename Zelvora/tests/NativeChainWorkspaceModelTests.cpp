@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -395,6 +396,28 @@ TEST_F(ChainWorkspaceModelCanvasPull, APanelClosedBeforeItsViewsCameClearsTheRou
   model->setTool(std::nullopt);
   EXPECT_FALSE(model->canvasPullRoute()->has_value());
   EXPECT_FALSE(*model->canvasPullAnimating());
+}
+
+TEST_F(ChainWorkspaceModelCanvasPull, TheAnalysisShowsEverySelfLoopAndTakesTheWorkspacesDrawingWhenItShowsThemToo) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, "directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A A 1/2\nedge A B 1/2\nedge B A 1"));
+  const auto& edges = state(*model).graph->edges;
+  ASSERT_TRUE(std::any_of(edges.begin(), edges.end(), [](const auto& edge) { return edge.from == edge.to; }));
+  const int prepared = model->source()->snapshotPreparationCount();
+  ASSERT_TRUE(model->openAnalysis());
+  EXPECT_EQ(model->source()->snapshotPreparationCount(), prepared);
+  EXPECT_EQ((*model->analysisDocument())->state()->graph, *state(*model).graph);
+  model->setTool(std::nullopt);
+
+  // With the workspace hiding them, the analysis draws the chain anew, its self-loops shown.
+  (*model->document())->setSelfLoopDisplay("hide");
+  ASSERT_EQ(state(*model).graph->selfLoopDisplay, "hide");
+  ASSERT_TRUE(model->openAnalysis());
+  const ::ChainCanvasSnapshot& shown = (*model->analysisDocument())->state()->graph;
+  EXPECT_EQ(shown.selfLoopDisplay, "show");
+  EXPECT_GT(model->source()->snapshotPreparationCount(), prepared);
+  EXPECT_EQ(shown.graphJSON, state(*model).graph->graphJSON);
+  EXPECT_FALSE((*model->document())->hasError().value()) << *(*model->document())->message();
 }
 
 TEST_F(ChainWorkspaceModelCanvasPull, TheGraphTravelsIntoThePanelAndBack) {

@@ -378,7 +378,16 @@ QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, Ch
         ChainDynamicsValues::text(result.member("status")) == "success" && result.member("minimizerCatalog") != nullptr)
       result = minimizerCatalog(result, {});
   }
-  co_return ChainCanonicalCodec::encode(result, true);
+  // A large answer (the classes and stationary masses of a few hundred states) is put in its
+  // canonical form on the pool, as `execute` decodes it there.
+  std::size_t smallResultValues = offPoolValueLimit;
+  if (holdsFewerValues(result, smallResultValues)) co_return ChainCanonicalCodec::encode(result, true);
+  QFuture<EngineJSON> encoding =
+      runOnPool(*QThreadPool::globalInstance(), [result = std::move(result)] { return ChainCanonicalCodec::encode(result, true); });
+  auto taking = takeResult(std::move(encoding));
+  EngineJSON encoded = co_await std::move(taking);
+  throwIfStopped(stopToken);
+  co_return encoded;
 }
 
 const EngineJSON* stateEntry(const EngineJSON::Array& entries, std::string_view stateID) {

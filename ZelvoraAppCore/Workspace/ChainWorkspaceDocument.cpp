@@ -90,21 +90,21 @@ bool operator==(const ChainWorkspaceDocument::State& lhs, const ChainWorkspaceDo
          lhs.graph == rhs.graph;
 }
 
-std::shared_ptr<ChainWorkspaceDocument> ChainWorkspaceDocument::make(const ::ChainCanvasSnapshot& snapshot, Operations source,
+std::shared_ptr<ChainWorkspaceDocument> ChainWorkspaceDocument::make(::ChainCanvasSnapshot snapshot, Operations source,
                                                                      double curveStrength) {
-  return std::make_shared<ChainWorkspaceDocument>(snapshot, std::move(source), curveStrength);
+  return std::make_shared<ChainWorkspaceDocument>(std::move(snapshot), std::move(source), curveStrength);
 }
 
-ChainWorkspaceDocument::ChainWorkspaceDocument(const ::ChainCanvasSnapshot& snapshot, Operations source, double curveStrength)
+ChainWorkspaceDocument::ChainWorkspaceDocument(::ChainCanvasSnapshot snapshot, Operations source, double curveStrength)
     : curveStrength_(objectWillChange_, curveStrength), source_(std::move(source)) {
   State state;
-  state.graph = snapshot;
   state.editorText = snapshot.text;
   state.identityToken = newIdentityToken();
   if (sameText(snapshot.grid, "polar")) {
     state.angularDivisionsPreference = snapshot.angularDivisions.value_or(12);
     state.polarAxisPreference = snapshot.polarAxis;
   }
+  state.graph = std::move(snapshot);
   state_.set(std::move(state));
 }
 

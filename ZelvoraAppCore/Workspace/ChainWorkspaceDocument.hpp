@@ -121,9 +121,9 @@ public:
   std::function<void()> onGraphReplacement;
 
   // A document starting from the starter snapshot.
-  static std::shared_ptr<ChainWorkspaceDocument> make(const ::ChainCanvasSnapshot& snapshot, Operations source,
+  static std::shared_ptr<ChainWorkspaceDocument> make(::ChainCanvasSnapshot snapshot, Operations source,
                                                       double curveStrength);
-  ChainWorkspaceDocument(const ::ChainCanvasSnapshot& snapshot, Operations source, double curveStrength);
+  ChainWorkspaceDocument(::ChainCanvasSnapshot snapshot, Operations source, double curveStrength);
   ChainWorkspaceDocument(const ChainWorkspaceDocument&) = delete;
   ChainWorkspaceDocument& operator=(const ChainWorkspaceDocument&) = delete;
 

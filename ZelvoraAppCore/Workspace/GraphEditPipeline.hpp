@@ -15,8 +15,8 @@ namespace zelvora {
 // `graphLimit` texts stored (keyed by their UTF-8 bytes; a lookup does not make a text younger)
 // and, for each diagnostics flag, the last snapshot prepared without producer hints, which answers
 // a request for an equal graph with equal options and that flag, relabelled when only the text
-// differs. A view that asks without diagnostics (the analysis document) and one that asks with them
-// (the workspace canvas) therefore keep each other's snapshot. Every function
+// differs. A caller that asks without diagnostics and one that asks with them (the workspace
+// canvas) therefore keep each other's snapshot. Every function
 // handed in may throw; its error reaches the caller unchanged. Main thread only.
 template <typename Graph, typename Options, typename Snapshot> class GraphEditPipeline {
 public:
