@@ -68,7 +68,9 @@ std::shared_ptr<NativeChainWorkspaceModel::Document> NativeChainWorkspaceModel::
   const ::ChainCanvasDisplayOptions options{graph.probabilityDisplay, "show", strength, false};
   const auto take = [&] { return document->operations().snapshot(graph.graphJSON, options); };
   ::ChainCanvasSnapshot snapshot = measuresWork ? performance_->measure(Recorder::Work::sourceSnapshot, take) : take();
-  return Document::make(std::move(snapshot), document->operations(), strength);
+  std::shared_ptr<Document> derived = Document::make(std::move(snapshot), document->operations(), strength);
+  derived->keepGraphValueOf(*document);
+  return derived;
 }
 
 void NativeChainWorkspaceModel::openSimulator(bool restoringExperiment) {

@@ -412,10 +412,11 @@ TEST_F(ChainWorkspaceModelCanvasPull, TheAnalysisShowsEverySelfLoopAndTakesTheWo
   // With the workspace hiding them, the analysis draws the chain anew, its self-loops shown.
   (*model->document())->setSelfLoopDisplay("hide");
   ASSERT_EQ(state(*model).graph->selfLoopDisplay, "hide");
+  const int restyled = model->source()->snapshotPreparationCount();
   ASSERT_TRUE(model->openAnalysis());
   const ::ChainCanvasSnapshot& shown = (*model->analysisDocument())->state()->graph;
   EXPECT_EQ(shown.selfLoopDisplay, "show");
-  EXPECT_GT(model->source()->snapshotPreparationCount(), prepared);
+  EXPECT_EQ(model->source()->snapshotPreparationCount(), restyled + 1);
   EXPECT_EQ(shown.graphJSON, state(*model).graph->graphJSON);
   EXPECT_FALSE((*model->document())->hasError().value()) << *(*model->document())->message();
 }

@@ -143,6 +143,11 @@ std::optional<EngineJSON> ChainWorkspaceDocument::graphValueForJSON(const std::s
   }
 }
 
+void ChainWorkspaceDocument::keepGraphValueOf(const ChainWorkspaceDocument& other) {
+  if (&other == this || graphValueCache_ || !other.graphValueCache_) return;
+  if (other.graphValueCache_->first == state_->graph->graphJSON) graphValueCache_ = other.graphValueCache_;
+}
+
 EngineJSON ChainWorkspaceDocument::liveParameterValues() const {
   EngineJSON::Object values;
   const EngineJSON::Array* records = state_->liveParameters ? state_->liveParameters->arrayPayload() : nullptr;

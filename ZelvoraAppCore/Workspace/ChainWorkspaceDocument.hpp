@@ -149,6 +149,9 @@ public:
   // The graph of a graph JSON text as one value, kept for the last text asked; nothing when the
   // text cannot be read.
   std::optional<EngineJSON> graphValueForJSON(const std::string& json);
+  // Keeps `other`'s value of its graph text when that is this document's graph text too: a
+  // document derived from another draws the same graph and need not read its text again.
+  void keepGraphValueOf(const ChainWorkspaceDocument& other);
   // The live parameters as one object from name to live value.
   EngineJSON liveParameterValues() const;
 

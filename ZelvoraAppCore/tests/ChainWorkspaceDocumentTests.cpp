@@ -188,6 +188,29 @@ TEST_F(ChainWorkspaceDocumentTest, ApplyingTheSameChainKeepsTheGraphUnlessItCarr
   EXPECT_FALSE(*document->hasError());
 }
 
+TEST_F(ChainWorkspaceDocumentTest, ADerivedDocumentKeepsTheGraphValueOfItsSourceOnlyForTheSameGraph) {
+  int reads = 0;
+  ChainWorkspaceDocument::Operations operations = source.editOperations();
+  operations.graphValue = [&reads](const std::string& json) {
+    ++reads;
+    return EngineJSON::decode(json);
+  };
+  const auto workspace = ChainWorkspaceDocument::make(drawn(starterText), operations, 0.55);
+  const std::optional<EngineJSON> value = workspace->currentGraphValue();
+  ASSERT_TRUE(value);
+  EXPECT_EQ(reads, 1);
+
+  const auto same = ChainWorkspaceDocument::make(drawn(starterText), operations, 0.55);
+  same->keepGraphValueOf(*workspace);
+  EXPECT_EQ(same->currentGraphValue(), value);
+  EXPECT_EQ(reads, 1);
+
+  const auto other = ChainWorkspaceDocument::make(drawn(polarUp), operations, 0.55);
+  other->keepGraphValueOf(*workspace);
+  EXPECT_NE(other->currentGraphValue(), value);
+  EXPECT_EQ(reads, 2);
+}
+
 TEST_F(ChainWorkspaceDocumentTest, ApplyingAChainOfAnotherGridParksTheCurrentOneFirst) {
   int replaced = 0;
   document->onGraphReplacement = [&] { ++replaced; };
