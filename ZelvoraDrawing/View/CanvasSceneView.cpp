@@ -160,6 +160,10 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   const bool geometryChanged = cache || preparedClips || !old || old->background != scene.background ||
                                old->frame.width != scene.frame.width || old->frame.height != scene.frame.height;
   const bool redraw = geometryChanged || (old ? old->opacity.value_or(1) : 1) != scene.opacity.value_or(1);
+  // The layers drawn ahead unseen while the scene waited at no opacity are its drawing at full
+  // opacity: where nothing changed since but the opacity, that drawing is the one to show.
+  const bool unseenAheadHolds = !geometryChanged && old && old->opacity.value_or(1) <= 0 && scene.opacity.value_or(1) == 1 &&
+                                viewportAhead_ && viewportAhead_->unseenRevision == rasterRevision_;
   const bool visibilityChanged = !old || old->visible != scene.visible;
   // The same paints in the same places but a few, over the same viewport scene: the retained
   // raster is patched where those few were and are.
@@ -283,7 +287,10 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   }
   setSceneHidden(!scene_->visible);
   const bool patchesRaster = patched && retained_ && !visibilityChanged && newBlur == oldBlur;
-  updateVectorLayers(!patchesRaster, samePlaces ? &changed : nullptr, ready);
+  // The same commands in the same frame over the same background (the opacity alone changed): the
+  // layers stand as they are.
+  const bool layersStand = !geometryChanged && vectorRoot_ && vectorGraph_ && usesVectorLayers();
+  if (!layersStand) updateVectorLayers(!patchesRaster, samePlaces ? &changed : nullptr, ready);
 
   if (newBlur == oldBlur) {
     if (patchesRaster) {
@@ -297,6 +304,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   } else {
     markForDisplay();
   }
+  if (unseenAheadHolds && viewportAhead_ && vectorRoot_) viewportAhead_->unseenRevision = rasterRevision_;
   if (redraw) scheduleUnseenAhead();
 }
 
@@ -509,8 +517,10 @@ void CanvasSceneView::drawScene(QPainter& painter) {
   if (viewportAhead_ && !viewportAhead_->unseenRevision && !drawsWholeAhead() && (!begun || !vectorRoot_ || !hasWindow())) {
     dropViewportAhead();
   }
-  if (!vectorRoot_ || !hasWindow()) drawsCurrentContentNow();
-  if (vectorRoot_ && hasWindow()) {
+  // At no opacity the scene shows its background alone, as it does without layers.
+  const bool drawsLayers = vectorRoot_ && hasWindow() && scene_->opacity.value_or(1) > 0;
+  if (!drawsLayers) drawsCurrentContentNow();
+  if (drawsLayers) {
     if (!drawRetainedRaster(painter, bounds, *r, true)) {
       drawsCurrentContentNow();
       vectorRoot_->render(painter);

@@ -41,8 +41,12 @@ void CanvasSceneView::takeKeptVectorLayers() {
 }
 
 bool CanvasSceneView::usesVectorLayers() const {
+  // A scene at no opacity keeps its layers too: it shows its background alone meanwhile, and the
+  // layers are ready, and drawn ahead while nobody sees it, for when it shows (a stage hidden while
+  // the graph travels to it).
+  const double opacity = scene_ ? scene_->opacity.value_or(1) : 1;
   return retainsVectorLayers_ && hasWindow() && scene_ && scene_->visible && blurRadius_ == 0 && !pathRevealElapsed_ &&
-         (!scene_->opacity || *scene_->opacity == 1) && !drawingExtent_ && sceneClips_.empty();
+         (opacity == 1 || opacity <= 0) && !drawingExtent_ && sceneClips_.empty();
 }
 
 void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size_t>* changed, CanvasPreparedScene* ready) {

@@ -765,6 +765,8 @@ bool fadedOut(const QWidget& widget) {
 void CanvasSceneView::drawUnseenAhead() {
   // A fitted viewport's drawing on its way is the one the view waits for.
   if (viewportAhead_ && !viewportAhead_->unseenRevision) return;
+  // One of the content as it stands waits for the next paint, seen by then or not.
+  if (viewportAhead_ && viewportAhead_->unseenRevision == rasterRevision_) return;
   dropViewportAhead();
   // Only a whole drawing of the layer tree, which a paint would begin anew, is drawn ahead.
   if (!vectorRoot_ || !vectorGraph_ || retained_ || !hasWindow() || !scene_ || !scene_->visible || isPathRevealActive()) return;

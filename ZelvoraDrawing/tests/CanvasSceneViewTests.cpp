@@ -877,6 +877,65 @@ TEST(CanvasSceneView, ARetainedRasterBegunUnseenIsTakenOnlyForTheSceneItWasBegun
   }
 }
 
+// A stage that keeps its layers, faded out while the graph travels to it with its scene at opacity
+// 0, shows its background alone as one without layers does, draws its layers ahead meanwhile, and
+// its first paint at full opacity copies that drawing where nothing but the opacity changed since.
+TEST(CanvasSceneView, LayersWaitingAtNoOpacityAreDrawnAheadForTheirFullOpacity) {
+  const std::string background = R"(,"background":[0,0,1,1])";
+  const auto opacity = [&](double value) {
+    CanvasScene effects = scene(R"({"frame":{"x":0,"y":0,"width":100,"height":100},"background":[0,0,1,1],"visible":true})");
+    effects.items.reset();
+    effects.opacity = value;
+    return effects;
+  };
+  const struct {
+    const char* name;
+    bool changesFirst;
+    int copied;
+  } cases[] = {
+      {"only the opacity changes: copied", false, 1},
+      {"another scene at no opacity first: drawn ahead again and copied", true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window window, plain;
+    CanvasSceneView& view = *window.view;
+    view.setRetainsVectorLayers(true);
+    std::vector<std::string> items = fan(50);
+    view.updateScene(scene(sceneOf(items, background + R"(,"opacity":0)")), false, false);
+    plain.view->updateScene(scene(sceneOf(items, background + R"(,"opacity":0)")), false, false);
+    EXPECT_EQ(largestDifference(window.picture(), plain.picture()), 0);
+
+    view.updateScene(scene(sceneOf({square(10, 10, 30)}, background)), false, false);
+    window.picture();
+    auto* fade = new QGraphicsOpacityEffect;
+    fade->setOpacity(0);
+    view.setGraphicsEffect(fade);
+    view.updateScene(scene(sceneOf(items, background + R"(,"opacity":0)")), false, false);
+    QCoreApplication::sendPostedEvents();
+    if (c.changesFirst) {
+      waitForRenderQueue();
+      QCoreApplication::sendPostedEvents();
+      items = fan(80, "[0,0.5,0,1]");
+      view.updateScene(scene(sceneOf(items, background + R"(,"opacity":0)")), false, false);
+      QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_TRUE(view.holdsViewportAhead());
+    waitForRenderQueue();
+    QCoreApplication::sendPostedEvents();
+    view.updateScene(opacity(1), false, false);
+    QCoreApplication::sendPostedEvents();
+    view.setGraphicsEffect(nullptr);
+    const QImage first = window.picture();
+    EXPECT_EQ(view.viewportAheadDrawingCount(), c.copied);
+    EXPECT_TRUE(view.showsCurrentDrawing());
+    Window fresh;
+    fresh.view->setRetainsVectorLayers(true);
+    fresh.view->updateScene(scene(sceneOf(items, background)), false, false);
+    EXPECT_EQ(largestDifference(first, fresh.picture()), 0);
+  }
+}
+
 TEST(CanvasSceneView, AnUpdateToldTheChangedPlacesShowsAndDrawsWhatAFullUpdateDoes) {
   Window window;
   CanvasSceneView& view = *window.view;
