@@ -116,8 +116,9 @@ QCoro::Task<void> NativeSimulationViewModel::runAnalyses(std::weak_ptr<NativeSim
       QCoro::Task<OstrelResponse> request = client.execute(std::move(operation), std::move(arguments[stationary ? 1 : 2]),
                                                            ChainDynamicsDomain::newRequestID(), {}, stopToken);
       auto released = hold.across(std::move(request));
-      const OstrelResponse response = co_await std::move(released);
-      value = response.value;
+      // Taken, not copied: an answer for every state is a frame's worth of copying on this thread.
+      OstrelResponse response = co_await std::move(released);
+      value = std::move(response.value);
     } catch (...) {
       if (isCancellation(std::current_exception())) co_return;
     }
