@@ -87,6 +87,13 @@ CanvasPoolRun& CanvasPoolRun::operator=(CanvasPoolRun&& other) noexcept {
   return *this;
 }
 
+void CanvasPoolRun::finishLettingGoOnPool() {
+  // Held past finish(), whose own hold would be the last one once every piece has returned.
+  std::shared_ptr<Claims> claims = claims_;
+  finish();
+  if (claims) CanvasPoolWork::release(std::move(claims));
+}
+
 void CanvasPoolRun::finish() {
   if (!claims_) return;
   const std::shared_ptr<Claims> claims = std::move(claims_);

@@ -29,6 +29,10 @@ class CanvasPoolRun {
   // throw, the pieces not yet begun are left out and the first exception is thrown here once every
   // piece under way has returned. Once only.
   void finish();
+  // finish(), and the pieces, with what they hold, are let go of on the thread pool rather than on
+  // this thread: a drawing's layers are thousands of small frees. What the caller takes of the
+  // work after this must not be shared with what the pieces hold.
+  void finishLettingGoOnPool();
 
  private:
   struct Claims;

@@ -122,8 +122,8 @@ QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
     // The bands no pool thread has begun are drawn here; those under way are waited for.
     BegunRaster begun = std::move(*begunRaster_);
     begunRaster_.reset();
-    begun.bands.finish();
-    rasterImage_ = *begun.image;
+    begun.bands.finishLettingGoOnPool();
+    rasterImage_ = std::move(*begun.image);
     ++bandedRasterizationCount_;
     ++vectorRasterizationCount_;
     ++begunRasterTakenCount_;
@@ -463,8 +463,8 @@ bool CanvasSceneView::drawRetainedSceneInBands(const QSizeF& bounds, const QRect
   if (std::optional<BegunRaster> begun = scene_->opacity.value_or(1) == 1 ? std::exchange(begunRetained_, std::nullopt) : std::nullopt;
       begun && begun->scale == scale && begun->image->size() == image.size()) {
     // The bands no pool thread has begun are drawn here; those under way are waited for.
-    begun->bands.finish();
-    image = *begun->image;
+    begun->bands.finishLettingGoOnPool();
+    image = std::move(*begun->image);
     image.setDevicePixelRatio(ratio);
     ++begunRasterTakenCount_;
     return true;
@@ -816,7 +816,7 @@ bool CanvasSceneView::showViewportAhead(QPainter& painter, const QSizeF& bounds,
     ViewportAhead::Begun begun = std::move(*viewportAhead_->begun);
     viewportAhead_->begun.reset();
     try {
-      begun.bands.finish();
+      begun.bands.finishLettingGoOnPool();
     } catch (...) {
       dropViewportAhead();
       throw;

@@ -98,3 +98,34 @@ TEST(CanvasPoolRun, ARunLetGoBeginsNoPieceMoreAndThoseUnderWayEndOnTheirOwn) {
   EXPECT_EQ(ended->load(), begun->load());
   EXPECT_LE(begun->load(), CanvasPoolWork::threadCount());
 }
+
+// Finished letting go on the pool, a run has done every piece by the time it returns, and what the
+// pieces hold is freed on a pool thread, not on the one that finished it.
+TEST(CanvasPoolRun, FinishedLettingGoOnThePoolTheRunFreesWhatItsPiecesHoldThere) {
+  struct Held {
+    std::shared_ptr<std::atomic<bool>> freedOnCaller;
+    std::shared_ptr<std::atomic<bool>> freed;
+    std::thread::id caller;
+    ~Held() {
+      if (freed == nullptr) return;
+      *freedOnCaller = std::this_thread::get_id() == caller;
+      *freed = true;
+    }
+  };
+  auto freedOnCaller = std::make_shared<std::atomic<bool>>(false);
+  auto freed = std::make_shared<std::atomic<bool>>(false);
+  auto calls = std::make_shared<std::atomic<int>>(0);
+  {
+    auto held = std::make_shared<Held>(freedOnCaller, freed, std::this_thread::get_id());
+    CanvasPoolRun run(16, [held, calls](std::size_t) { ++*calls; });
+    held.reset();
+    // The pool's threads have done the pieces and let go of the run: it is the last to hold them,
+    // as a drawing begun ahead is by the paint that takes it.
+    QThreadPool::globalInstance()->waitForDone();
+    run.finishLettingGoOnPool();
+    EXPECT_EQ(calls->load(), 16);
+  }
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_TRUE(freed->load());
+  EXPECT_FALSE(freedOnCaller->load());
+}
