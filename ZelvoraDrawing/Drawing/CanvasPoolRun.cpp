@@ -90,7 +90,12 @@ CanvasPoolRun& CanvasPoolRun::operator=(CanvasPoolRun&& other) noexcept {
 void CanvasPoolRun::finishLettingGoOnPool() {
   // Held past finish(), whose own hold would be the last one once every piece has returned.
   std::shared_ptr<Claims> claims = claims_;
-  finish();
+  try {
+    finish();
+  } catch (...) {
+    if (claims) CanvasPoolWork::release(std::move(claims));
+    throw;
+  }
   if (claims) CanvasPoolWork::release(std::move(claims));
 }
 

@@ -765,8 +765,17 @@ bool fadedOut(const QWidget& widget) {
 void CanvasSceneView::drawUnseenAhead() {
   // A fitted viewport's drawing on its way is the one the view waits for.
   if (viewportAhead_ && !viewportAhead_->unseenRevision) return;
-  // One of the content as it stands waits for the next paint, seen by then or not.
-  if (viewportAhead_ && viewportAhead_->unseenRevision == rasterRevision_) return;
+  // One of the content as it stands, at the view's size as it stands, waits for the next paint,
+  // seen by then or not.
+  if (viewportAhead_ && viewportAhead_->unseenRevision == rasterRevision_) {
+    const QSizeF bounds = viewFrame().size();
+    const double ratio = devicePixelRatioF();
+    const std::optional<std::pair<QSize, int>> fitted = rasterPixelsAndBands(bounds, ratio);
+    const AheadKey& key = viewportAhead_->key;
+    if (fitted && key.pixels == fitted->first && key.bands == fitted->second && key.ratio == ratio &&
+        key.bounds.width() == bounds.width() && key.bounds.height() == bounds.height())
+      return;
+  }
   dropViewportAhead();
   // Only a whole drawing of the layer tree, which a paint would begin anew, is drawn ahead.
   if (!vectorRoot_ || !vectorGraph_ || retained_ || !hasWindow() || !scene_ || !scene_->visible || isPathRevealActive()) return;

@@ -882,8 +882,9 @@ TEST(CanvasSceneView, ARetainedRasterBegunUnseenIsTakenOnlyForTheSceneItWasBegun
 // its first paint at full opacity copies that drawing where nothing but the opacity changed since.
 TEST(CanvasSceneView, LayersWaitingAtNoOpacityAreDrawnAheadForTheirFullOpacity) {
   const std::string background = R"(,"background":[0,0,1,1])";
-  const auto opacity = [&](double value) {
-    CanvasScene effects = scene(R"({"frame":{"x":0,"y":0,"width":100,"height":100},"background":[0,0,1,1],"visible":true})");
+  const auto opacity = [&](double value, std::string_view color) {
+    CanvasScene effects = scene(R"({"frame":{"x":0,"y":0,"width":100,"height":100},"background":)" + std::string(color) +
+                                R"(,"visible":true})");
     effects.items.reset();
     effects.opacity = value;
     return effects;
@@ -891,10 +892,12 @@ TEST(CanvasSceneView, LayersWaitingAtNoOpacityAreDrawnAheadForTheirFullOpacity) 
   const struct {
     const char* name;
     bool changesFirst;
+    std::string_view shownBackground;
     int copied;
   } cases[] = {
-      {"only the opacity changes: copied", false, 1},
-      {"another scene at no opacity first: drawn ahead again and copied", true, 1},
+      {"only the opacity changes: copied", false, "[0,0,1,1]", 1},
+      {"another scene at no opacity first: drawn ahead again and copied", true, "[0,0,1,1]", 1},
+      {"the background changes with the opacity: drawn anew", false, "[1,1,0,1]", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -923,7 +926,7 @@ TEST(CanvasSceneView, LayersWaitingAtNoOpacityAreDrawnAheadForTheirFullOpacity) 
     EXPECT_TRUE(view.holdsViewportAhead());
     waitForRenderQueue();
     QCoreApplication::sendPostedEvents();
-    view.updateScene(opacity(1), false, false);
+    view.updateScene(opacity(1, c.shownBackground), false, false);
     QCoreApplication::sendPostedEvents();
     view.setGraphicsEffect(nullptr);
     const QImage first = window.picture();
@@ -931,7 +934,7 @@ TEST(CanvasSceneView, LayersWaitingAtNoOpacityAreDrawnAheadForTheirFullOpacity) 
     EXPECT_TRUE(view.showsCurrentDrawing());
     Window fresh;
     fresh.view->setRetainsVectorLayers(true);
-    fresh.view->updateScene(scene(sceneOf(items, background)), false, false);
+    fresh.view->updateScene(scene(sceneOf(items, R"(,"background":)" + std::string(c.shownBackground))), false, false);
     EXPECT_EQ(largestDifference(first, fresh.picture()), 0);
   }
 }
