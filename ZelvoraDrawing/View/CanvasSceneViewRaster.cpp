@@ -765,29 +765,21 @@ bool fadedOut(const QWidget& widget) {
 void CanvasSceneView::drawUnseenAhead() {
   // A fitted viewport's drawing on its way is the one the view waits for.
   if (viewportAhead_ && !viewportAhead_->unseenRevision) return;
-  // One of the content as it stands, at the view's size as it stands, waits for the next paint,
-  // seen by then or not.
-  if (viewportAhead_ && viewportAhead_->unseenRevision == rasterRevision_) {
-    const QSizeF bounds = viewFrame().size();
-    const double ratio = devicePixelRatioF();
-    const std::optional<std::pair<QSize, int>> fitted = rasterPixelsAndBands(bounds, ratio);
-    const AheadKey& key = viewportAhead_->key;
-    if (fitted && key.pixels == fitted->first && key.bands == fitted->second && key.ratio == ratio &&
-        key.bounds.width() == bounds.width() && key.bounds.height() == bounds.height())
-      return;
-  }
-  dropViewportAhead();
-  // Only a whole drawing of the layer tree, which a paint would begin anew, is drawn ahead.
-  if (!vectorRoot_ || !vectorGraph_ || retained_ || !hasWindow() || !scene_ || !scene_->visible || isPathRevealActive()) return;
-  // Seen unless hidden, under an opaque widget, or in a panel faded out to nothing.
-  if (isVisible() && !visibleRegion().isEmpty() && !fadedOut(*this)) return;
   const QSizeF bounds = viewFrame().size();
   const double ratio = devicePixelRatioF();
   const std::optional<std::pair<QSize, int>> fitted = rasterPixelsAndBands(bounds, ratio);
-  if (!fitted) return;
-  AheadKey key{vectorGraph_->sublayers(), vectorGraph_->transform(), vectorGridPaints_, vectorRoot_->frame(), vectorRoot_->backgroundColor(),
-               fitted->first, ratio, bounds, fitted->second};
-  submitViewportAhead(std::move(key), treeCopy(*vectorRoot_, vectorGraph_.get()), rasterRevision_);
+  std::optional<AheadKey> key;
+  if (vectorRoot_ && vectorGraph_ && fitted)
+    key = AheadKey{vectorGraph_->sublayers(), vectorGraph_->transform(), vectorGridPaints_, vectorRoot_->frame(), vectorRoot_->backgroundColor(),
+                   fitted->first, ratio, bounds, fitted->second};
+  // One of the content and the view's size as they stand waits for the next paint, seen by then or not.
+  if (viewportAhead_ && key && viewportAhead_->unseenRevision == rasterRevision_ && viewportAhead_->key == *key) return;
+  dropViewportAhead();
+  // Only a whole drawing of the layer tree, which a paint would begin anew, is drawn ahead.
+  if (!key || retained_ || !hasWindow() || !scene_ || !scene_->visible || isPathRevealActive()) return;
+  // Seen unless hidden, under an opaque widget, or in a panel faded out to nothing.
+  if (isVisible() && !visibleRegion().isEmpty() && !fadedOut(*this)) return;
+  submitViewportAhead(std::move(*key), treeCopy(*vectorRoot_, vectorGraph_.get()), rasterRevision_);
 }
 
 bool CanvasSceneView::showUnseenAhead(QPainter& painter, const QSizeF& bounds, int bands, std::uint64_t revision) {
