@@ -1,5 +1,6 @@
 #include "ChainPanels/MarkovChainAnalysisInlineLayout.hpp"
 
+#include "ChainPanels/MarkovChainAnalysisStateGroup.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
 #include <QFontMetricsF>
@@ -51,6 +52,7 @@ MarkovChainAnalysisInlineLayout::Arrangement MarkovChainAnalysisInlineLayout::ar
 
 double MarkovChainAnalysisInlineLayout::firstBaseline(const QWidget& widget) {
   if (const auto* line = dynamic_cast<const ZelvoraWorkspaceTextLine*>(&widget)) return line->box().baseline;
+  if (const auto* group = dynamic_cast<const MarkovChainAnalysisStateGroup*>(&widget)) return group->firstBaseline();
   if (const auto* inline_ = dynamic_cast<const MarkovChainAnalysisInlineLayout*>(widget.layout()))
     return inline_->arrangement(inline_->wraps_ ? widget.width() : std::numeric_limits<double>::infinity()).firstBaseline;
   const QFontMetricsF metrics(widget.font());

@@ -2,6 +2,7 @@
 
 #include "ChainPanels/ChainPanelText.hpp"
 #include "ChainPanels/MarkovChainAnalysisInlineLayout.hpp"
+#include "ChainPanels/MarkovChainAnalysisStateGroup.hpp"
 #include "ChainPanels/MarkovChainAnalysisUnavailableNote.hpp"
 #include "ChainPanels/MarkovChainAnalysisUnavailableSections.hpp"
 #include "Kit/ZelvoraClearScrollArea.hpp"
@@ -347,13 +348,8 @@ void MarkovChainAnalysisPanel::buildSections() {
       for (std::size_t i = 0; i < only.stateIDs.size(); ++i) {
         const std::string& id = only.stateIDs[i];
         piece([this, flow, first = i == 0, last = i + 1 == only.stateIDs.size(), id, name = qt(controller_->stateName(id))] {
-          auto* group = sectionWidget();
-          auto* groupLayout = new MarkovChainAnalysisInlineLayout(0, false, group);
-          if (first) groupLayout->addWidget(word("{", false));
-          groupLayout->addWidget(target(Target::forState(id), word(name, false)));
-          groupLayout->addWidget(word(last ? "}" : ", ", false));
-          group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-          (*flow)->addWidget(group);
+          (*flow)->addWidget(new MarkovChainAnalysisStateGroup(sectionFont(), first ? "{" : "", target(Target::forState(id), word(name, false)),
+                                                               last ? "}" : ", "));
         });
       }
     } else {

@@ -1,7 +1,9 @@
 // The analysis panel over a controller whose engine is scripted, drawn offscreen.
 #include "ChainPanels/MarkovChainAnalysisInlineLayout.hpp"
 #include "ChainPanels/MarkovChainAnalysisPanel.hpp"
+#include "ChainPanels/MarkovChainAnalysisStateGroup.hpp"
 #include "ChainPanels/MarkovChainAnalysisUnavailableNote.hpp"
+#include "Kit/ZelvoraPalette.hpp"
 
 #include "Canvas/ChainCanvasProducer.hpp"
 #include "Chain/ChainTextParser.hpp"
@@ -13,6 +15,7 @@
 #include <QAccessible>
 #include <QEnterEvent>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -21,9 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace markov_chain_analysis_panel_tests {
 namespace {
@@ -41,12 +47,17 @@ ChainAnalysisPanelPlatform hostPlatform(std::vector<QString>* formulas = nullptr
           [] { return new QLabel("×"); }};
 }
 
-// Every text under `root`, depth first in child order; rich text read as plain text.
+// Every text under `root`, depth first in child order; rich text read as plain text, and a
+// state's punctuation where its group draws it.
 QString textOf(const QWidget* root) {
   QString text;
   for (const QObject* child : root->children()) {
     const auto* widget = qobject_cast<const QWidget*>(child);
     if (widget == nullptr) continue;
+    if (const auto* group = dynamic_cast<const MarkovChainAnalysisStateGroup*>(widget)) {
+      text += group->leading() + textOf(group) + group->trailing();
+      continue;
+    }
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
       const QVariant whole = label->property("zelvoraText");
       text += whole.isValid() ? whole.toString()
@@ -540,6 +551,63 @@ TEST(MarkovChainAnalysisInlineLayout, WrapsOnOneBaselinePerLine) {
   const auto wide = Layout::arrange({{150, 30, 25}, {10, 20, 16}}, 100, 24);
   EXPECT_EQ(wide.size, QSizeF(150, 30 + 24));
   EXPECT_EQ(Layout::arrange({{60, 20, 16}, {60, 20, 16}}, std::numeric_limits<double>::infinity(), 24).size, QSizeF(120, 24));
+}
+
+// A state's group, which draws its punctuation itself, measures, places its target and draws as
+// the group of three labels it stands for: the same size, baseline and pixels, also after its
+// target's text changes while it is shown.
+TEST(MarkovChainAnalysisStateGroup, MeasuresAndDrawsAsItsPunctuationInLabelsWould) {
+  const QFont font = ZelvoraPalette::font(16);
+  const auto label = [&](const QString& text) {
+    auto* label = new QLabel(text.endsWith(' ') ? text.chopped(1) : text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    if (text.endsWith(' ')) label->setContentsMargins(0, 0, int(std::lround(QFontMetricsF(font).horizontalAdvance(' '))), 0);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return label;
+  };
+  const auto target = [&](const QString& name) { return new HostButton(label(name), [] {}); };
+  struct Row {
+    QString leading, name, trailing, renamed;
+  };
+  for (const Row& row : std::vector<Row>{{"{", "A", ", ", ""}, {"", "Bee", ", ", "Beatrice"}, {"", "state 12", "}", ""}, {"{", "only", "}", "x"}}) {
+    SCOPED_TRACE((row.leading + row.name + row.trailing).toStdString());
+    // Each side on a row of its own, as the flow places groups: at their ideal size.
+    const auto shown = [](QWidget* group) {
+      auto row = std::make_unique<QWidget>();
+      row->setFont(ZelvoraPalette::font(16));
+      auto* flow = new MarkovChainAnalysisInlineLayout(24, true, row.get());
+      flow->addWidget(group);
+      row->resize(300, 40);
+      row->show();
+      for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+      return row;
+    };
+    auto* labels = new QWidget;
+    labels->setFont(font);
+    auto* inner = new MarkovChainAnalysisInlineLayout(0, false, labels);
+    if (!row.leading.isEmpty()) inner->addWidget(label(row.leading));
+    QWidget* labelsTarget = target(row.name);
+    inner->addWidget(labelsTarget);
+    inner->addWidget(label(row.trailing));
+    labels->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const std::unique_ptr<QWidget> before = shown(labels);
+    auto* group = new MarkovChainAnalysisStateGroup(font, row.leading, target(row.name), row.trailing);
+    const std::unique_ptr<QWidget> after = shown(group);
+
+    const auto same = [&] {
+      EXPECT_EQ(group->sizeHint(), labels->sizeHint());
+      EXPECT_EQ(group->geometry(), labels->geometry());
+      EXPECT_EQ(MarkovChainAnalysisInlineLayout::firstBaseline(*group), MarkovChainAnalysisInlineLayout::firstBaseline(*labels));
+      EXPECT_EQ(group->target()->geometry(), labelsTarget->geometry());
+      EXPECT_EQ(after->grab().toImage(), before->grab().toImage());
+    };
+    same();
+    if (row.renamed.isEmpty()) continue;
+    for (QWidget* side : {labelsTarget, group->target()}) side->findChild<QLabel*>()->setText(row.renamed);
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    same();
+  }
 }
 
 }  // namespace
