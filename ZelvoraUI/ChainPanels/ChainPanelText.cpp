@@ -1,5 +1,6 @@
 #include "ChainPanels/ChainPanelText.hpp"
 
+#include "ChainPanels/ChainPanelLabel.hpp"
 #include "ChainPanels/ChainPanelSentence.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
@@ -11,7 +12,7 @@
 namespace ChainPanelText {
 
 QLabel* label(const QString& text, std::optional<QFont> font, const ZelvoraAppearanceColor& ink, bool wraps) {
-  auto* label = new QLabel(text);
+  auto* label = new ChainPanelLabel(text);
   label->setTextFormat(Qt::PlainText);
   if (font) label->setFont(*font);
   zelvoraSetInk(label, ink);

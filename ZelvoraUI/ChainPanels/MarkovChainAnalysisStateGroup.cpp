@@ -1,13 +1,12 @@
 #include "ChainPanels/MarkovChainAnalysisStateGroup.hpp"
 
+#include "ChainPanels/ChainPanelLine.hpp"
 #include "ChainPanels/MarkovChainAnalysisInlineLayout.hpp"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 
 #include <cmath>
 #include <limits>
@@ -15,9 +14,8 @@
 
 namespace {
 
-// How a label draws its text, and how it measures it: from the top, as centring it in the
-// measuring box would round its height up.
-constexpr int drawnFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
+// How a label measures its text: from the top, as centring it in the measuring box would round
+// its height up.
 constexpr int measuredFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
 
 }  // namespace
@@ -56,8 +54,8 @@ const MarkovChainAnalysisStateGroup::Placement& MarkovChainAnalysisStateGroup::p
     const QPointF point = arranged.positions[i];
     return QPoint(int(std::lround(point.x())), int(std::lround(point.y())));
   };
-  placement_ = Placement{before.drawn,
-                         after.drawn,
+  placement_ = Placement{ChainPanelLine(before.drawn, font()),
+                         ChainPanelLine(after.drawn, font()),
                          QRect(at(0), before.size),
                          QRect(at(1), target),
                          QRect(at(2), after.size),
@@ -96,11 +94,6 @@ void MarkovChainAnalysisStateGroup::resizeEvent(QResizeEvent* event) {
 void MarkovChainAnalysisStateGroup::paintEvent(QPaintEvent*) {
   const Placement& placed = placement();
   QPainter painter(this);
-  QStyleOption option;
-  option.initFrom(this);
-  const auto draw = [&](const QRect& rect, const QString& text) {
-    if (!text.isEmpty()) style()->drawItemText(&painter, rect, drawnFlags, option.palette, isEnabled(), text, QPalette::WindowText);
-  };
-  draw(placed.leading, placed.leadingText);
-  draw(placed.trailing, placed.trailingText);
+  placed.leadingLine.draw(painter, placed.leading, *this, QPalette::WindowText);
+  placed.trailingLine.draw(painter, placed.trailing, *this, QPalette::WindowText);
 }

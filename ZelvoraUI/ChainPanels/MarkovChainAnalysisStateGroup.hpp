@@ -6,6 +6,8 @@
 // punctuation of each state doubled the widgets of the sentence, and at a few hundred states
 // every repaint of the card walked and drew hundreds of them.
 
+#include "ChainPanels/ChainPanelLine.hpp"
+
 #include <QString>
 #include <QWidget>
 
@@ -34,8 +36,8 @@ class MarkovChainAnalysisStateGroup : public QWidget {
   // Where the leading text, the target and the trailing text go, each at its ideal size.
   struct Placement {
     // The punctuation as drawn, without the trailing space kept as a margin.
-    QString leadingText;
-    QString trailingText;
+    ChainPanelLine leadingLine;
+    ChainPanelLine trailingLine;
     QRect leading;
     QRect target;
     QRect trailing;

@@ -1,0 +1,22 @@
+#pragma once
+// A panel's label of plain text. While it shows one line the way a label shows it by default (no
+// wrapping, frame, picture, selection, shortcut or other alignment), it draws that line from a
+// layout kept while its text and font stay, instead of laying the text out at every paint; it is
+// drawn as a label is, to the pixel. Anything else it draws as a label.
+
+#include "ChainPanels/ChainPanelLine.hpp"
+
+#include <QLabel>
+
+class ChainPanelLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool drawsOneLine() const;
+
+  ChainPanelLine line_;
+};

@@ -1,0 +1,85 @@
+#include "ChainPanels/ChainPanelLabel.hpp"
+
+#include "Kit/ZelvoraPalette.hpp"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace chain_panel_label_tests {
+namespace {
+
+// A panel's label draws what a label with the same text, font, colours, margins and size draws,
+// to the pixel: in the lines it keeps, and in everything it leaves to the label. A label that
+// changes after it was drawn draws as one made with the change.
+TEST(ChainPanelLabel, DrawsWhatALabelDraws) {
+  struct Case {
+    const char* name;
+    std::function<void(QLabel&)> make;
+  };
+  const QFont regular = ZelvoraPalette::font(16);
+  const Case cases[] = {
+      {"a name", [&](QLabel& label) { label.setFont(regular); }},
+      {"bold words", [&](QLabel& label) { label.setFont(ZelvoraPalette::font(16, QFont::Bold)); }},
+      {"a small monospaced title",
+       [](QLabel& label) {
+         QFont font("Menlo");
+         font.setPointSizeF(12.48);
+         label.setFont(font);
+       }},
+      {"a trailing space kept as a margin",
+       [&](QLabel& label) {
+         label.setFont(regular);
+         label.setContentsMargins(0, 0, int(std::lround(QFontMetricsF(regular).horizontalAdvance(' '))), 0);
+       }},
+      {"taller than its text", [&](QLabel& label) { label.setMinimumHeight(41); }},
+      {"disabled", [&](QLabel& label) { label.setEnabled(false); }},
+      {"coloured",
+       [&](QLabel& label) {
+         QPalette palette = label.palette();
+         palette.setColor(QPalette::WindowText, QColor(200, 30, 90));
+         label.setPalette(palette);
+       }},
+      {"a margin", [&](QLabel& label) { label.setMargin(3); }},
+      {"centred (drawn by the label)", [&](QLabel& label) { label.setAlignment(Qt::AlignCenter); }},
+      {"wrapping (drawn by the label)",
+       [&](QLabel& label) {
+         label.setWordWrap(true);
+         label.setFixedWidth(60);
+       }},
+      {"rich text (drawn by the label)", [&](QLabel& label) { label.setTextFormat(Qt::RichText); }},
+      {"a new text after it was drawn", [&](QLabel& label) { label.setText("Cecilia, Dorothea"); }},
+      {"a new font after it was drawn", [&](QLabel& label) { label.setFont(ZelvoraPalette::font(21)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool changesAfter = QString(c.name).endsWith("after it was drawn");
+    const auto shown = [&](std::unique_ptr<QLabel> label) {
+      label->setTextFormat(Qt::PlainText);
+      label->setText("C1 — Bee, state 12 {Ünïcode}");
+      if (!changesAfter) c.make(*label);
+      label->resize(label->sizeHint().expandedTo(label->minimumSize()));
+      label->show();
+      QCoreApplication::processEvents();
+      if (changesAfter) {
+        label->grab();
+        c.make(*label);
+        label->resize(label->sizeHint());
+      }
+      return label;
+    };
+    const std::unique_ptr<QLabel> plain = shown(std::make_unique<QLabel>());
+    const std::unique_ptr<QLabel> kept = shown(std::make_unique<ChainPanelLabel>());
+    ASSERT_EQ(kept->size(), plain->size());
+    EXPECT_EQ(kept->grab().toImage(), plain->grab().toImage());
+  }
+}
+
+}  // namespace
+}  // namespace chain_panel_label_tests
