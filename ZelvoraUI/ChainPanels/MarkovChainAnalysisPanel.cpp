@@ -283,6 +283,11 @@ void MarkovChainAnalysisPanel::addRow(QBoxLayout& section, QWidget* row, double 
   indent->setContentsMargins(10, 0, 0, 0);
   indent->addWidget(row, 1);
   section.addWidget(indented);
+  // Asked for its ideal sizes as it is made, a sentence parses and lays out its text in the piece
+  // that makes it, a slice at a time while the panel is unseen. Asked first by the layout that
+  // shows the panel, it did so in the frame the panel lands in (a sixth of it at 196 states).
+  row->sizeHint();
+  row->minimumSizeHint();
 }
 
 void MarkovChainAnalysisPanel::buildSections() {
