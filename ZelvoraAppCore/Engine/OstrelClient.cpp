@@ -1,6 +1,11 @@
 #include "Engine/OstrelClient.hpp"
 
+#include "Concurrency/FutureResult.hpp"
+#include "Concurrency/PoolWork.hpp"
 #include "Engine/EngineClientError.hpp"
+#include "Engine/EngineExecuteEnvelope.hpp"
+
+#include <QThreadPool>
 
 namespace zelvora {
 
@@ -25,6 +30,17 @@ OstrelResponse readOutcome(EngineJSON response) {
   throw EngineClientError::invalidResponse(notAResult);
 }
 
+// The value is copied out of the envelope, which is kept whole: an answer of a few hundred states
+// holds tens of thousands of values, and copying it took milliseconds of the window's frames. A
+// large answer is read on the pool.
+QCoro::Task<OstrelResponse> readResponse(EngineJSON response) {
+  std::size_t remaining = EngineJSON::fewValues;
+  if (response.holdsFewerValues(remaining)) co_return readOutcome(std::move(response));
+  auto reading = takeResult(runOnPool(*QThreadPool::globalInstance(),
+                                      [response = std::move(response)]() mutable { return readOutcome(std::move(response)); }));
+  co_return co_await std::move(reading);
+}
+
 } // namespace
 
 OstrelClient::OstrelClient(std::shared_ptr<EngineRequestTransport> transport) : transport_(std::move(transport)) {}
@@ -33,14 +49,7 @@ QCoro::Task<OstrelResponse> OstrelClient::execute(std::string operation, std::ve
                                                   std::string requestId, EngineProgressHandler onProgress,
                                                   std::stop_token stopToken) const {
   auto transport = transport_;
-  EngineJSON envelope(EngineJSON::Object{
-      {"protocol", EngineJSON(workerProtocol)},
-      {"kind", EngineJSON("execute")},
-      {"requestId", EngineJSON(requestId)},
-      {"operation", EngineJSON(operation)},
-      {"arguments", EngineJSON(std::move(arguments))},
-      {"progress", EngineJSON(static_cast<bool>(onProgress))},
-  });
+  EngineJSON envelope = engineExecuteEnvelope(workerProtocol, requestId, operation, std::move(arguments), static_cast<bool>(onProgress));
   EngineProgressHandler progressCheck = [requestId, operation, onProgress](const EngineJSON& line) {
     const EngineJSON* progress = line.member("progress");
     if (!line.memberIsString("protocol", workerProtocol) || !line.memberIsString("requestId", requestId) ||
@@ -55,7 +64,8 @@ QCoro::Task<OstrelResponse> OstrelClient::execute(std::string operation, std::ve
   if (!response.memberIsString("protocol", workerProtocol) || !response.memberIsString("kind", "response") ||
       !response.memberIsString("requestId", requestId) || !response.memberIsString("operation", operation))
     throw EngineClientError::invalidResponse("Chain worker response identity does not match the request.");
-  co_return readOutcome(std::move(response));
+  auto reading = readResponse(std::move(response));
+  co_return co_await std::move(reading);
 }
 
 QCoro::Task<OstrelResponse> OstrelClient::executeCompatibility(std::string operation,
@@ -63,19 +73,21 @@ QCoro::Task<OstrelResponse> OstrelClient::executeCompatibility(std::string opera
                                                                std::string requestId,
                                                                std::stop_token stopToken) const {
   auto transport = transport_;
-  EngineJSON envelope(EngineJSON::Object{
-      {"protocol", EngineJSON(compatibilityProtocol)},
-      {"requestId", EngineJSON(requestId)},
-      {"operation", EngineJSON(operation)},
-      {"arguments", EngineJSON(std::move(arguments))},
-  });
+  // Built member by member: the arguments hold a whole chain, which a list of members would copy.
+  EngineJSON::Object members;
+  members.emplace("protocol", EngineJSON(compatibilityProtocol));
+  members.emplace("requestId", EngineJSON(requestId));
+  members.emplace("operation", EngineJSON(operation));
+  members.emplace("arguments", EngineJSON(std::move(arguments)));
+  EngineJSON envelope(std::move(members));
   auto sending = transport->send(EngineChannel::compatibility, std::move(envelope),
                                  EngineCancellation::discardResult, {}, std::move(stopToken));
   EngineJSON response = co_await std::move(sending);
   if (!response.memberIsString("protocol", compatibilityProtocol) ||
       !response.memberIsString("requestId", requestId) || !response.memberIsString("operation", operation))
     throw EngineClientError::invalidResponse("Chain protocol, request ID, or operation does not match the request.");
-  co_return readOutcome(std::move(response));
+  auto reading = readResponse(std::move(response));
+  co_return co_await std::move(reading);
 }
 
 QCoro::Task<EngineJSON> OstrelClient::validationMetadata(std::stop_token stopToken) const {

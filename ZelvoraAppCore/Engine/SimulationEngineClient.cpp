@@ -1,6 +1,7 @@
 #include "Engine/SimulationEngineClient.hpp"
 
 #include "Engine/EngineClientError.hpp"
+#include "Engine/EngineExecuteEnvelope.hpp"
 
 namespace zelvora {
 
@@ -13,14 +14,7 @@ QCoro::Task<SimulationEngineResponse> SimulationEngineClient::execute(std::strin
                                                                       EngineProgressHandler onProgress,
                                                                       std::stop_token stopToken) {
   auto session = session_;
-  EngineJSON envelope(EngineJSON::Object{
-      {"protocol", EngineJSON(protocolID)},
-      {"kind", EngineJSON("execute")},
-      {"requestId", EngineJSON(requestId)},
-      {"operation", EngineJSON(operation)},
-      {"arguments", EngineJSON(std::move(arguments))},
-      {"progress", EngineJSON(static_cast<bool>(onProgress))},
-  });
+  EngineJSON envelope = engineExecuteEnvelope(protocolID, requestId, operation, std::move(arguments), static_cast<bool>(onProgress));
   EngineProgressHandler progressCheck = [requestId, operation, onProgress](const EngineJSON& frame) {
     const EngineJSON* value = frame.member("value");
     if (!frame.memberIsString("protocol", protocolID) || !frame.memberIsString("kind", "progress") ||
