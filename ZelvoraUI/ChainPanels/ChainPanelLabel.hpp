@@ -13,6 +13,7 @@ class ChainPanelLabel : public QLabel {
   using QLabel::QLabel;
 
  protected:
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -19,6 +19,9 @@ class ChainPanelLine {
 
   const QString& text() const { return text_; }
   const QFont& font() const { return font_; }
+  // Whether `widget`'s style draws a label's text as the kept layout draws it (Fusion does); under
+  // any other style the line is drawn by the style, laid out anew.
+  static bool drawnFromLayout(const QWidget& widget);
   // Draws the line in `rect` as `widget`'s style draws a label's text in the colour of `role`.
   void draw(QPainter& painter, const QRect& rect, const QWidget& widget, QPalette::ColorRole role) const;
 

@@ -40,14 +40,16 @@ MarkovChainAnalysisStateGroup::Piece MarkovChainAnalysisStateGroup::piece(const 
 }
 
 const MarkovChainAnalysisStateGroup::Placement& MarkovChainAnalysisStateGroup::placement() const {
-  if (placement_) return *placement_;
+  // Qt tells a parent without a layout that a child's ideal size changed only while it is shown:
+  // the placement is kept while the target still asks for the size it was placed at.
+  const QSize target = target_ != nullptr ? target_->sizeHint() : QSize(0, 0);
+  if (placement_ && placement_->target.size() == target) return *placement_;
   const Piece before = piece(leading_);
   const Piece after = piece(trailing_);
-  const QSize target = target_->sizeHint();
   using Layout = MarkovChainAnalysisInlineLayout;
   const Layout::Arrangement arranged =
       Layout::arrange({{double(before.size.width()), double(before.size.height()), before.baseline},
-                       {double(target.width()), double(target.height()), Layout::firstBaseline(*target_)},
+                       {double(target.width()), double(target.height()), target_ != nullptr ? Layout::firstBaseline(*target_) : 0},
                        {double(after.size.width()), double(after.size.height()), after.baseline}},
                       std::numeric_limits<double>::infinity(), 0);
   const auto at = [&](std::size_t i) {
@@ -68,10 +70,19 @@ double MarkovChainAnalysisStateGroup::firstBaseline() const { return placement()
 
 QSize MarkovChainAnalysisStateGroup::sizeHint() const { return placement().size; }
 
-void MarkovChainAnalysisStateGroup::placeTarget() { target_->setGeometry(placement().target); }
+void MarkovChainAnalysisStateGroup::placeTarget() {
+  if (target_ != nullptr) target_->setGeometry(placement().target);
+}
 
 bool MarkovChainAnalysisStateGroup::event(QEvent* event) {
   switch (event->type()) {
+    case QEvent::Show: {
+      // The target may have asked for another size while the group was hidden.
+      const QSize kept = placement_ ? placement_->size : QSize();
+      placeTarget();
+      if (placement().size != kept) updateGeometry();
+      break;
+    }
     case QEvent::LayoutRequest:  // the target's ideal size changed
     case QEvent::FontChange:
     case QEvent::StyleChange:

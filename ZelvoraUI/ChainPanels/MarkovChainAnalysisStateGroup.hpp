@@ -8,6 +8,7 @@
 
 #include "ChainPanels/ChainPanelLine.hpp"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -20,7 +21,7 @@ class MarkovChainAnalysisStateGroup : public QWidget {
 
   const QString& leading() const { return leading_; }
   const QString& trailing() const { return trailing_; }
-  QWidget* target() const { return target_; }
+  QWidget* target() const { return target_.data(); }
   // The text baseline of the group's line, from its top.
   double firstBaseline() const;
 
@@ -57,6 +58,6 @@ class MarkovChainAnalysisStateGroup : public QWidget {
 
   QString leading_;
   QString trailing_;
-  QWidget* target_;
+  QPointer<QWidget> target_;
   mutable std::optional<Placement> placement_;
 };

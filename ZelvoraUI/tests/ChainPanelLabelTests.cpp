@@ -54,6 +54,19 @@ TEST(ChainPanelLabel, DrawsWhatALabelDraws) {
          label.setFixedWidth(60);
        }},
       {"rich text (drawn by the label)", [&](QLabel& label) { label.setTextFormat(Qt::RichText); }},
+      {"narrower than its text, with margins",
+       [&](QLabel& label) {
+         label.setContentsMargins(6, 2, 9, 2);
+         label.setFixedSize(90, 16);
+       }},
+      {"a tab, a return and a line break (drawn by the label)", [&](QLabel& label) { label.setText("A\tB\rC\nD"); }},
+      {"right-to-left text (drawn by the label)", [&](QLabel& label) { label.setText(QString::fromUtf8("\u05d0\u05d1 12")); }},
+      {"selectable (drawn by the label)", [&](QLabel& label) { label.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+      {"indented in a frame (drawn by the label)",
+       [&](QLabel& label) {
+         label.setFrameShape(QFrame::Box);
+         label.setIndent(7);
+       }},
       {"a new text after it was drawn", [&](QLabel& label) { label.setText("Cecilia, Dorothea"); }},
       {"a new font after it was drawn", [&](QLabel& label) { label.setFont(ZelvoraPalette::font(21)); }},
   };
@@ -64,7 +77,7 @@ TEST(ChainPanelLabel, DrawsWhatALabelDraws) {
       label->setTextFormat(Qt::PlainText);
       label->setText("C1 — Bee, state 12 {Ünïcode}");
       if (!changesAfter) c.make(*label);
-      label->resize(label->sizeHint().expandedTo(label->minimumSize()));
+      if (label->minimumSize() != label->maximumSize()) label->resize(label->sizeHint().expandedTo(label->minimumSize()));
       label->show();
       QCoreApplication::processEvents();
       if (changesAfter) {

@@ -555,7 +555,7 @@ TEST(MarkovChainAnalysisInlineLayout, WrapsOnOneBaselinePerLine) {
 
 // A state's group, which draws its punctuation itself, measures, places its target and draws as
 // the group of three labels it stands for: the same size, baseline and pixels, also after its
-// target's text changes while it is shown.
+// target's text changes while it is shown or hidden.
 TEST(MarkovChainAnalysisStateGroup, MeasuresAndDrawsAsItsPunctuationInLabelsWould) {
   const QFont font = ZelvoraPalette::font(16);
   const auto label = [&](const QString& text) {
@@ -604,7 +604,13 @@ TEST(MarkovChainAnalysisStateGroup, MeasuresAndDrawsAsItsPunctuationInLabelsWoul
     };
     same();
     if (row.renamed.isEmpty()) continue;
+    // Renamed while shown, then while hidden and shown again.
     for (QWidget* side : {labelsTarget, group->target()}) side->findChild<QLabel*>()->setText(row.renamed);
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    same();
+    for (QWidget* shownRow : {before.get(), after.get()}) shownRow->hide();
+    for (QWidget* side : {labelsTarget, group->target()}) side->findChild<QLabel*>()->setText(row.renamed + row.renamed);
+    for (QWidget* shownRow : {before.get(), after.get()}) shownRow->show();
     for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
     same();
   }
