@@ -1,11 +1,7 @@
 #include "Engine/OstrelClient.hpp"
 
-#include "Concurrency/FutureResult.hpp"
-#include "Concurrency/PoolWork.hpp"
 #include "Engine/EngineClientError.hpp"
 #include "Engine/EngineExecuteEnvelope.hpp"
-
-#include <QThreadPool>
 
 namespace zelvora {
 
@@ -28,17 +24,6 @@ OstrelResponse readOutcome(EngineJSON response) {
     }
   }
   throw EngineClientError::invalidResponse(notAResult);
-}
-
-// The value is copied out of the envelope, which is kept whole: an answer of a few hundred states
-// holds tens of thousands of values, and copying it took milliseconds of the window's frames. A
-// large answer is read on the pool.
-QCoro::Task<OstrelResponse> readResponse(EngineJSON response) {
-  std::size_t remaining = EngineJSON::fewValues;
-  if (response.holdsFewerValues(remaining)) co_return readOutcome(std::move(response));
-  auto reading = takeResult(runOnPool(*QThreadPool::globalInstance(),
-                                      [response = std::move(response)]() mutable { return readOutcome(std::move(response)); }));
-  co_return co_await std::move(reading);
 }
 
 } // namespace
@@ -64,8 +49,7 @@ QCoro::Task<OstrelResponse> OstrelClient::execute(std::string operation, std::ve
   if (!response.memberIsString("protocol", workerProtocol) || !response.memberIsString("kind", "response") ||
       !response.memberIsString("requestId", requestId) || !response.memberIsString("operation", operation))
     throw EngineClientError::invalidResponse("Chain worker response identity does not match the request.");
-  auto reading = readResponse(std::move(response));
-  co_return co_await std::move(reading);
+  co_return readOutcome(std::move(response));
 }
 
 QCoro::Task<OstrelResponse> OstrelClient::executeCompatibility(std::string operation,
@@ -86,8 +70,7 @@ QCoro::Task<OstrelResponse> OstrelClient::executeCompatibility(std::string opera
   if (!response.memberIsString("protocol", compatibilityProtocol) ||
       !response.memberIsString("requestId", requestId) || !response.memberIsString("operation", operation))
     throw EngineClientError::invalidResponse("Chain protocol, request ID, or operation does not match the request.");
-  auto reading = readResponse(std::move(response));
-  co_return co_await std::move(reading);
+  co_return readOutcome(std::move(response));
 }
 
 QCoro::Task<EngineJSON> OstrelClient::validationMetadata(std::stop_token stopToken) const {

@@ -96,54 +96,6 @@ TEST(OstrelClient, ChecksIdentityAndOutcome) {
   }
 }
 
-// An answer too large to read on the window's thread is read on the pool: the same value, the
-// same whole envelope, the same failures, whether the size is in the value or beside it.
-TEST(OstrelClient, ALargeAnswerIsReadAsASmallOne) {
-  std::string many = "[";
-  for (std::size_t i = 0; i <= EngineJSON::fewValues; ++i) many += (i == 0 ? "" : ",") + std::to_string(i);
-  many += "]";
-  const std::string large = R"({"$type":"array","elements":)" + many + "}";
-  const std::string notResult = "Invalid engine response: Chain outcome is not a returned value or engine error.";
-  struct Case {
-    std::string outcome;
-    std::string backendCalls;
-    std::string failure;
-  };
-  const Case cases[] = {
-      {R"({"kind":"returned","value":)" + large + "}", "[]", ""},
-      {R"({"kind":"returned","value":{"$type":"null"}})", many, ""},
-      {R"({"kind":"failed","error":{"code":"bad","message":"m"}})", many,
-       R"(Chain rejected the request: object(["code": string("bad"), "message": string("m")]))"},
-      {R"({"kind":"completed","value":)" + large + "}", "[]", notResult},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.failure.empty() ? c.outcome.substr(0, 40) : c.failure);
-    std::string response = withOutcome(chainResponse, c.outcome.c_str());
-    const std::string noCalls = R"("backendCalls":[])";
-    response.replace(response.find(noCalls), noCalls.size(), R"("backendCalls":)" + c.backendCalls);
-    auto transport = std::make_shared<ScriptedTransport>();
-    transport->script.response = json(response.c_str());
-    OstrelClient client(transport);
-    for (const bool compatibility : {false, true}) {
-      if (compatibility) {
-        // The compatibility channel's envelope: no kind, its own protocol.
-        std::string other = response;
-        const std::string worker = R"("protocol":"zelvora-chain-worker/v1","kind":"response",)";
-        other.replace(other.find(worker), worker.size(), R"("protocol":"zelvora-chain-diff/v1",)");
-        transport->script.response = json(other.c_str());
-      }
-      const auto call = [&] {
-        return compatibility ? client.executeCompatibility("weights.parseWeight", {}, "r1") : client.execute("weights.parseWeight", {}, "r1");
-      };
-      EXPECT_EQ(failureOf(call), c.failure);
-      if (!c.failure.empty()) continue;
-      const OstrelResponse answer = testing::waitFor(call());
-      EXPECT_EQ(answer.envelope, transport->script.response);
-      EXPECT_EQ(answer.value, *transport->script.response.member("outcome")->member("value"));
-    }
-  }
-}
-
 TEST(OstrelClient, EngineFailureCarriesTheErrorDocument) {
   auto transport = std::make_shared<ScriptedTransport>();
   transport->script.response = json(withOutcome(chainResponse, R"({"kind":"failed","error":{"code":"c","message":"m"}})").c_str());
