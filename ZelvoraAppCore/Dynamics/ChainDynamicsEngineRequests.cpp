@@ -103,6 +103,30 @@ EngineJSON localEscapeResult(const ChainGraph& chain, bool useStartingDistributi
   return EngineJSON(std::move(result));
 }
 
+// Requests of fewer values than this are encoded and decoded on the GUI thread.
+constexpr std::size_t offPoolValueLimit = 2048;
+
+// Whether the values hold fewer than `remaining` values in all, themselves and every member and
+// element; counts down `remaining` and stops at zero, so a large value costs no more than that.
+bool holdsFewerValues(const std::vector<EngineJSON>& values, std::size_t& remaining);
+
+bool holdsFewerValues(const EngineJSON& value, std::size_t& remaining) {
+  if (remaining == 0) return false;
+  --remaining;
+  if (const EngineJSON::Array* elements = value.arrayPayload()) return holdsFewerValues(*elements, remaining);
+  if (const EngineJSON::Object* members = value.objectPayload()) {
+    for (const auto& [key, member] : *members)
+      if (!holdsFewerValues(member, remaining)) return false;
+  }
+  return true;
+}
+
+bool holdsFewerValues(const std::vector<EngineJSON>& values, std::size_t& remaining) {
+  for (const EngineJSON& value : values)
+    if (!holdsFewerValues(value, remaining)) return false;
+  return true;
+}
+
 std::vector<EngineJSON> canonicalArguments(const std::vector<EngineJSON>& arguments) {
   std::vector<EngineJSON> encoded;
   encoded.reserve(arguments.size());
@@ -168,8 +192,8 @@ QCoro::Task<EngineJSON> execute(std::shared_ptr<ChainDynamicsDomain> domain, std
   // their canonical form, and that of the result, take tens of milliseconds, so a large request
   // is encoded and its result decoded on the pool while the window goes on drawing. A small one
   // is not worth the extra turns.
-  std::size_t smallRequestValues = EngineJSON::fewValues;
-  const bool onPool = !EngineJSON::holdFewerValues(arguments, smallRequestValues);
+  std::size_t smallRequestValues = offPoolValueLimit;
+  const bool onPool = !holdsFewerValues(arguments, smallRequestValues);
   std::vector<EngineJSON> encoded;
   if (onPool) {
     QFuture<std::vector<EngineJSON>> encoding =
@@ -356,8 +380,8 @@ QCoro::Task<EngineJSON> calculate(std::string requestID, std::string cardKey, Ch
   }
   // A large answer (the classes and stationary masses of a few hundred states) is put in its
   // canonical form on the pool, as `execute` decodes it there.
-  std::size_t smallResultValues = EngineJSON::fewValues;
-  if (result.holdsFewerValues(smallResultValues)) co_return ChainCanonicalCodec::encode(result, true);
+  std::size_t smallResultValues = offPoolValueLimit;
+  if (holdsFewerValues(result, smallResultValues)) co_return ChainCanonicalCodec::encode(result, true);
   QFuture<EngineJSON> encoding =
       runOnPool(*QThreadPool::globalInstance(), [result = std::move(result)] { return ChainCanonicalCodec::encode(result, true); });
   auto taking = takeResult(std::move(encoding));

@@ -154,23 +154,6 @@ std::string EngineJSON::encode() const {
   return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-bool EngineJSON::holdsFewerValues(std::size_t& remaining) const {
-  if (remaining == 0) return false;
-  --remaining;
-  if (const Array* elements = arrayPayload()) return holdFewerValues(*elements, remaining);
-  if (const Object* members = objectPayload()) {
-    for (const auto& [key, member] : *members)
-      if (!member.holdsFewerValues(remaining)) return false;
-  }
-  return true;
-}
-
-bool EngineJSON::holdFewerValues(const Array& values, std::size_t& remaining) {
-  for (const EngineJSON& value : values)
-    if (!value.holdsFewerValues(remaining)) return false;
-  return true;
-}
-
 const EngineJSON* EngineJSON::member(std::string_view key) const {
   const Object* object = objectPayload();
   if (object == nullptr) return nullptr;

@@ -67,15 +67,6 @@ public:
   Array* arrayPayload() { return std::get_if<Array>(&storage_); }
   Object* objectPayload() { return std::get_if<Object>(&storage_); }
 
-  // Values of fewer than this many values in all (themselves and every member and element) are
-  // cheap to copy, encode or decode on the window's thread; larger ones are worked on the pool.
-  static constexpr std::size_t fewValues = 2048;
-  // Whether this holds fewer than `remaining` values in all, itself and every member and element;
-  // counts `remaining` down and stops at zero, so a large value costs no more than that.
-  bool holdsFewerValues(std::size_t& remaining) const;
-  // The same for the values of a list together.
-  static bool holdFewerValues(const Array& values, std::size_t& remaining);
-
   // The value under key when this is an object that holds it; nothing otherwise.
   const EngineJSON* member(std::string_view key) const;
   std::optional<std::string> stringValue() const;

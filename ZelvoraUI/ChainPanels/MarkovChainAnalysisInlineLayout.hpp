@@ -31,7 +31,8 @@ class MarkovChainAnalysisInlineLayout : public QLayout {
 
   static Arrangement arrange(const std::vector<Measure>& measures, double width, double lineHeight);
   // The first text baseline of a widget at its ideal size, from its top: a line widget's own, a
-  // state's group's, an inline layout's first line, otherwise a line of the widget's font centred in its height.
+  // state's group's, an inline layout's first line, otherwise a line of the widget's font centred
+  // in its height.
   static double firstBaseline(const QWidget& widget);
 
   double lineHeight() const { return lineHeight_; }
