@@ -31,6 +31,7 @@
 #include "Controls/WorkspaceSourceTextView.hpp"
 #include "Dynamics/ChainDynamicsController.hpp"
 #include "Geometry/CanvasGridGeometry.hpp"
+#include "Kit/ZelvoraFrameClock.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Library/ChainLibraryStore.hpp"
 #include "Shell/NativePerformanceReport.hpp"
@@ -362,17 +363,15 @@ void ViewsBenchSession::measureGestures() {
 }
 
 void ViewsBenchSession::transition(const std::string& name, const std::function<void()>& begin, const std::function<bool()>& settled) {
+  // The intervals of the application's frame clock, the refresh its animations tick at.
   std::vector<double> ticks;
-  QTimer clock;
-  clock.setTimerType(Qt::PreciseTimer);
-  clock.setInterval(16);
-  QObject::connect(&clock, &QTimer::timeout, [&] { ticks.push_back(ViewsBenchApplication::now()); });
+  std::unique_ptr<ZelvoraDisplayLink> clock;
   runFor(100);
   application_.clearFrames();
   stalls_->reset();
   const double started = ViewsBenchApplication::now();
   ticks.push_back(started);
-  clock.start();
+  clock = ZelvoraFrameClock::standard()->startLink([&](double) { ticks.push_back(ViewsBenchApplication::now()); });
   begin();
   const auto quiet = [&] {
     const auto& frames = application_.frames();
@@ -380,7 +379,7 @@ void ViewsBenchSession::transition(const std::string& name, const std::function<
     return ViewsBenchApplication::now() - std::max(last, started) >= 100;
   };
   const bool ended = runUntil([&] { return settled() && quiet(); }, 15000);
-  clock.stop();
+  clock.reset();
   const auto& frames = application_.frames();
   const double end = frames.empty() ? started : std::max(started, frames.back().endMs);
   std::vector<double> intervals;

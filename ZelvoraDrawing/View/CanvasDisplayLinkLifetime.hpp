@@ -1,11 +1,11 @@
 #pragma once
-// The owner of a view's display link: a ~60 Hz timer on the main thread that calls back each frame
-// with the media time. Releasing the owner stops its link.
-
-#include <QTimer>
+// The owner of a view's display link: a subscription to the display's refresh that calls back
+// each frame with the media time. Releasing the owner stops its link.
 
 #include <functional>
 #include <memory>
+
+#include "View/CanvasDisplayRefresh.hpp"
 
 // Seconds on the process's monotonic clock.
 double canvasMediaTime();
@@ -16,12 +16,10 @@ class CanvasDisplayLinkLifetime {
 
   // Replaces any running link with one that calls `tick` every frame.
   void start(Tick tick);
-  // Stops the link. A tick may invalidate its own link: the timer is kept, stopped, until the next
-  // start or the owner's end, so it is never deleted inside its own signal.
+  // Stops the link; a tick may invalidate its own link.
   void invalidate();
   bool isRunning() const { return link_ != nullptr; }
 
  private:
-  std::unique_ptr<QTimer> link_;
-  std::unique_ptr<QTimer> stopped_;
+  std::unique_ptr<CanvasDisplayRefresh::Subscription> link_;
 };

@@ -137,13 +137,6 @@ MarkovChainAnalysisPanel::MarkovChainAnalysisPanel(std::shared_ptr<ChainAnalysis
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(card);
 
-  // One slice of the sections a frame, beside what the window draws in it.
-  slice_ = new QTimer(this);
-  slice_->setSingleShot(true);
-  slice_->setTimerType(Qt::PreciseTimer);
-  slice_->setInterval(16);
-  connect(slice_, &QTimer::timeout, this, [this] { makeSlice(); });
-
   willChange_ = controller_->objectWillChange().add([this] { redraw_.schedule(); });
   redraw_.runNow();
 }
@@ -424,8 +417,14 @@ void MarkovChainAnalysisPanel::buildSections() {
     note_->show();
     area_->placeNote();
   }
-  if (makingSections()) slice_->start();
-  else sectionsMade();
+  // One slice of the sections a frame, in the turn of the refresh, so that the window draws it
+  // with whatever else moves in that frame.
+  if (!makingSections()) {
+    slice_.reset();
+    sectionsMade();
+  } else if (!slice_) {
+    slice_ = ZelvoraFrameClock::standard()->startLink([this](double) { makeSlice(); });
+  }
 }
 
 void MarkovChainAnalysisPanel::setSeen(bool seen) {
@@ -444,8 +443,7 @@ void MarkovChainAnalysisPanel::makeSlice() {
   QElapsedTimer clock;
   clock.start();
   while (makingSections() && clock.nsecsElapsed() < sliceNanoseconds) makeNextPiece();
-  if (makingSections()) slice_->start();
-  else makeRemainingPieces();
+  if (!makingSections()) makeRemainingPieces();
 }
 
 void MarkovChainAnalysisPanel::makeNextPiece() {
@@ -454,8 +452,8 @@ void MarkovChainAnalysisPanel::makeNextPiece() {
 }
 
 void MarkovChainAnalysisPanel::makeRemainingPieces() {
+  slice_.reset();
   if (pieces_.empty()) return;
-  slice_->stop();
   while (makingSections()) makeNextPiece();
   pieces_.clear();
   nextPiece_ = 0;

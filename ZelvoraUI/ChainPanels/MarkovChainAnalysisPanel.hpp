@@ -8,6 +8,7 @@
 
 #include "ChainPanels/ChainAnalysisController.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
+#include "Kit/ZelvoraFrameClock.hpp"
 #include "Observation/Subscription.hpp"
 
 #include <QPointer>
@@ -115,7 +116,8 @@ class MarkovChainAnalysisPanel : public QWidget {
   std::vector<std::function<void()>> pieces_;
   std::size_t nextPiece_ = 0;
   bool makingPiece_ = false;
-  QTimer* slice_ = nullptr;
+  // Ticks at each refresh while the pieces are made a slice a frame.
+  std::unique_ptr<ZelvoraDisplayLink> slice_;
   std::optional<Shown> built_;
   std::optional<double> reportedHeight_;
   std::map<QString, QPointer<QWidget>> targets_;

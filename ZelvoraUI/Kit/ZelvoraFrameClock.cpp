@@ -3,34 +3,26 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "View/CanvasDisplayRefresh.hpp"
+
 namespace {
 
-class TimerLink final : public ZelvoraDisplayLink {
+class RefreshLink final : public ZelvoraDisplayLink {
  public:
-  TimerLink(std::function<void(double)> tick, const QElapsedTimer& clock) : timer_(new QTimer) {
-    timer_->setTimerType(Qt::PreciseTimer);
-    timer_->setInterval(16);
-    QObject::connect(timer_, &QTimer::timeout, [tick = std::move(tick), &clock] { tick(clock.nsecsElapsed() / 1e9); });
-    timer_->start();
-  }
-  // A link is often let go from its own tick: the timer stops at once and goes once its event ends.
-  ~TimerLink() override {
-    timer_->stop();
-    timer_->disconnect();
-    timer_->deleteLater();
-  }
-  TimerLink(const TimerLink&) = delete;
-  TimerLink& operator=(const TimerLink&) = delete;
+  explicit RefreshLink(std::unique_ptr<CanvasDisplayRefresh::Subscription> subscription)
+      : subscription_(std::move(subscription)) {}
 
  private:
-  QTimer* timer_;
+  std::unique_ptr<CanvasDisplayRefresh::Subscription> subscription_;
 };
 
+// Every link ticks at the display's refresh, all of them in the same turn.
 class TimerFrameClock final : public ZelvoraFrameClock {
  public:
   TimerFrameClock() { clock_.start(); }
   std::unique_ptr<ZelvoraDisplayLink> startLink(std::function<void(double)> tick) override {
-    return std::make_unique<TimerLink>(std::move(tick), clock_);
+    return std::make_unique<RefreshLink>(
+        CanvasDisplayRefresh::subscribe([this, tick = std::move(tick)] { tick(mediaTime()); }));
   }
   double mediaTime() const override { return clock_.nsecsElapsed() / 1e9; }
   void afterAnimation(double seconds, std::function<void()> completion) override {

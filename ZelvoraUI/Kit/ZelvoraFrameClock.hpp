@@ -22,6 +22,7 @@ class ZelvoraFrameClock {
   // Runs `completion` once an animation of `seconds` has fully finished.
   virtual void afterAnimation(double seconds, std::function<void()> completion) = 0;
 
-  // The clock of the app: a 60 Hz timer and the steady clock.
+  // The clock of the app: the display's refresh, every link ticking in the same turn, and the
+  // steady clock.
   static std::shared_ptr<ZelvoraFrameClock> standard();
 };

@@ -26,5 +26,38 @@ TEST(ZelvoraFrameClock, ALinkMayEndItselfFromItsOwnTick) {
   EXPECT_LE(lastTime, clock->mediaTime());
 }
 
+// Everything animating moves in the same frame: every running link ticks in one turn of the event
+// loop, before anything posted during it; a link ended by an earlier one in that turn is not
+// called, and one started during it first ticks at a later turn.
+TEST(ZelvoraFrameClock, RunningLinksTickInTheSameTurn) {
+  auto clock = ZelvoraFrameClock::standard();
+  std::unique_ptr<ZelvoraDisplayLink> first, second, third, started;
+  int secondTicks = 0, thirdTicks = 0, startedTicks = 0;
+  bool acted = false, posted = false, postedBeforeSecond = false, postedBeforeStarted = false;
+  QObject context;
+  first = clock->startLink([&](double) {
+    if (!second || acted) return;
+    acted = true;
+    QMetaObject::invokeMethod(&context, [&] { posted = true; }, Qt::QueuedConnection);
+    third.reset();
+  });
+  third = clock->startLink([&](double) { ++thirdTicks; });
+  // Started a few milliseconds after the others, as a view's animations are.
+  QTest::qWait(6);
+  thirdTicks = 0;
+  second = clock->startLink([&](double) {
+    if (!acted || ++secondTicks > 1) return;
+    postedBeforeSecond = posted;
+    started = clock->startLink([&](double) {
+      if (++startedTicks == 1) postedBeforeStarted = posted;
+    });
+    EXPECT_EQ(startedTicks, 0);
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return startedTicks > 0; }));
+  EXPECT_FALSE(postedBeforeSecond);
+  EXPECT_TRUE(postedBeforeStarted);
+  EXPECT_EQ(thirdTicks, 0);
+}
+
 }  // namespace
 }  // namespace zelvora_frame_clock_tests
