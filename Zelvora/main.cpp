@@ -1,12 +1,13 @@
 // The application's entry: the Qt application and its style, the C library's numbers in the C
-// locale, views placed on screen shown as they are placed, the keyboard focus ring, and the window
-// group.
+// locale, views placed on screen shown as they are placed, the keyboard focus ring, Qt's animations at
+// the display's refresh, and the window group.
 #include <QApplication>
 
 #include <clocale>
 
 #include "Kit/ZelvoraFocusRing.hpp"
 #include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
+#include "Kit/ZelvoraRefreshAnimationDriver.hpp"
 #include "Kit/ZelvoraShownChildren.hpp"
 #include "Window/ZelvoraApp.hpp"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   ZelvoraShownChildren::install(application);
   ZelvoraFocusRing::install(application);
+  ZelvoraRefreshAnimationDriver::install(application);
   ZelvoraApp app;
   return app.exec();
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
+#include "Kit/ZelvoraRefreshAnimationDriver.hpp"
 #include "support/TestDisplay.hpp"
 #include "ViewsBenchApplication.hpp"
 #include "ViewsBenchChains.hpp"
@@ -72,6 +73,8 @@ int runCase(int argc, char** argv, const Chain& chain, const std::string& platfo
   ViewsBenchApplication application(argc, argv);
   // Views drawn in the application's style.
   ZelvoraOverlayScrollBarStyle::install(application);
+  // Animations at the refresh, as in the application.
+  ZelvoraRefreshAnimationDriver::install(application);
   QCoreApplication::setApplicationName("Zelvora");
   QCoreApplication::setOrganizationName("org.zelvora.macos");
   std::setlocale(LC_NUMERIC, "C");

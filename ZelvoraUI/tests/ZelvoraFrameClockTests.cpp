@@ -1,11 +1,28 @@
 #include "Kit/ZelvoraFrameClock.hpp"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace zelvora_frame_clock_tests {
 namespace {
+
+// Runs the event loop until `done` holds, for at most `ms`: each timer fires in a turn of its own
+// when it is due (QTest's waits sleep between turns, which lets timers due apart fire together).
+bool runUntil(const std::function<bool()>& done, int ms = 5000) {
+  QTimer wake;
+  wake.start(1);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (!done() && elapsed.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return done();
+}
 
 TEST(ZelvoraFrameClock, ALinkMayEndItselfFromItsOwnTick) {
   auto clock = ZelvoraFrameClock::standard();
@@ -43,7 +60,7 @@ TEST(ZelvoraFrameClock, RunningLinksTickInTheSameTurn) {
   });
   third = clock->startLink([&](double) { ++thirdTicks; });
   // Started a few milliseconds after the others, as a view's animations are.
-  QTest::qWait(6);
+  runUntil([] { return false; }, 6);
   thirdTicks = 0;
   second = clock->startLink([&](double) {
     if (!acted || ++secondTicks > 1) return;
@@ -53,10 +70,34 @@ TEST(ZelvoraFrameClock, RunningLinksTickInTheSameTurn) {
     });
     EXPECT_EQ(startedTicks, 0);
   });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return startedTicks > 0; }));
+  ASSERT_TRUE(runUntil([&] { return startedTicks > 0; }));
   EXPECT_FALSE(postedBeforeSecond);
   EXPECT_TRUE(postedBeforeStarted);
   EXPECT_EQ(thirdTicks, 0);
+}
+
+// Qt's animations advance in the same turn as the display links.
+TEST(ZelvoraFrameClock, QtAnimationsAdvanceInTheTurnOfTheLinks) {
+  auto clock = ZelvoraFrameClock::standard();
+  int posted = 0, delivered = 0, inTurn = 0, apart = 0;
+  QObject context;
+  QVariantAnimation animation;
+  animation.setStartValue(0.0);
+  animation.setEndValue(1.0);
+  animation.setDuration(200);
+  QObject::connect(&animation, &QVariantAnimation::valueChanged, &context, [&] {
+    if (posted == 0) return;
+    (delivered < posted ? inTurn : apart) += 1;
+  });
+  // Each tick posts a mark, delivered once the turn is over. The animation starts a few
+  // milliseconds after a tick, as one a click starts does.
+  const std::unique_ptr<ZelvoraDisplayLink> link = clock->startLink([&](double) {
+    if (++posted == 1) QTimer::singleShot(6, &context, [&] { animation.start(); });
+    QMetaObject::invokeMethod(&context, [&] { ++delivered; }, Qt::QueuedConnection);
+  });
+  ASSERT_TRUE(runUntil([&] { return animation.state() == QAbstractAnimation::Stopped && posted > 1; }));
+  EXPECT_GT(inTurn, 5);
+  EXPECT_EQ(apart, 0);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/QtWarningFailures.hpp"
 #ifdef ZELVORA_TEST_ON_X_DISPLAY
 #include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
+#include "Kit/ZelvoraRefreshAnimationDriver.hpp"
 #include "Kit/ZelvoraShownChildren.hpp"
 #include "support/TestDisplay.hpp"
 #endif
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     if (display) application.installEventFilter(&focusNewWindows);
     // Views made once their window is up appear as in the application.
     ZelvoraShownChildren::install(application);
+    // Qt's animations at the refresh every display link ticks at, as in the application.
+    ZelvoraRefreshAnimationDriver::install(application);
 #endif
     testing::InitGoogleTest(&argc, argv);
     status = RUN_ALL_TESTS();
