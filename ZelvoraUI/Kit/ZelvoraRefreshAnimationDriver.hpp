@@ -13,9 +13,17 @@
 
 class ZelvoraRefreshAnimationDriver final : public QAnimationDriver {
  public:
-  // Makes a driver on the refresh the animations' on the application's thread. It is never let
-  // go: uninstalled as the application ends, Qt would start its own timer for what still runs.
-  static void install(QApplication&) { (new ZelvoraRefreshAnimationDriver)->QAnimationDriver::install(); }
+  // Makes a driver on the refresh the animations' on the application's thread, once. It is never
+  // let go (uninstalled as the application ends, Qt would start its own timer for what still
+  // runs), and stays reachable from here.
+  static void install(QApplication&) {
+    static ZelvoraRefreshAnimationDriver* const driver = [] {
+      auto* made = new ZelvoraRefreshAnimationDriver;
+      made->QAnimationDriver::install();
+      return made;
+    }();
+    (void)driver;
+  }
 
  protected:
   // Subscribed to the refresh while animations run.
