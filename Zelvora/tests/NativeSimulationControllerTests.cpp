@@ -197,6 +197,37 @@ TEST_F(NativeSimulationControllerTest, AnalysesAndOpeningsAreMatchedByTheChainsK
   }
 }
 
+// A chain of a couple of hundred states is configured on the pool: the same run, the same kept
+// signature and the same errors as a small chain configured at once.
+TEST_F(NativeSimulationControllerTest, ALargeChainIsConfiguredAsASmallOneIs) {
+  const auto cycle = [](int states) {
+    std::string nodes, edges;
+    for (int i = 0; i < states; ++i) {
+      const std::string id = "s" + std::to_string(i), next = "s" + std::to_string((i + 1) % states);
+      nodes += std::string(i ? "," : "") + R"({"id":")" + id + R"("})";
+      edges += std::string(i ? "," : "") + R"({"id":"e)" + std::to_string(i) + R"(","from":")" + id + R"(","to":")" + next +
+               R"(","weight":"1"})";
+    }
+    return EngineJSON::decode(R"({"nodes":[)" + nodes + R"(],"edges":[)" + edges + "]}");
+  };
+  for (const int states : {3, 200}) {
+    SCOPED_TRACE(states);
+    const EngineJSON graph = cycle(states);
+    EXPECT_EQ(failureOf(controller->prepareRun(graph, std::nullopt, "not a seed", std::nullopt)),
+              "SyntaxError: Failed to parse String to BigInt");
+    const std::string unknownTarget =
+        failureOf(controller->prepareRun(graph, std::nullopt, "5", NativeSimulationEndCondition::hitting({"nowhere"})));
+    EXPECT_FALSE(unknownTarget.empty());
+    EXPECT_EQ(unknownTarget,
+              failureOf(controller->prepareRun(cycle(3), std::nullopt, "5", NativeSimulationEndCondition::hitting({"nowhere"}))));
+    testing::waitFor(controller->prepareRun(graph, std::nullopt, "5", NativeSimulationEndCondition::hitting({"s1"})));
+    EXPECT_EQ(snapshot().seed, "5");
+    EXPECT_EQ(controller->configuredKernelSignature(graph), NativeSimulationConfigurationBuilder::kernelSignature(graph));
+    ASSERT_TRUE(testing::waitFor(controller->start("s0", std::nullopt, std::nullopt)));
+    EXPECT_EQ(testing::waitFor(controller->advance(3, false, true)), 3);
+  }
+}
+
 TEST_F(NativeSimulationControllerTest, ReleasingTheControllerEndsWhatItWasWaitingFor) {
   struct Case {
     const char* name;

@@ -201,7 +201,7 @@ std::string NativeSimulationConfigurationBuilder::kernelSignature(const EngineJS
 NativeSimulationConfiguration
 NativeSimulationConfigurationBuilder::configuration(const EngineJSON& graph, const std::optional<EngineJSON>& startingDistribution,
                                                     std::string_view seedText,
-                                                    const std::optional<std::string>& startingStateID) const {
+                                                    const std::optional<std::string>& startingStateID) {
   const EngineJSON::Array& nodes = Graph::nodes(graph);
   if (nodes.empty()) fail(emptyChainMessage);
   std::vector<std::string> stateIDs = Graph::stateIDs(nodes);

@@ -32,10 +32,11 @@ public:
   // --- Configurations ---
 
   // The configuration of a run from a starting state, a starting distribution (a canonical array
-  // of {stateId, probability} objects) or, without either, the uniform start.
-  NativeSimulationConfiguration configuration(const EngineJSON& graph, const std::optional<EngineJSON>& startingDistribution,
-                                              std::string_view seedText,
-                                              const std::optional<std::string>& startingStateID) const;
+  // of {stateId, probability} objects) or, without either, the uniform start. It reads nothing
+  // else, so it may be worked out on any thread.
+  static NativeSimulationConfiguration configuration(const EngineJSON& graph, const std::optional<EngineJSON>& startingDistribution,
+                                                     std::string_view seedText,
+                                                     const std::optional<std::string>& startingStateID);
   // One transition per edge, in edge order, with its exact probability.
   static std::vector<NativeSimulationKernelTransition> kernelTransitions(const EngineJSON& graph);
   // The compact JSON text that identifies the exact random walk of the graph.

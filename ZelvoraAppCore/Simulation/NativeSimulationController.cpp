@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QPromise>
+#include <QThreadPool>
 #include "Concurrency/FutureFinished.hpp"
 
 #include "Concurrency/CancellationError.hpp"
+#include "Concurrency/FutureResult.hpp"
+#include "Concurrency/PoolWork.hpp"
+#include "Simulation/SimulationChainGraph.hpp"
 #include "Simulation/NativeSimulationError.hpp"
 #include "Simulation/SimulationExperimentStore.hpp"
 
@@ -21,6 +25,10 @@ QCoro::Task<void> closeDetached(std::shared_ptr<SimulationEngineClient> client) 
 void throwIfStopped(const std::stop_token& stopToken) {
   if (stopToken.stop_requested()) throw CancellationError();
 }
+
+// States and edges of a chain whose run is configured on the pool; a smaller one is configured at
+// once.
+constexpr std::size_t offPoolGraphSize = 256;
 
 } // namespace
 
@@ -132,17 +140,44 @@ QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::
   condition_ = std::nullopt;
   kernelSignature_ = std::nullopt;
   stateIDs_.clear();
+  // The run's configuration and the kernel's signature write out the whole chain: at a couple of
+  // hundred states that takes tens of milliseconds, worked out on the pool while the window goes
+  // on drawing the opening. A small chain's is not worth the extra turn.
+  struct Configured {
+    NativeSimulationConfiguration configuration;
+    std::string kernelSignature;
+  };
+  const auto configure = [](const EngineJSON& graph, const std::optional<EngineJSON>& distribution, const std::string& seed,
+                            std::optional<std::string> kernelSignature) {
+    NativeSimulationConfiguration configuration =
+        NativeSimulationConfigurationBuilder::configuration(graph, distribution, seed, std::nullopt);
+    std::string signature = kernelSignature ? std::move(*kernelSignature) : NativeSimulationConfigurationBuilder::kernelSignature(graph);
+    return Configured{std::move(configuration), std::move(signature)};
+  };
+  using Inputs = std::pair<EngineJSON, std::optional<EngineJSON>>;
+  const auto inputs = std::make_shared<Inputs>(std::move(graph), std::move(distribution));
+  std::optional<Configured> configured;
+  if (SimulationChainGraph::nodes(inputs->first).size() + SimulationChainGraph::edges(inputs->first).size() > offPoolGraphSize) {
+    auto taking = takeResult(runOnPool(*QThreadPool::globalInstance(), [inputs, configure, seed, kernelSignature]() mutable {
+      return configure(inputs->first, inputs->second, seed, std::move(kernelSignature));
+    }));
+    configured = co_await std::move(taking);
+    throwIfStopped(stopToken);
+  } else {
+    configured = configure(inputs->first, inputs->second, seed, std::move(kernelSignature));
+  }
   NativeSimulationConfigurationBuilder& builder = requireBuilder();
-  NativeSimulationConfiguration configuration = builder.configuration(graph, distribution, seed, std::nullopt);
+  const EngineJSON& configuredGraph = inputs->first;
+  NativeSimulationConfiguration& configuration = configured->configuration;
   if (condition)
     NativeSimulationConfigurationBuilder::validateEndCondition(StateSet(configuration.stateIDs.begin(), configuration.stateIDs.end()),
                                                                *condition);
-  graph_ = graph;
-  distribution_ = std::move(distribution);
+  graph_ = configuredGraph;
+  distribution_ = std::move(inputs->second);
   configuration_ = std::move(configuration);
   condition_ = std::move(condition);
-  kernelSignature_ = kernelSignature ? std::move(kernelSignature) : NativeSimulationConfigurationBuilder::kernelSignature(graph);
-  builder.prepare(graph, *kernelSignature_, std::nullopt, true);
+  kernelSignature_ = std::move(configured->kernelSignature);
+  builder.prepare(configuredGraph, *kernelSignature_, std::nullopt, true);
   stateIDs_ = StateSet(configuration_->stateIDs.begin(), configuration_->stateIDs.end());
   updateSnapshot([&](Snapshot& snapshot) { snapshot.seed = configuration_->seed; });
 }
