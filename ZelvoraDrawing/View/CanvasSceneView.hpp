@@ -347,8 +347,8 @@ class CanvasSceneView : public CanvasPlatformView {
 
   // The raster and its blur.
   QImage rasterInput(const CanvasScene& scene, double scale);
-  // The scene drawn into `image` (transparent, at `scale` pixels per point) in bands on the thread
-  // pool, from layers made of the commands, which each fill their own copies of the paths; false,
+  // The scene drawn into `image` (at `scale` pixels per point, its pixels cleared by the bands
+  // first, so it may come unwritten) in bands on the thread pool, from layers made of the commands, which each fill their own copies of the paths; false,
   // with nothing drawn, for a raster too small for bands or a scene the layers cannot show alike
   // (clipped, translucent, revealing its paths, or with a command that has no layer form).
   bool drawRasterInBands(QImage& image, const CanvasScene& scene, double scale);
@@ -360,7 +360,8 @@ class CanvasSceneView : public CanvasPlatformView {
   struct RasterBands;
   // With `opaque`, the scene is drawn as at full opacity, whatever its own.
   std::optional<RasterBands> rasterBands(const QSize& pixels, const CanvasScene& scene, double scale, bool opaque = false);
-  // A transparent image for the raster of the scene at `scale`; null where it cannot be made.
+  // An image for the raster of the scene at `scale`, its pixels not yet written; null where it
+  // cannot be made.
   QImage newRasterImage(const CanvasScene& scene, double scale) const;
   // The whole retained raster of a scene without layers (a view of `bounds` showing `drawing`)
   // drawn in bands as drawSceneContents draws it on this thread; false, with nothing drawn, where

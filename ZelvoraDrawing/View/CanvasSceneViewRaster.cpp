@@ -106,7 +106,6 @@ QImage CanvasSceneView::newRasterImage(const CanvasScene& scene, double scale) c
   if (!std::isfinite(pw) || !std::isfinite(ph) || pw < 1 || ph < 1 || pw > largest || ph > largest) return {};
   QImage image(static_cast<int>(pw), static_cast<int>(ph), QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return {};
-  image.fill(Qt::transparent);
   return image;
 }
 
@@ -134,6 +133,7 @@ QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
   if (drawRasterInBands(image, scene, scale)) {
     ++bandedRasterizationCount_;
   } else {
+    image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(scale, scale);
     drawSceneContents(painter, scene);
@@ -150,8 +150,13 @@ struct CanvasSceneView::RasterBands {
   QRectF drawing;
   double scale = 0;
 
-  // One band of the drawing, on any thread: it only reads the layers.
+  // One band of the drawing, on any thread: it only reads the layers. The raster is made without
+  // writing its pixels, which the bands clear first, each its own: the several megabytes of a new
+  // raster are faulted in and cleared on the pool's threads, not all by the thread that makes it.
   void drawBand(QPainter& target, const QRect& band) const {
+    target.setCompositionMode(QPainter::CompositionMode_Source);
+    target.fillRect(band, Qt::transparent);
+    target.setCompositionMode(QPainter::CompositionMode_SourceOver);
     target.setClipRect(band);
     const CanvasLayer::BandPainting ownRows(target, band);
     target.scale(scale, scale);
@@ -251,7 +256,6 @@ void CanvasSceneView::beginOpaqueRetainedRaster() {
   if (scale != ratio * bounds.height() / drawing->height()) return;
   auto image = std::make_shared<QImage>(fitted->first, QImage::Format_ARGB32_Premultiplied);
   if (image->isNull() || QTransform::fromScale(ratio, ratio).mapRect(QRectF(QPointF(), bounds)) != QRectF(image->rect())) return;
-  image->fill(Qt::transparent);
   if (std::optional<CanvasPoolRun> bands = beginRasterInBands(image, *scene_, scale, true))
     begunRetained_ = BegunRaster{scale, std::move(image), std::move(*bands)};
 }
