@@ -226,6 +226,13 @@ TEST_F(NativeSimulationControllerTest, ALargeChainIsConfiguredAsASmallOneIs) {
     ASSERT_TRUE(testing::waitFor(controller->start("s0", std::nullopt, std::nullopt)));
     EXPECT_EQ(testing::waitFor(controller->advance(3, false, true)), 3);
   }
+  // A configuration asked for while a large one is worked out replaces it, whichever ends first.
+  const EngineJSON first = cycle(200), second = cycle(201);
+  auto replaced = controller->prepareRun(first, std::nullopt, "1", std::nullopt);
+  testing::waitFor(controller->prepareRun(second, std::nullopt, "2", std::nullopt));
+  EXPECT_EQ(failureOf(std::move(replaced)), CancellationError().what());
+  EXPECT_EQ(snapshot().seed, "2");
+  EXPECT_EQ(controller->configuredKernelSignature(second), NativeSimulationConfigurationBuilder::kernelSignature(second));
 }
 
 TEST_F(NativeSimulationControllerTest, ReleasingTheControllerEndsWhatItWasWaitingFor) {

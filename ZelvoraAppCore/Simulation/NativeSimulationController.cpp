@@ -124,6 +124,7 @@ QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::
                                                          std::optional<NativeSimulationEndCondition> condition,
                                                          std::stop_token stopToken, std::optional<std::string> kernelSignature) {
   const auto self = shared_from_this();
+  const std::int64_t request = ++configurationRequests_;
   throwIfStopped(stopToken);
   if (const SharedTask<void> shutdown = shutdownTask_) {
     auto ended = shutdown.value();
@@ -134,6 +135,9 @@ QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::
   auto tearingDown = tearDownRun(false);
   co_await std::move(tearingDown);
   throwIfStopped(stopToken);
+  // A run torn down again (by the shutdown) or asked for again while this one is worked out on the
+  // pool is not this one's to configure.
+  const std::int64_t generation = generation_;
   graph_ = std::nullopt;
   configuration_ = std::nullopt;
   distribution_ = std::nullopt;
@@ -148,9 +152,12 @@ QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::
     std::string kernelSignature;
   };
   const auto configure = [](const EngineJSON& graph, const std::optional<EngineJSON>& distribution, const std::string& seed,
-                            std::optional<std::string> kernelSignature) {
+                            const std::optional<NativeSimulationEndCondition>& condition, std::optional<std::string> kernelSignature) {
     NativeSimulationConfiguration configuration =
         NativeSimulationConfigurationBuilder::configuration(graph, distribution, seed, std::nullopt);
+    if (condition)
+      NativeSimulationConfigurationBuilder::validateEndCondition(StateSet(configuration.stateIDs.begin(), configuration.stateIDs.end()),
+                                                                 *condition);
     std::string signature = kernelSignature ? std::move(*kernelSignature) : NativeSimulationConfigurationBuilder::kernelSignature(graph);
     return Configured{std::move(configuration), std::move(signature)};
   };
@@ -158,20 +165,18 @@ QCoro::Task<void> NativeSimulationController::prepareRun(EngineJSON graph, std::
   const auto inputs = std::make_shared<Inputs>(std::move(graph), std::move(distribution));
   std::optional<Configured> configured;
   if (SimulationChainGraph::nodes(inputs->first).size() + SimulationChainGraph::edges(inputs->first).size() > offPoolGraphSize) {
-    auto taking = takeResult(runOnPool(*QThreadPool::globalInstance(), [inputs, configure, seed, kernelSignature]() mutable {
-      return configure(inputs->first, inputs->second, seed, std::move(kernelSignature));
+    auto taking = takeResult(runOnPool(*QThreadPool::globalInstance(), [inputs, configure, seed, condition, kernelSignature]() mutable {
+      return configure(inputs->first, inputs->second, seed, condition, std::move(kernelSignature));
     }));
     configured = co_await std::move(taking);
     throwIfStopped(stopToken);
+    if (generation_ != generation || configurationRequests_ != request) throw CancellationError();
   } else {
-    configured = configure(inputs->first, inputs->second, seed, std::move(kernelSignature));
+    configured = configure(inputs->first, inputs->second, seed, condition, std::move(kernelSignature));
   }
   NativeSimulationConfigurationBuilder& builder = requireBuilder();
   const EngineJSON& configuredGraph = inputs->first;
   NativeSimulationConfiguration& configuration = configured->configuration;
-  if (condition)
-    NativeSimulationConfigurationBuilder::validateEndCondition(StateSet(configuration.stateIDs.begin(), configuration.stateIDs.end()),
-                                                               *condition);
   graph_ = configuredGraph;
   distribution_ = std::move(inputs->second);
   configuration_ = std::move(configuration);

@@ -270,6 +270,9 @@ private:
   std::map<FeasibilityKey, bool> feasibilityCache_;
   bool impossibleReported_ = false;
   std::int64_t generation_ = 0;
+  // Counts the configurations asked for: one worked out on the pool gives way to any asked for
+  // after it.
+  std::int64_t configurationRequests_ = 0;
   SharedTask<SimulationEngineResponse> advanceTask_;
   SharedTask<std::int64_t> refillTask_;
   std::int64_t refillGeneration_ = 0;

@@ -460,8 +460,8 @@ bool CanvasSceneView::drawRetainedSceneInBands(const QSizeF& bounds, const QRect
   // scaled alike both ways, with no part pixel at the edge for the painting's clip to cut.
   const bool wholePixels = QTransform::fromScale(ratio, ratio).mapRect(QRectF(QPointF(), bounds)) == QRectF(image.rect());
   if (bands < 2 || toRaster.m11() != toRaster.m22() || !wholePixels) return false;
-  // Cleared first: where the layers cannot show the scene after all, nothing is drawn into it and
-  // the whole raster is drawn on this thread.
+  // Where the layers cannot show the scene after all, nothing is drawn into it and the whole
+  // raster, its damage, is cleared and drawn on this thread; the bands clear their own pixels.
   const double scale = ratio * toRaster.m11();
   // A raster begun as at full opacity waits for the paint at full opacity.
   if (std::optional<BegunRaster> begun = scene_->opacity.value_or(1) == 1 ? std::exchange(begunRetained_, std::nullopt) : std::nullopt;
@@ -474,7 +474,6 @@ bool CanvasSceneView::drawRetainedSceneInBands(const QSizeF& bounds, const QRect
     return true;
   }
   image.setDevicePixelRatio(1);
-  image.fill(Qt::transparent);
   const bool drawn = drawRasterInBands(image, *scene_, scale);
   image.setDevicePixelRatio(ratio);
   return drawn;

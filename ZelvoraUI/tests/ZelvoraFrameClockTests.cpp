@@ -7,6 +7,8 @@
 #include <QVariantAnimation>
 
 #include <functional>
+#include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -76,28 +78,38 @@ TEST(ZelvoraFrameClock, RunningLinksTickInTheSameTurn) {
   EXPECT_EQ(thirdTicks, 0);
 }
 
-// Qt's animations advance in the same turn as the display links.
+// Qt's animations advance in the same turn as the display links, whichever of them ticks first.
 TEST(ZelvoraFrameClock, QtAnimationsAdvanceInTheTurnOfTheLinks) {
   auto clock = ZelvoraFrameClock::standard();
-  int posted = 0, delivered = 0, inTurn = 0, apart = 0;
   QObject context;
+  // Turns of the event loop, told apart by a mark posted at the first thing heard in each: the
+  // mark is delivered once the turn is over.
+  int turn = 0;
+  bool turnOpen = false;
+  const auto currentTurn = [&] {
+    if (!turnOpen) {
+      ++turn;
+      turnOpen = true;
+      QMetaObject::invokeMethod(&context, [&] { turnOpen = false; }, Qt::QueuedConnection);
+    }
+    return turn;
+  };
+  std::set<int> linkTurns;
+  std::vector<int> animationTurns;
   QVariantAnimation animation;
   animation.setStartValue(0.0);
   animation.setEndValue(1.0);
-  animation.setDuration(200);
+  animation.setDuration(300);
   QObject::connect(&animation, &QVariantAnimation::valueChanged, &context, [&] {
-    if (posted == 0) return;
-    (delivered < posted ? inTurn : apart) += 1;
+    if (!linkTurns.empty()) animationTurns.push_back(currentTurn());
   });
-  // Each tick posts a mark, delivered once the turn is over. The animation starts a few
-  // milliseconds after a tick, as one a click starts does.
+  // The animation starts a few milliseconds after a tick, as one a click starts does.
   const std::unique_ptr<ZelvoraDisplayLink> link = clock->startLink([&](double) {
-    if (++posted == 1) QTimer::singleShot(6, &context, [&] { animation.start(); });
-    QMetaObject::invokeMethod(&context, [&] { ++delivered; }, Qt::QueuedConnection);
+    if (linkTurns.empty()) QTimer::singleShot(6, &context, [&] { animation.start(); });
+    linkTurns.insert(currentTurn());
   });
-  ASSERT_TRUE(runUntil([&] { return animation.state() == QAbstractAnimation::Stopped && posted > 1; }));
-  EXPECT_GT(inTurn, 5);
-  EXPECT_EQ(apart, 0);
+  ASSERT_TRUE(runUntil([&] { return animation.state() == QAbstractAnimation::Stopped && !animationTurns.empty(); }));
+  for (const int animated : animationTurns) EXPECT_TRUE(linkTurns.count(animated)) << "turn " << animated;
 }
 
 }  // namespace
