@@ -1,12 +1,11 @@
 #include "Kit/ZelvoraFrameClock.hpp"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "support/EventLoop.hpp"
+
 #include <QTest>
 #include <QTimer>
 #include <QVariantAnimation>
 
-#include <functional>
 #include <set>
 #include <vector>
 
@@ -14,17 +13,6 @@
 
 namespace zelvora_frame_clock_tests {
 namespace {
-
-// Runs the event loop until `done` holds, for at most `ms`: each timer fires in a turn of its own
-// when it is due (QTest's waits sleep between turns, which lets timers due apart fire together).
-bool runUntil(const std::function<bool()>& done, int ms = 5000) {
-  QTimer wake;
-  wake.start(1);
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (!done() && elapsed.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return done();
-}
 
 TEST(ZelvoraFrameClock, ALinkMayEndItselfFromItsOwnTick) {
   auto clock = ZelvoraFrameClock::standard();
@@ -61,8 +49,10 @@ TEST(ZelvoraFrameClock, RunningLinksTickInTheSameTurn) {
     third.reset();
   });
   third = clock->startLink([&](double) { ++thirdTicks; });
-  // Started a few milliseconds after the others, as a view's animations are.
-  runUntil([] { return false; }, 6);
+  // Started a few milliseconds after the others, as a view's animations are (the spin runs the
+  // event loop turn by turn: QTest's waits sleep between turns, letting timers due apart fire
+  // together).
+  zelvora::testing::spinUntil([] { return false; }, 6);
   thirdTicks = 0;
   second = clock->startLink([&](double) {
     if (!acted || ++secondTicks > 1) return;
@@ -72,7 +62,7 @@ TEST(ZelvoraFrameClock, RunningLinksTickInTheSameTurn) {
     });
     EXPECT_EQ(startedTicks, 0);
   });
-  ASSERT_TRUE(runUntil([&] { return startedTicks > 0; }));
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return startedTicks > 0; }));
   EXPECT_FALSE(postedBeforeSecond);
   EXPECT_TRUE(postedBeforeStarted);
   EXPECT_EQ(thirdTicks, 0);
@@ -108,7 +98,7 @@ TEST(ZelvoraFrameClock, QtAnimationsAdvanceInTheTurnOfTheLinks) {
     if (linkTurns.empty()) QTimer::singleShot(6, &context, [&] { animation.start(); });
     linkTurns.insert(currentTurn());
   });
-  ASSERT_TRUE(runUntil([&] { return animation.state() == QAbstractAnimation::Stopped && !animationTurns.empty(); }));
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return animation.state() == QAbstractAnimation::Stopped && !animationTurns.empty(); }));
   for (const int animated : animationTurns) EXPECT_TRUE(linkTurns.count(animated)) << "turn " << animated;
 }
 
