@@ -117,7 +117,7 @@ void ZelvoraWorkspaceBackdrop::takePicture() {
   QImage picture = std::move(picture_);
   picture_ = QImage();
   if (!fitsPicture(picture, pixels)) picture = fitsPicture(sparePicture(), pixels) ? std::move(sparePicture()) : QImage();
-  if (picture.isNull()) picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  if (picture.isNull()) picture = CanvasPixelMemory::image(pixels, QImage::Format_ARGB32_Premultiplied);
   picture.setDevicePixelRatio(scale);
   picture.fill(workspace_->palette().color(QPalette::Window));
   // Over a workspace that is a window the backdrop is among its children, and stays out of its

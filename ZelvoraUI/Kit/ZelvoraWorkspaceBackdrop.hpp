@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "Drawing/CanvasPixelMemory.hpp"
+
 #include <map>
 #include <optional>
 #include <vector>
@@ -78,5 +80,5 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   int blursMade_ = 0;
   int picturesTaken_ = 0;
   // The blur's working memory, kept from one step to the next.
-  std::vector<float> blurScratch_;
+  CanvasPixelMemory blurScratch_;
 };
