@@ -36,9 +36,9 @@ std::size_t pictureKey(const QImage& image) {
 
 }  // namespace
 
-void ZelvoraWorkspaceBackdrop::apply(QWidget& workspace, double radius) {
+void ZelvoraWorkspaceBackdrop::apply(QWidget& workspace, double radius, bool rising) {
   ZelvoraWorkspaceBackdrop* backdrop = of(workspace);
-  if (!(radius > 0)) {
+  if (!(radius > 0) && !(rising && radius == 0)) {
     if (backdrop != nullptr) {
       workspace.setProperty(backdropProperty, QVariant());
       delete backdrop;
@@ -211,6 +211,11 @@ void ZelvoraWorkspaceBackdrop::paintEvent(QPaintEvent*) {
   const QColor window = palette().color(QPalette::Window);
   if (picture_.isNull()) {
     painter.fillRect(rect(), window);
+    return;
+  }
+  // Before its blur rises, the workspace as it is.
+  if (radius_ <= 0) {
+    painter.drawImage(QPointF(), picture_);
     return;
   }
   const Blur& blur = blurred();
