@@ -13,8 +13,12 @@ namespace {
 std::size_t roundedUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
 #if defined(__linux__)
-// A mapping of `length` bytes (a whole number of large pages) starting on a large page, or null:
-// mapped a large page longer, then cut to the aligned part.
+constexpr std::size_t smallPage = 4096;
+
+// A mapping of `length` bytes (a whole number of small pages) starting on a large page, or null:
+// mapped a large page longer, then cut to the aligned part. Its whole large pages are advised to
+// be large; the rest past the last of them stays in small pages, so that no more is resident than
+// the block's own length.
 std::byte* mapAligned(std::size_t length) {
   const std::size_t page = CanvasPixelMemory::largePage;
   void* mapped = mmap(nullptr, length + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -25,7 +29,7 @@ std::byte* mapAligned(std::size_t length) {
   if (const std::size_t tail = page - (aligned - start); tail > 0) munmap(reinterpret_cast<void*>(aligned + length), tail);
   // Only advice: where the system keeps large pages for those who ask, or has none, the mapping
   // is used as it is.
-  madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+  madvise(reinterpret_cast<void*>(aligned), length / page * page, MADV_HUGEPAGE);
   return reinterpret_cast<std::byte*>(aligned);
 }
 #endif
@@ -36,7 +40,7 @@ CanvasPixelMemory::CanvasPixelMemory(std::size_t bytes) {
   if (bytes == 0) return;
 #if defined(__linux__)
   if (bytes >= largePage) {
-    const std::size_t length = roundedUp(bytes, largePage);
+    const std::size_t length = roundedUp(bytes, smallPage);
     if (std::byte* block = mapAligned(length)) {
       data_ = block;
       size_ = length;

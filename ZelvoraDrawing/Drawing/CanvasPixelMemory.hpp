@@ -2,10 +2,11 @@
 // Zeroed memory for large pictures and the buffers they are drawn through. Memory fresh from the
 // system is faulted in a page at a time as it is first written, and each fault costs microseconds:
 // a window-sized picture made on the turn a panel opens spent a few milliseconds in faults alone.
-// A block of a large page or more is mapped on its own, aligned to large pages and advised to use
-// them where the system allows (Linux's transparent huge pages), so that it faults in a few large
-// pages; a smaller one comes from the allocator, cleared. Either way it is zeroed: an image made
-// over it is transparent black without being filled.
+// A block of a large page or more is mapped on its own, aligned to large pages, its whole large
+// pages advised to be large where the system allows (Linux's transparent huge pages), so that it
+// faults in a few large pages and the rest of it in small ones; a smaller block comes from the
+// allocator, cleared. Either way it is zeroed: an image made over it is transparent black without
+// being filled.
 
 #include <QImage>
 #include <QSize>

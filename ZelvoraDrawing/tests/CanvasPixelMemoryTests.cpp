@@ -25,7 +25,7 @@ TEST(CanvasPixelMemory, BlocksAreZeroedAndLargeOnesAlignedToLargePages) {
     EXPECT_TRUE(zeroed(block.data(), block.size()));
     if (block.isMapped()) {
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data()) % CanvasPixelMemory::largePage, 0u);
-      EXPECT_EQ(block.size() % CanvasPixelMemory::largePage, 0u);
+      EXPECT_EQ(block.size() % 4096, 0u);
     }
     EXPECT_EQ(block.isMapped() && bytes < CanvasPixelMemory::largePage, false);
     block.data()[block.size() - 1] = std::byte{1};
