@@ -123,8 +123,7 @@ QImage blurred(const QImage& source, double sigma, CanvasPixelMemory& scratch) {
   if (!(sigma > 0) || image.isNull()) return image;
   const int width = image.width(), height = image.height();
   // Every pixel of the result is written, so it starts from a fresh image rather than a copy.
-  QImage out = CanvasPixelMemory::image(QSize(width, height), QImage::Format_ARGB32_Premultiplied);
-  if (out.isNull()) return image;
+  QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
   out.setDevicePixelRatio(image.devicePixelRatio());
   out.setDotsPerMeterX(image.dotsPerMeterX());
   out.setDotsPerMeterY(image.dotsPerMeterY());

@@ -21,7 +21,6 @@
 #include "Drawing/CanvasCommandLayers.hpp"
 #include "Drawing/CanvasGaussianBlur.hpp"
 #include "Drawing/CanvasLayerMarks.hpp"
-#include "Drawing/CanvasPixelMemory.hpp"
 #include "Drawing/CanvasPoolWork.hpp"
 #include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Scene/CanvasColorComponents.hpp"
@@ -105,7 +104,9 @@ QImage CanvasSceneView::newRasterImage(const CanvasScene& scene, double scale) c
   // Image sizes are ints here.
   constexpr double largest = std::numeric_limits<int>::max();
   if (!std::isfinite(pw) || !std::isfinite(ph) || pw < 1 || ph < 1 || pw > largest || ph > largest) return {};
-  return CanvasPixelMemory::image(QSize(static_cast<int>(pw), static_cast<int>(ph)), QImage::Format_ARGB32_Premultiplied);
+  QImage image(static_cast<int>(pw), static_cast<int>(ph), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return {};
+  return image;
 }
 
 QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
@@ -490,7 +491,7 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
 
   if (!retained_ || retained_->layers != layers || retained_->image.size() != pixels || retained_->image.devicePixelRatio() != ratio) {
     keepShownPicture(retained_);
-    QImage image = CanvasPixelMemory::image(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return false;
     image.setDevicePixelRatio(ratio);
     retained_ = RetainedRaster{std::move(image), layers, QRegion(QRect(QPoint(), pixels))};
