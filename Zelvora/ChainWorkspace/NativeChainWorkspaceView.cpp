@@ -744,7 +744,8 @@ void NativeChainWorkspaceView::refresh() {
   // canvas shows this change first, or the picture keeps the canvas as it was before it. (A
   // hand-off's blur moves with its frames, from a picture taken as it sets out.) A change that
   // leaves the blur where it is keeps the canvas's own turn.
-  if (canvasArea_ && blurTarget() != blur_.target()) canvasArea_->catchUp();
+  if (canvasArea_ && (blurTarget() != blur_.target() || (isBlurRising() && ZelvoraWorkspaceBackdrop::of(*base_) == nullptr)))
+    canvasArea_->catchUp();
   const bool simulator = *model_->simulatorVisible() || *model_->simulatorAnimating();
   base_->setAttribute(Qt::WA_TransparentForMouseEvents, covered);
   base_->setEnabled(!(covered && !simulator));
@@ -858,7 +859,15 @@ void NativeChainWorkspaceView::placeApplyProgress() {
 }
 
 void NativeChainWorkspaceView::applyBlur() {
-  if (base_) ZelvoraWorkspaceModalEffects::applyBackdropBlur(*base_, shownBlurRadius());
+  if (base_) ZelvoraWorkspaceModalEffects::applyBackdropBlur(*base_, shownBlurRadius(), isBlurRising());
+}
+
+bool NativeChainWorkspaceView::isBlurRising() const {
+  // A modal mounted, fading in with its blur from the next frame.
+  if (!model_ || *model_->canvasPullRoute()) return false;
+  for (const auto* presence : {&dynamicsPresence_, &toolPresence_, &builderPresence_, &clearPresence_, &coordinatePresence_, &libraryPresence_})
+    if (*(*presence)->phase == ZelvoraWorkspaceModalPresence::Phase::mounting) return true;
+  return false;
 }
 
 double NativeChainWorkspaceView::shownBlurRadius() const { return blur_.value(ticker_.now()); }

@@ -234,6 +234,8 @@ class NativeChainWorkspaceView : public QWidget {
   void followApplyProgress();
   void placeApplyProgress();
   void applyBlur();
+  // Whether a modal's blur is about to rise (see ZelvoraWorkspaceBackdrop::apply).
+  bool isBlurRising() const;
   void applyExpansion();
   void followExpansion(bool expanded);
   void placeLayers();

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,9 +47,6 @@ using Animation = WorkspaceCardMorphController::Animation;
 namespace {
 
 constexpr double railShiftSeconds = 0.14;
-// The cards of the pages out of sight are built one a 60 Hz frame.
-constexpr int hiddenCardSpacingMs = 16;
-
 // The critically damped spring (mass 1, stiffness 324, damping 36) from rest: the share of the way
 // covered after t seconds.
 double spring(double t) { return t <= 0 ? 0 : 1 - (1 + 18 * t) * std::exp(-18 * t); }
@@ -600,12 +596,13 @@ void NativeChainDynamicsSurface::buildEveryPage() {
 void NativeChainDynamicsSurface::buildHiddenPages() {
   if (std::find(pageBuilt_.begin(), pageBuilt_.end(), false) == pageBuilt_.end()) return;
   everyPageWanted_ = true;
-  if (hiddenCardPending_) return;
+  if (hiddenCardLink_) return;
   // One card a frame, from the frame after this one: a frame just shown (the calculator drawn live
-  // for the first time as its fade ends) is not held up by them.
-  hiddenCardPending_ = true;
-  QTimer::singleShot(hiddenCardSpacingMs, this, [this] {
-    hiddenCardPending_ = false;
+  // for the first time as its fade ends) is not held up by them. Each is built in its frame's own
+  // turn, ahead of its drawing: on a timer of its own it came at any point between two frames and
+  // put off the next one.
+  hiddenCardLink_ = clock_->startLink([this](double) {
+    hiddenCardLink_.reset();
     const auto page = std::find(pageBuilt_.begin(), pageBuilt_.end(), false);
     if (page == pageBuilt_.end()) return;
     buildNextCard(static_cast<std::size_t>(page - pageBuilt_.begin()));

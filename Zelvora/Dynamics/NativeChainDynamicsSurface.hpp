@@ -168,7 +168,8 @@ class NativeChainDynamicsSurface : public QWidget {
   // Which pages hold their cards, and whether every page is to hold them.
   std::vector<bool> pageBuilt_;
   bool everyPageWanted_;
-  bool hiddenCardPending_ = false;
+  // The frame that builds the next card of the pages out of sight.
+  std::unique_ptr<ZelvoraDisplayLink> hiddenCardLink_;
   std::map<std::string, NativeChainDynamicsCatalogCard*> cards_;
   std::map<std::string, WorkspaceCardMorphAnchorView*> anchors_;
   std::map<std::string, std::pair<int, zelvora::ChainDynamicsCatalogPosition>> placements_;

@@ -747,8 +747,12 @@ void GraphsWorkspaceView::followInspector() {
 }
 
 void GraphsWorkspaceView::followBlur() {
+  // A modal mounted fades in with its blur from the next frame: the blur's picture is taken now.
+  bool rising = false;
+  for (const auto* presence : {&modalPresence_, &libraryPresence_, &coordinatePresence_})
+    rising = rising || *(*presence)->phase == ZelvoraWorkspaceModalPresence::Phase::mounting;
   ZelvoraWorkspaceModalEffects::applyBackdropBlur(
-      *stage_, std::max({*modalPresence_->blurRadius, *libraryPresence_->blurRadius, *coordinatePresence_->blurRadius}));
+      *stage_, std::max({*modalPresence_->blurRadius, *libraryPresence_->blurRadius, *coordinatePresence_->blurRadius}), rising);
 }
 
 void GraphsWorkspaceView::followActive() {

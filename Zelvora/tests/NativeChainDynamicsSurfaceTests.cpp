@@ -252,7 +252,10 @@ TEST_F(NativeChainDynamicsSurfaceTest, PagesBuiltAfterTheSurfaceShowAsPagesBuilt
       {"asked for, then paged to with Down",
        [&] {
          surface->buildHiddenPages();
-         EXPECT_TRUE(zelvora::testing::spinUntil([&] { return built() == every; }));
+         EXPECT_TRUE(zelvora::testing::spinUntil([&] {
+           clock->frame();
+           return built() == every;
+         }));
          press(Qt::Key_Down);
        }},
       {"paged to with Down", [&] { press(Qt::Key_Down); }},

@@ -1157,7 +1157,11 @@ TEST_F(NativeChainWorkspaceViewTests, TheCalculatorFadesInAndOutAlongThePresence
   finishAnimations();
   EXPECT_EQ(phase(), Phase::shown);
   EXPECT_EQ(screen.dynamicsLayer()->graphicsEffect(), nullptr);
-  EXPECT_TRUE(spinUntil([&] { return cardsBuilt() == everyCard; }));
+  // One card a frame.
+  EXPECT_TRUE(spinUntil([&] {
+    clock->frame();
+    return cardsBuilt() == everyCard;
+  }));
 
   // Closed with Escape: it eases down to 0 while it is still on screen.
   pressEscape();

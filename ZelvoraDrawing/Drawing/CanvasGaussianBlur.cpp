@@ -95,14 +95,15 @@ void blurColumns(const float* across, QImage& out, const std::vector<float>& wei
 }
 
 // One pass along the rows, then one along the columns, each in bands of rows on the thread pool;
-// `scratch` holds the rows blurred across, then one row per band to work in.
-void passes(const QImage& image, QImage& out, const std::vector<float>& weights, std::vector<float>& scratch) {
+// `scratch` holds the rows blurred across, then one row per band to work in. Every float of it is
+// written before it is read, so a new one is first written, page by page, by the bands.
+void passes(const QImage& image, QImage& out, const std::vector<float>& weights, CanvasPixelMemory& scratch) {
   const int height = image.height();
   const std::size_t rowLength = static_cast<std::size_t>(image.width()) * 4;
   const int count = bandCount(height);
   const std::size_t needed = rowLength * (static_cast<std::size_t>(height) + static_cast<std::size_t>(count));
-  if (scratch.size() < needed) scratch.resize(needed);
-  float* const across = scratch.data();
+  if (scratch.size() < needed * sizeof(float)) scratch = CanvasPixelMemory(needed * sizeof(float));
+  float* const across = reinterpret_cast<float*>(scratch.data());
   // The calling thread blurs bands too, so a blur asked for on a thread of the pool (a filter drawn
   // ahead) never waits for threads that are all waiting themselves.
   const auto each = [&](const std::function<void(int, int, float*)>& work) {
@@ -117,7 +118,7 @@ void passes(const QImage& image, QImage& out, const std::vector<float>& weights,
 
 }  // namespace
 
-QImage blurred(const QImage& source, double sigma, std::vector<float>& scratch) {
+QImage blurred(const QImage& source, double sigma, CanvasPixelMemory& scratch) {
   QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (!(sigma > 0) || image.isNull()) return image;
   const int width = image.width(), height = image.height();
@@ -133,7 +134,7 @@ QImage blurred(const QImage& source, double sigma, std::vector<float>& scratch) 
 }
 
 QImage blurred(const QImage& image, double sigma) {
-  std::vector<float> scratch;
+  CanvasPixelMemory scratch;
   return blurred(image, sigma, scratch);
 }
 

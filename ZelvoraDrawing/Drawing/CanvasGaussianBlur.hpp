@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QRectF>
 
-#include <vector>
+#include "Drawing/CanvasPixelMemory.hpp"
 
 namespace CanvasGaussianBlur {
 
@@ -14,7 +14,7 @@ namespace CanvasGaussianBlur {
 QImage blurred(const QImage& image, double sigma);
 // The same, working in `scratch`, which is grown to the image's size when it is smaller and kept by
 // the caller for the next blur, so that a blur made frame after frame allocates no working memory.
-QImage blurred(const QImage& image, double sigma, std::vector<float>& scratch);
+QImage blurred(const QImage& image, double sigma, CanvasPixelMemory& scratch);
 // The image blurred with the deviation `sigma` in pixels on a copy a few times smaller, where the
 // deviation is one or two pixels (a blur spreads its picture out, so little is lost), at a device
 // pixel ratio of 1: to be drawn back over the image's rectangle, smoothly scaled.

@@ -2,6 +2,8 @@
 
 #include "Environment/WorkspaceOpacityEffect.hpp"
 
+#include "Drawing/CanvasPixelMemory.hpp"
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
@@ -154,6 +156,22 @@ bool WorkspaceFadePictureEffect::redrawPart() {
   return true;
 }
 
+bool WorkspaceFadePictureEffect::drawWhole(const QTransform& transform, qreal ratio) {
+  // As the effect's source would draw it, in memory that is faulted in by large pages, and already
+  // transparent. Where the widget's pixels fall between the picture's, its source draws it.
+  const auto whole = [](qreal value) { return value == std::round(value); };
+  if (transform.type() > QTransform::TxTranslate || !whole(ratio) || !whole(transform.dx()) || !whole(transform.dy())) return false;
+  const QRect bounds = transform.mapRect(QRectF(source_->rect())).toAlignedRect();
+  QImage picture = CanvasPixelMemory::image(bounds.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  if (picture.isNull()) return false;
+  picture.setDevicePixelRatio(ratio);
+  // Called while the effect draws, so the widget is drawn itself here, not through this effect.
+  source_->render(&picture, transform.map(QPoint()) - bounds.topLeft(), QRegion(), QWidget::DrawChildren);
+  picture_ = QPixmap::fromImage(std::move(picture));
+  offset_ = bounds.topLeft();
+  return true;
+}
+
 void WorkspaceFadePictureEffect::draw(QPainter* painter) {
   if (opacity() <= 0) return;
   const QTransform transform = painter->worldTransform();
@@ -170,7 +188,7 @@ void WorkspaceFadePictureEffect::draw(QPainter* painter) {
   if (!kept || (!dirty_.isEmpty() && !redrawPart())) {
     // Drawing the subtree into the picture sends its widgets paint events: they change nothing.
     making_ = true;
-    picture_ = sourcePixmap(Qt::DeviceCoordinates, &offset_, QGraphicsEffect::NoPad);
+    if (!drawWhole(transform, ratio)) picture_ = sourcePixmap(Qt::DeviceCoordinates, &offset_, QGraphicsEffect::NoPad);
     making_ = false;
     transform_ = transform;
     sourceRect_ = sourceRect;

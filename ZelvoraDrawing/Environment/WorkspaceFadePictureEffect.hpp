@@ -58,6 +58,9 @@ class WorkspaceFadePictureEffect : public QGraphicsOpacityEffect {
   // Draws the marked part again into the picture, when the picture's pixels align with the
   // widget's; answers false when the whole picture has to be made instead.
   bool redrawPart();
+  // Makes the whole picture when the widget's pixels align with the device's at `transform` and
+  // `ratio`; answers false when its source has to make it instead.
+  bool drawWhole(const QTransform& transform, qreal ratio);
 
   QPointer<QWidget> source_;
   QPixmap picture_;

@@ -1,7 +1,6 @@
 #include "Kit/ZelvoraFrameClock.hpp"
 
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include "View/CanvasDisplayRefresh.hpp"
 
@@ -25,8 +24,19 @@ class TimerFrameClock final : public ZelvoraFrameClock {
         CanvasDisplayRefresh::subscribe([this, tick = std::move(tick)] { tick(mediaTime()); }));
   }
   double mediaTime() const override { return clock_.nsecsElapsed() / 1e9; }
+  // At the first refresh once the animation is over, in the links' turn: on a timer of its own the
+  // end came at any point between two frames, and what it changes (a layer drawn live again) was a
+  // frame of its own there, putting off the next one.
   void afterAnimation(double seconds, std::function<void()> completion) override {
-    QTimer::singleShot(std::chrono::milliseconds(qint64(seconds * 1000 + 0.5)), std::move(completion));
+    const double end = mediaTime() + seconds;
+    auto waiting = std::make_shared<std::unique_ptr<CanvasDisplayRefresh::Subscription>>();
+    *waiting = CanvasDisplayRefresh::subscribe([this, end, waiting, completion = std::move(completion)] {
+      // Half a millisecond early counts as at the end: the refresh's timer may fire that early.
+      if (mediaTime() < end - 0.0005) return;
+      // The subscription goes first; the function runs to its end all the same.
+      auto subscription = std::move(*waiting);
+      completion();
+    });
   }
 
  private:

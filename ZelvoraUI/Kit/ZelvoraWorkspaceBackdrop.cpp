@@ -36,9 +36,9 @@ std::size_t pictureKey(const QImage& image) {
 
 }  // namespace
 
-void ZelvoraWorkspaceBackdrop::apply(QWidget& workspace, double radius) {
+void ZelvoraWorkspaceBackdrop::apply(QWidget& workspace, double radius, bool rising) {
   ZelvoraWorkspaceBackdrop* backdrop = of(workspace);
-  if (!(radius > 0)) {
+  if (!(radius > 0) && !(rising && radius == 0)) {
     if (backdrop != nullptr) {
       workspace.setProperty(backdropProperty, QVariant());
       delete backdrop;
@@ -117,7 +117,7 @@ void ZelvoraWorkspaceBackdrop::takePicture() {
   QImage picture = std::move(picture_);
   picture_ = QImage();
   if (!fitsPicture(picture, pixels)) picture = fitsPicture(sparePicture(), pixels) ? std::move(sparePicture()) : QImage();
-  if (picture.isNull()) picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  if (picture.isNull()) picture = CanvasPixelMemory::image(pixels, QImage::Format_ARGB32_Premultiplied);
   picture.setDevicePixelRatio(scale);
   picture.fill(workspace_->palette().color(QPalette::Window));
   // Over a workspace that is a window the backdrop is among its children, and stays out of its
@@ -211,6 +211,11 @@ void ZelvoraWorkspaceBackdrop::paintEvent(QPaintEvent*) {
   const QColor window = palette().color(QPalette::Window);
   if (picture_.isNull()) {
     painter.fillRect(rect(), window);
+    return;
+  }
+  // Before its blur rises, the workspace as it is.
+  if (radius_ <= 0) {
+    painter.drawImage(QPointF(), picture_);
     return;
   }
   const Blur& blur = blurred();

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "Drawing/CanvasPixelMemory.hpp"
+
 #include <map>
 #include <optional>
 #include <vector>
@@ -22,8 +24,11 @@
 class ZelvoraWorkspaceBackdrop : public QWidget {
  public:
   // Blurs `workspace` by `radius` points (none at 0): the backdrop over it is made, updated or
-  // removed.
-  static void apply(QWidget& workspace, double radius);
+  // removed. At 0, a blur about to rise (`rising`: a modal mounted, to fade in from the next frame)
+  // has a backdrop all the same, showing the workspace sharp: its picture is taken as the modal
+  // mounts, not in the fade's first frame, and the workspace, covered from then on, takes no paint
+  // for what the mounting changes in it (disabled beneath the modal).
+  static void apply(QWidget& workspace, double radius, bool rising = false);
   // The blur over `workspace` is about to lift (what it covers heads back): the picture it lifts
   // from is taken now, in this turn, and not at its first smaller radius.
   static void beginLifting(QWidget& workspace);
@@ -78,5 +83,5 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   int blursMade_ = 0;
   int picturesTaken_ = 0;
   // The blur's working memory, kept from one step to the next.
-  std::vector<float> blurScratch_;
+  CanvasPixelMemory blurScratch_;
 };

@@ -46,8 +46,8 @@ bool ZelvoraWorkspaceModalPresenceClock::event(QEvent* event) {
   return handled;
 }
 
-void ZelvoraWorkspaceModalEffects::applyBackdropBlur(QWidget& workspace, double radius) {
-  ZelvoraWorkspaceBackdrop::apply(workspace, radius);
+void ZelvoraWorkspaceModalEffects::applyBackdropBlur(QWidget& workspace, double radius, bool rising) {
+  ZelvoraWorkspaceBackdrop::apply(workspace, radius, rising);
 }
 
 void ZelvoraWorkspaceModalEffects::applyPanelOpacity(QWidget& panel, double opacity) {

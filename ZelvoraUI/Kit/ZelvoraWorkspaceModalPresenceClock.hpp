@@ -25,8 +25,9 @@ class ZelvoraWorkspaceModalPresenceClock : public QWidget {
 };
 
 namespace ZelvoraWorkspaceModalEffects {
-// Blurs the workspace behind a modal by the presence's radius (none at 0).
-void applyBackdropBlur(QWidget& workspace, double radius);
+// Blurs the workspace behind a modal by the presence's radius (none at 0, but for a blur about to
+// rise: see ZelvoraWorkspaceBackdrop::apply).
+void applyBackdropBlur(QWidget& workspace, double radius, bool rising = false);
 // Fades a modal panel with the presence's opacity: through an opacity effect below 1, none at 1.
 void applyPanelOpacity(QWidget& panel, double opacity);
 }  // namespace ZelvoraWorkspaceModalEffects

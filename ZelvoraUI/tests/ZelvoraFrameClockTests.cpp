@@ -14,6 +14,25 @@
 namespace zelvora_frame_clock_tests {
 namespace {
 
+// Turns of the event loop, told apart by a mark posted at the first thing heard in each: the mark
+// is delivered once the turn is over.
+class EventLoopTurns {
+ public:
+  int current() {
+    if (!open_) {
+      ++turn_;
+      open_ = true;
+      QMetaObject::invokeMethod(&context_, [this] { open_ = false; }, Qt::QueuedConnection);
+    }
+    return turn_;
+  }
+
+ private:
+  QObject context_;
+  int turn_ = 0;
+  bool open_ = false;
+};
+
 TEST(ZelvoraFrameClock, ALinkMayEndItselfFromItsOwnTick) {
   auto clock = ZelvoraFrameClock::standard();
   std::unique_ptr<ZelvoraDisplayLink> link;
@@ -72,18 +91,8 @@ TEST(ZelvoraFrameClock, RunningLinksTickInTheSameTurn) {
 TEST(ZelvoraFrameClock, QtAnimationsAdvanceInTheTurnOfTheLinks) {
   auto clock = ZelvoraFrameClock::standard();
   QObject context;
-  // Turns of the event loop, told apart by a mark posted at the first thing heard in each: the
-  // mark is delivered once the turn is over.
-  int turn = 0;
-  bool turnOpen = false;
-  const auto currentTurn = [&] {
-    if (!turnOpen) {
-      ++turn;
-      turnOpen = true;
-      QMetaObject::invokeMethod(&context, [&] { turnOpen = false; }, Qt::QueuedConnection);
-    }
-    return turn;
-  };
+  EventLoopTurns turns;
+  const auto currentTurn = [&] { return turns.current(); };
   std::set<int> linkTurns;
   std::vector<int> animationTurns;
   QVariantAnimation animation;
@@ -100,6 +109,34 @@ TEST(ZelvoraFrameClock, QtAnimationsAdvanceInTheTurnOfTheLinks) {
   });
   ASSERT_TRUE(zelvora::testing::spinUntil([&] { return animation.state() == QAbstractAnimation::Stopped && !animationTurns.empty(); }));
   for (const int animated : animationTurns) EXPECT_TRUE(linkTurns.count(animated)) << "turn " << animated;
+}
+
+// An animation's end is heard at the first refresh once it is over, in the links' turn, so that
+// what it changes is drawn in that frame rather than in one of its own between two.
+TEST(ZelvoraFrameClock, AnAnimationEndsInTheTurnOfTheLinks) {
+  auto clock = ZelvoraFrameClock::standard();
+  QObject context;
+  EventLoopTurns turns;
+  const auto currentTurn = [&] { return turns.current(); };
+  std::set<int> linkTurns;
+  int endTurn = 0;
+  double endedAt = 0, startedAt = 0;
+  const std::unique_ptr<ZelvoraDisplayLink> link = clock->startLink([&](double) {
+    if (linkTurns.empty()) {
+      // Started a few milliseconds after a tick, as one a click starts is.
+      QTimer::singleShot(6, &context, [&] {
+        startedAt = clock->mediaTime();
+        clock->afterAnimation(0.05, [&] {
+          endTurn = currentTurn();
+          endedAt = clock->mediaTime();
+        });
+      });
+    }
+    linkTurns.insert(currentTurn());
+  });
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return endTurn != 0; }));
+  EXPECT_TRUE(linkTurns.count(endTurn));
+  EXPECT_GE(endedAt - startedAt, 0.05 - 0.001);
 }
 
 }  // namespace

@@ -133,6 +133,32 @@ TEST_F(BackdropFixture, BlursTheWorkspaceInPlaceAtItsScaleAndLiftsIt) {
   EXPECT_LT(luminance(sharp, workspace->mapTo(&window, QPoint(101, 140))), 20);
 }
 
+// A blur about to rise has its backdrop at once, showing the workspace sharp from a picture
+// taken then, which its first steps blur; given up before it rises, it goes.
+TEST_F(BackdropFixture, ABlurAboutToRiseShowsTheWorkspaceSharpFromThePictureItRisesFrom) {
+  const QImage before = screen();
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 0, true);
+  ZelvoraWorkspaceBackdrop* backdrop = ZelvoraWorkspaceBackdrop::of(*workspace);
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->picturesTaken(), 1);
+  EXPECT_EQ(backdrop->blursMade(), 0);
+  EXPECT_EQ(screen(), before);
+
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 0.5);
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 2);
+  ASSERT_EQ(ZelvoraWorkspaceBackdrop::of(*workspace), backdrop);
+  EXPECT_EQ(backdrop->grab().toImage(), expected(*backdrop));
+  EXPECT_EQ(backdrop->picturesTaken(), 1);
+
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 0);
+  EXPECT_EQ(ZelvoraWorkspaceBackdrop::of(*workspace), nullptr);
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 0, true);
+  ASSERT_NE(ZelvoraWorkspaceBackdrop::of(*workspace), nullptr);
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 0);
+  EXPECT_EQ(ZelvoraWorkspaceBackdrop::of(*workspace), nullptr);
+  EXPECT_EQ(screen(), before);
+}
+
 TEST_F(BackdropFixture, TheLiftingBlurShowsWhatChangedBehindIt) {
   ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
   const QPoint middle = workspace->mapTo(&window, QPoint(120, 140));

@@ -1,0 +1,63 @@
+#include "Drawing/CanvasPixelMemory.hpp"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+namespace canvas_pixel_memory_tests {
+namespace {
+
+bool zeroed(const std::byte* data, std::size_t size) {
+  return std::all_of(data, data + size, [](std::byte b) { return b == std::byte{0}; });
+}
+
+// Small blocks come from the allocator, large ones are mapped on large-page boundaries; both are
+// zeroed, and a block moved from keeps nothing.
+TEST(CanvasPixelMemory, BlocksAreZeroedAndLargeOnesAlignedToLargePages) {
+  for (const std::size_t bytes : {std::size_t(1), std::size_t(4096), CanvasPixelMemory::largePage, std::size_t(5) << 20}) {
+    SCOPED_TRACE(bytes);
+    CanvasPixelMemory block(bytes);
+    ASSERT_NE(block.data(), nullptr);
+    ASSERT_GE(block.size(), bytes);
+    EXPECT_TRUE(zeroed(block.data(), block.size()));
+    if (block.isMapped()) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data()) % CanvasPixelMemory::largePage, 0u);
+      EXPECT_EQ(block.size() % 4096, 0u);
+    }
+    EXPECT_EQ(block.isMapped() && bytes < CanvasPixelMemory::largePage, false);
+    block.data()[block.size() - 1] = std::byte{1};
+    CanvasPixelMemory moved(std::move(block));
+    EXPECT_EQ(block.data(), nullptr);
+    EXPECT_EQ(moved.data()[moved.size() - 1], std::byte{1});
+  }
+  EXPECT_EQ(CanvasPixelMemory(0).data(), nullptr);
+}
+
+// An image over its own block is transparent as made, drawn on like any other, and its copies
+// share its pixels until one is written.
+TEST(CanvasPixelMemory, AnImageOverItsBlockIsTransparentAndDrawnOnAsAnyOther) {
+  for (const QSize size : {QSize(1, 1), QSize(37, 5), QSize(1200, 800)}) {
+    SCOPED_TRACE(size.width());
+    QImage image = CanvasPixelMemory::image(size, QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(image.size(), size);
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    QImage filled(size, QImage::Format_ARGB32_Premultiplied);
+    filled.fill(Qt::transparent);
+    EXPECT_EQ(image, filled);
+    const QImage copy = image;
+    {
+      QPainter painter(&image);
+      painter.fillRect(QRect(QPoint(), size), Qt::red);
+    }
+    filled.fill(Qt::red);
+    EXPECT_EQ(image, filled);
+    EXPECT_EQ(copy.pixel(0, 0), 0u);
+  }
+  EXPECT_TRUE(CanvasPixelMemory::image(QSize(0, 10), QImage::Format_ARGB32_Premultiplied).isNull());
+}
+
+}  // namespace
+}  // namespace canvas_pixel_memory_tests
