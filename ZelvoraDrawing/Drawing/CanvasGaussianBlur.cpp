@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "Drawing/CanvasPoolWork.hpp"
@@ -94,16 +96,20 @@ void blurColumns(const float* across, QImage& out, const std::vector<float>& wei
   }
 }
 
+// How many floats a blur of `image` works in: the rows blurred across, then one row per band.
+std::size_t scratchFloats(const QImage& image) {
+  const std::size_t rowLength = static_cast<std::size_t>(image.width()) * 4;
+  return rowLength * (static_cast<std::size_t>(image.height()) + static_cast<std::size_t>(bandCount(image.height())));
+}
+
 // One pass along the rows, then one along the columns, each in bands of rows on the thread pool;
-// `scratch` holds the rows blurred across, then one row per band to work in. Every float of it is
-// written before it is read, so a new one is first written, page by page, by the bands.
-void passes(const QImage& image, QImage& out, const std::vector<float>& weights, CanvasPixelMemory& scratch) {
+// `scratch` (scratchFloats(image) of them) holds the rows blurred across, then one row per band to
+// work in. Every float of it is written before it is read, so it is never cleared.
+void passes(const QImage& image, QImage& out, const std::vector<float>& weights, float* scratch) {
   const int height = image.height();
   const std::size_t rowLength = static_cast<std::size_t>(image.width()) * 4;
   const int count = bandCount(height);
-  const std::size_t needed = rowLength * (static_cast<std::size_t>(height) + static_cast<std::size_t>(count));
-  if (scratch.size() < needed * sizeof(float)) scratch = CanvasPixelMemory(needed * sizeof(float));
-  float* const across = reinterpret_cast<float*>(scratch.data());
+  float* const across = scratch;
   // The calling thread blurs bands too, so a blur asked for on a thread of the pool (a filter drawn
   // ahead) never waits for threads that are all waiting themselves.
   const auto each = [&](const std::function<void(int, int, float*)>& work) {
@@ -116,9 +122,10 @@ void passes(const QImage& image, QImage& out, const std::vector<float>& weights,
   each([&](int first, int last, float* sum) { blurColumns(across, out, weights, first, last, sum); });
 }
 
-}  // namespace
-
-QImage blurred(const QImage& source, double sigma, CanvasPixelMemory& scratch) {
+// The blur of `source` by `sigma` into a new image, working in the memory `scratch` gives for a
+// number of floats.
+template <typename Scratch>
+QImage blurredWith(const QImage& source, double sigma, Scratch&& scratch) {
   QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (!(sigma > 0) || image.isNull()) return image;
   const int width = image.width(), height = image.height();
@@ -129,13 +136,28 @@ QImage blurred(const QImage& source, double sigma, CanvasPixelMemory& scratch) {
   out.setDotsPerMeterY(image.dotsPerMeterY());
   out.setOffset(image.offset());
   out.setColorSpace(image.colorSpace());
-  passes(image, out, kernel(sigma, std::max(width, height)), scratch);
+  passes(image, out, kernel(sigma, std::max(width, height)), scratch(scratchFloats(image)));
   return out;
 }
 
+}  // namespace
+
+QImage blurred(const QImage& source, double sigma, CanvasPixelMemory& scratch) {
+  return blurredWith(source, sigma, [&](std::size_t floats) {
+    if (scratch.size() < floats * sizeof(float)) scratch = CanvasPixelMemory(floats * sizeof(float));
+    if (scratch.data() == nullptr) throw std::bad_alloc();
+    return reinterpret_cast<float*>(scratch.data());
+  });
+}
+
 QImage blurred(const QImage& image, double sigma) {
-  CanvasPixelMemory scratch;
-  return blurred(image, sigma, scratch);
+  // A blur made once, or at every frame of an animation: the allocator's memory, which its heap
+  // gives back already faulted in, rather than a block mapped afresh each time.
+  std::unique_ptr<float[]> scratch;
+  return blurredWith(image, sigma, [&](std::size_t floats) {
+    scratch.reset(new float[floats]);
+    return scratch.get();
+  });
 }
 
 int reduction(double sigma) { return std::max(2, int(std::floor(sigma))); }

@@ -10,9 +10,9 @@
 
 namespace {
 
+#if defined(__linux__)
 std::size_t roundedUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
-#if defined(__linux__)
 constexpr std::size_t smallPage = 4096;
 
 // A mapping of `length` bytes (a whole number of small pages) starting on a large page, or null:
@@ -95,7 +95,9 @@ QImage CanvasPixelMemory::image(QSize size, QImage::Format format) {
     delete memory;
     return {};
   }
-  // The image's last copy hands the block back.
-  return QImage(reinterpret_cast<uchar*>(memory->data()), size.width(), size.height(), bytesPerLine, format,
-                [](void* block) { delete static_cast<CanvasPixelMemory*>(block); }, memory);
+  // The image's last copy hands the block back; an image Qt refuses to make does not.
+  QImage image(reinterpret_cast<uchar*>(memory->data()), size.width(), size.height(), bytesPerLine, format,
+               [](void* block) { delete static_cast<CanvasPixelMemory*>(block); }, memory);
+  if (image.isNull()) delete memory;
+  return image;
 }

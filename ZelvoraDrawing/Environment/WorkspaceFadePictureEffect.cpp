@@ -157,8 +157,10 @@ bool WorkspaceFadePictureEffect::redrawPart() {
 }
 
 bool WorkspaceFadePictureEffect::drawWhole(const QTransform& transform, qreal ratio) {
-  // As the effect's source would draw it, in memory that is faulted in by large pages, and already
-  // transparent. Where the widget's pixels fall between the picture's, its source draws it.
+  // As the effect's source would draw it, in memory of its own (faulted in by large pages where the
+  // system has them), already transparent. Where the widget's pixels fall between the picture's,
+  // its source draws it.
+  if (source_ == nullptr) return false;
   const auto whole = [](qreal value) { return value == std::round(value); };
   if (transform.type() > QTransform::TxTranslate || !whole(ratio) || !whole(transform.dx()) || !whole(transform.dy())) return false;
   const QRect bounds = transform.mapRect(QRectF(source_->rect())).toAlignedRect();

@@ -17,7 +17,8 @@ bool zeroed(const std::byte* data, std::size_t size) {
 // Small blocks come from the allocator, large ones are mapped on large-page boundaries; both are
 // zeroed, and a block moved from keeps nothing.
 TEST(CanvasPixelMemory, BlocksAreZeroedAndLargeOnesAlignedToLargePages) {
-  for (const std::size_t bytes : {std::size_t(1), std::size_t(4096), CanvasPixelMemory::largePage, std::size_t(5) << 20}) {
+  for (const std::size_t bytes :
+       {std::size_t(1), std::size_t(4096), CanvasPixelMemory::largePage, CanvasPixelMemory::largePage + 1, std::size_t(5) << 20}) {
     SCOPED_TRACE(bytes);
     CanvasPixelMemory block(bytes);
     ASSERT_NE(block.data(), nullptr);
@@ -27,7 +28,7 @@ TEST(CanvasPixelMemory, BlocksAreZeroedAndLargeOnesAlignedToLargePages) {
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data()) % CanvasPixelMemory::largePage, 0u);
       EXPECT_EQ(block.size() % 4096, 0u);
     }
-    EXPECT_EQ(block.isMapped() && bytes < CanvasPixelMemory::largePage, false);
+    EXPECT_FALSE(block.isMapped() && bytes < CanvasPixelMemory::largePage);
     block.data()[block.size() - 1] = std::byte{1};
     CanvasPixelMemory moved(std::move(block));
     EXPECT_EQ(block.data(), nullptr);

@@ -38,12 +38,16 @@ std::size_t pictureKey(const QImage& image) {
 
 void ZelvoraWorkspaceBackdrop::apply(QWidget& workspace, double radius, bool rising) {
   ZelvoraWorkspaceBackdrop* backdrop = of(workspace);
-  if (!(radius > 0) && !(rising && radius == 0)) {
+  // A blur about to rise again while one still lifts (the last modal's fade out not done) rises
+  // from a picture of the workspace as it is now, not the one it lifted from.
+  const bool risingAnew = rising && radius == 0 && backdrop != nullptr && backdrop->radius_ > 0;
+  if ((!(radius > 0) && !(rising && radius == 0)) || risingAnew) {
     if (backdrop != nullptr) {
       workspace.setProperty(backdropProperty, QVariant());
       delete backdrop;
+      backdrop = nullptr;
     }
-    return;
+    if (!risingAnew) return;
   }
   if (backdrop == nullptr) {
     backdrop = new ZelvoraWorkspaceBackdrop(workspace);
@@ -71,6 +75,8 @@ ZelvoraWorkspaceBackdrop::ZelvoraWorkspaceBackdrop(QWidget& workspace)
   // Opaque: what it covers takes no paint while it is up.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
+  // A sibling of the workspace outlives it otherwise, showing its last picture.
+  connect(&workspace, &QObject::destroyed, this, &QObject::deleteLater);
   workspace.installEventFilter(this);
   for (QObject* piece : workspace.children()) watchPiece(piece);
   pieceMoved_.setSingleShot(true);

@@ -12,12 +12,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace zelvora_workspace_overlay_view_tests {
 namespace {
@@ -157,6 +159,27 @@ TEST_F(BackdropFixture, ABlurAboutToRiseShowsTheWorkspaceSharpFromThePictureItRi
   ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 0);
   EXPECT_EQ(ZelvoraWorkspaceBackdrop::of(*workspace), nullptr);
   EXPECT_EQ(screen(), before);
+}
+
+// A blur rising again while the last one still lifts rises from the workspace as it is now; a
+// backdrop goes with its workspace.
+TEST_F(BackdropFixture, ABlurRisingAgainTakesANewPictureAndABackdropGoesWithItsWorkspace) {
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 2);
+  QPointer<ZelvoraWorkspaceBackdrop> lifting = ZelvoraWorkspaceBackdrop::of(*workspace);
+  ASSERT_NE(lifting, nullptr);
+  bar->hide();
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 0, true);
+  ZelvoraWorkspaceBackdrop* rising = ZelvoraWorkspaceBackdrop::of(*workspace);
+  ASSERT_NE(rising, nullptr);
+  EXPECT_TRUE(lifting.isNull());
+  EXPECT_EQ(rising->picturesTaken(), 1);
+  EXPECT_GT(luminance(rising->grab().toImage(), QPoint(120, 140)), 240) << "the bar hidden since";
+
+  const QPointer<ZelvoraWorkspaceBackdrop> kept(rising);
+  delete std::exchange(workspace, nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(kept.isNull());
 }
 
 TEST_F(BackdropFixture, TheLiftingBlurShowsWhatChangedBehindIt) {
