@@ -11,9 +11,9 @@
 namespace {
 
 #if defined(__linux__)
-std::size_t roundedUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
-
 constexpr std::size_t smallPage = 4096;
+
+std::size_t roundedUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
 // A mapping of `length` bytes (a whole number of small pages) starting on a large page, or null:
 // mapped a large page longer, then cut to the aligned part. Its whole large pages are advised to
@@ -34,6 +34,23 @@ std::byte* mapAligned(std::size_t length) {
 }
 #endif
 
+// Faults `bytes` at `data` in, writable, on this thread. A picture's first drawing is often a
+// blend, which reads each pixel before it writes it, and is done by Qt's raster engine in bands on
+// threads of its own: fresh memory drawn on that way is faulted in by several threads at once,
+// first to the system's shared zero page and then again for writing, each large page's zeroing
+// waited on by the threads that share it (a panel's first fade frame waited 5 to 6 ms on them).
+void makeResident(std::byte* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  const auto start = reinterpret_cast<std::uintptr_t>(data) / smallPage * smallPage;
+  const auto end = reinterpret_cast<std::uintptr_t>(data) + bytes;
+  if (madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0) return;
+#endif
+  // A write to every small page; the memory is zeroed already, so a zero changes nothing.
+  volatile std::byte* page = data;
+  for (std::size_t offset = 0; offset < bytes; offset += 4096) page[offset] = std::byte{0};
+  if (bytes > 0) page[bytes - 1] = std::byte{0};
+}
+
 }  // namespace
 
 CanvasPixelMemory::CanvasPixelMemory(std::size_t bytes) {
@@ -45,12 +62,14 @@ CanvasPixelMemory::CanvasPixelMemory(std::size_t bytes) {
       data_ = block;
       size_ = length;
       mapped_ = true;
+      makeResident(data_, size_);
       return;
     }
   }
 #endif
   data_ = static_cast<std::byte*>(std::calloc(bytes, 1));
   size_ = data_ != nullptr ? bytes : 0;
+  if (data_ != nullptr) makeResident(data_, size_);
 }
 
 CanvasPixelMemory::~CanvasPixelMemory() { release(); }

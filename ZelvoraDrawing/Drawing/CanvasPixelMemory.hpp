@@ -5,9 +5,9 @@
 // A block of a large page or more is mapped on its own, aligned to large pages, its whole large
 // pages advised to be large where the system allows (Linux's transparent huge pages), so that it
 // faults in a few large pages and the rest of it in small ones; a smaller block comes from the
-// allocator, cleared. Either way it is zeroed: an image made over it is transparent black without
-// being filled.
-
+// allocator, cleared. Either way it is zeroed, and resident as it is handed out: faulted in on the
+// thread that asks for it, not on the threads that first draw in it. An image made over it is
+// transparent black without being filled.
 #include <QImage>
 #include <QSize>
 
@@ -19,7 +19,7 @@ class CanvasPixelMemory {
   static constexpr std::size_t largePage = std::size_t(2) << 20;
 
   CanvasPixelMemory() = default;
-  // At least `bytes` of zeroed memory.
+  // At least `bytes` of zeroed memory, resident.
   explicit CanvasPixelMemory(std::size_t bytes);
   ~CanvasPixelMemory();
   CanvasPixelMemory(CanvasPixelMemory&& other) noexcept;

@@ -96,10 +96,16 @@ ZelvoraWorkspaceBackdrop::~ZelvoraWorkspaceBackdrop() {
 }
 
 void ZelvoraWorkspaceBackdrop::setRadius(double radius) {
-  // A blur that begins to lift shows the workspace as it is now: from a picture taken then, or
-  // the one taken for it as its transition set out.
+  // A lifting blur shows the workspace as it is now: from the picture taken for it as its
+  // transition set out, or from one taken at its first step after its first frame. That frame
+  // follows the turn that closed the modal, with the modal's first frame of fading out, and at
+  // nearly the whole radius it blurs the picture the blur rose from to the same pixels.
   const bool lifting = radius < radius_;
-  if (lifting && !lifting_ && !std::exchange(liftPictured_, false)) takePicture();
+  if (liftPicture_ == LiftPicture::due && radius != radius_) {
+    takePicture();
+  } else if (lifting && !lifting_ && !std::exchange(liftPictured_, false) && liftPicture_ == LiftPicture::none) {
+    liftPicture_ = LiftPicture::afterFrame;
+  }
   if (radius > radius_) liftPictured_ = false;
   lifting_ = lifting;
   radius_ = radius;
@@ -109,6 +115,7 @@ void ZelvoraWorkspaceBackdrop::setRadius(double radius) {
 
 void ZelvoraWorkspaceBackdrop::takePicture() {
   pieceMoved_.stop();
+  liftPicture_ = LiftPicture::none;
   ++picturesTaken_;
   if (workspace_ == nullptr || workspace_->size().isEmpty()) {
     picture_ = QImage();
@@ -213,6 +220,7 @@ QRect ZelvoraWorkspaceBackdrop::opaqueRect(const QImage& image) {
 }
 
 void ZelvoraWorkspaceBackdrop::paintEvent(QPaintEvent*) {
+  if (liftPicture_ == LiftPicture::afterFrame) liftPicture_ = LiftPicture::due;
   QPainter painter(this);
   const QColor window = palette().color(QPalette::Window);
   if (picture_.isNull()) {

@@ -4,9 +4,12 @@
 // modal's scrim and panel. The workspace itself stays where it is, covered, and takes no paint
 // while the backdrop is up. A new picture is taken when the workspace is resized or restyled,
 // when the pieces it is laid out in move or change size (a window made narrow closes the sidebar
-// after the resize itself), and when the blur begins to lift, so that what changed behind the
-// modal (a chain opened from the library, a repair applied) is what comes back into focus; each
-// radius step is blurred once, and a picture taken again with the same pixels keeps its blurs.
+// after the resize itself), and as the blur lifts, so that what changed behind the modal (a chain
+// opened from the library, a repair applied) is what comes back into focus: at the lift's first
+// step after its first frame, that frame still blurring the picture it rose from (at nearly the
+// whole radius, drawn after the turn that closed the modal, already a long one), or as the
+// transition that lifts it sets out.
+// Each radius step is blurred once, and a picture taken again with the same pixels keeps its blurs.
 // The backdrop is deaf to the pointer and never takes the focus, so input reaches what it did with
 // the workspace uncovered. Main thread only.
 
@@ -70,6 +73,10 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   bool lifting_ = false;
   // A picture taken for a lift about to begin (beginLifting), which that lift's first step uses.
   bool liftPictured_ = false;
+  // A lift's first steps are drawn from the picture the blur rose from: the first step after the
+  // first frame of the lift takes its own.
+  enum class LiftPicture { none, afterFrame, due };
+  LiftPicture liftPicture_ = LiftPicture::none;
   QImage picture_;
   // A hash of the picture's pixels: a picture taken again that has the same keeps its blurs.
   std::size_t pictureKey_ = 0;

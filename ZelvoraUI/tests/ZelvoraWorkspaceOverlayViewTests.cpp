@@ -186,8 +186,11 @@ TEST_F(BackdropFixture, TheLiftingBlurShowsWhatChangedBehindIt) {
   ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
   const QPoint middle = workspace->mapTo(&window, QPoint(120, 140));
   ASSERT_LT(luminance(screen(), middle), 80);
-  // Hidden behind the modal, the bar goes; the picture follows once the blur lifts.
+  // Hidden behind the modal, the bar goes; the picture follows as the blur lifts, from its second
+  // step on (the first blurs the picture the blur rose from).
   bar->hide();
+  EXPECT_LT(luminance(screen(), middle), 80);
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3.5);
   EXPECT_LT(luminance(screen(), middle), 80);
   ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3);
   EXPECT_GT(luminance(screen(), middle), 240);
@@ -211,6 +214,7 @@ TEST_F(BackdropFixture, TheLiftingBlurShowsWhatChangedBehindIt) {
       {"a lift held, then going on",
        [&] {
          ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3.5);
+         screen();
          ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3.5);
        },
        nothing},
@@ -318,8 +322,9 @@ TEST_F(BackdropFixture, EachRadiusShowsItsPictureBlurredAnew) {
   }
 }
 
-// A blur that lifts pictures the workspace again. Unchanged, it keeps the blurs made as it opened;
-// changed in any way, even by a point, every radius is blurred from the new picture.
+// A blur that lifts pictures the workspace again at its second step. Unchanged, it keeps the blurs
+// made as it opened; changed in any way, even by a point, every radius is blurred from the new
+// picture.
 TEST_F(BackdropFixture, TheLiftingBlurKeepsItsBlursOnlyForTheSamePicture) {
   const struct {
     const char* what;
@@ -339,17 +344,23 @@ TEST_F(BackdropFixture, TheLiftingBlurKeepsItsBlursOnlyForTheSamePicture) {
   const QRect barGeometry = bar->geometry();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // Opening through the radius the lift comes back to, each step drawn.
+    // Opening through the radii the lift comes back to, each step drawn.
     ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3);
     ZelvoraWorkspaceBackdrop* backdrop = ZelvoraWorkspaceBackdrop::of(*workspace);
     ASSERT_NE(backdrop, nullptr);
-    backdrop->grab();
-    ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
-    backdrop->grab();
+    for (const double radius : {3.0, 3.5, 4.0}) {
+      ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, radius);
+      backdrop->grab();
+    }
     const QImage before = backdrop->picture().copy();
     const int made = backdrop->blursMade();
+    const int pictures = backdrop->picturesTaken();
     c.change(*bar);
+    ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3.5);
+    EXPECT_EQ(backdrop->picturesTaken(), pictures) << "a picture taken at the lift's first step";
+    EXPECT_EQ(backdrop->grab().toImage(), expected(*backdrop));
     ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3);
+    EXPECT_EQ(backdrop->picturesTaken(), pictures + 1);
     EXPECT_EQ(backdrop->picture() == before, c.kept);
     EXPECT_EQ(backdrop->grab().toImage(), expected(*backdrop));
     EXPECT_EQ(backdrop->blursMade() == made, c.kept);
