@@ -740,10 +740,10 @@ void NativeChainWorkspaceView::refresh() {
   // Disabling the covered workspace takes the keyboard focus from it, so the layers that cover it
   // come first: a modal takes the control that had the focus as the one to give it back to.
   const bool covered = isWorkspaceCovered();
-  // The blur's picture of the workspace is taken as it begins to come or to lift, in this turn: the
-  // canvas shows this change first, or the picture keeps the canvas as it was before it. (A
-  // hand-off's blur moves with its frames, from a picture taken as it sets out.) A change that
-  // leaves the blur where it is keeps the canvas's own turn.
+  // The blur's picture of the workspace is taken as it begins to come, in this turn, and as it
+  // lifts, a frame later: the canvas shows this change first, or the picture keeps the canvas as it
+  // was before it. (A hand-off's blur moves with its frames, from a picture taken as it sets out.)
+  // A change that leaves the blur where it is keeps the canvas's own turn.
   if (canvasArea_ && (blurTarget() != blur_.target() || (isBlurRising() && ZelvoraWorkspaceBackdrop::of(*base_) == nullptr)))
     canvasArea_->catchUp();
   const bool simulator = *model_->simulatorVisible() || *model_->simulatorAnimating();

@@ -566,7 +566,7 @@ TEST_F(NativeChainWorkspaceViewTests, TheCanvasShowsTheSceneItKeptOnceTheSimulat
   EXPECT_TRUE(canvas.grab().toImage() == picture);
 }
 
-// The blur lifting from a closing panel is made from a picture of the workspace taken as it begins,
+// The blur lifting from a closing panel is made from a picture of the workspace taken as it lifts,
 // with the chain in its place on the canvas. (A panel the chain travels to lifts its blur as the
 // chain travels back: TheBlurFollowsAHandoffFrameByFrame.)
 TEST_F(NativeChainWorkspaceViewTests, TheBlurLiftingFromAClosedPanelShowsTheChainInItsPlace) {
@@ -614,9 +614,11 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurLiftingFromAClosedPanelShowsTheChai
       ASSERT_NE(backdrop(), nullptr);
       const double resting = backdrop()->radius();
       ASSERT_GT(resting, 0);
+      const int pictures = backdrop()->picturesTaken();
       c.close();
       ASSERT_TRUE(spinUntil([&] {
-        if (backdrop() != nullptr && backdrop()->radius() < resting) lifting = backdrop()->picture();
+        if (backdrop() != nullptr && backdrop()->radius() < resting && backdrop()->picturesTaken() > pictures)
+          lifting = backdrop()->picture();
         return !lifting.isNull() || backdrop() == nullptr;
       }));
       if (lifting.isNull()) {

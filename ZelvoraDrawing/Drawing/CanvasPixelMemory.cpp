@@ -6,6 +6,9 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace {
@@ -41,11 +44,14 @@ std::byte* mapAligned(std::size_t length) {
 // waited on by the threads that share it (a panel's first fade frame waited 5 to 6 ms on them).
 void makeResident(std::byte* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  const auto start = reinterpret_cast<std::uintptr_t>(data) / smallPage * smallPage;
+  static const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(data) / pageSize * pageSize;
   const auto end = reinterpret_cast<std::uintptr_t>(data) + bytes;
-  if (madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0) return;
+  // Where the system cannot (no memory for it now), the pages come as they are first drawn on.
+  if (madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0 || errno != EINVAL) return;
 #endif
-  // A write to every small page; the memory is zeroed already, so a zero changes nothing.
+  // A system without the advice: a write to every small page; the memory is zeroed already, so a
+  // zero changes nothing.
   volatile std::byte* page = data;
   for (std::size_t offset = 0; offset < bytes; offset += 4096) page[offset] = std::byte{0};
   if (bytes > 0) page[bytes - 1] = std::byte{0};

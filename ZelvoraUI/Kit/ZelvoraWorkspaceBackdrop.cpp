@@ -16,9 +16,12 @@ namespace {
 constexpr const char* backdropProperty = "zelvora.workspaceBackdrop";
 // Radii are blurred in quarter-point steps.
 constexpr double stepsPerPoint = 4;
+// How long after a lift's first frame its picture is taken when no step has come since: a little
+// more than one refresh.
+constexpr int liftHeldMs = 20;
 
 // The memory of the last backdrop's picture, kept for the next one: a new picture of several
-// megabytes is faulted in page by page as it is drawn, on the turn a modal opens.
+// megabytes is faulted in, and zeroed by the system, on the turn a modal opens.
 QImage& sparePicture() {
   static QImage spare;
   return spare;
@@ -85,6 +88,14 @@ ZelvoraWorkspaceBackdrop::ZelvoraWorkspaceBackdrop(QWidget& workspace)
     takePicture();
     update();
   });
+  // A lift held at the radius of its first frame takes its picture a frame later all the same.
+  liftHeld_.setSingleShot(true);
+  liftHeld_.setInterval(liftHeldMs);
+  connect(&liftHeld_, &QTimer::timeout, this, [this] {
+    if (liftPicture_ != LiftPicture::due) return;
+    takePicture();
+    update();
+  });
   takePicture();
   follow();
   show();
@@ -115,6 +126,7 @@ void ZelvoraWorkspaceBackdrop::setRadius(double radius) {
 
 void ZelvoraWorkspaceBackdrop::takePicture() {
   pieceMoved_.stop();
+  liftHeld_.stop();
   liftPicture_ = LiftPicture::none;
   ++picturesTaken_;
   if (workspace_ == nullptr || workspace_->size().isEmpty()) {
@@ -220,7 +232,10 @@ QRect ZelvoraWorkspaceBackdrop::opaqueRect(const QImage& image) {
 }
 
 void ZelvoraWorkspaceBackdrop::paintEvent(QPaintEvent*) {
-  if (liftPicture_ == LiftPicture::afterFrame) liftPicture_ = LiftPicture::due;
+  if (liftPicture_ == LiftPicture::afterFrame) {
+    liftPicture_ = LiftPicture::due;
+    liftHeld_.start();
+  }
   QPainter painter(this);
   const QColor window = palette().color(QPalette::Window);
   if (picture_.isNull()) {

@@ -82,6 +82,7 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   std::size_t pictureKey_ = 0;
   // A new picture once the workspace's pieces have all been placed: they move one after another.
   QTimer pieceMoved_;
+  QTimer liftHeld_;
   // Blurred pictures by radius step (quarter points).
   std::map<int, Blur> blurs_;
   // The picture made smaller for the last step blurred, and how many times smaller.

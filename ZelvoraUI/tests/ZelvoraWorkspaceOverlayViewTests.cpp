@@ -186,12 +186,13 @@ TEST_F(BackdropFixture, TheLiftingBlurShowsWhatChangedBehindIt) {
   ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
   const QPoint middle = workspace->mapTo(&window, QPoint(120, 140));
   ASSERT_LT(luminance(screen(), middle), 80);
-  // Hidden behind the modal, the bar goes; the picture follows as the blur lifts, from its second
-  // step on (the first blurs the picture the blur rose from).
+  // Hidden behind the modal, the bar goes; the picture follows as the blur lifts, from its step
+  // after its first frame on (that frame blurs the picture the blur rose from).
   bar->hide();
   EXPECT_LT(luminance(screen(), middle), 80);
   ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3.5);
-  EXPECT_LT(luminance(screen(), middle), 80);
+  const QPoint inBackdrop(120, 140);
+  EXPECT_LT(luminance(ZelvoraWorkspaceBackdrop::of(*workspace)->grab().toImage(), inBackdrop), 80) << "the lift's first frame";
   ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3);
   EXPECT_GT(luminance(screen(), middle), 240);
   // A resized workspace is pictured anew and followed.
@@ -239,6 +240,16 @@ TEST_F(BackdropFixture, TheLiftingBlurShowsWhatChangedBehindIt) {
   ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
   ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3);
   EXPECT_EQ(backdrop->picturesTaken(), pictures);
+
+  // A lift held at the radius of its first frame shows what changed a frame later all the same.
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 4);
+  barShown = !barShown;
+  bar->setVisible(barShown);
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3.5);
+  EXPECT_EQ(luminance(backdrop->grab().toImage(), inBackdrop) < 80, !barShown) << "the lift's first frame";
+  ZelvoraWorkspaceModalEffects::applyBackdropBlur(*workspace, 3.5);
+  QTest::qWait(100);
+  EXPECT_EQ(luminance(screen(), middle) < 80, barShown) << "the lift held";
 }
 
 // A window made narrow closes the workspace's sidebar a few turns after the resize itself, and
