@@ -13,9 +13,11 @@
 
 namespace {
 
-#if defined(__linux__)
+// The smallest page a system maps: a block's length is a whole number of them, and a write to each
+// faults it in.
 constexpr std::size_t smallPage = 4096;
 
+#if defined(__linux__)
 std::size_t roundedUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
 // A mapping of `length` bytes (a whole number of small pages) starting on a large page, or null:
@@ -53,7 +55,7 @@ void makeResident(std::byte* data, std::size_t bytes) {
   // A system without the advice: a write to every small page; the memory is zeroed already, so a
   // zero changes nothing.
   volatile std::byte* page = data;
-  for (std::size_t offset = 0; offset < bytes; offset += 4096) page[offset] = std::byte{0};
+  for (std::size_t offset = 0; offset < bytes; offset += smallPage) page[offset] = std::byte{0};
   if (bytes > 0) page[bytes - 1] = std::byte{0};
 }
 

@@ -157,8 +157,8 @@ bool WorkspaceFadePictureEffect::redrawPart() {
 }
 
 bool WorkspaceFadePictureEffect::drawWhole(const QTransform& transform, qreal ratio) {
-  // As the effect's source would draw it, in memory of its own (faulted in by large pages where the
-  // system has them), already transparent. Where the widget's pixels fall between the picture's,
+  // As the effect's source would draw it, in memory of its own (resident as it is handed out, not
+  // faulted in by the first drawing into it), already transparent. Where the widget's pixels fall between the picture's,
   // its source draws it.
   if (source_ == nullptr) return false;
   const auto whole = [](qreal value) { return value == std::round(value); };

@@ -104,9 +104,7 @@ QImage CanvasSceneView::newRasterImage(const CanvasScene& scene, double scale) c
   // Image sizes are ints here.
   constexpr double largest = std::numeric_limits<int>::max();
   if (!std::isfinite(pw) || !std::isfinite(ph) || pw < 1 || ph < 1 || pw > largest || ph > largest) return {};
-  QImage image(static_cast<int>(pw), static_cast<int>(ph), QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) return {};
-  return image;
+  return QImage(static_cast<int>(pw), static_cast<int>(ph), QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage CanvasSceneView::rasterInput(const CanvasScene& scene, double scale) {
