@@ -868,10 +868,10 @@ void NativeChainWorkspaceView::applyBlur() {
 }
 
 bool NativeChainWorkspaceView::isBlurRising() const {
-  // A modal mounted, fading in with its blur from the next frame.
   if (!model_ || *model_->canvasPullRoute()) return false;
   // The hand-off setting out for the simulator, blurring the workspace from its first frame on.
   if (*model_->handoff().isRunning && model_->handoff().headsForPanel()) return true;
+  // A modal mounted, fading in with its blur from the next frame.
   for (const auto* presence : {&dynamicsPresence_, &toolPresence_, &builderPresence_, &clearPresence_, &coordinatePresence_, &libraryPresence_})
     if (*(*presence)->phase == ZelvoraWorkspaceModalPresence::Phase::mounting) return true;
   return false;

@@ -40,6 +40,6 @@ void WorkspaceButtonCursorModifier::follow() {
   // Setting a cursor tells the window and every filter of the widget; a panel of hundreds of
   // buttons enabled at once, each keeping its pointer, changes no cursor.
   const QCursor wanted = cursor(widget_.isEnabled(), disabled_);
-  if (widget_.testAttribute(Qt::WA_SetCursor) && widget_.cursor().shape() == wanted.shape()) return;
+  if (widget_.testAttribute(Qt::WA_SetCursor) && widget_.cursor() == wanted) return;
   widget_.setCursor(wanted);
 }

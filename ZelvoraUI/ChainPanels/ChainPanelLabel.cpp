@@ -31,7 +31,7 @@ void ChainPanelLabel::paintEvent(QPaintEvent* event) {
 }
 
 void ChainPanelLabel::paintAhead(QPainter& painter) {
-  if (drawsOneLine()) drawLine(painter);
+  if (paintsAhead()) drawLine(painter);
 }
 
 void ChainPanelLabel::drawLine(QPainter& painter) {

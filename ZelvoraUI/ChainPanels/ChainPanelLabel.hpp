@@ -14,6 +14,8 @@ class ChainPanelLabel : public QLabel, public ZelvoraPaintsAhead {
  public:
   using QLabel::QLabel;
 
+  // While it draws one line of its own: that line laid out and drawn.
+  bool paintsAhead() const override { return drawsOneLine(); }
   void paintAhead(QPainter& painter) override;
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QtMath>
 
 #include "Kit/ZelvoraFrameClock.hpp"
 #include "Kit/ZelvoraPaintsAhead.hpp"
@@ -22,6 +23,7 @@ void ZelvoraPaintAhead::start() {
 void ZelvoraPaintAhead::stop() {
   link_.reset();
   waiting_.clear();
+  scratch_ = QImage();
 }
 
 void ZelvoraPaintAhead::slice() {
@@ -36,7 +38,8 @@ void ZelvoraPaintAhead::slice() {
 }
 
 bool ZelvoraPaintAhead::paint(QWidget& widget) {
-  if (!widget.isVisibleTo(&root_) || widget.size().isEmpty()) return false;
+  auto& ahead = dynamic_cast<ZelvoraPaintsAhead&>(widget);
+  if (!widget.isVisibleTo(&root_) || widget.size().isEmpty() || !ahead.paintsAhead()) return false;
   // Only what its parents let show is drawn on screen.
   const QPoint at = widget.mapTo(&root_, QPoint());
   QRect shown = QRect(at, widget.size()) & root_.rect();
@@ -46,7 +49,7 @@ bool ZelvoraPaintAhead::paint(QWidget& widget) {
   if (shown.isEmpty()) return false;
   // At the screen's pixel ratio, so that glyphs are rasterised at the size they are shown at.
   const qreal ratio = widget.devicePixelRatioF();
-  const QSize pixels = (QSizeF(widget.size()) * ratio).toSize();
+  const QSize pixels(qCeil(widget.width() * ratio), qCeil(widget.height() * ratio));
   if (scratch_.devicePixelRatio() != ratio) scratch_ = QImage();
   if (scratch_.width() < pixels.width() || scratch_.height() < pixels.height()) {
     scratch_ = QImage(pixels.expandedTo(scratch_.size()), QImage::Format_ARGB32_Premultiplied);
@@ -54,7 +57,7 @@ bool ZelvoraPaintAhead::paint(QWidget& widget) {
   }
   QPainter painter(&scratch_);
   painter.setFont(widget.font());
-  dynamic_cast<ZelvoraPaintsAhead&>(widget).paintAhead(painter);
+  ahead.paintAhead(painter);
   ++painted_;
   return true;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Does the work of the first paint of a subtree that is not on screen yet, a slice of a frame at a
-// time: each widget under the root that can (`ZelvoraPaintsAhead`) and that its parents show draws
-// itself once on a picture nobody sees, so that the frame the subtree first shows in finds its
-// texts laid out and its glyphs rasterised. Drawing the widgets through Qt instead
-// (`QWidget::render`) first walks every widget of the window, for each widget drawn. Main thread
-// only.
+// time: each widget under the root that has such work (`ZelvoraPaintsAhead`) and that its parents
+// show draws itself once on a picture nobody sees, so that the frame the subtree first shows in
+// finds its texts laid out and its glyphs rasterised. Drawn through Qt instead (`QWidget::render`),
+// each widget cost about half a millisecond here, most of it Qt seeing to the pending moves and
+// resizes of the window's widgets. Main thread only.
 
 #include <QImage>
 #include <QPointer>
@@ -27,12 +27,14 @@ class ZelvoraPaintAhead {
   void start();
   void stop();
   bool isRunning() const { return link_ != nullptr; }
-  // The widgets drawn ahead so far, over every run.
+  // The widgets drawn ahead so far, over every run. The picture they draw on is let go as a run
+  // stops.
   int widgetsPainted() const { return painted_; }
 
  private:
   void slice();
-  // Whether the widget was drawn: not when hidden or out of its parents' bounds.
+  // Whether the widget was drawn: not when hidden, out of its parents' bounds or with nothing to
+  // do ahead.
   bool paint(QWidget& widget);
 
   QWidget& root_;

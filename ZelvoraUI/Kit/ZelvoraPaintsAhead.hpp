@@ -7,6 +7,8 @@ class QPainter;
 
 class ZelvoraPaintsAhead {
  public:
+  // Whether the widget as it is now has such work to do.
+  virtual bool paintsAhead() const = 0;
   virtual void paintAhead(QPainter& painter) = 0;
 
  protected:

@@ -17,6 +17,7 @@ namespace {
 class Noting : public QWidget, public ZelvoraPaintsAhead {
  public:
   using QWidget::QWidget;
+  bool paintsAhead() const override { return !idle; }
   void paintAhead(QPainter& painter) override {
     ++drawn;
     const QPaintDevice& device = *painter.device();
@@ -25,11 +26,13 @@ class Noting : public QWidget, public ZelvoraPaintsAhead {
   }
   int drawn = 0;
   bool fits = true;
+  bool idle = false;
 };
 
-// The widgets under the root that can, and that their parents show, are drawn ahead once each from
-// the frame after the start, one a frame when the slice is spent at once; hidden ones, ones out of
-// their parents' bounds and ones gone meanwhile are passed over. Stopped, nothing more is drawn;
+// The widgets under the root that have work to do ahead, and that their parents show, are drawn
+// ahead once each from the frame after the start, one a frame when the slice is spent at once, on
+// a picture that holds them whole; hidden ones, ones out of their parents' bounds, ones with
+// nothing to do and ones gone meanwhile are passed over. Stopped, nothing more is drawn;
 // started again, every widget is drawn once more.
 TEST(ZelvoraPaintAhead, DrawsEachShownWidgetOnceAFewAFrame) {
   auto clock = std::make_shared<ManualFrameClock>();
@@ -50,7 +53,10 @@ TEST(ZelvoraPaintAhead, DrawsEachShownWidgetOnceAFewAFrame) {
   auto* gone = new Noting(&root);
   gone->setGeometry(100, 120, 80, 20);
   auto* third = new Noting(&root);
-  third->setGeometry(200, 120, 80, 20);
+  third->setGeometry(200, 120, 81, 21);
+  auto* idle = new Noting(&root);
+  idle->setGeometry(10, 170, 80, 20);
+  idle->idle = true;
   new QWidget(&root);
 
   ZelvoraPaintAhead ahead(root, clock, 0);
@@ -67,7 +73,7 @@ TEST(ZelvoraPaintAhead, DrawsEachShownWidgetOnceAFewAFrame) {
     EXPECT_EQ(widget->drawn, 1);
     EXPECT_TRUE(widget->fits);
   }
-  EXPECT_EQ(hidden->drawn + outside->drawn, 0);
+  EXPECT_EQ(hidden->drawn + outside->drawn + idle->drawn, 0);
   EXPECT_EQ(ahead.widgetsPainted(), 3);
 
   ahead.start();
