@@ -54,6 +54,8 @@ bool ZelvoraPaintAhead::paint(QWidget& widget) {
   if (scratch_.width() < pixels.width() || scratch_.height() < pixels.height()) {
     scratch_ = QImage(pixels.expandedTo(scratch_.size()), QImage::Format_ARGB32_Premultiplied);
     scratch_.setDevicePixelRatio(ratio);
+    // Blending reads what is under it: nothing is read that was never written.
+    scratch_.fill(Qt::transparent);
   }
   QPainter painter(&scratch_);
   painter.setFont(widget.font());
