@@ -814,18 +814,23 @@ void NativeChainWorkspaceView::observeTransitionFrames() {
     subscriptions_.push_back(transition->presentation.subscribe([this, transition](const auto& presentation) {
       if (transition == &blurTransition() && *transition->isRunning) followTransitionFrame(presentation);
     }));
-    // One that sets out back to the canvas lifts the blur from its next frame on: the picture the
-    // blur lifts from is taken in the turn that set it going, already a long one, not in that
-    // frame. Once the turn is done, so the model and the canvas have followed it.
+    // One that sets out back to the canvas lifts the blur from its next frame on, and the simulator's
+    // blurs the workspace from it: the picture the blur lifts or rises from is taken in the turn
+    // that set it going, already a long one, not in that frame. Once the turn is done, so the
+    // model and the canvas have followed it.
     subscriptions_.push_back(transition->isRunning.subscribe([this, transition](bool running) {
       if (!running) return;
       QMetaObject::invokeMethod(this, [this, transition] {
         // A fixed radius (a modal over the workspace) is not moved by the transition.
-        if (!base_ || transition != &blurTransition() || !*transition->isRunning || transition->headsForPanel() ||
-            canvasBlurRadius())
-          return;
+        if (!base_ || transition != &blurTransition() || !*transition->isRunning || canvasBlurRadius()) return;
         if (canvasArea_) canvasArea_->catchUp();
-        ZelvoraWorkspaceBackdrop::beginLifting(*base_);
+        if (!transition->headsForPanel()) {
+          ZelvoraWorkspaceBackdrop::beginLifting(*base_);
+        } else if (transition == &model_->handoff() && ZelvoraWorkspaceBackdrop::of(*base_) == nullptr) {
+          // By then the simulator's chain has left the canvas; a pulled panel's is still drawn
+          // there until the pull's first frame, which takes the picture instead.
+          applyBlur();
+        }
       }, Qt::QueuedConnection);
     }));
   }
@@ -863,8 +868,10 @@ void NativeChainWorkspaceView::applyBlur() {
 }
 
 bool NativeChainWorkspaceView::isBlurRising() const {
-  // A modal mounted, fading in with its blur from the next frame.
   if (!model_ || *model_->canvasPullRoute()) return false;
+  // The hand-off setting out for the simulator, blurring the workspace from its first frame on.
+  if (*model_->handoff().isRunning && model_->handoff().headsForPanel()) return true;
+  // A modal mounted, fading in with its blur from the next frame.
   for (const auto* presence : {&dynamicsPresence_, &toolPresence_, &builderPresence_, &clearPresence_, &coordinatePresence_, &libraryPresence_})
     if (*(*presence)->phase == ZelvoraWorkspaceModalPresence::Phase::mounting) return true;
   return false;

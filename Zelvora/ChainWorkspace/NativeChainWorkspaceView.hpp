@@ -234,7 +234,8 @@ class NativeChainWorkspaceView : public QWidget {
   void followApplyProgress();
   void placeApplyProgress();
   void applyBlur();
-  // Whether a modal's blur is about to rise (see ZelvoraWorkspaceBackdrop::apply).
+  // Whether a blur is about to rise, a modal's or the simulator's hand-off's (see
+  // ZelvoraWorkspaceBackdrop::apply).
   bool isBlurRising() const;
   void applyExpansion();
   void followExpansion(bool expanded);

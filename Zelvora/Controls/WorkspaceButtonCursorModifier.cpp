@@ -36,4 +36,10 @@ bool WorkspaceButtonCursorModifier::eventFilter(QObject* watched, QEvent* event)
   return false;
 }
 
-void WorkspaceButtonCursorModifier::follow() { widget_.setCursor(cursor(widget_.isEnabled(), disabled_)); }
+void WorkspaceButtonCursorModifier::follow() {
+  // Setting a cursor tells the window and every filter of the widget; a panel of hundreds of
+  // buttons enabled at once, each keeping its pointer, changes no cursor.
+  const QCursor wanted = cursor(widget_.isEnabled(), disabled_);
+  if (widget_.testAttribute(Qt::WA_SetCursor) && widget_.cursor() == wanted) return;
+  widget_.setCursor(wanted);
+}

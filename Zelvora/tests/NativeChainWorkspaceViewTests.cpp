@@ -807,8 +807,21 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
     // frame's, and between the last two nothing paints the workspace under it.
     const auto followed = [&](bool opening) {
       std::vector<double> radii;
-      // Heading back, the picture the blur lifts from was taken as the transition set out.
-      const int pictures = backdrop() != nullptr ? backdrop()->picturesTaken() : 0;
+      // Heading back, the picture the blur lifts from was taken as the transition set out, and so
+      // was the one it rises from heading for the simulator, whose chain had left the workspace's
+      // canvas by then. A pulled panel's blur rises from a picture taken at its first frame.
+      const bool pictured = !opening || &c.transition == &model->handoff();
+      ASSERT_EQ(backdrop() != nullptr, pictured);
+      const int pictures = pictured ? backdrop()->picturesTaken() : 1;
+      if (opening && pictured) {
+        const QImage& picture = backdrop()->picture();
+        std::size_t inked = 0;
+        for (const QPoint& point : ink) {
+          const QPoint pixel = (QPointF(base->mapFrom(window, point)) * picture.devicePixelRatio()).toPoint();
+          if (picture.rect().contains(pixel) && picture.pixelColor(pixel).lightness() < 128) ++inked;
+        }
+        EXPECT_LT(inked, ink.size() / 10) << "of " << ink.size() << " points of the chain's ink in the picture";
+      }
       for (int step = 1; step <= 3; ++step) {
         if (step == 3) sidebarPaints.paints = 0;
         travel->now += duration / 4;
@@ -829,9 +842,7 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurFollowsAHandoffFrameByFrame) {
       }
       window->repaint();
       EXPECT_EQ(sidebarPaints.paints, 0) << "the workspace under the blur was painted";
-      if (!opening) {
-        EXPECT_EQ(backdrop()->picturesTaken(), pictures) << "a picture taken in the lift's frames";
-      }
+      EXPECT_EQ(backdrop()->picturesTaken(), pictures) << "a picture taken in the transition's frames";
       EXPECT_TRUE(opening ? std::is_sorted(radii.begin(), radii.end()) : std::is_sorted(radii.rbegin(), radii.rend()))
           << ::testing::PrintToString(radii);
     };

@@ -26,8 +26,16 @@ void ChainPanelLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     return;
   }
-  if (line_.text() != text() || line_.font() != font()) line_ = ChainPanelLine(text(), font());
   QPainter painter(this);
+  drawLine(painter);
+}
+
+void ChainPanelLabel::paintAhead(QPainter& painter) {
+  if (paintsAhead()) drawLine(painter);
+}
+
+void ChainPanelLabel::drawLine(QPainter& painter) {
+  if (line_.text() != text() || line_.font() != font()) line_ = ChainPanelLine(text(), font());
   const int m = margin();
   line_.draw(painter, contentsRect().adjusted(m, m, -m, -m), *this, foregroundRole());
 }

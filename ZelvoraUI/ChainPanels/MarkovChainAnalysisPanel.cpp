@@ -285,6 +285,7 @@ void MarkovChainAnalysisPanel::addRow(QBoxLayout& section, QWidget* row, double 
 
 void MarkovChainAnalysisPanel::buildSections() {
   // The pieces of the sections made before go with them.
+  paintAhead_.stop();
   pieces_.clear();
   nextPiece_ = 0;
   targets_.clear();
@@ -430,6 +431,7 @@ void MarkovChainAnalysisPanel::buildSections() {
 void MarkovChainAnalysisPanel::setSeen(bool seen) {
   seen_ = seen;
   if (!seen) return;
+  paintAhead_.stop();
   // Seen while a piece is being made: the remaining pieces would run inside it and drop the one
   // running; they are made on the next turn instead.
   if (makingPiece_) QTimer::singleShot(0, this, [this] { makeRemainingPieces(); });
@@ -463,6 +465,7 @@ void MarkovChainAnalysisPanel::makeRemainingPieces() {
 void MarkovChainAnalysisPanel::sectionsMade() {
   handFocusOn();
   markPins();
+  if (!seen_) paintAhead_.start();
   QTimer::singleShot(0, this, [this] { reportContentHeight(); });
 }
 

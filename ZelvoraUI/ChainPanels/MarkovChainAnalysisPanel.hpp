@@ -9,6 +9,7 @@
 #include "ChainPanels/ChainAnalysisController.hpp"
 #include "Kit/ZelvoraCoalescedTurn.hpp"
 #include "Kit/ZelvoraFrameClock.hpp"
+#include "Kit/ZelvoraPaintAhead.hpp"
 #include "Observation/Subscription.hpp"
 
 #include <QPointer>
@@ -61,8 +62,11 @@ class MarkovChainAnalysisPanel : public QWidget {
   void rebuildNow();
   // While the panel is not seen (its host keeps it transparent), the sections of a new answer are
   // made a few widgets at a time over the following turns, so that no turn of the event loop makes
-  // hundreds of them; once it is seen, whatever is left is made at once. Seen from the start.
+  // hundreds of them; once it is seen, whatever is left is made at once. Made while unseen, they
+  // are then drawn once ahead, a few a frame, so that the frame the panel first shows in finds
+  // their texts laid out. Seen from the start.
   void setSeen(bool seen);
+  const ZelvoraPaintAhead& paintAhead() const { return paintAhead_; }
   // Whether some of the sections are still to be made.
   bool makingSections() const { return nextPiece_ < pieces_.size(); }
 
@@ -118,6 +122,7 @@ class MarkovChainAnalysisPanel : public QWidget {
   bool makingPiece_ = false;
   // Ticks at each refresh while the pieces are made a slice a frame.
   std::unique_ptr<ZelvoraDisplayLink> slice_;
+  ZelvoraPaintAhead paintAhead_{*this, ZelvoraFrameClock::standard(), 2'000'000};
   std::optional<Shown> built_;
   std::optional<double> reportedHeight_;
   std::map<QString, QPointer<QWidget>> targets_;

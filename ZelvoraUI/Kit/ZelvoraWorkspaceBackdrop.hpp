@@ -27,10 +27,11 @@
 class ZelvoraWorkspaceBackdrop : public QWidget {
  public:
   // Blurs `workspace` by `radius` points (none at 0): the backdrop over it is made, updated or
-  // removed. At 0, a blur about to rise (`rising`: a modal mounted, to fade in from the next frame)
-  // has a backdrop all the same, showing the workspace sharp: its picture is taken as the modal
-  // mounts, not in the fade's first frame, and the workspace, covered from then on, takes no paint
-  // for what the mounting changes in it (disabled beneath the modal).
+  // removed. At 0, a blur about to rise (`rising`: a modal mounted, to fade in from the next frame,
+  // or a transition set out that blurs it from its first frame) has a backdrop all the same,
+  // showing the workspace sharp: its picture is taken as the modal mounts or the transition sets
+  // out, not in the first frame, and the workspace, covered from then on, takes no paint for what
+  // the mounting changes in it (disabled beneath the modal).
   static void apply(QWidget& workspace, double radius, bool rising = false);
   // The blur over `workspace` is about to lift (what it covers heads back): the picture it lifts
   // from is taken now, in this turn, and not at its first smaller radius.

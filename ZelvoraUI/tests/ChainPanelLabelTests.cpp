@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,9 @@ namespace chain_panel_label_tests {
 namespace {
 
 // A panel's label draws what a label with the same text, font, colours, margins and size draws,
-// to the pixel: in the lines it keeps, and in everything it leaves to the label. A label that
-// changes after it was drawn draws as one made with the change.
+// to the pixel: in the lines it keeps, and in everything it leaves to the label, and so does one
+// drawn ahead first. A label that changes after it was drawn, or drawn ahead, draws as one made
+// with the change.
 TEST(ChainPanelLabel, DrawsWhatALabelDraws) {
   struct Case {
     const char* name;
@@ -73,24 +75,33 @@ TEST(ChainPanelLabel, DrawsWhatALabelDraws) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool changesAfter = QString(c.name).endsWith("after it was drawn");
-    const auto shown = [&](std::unique_ptr<QLabel> label) {
+    const auto shown = [&](std::unique_ptr<QLabel> label, bool ahead) {
       label->setTextFormat(Qt::PlainText);
       label->setText("C1 — Bee, state 12 {Ünïcode}");
       if (!changesAfter) c.make(*label);
       if (label->minimumSize() != label->maximumSize()) label->resize(label->sizeHint().expandedTo(label->minimumSize()));
       label->show();
       QCoreApplication::processEvents();
+      if (ahead) {
+        QImage scratch(label->size() * label->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(label->devicePixelRatioF());
+        QPainter painter(&scratch);
+        dynamic_cast<ChainPanelLabel&>(*label).paintAhead(painter);
+      }
       if (changesAfter) {
-        label->grab();
+        if (!ahead) label->grab();
         c.make(*label);
         label->resize(label->sizeHint());
       }
       return label;
     };
-    const std::unique_ptr<QLabel> plain = shown(std::make_unique<QLabel>());
-    const std::unique_ptr<QLabel> kept = shown(std::make_unique<ChainPanelLabel>());
-    ASSERT_EQ(kept->size(), plain->size());
-    EXPECT_EQ(kept->grab().toImage(), plain->grab().toImage());
+    const std::unique_ptr<QLabel> plain = shown(std::make_unique<QLabel>(), false);
+    const QImage drawn = plain->grab().toImage();
+    for (const bool ahead : {false, true}) {
+      const std::unique_ptr<QLabel> kept = shown(std::make_unique<ChainPanelLabel>(), ahead);
+      ASSERT_EQ(kept->size(), plain->size());
+      EXPECT_EQ(kept->grab().toImage(), drawn) << (ahead ? "drawn ahead" : "drawn");
+    }
   }
 }
 

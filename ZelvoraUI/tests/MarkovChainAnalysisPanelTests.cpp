@@ -280,12 +280,20 @@ TEST(MarkovChainAnalysisPanel, SectionsMadeInSlicesWhileUnseenAreThoseMadeAtOnce
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.makingSections(); }, 5000));
     // The answer's turn made only the first of them.
     EXPECT_LT(panel.targets().size(), 40u);
+    int paintedWhenSeen = 0;
     if (c.seenMidway) {
       panel.setSeen(true);
+      paintedWhenSeen = panel.paintAhead().widgetsPainted();
       EXPECT_FALSE(panel.makingSections());
       EXPECT_EQ(panel.targets().size(), 40u);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.makingSections(); }, 5000));
+    // Made unseen, the sections are drawn ahead a few a frame (their forty names among them); seen
+    // before they were all made, they are not (what the panel showed before the answer may have
+    // been). Either way they draw as the panel made at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.paintAhead().isRunning(); }, 5000));
+    if (c.seenMidway) EXPECT_EQ(panel.paintAhead().widgetsPainted(), paintedWhenSeen);
+    else EXPECT_GE(panel.paintAhead().widgetsPainted(), 40);
     for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
     EXPECT_EQ(textOf(&panel), text);
     EXPECT_EQ(panel.grab().toImage(), picture);
