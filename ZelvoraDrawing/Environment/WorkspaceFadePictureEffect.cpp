@@ -158,8 +158,8 @@ bool WorkspaceFadePictureEffect::redrawPart() {
 
 bool WorkspaceFadePictureEffect::drawWhole(const QTransform& transform, qreal ratio) {
   // As the effect's source would draw it, in memory of its own (resident as it is handed out, not
-  // faulted in by the first drawing into it), already transparent. Where the widget's pixels fall between the picture's,
-  // its source draws it.
+  // faulted in by the first drawing into it), already transparent. Where the widget's pixels fall
+  // between the picture's, its source draws it.
   if (source_ == nullptr) return false;
   const auto whole = [](qreal value) { return value == std::round(value); };
   if (transform.type() > QTransform::TxTranslate || !whole(ratio) || !whole(transform.dx()) || !whole(transform.dy())) return false;
