@@ -31,6 +31,7 @@
 #include "Dynamics/NativeChainDynamicsFade.hpp"
 #include "Kit/ZelvoraClearScrollArea.hpp"
 #include "Kit/ZelvoraGraphHandoff.hpp"
+#include "View/CanvasSceneView.hpp"
 #include "Kit/ZelvoraHandoffEffects.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"

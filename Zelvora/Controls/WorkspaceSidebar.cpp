@@ -1,5 +1,7 @@
 #include "Controls/WorkspaceSidebar.hpp"
 
+#include <QEvent>
+
 #include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Controls/WorkspaceBackButton.hpp"
 #include "Controls/WorkspaceOptionRow.hpp"

@@ -3,6 +3,7 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QImage>
 
