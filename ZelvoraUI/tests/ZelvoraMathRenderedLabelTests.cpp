@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "Math/ZelvoraMathInteractionRegions.hpp"
 #include "Math/ZelvoraMathExactCopyButton.hpp"
 #include "Math/ZelvoraMathPreparedFormula.hpp"
 #include "Math/ZelvoraMathRenderedLabel.hpp"
