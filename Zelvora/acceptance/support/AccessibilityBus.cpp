@@ -11,7 +11,7 @@ namespace zelvora::acceptance {
 
 namespace {
 
-[[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
+[[noreturn]] void busFailure(const QString& what) { throw std::runtime_error(what.toStdString()); }
 
 constexpr const char* launcherName = "org.a11y.Bus";
 constexpr const char* launcherPath = "/org/a11y/bus";
@@ -46,7 +46,7 @@ class Error {
 Message call(DBusConnection* connection, DBusMessage* request, const char* what) {
   Error error;
   DBusMessage* reply = dbus_connection_send_with_reply_and_block(connection, request, callTimeout, &error);
-  if (reply == nullptr) fail(QString("the bus launcher did not answer %1: %2").arg(what, error.text()));
+  if (reply == nullptr) busFailure(QString("the bus launcher did not answer %1: %2").arg(what, error.text()));
   return Message(reply);
 }
 
@@ -72,14 +72,14 @@ QString accessibilityAddressOf(DBusConnection* connection) {
   Error error;
   const char* address = nullptr;
   if (!dbus_message_get_args(reply.get(), &error, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID) || address == nullptr)
-    fail("the bus launcher gave no address: " + error.text());
+    busFailure("the bus launcher gave no address: " + error.text());
   return QString::fromUtf8(address);
 }
 
 }  // namespace
 
 AccessibilityBus::AccessibilityBus(const QString& displayName) {
-  if (!folder_.isValid()) fail("no temporary folder for the session bus");
+  if (!folder_.isValid()) busFailure("no temporary folder for the session bus");
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   // The launcher the daemon starts publishes the accessibility bus on this desktop's screen too.
   environment.insert("DISPLAY", displayName);
@@ -96,19 +96,19 @@ AccessibilityBus::AccessibilityBus(const QString& displayName) {
   daemon_.setArguments({"--session", "--nofork", "--nopidfile", "--print-address=1", "--address=unix:dir=" + folder_.path()});
   daemon_.setStandardErrorFile(folder_.filePath("dbus.log"));
   daemon_.start();
-  if (!daemon_.waitForStarted(5000)) fail("dbus-daemon did not start (install the Debian package dbus)");
+  if (!daemon_.waitForStarted(5000)) busFailure("dbus-daemon did not start (install the Debian package dbus)");
   while (!daemon_.canReadLine() && daemon_.waitForReadyRead(10000)) {
   }
   sessionAddress_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-  if (sessionAddress_.isEmpty()) fail("dbus-daemon did not report its address");
+  if (sessionAddress_.isEmpty()) busFailure("dbus-daemon did not report its address");
 
   Error error;
   Connection connection(dbus_connection_open_private(sessionAddress_.toUtf8().constData(), &error));
-  if (connection == nullptr) fail("cannot reach the session bus: " + error.text());
-  if (!dbus_bus_register(connection.get(), &error)) fail("cannot join the session bus: " + error.text());
+  if (connection == nullptr) busFailure("cannot reach the session bus: " + error.text());
+  if (!dbus_bus_register(connection.get(), &error)) busFailure("cannot join the session bus: " + error.text());
   enable(connection.get());
   accessibilityAddress_ = accessibilityAddressOf(connection.get());
-  if (accessibilityAddress_.isEmpty()) fail("the accessibility bus has no address (install the Debian package at-spi2-core)");
+  if (accessibilityAddress_.isEmpty()) busFailure("the accessibility bus has no address (install the Debian package at-spi2-core)");
 }
 
 AccessibilityBus::~AccessibilityBus() {

@@ -25,7 +25,7 @@ std::string taken(gchar* text, GError* error) {
   return copy;
 }
 
-ScreenReaderClient::Element read(AtspiAccessible* accessible, int depth) {
+ScreenReaderClient::Element readElement(AtspiAccessible* accessible, int depth) {
   ScreenReaderClient::Element element;
   GError* error = nullptr;
   element.role = taken(atspi_accessible_get_role_name(accessible, &error), error);
@@ -48,7 +48,7 @@ constexpr int deepest = 64;
 constexpr int widest = 4096;
 
 void collect(AtspiAccessible* accessible, int depth, bool all, std::vector<ScreenReaderClient::Element>& into) {
-  ScreenReaderClient::Element element = read(accessible, depth);
+  ScreenReaderClient::Element element = readElement(accessible, depth);
   if (!all && depth > 0 && !element.showing) return;
   into.push_back(std::move(element));
   if (depth >= deepest) return;
@@ -102,7 +102,7 @@ ScreenReaderClient::~ScreenReaderClient() {
 void ScreenReaderClient::heard(AtspiEvent* event, void* self) {
   // A focus arrives with detail 1; the focus leaving its last holder comes with 0.
   if (event->detail1 == 1 && event->source != nullptr)
-    static_cast<ScreenReaderClient*>(self)->focus_.push_back({std::chrono::steady_clock::now(), read(event->source, 0)});
+    static_cast<ScreenReaderClient*>(self)->focus_.push_back({std::chrono::steady_clock::now(), readElement(event->source, 0)});
   g_boxed_free(ATSPI_TYPE_EVENT, event);
 }
 
