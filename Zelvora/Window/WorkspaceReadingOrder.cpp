@@ -8,6 +8,7 @@
 
 #include "Canvas/CanvasInteractionView.hpp"
 #include "Controls/WorkspaceSidebar.hpp"
+#include "Shell/WorkspaceModalContainer.hpp"
 
 namespace WorkspaceReadingOrder {
 
@@ -34,12 +35,13 @@ bool takesTab(const QWidget* widget, const QWidget* window) {
          widget->isVisibleTo(window) && widget->isEnabled();
 }
 
-// The stops of `window` in reading order: by part, then line by line, a line being the stops whose
-// middles lie level with the first of them, left to right along it.
-std::vector<Stop> stops(QWidget* window) {
+// The stops under `root` in reading order: by part, then line by line, a line being the stops
+// whose middles lie level with the first of them, left to right along it. The focused widget holds
+// its place among them even when it takes no Tab (a control that has just disabled itself).
+std::vector<Stop> stops(QWidget* window, QWidget* root, const QWidget* focus) {
   std::vector<Stop> found;
-  for (QWidget* widget : window->findChildren<QWidget*>()) {
-    if (!takesTab(widget, window)) continue;
+  for (QWidget* widget : root->findChildren<QWidget*>()) {
+    if (widget != focus && !takesTab(widget, window)) continue;
     const Part part = within<WorkspaceSidebar>(widget, window)       ? Part::sidebar
                       : within<CanvasInteractionView>(widget, window) ? Part::canvas
                                                                       : Part::canvasControls;
@@ -65,21 +67,27 @@ std::vector<Stop> stops(QWidget* window) {
 
 bool moveFocus(QWidget* window, bool next) {
   window = window->window();
-  const std::vector<Stop> order = stops(window);
-  if (order.empty()) return false;
+  QWidget* focus = window->focusWidget();
+  // Inside the topmost modal the walk stays in it: a control of a panel that disables itself hands
+  // the focus to the next control of the panel, not to the workspace the panel covers.
+  QWidget* root = window;
+  if (WorkspaceModalContainer* modal = WorkspaceModalContainer::topmostModal(window); modal != nullptr && modal->isAncestorOf(focus))
+    root = modal;
+  std::vector<Stop> order = stops(window, root, focus);
   // The stop that holds the focus: the focused widget, or the stop it lies in.
-  const QWidget* focus = window->focusWidget();
   auto current = order.end();
   for (const QWidget* holder = focus; holder != nullptr && holder != window && current == order.end(); holder = holder->parentWidget())
     current = std::find_if(order.begin(), order.end(), [holder](const Stop& stop) { return stop.widget == holder; });
+  const qsizetype at = current == order.end() ? -1 : current - order.begin();
+  // The focused widget itself is a stop only to be passed.
+  const auto passed = [&](qsizetype index) { return order[std::size_t(index)].widget == focus && !takesTab(focus, window); };
+  const auto count = qsizetype(order.size());
   QWidget* target = nullptr;
-  if (current == order.end()) {
-    target = next ? order.front().widget : order.back().widget;
-  } else if (next) {
-    target = current + 1 == order.end() ? order.front().widget : (current + 1)->widget;
-  } else {
-    target = current == order.begin() ? order.back().widget : (current - 1)->widget;
+  for (qsizetype step = 1; step <= count && target == nullptr; ++step) {
+    const qsizetype index = at < 0 ? (next ? step - 1 : count - step) : ((at + (next ? step : -step)) % count + count) % count;
+    if (!passed(index)) target = order[std::size_t(index)].widget;
   }
+  if (target == nullptr) return false;
   target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   // A control scrolled out of its sidebar comes into view.
   for (QWidget* ancestor = target->parentWidget(); ancestor != nullptr; ancestor = ancestor->parentWidget())

@@ -4,8 +4,8 @@
 // controls, each part line by line from the top and left to right along a line, wrapping at either
 // end. Qt's own chain follows the order in which the widgets were made, which started at the
 // canvas's top-right corner. The controls Tab can reach are those Qt's chain takes: shown, enabled,
-// taking Tab focus and no proxy for another's. Modals walk their own controls before this sees the
-// key. Main thread only.
+// taking Tab focus and no proxy for another's. Inside the window's topmost modal the walk stays in
+// the modal (Qt walks on from a focused control that disables itself). Main thread only.
 
 class QWidget;
 
