@@ -18,6 +18,7 @@
 
 #include "ChainDrawing/CanvasRenderer.hpp"
 #include "Geometry/CanvasGridGeometry.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 #include "Kit/ZelvoraFrameClock.hpp"
 #include "Kit/ZelvoraWorkspaceKeyboardEvent.hpp"
 #include "Shell/NativePerformanceRecorder.hpp"
@@ -162,6 +163,9 @@ CanvasInteractionView::CanvasInteractionView(std::shared_ptr<ZelvoraFrameClock> 
   canvas_->setAttribute(Qt::WA_TransparentForMouseEvents);
   setMouseTracking(true);
   updateFocusPolicy();
+  // The focus ring goes round the focused state, a circle about it.
+  ZelvoraFocusRing::setCornerRadius(this, ZelvoraFocusRing::capsule);
+  ZelvoraFocusRing::setFocusArea(this, std::nullopt);
 }
 
 CanvasInteractionView::~CanvasInteractionView() {
@@ -838,15 +842,24 @@ void CanvasInteractionView::updateFocusPolicy() {
   if (focusPolicy() != policy) setFocusPolicy(policy);
 }
 
-void CanvasInteractionView::setFocusedNode(const std::optional<std::string>& id) {
+void CanvasInteractionView::setFocusedNode(const std::optional<std::string>& id) { setFocusedNode(id, true); }
+
+void CanvasInteractionView::setFocusedNode(const std::optional<std::string>& id, bool announce) {
   const bool offered = id && std::find(accessibleNodeIDs_.begin(), accessibleNodeIDs_.end(), *id) != accessibleNodeIDs_.end();
   if (!offered) {
     focusedNodeID_.reset();
+    showFocusRing();
     return;
   }
   if (focusedNodeID_ == id) return;
   focusedNodeID_ = id;
-  if (const auto found = nodeElements_.find(*id); found != nodeElements_.end()) {
+  showFocusRing();
+  if (announce) announceFocusedNode();
+}
+
+void CanvasInteractionView::announceFocusedNode() {
+  if (!focusedNodeID_) return;
+  if (const auto found = nodeElements_.find(*focusedNodeID_); found != nodeElements_.end()) {
     QAccessibleEvent focused(found->second, QAccessible::Focus);
     QAccessible::updateAccessibility(&focused);
   }
@@ -859,11 +872,17 @@ void CanvasInteractionView::focusInEvent(QFocusEvent* event) {
   }
   QWidget::focusInEvent(event);
   if (accessibleNodeIDs_.empty()) return;
-  if (event->reason() == Qt::TabFocusReason) {
-    setFocusedNode(accessibleNodeIDs_.front());
-  } else if (event->reason() == Qt::BacktabFocusReason) {
-    setFocusedNode(accessibleNodeIDs_.back());
-  }
+  const bool forward = event->reason() == Qt::TabFocusReason;
+  if (!forward && event->reason() != Qt::BacktabFocusReason) return;
+  const std::string entered = forward ? accessibleNodeIDs_.front() : accessibleNodeIDs_.back();
+  // Qt announces the canvas itself as focused once this returns; the state it enters is announced
+  // after it, so that a listener hears the state last.
+  setFocusedNode(entered, false);
+  QMetaObject::invokeMethod(
+      this, [this, entered] {
+        if (hasFocus() && focusedNodeID_ == entered) announceFocusedNode();
+      },
+      Qt::QueuedConnection);
 }
 
 void CanvasInteractionView::focusOutEvent(QFocusEvent* event) {
@@ -1024,4 +1043,12 @@ void CanvasInteractionView::updateAccessibility(const ChainCanvasSnapshot& snaps
   }
   if (focusedNodeID_ && std::find(accessibleNodeIDs_.begin(), accessibleNodeIDs_.end(), *focusedNodeID_) == accessibleNodeIDs_.end())
     setFocusedNode(std::nullopt);
+  showFocusRing();
+}
+
+void CanvasInteractionView::showFocusRing() {
+  std::optional<QRectF> area;
+  if (focusedNodeID_)
+    if (const auto found = nodeElements_.find(*focusedNodeID_); found != nodeElements_.end()) area = found->second->frame;
+  ZelvoraFocusRing::setFocusArea(this, area);
 }

@@ -170,6 +170,11 @@ class CanvasInteractionView : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // The focus set, announced to accessibility only when `announce`.
+  void setFocusedNode(const std::optional<std::string>& id, bool announce);
+  void announceFocusedNode();
+  // The focus ring round the focused state's element, none without one.
+  void showFocusRing();
   class Accessible;
   class NodeElement;
   static QAccessibleInterface* accessibleFactory(const QString& key, QObject* object);

@@ -39,7 +39,9 @@ void ChainCanvasHost::configure(CanvasInteractionView& view) {
   });
   renderer_->setStyle(c.style, paintPresentation(), canvasGraphValueProvider(document_));
 
-  CanvasInteractionView::HostUpdate update = hostUpdate(c, accessibilityLabel);
+  // Editable where a state can be placed or moved.
+  const bool edits = c.onPlaceNode != nullptr || c.allowsNodeDragging;
+  CanvasInteractionView::HostUpdate update = hostUpdate(c, edits ? accessibilityLabel : readOnlyAccessibilityLabel);
   update.allowsDrawingOverflow = c.allowsDrawingOverflow;
   update.onPaintApplied = c.onPaintApplied;
   // A chain canvas never reports an edge drawn by dragging.

@@ -21,6 +21,9 @@ class ChainWorkspaceDocument;
 class ChainCanvasHost : public CanvasHostView {
  public:
   static constexpr const char* accessibilityLabel = "Editable Markov chain diagram";
+  // The label of a canvas that shows a chain without editing it (a panel's pulled graph, a card's
+  // picker).
+  static constexpr const char* readOnlyAccessibilityLabel = "Markov chain diagram";
 
   struct Configuration : CanvasHostView::Configuration {
     bool allowsDrawingOverflow = false;

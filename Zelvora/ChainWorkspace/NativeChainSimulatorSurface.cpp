@@ -291,6 +291,7 @@ ChainSimulatorStagePlatform NativeChainSimulatorSurface::platform() {
   };
   p.timelineSlider = [this](std::function<double()> value, std::function<double()> maximum, std::function<void(double)> onChange) {
     auto* slider = new WorkspaceCanvasSliderControl(nullptr, clock_);
+    slider->setAccessibleName(QStringLiteral("Timeline"));
     const auto describe = [value = std::move(value), maximum = std::move(maximum), onChange = std::move(onChange)] {
       WorkspaceCanvasSlider description;
       description.value = value();
@@ -322,6 +323,7 @@ ChainSimulatorStagePlatform NativeChainSimulatorSurface::platform() {
   p.seedField = [](std::string text, std::string placeholder, std::function<void(std::string)> onChange,
                    std::function<void()> onSubmit) {
     QLineEdit* field = seedLineEdit(text, placeholder);
+    field->setAccessibleName(QStringLiteral("Seed"));
     QObject::connect(field, &QLineEdit::textEdited, field, [onChange = std::move(onChange)](const QString& edited) {
       onChange(edited.toStdString());
     });

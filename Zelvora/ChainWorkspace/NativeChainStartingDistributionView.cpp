@@ -23,6 +23,7 @@
 #include "ChainPanels/ZelvoraStartingMassRailCell.hpp"
 #include "ChainWorkspace/NativeChainStartingMassBars.hpp"
 #include "ChainWorkspace/NativeChainStartingVectorRow.hpp"
+#include "View/CanvasSceneView.hpp"
 #include "ChainWorkspace/NativeChainToolPanelFrame.hpp"
 #include "Controls/WorkspaceCanvasSliderControl.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"

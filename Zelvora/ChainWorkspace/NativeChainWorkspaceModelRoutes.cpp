@@ -343,7 +343,8 @@ bool NativeChainWorkspaceModel::handleKeyDown(const QKeyEvent& event) {
     if (held.option || !workspaceGuardPasses(true)) return false;
     const std::shared_ptr<Document> document = *document_;
     if (typed == "s") {
-      if (const std::shared_ptr<ChainWorkspaceLibraryController> library = *library_) library->openLibrary();
+      // The save sheet for the current chain, as the Save Chain button opens it.
+      if (const std::shared_ptr<ChainWorkspaceLibraryController> library = *library_) library->saveChain();
       return true;
     }
     if (code == 36 || code == 76) {

@@ -14,6 +14,7 @@
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 #include "Shell/WorkspaceSwitchRunningFollower.hpp"
 
+#include <QEvent>
 #include <QBoxLayout>
 #include <QPainter>
 #include <QScrollArea>

@@ -26,7 +26,8 @@ WorkspaceSourceTextView::WorkspaceSourceTextView(QWidget* parent) : QTextEdit(pa
   setAcceptRichText(false);
   setAutoFormatting(QTextEdit::AutoNone);
   setUndoRedoEnabled(true);
-  setTabChangesFocus(false);
+  // A chain or graph text has no use for a tab character: Tab moves on, as in a form.
+  setTabChangesFocus(true);
   setFont(ZelvoraPalette::monoFont(fontSize));
   setAccessibleName(QStringLiteral("Text Input"));
   // Plain text: pasted rich text arrives as its characters only.

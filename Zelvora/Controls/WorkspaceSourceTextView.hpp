@@ -2,7 +2,8 @@
 // The plain-text editor of a workspace's chain or graph text: Menlo 13.76 in ink on the surface
 // colour, every line 21.328 points high with its baseline where the shared text line box puts it
 // at the display's scale, 12 points of inset, no substitutions of any kind. Ctrl+Return applies
-// the text (no newline), Escape gives up the keyboard focus, and focus changes are reported. The
+// the text (no newline), Tab and Shift+Tab move the keyboard focus on, Escape gives it up, and focus
+// changes are reported. The
 // text follows the binding both ways; an outside change keeps the caret where it was, or at the
 // end of a shorter text. A rich text editor holding plain text only: its layout keeps the fixed
 // line height, which the plain text layout does not.

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include <utility>
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +30,8 @@ bool WorkspaceKeyMonitor::eventFilter(QObject* watched, QEvent* event) {
     if (watched != (focus != nullptr ? focus : window)) return false;
     auto& key = static_cast<QKeyEvent&>(*event);
     const bool consumed = handleKey(window, key);
-    verdict_ = Verdict{window, key.key(), key.modifiers(), key.timestamp(), consumed};
+    verdicts_.push_back(Verdict{window, key.key(), key.modifiers(), key.timestamp(), consumed});
+    if (verdicts_.size() > keptVerdicts) verdicts_.pop_front();
     if (!consumed) return false;
     // Accepted, the override keeps the key from firing a shortcut and lets the press through.
     event->accept();
@@ -39,10 +40,14 @@ bool WorkspaceKeyMonitor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWindowType()) return false;
   const auto* window = static_cast<const QWindow*>(watched);
   auto& key = static_cast<QKeyEvent&>(*event);
-  const std::optional<Verdict> verdict = std::exchange(verdict_, std::nullopt);
-  if (verdict && verdict->window == window && verdict->key == key.key() && verdict->modifiers == key.modifiers() &&
-      verdict->timestamp == key.timestamp()) {
-    return verdict->consumed;
-  }
-  return handleKey(window, key);
+  // The press as the window system delivers it carries its override's time; the accessibility
+  // bridge's copy comes posted, not spontaneous, without it.
+  const auto announced = std::find_if(verdicts_.begin(), verdicts_.end(), [&](const Verdict& verdict) {
+    return verdict.window == window && verdict.key == key.key() && verdict.modifiers == key.modifiers() &&
+           (verdict.timestamp == key.timestamp() || !key.spontaneous());
+  });
+  if (announced == verdicts_.end()) return handleKey(window, key);
+  const bool consumed = announced->consumed;
+  verdicts_.erase(verdicts_.begin(), announced + 1);
+  return consumed;
 }

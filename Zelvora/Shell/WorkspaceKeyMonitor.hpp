@@ -5,14 +5,16 @@
 // focus object with a shortcut-override event; the filter answers that event, so a key it
 // consumes never fires a shortcut, and it answers the key press that follows with the same
 // verdict rather than asking again. A key it passes is left to the shortcuts and the focused
-// control. Main thread only.
+// control. With a listener on the accessibility bus, Qt's bridge holds each key press back, asks
+// the listeners whether they take it, and delivers a copy of it later (the time stamp lost): that
+// copy is the same press and gets the same verdict. Main thread only.
 
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
 
-#include <optional>
+#include <deque>
 
 class WorkspaceKeyMonitor : public QObject {
  public:
@@ -26,7 +28,9 @@ class WorkspaceKeyMonitor : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The answer given to a shortcut override, kept for the key press it announces.
+  // The answer given to a shortcut override, kept for the key press it announces. The bridge may
+  // hold several presses back at once, and a listener may take one for itself, whose press then
+  // never comes: the answers wait in order, and a press drops those older than its own.
   struct Verdict {
     QPointer<const QWindow> window;
     int key = 0;
@@ -34,5 +38,6 @@ class WorkspaceKeyMonitor : public QObject {
     quint64 timestamp = 0;
     bool consumed = false;
   };
-  std::optional<Verdict> verdict_;
+  static constexpr std::size_t keptVerdicts = 16;
+  std::deque<Verdict> verdicts_;
 };

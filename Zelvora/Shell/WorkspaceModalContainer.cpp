@@ -1,5 +1,6 @@
 #include "Shell/WorkspaceModalContainer.hpp"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -90,6 +91,51 @@ void restoreFocus(const QPointer<QWidget>& window, quint64 expected, const std::
 
 }  // namespace
 
+namespace {
+
+// The first text inside, depth first: a panel's title comes before everything else it shows.
+QString firstText(QAccessibleInterface* accessible) {
+  for (int index = 0; index < accessible->childCount(); ++index) {
+    QAccessibleInterface* child = accessible->child(index);
+    if (child == nullptr || child->state().invisible) continue;
+    if (child->role() == QAccessible::StaticText || child->role() == QAccessible::Heading) {
+      const QString name = child->text(QAccessible::Name).simplified();
+      if (!name.isEmpty()) return name;
+    }
+    if (const QString inside = firstText(child); !inside.isEmpty()) return inside;
+  }
+  return {};
+}
+
+// A modal reads as a dialog named by its title, unless its owner names it: its hosting view, which
+// has the keyboard focus as the modal opens, so that a listener hears the dialog come up.
+class ModalAccessible final : public QAccessibleWidget {
+ public:
+  explicit ModalAccessible(WorkspaceModalHostingView* hosting) : QAccessibleWidget(hosting, QAccessible::Dialog) {}
+  QString text(QAccessible::Text kind) const override {
+    const QString given = QAccessibleWidget::text(kind);
+    if (kind != QAccessible::Name || !given.isEmpty()) return given;
+    // A modal whose content has gone while it fades keeps the title it had.
+    if (const QString title = firstText(const_cast<ModalAccessible*>(this)); !title.isEmpty()) title_ = title;
+    return title_;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.modal = true;
+    return state;
+  }
+
+ private:
+  mutable QString title_;
+};
+
+QAccessibleInterface* modalAccessible(const QString&, QObject* object) {
+  auto* hosting = dynamic_cast<WorkspaceModalHostingView*>(object);
+  return hosting != nullptr ? new ModalAccessible(hosting) : nullptr;
+}
+
+}  // namespace
+
 // The key presses of the application, seen before any widget or shortcut.
 class WorkspaceModalContainer::Monitor : public WorkspaceKeyMonitor {
  public:
@@ -106,6 +152,11 @@ class WorkspaceModalContainer::Monitor : public WorkspaceKeyMonitor {
 
 WorkspaceModalContainer::WorkspaceModalContainer(QWidget* parent)
     : QWidget(parent), hosting_(new WorkspaceModalHostingView(this)), escapeRegistry_(new WorkspaceModalEscapeRegistry(this)) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(modalAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   setFocusPolicy(Qt::NoFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

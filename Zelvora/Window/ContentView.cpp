@@ -17,6 +17,7 @@
 #include "Shell/WorkspaceSwitchOverlay.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 #include "Shell/WorkspaceThemePreference.hpp"
+#include "Window/WorkspaceReadingOrder.hpp"
 #include "Window/WorkspaceRetainedHost.hpp"
 #include "Window/WorkspaceWindowCloseBridge.hpp"
 
@@ -204,6 +205,8 @@ bool ContentView::eventFilter(QObject*, QEvent* event) {
   if (event->type() == QEvent::PaletteChange) scheduleRefresh();
   return false;
 }
+
+bool ContentView::focusNextPrevChild(bool next) { return WorkspaceReadingOrder::moveFocus(this, next); }
 
 bool ContentView::event(QEvent* event) {
   const bool handled = QWidget::event(event);

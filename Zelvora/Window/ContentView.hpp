@@ -58,6 +58,8 @@ class ContentView : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  // Tab and Shift+Tab from any control of the window walk it in reading order.
+  bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -2,7 +2,8 @@
 // A workspace window that comes to the front with no control holding the keyboard keeps it itself,
 // so that no control is focused before the user chooses one: Qt would otherwise hand the keyboard to
 // the first control of its Tab chain (the canvas's Clear button), where Space or Return pressed it.
-// Tab still starts at that first control. Lives as a child of the window it watches.
+// Tab and Shift+Tab pressed then start at the first or the last control in reading order. Lives as a
+// child of the window it watches.
 
 #include <QObject>
 

@@ -367,7 +367,7 @@ TEST_P(ChainWorkspaceAcceptance, TheWorkspacesKeysOpenWhatTheyNameWhereverTheFoc
   } keys[] = {
       {"m", "the matrix panel", "m"},
       {"question", "the interactions panel", "Escape"},
-      {"ctrl+s", "the library", "Escape"},
+      {"ctrl+s", "the save sheet", "Escape"},
       {"alt+f", "the canvas over the sidebar", "alt+f"},
   };
   for (const auto& entry : keys) {

@@ -76,6 +76,11 @@ TEST(ChainCanvasHost, PaintsAtThePresentationOpacityTimesTheCanvasOpacityAndRepo
   ASSERT_FALSE(fixture.painted.empty());
   EXPECT_DOUBLE_EQ(fixture.painted.back(), 0.4);
   EXPECT_EQ(fixture.ready, std::vector<QWidget*>{&host->view()}) << "the canvas is announced once, after its first update";
+  // It places and moves no state: it shows the chain without editing it.
+  EXPECT_EQ(host->view().accessibleName(), "Markov chain diagram");
+  ChainCanvasHost::Configuration editing = fixture.configuration(0.8);
+  editing.allowsNodeDragging = true;
+  host->setConfiguration(editing);
   EXPECT_EQ(host->view().accessibleName(), "Editable Markov chain diagram");
 
   // A change of the canvas opacity repaints at the new product.

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Kit/ZelvoraFocusRing.hpp"
 #include "support/CanvasInteractionFixture.hpp"
 
 namespace canvas_interaction_view_keyboard_tests {
@@ -81,6 +84,35 @@ TEST_F(CanvasKeyboard, TabWalksTheNodesAndLeavesAfterTheLast) {
   key(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_TRUE(next->hasFocus());
   EXPECT_TRUE(witness.keys.empty());
+}
+
+// The focused state shows the window's focus ring around it, as a focused control does, and the
+// ring goes with the focus from state to state and away with it; the canvas itself gets none.
+TEST_F(CanvasKeyboard, TheFocusRingGoesRoundTheFocusedState) {
+  ZelvoraFocusRing* ring = ZelvoraFocusRing::install(*qApp);
+  const auto ringCentre = [&]() -> std::optional<QPoint> {
+    QCoreApplication::processEvents();
+    QWidget* shown = ZelvoraFocusRing::shownRing();
+    if (shown == nullptr) return std::nullopt;
+    return shown->mapTo(&window, shown->rect().center());
+  };
+  EXPECT_FALSE(ringCentre()) << "a ring round the canvas with no state focused";
+  key(Qt::Key_Tab);
+  ASSERT_EQ(view->focusedNodeID(), "a");
+  std::optional<QPoint> centre = ringCentre();
+  ASSERT_TRUE(centre) << "no ring round the focused state";
+  const QPoint stateA = view->mapTo(&window, a.toPoint());
+  EXPECT_NEAR(centre->x(), stateA.x(), 2);
+  EXPECT_NEAR(centre->y(), stateA.y(), 2);
+  EXPECT_LT(ZelvoraFocusRing::shownRing()->width(), view->width() / 2) << "the ring goes round the whole canvas";
+  key(Qt::Key_Tab);
+  centre = ringCentre();
+  ASSERT_TRUE(centre);
+  EXPECT_GT(std::abs(centre->x() - stateA.x()) + std::abs(centre->y() - stateA.y()), 10) << "the ring stayed on A";
+  next->setFocus(Qt::OtherFocusReason);
+  EXPECT_FALSE(ringCentre() && ZelvoraFocusRing::shownRing()->geometry().intersects(view->geometry()))
+      << "the ring stayed on the canvas after it lost the focus";
+  delete ring;
 }
 
 TEST_F(CanvasKeyboard, WithoutNodeButtonsTheCanvasHasNoAccessibleNodesAndIsNotATabStop) {

@@ -163,6 +163,11 @@ TEST_F(NativeChainSimulatorSurfaceTests, TheStageIsBuiltFromTheApplicationsContr
   ASSERT_NE(slider, nullptr);
   EXPECT_EQ(slider->maximumValue(), 1);
   EXPECT_EQ(slider->doubleValue(), 0);
+  // A listener hears what the slider and the seed field are for.
+  EXPECT_EQ(slider->accessibleName(), "Timeline");
+  auto* seed = stage.panel()->findChild<QLineEdit*>();
+  ASSERT_NE(seed, nullptr);
+  EXPECT_EQ(seed->accessibleName(), "Seed");
   for (const char* caption : {"Start", "Seed", "Stop when"}) EXPECT_TRUE(shows(stage.panel(), caption)) << caption;
   auto* close = surface.findChild<WorkspaceModalCloseButton*>();
   ASSERT_NE(close, nullptr);

@@ -818,8 +818,10 @@ TEST_F(ChainWorkspaceModelKeys, CommandKeysEditTheChain) {
   const QKeyEvent saveAs(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(model->isCommandShortcut(save));
   EXPECT_FALSE(model->isCommandShortcut(saveAs));
+  // Ctrl+S saves: the save sheet for the current chain, not the library's browser.
   EXPECT_TRUE(model->handleKeyDown(save));
-  EXPECT_TRUE(*(*model->library())->isLibraryVisible());
+  EXPECT_TRUE((*model->library())->saveSession()->has_value());
+  EXPECT_FALSE(*(*model->library())->isLibraryVisible());
   EXPECT_TRUE(model->isLibraryOverlayActive());
   EXPECT_FALSE(press(*model, Qt::Key_M));
 }

@@ -21,6 +21,7 @@ constexpr const char* ownedProperty = "zelvoraFocusRingOwned";
 constexpr const char* ownLookProperty = "zelvoraFocusRingOwnLook";
 constexpr const char* takesPartProperty = "zelvoraFocusRingTakesPart";
 constexpr const char* radiusProperty = "zelvoraFocusRingRadius";
+constexpr const char* areaProperty = "zelvoraFocusRingArea";
 
 QPointer<ZelvoraFocusRing> installed;
 
@@ -93,20 +94,33 @@ void ZelvoraFocusRing::setTakesPart(QWidget* control) { control->setProperty(tak
 
 void ZelvoraFocusRing::setCornerRadius(QWidget* control, double radius) { control->setProperty(radiusProperty, radius); }
 
+void ZelvoraFocusRing::setFocusArea(QWidget* view, const std::optional<QRectF>& area) {
+  const QVariant now = area ? QVariant(*area) : QVariant(QRectF());
+  if (view->property(areaProperty) == now) return;
+  view->setProperty(areaProperty, now);
+  if (installed != nullptr && (installed->control_ == view || view == QApplication::focusWidget())) installed->scheduleFollow();
+}
+
+QRectF ZelvoraFocusRing::bounds(const QWidget* control) {
+  const QVariant area = control->property(areaProperty);
+  return area.isValid() ? area.toRectF() : QRectF(control->rect());
+}
+
 bool ZelvoraFocusRing::takesPart(const QWidget* widget) {
   if (widget == nullptr || widget->isWindow() || isFlagged(widget, ownLookProperty)) return false;
+  if (const QVariant area = widget->property(areaProperty); area.isValid()) return !area.toRectF().isEmpty();
   return isFlagged(widget, takesPartProperty) || qobject_cast<const QAbstractButton*>(widget) != nullptr ||
          qobject_cast<const QAbstractSlider*>(widget) != nullptr;
 }
 
 QPainterPath ZelvoraFocusRing::outline(const QWidget* control) {
-  const QRectF bounds = QRectF(control->rect()).adjusted(-outset, -outset, outset, outset);
+  const QRectF around = bounds(control);
+  const QRectF line = around.adjusted(-outset, -outset, outset, outset);
   const QVariant given = control->property(radiusProperty);
   const double radius = given.isValid() ? given.toDouble() : defaultCornerRadius;
-  const double corner = std::min((radius == capsule ? control->height() / 2.0 : radius) + outset,
-                                 std::min(bounds.width(), bounds.height()) / 2);
+  const double corner = std::min((radius == capsule ? around.height() / 2.0 : radius) + outset, std::min(line.width(), line.height()) / 2);
   QPainterPath path;
-  path.addRoundedRect(bounds, corner, corner);
+  path.addRoundedRect(line, corner, corner);
   return path;
 }
 
@@ -185,9 +199,10 @@ void ZelvoraFocusRing::place() {
   QWidget* control = control_;
   // The nearest ancestor with room for the ring, unless something on the way clips it first.
   const int margin = int(std::ceil(outset + lineWidth / 2)) + 1;
+  const QRect around = bounds(control).toAlignedRect();
   QWidget* host = control->parentWidget();
   while (!clips(host) && host->parentWidget() != nullptr &&
-         !host->rect().contains(QRect(control->mapTo(host, QPoint(0, 0)), control->size()).adjusted(-margin, -margin, margin, margin)))
+         !host->rect().contains(around.translated(control->mapTo(host, QPoint(0, 0))).adjusted(-margin, -margin, margin, margin)))
     host = host->parentWidget();
   // The child of the host that holds the control: the ring goes right above it.
   QWidget* branch = control;
@@ -197,7 +212,7 @@ void ZelvoraFocusRing::place() {
   if (ring_ == nullptr) ring_ = new Ring(host);
   if (ring_->parentWidget() != host) ring_->setParent(host);
   ring_->setControl(control);
-  ring_->setGeometry(QRect(control->mapTo(host, QPoint(0, 0)), control->size()).adjusted(-margin, -margin, margin, margin));
+  ring_->setGeometry(around.translated(control->mapTo(host, QPoint(0, 0))).adjusted(-margin, -margin, margin, margin));
   const QObjectList& siblings = host->children();
   const auto at = std::find(siblings.begin(), siblings.end(), branch);
   QWidget* above = nullptr;

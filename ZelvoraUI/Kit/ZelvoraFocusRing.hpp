@@ -7,13 +7,16 @@
 // set. A control whose owner keeps that flag (a modal launch control) is left to it; any other
 // control shows its ring when reached with Tab or Shift+Tab and not when clicked, and keeps its
 // flag as it was when focus comes back by other means (its window activated again, a menu
-// closing). Text fields and editors, and controls that draw their own focus look, show none.
-// Installed once by the application. Main thread only.
+// closing). Text fields and editors, and controls that draw their own focus look, show none. A view
+// whose focus lies on a part of it (a canvas's focused state) gives that part's area, and the ring
+// goes around the area. Installed once by the application. Main thread only.
 
 #include <QObject>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRectF>
 
+#include <optional>
 #include <vector>
 
 class QApplication;
@@ -44,10 +47,15 @@ class ZelvoraFocusRing : public QObject {
   static void setTakesPart(QWidget* control);
   // The corner radius of the control's outline (`capsule` for half its height).
   static void setCornerRadius(QWidget* control, double radius);
+  // The part of `view` that has its focus, in its coordinates: the ring goes around it while the
+  // view has the focus; none leaves the view without a ring.
+  static void setFocusArea(QWidget* view, const std::optional<QRectF>& area);
   // Whether `widget` is a control that can show the ring.
   static bool takesPart(const QWidget* widget);
   // The ring's line in the control's coordinates.
   static QPainterPath outline(const QWidget* control);
+  // What the ring goes around, in the control's coordinates: its focus area, else its bounds.
+  static QRectF bounds(const QWidget* control);
   // The view drawing the ring now, or none (the installed ring's; for tests).
   static QWidget* shownRing();
 

@@ -1,7 +1,74 @@
 #include "Kit/ZelvoraWorkspacePlainButton.hpp"
 
+#include <QAccessibleWidget>
+
+namespace {
+
+// What its label reads: the names of the accessibles inside it (its texts, its formulas), in order.
+void collectNames(QAccessibleInterface* accessible, QStringList& names) {
+  for (int index = 0; index < accessible->childCount(); ++index) {
+    QAccessibleInterface* child = accessible->child(index);
+    if (child == nullptr || child->state().invisible) continue;
+    const QString name = child->text(QAccessible::Name).simplified();
+    if (!name.isEmpty()) {
+      names << name;
+    } else {
+      collectNames(child, names);
+    }
+  }
+}
+
+// A button whose label is widgets of its own reads as what they show when it is given no name.
+class PlainButtonAccessible final : public QAccessibleWidget {
+ public:
+  explicit PlainButtonAccessible(ZelvoraWorkspacePlainButton* button) : QAccessibleWidget(button, QAccessible::Button), button_(button) {}
+
+  QString text(QAccessible::Text kind) const override {
+    const QString given = QAccessibleWidget::text(kind);
+    if (kind != QAccessible::Name || !given.isEmpty()) return given;
+    if (!button_->text().isEmpty()) return button_->text();
+    QStringList names;
+    collectNames(const_cast<PlainButtonAccessible*>(this), names);
+    return names.join(QLatin1Char(' '));
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = button_->isCheckable();
+    state.checked = button_->isChecked();
+    state.pressed = button_->isDown();
+    return state;
+  }
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (button_->isEnabled()) names.prepend(pressAction());
+    return names;
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && button_->isEnabled()) {
+      button_->click();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  ZelvoraWorkspacePlainButton* button_;
+};
+
+QAccessibleInterface* plainButtonAccessible(const QString&, QObject* object) {
+  auto* button = dynamic_cast<ZelvoraWorkspacePlainButton*>(object);
+  return button != nullptr ? new PlainButtonAccessible(button) : nullptr;
+}
+
+}  // namespace
+
 ZelvoraWorkspacePlainButton::ZelvoraWorkspacePlainButton(QBoxLayout::Direction direction, QWidget* parent)
     : QAbstractButton(parent), layout_(new QBoxLayout(direction, this)) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(plainButtonAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
   setFocusPolicy(Qt::TabFocus);

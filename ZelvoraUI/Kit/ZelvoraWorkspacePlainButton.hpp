@@ -1,6 +1,7 @@
 #pragma once
 // A button with no look of its own: its label is the widgets laid out inside it, which take no
-// pointer input, so a click anywhere on them clicks the button.
+// pointer input, so a click anywhere on them clicks the button. Given no accessible name or text,
+// it reads as its label's widgets read, in order.
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -3,6 +3,7 @@
 #include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Kit/ZelvoraElidedText.hpp"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -34,9 +35,37 @@ ZelvoraWorkspaceTextLineBox ZelvoraWorkspaceTextLineModifier::box(double scale) 
   return ZelvoraWorkspaceTextLineBox::measure(family, lineHeight, size, weight, scale);
 }
 
+namespace {
+
+// A line reads as the text it shows, as a label does.
+class TextLineAccessible final : public QAccessibleWidget {
+ public:
+  explicit TextLineAccessible(ZelvoraWorkspaceTextLine* line) : QAccessibleWidget(line, QAccessible::StaticText), line_(line) {}
+  QString text(QAccessible::Text kind) const override {
+    if (kind != QAccessible::Name) return QAccessibleWidget::text(kind);
+    const QString given = QAccessibleWidget::text(kind);
+    return given.isEmpty() ? line_->text() : given;
+  }
+
+ private:
+  ZelvoraWorkspaceTextLine* line_;
+};
+
+QAccessibleInterface* textLineAccessible(const QString&, QObject* object) {
+  auto* line = dynamic_cast<ZelvoraWorkspaceTextLine*>(object);
+  return line != nullptr ? new TextLineAccessible(line) : nullptr;
+}
+
+}  // namespace
+
 ZelvoraWorkspaceTextLine::ZelvoraWorkspaceTextLine(const QString& text, ZelvoraWorkspaceTextLineModifier style,
                                                    QWidget* parent)
     : QWidget(parent), text_(text), style_(std::move(style)) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(textLineAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 

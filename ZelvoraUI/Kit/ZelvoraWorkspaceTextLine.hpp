@@ -4,7 +4,7 @@
 // minimum height); wrapped text keeps its own height, centred. A line that does not wrap asks for
 // its whole width but can be narrowed below it, and then ends in an ellipsis, so a long name never
 // widens the column it stands in. The text is drawn in the widget's foreground (window text)
-// colour unless a colour is given.
+// colour unless a colour is given. To accessibility it is a label reading its text.
 
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineLayout.hpp"

@@ -1,5 +1,7 @@
 #include "Math/ZelvoraMathRenderedLabel.hpp"
 
+#include "Math/ZelvoraMathSpeech.hpp"
+
 #include <cmath>
 
 #include <QAccessibleWidget>
@@ -17,7 +19,8 @@
 
 namespace {
 
-// A label that stands for its formula reads as static text: "Math formula", valued by its LaTeX.
+// A label that stands for its formula reads as static text: the formula in words, valued by its
+// LaTeX.
 // Qt keeps the first interface it makes for a widget, so this one answers from the label's
 // current state: while copy buttons stand for the values it is a plain container of them.
 class RenderedLabelAccessible : public QAccessibleWidget {
@@ -223,6 +226,8 @@ void ZelvoraMathRenderedLabel::removeInteractionViews() {
 void ZelvoraMathRenderedLabel::setAccessibilityElement(bool element) {
   accessibilityElement_ = element;
   const auto& latex = entry_ ? entry_->request().latex : std::string();
-  setAccessibleName(element ? QStringLiteral("Math formula") : QString());
+  // A listener hears the formula said in words; its LaTeX stays its description and value.
+  const QString spoken = element ? ZelvoraMathSpeech::spoken(latex) : QString();
+  setAccessibleName(element ? (spoken.isEmpty() ? QStringLiteral("Math formula") : spoken) : QString());
   setAccessibleDescription(element ? QString::fromStdString(latex) : QString());
 }

@@ -63,7 +63,8 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
   // How many exact values the formula has a region for.
   std::size_t interactionRegionCount() const;
   const std::vector<QRectF>& lastRegions() const { return lastRegions_; }
-  // "Math formula" with the LaTeX as value, unless copy buttons stand for the formula's values.
+  // The formula in words with the LaTeX as value, unless copy buttons stand for the formula's
+  // values.
   bool isAccessibilityElement() const { return accessibilityElement_; }
 
   // The formula's exact size, drawn scaled by the factor: the widget takes the scaled size

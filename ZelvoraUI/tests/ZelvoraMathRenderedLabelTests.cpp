@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "Math/ZelvoraMathInteractionRegions.hpp"
 #include "Math/ZelvoraMathExactCopyButton.hpp"
 #include "Math/ZelvoraMathInteractionRegions.hpp"
 #include "Math/ZelvoraMathPreparedFormula.hpp"
@@ -299,12 +300,12 @@ TEST(ZelvoraMathRenderedLabelTest, ExactValuesGetButtonsOnlyWithACopyCallback) {
   const auto plain = shown(formula("x"));
   EXPECT_TRUE(plain->interactionViews().empty());
   EXPECT_TRUE(plain->isAccessibilityElement());
-  EXPECT_EQ(plain->accessibleName(), "Math formula");
+  EXPECT_EQ(plain->accessibleName(), "x");
   EXPECT_EQ(plain->accessibleDescription(), "x");
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(plain.get());
   ASSERT_NE(accessible, nullptr);
   EXPECT_EQ(accessible->role(), QAccessible::StaticText);
-  EXPECT_EQ(accessible->text(QAccessible::Name), "Math formula");
+  EXPECT_EQ(accessible->text(QAccessible::Name), "x");
   EXPECT_EQ(accessible->text(QAccessible::Value), "x");
 }
 

@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QImage>
 

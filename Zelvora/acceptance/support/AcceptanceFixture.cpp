@@ -9,7 +9,9 @@
 namespace zelvora::acceptance {
 
 void AcceptanceFixture::SetUp() {
-  desktop_ = std::make_unique<VirtualDesktop>(GetParam());
+  desktop_ = std::make_unique<VirtualDesktop>(GetParam(), QSize(1920, 1200), accessibility());
+  desktopStarted();
+  if (HasFatalFailure() || IsSkipped()) return;
   program_ = std::make_unique<ZelvoraSession>(*desktop_);
   window_ = window();
   if (HasFatalFailure()) return;

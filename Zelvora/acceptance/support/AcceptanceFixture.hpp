@@ -86,6 +86,10 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
 
   void SetUp() override;
   void TearDown() override;
+  // The desktop's accessibility: a screen reader's desktop has the accessibility bus on.
+  virtual VirtualDesktop::Accessibility accessibility() const { return VirtualDesktop::Accessibility::off; }
+  // Runs once the desktop is up, before the program starts on it.
+  virtual void desktopStarted() {}
 
   VirtualDesktop& desktop() { return *desktop_; }
   ZelvoraSession& program() { return *program_; }

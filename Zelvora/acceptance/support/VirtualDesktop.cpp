@@ -1,5 +1,7 @@
 #include "support/VirtualDesktop.hpp"
 
+#include "support/AccessibilityBus.hpp"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -96,13 +98,15 @@ void collectTitled(Display* display, ::Window window, std::vector<std::pair<::Wi
 
 }  // namespace
 
-VirtualDesktop::VirtualDesktop(WindowManager manager, QSize size) : manager_(manager) {
+VirtualDesktop::VirtualDesktop(WindowManager manager, QSize size, Accessibility accessibility) : manager_(manager) {
   if (!folder_.isValid()) fail("no temporary folder for the desktop");
   startServer(size);
   if (manager_ == WindowManager::openbox) startWindowManager();
+  if (accessibility == Accessibility::screenReader) accessibilityBus_ = std::make_unique<AccessibilityBus>(displayName_);
 }
 
 VirtualDesktop::~VirtualDesktop() {
+  accessibilityBus_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);
   for (QProcess* process : {&windowManager_, &server_}) {
     if (process->state() == QProcess::NotRunning) continue;

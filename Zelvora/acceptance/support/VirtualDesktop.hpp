@@ -2,7 +2,8 @@
 // A virtual X display of its own (Xvfb on a free display number), with or without a window manager
 // (openbox), driven as a person drives a desktop: the pointer and the keys through the XTEST
 // extension, windows found by their titles, the screen read back with XGetImage. One desktop a test
-// case, so cases can run side by side. Everything it started stops with it.
+// case, so cases can run side by side. A screen reader's desktop also has a session bus of its own
+// with the accessibility bus enabled. Everything it started stops with it.
 
 #include <QImage>
 #include <QPoint>
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +23,14 @@ struct _XDisplay;
 
 namespace zelvora::acceptance {
 
+class AccessibilityBus;
+
 class VirtualDesktop {
  public:
   enum class WindowManager { none, openbox };
+  enum class Accessibility { off, screenReader };
 
-  VirtualDesktop(WindowManager manager, QSize size = QSize(1920, 1200));
+  VirtualDesktop(WindowManager manager, QSize size = QSize(1920, 1200), Accessibility accessibility = Accessibility::off);
   ~VirtualDesktop();
   VirtualDesktop(const VirtualDesktop&) = delete;
   VirtualDesktop& operator=(const VirtualDesktop&) = delete;
@@ -33,6 +38,8 @@ class VirtualDesktop {
   // ":<number>", for the programs started on it.
   const QString& displayName() const { return displayName_; }
   WindowManager windowManager() const { return manager_; }
+  // The desktop's session bus with the accessibility bus enabled, on a screen reader's desktop.
+  const AccessibilityBus* accessibilityBus() const { return accessibilityBus_.get(); }
 
   // A shown window whose title is `title`, found on the screen; its frame excluded.
   struct Window {
@@ -85,6 +92,7 @@ class VirtualDesktop {
   QString displayName_;
   _XDisplay* display_ = nullptr;
   std::vector<unsigned long> mapped_;
+  std::unique_ptr<AccessibilityBus> accessibilityBus_;
 };
 
 }  // namespace zelvora::acceptance

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "support/AccessibilityBus.hpp"
 #include "support/QtMisuseWarnings.hpp"
 #include "support/VirtualDesktop.hpp"
 
@@ -42,6 +43,12 @@ void ZelvoraSession::start(const VirtualDesktop& desktop, const QString& home) {
   environment.insert("XDG_CONFIG_HOME", root.filePath("config"));
   environment.insert("XDG_CACHE_HOME", root.filePath("cache"));
   environment.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
+  // A screen reader's desktop: the program on its session bus, exposing its accessibles.
+  environment.remove("AT_SPI_BUS_ADDRESS");
+  if (const AccessibilityBus* bus = desktop.accessibilityBus()) {
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus->sessionAddress());
+    environment.insert("QT_ACCESSIBILITY", "1");
+  }
   // A desktop program's leaks at exit are the libraries' caches; its lifetime faults are not.
   environment.insert("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0");
   process_.setProcessEnvironment(environment);

@@ -1,0 +1,96 @@
+// Tab's walk of a window in reading order: line by line, left to right, wrapping at either end,
+// and kept inside the topmost modal, where a control that disables itself hands the focus on to
+// the next control of the modal.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Shell/WorkspaceModalFocusRegistry.hpp"
+#include "Shell/WorkspaceModalHost.hpp"
+#include "Window/WorkspaceReadingOrder.hpp"
+
+namespace workspace_reading_order_tests {
+namespace {
+
+// A window that walks as a workspace window's root does.
+struct Window : QWidget {
+  bool focusNextPrevChild(bool next) override { return WorkspaceReadingOrder::moveFocus(this, next); }
+};
+
+struct ReadingOrder : testing::Test {
+  Window window;
+
+  // A button whose top left is at `place`, 80 by 24.
+  QPushButton* button(const char* name, QPoint place, QWidget* parent = nullptr) {
+    auto* made = new QPushButton(name, parent != nullptr ? parent : &window);
+    made->setGeometry(QRect(place, QSize(80, 24)));
+    made->setFocusPolicy(Qt::StrongFocus);
+    return made;
+  }
+  void show() {
+    window.resize(600, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  QString walk(int presses, bool next = true) {
+    QStringList names;
+    for (int press = 0; press < presses; ++press) {
+      WorkspaceReadingOrder::moveFocus(&window, next);
+      names << (window.focusWidget() != nullptr ? window.focusWidget()->objectName() : QString("none"));
+    }
+    return names.join(' ');
+  }
+};
+
+TEST_F(ReadingOrder, WalksLineByLineLeftToRightAndWraps) {
+  // Made in another order than they read; "low" stands a little lower on the first line.
+  for (const auto& [name, place] : std::vector<std::pair<const char*, QPoint>>{
+           {"d", {300, 200}}, {"b", {300, 10}}, {"c", {10, 200}}, {"a", {10, 14}}, {"e", {500, 300}}})
+    button(name, place)->setObjectName(name);
+  auto* hidden = button("hidden", {200, 100});
+  hidden->hide();
+  auto* disabled = button("disabled", {200, 120});
+  disabled->setEnabled(false);
+  show();
+  // No control has the keyboard yet: Tab starts at the first, Shift+Tab at the last.
+  window.setFocus(Qt::OtherFocusReason);
+  EXPECT_EQ(walk(6).toStdString(), "a b c d e a");
+  EXPECT_EQ(walk(2, false).toStdString(), "e d");
+}
+
+TEST_F(ReadingOrder, InsideAModalTheWalkStaysInItAndPassesAControlThatDisabledItself) {
+  auto* outside = button("outside", {10, 10});
+  outside->setObjectName("outside");
+  WorkspaceModalFocusRegistry registry;
+  WorkspaceModalFocusRegistry::setEnvironmentValue(&window, &registry);
+  auto* content = new QWidget;
+  content->setFixedSize(300, 100);
+  std::vector<QPushButton*> inside;
+  for (const auto& [name, place] : std::vector<std::pair<const char*, QPoint>>{{"first", {0, 0}}, {"calculate", {100, 0}}, {"last", {200, 0}}}) {
+    inside.push_back(button(name, place, content));
+    inside.back()->setObjectName(name);
+  }
+  show();
+  QPointer<WorkspaceModalContainer> modal = WorkspaceModalHost{"panel", nullptr, [] {}, content}.makeView(&window);
+  modal->setGeometry(100, 100, 300, 100);
+  modal->show();
+  QCoreApplication::processEvents();
+  inside[1]->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(inside[1]->hasFocus());
+  EXPECT_EQ(walk(3).toStdString(), "last first calculate");
+  // The control with the focus disables itself: the next control of the modal takes it.
+  inside[1]->setEnabled(false);
+  EXPECT_EQ(window.focusWidget(), inside[2]);
+  EXPECT_EQ(walk(2).toStdString(), "first last");
+  WorkspaceModalHost::dismantleView(*modal);
+  delete modal;
+}
+
+}  // namespace
+}  // namespace workspace_reading_order_tests
