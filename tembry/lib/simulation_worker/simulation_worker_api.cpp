@@ -3,6 +3,7 @@
 #include "simulation_worker/simulation_worker_api.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <new>
 #include <typeinfo>
@@ -145,31 +146,58 @@ struct cooperative_state {
   bool cancelled = false;
 };
 
+// Steps between two cancel polls when no progress is asked for: blocks that take about a
+// millisecond each, so that the poll (a system call) costs nothing beside the steps while a
+// cancel is still honoured within a few milliseconds. With progress the poll and the report
+// come at every step, which the report's snapshot outweighs anyway.
+class poll_blocks {
+ public:
+  std::uint64_t next(std::uint64_t left) const { return std::min(size_, left); }
+  void took(std::chrono::steady_clock::duration elapsed) {
+    if (elapsed < std::chrono::microseconds(500) && size_ < max_size) size_ *= 2;
+    else if (elapsed > std::chrono::milliseconds(2) && size_ > 1) size_ /= 2;
+  }
+
+ private:
+  static constexpr std::uint64_t max_size = std::uint64_t{1} << 22;
+  std::uint64_t size_ = 1;
+};
+
 Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_state, const cancel_poll& cancelled,
                                      const progress_sink* progress, const std::string& operation,
                                      const arguments_t& arguments) {
   exact_arguments(2, arguments);
   std::string run_id = decode_run_id(arguments[0]);
-  find_run(state, run_id);
+  // Nothing else touches the run table while the advance runs, so the run stays where it is.
+  Simulator::t& run = find_run(state, run_id);
   long long count = advance_count(arguments[1]);
   check_advance_size(operation, count);
-  mpz_class start_time = find_run(state, run_id).time;
+  const mpz_class start_time = run.time;
   std::vector<Simulator::event> events;
-  std::vector<std::size_t> indices;
+  std::vector<std::uint32_t> indices;
   bool keep_events = operation == "simulation.advance";
   bool keep_indices = operation == "simulation.advanceEdgeIndices";
+  if (keep_indices) indices.reserve(static_cast<std::size_t>(count));
+  mpz_class step = start_time;
+  poll_blocks blocks;
   while (progress_state.completed < count && !progress_state.cancelled) {
     if (cancelled()) {
       progress_state.cancelled = true;
       break;
     }
-    // The stored value itself takes the step, so every completed step is committed at once.
-    Simulator::t& run = find_run(state, run_id);
-    auto taken = Simulator::step_in_place(run);
-    if (!taken) raise_simulator_error(taken.error());
-    if (keep_events) events.push_back(Simulator::event_of(run, taken.value(), run.time));
-    if (keep_indices) indices.push_back(taken.value());
-    progress_state.completed += 1;
+    // The stored value itself takes the steps, so every completed step is committed at once.
+    const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t block = progress ? 1 : blocks.next(static_cast<std::uint64_t>(count - progress_state.completed));
+    auto [taken, failure] = Simulator::advance_in_place(run, block, [&](std::size_t edge) {
+      if (keep_events) {
+        ++step;
+        events.push_back(Simulator::event_of(run, edge, step));
+      }
+      if (keep_indices) indices.push_back(static_cast<std::uint32_t>(edge));
+    });
+    progress_state.completed += static_cast<long long>(taken);
+    if (failure) raise_simulator_error(*failure);
+    blocks.took(std::chrono::steady_clock::now() - started);
     if (progress) {
       Json_text::document scratch;
       auto& pa = scratch.GetAllocator();
@@ -180,7 +208,6 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
       (*progress)(report, pa);
     }
   }
-  const Simulator::t& run = find_run(state, run_id);
   Canonical_value::t snapshot = value_of_snapshot(Simulator::snapshot(run));
   if (operation == "simulation.advanceWithoutEvents") return snapshot;
   if (keep_events) {

@@ -95,7 +95,7 @@ void check_advance_size(const std::string& operation, long long count);
 Canonical_value::t value_of_snapshot(const Simulator::snapshot_t& s);
 Canonical_value::t value_of_transition(const Simulator::event& e);
 Canonical_value::t value_of_configuration(const Simulator::configuration& c);
-Canonical_value::t value_of_packed_edge_indices(const std::vector<std::size_t>& indices);
+Canonical_value::t value_of_packed_edge_indices(const std::vector<std::uint32_t>& indices);
 std::string base64_encode(std::string_view bytes);
 
 }  // namespace Simulation_worker_api

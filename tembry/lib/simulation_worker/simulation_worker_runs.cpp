@@ -238,8 +238,10 @@ Canonical_value::t value_of_snapshot(const Simulator::snapshot_t& s) {
 Canonical_value::t value_of_configuration(const Simulator::configuration& c) {
   Canonical_value::Array ids, transitions, start;
   for (const auto& id : c.state_ids) ids.items.push_back(Canonical_value::string(id.text()));
-  for (const auto& tr : c.transitions) transitions.items.push_back(value_of_kernel_transition(tr));
-  for (const auto& [id, p] : c.initial_distribution) start.items.push_back(value_of_probability_entry(id, p));
+  transitions.items.reserve(c.transitions.size());
+  for (std::size_t e = 0; e < c.transitions.size(); ++e)
+    transitions.items.push_back(value_of_kernel_transition(Simulator::transition_at(c, e)));
+  for (const auto& [id, p] : Simulator::initial_distribution(c)) start.items.push_back(value_of_probability_entry(id, p));
   return object({{"seed", Canonical_value::bigint(c.seed)},
                  {"rngAlgorithm", Canonical_value::string(c.rng_algorithm)},
                  {"stateIds", std::move(ids)},
@@ -264,7 +266,7 @@ std::string base64_encode(std::string_view bytes) {
   return out;
 }
 
-Canonical_value::t value_of_packed_edge_indices(const std::vector<std::size_t>& indices) {
+Canonical_value::t value_of_packed_edge_indices(const std::vector<std::uint32_t>& indices) {
   std::string bytes(4 * indices.size(), '\0');
   for (std::size_t k = 0; k < indices.size(); ++k) {
     auto index = static_cast<std::uint32_t>(indices[k]);
@@ -339,7 +341,7 @@ Canonical_value::t advance_edge_indices_run(runs& state, const arguments_t& argu
   auto [next, indices] = std::move(r).value();
   *request.run = std::move(next);
   return object({{"startTime", Canonical_value::bigint(request.run->time - mpz_class(static_cast<long>(request.count)))},
-                 {"edgeIndices", value_of_packed_edge_indices(indices)},
+                 {"edgeIndices", value_of_packed_edge_indices(std::vector<std::uint32_t>(indices.begin(), indices.end()))},
                  {"state", value_of_snapshot(Simulator::snapshot(*request.run))}});
 }
 
