@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -64,22 +66,26 @@ class t {
     }
   }
 
-  // The next whole line the program writes, without its line feed.
+  // The next line the program writes, without its line feed: at most its first 64 KiB, the
+  // rest read and let go, so that the reader costs the program as little as a pipe can.
   std::string read_line() {
+    std::string line;
     for (;;) {
-      const auto newline = buffer_.find('\n', scanned_);
-      if (newline != std::string::npos) {
-        std::string line = buffer_.substr(0, newline);
-        buffer_.erase(0, newline + 1);
-        scanned_ = 0;
+      if (at_ == end_) {
+        const ssize_t n = read(output_, chunk_.data(), chunk_.size());
+        if (n <= 0) return line;
+        at_ = 0;
+        end_ = static_cast<std::size_t>(n);
+      }
+      const char* begin = chunk_.data() + at_;
+      const void* newline = std::memchr(begin, '\n', end_ - at_);
+      const std::size_t length = newline ? static_cast<const char*>(newline) - begin : end_ - at_;
+      if (line.size() < kept_prefix) line.append(begin, std::min(length, kept_prefix - line.size()));
+      at_ += length;
+      if (newline) {
+        ++at_;
         return line;
       }
-      scanned_ = buffer_.size();
-      const std::size_t used = buffer_.size();
-      buffer_.resize(used + (1 << 20));
-      const ssize_t n = read(output_, buffer_.data() + used, 1 << 20);
-      buffer_.resize(used + static_cast<std::size_t>(n > 0 ? n : 0));
-      if (n <= 0) return {};
     }
   }
 
@@ -115,8 +121,9 @@ class t {
  private:
   pid_t pid_ = -1;
   int input_ = -1, output_ = -1;
-  std::string buffer_;
-  std::size_t scanned_ = 0;
+  static constexpr std::size_t kept_prefix = 1 << 16;
+  std::vector<char> chunk_ = std::vector<char>(1 << 20);
+  std::size_t at_ = 0, end_ = 0;
 };
 
 inline double seconds_since(std::chrono::steady_clock::time_point start) {

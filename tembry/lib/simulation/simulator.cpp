@@ -290,6 +290,7 @@ Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain) {
         entry.test = row_test::word;
         entry.accept = test.accept;
         entry.bound = test.bound;
+        entry.mask_shift = static_cast<std::uint8_t>(64 - std::bit_width(test.bound - 1));
       } else {
         entry.test = row_test::unbounded;
         entry.accept = rows.unbounded.size();

@@ -61,6 +61,7 @@ struct row_entry {
   std::uint32_t target_index = 0;
   std::uint64_t accept = 0, bound = 0;
   row_test test = row_test::certain;
+  std::uint8_t mask_shift = 0;  // the draw's mask, of bound - 1's bits, is ~0 >> mask_shift
 };
 
 // Each state's positive outgoing edges in edge order: state i's entries are
@@ -195,7 +196,8 @@ std::pair<std::uint64_t, std::optional<error>> advance_in_place(t& run, std::uin
     for (;; ++entry) {
       if (entry->test == row_test::certain) break;
       if (entry->test == row_test::word) {
-        if (Simulation_rng::draw_below_word(g, entry->bound) < entry->accept) break;
+        const std::uint64_t mask = ~std::uint64_t{0} >> entry->mask_shift;
+        if (Simulation_rng::draw_below_word(g, entry->bound, mask) < entry->accept) break;
         continue;
       }
       auto taken = detail::unbounded_test(g, rows, *entry);

@@ -18,11 +18,16 @@ namespace Visit_counts {
 class t {
  public:
   explicit t(std::size_t states);
+  // A copy shares every chunk: from then on neither counts in one without copying it first.
+  t(const t& other);
+  t& operator=(const t& other);
+  t(t&&) noexcept = default;
+  t& operator=(t&&) noexcept = default;
 
   void add(std::size_t state) {
-    std::shared_ptr<chunk>& c = chunks_[state >> chunk_bits];
-    if (c.use_count() != 1) c = std::make_shared<chunk>(*c);
-    if (++(*c)[state & chunk_mask] == 0) carry(state);
+    const std::size_t c = state >> chunk_bits;
+    if (!owned_[c]) own(c);
+    if (++(*counts_[c])[state & chunk_mask] == 0) carry(state);
   }
 
   mpz_class count(std::size_t state) const;
@@ -33,10 +38,14 @@ class t {
   static constexpr std::size_t chunk_mask = (std::size_t{1} << chunk_bits) - 1;
   using chunk = std::array<std::uint64_t, std::size_t{1} << chunk_bits>;
 
+  void own(std::size_t c);
   void carry(std::size_t state);
 
   std::size_t states_ = 0;
   std::vector<std::shared_ptr<chunk>> chunks_;
+  // The chunks as plain pointers, and which of them no copy shares, for the count of a step.
+  std::vector<chunk*> counts_;
+  mutable std::vector<std::uint8_t> owned_;
   // Multiples of 2^64 a count has wrapped past, by state; shared like the chunks.
   std::shared_ptr<const std::map<std::size_t, mpz_class>> carries_;
 };

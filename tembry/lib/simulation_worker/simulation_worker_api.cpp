@@ -74,7 +74,8 @@ std::optional<std::string> nonempty(std::optional<std::string> text) {
   return text;
 }
 
-value execute_using(runs& state, const invoke_function& invoke_with, const value& request, allocator& a) {
+value execute_using(runs& state, const invoke_function& invoke_with, const value& request, allocator& a,
+                    std::optional<Canonical_value::t>* returned) {
   auto request_id = nonempty(string_field("requestId", request));
   auto operation = nonempty(string_field("operation", request));
   if (!request.IsObject())
@@ -106,7 +107,12 @@ value execute_using(runs& state, const invoke_function& invoke_with, const value
     Canonical_value::t result = invoke_with(state, *operation, arguments);
     value outcome(rapidjson::kObjectType);
     outcome.AddMember("kind", "returned", a);
-    outcome.AddMember("value", Canonical_value::to_json(result, a), a);
+    if (returned) {
+      outcome.AddMember("value", value(rapidjson::kNullType), a);
+      *returned = std::move(result);
+    } else {
+      outcome.AddMember("value", Canonical_value::to_json(result, a), a);
+    }
     return response(request_id, operation, std::move(outcome), a);
   } catch (const Compat_error::Raised& e) {
     value outcome(rapidjson::kObjectType);
@@ -174,39 +180,48 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
   check_advance_size(operation, count);
   const mpz_class start_time = run.time;
   std::vector<Simulator::event> events;
-  std::vector<std::uint32_t> indices;
+  Packed_edge_indices::t indices;
   bool keep_events = operation == "simulation.advance";
   bool keep_indices = operation == "simulation.advanceEdgeIndices";
   if (keep_indices) indices.reserve(static_cast<std::size_t>(count));
   mpz_class step = start_time;
   poll_blocks blocks;
-  while (progress_state.completed < count && !progress_state.cancelled) {
-    if (cancelled()) {
-      progress_state.cancelled = true;
-      break;
-    }
-    // The stored value itself takes the steps, so every completed step is committed at once.
-    const auto started = std::chrono::steady_clock::now();
-    const std::uint64_t block = progress ? 1 : blocks.next(static_cast<std::uint64_t>(count - progress_state.completed));
-    auto [taken, failure] = Simulator::advance_in_place(run, block, [&](std::size_t edge) {
-      if (keep_events) {
-        ++step;
-        events.push_back(Simulator::event_of(run, edge, step));
+  // One loop, made for each way of keeping the steps, so that a step only does what its
+  // operation keeps.
+  const auto run_blocks = [&](auto&& each) {
+    while (progress_state.completed < count && !progress_state.cancelled) {
+      if (cancelled()) {
+        progress_state.cancelled = true;
+        break;
       }
-      if (keep_indices) indices.push_back(static_cast<std::uint32_t>(edge));
-    });
-    progress_state.completed += static_cast<long long>(taken);
-    if (failure) raise_simulator_error(*failure);
-    blocks.took(std::chrono::steady_clock::now() - started);
-    if (progress) {
-      Json_text::document scratch;
-      auto& pa = scratch.GetAllocator();
-      value report(rapidjson::kObjectType);
-      report.AddMember("completedSteps", static_cast<int64_t>(progress_state.completed), pa);
-      report.AddMember("targetSteps", static_cast<int64_t>(count), pa);
-      report.AddMember("state", Canonical_value::to_json(value_of_snapshot(Simulator::snapshot(run)), pa), pa);
-      (*progress)(report, pa);
+      // The stored value itself takes the steps, so every completed step is committed at once.
+      const auto started = std::chrono::steady_clock::now();
+      const std::uint64_t block =
+          progress ? 1 : blocks.next(static_cast<std::uint64_t>(count - progress_state.completed));
+      auto [taken, failure] = Simulator::advance_in_place(run, block, each);
+      progress_state.completed += static_cast<long long>(taken);
+      if (failure) raise_simulator_error(*failure);
+      blocks.took(std::chrono::steady_clock::now() - started);
+      if (progress) {
+        Json_text::document scratch;
+        auto& pa = scratch.GetAllocator();
+        value report(rapidjson::kObjectType);
+        report.AddMember("completedSteps", static_cast<int64_t>(progress_state.completed), pa);
+        report.AddMember("targetSteps", static_cast<int64_t>(count), pa);
+        report.AddMember("state", Canonical_value::to_json(value_of_snapshot(Simulator::snapshot(run)), pa), pa);
+        (*progress)(report, pa);
+      }
     }
+  };
+  if (keep_events) {
+    run_blocks([&](std::size_t edge) {
+      ++step;
+      events.push_back(Simulator::event_of(run, edge, step));
+    });
+  } else if (keep_indices) {
+    run_blocks([&](std::size_t edge) { indices.push_back(static_cast<std::uint32_t>(edge)); });
+  } else {
+    run_blocks([](std::size_t) {});
   }
   Canonical_value::t snapshot = value_of_snapshot(Simulator::snapshot(run));
   if (operation == "simulation.advanceWithoutEvents") return snapshot;
@@ -216,15 +231,17 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
     for (const auto& e : events) transitions.items.push_back(value_of_transition(e));
     return Canonical_value::Object{{{"transitions", std::move(transitions)}, {"state", std::move(snapshot)}}};
   }
-  return Canonical_value::Object{{{"startTime", Canonical_value::bigint(start_time)},
-                                  {"edgeIndices", value_of_packed_edge_indices(indices)},
-                                  {"state", std::move(snapshot)}}};
+  std::vector<Canonical_value::field> fields;
+  fields.emplace_back("startTime", Canonical_value::bigint(start_time));
+  fields.emplace_back("edgeIndices", value_of_packed_edge_indices(std::move(indices)));
+  fields.emplace_back("state", std::move(snapshot));
+  return Canonical_value::Object{std::move(fields)};
 }
 
 }  // namespace
 
 value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
-                                   const value& request, allocator& a) {
+                                   const value& request, allocator& a, std::optional<Canonical_value::t>* returned) {
   cooperative_state progress_state;
   auto operation_text = string_field("operation", request);
   bool advance = operation_text && is_advance(*operation_text);
@@ -232,7 +249,7 @@ value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, co
     if (is_advance(operation)) return run_cooperatively(s, progress_state, cancelled, progress, operation, arguments);
     return invoke(s, operation, arguments);
   };
-  value out = execute_using(state, cooperative, request, a);
+  value out = execute_using(state, cooperative, request, a, returned);
   if (!advance || !out.IsObject()) return out;
   value framed(rapidjson::kObjectType);
   framed.AddMember("cancelled", progress_state.cancelled, a);

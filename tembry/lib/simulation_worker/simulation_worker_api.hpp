@@ -17,6 +17,7 @@
 #include "compatibility/canonical_value.hpp"
 #include "compatibility/json_text.hpp"
 #include "simulation/simulator.hpp"
+#include "simulation_worker/packed_edge_indices.hpp"
 
 namespace Simulation_worker_api {
 
@@ -64,12 +65,16 @@ const value* member(std::string_view name, const value& v);
 std::optional<std::string> nonempty(std::optional<std::string> text);
 
 using invoke_function = std::function<Canonical_value::t(runs&, const std::string&, const arguments_t&)>;
-value execute_using(runs& state, const invoke_function& invoke, const value& request, allocator& a);
+// With `returned`, a returned value is handed over there rather than put in the document, whose
+// outcome then ends with a null in its place (for the caller to write the value as it encodes it).
+value execute_using(runs& state, const invoke_function& invoke, const value& request, allocator& a,
+                    std::optional<Canonical_value::t>* returned = nullptr);
 
 using cancel_poll = std::function<bool()>;
 using progress_sink = std::function<void(const value&, allocator&)>;
 value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
-                                   const value& request, allocator& a);
+                                   const value& request, allocator& a,
+                                   std::optional<Canonical_value::t>* returned = nullptr);
 value execute_plain(runs& state, const value& request, allocator& a);
 
 Canonical_value::t invoke(runs& state, const std::string& operation, const arguments_t& arguments);
@@ -96,6 +101,7 @@ Canonical_value::t value_of_snapshot(const Simulator::snapshot_t& s);
 Canonical_value::t value_of_transition(const Simulator::event& e);
 Canonical_value::t value_of_configuration(const Simulator::configuration& c);
 Canonical_value::t value_of_packed_edge_indices(const std::vector<std::uint32_t>& indices);
+Canonical_value::t value_of_packed_edge_indices(Packed_edge_indices::t packed);
 std::string base64_encode(std::string_view bytes);
 
 }  // namespace Simulation_worker_api

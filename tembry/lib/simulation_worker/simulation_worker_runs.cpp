@@ -250,31 +250,26 @@ Canonical_value::t value_of_configuration(const Simulator::configuration& c) {
 }
 
 std::string base64_encode(std::string_view bytes) {
-  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve(4 * ((bytes.size() + 2) / 3));
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::size_t left = bytes.size() - i;
-    auto b0 = static_cast<unsigned char>(bytes[i]);
-    auto b1 = left > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0u;
-    auto b2 = left > 2 ? static_cast<unsigned char>(bytes[i + 2]) : 0u;
-    out += alphabet[b0 >> 2];
-    out += alphabet[((b0 & 3) << 4) | (b1 >> 4)];
-    out += left > 1 ? alphabet[((b1 & 15) << 2) | (b2 >> 6)] : '=';
-    out += left > 2 ? alphabet[b2 & 63] : '=';
-  }
+  Packed_edge_indices::append_base64(out, bytes);
   return out;
 }
 
+Canonical_value::t value_of_packed_edge_indices(Packed_edge_indices::t packed) {
+  // Built field by field: a braced list would copy the block's text.
+  std::vector<Canonical_value::field> fields;
+  fields.emplace_back("encoding", Canonical_value::string(packed_encoding));
+  fields.emplace_back("count", Canonical_value::number_of(static_cast<double>(packed.size())));
+  fields.emplace_back("data", Canonical_value::String{packed.take_text()});
+  return object(std::move(fields));
+}
+
 Canonical_value::t value_of_packed_edge_indices(const std::vector<std::uint32_t>& indices) {
-  std::string bytes(4 * indices.size(), '\0');
-  for (std::size_t k = 0; k < indices.size(); ++k) {
-    auto index = static_cast<std::uint32_t>(indices[k]);
-    for (int b = 0; b < 4; ++b) bytes[4 * k + b] = static_cast<char>((index >> (8 * b)) & 0xff);
-  }
-  return object({{"encoding", Canonical_value::string(packed_encoding)},
-                 {"count", Canonical_value::number_of(static_cast<double>(indices.size()))},
-                 {"data", Canonical_value::string(base64_encode(bytes))}});
+  Packed_edge_indices::t packed;
+  packed.reserve(indices.size());
+  for (std::uint32_t index : indices) packed.push_back(index);
+  return value_of_packed_edge_indices(std::move(packed));
 }
 
 Canonical_value::t create_run(runs& state, const arguments_t& arguments) {

@@ -13,18 +13,14 @@
 #include <unordered_set>
 #include <utility>
 
+#include "compatibility/json_line.hpp"
 #include "simulation_worker/simulation_worker_api.hpp"
 
 namespace Tembry {
 
 using Json_text::value;
 
-void emit(const value& document) {
-  std::string line = Json_text::print(document);
-  line += '\n';
-  if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0)
-    throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
-}
+void emit(const value& document, const Canonical_value::t* returned) { Json_line::write(document, returned); }
 
 namespace {
 
@@ -215,9 +211,10 @@ void process(Simulation_worker_api::runs& state, const line& l) {
   };
   const value* progress = Json_text::field(request, "progress");
   bool wants_progress = progress && progress->IsBool() && progress->GetBool();
+  std::optional<Canonical_value::t> returned;
   value response = Simulation_worker_api::execute_cooperatively_yojson(
-      state, [&] { return cancelled(id); }, wants_progress ? &sink : nullptr, request, a);
-  emit(response);
+      state, [&] { return cancelled(id); }, wants_progress ? &sink : nullptr, request, a, &returned);
+  emit(response, returned ? &*returned : nullptr);
   if (id) queued_cancellations.erase(*id);
 }
 

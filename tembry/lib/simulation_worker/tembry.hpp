@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compatibility/canonical_value.hpp"
 #include "compatibility/json_text.hpp"
 
 namespace Tembry {
@@ -19,7 +20,8 @@ inline constexpr std::size_t max_line_bytes = std::size_t{64} << 20;
 // Runs the mode the arguments (without the program path) select; returns the exit status.
 int main(const std::vector<std::string>& arguments);
 
-// Writes one compact document and a line feed, then flushes; a failed write throws.
-void emit(const Json_text::value& document);
+// Writes one compact document and a line feed, then flushes; a failed write throws. With
+// `returned`, the value is written as it is encoded in the place of the document's final null.
+void emit(const Json_text::value& document, const Canonical_value::t* returned = nullptr);
 
 }  // namespace Tembry
