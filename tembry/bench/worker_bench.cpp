@@ -186,48 +186,53 @@ void BM_LibraryCycleCreate(benchmark::State& state) {
     if (pipe(report) != 0) return state.SkipWithError("pipe");
     const pid_t child = fork();
     if (child == 0) {
+      // The graph made as a reader makes it, edge by edge into its compact form.
       std::vector<Raw_graph::node> nodes;
       std::vector<State_id::t> ids;
-      std::vector<Raw_graph::edge> edges;
-      const auto half = Exact_rational::make_exn(1, 2), third = Exact_rational::make_exn(1, 3),
-                 sixth = Exact_rational::make_exn(1, 6);
       for (long i = 0; i < n; ++i) {
         ids.push_back(State_id::of_string_exn("s" + std::to_string(i)));
         nodes.push_back({ids.back(), std::nullopt, false});
       }
+      Raw_graph::builder graph(std::move(nodes), Raw_graph::mode::directed(), static_cast<std::size_t>(3 * n));
+      const auto half = Exact_rational::make_exn(1, 2), third = Exact_rational::make_exn(1, 3),
+                 sixth = Exact_rational::make_exn(1, 6);
       for (long i = 0; i < n; ++i) {
         const std::string e = "e" + std::to_string(i) + "-";
-        edges.push_back({e + "0", ids[i], ids[(i + 1) % n], "1/2", half});
-        edges.push_back({e + "1", ids[i], ids[(i + n - 1) % n], "1/3", third});
-        edges.push_back({e + "2", ids[i], ids[i], "1/6", sixth});
+        graph.add(e + "0", i, (i + 1) % n, "1/2", half);
+        graph.add(e + "1", i, (i + n - 1) % n, "1/3", third);
+        graph.add(e + "2", i, i, "1/6", sixth);
       }
+      Raw_graph::t raw = std::move(graph).finish();
       std::vector<Exact_rational::t> start(n, Exact_rational::zero());
       start[0] = Exact_rational::one();
       const Worker_session::usage before = Worker_session::t::self();
       const auto started = clock_type::now();
-      auto chain = Validated_chain::create(Raw_graph::create(std::move(nodes), std::move(edges), Raw_graph::mode::directed()));
+      auto chain = Validated_chain::create(std::move(raw));
       const double validated = Worker_session::seconds_since(started);
+      const Worker_session::usage checked = Worker_session::t::self();
       auto run = Simulator::create(chain.value(), Distribution::create(ids, start).value(), mpz_class(7));
       const double created = Worker_session::seconds_since(started) - validated;
       const Worker_session::usage after = Worker_session::t::self();
-      char line[128];
-      const int length = std::snprintf(line, sizeof line, "%d %f %f %f %f", run ? 1 : 0, validated, created,
-                                       before.peak_mb, after.peak_mb);
+      char line[160];
+      const int length = std::snprintf(line, sizeof line, "%d %f %f %f %f %f", run ? 1 : 0, validated, created,
+                                       before.peak_mb, checked.peak_mb, after.peak_mb);
       if (write(report[1], line, static_cast<std::size_t>(length)) != length) _exit(1);
       _exit(0);
     }
     close(report[1]);
-    char line[128] = {};
+    char line[160] = {};
     const ssize_t got = read(report[0], line, sizeof line - 1);
     close(report[0]);
     waitpid(child, nullptr, 0);
     int ok = 0;
-    double validated = 0, created = 0, before = 0, after = 0;
-    if (got <= 0 || std::sscanf(line, "%d %lf %lf %lf %lf", &ok, &validated, &created, &before, &after) != 5 || !ok)
+    double validated = 0, created = 0, before = 0, checked = 0, after = 0;
+    if (got <= 0 ||
+        std::sscanf(line, "%d %lf %lf %lf %lf %lf", &ok, &validated, &created, &before, &checked, &after) != 6 || !ok)
       return state.SkipWithError("the library create failed");
     state.counters["validate_s"] = validated;
     state.counters["create_s"] = created;
     state.counters["graph_MB"] = before;
+    state.counters["validated_MB"] = checked;
     state.counters["peak_MB"] = after;
   }
 }

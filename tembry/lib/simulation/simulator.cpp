@@ -61,8 +61,9 @@ mpz_class z_of(u128 x) {
 }
 
 bool word_of(const mpz_class& z, std::uint64_t& out) {
-  if (sgn(z) < 0 || z > Simulation_rng::maximum_seed()) return false;
-  out = Simulation_rng::uint64_bits_of_z(z);
+  static_assert(sizeof(unsigned long) == sizeof(std::uint64_t), "a GMP limb is a machine word here");
+  if (sgn(z) < 0 || !mpz_fits_ulong_p(z.get_mpz_t())) return false;
+  out = mpz_get_ui(z.get_mpz_t());
   return true;
 }
 
@@ -155,9 +156,12 @@ class index_set {
     slots_.assign(size, 0);
   }
 
-  std::uint32_t find_or_add(std::uint32_t index) {
+  std::uint32_t find_or_add(std::uint32_t index) { return find_or_add(index, hash_(index)); }
+
+  // The same with the key's hash given, as `prefetch` was given it a little before.
+  std::uint32_t find_or_add(std::uint32_t index, std::size_t hash) {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash_(index) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       if (slots_[at] == 0) {
         slots_[at] = index + 1;
         if (2 * ++used_ > slots_.size()) grow();
@@ -166,6 +170,10 @@ class index_set {
       if (equal_(slots_[at] - 1, index)) return slots_[at] - 1;
     }
   }
+
+  // Asks for the slot of a key with this hash to be brought into the cache: a large set's
+  // look-ups are otherwise one memory wait each.
+  void prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
 
  private:
   void grow() {
@@ -222,40 +230,51 @@ std::uint32_t index32(std::size_t i) {
 Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain) {
   kernel k;
   k.state_ids = Validated_chain::state_ids(chain);
-  const auto& index = chain.get().index;
-  const auto lookup = [&](const State_id::t& id) {
-    const auto it = index.find(id);
-    if (it == index.end()) throw std::logic_error("edge endpoint outside the validated chain: " + id.text());
-    return index32(it->second);
+  // The graph's parts are read as it holds them: a validated chain's ends are its nodes, in the
+  // chain's order, and its distinct probabilities are already listed once each.
+  const Raw_graph::t& graph = Validated_chain::raw_graph(chain);
+  const std::size_t edge_count = graph.edge_count();
+  const auto state_of = [&](std::uint32_t position) {
+    if (position >= k.state_ids.size()) throw std::logic_error("edge endpoint outside the validated chain");
+    return position;
   };
-  const auto& edges = Validated_chain::raw_graph(chain).edge_list();
   edge_table& table = k.transitions;
-  table.id_ends.reserve(edges.size());
-  table.from.reserve(edges.size());
-  table.to.reserve(edges.size());
-  table.weight.reserve(edges.size());
-  weight_pool weights(table.weights, 16);
+  table.weights = graph.distinct_probabilities();
+  table.id_ends.reserve(edge_count);
+  table.from.reserve(edge_count);
+  table.to.reserve(edge_count);
+  table.weight.reserve(edge_count);
   // Identities are seen by edge index: equal when their slices of `ids` are.
   index_set seen(
-      edges.size(), [&](std::uint32_t e) { return std::hash<std::string_view>{}(table.id(e)); },
+      edge_count, [&](std::uint32_t e) { return std::hash<std::string_view>{}(table.id(e)); },
       [&](std::uint32_t a, std::uint32_t b) { return table.id(a) == table.id(b); });
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    const auto& e = edges[i];
-    if (!e.id || e.id->empty()) {
+  // The identities' hashes are made a few edges ahead, and their slots fetched meanwhile.
+  constexpr std::size_t ahead = 16;
+  std::size_t hashes[ahead] = {};
+  const auto hash_of_edge = [&](std::size_t e) {
+    const std::optional<std::string_view> id = graph.id_of(e);
+    return std::hash<std::string_view>{}(id ? *id : std::string_view());
+  };
+  for (std::size_t e = 0; e < std::min(ahead, edge_count); ++e) seen.prefetch(hashes[e] = hash_of_edge(e));
+  for (std::size_t i = 0; i < edge_count; ++i) {
+    const std::optional<std::string_view> id = graph.id_of(i);
+    if (!id || id->empty()) {
       error out{error::missing_edge_identity};
       out.edge_index = i;
       return Result::error(out);
     }
-    table.ids += *e.id;
+    table.ids += *id;
     table.id_ends.push_back(table.ids.size());
-    if (seen.find_or_add(index32(i)) != i) {
+    const std::size_t hash = hashes[i % ahead];
+    if (i + ahead < edge_count) seen.prefetch(hashes[i % ahead] = hash_of_edge(i + ahead));
+    if (seen.find_or_add(index32(i), hash) != i) {
       error out{error::duplicate_edge_identity};
-      out.text = *e.id;
+      out.text = std::string(*id);
       return Result::error(out);
     }
-    table.from.push_back(lookup(e.from));
-    table.to.push_back(lookup(e.to));
-    table.weight.push_back(weights.index_of(e.probability));
+    table.from.push_back(state_of(graph.from_position(i)));
+    table.to.push_back(state_of(graph.to_position(i)));
+    table.weight.push_back(graph.probability_position(i));
   }
   // Rows: the positive edges of each state in edge order, then each row's tests.
   const std::size_t n = k.state_ids.size();
