@@ -75,7 +75,7 @@ std::optional<std::string> nonempty(std::optional<std::string> text) {
 }
 
 value execute_using(runs& state, const invoke_function& invoke_with, const value& request, allocator& a,
-                    std::optional<Canonical_value::t>* returned) {
+                    std::optional<Canonical_value::t>* returned, arguments_t* decoded) {
   auto request_id = nonempty(string_field("requestId", request));
   auto operation = nonempty(string_field("operation", request));
   if (!request.IsObject())
@@ -97,11 +97,15 @@ value execute_using(runs& state, const invoke_function& invoke_with, const value
     return failed(request_id, operation, "invalid_arguments",
                   "Simulation worker arguments must be an array of canonical values.", a);
   arguments_t arguments;
-  arguments.reserve(raw_arguments->Size());
-  for (const auto& item : raw_arguments->GetArray()) {
-    auto decoded = Canonical_value::of_json(item);
-    if (!decoded) return failed(request_id, operation, "invalid_arguments", decoded.error(), a);
-    arguments.push_back(std::move(decoded).value());
+  if (decoded) {
+    arguments = std::move(*decoded);
+  } else {
+    arguments.reserve(raw_arguments->Size());
+    for (const auto& item : raw_arguments->GetArray()) {
+      auto value = Canonical_value::of_json(item);
+      if (!value) return failed(request_id, operation, "invalid_arguments", value.error(), a);
+      arguments.push_back(std::move(value).value());
+    }
   }
   try {
     Canonical_value::t result = invoke_with(state, *operation, arguments);
@@ -241,7 +245,8 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
 }  // namespace
 
 value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
-                                   const value& request, allocator& a, std::optional<Canonical_value::t>* returned) {
+                                   const value& request, allocator& a, std::optional<Canonical_value::t>* returned,
+                                   arguments_t* decoded) {
   cooperative_state progress_state;
   auto operation_text = string_field("operation", request);
   bool advance = operation_text && is_advance(*operation_text);
@@ -249,7 +254,7 @@ value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, co
     if (is_advance(operation)) return run_cooperatively(s, progress_state, cancelled, progress, operation, arguments);
     return invoke(s, operation, arguments);
   };
-  value out = execute_using(state, cooperative, request, a, returned);
+  value out = execute_using(state, cooperative, request, a, returned, decoded);
   if (!advance || !out.IsObject()) return out;
   value framed(rapidjson::kObjectType);
   framed.AddMember("cancelled", progress_state.cancelled, a);

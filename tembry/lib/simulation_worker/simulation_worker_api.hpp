@@ -67,14 +67,17 @@ std::optional<std::string> nonempty(std::optional<std::string> text);
 using invoke_function = std::function<Canonical_value::t(runs&, const std::string&, const arguments_t&)>;
 // With `returned`, a returned value is handed over there rather than put in the document, whose
 // outcome then ends with a null in its place (for the caller to write the value as it encodes it).
+// With `decoded`, the request's arguments were decoded as its line was read, and its own
+// "arguments" is the empty array that stands for them.
 value execute_using(runs& state, const invoke_function& invoke, const value& request, allocator& a,
-                    std::optional<Canonical_value::t>* returned = nullptr);
+                    std::optional<Canonical_value::t>* returned = nullptr, arguments_t* decoded = nullptr);
 
 using cancel_poll = std::function<bool()>;
 using progress_sink = std::function<void(const value&, allocator&)>;
 value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
                                    const value& request, allocator& a,
-                                   std::optional<Canonical_value::t>* returned = nullptr);
+                                   std::optional<Canonical_value::t>* returned = nullptr,
+                                   arguments_t* decoded = nullptr);
 value execute_plain(runs& state, const value& request, allocator& a);
 
 Canonical_value::t invoke(runs& state, const std::string& operation, const arguments_t& arguments);

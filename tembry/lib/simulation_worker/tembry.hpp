@@ -14,9 +14,6 @@ namespace Tembry {
 
 inline constexpr std::string_view usage = "Usage: Tembry [--worker|--validate]";
 
-// Longest request line kept; a longer one is answered as unreadable and skipped.
-inline constexpr std::size_t max_line_bytes = std::size_t{64} << 20;
-
 // Runs the mode the arguments (without the program path) select; returns the exit status.
 int main(const std::vector<std::string>& arguments);
 
