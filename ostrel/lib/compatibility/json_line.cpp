@@ -1,7 +1,5 @@
 #include "compatibility/json_line.hpp"
 
-#include <rapidjson/filewritestream.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -38,31 +36,29 @@ bool needs_escape(const char* text, std::size_t length) {
   return false;
 }
 
-// The writer, but for a long text that needs no escape, which goes out in one piece: the bytes
-// the writer would write, without passing them through its buffer one at a time.
-class line_writer : public rapidjson::Writer<rapidjson::FileWriteStream> {
- public:
-  using Writer::Writer;
-
-  bool String(const char* text, rapidjson::SizeType length, bool copy = false) {
-    if (length < (1u << 12) || needs_escape(text, length)) return Writer::String(text, length, copy);
-    RawValue("\"", 1, rapidjson::kStringType);
-    os_->Flush();
-    write_out(std::string_view(text, length));
-    os_->Put('"');
-    return true;
-  }
-};
-
 }  // namespace
 
+bool writer::String(const char* text, rapidjson::SizeType length, bool copy) {
+  if (length < (1u << 12) || needs_escape(text, length)) return Writer::String(text, length, copy);
+  RawValue("\"", 1, rapidjson::kStringType);
+  os_->Flush();
+  write_out(std::string_view(text, length));
+  os_->Put('"');
+  return true;
+}
+
 void write(const Json_text::value& document, const Canonical_value::t* value) {
+  if (value == nullptr) return write(document, std::function<void(writer&)>());
+  write(document, [value](writer& out) { Canonical_value::write(*value, out); });
+}
+
+void write(const Json_text::value& document, const std::function<void(writer&)>& value) {
   Json_text::text_buffer text;
   Json_text::writer out(text);
   document.Accept(out);
   std::string_view head(text.GetString(), text.GetSize());
   std::string_view tail = "\n";
-  if (value != nullptr) {
+  if (value) {
     // The document's last member is an object whose last member is the null to replace.
     constexpr std::string_view slot = "null}}";
     if (!head.ends_with(slot)) throw std::logic_error("the document has no final null in an object to write a value in");
@@ -70,11 +66,11 @@ void write(const Json_text::value& document, const Canonical_value::t* value) {
     tail = "}}\n";
   }
   write_out(head);
-  if (value != nullptr) {
+  if (value) {
     char buffer[1 << 16];
     rapidjson::FileWriteStream stream(stdout, buffer, sizeof buffer);
-    line_writer encoded(stream);
-    Canonical_value::write(*value, encoded);
+    writer encoded(stream);
+    value(encoded);
     stream.Flush();
     if (std::ferror(stdout)) write_failed();
   }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Visit_counts {
@@ -31,6 +32,11 @@ class t {
   }
 
   mpz_class count(std::size_t state) const;
+  // The count as a machine word, when it has never wrapped (always, in practice).
+  std::optional<std::uint64_t> word(std::size_t state) const {
+    if (carries_ && carries_->count(state)) return std::nullopt;
+    return (*counts_[state >> chunk_bits])[state & chunk_mask];
+  }
   std::size_t size() const { return states_; }
 
  private:

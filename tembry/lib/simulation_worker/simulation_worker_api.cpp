@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "compatibility/compat_error.hpp"
+#include "simulation_worker/snapshot_events.hpp"
 
 namespace Simulation_worker_api {
 
@@ -75,7 +76,7 @@ std::optional<std::string> nonempty(std::optional<std::string> text) {
 }
 
 value execute_using(runs& state, const invoke_function& invoke_with, const value& request, allocator& a,
-                    std::optional<Canonical_value::t>* returned, arguments_t* decoded) {
+                    value_writer* returned, arguments_t* decoded) {
   auto request_id = nonempty(string_field("requestId", request));
   auto operation = nonempty(string_field("operation", request));
   if (!request.IsObject())
@@ -113,7 +114,7 @@ value execute_using(runs& state, const invoke_function& invoke_with, const value
     outcome.AddMember("kind", "returned", a);
     if (returned) {
       outcome.AddMember("value", value(rapidjson::kNullType), a);
-      *returned = std::move(result);
+      *returned = [result = std::move(result)](Json_line::writer& out) { Canonical_value::write(result, out); };
     } else {
       outcome.AddMember("value", Canonical_value::to_json(result, a), a);
     }
@@ -154,6 +155,9 @@ namespace {
 struct cooperative_state {
   long long completed = 0;
   bool cancelled = false;
+  // Whether the result is written as it is encoded (`deferred`), rather than returned as a value.
+  bool defer = false;
+  value_writer deferred;
 };
 
 // Steps between two cancel polls when no progress is asked for: blocks that take about a
@@ -227,6 +231,48 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
   } else {
     run_blocks([](std::size_t) {});
   }
+  if (progress_state.defer) {
+    // The answer is written straight from the run, after this returns and before any other
+    // request runs, so the run is still as the advance left it.
+    const Simulator::t* ran = &run;
+    const auto pair = [](Json_line::writer& out, std::string_view name, const auto& write_value) {
+      out.StartArray();
+      out.String(name.data(), static_cast<rapidjson::SizeType>(name.size()), true);
+      write_value(out);
+      out.EndArray(2);
+    };
+    const auto snapshot = [ran](Json_line::writer& out) { Snapshot_events::write(*ran, out); };
+    if (operation == "simulation.advanceWithoutEvents") {
+      progress_state.deferred = snapshot;
+    } else {
+      Canonical_value::t first;
+      std::string first_name = keep_events ? "transitions" : "startTime";
+      Canonical_value::t second;
+      if (keep_events) {
+        Canonical_value::Array transitions;
+        transitions.items.reserve(events.size());
+        for (const auto& e : events) transitions.items.push_back(value_of_transition(e));
+        first = std::move(transitions);
+      } else {
+        first = Canonical_value::bigint(start_time);
+        second = value_of_packed_edge_indices(std::move(indices));
+      }
+      progress_state.deferred = [=, first = std::move(first), second = std::move(second),
+                                 first_name = std::move(first_name)](Json_line::writer& out) {
+        out.StartObject();
+        out.Key("$type", 5, false);
+        out.String("object", 6, false);
+        out.Key("fields", 6, false);
+        out.StartArray();
+        pair(out, first_name, [&](Json_line::writer& o) { Canonical_value::write(first, o); });
+        if (!keep_events) pair(out, "edgeIndices", [&](Json_line::writer& o) { Canonical_value::write(second, o); });
+        pair(out, "state", snapshot);
+        out.EndArray(keep_events ? 2 : 3);
+        out.EndObject(2);
+      };
+    }
+    return Canonical_value::Null{};
+  }
   Canonical_value::t snapshot = value_of_snapshot(Simulator::snapshot(run));
   if (operation == "simulation.advanceWithoutEvents") return snapshot;
   if (keep_events) {
@@ -245,9 +291,10 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
 }  // namespace
 
 value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
-                                   const value& request, allocator& a, std::optional<Canonical_value::t>* returned,
+                                   const value& request, allocator& a, value_writer* returned,
                                    arguments_t* decoded) {
   cooperative_state progress_state;
+  progress_state.defer = returned != nullptr;
   auto operation_text = string_field("operation", request);
   bool advance = operation_text && is_advance(*operation_text);
   invoke_function cooperative = [&](runs& s, const std::string& operation, const arguments_t& arguments) {
@@ -255,6 +302,7 @@ value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, co
     return invoke(s, operation, arguments);
   };
   value out = execute_using(state, cooperative, request, a, returned, decoded);
+  if (returned && *returned && progress_state.deferred) *returned = std::move(progress_state.deferred);
   if (!advance || !out.IsObject()) return out;
   value framed(rapidjson::kObjectType);
   framed.AddMember("cancelled", progress_state.cancelled, a);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compatibility/canonical_value.hpp"
+#include "compatibility/json_line.hpp"
 #include "compatibility/json_text.hpp"
 #include "simulation/simulator.hpp"
 #include "simulation_worker/packed_edge_indices.hpp"
@@ -54,6 +55,8 @@ struct Too_large : std::runtime_error {
 using value = Json_text::value;
 using allocator = Json_text::allocator;
 using arguments_t = std::vector<Canonical_value::t>;
+// Writes a returned value's canonical JSON as it is encoded, in the place the response keeps for it.
+using value_writer = std::function<void(Json_line::writer&)>;
 
 value capabilities_yojson(allocator& a);
 value response(const std::optional<std::string>& request_id, const std::optional<std::string>& operation,
@@ -70,13 +73,13 @@ using invoke_function = std::function<Canonical_value::t(runs&, const std::strin
 // With `decoded`, the request's arguments were decoded as its line was read, and its own
 // "arguments" is the empty array that stands for them.
 value execute_using(runs& state, const invoke_function& invoke, const value& request, allocator& a,
-                    std::optional<Canonical_value::t>* returned = nullptr, arguments_t* decoded = nullptr);
+                    value_writer* returned = nullptr, arguments_t* decoded = nullptr);
 
 using cancel_poll = std::function<bool()>;
 using progress_sink = std::function<void(const value&, allocator&)>;
 value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
                                    const value& request, allocator& a,
-                                   std::optional<Canonical_value::t>* returned = nullptr,
+                                   value_writer* returned = nullptr,
                                    arguments_t* decoded = nullptr);
 value execute_plain(runs& state, const value& request, allocator& a);
 

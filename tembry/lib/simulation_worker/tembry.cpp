@@ -21,7 +21,9 @@ namespace Tembry {
 
 using Json_text::value;
 
-void emit(const value& document, const Canonical_value::t* returned) { Json_line::write(document, returned); }
+void emit(const value& document, const Simulation_worker_api::value_writer& returned) {
+  Json_line::write(document, returned);
+}
 
 namespace {
 
@@ -190,11 +192,11 @@ void process(Simulation_worker_api::runs& state, line l) {
   };
   const value* progress = Json_text::field(request, "progress");
   bool wants_progress = progress && progress->IsBool() && progress->GetBool();
-  std::optional<Canonical_value::t> returned;
+  Simulation_worker_api::value_writer returned;
   value response = Simulation_worker_api::execute_cooperatively_yojson(
       state, [&] { return cancelled(id); }, wants_progress ? &sink : nullptr, request, a, &returned,
       streamed ? &*streamed : nullptr);
-  emit(response, returned ? &*returned : nullptr);
+  emit(response, returned);
   if (id) queued_cancellations.erase(*id);
 }
 

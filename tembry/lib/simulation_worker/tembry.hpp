@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "compatibility/canonical_value.hpp"
 #include "compatibility/json_text.hpp"
+#include "simulation_worker/simulation_worker_api.hpp"
 
 namespace Tembry {
 
@@ -18,7 +18,7 @@ inline constexpr std::string_view usage = "Usage: Tembry [--worker|--validate]";
 int main(const std::vector<std::string>& arguments);
 
 // Writes one compact document and a line feed, then flushes; a failed write throws. With
-// `returned`, the value is written as it is encoded in the place of the document's final null.
-void emit(const Json_text::value& document, const Canonical_value::t* returned = nullptr);
+// `returned`, the value it writes goes, as it is encoded, in the place of the document's final null.
+void emit(const Json_text::value& document, const Simulation_worker_api::value_writer& returned = {});
 
 }  // namespace Tembry
