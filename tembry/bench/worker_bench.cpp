@@ -178,7 +178,8 @@ void BM_WorkerCycle(benchmark::State& state) {
   state.counters["tembry_MB"] = used.peak_mb;
 }
 
-// The same cycle's run created by the simulator library itself, in a process of its own.
+// The same cycle's run created by the simulator library itself, in a process of its own, then
+// advanced as a value in blocks of 10,000 steps.
 void BM_LibraryCycleCreate(benchmark::State& state) {
   const long n = state.range(0);
   for (auto _ : state) {
@@ -213,27 +214,38 @@ void BM_LibraryCycleCreate(benchmark::State& state) {
       auto run = Simulator::create(chain.value(), Distribution::create(ids, start).value(), mpz_class(7));
       const double created = Worker_session::seconds_since(started) - validated;
       const Worker_session::usage after = Worker_session::t::self();
-      char line[160];
-      const int length = std::snprintf(line, sizeof line, "%d %f %f %f %f %f", run ? 1 : 0, validated, created,
-                                       before.peak_mb, checked.peak_mb, after.peak_mb);
+      // Then advanced as a value, a block at a time, each block a new run.
+      double block = 0;
+      if (run) {
+        Simulator::t walked = run.value();
+        const int blocks = 100;
+        const auto advancing = clock_type::now();
+        for (int b = 0; b < blocks; ++b) walked = Simulator::advance_edge_indices(walked, 10000).value().first;
+        block = Worker_session::seconds_since(advancing) / blocks;
+      }
+      char line[192];
+      const int length = std::snprintf(line, sizeof line, "%d %f %f %f %f %f %f", run ? 1 : 0, validated, created,
+                                       before.peak_mb, checked.peak_mb, after.peak_mb, block);
       if (write(report[1], line, static_cast<std::size_t>(length)) != length) _exit(1);
       _exit(0);
     }
     close(report[1]);
-    char line[160] = {};
+    char line[192] = {};
     const ssize_t got = read(report[0], line, sizeof line - 1);
     close(report[0]);
     waitpid(child, nullptr, 0);
     int ok = 0;
-    double validated = 0, created = 0, before = 0, checked = 0, after = 0;
+    double validated = 0, created = 0, before = 0, checked = 0, after = 0, block = 0;
     if (got <= 0 ||
-        std::sscanf(line, "%d %lf %lf %lf %lf %lf", &ok, &validated, &created, &before, &checked, &after) != 6 || !ok)
+        std::sscanf(line, "%d %lf %lf %lf %lf %lf %lf", &ok, &validated, &created, &before, &checked, &after, &block) != 7 ||
+        !ok)
       return state.SkipWithError("the library create failed");
     state.counters["validate_s"] = validated;
     state.counters["create_s"] = created;
     state.counters["graph_MB"] = before;
     state.counters["validated_MB"] = checked;
     state.counters["peak_MB"] = after;
+    state.counters["block_ms"] = block * 1e3;
   }
 }
 
