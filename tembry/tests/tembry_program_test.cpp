@@ -180,11 +180,13 @@ TEST(TembryProgram, EndOfInputCancelsTheRunningAdvanceAndAnswersTheRest) {
   EXPECT_NE(rest.find(R"("requestId":"snap")", response_at), std::string::npos);
 }
 
-TEST(TembryProgram, OverlongLinesAreAnsweredAndSkipped) {
+// No line is too long to be read: a line of 70 MB is answered as what it holds.
+TEST(TembryProgram, LongLinesAreReadWhole) {
   worker w;
-  w.send_line(std::string(Tembry::max_line_bytes + 10, 'x'));
+  w.send_line(std::string(70 << 20, 'x'));
   std::string answer = w.read_line();
   EXPECT_EQ(field(answer, {"outcome", "error", "code"}), R"("invalid_json")");
+  EXPECT_EQ(field(answer, {"outcome", "error", "message"}).find("longer"), std::string::npos) << answer;
   w.send_line(request("1", "simulation.create", {three_state_configuration()}));
   EXPECT_EQ(field(w.read_line(), {"requestId"}), R"("1")");
   EXPECT_EQ(w.finish(), 0);

@@ -26,6 +26,12 @@ edge t::edge_at(std::size_t k) const {
   return {std::move(id), end(e.from), end(e.to), weights_[e.weight], probabilities_[e.probability]};
 }
 
+std::optional<std::string_view> t::id_of(std::size_t k) const {
+  if (!has_id_[k]) return std::nullopt;
+  const std::uint64_t start = k == 0 ? 0 : id_ends_[k - 1];
+  return std::string_view(id_text_).substr(start, id_ends_[k] - start);
+}
+
 std::vector<edge> t::edge_list() const {
   std::vector<edge> out;
   out.reserve(edges_.size());

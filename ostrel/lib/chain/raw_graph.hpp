@@ -55,6 +55,16 @@ class t {
   edge edge_at(std::size_t k) const;
   // Every edge's record, made afresh.
   std::vector<edge> edge_list() const;
+  // Edge k's parts as the graph holds them, for a reader of many edges that makes no records:
+  // its id (nothing when it has none), the position of each end's node (the node count or
+  // more for an id no node has), its probability and that value's position among the graph's
+  // distinct probabilities.
+  std::optional<std::string_view> id_of(std::size_t k) const;
+  std::uint32_t from_position(std::size_t k) const { return edges_[k].from; }
+  std::uint32_t to_position(std::size_t k) const { return edges_[k].to; }
+  const Exact_rational::t& probability_of(std::size_t k) const { return probabilities_[edges_[k].probability]; }
+  std::uint32_t probability_position(std::size_t k) const { return edges_[k].probability; }
+  const std::vector<Exact_rational::t>& distinct_probabilities() const { return probabilities_; }
   const Raw_graph::mode& graph_mode() const { return mode_; }
 
  private:

@@ -13,9 +13,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <rapidjson/filewritestream.h>
-
 #include "compatibility/compat_error.hpp"
+#include "compatibility/json_line.hpp"
 #include "compatibility/protocol_v1.hpp"
 #include "native_product/native_kernel.hpp"
 #include "native_product/native_product_flint.hpp"
@@ -30,43 +29,7 @@ std::string flint_version() { return native_kernel_version(); }
 
 long long backend_calls() { return static_cast<long long>(Native_product_flint::call_count()); }
 
-namespace {
-
-[[noreturn]] void write_failed() {
-  throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
-}
-
-void write_out(std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) write_failed();
-}
-
-}  // namespace
-
-void emit(const value& document, const Canonical_value::t* value) {
-  Json_text::text_buffer text;
-  Json_text::writer out(text);
-  document.Accept(out);
-  std::string_view head(text.GetString(), text.GetSize());
-  std::string_view tail = "\n";
-  if (value != nullptr) {
-    // The document's last member is an object whose last member is the null to replace.
-    constexpr std::string_view slot = "null}}";
-    if (!head.ends_with(slot)) throw std::logic_error("the document has no final null in an object to write a value in");
-    head.remove_suffix(slot.size());
-    tail = "}}\n";
-  }
-  write_out(head);
-  if (value != nullptr) {
-    char buffer[1 << 16];
-    rapidjson::FileWriteStream stream(stdout, buffer, sizeof buffer);
-    rapidjson::Writer<rapidjson::FileWriteStream> encoded(stream);
-    Canonical_value::write(*value, encoded);
-    stream.Flush();
-    if (std::ferror(stdout)) write_failed();
-  }
-  write_out(tail);
-  if (std::fflush(stdout) != 0) write_failed();
-}
+void emit(const value& document, const Canonical_value::t* value) { Json_line::write(document, value); }
 
 value add_fields(std::vector<std::pair<std::string, value>> fields, value document, Json_text::allocator& a) {
   if (!document.IsObject()) return document;

@@ -1,7 +1,5 @@
 #include "simulation/simulation_rng.hpp"
 
-#include <bit>
-
 #include "foundation/exact_rational.hpp"
 
 namespace Simulation_rng {
@@ -77,15 +75,6 @@ Result::t<std::pair<mpz_class, t>, error> draw_below(const t& g, const mpz_class
     auto [v, next] = draw_bits(current, bits);
     if (v < bound) return std::pair<mpz_class, t>{std::move(v), std::move(next)};
     current = std::move(next);
-  }
-}
-
-std::uint64_t draw_below_word(t& g, std::uint64_t bound) {
-  int bits = std::bit_width(bound - 1);
-  std::uint64_t mask = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
-  for (;;) {
-    std::uint64_t v = next_word(g) & mask;
-    if (v < bound) return v;
   }
 }
 

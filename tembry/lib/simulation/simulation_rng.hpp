@@ -5,6 +5,7 @@
 
 #include <gmpxx.h>
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,8 +58,20 @@ std::pair<mpz_class, t> draw_bits(const t& g, unsigned long bits);
 // A uniform integer in [0, bound), by rejection; bound 1 draws nothing.
 Result::t<std::pair<mpz_class, t>, error> draw_below(const t& g, const mpz_class& bound);
 
+// The same draw with the mask of bound - 1's bits given.
+inline std::uint64_t draw_below_word(t& g, std::uint64_t bound, std::uint64_t mask) {
+  for (;;) {
+    const std::uint64_t v = next_word(g) & mask;
+    if (v < bound) return v;
+  }
+}
+
 // The same draw for 2 <= bound <= 2^64 - 1 on machine words; the generator advances in place.
-std::uint64_t draw_below_word(t& g, std::uint64_t bound);
+// Inline: the walk makes a few of these a step.
+inline std::uint64_t draw_below_word(t& g, std::uint64_t bound) {
+  const int bits = std::bit_width(bound - 1);
+  return draw_below_word(g, bound, bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1);
+}
 
 std::string error_message(error e);
 

@@ -1,9 +1,9 @@
 #include "simulation/simulator.hpp"
 
+#include <bit>
+#include <functional>
 #include <limits>
 #include <stdexcept>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace Simulator {
 
@@ -25,35 +25,204 @@ std::string error_message(const error& e) {
 
 namespace {
 
-std::uint64_t word_of(const mpz_class& z) { return Simulation_rng::uint64_bits_of_z(z); }
-
-bool fits_word(const mpz_class& z) { return z <= Simulation_rng::maximum_seed(); }
-
-// Precomputes, for a row whose weights sum to one, the exact test that decides each entry.
-void plan_row(row& r, const std::vector<transition>& transitions) {
-  Exact_rational::t remaining = Exact_rational::one();
-  for (row_entry& entry : r) {
-    const Exact_rational::t& weight = transitions[entry.edge_index].probability;
-    entry.certain = weight == remaining;
-    if (!entry.certain) {
-      auto ratio = Exact_rational::div(weight, remaining);
-      if (!ratio) throw std::logic_error("transition row weights exceed one");
-      entry.accept = ratio->num();
-      entry.bound = ratio->den();
-      entry.word_sized = fits_word(entry.bound);
-      if (entry.word_sized) {
-        entry.accept_word = word_of(entry.accept);
-        entry.bound_word = word_of(entry.bound);
-      }
-      remaining -= weight;
-    }
-  }
-}
-
 error generator_failure(Simulation_rng::error e) {
   error out{error::generator_error};
   out.generator = e;
   return out;
+}
+
+using u128 = unsigned __int128;
+
+u128 gcd(u128 a, u128 b) {
+  if (a == 0) return b;
+  if (b == 0) return a;
+  const auto zeros = [](u128 x) {
+    const auto low = static_cast<std::uint64_t>(x);
+    return low ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
+  };
+  const int shift = std::min(zeros(a), zeros(b));
+  a >>= zeros(a);
+  do {
+    b >>= zeros(b);
+    if (a > b) std::swap(a, b);
+    b -= a;
+  } while (b != 0);
+  return a << shift;
+}
+
+bool fits_word(u128 x) { return x <= std::numeric_limits<std::uint64_t>::max(); }
+
+mpz_class z_of(u128 x) {
+  mpz_class z(static_cast<unsigned long>(x >> 64));
+  z <<= 64;
+  z += mpz_class(static_cast<unsigned long>(static_cast<std::uint64_t>(x) >> 32)) << 32;
+  z += static_cast<unsigned long>(static_cast<std::uint32_t>(x));
+  return z;
+}
+
+bool word_of(const mpz_class& z, std::uint64_t& out) {
+  static_assert(sizeof(unsigned long) == sizeof(std::uint64_t), "a GMP limb is a machine word here");
+  if (sgn(z) < 0 || !mpz_fits_ulong_p(z.get_mpz_t())) return false;
+  out = mpz_get_ui(z.get_mpz_t());
+  return true;
+}
+
+// The exact tests of one choice among weights taken in order (a row, or the starting
+// distribution): each weight is the whole remaining mass, or is chosen when a draw below the
+// reduced denominator of weight / remaining falls under its numerator. Fractions of machine
+// words are worked in double words; anything larger in GMP rationals, with the same answers.
+class choice_plan {
+ public:
+  struct test {
+    bool certain = false;
+    bool word = false;
+    std::uint64_t accept = 0, bound = 0;  // when `word`
+    mpz_class big_accept, big_bound;      // otherwise
+  };
+
+  // The test of the next weight, which must be positive and at most the remaining mass.
+  test next(const Exact_rational::t& weight) {
+    test out;
+    std::uint64_t a = 0, b = 0;
+    if (machine_ && word_of(weight.num(), a) && word_of(weight.den(), b)) {
+      if (a == rn_ && b == rd_) {
+        out.certain = true;
+        return out;
+      }
+      const u128 num = u128(a) * rd_, den = u128(b) * rn_;
+      if (num > den) throw std::logic_error("weights of a choice exceed one");
+      const u128 g = gcd(num, den);
+      set_ratio(out, num / g, den / g);
+      // remaining - weight = (rn b - a rd) / (rd b)
+      const u128 left = u128(rn_) * b - u128(a) * rd_, under = u128(rd_) * b;
+      const u128 h = gcd(left, under);
+      if (fits_word(left / h) && fits_word(under / h)) {
+        rn_ = static_cast<std::uint64_t>(left / h);
+        rd_ = static_cast<std::uint64_t>(under / h);
+      } else {
+        machine_ = false;
+        remaining_ = Exact_rational::make_exn(z_of(left / h), z_of(under / h));
+      }
+      return out;
+    }
+    if (machine_) {
+      machine_ = false;
+      remaining_ = Exact_rational::make_exn(mpz_class(static_cast<unsigned long>(rn_)), mpz_class(static_cast<unsigned long>(rd_)));
+    }
+    if (weight == remaining_) {
+      out.certain = true;
+      return out;
+    }
+    const auto ratio = Exact_rational::div(weight, remaining_);
+    if (!ratio || *ratio > Exact_rational::one()) throw std::logic_error("weights of a choice exceed one");
+    std::uint64_t accept = 0, bound = 0;
+    if (word_of(ratio->num(), accept) && word_of(ratio->den(), bound)) {
+      out.word = true;
+      out.accept = accept;
+      out.bound = bound;
+    } else {
+      out.big_accept = ratio->num();
+      out.big_bound = ratio->den();
+    }
+    remaining_ -= weight;
+    return out;
+  }
+
+ private:
+  static void set_ratio(test& out, u128 accept, u128 bound) {
+    if (fits_word(bound)) {
+      out.word = true;
+      out.accept = static_cast<std::uint64_t>(accept);
+      out.bound = static_cast<std::uint64_t>(bound);
+    } else {
+      out.big_accept = z_of(accept);
+      out.big_bound = z_of(bound);
+    }
+  }
+
+  bool machine_ = true;
+  std::uint64_t rn_ = 1, rd_ = 1;  // the remaining mass while it is a fraction of words
+  Exact_rational::t remaining_;
+};
+
+// Open addressing over indexes into a list that holds the keys themselves: `find_or_add(i)`
+// answers the index of the first key equal to key i, adding i when there is none.
+template <class Hash, class Equal>
+class index_set {
+ public:
+  index_set(std::size_t expected, Hash hash, Equal equal) : hash_(std::move(hash)), equal_(std::move(equal)) {
+    std::size_t size = 16;
+    while (size < 2 * expected) size *= 2;
+    slots_.assign(size, 0);
+  }
+
+  std::uint32_t find_or_add(std::uint32_t index) { return find_or_add(index, hash_(index)); }
+
+  // The same with the key's hash given, as `prefetch` was given it a little before.
+  std::uint32_t find_or_add(std::uint32_t index, std::size_t hash) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      if (slots_[at] == 0) {
+        slots_[at] = index + 1;
+        if (2 * ++used_ > slots_.size()) grow();
+        return index;
+      }
+      if (equal_(slots_[at] - 1, index)) return slots_[at] - 1;
+    }
+  }
+
+  // Asks for the slot of a key with this hash to be brought into the cache: a large set's
+  // look-ups are otherwise one memory wait each.
+  void prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+
+ private:
+  void grow() {
+    std::vector<std::uint32_t> old(2 * slots_.size(), 0);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::uint32_t slot : old) {
+      if (slot == 0) continue;
+      std::size_t at = hash_(slot - 1) & mask;
+      while (slots_[at] != 0) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  Hash hash_;
+  Equal equal_;
+  std::vector<std::uint32_t> slots_;  // index + 1, or 0 for a free slot
+  std::size_t used_ = 0;
+};
+
+std::size_t hash_of(const mpz_class& z) {
+  const std::size_t low = mpz_size(z.get_mpz_t()) ? mpz_getlimbn(z.get_mpz_t(), 0) : 0;
+  return low * 0x9e3779b97f4a7c15ULL ^ mpz_size(z.get_mpz_t());
+}
+
+// The chain's distinct weights, each kept once.
+class weight_pool {
+ public:
+  weight_pool(std::vector<Exact_rational::t>& weights, std::size_t expected)
+      : weights_(weights),
+        set_(expected, [this](std::uint32_t i) { return hash_of(weights_[i].num()) * 31 + hash_of(weights_[i].den()); },
+             [this](std::uint32_t a, std::uint32_t b) { return weights_[a] == weights_[b]; }) {}
+
+  std::uint32_t index_of(const Exact_rational::t& q) {
+    weights_.push_back(q);
+    const auto index = static_cast<std::uint32_t>(weights_.size() - 1);
+    const std::uint32_t found = set_.find_or_add(index);
+    if (found != index) weights_.pop_back();
+    return found;
+  }
+
+ private:
+  std::vector<Exact_rational::t>& weights_;
+  index_set<std::function<std::size_t(std::uint32_t)>, std::function<bool(std::uint32_t, std::uint32_t)>> set_;
+};
+
+std::uint32_t index32(std::size_t i) {
+  if (i > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("chain too large for the simulator");
+  return static_cast<std::uint32_t>(i);
 }
 
 }  // namespace
@@ -61,45 +230,92 @@ error generator_failure(Simulation_rng::error e) {
 Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain) {
   kernel k;
   k.state_ids = Validated_chain::state_ids(chain);
-  std::unordered_map<std::string, std::size_t> index(k.state_ids.size());
-  for (std::size_t i = 0; i < k.state_ids.size(); ++i) index.emplace(k.state_ids[i].text(), i);
-  auto lookup = [&](const State_id::t& id) {
-    auto it = index.find(id.text());
-    if (it == index.end()) throw std::logic_error("edge endpoint outside the validated chain: " + id.text());
-    return it->second;
+  // The graph's parts are read as it holds them: a validated chain's ends are its nodes, in the
+  // chain's order, and its distinct probabilities are already listed once each.
+  const Raw_graph::t& graph = Validated_chain::raw_graph(chain);
+  const std::size_t edge_count = graph.edge_count();
+  const auto state_of = [&](std::uint32_t position) {
+    if (position >= k.state_ids.size()) throw std::logic_error("edge endpoint outside the validated chain");
+    return position;
   };
-  std::unordered_set<std::string> seen(32);
-  k.rows.resize(k.state_ids.size());
-  const auto& edges = Validated_chain::raw_graph(chain).edge_list();
-  k.transitions.reserve(edges.size());
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    const auto& e = edges[i];
-    if (!e.id || e.id->empty()) {
+  edge_table& table = k.transitions;
+  table.weights = graph.distinct_probabilities();
+  table.id_ends.reserve(edge_count);
+  table.from.reserve(edge_count);
+  table.to.reserve(edge_count);
+  table.weight.reserve(edge_count);
+  // Identities are seen by edge index: equal when their slices of `ids` are.
+  index_set seen(
+      edge_count, [&](std::uint32_t e) { return std::hash<std::string_view>{}(table.id(e)); },
+      [&](std::uint32_t a, std::uint32_t b) { return table.id(a) == table.id(b); });
+  // The identities' hashes are made a few edges ahead, and their slots fetched meanwhile.
+  constexpr std::size_t ahead = 16;
+  std::size_t hashes[ahead] = {};
+  const auto hash_of_edge = [&](std::size_t e) {
+    const std::optional<std::string_view> id = graph.id_of(e);
+    return std::hash<std::string_view>{}(id ? *id : std::string_view());
+  };
+  for (std::size_t e = 0; e < std::min(ahead, edge_count); ++e) seen.prefetch(hashes[e] = hash_of_edge(e));
+  for (std::size_t i = 0; i < edge_count; ++i) {
+    const std::optional<std::string_view> id = graph.id_of(i);
+    if (!id || id->empty()) {
       error out{error::missing_edge_identity};
       out.edge_index = i;
       return Result::error(out);
     }
-    if (!seen.insert(*e.id).second) {
+    table.ids += *id;
+    table.id_ends.push_back(table.ids.size());
+    const std::size_t hash = hashes[i % ahead];
+    if (i + ahead < edge_count) seen.prefetch(hashes[i % ahead] = hash_of_edge(i + ahead));
+    if (seen.find_or_add(index32(i), hash) != i) {
       error out{error::duplicate_edge_identity};
-      out.text = *e.id;
+      out.text = std::string(*id);
       return Result::error(out);
     }
-    std::size_t source = lookup(e.from);
-    std::size_t target = lookup(e.to);
-    k.transitions.push_back({*e.id, e.from, e.to, e.probability});
-    if (Exact_rational::is_zero(e.probability)) continue;
-    row_entry entry;
-    entry.edge_index = i;
-    entry.target_index = target;
-    k.rows[source].push_back(std::move(entry));
+    table.from.push_back(state_of(graph.from_position(i)));
+    table.to.push_back(state_of(graph.to_position(i)));
+    table.weight.push_back(graph.probability_position(i));
   }
-  for (std::size_t s = 0; s < k.rows.size(); ++s) {
-    if (k.rows[s].empty()) {
+  // Rows: the positive edges of each state in edge order, then each row's tests.
+  const std::size_t n = k.state_ids.size();
+  rows_t& rows = k.rows;
+  rows.starts.assign(n + 1, 0);
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (!Exact_rational::is_zero(table.probability(i))) ++rows.starts[table.from[i] + 1];
+  for (std::size_t s = 0; s < n; ++s) {
+    if (rows.starts[s + 1] == 0) {
       error out{error::state_without_positive_transition};
       out.text = k.state_ids[s].text();
       return Result::error(out);
     }
-    plan_row(k.rows[s], k.transitions);
+    rows.starts[s + 1] += rows.starts[s];
+  }
+  rows.entries.resize(rows.starts[n]);
+  std::vector<std::size_t> fill(rows.starts.begin(), rows.starts.end() - 1);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (Exact_rational::is_zero(table.probability(i))) continue;
+    row_entry& entry = rows.entries[fill[table.from[i]]++];
+    entry.edge_index = index32(i);
+    entry.target_index = table.to[i];
+  }
+  for (std::size_t s = 0; s < n; ++s) {
+    choice_plan plan;
+    for (std::size_t at = rows.starts[s]; at < rows.starts[s + 1]; ++at) {
+      row_entry& entry = rows.entries[at];
+      choice_plan::test test = plan.next(table.probability(entry.edge_index));
+      if (test.certain) {
+        entry.test = row_test::certain;
+      } else if (test.word) {
+        entry.test = row_test::word;
+        entry.accept = test.accept;
+        entry.bound = test.bound;
+        entry.mask_shift = static_cast<std::uint8_t>(64 - std::bit_width(test.bound - 1));
+      } else {
+        entry.test = row_test::unbounded;
+        entry.accept = rows.unbounded.size();
+        rows.unbounded.emplace_back(std::move(test.big_accept), std::move(test.big_bound));
+      }
+    }
   }
   return k;
 }
@@ -134,6 +350,18 @@ bool same_state_ids(const std::vector<State_id::t>& a, const std::vector<State_i
   return a == b;
 }
 
+namespace detail {
+
+Result::t<bool, error> unbounded_test(Simulation_rng::t& g, const rows_t& rows, const row_entry& entry) {
+  const auto& [accept, bound] = rows.unbounded[entry.accept];
+  auto drawn = Simulation_rng::draw_below(g, bound);
+  if (!drawn) return Result::error(generator_failure(drawn.error()));
+  g.state = drawn.value().second.state;
+  return drawn.value().first < accept;
+}
+
+}  // namespace detail
+
 Result::t<t, error> create(const Validated_chain::t& chain, const Distribution::t& start, const mpz_class& seed) {
   auto generator = Simulation_rng::create(seed);
   if (!generator) return Result::error(generator_failure(generator.error()));
@@ -141,68 +369,73 @@ Result::t<t, error> create(const Validated_chain::t& chain, const Distribution::
   if (!compiled) return Result::error(compiled.error());
   kernel k = std::move(compiled).value();
   if (!same_state_ids(start.ids(), k.state_ids)) return Result::error(error{error::starting_distribution_mismatch});
-  std::vector<std::pair<std::size_t, Exact_rational::t>> entries;
-  entries.reserve(k.state_ids.size());
-  for (std::size_t i = 0; i < k.state_ids.size(); ++i) entries.emplace_back(i, start.values()[i]);
-  auto drawn = sample_weighted(generator.value(), entries);
-  if (!drawn) return Result::error(drawn.error());
-  auto [index, rng] = std::move(drawn).value();
+  // The starting state: the same choice as the rows make, over (state index, probability).
+  Simulation_rng::t rng = std::move(generator).value();
+  const auto& values = start.values();
+  std::optional<std::size_t> drawn;
+  choice_plan plan;
+  for (std::size_t i = 0; i < values.size() && !drawn; ++i) {
+    if (Exact_rational::is_zero(values[i])) continue;
+    const choice_plan::test test = plan.next(values[i]);
+    if (test.certain) {
+      drawn = i;
+    } else if (test.word) {
+      if (Simulation_rng::draw_below_word(rng, test.bound) < test.accept) drawn = i;
+    } else {
+      auto u = Simulation_rng::draw_below(rng, test.big_bound);
+      if (!u) return Result::error(generator_failure(u.error()));
+      rng.state = u.value().second.state;
+      if (u.value().first < test.big_accept) drawn = i;
+    }
+  }
+  if (!drawn) throw std::logic_error("weights of a choice sum to less than one");
   auto config = std::make_shared<configuration>();
   config->seed = seed;
   config->rng_algorithm = std::string(Simulation_rng::algorithm_id);
-  config->state_ids = k.state_ids;
+  config->initial_weights.reserve(values.size());
+  {
+    weight_pool weights(k.transitions.weights, k.transitions.weights.size() + 16);
+    for (const auto& w : k.transitions.weights) weights.index_of(w);
+    for (const auto& v : values) config->initial_weights.push_back(weights.index_of(v));
+  }
+  config->state_ids = std::move(k.state_ids);
   config->transitions = std::move(k.transitions);
-  config->initial_distribution = probability_entries(start);
   t run;
   run.configuration = std::move(config);
-  run.rows = std::make_shared<const std::vector<row>>(std::move(k.rows));
+  run.rows = std::make_shared<const rows_t>(std::move(k.rows));
   run.rng = std::move(rng);
   run.time = 0;
-  run.initial_index = run.current_index = index;
-  run.visits.emplace(index, mpz_class(1));
+  run.initial_index = run.current_index = *drawn;
+  run.visits = Visit_counts::t(values.size());
+  run.visits.add(*drawn);
   return run;
 }
 
 Result::t<std::size_t, error> step_in_place(t& run) {
-  const row& r = (*run.rows)[run.current_index];
-  Simulation_rng::t& g = run.rng;
-  Simulation_rng::t before = g;  // a draw that fails leaves the run as it was
-  const row_entry* chosen = nullptr;
-  for (const row_entry& entry : r) {
-    if (entry.certain) {
-      chosen = &entry;
-      break;
-    }
-    if (entry.word_sized) {
-      if (Simulation_rng::draw_below_word(g, entry.bound_word) < entry.accept_word) {
-        chosen = &entry;
-        break;
-      }
-      continue;
-    }
-    auto drawn = Simulation_rng::draw_below(g, entry.bound);
-    if (!drawn) {
-      run.rng = std::move(before);
-      return Result::error(generator_failure(drawn.error()));
-    }
-    g = std::move(drawn.value().second);
-    if (drawn.value().first < entry.accept) {
-      chosen = &entry;
-      break;
-    }
-  }
-  if (!chosen) throw std::logic_error("transition row weights sum to less than one");
-  ++run.time;
-  run.current_index = chosen->target_index;
-  run.last_edge_index = chosen->edge_index;
-  auto [it, inserted] = run.visits.try_emplace(chosen->target_index, 0);
-  ++it->second;
-  return chosen->edge_index;
+  std::size_t taken = 0;
+  auto [steps, failure] = advance_in_place(run, 1, [&](std::size_t edge) { taken = edge; });
+  if (failure) return Result::error(*failure);
+  return taken;
+}
+
+transition transition_at(const configuration& c, std::size_t edge_index) {
+  const edge_table& e = c.transitions;
+  return transition{std::string(e.id(edge_index)), c.state_ids[e.from[edge_index]], c.state_ids[e.to[edge_index]],
+                    e.probability(edge_index)};
+}
+
+std::vector<std::pair<State_id::t, Exact_rational::t>> initial_distribution(const configuration& c) {
+  std::vector<std::pair<State_id::t, Exact_rational::t>> out;
+  out.reserve(c.state_ids.size());
+  for (std::size_t i = 0; i < c.state_ids.size(); ++i)
+    out.emplace_back(c.state_ids[i], c.transitions.weights[c.initial_weights[i]]);
+  return out;
 }
 
 event event_of(const t& run, std::size_t edge_index, const mpz_class& step) {
-  const transition& tr = run.configuration->transitions[edge_index];
-  return event{step, tr.edge_id, tr.from_state_id, tr.to_state_id, tr.probability};
+  transition tr = transition_at(*run.configuration, edge_index);
+  return event{step, std::move(tr.edge_id), std::move(tr.from_state_id), std::move(tr.to_state_id),
+               std::move(tr.probability)};
 }
 
 std::optional<event> last_event(const t& run) {
@@ -230,21 +463,20 @@ Result::t<std::pair<t, std::vector<event>>, error> advance(const t& run, long lo
   t next = run;
   std::vector<event> events;
   events.reserve(static_cast<std::size_t>(count));
-  for (long long k = 0; k < count; ++k) {
-    auto taken = step_in_place(next);
-    if (!taken) return Result::error(taken.error());
-    events.push_back(event_of(next, taken.value(), next.time));
-  }
+  mpz_class step = next.time;
+  auto [taken, failure] = advance_in_place(next, static_cast<std::uint64_t>(count), [&](std::size_t edge) {
+    ++step;
+    events.push_back(event_of(next, edge, step));
+  });
+  if (failure) return Result::error(*failure);
   return std::pair<t, std::vector<event>>{std::move(next), std::move(events)};
 }
 
 Result::t<t, error> advance_without_events(const t& run, long long count) {
   if (count < 0) return Result::error(error{error::negative_advance_count});
   t next = run;
-  for (long long k = 0; k < count; ++k) {
-    auto taken = step_in_place(next);
-    if (!taken) return Result::error(taken.error());
-  }
+  auto [taken, failure] = advance_in_place(next, static_cast<std::uint64_t>(count), [](std::size_t) {});
+  if (failure) return Result::error(*failure);
   return next;
 }
 
@@ -252,11 +484,10 @@ Result::t<std::pair<t, std::vector<std::size_t>>, error> advance_edge_indices(co
   if (count < 0) return Result::error(error{error::negative_advance_count});
   std::vector<std::size_t> indices(static_cast<std::size_t>(count));
   t next = run;
-  for (std::size_t k = 0; k < indices.size(); ++k) {
-    auto taken = step_in_place(next);
-    if (!taken) return Result::error(taken.error());
-    indices[k] = taken.value();
-  }
+  std::size_t k = 0;
+  auto [taken, failure] =
+      advance_in_place(next, static_cast<std::uint64_t>(count), [&](std::size_t edge) { indices[k++] = edge; });
+  if (failure) return Result::error(*failure);
   return std::pair<t, std::vector<std::size_t>>{std::move(next), std::move(indices)};
 }
 
@@ -264,15 +495,7 @@ snapshot_t snapshot(const t& run) {
   const auto& ids = run.configuration->state_ids;
   std::vector<std::pair<State_id::t, mpz_class>> counts;
   counts.reserve(ids.size());
-  auto it = run.visits.begin();
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (it != run.visits.end() && it->first == i) {
-      counts.emplace_back(ids[i], it->second);
-      ++it;
-    } else {
-      counts.emplace_back(ids[i], mpz_class(0));
-    }
-  }
+  for (std::size_t i = 0; i < ids.size(); ++i) counts.emplace_back(ids[i], run.visits.count(i));
   return snapshot_t{run.time, ids[run.initial_index], ids[run.current_index], last_event(run), std::move(counts)};
 }
 

@@ -8,7 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <string_view>
+#include <tuple>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "foundation/exact_rational.hpp"
 #include "foundation/result.hpp"
 #include "simulation/simulation_rng.hpp"
+#include "simulation/visit_counts.hpp"
 
 namespace Simulator {
 
@@ -31,32 +33,58 @@ struct transition {
   Exact_rational::t probability;
 };
 
-// One positive outgoing edge of a state, with what choosing it among its row costs: the entry
-// is taken when a draw below `bound` falls under `accept` (exactly the weight over the mass not
-// yet passed over), or at once when `certain`.
-struct row_entry {
-  std::size_t edge_index = 0;
-  std::size_t target_index = 0;
-  bool certain = false;
-  mpz_class accept, bound;
-  std::uint64_t accept_word = 0, bound_word = 0;  // the same when the bound fits a word
-  bool word_sized = false;
+// Every edge of a chain, in edge order, held compactly: an identity is a slice of one text, the
+// ends are state indexes and the probability is one of the chain's distinct weights, so that a
+// chain of millions of edges costs a few dozen bytes an edge. `at` gives an edge's transition.
+struct edge_table {
+  std::string ids;
+  std::vector<std::size_t> id_ends;
+  std::vector<std::uint32_t> from, to, weight;
+  std::vector<Exact_rational::t> weights;
+
+  std::size_t size() const { return from.size(); }
+  std::string_view id(std::size_t edge) const {
+    const std::size_t begin = edge == 0 ? 0 : id_ends[edge - 1];
+    return std::string_view(ids).substr(begin, id_ends[edge] - begin);
+  }
+  const Exact_rational::t& probability(std::size_t edge) const { return weights[weight[edge]]; }
 };
 
-using row = std::vector<row_entry>;
+// How a row entry is decided once the walk reaches it: taken at once (`certain`), or taken when a
+// draw below `bound` falls under `accept` (exactly the weight over the mass not yet passed
+// over), on machine words (`word`) or, when the bound outgrows a word, on the pair of integers
+// at index `accept` of the rows' `unbounded` list.
+enum class row_test : std::uint8_t { certain, word, unbounded };
+
+struct row_entry {
+  std::uint32_t edge_index = 0;
+  std::uint32_t target_index = 0;
+  std::uint64_t accept = 0, bound = 0;
+  row_test test = row_test::certain;
+  std::uint8_t mask_shift = 0;  // the draw's mask, of bound - 1's bits, is ~0 >> mask_shift
+};
+
+// Each state's positive outgoing edges in edge order: state i's entries are
+// entries[starts[i] .. starts[i + 1]).
+struct rows_t {
+  std::vector<std::size_t> starts;
+  std::vector<row_entry> entries;
+  std::vector<std::pair<mpz_class, mpz_class>> unbounded;  // (accept, bound)
+};
 
 struct kernel {
   std::vector<State_id::t> state_ids;
-  std::vector<transition> transitions;  // every edge, in edge order
-  std::vector<row> rows;                // by state index
+  edge_table transitions;  // every edge, in edge order
+  rows_t rows;
 };
 
 struct configuration {
   mpz_class seed;
   std::string rng_algorithm;
   std::vector<State_id::t> state_ids;
-  std::vector<transition> transitions;
-  std::vector<std::pair<State_id::t, Exact_rational::t>> initial_distribution;
+  edge_table transitions;
+  // The starting distribution by state index, as indexes into `transitions.weights`.
+  std::vector<std::uint32_t> initial_weights;
 };
 
 struct event {
@@ -67,18 +95,15 @@ struct event {
   Exact_rational::t probability;
 };
 
-// Visit counts by state index, in increasing index order.
-using Int_map = std::map<std::size_t, mpz_class>;
-
 struct t {
   std::shared_ptr<const Simulator::configuration> configuration;
-  std::shared_ptr<const std::vector<row>> rows;
+  std::shared_ptr<const rows_t> rows;
   Simulation_rng::t rng;
   mpz_class time;
   std::size_t initial_index = 0;
   std::size_t current_index = 0;
   std::optional<std::size_t> last_edge_index;  // the last event is this edge at step `time`
-  Int_map visits;
+  Visit_counts::t visits{0};
 };
 
 struct snapshot_t {
@@ -120,8 +145,14 @@ Result::t<std::pair<t, std::vector<event>>, error> advance(const t& run, long lo
 Result::t<t, error> advance_without_events(const t& run, long long count);
 Result::t<std::pair<t, std::vector<std::size_t>>, error> advance_edge_indices(const t& run, long long count);
 
-// One step taken on `run` itself, which is changed only when the step succeeds; answers the
-// edge index taken. The worker commits steps this way, one at a time.
+// Steps taken on `run` itself, at most `count`, `each(edge_index)` called after every one;
+// answers how many were taken and the error that stopped them short, if one did. The steps
+// taken stay taken, whatever stops them (an error, or an exception from `each`).
+template <class Each>
+std::pair<std::uint64_t, std::optional<error>> advance_in_place(t& run, std::uint64_t count, Each&& each);
+
+// One step on `run` itself, which is changed only when the step succeeds; answers the edge
+// index taken.
 Result::t<std::size_t, error> step_in_place(t& run);
 
 snapshot_t snapshot(const t& run);
@@ -132,5 +163,57 @@ std::vector<std::pair<State_id::t, Exact_rational::t>> probability_entries(const
 bool same_state_ids(const std::vector<State_id::t>& a, const std::vector<State_id::t>& b);
 
 inline const Simulator::configuration& configuration_of(const t& run) { return *run.configuration; }
+transition transition_at(const configuration& c, std::size_t edge_index);
+std::vector<std::pair<State_id::t, Exact_rational::t>> initial_distribution(const configuration& c);
+
+namespace detail {
+// The draw of an entry whose bound outgrows a word: whether it is taken, or the generator's error.
+Result::t<bool, error> unbounded_test(Simulation_rng::t& g, const rows_t& rows, const row_entry& entry);
+}  // namespace detail
+
+template <class Each>
+std::pair<std::uint64_t, std::optional<error>> advance_in_place(t& run, std::uint64_t count, Each&& each) {
+  // The walk's position lives in locals and is written back however the loop ends.
+  struct committer {
+    t& run;
+    std::uint64_t taken = 0;
+    std::size_t current, last_edge = 0;
+    ~committer() {
+      if (taken == 0) return;
+      run.time += mpz_class(static_cast<unsigned long>(taken >> 32)) << 32;
+      run.time += static_cast<unsigned long>(taken & 0xffffffffULL);
+      run.current_index = current;
+      run.last_edge_index = last_edge;
+    }
+  } commit{run, 0, run.current_index};
+  const rows_t& rows = *run.rows;
+  const row_entry* entries = rows.entries.data();
+  const std::size_t* starts = rows.starts.data();
+  Simulation_rng::t& g = run.rng;
+  for (; commit.taken < count;) {
+    const row_entry* entry = entries + starts[commit.current];
+    const std::uint64_t step_start = g.state;  // a step that fails leaves the generator as it was
+    for (;; ++entry) {
+      if (entry->test == row_test::certain) break;
+      if (entry->test == row_test::word) {
+        const std::uint64_t mask = ~std::uint64_t{0} >> entry->mask_shift;
+        if (Simulation_rng::draw_below_word(g, entry->bound, mask) < entry->accept) break;
+        continue;
+      }
+      auto taken = detail::unbounded_test(g, rows, *entry);
+      if (!taken) {
+        g.state = step_start;
+        return {commit.taken, taken.error()};
+      }
+      if (taken.value()) break;
+    }
+    commit.current = entry->target_index;
+    commit.last_edge = entry->edge_index;
+    run.visits.add(commit.current);
+    ++commit.taken;
+    each(static_cast<std::size_t>(entry->edge_index));
+  }
+  return {commit.taken, std::nullopt};
+}
 
 }  // namespace Simulator

@@ -3,11 +3,13 @@
 #include "simulation_worker/simulation_worker_api.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <new>
 #include <typeinfo>
 
 #include "compatibility/compat_error.hpp"
+#include "simulation_worker/snapshot_events.hpp"
 
 namespace Simulation_worker_api {
 
@@ -73,7 +75,8 @@ std::optional<std::string> nonempty(std::optional<std::string> text) {
   return text;
 }
 
-value execute_using(runs& state, const invoke_function& invoke_with, const value& request, allocator& a) {
+value execute_using(runs& state, const invoke_function& invoke_with, const value& request, allocator& a,
+                    value_writer* returned, arguments_t* decoded) {
   auto request_id = nonempty(string_field("requestId", request));
   auto operation = nonempty(string_field("operation", request));
   if (!request.IsObject())
@@ -95,17 +98,26 @@ value execute_using(runs& state, const invoke_function& invoke_with, const value
     return failed(request_id, operation, "invalid_arguments",
                   "Simulation worker arguments must be an array of canonical values.", a);
   arguments_t arguments;
-  arguments.reserve(raw_arguments->Size());
-  for (const auto& item : raw_arguments->GetArray()) {
-    auto decoded = Canonical_value::of_json(item);
-    if (!decoded) return failed(request_id, operation, "invalid_arguments", decoded.error(), a);
-    arguments.push_back(std::move(decoded).value());
+  if (decoded) {
+    arguments = std::move(*decoded);
+  } else {
+    arguments.reserve(raw_arguments->Size());
+    for (const auto& item : raw_arguments->GetArray()) {
+      auto value = Canonical_value::of_json(item);
+      if (!value) return failed(request_id, operation, "invalid_arguments", value.error(), a);
+      arguments.push_back(std::move(value).value());
+    }
   }
   try {
     Canonical_value::t result = invoke_with(state, *operation, arguments);
     value outcome(rapidjson::kObjectType);
     outcome.AddMember("kind", "returned", a);
-    outcome.AddMember("value", Canonical_value::to_json(result, a), a);
+    if (returned) {
+      outcome.AddMember("value", value(rapidjson::kNullType), a);
+      *returned = [result = std::move(result)](Json_line::writer& out) { Canonical_value::write(result, out); };
+    } else {
+      outcome.AddMember("value", Canonical_value::to_json(result, a), a);
+    }
     return response(request_id, operation, std::move(outcome), a);
   } catch (const Compat_error::Raised& e) {
     value outcome(rapidjson::kObjectType);
@@ -143,6 +155,26 @@ namespace {
 struct cooperative_state {
   long long completed = 0;
   bool cancelled = false;
+  // Whether the result is written as it is encoded (`deferred`), rather than returned as a value.
+  bool defer = false;
+  value_writer deferred;
+};
+
+// Steps between two cancel polls when no progress is asked for: blocks that take about a
+// millisecond each, so that the poll (a system call) costs nothing beside the steps while a
+// cancel is still honoured within a few milliseconds. With progress the poll and the report
+// come at every step, which the report's snapshot outweighs anyway.
+class poll_blocks {
+ public:
+  std::uint64_t next(std::uint64_t left) const { return std::min(size_, left); }
+  void took(std::chrono::steady_clock::duration elapsed) {
+    if (elapsed < std::chrono::microseconds(500) && size_ < max_size) size_ *= 2;
+    else if (elapsed > std::chrono::milliseconds(2) && size_ > 1) size_ /= 2;
+  }
+
+ private:
+  static constexpr std::uint64_t max_size = std::uint64_t{1} << 22;
+  std::uint64_t size_ = 1;
 };
 
 Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_state, const cancel_poll& cancelled,
@@ -150,37 +182,97 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
                                      const arguments_t& arguments) {
   exact_arguments(2, arguments);
   std::string run_id = decode_run_id(arguments[0]);
-  find_run(state, run_id);
+  // Nothing else touches the run table while the advance runs, so the run stays where it is.
+  Simulator::t& run = find_run(state, run_id);
   long long count = advance_count(arguments[1]);
   check_advance_size(operation, count);
-  mpz_class start_time = find_run(state, run_id).time;
+  const mpz_class start_time = run.time;
   std::vector<Simulator::event> events;
-  std::vector<std::size_t> indices;
+  Packed_edge_indices::t indices;
   bool keep_events = operation == "simulation.advance";
   bool keep_indices = operation == "simulation.advanceEdgeIndices";
-  while (progress_state.completed < count && !progress_state.cancelled) {
-    if (cancelled()) {
-      progress_state.cancelled = true;
-      break;
+  if (keep_indices) indices.reserve(static_cast<std::size_t>(count));
+  mpz_class step = start_time;
+  poll_blocks blocks;
+  // One loop, made for each way of keeping the steps, so that a step only does what its
+  // operation keeps.
+  const auto run_blocks = [&](auto&& each) {
+    while (progress_state.completed < count && !progress_state.cancelled) {
+      if (cancelled()) {
+        progress_state.cancelled = true;
+        break;
+      }
+      // The stored value itself takes the steps, so every completed step is committed at once.
+      const auto started = std::chrono::steady_clock::now();
+      const std::uint64_t block =
+          progress ? 1 : blocks.next(static_cast<std::uint64_t>(count - progress_state.completed));
+      auto [taken, failure] = Simulator::advance_in_place(run, block, each);
+      progress_state.completed += static_cast<long long>(taken);
+      if (failure) raise_simulator_error(*failure);
+      blocks.took(std::chrono::steady_clock::now() - started);
+      if (progress) {
+        Json_text::document scratch;
+        auto& pa = scratch.GetAllocator();
+        value report(rapidjson::kObjectType);
+        report.AddMember("completedSteps", static_cast<int64_t>(progress_state.completed), pa);
+        report.AddMember("targetSteps", static_cast<int64_t>(count), pa);
+        report.AddMember("state", Canonical_value::to_json(value_of_snapshot(Simulator::snapshot(run)), pa), pa);
+        (*progress)(report, pa);
+      }
     }
-    // The stored value itself takes the step, so every completed step is committed at once.
-    Simulator::t& run = find_run(state, run_id);
-    auto taken = Simulator::step_in_place(run);
-    if (!taken) raise_simulator_error(taken.error());
-    if (keep_events) events.push_back(Simulator::event_of(run, taken.value(), run.time));
-    if (keep_indices) indices.push_back(taken.value());
-    progress_state.completed += 1;
-    if (progress) {
-      Json_text::document scratch;
-      auto& pa = scratch.GetAllocator();
-      value report(rapidjson::kObjectType);
-      report.AddMember("completedSteps", static_cast<int64_t>(progress_state.completed), pa);
-      report.AddMember("targetSteps", static_cast<int64_t>(count), pa);
-      report.AddMember("state", Canonical_value::to_json(value_of_snapshot(Simulator::snapshot(run)), pa), pa);
-      (*progress)(report, pa);
-    }
+  };
+  if (keep_events) {
+    run_blocks([&](std::size_t edge) {
+      ++step;
+      events.push_back(Simulator::event_of(run, edge, step));
+    });
+  } else if (keep_indices) {
+    run_blocks([&](std::size_t edge) { indices.push_back(static_cast<std::uint32_t>(edge)); });
+  } else {
+    run_blocks([](std::size_t) {});
   }
-  const Simulator::t& run = find_run(state, run_id);
+  if (progress_state.defer) {
+    // The answer is written straight from the run, after this returns and before any other
+    // request runs, so the run is still as the advance left it.
+    const Simulator::t* ran = &run;
+    const auto pair = [](Json_line::writer& out, std::string_view name, const auto& write_value) {
+      out.StartArray();
+      out.String(name.data(), static_cast<rapidjson::SizeType>(name.size()), true);
+      write_value(out);
+      out.EndArray(2);
+    };
+    const auto snapshot = [ran](Json_line::writer& out) { Snapshot_events::write(*ran, out); };
+    if (operation == "simulation.advanceWithoutEvents") {
+      progress_state.deferred = snapshot;
+    } else {
+      Canonical_value::t first;
+      std::string first_name = keep_events ? "transitions" : "startTime";
+      Canonical_value::t second;
+      if (keep_events) {
+        Canonical_value::Array transitions;
+        transitions.items.reserve(events.size());
+        for (const auto& e : events) transitions.items.push_back(value_of_transition(e));
+        first = std::move(transitions);
+      } else {
+        first = Canonical_value::bigint(start_time);
+        second = value_of_packed_edge_indices(std::move(indices));
+      }
+      progress_state.deferred = [=, first = std::move(first), second = std::move(second),
+                                 first_name = std::move(first_name)](Json_line::writer& out) {
+        out.StartObject();
+        out.Key("$type", 5, false);
+        out.String("object", 6, false);
+        out.Key("fields", 6, false);
+        out.StartArray();
+        pair(out, first_name, [&](Json_line::writer& o) { Canonical_value::write(first, o); });
+        if (!keep_events) pair(out, "edgeIndices", [&](Json_line::writer& o) { Canonical_value::write(second, o); });
+        pair(out, "state", snapshot);
+        out.EndArray(keep_events ? 2 : 3);
+        out.EndObject(2);
+      };
+    }
+    return Canonical_value::Null{};
+  }
   Canonical_value::t snapshot = value_of_snapshot(Simulator::snapshot(run));
   if (operation == "simulation.advanceWithoutEvents") return snapshot;
   if (keep_events) {
@@ -189,23 +281,28 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
     for (const auto& e : events) transitions.items.push_back(value_of_transition(e));
     return Canonical_value::Object{{{"transitions", std::move(transitions)}, {"state", std::move(snapshot)}}};
   }
-  return Canonical_value::Object{{{"startTime", Canonical_value::bigint(start_time)},
-                                  {"edgeIndices", value_of_packed_edge_indices(indices)},
-                                  {"state", std::move(snapshot)}}};
+  std::vector<Canonical_value::field> fields;
+  fields.emplace_back("startTime", Canonical_value::bigint(start_time));
+  fields.emplace_back("edgeIndices", value_of_packed_edge_indices(std::move(indices)));
+  fields.emplace_back("state", std::move(snapshot));
+  return Canonical_value::Object{std::move(fields)};
 }
 
 }  // namespace
 
 value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
-                                   const value& request, allocator& a) {
+                                   const value& request, allocator& a, value_writer* returned,
+                                   arguments_t* decoded) {
   cooperative_state progress_state;
+  progress_state.defer = returned != nullptr;
   auto operation_text = string_field("operation", request);
   bool advance = operation_text && is_advance(*operation_text);
   invoke_function cooperative = [&](runs& s, const std::string& operation, const arguments_t& arguments) {
     if (is_advance(operation)) return run_cooperatively(s, progress_state, cancelled, progress, operation, arguments);
     return invoke(s, operation, arguments);
   };
-  value out = execute_using(state, cooperative, request, a);
+  value out = execute_using(state, cooperative, request, a, returned, decoded);
+  if (returned && *returned && progress_state.deferred) *returned = std::move(progress_state.deferred);
   if (!advance || !out.IsObject()) return out;
   value framed(rapidjson::kObjectType);
   framed.AddMember("cancelled", progress_state.cancelled, a);

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "compatibility/canonical_value.hpp"
+#include "compatibility/json_line.hpp"
 #include "compatibility/json_text.hpp"
 #include "simulation/simulator.hpp"
+#include "simulation_worker/packed_edge_indices.hpp"
 
 namespace Simulation_worker_api {
 
@@ -53,6 +55,8 @@ struct Too_large : std::runtime_error {
 using value = Json_text::value;
 using allocator = Json_text::allocator;
 using arguments_t = std::vector<Canonical_value::t>;
+// Writes a returned value's canonical JSON as it is encoded, in the place the response keeps for it.
+using value_writer = std::function<void(Json_line::writer&)>;
 
 value capabilities_yojson(allocator& a);
 value response(const std::optional<std::string>& request_id, const std::optional<std::string>& operation,
@@ -64,12 +68,19 @@ const value* member(std::string_view name, const value& v);
 std::optional<std::string> nonempty(std::optional<std::string> text);
 
 using invoke_function = std::function<Canonical_value::t(runs&, const std::string&, const arguments_t&)>;
-value execute_using(runs& state, const invoke_function& invoke, const value& request, allocator& a);
+// With `returned`, a returned value is handed over there rather than put in the document, whose
+// outcome then ends with a null in its place (for the caller to write the value as it encodes it).
+// With `decoded`, the request's arguments were decoded as its line was read, and its own
+// "arguments" is the empty array that stands for them.
+value execute_using(runs& state, const invoke_function& invoke, const value& request, allocator& a,
+                    value_writer* returned = nullptr, arguments_t* decoded = nullptr);
 
 using cancel_poll = std::function<bool()>;
 using progress_sink = std::function<void(const value&, allocator&)>;
 value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
-                                   const value& request, allocator& a);
+                                   const value& request, allocator& a,
+                                   value_writer* returned = nullptr,
+                                   arguments_t* decoded = nullptr);
 value execute_plain(runs& state, const value& request, allocator& a);
 
 Canonical_value::t invoke(runs& state, const std::string& operation, const arguments_t& arguments);
@@ -95,7 +106,8 @@ void check_advance_size(const std::string& operation, long long count);
 Canonical_value::t value_of_snapshot(const Simulator::snapshot_t& s);
 Canonical_value::t value_of_transition(const Simulator::event& e);
 Canonical_value::t value_of_configuration(const Simulator::configuration& c);
-Canonical_value::t value_of_packed_edge_indices(const std::vector<std::size_t>& indices);
+Canonical_value::t value_of_packed_edge_indices(const std::vector<std::uint32_t>& indices);
+Canonical_value::t value_of_packed_edge_indices(Packed_edge_indices::t packed);
 std::string base64_encode(std::string_view bytes);
 
 }  // namespace Simulation_worker_api

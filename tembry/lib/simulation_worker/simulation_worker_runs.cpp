@@ -238,8 +238,10 @@ Canonical_value::t value_of_snapshot(const Simulator::snapshot_t& s) {
 Canonical_value::t value_of_configuration(const Simulator::configuration& c) {
   Canonical_value::Array ids, transitions, start;
   for (const auto& id : c.state_ids) ids.items.push_back(Canonical_value::string(id.text()));
-  for (const auto& tr : c.transitions) transitions.items.push_back(value_of_kernel_transition(tr));
-  for (const auto& [id, p] : c.initial_distribution) start.items.push_back(value_of_probability_entry(id, p));
+  transitions.items.reserve(c.transitions.size());
+  for (std::size_t e = 0; e < c.transitions.size(); ++e)
+    transitions.items.push_back(value_of_kernel_transition(Simulator::transition_at(c, e)));
+  for (const auto& [id, p] : Simulator::initial_distribution(c)) start.items.push_back(value_of_probability_entry(id, p));
   return object({{"seed", Canonical_value::bigint(c.seed)},
                  {"rngAlgorithm", Canonical_value::string(c.rng_algorithm)},
                  {"stateIds", std::move(ids)},
@@ -248,31 +250,26 @@ Canonical_value::t value_of_configuration(const Simulator::configuration& c) {
 }
 
 std::string base64_encode(std::string_view bytes) {
-  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve(4 * ((bytes.size() + 2) / 3));
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::size_t left = bytes.size() - i;
-    auto b0 = static_cast<unsigned char>(bytes[i]);
-    auto b1 = left > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0u;
-    auto b2 = left > 2 ? static_cast<unsigned char>(bytes[i + 2]) : 0u;
-    out += alphabet[b0 >> 2];
-    out += alphabet[((b0 & 3) << 4) | (b1 >> 4)];
-    out += left > 1 ? alphabet[((b1 & 15) << 2) | (b2 >> 6)] : '=';
-    out += left > 2 ? alphabet[b2 & 63] : '=';
-  }
+  Packed_edge_indices::append_base64(out, bytes);
   return out;
 }
 
-Canonical_value::t value_of_packed_edge_indices(const std::vector<std::size_t>& indices) {
-  std::string bytes(4 * indices.size(), '\0');
-  for (std::size_t k = 0; k < indices.size(); ++k) {
-    auto index = static_cast<std::uint32_t>(indices[k]);
-    for (int b = 0; b < 4; ++b) bytes[4 * k + b] = static_cast<char>((index >> (8 * b)) & 0xff);
-  }
-  return object({{"encoding", Canonical_value::string(packed_encoding)},
-                 {"count", Canonical_value::number_of(static_cast<double>(indices.size()))},
-                 {"data", Canonical_value::string(base64_encode(bytes))}});
+Canonical_value::t value_of_packed_edge_indices(Packed_edge_indices::t packed) {
+  // Built field by field: a braced list would copy the block's text.
+  std::vector<Canonical_value::field> fields;
+  fields.emplace_back("encoding", Canonical_value::string(packed_encoding));
+  fields.emplace_back("count", Canonical_value::number_of(static_cast<double>(packed.size())));
+  fields.emplace_back("data", Canonical_value::String{packed.take_text()});
+  return object(std::move(fields));
+}
+
+Canonical_value::t value_of_packed_edge_indices(const std::vector<std::uint32_t>& indices) {
+  Packed_edge_indices::t packed;
+  packed.reserve(indices.size());
+  for (std::uint32_t index : indices) packed.push_back(index);
+  return value_of_packed_edge_indices(std::move(packed));
 }
 
 Canonical_value::t create_run(runs& state, const arguments_t& arguments) {
@@ -339,7 +336,7 @@ Canonical_value::t advance_edge_indices_run(runs& state, const arguments_t& argu
   auto [next, indices] = std::move(r).value();
   *request.run = std::move(next);
   return object({{"startTime", Canonical_value::bigint(request.run->time - mpz_class(static_cast<long>(request.count)))},
-                 {"edgeIndices", value_of_packed_edge_indices(indices)},
+                 {"edgeIndices", value_of_packed_edge_indices(std::vector<std::uint32_t>(indices.begin(), indices.end()))},
                  {"state", value_of_snapshot(Simulator::snapshot(*request.run))}});
 }
 

@@ -13,24 +13,22 @@
 #include <unordered_set>
 #include <utility>
 
+#include "compatibility/json_line.hpp"
 #include "simulation_worker/simulation_worker_api.hpp"
+#include "worker/streamed_request.hpp"
 
 namespace Tembry {
 
 using Json_text::value;
 
-void emit(const value& document) {
-  std::string line = Json_text::print(document);
-  line += '\n';
-  if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0)
-    throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+void emit(const value& document, const Simulation_worker_api::value_writer& returned) {
+  Json_line::write(document, returned);
 }
 
 namespace {
 
 struct line {
   std::string text;
-  bool overlong = false;  // longer than max_line_bytes; its bytes are gone
 };
 
 using identity_t = std::pair<std::string, std::string>;
@@ -45,7 +43,6 @@ struct input_t {
   std::string buffer;
   std::size_t scanned = 0;  // no newline in buffer[0, scanned)
   bool eof = false;
-  bool discarding = false;  // skipping the rest of an overlong line
   std::deque<line> pending;
 };
 
@@ -69,45 +66,24 @@ void read() {
 
 std::optional<line> take_line() {
   auto& b = input.buffer;
-  for (;;) {
-    std::size_t newline = b.find('\n', input.scanned);
-    if (input.discarding) {
-      if (newline == std::string::npos) {
-        b.clear();
-        input.scanned = 0;
-        if (input.eof) input.discarding = false;
-        return std::nullopt;
-      }
-      b.erase(0, newline + 1);
-      input.scanned = 0;
-      input.discarding = false;
-      continue;
-    }
-    if (newline != std::string::npos) {
-      line out;
-      if (newline > max_line_bytes)
-        out.overlong = true;
-      else
-        out.text.assign(b, 0, newline);
-      b.erase(0, newline + 1);
-      input.scanned = 0;
-      return out;
-    }
+  std::size_t newline = b.find('\n', input.scanned);
+  if (newline == std::string::npos) {
     input.scanned = b.size();
-    if (b.size() > max_line_bytes) {
-      b.clear();
-      input.scanned = 0;
-      input.discarding = !input.eof;
-      return line{{}, true};
-    }
-    if (input.eof && !b.empty()) {
-      line out{std::move(b), false};
-      b.clear();
-      input.scanned = 0;
-      return out;
-    }
-    return std::nullopt;
+    if (!input.eof || b.empty()) return std::nullopt;
+    newline = b.size();  // the last line needs no line feed
   }
+  line out;
+  if (newline + 1 >= b.size()) {
+    // The line is all the buffer holds (a large request usually is): it is handed over whole.
+    b.resize(newline);
+    out.text = std::move(b);
+    b = std::string();
+  } else {
+    out.text.assign(b, 0, newline);
+    b.erase(0, newline + 1);
+  }
+  input.scanned = 0;
+  return out;
 }
 
 std::optional<line> next_line() {
@@ -135,7 +111,7 @@ bool input_ready() {
 }
 
 void read_available() {
-  while (!input.eof && input.buffer.size() <= max_line_bytes && input_ready()) read();
+  while (!input.eof && input_ready()) read();
 }
 
 std::optional<identity_t> identity(const value& document) {
@@ -156,7 +132,7 @@ bool consume(const std::optional<identity_t>& running) {
   bool found = false;
   while (auto next = take_line()) {
     Json_text::document parsed;
-    bool ok = !next->overlong && !Json_text::parse(next->text, parsed);
+    bool ok = !Json_text::parse(next->text, parsed);
     if (ok && is_cancel_line(parsed)) {
       auto id = identity(parsed);
       if (!id) continue;
@@ -190,14 +166,15 @@ value raw_member(const value& document, std::string_view name, Json_text::alloca
   return m ? value(*m, a) : value(rapidjson::kNullType);
 }
 
-void process(Simulation_worker_api::runs& state, const line& l) {
+void process(Simulation_worker_api::runs& state, line l) {
   Json_text::document request;
   auto& a = request.GetAllocator();
-  if (l.overlong) {
-    emit(malformed("Request line is longer than " + std::to_string(max_line_bytes) + " bytes.", a));
-    return;
-  }
-  if (auto error = Json_text::parse(l.text, request)) {
+  // A request of the usual shape is read in one pass, its arguments decoded as the reader meets
+  // them, so that a large chain never exists as a document; any other line is parsed whole.
+  auto streamed = Streamed_request::read(l.text, request);
+  if (streamed) {
+    std::string().swap(l.text);
+  } else if (auto error = Json_text::parse(l.text, request)) {
     emit(malformed(*error, a));
     return;
   }
@@ -215,14 +192,16 @@ void process(Simulation_worker_api::runs& state, const line& l) {
   };
   const value* progress = Json_text::field(request, "progress");
   bool wants_progress = progress && progress->IsBool() && progress->GetBool();
+  Simulation_worker_api::value_writer returned;
   value response = Simulation_worker_api::execute_cooperatively_yojson(
-      state, [&] { return cancelled(id); }, wants_progress ? &sink : nullptr, request, a);
-  emit(response);
+      state, [&] { return cancelled(id); }, wants_progress ? &sink : nullptr, request, a, &returned,
+      streamed ? &*streamed : nullptr);
+  emit(response, returned);
   if (id) queued_cancellations.erase(*id);
 }
 
 void loop(Simulation_worker_api::runs& state) {
-  while (auto l = next_line()) process(state, *l);
+  while (auto l = next_line()) process(state, std::move(*l));
 }
 
 }  // namespace

@@ -8,18 +8,17 @@
 #include <vector>
 
 #include "compatibility/json_text.hpp"
+#include "simulation_worker/simulation_worker_api.hpp"
 
 namespace Tembry {
 
 inline constexpr std::string_view usage = "Usage: Tembry [--worker|--validate]";
 
-// Longest request line kept; a longer one is answered as unreadable and skipped.
-inline constexpr std::size_t max_line_bytes = std::size_t{64} << 20;
-
 // Runs the mode the arguments (without the program path) select; returns the exit status.
 int main(const std::vector<std::string>& arguments);
 
-// Writes one compact document and a line feed, then flushes; a failed write throws.
-void emit(const Json_text::value& document);
+// Writes one compact document and a line feed, then flushes; a failed write throws. With
+// `returned`, the value it writes goes, as it is encoded, in the place of the document's final null.
+void emit(const Json_text::value& document, const Simulation_worker_api::value_writer& returned = {});
 
 }  // namespace Tembry

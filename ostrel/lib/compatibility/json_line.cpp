@@ -1,0 +1,81 @@
+#include "compatibility/json_line.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Json_line {
+
+namespace {
+
+[[noreturn]] void write_failed() {
+  throw std::runtime_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+}
+
+void write_out(std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) write_failed();
+}
+
+// Whether the writer would escape a byte of the text: a quote, a backslash or a control byte.
+bool needs_escape(const char* text, std::size_t length) {
+  constexpr std::size_t block = 64;
+  for (std::size_t at = 0; at < length; at += block) {
+    const std::size_t end = std::min(length, at + block);
+    // Without a branch per byte, so that the compiler checks a block in a few vector steps.
+    unsigned char found = 0;
+    for (std::size_t i = at; i < end; ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      found |= static_cast<unsigned char>((c < 0x20) | (c == '"') | (c == '\\'));
+    }
+    if (found) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool writer::String(const char* text, rapidjson::SizeType length, bool copy) {
+  if (length < (1u << 12) || needs_escape(text, length)) return Writer::String(text, length, copy);
+  RawValue("\"", 1, rapidjson::kStringType);
+  os_->Flush();
+  write_out(std::string_view(text, length));
+  os_->Put('"');
+  return true;
+}
+
+void write(const Json_text::value& document, const Canonical_value::t* value) {
+  if (value == nullptr) return write(document, std::function<void(writer&)>());
+  write(document, [value](writer& out) { Canonical_value::write(*value, out); });
+}
+
+void write(const Json_text::value& document, const std::function<void(writer&)>& value) {
+  Json_text::text_buffer text;
+  Json_text::writer out(text);
+  document.Accept(out);
+  std::string_view head(text.GetString(), text.GetSize());
+  std::string_view tail = "\n";
+  if (value) {
+    // The document's last member is an object whose last member is the null to replace.
+    constexpr std::string_view slot = "null}}";
+    if (!head.ends_with(slot)) throw std::logic_error("the document has no final null in an object to write a value in");
+    head.remove_suffix(slot.size());
+    tail = "}}\n";
+  }
+  write_out(head);
+  if (value) {
+    char buffer[1 << 16];
+    rapidjson::FileWriteStream stream(stdout, buffer, sizeof buffer);
+    writer encoded(stream);
+    value(encoded);
+    stream.Flush();
+    if (std::ferror(stdout)) write_failed();
+  }
+  write_out(tail);
+  if (std::fflush(stdout) != 0) write_failed();
+}
+
+}  // namespace Json_line
