@@ -1,11 +1,11 @@
 // The application's entry: the Qt application and its style, the C library's numbers in the C
-// locale, scroll areas a screen reader can walk safely, views placed on screen shown as they are
+// locale, accessibles of scroll areas and containers, views placed on screen shown as they are
 // placed, the keyboard focus ring, Qt's animations at the display's refresh, and the window group.
 #include <QApplication>
 
 #include <clocale>
 
-#include "Kit/ZelvoraAccessibleScrollArea.hpp"
+#include "Kit/ZelvoraAccessibleFactories.hpp"
 #include "Kit/ZelvoraFocusRing.hpp"
 #include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
 #include "Kit/ZelvoraRefreshAnimationDriver.hpp"
@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  ZelvoraAccessibleScrollArea::install();
+  ZelvoraAccessibleFactories::install();
   ZelvoraOverlayScrollBarStyle::install(application);
   QApplication::setApplicationName("Zelvora");
   QApplication::setOrganizationName("org.zelvora.macos");

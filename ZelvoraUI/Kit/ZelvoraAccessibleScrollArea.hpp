@@ -5,8 +5,8 @@
 // the index, and a screen reader asks for children by the indices it counted a moment before: a
 // scroll bar hidden in between (a panel's content grown shorter) made it read past its list and
 // follow a wild object pointer, which crashed the program. This one answers nothing for an index
-// past its children. Installed once by the application and by the view test programs, before any
-// scroll area is queried. Main thread only.
+// past its children. Its factory is installed with the application's others
+// (ZelvoraAccessibleFactories). Main thread only.
 
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
@@ -14,15 +14,6 @@
 
 class ZelvoraAccessibleScrollArea : public QAccessibleWidget {
  public:
-  // Installs the factory that gives scroll areas this accessible; later calls do nothing.
-  static void install() {
-    static const bool installed = [] {
-      QAccessible::installFactory(factory);
-      return true;
-    }();
-    (void)installed;
-  }
-
   explicit ZelvoraAccessibleScrollArea(QAbstractScrollArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
 
   bool isValid() const override { return QAccessibleWidget::isValid() && area()->viewport() != nullptr; }
@@ -42,13 +33,14 @@ class ZelvoraAccessibleScrollArea : public QAccessibleWidget {
     return nullptr;
   }
 
- private:
   // Only where Qt would give its own scroll-area accessible: its text edits and item views keep theirs.
   static QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (className != QLatin1String("QScrollArea") && className != QLatin1String("QAbstractScrollArea")) return nullptr;
     auto* area = qobject_cast<QAbstractScrollArea*>(object);
     return area != nullptr ? new ZelvoraAccessibleScrollArea(area) : nullptr;
   }
+
+ private:
 
   QAbstractScrollArea* area() const { return static_cast<QAbstractScrollArea*>(object()); }
   QWidgetList children() const {

@@ -18,7 +18,7 @@
 
 #include "support/QtWarningFailures.hpp"
 #ifdef ZELVORA_TEST_ON_X_DISPLAY
-#include "Kit/ZelvoraAccessibleScrollArea.hpp"
+#include "Kit/ZelvoraAccessibleFactories.hpp"
 #include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
 #include "Kit/ZelvoraRefreshAnimationDriver.hpp"
 #include "Kit/ZelvoraShownChildren.hpp"
@@ -75,9 +75,10 @@ int main(int argc, char** argv) {
   {
     QApplication application(argc, argv);
 #ifdef ZELVORA_TEST_ON_X_DISPLAY
-    // The application's style and scroll-area accessible, as the application has them.
+    // The application's style and accessibles of scroll areas and containers, as the application
+    // has them.
     ZelvoraOverlayScrollBarStyle::install(application);
-    ZelvoraAccessibleScrollArea::install();
+    ZelvoraAccessibleFactories::install();
     FocusNewWindows focusNewWindows;
     if (display) application.installEventFilter(&focusNewWindows);
     // Views made once their window is up appear as in the application.
