@@ -264,8 +264,8 @@ void NativeChainSourceSection::refresh() {
   const bool news = !shown.isEmpty() && (status_->isHidden() || status_->text() != shown);
   // A new text is announced as the label takes it; the same text shown again (Copy twice, or after
   // it was hidden) is announced here.
-  const bool announce = !shown.isEmpty() && (news || std::exchange(statusNews_, false)) && status_->text() == shown;
-  statusNews_ = false;
+  const bool again = std::exchange(statusNews_, false);
+  const bool announce = !shown.isEmpty() && (news || again) && status_->text() == shown;
   status_->setVisible(!shown.isEmpty());
   status_->setText(shown);
   if (announce) ZelvoraStatusElement::announce(*status_);
