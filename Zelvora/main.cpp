@@ -1,10 +1,11 @@
 // The application's entry: the Qt application and its style, the C library's numbers in the C
-// locale, views placed on screen shown as they are placed, the keyboard focus ring, Qt's animations at
-// the display's refresh, and the window group.
+// locale, accessibles of scroll areas and containers, views placed on screen shown as they are
+// placed, the keyboard focus ring, Qt's animations at the display's refresh, and the window group.
 #include <QApplication>
 
 #include <clocale>
 
+#include "Kit/ZelvoraAccessibleFactories.hpp"
 #include "Kit/ZelvoraFocusRing.hpp"
 #include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
 #include "Kit/ZelvoraRefreshAnimationDriver.hpp"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  ZelvoraAccessibleFactories::install();
   ZelvoraOverlayScrollBarStyle::install(application);
   QApplication::setApplicationName("Zelvora");
   QApplication::setOrganizationName("org.zelvora.macos");

@@ -59,6 +59,7 @@ function(zelvora_add_tests target)
             -D TEST_WORKING_DIR=${ARG_WORKING_DIRECTORY}
             "-DTEST_ENVIRONMENT=ZELVORA_BIN=${CMAKE_BINARY_DIR}/bin${platform}"
             "-DTEST_COSTS=$<JOIN:$<TARGET_PROPERTY:${target},ZELVORA_SUITE_COSTS>,,>"
+            "-DTEST_SCALES=$<JOIN:$<TARGET_PROPERTY:${target},ZELVORA_SUITE_SCALES>,,>"
             -D CTEST_FILE=${suites_file}
             -D TEST_PER_CASE=${ARG_PER_CASE}
             -D TEST_LABEL=${ARG_LABEL}
@@ -82,6 +83,14 @@ endfunction()
 # them first.
 function(zelvora_suite_costs target)
   set_property(TARGET ${target} APPEND PROPERTY ZELVORA_SUITE_COSTS ${ARGN})
+endfunction()
+
+# zelvora_suite_scales(<target> <Suite>=<scale> ...)
+# Suites run a second time on a display of that many device pixels a point (QT_SCALE_FACTOR), as
+# "<target>.<Suite>@<scale>": a fractional scale puts views between device pixels, which the
+# default scale of 2 never does.
+function(zelvora_suite_scales target)
+  set_property(TARGET ${target} APPEND PROPERTY ZELVORA_SUITE_SCALES ${ARGN})
 endfunction()
 
 # zelvora_add_benchmark(<target> SOURCES ... LIBRARIES ...)

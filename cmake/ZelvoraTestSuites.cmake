@@ -10,7 +10,8 @@
 # (without its parameter's "/...") is in TEST_KNOWN_FAILURES is expected to fail (WILL_FAIL).
 #
 # Inputs (-D): TEST_TARGET, TEST_EXECUTABLE, TEST_WORKING_DIR, TEST_ENVIRONMENT (comma-separated),
-# TEST_COSTS (suite=seconds, comma-separated), CTEST_FILE; TEST_PER_CASE, TEST_LABEL,
+# TEST_COSTS (suite=seconds, comma-separated), TEST_SCALES (suite=scale, comma-separated: the suite
+# also runs at that display scale), CTEST_FILE; TEST_PER_CASE, TEST_LABEL,
 # TEST_KNOWN_FAILURES (Suite.Case, comma-separated), TEST_CASE_COST (seconds).
 
 cmake_policy(VERSION 3.25)
@@ -53,6 +54,13 @@ foreach(entry IN LISTS TEST_COSTS)
   list(GET pair 1 seconds)
   set(cost_${name} ${seconds})
 endforeach()
+string(REPLACE "," ";" TEST_SCALES "${TEST_SCALES}")
+foreach(entry IN LISTS TEST_SCALES)
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 name)
+  list(GET pair 1 scale)
+  list(APPEND scales_${name} ${scale})
+endforeach()
 
 set(script "# Written by ZelvoraTestSuites.cmake from ${TEST_EXECUTABLE} --gtest_list_tests.\n")
 if(TEST_PER_CASE)
@@ -93,5 +101,11 @@ foreach(suite IN LISTS suites)
     "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
     " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==] COST ${cost} LABELS [==[${TEST_TARGET}]==])\n")
+  foreach(scale IN LISTS scales_${suite})
+    string(APPEND script
+      "add_test([==[${name}@${scale}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${name}@${scale}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
+      " ENVIRONMENT [==[${TEST_ENVIRONMENT};QT_SCALE_FACTOR=${scale}]==] COST ${cost} LABELS [==[${TEST_TARGET}]==])\n")
+  endforeach()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${script}")

@@ -116,15 +116,16 @@ class CanvasInteractionView::NodeElement final : public QAccessibleInterface, pu
   const std::string nodeID_;
 };
 
-// The canvas reads as one image whose children are its accessible nodes.
+// The canvas reads as one image whose children are its accessible nodes. It hands out nodes only
+// while the widget is still a canvas (not while a window's ~QWidget hides it, its nodes gone).
 class CanvasInteractionView::Accessible final : public QAccessibleWidget {
  public:
-  explicit Accessible(CanvasInteractionView* view) : QAccessibleWidget(view, QAccessible::Graphic), view_(view) {}
+  explicit Accessible(CanvasInteractionView* view) : QAccessibleWidget(view, QAccessible::Graphic) {}
 
-  int childCount() const override { return static_cast<int>(view_->accessibleNodeIDs_.size()); }
+  int childCount() const override { return view() ? static_cast<int>(view()->accessibleNodeIDs_.size()) : 0; }
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount()) return nullptr;
-    return view_->nodeElements_.at(view_->accessibleNodeIDs_[static_cast<std::size_t>(index)]);
+    return element(view()->accessibleNodeIDs_[static_cast<std::size_t>(index)]);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     for (int index = 0; index < childCount(); ++index)
@@ -132,22 +133,27 @@ class CanvasInteractionView::Accessible final : public QAccessibleWidget {
     return -1;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
-    const QPointF local = view_->mapFromGlobal(QPointF(x, y));
-    for (const std::string& id : view_->accessibleNodeIDs_) {
-      NodeElement* element = view_->nodeElements_.at(id);
-      if (element->frame.contains(local)) return element;
+    if (!view()) return nullptr;
+    const QPointF local = view()->mapFromGlobal(QPointF(x, y));
+    for (const std::string& id : view()->accessibleNodeIDs_) {
+      NodeElement* found = element(id);
+      if (found != nullptr && found->frame.contains(local)) return found;
     }
     return nullptr;
   }
   QAccessibleInterface* focusChild() const override {
-    if (view_->focusedNodeID_) {
-      if (const auto found = view_->nodeElements_.find(*view_->focusedNodeID_); found != view_->nodeElements_.end()) return found->second;
+    if (view() && view()->focusedNodeID_) {
+      if (NodeElement* found = element(*view()->focusedNodeID_)) return found;
     }
     return QAccessibleWidget::focusChild();
   }
 
  private:
-  CanvasInteractionView* view_;
+  CanvasInteractionView* view() const { return dynamic_cast<CanvasInteractionView*>(object()); }
+  NodeElement* element(const std::string& id) const {
+    const auto found = view()->nodeElements_.find(id);
+    return found != view()->nodeElements_.end() ? found->second : nullptr;
+  }
 };
 
 CanvasInteractionView::CanvasInteractionView(std::shared_ptr<ZelvoraFrameClock> clock, QWidget* parent)

@@ -7,6 +7,7 @@
 
 #include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "ChainPanels/ChainAnalysisController.hpp"
+#include "Workspace/ChainWorkspaceDocument.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "Environment/WorkspaceFadePictureEffect.hpp"

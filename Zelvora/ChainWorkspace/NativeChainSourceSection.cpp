@@ -9,6 +9,7 @@
 #include "Controls/WorkspaceSourceTextView.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
+#include "Kit/ZelvoraStatusElement.hpp"
 #include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
 #include "Shell/WorkspaceSwitchLiveInk.hpp"
@@ -24,10 +25,17 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <utility>
 
 using zelvora::ChainWorkspaceDocument;
 
 namespace {
+
+// The line under the buttons ("Copied.", an Apply's error) reads as a status element.
+class StatusLine : public QLabel, public ZelvoraStatusElement {
+ public:
+  QString statusMessage() const override { return isHidden() ? QString() : text(); }
+};
 
 constexpr double applySize = 15.04;
 constexpr double applyShift = 12;
@@ -193,7 +201,7 @@ NativeChainSourceSection::NativeChainSourceSection(Source source, Callbacks call
   buttons->addStretch(1);
   column->addLayout(buttons);
 
-  status_ = new QLabel;
+  status_ = new StatusLine;
   status_->setFont(ZelvoraPalette::font(13.76));
   status_->setWordWrap(true);
   column->addWidget(status_);
@@ -214,11 +222,13 @@ void NativeChainSourceSection::copy() {
     accepted = clipboard->text() == QString::fromStdString(text);
   }
   copyMessage_ = accepted ? QStringLiteral("Copied.") : QStringLiteral("Text refreshed.");
+  statusNews_ = true;
   refresh();
 }
 
 void NativeChainSourceSection::apply() {
   copyMessage_.clear();
+  statusNews_ = true;
   if (callbacks_.onApply) {
     callbacks_.onApply();
   } else {
@@ -252,8 +262,13 @@ void NativeChainSourceSection::refresh() {
   const std::string message = source_.message();
   const QString shown = message.empty() ? copyMessage_ : QString::fromStdString(message);
   const bool news = !shown.isEmpty() && (status_->isHidden() || status_->text() != shown);
+  // A new text is announced as the label takes it; the same text shown again (Copy twice, or after
+  // it was hidden) is announced here.
+  const bool again = std::exchange(statusNews_, false);
+  const bool announce = !shown.isEmpty() && (news || again) && status_->text() == shown;
   status_->setVisible(!shown.isEmpty());
   status_->setText(shown);
+  if (announce) ZelvoraStatusElement::announce(*status_);
   ZelvoraAppearanceRoles::set(*status_, QPalette::WindowText, source_.hasError() ? ZelvoraPalette::accent() : ZelvoraPalette::success());
   if (news && callbacks_.onStatusShown) callbacks_.onStatusShown();
 }

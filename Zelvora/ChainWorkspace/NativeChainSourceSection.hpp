@@ -122,6 +122,8 @@ class NativeChainSourceSection : public QWidget {
   Callbacks callbacks_;
   std::shared_ptr<ZelvoraFrameClock> clock_;
   QString copyMessage_;
+  // A Copy or an Apply just ran: the status it shows is news even when it reads as before.
+  bool statusNews_ = false;
   bool editorFocused_ = false;
   EditorBox* editorBox_;
   WorkspaceSourceTextView* editor_;

@@ -22,6 +22,7 @@
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceViewLayers.hpp"
 #include "ChainDynamicsController.hpp"
+#include "Kit/ZelvoraAccessibilityHidden.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "Kit/ZelvoraHandoffEffects.hpp"
 #include "Kit/ZelvoraPalette.hpp"
@@ -749,6 +750,7 @@ void NativeChainWorkspaceView::refresh() {
   const bool simulator = *model_->simulatorVisible() || *model_->simulatorAnimating();
   base_->setAttribute(Qt::WA_TransparentForMouseEvents, covered);
   base_->setEnabled(!(covered && !simulator));
+  ZelvoraAccessibilityHidden::set(*base_, covered);
   followBlur();
   followApplyProgress();
 

@@ -25,8 +25,10 @@ class PhaseEffect : public QGraphicsEffect {
   }
 
  protected:
-  QRectF boundingRectFor(const QRectF& rect) const override { return rect.adjusted(-1, -1, 1, 1); }
+  // A widget of no size has nothing to draw, moved or not: no margin makes it a region to paint.
+  QRectF boundingRectFor(const QRectF& rect) const override { return rect.isEmpty() ? rect : rect.adjusted(-1, -1, 1, 1); }
   void draw(QPainter* painter) override {
+    if (sourceBoundingRect(Qt::LogicalCoordinates).isEmpty()) return;
     // Through a picture of its own: drawn straight onto the device being painted, a child fading
     // by an effect of its own would start a second painter on that device and be left out.
     QPoint offset;

@@ -16,6 +16,7 @@
 
 #include <QEvent>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>

@@ -26,6 +26,7 @@
 #include "GraphsWorkspace/GraphsRouteActions.hpp"
 #include "GraphsWorkspace/GraphsSidebar.hpp"
 #include "GraphsWorkspace/GraphsWorkspaceModel.hpp"
+#include "Kit/ZelvoraAccessibilityHidden.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceCanvasFrame.hpp"
@@ -709,6 +710,7 @@ void GraphsWorkspaceView::followModel() {
   const bool blocked = isStageBlocked();
   stage_->setEnabled(!blocked);
   stage_->setAttribute(Qt::WA_TransparentForMouseEvents, blocked);
+  ZelvoraAccessibilityHidden::set(*stage_, blocked);
   followBlur();
 
   const bool expanded = model.isCanvasExpanded();

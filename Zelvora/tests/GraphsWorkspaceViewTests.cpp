@@ -1,6 +1,7 @@
 // The graphs workspace screen: when its stage is blocked, the workspace's keys and the window's
 // Undo and Redo, and the sidebar it builds over the document.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
@@ -264,6 +265,8 @@ TEST_F(GraphsWorkspaceViewTest, EachRouteShowsItsPanelAndOnlyTheCalculateCatalog
     EXPECT_TRUE(view->modalFocus().mounted.contains(QString::fromUtf8(route.rawValue().data())));
     EXPECT_EQ(view->routePanelFollowsFade(), route != GraphsToolRoute::calculate);
     EXPECT_FALSE(view->stage()->isEnabled());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(view->stage())->state().invisible) << "the covered stage is hidden from accessibility";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view->stage())->childCount(), 0);
     EXPECT_TRUE(zelvora::testing::spinUntil([&] { return ZelvoraWorkspaceBackdrop::of(*view->stage()) != nullptr; }, 3000))
         << "the stage blurs behind the panel";
     if (covers) {
@@ -278,6 +281,7 @@ TEST_F(GraphsWorkspaceViewTest, EachRouteShowsItsPanelAndOnlyTheCalculateCatalog
     EXPECT_EQ(ZelvoraWorkspaceBackdrop::of(*view->stage()), nullptr);
     EXPECT_TRUE(view->modalFocus().mounted.empty());
     EXPECT_TRUE(view->stage()->isEnabled());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(view->stage())->state().invisible);
   }
 }
 

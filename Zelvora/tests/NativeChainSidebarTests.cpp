@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "support/RenderWidget.hpp"
 #include "Workspace/ChainWorkspaceDocument.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
+#include "support/AccessibleEventLog.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/ManualFrameClock.hpp"
 #include "support/PointerHover.hpp"
@@ -165,6 +167,26 @@ TEST(NativeChainSourceSection, AnApplyErrorShowsInRedAndCopyRestoresTheAppliedTe
   }
   EXPECT_EQ(section.statusLine()->palette().color(QPalette::WindowText), ZelvoraPalette::success().resolve(&section));
   EXPECT_FALSE(section.applyButton()->isEnabled());
+}
+
+// A screen reader hears the status line's message each time Copy shows it, again as well.
+TEST(NativeChainSourceSection, TheStatusLineIsAStatusElementThatAnnouncesEachCopy) {
+  DocumentFixture fixture;
+  auto clock = std::make_shared<ManualFrameClock>();
+  NativeChainSourceSection section(fixture.document, {}, nullptr, clock);
+  section.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
+  zelvora::testing::AccessibleEventLog heard;
+  QAccessibleInterface* status = QAccessible::queryAccessibleInterface(section.statusLine());
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->role(), QAccessible::StatusBar);
+  EXPECT_TRUE(status->state().invisible);
+  section.copyButton()->click();
+  section.copyButton()->click();
+  const QString message = section.copyMessage();
+  EXPECT_EQ(status->text(QAccessible::Name), message);
+  EXPECT_FALSE(status->state().invisible);
+  EXPECT_EQ(heard.namesOf(section.statusLine()), (std::vector<QString>{message, message}));
 }
 
 TEST(NativeChainSourceSection, TheApplyLabelSlidesWithUnappliedTextAndCtrlReturnAppliesRegardless) {

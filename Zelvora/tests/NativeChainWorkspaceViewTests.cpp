@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -409,6 +410,63 @@ TEST_F(NativeChainWorkspaceViewTests, RoutesOfTheToolbarMenusNeitherFloatNorCove
     EXPECT_EQ(screen.isWorkspaceCovered(), c.covers);
     screen.closeTool();
     ASSERT_TRUE(spinUntil([&] { return !model->canvasPullRoute()->has_value(); }));
+  }
+}
+
+// What a screen reader reaches from the window: every accessible down the tree that reads as
+// showing, as a reader walks it (it skips what does not show).
+std::vector<QObject*> showingAccessibles(QWidget& window) {
+  std::vector<QObject*> reached;
+  std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* element, int depth) {
+    if (element == nullptr || depth > 60 || element->state().invisible) return;
+    if (element->object() != nullptr) reached.push_back(element->object());
+    for (int index = 0; index < element->childCount(); ++index) walk(element->child(index), depth + 1);
+  };
+  walk(QAccessible::queryAccessibleInterface(&window), 0);
+  return reached;
+}
+
+TEST_F(NativeChainWorkspaceViewTests, ACoveredWorkspaceIsHiddenFromAccessibilityUnderEveryPanel) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
+  QWidget* base = screen.workspaceBase();
+  const auto reachesWorkspace = [&] {
+    for (QObject* object : showingAccessibles(*screen.window()))
+      if (object == base || base->isAncestorOf(qobject_cast<QWidget*>(object))) return true;
+    return false;
+  };
+  const auto reaches = [&](QWidget* widget) {
+    const std::vector<QObject*> reached = showingAccessibles(*screen.window());
+    return std::find(reached.begin(), reached.end(), widget) != reached.end();
+  };
+  ASSERT_TRUE(reaches(screen.sidebar()));
+  ASSERT_TRUE(reaches(screen.canvasArea()->toolbar().analyzeButton()));
+
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<void()> close;
+  };
+  const std::vector<Case> cases{
+      {"the analysis", [&] { screen.openToolRoute(NativeChainToolRoute::analysis()); }, [&] { screen.closeTool(); }},
+      {"the matrix", [&] { screen.openToolRoute(NativeChainToolRoute::matrix()); }, [&] { screen.closeTool(); }},
+      {"the calculator", [&] { model->openDynamics(); }, [&] { screen.closeDynamics(); }},
+      {"the simulator", [&] { model->openSimulator(false); }, [&] { model->closeSimulator(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    ASSERT_TRUE(spinUntil([&] { return screen.isWorkspaceCovered() && !*model->simulatorAnimating(); }));
+    settle();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(base)->state().invisible);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(base)->childCount(), 0);
+    EXPECT_FALSE(reachesWorkspace());
+    c.close();
+    ASSERT_TRUE(spinUntil([&] { return !screen.isWorkspaceCovered() && !*model->simulatorAnimating(); }));
+    settle();
+    EXPECT_TRUE(reaches(screen.sidebar()));
+    EXPECT_TRUE(reaches(screen.canvasArea()->toolbar().analyzeButton()));
   }
 }
 

@@ -119,6 +119,29 @@ TEST(WorkspacePrimitiveButton, AMovedButtonKeepsAFadedPartOfItsLabel) {
       << "screen";
 }
 
+// A button laid out to no size (a row collapsed in a transition) keeps its phase: the window
+// draws around it without picturing it (a picture of nothing is an empty pixmap Qt cannot paint
+// into, and warns of).
+TEST(WorkspacePrimitiveButton, AButtonOfNoSizeWithAPhaseDrawsNothing) {
+  QWidget window;
+  window.resize(160, 100);
+  std::vector<WorkspacePrimitiveButton*> buttons;
+  for (const QRect& geometry : {QRect(20, 20, 0, 0), QRect(20, 40, 60, 0), QRect(100, 20, 0, 40)}) {
+    auto* button = new WorkspacePrimitiveButton(std::nullopt, {}, QBoxLayout::LeftToRight, &window);
+    button->setGeometry(geometry);
+    buttons.push_back(button);
+  }
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (WorkspacePrimitiveButton* button : buttons) {
+    button->pixelPhaseTracker().frameChanged(QRectF(button->geometry()).translated(1.0 / 3, 1.0 / 3), 1.5);
+    ASSERT_NE(button->paintPhase(), QSizeF(0, 0));
+  }
+  window.repaint();
+  (void)window.grab();
+  QTest::qWait(20);
+}
+
 TEST(WorkspaceButtonCursorModifier, PointerFollowsEnabledStateAndDisabledChoice) {
   struct Case {
     WorkspaceDisabledButtonCursor disabled;

@@ -19,6 +19,7 @@ void ZelvoraWorkspaceToastCenter::show(const QString& message, ZelvoraWorkspaceT
   else
     list.push_back(toast);
   items = std::move(list);
+  shown = toast;
 
   auto task = std::make_unique<Task>();
   task->timer->setSingleShot(true);

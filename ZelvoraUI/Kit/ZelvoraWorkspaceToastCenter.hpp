@@ -35,6 +35,8 @@ class ZelvoraWorkspaceToastCenter {
   ZelvoraWorkspaceToastCenter& operator=(const ZelvoraWorkspaceToastCenter&) = delete;
 
   zelvora::Published<std::vector<ZelvoraWorkspaceToast>> items;
+  // The toast each show() put up, the same toast shown again included (the items may not change).
+  zelvora::Published<std::optional<ZelvoraWorkspaceToast>> shown;
 
   void show(const QString& message, ZelvoraWorkspaceToast::Kind kind, std::optional<QString> id = std::nullopt,
             bool wide = false);

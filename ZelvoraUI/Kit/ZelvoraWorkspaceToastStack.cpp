@@ -47,6 +47,23 @@ ZelvoraWorkspaceToastStack::ZelvoraWorkspaceToastStack(ZelvoraWorkspaceToastCent
               }) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   subscription_ = center_.items.subscribe([this](const std::vector<ZelvoraWorkspaceToast>& items) { follow(items); });
+  // The subscription hears the toast already up at once: only those shown from now on are news.
+  shownSubscription_ = center_.shown.subscribe([this](const std::optional<ZelvoraWorkspaceToast>& toast) {
+    if (!subscribed_ || !toast) return;
+    announced_ = toast->id;
+    ZelvoraStatusElement::announce(*this);
+  });
+  subscribed_ = true;
+}
+
+QString ZelvoraWorkspaceToastStack::statusMessage() const {
+  const auto& items = *center_.items;
+  const auto live = [&](const ZelvoraWorkspaceToast& toast) { return !toast.exiting && !toast.message.isEmpty(); };
+  for (const auto& toast : items)
+    if (toast.id == announced_ && live(toast)) return toast.message;
+  for (auto toast = items.rbegin(); toast != items.rend(); ++toast)
+    if (live(*toast)) return toast->message;
+  return {};
 }
 
 void ZelvoraWorkspaceToastStack::follow(const std::vector<ZelvoraWorkspaceToast>& items) {

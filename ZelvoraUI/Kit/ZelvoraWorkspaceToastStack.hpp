@@ -2,10 +2,12 @@
 // The live toasts as a centred column at the top of a workspace, clear of its top control groups.
 // A new toast fades in while rising 8 points (0.22 s); an exiting one fades out and sinks while
 // its slot closes (0.18 s), so the toasts below slide up; under reduced motion both happen at
-// once. Clicks pass through to the workspace.
+// once. Clicks pass through to the workspace. To accessibility tools it is a status element
+// named by the toast last shown while that is up, which announces each toast shown.
 
 #include "Kit/ZelvoraAnimatedValue.hpp"
 #include "Kit/ZelvoraAnimationTicker.hpp"
+#include "Kit/ZelvoraStatusElement.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
 #include "Kit/ZelvoraWorkspaceToastCenter.hpp"
 #include "Observation/Subscription.hpp"
@@ -14,7 +16,7 @@
 
 #include <map>
 
-class ZelvoraWorkspaceToastStack : public QWidget {
+class ZelvoraWorkspaceToastStack : public QWidget, public ZelvoraStatusElement {
  public:
   static constexpr double enterSeconds = 0.22;
   static constexpr double exitSeconds = 0.18;
@@ -33,6 +35,8 @@ class ZelvoraWorkspaceToastStack : public QWidget {
   std::vector<Card> cards() const;
   // The card rectangles of the toasts, top to bottom.
   std::vector<QRectF> cardRects() const;
+
+  QString statusMessage() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -61,6 +65,10 @@ class ZelvoraWorkspaceToastStack : public QWidget {
   std::map<QString, Row> rows_;
   ZelvoraAnimationTicker ticker_;
   zelvora::Subscription subscription_;
+  zelvora::Subscription shownSubscription_;
+  // The id of the toast last shown.
+  QString announced_;
+  bool subscribed_ = false;
   // Blurred shadows by card size.
   std::map<std::pair<double, double>, QImage> shadows_;
 };

@@ -7,15 +7,17 @@
 namespace {
 
 // A heading label reads as a heading named by its text; other labels keep Qt's own interface.
+// It reads the label only while the widget is still one (not while a window's ~QWidget hides it).
 class HeadingAccessible : public QAccessibleWidget {
  public:
-  explicit HeadingAccessible(LearningLabel* label) : QAccessibleWidget(label, QAccessible::Heading), label_(label) {}
+  explicit HeadingAccessible(LearningLabel* label) : QAccessibleWidget(label, QAccessible::Heading) {}
   QString text(QAccessible::Text text) const override {
-    return text == QAccessible::Name ? label_->text() : QAccessibleWidget::text(text);
+    if (text == QAccessible::Name) {
+      const auto* label = dynamic_cast<const LearningLabel*>(object());
+      return label != nullptr ? label->text() : QString();
+    }
+    return QAccessibleWidget::text(text);
   }
-
- private:
-  LearningLabel* label_;
 };
 
 QAccessibleInterface* headingAccessible(const QString&, QObject* object) {

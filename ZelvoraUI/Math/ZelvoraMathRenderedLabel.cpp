@@ -22,19 +22,21 @@ namespace {
 // A label that stands for its formula reads as static text: the formula in words, valued by its
 // LaTeX.
 // Qt keeps the first interface it makes for a widget, so this one answers from the label's
-// current state: while copy buttons stand for the values it is a plain container of them.
+// current state: while copy buttons stand for the values it is a plain container of them. It reads
+// the label only while the widget is still one (not while a window's ~QWidget hides it).
 class RenderedLabelAccessible : public QAccessibleWidget {
  public:
-  explicit RenderedLabelAccessible(ZelvoraMathRenderedLabel* label) : QAccessibleWidget(label), label_(label) {}
+  explicit RenderedLabelAccessible(ZelvoraMathRenderedLabel* label) : QAccessibleWidget(label) {}
   QAccessible::Role role() const override {
-    return label_->isAccessibilityElement() ? QAccessible::StaticText : QAccessibleWidget::role();
+    return label() && label()->isAccessibilityElement() ? QAccessible::StaticText : QAccessibleWidget::role();
   }
   QString text(QAccessible::Text text) const override {
-    return text == QAccessible::Value ? label_->accessibleDescription() : QAccessibleWidget::text(text);
+    if (text == QAccessible::Value) return label() ? label()->accessibleDescription() : QString();
+    return QAccessibleWidget::text(text);
   }
 
  private:
-  ZelvoraMathRenderedLabel* label_;
+  ZelvoraMathRenderedLabel* label() const { return dynamic_cast<ZelvoraMathRenderedLabel*>(object()); }
 };
 
 QAccessibleInterface* renderedLabelAccessible(const QString&, QObject* object) {

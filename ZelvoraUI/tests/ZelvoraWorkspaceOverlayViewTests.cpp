@@ -4,8 +4,10 @@
 #include "Kit/ZelvoraWorkspaceBackdrop.hpp"
 #include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
 #include "Kit/ZelvoraWorkspaceToastStack.hpp"
+#include "support/AccessibleEventLog.hpp"
 #include "support/ManualFrameClock.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -424,6 +426,34 @@ TEST(ZelvoraWorkspaceToastStack, StacksCardsInTheCentredColumn) {
   // it blurs (14 points under the card), 0.2 × (1 − Φ(1)) of it is left.
   const double edge = rects[2].bottom() + 14;
   EXPECT_NEAR(qAlpha(image.pixel(600, int(edge + 17))), 0.2 * 255 * 0.158655, 1.5);
+}
+
+// A screen reader hears each toast as it is shown, the same toast shown again too, from a status
+// element named by it; with no toast up the element does not show.
+TEST(ZelvoraWorkspaceToastStack, EachToastShownIsAnnouncedByAStatusElement) {
+  ZelvoraWorkspaceToastCenter center;
+  center.show("Earlier", ZelvoraWorkspaceToast::Kind::info);
+  auto clock = std::make_shared<ManualFrameClock>();
+  ZelvoraWorkspaceToastStack stack(center, nullptr, clock);
+  stack.resize(800, 300);
+  stack.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&stack));
+  zelvora::testing::AccessibleEventLog heard;
+  QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&stack);
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->role(), QAccessible::StatusBar);
+  EXPECT_EQ(element->text(QAccessible::Name), "Earlier");
+  EXPECT_TRUE(heard.namesOf(&stack).empty()) << "a toast up before is no news";
+
+  center.show("Applied", ZelvoraWorkspaceToast::Kind::success, QString("applied"));
+  center.show("Applied", ZelvoraWorkspaceToast::Kind::success, QString("applied"));
+  center.show("Copied.", ZelvoraWorkspaceToast::Kind::info);
+  EXPECT_EQ(heard.namesOf(&stack), (std::vector<QString>{"Applied", "Applied", "Copied."}));
+  EXPECT_FALSE(element->state().invisible);
+
+  center.removeAll();
+  EXPECT_TRUE(element->state().invisible);
+  EXPECT_EQ(element->text(QAccessible::Name), "");
 }
 
 TEST(ZelvoraWorkspaceToastStack, RowsFadeInAndTheirSlotsCloseOnExit) {

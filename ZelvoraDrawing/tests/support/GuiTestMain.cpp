@@ -18,6 +18,7 @@
 
 #include "support/QtWarningFailures.hpp"
 #ifdef ZELVORA_TEST_ON_X_DISPLAY
+#include "Kit/ZelvoraAccessibleFactories.hpp"
 #include "Kit/ZelvoraOverlayScrollBarStyle.hpp"
 #include "Kit/ZelvoraRefreshAnimationDriver.hpp"
 #include "Kit/ZelvoraShownChildren.hpp"
@@ -74,8 +75,10 @@ int main(int argc, char** argv) {
   {
     QApplication application(argc, argv);
 #ifdef ZELVORA_TEST_ON_X_DISPLAY
-    // The application's style, as the application has it.
+    // The application's style and accessibles of scroll areas and containers, as the application
+    // has them.
     ZelvoraOverlayScrollBarStyle::install(application);
+    ZelvoraAccessibleFactories::install();
     FocusNewWindows focusNewWindows;
     if (display) application.installEventFilter(&focusNewWindows);
     // Views made once their window is up appear as in the application.
