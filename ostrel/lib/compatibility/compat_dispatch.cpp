@@ -134,12 +134,9 @@ Canonical_value::t invoke(Callback_runtime::t& runtime, const std::string& name,
       if (member == name) return f.run(runtime, name, args);
     }
   }
-  // The fields are made before the call: GCC 12's optimised code for a braced list built in a
-  // call that throws here ended the process in the unwinder instead of throwing.
-  std::vector<Canonical_value::field> fields;
-  fields.emplace_back("code", Canonical_value::string("UNSUPPORTED_OPERATION"));
   Compat_error::raise_named("UnsupportedOperationError", "UnsupportedOperationError",
-                            "Ostrel implementation stage 9 does not implement the operation " + name, std::move(fields));
+                            "Ostrel implementation stage 9 does not implement the operation " + name,
+                            {{"code", Canonical_value::string("UNSUPPORTED_OPERATION")}});
 }
 
 const Canonical_value::t& argument(const arguments& args, std::size_t position) {
