@@ -19,22 +19,6 @@ namespace {
 
 using Worker_request::edge;
 
-// The cycle's request: three edges a state, forward, back, stay.
-void write_cycle_request(Program_runs::input_file& file, std::size_t n) {
-  const auto put = [&](std::string_view piece) { file.write(piece); };
-  put(Worker_request::request_head("analysis.analyzeChain"));
-  Worker_request::put_graph(put, n, 3 * n, [n](std::size_t k) {
-    const std::size_t i = k / 3;
-    switch (k % 3) {
-      case 0: return edge{i, (i + 1) % n, "1/2"};
-      case 1: return edge{i, (i + n - 1) % n, "1/3"};
-      default: return edge{i, i, "1/6"};
-    }
-  });
-  put(Worker_request::request_tail);
-  put("\n");
-}
-
 void write_grid_request(Program_runs::input_file& file, std::size_t side) {
   std::vector<edge> edges;
   for (std::size_t r = 0; r < side; ++r) {
@@ -75,7 +59,84 @@ void run(benchmark::State& state, Write write_request) {
   state.counters["wall_s"] = used.wall_seconds;
 }
 
-void BM_CycleAnalyzeChain(benchmark::State& state) { run(state, write_cycle_request); }
+// Requests refused from their sizes, each beside a request of the same argument that only reads
+// it (`reading_*` counters), so that the refusal's own cost is the difference: the mixing time of
+// the 2,000-state cycle at ε = 1/4 beside the cycle's invalid-probability check, and the square of
+// that cycle's 2,000 × 2,000 matrix beside the extraction of its first row.
+// The cycle's request (three edges a state, forward, back, stay), `more` arguments after it.
+void write_cycle_operation(Program_runs::input_file& file, std::size_t n, const std::string& operation,
+                           std::string_view more) {
+  const auto put = [&](std::string_view piece) { file.write(piece); };
+  put(Worker_request::request_head(operation));
+  Worker_request::put_graph(put, n, 3 * n, [n](std::size_t k) {
+    const std::size_t i = k / 3;
+    switch (k % 3) {
+      case 0: return edge{i, (i + 1) % n, "1/2"};
+      case 1: return edge{i, (i + n - 1) % n, "1/3"};
+      default: return edge{i, i, "1/6"};
+    }
+  });
+  put(more);
+  put(Worker_request::request_tail);
+  put("\n");
+}
+
+void write_cycle_matrix_operation(Program_runs::input_file& file, std::size_t n, const std::string& operation,
+                                  std::string_view more) {
+  const auto rational = [](const char* num, const char* den) {
+    return std::string(R"({"$type":"rational","numerator":")") + num + R"(","denominator":")" + den + R"("})";
+  };
+  const std::string zero = rational("0", "1"), half = rational("1", "2"), third = rational("1", "3"),
+                    sixth = rational("1", "6");
+  file.write(Worker_request::request_head(operation));
+  file.write(R"({"$type":"array","items":[)");
+  for (std::size_t i = 0; i < n; ++i) {
+    file.write(i ? R"(,{"$type":"array","items":[)" : R"({"$type":"array","items":[)");
+    for (std::size_t j = 0; j < n; ++j) {
+      if (j) file.write(",");
+      file.write(j == (i + 1) % n ? half : j == (i + n - 1) % n ? third : j == i ? sixth : zero);
+    }
+    file.write("]}");
+  }
+  file.write("]}");
+  file.write(more);
+  file.write(Worker_request::request_tail);
+  file.write("\n");
+}
+
+void BM_RefusedFromSizes(benchmark::State& state) {
+  Program_runs::launcher& start = Program_runs::programs();
+  constexpr std::size_t n = 2000;
+  Program_runs::input_file refused, reading;
+  const std::string quarter = R"(,{"$type":"rational","numerator":"1","denominator":"4"})";
+  if (state.range(0) == 0) {
+    write_cycle_operation(refused, n, "analysis.analyzeMixingTime", quarter);
+    write_cycle_operation(reading, n, "analysis.invalidProbabilityNodes", "");
+  } else {
+    write_cycle_matrix_operation(refused, n, "analysis.powerRationalMatrix", R"(,{"$type":"number","value":"2"})");
+    write_cycle_matrix_operation(reading, n, "analysis.extractStartingDistribution", R"(,{"$type":"number","value":"0"})");
+  }
+  Program_runs::usage used, read;
+  for (auto _ : state) {
+    const auto r = start.run(OSTREL_PROGRAM, "--worker", refused.path());
+    const auto b = start.run(OSTREL_PROGRAM, "--worker", reading.path());
+    if (!r || !b) {
+      state.SkipWithError("the worker failed");
+      return;
+    }
+    used = *r;
+    read = *b;
+  }
+  state.SetLabel(state.range(0) == 0 ? "mixing time, 2000-state cycle" : "power of a 2000 x 2000 matrix");
+  state.counters["peak_MB"] = used.peak_mb;
+  state.counters["cpu_s"] = used.cpu_seconds;
+  state.counters["reading_peak_MB"] = read.peak_mb;
+  state.counters["reading_cpu_s"] = read.cpu_seconds;
+}
+
+void BM_CycleAnalyzeChain(benchmark::State& state) {
+  run(state, [](Program_runs::input_file& file, std::size_t n) { write_cycle_operation(file, n, "analysis.analyzeChain", ""); });
+}
 
 void BM_GridHittingTimes(benchmark::State& state) { run(state, write_grid_request); }
 
@@ -89,6 +150,7 @@ BENCHMARK(BM_CycleAnalyzeChain)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_RefusedFromSizes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GridHittingTimes)->Arg(30)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -296,5 +296,41 @@ TEST(SparseAnswersProgram, EachFamilysAnswersStayTheSame) {
   }
 }
 
+// A refusal that the sizes decide comes before any n × n form is made: the mixing search still
+// reports the steps it reaches and compares the first two from the stored entries, but hands
+// nothing to the kernel, and a refused power reports no progress on work it does not do.
+TEST(SparseAnswersProgram, RefusalsKnownFromTheSizesComeBeforeTheWork) {
+  // A 450-state cycle whose weights have 200-bit denominators: P·P would hold 450² entries of
+  // about 420 bits, past the 8 MiB bound.
+  mpz_class d;
+  mpz_ui_pow_ui(d.get_mpz_t(), 3, 127);
+  std::vector<arc> arcs;
+  add_cycle(arcs, 0, 450, mpq_class(d - 2, 2 * d).get_str(), "1/3", mpq_class(d + 6, 6 * d).get_str());
+  const t wide = graph(ids(450), arcs);
+  // A 100 × 100 diagonal matrix of 3^-2200: its square would hold 10⁴ entries of about 7,000 bits.
+  mpz_class big;
+  mpz_ui_pow_ui(big.get_mpz_t(), 3, 2200);
+  std::vector<std::vector<mpq_class>> diagonal(100, std::vector<mpq_class>(100));
+  for (std::size_t i = 0; i < 100; ++i) diagonal[i][i] = mpq_class(1, big);
+
+  const std::string input = with_progress(request("analysis.analyzeMixingTime", {wide, Q("1/4")})) + "\n" +
+                            with_progress(request("analysis.powerRationalMatrix", {rows_matrix(diagonal), number(2)})) +
+                            "\n" + request("analysis.analyzeMixingProfile", {wide, number(5)}) + "\n" +
+                            request("analysis.evolveStartingDistribution", {wide, distribution_at(0), number(5)}) + "\n";
+  const std::string head = R"({"protocol":"zelvora-chain-worker/v1","kind":)";
+  const auto step = [&](int k) {
+    return head + R"("progress","requestId":"r","operation":"analysis.analyzeMixingTime","progress":{"$type":"object","fields":[["step",{"$type":"number","value":")" +
+           std::to_string(k) + R"("}]]}})";
+  };
+  const auto refused = [&](const std::string& operation) {
+    return R"({"backendCalls":0,)" + head.substr(1) + R"("response","requestId":"r","operation":")" + operation +
+           R"(","outcome":{"kind":"threw","error":{"kind":"error","constructorName":"RangeError","name":"RangeError","message":"Exact computation is too large: its matrix entries would exceed 8 MiB.","ownFields":[]}}})";
+  };
+  EXPECT_EQ(lines(run_program("Ostrel", "--worker", input).out),
+            (std::vector<std::string>{step(0), step(1), step(2), refused("analysis.analyzeMixingTime"),
+                                      refused("analysis.powerRationalMatrix"), refused("analysis.analyzeMixingProfile"),
+                                      refused("analysis.evolveStartingDistribution")}));
+}
+
 }  // namespace
 }  // namespace sparse_answers_program_test
