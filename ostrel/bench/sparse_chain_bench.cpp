@@ -1,10 +1,10 @@
 // Large sparse chains through the worker, one request line each, as a user would send them:
-// `analysis.analyzeChain` on the directed cycle of n states (forward 1/2, back 1/3, stay 1/6)
-// and `analysis.analyzeHittingTimes` to one corner of the lazy walk on a side × side grid. The
-// line is written to a file piece by piece and `Ostrel --worker` answers it as a program of its
-// own (`Program_runs`), so that the counters belong to that one request: its peak resident
-// memory in MB, its processor time and its wall time in seconds (on a loaded machine the wall
-// time can be several times the processor time).
+// `analysis.analyzeChain` and `analysis.analyzeKemenyConstant` on the directed cycle of n states
+// (forward 1/2, back 1/3, stay 1/6) and `analysis.analyzeHittingTimes` to one corner of the lazy
+// walk on a side × side grid. The line is written to a file piece by piece and `Ostrel --worker`
+// answers it as a program of its own (`Program_runs`), so that the counters belong to that one
+// request: its peak resident memory in MB, its processor time and its wall time in seconds (on a
+// loaded machine the wall time can be several times the processor time).
 
 #include <benchmark/benchmark.h>
 
@@ -140,6 +140,12 @@ void BM_CycleAnalyzeChain(benchmark::State& state) {
 
 void BM_GridHittingTimes(benchmark::State& state) { run(state, write_grid_request); }
 
+void BM_CycleKemenyConstant(benchmark::State& state) {
+  run(state, [](Program_runs::input_file& file, std::size_t n) {
+    write_cycle_operation(file, n, "analysis.analyzeKemenyConstant", "");
+  });
+}
+
 }  // namespace
 
 BENCHMARK(BM_CycleAnalyzeChain)
@@ -150,6 +156,7 @@ BENCHMARK(BM_CycleAnalyzeChain)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_CycleKemenyConstant)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RefusedFromSizes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GridHittingTimes)->Arg(30)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
