@@ -134,8 +134,38 @@ void BM_RefusedFromSizes(benchmark::State& state) {
   state.counters["reading_cpu_s"] = read.cpu_seconds;
 }
 
+// The cycle's analysis beside SciPy's float solve of its balance equations
+// (`ostrel/benchmarks/scipy-reference`, run by Debian's Python, which has python3-scipy), each a
+// program of its own in the same run; `scipy_*` counters and the ratios of Ostrel's figures to
+// them. A machine without SciPy shows Ostrel's counters alone.
 void BM_CycleAnalyzeChain(benchmark::State& state) {
-  run(state, [](Program_runs::input_file& file, std::size_t n) { write_cycle_operation(file, n, "analysis.analyzeChain", ""); });
+  Program_runs::launcher& start = Program_runs::programs();
+  const auto n = static_cast<std::size_t>(state.range(0));
+  Program_runs::input_file request, size(std::to_string(n) + "\n");
+  write_cycle_operation(request, n, "analysis.analyzeChain", "");
+  Program_runs::usage used, reference;
+  bool compared = true;
+  for (auto _ : state) {
+    const auto answered = start.run(OSTREL_PROGRAM, "--worker", request.path());
+    if (!answered) {
+      state.SkipWithError("the worker failed");
+      return;
+    }
+    used = *answered;
+    const auto solved = start.run(PYTHON_PROGRAM, SCIPY_REFERENCE_SCRIPT, size.path());
+    compared = solved.has_value();
+    if (solved) reference = *solved;
+  }
+  state.counters["peak_MB"] = used.peak_mb;
+  state.counters["cpu_s"] = used.cpu_seconds;
+  state.counters["wall_s"] = used.wall_seconds;
+  if (!compared) return;
+  state.counters["scipy_MB"] = reference.peak_mb;
+  state.counters["scipy_cpu_s"] = reference.cpu_seconds;
+  state.counters["scipy_wall_s"] = reference.wall_seconds;
+  state.counters["memory_ratio"] = used.peak_mb / reference.peak_mb;
+  state.counters["wall_ratio"] = used.wall_seconds / reference.wall_seconds;
+  state.counters["cpu_ratio"] = used.cpu_seconds / reference.cpu_seconds;
 }
 
 void BM_GridHittingTimes(benchmark::State& state) { run(state, write_grid_request); }
