@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,12 +41,21 @@ void write_grid_request(Program_runs::input_file& file, std::size_t side) {
   file.write("\n");
 }
 
+// A reference program run after the worker in each round, with its argument and input text.
+struct reference_program {
+  std::string program, argument, input;
+};
+
+// The request answered by the worker; with a reference, that program too, its counters named
+// `<name>_*` with Ostrel's ratios to them (none when it fails, as on a machine without it).
 template <class Write>
-void run(benchmark::State& state, Write write_request) {
+void run(benchmark::State& state, Write write_request, const reference_program* reference = nullptr,
+         const std::string& name = {}) {
   Program_runs::launcher& start = Program_runs::programs();  // before any request is made
-  Program_runs::input_file request;
+  Program_runs::input_file request, reference_input(reference ? reference->input : "");
   write_request(request, static_cast<std::size_t>(state.range(0)));
   Program_runs::usage used;
+  std::optional<Program_runs::usage> yardstick;
   for (auto _ : state) {
     const auto answered = start.run(OSTREL_PROGRAM, "--worker", request.path());
     if (!answered) {
@@ -53,10 +63,18 @@ void run(benchmark::State& state, Write write_request) {
       return;
     }
     used = *answered;
+    if (reference) yardstick = start.run(reference->program, reference->argument, reference_input.path());
   }
   state.counters["peak_MB"] = used.peak_mb;
   state.counters["cpu_s"] = used.cpu_seconds;
   state.counters["wall_s"] = used.wall_seconds;
+  if (!yardstick) return;
+  state.counters[name + "_MB"] = yardstick->peak_mb;
+  state.counters[name + "_cpu_s"] = yardstick->cpu_seconds;
+  state.counters[name + "_wall_s"] = yardstick->wall_seconds;
+  state.counters["memory_ratio"] = used.peak_mb / yardstick->peak_mb;
+  state.counters["wall_ratio"] = used.wall_seconds / yardstick->wall_seconds;
+  state.counters["cpu_ratio"] = used.cpu_seconds / yardstick->cpu_seconds;
 }
 
 // Requests refused from their sizes, each beside a request of the same argument that only reads
@@ -139,33 +157,10 @@ void BM_RefusedFromSizes(benchmark::State& state) {
 // program of its own in the same run; `scipy_*` counters and the ratios of Ostrel's figures to
 // them. A machine without SciPy shows Ostrel's counters alone.
 void BM_CycleAnalyzeChain(benchmark::State& state) {
-  Program_runs::launcher& start = Program_runs::programs();
-  const auto n = static_cast<std::size_t>(state.range(0));
-  Program_runs::input_file request, size(std::to_string(n) + "\n");
-  write_cycle_operation(request, n, "analysis.analyzeChain", "");
-  Program_runs::usage used, reference;
-  bool compared = true;
-  for (auto _ : state) {
-    const auto answered = start.run(OSTREL_PROGRAM, "--worker", request.path());
-    if (!answered) {
-      state.SkipWithError("the worker failed");
-      return;
-    }
-    used = *answered;
-    const auto solved = start.run(PYTHON_PROGRAM, SCIPY_REFERENCE_SCRIPT, size.path());
-    compared = solved.has_value();
-    if (solved) reference = *solved;
-  }
-  state.counters["peak_MB"] = used.peak_mb;
-  state.counters["cpu_s"] = used.cpu_seconds;
-  state.counters["wall_s"] = used.wall_seconds;
-  if (!compared) return;
-  state.counters["scipy_MB"] = reference.peak_mb;
-  state.counters["scipy_cpu_s"] = reference.cpu_seconds;
-  state.counters["scipy_wall_s"] = reference.wall_seconds;
-  state.counters["memory_ratio"] = used.peak_mb / reference.peak_mb;
-  state.counters["wall_ratio"] = used.wall_seconds / reference.wall_seconds;
-  state.counters["cpu_ratio"] = used.cpu_seconds / reference.cpu_seconds;
+  const reference_program scipy{PYTHON_PROGRAM, SCIPY_REFERENCE_SCRIPT, std::to_string(state.range(0)) + "\n"};
+  run(
+      state, [](Program_runs::input_file& file, std::size_t n) { write_cycle_operation(file, n, "analysis.analyzeChain", ""); },
+      &scipy, "scipy");
 }
 
 void BM_GridHittingTimes(benchmark::State& state) { run(state, write_grid_request); }
