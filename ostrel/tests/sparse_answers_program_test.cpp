@@ -296,6 +296,59 @@ TEST(SparseAnswersProgram, EachFamilysAnswersStayTheSame) {
   }
 }
 
+// The chain operations read a plain graph straight off the worker's line; the oracle protocol
+// reads every argument as canonical values. Valid and invalid graphs alike, both must answer the
+// same.
+TEST(SparseAnswersProgram, GraphsReadStraightOffTheLineAnswerAsTheirCanonicalValues) {
+  const auto with = [](std::vector<arc> arcs, std::vector<std::string> names) { return graph(names, arcs); };
+  const std::vector<std::string> ab = {"a", "b"};
+  const std::vector<t> graphs = {
+      cycle(70),
+      rows_graph(dense_rows(12, 7)),
+      with({{"a", "b", "1/2"}, {"a", "a", "1/2"}, {"b", "a", "1"}}, ab),
+      with({{"a", "b", "1"}, {"b", "a", "1"}}, {"a", "a"}),           // a repeated id
+      with({{"a", "b", "1"}, {"b", "a", "1"}}, {"a", ""}),            // an empty id
+      with({{"a", "c", "1"}, {"b", "a", "1"}}, ab),                   // an end no node has
+      with({{"a", "b", "abc"}, {"b", "a", "1"}}, ab),                 // a weight that is no number
+      with({{"a", "b", "2"}, {"b", "a", "1"}}, ab),                   // a weight above one
+      with({{"a", "b", "1/3"}, {"b", "a", "1"}}, ab),                 // a row short of one
+      with({{"a", "b", "0.5"}, {"a", "a", "50%"}, {"b", "b", "1"}}, ab),
+  };
+  const std::string oracle_head = R"({"protocol":"zelvora-chain-diff/v1","requestId":"r","operation":"MarkovChainAnalysis.)";
+  std::string worker_input, oracle_input;
+  std::size_t count = 0;
+  for (const t& g : graphs) {
+    const t start = Obj({{"startingDistribution", Arr({Obj({{"stateId", S("a")}, {"probability", Q("1")}})})}});
+    const std::vector<std::pair<std::string, std::vector<t>>> calls = {
+        {"analyzeChain", {g}},
+        {"analyzeHittingTimes", {g, Arr({S("a")})}},
+        {"analyzeHittingTimes", {g, Arr({S("b")}), start}},
+        {"analyzeKemenyConstant", {g}},
+        {"analyzeMixingTime", {g, Q("1/4")}},
+        {"analyzeStationaryDecomposition", {g}},
+    };
+    for (const auto& [operation, arguments] : calls) {
+      const std::string line = request("analysis." + operation, arguments);
+      worker_input += line + "\n";
+      oracle_input += oracle_head + operation + line.substr(line.find(R"(","arguments":)")) + "\n";
+      ++count;
+    }
+  }
+  const auto outcomes = [](const std::string& output, const std::string& end) {
+    std::vector<std::string> out;
+    for (const auto& line : lines(output)) {
+      const std::size_t at = line.find(R"("outcome":)");
+      out.push_back(at == std::string::npos ? line : line.substr(at, line.size() - at - end.size()));
+    }
+    return out;
+  };
+  const auto worker = outcomes(run_program("Ostrel", "--worker", worker_input).out, "}");
+  const auto oracle = outcomes(run_program("Ostrel", "", oracle_input).out, R"(,"traces":[]})");
+  ASSERT_EQ(worker.size(), count);
+  ASSERT_EQ(oracle.size(), count);
+  for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(worker[i], oracle[i]) << "request " << i;
+}
+
 // A refusal that the sizes decide comes before any n × n form is made: the mixing search still
 // reports the steps it reaches and compares the first two from the stored entries, but hands
 // nothing to the kernel, and a refused power reports no progress on work it does not do.

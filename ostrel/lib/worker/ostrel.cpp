@@ -180,7 +180,7 @@ void process_worker_line(std::string line) {
       std::string().swap(line);
     };
     // A request of the usual shape is read in one pass; any other is parsed whole.
-    auto streamed = Streamed_request::read(line, *request);
+    auto streamed = Streamed_request::read(line, *request, Worker_api::takes_graph_argument);
     std::optional<std::string> error;
     if (streamed) std::string().swap(line);  // the envelope holds its own strings
     else error = Json_text::parse_in_place(line, *request);
