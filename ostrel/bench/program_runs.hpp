@@ -97,8 +97,8 @@ class launcher {
       close(from[0]);
       FILE* in = fdopen(to[0], "r");
       FILE* out = fdopen(from[1], "w");
-      char program[4096], argument[64], input[4096];
-      while (std::fscanf(in, "%4095s %63s %4095s", program, argument, input) == 3) {
+      char program[4096], argument[4096], input[4096];
+      while (std::fscanf(in, "%4095s %4095s %4095s", program, argument, input) == 3) {
         const auto used = run_program(program, std::string(argument) == "-" ? "" : argument, input);
         if (used) std::fprintf(out, "%.6f %.6f %.3f\n", used->cpu_seconds, used->wall_seconds, used->peak_mb);
         else std::fprintf(out, "failed\n");

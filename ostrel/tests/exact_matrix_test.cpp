@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
+#include "foundation/exact_backend.hpp"
 #include "foundation/exact_size_limit.hpp"
 #include "foundation/invalid_argument.hpp"
 #include "support/rationals.hpp"
@@ -184,6 +186,48 @@ TEST(ExactMatrix, PowerRefusesNegativeExponentAndRunawaySize) {
   // Entries that stay small are not refused however large the exponent.
   M::t swap = mat({{"0", "1"}, {"1", "0"}});
   EXPECT_EQ(text(M::power_z({}, swap, mpz_class("9007199254740991"))), "[[0, 1], [1, 0]]");
+}
+
+// The directed cycle of n states, forward 1/2, back 1/3, stay 1/6, as stored entries only.
+M::t sparse_cycle(std::size_t n) {
+  std::vector<std::vector<M::entry>> r(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    r[i] = {{(i + n - 1) % n, q("1/3")}, {i, q("1/6")}, {(i + 1) % n, q("1/2")}};
+    std::sort(r[i].begin(), r[i].end(), [](const M::entry& a, const M::entry& b) { return a.column < b.column; });
+  }
+  return M::t::adopt_nonzeros(std::move(r));
+}
+
+// The 64 × 64 diagonal matrix with 2^-k on its diagonal: its integer form's entries have k + 1
+// bits, and P·P of 64 × 64 entries stays within the bound up to 8,188 bits an entry.
+M::t diagonal_power_of_half(int k) {
+  std::vector<std::vector<M::entry>> r(64);
+  for (std::size_t i = 0; i < 64; ++i) r[i] = {{i, Exact_rational::make_exn(mpz_class(1), mpz_class(1) << k)}};
+  return M::t::adopt_nonzeros(std::move(r));
+}
+
+TEST(ExactMatrix, PowersAreRefusedFromTheirSizesBeforeTheWork) {
+  // A 50,000-state cycle: its n × n integer form would take 40 GB, its stored entries a few MB.
+  const M::t cycle = sparse_cycle(50000);
+  EXPECT_EQ(M::integer_form_bits(cycle), 3u);
+  EXPECT_FALSE(M::square_within_size(cycle));
+  EXPECT_THROW(M::power_z({}, cycle, 2), Exact_size_limit::exceeded);
+  std::vector<double> reports;
+  EXPECT_THROW(M::power_z([&](double x) { reports.push_back(x); }, cycle, 9), Exact_size_limit::exceeded);
+  EXPECT_TRUE(reports.empty());
+  M::row start(50000, q("0"));
+  start[5] = q("1");
+  const auto one_step = Exact_backend::evolve_vector(start, cycle, 1);
+  EXPECT_EQ(text(M::row(one_step.begin() + 4, one_step.begin() + 7)), "[1/3, 1/6, 1/2]");
+  EXPECT_THROW(Exact_backend::evolve_vector(start, cycle, 4), Exact_size_limit::exceeded);
+
+  // The refusal from the sizes is the product's own: a square just within the bound is made.
+  EXPECT_EQ(M::integer_form_bits(diagonal_power_of_half(8187)), 8188u);
+  EXPECT_TRUE(M::square_within_size(diagonal_power_of_half(8187)));
+  EXPECT_EQ(M::power_z({}, diagonal_power_of_half(8187), 2).at(63, 63),
+            Exact_rational::make_exn(mpz_class(1), mpz_class(1) << 16374));
+  EXPECT_FALSE(M::square_within_size(diagonal_power_of_half(8188)));
+  EXPECT_THROW(M::power_z({}, diagonal_power_of_half(8188), 2), Exact_size_limit::exceeded);
 }
 
 TEST(ExactMatrix, CachedPowersMatchFreshOnes) {

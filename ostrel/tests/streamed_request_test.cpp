@@ -146,5 +146,74 @@ TEST(StreamedRequest, LeavesOtherLinesToTheWholeParse) {
   }
 }
 
+std::string graph(const std::string& fields) { return R"({"$type":"object","fields":[)" + fields + "]}"; }
+std::string items(const std::string& list) { return R"({"$type":"array","items":[)" + list + "]}"; }
+std::string object(const std::string& fields) { return R"({"$type":"object","fields":[)" + fields + "]}"; }
+std::string member(const std::string& name, const std::string& value) { return "[\"" + name + "\"," + value + "]"; }
+std::string node(const std::string& id) { return object(member("id", text(id))); }
+std::string edge(const std::string& from, const std::string& to, const std::string& weight) {
+  return object(member("from", text(from)) + "," + member("to", text(to)) + "," + member("weight", text(weight)));
+}
+
+TEST(StreamedRequest, ReadsAPlainGraphOfAChainOperationAsTheGraphItStandsFor) {
+  const auto chain_request = [](const std::string& argument) {
+    return R"({"protocol":"zelvora-chain-worker/v1","kind":"execute","requestId":"1","operation":"analysis.analyzeChain","arguments":[)" +
+           argument + R"(,{"$type":"undefined"}]})";
+  };
+  const std::string ab = member("nodes", items(node("a") + "," + node("b")));
+  const std::string mode = member("mode", text("directed"));
+  struct Case {
+    std::string graph;
+    bool plain;
+  };
+  const std::vector<Case> cases = {
+      {graph(ab + "," + member("edges", items(edge("a", "b", "1") + "," + edge("b", "a", "1"))) + "," + mode), true},
+      // names, edge ids, ends no node has, an empty and a repeated id, mode first or missing
+      {graph(mode + "," + member("nodes", items(object(member("id", text("a")) + "," + member("name", text("A"))) + "," +
+                                                 object(member("id", text("")) + "," + member("name", text(R"(B\"\\)"))))) +
+             "," +
+             member("edges", items(object(member("id", text("e0")) + "," + member("from", text("a")) + "," +
+                                          member("to", text("zz")) + "," + member("weight", text("1/2")))))),
+       true},
+      {graph(member("nodes", items(node("a") + "," + node("a"))) + "," + member("edges", items(edge("x", "a", "abc")))),
+       true},
+      {graph(member("nodes", items("")) + "," + member("edges", items("")) + "," + mode), true},
+      // not plain: read as canonical values
+      {graph(member("edges", items(edge("a", "b", "1"))) + "," + ab), false},
+      {graph(ab + "," + member("edges", items(edge("a", "b", "1") + "," +
+                                              object(member("to", text("a")) + "," + member("from", text("b")) + "," +
+                                                     member("weight", text("1")))))),
+       false},
+      {graph(member("nodes", items(object(member("id", text("a")) + "," + member("uniform", R"({"$type":"boolean","value":true})")))) +
+             "," + member("edges", items(edge("a", "a", "1")))),
+       false},
+      {graph(ab + "," + member("edges", items(object(member("from", text("a")) + "," + member("to", text("b")) + "," +
+                                                     member("weight", R"({"$type":"number","value":"1"})"))))),
+       false},
+      {graph(ab + "," + member("edges", items(object(member("from", text("a")) + "," + member("to", text("b")))))), false},
+      {graph(ab + "," + member("edges", items(edge("a", "b", "1"))) + "," + mode + "," + member("extra", text("x"))), false},
+      {text("not a graph"), false},
+  };
+  for (const auto& c : cases) {
+    const std::string line = chain_request(c.graph);
+    const whole expected = parse_whole(line);
+    Json_text::document envelope;
+    std::string read_in_place = line;
+    const auto streamed =
+        Streamed_request::read(read_in_place, envelope, [](std::string_view op) { return op == "analysis.analyzeChain"; });
+    ASSERT_TRUE(streamed.has_value()) << line;
+    EXPECT_EQ(Json_text::print(envelope), expected.envelope) << line;
+    ASSERT_EQ(streamed->size(), 2u) << line;
+    EXPECT_EQ((*streamed)[0].is<Graph_argument>(), c.plain) << line;
+    EXPECT_TRUE(Canonical_value::equal((*streamed)[0], expected.arguments[0])) << line;
+    EXPECT_TRUE(Canonical_value::equal((*streamed)[1], expected.arguments[1])) << line;
+    // Written, the graph is the text its canonical value writes.
+    Json_text::document d;
+    EXPECT_EQ(Json_text::print(Canonical_value::to_json((*streamed)[0], d.GetAllocator())),
+              Json_text::print(Canonical_value::to_json(expected.arguments[0], d.GetAllocator())))
+        << line;
+  }
+}
+
 }  // namespace
 }  // namespace streamed_request_test

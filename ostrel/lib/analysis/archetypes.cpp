@@ -70,6 +70,14 @@ std::vector<int> all_states(std::size_t n) {
 }
 
 std::vector<int> sorted_indices(const std::vector<std::string>& ids, std::vector<int> indices) {
+  // ASCII texts order by their bytes as by their UTF-16 units: no need to decode them.
+  const auto ascii = [&](int i) {
+    return std::all_of(ids[i].begin(), ids[i].end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (std::all_of(indices.begin(), indices.end(), ascii)) {
+    std::stable_sort(indices.begin(), indices.end(), [&](int x, int y) { return ids[x] < ids[y]; });
+    return indices;
+  }
   std::vector<std::vector<std::uint16_t>> units(ids.size());
   std::vector<bool> decoded(ids.size(), false);
   for (int i : indices) {

@@ -1,10 +1,12 @@
 #include "analysis/mixing.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "chain/distribution.hpp"
 #include "foundation/exact_backend.hpp"
+#include "foundation/exact_size_limit.hpp"
 #include "foundation/invalid_argument.hpp"
 
 namespace Mixing {
@@ -55,7 +57,9 @@ std::optional<int> threshold_search(const comparison& compare, const report_call
 }
 
 comparator::comparator(const Exact_matrix::t& p, std::vector<Exact_rational::t> pi, Exact_rational::t epsilon)
-    : p_(p), pi_(std::move(pi)), epsilon_(std::move(epsilon)), cache_(Exact_matrix::create_power_cache(p)) {
+    : p_(p), pi_(std::move(pi)), epsilon_(std::move(epsilon)), powers_fit_(Exact_matrix::square_within_size(p)) {
+  if (!powers_fit_) return;
+  cache_ = Exact_matrix::create_power_cache(p);
   if (const auto& factory = generic_accelerator()) record_ = factory(Exact_matrix::to_array_copy(p), pi_, epsilon_);
 }
 
@@ -67,7 +71,17 @@ comparator::~comparator() {
   }
 }
 
+int comparator::compare_unpowered(int t, std::optional<std::size_t> start) const {
+  if (t >= 2) throw Exact_size_limit::exceeded();
+  if (!start) return sign_against(Exact_matrix::maximum_total_variation_unpowered(p_, t, pi_), epsilon_);
+  if (*start >= p_.order()) throw std::out_of_range("Mixing.comparator: start state outside the chain");
+  const Exact_matrix::entry unit{*start, Exact_rational::one()};
+  const auto row = t == 0 ? std::span<const Exact_matrix::entry>(&unit, 1) : p_.nonzeros(start.value());
+  return sign_against(Exact_matrix::row_total_variation(row, pi_), epsilon_);
+}
+
 int comparator::compare(int t) {
+  if (!powers_fit_) return compare_unpowered(t, std::nullopt);
   if (record_ && record_->worst_case) {
     if (auto answer = record_->worst_case(mpz_class(t), {})) return *answer;
   }
@@ -77,6 +91,7 @@ int comparator::compare(int t) {
 }
 
 int comparator::compare_from(int t, std::size_t start) {
+  if (!powers_fit_) return compare_unpowered(t, start);
   if (record_ && record_->from_state) {
     if (auto answer = record_->from_state(mpz_class(t), start, {})) return *answer;
   }

@@ -68,7 +68,9 @@ std::optional<int> threshold_search(const comparison& compare, const report_call
 // The exact comparisons of the chain's worst-case distance (and of one start state's
 // distance) with ε, asking the registered accelerator first. The accelerator is released
 // exactly once: by `release`, or at the latest when the comparator is destroyed, so a search
-// ended by an exception releases it too.
+// ended by an exception releases it too. When P·P would already pass the exact size bound, the
+// first two steps are compared over the stored entries of P and every later step is refused
+// (`Exact_size_limit::exceeded`), without an accelerator or any n × n form.
 class comparator {
  public:
   comparator(const Exact_matrix::t& p, std::vector<Exact_rational::t> pi, Exact_rational::t epsilon);
@@ -83,9 +85,14 @@ class comparator {
   void release();
 
  private:
+  // The sign of ‖row start of P^t − π‖_TV − ε, or of the worst row's, for t = 0 or 1 over the
+  // stored entries of P; a later t is refused.
+  int compare_unpowered(int t, std::optional<std::size_t> start) const;
+
   Exact_matrix::t p_;
   std::vector<Exact_rational::t> pi_;
   Exact_rational::t epsilon_;
+  bool powers_fit_;  // whether P·P stays within the size bound
   std::optional<accelerator> record_;
   bool released_ = false;
   Exact_matrix::power_cache cache_;

@@ -50,6 +50,22 @@ class distance_list {
 distances generic(const Validated_chain::t& chain, const vector& pi, int horizon, const report_callback& report) {
   const Exact_matrix::tick nothing = [] {};
   const auto& p = Validated_chain::stochastic_matrix(chain);
+  // The rows of P^t are made as I·P, P·P, …: when one of the first two products would pass the
+  // bound, the distances before it come from the stored entries of P, and the refusal before
+  // any n × n rows are built.
+  const std::uint64_t n = p.order(), bits = Exact_matrix::integer_form_bits(p);
+  const auto product_fits = [&](std::uint64_t rows_bits) {
+    return Exact_size_limit::within(n, n, Exact_size_limit::product_entry_bits(rows_bits, bits, n));
+  };
+  const int unpowered = !product_fits(1) ? 0 : !product_fits(bits) ? 1 : horizon;
+  if (unpowered < horizon) {
+    distance_list out;
+    for (int t = 0; t <= unpowered; ++t) {
+      out.add(Exact_matrix::maximum_total_variation_unpowered(p, t, pi));
+      send_step(report, t);
+    }
+    throw Exact_size_limit::exceeded();
+  }
   const auto step = Exact_matrix::integer_representation(p, nothing);
   auto rows = Exact_matrix::identity_integer(p.order());
   distance_list out;

@@ -46,25 +46,25 @@ std::optional<mpz_class> common_denominator_within_bound(const Each& each) {
 
 }  // namespace
 
-Exact_matrix::integer_form integer_transitions(const Validated_chain::t& chain) {
+Exact_matrix::sparse_integer_form integer_transitions(const Validated_chain::t& chain) {
   const Exact_matrix::t& m = Validated_chain::stochastic_matrix(chain);
   const auto each_entry = [&m](const auto& f) {
     for (std::size_t i = 0; i < m.order(); ++i)
       for (const auto& e : m.nonzeros(i)) f(e.value);
   };
   if (!common_denominator_within_bound(each_entry)) throw Exact_size_limit::exceeded();
-  return Exact_matrix::integer_representation(m, [] {});
+  return Exact_matrix::sparse_integer_representation(m);
 }
 
-walk::walk(const Exact_matrix::integer_form& p, const std::vector<Exact_rational::t>& v, budget& spent)
-    : p_(p), spent_(spent), mass_(p_.n) {
+walk::walk(const Exact_matrix::sparse_integer_form& p, const std::vector<Exact_rational::t>& v, budget& spent)
+    : p_(p), spent_(spent), mass_(p_.order()) {
   auto common = common_denominator_within_bound([&v](const auto& f) {
     for (const auto& x : v)
       if (!Exact_rational::is_zero(x)) f(x);
   });
   if (!common) throw Exact_size_limit::exceeded();
   denominator_ = std::move(*common);
-  for (std::size_t i = 0; i < v.size() && i < p_.n; ++i) mass_[i] = v[i].num() * (denominator_ / v[i].den());
+  for (std::size_t i = 0; i < v.size() && i < p_.order(); ++i) mass_[i] = v[i].num() * (denominator_ / v[i].den());
 }
 
 void walk::step() {
@@ -72,8 +72,8 @@ void walk::step() {
   const std::uint64_t factor_limbs = limbs(factor_bits);
   std::uint64_t size = spent_.kept_bits + bits(denominator_) + factor_bits;
   std::uint64_t work = 0;
-  for (std::size_t i = 0; i < p_.n; ++i) {
-    const std::uint64_t row = p_.support[i].size();
+  for (std::size_t i = 0; i < p_.order(); ++i) {
+    const std::uint64_t row = p_.row(i).size();
     if (mass_[i] != 0) {
       size += (bits(mass_[i]) + factor_bits) * row;
       work += limbs(bits(mass_[i])) * factor_limbs * row;
@@ -86,10 +86,10 @@ void walk::step() {
   spent_.work += work;
   if (size > Exact_size_limit::max_matrix_bits || spent_.work > spent_.max_work) throw Exact_size_limit::exceeded();
 
-  std::vector<mpz_class> next(p_.n);
-  for (std::size_t i = 0; i < p_.n; ++i) {
+  std::vector<mpz_class> next(p_.order());
+  for (std::size_t i = 0; i < p_.order(); ++i) {
     if (mass_[i] == 0) continue;
-    for (std::size_t j : p_.support[i]) mpz_addmul(next[j].get_mpz_t(), mass_[i].get_mpz_t(), p_.at(i, j).get_mpz_t());
+    for (const auto& c : p_.row(i)) mpz_addmul(next[c.column].get_mpz_t(), mass_[i].get_mpz_t(), c.numerator.get_mpz_t());
   }
   mass_ = std::move(next);
   denominator_ *= p_.denominator;
@@ -112,13 +112,13 @@ Exact_rational::t walk::total() const {
 }
 
 void walk::accumulate() {
-  if (sum_.empty()) sum_.assign(p_.n, mpz_class(0));
-  for (std::size_t i = 0; i < p_.n; ++i) sum_[i] += mass_[i];
+  if (sum_.empty()) sum_.assign(p_.order(), mpz_class(0));
+  for (std::size_t i = 0; i < p_.order(); ++i) sum_[i] += mass_[i];
 }
 
 std::vector<Exact_rational::t> walk::sum() const {
   std::vector<Exact_rational::t> out;
-  for (std::size_t i = 0; i < p_.n; ++i) out.push_back(sum_.empty() ? Exact_rational::zero() : over_denominator(sum_[i]));
+  for (std::size_t i = 0; i < p_.order(); ++i) out.push_back(sum_.empty() ? Exact_rational::zero() : over_denominator(sum_[i]));
   return out;
 }
 
@@ -145,8 +145,8 @@ law first_passage(const Validated_chain::t& chain, const Passage::indices& targe
 
 namespace {
 
-law return_law(const Exact_matrix::integer_form& p, int state, long horizon, budget& spent) {
-  std::vector<Exact_rational::t> start(p.n);
+law return_law(const Exact_matrix::sparse_integer_form& p, int state, long horizon, budget& spent) {
+  std::vector<Exact_rational::t> start(p.order());
   start[static_cast<std::size_t>(state)] = Exact_rational::one();
   walk w(p, start, spent);
   law out;

@@ -41,10 +41,10 @@ std::vector<law> positive_returns(const Validated_chain::t& chain, const Passage
 std::vector<law> positive_returns(const Validated_chain::t& chain, const Passage::indices& states, long horizon,
                                   budget& spent);
 
-// The integer form of the chain's transition matrix, for walks. Throws
-// `Exact_size_limit::exceeded`, before building it, when the weights over their common
+// The integer form of the chain's transition matrix, its nonzero entries only, for walks.
+// Throws `Exact_size_limit::exceeded`, before building it, when the weights over their common
 // denominator would pass the exact size bound.
-Exact_matrix::integer_form integer_transitions(const Validated_chain::t& chain);
+Exact_matrix::sparse_integer_form integer_transitions(const Validated_chain::t& chain);
 
 // A distribution stepped through the chain many times, kept as integer numerators over one
 // common denominator so that a step makes no gcd at all: the numerators are multiplied by the
@@ -59,7 +59,7 @@ Exact_matrix::integer_form integer_transitions(const Validated_chain::t& chain);
 class walk {
  public:
   // `p` and `spent` must outlive the walk; `spent` holds what earlier walks of the request used.
-  walk(const Exact_matrix::integer_form& p, const std::vector<Exact_rational::t>& v, budget& spent);
+  walk(const Exact_matrix::sparse_integer_form& p, const std::vector<Exact_rational::t>& v, budget& spent);
   walk(const walk&) = delete;
   walk& operator=(const walk&) = delete;
 
@@ -76,7 +76,7 @@ class walk {
  private:
   Exact_rational::t over_denominator(const mpz_class& numerator) const;
 
-  const Exact_matrix::integer_form& p_;
+  const Exact_matrix::sparse_integer_form& p_;
   budget& spent_;
   std::vector<mpz_class> mass_;
   std::vector<mpz_class> sum_;  // over the same denominator as the mass

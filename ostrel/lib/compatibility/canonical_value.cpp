@@ -192,6 +192,8 @@ std::string number_text(const number& n) {
 }
 
 bool equal(const t& a, const t& b) {
+  if (const auto* graph = a.as<Graph_argument>()) return equal(graph->expanded(), b);
+  if (const auto* graph = b.as<Graph_argument>()) return equal(a, graph->expanded());
   if (a.v.index() != b.v.index()) return false;
   return std::visit(
       [&](const auto& x) -> bool {
@@ -206,6 +208,8 @@ bool equal(const t& a, const t& b) {
         } else if constexpr (std::is_same_v<C, Rational_with_coprime_proof>) {
           return x.numerator() == y.numerator() && x.denominator() == y.denominator() &&
                  x.coprime_inverse() == y.coprime_inverse();
+        } else if constexpr (std::is_same_v<C, Graph_argument>) {
+          return false;  // compared as the Objects they stand for, above
         } else if constexpr (std::is_same_v<C, Array>) {
           if (x.items.size() != y.items.size()) return false;
           for (std::size_t i = 0; i < x.items.size(); ++i) {

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "compatibility/graph_argument.hpp"
 #include "compatibility/json_text.hpp"
 #include "foundation/exact_rational.hpp"
 #include "foundation/result.hpp"
@@ -62,8 +63,11 @@ class Rational_with_coprime_proof {
 struct Array { std::vector<t> items; };
 struct Object { std::vector<field> fields; };
 
+// A graph argument read straight off a request line (`Graph_argument`) stands for the Object it
+// expands to: only the analyses that build their chain from it take it as it is, and every other
+// use of it is the use of that Object.
 using variant = std::variant<Null, Undefined, Boolean, String, Number, Bigint, Rational,
-                             Rational_with_coprime_proof, Array, Object>;
+                             Rational_with_coprime_proof, Array, Object, Graph_argument>;
 
 struct t {
   variant v;
@@ -124,6 +128,10 @@ void write(const t& v, Handler& h) {
     key("$type");
     h.String(name.data(), static_cast<rapidjson::SizeType>(name.size()), false);
   };
+  if (const auto* graph = v.as<Graph_argument>()) {
+    write(graph->expanded(), h);
+    return;
+  }
   h.StartObject();
   rapidjson::SizeType members = 2;
   std::visit(
@@ -159,6 +167,8 @@ void write(const t& v, Handler& h) {
           member("denominator", c.denominator());
           member("coprimeInverse", c.coprime_inverse());
           members = 4;
+        } else if constexpr (std::is_same_v<C, Graph_argument>) {
+          // written above, as the Object it stands for
         } else if constexpr (std::is_same_v<C, Array>) {
           tag("array");
           key("items");

@@ -36,10 +36,18 @@ const t& field_or_undefined(const t& v, std::string_view name) {
 }
 
 std::vector<std::string> graph_state_ids(const t& graph) {
-  const auto& nodes = Graph_compat::graph_nodes(graph);
   auto invalid = [] {
     raise_code("TypeError", "invalid_graph_states", "Starting distributions require nonempty graph states with unique string IDs.");
   };
+  if (const auto* argument = graph.as<Graph_argument>()) {
+    const auto& g = argument->graph();
+    if (g.node_count() == 0 || !g.node_ids_unique) invalid();
+    std::vector<std::string> ids;
+    ids.reserve(g.node_count());
+    for (std::size_t i = 0; i < g.node_count(); ++i) ids.emplace_back(g.node_ids[i]);
+    return ids;
+  }
+  const auto& nodes = Graph_compat::graph_nodes(graph);
   if (nodes.empty()) invalid();
   std::vector<std::string> ids;
   std::set<std::string> seen;

@@ -1,5 +1,8 @@
 #include "compatibility/graph_compat.hpp"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "compatibility/compat_dispatch.hpp"
@@ -179,7 +182,72 @@ resolved_edge resolve_edge(const t& graph, const t& edge) { return resolver(grap
 
 std::pair<bool, Exact_rational::t> outgoing(const t& graph, const t& id) { return resolver(graph).outgoing(id); }
 
+namespace {
+
+// One edge of a graph being built: its ends' node positions, its weight text and probability.
+struct edge_parts {
+  std::optional<std::string_view> id;
+  std::size_t from, to;
+  std::string weight_text;
+  Exact_rational::t weight;
+};
+
+// The chain of the nodes and of the edges `edge(k)` gives, k < `edges`, each joining the raw graph
+// at once by its ends' positions; a graph with an edge that does not resolve (nothing) is refused
+// as a whole.
+template <class Edge>
+Result::t<built, Result::No_payload> assemble(std::vector<Raw_graph::node> nodes, graph_mode mode, std::size_t edges,
+                                              const Edge& edge) {
+  std::vector<std::vector<Exact_matrix::term>> terms(nodes.size());
+  Raw_graph::builder raw(std::move(nodes), std::move(mode), edges);
+  for (std::size_t k = 0; k < edges; ++k) {
+    std::optional<edge_parts> e = edge(k);
+    if (!e) return Result::error();
+    raw.add(e->id, e->from, e->to, e->weight_text, e->weight);
+    terms[e->from].emplace_back(e->to, std::move(e->weight));
+  }
+  Exact_matrix::t matrix = Exact_matrix::sum_terms(std::move(terms));
+  bool stochastic = Exact_matrix::validate_stochastic(matrix).ok();
+  return built{std::move(matrix), stochastic, std::move(raw).finish()};
+}
+
+// The same chain from a graph read straight off the request line: its weights are read once
+// each, however many edges share them.
+Result::t<built, Result::No_payload> build_argument(const Graph_argument::data& g) {
+  using field = Graph_argument::node_field;
+  if (!g.node_ids_unique) return Result::error();
+  const bool named = std::find(g.node_layout.begin(), g.node_layout.end(), field::name) != g.node_layout.end();
+  const bool with_ids = std::find(g.edge_layout.begin(), g.edge_layout.end(), Graph_argument::edge_field::id) !=
+                        g.edge_layout.end();
+  std::vector<Raw_graph::node> nodes;
+  nodes.reserve(g.node_count());
+  for (std::size_t i = 0; i < g.node_count(); ++i) {
+    nodes.push_back({State_id::of_string_exn(std::string(g.node_ids[i])),
+                     named ? std::optional<std::string>(g.node_names[i]) : std::nullopt, false});
+  }
+  std::vector<std::optional<resolved_edge>> weights(g.weights.size());
+  graph_mode mode = graph_mode::other("");
+  if (std::find(g.members.begin(), g.members.end(), Graph_argument::member::mode) != g.members.end()) {
+    mode = g.mode == "directed" ? graph_mode::directed() : g.mode == "undirected" ? graph_mode::undirected()
+                                                                                  : graph_mode::other(g.mode);
+  }
+  return assemble(std::move(nodes), std::move(mode), g.edge_count, [&](std::size_t k) -> std::optional<edge_parts> {
+    if (g.from[k] >= g.node_count() || g.to[k] >= g.node_count()) return std::nullopt;
+    std::optional<resolved_edge>& w = weights[g.weight[k]];
+    if (!w) {
+      auto [ok, q] = Weight_compat::parse_weight_rational(Canonical_value::string(g.weights[g.weight[k]]));
+      w = resolved_edge{ok, std::move(q)};
+    }
+    if (!w->valid) return std::nullopt;
+    return edge_parts{with_ids ? std::optional(g.edge_ids[k]) : std::nullopt, g.from[k], g.to[k],
+                      std::string(g.weights[g.weight[k]]), w->weight};
+  });
+}
+
+}  // namespace
+
 Result::t<built, Result::No_payload> build(const t& graph) {
+  if (const auto* argument = graph.as<Graph_argument>()) return build_argument(argument->graph());
   const std::vector<t>& nodes = graph_nodes(graph);
   const std::vector<t>& edges = graph_edges(graph);
   std::size_t n = nodes.size();
@@ -211,25 +279,18 @@ Result::t<built, Result::No_payload> build(const t& graph) {
     if (it == position.end()) return std::nullopt;
     return it->second;
   };
-  std::vector<std::vector<Exact_matrix::term>> terms(n);
-  // Every edge that resolves joins the raw graph at once, by its ends' positions; a graph with
-  // one that does not is refused as a whole.
-  Raw_graph::builder raw(std::move(node_records), mode_of_graph(graph), edges.size());
-  for (const t& edge : edges) {
-    auto source = locate(edge_field(edge, "from"));
-    auto target = locate(edge_field(edge, "to"));
-    resolved_edge r = resolve.resolve(edge);
-    if (!source || !target || !r.valid) return Result::error();
-    const std::string* id = string_of(edge_field(edge, "id"));
-    const t* weight = Canonical_value::object_field("weight", edge);
-    raw.add(id ? std::optional<std::string_view>(*id) : std::nullopt, *source, *target,
-            weight ? Weight_compat::value_string(*weight) : "0", r.weight);
-    terms[*source].emplace_back(*target, std::move(r.weight));
-  }
-
-  Exact_matrix::t matrix = Exact_matrix::sum_terms(std::move(terms));
-  bool stochastic = Exact_matrix::validate_stochastic(matrix).ok();
-  return built{std::move(matrix), stochastic, std::move(raw).finish()};
+  return assemble(std::move(node_records), mode_of_graph(graph), edges.size(),
+                  [&](std::size_t k) -> std::optional<edge_parts> {
+                    const t& edge = edges[k];
+                    auto source = locate(edge_field(edge, "from"));
+                    auto target = locate(edge_field(edge, "to"));
+                    resolved_edge r = resolve.resolve(edge);
+                    if (!source || !target || !r.valid) return std::nullopt;
+                    const std::string* id = string_of(edge_field(edge, "id"));
+                    const t* weight = Canonical_value::object_field("weight", edge);
+                    return edge_parts{id ? std::optional<std::string_view>(*id) : std::nullopt, *source, *target,
+                                      weight ? Weight_compat::value_string(*weight) : "0", std::move(r.weight)};
+                  });
 }
 
 Result::t<Validated_chain::t, Result::No_payload> validated_chain_of_graph(const t& graph) {

@@ -18,6 +18,10 @@ const std::optional<backend>& registered() { return slot(); }
 void register_backend(backend b) { slot() = std::move(b); }
 
 vector evolve_vector(std::span<const Exact_rational::t> v, const Exact_matrix::t& p, const mpz_class& k) {
+  // One step needs no power, and a power refused from its sizes is refused before the kernel
+  // is handed the whole matrix.
+  if (k == 1) return Exact_matrix::advance(v, p);
+  Exact_matrix::check_power_size(p, k);
   if (k > 1 && slot()) {
     if (auto answer = slot()->evolve_vector(v, p, k)) return std::move(*answer);
   }
@@ -36,6 +40,7 @@ Exact_linear_system::result solve_linear_system(const Exact_linear_system::check
 
 power_result power_matrix(const Exact_matrix::progress_callback& progress, const Exact_matrix::t& p,
                           const mpz_class& k) {
+  Exact_matrix::check_power_size(p, k);
   if (k > 1 && slot()) {
     if (auto answer = slot()->power_matrix(p, k, progress)) return accelerated{std::move(*answer)};
   }

@@ -293,24 +293,117 @@ integer_form normalize_integer(std::size_t n, std::vector<mpz_class> numerators,
   return f;
 }
 
-integer_form integer_representation(const t& m, const tick& tick) {
-  std::size_t n = m.order();
+namespace {
+
+// The common denominator of m's entries, one tick a row.
+mpz_class common_denominator(const t& m, const tick& tick) {
   mpz_class l = 1;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < m.order(); ++i) {
     for (const entry& e : m.nonzeros(i))
       if (e.value.den() != 1 && e.value.den() != l) l = lcm(l, e.value.den());
     tick();
   }
+  return l;
+}
+
+// Entry e over the common denominator l.
+void scaled_numerator(mpz_class& out, const entry& e, const mpz_class& l) {
+  mpz_divexact(out.get_mpz_t(), l.get_mpz_t(), e.value.den().get_mpz_t());
+  out *= e.value.num();
+}
+
+// The gcd of l and every numerator of m over l: what the integer form is reduced by.
+mpz_class integer_form_content(const t& m, const mpz_class& l) {
+  mpz_class g = l, scaled;
+  for (std::size_t i = 0; i < m.order() && g != 1; ++i)
+    for (const entry& e : m.nonzeros(i)) {
+      scaled_numerator(scaled, e, l);
+      mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), scaled.get_mpz_t());
+      if (g == 1) break;
+    }
+  return g;
+}
+
+}  // namespace
+
+integer_form integer_representation(const t& m, const tick& tick) {
+  std::size_t n = m.order();
+  const mpz_class l = common_denominator(m, tick);
   std::vector<mpz_class> numerators(n * n);
   mpz_class scale;
   for (std::size_t i = 0; i < n; ++i) {
     for (const entry& e : m.nonzeros(i)) {
-      mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), e.value.den().get_mpz_t());
-      numerators[i * n + e.column] = e.value.num() * scale;
+      scaled_numerator(scale, e, l);
+      numerators[i * n + e.column] = scale;
     }
     tick();
   }
-  return normalize_integer(n, std::move(numerators), std::move(l), tick);
+  return normalize_integer(n, std::move(numerators), l, tick);
+}
+
+sparse_integer_form sparse_integer_representation(const t& m) {
+  sparse_integer_form f;
+  const mpz_class l = common_denominator(m, no_tick());
+  const mpz_class g = integer_form_content(m, l);
+  mpz_divexact(f.denominator.get_mpz_t(), l.get_mpz_t(), g.get_mpz_t());
+  f.starts.reserve(m.order() + 1);
+  f.cells.reserve(m.nonzero_count());
+  for (std::size_t i = 0; i < m.order(); ++i) {
+    for (const entry& e : m.nonzeros(i)) {
+      f.cells.push_back({e.column, mpz_class()});
+      mpz_class& v = f.cells.back().numerator;
+      scaled_numerator(v, e, l);
+      mpz_divexact(v.get_mpz_t(), v.get_mpz_t(), g.get_mpz_t());
+    }
+    f.starts.push_back(f.cells.size());
+  }
+  return f;
+}
+
+std::uint64_t integer_form_bits(const t& m) {
+  const mpz_class l = common_denominator(m, no_tick());
+  const mpz_class g = integer_form_content(m, l);
+  mpz_class v;
+  mpz_divexact(v.get_mpz_t(), l.get_mpz_t(), g.get_mpz_t());
+  std::uint64_t bits = mpz_sizeinbase(v.get_mpz_t(), 2);
+  for (std::size_t i = 0; i < m.order(); ++i)
+    for (const entry& e : m.nonzeros(i)) {
+      scaled_numerator(v, e, l);
+      mpz_divexact(v.get_mpz_t(), v.get_mpz_t(), g.get_mpz_t());
+      bits = std::max<std::uint64_t>(bits, mpz_sizeinbase(v.get_mpz_t(), 2));
+    }
+  return bits;
+}
+
+bool square_within_size(const t& m) {
+  const std::uint64_t n = m.order(), bits = integer_form_bits(m);
+  return Exact_size_limit::within(n, n, Exact_size_limit::product_entry_bits(bits, bits, n));
+}
+
+void check_power_size(const t& m, const mpz_class& e) {
+  if (e >= 2 && !square_within_size(m)) throw Exact_size_limit::exceeded();
+}
+
+Exact_rational::t row_total_variation(std::span<const entry> row, std::span<const Exact_rational::t> pi) {
+  // ½ Σ_j |row_j − π_j| with Σ_j π_j = 1: the columns outside the row add π_j each.
+  mpq_class sum = 1, term;
+  for (const entry& e : row) {
+    const mpq_class& p = pi[e.column].gmp();
+    term = e.value.gmp() - p;
+    sum += abs(term);
+    sum -= p;
+  }
+  return Exact_rational::t::of_canonical(sum / 2);
+}
+
+Exact_rational::t maximum_total_variation_unpowered(const t& m, int steps, std::span<const Exact_rational::t> pi) {
+  Exact_rational::t best = Exact_rational::zero();
+  for (std::size_t i = 0; i < m.order(); ++i) {
+    const entry unit{i, Exact_rational::one()};
+    Exact_rational::t d = steps == 0 ? row_total_variation({&unit, 1}, pi) : row_total_variation(m.nonzeros(i), pi);
+    if (d > best) best = std::move(d);
+  }
+  return best;
 }
 
 integer_form identity_integer(std::size_t n) {
@@ -410,6 +503,7 @@ void power_work::finish() {
 
 std::unique_ptr<power_work> fresh_power_representation(const progress_callback& progress,
                                                        const t& m, const mpz_class& e) {
+  check_power_size(m, e);
   long n = static_cast<long>(m.order());
   long c = multiplication_count_z(e);
   auto work = std::make_unique<power_work>(progress, std::max(1L, n * (3 * c + 5)));

@@ -170,6 +170,41 @@ power_cache create_power_cache(const t& m);
 void ensure_cached_power(power_cache& cache, std::size_t k);
 integer_form cached_power_representation(power_cache& cache, const mpz_class& e);
 
+// ---- Sizes known before the work, and the integer form as stored entries.
+
+// The integer form of m kept as its stored entries, row by row: the same numerators and common
+// denominator as `integer_representation`, in memory proportional to the entries, not to n².
+struct sparse_integer_form {
+  struct cell {
+    std::size_t column = 0;
+    mpz_class numerator;
+  };
+  std::vector<std::size_t> starts{0};  // row i holds cells[starts[i] .. starts[i + 1])
+  std::vector<cell> cells;
+  mpz_class denominator{1};
+
+  std::size_t order() const { return starts.size() - 1; }
+  std::span<const cell> row(std::size_t i) const {
+    return {cells.data() + starts[i], cells.data() + starts[i + 1]};
+  }
+};
+sparse_integer_form sparse_integer_representation(const t& m);
+
+// The bits of the largest number of m's integer form, found from its stored entries without
+// holding that form.
+std::uint64_t integer_form_bits(const t& m);
+// Whether P·P, the first product of every power P^e with e ≥ 2, stays within the size bound.
+bool square_within_size(const t& m);
+// Throws `Exact_size_limit::exceeded` when e ≥ 2 and P·P would pass the size bound: such a
+// power is refused from the sizes alone, before any n × n form is built.
+void check_power_size(const t& m, const mpz_class& e);
+
+// ‖row − π‖_TV for a probability row given by its stored entries (a row of P, or the single
+// entry of a point mass), in time proportional to those entries.
+Exact_rational::t row_total_variation(std::span<const entry> row, std::span<const Exact_rational::t> pi);
+// max_i ‖P^t(i, ·) − π‖_TV for t = 0 or 1, from the stored entries alone.
+Exact_rational::t maximum_total_variation_unpowered(const t& m, int steps, std::span<const Exact_rational::t> pi);
+
 // ---- Total variation of powers: d(t) = max_i ½ Σ_j |P^t[i][j] − π[j]|.
 
 struct total_variation_parts {

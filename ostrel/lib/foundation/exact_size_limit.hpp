@@ -28,10 +28,15 @@ inline std::uint64_t product_entry_bits(std::uint64_t a_bits, std::uint64_t b_bi
   return a_bits + b_bits + log_terms + 1;
 }
 
+// Whether `rows`×`cols` entries of `entry_bits` bits each stay within the bound.
+inline bool within(std::uint64_t rows, std::uint64_t cols, std::uint64_t entry_bits) {
+  std::uint64_t cells = rows * cols;
+  return cells == 0 || entry_bits <= max_matrix_bits / cells;
+}
+
 // Throws when `rows`×`cols` entries of `entry_bits` bits each would pass the bound.
 inline void check(std::uint64_t rows, std::uint64_t cols, std::uint64_t entry_bits) {
-  std::uint64_t cells = rows * cols;
-  if (cells != 0 && entry_bits > max_matrix_bits / cells) throw exceeded();
+  if (!within(rows, cols, entry_bits)) throw exceeded();
 }
 
 }  // namespace Exact_size_limit

@@ -73,6 +73,10 @@ void loop(const std::function<void(std::string)>& handler) {
   // faulting in fresh pages; it is trimmed after an answer that grew it much.
   mallopt(M_MMAP_THRESHOLD, large_block_from_heap_limit);
   mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  // A large chain's values are millions of small blocks (GMP's limbs, short lists) freed a phase
+  // at a time; kept in fast bins they are merged again at each larger allocation, which cost more
+  // than it saved (6 % of the million-state cycle's analysis).
+  mallopt(M_MXFAST, 0);
   // Input is read into one buffer. A line that fills it is handed over with the buffer itself,
   // so that a long request is neither copied nor kept once the handler lets it go; shorter lines
   // are copied out.
@@ -143,7 +147,7 @@ void process_worker_line(std::string line) {
       std::string().swap(line);
     };
     // A request of the usual shape is read in one pass; any other is parsed whole.
-    auto streamed = Streamed_request::read(line, *request);
+    auto streamed = Streamed_request::read(line, *request, Worker_api::takes_graph_argument);
     std::optional<std::string> error;
     if (streamed) std::string().swap(line);  // the envelope holds its own strings
     else error = Json_text::parse_in_place(line, *request);

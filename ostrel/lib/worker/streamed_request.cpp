@@ -3,8 +3,12 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <limits>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace Streamed_request {
@@ -66,16 +70,243 @@ struct level {
   bool denominator_first = false;
 };
 
+// A chain's graph, read as it is met into a `Graph_argument` instead of canonical values: it
+// takes exactly the shape a plain graph has and refuses any other (the line is then read again
+// the usual way), so that the graph it makes stands for the very Object that would have been read.
+class graph_reader {
+ public:
+  bool done() const { return step_ == step::done; }
+  Graph_argument take() { return Graph_argument(std::make_shared<const Graph_argument::data>(std::move(graph_))); }
+
+  bool StartObject() {
+    switch (step_) {
+      case step::open: return go(step::type_key);
+      case step::wrapper_open: return go(step::wrapper_type_key);
+      case step::list_open: return go(step::list_type_key);
+      case step::list_item: return item_opens();
+      default: return false;
+    }
+  }
+  bool Key(std::string_view name) {
+    switch (step_) {
+      case step::type_key:
+      case step::wrapper_type_key:
+      case step::list_type_key:
+      case step::item_type_key: return name == "$type" && go(next(step_));
+      case step::fields_key:
+      case step::item_fields_key: return name == "fields" && go(next(step_));
+      case step::wrapper_value_key: return name == "value" && go(step::wrapper_value);
+      case step::list_items_key: return name == "items" && go(step::list_items);
+      default: return false;
+    }
+  }
+  bool String(std::string_view text) {
+    switch (step_) {
+      case step::type: return text == "object" && go(step::fields_key);
+      case step::item_type: return text == "object" && go(step::item_fields_key);
+      case step::wrapper_type: return text == "string" && go(step::wrapper_value_key);
+      case step::list_type: return text == "array" && go(step::list_items_key);
+      case step::member_name: return member_named(text);
+      case step::item_field_name: return item_field_named(text);
+      case step::wrapper_value: return value(text) && go(step::wrapper_close);
+      default: return false;
+    }
+  }
+  bool StartArray() {
+    switch (step_) {
+      case step::fields: return go(step::member);
+      case step::member: return go(step::member_name);
+      case step::list_items: return go(step::list_item);
+      case step::item_fields: return go(step::item_field);
+      case step::item_field: return go(step::item_field_name);
+      default: return false;
+    }
+  }
+  bool EndArray() {
+    switch (step_) {
+      case step::member: return go(step::close);
+      case step::member_close: return go(step::member);
+      case step::list_item: return go(step::list_close);
+      case step::item_field: return item_closes();
+      case step::item_field_close: return go(step::item_field);
+      default: return false;
+    }
+  }
+  bool EndObject() {
+    switch (step_) {
+      case step::wrapper_close: return go(target_ == target::mode ? step::member_close : step::item_field_close);
+      case step::item_close: return go(step::list_item);
+      case step::list_close: return go(step::member_close);
+      case step::close: return (seen_nodes_ && seen_edges_) && go(step::done);
+      default: return false;
+    }
+  }
+
+ private:
+  enum class step {
+    open, type_key, type, fields_key, fields, member, member_name, member_close, close, done,
+    // {"$type":"string","value":…}
+    wrapper_open, wrapper_type_key, wrapper_type, wrapper_value_key, wrapper_value, wrapper_close,
+    // {"$type":"array","items":[…]}
+    list_open, list_type_key, list_type, list_items_key, list_items, list_item, list_close,
+    // {"$type":"object","fields":[["name", value], …]}, its opening already met
+    item_type_key, item_type, item_fields_key, item_fields, item_field, item_field_name, item_field_close, item_close,
+  };
+  enum class target { mode, node_id, node_name, edge_id, from, to, weight };
+  using member = Graph_argument::member;
+  using node_field = Graph_argument::node_field;
+  using edge_field = Graph_argument::edge_field;
+
+  static step next(step s) { return static_cast<step>(static_cast<int>(s) + 1); }
+  bool go(step s) {
+    step_ = s;
+    return true;
+  }
+
+  bool member_named(std::string_view name) {
+    member m;
+    if (name == "nodes" && !seen_nodes_) {
+      m = member::nodes;
+      seen_nodes_ = true;
+    } else if (name == "edges" && !seen_edges_ && seen_nodes_) {  // ends are found among the nodes
+      m = member::edges;
+      seen_edges_ = true;
+    } else if (name == "mode" && !seen_mode_) {
+      m = member::mode;
+      seen_mode_ = true;
+    } else {
+      return false;
+    }
+    graph_.members.push_back(m);
+    in_edges_ = m == member::edges;
+    if (m != member::mode) return go(step::list_open);
+    target_ = target::mode;
+    return go(step::wrapper_open);
+  }
+
+  bool item_opens() {
+    field_ = 0;
+    return go(step::item_type_key);
+  }
+  // The fields of the first node or edge fix the layout every later one must have.
+  template <class Field>
+  bool field_in_layout(std::vector<Field>& layout, bool first, Field f) {
+    if (first) {
+      if (std::find(layout.begin(), layout.end(), f) != layout.end()) return false;
+      layout.push_back(f);
+    } else if (field_ >= layout.size() || layout[field_] != f) {
+      return false;
+    }
+    ++field_;
+    return true;
+  }
+  bool item_field_named(std::string_view name) {
+    if (!in_edges_) {
+      const bool first = nodes_ == 0;
+      if (name == "id" && field_in_layout(graph_.node_layout, first, node_field::id)) target_ = target::node_id;
+      else if (name == "name" && field_in_layout(graph_.node_layout, first, node_field::name)) target_ = target::node_name;
+      else return false;
+    } else {
+      const bool first = graph_.edge_count == 0;
+      if (name == "id" && field_in_layout(graph_.edge_layout, first, edge_field::id)) target_ = target::edge_id;
+      else if (name == "from" && field_in_layout(graph_.edge_layout, first, edge_field::from)) target_ = target::from;
+      else if (name == "to" && field_in_layout(graph_.edge_layout, first, edge_field::to)) target_ = target::to;
+      else if (name == "weight" && field_in_layout(graph_.edge_layout, first, edge_field::weight)) target_ = target::weight;
+      else return false;
+    }
+    return go(step::wrapper_open);
+  }
+  bool item_closes() {
+    if (!in_edges_) {
+      const auto& layout = graph_.node_layout;
+      if (field_ != layout.size() || std::find(layout.begin(), layout.end(), node_field::id) == layout.end()) return false;
+      if (++nodes_ >= std::numeric_limits<std::uint32_t>::max()) return false;
+    } else {
+      const auto& layout = graph_.edge_layout;
+      const auto has = [&](edge_field f) { return std::find(layout.begin(), layout.end(), f) != layout.end(); };
+      if (field_ != layout.size() || !has(edge_field::from) || !has(edge_field::to) || !has(edge_field::weight)) return false;
+      ++graph_.edge_count;
+    }
+    return go(step::item_close);
+  }
+
+  bool value(std::string_view text) {
+    switch (target_) {
+      case target::mode: graph_.mode = text; return true;
+      case target::node_id: add_node(text); return true;
+      case target::node_name: graph_.node_names.push_back(text); return true;
+      case target::edge_id: graph_.edge_ids.push_back(text); return true;
+      case target::from: graph_.from.push_back(end_of(text)); return true;
+      case target::to: graph_.to.push_back(end_of(text)); return true;
+      case target::weight: {
+        const auto [at, added] = weight_positions_.try_emplace(std::string(text), static_cast<std::uint32_t>(graph_.weights.size()));
+        if (added) graph_.weights.push_back(text);
+        graph_.weight.push_back(at->second);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Node ids are found through an open-addressing table of node positions, the first node of an
+  // id standing for it.
+  static std::size_t hash(std::string_view s) { return std::hash<std::string_view>{}(s); }
+  std::size_t slot_of(std::string_view id) const {
+    const std::size_t mask = table_.size() - 1;
+    std::size_t at = hash(id) & mask;
+    while (table_[at] != empty && graph_.node_ids[table_[at]] != id) at = (at + 1) & mask;
+    return at;
+  }
+  void add_node(std::string_view id) {
+    const auto position = static_cast<std::uint32_t>(graph_.node_ids.size());
+    graph_.node_ids.push_back(id);
+    if (id.empty()) graph_.node_ids_unique = false;
+    if (2 * (position + 1) > table_.size()) {
+      std::vector<std::uint32_t> old(std::max<std::size_t>(64, 4 * table_.size()), empty);
+      old.swap(table_);
+      for (std::uint32_t p : old)
+        if (p != empty) table_[slot_of(graph_.node_ids[p])] = p;
+    }
+    std::uint32_t& slot = table_[slot_of(id)];
+    if (slot == empty) slot = position;
+    else graph_.node_ids_unique = false;
+  }
+  std::uint32_t end_of(std::string_view text) {
+    if (!table_.empty()) {
+      const std::uint32_t p = table_[slot_of(text)];
+      if (p != empty) return p;
+    }
+    const auto [at, added] = extra_positions_.try_emplace(
+        std::string(text), static_cast<std::uint32_t>(graph_.node_count() + graph_.extra_ends.size()));
+    if (added) graph_.extra_ends.push_back(text);
+    return at->second;
+  }
+
+  static constexpr std::uint32_t empty = std::numeric_limits<std::uint32_t>::max();
+  step step_ = step::open;
+  target target_ = target::mode;
+  bool seen_nodes_ = false, seen_edges_ = false, seen_mode_ = false, in_edges_ = false;
+  std::size_t field_ = 0;
+  std::uint32_t nodes_ = 0;
+  Graph_argument::data graph_;
+  std::vector<std::uint32_t> table_;
+  std::unordered_map<std::string, std::uint32_t> weight_positions_, extra_positions_;
+};
+
 // The reader's events: the envelope's members go to the document, the arguments become
 // canonical values. Any event outside the usual shape stops the reading.
 class handler {
  public:
-  handler(Json_text::document& envelope, std::vector<t>& arguments) : envelope_(envelope), arguments_(arguments) {}
+  handler(Json_text::document& envelope, std::vector<t>& arguments, const graph_argument_filter& compact)
+      : envelope_(envelope), arguments_(arguments), compact_(compact) {}
 
   bool complete() const { return complete_; }
+  // Whether the first argument was taken for a graph to read compactly.
+  bool graph_tried() const { return graph_tried_; }
 
   bool Null() { return forwarding_ && forwarded(envelope_.Null()); }
   bool Bool(bool b) {
+    if (graph_) return false;
     if (forwarding_) return forwarded(envelope_.Bool(b));
     level* top = waiting_for(level::step::payload);
     if (top == nullptr || top->which != tag::boolean) return false;
@@ -92,11 +323,16 @@ class handler {
 
   // Strings stay in the text being read: the envelope takes copies.
   bool String(const char* s, SizeType length, bool) {
-    if (forwarding_) return forwarded(envelope_.String(s, length, true));
+    if (graph_) return graph_->String({s, length});
+    if (forwarding_) {
+      if (operation_pending_ && forward_depth_ == 0) operation_ = std::string_view(s, length);
+      return forwarded(envelope_.String(s, length, true));
+    }
     return canonical_string({s, length});
   }
 
   bool Key(const char* s, SizeType length, bool) {
+    if (graph_) return graph_->Key({s, length});
     if (forwarding_) return envelope_.Key(s, length, true);
     const std::string_view name(s, length);
     if (levels_.empty()) return envelope_member(name);
@@ -118,6 +354,7 @@ class handler {
 
   bool StartObject() {
     if (!enter()) return false;
+    if (graph_) return graph_->StartObject();
     if (forwarding_) {
       ++forward_depth_;
       return envelope_.StartObject();
@@ -130,6 +367,13 @@ class handler {
     // A tagged value starts: its slot is made in the list that holds it.
     const level& holder = levels_.back();
     t* slot = nullptr;
+    if (holder.shape == level::kind::arguments && arguments_.empty() && compact_ && compact_(operation_)) {
+      // The first argument of an operation that builds its chain from it: read as a graph.
+      graph_tried_ = true;
+      graph_slot_ = &arguments_.emplace_back();
+      graph_.emplace();
+      return graph_->StartObject();
+    }
     if (holder.shape == level::kind::arguments) {
       slot = &arguments_.emplace_back();
     } else if (holder.shape == level::kind::tagged && holder.next == level::step::list && holder.which == tag::array) {
@@ -146,6 +390,14 @@ class handler {
 
   bool EndObject(SizeType members) {
     --depth_;
+    if (graph_) {
+      if (!graph_->EndObject()) return false;
+      if (graph_->done()) {
+        *graph_slot_ = graph_->take();
+        graph_.reset();
+      }
+      return true;
+    }
     if (forwarding_) {
       --forward_depth_;
       return forwarded(envelope_.EndObject(members));
@@ -161,6 +413,7 @@ class handler {
 
   bool StartArray() {
     if (!enter()) return false;
+    if (graph_) return graph_->StartArray();
     if (forwarding_) {
       ++forward_depth_;
       return envelope_.StartArray();
@@ -187,6 +440,7 @@ class handler {
 
   bool EndArray(SizeType elements) {
     --depth_;
+    if (graph_) return graph_->EndArray();
     if (forwarding_) {
       --forward_depth_;
       return forwarded(envelope_.EndArray(elements));
@@ -214,7 +468,7 @@ class handler {
  private:
   // A forwarded value is done when its outermost array or object closes, or at once for a scalar.
   bool forwarded(bool ok) {
-    if (forward_depth_ == 0) forwarding_ = false;
+    if (forward_depth_ == 0) forwarding_ = operation_pending_ = false;
     return ok;
   }
 
@@ -239,6 +493,7 @@ class handler {
     if (name != "arguments") {
       forwarding_ = true;
       forward_depth_ = 0;
+      operation_pending_ = name == "operation";
       return true;
     }
     if (arguments_seen_) return false;
@@ -319,6 +574,12 @@ class handler {
 
   Json_text::document& envelope_;
   std::vector<t>& arguments_;
+  const graph_argument_filter& compact_;
+  std::string_view operation_;  // the request's operation once met, in the line being read
+  bool operation_pending_ = false;
+  std::optional<graph_reader> graph_;
+  t* graph_slot_ = nullptr;
+  bool graph_tried_ = false;
   std::vector<level> levels_;
   std::vector<std::vector<t>> items_;
   std::vector<std::vector<Canonical_value::field>> fields_;
@@ -334,7 +595,10 @@ class handler {
 
 }  // namespace
 
-std::optional<std::vector<t>> read(std::string& line, Json_text::document& envelope) {
+namespace {
+
+std::optional<std::vector<t>> read_once(std::string& line, Json_text::document& envelope,
+                                        const graph_argument_filter& compact, bool& graph_tried) {
   envelope.SetNull();
   if (line.find('\0') != std::string::npos) return std::nullopt;
   // The line is read in place: the reader decodes each string where it stands and ends it with a
@@ -349,10 +613,11 @@ std::optional<std::vector<t>> read(std::string& line, Json_text::document& envel
   std::vector<t> arguments;
   bool read_whole = false;
   auto generate = [&](Json_text::document& d) {
-    handler events(d, arguments);
+    handler events(d, arguments, compact);
     rapidjson::InsituStringStream input(text.data());
     rapidjson::Reader reader;
     read_whole = !reader.Parse<rapidjson::kParseInsituFlag>(input, events).IsError() && events.complete();
+    graph_tried = events.graph_tried();
     return read_whole;
   };
   const auto restore = [&] {
@@ -370,6 +635,17 @@ std::optional<std::vector<t>> read(std::string& line, Json_text::document& envel
     return std::nullopt;
   }
   return arguments;
+}
+
+}  // namespace
+
+std::optional<std::vector<t>> read(std::string& line, Json_text::document& envelope,
+                                   const graph_argument_filter& compact_graph_for) {
+  bool graph_tried = false;
+  if (auto arguments = read_once(line, envelope, compact_graph_for, graph_tried)) return arguments;
+  // A first argument that is not a plain graph is read again as canonical values.
+  if (graph_tried) return read_once(line, envelope, {}, graph_tried);
+  return std::nullopt;
 }
 
 }  // namespace Streamed_request

@@ -9,7 +9,9 @@
 // order) with nothing else beside them. For any other line `read` gives nothing, and the caller parses the
 // line whole, which words every error as before.
 
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,17 @@
 
 namespace Streamed_request {
 
+// Whether the first argument of the named operation (the request's "operation", when it comes
+// before the arguments) may be read as a `Graph_argument`: only the operations that build their
+// chain from it and read nothing else of it take one.
+using graph_argument_filter = std::function<bool(std::string_view operation)>;
+
 // The decoded arguments, the rest of the request in `envelope`; nothing (and `envelope` null)
 // when the line is not of the usual shape. The line is read in place: what it holds afterwards
-// is undefined when the arguments are given, and the line as it came when nothing is.
-std::optional<std::vector<Canonical_value::t>> read(std::string& line, Json_text::document& envelope);
+// is undefined when the arguments are given, and the line as it came when nothing is. A first
+// argument that `compact_graph_for` admits and that is a plain graph becomes a `Graph_argument`;
+// any other first argument is read as canonical values.
+std::optional<std::vector<Canonical_value::t>> read(std::string& line, Json_text::document& envelope,
+                                                   const graph_argument_filter& compact_graph_for = {});
 
 }  // namespace Streamed_request

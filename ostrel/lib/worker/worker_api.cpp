@@ -1,6 +1,8 @@
 #include "worker/worker_api.hpp"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <new>
 
 #include "compatibility/callback_runtime.hpp"
@@ -81,6 +83,14 @@ const std::vector<progress_place>& progress_operations() {
       {"analysis.analyzeMixingTime", 2, {"onProgress"}},
   };
   return table;
+}
+
+bool takes_graph_argument(std::string_view worker_operation) {
+  static constexpr std::string_view taking[] = {
+      "analysis.analyzeChain",          "analysis.analyzeHittingTimes",          "analysis.analyzeKemenyConstant",
+      "analysis.analyzeMixingTime",     "analysis.analyzeStationaryDecomposition",
+  };
+  return std::find(std::begin(taking), std::end(taking), worker_operation) != std::end(taking);
 }
 
 std::optional<std::string> string_field(std::string_view name, const value& document) {

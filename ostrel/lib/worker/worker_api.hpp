@@ -29,6 +29,10 @@ struct progress_place {
 };
 const std::vector<progress_place>& progress_operations();
 
+// The operations whose first argument, their chain's graph, may arrive as a `Graph_argument`:
+// they build their chain from it and read nothing else of it but its state ids.
+bool takes_graph_argument(std::string_view worker_operation);
+
 using progress_function = std::function<void(const Canonical_value::t&)>;
 
 // What a request is answered with: the response document and, for a returned outcome, the

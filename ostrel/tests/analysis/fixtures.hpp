@@ -86,20 +86,34 @@ inline std::vector<std::string> numbered_ids(int n) {
   return out;
 }
 
-// A validated chain with the given ids and rows (one edge per nonzero entry).
-inline Validated_chain::t chain(const std::vector<std::string>& names, const Rows& p) {
+// One transition of a chain given by its edges: from, to, probability.
+struct transition {
+  std::size_t from, to;
+  Exact_rational::t probability;
+};
+
+// A validated chain with the given ids and one edge per transition.
+inline Validated_chain::t chain_of_transitions(const std::vector<std::string>& names,
+                                               const std::vector<transition>& transitions) {
   std::vector<Raw_graph::node> nodes;
   for (const auto& name : names) nodes.push_back({State_id::of_string_exn(name), {}, false});
   std::vector<Raw_graph::edge> edges;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    for (std::size_t j = 0; j < p[i].size(); ++j) {
-      if (Exact_rational::is_zero(p[i][j])) continue;
-      edges.push_back({{}, nodes[i].id, nodes[j].id, Exact_rational::to_weight_text(p[i][j]), p[i][j]});
-    }
-  }
+  for (const auto& [i, j, p] : transitions)
+    edges.push_back({{}, nodes[i].id, nodes[j].id, Exact_rational::to_weight_text(p), p});
   auto built = Validated_chain::create(Raw_graph::create(nodes, edges, Raw_graph::mode::directed()));
   if (!built) throw std::logic_error("fixture chain is invalid: " + built.error());
   return built.value();
+}
+
+// A validated chain with the given ids and rows (one edge per nonzero entry).
+inline Validated_chain::t chain(const std::vector<std::string>& names, const Rows& p) {
+  std::vector<transition> transitions;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    for (std::size_t j = 0; j < p[i].size(); ++j) {
+      if (!Exact_rational::is_zero(p[i][j])) transitions.push_back({i, j, p[i][j]});
+    }
+  }
+  return chain_of_transitions(names, transitions);
 }
 
 inline Validated_chain::t chain(const Rows& p) { return chain(numbered_ids(static_cast<int>(p.size())), p); }

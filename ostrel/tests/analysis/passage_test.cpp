@@ -282,5 +282,26 @@ TEST(PassageDistributions, ReturnLawsOfSeveralStatesShareOneWorkBudget) {
   EXPECT_THROW(Passage_distributions::positive_returns(chain, {0, 1}, 200, shared), Exact_size_limit::exceeded);
 }
 
+TEST(PassageDistributions, LawsOfAChainTooLargeForASquareFormAreWalkedOverItsEdges) {
+  // A 50,000-state cycle (forward 1/2, back 1/3, stay 1/6): an n × n integer form of its
+  // transitions would take 40 GB.
+  const std::size_t n = 50000;
+  std::vector<fixtures::transition> transitions;
+  for (std::size_t i = 0; i < n; ++i) {
+    transitions.push_back({i, (i + 1) % n, fixtures::q("1/2")});
+    transitions.push_back({i, (i + n - 1) % n, fixtures::q("1/3")});
+    transitions.push_back({i, i, fixtures::q("1/6")});
+  }
+  const auto chain = fixtures::chain_of_transitions(fixtures::numbered_ids(static_cast<int>(n)), transitions);
+  std::vector<Exact_rational::t> start(n);
+  start[0] = Exact_rational::one();
+  const auto law = Passage_distributions::first_passage(chain, {1}, start, 3);
+  EXPECT_EQ(texts(law.probabilities), (Strings{"0", "1/2", "1/12", "7/72"}));
+  EXPECT_EQ(Exact_rational::to_weight_text(law.tail), "23/72");
+  const auto visits = Visits::counts(chain, start, 2);
+  EXPECT_EQ(texts(std::vector<Exact_rational::t>(visits.begin(), visits.begin() + 2)), (Strings{"7/6", "1/2"}));
+  EXPECT_EQ(Exact_rational::to_weight_text(visits.back()), "1/3");
+}
+
 }  // namespace
 }  // namespace passage_test

@@ -1,6 +1,7 @@
 // The sparse elimination and the p-adic lifting against the dense Gauss–Jordan solve: random
 // sparse systems (some singular), and the stationary and passage systems of seeded random chains large enough for
-// the chain solves to take the sparse path. Both must give the very same rationals.
+// the chain solves to take the sparse path. Both must give the very same rationals. Likewise the
+// multimodular trace of an inverse against one dense solve per column.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include "analysis/passage.hpp"
 #include "analysis/stationary.hpp"
 #include "fixtures.hpp"
+#include "foundation/invalid_argument.hpp"
+#include "foundation/sparse_determinant.hpp"
 #include "foundation/sparse_linear_system.hpp"
 
 namespace sparse_solves_test {
@@ -127,6 +130,54 @@ TEST(SparseLinearSystem, ChainSolvesMatchTheDenseSolve) {
       EXPECT_EQ(*sparse_x, *dense_x) << "n " << n << (transposed ? " transposed" : "");
     }
   }
+}
+
+// Σ_j (A⁻¹)_jj by one dense exact solve per column.
+Exact_rational::t dense_trace_of_inverse(const Rows& a) {
+  const std::size_t n = a.size();
+  Exact_rational::t trace = q("0");
+  for (std::size_t j = 0; j < n; ++j) {
+    std::vector<Exact_rational::t> unit(n, q("0"));
+    unit[j] = q("1");
+    const auto x = L::solve({}, a, unit);
+    trace += std::get<L::unique>(x).solution[j];
+  }
+  return trace;
+}
+
+TEST(SparseDeterminant, TraceOfTheInverseAgreesWithDenseSolves) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> value(-9, 9), percent(0, 99);
+  for (int round = 0; round < 24; ++round) {
+    const int n = 1 + (round * 7) % 20;
+    Rows a(n, std::vector<Exact_rational::t>(n));
+    if (round % 2 == 0) {
+      // The fundamental system I − P + 1·e_0ᵀ of a sparse chain, as Kemeny's constant takes it.
+      const Rows p = sparse_chain(rng, n, round % 4);
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) a[i][j] = (i == j ? q("1") : q("0")) - p[i][j] + (j == 0 ? q("1") : q("0"));
+    } else {
+      // Strictly diagonally dominant, so every principal minor is nonzero, of either sign, with
+      // entries of every size: some of them past a machine word.
+      mpz_class huge;
+      mpz_ui_pow_ui(huge.get_mpz_t(), 7, 30);
+      for (int i = 0; i < n; ++i) {
+        mpq_class off = 0;
+        for (int j = 0; j < n; ++j) {
+          if (i == j || percent(rng) >= 8) continue;
+          const mpz_class numerator = value(rng) * (round % 4 == 1 ? huge : mpz_class(1));
+          a[i][j] = Exact_rational::make_exn(numerator, mpz_class(1 + j % 5));
+          off += abs(a[i][j].gmp());
+        }
+        a[i][i] = Exact_rational::t::of_canonical((off + Exact_rational::make_exn(1 + i % 3, 2).gmp()) * (i % 3 == 0 ? -1 : 1));
+      }
+    }
+    EXPECT_EQ(Sparse_determinant::trace_of_inverse(Exact_matrix::t::adopt(a)), dense_trace_of_inverse(a))
+        << "round " << round << ", n " << n;
+  }
+  // Without a nonzero pivot in the order taken there is no trace to give.
+  EXPECT_THROW(Sparse_determinant::trace_of_inverse(Exact_matrix::t::adopt({{q("0"), q("1")}, {q("1"), q("0")}})),
+               Invalid_argument);
 }
 
 }  // namespace
