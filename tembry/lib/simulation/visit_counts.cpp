@@ -7,14 +7,12 @@ t::t(std::size_t states) : states_(states) {
   const auto zeros = std::make_shared<chunk>();
   zeros->fill(0);
   chunks_.assign((states + chunk_mask) >> chunk_bits, zeros);
-  counts_.assign(chunks_.size(), zeros.get());
-  owned_.assign(chunks_.size(), 0);
+  owned_.assign(chunks_.size(), nullptr);
 }
 
 t::t(const t& other)
-    : states_(other.states_), chunks_(other.chunks_), counts_(other.counts_), owned_(other.owned_.size(), 0),
-      carries_(other.carries_) {
-  other.owned_.assign(other.owned_.size(), 0);
+    : states_(other.states_), chunks_(other.chunks_), owned_(other.owned_.size(), nullptr), carries_(other.carries_) {
+  other.owned_.assign(other.owned_.size(), nullptr);
 }
 
 t& t::operator=(const t& other) {
@@ -22,14 +20,13 @@ t& t::operator=(const t& other) {
   return *this;
 }
 
-void t::own(std::size_t c) {
+t::chunk* t::own(std::size_t c) {
   if (chunks_[c].use_count() != 1) chunks_[c] = std::make_shared<chunk>(*chunks_[c]);
-  counts_[c] = chunks_[c].get();
-  owned_[c] = 1;
+  return owned_[c] = chunks_[c].get();
 }
 
 mpz_class t::count(std::size_t state) const {
-  const std::uint64_t low = (*counts_[state >> chunk_bits])[state & chunk_mask];
+  const std::uint64_t low = (*chunks_[state >> chunk_bits])[state & chunk_mask];
   mpz_class out(static_cast<unsigned long>(low >> 32));
   out <<= 32;
   out += static_cast<unsigned long>(low & 0xffffffffULL);

@@ -26,16 +26,16 @@ class t {
   t& operator=(t&&) noexcept = default;
 
   void add(std::size_t state) {
-    const std::size_t c = state >> chunk_bits;
-    if (!owned_[c]) own(c);
-    if (++(*counts_[c])[state & chunk_mask] == 0) carry(state);
+    chunk* counts = owned_[state >> chunk_bits];
+    if (!counts) counts = own(state >> chunk_bits);
+    if (++(*counts)[state & chunk_mask] == 0) carry(state);
   }
 
   mpz_class count(std::size_t state) const;
   // The count as a machine word, when it has never wrapped (always, in practice).
   std::optional<std::uint64_t> word(std::size_t state) const {
     if (carries_ && carries_->count(state)) return std::nullopt;
-    return (*counts_[state >> chunk_bits])[state & chunk_mask];
+    return (*chunks_[state >> chunk_bits])[state & chunk_mask];
   }
   std::size_t size() const { return states_; }
 
@@ -44,14 +44,13 @@ class t {
   static constexpr std::size_t chunk_mask = (std::size_t{1} << chunk_bits) - 1;
   using chunk = std::array<std::uint64_t, std::size_t{1} << chunk_bits>;
 
-  void own(std::size_t c);
+  chunk* own(std::size_t c);
   void carry(std::size_t state);
 
   std::size_t states_ = 0;
   std::vector<std::shared_ptr<chunk>> chunks_;
-  // The chunks as plain pointers, and which of them no copy shares, for the count of a step.
-  std::vector<chunk*> counts_;
-  mutable std::vector<std::uint8_t> owned_;
+  // The chunks no copy shares, as plain pointers (null for a shared one), for a step's count.
+  mutable std::vector<chunk*> owned_;
   // Multiples of 2^64 a count has wrapped past, by state; shared like the chunks.
   std::shared_ptr<const std::map<std::size_t, mpz_class>> carries_;
 };
