@@ -24,6 +24,7 @@
 #include "ChainWorkspace/NativeChainStartingMassBars.hpp"
 #include "ChainWorkspace/NativeChainStartingVectorRow.hpp"
 #include "ChainWorkspace/NativeChainToolPanelFrame.hpp"
+#include "View/CanvasSceneView.hpp"
 #include "Controls/WorkspaceCanvasSliderControl.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
