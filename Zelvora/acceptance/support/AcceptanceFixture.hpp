@@ -76,7 +76,13 @@ inline constexpr QPoint blankCanvas{700, 620};
 }  // namespace ChainSpot
 
 inline const char* windowManagerName(VirtualDesktop::WindowManager manager) {
-  return manager == VirtualDesktop::WindowManager::openbox ? "openbox" : "bare";
+  switch (manager) {
+    case VirtualDesktop::WindowManager::none: return "bare";
+    case VirtualDesktop::WindowManager::openbox: return "openbox";
+    case VirtualDesktop::WindowManager::weston: return "wayland";
+    case VirtualDesktop::WindowManager::xwayland: return "xwayland";
+  }
+  return "unknown";
 }
 
 class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::WindowManager> {
