@@ -9,7 +9,7 @@
 namespace zelvora::acceptance {
 
 void AcceptanceFixture::SetUp() {
-  desktop_ = std::make_unique<VirtualDesktop>(GetParam());
+  desktop_ = std::make_unique<VirtualDesktop>(GetParam(), screenSize());
   program_ = std::make_unique<ZelvoraSession>(*desktop_);
   window_ = window();
   if (HasFatalFailure()) return;

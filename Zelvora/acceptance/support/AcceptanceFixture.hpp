@@ -92,6 +92,8 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
 
   void SetUp() override;
   void TearDown() override;
+  // The size of the case's screen.
+  virtual QSize screenSize() const { return {1920, 1200}; }
 
   VirtualDesktop& desktop() { return *desktop_; }
   ZelvoraSession& program() { return *program_; }
