@@ -515,6 +515,36 @@ TEST_P(ChainWorkspaceEveryDesktopAcceptance, APressInsideEachSettingsPanelKeepsI
   quitCleanly(Warnings::none, Draft::stored);
 }
 
+// The export sheet's format list opens at its field: under XWayland it opened by the screen's
+// corner, where Qt believed the window to be.
+TEST_P(ChainWorkspaceEveryDesktopAcceptance, TheExportFormatListOpensAtItsField) {
+  constexpr QPoint formatField{600, 447};
+  constexpr QRect sheet{376, 153, 450, 495};
+  const QImage before = shot();
+  click(ChainSpot::exportButton);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return share(image, QRect(420, 170, 300, 20), QColor(255, 255, 255), 10) > 0.9; }))
+      << "the export sheet did not open";
+  ASSERT_TRUE(waitForStillArea(sheet));
+  const QImage open = desktop().screenshot();
+  click(formatField);
+  const QRect screen(QPoint(0, 0), desktop().screenSize());
+  QRect list;
+  ASSERT_TRUE(VirtualDesktop::waitUntil(
+      [&] {
+        list = ScreenMeasure::changedBox(open, desktop().screenshot(), screen);
+        return list.height() > 40;
+      },
+      10s))
+      << "the format list did not open";
+  desktop().settle();
+  list = ScreenMeasure::changedBox(open, desktop().screenshot(), screen);
+  const QRect field(onScreen(formatField) - QPoint(150, 60), QSize(300, 120));
+  EXPECT_TRUE(list.intersects(field) && window_.geometry.contains(list))
+      << "the list lies at " << list.x() << "," << list.y() << " " << list.width() << "x" << list.height() << ", its field at "
+      << onScreen(formatField).x() << "," << onScreen(formatField).y();
+  desktop().key("Escape");
+}
+
 TEST_P(ChainWorkspaceSessionAcceptance, QuitAfterTheColoursMenuWasUsedAndClosedWritesTheDraft) {
   const QImage before = shot();
   click(ChainSpot::colours);
