@@ -7,7 +7,8 @@
 #
 # A program registered case by case (TEST_PER_CASE, the acceptance suite) has one test a case,
 # "<target>.<Suite>.<Case>", each with a label of the program's and TEST_LABEL; a case whose name
-# (without its parameter's "/...") is in TEST_KNOWN_FAILURES is expected to fail (WILL_FAIL).
+# (without its parameter's "/...", or with it for one desktop's fault) is in TEST_KNOWN_FAILURES is
+# expected to fail (WILL_FAIL).
 #
 # Inputs (-D): TEST_TARGET, TEST_EXECUTABLE, TEST_WORKING_DIR, TEST_ENVIRONMENT (comma-separated),
 # TEST_COSTS (suite=seconds, comma-separated), TEST_SCALES (suite=scale, comma-separated: the suite
@@ -73,8 +74,10 @@ if(TEST_PER_CASE)
     set(name "${TEST_TARGET}.${case}")
     # A parameterised case's name without its parameter: "Suite/Prefix.Case/param" -> "Suite.Case".
     string(REGEX REPLACE "^([A-Za-z0-9_]+/)?([A-Za-z0-9_]+)\\.([A-Za-z0-9_]+)(/.*)?$" "\\2.\\3" plain "${case}")
+    # And with it, for a fault one desktop shows: "Suite.Case/param".
+    string(REGEX REPLACE "^[A-Za-z0-9_]+/([A-Za-z0-9_]+\\.)" "\\1" on_param "${case}")
     set(will_fail FALSE)
-    if(plain IN_LIST TEST_KNOWN_FAILURES)
+    if(plain IN_LIST TEST_KNOWN_FAILURES OR on_param IN_LIST TEST_KNOWN_FAILURES)
       set(will_fail TRUE)
     endif()
     string(APPEND script

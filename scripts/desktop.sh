@@ -86,7 +86,8 @@ export XDG_RUNTIME_DIR="$home/runtime"
 # 1 for them; the test programs suppress them the same way.
 printf 'leak:libdbus-1.so\n' >"$home/lsan.supp"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$home/lsan.supp"
-"$bin/Zelvora" >"$home/zelvora.log" 2>&1 &
+# The program goes to this X display, not to the Wayland desktop the script may be run from.
+QT_QPA_PLATFORM=xcb "$bin/Zelvora" >"$home/zelvora.log" 2>&1 &
 app=$!
 pids+=("$app")
 

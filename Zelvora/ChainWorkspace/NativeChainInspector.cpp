@@ -17,6 +17,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+
+#include "Kit/ZelvoraSelectField.hpp"
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -407,7 +409,7 @@ QWidget* NativeChainInspector::edgeContent(const ChainCanvasSnapshot& graph, con
       ChainPanelText::label(nodeName(graph, edge.from) + arrow + nodeName(graph, edge.to), ZelvoraPalette::font(16, QFont::Bold), ZelvoraPalette::ink()));
   const std::string id = edge.id;
   const auto endpointMenu = [&](const QString& title, const std::string& selected, bool isFrom) {
-    auto* menu = new QComboBox;
+    auto* menu = new ZelvoraSelectField;
     menu->setAccessibleName(title);
     for (const ChainCanvasSnapshot::Node& node : graph.nodes) menu->addItem(QString::fromStdString(node.name), QString::fromStdString(node.id));
     menu->setCurrentIndex(menu->findData(QString::fromStdString(selected)));

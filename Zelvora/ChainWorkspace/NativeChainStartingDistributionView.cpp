@@ -25,6 +25,7 @@
 #include "ChainWorkspace/NativeChainStartingVectorRow.hpp"
 #include "View/CanvasSceneView.hpp"
 #include "ChainWorkspace/NativeChainToolPanelFrame.hpp"
+#include "View/CanvasSceneView.hpp"
 #include "Controls/WorkspaceCanvasSliderControl.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"

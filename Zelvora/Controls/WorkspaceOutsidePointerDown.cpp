@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "Kit/ZelvoraPressPlace.hpp"
+
 WorkspaceOutsidePointerDown* WorkspaceOutsidePointerDown::watch(QWidget& view, std::function<void()> dismiss) {
   return new WorkspaceOutsidePointerDown(view, std::move(dismiss));
 }
@@ -25,10 +27,7 @@ bool WorkspaceOutsidePointerDown::eventFilter(QObject* watched, QEvent* event) {
   if (seen == lastPress_) return false;
   lastPress_ = seen;
   if (!view_ || !view_->isVisible()) return false;
-  const QWindow* window = watched->isWindowType() ? static_cast<QWindow*>(watched)
-                                                  : static_cast<QWidget*>(watched)->window()->windowHandle();
-  if (window != view_->window()->windowHandle()) return false;
-  const QPointF local = view_->mapFromGlobal(press->globalPosition());
-  if (!QRectF(view_->rect()).contains(local) && dismiss_) dismiss_();
+  const std::optional<QPointF> local = ZelvoraPressPlace::inView(*view_, *watched, *press);
+  if (local && !QRectF(view_->rect()).contains(*local) && dismiss_) dismiss_();
   return false;
 }

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-WorkspaceSelectPopup::WorkspaceSelectPopup(QWidget* parent) : QComboBox(parent) {
+WorkspaceSelectPopup::WorkspaceSelectPopup(QWidget* parent) : ZelvoraSelectField(parent) {
   setFrame(false);
   setAttribute(Qt::WA_TranslucentBackground);
   setFocusPolicy(Qt::TabFocus);

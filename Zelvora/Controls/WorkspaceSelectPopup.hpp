@@ -4,14 +4,14 @@
 // also when it is the one already selected.
 
 #include "Controls/WorkspaceSelectCell.hpp"
+#include "Kit/ZelvoraSelectField.hpp"
 
-#include <QComboBox>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
 
-class WorkspaceSelectPopup : public QComboBox {
+class WorkspaceSelectPopup : public ZelvoraSelectField {
  public:
   struct Description {
     QStringList titles;

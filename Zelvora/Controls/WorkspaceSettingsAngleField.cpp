@@ -2,6 +2,7 @@
 
 #include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraPressPlace.hpp"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -87,8 +88,7 @@ bool WorkspaceSettingsAngleField::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !hasFocus() || !isVisible()) return false;
   const auto* press = static_cast<QMouseEvent*>(event);
   if (press->button() != Qt::LeftButton && press->button() != Qt::RightButton) return false;
-  const auto* target = static_cast<QWidget*>(watched);
-  if (target->window() != window()) return false;
-  if (!rect().contains(mapFromGlobal(press->globalPosition().toPoint()))) clearFocus();
+  const std::optional<QPointF> local = ZelvoraPressPlace::inView(*this, *watched, *press);
+  if (local && !QRectF(rect()).contains(*local)) clearFocus();
   return false;
 }

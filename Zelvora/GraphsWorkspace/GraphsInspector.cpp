@@ -2,6 +2,8 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+
+#include "Kit/ZelvoraSelectField.hpp"
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -273,7 +275,7 @@ void GraphsInspector::buildEdgeCard(QWidget& card, const GraphsGraph& graph, con
   const std::string edgeID = edge.id;
   column.addWidget(textLabel(QString::fromStdString(presentation::edgeTitle(&graph, edge)), 16, QFont::Bold));
   for (const bool from : {true, false}) {
-    auto* picker = new QComboBox;
+    auto* picker = new ZelvoraSelectField;
     for (const ChainNode& node : graph.nodes) picker->addItem(QString::fromStdString(node.name), QString::fromStdString(node.id));
     picker->setCurrentIndex(picker->findData(QString::fromStdString(from ? edge.from : edge.to)));
     picker->setAccessibleName(from ? QStringLiteral("From") : QStringLiteral("To"));

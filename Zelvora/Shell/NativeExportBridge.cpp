@@ -99,8 +99,9 @@ QThreadPool& backgroundPool() { return *QThreadPool::globalInstance(); }
 
 QCoro::Task<EngineJSON> save(const EngineJSON& payload, std::shared_ptr<NativeExportSavePanel> panel) {
   const zelvora::WorkspaceExportFile file = Services::exportFile(payload);
-  // A sheet on the key window, or a panel of its own without one.
-  auto choice = panel->choose({file.filename, file.mimeType, startFolder(), QApplication::activeWindow()});
+  // A dialog of the key window, else of the main window, so that a window system that places a
+  // window's dialogs over it does so: a compositor may have given no window the keyboard.
+  auto choice = panel->choose({file.filename, file.mimeType, startFolder(), keyOrMainWindow()});
   const std::optional<std::filesystem::path> path = co_await std::move(choice);
   if (!path) co_return EngineJSON(EngineJSON::Object{{"saved", EngineJSON(false)}});
   auto written = zelvora::runOnPool(backgroundPool(), [path = *path, data = file.data] { writeAtomically(path, data); });

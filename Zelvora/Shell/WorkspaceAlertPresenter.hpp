@@ -28,6 +28,6 @@ class WorkspaceAlertPresenter {
   // closed).
   virtual QCoro::Task<int> present(QWidget* window, WorkspaceAlert alert) = 0;
 
-  // Window-modal message boxes.
+  // Sheets drawn inside the window (an application-modal message box without one).
   static std::shared_ptr<WorkspaceAlertPresenter> standard();
 };

@@ -1,5 +1,7 @@
 #include "Shell/WorkspaceCloseQuestions.hpp"
 
+#include <QWindow>
+
 namespace WorkspaceCloseQuestions {
 
 QCoro::Task<void> draftNotSaved(std::shared_ptr<WorkspaceAlertPresenter> alerts, QPointer<QWidget> window, QString description) {
@@ -9,9 +11,11 @@ QCoro::Task<void> draftNotSaved(std::shared_ptr<WorkspaceAlertPresenter> alerts,
 }
 
 QCoro::Task<int> saveBeforeClosing(std::shared_ptr<WorkspaceAlertPresenter> alerts, QPointer<QWidget> window, QString informativeText) {
+  // The window comes forward through the window system: on Wayland its compositor's activation
+  // (xdg-activation), where it has one.
   if (window) {
-    window->raise();
-    window->activateWindow();
+    window->window()->raise();
+    if (QWindow* handle = window->window()->windowHandle()) handle->requestActivate();
   }
   WorkspaceAlert alert{"Save changes before closing?", std::move(informativeText), {"Save", "Discard", "Cancel"}, 2};
   QCoro::Task<int> asking = alerts->present(window, std::move(alert));

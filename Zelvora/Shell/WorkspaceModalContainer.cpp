@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Math/ZelvoraMathEditorView.hpp"
+#include "Shell/WorkspaceAlertSheet.hpp"
 #include "Shell/WorkspaceKeyMonitor.hpp"
 #include "Shell/WorkspaceViewHierarchy.hpp"
 #include "Shell/WorkspaceWindowFollower.hpp"
@@ -61,8 +62,9 @@ bool isInMathEditor(const QWidget* widget) {
 
 bool hasMathEditorAncestor(const QWidget* widget) { return widget->parentWidget() != nullptr && isInMathEditor(widget->parentWidget()); }
 
-// A window-modal dialog on `window` stands for a sheet attached to it.
+// An alert's sheet drawn in `window`, or a window-modal dialog on it.
 bool hasSheet(const QWidget* window) {
+  if (WorkspaceAlertSheet::shownOn(window) != nullptr) return true;
   const auto topLevels = QApplication::topLevelWidgets();
   return std::any_of(topLevels.begin(), topLevels.end(), [window](const QWidget* widget) {
     return widget->isVisible() && widget->windowModality() == Qt::WindowModal && widget->parentWidget() != nullptr &&

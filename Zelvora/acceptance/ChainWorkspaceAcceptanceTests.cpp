@@ -59,6 +59,11 @@ class ChainWorkspaceSessionAcceptance : public ChainWorkspaceAcceptance {
   void generateFromTheBuilder(const BuilderCard& card, const QString& value, bool atRest = true);
 };
 
+// What every desktop must give alike, X11 and Wayland: on X11 with and without a window manager,
+// on weston natively and through its XWayland, where the window system may place the window
+// otherwise than it says.
+class ChainWorkspaceEveryDesktopAcceptance : public ChainWorkspaceAcceptance {};
+
 // The Builder's catalogue in the default window: the left edges of its two columns of cards, their
 // width, the band of the dialog the cards scroll in, and the gap between the columns, where the
 // wheel scrolls the catalogue without lighting a card.
@@ -311,7 +316,7 @@ void ChainWorkspaceSessionAcceptance::expectABuiltBipartiteChainToStayWhereItsTe
 // The window opens at its default size with the sidebar's scroll indicator off: the sidebar's
 // column used to be laid out too short for a moment as the window first showed, and the indicator
 // came on and faded out over the first second.
-TEST_P(ChainWorkspaceAcceptance, OpensItsWindowWithTheDefaultChainAndQuitsWithTheDraftWritten) {
+TEST_P(ChainWorkspaceEveryDesktopAcceptance, OpensItsWindowWithTheDefaultChainAndQuitsWithTheDraftWritten) {
   EXPECT_EQ(window_.geometry.size(), QSize(1200, 800));
   EXPECT_FALSE(sidebarIndicatorAtStart_) << "the sidebar's scroll indicator was on as the workspace appeared";
   EXPECT_FALSE(waitForScreen(sidebarIndicatorShown, 800ms)) << "the sidebar's scroll indicator came on as the window first showed";
@@ -468,6 +473,76 @@ TEST_P(ChainWorkspaceAcceptance, QuitAfterTheSettingsMenuWasOpenedAndClosedWrite
   // A person's pause, with the pointer still where the × was.
   desktop().settle(std::chrono::milliseconds(1000));
   quitCleanly(Warnings::unchecked, Draft::stored);
+}
+
+// Presses inside a settings panel are the panel's: the curvature slider drags, a colour typed into
+// the Node field lands there. A press outside the panel closes it, and under XWayland, whose
+// window Qt believes to be at the screen's corner, every press counted as outside.
+TEST_P(ChainWorkspaceEveryDesktopAcceptance, APressInsideEachSettingsPanelKeepsItOpenAndChangesItsValue) {
+  // The curvature slider's knob, and the value beside it; the Node field and its swatch.
+  constexpr QPoint curvatureKnob{1034, 142};
+  constexpr QRect curvatureValue{1080, 130, 60, 24};
+  constexpr QPoint coloursNodeField{1058, 191};
+  constexpr QRect coloursNodeSwatch{1156, 183, 16, 16};
+  const QImage before = shot();
+  click(ChainSpot::settings);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::settingsMenu) > 0.08; }))
+      << "the graph settings menu did not open";
+  ASSERT_TRUE(waitForStillArea(ChainSpot::settingsMenu));
+  const QImage settingsOpen = shot();
+  desktop().drag(onScreen(curvatureKnob), onScreen(curvatureKnob + QPoint(30, 0)));
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(settingsOpen, image, curvatureValue) > 0.02; }, 5s))
+      << "the curvature's value did not follow the drag";
+  EXPECT_GT(changedShare(before, shot(), ChainSpot::settingsMenu), 0.08) << "a drag of the curvature slider closed the graph settings";
+  click(ChainSpot::settingsClose);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, ChainSpot::settingsMenu) < 0.05; }))
+      << "the graph settings menu did not close";
+
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  const QImage closed = shot();
+  click(ChainSpot::colours);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(closed, image, ChainSpot::coloursMenu) > 0.08; }))
+      << "the colours menu did not open";
+  ASSERT_TRUE(waitForStillArea(ChainSpot::coloursMenu));
+  click(coloursNodeField);
+  desktop().type("blue\n");
+  const auto blueSwatch = [&](const QImage& image) {
+    const QRgb swatch = image.pixel(coloursNodeSwatch.center());
+    return qBlue(swatch) > 150 && qBlue(swatch) > qRed(swatch) + 80;
+  };
+  EXPECT_TRUE(waitForScreen(blueSwatch, 5s)) << "the Node field did not take \"blue\"";
+  EXPECT_GT(changedShare(closed, shot(), ChainSpot::coloursMenu), 0.08) << "a press in the Node field closed the colours menu";
+  quitCleanly(Warnings::none, Draft::stored);
+}
+
+// The export sheet's format list opens at its field: under XWayland it opened by the screen's
+// corner, where Qt believed the window to be.
+TEST_P(ChainWorkspaceEveryDesktopAcceptance, TheExportFormatListOpensAtItsField) {
+  constexpr QPoint formatField{600, 447};
+  constexpr QRect sheet{376, 153, 450, 495};
+  const QImage before = shot();
+  click(ChainSpot::exportButton);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return share(image, QRect(420, 170, 300, 20), QColor(255, 255, 255), 10) > 0.9; }))
+      << "the export sheet did not open";
+  ASSERT_TRUE(waitForStillArea(sheet));
+  const QImage open = desktop().screenshot();
+  click(formatField);
+  const QRect screen(QPoint(0, 0), desktop().screenSize());
+  QRect list;
+  ASSERT_TRUE(VirtualDesktop::waitUntil(
+      [&] {
+        list = ScreenMeasure::changedBox(open, desktop().screenshot(), screen);
+        return list.height() > 40;
+      },
+      10s))
+      << "the format list did not open";
+  desktop().settle();
+  list = ScreenMeasure::changedBox(open, desktop().screenshot(), screen);
+  const QRect field(onScreen(formatField) - QPoint(150, 60), QSize(300, 120));
+  EXPECT_TRUE(list.intersects(field) && window_.geometry.contains(list))
+      << "the list lies at " << list.x() << "," << list.y() << " " << list.width() << "x" << list.height() << ", its field at "
+      << onScreen(formatField).x() << "," << onScreen(formatField).y();
+  desktop().key("Escape");
 }
 
 TEST_P(ChainWorkspaceSessionAcceptance, QuitAfterTheColoursMenuWasUsedAndClosedWritesTheDraft) {
@@ -983,6 +1058,11 @@ TEST_P(ChainWorkspaceSessionAcceptance, TheSimulatorOpensWithoutAWindowOfItsOwnC
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),
+                         [](const auto& info) { return std::string(windowManagerName(info.param)); });
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceEveryDesktopAcceptance,
+                         ::testing::Values(VirtualDesktop::WindowManager::none, VirtualDesktop::WindowManager::openbox,
+                                           VirtualDesktop::WindowManager::weston, VirtualDesktop::WindowManager::xwayland),
                          [](const auto& info) { return std::string(windowManagerName(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ChainWorkspaceAcceptance,

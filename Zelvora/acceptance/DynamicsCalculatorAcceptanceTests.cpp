@@ -131,6 +131,50 @@ TEST_P(DynamicsCalculatorAcceptance, NStepStartAndStepsTypedWithReturnShowTheDis
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
 }
 
+// On a 1920 by 1080 screen, where the window's lower half lies near the screen's bottom edge.
+class DynamicsCalculatorEveryDesktopAcceptance : public DynamicsCalculatorAcceptance {
+ protected:
+  QSize screenSize() const override { return {1920, 1080}; }
+};
+
+// The splitting card's method popover, 706 points of notes, lies wholly on the screen, within its
+// window: it ran 50 points and more past the screen's bottom edge, its last notes unreadable, and
+// where the window system misreported the window's place it opened by the screen's corner.
+TEST_P(DynamicsCalculatorEveryDesktopAcceptance, TheSplittingMethodsPopoverLiesWhollyOnTheScreenWithinItsWindow) {
+  constexpr QPoint splittingCard{284, 362};
+  constexpr QRect splittingCardPlain{150, 320, 30, 20};
+  constexpr QPoint methodButton{1140, 408};
+  openCard(splittingCard, splittingCardPlain);
+  if (HasFatalFailure()) return;
+  const QRect screen(QPoint(0, 0), desktop().screenSize());
+  const QImage before = desktop().screenshot();
+  click(methodButton);
+  QRect popover;
+  ASSERT_TRUE(VirtualDesktop::waitUntil(
+      [&] {
+        popover = ScreenMeasure::changedBox(before, desktop().screenshot(), screen);
+        return popover.height() > 200;
+      },
+      10s))
+      << "the method popover did not open";
+  // Its notes are typeset as it opens.
+  desktop().settle(1000ms);
+  popover = ScreenMeasure::changedBox(before, desktop().screenshot(), screen);
+  EXPECT_TRUE(screen.adjusted(1, 1, -1, -1).contains(popover))
+      << "the popover lies at " << popover.x() << "," << popover.y() << " " << popover.width() << "x" << popover.height()
+      << " on a screen " << screen.width() << "x" << screen.height();
+  EXPECT_TRUE(window_.geometry.contains(popover)) << "the popover lies outside its window";
+  desktop().key("Escape");
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::changedShare(before.copy(window_.geometry), image, image.rect()) < 0.01; }, 5s))
+      << "Escape left the popover";
+  quitCleanly(Warnings::none);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DynamicsCalculatorEveryDesktopAcceptance,
+                         ::testing::Values(VirtualDesktop::WindowManager::none, VirtualDesktop::WindowManager::weston,
+                                           VirtualDesktop::WindowManager::xwayland),
+                         [](const auto& info) { return std::string(windowManagerName(info.param)); });
+
 // A panel of the workspace: the desktop without a window manager is enough.
 INSTANTIATE_TEST_SUITE_P(Desktop, DynamicsCalculatorAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),
                          [](const auto& info) { return std::string(windowManagerName(info.param)); });

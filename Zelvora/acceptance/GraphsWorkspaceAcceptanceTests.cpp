@@ -124,11 +124,15 @@ TEST_P(GraphsWorkspaceAcceptance, TheSourceEditorTakesTypingAfterTheSwitchAndAft
 // Longer sessions through the panels: on the desktop without a window manager only.
 class GraphsWorkspaceSessionAcceptance : public GraphsWorkspaceAcceptance {};
 
+// Also on weston, natively and through its XWayland, where the window system places windows its
+// own way.
+class GraphsWorkspaceEveryDesktopAcceptance : public GraphsWorkspaceAcceptance {};
+
 // The graphs workspace is reached with Rapid Edge's "Source node" panel open in the chain workspace,
 // and left for it at the end: the switch back draws the chain workspace's picture with the panel in
 // it without a painter warning (the picture's veil used to hold the device's painter while the
 // panel's own fade began a second one, and Qt warned).
-TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPlace) {
+TEST_P(GraphsWorkspaceEveryDesktopAcceptance, EveryPanelOpensOverTheStageBlurredInPlace) {
   // The panel's title and the top of its circle, in ink.
   constexpr QRect sourceNodePanel{1035, 655, 140, 85};
   click(ChainSpot::rapidEdge);
@@ -394,6 +398,11 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
 
   quitCleanly(Warnings::none);
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, GraphsWorkspaceEveryDesktopAcceptance,
+                         ::testing::Values(VirtualDesktop::WindowManager::none, VirtualDesktop::WindowManager::weston,
+                                           VirtualDesktop::WindowManager::xwayland),
+                         [](const auto& info) { return std::string(windowManagerName(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Desktop, GraphsWorkspaceSessionAcceptance, ::testing::Values(VirtualDesktop::WindowManager::none),
                          [](const auto& info) { return std::string(windowManagerName(info.param)); });

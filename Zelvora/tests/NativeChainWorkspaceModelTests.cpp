@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -18,6 +18,7 @@
 #include "Dynamics/ChainDynamicsDomain.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
+#include "Shell/WorkspaceAlertSheet.hpp"
 #include "Engine/ChainValueConversion.hpp"
 #include "Tools/ChainBuilderKind.hpp"
 #include "Workspace/ChainWorkspaceCoreAdapter.hpp"
@@ -290,7 +291,8 @@ TEST_F(ChainWorkspaceModelClosing, ClearingTheDraftStartsOverFromTheStarterChain
   }
 }
 
-TEST_F(ChainWorkspaceModelClosing, TheStandardAlertIsAWindowModalMessageBoxThatEscapeCancels) {
+// Drawn inside its window, the alert stays where its window is, whatever places windows.
+TEST_F(ChainWorkspaceModelClosing, TheStandardAlertIsASheetInsideItsWindowThatEscapeCancels) {
   auto other = startModel();
   auto model = makeModel({}, WorkspaceAlertPresenter::standard());
   model->start(NativeBundle::main());
@@ -304,11 +306,16 @@ TEST_F(ChainWorkspaceModelClosing, TheStandardAlertIsAWindowModalMessageBoxThatE
     auto approving = model->closeApproval(window, false);
     answer = co_await std::move(approving);
   }(model, &window, answer);
-  QMessageBox* box = nullptr;
-  ASSERT_TRUE(spinUntil([&] { return (box = window.findChild<QMessageBox*>()) != nullptr && box->isVisible(); }, 5000));
-  EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-  EXPECT_EQ(box->text(), "Save changes before closing?");
-  QTest::keyClick(box, Qt::Key_Escape);
+  WorkspaceAlertSheet* sheet = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (sheet = WorkspaceAlertSheet::shownOn(&window)) != nullptr && sheet->isVisible(); }, 5000));
+  EXPECT_FALSE(sheet->isWindow());
+  EXPECT_EQ(sheet->geometry(), window.rect());
+  EXPECT_TRUE(QRect(QPoint(), window.size()).contains(sheet->panel()->geometry()));
+  QStringList texts;
+  for (const QLabel* label : sheet->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("Save changes before closing?")) << texts.join(" | ").toStdString();
+  ASSERT_EQ(sheet->buttons().size(), 3u);
+  QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
   ASSERT_TRUE(spinUntil([&] { return answer.has_value(); }, 5000));
   EXPECT_FALSE(answer->has_value());
 }

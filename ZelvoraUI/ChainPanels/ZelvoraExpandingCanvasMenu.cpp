@@ -2,6 +2,7 @@
 
 #include "ChainPanels/ZelvoraScaleFadeEffect.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraPressPlace.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 
 #include <QApplication>
@@ -37,8 +38,8 @@ class PressOutsideDetector : public QObject {
     if (last_ && *last_ == seen) return false;
     last_ = seen;
     const auto* target = static_cast<QWidget*>(watched);
-    const QPoint local = container_->mapFromGlobal(press->globalPosition().toPoint());
-    const bool inside = target == container_ || container_->isAncestorOf(target) || container_->rect().contains(local);
+    const std::optional<QPointF> local = ZelvoraPressPlace::inView(*container_, *target, *press);
+    const bool inside = target == container_ || container_->isAncestorOf(target) || (local && QRectF(container_->rect()).contains(*local));
     if (!inside) action_();
     return false;
   }

@@ -12,6 +12,7 @@
 #include "ChainDynamicsContent.hpp"
 #include "ChainDynamicsExplanationView.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWindowPopover.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
 
 ChainDynamicsCalculatorDefinitions::ChainDynamicsCalculatorDefinitions(
@@ -21,6 +22,15 @@ ChainDynamicsCalculatorDefinitions::ChainDynamicsCalculatorDefinitions(
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   rebuild();
+}
+
+ChainDynamicsCalculatorDefinitions::~ChainDynamicsCalculatorDefinitions() { delete popover_; }
+
+QWidget* ChainDynamicsCalculatorDefinitions::methodPopover() const { return popover_; }
+
+void ChainDynamicsCalculatorDefinitions::hideEvent(QHideEvent* event) {
+  if (popover_ != nullptr) popover_->hide();
+  QWidget::hideEvent(event);
 }
 
 void ChainDynamicsCalculatorDefinitions::rebuild() {
@@ -78,15 +88,15 @@ void ChainDynamicsCalculatorDefinitions::toggleMethod() {
 
 void ChainDynamicsCalculatorDefinitions::showPopover() {
   delete popover_;
-  // A popup: a click elsewhere closes it.
-  popover_ = new QWidget(this, Qt::Popup);
-  popover_->setFixedWidth(420);
-  auto* stack = new QVBoxLayout(popover_);
+  popover_ = nullptr;
+  if (methodButton_ == nullptr) return;
+  auto* content = new QWidget;
+  auto* stack = new QVBoxLayout(content);
   stack->setContentsMargins(20, 20, 20, 20);
   stack->setSpacing(12);
   // The popover always explains the splitting card's method.
   for (const zelvora::ReferenceContentNode& node : zelvora::ChainDynamicsContent::methodExplanationNodes("splitting")) {
-    auto* entry = new QWidget(popover_);
+    auto* entry = new QWidget(content);
     auto* line = new QHBoxLayout(entry);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
@@ -99,9 +109,7 @@ void ChainDynamicsCalculatorDefinitions::showPopover() {
     line->addWidget(new ChainDynamicsExplanationView(node.children, false, 13.12, 1.5, entry), 1);
     stack->addWidget(entry);
   }
-  popover_->adjustSize();
-  if (methodButton_ != nullptr)
-    popover_->move(methodButton_->mapToGlobal(QPoint(methodButton_->width() / 2 - popover_->width() / 2,
-                                                     methodButton_->height())));
-  popover_->show();
+  // Drawn in the window by its button, within the window however tall its notes.
+  popover_ = new ZelvoraWindowPopover(*methodButton_, content, 420);
+  popover_->popUp();
 }

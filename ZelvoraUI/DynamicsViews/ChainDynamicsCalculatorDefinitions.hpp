@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "ChainDynamicsController.hpp"
@@ -12,11 +13,14 @@
 
 class ChainDynamicsBoundedFormula;
 class QPushButton;
+class ZelvoraWindowPopover;
 
 class ChainDynamicsCalculatorDefinitions : public QWidget {
  public:
   ChainDynamicsCalculatorDefinitions(std::shared_ptr<zelvora::ChainDynamicsController> controller, double width,
                                      QWidget* parent = nullptr);
+  // The popover lies in the window, not in this view: it goes with the view.
+  ~ChainDynamicsCalculatorDefinitions() override;
 
   void rebuild();
   // Opens or closes the method popover, without animation.
@@ -25,7 +29,10 @@ class ChainDynamicsCalculatorDefinitions : public QWidget {
 
   const std::vector<ChainDynamicsBoundedFormula*>& formulas() const { return formulas_; }
   QPushButton* methodButton() const { return methodButton_; }
-  QWidget* methodPopover() const { return popover_; }
+  QWidget* methodPopover() const;
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void showPopover();
@@ -33,7 +40,7 @@ class ChainDynamicsCalculatorDefinitions : public QWidget {
   std::shared_ptr<zelvora::ChainDynamicsController> controller_;
   double width_;
   QWidget* body_ = nullptr;
-  QWidget* popover_ = nullptr;
+  QPointer<ZelvoraWindowPopover> popover_;
   QPushButton* methodButton_ = nullptr;
   std::vector<ChainDynamicsBoundedFormula*> formulas_;
   ChainDynamicsRedraw redraw_;

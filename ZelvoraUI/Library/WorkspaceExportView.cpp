@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+
+#include "Kit/ZelvoraSelectField.hpp"
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -428,7 +430,7 @@ QWidget* WorkspaceExportView::makeFormatSection() {
   labelRow->addStretch(1);
   column->addLayout(labelRow);
 
-  formatMenu_ = new QComboBox;
+  formatMenu_ = new ZelvoraSelectField;
   formatMenu_->setAccessibleName("Export format");
   formatMenu_->setMinimumHeight(34);
   formatMenu_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -2,6 +2,8 @@
 
 
 #include <QComboBox>
+
+#include "Kit/ZelvoraSelectField.hpp"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,7 +94,7 @@ ZelvoraLibraryBrowser::ZelvoraLibraryBrowser(Fields fields, ZelvoraLibraryPresen
     if (fields_.searchQuery.set) fields_.searchQuery.set(text);
   });
   searchRow->addWidget(new SearchField(search_), 1, Qt::AlignBottom);
-  sort_ = new QComboBox;
+  sort_ = new ZelvoraSelectField;
   for (const auto& [label, key] : sortOptions()) sort_->addItem(label, key);
   sort_->setMinimumWidth(150);
   sort_->setMaximumWidth(190);

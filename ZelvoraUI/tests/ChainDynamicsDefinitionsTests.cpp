@@ -11,6 +11,7 @@
 #include "DynamicsViews/ChainDynamicsCalculatorDefinitions.hpp"
 #include "DynamicsViews/ChainDynamicsCommuteDisclosure.hpp"
 #include "DynamicsViews/ChainDynamicsExplanationView.hpp"
+#include "Kit/ZelvoraWindowPopover.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 
@@ -23,8 +24,13 @@ using testing::idOf;
 class ChainDynamicsDefinitionsTests : public testing::ChainDynamicsControllerFixture {};
 
 TEST_F(ChainDynamicsDefinitionsTests, ShowsTheCardsDefinitionsAndExplainsTheSplittingMethod) {
-  ChainDynamicsCalculatorDefinitions definitions(controller, 300);
-  definitions.show();
+  // The popover is drawn in the window, which is the application's default size.
+  QWidget window;
+  window.resize(1200, 800);
+  auto* definitionsView = new ChainDynamicsCalculatorDefinitions(controller, 300, &window);
+  ChainDynamicsCalculatorDefinitions& definitions = *definitionsView;
+  definitionsView->move(450, 420);
+  window.show();
   EXPECT_TRUE(definitions.formulas().empty());
   EXPECT_EQ(definitions.methodButton(), nullptr);
 
@@ -52,8 +58,45 @@ TEST_F(ChainDynamicsDefinitionsTests, ShowsTheCardsDefinitionsAndExplainsTheSpli
   int bullets = 0;
   for (const QLabel* label : definitions.methodPopover()->findChildren<QLabel*>()) bullets += label->text() == "•";
   EXPECT_EQ(bullets, 3);
+  // Its button lies low in the window: the popover, taller than the room below it, stays in the
+  // window, its notes scrolling.
+  QWidget* popover = definitions.methodPopover();
+  EXPECT_FALSE(popover->isWindow());
+  EXPECT_TRUE(QRect(QPoint(), window.size()).contains(popover->geometry()))
+      << popover->geometry().y() << " + " << popover->geometry().height() << " in a window " << window.height() << " high";
+  QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+  EXPECT_FALSE(definitions.showsMethod()) << "Escape left the popover";
+  QTest::mouseClick(definitions.methodButton(), Qt::LeftButton);
+  ASSERT_TRUE(definitions.showsMethod());
+  QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_FALSE(definitions.showsMethod()) << "a press outside left the popover";
+  QTest::mouseClick(definitions.methodButton(), Qt::LeftButton);
   definitions.toggleMethod();
   EXPECT_FALSE(definitions.showsMethod());
+}
+
+// Below its anchor when it fits, else above, else within the window at a bounded height; never
+// past the window's sides.
+TEST(ZelvoraWindowPopover, LiesByItsAnchorWithinTheWindow) {
+  const QSize window(1200, 800);
+  struct Case {
+    const char* name;
+    QSize size;
+    QRect anchor;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"room below", {420, 300}, {590, 100, 16, 16}, {387, 120, 420, 300}},
+      {"room above only", {420, 300}, {590, 600, 16, 16}, {387, 296, 420, 300}},
+      {"room on neither side", {420, 706}, {590, 400, 16, 16}, {387, 86, 420, 706}},
+      {"taller than the window", {420, 900}, {590, 400, 16, 16}, {387, 8, 420, 784}},
+      {"by the window's right edge", {420, 300}, {1180, 100, 16, 16}, {772, 120, 420, 300}},
+      {"by its left edge", {420, 300}, {2, 100, 16, 16}, {8, 120, 420, 300}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(ZelvoraWindowPopover::placement(test.size, test.anchor, window), test.expected);
+  }
 }
 
 TEST_F(ChainDynamicsDefinitionsTests, CommuteTimeNeedsOneStartAndOneTarget) {

@@ -9,7 +9,7 @@
 namespace zelvora::acceptance {
 
 void AcceptanceFixture::SetUp() {
-  desktop_ = std::make_unique<VirtualDesktop>(GetParam(), QSize(1920, 1200), accessibility());
+  desktop_ = std::make_unique<VirtualDesktop>(GetParam(), screenSize(), accessibility());
   desktopStarted();
   if (HasFatalFailure() || IsSkipped()) return;
   program_ = std::make_unique<ZelvoraSession>(*desktop_);
@@ -45,7 +45,14 @@ void AcceptanceFixture::TearDown() {
 }
 
 VirtualDesktop::Window AcceptanceFixture::window(const QString& title) {
-  const std::optional<VirtualDesktop::Window> found = desktop_->waitForWindow(title, 60s);
+  std::optional<VirtualDesktop::Window> found = desktop_->waitForWindow(title, 60s);
+  // A compositor may place a window after it has shown it (weston places XWayland's): its place is
+  // the one it keeps.
+  for (std::optional<VirtualDesktop::Window> last; found && (!last || last->geometry != found->geometry);) {
+    last = found;
+    desktop_->settle(200ms);
+    found = desktop_->findWindow(title);
+  }
   if (!found) {
     ADD_FAILURE() << "no window titled \"" << title.toStdString() << "\"; shown: " << desktop_->windowTitles().join(", ").toStdString()
                   << "\n"

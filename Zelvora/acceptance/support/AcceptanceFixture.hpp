@@ -76,7 +76,13 @@ inline constexpr QPoint blankCanvas{700, 620};
 }  // namespace ChainSpot
 
 inline const char* windowManagerName(VirtualDesktop::WindowManager manager) {
-  return manager == VirtualDesktop::WindowManager::openbox ? "openbox" : "bare";
+  switch (manager) {
+    case VirtualDesktop::WindowManager::none: return "bare";
+    case VirtualDesktop::WindowManager::openbox: return "openbox";
+    case VirtualDesktop::WindowManager::weston: return "wayland";
+    case VirtualDesktop::WindowManager::xwayland: return "xwayland";
+  }
+  return "unknown";
 }
 
 class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::WindowManager> {
@@ -90,6 +96,8 @@ class AcceptanceFixture : public ::testing::TestWithParam<VirtualDesktop::Window
   virtual VirtualDesktop::Accessibility accessibility() const { return VirtualDesktop::Accessibility::off; }
   // Runs once the desktop is up, before the program starts on it.
   virtual void desktopStarted() {}
+  // The size of the case's screen.
+  virtual QSize screenSize() const { return {1920, 1200}; }
 
   VirtualDesktop& desktop() { return *desktop_; }
   ZelvoraSession& program() { return *program_; }

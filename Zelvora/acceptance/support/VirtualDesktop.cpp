@@ -3,6 +3,7 @@
 #include "support/AccessibilityBus.hpp"
 
 #include <QDeadlineTimer>
+#include <QMargins>
 #include <QFile>
 #include <QThread>
 
@@ -15,8 +16,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
+
+#include "support/WestonCompositor.hpp"
 
 namespace zelvora::acceptance {
 
@@ -100,13 +104,22 @@ void collectTitled(Display* display, ::Window window, std::vector<std::pair<::Wi
 
 VirtualDesktop::VirtualDesktop(WindowManager manager, QSize size, Accessibility accessibility) : manager_(manager) {
   if (!folder_.isValid()) fail("no temporary folder for the desktop");
-  startServer(size);
+  screenSize_ = size;
+  // weston's x11 backend follows the X pointer by its steps, and loses track of where it is once a
+  // client on its XWayland starts; it takes the place again each time the pointer comes into its
+  // window. A strip of the X screen below weston's output is where the pointer leaves it.
+  const bool compositor = manager_ == WindowManager::weston || manager_ == WindowManager::xwayland;
+  startServer(compositor ? size + QSize(0, compositorReentryStrip) : size);
   if (manager_ == WindowManager::openbox) startWindowManager();
+  if (manager_ == WindowManager::weston || manager_ == WindowManager::xwayland) startCompositor(size);
   if (accessibility == Accessibility::screenReader) accessibilityBus_ = std::make_unique<AccessibilityBus>(displayName_);
 }
 
 VirtualDesktop::~VirtualDesktop() {
   accessibilityBus_.reset();
+  if (clients_ != nullptr) XCloseDisplay(clients_);
+  // The compositor draws on the X server: it goes first.
+  compositor_.reset();
   if (display_ != nullptr) XCloseDisplay(display_);
   for (QProcess* process : {&windowManager_, &server_}) {
     if (process->state() == QProcess::NotRunning) continue;
@@ -195,16 +208,64 @@ void VirtualDesktop::startWindowManager() {
   }
 }
 
+void VirtualDesktop::startCompositor(QSize size) {
+  compositor_ = std::make_unique<WestonCompositor>(displayName_, size, manager_ == WindowManager::xwayland, folder_.path());
+  if (manager_ != WindowManager::xwayland) return;
+  // weston starts its X server for the first client that connects.
+  const QByteArray name = compositor_->xwaylandDisplay().toLatin1();
+  QDeadlineTimer deadline(30s);
+  while ((clients_ = XOpenDisplay(name.constData())) == nullptr) {
+    if (deadline.hasExpired()) fail("weston's X server " + compositor_->xwaylandDisplay() + " took no client in 30 s");
+    QThread::msleep(100);
+  }
+}
+
+void VirtualDesktop::addProgramEnvironment(QProcessEnvironment& environment) const {
+  switch (manager_) {
+    case WindowManager::none:
+    case WindowManager::openbox:
+      environment.insert("DISPLAY", displayName_);
+      environment.insert("QT_QPA_PLATFORM", "xcb");
+      environment.remove("WAYLAND_DISPLAY");
+      break;
+    case WindowManager::weston:
+      // No X server for the program: nothing of it can go by X.
+      environment.remove("DISPLAY");
+      environment.insert("WAYLAND_DISPLAY", compositor_->socketPath());
+      environment.insert("QT_QPA_PLATFORM", "wayland");
+      break;
+    case WindowManager::xwayland:
+      // A Wayland desktop offers both; the program takes X.
+      environment.insert("DISPLAY", compositor_->xwaylandDisplay());
+      environment.insert("WAYLAND_DISPLAY", compositor_->socketPath());
+      environment.insert("QT_QPA_PLATFORM", "xcb");
+      break;
+  }
+}
+
+std::optional<VirtualDesktop::Window> VirtualDesktop::findWaylandWindow(const QString& title) const {
+  // Qt draws its own title bar and border around the client area on a compositor that leaves them
+  // to the client (weston does).
+  constexpr QMargins qtDecoration(3, 30, 3, 3);
+  for (const WestonCompositor::Toplevel& toplevel : compositor_->toplevels())
+    if (toplevel.title == title) return Window{toplevel.id, toplevel.surface.marginsRemoved(qtDecoration)};
+  return std::nullopt;
+}
+
 std::optional<VirtualDesktop::Window> VirtualDesktop::findWindow(const QString& title) const {
+  Display* clients = clientDisplay();
+  if (clients == nullptr) return findWaylandWindow(title);
   std::vector<std::pair<::Window, QString>> found;
-  collectTitled(display_, DefaultRootWindow(display_), found);
+  collectTitled(clients, DefaultRootWindow(clients), found);
   for (const auto& [window, name] : found) {
     if (name != title) continue;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display_, window, &attributes)) continue;
+    if (!XGetWindowAttributes(clients, window, &attributes)) continue;
+    // The server's own account of where the window is. weston places XWayland's windows at their
+    // places on the output.
     int x = 0, y = 0;
     ::Window child = 0;
-    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    XTranslateCoordinates(clients, window, DefaultRootWindow(clients), 0, 0, &x, &y, &child);
     return Window{window, QRect(x, y, attributes.width, attributes.height)};
   }
   return std::nullopt;
@@ -217,16 +278,22 @@ std::optional<VirtualDesktop::Window> VirtualDesktop::waitForWindow(const QStrin
 }
 
 bool VirtualDesktop::hasKeyboard(const Window& window) const {
+  Display* clients = clientDisplay();
+  if (clients == nullptr) {
+    // weston's shell raises the window it gives the keyboard to (a new window, a clicked one).
+    const std::vector<WestonCompositor::Toplevel> shown = compositor_->toplevels();
+    return !shown.empty() && shown.front().id == window.id;
+  }
   ::Window focus = 0;
   int revert = 0;
-  XGetInputFocus(display_, &focus, &revert);
-  const ::Window root = DefaultRootWindow(display_);
+  XGetInputFocus(clients, &focus, &revert);
+  const ::Window root = DefaultRootWindow(clients);
   while (focus != 0 && focus != PointerRoot && focus != root) {
     if (focus == window.id) return true;
     ::Window parent = 0, rootReturn = 0;
     ::Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, focus, &rootReturn, &parent, &children, &count)) return false;
+    if (!XQueryTree(clients, focus, &rootReturn, &parent, &children, &count)) return false;
     if (children != nullptr) XFree(children);
     focus = parent;
   }
@@ -234,43 +301,67 @@ bool VirtualDesktop::hasKeyboard(const Window& window) const {
 }
 
 QStringList VirtualDesktop::windowTitles() const {
-  std::vector<std::pair<::Window, QString>> found;
-  collectTitled(display_, DefaultRootWindow(display_), found);
   QStringList titles;
+  Display* clients = clientDisplay();
+  if (clients == nullptr) {
+    for (const WestonCompositor::Toplevel& toplevel : compositor_->toplevels()) titles << toplevel.title;
+    return titles;
+  }
+  std::vector<std::pair<::Window, QString>> found;
+  collectTitled(clients, DefaultRootWindow(clients), found);
   for (const auto& entry : found) titles << entry.second;
   return titles;
 }
 
 void VirtualDesktop::watchMappedWindows() {
-  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+  mapped_.clear();
+  Display* clients = clientDisplay();
+  if (clients == nullptr) {
+    watchedBefore_.clear();
+    for (const WestonCompositor::Toplevel& toplevel : compositor_->toplevels()) watchedBefore_.push_back(toplevel.id);
+    return;
+  }
+  XSelectInput(clients, DefaultRootWindow(clients), SubstructureNotifyMask);
   sync();
   // What came before the watch began is not recorded.
   XEvent event;
-  while (XCheckWindowEvent(display_, DefaultRootWindow(display_), SubstructureNotifyMask, &event)) {
+  while (XCheckWindowEvent(clients, DefaultRootWindow(clients), SubstructureNotifyMask, &event)) {
   }
-  mapped_.clear();
 }
 
 std::vector<unsigned long> VirtualDesktop::mappedWindows() {
+  Display* clients = clientDisplay();
+  if (clients == nullptr) {
+    // The compositor is asked now: a window shown and gone between two asks is not seen.
+    for (const WestonCompositor::Toplevel& toplevel : compositor_->toplevels()) {
+      const auto known = [&](const std::vector<unsigned long>& ids) { return std::find(ids.begin(), ids.end(), toplevel.id) != ids.end(); };
+      if (!known(watchedBefore_) && !known(mapped_)) mapped_.push_back(toplevel.id);
+    }
+    return mapped_;
+  }
   sync();
   XEvent event;
-  while (XCheckWindowEvent(display_, DefaultRootWindow(display_), SubstructureNotifyMask, &event))
-    if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(display_)) mapped_.push_back(event.xmap.window);
+  while (XCheckWindowEvent(clients, DefaultRootWindow(clients), SubstructureNotifyMask, &event))
+    if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(clients)) mapped_.push_back(event.xmap.window);
   return mapped_;
 }
 
 bool VirtualDesktop::resizeWindow(const Window& window, QSize size) {
-  XResizeWindow(display_, window.id, unsigned(size.width()), unsigned(size.height()));
+  Display* clients = clientDisplay();
+  if (clients == nullptr) fail("a Wayland window is resized by its own client only");
+  XResizeWindow(clients, window.id, unsigned(size.width()), unsigned(size.height()));
   sync();
   return waitUntil(
       [&] {
         XWindowAttributes attributes;
-        return XGetWindowAttributes(display_, window.id, &attributes) && QSize(attributes.width, attributes.height) == size;
+        return XGetWindowAttributes(clients, window.id, &attributes) && QSize(attributes.width, attributes.height) == size;
       },
       10s);
 }
 
 void VirtualDesktop::movePointer(QPoint point) {
+  if (isWayland() && !buttonHeld_)
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), point.x(), screenSize_.height() + compositorReentryStrip / 2, CurrentTime);
   XTestFakeMotionEvent(display_, DefaultScreen(display_), point.x(), point.y(), CurrentTime);
   sync();
 }
@@ -289,6 +380,7 @@ void VirtualDesktop::drag(QPoint from, QPoint to, int steps) {
   movePointer(from);
   QThread::msleep(40);
   XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  buttonHeld_ = true;
   sync();
   for (int step = 1; step <= steps; ++step) {
     QThread::msleep(16);
@@ -296,6 +388,7 @@ void VirtualDesktop::drag(QPoint from, QPoint to, int steps) {
   }
   QThread::msleep(40);
   XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  buttonHeld_ = false;
   sync();
 }
 
@@ -343,8 +436,7 @@ void VirtualDesktop::type(const QString& text) {
 
 QImage VirtualDesktop::screenshot(const QRect& area) const {
   sync();
-  const int screen = DefaultScreen(display_);
-  const QRect whole(0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen));
+  const QRect whole(QPoint(0, 0), screenSize_);
   const QRect shot = area.isNull() ? whole : area.intersected(whole);
   XImage* image = XGetImage(display_, DefaultRootWindow(display_), shot.x(), shot.y(), unsigned(shot.width()), unsigned(shot.height()),
                             AllPlanes, ZPixmap);
@@ -383,6 +475,9 @@ void VirtualDesktop::settle(std::chrono::milliseconds duration) const {
   QThread::msleep(unsigned(duration.count()));
 }
 
-void VirtualDesktop::sync() const { XSync(display_, False); }
+void VirtualDesktop::sync() const {
+  XSync(display_, False);
+  if (clients_ != nullptr) XSync(clients_, False);
+}
 
 }  // namespace zelvora::acceptance

@@ -1,13 +1,15 @@
 #pragma once
 // A virtual X display of its own (Xvfb on a free display number), with or without a window manager
-// (openbox), driven as a person drives a desktop: the pointer and the keys through the XTEST
-// extension, windows found by their titles, the screen read back with XGetImage. One desktop a test
-// case, so cases can run side by side. A screen reader's desktop also has a session bus of its own
-// with the accessibility bus enabled. Everything it started stops with it.
+// (openbox), or a Wayland desktop inside it (weston, its clients on Wayland or on weston's XWayland),
+// driven as a person drives a desktop: the pointer and the keys through the XTEST extension,
+// windows found by their titles, the screen read back with XGetImage. One desktop a test case, so
+// cases can run side by side. A screen reader's desktop also has a session bus of its own with the
+// accessibility bus enabled. Everything it started stops with it.
 
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
@@ -24,10 +26,13 @@ struct _XDisplay;
 namespace zelvora::acceptance {
 
 class AccessibilityBus;
+class WestonCompositor;
 
 class VirtualDesktop {
  public:
-  enum class WindowManager { none, openbox };
+  // X11 with no window manager or with openbox; weston with the program on Wayland, or on weston's
+  // XWayland.
+  enum class WindowManager { none, openbox, weston, xwayland };
   enum class Accessibility { off, screenReader };
 
   VirtualDesktop(WindowManager manager, QSize size = QSize(1920, 1200), Accessibility accessibility = Accessibility::off);
@@ -40,6 +45,11 @@ class VirtualDesktop {
   WindowManager windowManager() const { return manager_; }
   // The desktop's session bus with the accessibility bus enabled, on a screen reader's desktop.
   const AccessibilityBus* accessibilityBus() const { return accessibilityBus_.get(); }
+  // Whether the program's windows are a Wayland compositor's, on Wayland or on its XWayland.
+  bool isWayland() const { return compositor_ != nullptr; }
+  // Where a program started on this desktop shows its windows: the display variables and Qt's
+  // platform (xcb on an X server, wayland on weston).
+  void addProgramEnvironment(QProcessEnvironment& environment) const;
 
   // A shown window whose title is `title`, found on the screen; its frame excluded.
   struct Window {
@@ -69,6 +79,7 @@ class VirtualDesktop {
 
   // The screen, or a part of it.
   QImage screenshot(const QRect& area = QRect()) const;
+  QSize screenSize() const { return screenSize_; }
 
   // Records from now on every window mapped at the top of the screen, however briefly: a window
   // manager's frame, or a window itself where there is none. mappedWindows() says which since.
@@ -83,6 +94,11 @@ class VirtualDesktop {
  private:
   void startServer(QSize size);
   void startWindowManager();
+  void startCompositor(QSize size);
+  // The X server the program's windows are on: the desktop's own, or weston's XWayland; none for
+  // Wayland clients.
+  _XDisplay* clientDisplay() const { return manager_ == WindowManager::weston ? nullptr : clients_ != nullptr ? clients_ : display_; }
+  std::optional<Window> findWaylandWindow(const QString& title) const;
   void sync() const;
 
   WindowManager manager_;
@@ -93,6 +109,14 @@ class VirtualDesktop {
   _XDisplay* display_ = nullptr;
   std::vector<unsigned long> mapped_;
   std::unique_ptr<AccessibilityBus> accessibilityBus_;
+  std::unique_ptr<WestonCompositor> compositor_;
+  _XDisplay* clients_ = nullptr;
+  // The screen a person sees: the X screen, less the strip below a compositor's output.
+  QSize screenSize_;
+  static constexpr int compositorReentryStrip = 2;
+  bool buttonHeld_ = false;
+  // The Wayland windows shown when the watch began.
+  std::vector<unsigned long> watchedBefore_;
 };
 
 }  // namespace zelvora::acceptance

@@ -34,8 +34,7 @@ void ZelvoraSession::start(const VirtualDesktop& desktop, const QString& home) {
   QFile::setPermissions(root.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("DISPLAY", desktop.displayName());
-  environment.insert("QT_QPA_PLATFORM", "xcb");
+  desktop.addProgramEnvironment(environment);
   environment.remove("QT_SCALE_FACTOR");
   environment.remove("ZELVORA_BIN");
   environment.insert("HOME", home);

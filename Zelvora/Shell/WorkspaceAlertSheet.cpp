@@ -1,0 +1,162 @@
+#include "Shell/WorkspaceAlertSheet.hpp"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "Kit/ZelvoraPalette.hpp"
+#include "Library/WorkspaceLibraryPresentation.hpp"
+#include "Shell/WorkspaceKeyMonitor.hpp"
+
+namespace {
+
+// The sheets shown, oldest first.
+std::vector<QPointer<WorkspaceAlertSheet>>& shownSheets() {
+  static std::vector<QPointer<WorkspaceAlertSheet>> sheets;
+  return sheets;
+}
+
+// As wide as the library's save sheet allows, less than the window.
+constexpr int panelWidth = 440;
+constexpr int windowMargin = 36;
+
+}  // namespace
+
+// The application's key presses, seen before any widget or shortcut.
+class WorkspaceAlertSheet::Keys : public WorkspaceKeyMonitor {
+ public:
+  explicit Keys(WorkspaceAlertSheet* sheet) : WorkspaceKeyMonitor(sheet), sheet_(sheet) {}
+
+ protected:
+  bool handleKey(const QWindow* window, QKeyEvent& event) override {
+    if (sheet_ == nullptr || sheet_->window_->windowHandle() != window || shownOn(sheet_->window_) != sheet_) return false;
+    return sheet_->handleKey(event);
+  }
+
+ private:
+  QPointer<WorkspaceAlertSheet> sheet_;
+};
+
+WorkspaceAlertSheet::WorkspaceAlertSheet(QWidget& window, const WorkspaceAlert& alert, std::function<void(int)> answered)
+    : QWidget(&window), window_(&window), escapeButton_(alert.escapeButton), answered_(std::move(answered)),
+      focusBefore_(window.focusWidget()) {
+  const ZelvoraLibraryPresentation look = workspaceLibraryPresentation();
+  auto* content = new QWidget;
+  auto* stack = new QVBoxLayout(content);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(12);
+  auto* message = new QLabel(alert.messageText);
+  message->setFont(ZelvoraPalette::font(17, QFont::DemiBold));
+  message->setWordWrap(true);
+  zelvoraSetInk(message, ZelvoraPalette::ink());
+  stack->addWidget(message);
+  if (!alert.informativeText.isEmpty()) {
+    auto* informative = new QLabel(alert.informativeText);
+    informative->setFont(ZelvoraPalette::font(13.76));
+    informative->setWordWrap(true);
+    zelvoraSetInk(informative, ZelvoraPalette::muted());
+    stack->addWidget(informative);
+  }
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 2, 0, 0);
+  row->setSpacing(10);
+  row->addStretch(1);
+  for (std::size_t index = 0; index < alert.buttons.size(); ++index) {
+    QWidget* button = look.button({alert.buttons[index], nullptr, [this, index] { answer(int(index)); }}, index == 0);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setFocusPolicy(Qt::StrongFocus);
+    buttons_.push_back(static_cast<QAbstractButton*>(button));
+    row->addWidget(button);
+  }
+  stack->addLayout(row);
+  panel_ = look.panel(content);
+  panel_->setParent(this);
+  setAttribute(Qt::WA_NoMousePropagation);
+  window.installEventFilter(this);
+  shownSheets().emplace_back(this);
+  keys_ = new Keys(this);
+  place();
+  show();
+  raise();
+  // The primary button has the keyboard, as a window's alert's default button does.
+  if (!buttons_.empty()) buttons_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+WorkspaceAlertSheet::~WorkspaceAlertSheet() {
+  delete keys_;
+  keys_ = nullptr;
+  std::erase_if(shownSheets(), [this](const QPointer<WorkspaceAlertSheet>& sheet) { return sheet == nullptr || sheet == this; });
+  if (answered_) std::exchange(answered_, nullptr)(-1);
+}
+
+WorkspaceAlertSheet* WorkspaceAlertSheet::shownOn(const QWidget* window) {
+  const auto& sheets = shownSheets();
+  for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet)
+    if (*sheet != nullptr && (*sheet)->window_ == window && (*sheet)->answered_) return *sheet;
+  return nullptr;
+}
+
+void WorkspaceAlertSheet::answer(int index) {
+  if (!answered_) return;
+  const auto answered = std::exchange(answered_, nullptr);
+  hide();
+  if (focusBefore_ != nullptr && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
+  deleteLater();
+  answered(index);
+}
+
+bool WorkspaceAlertSheet::handleKey(const QKeyEvent& key) {
+  if (!answered_) return true;
+  const bool plain = (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::NoModifier;
+  const auto focused = std::find(buttons_.begin(), buttons_.end(), window_->focusWidget());
+  if (!plain || buttons_.empty()) return true;
+  switch (key.key()) {
+    case Qt::Key_Escape:
+      if (escapeButton_ && *escapeButton_ >= 0 && std::size_t(*escapeButton_) < buttons_.size()) answer(*escapeButton_);
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      buttons_[focused != buttons_.end() ? std::size_t(focused - buttons_.begin()) : 0]->click();
+      break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+      const bool backward = key.key() == Qt::Key_Backtab || key.modifiers().testFlag(Qt::ShiftModifier);
+      const std::size_t count = buttons_.size();
+      const std::size_t at = focused != buttons_.end() ? std::size_t(focused - buttons_.begin()) : (backward ? 0 : count - 1);
+      buttons_[backward ? (at + count - 1) % count : (at + 1) % count]->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+      break;
+    }
+    default: break;
+  }
+  return true;
+}
+
+void WorkspaceAlertSheet::place() {
+  setGeometry(window_->rect());
+  const int width = std::max(0, std::min(panelWidth, window_->width() - windowMargin));
+  const int height = std::min(panel_->hasHeightForWidth() ? panel_->heightForWidth(width) : panel_->sizeHint().height(), window_->height());
+  panel_->setGeometry((window_->width() - width) / 2, (window_->height() - height) / 2, width, height);
+}
+
+void WorkspaceAlertSheet::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QColor backdrop(5, 5, 5);
+  backdrop.setAlphaF(0.52);
+  painter.fillRect(rect(), backdrop);
+}
+
+void WorkspaceAlertSheet::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+bool WorkspaceAlertSheet::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Resize) place();
+  // Whatever the window shows later stays beneath the sheet.
+  if (watched == window_ && event->type() == QEvent::ChildAdded) raise();
+  return false;
+}

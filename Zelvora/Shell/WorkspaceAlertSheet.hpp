@@ -1,0 +1,54 @@
+#pragma once
+// An alert drawn inside its window as a sheet, as the window's panels are: a dimming backdrop over
+// the whole window that takes the pointer's presses, and in its middle a panel in the library
+// sheets' look with the message, the informative text and the buttons, the first the primary one.
+// It is never a window of its own, so no window manager or compositor places it elsewhere. While
+// it is the newest sheet on its window every key of that window is its: Tab and Shift-Tab move
+// between the buttons, Return and Space press the focused one, Escape the escape button; the rest
+// go nowhere, as they would with a window-modal alert. It answers once, then goes, giving the
+// keyboard back to the control that had it. Main thread only.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Shell/WorkspaceAlertPresenter.hpp"
+
+class QAbstractButton;
+
+class WorkspaceAlertSheet : public QWidget {
+ public:
+  // Shows `alert` over `window` (a top-level widget); `answered` hears the index of the button
+  // chosen, or -1 when the sheet goes without an answer (its window went).
+  WorkspaceAlertSheet(QWidget& window, const WorkspaceAlert& alert, std::function<void(int)> answered);
+  ~WorkspaceAlertSheet() override;
+
+  // The newest sheet shown on `window`, or none.
+  static WorkspaceAlertSheet* shownOn(const QWidget* window);
+  const std::vector<QAbstractButton*>& buttons() const { return buttons_; }
+  QWidget* panel() const { return panel_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class Keys;
+
+  void answer(int index);
+  void place();
+  // Whether the key, pressed in this sheet's window, was the sheet's.
+  bool handleKey(const class QKeyEvent& key);
+
+  QWidget* window_;
+  QWidget* panel_ = nullptr;
+  std::vector<QAbstractButton*> buttons_;
+  std::optional<int> escapeButton_;
+  std::function<void(int)> answered_;
+  QPointer<QWidget> focusBefore_;
+  Keys* keys_ = nullptr;
+};

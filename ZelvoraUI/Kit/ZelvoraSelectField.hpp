@@ -1,0 +1,13 @@
+#pragma once
+// A combo box whose list opens at the field on the screen, wherever the window system leaves Qt
+// believing the window to be: Qt hangs the list below the field through the window's screen
+// place, which weston's XWayland leaves at the screen's corner.
+
+#include <QComboBox>
+
+class ZelvoraSelectField : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+  void showPopup() override;
+};
