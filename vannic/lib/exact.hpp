@@ -29,4 +29,21 @@ Parsed of_string(std::string_view text);
 // "0", "-3", "5/2".
 std::string to_string(const t& q);
 
+// The same text made in `buffer`, which is reused from call to call.
+std::string_view format(const t& q, std::string& buffer);
+
+// The text as a string token of a JSON handler (the compact writer or a document being built).
+template <class Handler>
+void write(Handler& handler, const t& q) {
+  std::string buffer;
+  const std::string_view text = format(q, buffer);
+  handler.String(text.data(), static_cast<unsigned>(text.size()), true);
+}
+
+// The text as a value of Json::Sax::object.
+template <class Handler>
+auto value(Handler& handler, const t& q) {
+  return [&handler, &q] { write(handler, q); };
+}
+
 }  // namespace Vannic::Exact

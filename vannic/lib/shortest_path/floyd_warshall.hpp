@@ -4,6 +4,7 @@
 // every relaxation considered (improving or not), the passes over intermediate vertices and
 // every check of the diagonal.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,9 +15,6 @@
 #include "path.hpp"
 
 namespace Vannic::Floyd_warshall {
-
-// Largest graph accepted: the trace holds n³ relaxation events.
-inline constexpr int max_vertices = 64;
 
 struct Pair {
   int from, to;
@@ -51,7 +49,18 @@ using Event_t = std::variant<Event::Initialize, Event::Consider, Event::Begin_in
 struct No_parameters {};
 using Run = Algorithm_run::t<Algorithm_run::Graph_input<No_parameters>, Result, Event_t>;
 
+// The trace holds n³ relaxation events, each about two hundred bytes: a graph whose trace must
+// pass `Algorithm_run::max_trace_bytes` is refused before the work (when no negative weight can
+// cut the passes short), any other at the bound.
+std::string trace_refusal();
+// The trace's size when every pass runs, counting each identifier and at least two bytes per
+// value: no trace of the graph is shorter unless a negative cycle stops the passes.
+std::uint64_t least_trace_bytes(const Graph::t& graph);
+
+// The run with its whole trace, for callers that keep it.
 Run run(const Graph::t& graph);
+// The run with its trace written as it is made; input and result are made in `allocator`.
+Algorithm_run::Streamed stream(const Graph::t& graph, Json::Allocator& allocator, std::uint64_t limit = Algorithm_run::max_trace_bytes);
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
 }  // namespace Vannic::Floyd_warshall
