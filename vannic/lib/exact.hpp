@@ -35,7 +35,7 @@ std::string_view format(const t& q, std::string& buffer);
 // The text as a string token of a JSON handler (the compact writer or a document being built).
 template <class Handler>
 void write(Handler& handler, const t& q) {
-  std::string buffer;
+  thread_local std::string buffer;
   const std::string_view text = format(q, buffer);
   handler.String(text.data(), static_cast<unsigned>(text.size()), true);
 }

@@ -119,6 +119,15 @@ void Output::drain_buffer() {
   if (size > 0) drain_(target_, buffer_.get(), size);
 }
 
+void Output::make_room(std::size_t count) {
+  drain_buffer();
+  if (static_cast<std::size_t>(end_ - buffer_.get()) < count) {
+    buffer_.reset(new char[count]);
+    position_ = buffer_.get();
+    end_ = buffer_.get() + count;
+  }
+}
+
 void Output::write(std::string_view text) {
   if (text.size() <= static_cast<std::size_t>(end_ - position_)) {
     std::memcpy(position_, text.data(), text.size());

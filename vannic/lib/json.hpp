@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,15 @@ class Output {
     *position_++ = c;
   }
   void write(std::string_view text);
+  // Makes room for `count` characters, which `put_unsafe` then writes unchecked.
+  void reserve(std::size_t count) {
+    if (static_cast<std::size_t>(end_ - position_) < count) make_room(count);
+  }
+  void put_unsafe(char c) { *position_++ = c; }
+  void write_unsafe(const char* data, std::size_t size) {
+    std::memcpy(position_, data, size);
+    position_ += size;
+  }
   // Hands everything buffered on to the target.
   void Flush();
   // Bytes given to this output so far, buffered ones included.
@@ -66,6 +76,7 @@ class Output {
 
  private:
   void drain_buffer();
+  void make_room(std::size_t count);
   Drain drain_;
   void* target_;
   int descriptor_ = -1;
@@ -75,7 +86,52 @@ class Output {
   std::uint64_t drained_ = 0;
 };
 
-using Writer = rapidjson::Writer<Output>;
+}  // namespace Vannic::Json
+
+// The writer reserves room for each token and then writes it character by character.
+namespace rapidjson {
+template <>
+inline void PutReserve<Vannic::Json::Output>(Vannic::Json::Output& output, size_t count) {
+  output.reserve(count);
+}
+template <>
+inline void PutUnsafe<Vannic::Json::Output>(Vannic::Json::Output& output, char c) {
+  output.put_unsafe(c);
+}
+}  // namespace rapidjson
+
+namespace Vannic::Json {
+
+// The compact writer. Strings that need no escape, as identifiers and numbers nearly always are,
+// are copied whole instead of character by character.
+class Writer : public rapidjson::Writer<Output> {
+ public:
+  using Base = rapidjson::Writer<Output>;
+  explicit Writer(Output& output) : Base(output) {}
+
+  bool String(const char* text, rapidjson::SizeType length, bool copy = false) {
+    if (!plain(text, length)) return Base::String(text, length, copy);
+    Prefix(rapidjson::kStringType);
+    os_->reserve(std::size_t{length} + 2);
+    os_->put_unsafe('"');
+    os_->write_unsafe(text, length);
+    os_->put_unsafe('"');
+    return EndValue(true);
+  }
+  bool String(const char* text) { return String(text, static_cast<rapidjson::SizeType>(std::strlen(text))); }
+  bool Key(const char* text, rapidjson::SizeType length, bool copy = false) { return String(text, length, copy); }
+  bool Key(const char* text) { return String(text); }
+
+ private:
+  // No control character, quote or backslash: the text stands as it is.
+  static bool plain(const char* text, rapidjson::SizeType length) {
+    for (rapidjson::SizeType i = 0; i < length; ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c < 0x20 || c == '"' || c == '\\') return false;
+    }
+    return true;
+  }
+};
 
 // The value's compact text, then a newline, written and flushed.
 void write_line(const Value& value, Output& output);

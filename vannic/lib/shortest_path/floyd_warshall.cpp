@@ -22,29 +22,35 @@ class Tables {
   std::vector<std::optional<int>> first_edge_;
 };
 
-Result compute(const Graph::t& graph, const Algorithm_run::Emit<Event_t>& emit) {
+Result compute(const Graph::t& graph, const Algorithm_run::Emit<Event_view>& emit) {
+  using Event::Consider_of;
   const int n = graph.vertex_count();
   const std::vector<int>& order = graph.vertex_order();
   Tables table(n);
+  auto value = [](const std::optional<Exact::t>& q) { return q ? &*q : nullptr; };
 
-  auto consider = [&](int i, int j, std::optional<int> via, std::optional<int> edge, std::optional<Exact::t> left,
-                      std::optional<Exact::t> right, std::optional<Exact::t> candidate, std::optional<int> candidate_first_edge) {
-    auto& entry = table.distance(i, j);
-    std::optional<Exact::t> before = entry;
+  // Handed on before the table changes, so that every pointer shows the values of the step.
+  auto consider = [&](int i, int j, std::optional<int> via, std::optional<int> edge, const Exact::t* left, const Exact::t* right,
+                      const Exact::t* candidate, std::optional<int> candidate_first_edge) {
+    std::optional<Exact::t>& entry = table.distance(i, j);
+    std::optional<int>& first_edge = table.first_edge(i, j);
+    const Exact::t* before = value(entry);
     const bool improved = candidate && (!before || *candidate < *before);
-    if (improved) {
-      entry = candidate;
-      table.first_edge(i, j) = candidate_first_edge;
-    }
-    emit(Event::Consider{i, j, via, edge, std::move(left), std::move(right), std::move(before), std::move(candidate),
-                                    entry, table.first_edge(i, j), improved});
+    emit(Consider_of<const Exact::t*>{i, j, via, edge, left, right, before, candidate, improved ? candidate : before,
+                                      improved ? candidate_first_edge : first_edge, improved});
+    if (!improved) return;
+    if (entry)
+      *entry = *candidate;
+    else
+      entry.emplace(*candidate);
+    first_edge = candidate_first_edge;
   };
   auto check_diagonal = [&]() -> std::optional<std::vector<int>> {
     std::vector<int> negative;
     for (int v : order) {
       const Exact::t& d = *table.distance(v, v);
       const bool below_zero = sgn(d) < 0;
-      emit(Event::Check_diagonal{v, d, below_zero});
+      emit(Event::Check_diagonal_of<const Exact::t*>{v, &d, below_zero});
       if (below_zero) negative.push_back(v);
     }
     if (negative.empty()) return std::nullopt;
@@ -55,24 +61,29 @@ Result compute(const Graph::t& graph, const Algorithm_run::Emit<Event_t>& emit) 
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       if (i == j) table.distance(i, j) = Exact::t(0);
-      emit(Event::Initialize{i, j, table.distance(i, j)});
+      emit(Event::Initialize_of<const Exact::t*>{i, j, value(table.distance(i, j))});
     }
   }
   for (int u : order)
     for (const Graph::Adjacency& a : graph.outgoing(u))
-      consider(u, a.neighbour, std::nullopt, a.edge, std::nullopt, std::nullopt, graph.edge(a.edge).weight, a.edge);
+      consider(u, a.neighbour, std::nullopt, a.edge, nullptr, nullptr, &graph.edge(a.edge).weight, a.edge);
   std::optional<std::vector<int>> witness = check_diagonal();
 
+  Exact::t sum;
   for (int k : order) {
     if (witness) break;
     emit(Event::Begin_intermediate{k});
     for (int i : order) {
       for (int j : order) {
-        std::optional<Exact::t> left = table.distance(i, k), right = table.distance(k, j);
-        std::optional<Exact::t> candidate;
-        if (left && right) candidate = *left + *right;
-        std::optional<int> first = i == k ? table.first_edge(k, j) : table.first_edge(i, k);
-        consider(i, j, k, std::nullopt, std::move(left), std::move(right), std::move(candidate), first);
+        const Exact::t* left = value(table.distance(i, k));
+        const Exact::t* right = value(table.distance(k, j));
+        const Exact::t* candidate = nullptr;
+        if (left && right) {
+          mpq_add(sum.get_mpq_t(), left->get_mpq_t(), right->get_mpq_t());
+          candidate = &sum;
+        }
+        const std::optional<int> first = i == k ? table.first_edge(k, j) : table.first_edge(i, k);
+        consider(i, j, k, std::nullopt, left, right, candidate, first);
       }
     }
     emit(Event::End_intermediate{k});
@@ -103,11 +114,12 @@ Result compute(const Graph::t& graph, const Algorithm_run::Emit<Event_t>& emit) 
 }
 
 template <class Handler>
-void write_any_event(Handler& handler, const Graph::t& graph, const Event_t& event) {
+void write_any_event(Handler& handler, const Graph::t& graph, const Event_view& event) {
   using Json::Sax::object;
-  auto exact = [&](const std::optional<Exact::t>& q) {
-    return [&handler, &q] {
-      if (q)
+  using View = const Exact::t*;
+  auto exact = [&](View q) {
+    return [&handler, q] {
+      if (q != nullptr)
         Exact::write(handler, *q);
       else
         handler.Null();
@@ -117,11 +129,11 @@ void write_any_event(Handler& handler, const Graph::t& graph, const Event_t& eve
   auto edge = [&](const std::optional<int>& e) { return e ? &graph.edge_id(*e) : nullptr; };
   auto vertex_event = [&](const char* kind, int v) { object(handler, "kind", kind, "vertexId", graph.vertex_id(v)); };
   std::visit(Overloaded{
-                 [&](const Event::Initialize& e) {
+                 [&](const Event::Initialize_of<View>& e) {
                    object(handler, "kind", "initialize", "fromId", graph.vertex_id(e.from), "toId", graph.vertex_id(e.to), "distance",
                           exact(e.distance));
                  },
-                 [&](const Event::Consider& e) {
+                 [&](const Event::Consider_of<View>& e) {
                    object(handler, "kind", "consider", "fromId", graph.vertex_id(e.from), "toId", graph.vertex_id(e.to), "viaId",
                           vertex(e.via), "edgeId", edge(e.edge), "leftDistance", exact(e.left), "rightDistance", exact(e.right), "before",
                           exact(e.before), "candidate", exact(e.candidate), "after", exact(e.after), "firstEdgeId", edge(e.first_edge),
@@ -129,9 +141,9 @@ void write_any_event(Handler& handler, const Graph::t& graph, const Event_t& eve
                  },
                  [&](const Event::Begin_intermediate& e) { vertex_event("begin-intermediate", e.vertex); },
                  [&](const Event::End_intermediate& e) { vertex_event("end-intermediate", e.vertex); },
-                 [&](const Event::Check_diagonal& e) {
-                   object(handler, "kind", "check-diagonal", "vertexId", graph.vertex_id(e.vertex), "distance",
-                          Exact::value(handler, e.distance), "negative", e.negative);
+                 [&](const Event::Check_diagonal_of<View>& e) {
+                   object(handler, "kind", "check-diagonal", "vertexId", graph.vertex_id(e.vertex), "distance", exact(e.distance),
+                          "negative", e.negative);
                  },
                  [&](const Event::Negative_cycle_detected& e) {
                    object(handler, "kind", "negative-cycle-detected", "witnessVertexIds",
@@ -140,6 +152,37 @@ void write_any_event(Handler& handler, const Graph::t& graph, const Event_t& eve
                  [&](const Event::Stop&) { object(handler, "kind", "stop"); },
              },
              event);
+}
+
+// Between the two forms of an event: its values copied, or pointed at.
+std::optional<Exact::t> own(const Exact::t* q) { return q ? std::optional<Exact::t>(*q) : std::nullopt; }
+const Exact::t* view(const std::optional<Exact::t>& q) { return q ? &*q : nullptr; }
+
+template <class To, class From, class Convert>
+Event_of<To> converted(const Event_of<From>& event, Convert&& convert) {
+  return std::visit(Overloaded{
+                        [&](const Event::Initialize_of<From>& e) -> Event_of<To> {
+                          return Event::Initialize_of<To>{e.from, e.to, convert(e.distance)};
+                        },
+                        [&](const Event::Consider_of<From>& e) -> Event_of<To> {
+                          return Event::Consider_of<To>{e.from,
+                                                        e.to,
+                                                        e.via,
+                                                        e.edge,
+                                                        convert(e.left),
+                                                        convert(e.right),
+                                                        convert(e.before),
+                                                        convert(e.candidate),
+                                                        convert(e.after),
+                                                        e.first_edge,
+                                                        e.improved};
+                        },
+                        [&](const Event::Check_diagonal_of<From>& e) -> Event_of<To> {
+                          return Event::Check_diagonal_of<To>{e.vertex, convert(e.distance), e.negative};
+                        },
+                        [&](const auto& e) -> Event_of<To> { return e; },
+                    },
+                    event);
 }
 
 Json::Value result_json(const Graph::t& graph, const Result& r, Json::Allocator& allocator) {
@@ -188,7 +231,7 @@ std::uint64_t least_trace_bytes(const Graph::t& graph) {
 
 Run run(const Graph::t& graph) {
   std::vector<Event_t> trace;
-  Result result = compute(graph, [&](Event_t&& event) { trace.push_back(std::move(event)); });
+  Result result = compute(graph, [&](Event_view&& event) { trace.push_back(converted<std::optional<Exact::t>>(event, own)); });
   return Algorithm_run::make("shortest-path.floyd-warshall", Algorithm_run::Graph_input<No_parameters>{&graph, {}}, std::move(result),
                              std::move(trace));
 }
@@ -198,10 +241,10 @@ Algorithm_run::Streamed stream(const Graph::t& graph, Json::Allocator& allocator
   for (int e = 0; e < graph.edge_count(); ++e) negative_weight = negative_weight || sgn(graph.edge(e).weight) < 0;
   // Without a negative weight every pass runs, and the trace's least size is known now.
   if (!negative_weight && least_trace_bytes(graph) > limit) throw Invalid_argument(trace_refusal());
-  return Algorithm_run::stream<Event_t>(
+  return Algorithm_run::stream<Event_view>(
       "shortest-path.floyd-warshall", trace_refusal(), limit,
-      [&graph](const Algorithm_run::Emit<Event_t>& emit) { return compute(graph, emit); },
-      [&graph](Json::Writer& writer, const Event_t& event) { write_any_event(writer, graph, event); },
+      [&graph](const Algorithm_run::Emit<Event_view>& emit) { return compute(graph, emit); },
+      [&graph](Json::Writer& writer, const Event_view& event) { write_any_event(writer, graph, event); },
       [&](const Result& result) { return result_json(graph, result, allocator); }, [&]() { return input_json(graph, allocator); });
 }
 
@@ -210,7 +253,10 @@ Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   return Algorithm_run::to_json(
       [&](const Algorithm_run::Graph_input<No_parameters>&) { return input_json(graph, allocator); },
       [&](const Result& r) { return result_json(graph, r, allocator); },
-      [&](const Event_t& e) { return Json::build(allocator, [&](Json::Document& document) { write_any_event(document, graph, e); }); }, run,
+      [&](const Event_t& e) {
+        return Json::build(allocator, [&](Json::Document& document) { write_any_event(document, graph, converted<const Exact::t*>(e, view)); });
+      },
+      run,
       allocator);
 }
 

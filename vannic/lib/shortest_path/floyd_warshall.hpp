@@ -28,24 +28,36 @@ struct Result {
   std::vector<Pair> pairs;  // from-major, both in input order
 };
 
+// The events hold their exact values either themselves (std::optional<Exact::t>), in a trace that
+// is kept, or as pointers into the run's tables (null when absent), valid while the event is
+// handed on: a run makes n³ of them, and copying their numbers would cost more than the run.
 namespace Event {
-struct Initialize { int from, to; std::optional<Exact::t> distance; };
-struct Consider {
+template <class Number>
+struct Initialize_of { int from, to; Number distance; };
+template <class Number>
+struct Consider_of {
   int from, to;
   std::optional<int> via, edge;
-  std::optional<Exact::t> left, right, before, candidate, after;
+  Number left, right, before, candidate, after;
   std::optional<int> first_edge;
   bool improved;
 };
 struct Begin_intermediate { int vertex; };
 struct End_intermediate { int vertex; };
-struct Check_diagonal { int vertex; Exact::t distance; bool negative; };
+template <class Number>
+struct Check_diagonal_of { int vertex; Number distance; bool negative; };  // the distance is always there
 struct Negative_cycle_detected { std::vector<int> witness; };
 struct Stop {};
+using Initialize = Initialize_of<std::optional<Exact::t>>;
+using Consider = Consider_of<std::optional<Exact::t>>;
+using Check_diagonal = Check_diagonal_of<std::optional<Exact::t>>;
 }  // namespace Event
 
-using Event_t = std::variant<Event::Initialize, Event::Consider, Event::Begin_intermediate, Event::End_intermediate,
-                             Event::Check_diagonal, Event::Negative_cycle_detected, Event::Stop>;
+template <class Number>
+using Event_of = std::variant<Event::Initialize_of<Number>, Event::Consider_of<Number>, Event::Begin_intermediate,
+                              Event::End_intermediate, Event::Check_diagonal_of<Number>, Event::Negative_cycle_detected, Event::Stop>;
+using Event_t = Event_of<std::optional<Exact::t>>;
+using Event_view = Event_of<const Exact::t*>;
 struct No_parameters {};
 using Run = Algorithm_run::t<Algorithm_run::Graph_input<No_parameters>, Result, Event_t>;
 
