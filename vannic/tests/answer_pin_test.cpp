@@ -178,6 +178,12 @@ std::vector<Case> cases() {
       {"planarity.boyer-myrvold", nonplanar, "e80192d15a87913b74653ad112f110727aca1ec3abbf40ae15dc38a57fdcafc2"},
       {"planarity.boyer-myrvold", sparse_nonplanar, "4d1791754e027ee5fc4d6e5e398d509e2ea9ce20c8de040596739baf6ca6d3f4"},
       {"planarity.boyer-myrvold", planar, "3b59ba4e73d641ecef65326fb534758079031c279ee383622c0967faff8f61ba"},
+      {"planarity.boyer-myrvold", R"("graph":)" + random_graph("undirected", 30, 70, 17, Weights::small),
+       "66ae82a8c140b5d0efee91344a1f110b98316740edbfe496c578f803f8f71206"},
+      {"planarity.check", R"("graph":)" + random_graph("undirected", 30, 70, 17, Weights::small),
+       "6d63574c183501d087393d82608065ac67409926f291b4c67568f744a9d2f1ec"},
+      {"planarity.boyer-myrvold", R"("graph":)" + random_graph("undirected", 7, 12, 18, Weights::small),
+       "4a6ea600ec37a14c5b08cddeda1448635b0509c8e39659985eec2f2d4604adc1"},
       {"planarity.untangle-faces", planar, "207fbc0f51cd7788641c58bbf1a9ed910e776fff27f3565a0aa39e89b50e491e"},
       {"planarity.untangle", R"("graph":)" + grid(3) + R"(,"outerFaces":[{"componentVertexId":"g0","boundary":[)"
                                  R"({"edgeId":"vg0","fromVertexId":"g0"},{"edgeId":"vg3","fromVertexId":"g3"},)"
