@@ -1,8 +1,9 @@
 // Vannic's graph algorithms on large graphs, each beside Boost Graph's counterpart on the very
 // same graph: the run of every near-linear operation at 10^4, 10^5 and 10^6 edges (the run
-// step alone: the graph is built before, the answer is not encoded), the flows and
-// Floyd-Warshall with their whole trace written, and the grid benchmarks from the request
-// document to the encoded answer.
+// step alone: the graph is built before, the answer is not encoded); the flows and
+// Floyd-Warshall answered whole by the engine program, with the answer's size and the
+// program's peak memory; and the grid benchmarks from the request document to the encoded
+// answer.
 #include <benchmark/benchmark.h>
 
 #include <boost/graph/astar_search.hpp>
@@ -21,6 +22,15 @@
 #include <boost/graph/strong_components.hpp>
 #include <boost/graph/topological_sort.hpp>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -30,8 +40,6 @@
 #include "graph_families.hpp"
 #include "kahn.hpp"
 #include "matching/hopcroft_karp.hpp"
-#include "mfmc/dinic.hpp"
-#include "mfmc/edmonds_karp.hpp"
 #include "planarity/planarity.hpp"
 #include "properties.hpp"
 #include "search/bfs.hpp"
@@ -40,10 +48,11 @@
 #include "shortest_path/a_star.hpp"
 #include "shortest_path/bellman_ford.hpp"
 #include "shortest_path/dijkstra.hpp"
-#include "shortest_path/floyd_warshall.hpp"
 #include "spanning_tree/kruskal.hpp"
 #include "spanning_tree/prim.hpp"
 #include "worker_api/planarity_check.hpp"
+
+extern char** environ;
 
 namespace {
 
@@ -287,25 +296,8 @@ BENCHMARK(PlanarityCheckGrid)->Apply(sizes);
 BENCHMARK(BoyerMyrvoldGrid)->Apply(sizes);
 BENCHMARK(BoostBoyerMyrvoldGrid)->Apply(sizes);
 
-// Runs whose trace grows faster than their graph, with the whole trace written (to a sink that
-// keeps nothing, as a pipe to the client would), beside Boost's run alone.
-
-void discard(void*, const char*, std::size_t) {}
-
-template <class Stream>
-void written(benchmark::State& state, Stream&& stream) {
-  std::uint64_t bytes = 0;
-  for (auto _ : state) {
-    Json::Document values;
-    Algorithm_run::Streamed streamed = stream(values.GetAllocator());
-    Json::Output output(discard, nullptr);
-    Json::Writer writer(output);
-    streamed.write(writer);
-    output.Flush();
-    bytes = output.size();
-  }
-  state.counters["answer_MB"] = static_cast<double>(bytes) / 1e6;
-}
+// Runs whose trace grows faster than their graph, answered by the program (below), beside
+// Boost's run alone.
 
 // Graphs of the size and shape of networkx's large maximum-flow tests (gl1, gw1: frames of a
 // square grid joined frame to frame by a random permutation; wlm3: a line of vertices, each
@@ -372,14 +364,76 @@ void flow_names(benchmark::internal::Benchmark* b) {
 
 std::string sink_of(const Flow_graph& g) { return Graph_families::vertex_id(g.vertices - 1); }
 
-void EdmondsKarpWritten(benchmark::State& state) {
-  const Flow_graph& g = flow_graph_cached(static_cast<int>(state.range(0)));
-  written(state, [&](Json::Allocator& a) { return Edmonds_karp::stream(g.vannic, "v0", sink_of(g), a); });
+// The request as the application sends it, answered by the engine program itself
+// (`Vannic --worker`, the request on standard input, the answer read from a pipe as the client
+// reads it): wall time, the answer's size and the process's peak memory.
+std::string program_path() {
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path = length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string("./vannic_graph_bench");
+  return path.substr(0, path.rfind('/')) + "/../bin/Vannic";
 }
-void DinicWritten(benchmark::State& state) {
-  const Flow_graph& g = flow_graph_cached(static_cast<int>(state.range(0)));
-  written(state, [&](Json::Allocator& a) { return Dinic::stream(g.vannic, "v0", sink_of(g), a); });
+
+std::string request_line(const char* operation, const Graph::t& graph, const std::string& members) {
+  Json::Document d;
+  return std::string(R"({"protocol":"zelvora-graphs-worker/v3","kind":"request","requestId":"1","operation":")") + operation +
+         R"(","graph":)" + Json::to_string(Graph::to_json(graph, d.GetAllocator())) + members + "}\n";
 }
+
+void through_program(benchmark::State& state, const std::string& request) {
+  char name[] = "/tmp/vannic-bench-XXXXXX";
+  const int file = mkstemp(name);
+  if (file < 0 || write(file, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
+    state.SkipWithError("request file");
+    return;
+  }
+  close(file);
+  const std::string path = program_path();
+  std::uint64_t bytes = 0;
+  long peak_kb = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    int out[2];
+    if (pipe(out) != 0) break;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, name, O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("--worker"), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    bytes = 0;
+    std::vector<char> chunk(std::size_t{1} << 20);
+    for (ssize_t n; (n = read(out[0], chunk.data(), chunk.size())) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      bytes += static_cast<std::uint64_t>(n);
+    }
+    close(out[0]);
+    struct rusage usage {};
+    int status = 0;
+    if (spawned == 0) wait4(pid, &status, 0, &usage);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    peak_kb = usage.ru_maxrss;
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the program failed");
+  }
+  std::remove(name);
+  state.counters["answer_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1e3;
+  state.counters["peak_per_answer"] = bytes > 0 ? static_cast<double>(peak_kb) * 1e3 / static_cast<double>(bytes) : 0;
+}
+
+void flow_through_program(benchmark::State& state, const char* operation, const char* members) {
+  const Flow_graph& g = flow_graph_cached(static_cast<int>(state.range(0)));
+  through_program(state, request_line(operation, g.vannic, std::string(R"(,"sourceId":"v0","sinkId":")") + sink_of(g) + "\"" + members));
+}
+void EdmondsKarpProgram(benchmark::State& state) { flow_through_program(state, "flow.edmonds-karp", ""); }
+void FordFulkersonProgram(benchmark::State& state) { flow_through_program(state, "flow.ford-fulkerson", R"(,"pathStrategy":"bfs")"); }
+void DinicProgram(benchmark::State& state) { flow_through_program(state, "flow.dinic", ""); }
 
 using Boost_flow_traits = boost::adjacency_list_traits<boost::vecS, boost::vecS, boost::directedS>;
 using Boost_flow = boost::adjacency_list<
@@ -411,17 +465,18 @@ void BoostEdmondsKarp(benchmark::State& state) {
 void BoostPushRelabel(benchmark::State& state) {
   boost_flow(state, [](Boost_flow& g, std::size_t s, std::size_t t) { return boost::push_relabel_max_flow(g, s, t); });
 }
-BENCHMARK(EdmondsKarpWritten)->Apply(flow_names);
+BENCHMARK(EdmondsKarpProgram)->Apply(flow_names)->UseManualTime();
+BENCHMARK(FordFulkersonProgram)->Apply(flow_names)->UseManualTime();
 BENCHMARK(BoostEdmondsKarp)->Apply(flow_names);
-BENCHMARK(DinicWritten)->Apply(flow_names);
+BENCHMARK(DinicProgram)->Apply(flow_names)->UseManualTime();
 BENCHMARK(BoostPushRelabel)->Apply(flow_names);
 
 // Floyd-Warshall on random directed graphs of n vertices and 6n edges.
 const Graph_families::Pair& all_pairs_graph(int n) { return graphs(Family::random_directed, 4 * n); }
 
-void FloydWarshallWritten(benchmark::State& state) {
+void FloydWarshallProgram(benchmark::State& state) {
   const auto& g = all_pairs_graph(static_cast<int>(state.range(0)));
-  written(state, [&](Json::Allocator& a) { return Floyd_warshall::stream(g.vannic, a); });
+  through_program(state, request_line("shortest-path.floyd-warshall", g.vannic, ""));
 }
 void BoostFloydWarshall(benchmark::State& state) {
   const auto& g = all_pairs_graph(static_cast<int>(state.range(0)));
@@ -429,7 +484,7 @@ void BoostFloydWarshall(benchmark::State& state) {
   std::vector<std::vector<double>> distance(n, std::vector<double>(n));
   for (auto _ : state) benchmark::DoNotOptimize(boost::floyd_warshall_all_pairs_shortest_paths(g.boost_directed, distance));
 }
-BENCHMARK(FloydWarshallWritten)->Arg(64)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FloydWarshallProgram)->Arg(64)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BoostFloydWarshall)->Arg(64)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // From the request document to the encoded answer, on a side × side grid directed both ways
