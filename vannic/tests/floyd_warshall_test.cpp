@@ -118,19 +118,25 @@ TEST(FloydWarshall, RefusesOnlyTracesLongerThanAnAnswerMayHold) {
   const std::string refusal = "Floyd-Warshall supports traces of at most 4 GiB";
   EXPECT_EQ(Support::failure_message(floyd_warshall(Support::graph("directed", {}, {}))), "");
   const auto wide = graph(400, "1");
-  EXPECT_GT(Floyd_warshall::least_trace_bytes(wide), Algorithm_run::max_trace_bytes);
+  EXPECT_GT(Floyd_warshall::least_trace_bytes(wide, true), Algorithm_run::max_trace_bytes);
+  // With a negative weight the passes may stop early, but the n² initialisations are always
+  // written: a graph too large for those alone is refused before its tables are made.
+  const auto huge = graph(20000, "-1");
+  EXPECT_GT(Floyd_warshall::least_trace_bytes(huge, false), Algorithm_run::max_trace_bytes);
   Json::Document document;
-  try {
-    Floyd_warshall::stream(wide, document.GetAllocator());
-    ADD_FAILURE() << "not refused";
-  } catch (const Invalid_argument& e) {
-    EXPECT_EQ(e.what(), refusal);
+  for (const auto* g : {&wide, &huge}) {
+    try {
+      Floyd_warshall::stream(*g, document.GetAllocator());
+      ADD_FAILURE() << "not refused";
+    } catch (const Invalid_argument& e) {
+      EXPECT_EQ(e.what(), refusal);
+    }
   }
   // The least size is a true lower bound of the trace written; at the bound the run is refused.
   for (const char* weight : {"1", "-1", "5/3"}) {
     const auto small = graph(9, weight);
     Algorithm_run::Streamed streamed = Floyd_warshall::stream(small, document.GetAllocator());
-    EXPECT_LE(Floyd_warshall::least_trace_bytes(small), streamed.trace_bytes) << weight;
+    EXPECT_LE(Floyd_warshall::least_trace_bytes(small, true), streamed.trace_bytes) << weight;
     EXPECT_THROW(Floyd_warshall::stream(small, document.GetAllocator(), streamed.trace_bytes - 1), Invalid_argument) << weight;
   }
 }

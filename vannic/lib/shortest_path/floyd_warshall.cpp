@@ -217,7 +217,7 @@ constexpr std::string_view initialize_text = R"({"kind":"initialize","fromId":""
 
 std::string trace_refusal() { return std::string("Floyd-Warshall supports traces of at most ") + Algorithm_run::max_trace_text; }
 
-std::uint64_t least_trace_bytes(const Graph::t& graph) {
+std::uint64_t least_trace_bytes(const Graph::t& graph, bool every_pass) {
   using Wide = unsigned __int128;
   const auto n = static_cast<Wide>(graph.vertex_count());
   Wide id_bytes = 0;
@@ -225,7 +225,7 @@ std::uint64_t least_trace_bytes(const Graph::t& graph) {
   // n² initialisations; then n passes of n² relaxations (from, to and via each named n² times).
   const Wide initialize = n * n * (initialize_text.size() + 2) + 2 * n * id_bytes;
   const Wide passes = n * n * n * (consider_text.size() + 6 * 2) + 3 * n * n * id_bytes;
-  const Wide bytes = initialize + passes;
+  const Wide bytes = every_pass ? initialize + passes : initialize;
   return bytes > std::numeric_limits<std::uint64_t>::max() ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(bytes);
 }
 
@@ -239,8 +239,9 @@ Run run(const Graph::t& graph) {
 Algorithm_run::Streamed stream(const Graph::t& graph, Json::Allocator& allocator, std::uint64_t limit) {
   bool negative_weight = false;
   for (int e = 0; e < graph.edge_count(); ++e) negative_weight = negative_weight || sgn(graph.edge(e).weight) < 0;
-  // Without a negative weight every pass runs, and the trace's least size is known now.
-  if (!negative_weight && least_trace_bytes(graph) > limit) throw Invalid_argument(trace_refusal());
+  // The initialisations are always written, and without a negative weight every pass runs: the
+  // trace's least size is known now, before the tables (n² entries) are made.
+  if (least_trace_bytes(graph, !negative_weight) > limit) throw Invalid_argument(trace_refusal());
   return Algorithm_run::stream<Event_view>(
       "shortest-path.floyd-warshall", trace_refusal(), limit,
       [&graph](const Algorithm_run::Emit<Event_view>& emit) { return compute(graph, emit); },

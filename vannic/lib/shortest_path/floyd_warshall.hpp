@@ -61,13 +61,15 @@ using Event_view = Event_of<const Exact::t*>;
 struct No_parameters {};
 using Run = Algorithm_run::t<Algorithm_run::Graph_input<No_parameters>, Result, Event_t>;
 
-// The trace holds n³ relaxation events, each about two hundred bytes: a graph whose trace must
-// pass `Algorithm_run::max_trace_bytes` is refused before the work (when no negative weight can
-// cut the passes short), any other at the bound.
+// The trace holds n² initialisations and n³ relaxation events of about two hundred bytes each: a
+// graph whose trace must pass `Algorithm_run::max_trace_bytes` is refused before the work (its
+// initialisations alone, or every pass when no negative weight can cut them short), any other
+// once its trace reaches the bound.
 std::string trace_refusal();
-// The trace's size when every pass runs, counting each identifier and at least two bytes per
-// value: no trace of the graph is shorter unless a negative cycle stops the passes.
-std::uint64_t least_trace_bytes(const Graph::t& graph);
+// The least size of the graph's trace, counting each identifier and at least two bytes per
+// value: with `every_pass`, when no negative cycle stops the passes; otherwise the n²
+// initialisations alone, which every run writes.
+std::uint64_t least_trace_bytes(const Graph::t& graph, bool every_pass);
 
 // The run with its whole trace, for callers that keep it.
 Run run(const Graph::t& graph);
