@@ -29,7 +29,10 @@ void Streamed::write(Json::Writer& writer) const {
   writer.Key("result");
   result.Accept(writer);
   writer.Key("trace");
+  // The run made again must make the trace that was counted, byte for byte.
+  const std::uint64_t before = writer.output().size();
   write_trace(writer);
+  if (writer.output().size() - before != trace_bytes + 1) throw Failure("streamed trace differs from the trace counted");
   writer.EndObject();
 }
 

@@ -121,6 +121,7 @@ class Writer : public rapidjson::Writer<Output> {
   bool String(const char* text) { return String(text, static_cast<rapidjson::SizeType>(std::strlen(text))); }
   bool Key(const char* text, rapidjson::SizeType length, bool copy = false) { return String(text, length, copy); }
   bool Key(const char* text) { return String(text); }
+  Output& output() { return *os_; }
 
  private:
   // No control character, quote or backslash: the text stands as it is.
