@@ -94,6 +94,21 @@ Parsed of_string(std::string_view text) {
   return finite(t(digits, power_of_ten(static_cast<unsigned long>(-scale))));
 }
 
+std::string_view format(const t& q, std::string& buffer) {
+  if (mpz_fits_slong_p(q.get_num_mpz_t()) != 0 && mpz_fits_slong_p(q.get_den_mpz_t()) != 0) {
+    buffer.resize(48);
+    char* end = std::to_chars(buffer.data(), buffer.data() + 24, mpz_get_si(q.get_num_mpz_t())).ptr;
+    if (mpz_cmp_ui(q.get_den_mpz_t(), 1) != 0) {
+      *end++ = '/';
+      end = std::to_chars(end, buffer.data() + buffer.size(), mpz_get_si(q.get_den_mpz_t())).ptr;
+    }
+    return std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  }
+  buffer.resize(mpz_sizeinbase(q.get_num_mpz_t(), 10) + mpz_sizeinbase(q.get_den_mpz_t(), 10) + 3);
+  mpq_get_str(buffer.data(), 10, q.get_mpq_t());
+  return std::string_view(buffer.data());
+}
+
 std::string to_string(const t& q) {
   if (q.get_den() == 1) return q.get_num().get_str();
   return q.get_num().get_str() + "/" + q.get_den().get_str();

@@ -4,6 +4,7 @@
 
 #include <gmpxx.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,49 @@ Parsed of_string(std::string_view text);
 
 // "0", "-3", "5/2".
 std::string to_string(const t& q);
+
+// The same text made in `buffer`, which is reused from call to call.
+std::string_view format(const t& q, std::string& buffer);
+
+// The text as a string token of a JSON handler (the compact writer or a document being built).
+template <class Handler>
+void write(Handler& handler, const t& q) {
+  thread_local std::string buffer;
+  const std::string_view text = format(q, buffer);
+  handler.String(text.data(), static_cast<unsigned>(text.size()), true);
+}
+
+// A value to compare many times, as in a sort or a priority queue: numerator and denominator
+// kept in machine words when both fit, so that a comparison reads no limbs through pointers;
+// otherwise the value itself, pointed at (which must outlive this).
+struct Compact {
+  std::int64_t numerator = 0, denominator = 0;  // denominator 0: too large, see `value`
+  const t* value = nullptr;
+
+  static Compact of(const t& q) {
+    Compact c;
+    c.value = &q;
+    if (mpz_fits_slong_p(q.get_num_mpz_t()) != 0 && mpz_fits_slong_p(q.get_den_mpz_t()) != 0) {
+      c.numerator = mpz_get_si(q.get_num_mpz_t());
+      c.denominator = mpz_get_si(q.get_den_mpz_t());
+    }
+    return c;
+  }
+  // Negative, zero or positive as a < b, a = b, a > b; exact.
+  friend int compare(const Compact& a, const Compact& b) {
+    if (a.denominator != 0 && b.denominator != 0) {
+      const __int128 left = static_cast<__int128>(a.numerator) * b.denominator;
+      const __int128 right = static_cast<__int128>(b.numerator) * a.denominator;
+      return left < right ? -1 : left > right ? 1 : 0;
+    }
+    return cmp(*a.value, *b.value);
+  }
+};
+
+// The text as a value of Json::Sax::object.
+template <class Handler>
+auto value(Handler& handler, const t& q) {
+  return [&handler, &q] { write(handler, q); };
+}
 
 }  // namespace Vannic::Exact

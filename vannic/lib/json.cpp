@@ -6,7 +6,11 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace Vannic::Json {
 
@@ -77,6 +81,71 @@ std::string to_string(const Value& value, std::size_t initial_capacity) {
   rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
   value.Accept(writer);
   return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+namespace {
+
+constexpr std::size_t output_buffer_size = 1 << 16;
+
+void append_to_string(void* target, const char* data, std::size_t size) { static_cast<std::string*>(target)->append(data, size); }
+
+void write_to_descriptor(void* target, const char* data, std::size_t size) {
+  const int descriptor = *static_cast<const int*>(target);
+  while (size > 0) {
+    const ssize_t written = ::write(descriptor, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "write");
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
+Output::Output(Drain drain, void* target)
+    : drain_(drain), target_(target), buffer_(new char[output_buffer_size]), position_(buffer_.get()),
+      end_(buffer_.get() + output_buffer_size) {}
+
+Output::Output(std::string& text) : Output(append_to_string, &text) {}
+
+Output::Output(int descriptor) : Output(write_to_descriptor, &descriptor_) { descriptor_ = descriptor; }
+
+void Output::drain_buffer() {
+  const auto size = static_cast<std::size_t>(position_ - buffer_.get());
+  position_ = buffer_.get();
+  drained_ += size;
+  if (size > 0) drain_(target_, buffer_.get(), size);
+}
+
+void Output::make_room(std::size_t count) {
+  drain_buffer();
+  if (static_cast<std::size_t>(end_ - buffer_.get()) < count) {
+    buffer_.reset(new char[count]);
+    position_ = buffer_.get();
+    end_ = buffer_.get() + count;
+  }
+}
+
+void Output::write(std::string_view text) {
+  if (text.size() <= static_cast<std::size_t>(end_ - position_)) {
+    std::memcpy(position_, text.data(), text.size());
+    position_ += text.size();
+    return;
+  }
+  drain_buffer();
+  drained_ += text.size();
+  drain_(target_, text.data(), text.size());
+}
+
+void Output::Flush() { drain_buffer(); }
+
+void write_line(const Value& value, Output& output) {
+  Writer writer(output);
+  value.Accept(writer);
+  output.Put('\n');
+  output.Flush();
 }
 
 const Value* member(const Value& value, std::string_view key) {

@@ -10,21 +10,12 @@
 #include <system_error>
 #include <vector>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "worker_api/planarity_job.hpp"
 #include "worker_api/worker_api.hpp"
 
 namespace Vannic {
 
 namespace {
-
-void write_line(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
 
 // Waits until standard input is readable; `zero_timeout` only asks.
 bool readable(bool zero_timeout) {
@@ -42,10 +33,8 @@ bool readable(bool zero_timeout) {
 }  // namespace
 
 void emit(const Json::Value& document) {
-  rapidjson::StringBuffer buffer(nullptr, 4096);
-  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-  document.Accept(writer);
-  write_line(std::string_view(buffer.GetString(), buffer.GetSize()));
+  Json::Output output(STDOUT_FILENO);
+  Json::write_line(document, output);
 }
 
 Json::Value failure(const Json::Value* request, std::string_view code, std::string_view message,
@@ -121,7 +110,12 @@ std::optional<std::string> first(t& buffer) {
 void request_loop() {
   std::ios::sync_with_stdio(false);
   std::string line;
-  while (std::getline(std::cin, line)) write_line(Worker_api::handle_json(line));
+  Json::Output output(STDOUT_FILENO);
+  while (std::getline(std::cin, line)) {
+    Worker_api::answer_line(line, output);
+    output.Put('\n');
+    output.Flush();
+  }
   if (std::cin.bad()) throw std::system_error(errno, std::generic_category(), "read");
 }
 
@@ -185,7 +179,10 @@ void worker() {
     }
     return;
   }
-  emit(Worker_api::execute(request, response.GetAllocator()));
+  Json::Output output(STDOUT_FILENO);
+  Worker_api::execute(request, output);
+  output.Put('\n');
+  output.Flush();
 }
 
 }  // namespace Vannic

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support.hpp"
 
 namespace Vannic::dijkstra_test {
@@ -100,6 +102,39 @@ TEST(Dijkstra, WorksOnThreeVerticesWithMixedWeightForms) {
   for (const char* d : {R"("vertexId":"a","distance":"0")", R"("vertexId":"b","distance":"2")", R"("vertexId":"c","distance":"5/2")"})
     EXPECT_NE(result.find(d), std::string::npos) << d;
   EXPECT_EQ(Support::trace(run).back(), stop("target-found"));
+}
+
+TEST(Dijkstra, SettlesInDistanceOrderWhateverTheLengthOfItsNumbers) {
+  // A fan from s, then one more edge from each end: the settle order is the order of the exact
+  // distances, ties by name, for distances that fit a machine word and for longer ones alike.
+  const char* weights[] = {"9223372036854775807", "9223372036854775806", "9223372036854775808", "18446744073709551616/3",
+                           "1/9223372036854775809", "3", "7/2", "1/9223372036854775807", "30000000000000000000000000",
+                           "20000000000000000000000000/3", "5"};
+  std::vector<Graph::Vertex> vertices{{"s", "s"}};
+  std::vector<Graph::Edge_input> edges;
+  for (std::size_t i = 0; i < std::size(weights); ++i) {
+    const std::string v = "v" + std::to_string(i), w = "w" + std::to_string(i);
+    vertices.push_back({v, i % 2 ? "m" : v});
+    vertices.push_back({w, w});
+    edges.push_back({"a" + std::to_string(i), "s", v, Exact::of_string(weights[i]).value});
+    edges.push_back({"b" + std::to_string(i), v, w, Exact::of_string(weights[(i + 3) % std::size(weights)]).value});
+  }
+  const auto graph = Graph::create(Graph::Mode::directed, vertices, edges);
+  const auto run = Dijkstra::run(graph, "s", std::nullopt);
+  std::vector<int> by_distance;
+  for (const auto& d : run.result.distances) by_distance.push_back(d.vertex);
+  const std::vector<int> rank = Dijkstra::ranks(graph);
+  auto distance_of = [&](int v) {
+    for (const auto& d : run.result.distances)
+      if (d.vertex == v) return d.distance;
+    return Exact::t(-1);
+  };
+  std::stable_sort(by_distance.begin(), by_distance.end(), [&](int a, int b) {
+    const int c = cmp(distance_of(a), distance_of(b));
+    return c != 0 ? c < 0 : rank[static_cast<std::size_t>(a)] < rank[static_cast<std::size_t>(b)];
+  });
+  EXPECT_EQ(run.result.finalized, by_distance);
+  EXPECT_EQ(run.result.finalized.size(), vertices.size());
 }
 
 TEST(Dijkstra, Refusals) {

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <functional>
+#include <optional>
 
 #include "errors.hpp"
 #include "mfmc/dinic.hpp"
@@ -155,66 +156,61 @@ TEST(Flow, Refusals) {
   for (const Case& c : cases) EXPECT_EQ(Support::failure_message(flow(c.operation, c.graph, c.arguments)), c.message) << c.operation << c.arguments;
 }
 
-TEST(Flow, DepthFirstRunsAreBoundedInAugmentingPaths) {
-  // Three parallel edges need three paths.
-  const auto graph = Graph::create(Graph::Mode::directed, {{"s", "s"}, {"t", "t"}}, {{"a", "s", "t", 1}, {"b", "s", "t", 1}, {"c", "s", "t", 1}});
-  std::vector<Flow_core::Event_t> trace;
-  try {
-    Flow_core::compute(graph, "s", "t", Flow_core::Strategy::dfs, trace, 2);
-    ADD_FAILURE() << "not refused";
-  } catch (const Invalid_argument& e) {
-    EXPECT_STREQ(e.what(), "Ford-Fulkerson supports at most 2 depth-first augmenting paths");
+TEST(Flow, LongRunsAreAnsweredAndOnlyTheirTraceTextIsBounded) {
+  // A fan of unit paths s → m → t needs one search per path over a residual network as wide as
+  // the fan, so its trace grows with the square of the request; depth-first paths can be as many
+  // as the flow's value. Such runs are answered whole, their trace written while they run; only
+  // a trace longer than an answer may hold is refused, before anything is written.
+  std::vector<Graph::Vertex> vertices{{"s", "s"}, {"t", "t"}};
+  std::vector<Graph::Edge_input> edges;
+  for (int i = 0; i < 40; ++i) {
+    const std::string m = "m" + std::to_string(i);
+    vertices.push_back({m, m});
+    edges.push_back({"a" + std::to_string(i), "s", m, 1});
+    edges.push_back({"b" + std::to_string(i), m, "t", 1});
   }
-  EXPECT_EQ(Flow_core::compute(graph, "s", "t", Flow_core::Strategy::dfs, trace, 3).value, 3);
-  EXPECT_EQ(Flow_core::compute(graph, "s", "t", Flow_core::Strategy::bfs, trace, 2).value, 3);
-}
-
-TEST(Flow, RunsAreBoundedInTraceEvents) {
-  // A fan of four unit paths s → m → t needs four searches; a wider fan makes the trace grow
-  // with its square, which the bound stops long before memory runs out.
-  // The same fan with capacities of long, unrelated denominators prints long numbers in every
-  // event, so it may record fewer of them.
-  auto fan = [](const std::function<Exact::t(int)>& capacity) {
-    std::vector<Graph::Vertex> vertices{{"s", "s"}, {"t", "t"}};
-    std::vector<Graph::Edge_input> edges;
-    for (int i = 0; i < 4; ++i) {
-      const std::string m = "m" + std::to_string(i);
-      vertices.push_back({m, m});
-      edges.push_back({"a" + std::to_string(i), "s", m, capacity(i)});
-      edges.push_back({"b" + std::to_string(i), m, "t", capacity(i)});
-    }
-    return Graph::create(Graph::Mode::directed, vertices, edges);
-  };
-  const auto unit = fan([](int) { return Exact::t(1); });
-  const auto long_denominators = fan([](int i) { return Exact::t(mpz_class(1), mpz_class((mpz_class(1) << 640) + 2 * i + 1)); });
-  using Runner = std::function<std::size_t(const Graph::t&, std::size_t)>;  // trace length of a run under this bound
-  auto augmenting = [](Flow_core::Strategy strategy) -> Runner {
-    return [strategy](const Graph::t& graph, std::size_t limit) {
-      std::vector<Flow_core::Event_t> trace;
-      Flow_core::compute(graph, "s", "t", strategy, trace, Flow_core::max_dfs_augmentations, limit);
-      return trace.size();
-    };
-  };
+  const auto fan = Graph::create(Graph::Mode::directed, vertices, edges);
+  using Stream = std::function<Algorithm_run::Streamed(Json::Allocator&, std::uint64_t)>;
   struct Case {
     const char* algorithm;
-    Runner trace_length;
+    std::function<Json::Value(Json::Allocator&)> whole;  // the run kept whole, encoded
+    Stream stream;
   };
+  auto parameters = [](std::optional<Flow_core::Strategy> strategy) { return Flow_core::Parameters{"s", "t", strategy}; };
   const Case cases[] = {
-      {"edmonds-karp", augmenting(Flow_core::Strategy::bfs)},
-      {"ford-fulkerson dfs", augmenting(Flow_core::Strategy::dfs)},
-      {"dinic", [](const Graph::t& graph, std::size_t limit) { return Dinic::run(graph, "s", "t", limit).trace.size(); }},
+      {"edmonds-karp", [&](Json::Allocator& a) { return Flow_core::to_json(Flow_core::run("flow.edmonds-karp", fan, parameters({})), a); },
+       [&](Json::Allocator& a, std::uint64_t limit) { return Flow_core::stream("flow.edmonds-karp", fan, parameters({}), a, limit); }},
+      {"ford-fulkerson dfs",
+       [&](Json::Allocator& a) {
+         return Flow_core::to_json(Flow_core::run("flow.ford-fulkerson", fan, parameters(Flow_core::Strategy::dfs)), a);
+       },
+       [&](Json::Allocator& a, std::uint64_t limit) {
+         return Flow_core::stream("flow.ford-fulkerson", fan, parameters(Flow_core::Strategy::dfs), a, limit);
+       }},
+      {"dinic", [&](Json::Allocator& a) { return Dinic::to_json(Dinic::run(fan, "s", "t"), a); },
+       [&](Json::Allocator& a, std::uint64_t limit) { return Dinic::stream(fan, "s", "t", a, limit); }},
   };
   for (const Case& c : cases) {
-    const std::size_t full = c.trace_length(unit, Flow_core::max_trace_events);
-    EXPECT_EQ(c.trace_length(unit, full), full) << c.algorithm;
+    Json::Document document;
+    const std::string whole = Json::to_string(c.whole(document.GetAllocator()));
+    Algorithm_run::Streamed streamed = c.stream(document.GetAllocator(), Algorithm_run::max_trace_bytes);
+    std::string written;
+    Json::Output output(written);
+    Json::Writer writer(output);
+    streamed.write(writer);
+    output.Flush();
+    EXPECT_EQ(written, whole) << c.algorithm;
+    EXPECT_GT(streamed.events, 500u) << c.algorithm;
+
+    const std::uint64_t bytes = streamed.trace_bytes;
+    EXPECT_EQ(bytes, whole.size() - whole.rfind(R"(,"trace":)") - 10) << c.algorithm;  // the array, before the closing brace
+    EXPECT_NO_THROW(c.stream(document.GetAllocator(), bytes)) << c.algorithm;
     try {
-      c.trace_length(unit, 10);
+      c.stream(document.GetAllocator(), bytes - 1);
       ADD_FAILURE() << c.algorithm << " not refused";
     } catch (const Invalid_argument& e) {
-      EXPECT_STREQ(e.what(), "flow runs support at most 10 trace events") << c.algorithm;
+      EXPECT_STREQ(e.what(), "flow runs support traces of at most 4 GiB") << c.algorithm;
     }
-    EXPECT_EQ(c.trace_length(long_denominators, Flow_core::max_trace_events), full) << c.algorithm;
-    EXPECT_THROW(c.trace_length(long_denominators, full), Invalid_argument) << c.algorithm;
   }
 }
 

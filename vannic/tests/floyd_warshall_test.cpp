@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "errors.hpp"
 #include "support.hpp"
 
 namespace Vannic::floyd_warshall_test {
@@ -102,11 +103,42 @@ TEST(FloydWarshall, FindsPathsThroughIntermediatesInBothDirections) {
             std::string::npos);
 }
 
-TEST(FloydWarshall, RefusesGraphsTooLargeForItsTrace) {
-  std::vector<Support::Node> nodes;
-  for (int i = 0; i <= Floyd_warshall::max_vertices; ++i) nodes.emplace_back("v" + std::to_string(i));
-  EXPECT_EQ(Support::failure_message(floyd_warshall(Support::graph("directed", nodes, {}))),
-            "Floyd-Warshall supports at most 64 vertices");
+TEST(FloydWarshall, RefusesOnlyTracesLongerThanAnAnswerMayHold) {
+  // Every graph is answered unless its trace would pass the bound: a graph without negative
+  // weights, whose every pass runs, is refused at once from its size; one whose passes a
+  // negative cycle may cut short runs until its trace passes the bound.
+  auto graph = [](int n, const char* weight) {
+    std::vector<Graph::Vertex> vertices;
+    for (int i = 0; i < n; ++i) vertices.push_back({"v" + std::to_string(i), "v" + std::to_string(i)});
+    std::vector<Graph::Edge_input> edges;
+    for (int i = 0; i + 1 < n; ++i) edges.push_back({"e" + std::to_string(i), "v" + std::to_string(i), "v" + std::to_string(i + 1),
+                       Exact::of_string(weight).value});
+    return Graph::create(Graph::Mode::directed, vertices, edges);
+  };
+  const std::string refusal = "Floyd-Warshall supports traces of at most 4 GiB";
+  EXPECT_EQ(Support::failure_message(floyd_warshall(Support::graph("directed", {}, {}))), "");
+  const auto wide = graph(400, "1");
+  EXPECT_GT(Floyd_warshall::least_trace_bytes(wide, true), Algorithm_run::max_trace_bytes);
+  // With a negative weight the passes may stop early, but the n² initialisations are always
+  // written: a graph too large for those alone is refused before its tables are made.
+  const auto huge = graph(20000, "-1");
+  EXPECT_GT(Floyd_warshall::least_trace_bytes(huge, false), Algorithm_run::max_trace_bytes);
+  Json::Document document;
+  for (const auto* g : {&wide, &huge}) {
+    try {
+      Floyd_warshall::stream(*g, document.GetAllocator());
+      ADD_FAILURE() << "not refused";
+    } catch (const Invalid_argument& e) {
+      EXPECT_EQ(e.what(), refusal);
+    }
+  }
+  // The least size is a true lower bound of the trace written; at the bound the run is refused.
+  for (const char* weight : {"1", "-1", "5/3"}) {
+    const auto small = graph(9, weight);
+    Algorithm_run::Streamed streamed = Floyd_warshall::stream(small, document.GetAllocator());
+    EXPECT_LE(Floyd_warshall::least_trace_bytes(small, true), streamed.trace_bytes) << weight;
+    EXPECT_THROW(Floyd_warshall::stream(small, document.GetAllocator(), streamed.trace_bytes - 1), Invalid_argument) << weight;
+  }
 }
 
 }  // namespace

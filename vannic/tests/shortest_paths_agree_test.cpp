@@ -16,7 +16,8 @@ namespace Vannic::shortest_paths_agree_test {
 namespace {
 
 
-Graph::t random_graph(std::mt19937& random, bool unit_weights) {
+// Long weights (some edges' numerators pass a machine word) mix exact numbers of every length.
+Graph::t random_graph(std::mt19937& random, bool unit_weights, bool long_weights = false) {
   std::uniform_int_distribution<int> vertices(1, 7), edges(0, 14), numerator(0, 9), denominator(1, 4);
   const int n = vertices(random);
   std::vector<Support::Node> nodes;
@@ -26,6 +27,7 @@ Graph::t random_graph(std::mt19937& random, bool unit_weights) {
   std::uniform_int_distribution<int> endpoint(0, n - 1);
   for (int e = edges(random); e > 0; --e) {
     std::string weight = unit_weights ? "1" : std::to_string(numerator(random)) + "/" + std::to_string(denominator(random));
+    if (long_weights && random() % 2 == 0) weight = std::to_string(numerator(random)) + "0000000000000000000000000/" + std::to_string(denominator(random));
     edge_list.push_back({"e" + std::to_string(e), "v" + std::to_string(endpoint(random)), "v" + std::to_string(endpoint(random)), weight});
   }
   Json::Document d;
@@ -37,7 +39,7 @@ TEST(ShortestPathsAgree, OnRandomGraphs) {
   std::mt19937 random(20261217);
   for (int round = 0; round < 200; ++round) {
     const bool unit = round % 4 == 0;
-    Graph::t g = random_graph(random, unit);
+    Graph::t g = random_graph(random, unit, round % 4 == 1);
     const int n = g.vertex_count();
     const std::string start = g.vertex_id(static_cast<int>(random() % static_cast<unsigned>(n)));
     auto dijkstra = Dijkstra::run(g, start, std::nullopt);

@@ -1,10 +1,14 @@
 // Disjoint set, and minimum spanning forests by Kruskal and Prim.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <numeric>
+#include <random>
 
 #include "disjoint_set.hpp"
 #include "errors.hpp"
+#include "spanning_tree/mst.hpp"
 #include "structure_support.hpp"
 
 namespace Vannic::spanning_tree_test {
@@ -121,6 +125,29 @@ TEST(Mst, MinimumWeightAgreesWithEnumerationOnRandomGraphs) {
       EXPECT_EQ(at(result, {"selectedEdgeIds"}).Size(), most) << graph;
       EXPECT_EQ(at(result, {"componentCount"}).GetInt(), Structure_support::component_count(g, -1, -1)) << graph;
     }
+  }
+}
+
+TEST(Mst, EdgeOrderKeepsTheTotalOrderForWeightsOfEveryLength) {
+  // Weights that fit a machine word are compared without GMP, longer ones with it: a mixture of
+  // both, negative and fractional, with ties and repeated names, must sort as the comparison
+  // of the edges themselves does.
+  std::mt19937 rng(2027);
+  const char* numbers[] = {"0", "1", "-1", "3/4", "6/8", "-5/2", "9223372036854775807", "9223372036854775808",
+                           "-9223372036854775809", "1/9223372036854775807", "1/9223372036854775808", "123456789012345678901234567890/7"};
+  for (int round = 0; round < 50; ++round) {
+    std::vector<Graph::Vertex> vertices;
+    for (int v = 0; v < 6; ++v) vertices.push_back({"v" + std::to_string(v), std::string(1, static_cast<char>('a' + rng() % 3))});
+    std::vector<Graph::Edge_input> edges;
+    for (int e = 0; e < 30; ++e) {
+      edges.push_back({"e" + std::to_string(e), "v" + std::to_string(rng() % 6), "v" + std::to_string(rng() % 6),
+                       Exact::of_string(numbers[rng() % std::size(numbers)]).value});
+    }
+    const auto graph = Graph::create(Graph::Mode::undirected, vertices, edges);
+    std::vector<int> expected(30);
+    std::iota(expected.begin(), expected.end(), 0);
+    std::sort(expected.begin(), expected.end(), [&](int i, int j) { return Mst::compare_edges(graph, i, j); });
+    EXPECT_EQ(Mst::sorted_edges(graph), expected) << round;
   }
 }
 

@@ -28,9 +28,12 @@ using Event_t = std::variant<Event::Begin_phase, Event::Level, Event::Enqueue, E
                              Event::Push, Event::Pop, Event::Augment, Event::End_blocking, Event::Stop>;
 using Run = Algorithm_run::t<Algorithm_run::Graph_input<Flow_core::Parameters>, Flow_core::Result, Event_t>;
 
-// A run whose trace passes `Flow_core::trace_limit` (graph, `event_limit`) events is refused.
-Run run(const Graph::t& graph, const std::string& source_id, const std::string& sink_id,
-        std::size_t event_limit = Flow_core::max_trace_events);
+// The run with its whole trace, for callers that keep it.
+Run run(const Graph::t& graph, const std::string& source_id, const std::string& sink_id);
+// The run with its trace written as it is made; input and result are made in `allocator`. A trace
+// longer than `limit` bytes is refused.
+Algorithm_run::Streamed stream(const Graph::t& graph, const std::string& source_id, const std::string& sink_id, Json::Allocator& allocator,
+                               std::uint64_t limit = Algorithm_run::max_trace_bytes);
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
 }  // namespace Vannic::Dinic

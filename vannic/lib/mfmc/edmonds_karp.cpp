@@ -2,11 +2,18 @@
 
 namespace Vannic::Edmonds_karp {
 
+namespace {
+
+constexpr std::string_view algorithm = "flow.edmonds-karp";
+
+}  // namespace
+
 Flow_core::Run run(const Graph::t& graph, const std::string& source_id, const std::string& sink_id) {
-  std::vector<Flow_core::Event_t> trace;
-  Flow_core::Result result = Flow_core::compute(graph, source_id, sink_id, Flow_core::Strategy::bfs, trace);
-  return Algorithm_run::make("flow.edmonds-karp", Algorithm_run::Graph_input<Flow_core::Parameters>{&graph, {source_id, sink_id, std::nullopt}},
-                             std::move(result), std::move(trace));
+  return Flow_core::run(algorithm, graph, {source_id, sink_id, std::nullopt});
+}
+
+Algorithm_run::Streamed stream(const Graph::t& graph, const std::string& source_id, const std::string& sink_id, Json::Allocator& allocator) {
+  return Flow_core::stream(algorithm, graph, {source_id, sink_id, std::nullopt}, allocator);
 }
 
 }  // namespace Vannic::Edmonds_karp

@@ -4,7 +4,6 @@
 #include <deque>
 
 #include "errors.hpp"
-#include "mfmc/weight_size.hpp"
 #include "overloaded.hpp"
 #include "path.hpp"
 
@@ -20,27 +19,27 @@ struct Search_outcome {
 };
 
 Search_outcome search(const Residual_network::t& network, int source, int sink, Strategy strategy, int search_index,
-                      std::vector<Event_t>& trace) {
+                      const Algorithm_run::Emit<Event_t>& emit) {
   const Graph::t& graph = network.graph();
   const auto n = static_cast<std::size_t>(graph.vertex_count());
   Search_outcome outcome{std::nullopt, std::vector<bool>(n, false)};
   std::vector<const Arc*> parent(n, nullptr);
   auto reached = [&](int v) { return outcome.reached[static_cast<std::size_t>(v)]; };
-  auto step = [&](const char* kind, int v) { trace.push_back(Event::Vertex_step{search_index, kind, v}); };
+  auto step = [&](const char* kind, int v) { emit(Event::Vertex_step{search_index, kind, v}); };
   auto discover = [&](int v, const Arc* arc) {
     outcome.reached[static_cast<std::size_t>(v)] = true;
     parent[static_cast<std::size_t>(v)] = arc;
-    trace.push_back(Event::Discover{search_index, v, arc ? std::optional(arc_value(network, *arc)) : std::nullopt});
+    emit(Event::Discover{search_index, v, arc ? std::optional(arc_value(network, *arc)) : std::nullopt});
   };
   // Examines the arc; true when it leads somewhere new with capacity left.
   auto examine = [&](const Arc* arc) {
     Arc_value value = arc_value(network, *arc);
     const bool eligible = !reached(arc->to) && value.residual_capacity > 0;
-    trace.push_back(Event::Examine_arc{search_index, std::move(value)});
+    emit(Event::Examine_arc{search_index, std::move(value)});
     return eligible;
   };
 
-  trace.push_back(Event::Search_start{search_index, strategy});
+  emit(Event::Search_start{search_index, strategy});
   discover(source, nullptr);
   if (strategy == Strategy::bfs) {
     std::deque<int> queue{source};
@@ -82,7 +81,7 @@ Search_outcome search(const Residual_network::t& network, int source, int sink, 
       step("push", arc->to);
     }
   }
-  trace.push_back(Event::Search_stop{search_index, reached(sink)});
+  emit(Event::Search_stop{search_index, reached(sink)});
 
   if (reached(sink)) {
     std::vector<const Arc*> path;
@@ -128,35 +127,43 @@ Augmentation augment(Residual_network::t& network, const std::vector<const Resid
   return augmentation;
 }
 
-std::size_t trace_limit(const Graph::t& graph, std::size_t event_limit) {
-  return std::max<std::size_t>(1, event_limit / Weight_size::words(graph));
-}
-
-void check_trace(std::size_t events, std::size_t limit) {
-  if (events > limit) throw Invalid_argument("flow runs support at most " + std::to_string(limit) + " trace events");
-}
+std::string trace_refusal() { return std::string("flow runs support traces of at most ") + Algorithm_run::max_trace_text; }
 
 Result compute(const Graph::t& graph, const std::string& source_id, const std::string& sink_id, Strategy strategy,
-               std::vector<Event_t>& trace, int dfs_limit, std::size_t event_limit) {
+               const Algorithm_run::Emit<Event_t>& emit) {
   Residual_network::t network(graph);
   const auto [source, sink] = resolve(graph, source_id, sink_id, unknown_role);
   Exact::t value = 0;
-  const std::size_t first_event = trace.size(), limit = trace_limit(graph, event_limit);
   for (int search_index = 0;; ++search_index) {
-    check_trace(trace.size() - first_event, limit);
-    Search_outcome outcome = search(network, source, sink, strategy, search_index, trace);
+    Search_outcome outcome = search(network, source, sink, strategy, search_index, emit);
     if (!outcome.path) {
       Result result = finish(network, source_id, sink_id, value, outcome.reached);
-      trace.push_back(Event::Stop{});
+      emit(Event::Stop{});
       return result;
-    }
-    if (strategy == Strategy::dfs && search_index == dfs_limit) {
-      throw Invalid_argument("Ford-Fulkerson supports at most " + std::to_string(dfs_limit) + " depth-first augmenting paths");
     }
     Augmentation augmentation = augment(network, *outcome.path);
     value += augmentation.amount;
-    trace.push_back(Event::Augment{std::move(augmentation)});
+    emit(Event::Augment{std::move(augmentation)});
   }
+}
+
+Run run(std::string_view algorithm, const Graph::t& graph, const Parameters& parameters) {
+  std::vector<Event_t> trace;
+  Result result = compute(graph, parameters.source_id, parameters.sink_id, parameters.strategy.value_or(Strategy::bfs),
+                          [&](Event_t&& event) { trace.push_back(std::move(event)); });
+  return Algorithm_run::make(algorithm, Algorithm_run::Graph_input<Parameters>{&graph, parameters}, std::move(result), std::move(trace));
+}
+
+Algorithm_run::Streamed stream(std::string_view algorithm, const Graph::t& graph, const Parameters& parameters, Json::Allocator& allocator,
+                               std::uint64_t limit) {
+  return Algorithm_run::stream<Event_t>(
+      algorithm, trace_refusal(), limit,
+      [&graph, parameters](const Algorithm_run::Emit<Event_t>& emit) {
+        return compute(graph, parameters.source_id, parameters.sink_id, parameters.strategy.value_or(Strategy::bfs), emit);
+      },
+      [&graph](Json::Writer& writer, const Event_t& event) { write_event(writer, graph, event); },
+      [&](const Result& result) { return result_json(graph, result, allocator); },
+      [&]() { return input_json(graph, parameters, allocator); });
 }
 
 Result finish(const Residual_network::t& network, const std::string& source_id, const std::string& sink_id, const Exact::t& value,
@@ -175,24 +182,6 @@ Result finish(const Residual_network::t& network, const std::string& source_id, 
   }
   if (result.value != result.min_cut.capacity) throw Failure("max-flow/min-cut invariant violated");
   return result;
-}
-
-Json::Value path_arc_json(const Graph::t& graph, const Arc_value& arc, Json::Allocator& allocator) {
-  return Json::Object(allocator)
-      .add("edgeId", graph.edge_id(arc.edge))
-      .add("direction", arc.direction == Residual_network::Direction::forward ? "forward" : "reverse")
-      .add("fromId", graph.vertex_id(arc.from))
-      .add("toId", graph.vertex_id(arc.to))
-      .add("residualCapacity", Exact::to_string(arc.residual_capacity))
-      .take();
-}
-
-Json::Value update_json(const Graph::t& graph, const Residual_network::Update& update, Json::Allocator& allocator) {
-  return Json::Object(allocator)
-      .add("edgeId", graph.edge_id(update.edge))
-      .add("previousFlow", Exact::to_string(update.previous_flow))
-      .add("flow", Exact::to_string(update.flow))
-      .take();
 }
 
 Json::Value result_json(const Graph::t& graph, const Result& result, Json::Allocator& allocator) {
@@ -218,56 +207,47 @@ Json::Value result_json(const Graph::t& graph, const Result& result, Json::Alloc
       .take();
 }
 
-void add_augmentation(Json::Object& object, const Graph::t& graph, const Augmentation& augmentation) {
-  Json::Allocator& allocator = object.allocator();
-  object.add("path", Json::array_of(augmentation.path, allocator, [&](const Arc_value& a) { return path_arc_json(graph, a, allocator); }))
-      .add("amount", Exact::to_string(augmentation.amount))
-      .add("updates",
-           Json::array_of(augmentation.updates, allocator, [&](const Residual_network::Update& u) { return update_json(graph, u, allocator); }));
-}
-
 namespace {
 
 const char* strategy_name(Strategy strategy) { return strategy == Strategy::bfs ? "bfs" : "dfs"; }
 
+template <class Handler>
+void write_any_event(Handler& handler, const Graph::t& graph, const Event_t& event) {
+  using Json::Sax::object;
+  std::visit(Overloaded{
+                 [&](const Event::Search_start& e) {
+                   object(handler, "kind", "search-start", "searchIndex", e.search, "pathStrategy", strategy_name(e.strategy));
+                 },
+                 [&](const Event::Discover& e) {
+                   auto parent = [&] {
+                     if (e.parent_arc)
+                       write_arc(handler, graph, *e.parent_arc);
+                     else
+                       handler.Null();
+                   };
+                   object(handler, "searchIndex", e.search, "kind", "discover", "vertexId", graph.vertex_id(e.vertex), "parentArc", parent);
+                 },
+                 [&](const Event::Vertex_step& e) {
+                   object(handler, "searchIndex", e.search, "kind", e.kind, "vertexId", graph.vertex_id(e.vertex));
+                 },
+                 [&](const Event::Examine_arc& e) {
+                   object(handler, "searchIndex", e.search, "kind", "examine-arc", "arc", [&] { write_arc(handler, graph, e.arc); });
+                 },
+                 [&](const Event::Search_stop& e) {
+                   object(handler, "searchIndex", e.search, "kind", "search-stop", "reason", e.sink_found ? "sink-found" : "exhausted");
+                 },
+                 [&](const Event::Augment& e) { write_augment(handler, graph, e.augmentation, "kind", "augment"); },
+                 [&](const Event::Stop&) { object(handler, "kind", "stop"); },
+             },
+             event);
+}
+
 }  // namespace
 
+void write_event(Json::Writer& writer, const Graph::t& graph, const Event_t& event) { write_any_event(writer, graph, event); }
+
 Json::Value event_json(const Graph::t& graph, const Event_t& event, Json::Allocator& allocator) {
-  return std::visit(
-      Overloaded{
-          [&](const Event::Search_start& e) {
-            return Json::Object(allocator).add("kind", "search-start").add("searchIndex", e.search).add("pathStrategy", strategy_name(e.strategy)).take();
-          },
-          [&](const Event::Discover& e) {
-            return Json::Object(allocator)
-                .add("searchIndex", e.search)
-                .add("kind", "discover")
-                .add("vertexId", graph.vertex_id(e.vertex))
-                .add("parentArc", e.parent_arc ? path_arc_json(graph, *e.parent_arc, allocator) : Json::null())
-                .take();
-          },
-          [&](const Event::Vertex_step& e) {
-            return Json::Object(allocator).add("searchIndex", e.search).add("kind", e.kind).add("vertexId", graph.vertex_id(e.vertex)).take();
-          },
-          [&](const Event::Examine_arc& e) {
-            return Json::Object(allocator).add("searchIndex", e.search).add("kind", "examine-arc").add("arc", path_arc_json(graph, e.arc, allocator)).take();
-          },
-          [&](const Event::Search_stop& e) {
-            return Json::Object(allocator)
-                .add("searchIndex", e.search)
-                .add("kind", "search-stop")
-                .add("reason", e.sink_found ? "sink-found" : "exhausted")
-                .take();
-          },
-          [&](const Event::Augment& e) {
-            Json::Object object(allocator);
-            object.add("kind", "augment");
-            add_augmentation(object, graph, e.augmentation);
-            return object.take();
-          },
-          [&](const Event::Stop&) { return Json::Object(allocator).add("kind", "stop").take(); },
-      },
-      event);
+  return Json::build(allocator, [&](Json::Document& document) { write_any_event(document, graph, event); });
 }
 
 Json::Value parameters_json(const Parameters& parameters, Json::Allocator& allocator) {
@@ -277,14 +257,17 @@ Json::Value parameters_json(const Parameters& parameters, Json::Allocator& alloc
   return object.take();
 }
 
+Json::Value input_json(const Graph::t& graph, const Parameters& parameters, Json::Allocator& allocator) {
+  return Algorithm_run::graph_input_to_json([&](const Parameters& p) { return parameters_json(p, allocator); },
+                                            Algorithm_run::Graph_input<Parameters>{&graph, parameters}, allocator);
+}
+
 Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   const Graph::t& graph = *run.input.graph;
-  auto input_json = [&](const Algorithm_run::Graph_input<Parameters>& input) {
-    return Algorithm_run::graph_input_to_json([&](const Parameters& p) { return parameters_json(p, allocator); }, input, allocator);
-  };
   return Algorithm_run::to_json(
-      input_json, [&](const Result& r) { return result_json(graph, r, allocator); },
-      [&](const Event_t& e) { return event_json(graph, e, allocator); }, run, allocator);
+      [&](const Algorithm_run::Graph_input<Parameters>& input) { return input_json(graph, input.parameters, allocator); },
+      [&](const Result& r) { return result_json(graph, r, allocator); }, [&](const Event_t& e) { return event_json(graph, e, allocator); },
+      run, allocator);
 }
 
 }  // namespace Vannic::Flow_core

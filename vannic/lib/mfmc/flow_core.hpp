@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -16,23 +17,8 @@ namespace Vannic::Flow_core {
 
 enum class Strategy { bfs, dfs };
 
-// Depth-first augmenting paths can be as many as the flow's value in its smallest unit, which a
-// short request can make astronomically large; a run that needs more paths than this is
-// refused. Breadth-first runs need at most vertices × edges paths and are not limited.
-inline constexpr int max_dfs_augmentations = 10000;
-
-// Every search records each arc it examines, so a graph that needs many searches over a wide
-// residual network makes a trace far larger than the request: a few hundred kilobytes of fan
-// can ask for gigabytes. A run is refused once its trace has passed this many events, divided
-// by the machine words its flows and capacities can take (`Weight_size::words`), since every
-// event prints such numbers. The check comes before each search (each Dinic phase and stage),
-// so one search's events may still follow it.
-inline constexpr std::size_t max_trace_events = 1'000'000;
-
-// The events a run on this graph may record under `event_limit`: at least one.
-std::size_t trace_limit(const Graph::t& graph, std::size_t event_limit);
-// Refuses a run whose trace already holds more than `limit` events.
-void check_trace(std::size_t events, std::size_t limit);
+// How a run that would write more trace than an answer may hold is refused.
+std::string trace_refusal();
 
 // An arc as it stood at one moment.
 struct Arc_value {
@@ -94,11 +80,17 @@ using Run = Algorithm_run::t<Algorithm_run::Graph_input<Parameters>, Result, Eve
 std::pair<int, int> resolve(const Graph::t& graph, const std::string& source_id, const std::string& sink_id,
                             std::string (*unknown)(const char* role, const std::string& id));
 
-// Augments along the found paths until a search fails; the events go to `trace`. A depth-first
-// run needing more than `dfs_limit` augmenting paths is refused, and so is any run whose trace
-// passes `trace_limit` (graph, `event_limit`) events.
+// Augments along the found paths until a search fails; each event goes to `emit` as it is made.
 Result compute(const Graph::t& graph, const std::string& source_id, const std::string& sink_id, Strategy strategy,
-               std::vector<Event_t>& trace, int dfs_limit = max_dfs_augmentations, std::size_t event_limit = max_trace_events);
+               const Algorithm_run::Emit<Event_t>& emit);
+
+// An augmenting-path run with its whole trace, for callers that keep it.
+Run run(std::string_view algorithm, const Graph::t& graph, const Parameters& parameters);
+
+// The same run with its trace written as it is made; input and result are made in `allocator`.
+// A trace longer than `limit` bytes is refused.
+Algorithm_run::Streamed stream(std::string_view algorithm, const Graph::t& graph, const Parameters& parameters, Json::Allocator& allocator,
+                               std::uint64_t limit = Algorithm_run::max_trace_bytes);
 
 // Pushes the path's bottleneck along it and describes the augmentation.
 Augmentation augment(Residual_network::t& network, const std::vector<const Residual_network::Arc*>& path);
@@ -108,15 +100,36 @@ Augmentation augment(Residual_network::t& network, const std::vector<const Resid
 Result finish(const Residual_network::t& network, const std::string& source_id, const std::string& sink_id, const Exact::t& value,
               const std::vector<bool>& reached);
 
-// Encoders.
-Json::Value path_arc_json(const Graph::t& graph, const Arc_value& arc, Json::Allocator& allocator);
-Json::Value update_json(const Graph::t& graph, const Residual_network::Update& update, Json::Allocator& allocator);
-Json::Value result_json(const Graph::t& graph, const Result& result, Json::Allocator& allocator);
-// "path", "amount" and "updates", added to an augment event.
-void add_augmentation(Json::Object& object, const Graph::t& graph, const Augmentation& augmentation);
+// Encoders. The arc, the augmentation and the events write themselves to a JSON handler.
+template <class Handler>
+void write_arc(Handler& handler, const Graph::t& graph, const Arc_value& arc) {
+  Json::Sax::object(handler, "edgeId", graph.edge_id(arc.edge), "direction",
+                    arc.direction == Residual_network::Direction::forward ? "forward" : "reverse", "fromId", graph.vertex_id(arc.from),
+                    "toId", graph.vertex_id(arc.to), "residualCapacity", Exact::value(handler, arc.residual_capacity));
+}
+
+// An augment event: its first members, then "path", "amount" and "updates".
+template <class Handler, class... First>
+void write_augment(Handler& handler, const Graph::t& graph, const Augmentation& augmentation, First&&... first) {
+  auto path = [&] { Json::Sax::array(handler, augmentation.path, [&](const Arc_value& arc) { write_arc(handler, graph, arc); }); };
+  auto updates = [&] {
+    Json::Sax::array(handler, augmentation.updates, [&](const Residual_network::Update& update) {
+      Json::Sax::object(handler, "edgeId", graph.edge_id(update.edge), "previousFlow", Exact::value(handler, update.previous_flow), "flow",
+                        Exact::value(handler, update.flow));
+    });
+  };
+  Json::Sax::object(handler, std::forward<First>(first)..., "path", path, "amount", Exact::value(handler, augmentation.amount), "updates",
+                    updates);
+}
+
+// {"kind", ...} or, for a search step, {"searchIndex", "kind", ...}.
+void write_event(Json::Writer& writer, const Graph::t& graph, const Event_t& event);
 Json::Value event_json(const Graph::t& graph, const Event_t& event, Json::Allocator& allocator);
+Json::Value result_json(const Graph::t& graph, const Result& result, Json::Allocator& allocator);
 // {"sourceId", "sinkId"} and, for Ford-Fulkerson, "pathStrategy".
 Json::Value parameters_json(const Parameters& parameters, Json::Allocator& allocator);
+// {"graph", "parameters"}.
+Json::Value input_json(const Graph::t& graph, const Parameters& parameters, Json::Allocator& allocator);
 // The run document of an augmenting-path run.
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 

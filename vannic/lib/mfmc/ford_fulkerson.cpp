@@ -2,11 +2,19 @@
 
 namespace Vannic::Ford_fulkerson {
 
+namespace {
+
+constexpr std::string_view algorithm = "flow.ford-fulkerson";
+
+}  // namespace
+
 Flow_core::Run run(const Graph::t& graph, const std::string& source_id, const std::string& sink_id, Flow_core::Strategy strategy) {
-  std::vector<Flow_core::Event_t> trace;
-  Flow_core::Result result = Flow_core::compute(graph, source_id, sink_id, strategy, trace);
-  return Algorithm_run::make("flow.ford-fulkerson", Algorithm_run::Graph_input<Flow_core::Parameters>{&graph, {source_id, sink_id, strategy}},
-                             std::move(result), std::move(trace));
+  return Flow_core::run(algorithm, graph, {source_id, sink_id, strategy});
+}
+
+Algorithm_run::Streamed stream(const Graph::t& graph, const std::string& source_id, const std::string& sink_id, Flow_core::Strategy strategy,
+                               Json::Allocator& allocator) {
+  return Flow_core::stream(algorithm, graph, {source_id, sink_id, strategy}, allocator);
 }
 
 }  // namespace Vannic::Ford_fulkerson

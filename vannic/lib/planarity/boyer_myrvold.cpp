@@ -1,7 +1,7 @@
 #include "planarity/boyer_myrvold.hpp"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace Vannic::Boyer_myrvold {
 
@@ -18,19 +18,22 @@ std::uint64_t pair_key(int a, int b) {
 
 [[noreturn]] void invariant(const char* message) { throw Failure(message); }
 
-state make_state(const sink& emit, const Graph::t& graph, const std::vector<bool>& mask) {
-  state s;
+// Fills the state for a run over the masked edges, reusing its arrays.
+void reset(state& s, const sink& emit, const Graph::t& graph, const std::vector<bool>& mask, const std::vector<int>& parallel_class,
+           std::vector<char>& class_taken) {
   const int n = graph.vertex_count();
   const int m = graph.edge_count();
   s.graph = &graph;
   s.vertex_count = n;
   s.edge_count = m;
-  s.active.assign(m, false);
-  std::unordered_set<std::uint64_t> pairs;
-  pairs.reserve(static_cast<std::size_t>(m));
+  s.active.assign(m, 0);
+  std::fill(class_taken.begin(), class_taken.end(), 0);
   for (int e = 0; e < m; ++e) {
-    const auto& edge = graph.edge(e);
-    if (mask[e] && edge.from != edge.to && pairs.insert(pair_key(edge.from, edge.to)).second) s.active[e] = true;
+    const int c = parallel_class[e];
+    if (mask[e] && c >= 0 && !class_taken[c]) {
+      class_taken[c] = 1;
+      s.active[e] = 1;
+    }
   }
   s.dfs_index.assign(n, -1);
   s.vertex_at.assign(n, 0);
@@ -38,28 +41,47 @@ state make_state(const sink& emit, const Graph::t& graph, const std::vector<bool
   s.parent_edge.assign(n, -1);
   s.lowpoint.assign(n, n);
   s.least_ancestor.assign(n, n);
-  s.children.assign(n, {});
-  s.back_edges.assign(n, {});
+  s.first_child.assign(n, -1);
+  s.last_child.assign(n, -1);
+  s.next_sibling.assign(n, -1);
+  s.back_edge_start.assign(n + 1, 0);
+  s.back_edge_list.clear();
   const int links = 2 * m + 6 * n;
   s.next_link.resize(links);
   s.prev_link.resize(links);
   for (int i = 0; i < links; ++i) s.next_link[i] = s.prev_link[i] = i;
   s.owner.assign(2 * m + 4 * n, -1);
   s.next_slot = m;
-  s.separate.assign(n, false);
-  s.flipped.assign(n, false);
+  s.separate.assign(n, 0);
+  s.flipped.assign(n, 0);
   s.separated_head.assign(n, -1);
   s.separated_next.assign(n, -1);
   s.separated_prev.assign(n, -1);
-  s.roots_front.assign(n, {});
-  s.roots_back.assign(n, {});
+  s.roots_first.assign(n, -1);
+  s.roots_last.assign(n, -1);
+  s.root_value.clear();
+  s.root_next.clear();
+  s.root_prev.clear();
   s.visited.assign(2 * n, -1);
   s.pertinent_edge.assign(n, -1);
   s.emit = emit;
-  return s;
 }
 
-void depth_first(state& s, const std::vector<std::vector<Graph::Adjacency>>& adjacency) {
+// Each vertex's incident entries over active edges, in incident order.
+void build_adjacency(state& s) {
+  const Graph::t& graph = *s.graph;
+  const int n = s.vertex_count;
+  s.adjacency_start.assign(n + 1, 0);
+  s.adjacency_list.clear();
+  for (int v = 0; v < n; ++v) {
+    s.adjacency_start[v] = static_cast<int>(s.adjacency_list.size());
+    for (const auto& entry : graph.incident(v))
+      if (s.active[entry.edge]) s.adjacency_list.emplace_back(entry.neighbour, entry.edge);
+  }
+  s.adjacency_start[n] = static_cast<int>(s.adjacency_list.size());
+}
+
+void depth_first(state& s) {
   const Graph::t& graph = *s.graph;
   int next_number = 0;
   auto discover = [&](int u) {
@@ -69,59 +91,107 @@ void depth_first(state& s, const std::vector<std::vector<Graph::Adjacency>>& adj
     s.lowpoint[u] = s.dfs_index[u];
     event(s, "discover", {u}, {});
   };
-  std::vector<std::pair<int, std::size_t>> stack;
+  auto& stack = s.dfs_stack;
+  stack.clear();
   for (int root : graph.vertex_order()) {
     if (s.dfs_index[root] != -1) continue;
     discover(root);
-    stack.emplace_back(root, 0);
+    stack.emplace_back(root, static_cast<std::size_t>(s.adjacency_start[root]));
     while (!stack.empty()) {
       auto& [u, position] = stack.back();
-      if (position == adjacency[u].size()) {
+      if (position == static_cast<std::size_t>(s.adjacency_start[u + 1])) {
         const int finished = u;
         stack.pop_back();
         const int p = s.parent[finished];
         if (p != -1) s.lowpoint[p] = std::min(s.lowpoint[p], s.lowpoint[finished]);
         continue;
       }
-      const auto [w, e] = adjacency[u][position++];
+      const auto [w, e] = s.adjacency_list[position++];
       if (e == s.parent_edge[u]) continue;
       if (s.dfs_index[w] == -1) {
         const int from = u;
         s.parent[w] = from;
         s.parent_edge[w] = e;
-        s.children[from].push_back(w);
+        if (s.last_child[from] == -1)
+          s.first_child[from] = w;
+        else
+          s.next_sibling[s.last_child[from]] = w;
+        s.last_child[from] = w;
         discover(w);
-        stack.emplace_back(w, 0);
+        stack.emplace_back(w, static_cast<std::size_t>(s.adjacency_start[w]));
       } else if (s.dfs_index[w] < s.dfs_index[u]) {
         s.least_ancestor[u] = std::min(s.least_ancestor[u], s.dfs_index[w]);
         s.lowpoint[u] = std::min(s.lowpoint[u], s.dfs_index[w]);
       }
     }
   }
-  for (int v = 0; v < s.vertex_count; ++v)
-    for (const auto& [w, e] : adjacency[v])
-      if (s.dfs_index[w] > s.dfs_index[v] && e != s.parent_edge[w]) s.back_edges[v].emplace_back(w, e);
+  for (int v = 0; v < s.vertex_count; ++v) {
+    s.back_edge_start[v] = static_cast<int>(s.back_edge_list.size());
+    for (int i = s.adjacency_start[v]; i < s.adjacency_start[v + 1]; ++i) {
+      const auto [w, e] = s.adjacency_list[i];
+      if (s.dfs_index[w] > s.dfs_index[v] && e != s.parent_edge[w]) s.back_edge_list.emplace_back(w, e);
+    }
+  }
+  s.back_edge_start[s.vertex_count] = static_cast<int>(s.back_edge_list.size());
 }
 
-// Each vertex's separated child list, sorted by lowpoint, ties by DFS number.
+// Each vertex's separated child list, sorted by lowpoint, ties by DFS number: a counting sort of
+// the non-root vertices by lowpoint, in DFS order within a bucket.
 void build_separated_lists(state& s) {
   const int n = s.vertex_count;
-  std::vector<std::vector<int>> buckets(n);
+  s.bucket_start.assign(n + 1, 0);
   for (int i = 0; i < n; ++i) {
     const int u = s.vertex_at[i];
-    if (s.parent[u] != -1) buckets[s.lowpoint[u]].push_back(u);
+    if (s.parent[u] != -1) ++s.bucket_start[s.lowpoint[u] + 1];
   }
-  std::vector<int> tail(n, -1);
-  for (const auto& bucket : buckets)
-    for (int u : bucket) {
-      const int p = s.parent[u];
-      s.separated_prev[u] = tail[p];
-      if (tail[p] == -1)
-        s.separated_head[p] = u;
-      else
-        s.separated_next[tail[p]] = u;
-      tail[p] = u;
-    }
+  for (int b = 0; b < n; ++b) s.bucket_start[b + 1] += s.bucket_start[b];
+  s.bucket_list.resize(static_cast<std::size_t>(s.bucket_start[n]));
+  s.tail.assign(n, 0);
+  for (int i = 0; i < n; ++i) {
+    const int u = s.vertex_at[i];
+    if (s.parent[u] == -1) continue;
+    const int b = s.lowpoint[u];
+    s.bucket_list[s.bucket_start[b] + s.tail[b]++] = u;
+  }
+  s.tail.assign(n, -1);
+  for (int u : s.bucket_list) {
+    const int p = s.parent[u];
+    s.separated_prev[u] = s.tail[p];
+    if (s.tail[p] == -1)
+      s.separated_head[p] = u;
+    else
+      s.separated_next[s.tail[p]] = u;
+    s.tail[p] = u;
+  }
+}
+
+// The pertinent-root queue of a vertex.
+void push_root(state& s, int vertex, int root, bool at_front) {
+  const int node = static_cast<int>(s.root_value.size());
+  s.root_value.push_back(root);
+  s.root_next.push_back(-1);
+  s.root_prev.push_back(-1);
+  if (s.roots_first[vertex] == -1) {
+    s.roots_first[vertex] = s.roots_last[vertex] = node;
+  } else if (at_front) {
+    s.root_next[node] = s.roots_first[vertex];
+    s.root_prev[s.roots_first[vertex]] = node;
+    s.roots_first[vertex] = node;
+  } else {
+    s.root_prev[node] = s.roots_last[vertex];
+    s.root_next[s.roots_last[vertex]] = node;
+    s.roots_last[vertex] = node;
+  }
+}
+
+void pop_root(state& s, int vertex) {
+  const int node = s.roots_first[vertex];
+  const int next = s.root_next[node];
+  s.roots_first[vertex] = next;
+  if (next == -1)
+    s.roots_last[vertex] = -1;
+  else
+    s.root_prev[next] = -1;
 }
 
 void unlink_separated(state& s, int w, int c) {
@@ -145,7 +215,7 @@ void merge(state& s, const merge_frame& frame) {
     s.flipped[c] = !s.flipped[c];
     event(s, "flip-component", {w, c}, {});
   }
-  for (int d : darts(s, r)) s.owner[d] = w;
+  for (int node = s.next_link[s.head(r)]; node != s.head(r); node = s.next_link[node]) s.owner[node] = w;
   if (!empty(s, r)) {
     const int hr = s.head(r);
     const int hw = s.head(w);
@@ -166,9 +236,9 @@ void merge(state& s, const merge_frame& frame) {
     }
     s.next_link[hr] = s.prev_link[hr] = hr;
   }
-  s.separate[c] = false;
+  s.separate[c] = 0;
   root_head(s, w);
-  s.roots_front[w].pop_front();
+  pop_root(s, w);
   unlink_separated(s, w, c);
   event(s, "merge-component", {w, c}, {});
 }
@@ -187,12 +257,7 @@ void walkup(state& s, int v, int w, int e) {
     if (z != -1) {
       const int c = z - n;
       const int p = s.parent[c];
-      if (p != v) {
-        if (s.lowpoint[c] < number)
-          s.roots_back[p].push_back(z);
-        else
-          s.roots_front[p].push_front(z);
-      }
+      if (p != v) push_root(s, p, z, s.lowpoint[c] >= number);
       x = p, x_dir = 1;
       y = p, y_dir = 0;
     } else {
@@ -213,7 +278,8 @@ std::optional<int> walkdown(state& s, int v, int c) {
   const int n = s.vertex_count;
   const int r = n + c;
   event(s, "walkdown", {v, c}, {});
-  std::vector<merge_frame> frames;
+  std::vector<merge_frame>& frames = s.frames;
+  frames.clear();
   for (int dir = 0; dir <= 1; ++dir) {
     auto [w, w_side] = successor(s, r, 1 - dir);
     while (w != r) {
@@ -262,7 +328,8 @@ void orient(state& s) {
     remove(s, 2 * slot);
     remove(s, 2 * slot + 1);
   }
-  std::vector<bool> reversed(s.vertex_count, false);
+  std::vector<char>& reversed = s.reversed;
+  reversed.assign(s.vertex_count, 0);
   for (int i = 0; i < s.vertex_count; ++i) {
     const int v = s.vertex_at[i];
     const int p = s.parent[v];
@@ -274,20 +341,23 @@ void orient(state& s) {
 
 }  // namespace
 
-void event(const state& s, std::string kind, std::vector<int> vertices, std::vector<int> edges) {
-  if (s.emit) s.emit(trace_event{std::move(kind), std::move(vertices), std::move(edges)});
+void event(const state& s, const char* kind, std::initializer_list<int> vertices, std::initializer_list<int> edges) {
+  if (s.emit) s.emit(trace_event{kind, std::vector<int>(vertices), std::vector<int>(edges)});
 }
 
-int link(const state& s, int node, int side) { return side == 0 ? s.next_link[node] : s.prev_link[node]; }
-
-void set_link(state& s, int node, int side, int to) {
-  if (side == 0)
-    s.next_link[node] = to;
-  else
-    s.prev_link[node] = to;
+std::span<const std::pair<int, int>> back_edges(const state& s, int v) {
+  return std::span<const std::pair<int, int>>(s.back_edge_list).subspan(
+      static_cast<std::size_t>(s.back_edge_start[v]), static_cast<std::size_t>(s.back_edge_start[v + 1] - s.back_edge_start[v]));
 }
 
-bool empty(const state& s, int owner) { return s.next_link[s.head(owner)] == s.head(owner); }
+std::vector<int> roots(const state& s, int vertex) {
+  std::vector<int> out;
+  for (int node = s.roots_first[vertex]; node != -1; node = s.root_next[node]) out.push_back(s.root_value[node]);
+  return out;
+}
+
+
+
 
 std::vector<int> darts(const state& s, int owner) {
   std::vector<int> out;
@@ -296,15 +366,6 @@ std::vector<int> darts(const state& s, int owner) {
   return out;
 }
 
-void insert(state& s, int owner, int side, int dart) {
-  const int h = s.head(owner);
-  const int old = link(s, h, side);
-  set_link(s, h, side, dart);
-  set_link(s, dart, 1 - side, h);
-  set_link(s, dart, side, old);
-  set_link(s, old, 1 - side, dart);
-  s.owner[dart] = owner;
-}
 
 void remove(state& s, int dart) {
   const int prev = s.prev_link[dart];
@@ -327,70 +388,64 @@ void add_edge(state& s, int slot, int owner_a, int side_a, int owner_b, int side
   insert(s, owner_b, side_b, 2 * slot + 1);
 }
 
-std::pair<int, int> successor(const state& s, int owner, int direction) {
-  const int d = link(s, s.head(owner), 1 - direction);
-  const int twin = d ^ 1;
-  const int y = s.owner[twin];
-  const int h = s.head(y);
-  const int first = s.next_link[h];
-  const int last = s.prev_link[h];
-  if (first == last) return {y, direction};
-  return {y, twin == first ? 0 : 1};
-}
 
-bool roots_empty(const state& s, int vertex) { return s.roots_front[vertex].empty() && s.roots_back[vertex].empty(); }
 
 int root_head(state& s, int vertex) {
-  auto& front = s.roots_front[vertex];
-  auto& back = s.roots_back[vertex];
-  if (front.empty()) {
-    front.assign(back.begin(), back.end());
-    back.clear();
+  if (s.roots_first[vertex] == -1) invariant("Boyer-Myrvold pertinent root invariant");
+  return s.root_value[s.roots_first[vertex]];
+}
+
+
+
+
+workspace::workspace(const Graph::t& graph) : graph_(&graph) {
+  const int m = graph.edge_count();
+  parallel_class_.assign(m, -1);
+  std::unordered_map<std::uint64_t, int> classes;
+  classes.reserve(static_cast<std::size_t>(m));
+  for (int e = 0; e < m; ++e) {
+    const auto& edge = graph.edge(e);
+    if (edge.from == edge.to) continue;
+    parallel_class_[e] = classes.try_emplace(pair_key(edge.from, edge.to), class_count_).first->second;
+    if (parallel_class_[e] == class_count_) ++class_count_;
   }
-  if (front.empty()) invariant("Boyer-Myrvold pertinent root invariant");
-  return front.front();
+  class_taken_.assign(static_cast<std::size_t>(class_count_), 0);
 }
-
-bool pertinent(const state& s, int vertex) { return s.pertinent_edge[vertex] >= 0 || !roots_empty(s, vertex); }
-
-bool external_active(const state& s, int v, int w) {
-  if (s.least_ancestor[w] < s.dfs(v)) return true;
-  const int head = s.separated_head[w];
-  return head != -1 && s.lowpoint[head] < s.dfs(v);
-}
-
-bool active(const state& s, int v, int w) { return w < s.vertex_count && (pertinent(s, w) || external_active(s, v, w)); }
 
 outcome run(const sink& emit, const Graph::t& graph, const std::vector<bool>& mask) {
+  workspace space(graph);
+  return run(emit, space, mask);
+}
+
+outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, bool rotation_wanted) {
+  const Graph::t& graph = *space.graph_;
   if (static_cast<int>(mask.size()) != graph.edge_count()) throw Invalid_argument("planarity edge mask length");
-  state s = make_state(emit, graph, mask);
+  state s = std::move(space.spare_);
+  reset(s, emit, graph, mask, space.parallel_class_, space.class_taken_);
   const int n = s.vertex_count;
 
-  std::vector<std::vector<Graph::Adjacency>> adjacency(n);
-  for (int v = 0; v < n; ++v)
-    for (const auto& entry : graph.incident(v))
-      if (s.active[entry.edge]) adjacency[v].push_back(entry);
-  depth_first(s, adjacency);
+  build_adjacency(s);
+  depth_first(s);
   build_separated_lists(s);
 
   std::optional<std::pair<int, int>> blocked;
   for (int i = n - 1; i >= 0 && !blocked; --i) {
     const int v = s.vertex_at[i];
-    for (int c : s.children[v]) {
-      s.separate[c] = true;
+    for (int c = s.first_child[v]; c != -1; c = s.next_sibling[c]) {
+      s.separate[c] = 1;
       const int e = s.parent_edge[c];
       insert(s, n + c, 0, dart_at(graph, e, v));
       insert(s, c, 0, dart_at(graph, e, c));
     }
-    for (const auto& [w, e] : s.back_edges[v]) walkup(s, v, w, e);
-    for (int c : s.children[v]) {
+    for (const auto& [w, e] : back_edges(s, v)) walkup(s, v, w, e);
+    for (int c = s.first_child[v]; c != -1; c = s.next_sibling[c]) {
       if (auto root = walkdown(s, v, c)) {
         blocked.emplace(v, *root);
         break;
       }
     }
     if (blocked) break;
-    for (const auto& [w, e] : s.back_edges[v]) {
+    for (const auto& [w, e] : back_edges(s, v)) {
       if (s.pertinent_edge[w] < 0) continue;
       int c = w;
       while (s.parent[c] != v) c = s.parent[c];
@@ -399,6 +454,10 @@ outcome run(const sink& emit, const Graph::t& graph, const std::vector<bool>& ma
     }
   }
 
+  if (!blocked && !rotation_wanted) {
+    space.recycle(std::move(s));
+    return planar{};
+  }
   orient(s);
 
   if (!blocked) {
@@ -411,6 +470,7 @@ outcome run(const sink& emit, const Graph::t& graph, const std::vector<bool>& ma
       auto& list = rotation[s.parent[c]];
       list.insert(list.begin(), root_darts.begin(), root_darts.end());
     }
+    space.recycle(std::move(s));
     return planar{std::move(rotation)};
   }
   const auto [v, root] = *blocked;

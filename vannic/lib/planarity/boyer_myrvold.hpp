@@ -5,8 +5,9 @@
 // `Kuratowski::isolate` extracts a certificate. Every significant step is reported as a trace
 // event through the caller's sink.
 
-#include <deque>
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,48 +33,69 @@ using sink = std::function<void(const trace_event&)>;
 // 2e + 1 its target end.
 using embedding = std::vector<std::vector<int>>;
 
+struct merge_frame {
+  int vertex;
+  int vertex_side;
+  int root;
+  int root_side;
+};
+
 // The working state of one run. Owners of rotation lists are the vertices 0..n-1 and the
 // virtual roots n + c (standing for the DFS parent of c inside the bicomp of the tree edge to
-// c). Link nodes are the dart places 0..2m+4n-1 followed by one head sentinel per owner.
+// c). Link nodes are the dart places 0..2m+4n-1 followed by one head sentinel per owner. Lists
+// of varying length (children, back edges, adjacency, pertinent roots) live in flat arrays, so
+// that a run allocates nothing once a state's arrays have grown to the graph.
 struct state {
   const Graph::t* graph = nullptr;
   int vertex_count = 0;
   int edge_count = 0;
-  std::vector<bool> active;
+  std::vector<char> active;
   std::vector<int> dfs_index;
   std::vector<int> vertex_at;
   std::vector<int> parent;
   std::vector<int> parent_edge;
   std::vector<int> lowpoint;
   std::vector<int> least_ancestor;
-  std::vector<std::vector<int>> children;
-  std::vector<std::vector<std::pair<int, int>>> back_edges;
+  // DFS children in discovery order: first_child, then next_sibling; -1 ends.
+  std::vector<int> first_child;
+  std::vector<int> last_child;
+  std::vector<int> next_sibling;
+  // The back edges whose upper end is v, in v's adjacency order: back_edge_list from
+  // back_edge_start[v] to back_edge_start[v + 1].
+  std::vector<int> back_edge_start;
+  std::vector<std::pair<int, int>> back_edge_list;
   std::vector<int> next_link;
   std::vector<int> prev_link;
   std::vector<int> owner;
   int next_slot = 0;
-  std::vector<bool> separate;
-  std::vector<bool> flipped;
+  std::vector<char> separate;
+  std::vector<char> flipped;
   std::vector<int> separated_head;
   std::vector<int> separated_next;
   std::vector<int> separated_prev;
-  // Pertinent child-bicomp roots: the front list (new entries at its front) followed by the
-  // back list (kept oldest first here; the queue order is front, then back).
-  std::vector<std::deque<int>> roots_front;
-  std::vector<std::vector<int>> roots_back;
+  // Each vertex's queue of pertinent child-bicomp roots: internally active ones enter at the
+  // front, externally active ones at the back. Queue nodes live in root_value / root_next /
+  // root_prev; roots_first and roots_last give each vertex's ends (-1 when empty).
+  std::vector<int> roots_first;
+  std::vector<int> roots_last;
+  std::vector<int> root_value;
+  std::vector<int> root_next;
+  std::vector<int> root_prev;
   std::vector<int> visited;
   std::vector<int> pertinent_edge;
   sink emit;
+  // Scratch of the run's own loops.
+  std::vector<std::pair<int, int>> adjacency_list;
+  std::vector<int> adjacency_start;
+  std::vector<std::pair<int, std::size_t>> dfs_stack;
+  std::vector<int> bucket_start;
+  std::vector<int> bucket_list;
+  std::vector<int> tail;
+  std::vector<merge_frame> frames;
+  std::vector<char> reversed;
 
   int head(int owner_index) const { return owner_index + 2 * edge_count + 4 * vertex_count; }
   int dfs(int v) const { return dfs_index[v]; }
-};
-
-struct merge_frame {
-  int vertex;
-  int vertex_side;
-  int root;
-  int root_side;
 };
 
 struct planar {
@@ -86,27 +108,79 @@ struct nonplanar {
 };
 using outcome = std::variant<planar, nonplanar>;
 
+// What the runs over one graph share: each edge's class of parallel edges, and a state whose
+// arrays the next run reuses.
+class workspace {
+ public:
+  explicit workspace(const Graph::t& graph);
+  const Graph::t& graph() const { return *graph_; }
+  // Gives a state's arrays back once its reader is done with it.
+  void recycle(state&& s) { spare_ = std::move(s); }
+
+ private:
+  friend outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, bool rotation_wanted);
+  const Graph::t* graph_;
+  std::vector<int> parallel_class_;  // -1 for a self-loop
+  int class_count_ = 0;
+  std::vector<char> class_taken_;
+  state spare_;
+};
+
 // Runs the embedder over the edges whose mask entry is true. Self-loops and every edge whose
-// endpoint pair already occurred at a lower masked edge take no part.
+// endpoint pair already occurred at a lower masked edge take no part. Without `rotation_wanted`
+// a planar outcome comes without its rotation system.
+outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, bool rotation_wanted = true);
 outcome run(const sink& emit, const Graph::t& graph, const std::vector<bool>& mask);
 
-// Builds a trace event and hands it to the state's sink.
-void event(const state& s, std::string kind, std::vector<int> vertices, std::vector<int> edges);
+// Builds a trace event and hands it to the state's sink; nothing is built without a sink.
+void event(const state& s, const char* kind, std::initializer_list<int> vertices, std::initializer_list<int> edges);
 
-int link(const state& s, int node, int side);
-void set_link(state& s, int node, int side, int to);
-bool empty(const state& s, int owner);
+// The back edges whose upper end is v: pairs (descendant, edge), in v's adjacency order.
+std::span<const std::pair<int, int>> back_edges(const state& s, int v);
+// The vertex's pertinent roots in queue order.
+std::vector<int> roots(const state& s, int vertex);
+
+// The list primitives and the activity tests, inline: the embedder runs them at every step.
+inline int link(const state& s, int node, int side) { return side == 0 ? s.next_link[node] : s.prev_link[node]; }
+inline void set_link(state& s, int node, int side, int to) {
+  if (side == 0)
+    s.next_link[node] = to;
+  else
+    s.prev_link[node] = to;
+}
+inline bool empty(const state& s, int owner) { return s.next_link[s.head(owner)] == s.head(owner); }
 std::vector<int> darts(const state& s, int owner);
-void insert(state& s, int owner, int side, int dart);
+inline void insert(state& s, int owner, int side, int dart) {
+  const int h = s.head(owner);
+  const int old = link(s, h, side);
+  set_link(s, h, side, dart);
+  set_link(s, dart, 1 - side, h);
+  set_link(s, dart, side, old);
+  set_link(s, old, 1 - side, dart);
+  s.owner[dart] = owner;
+}
 void remove(state& s, int dart);
 void invert(state& s, int owner);
 void add_edge(state& s, int slot, int owner_a, int side_a, int owner_b, int side_b);
 // One step along the external face: (next owner, direction by which it was entered).
-std::pair<int, int> successor(const state& s, int owner, int direction);
-bool roots_empty(const state& s, int vertex);
+inline std::pair<int, int> successor(const state& s, int owner, int direction) {
+  const int d = link(s, s.head(owner), 1 - direction);
+  const int twin = d ^ 1;
+  const int y = s.owner[twin];
+  const int h = s.head(y);
+  const int first = s.next_link[h];
+  const int last = s.prev_link[h];
+  if (first == last) return {y, direction};
+  return {y, twin == first ? 0 : 1};
+}
+inline bool roots_empty(const state& s, int vertex) { return s.roots_first[vertex] == -1; }
 int root_head(state& s, int vertex);
-bool pertinent(const state& s, int vertex);
-bool external_active(const state& s, int v, int w);
-bool active(const state& s, int v, int w);
+inline bool pertinent(const state& s, int vertex) { return s.pertinent_edge[vertex] >= 0 || !roots_empty(s, vertex); }
+inline bool external_active(const state& s, int v, int w) {
+  if (s.least_ancestor[w] < s.dfs(v)) return true;
+  const int head = s.separated_head[w];
+  return head != -1 && s.lowpoint[head] < s.dfs(v);
+}
+inline bool active(const state& s, int v, int w) { return w < s.vertex_count && (pertinent(s, w) || external_active(s, v, w)); }
 
 }  // namespace Vannic::Boyer_myrvold

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <set>
+#include <span>
 
 namespace Vannic::Kuratowski {
 
@@ -22,35 +24,103 @@ std::vector<int> edges(const obstruction& o) {
   return out;
 }
 
+namespace {
+
+// Local numbers for the vertices and edges one computation meets, in the order it meets them,
+// kept in arrays as large as the graph that are never cleared: a number holds while its stamp
+// is the computation's own. So a computation over a few edges of a large graph costs what it
+// touches.
+class local_numbers {
+ public:
+  void start(int n, int m) {
+    if (static_cast<int>(vertex_stamp_.size()) < n) vertex_stamp_.resize(static_cast<std::size_t>(n), 0), vertex_number_.resize(static_cast<std::size_t>(n));
+    if (static_cast<int>(edge_stamp_.size()) < m) edge_stamp_.resize(static_cast<std::size_t>(m), 0), edge_number_.resize(static_cast<std::size_t>(m));
+    if (++stamp_ == 0) {
+      std::fill(vertex_stamp_.begin(), vertex_stamp_.end(), 0);
+      std::fill(edge_stamp_.begin(), edge_stamp_.end(), 0);
+      stamp_ = 1;
+    }
+    vertices.clear();
+    edges.clear();
+  }
+  int vertex(int v) {
+    if (vertex_stamp_[v] != stamp_) {
+      vertex_stamp_[v] = stamp_;
+      vertex_number_[v] = static_cast<int>(vertices.size());
+      vertices.push_back(v);
+    }
+    return vertex_number_[v];
+  }
+  bool has_edge(int e) const { return edge_stamp_[e] == stamp_; }
+  int edge(int e) {
+    if (edge_stamp_[e] != stamp_) {
+      edge_stamp_[e] = stamp_;
+      edge_number_[e] = static_cast<int>(edges.size());
+      edges.push_back(e);
+    }
+    return edge_number_[e];
+  }
+  std::vector<int> vertices;  // by local number
+  std::vector<int> edges;
+
+ private:
+  std::uint32_t stamp_ = 0;
+  std::vector<std::uint32_t> vertex_stamp_, edge_stamp_;
+  std::vector<int> vertex_number_, edge_number_;
+};
+
+}  // namespace
+
 std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<int>& edge_list) {
-  const int n = graph.vertex_count();
   const int m = graph.edge_count();
-  // Incidences in input order; the walks below read them backwards where the newest comes first.
-  std::vector<std::vector<incidence>> adjacency(n);
-  std::vector<char> seen(m, 0);
-  std::vector<char> used(m, 0);
+  thread_local local_numbers local;
+  local.start(graph.vertex_count(), m);
+  // Incidences (far end, edge), both local, in list order, each vertex's from start[v] to
+  // start[v + 1]; the walks below read them backwards where the newest comes first. Repeated
+  // and out-of-range entries are left out.
   bool ok = true;
   for (int e : edge_list) {
-    if (e < 0 || e >= m || seen[e]) {
+    if (e < 0 || e >= m || local.has_edge(e)) {
       ok = false;
       continue;
     }
-    seen[e] = 1;
+    local.edge(e);
     const auto& edge = graph.edge(e);
     if (edge.from == edge.to) ok = false;
-    adjacency[edge.from].emplace_back(edge.to, e);
-    adjacency[edge.to].emplace_back(edge.from, e);
+    local.vertex(edge.from);
+    local.vertex(edge.to);
   }
+  const int n = static_cast<int>(local.vertices.size());
+  const std::vector<int>& vertices = local.vertices;
+  const std::vector<int>& distinct = local.edges;
+  std::vector<int> start(static_cast<std::size_t>(n) + 1, 0);
+  for (int e : distinct) {
+    ++start[local.vertex(graph.edge(e).from) + 1];
+    ++start[local.vertex(graph.edge(e).to) + 1];
+  }
+  for (int v = 0; v < n; ++v) start[v + 1] += start[v];
+  std::vector<incidence> incidences(static_cast<std::size_t>(start[n]));
+  std::vector<int> fill(start.begin(), start.end() - 1);
+  for (int number = 0; number < static_cast<int>(distinct.size()); ++number) {
+    const auto& edge = graph.edge(distinct[number]);
+    const int from = local.vertex(edge.from), to = local.vertex(edge.to);
+    incidences[fill[from]++] = {to, number};
+    incidences[fill[to]++] = {from, number};
+  }
+  auto degree = [&](int v) { return static_cast<std::size_t>(start[v + 1] - start[v]); };
+  auto list_of = [&](int v) { return std::span<const incidence>(incidences).subspan(start[v], degree(v)); };
+  std::vector<char> used(distinct.size(), 0);
 
+  // The branch vertices in the graph's vertex order: by name, ties by position.
   std::vector<int> branch;
-  std::vector<char> is_branch(n, 0);
-  for (int v : graph.vertex_order()) {
-    const auto degree = adjacency[v].size();
-    if (degree != 0 && degree != 2) {
-      branch.push_back(v);
-      is_branch[v] = 1;
-    }
-  }
+  for (int v = 0; v < n; ++v)
+    if (degree(v) != 0 && degree(v) != 2) branch.push_back(v);
+  std::sort(branch.begin(), branch.end(), [&](int a, int b) {
+    const int c = graph.vertex(vertices[a]).name.compare(graph.vertex(vertices[b]).name);
+    return c != 0 ? c < 0 : vertices[a] < vertices[b];
+  });
+  std::vector<char> is_branch(static_cast<std::size_t>(n), 0);
+  for (int v : branch) is_branch[v] = 1;
   std::size_t wanted_degree;
   kind found_kind;
   if (branch.size() == 5) {
@@ -64,20 +134,20 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
   }
   if (!ok) return std::nullopt;
   for (int b : branch)
-    if (adjacency[b].size() != wanted_degree) return std::nullopt;
+    if (degree(b) != wanted_degree) return std::nullopt;
 
   std::set<std::pair<int, int>> pairs;
   std::vector<path> paths;
   for (int s : branch) {
-    for (const auto& [x, e] : adjacency[s]) {
+    for (const auto& [x, e] : list_of(s)) {
       if (used[e]) continue;
       used[e] = 1;
-      path p{{s, x}, {e}};
+      path p{{vertices[s], vertices[x]}, {distinct[e]}};
       int current = x;
       int previous = e;
       bool walked = true;
       while (!is_branch[current]) {
-        const auto& list = adjacency[current];
+        const auto list = list_of(current);
         auto next = std::find_if(list.rbegin(), list.rend(), [&](const incidence& i) { return i.second != previous; });
         if (next == list.rend() || used[next->second]) {
           walked = false;
@@ -86,8 +156,8 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
         used[next->second] = 1;
         previous = next->second;
         current = next->first;
-        p.vertices.push_back(current);
-        p.edges.push_back(previous);
+        p.vertices.push_back(vertices[current]);
+        p.edges.push_back(distinct[previous]);
       }
       if (!walked) {
         ok = false;
@@ -99,18 +169,19 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
     }
   }
   if (!ok) return std::nullopt;
-  for (int e : edge_list)
-    if (!used[e]) return std::nullopt;
+  if (std::find(used.begin(), used.end(), 0) != used.end()) return std::nullopt;
 
-  obstruction o{found_kind, branch, std::move(paths), {}, {}};
+  std::vector<int> branch_vertices;
+  for (int b : branch) branch_vertices.push_back(vertices[b]);
+  obstruction o{found_kind, branch_vertices, std::move(paths), {}, {}};
   if (found_kind == kind::K5) return o;
   const int h = branch.front();
   auto adjacent = [&](int a, int b) { return pairs.count({std::min(a, b), std::max(a, b)}) > 0; };
-  for (int b : branch) (adjacent(h, b) ? o.second_part : o.first_part).push_back(b);
+  for (int b : branch) (adjacent(h, b) ? o.second_part : o.first_part).push_back(vertices[b]);
   if (o.first_part.size() != 3 || o.second_part.size() != 3) return std::nullopt;
   for (int a : o.first_part)
     for (int b : o.second_part)
-      if (!adjacent(a, b)) return std::nullopt;
+      if (!adjacent(local.vertex(a), local.vertex(b))) return std::nullopt;
   return o;
 }
 
@@ -162,8 +233,7 @@ class isolation {
 
     external_path(face_[i], -1);
     external_path(face_[j], -1);
-    candidates_.assign(s_.roots_front[w_].begin(), s_.roots_front[w_].end());
-    candidates_.insert(candidates_.end(), s_.roots_back[w_].begin(), s_.roots_back[w_].end());
+    candidates_ = Boyer_myrvold::roots(s_, w_);
     int minor_b = -1;
     for (int r : candidates_)
       if (s_.lowpoint[r - n_] < s_.dfs(v_)) {
@@ -202,7 +272,10 @@ class isolation {
 
  private:
   void mark(int e) {
-    if (e >= 0 && e < m_) mask_[e] = true;
+    if (e >= 0 && e < m_ && !mask_[e]) {
+      mask_[e] = true;
+      marked_.push_back(e);
+    }
   }
   int original(int owner) const { return owner < n_ ? owner : s_.parent[owner - n_]; }
   bool external(int owner) const { return owner < n_ && Boyer_myrvold::external_active(s_, v_, owner); }
@@ -243,7 +316,7 @@ class isolation {
   }
 
   std::pair<int, int> edge_to(int a, int c) const {
-    for (const auto& [u, e] : s_.back_edges[a])
+    for (const auto& [u, e] : Boyer_myrvold::back_edges(s_, a))
       if (in_subtree(c, u)) return {u, e};
     invariant("Kuratowski attachment invariant");
   }
@@ -259,7 +332,7 @@ class isolation {
       tree(u, x);
     } else {
       a = s_.vertex_at[s_.least_ancestor[x]];
-      const auto& list = s_.back_edges[a];
+      const auto list = Boyer_myrvold::back_edges(s_, a);
       auto it = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == x; });
       if (it == list.end()) invariant("Kuratowski attachment invariant");
       mark(it->second);
@@ -368,27 +441,54 @@ class isolation {
   // The exact subdivision inside the scaffold: drop the fewest chains, first in lexicographic
   // order of the dropped chain numbers, so that the rest is recognised.
   obstruction choose() const {
-    std::vector<std::vector<incidence>> adjacency(n_);
-    for (int e = m_ - 1; e >= 0; --e) {
-      if (!mask_[e]) continue;
-      const auto& edge = s_.graph->edge(e);
-      adjacency[edge.from].emplace_back(edge.to, e);
-      adjacency[edge.to].emplace_back(edge.from, e);
+    // The scaffold's edges in descending order, its vertices numbered by their place among the
+    // ends in ascending order: each vertex's list holds its edges newest first.
+    std::vector<int> scaffold = marked_;
+    std::sort(scaffold.rbegin(), scaffold.rend());
+    thread_local local_numbers numbers;
+    numbers.start(n_, m_);
+    for (int e : scaffold) {
+      numbers.edge(e);
+      numbers.vertex(s_.graph->edge(e).from);
+      numbers.vertex(s_.graph->edge(e).to);
     }
-    std::vector<char> used(m_, 0);
+    auto local = [&](int v) { return numbers.vertex(v); };
+    const int count = static_cast<int>(numbers.vertices.size());
+    std::vector<int> start(static_cast<std::size_t>(count) + 1, 0);
+    for (int e : scaffold) {
+      ++start[static_cast<std::size_t>(local(s_.graph->edge(e).from)) + 1];
+      ++start[static_cast<std::size_t>(local(s_.graph->edge(e).to)) + 1];
+    }
+    for (int v = 0; v < count; ++v) start[static_cast<std::size_t>(v) + 1] += start[static_cast<std::size_t>(v)];
+    std::vector<incidence> incidences(static_cast<std::size_t>(start.back()));
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (int e : scaffold) {
+      const auto& edge = s_.graph->edge(e);
+      const int from = local(edge.from), to = local(edge.to);
+      incidences[static_cast<std::size_t>(fill[static_cast<std::size_t>(from)]++)] = {to, e};
+      incidences[static_cast<std::size_t>(fill[static_cast<std::size_t>(to)]++)] = {from, e};
+    }
+    auto degree = [&](int v) { return start[static_cast<std::size_t>(v) + 1] - start[static_cast<std::size_t>(v)]; };
+    auto entry = [&](int v, int i) { return incidences[static_cast<std::size_t>(start[static_cast<std::size_t>(v)] + i)]; };
+    std::vector<char> used_flags(scaffold.size(), 0);
+    auto used = [&](int e) -> char& { return used_flags[static_cast<std::size_t>(numbers.edge(e))]; };
+    // Chains start at the scaffold's vertices in ascending order.
+    std::vector<int> starts(static_cast<std::size_t>(count));
+    for (int v = 0; v < count; ++v) starts[static_cast<std::size_t>(v)] = v;
+    std::sort(starts.begin(), starts.end(), [&](int a, int b) { return numbers.vertices[static_cast<std::size_t>(a)] < numbers.vertices[static_cast<std::size_t>(b)]; });
     std::vector<std::vector<int>> chains;
-    for (int u = 0; u < n_; ++u) {
-      if (adjacency[u].size() == 2) continue;
-      for (const auto& [x, e] : adjacency[u]) {
-        if (used[e]) continue;
-        used[e] = 1;
+    for (int u : starts) {
+      if (degree(u) == 2) continue;
+      for (int i = 0; i < degree(u); ++i) {
+        const auto [x, e] = entry(u, i);
+        if (used(e)) continue;
+        used(e) = 1;
         std::vector<int> chain{e};
         int current = x;
         int previous = e;
-        while (adjacency[current].size() == 2) {
-          const auto& list = adjacency[current];
-          const auto& next = list[0].second != previous ? list[0] : list[1];
-          used[next.second] = 1;
+        while (degree(current) == 2) {
+          const incidence next = entry(current, 0).second != previous ? entry(current, 0) : entry(current, 1);
+          used(next.second) = 1;
           chain.push_back(next.second);
           previous = next.second;
           current = next.first;
@@ -430,6 +530,7 @@ class isolation {
   int root_;
   int w_ = -1;
   std::vector<bool> mask_;
+  std::vector<int> marked_;  // the scaffold's edges, in marking order
   int highest_;
   std::vector<int> face_;
   std::vector<int> last_descendant_;

@@ -56,6 +56,43 @@ std::size_t edge_list_hash::operator()(const std::vector<int>& list) const {
   return static_cast<std::size_t>(h ^ list.size());
 }
 
+void set_family::insert(const std::vector<int>& set) {
+  int at = 0;
+  for (int element : set) {
+    auto& children = nodes_[static_cast<std::size_t>(at)].children;
+    auto it = std::lower_bound(children.begin(), children.end(), std::pair<int, int>(element, -1));
+    if (it != children.end() && it->first == element) {
+      at = it->second;
+      continue;
+    }
+    const int created = static_cast<int>(nodes_.size());
+    children.insert(it, {element, created});
+    nodes_.emplace_back();
+    at = created;
+  }
+  nodes_[static_cast<std::size_t>(at)].member = true;
+}
+
+bool set_family::has_subset_of(const std::vector<int>& set) const { return search(0, set, 0); }
+
+bool set_family::search(int at, const std::vector<int>& set, std::size_t from) const {
+  const node& here = nodes_[static_cast<std::size_t>(at)];
+  if (here.member) return true;
+  std::size_t i = 0, j = from;
+  while (i < here.children.size() && j < set.size()) {
+    if (here.children[i].first < set[j]) {
+      ++i;
+    } else if (here.children[i].first > set[j]) {
+      ++j;
+    } else {
+      if (search(here.children[i].second, set, j + 1)) return true;
+      ++i;
+      ++j;
+    }
+  }
+  return false;
+}
+
 state start(const Graph::t& graph) {
   state s;
   s.graph = &graph;
@@ -79,16 +116,20 @@ step_result step(state& s) {
   if (!removed) return finished_result(finish(s, enumeration::Complete));
 
   s.explored.insert(*removed);
+  if (!first && s.planar_removals.has_subset_of(*removed)) return {};
   const Graph::t& graph = *s.graph;
   std::vector<bool> mask(graph.edge_count(), true);
   for (int e : *removed) mask[e] = false;
   Boyer_myrvold::sink emit;
   if (first) emit = [&s](const Boyer_myrvold::trace_event& e) { s.events.push_back(e); };
 
-  auto outcome = Boyer_myrvold::run(emit, graph, mask);
+  if (!s.workspace) s.workspace = std::make_unique<Boyer_myrvold::workspace>(graph);
+  // Past the first step a planar outcome only ends its branch of the search.
+  auto outcome = Boyer_myrvold::run(emit, *s.workspace, mask, first);
   if (auto* blocked = std::get_if<Boyer_myrvold::nonplanar>(&outcome)) {
     s.planar = false;
     auto o = Kuratowski::isolate(blocked->final_state, {blocked->vertex, blocked->root});
+    s.workspace->recycle(std::move(blocked->final_state));
     if (!Kuratowski::verify(graph, o)) throw Failure("invalid Boyer-Myrvold obstruction");
     auto key = Kuratowski::edges(o);
     s.pending.push_back({*removed, key, 0});
@@ -97,7 +138,10 @@ step_result step(state& s) {
     ++s.obstruction_count;
     return {step_result::tag::Obstruction, std::move(o), nullptr};
   }
-  if (!first) return {};
+  if (!first) {
+    s.planar_removals.insert(*removed);
+    return {};
+  }
   auto full = restore_multigraph(graph, std::get<Boyer_myrvold::planar>(outcome).rotation);
   if (!verify_embedding(graph, full)) throw Failure("invalid Boyer-Myrvold embedding");
   s.planar = true;

@@ -6,6 +6,7 @@
 // moment it is found and a long enumeration can be cancelled between steps.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -45,6 +46,21 @@ struct edge_list_hash {
   std::size_t operator()(const std::vector<int>& list) const;
 };
 
+// Sets of edge indices (ascending), asked whether one of them lies within a given set.
+class set_family {
+ public:
+  void insert(const std::vector<int>& set);
+  bool has_subset_of(const std::vector<int>& set) const;
+
+ private:
+  struct node {
+    bool member = false;
+    std::vector<std::pair<int, int>> children;  // (next element, node), ascending
+  };
+  bool search(int at, const std::vector<int>& set, std::size_t from) const;
+  std::vector<node> nodes_ = std::vector<node>(1);
+};
+
 struct state {
   const Graph::t* graph = nullptr;
   bool first_pending = true;
@@ -63,6 +79,11 @@ struct state {
   std::optional<bool> planar;
   std::optional<Planarity::embedding> embedding;
   std::optional<finished_run> finished;
+  // Shared by the steps' embeddings.
+  std::unique_ptr<Boyer_myrvold::workspace> workspace;
+  // Removed-edge sets that left the graph planar. Removing more edges keeps it planar, so a set
+  // holding one of them needs no embedding to end its branch of the search.
+  set_family planar_removals;
 };
 
 // What one step produced: nothing new, a new distinct obstruction, or the finished run.

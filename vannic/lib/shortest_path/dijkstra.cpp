@@ -25,46 +25,111 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
                              std::move(s.result), std::move(s.trace));
 }
 
+namespace {
+
+// The frontier: discovered, unsettled vertices, the smallest (key, rank) first. A binary heap
+// whose entries carry their keys in compact form, so that comparisons stay within the heap,
+// with each vertex's place in it kept so that its entry rises when its key falls.
+class Frontier {
+ public:
+  explicit Frontier(std::size_t n) : place_(n, -1) {}
+  bool empty() const { return heap_.empty(); }
+  // Enters the vertex with this key, or raises it after its key fell. The key must stay put
+  // while the vertex waits.
+  void set(int v, const Exact::t& key, int rank) {
+    const Entry entry{Exact::Compact::of(key), rank, v};
+    const int place = place_[static_cast<std::size_t>(v)];
+    if (place >= 0) {
+      up(static_cast<std::size_t>(place), entry);
+    } else {
+      heap_.push_back(entry);
+      up(heap_.size() - 1, entry);
+    }
+  }
+  int pop() {
+    const int top = heap_.front().vertex;
+    place_[static_cast<std::size_t>(top)] = -1;
+    const Entry last = heap_.back();
+    heap_.pop_back();
+    if (!heap_.empty()) down(0, last);
+    return top;
+  }
+
+ private:
+  struct Entry {
+    Exact::Compact key;
+    int rank;
+    int vertex;
+  };
+  static bool before(const Entry& a, const Entry& b) {
+    const int c = compare(a.key, b.key);
+    return c != 0 ? c < 0 : a.rank < b.rank;
+  }
+  void put(std::size_t i, const Entry& entry) {
+    heap_[i] = entry;
+    place_[static_cast<std::size_t>(entry.vertex)] = static_cast<int>(i);
+  }
+  void up(std::size_t i, const Entry& entry) {
+    while (i > 0 && before(entry, heap_[(i - 1) / 2])) {
+      put(i, heap_[(i - 1) / 2]);
+      i = (i - 1) / 2;
+    }
+    put(i, entry);
+  }
+  void down(std::size_t i, const Entry& entry) {
+    for (;;) {
+      std::size_t child = 2 * i + 1;
+      if (child >= heap_.size()) break;
+      if (child + 1 < heap_.size() && before(heap_[child + 1], heap_[child])) ++child;
+      if (!before(heap_[child], entry)) break;
+      put(i, heap_[child]);
+      i = child;
+    }
+    put(i, entry);
+  }
+  std::vector<Entry> heap_;
+  std::vector<int> place_;
+};
+
+}  // namespace
+
 Search search(const Graph::t& graph, int start, std::optional<int> target, const std::vector<Exact::t>* estimates,
               const char* parent_invariant) {
   const auto n = static_cast<std::size_t>(graph.vertex_count());
   const std::vector<int> rank = ranks(graph);
-  std::vector<std::optional<Exact::t>> distance(n);
+  auto values = std::make_shared<std::deque<Exact::t>>();
+  std::vector<const Exact::t*> distance(n, nullptr);
+  std::vector<Exact::t> estimated(estimates ? n : 0);  // distance + estimate, A*'s keys
   Path::Parents parents(n);
   std::vector<char> finalized(n, 0);
-  Frontier::t frontier;
+  Frontier frontier(n);
   std::vector<int> discovered;
   std::vector<int> finalized_order;
   bool found = false;
   std::vector<Event_t> trace;
 
   auto at = [](auto& table, int v) -> auto& { return table[static_cast<std::size_t>(v)]; };
-  auto entry = [&](int v) {
-    return Distance{v, *at(distance, v), static_cast<bool>(at(finalized, v)), at(parents, v)};
-  };
-  auto key = [&](const Exact::t& d, int v) { return estimates ? Exact::t(d + (*estimates)[static_cast<std::size_t>(v)]) : d; };
-  auto improve = [&](int v, Exact::t d, std::optional<Path::Parent> parent) {
-    std::optional<Exact::t> previous = at(distance, v);
-    if (!previous) {
-      discovered.push_back(v);
-    } else {
-      frontier.erase(Frontier::Entry{key(*previous, v), at(rank, v), v});
-    }
-    frontier.insert(Frontier::Entry{key(d, v), at(rank, v), v});
-    at(distance, v) = std::move(d);
+  auto improve = [&](int v, Exact::t&& d, std::optional<Path::Parent> parent) {
+    const Exact::t* previous = at(distance, v);
+    values->push_back(std::move(d));
+    at(distance, v) = &values->back();
     at(parents, v) = parent;
-    trace.push_back(Event::Improve_distance{entry(v), std::move(previous)});
+    if (estimates) {
+      mpq_add(at(estimated, v).get_mpq_t(), at(distance, v)->get_mpq_t(), (*estimates)[static_cast<std::size_t>(v)].get_mpq_t());
+    }
+    if (previous == nullptr) discovered.push_back(v);
+    frontier.set(v, estimates ? at(estimated, v) : *at(distance, v), at(rank, v));
+    trace.push_back(Event::Improve_distance{v, at(distance, v), parent, previous});
   };
 
   improve(start, Exact::t(0), std::nullopt);
+  Exact::t candidate;
   while (!frontier.empty() && !found) {
-    auto smallest = frontier.begin();
-    const int u = smallest->vertex;
-    frontier.erase(smallest);
-    const Exact::t d = *at(distance, u);
+    const int u = frontier.pop();
+    const Exact::t& d = *at(distance, u);
     at(finalized, u) = 1;
     finalized_order.push_back(u);
-    trace.push_back(Event::Finalize{entry(u)});
+    trace.push_back(Event::Finalize{u, &d, at(parents, u)});
     if (target && u == *target) {
       found = true;
       break;
@@ -73,40 +138,45 @@ Search search(const Graph::t& graph, int start, std::optional<int> target, const
       const int w = adjacency.neighbour;
       trace.push_back(Event::Examine_edge{adjacency.edge, u, w});
       if (at(finalized, w)) continue;
-      Exact::t candidate = d + graph.edge(adjacency.edge).weight;
-      if (!at(distance, w) || candidate < *at(distance, w)) improve(w, std::move(candidate), Path::Parent{u, adjacency.edge});
+      mpq_add(candidate.get_mpq_t(), d.get_mpq_t(), graph.edge(adjacency.edge).weight.get_mpq_t());
+      if (at(distance, w) == nullptr || candidate < *at(distance, w)) improve(w, std::move(candidate), Path::Parent{u, adjacency.edge});
     }
   }
   trace.push_back(Event::Stop{found});
 
   Result result;
-  for (int v : discovered) result.distances.push_back(entry(v));
+  for (int v : discovered) result.distances.push_back({v, *at(distance, v), static_cast<bool>(at(finalized, v)), at(parents, v)});
   result.finalized = std::move(finalized_order);
   if (target) {
     result.found = found;
     if (found) result.path = Path::walk(graph, start, *target, parents, parent_invariant);
   }
+  result.values = std::move(values);
   return {std::move(result), std::move(trace)};
 }
 
-Json::Value distance_json(const Graph::t& graph, const Distance& d, Json::Allocator& allocator) {
+Json::Value distance_json(const Graph::t& graph, int vertex, const Exact::t& distance, bool finalized,
+                          const std::optional<Path::Parent>& parent, Json::Allocator& allocator) {
   return Json::Object(allocator)
-      .add("vertexId", graph.vertex_id(d.vertex))
-      .add("distance", Exact::to_string(d.distance))
-      .add("finalized", d.finalized)
-      .add("parentVertexId", Path::parent_vertex_id(graph, d.parent))
-      .add("parentEdgeId", Path::parent_edge_id(graph, d.parent))
+      .add("vertexId", graph.vertex_id(vertex))
+      .add("distance", Exact::to_string(distance))
+      .add("finalized", finalized)
+      .add("parentVertexId", Path::parent_vertex_id(graph, parent))
+      .add("parentEdgeId", Path::parent_edge_id(graph, parent))
       .take();
 }
 
 Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   const Graph::t& graph = *run.input.graph;
-  auto encode_distance = [&](const Distance& d) { return distance_json(graph, d, allocator); };
+  auto encode_distance = [&](int vertex, const Exact::t& distance, bool finalized, const std::optional<Path::Parent>& parent) {
+    return distance_json(graph, vertex, distance, finalized, parent, allocator);
+  };
   auto encode_event = [&](const Event_t& event) { return Dijkstra::event_json(graph, event, encode_distance, allocator); };
   const auto& parameters = run.input.parameters;
   auto result_json = [&](const Result& r) {
     return Path::search_result_json(parameters, r.found, r.path, allocator, [&](Json::Object& o) {
-      o.add("distances", Json::array_of(r.distances, allocator, encode_distance))
+      o.add("distances", Json::array_of(r.distances, allocator,
+                                        [&](const Distance& d) { return encode_distance(d.vertex, d.distance, d.finalized, d.parent); }))
           .add("finalizedVertexIds", Path::vertex_ids_json(graph, r.finalized, allocator));
     });
   };

@@ -3,10 +3,10 @@
 // every vertex reachable from the start, a search stops once the target is settled. Equal
 // tentative distances are settled in vertex order.
 
+#include <deque>
+#include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -16,22 +16,6 @@
 #include "path.hpp"
 
 namespace Vannic::Dijkstra {
-
-// The frontier: discovered, unsettled vertices ordered by key, then by vertex-order rank.
-namespace Frontier {
-struct Entry {
-  Exact::t key;
-  int rank;
-  int vertex;
-};
-struct Compare {
-  bool operator()(const Entry& a, const Entry& b) const {
-    int c = cmp(a.key, b.key);
-    return c != 0 ? c < 0 : a.rank < b.rank;
-  }
-};
-using t = std::set<Entry, Compare>;
-}  // namespace Frontier
 
 struct Distance {
   int vertex;
@@ -45,11 +29,14 @@ struct Result {
   std::vector<int> finalized;       // finalization order
   std::optional<bool> found;        // search mode only
   std::optional<Path::t> path;
+  // Every distance the run reached, each held once; the events point at them.
+  std::shared_ptr<const std::deque<Exact::t>> values;
 };
 
 namespace Event {
-struct Improve_distance { Distance vertex; std::optional<Exact::t> previous; };
-struct Finalize { Distance vertex; };
+// A vertex's record as it stood: "finalized" is false in an improvement, true in a finalization.
+struct Improve_distance { int vertex; const Exact::t* distance; std::optional<Path::Parent> parent; const Exact::t* previous; };
+struct Finalize { int vertex; const Exact::t* distance; std::optional<Path::Parent> parent; };
 struct Examine_edge { int edge, from, to; };
 struct Stop { bool target_found; };
 }  // namespace Event
@@ -71,9 +58,11 @@ Search search(const Graph::t& graph, int start, std::optional<int> target, const
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
 // {"vertexId", "distance", "finalized", "parentVertexId", "parentEdgeId"}.
-Json::Value distance_json(const Graph::t& graph, const Distance& d, Json::Allocator& allocator);
+Json::Value distance_json(const Graph::t& graph, int vertex, const Exact::t& distance, bool finalized,
+                          const std::optional<Path::Parent>& parent, Json::Allocator& allocator);
 
-// An event; `encode_distance` writes the distance records (A* adds its estimates to them).
+// An event; `encode_distance` (vertex, distance, finalized, parent) writes the distance records
+// (A* adds its estimates to them).
 template <class Encode_distance>
 Json::Value event_json(const Graph::t& graph, const Event_t& event, Encode_distance&& encode_distance, Json::Allocator& allocator) {
   return std::visit(
@@ -81,12 +70,12 @@ Json::Value event_json(const Graph::t& graph, const Event_t& event, Encode_dista
           [&](const Event::Improve_distance& e) {
             return Json::Object(allocator)
                 .add("kind", "improve-distance")
-                .add("vertex", encode_distance(e.vertex))
+                .add("vertex", encode_distance(e.vertex, *e.distance, false, e.parent))
                 .add("previousDistance", e.previous ? std::optional(Exact::to_string(*e.previous)) : std::nullopt)
                 .take();
           },
           [&](const Event::Finalize& e) {
-            return Json::Object(allocator).add("kind", "finalize").add("vertex", encode_distance(e.vertex)).take();
+            return Json::Object(allocator).add("kind", "finalize").add("vertex", encode_distance(e.vertex, *e.distance, true, e.parent)).take();
           },
           [&](const Event::Examine_edge& e) { return Path::examine_edge_json(graph, e.edge, e.from, e.to, allocator); },
           [&](const Event::Stop& e) { return Path::stop_json(e.target_found, allocator); },

@@ -1,5 +1,7 @@
 #include "shortest_path/floyd_warshall.hpp"
 
+#include <limits>
+
 #include "errors.hpp"
 #include "overloaded.hpp"
 
@@ -20,66 +22,71 @@ class Tables {
   std::vector<std::optional<int>> first_edge_;
 };
 
-}  // namespace
-
-Run run(const Graph::t& graph) {
+Result compute(const Graph::t& graph, const Algorithm_run::Emit<Event_view>& emit) {
+  using Event::Consider_of;
   const int n = graph.vertex_count();
-  if (n > max_vertices) {
-    throw Invalid_argument("Floyd-Warshall supports at most " + std::to_string(max_vertices) + " vertices");
-  }
   const std::vector<int>& order = graph.vertex_order();
   Tables table(n);
-  std::vector<Event_t> trace;
+  auto value = [](const std::optional<Exact::t>& q) { return q ? &*q : nullptr; };
 
-  auto consider = [&](int i, int j, std::optional<int> via, std::optional<int> edge, std::optional<Exact::t> left,
-                      std::optional<Exact::t> right, std::optional<Exact::t> candidate, std::optional<int> candidate_first_edge) {
-    auto& entry = table.distance(i, j);
-    std::optional<Exact::t> before = entry;
+  // Handed on before the table changes, so that every pointer shows the values of the step.
+  auto consider = [&](int i, int j, std::optional<int> via, std::optional<int> edge, const Exact::t* left, const Exact::t* right,
+                      const Exact::t* candidate, std::optional<int> candidate_first_edge) {
+    std::optional<Exact::t>& entry = table.distance(i, j);
+    std::optional<int>& first_edge = table.first_edge(i, j);
+    const Exact::t* before = value(entry);
     const bool improved = candidate && (!before || *candidate < *before);
-    if (improved) {
-      entry = candidate;
-      table.first_edge(i, j) = candidate_first_edge;
-    }
-    trace.push_back(Event::Consider{i, j, via, edge, std::move(left), std::move(right), std::move(before), std::move(candidate),
-                                    entry, table.first_edge(i, j), improved});
+    emit(Consider_of<const Exact::t*>{i, j, via, edge, left, right, before, candidate, improved ? candidate : before,
+                                      improved ? candidate_first_edge : first_edge, improved});
+    if (!improved) return;
+    if (entry)
+      *entry = *candidate;
+    else
+      entry.emplace(*candidate);
+    first_edge = candidate_first_edge;
   };
   auto check_diagonal = [&]() -> std::optional<std::vector<int>> {
     std::vector<int> negative;
     for (int v : order) {
       const Exact::t& d = *table.distance(v, v);
       const bool below_zero = sgn(d) < 0;
-      trace.push_back(Event::Check_diagonal{v, d, below_zero});
+      emit(Event::Check_diagonal_of<const Exact::t*>{v, &d, below_zero});
       if (below_zero) negative.push_back(v);
     }
     if (negative.empty()) return std::nullopt;
-    trace.push_back(Event::Negative_cycle_detected{negative});
+    emit(Event::Negative_cycle_detected{negative});
     return negative;
   };
 
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       if (i == j) table.distance(i, j) = Exact::t(0);
-      trace.push_back(Event::Initialize{i, j, table.distance(i, j)});
+      emit(Event::Initialize_of<const Exact::t*>{i, j, value(table.distance(i, j))});
     }
   }
   for (int u : order)
     for (const Graph::Adjacency& a : graph.outgoing(u))
-      consider(u, a.neighbour, std::nullopt, a.edge, std::nullopt, std::nullopt, graph.edge(a.edge).weight, a.edge);
+      consider(u, a.neighbour, std::nullopt, a.edge, nullptr, nullptr, &graph.edge(a.edge).weight, a.edge);
   std::optional<std::vector<int>> witness = check_diagonal();
 
+  Exact::t sum;
   for (int k : order) {
     if (witness) break;
-    trace.push_back(Event::Begin_intermediate{k});
+    emit(Event::Begin_intermediate{k});
     for (int i : order) {
       for (int j : order) {
-        std::optional<Exact::t> left = table.distance(i, k), right = table.distance(k, j);
-        std::optional<Exact::t> candidate;
-        if (left && right) candidate = *left + *right;
-        std::optional<int> first = i == k ? table.first_edge(k, j) : table.first_edge(i, k);
-        consider(i, j, k, std::nullopt, std::move(left), std::move(right), std::move(candidate), first);
+        const Exact::t* left = value(table.distance(i, k));
+        const Exact::t* right = value(table.distance(k, j));
+        const Exact::t* candidate = nullptr;
+        if (left && right) {
+          mpq_add(sum.get_mpq_t(), left->get_mpq_t(), right->get_mpq_t());
+          candidate = &sum;
+        }
+        const std::optional<int> first = i == k ? table.first_edge(k, j) : table.first_edge(i, k);
+        consider(i, j, k, std::nullopt, left, right, candidate, first);
       }
     }
-    trace.push_back(Event::End_intermediate{k});
+    emit(Event::End_intermediate{k});
     witness = check_diagonal();
   }
 
@@ -102,84 +109,156 @@ Run run(const Graph::t& graph) {
   };
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) result.pairs.push_back({i, j, table.distance(i, j), path(i, j)});
-  trace.push_back(Event::Stop{});
-  return Algorithm_run::make("shortest-path.floyd-warshall", Algorithm_run::Graph_input<No_parameters>{&graph, {}},
-                             std::move(result), std::move(trace));
+  emit(Event::Stop{});
+  return result;
+}
+
+template <class Handler>
+void write_any_event(Handler& handler, const Graph::t& graph, const Event_view& event) {
+  using Json::Sax::object;
+  using View = const Exact::t*;
+  auto exact = [&](View q) {
+    return [&handler, q] {
+      if (q != nullptr)
+        Exact::write(handler, *q);
+      else
+        handler.Null();
+    };
+  };
+  auto vertex = [&](const std::optional<int>& v) { return v ? &graph.vertex_id(*v) : nullptr; };
+  auto edge = [&](const std::optional<int>& e) { return e ? &graph.edge_id(*e) : nullptr; };
+  auto vertex_event = [&](const char* kind, int v) { object(handler, "kind", kind, "vertexId", graph.vertex_id(v)); };
+  std::visit(Overloaded{
+                 [&](const Event::Initialize_of<View>& e) {
+                   object(handler, "kind", "initialize", "fromId", graph.vertex_id(e.from), "toId", graph.vertex_id(e.to), "distance",
+                          exact(e.distance));
+                 },
+                 [&](const Event::Consider_of<View>& e) {
+                   object(handler, "kind", "consider", "fromId", graph.vertex_id(e.from), "toId", graph.vertex_id(e.to), "viaId",
+                          vertex(e.via), "edgeId", edge(e.edge), "leftDistance", exact(e.left), "rightDistance", exact(e.right), "before",
+                          exact(e.before), "candidate", exact(e.candidate), "after", exact(e.after), "firstEdgeId", edge(e.first_edge),
+                          "improved", e.improved);
+                 },
+                 [&](const Event::Begin_intermediate& e) { vertex_event("begin-intermediate", e.vertex); },
+                 [&](const Event::End_intermediate& e) { vertex_event("end-intermediate", e.vertex); },
+                 [&](const Event::Check_diagonal_of<View>& e) {
+                   object(handler, "kind", "check-diagonal", "vertexId", graph.vertex_id(e.vertex), "distance", exact(e.distance),
+                          "negative", e.negative);
+                 },
+                 [&](const Event::Negative_cycle_detected& e) {
+                   object(handler, "kind", "negative-cycle-detected", "witnessVertexIds",
+                          [&] { Json::Sax::array(handler, e.witness, [&](int v) { Json::Sax::string(handler, graph.vertex_id(v)); }); });
+                 },
+                 [&](const Event::Stop&) { object(handler, "kind", "stop"); },
+             },
+             event);
+}
+
+// Between the two forms of an event: its values copied, or pointed at.
+std::optional<Exact::t> own(const Exact::t* q) { return q ? std::optional<Exact::t>(*q) : std::nullopt; }
+const Exact::t* view(const std::optional<Exact::t>& q) { return q ? &*q : nullptr; }
+
+template <class To, class From, class Convert>
+Event_of<To> converted(const Event_of<From>& event, Convert&& convert) {
+  return std::visit(Overloaded{
+                        [&](const Event::Initialize_of<From>& e) -> Event_of<To> {
+                          return Event::Initialize_of<To>{e.from, e.to, convert(e.distance)};
+                        },
+                        [&](const Event::Consider_of<From>& e) -> Event_of<To> {
+                          return Event::Consider_of<To>{e.from,
+                                                        e.to,
+                                                        e.via,
+                                                        e.edge,
+                                                        convert(e.left),
+                                                        convert(e.right),
+                                                        convert(e.before),
+                                                        convert(e.candidate),
+                                                        convert(e.after),
+                                                        e.first_edge,
+                                                        e.improved};
+                        },
+                        [&](const Event::Check_diagonal_of<From>& e) -> Event_of<To> {
+                          return Event::Check_diagonal_of<To>{e.vertex, convert(e.distance), e.negative};
+                        },
+                        [&](const auto& e) -> Event_of<To> { return e; },
+                    },
+                    event);
+}
+
+Json::Value result_json(const Graph::t& graph, const Result& r, Json::Allocator& allocator) {
+  auto pair_json = [&](const Pair& p) {
+    return Json::Object(allocator)
+        .add("fromId", graph.vertex_id(p.from))
+        .add("toId", graph.vertex_id(p.to))
+        .add("distance", p.distance ? Json::string(Exact::to_string(*p.distance), allocator) : Json::null())
+        .add("path", Path::to_json(p.path, allocator))
+        .take();
+  };
+  return Json::Object(allocator)
+      .add("outcome", r.complete ? "complete" : "negative-cycle")
+      .add("negativeCycleWitnessVertexIds", Path::vertex_ids_json(graph, r.witness.value_or(std::vector<int>{}), allocator))
+      .add("distanceTableFinal", r.complete)
+      .add("pairs", Json::array_of(r.pairs, allocator, pair_json))
+      .take();
+}
+
+Json::Value input_json(const Graph::t& graph, Json::Allocator& allocator) {
+  return Algorithm_run::graph_input_to_json([&](const No_parameters&) { return Json::Value(rapidjson::kObjectType); },
+                                            Algorithm_run::Graph_input<No_parameters>{&graph, {}}, allocator);
+}
+
+// Each event's text without its values, so the least it can take; each value adds at least two.
+constexpr std::string_view consider_text =
+    R"({"kind":"consider","fromId":"","toId":"","viaId":"","edgeId":null,"leftDistance":,"rightDistance":,"before":,)"
+    R"("candidate":,"after":,"firstEdgeId":,"improved":true},)";
+constexpr std::string_view initialize_text = R"({"kind":"initialize","fromId":"","toId":"","distance":},)";
+
+}  // namespace
+
+std::string trace_refusal() { return std::string("Floyd-Warshall supports traces of at most ") + Algorithm_run::max_trace_text; }
+
+std::uint64_t least_trace_bytes(const Graph::t& graph, bool every_pass) {
+  using Wide = unsigned __int128;
+  const auto n = static_cast<Wide>(graph.vertex_count());
+  Wide id_bytes = 0;
+  for (int v = 0; v < graph.vertex_count(); ++v) id_bytes += graph.vertex_id(v).size();
+  // n² initialisations; then n passes of n² relaxations (from, to and via each named n² times).
+  const Wide initialize = n * n * (initialize_text.size() + 2) + 2 * n * id_bytes;
+  const Wide passes = n * n * n * (consider_text.size() + 6 * 2) + 3 * n * n * id_bytes;
+  const Wide bytes = every_pass ? initialize + passes : initialize;
+  return bytes > std::numeric_limits<std::uint64_t>::max() ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(bytes);
+}
+
+Run run(const Graph::t& graph) {
+  std::vector<Event_t> trace;
+  Result result = compute(graph, [&](Event_view&& event) { trace.push_back(converted<std::optional<Exact::t>>(event, own)); });
+  return Algorithm_run::make("shortest-path.floyd-warshall", Algorithm_run::Graph_input<No_parameters>{&graph, {}}, std::move(result),
+                             std::move(trace));
+}
+
+Algorithm_run::Streamed stream(const Graph::t& graph, Json::Allocator& allocator, std::uint64_t limit) {
+  bool negative_weight = false;
+  for (int e = 0; e < graph.edge_count(); ++e) negative_weight = negative_weight || sgn(graph.edge(e).weight) < 0;
+  // The initialisations are always written, and without a negative weight every pass runs: the
+  // trace's least size is known now, before the tables (n² entries) are made.
+  if (least_trace_bytes(graph, !negative_weight) > limit) throw Invalid_argument(trace_refusal());
+  return Algorithm_run::stream<Event_view>(
+      "shortest-path.floyd-warshall", trace_refusal(), limit,
+      [&graph](const Algorithm_run::Emit<Event_view>& emit) { return compute(graph, emit); },
+      [&graph](Json::Writer& writer, const Event_view& event) { write_any_event(writer, graph, event); },
+      [&](const Result& result) { return result_json(graph, result, allocator); }, [&]() { return input_json(graph, allocator); });
 }
 
 Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   const Graph::t& graph = *run.input.graph;
-  auto exact = [&](const std::optional<Exact::t>& q) { return q ? Json::string(Exact::to_string(*q), allocator) : Json::null(); };
-  auto vertex = [&](const std::optional<int>& v) { return v ? Json::string(graph.vertex_id(*v), allocator) : Json::null(); };
-  auto edge = [&](const std::optional<int>& e) { return e ? Json::string(graph.edge_id(*e), allocator) : Json::null(); };
-  auto event_json = [&](const Event_t& event) {
-    return std::visit(
-        Overloaded{
-            [&](const Event::Initialize& e) {
-              return Json::Object(allocator)
-                  .add("kind", "initialize")
-                  .add("fromId", graph.vertex_id(e.from))
-                  .add("toId", graph.vertex_id(e.to))
-                  .add("distance", exact(e.distance))
-                  .take();
-            },
-            [&](const Event::Consider& e) {
-              return Json::Object(allocator)
-                  .add("kind", "consider")
-                  .add("fromId", graph.vertex_id(e.from))
-                  .add("toId", graph.vertex_id(e.to))
-                  .add("viaId", vertex(e.via))
-                  .add("edgeId", edge(e.edge))
-                  .add("leftDistance", exact(e.left))
-                  .add("rightDistance", exact(e.right))
-                  .add("before", exact(e.before))
-                  .add("candidate", exact(e.candidate))
-                  .add("after", exact(e.after))
-                  .add("firstEdgeId", edge(e.first_edge))
-                  .add("improved", e.improved)
-                  .take();
-            },
-            [&](const Event::Begin_intermediate& e) { return Path::vertex_event_json(graph, "begin-intermediate", e.vertex, allocator); },
-            [&](const Event::End_intermediate& e) { return Path::vertex_event_json(graph, "end-intermediate", e.vertex, allocator); },
-            [&](const Event::Check_diagonal& e) {
-              return Json::Object(allocator)
-                  .add("kind", "check-diagonal")
-                  .add("vertexId", graph.vertex_id(e.vertex))
-                  .add("distance", Exact::to_string(e.distance))
-                  .add("negative", e.negative)
-                  .take();
-            },
-            [&](const Event::Negative_cycle_detected& e) {
-              return Json::Object(allocator)
-                  .add("kind", "negative-cycle-detected")
-                  .add("witnessVertexIds", Path::vertex_ids_json(graph, e.witness, allocator))
-                  .take();
-            },
-            [&](const Event::Stop&) { return Json::Object(allocator).add("kind", "stop").take(); },
-        },
-        event);
-  };
-  auto result_json = [&](const Result& r) {
-    auto pair_json = [&](const Pair& p) {
-      return Json::Object(allocator)
-          .add("fromId", graph.vertex_id(p.from))
-          .add("toId", graph.vertex_id(p.to))
-          .add("distance", exact(p.distance))
-          .add("path", Path::to_json(p.path, allocator))
-          .take();
-    };
-    return Json::Object(allocator)
-        .add("outcome", r.complete ? "complete" : "negative-cycle")
-        .add("negativeCycleWitnessVertexIds", Path::vertex_ids_json(graph, r.witness.value_or(std::vector<int>{}), allocator))
-        .add("distanceTableFinal", r.complete)
-        .add("pairs", Json::array_of(r.pairs, allocator, pair_json))
-        .take();
-  };
-  auto input_json = [&](const Algorithm_run::Graph_input<No_parameters>& input) {
-    return Algorithm_run::graph_input_to_json([&](const No_parameters&) { return Json::Value(rapidjson::kObjectType); }, input,
-                                              allocator);
-  };
-  return Algorithm_run::to_json(input_json, result_json, event_json, run, allocator);
+  return Algorithm_run::to_json(
+      [&](const Algorithm_run::Graph_input<No_parameters>&) { return input_json(graph, allocator); },
+      [&](const Result& r) { return result_json(graph, r, allocator); },
+      [&](const Event_t& e) {
+        return Json::build(allocator, [&](Json::Document& document) { write_any_event(document, graph, converted<const Exact::t*>(e, view)); });
+      },
+      run,
+      allocator);
 }
 
 }  // namespace Vannic::Floyd_warshall

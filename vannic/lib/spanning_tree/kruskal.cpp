@@ -10,9 +10,7 @@ namespace Vannic::Kruskal {
 Mst::Run run(const Graph::t& graph) {
   Mst::require_undirected(graph);
   Disjoint_set::t forest(graph.vertex_count());
-  std::vector<int> edges(static_cast<std::size_t>(graph.edge_count()));
-  std::iota(edges.begin(), edges.end(), 0);
-  std::sort(edges.begin(), edges.end(), [&](int i, int j) { return Mst::compare_edges(graph, i, j); });
+  const std::vector<int> edges = Mst::sorted_edges(graph);
   std::vector<int> selected;
   std::vector<Mst::Event_t> trace;
   for (int e : edges) {

@@ -1,5 +1,6 @@
 #include "spanning_tree/mst.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -30,6 +31,42 @@ bool compare_edges(const Graph::t& graph, int i, int j) {
   const auto a = names(graph, i), b = names(graph, j);
   if (a != b) return a < b;
   return i < j;
+}
+
+std::vector<int> sorted_edges(const Graph::t& graph) {
+  // The order of compare_edges, with each edge's key laid out beside it: the weight in compact
+  // form and its ends' places among the names (equal names share one), so that a comparison
+  // reads neither limbs nor names through pointers.
+  const auto n = static_cast<std::size_t>(graph.vertex_count());
+  std::vector<int> name_rank(n, 0);
+  const std::vector<int>& order = graph.vertex_order();
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const bool same = graph.vertex(order[i - 1]).name == graph.vertex(order[i]).name;
+    name_rank[static_cast<std::size_t>(order[i])] = name_rank[static_cast<std::size_t>(order[i - 1])] + (same ? 0 : 1);
+  }
+  struct Key {
+    Exact::Compact weight;
+    int first_name, second_name;
+    int edge;
+  };
+  std::vector<Key> keys;
+  keys.reserve(static_cast<std::size_t>(graph.edge_count()));
+  for (int e = 0; e < graph.edge_count(); ++e) {
+    const Graph::Edge& edge = graph.edge(e);
+    const int a = name_rank[static_cast<std::size_t>(edge.from)], b = name_rank[static_cast<std::size_t>(edge.to)];
+    keys.push_back({Exact::Compact::of(edge.weight), std::min(a, b), std::max(a, b), e});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+    const int by_weight = compare(x.weight, y.weight);
+    if (by_weight != 0) return by_weight < 0;
+    if (x.first_name != y.first_name) return x.first_name < y.first_name;
+    if (x.second_name != y.second_name) return x.second_name < y.second_name;
+    return x.edge < y.edge;
+  });
+  std::vector<int> edges;
+  edges.reserve(keys.size());
+  for (const Key& key : keys) edges.push_back(key.edge);
+  return edges;
 }
 
 Run result(const Graph::t& graph, Kind kind, std::optional<std::string> start_id, std::vector<int> selected,

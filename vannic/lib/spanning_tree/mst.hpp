@@ -52,6 +52,8 @@ void require_undirected(const Graph::t& graph);
 // Edge order: by exact weight, then by the pair of endpoint names (smaller name first in each
 // pair), then by edge position. Total.
 bool compare_edges(const Graph::t& graph, int i, int j);
+// Every edge position in that order.
+std::vector<int> sorted_edges(const Graph::t& graph);
 
 // The run from the selected edges: checks that they form a forest, sums their weights and
 // groups the vertices into components.

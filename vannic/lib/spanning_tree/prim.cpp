@@ -1,6 +1,7 @@
 #include "spanning_tree/prim.hpp"
 
-#include <set>
+#include <functional>
+#include <queue>
 
 #include "path.hpp"
 
@@ -11,8 +12,11 @@ Mst::Run run(const Graph::t& graph, const std::string& start_id) {
   const int start = Path::resolve(graph, start_id, "Prim", "start");
 
   std::vector<bool> in_tree(static_cast<std::size_t>(graph.vertex_count()), false);
-  auto order = [&](int i, int j) { return Mst::compare_edges(graph, i, j); };
-  std::set<int, decltype(order)> frontier(order);
+  // The frontier holds each candidate edge once, as its place in the edge order.
+  const std::vector<int> sorted = Mst::sorted_edges(graph);
+  std::vector<int> place(sorted.size());
+  for (std::size_t i = 0; i < sorted.size(); ++i) place[static_cast<std::size_t>(sorted[i])] = static_cast<int>(i);
+  std::priority_queue<int, std::vector<int>, std::greater<int>> frontier;
   std::vector<int> selected;
   std::vector<Mst::Event_t> trace;
   auto inside = [&](int v) { return in_tree[static_cast<std::size_t>(v)]; };
@@ -24,7 +28,7 @@ Mst::Run run(const Graph::t& graph, const std::string& start_id) {
       if (entry.neighbour == v) {
         trace.push_back(Mst::Event::Reject_edge{entry.edge, "self-loop"});
       } else if (!inside(entry.neighbour)) {
-        frontier.insert(entry.edge);
+        frontier.push(place[static_cast<std::size_t>(entry.edge)]);
         trace.push_back(Mst::Event::Candidate_edge{entry.edge, v, entry.neighbour});
       }
     }
@@ -33,8 +37,8 @@ Mst::Run run(const Graph::t& graph, const std::string& start_id) {
     trace.push_back(Mst::Event::Start_component{s});
     visit(s);
     while (!frontier.empty()) {
-      const int e = *frontier.begin();
-      frontier.erase(frontier.begin());
+      const int e = sorted[static_cast<std::size_t>(frontier.top())];
+      frontier.pop();
       trace.push_back(Mst::Event::Consider_edge{e});
       const Graph::Edge& edge = graph.edge(e);
       if (inside(edge.from) && inside(edge.to)) {

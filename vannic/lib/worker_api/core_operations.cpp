@@ -21,35 +21,35 @@ Json::Value single_source_search(const Request& request, std::string_view other_
   return to_json(run(request.the_graph(), start, target), request.allocator);
 }
 
-Json::Value traversal_bfs(const Request& request) {
+Answer traversal_bfs(const Request& request) {
   return single_source_search<Bfs::run, Bfs::to_json>(request, "BFS mode must be traversal or search");
 }
 
-Json::Value traversal_dfs(const Request& request) {
+Answer traversal_dfs(const Request& request) {
   return single_source_search<Dfs::run, Dfs::to_json>(request, "DFS mode must be traversal or search");
 }
 
-Json::Value shortest_path_dijkstra(const Request& request) {
+Answer shortest_path_dijkstra(const Request& request) {
   return single_source_search<Dijkstra::run, Dijkstra::to_json>(request, "Dijkstra mode must be traversal or search");
 }
 
-Json::Value shortest_path_bellman_ford(const Request& request) {
+Answer shortest_path_bellman_ford(const Request& request) {
   return single_source_search<Bellman_ford::run, Bellman_ford::to_json>(request, "Bellman-Ford mode must be traversal or search");
 }
 
-Json::Value properties_analyze(const Request& request) {
+Answer properties_analyze(const Request& request) {
   return Properties::to_json(Properties::analyze(request.the_graph()), request.allocator);
 }
 
-Json::Value shortest_path_a_star(const Request& request) {
+Answer shortest_path_a_star(const Request& request) {
   auto heuristics = A_star::heuristics_of_json(Json::member(request.document, "heuristics"));
   auto target = Arguments::string(request.document, "targetId");
   auto start = Arguments::string(request.document, "startId");
   return A_star::to_json(A_star::run(request.the_graph(), start, target, heuristics), request.allocator);
 }
 
-Json::Value shortest_path_floyd_warshall(const Request& request) {
-  return Floyd_warshall::to_json(Floyd_warshall::run(request.the_graph()), request.allocator);
+Answer shortest_path_floyd_warshall(const Request& request) {
+  return Floyd_warshall::stream(request.the_graph(), request.allocator);
 }
 
 constexpr Entry core_entries[] = {

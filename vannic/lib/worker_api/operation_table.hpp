@@ -5,7 +5,9 @@
 
 #include <span>
 #include <string_view>
+#include <variant>
 
+#include "algorithm_run.hpp"
 #include "graph.hpp"
 #include "json.hpp"
 
@@ -19,13 +21,17 @@ struct Request {
   const Graph::t& the_graph() const { return *graph; }
 };
 
+// An operation's value: a document, or a run whose trace was written while it ran. Every
+// refusal comes before either exists.
+using Answer = std::variant<Json::Value, Algorithm_run::Streamed>;
+
 struct Entry {
   std::string_view name;
   // Graph operations have their "graph" read before anything else; tree and heap operations
   // read their own document instead.
   bool reads_graph;
   // Reads the operation's arguments, runs it and encodes the value.
-  Json::Value (*run)(const Request& request);
+  Answer (*run)(const Request& request);
 };
 
 // The families: properties, searches and shortest paths.

@@ -17,7 +17,7 @@ namespace {
 // {"planar", "alreadyUntangled", "embedding", "obstructions"}: the first decision only, so a
 // non-planar graph reports exactly one obstruction. A given drawing is judged only for a planar
 // graph.
-Json::Value planarity_check(const Request& request) {
+Answer planarity_check(const Request& request) {
   const Graph::t& graph = request.the_graph();
   auto& allocator = request.allocator;
   auto decision = Worker_api::check_planarity(graph);
@@ -38,7 +38,7 @@ Json::Value planarity_check(const Request& request) {
 
 // {"embedding", "components": [{"componentVertexId", "faces"}]}: every face of every component, for
 // a client to choose outer faces from.
-Json::Value planarity_untangle_faces(const Request& request) {
+Answer planarity_untangle_faces(const Request& request) {
   const Graph::t& graph = request.the_graph();
   auto& allocator = request.allocator;
   const auto embedding = Worker_api::require_planar_embedding(graph);
@@ -57,7 +57,7 @@ Json::Value planarity_untangle_faces(const Request& request) {
 
 // An untangled drawing comes back as sent; otherwise the grid layouts around the "outerFaces",
 // which are read only then.
-Json::Value planarity_untangle(const Request& request) {
+Answer planarity_untangle(const Request& request) {
   const Graph::t& graph = request.the_graph();
   auto& allocator = request.allocator;
   const auto embedding = Worker_api::require_planar_embedding(graph);
@@ -73,7 +73,7 @@ Json::Value planarity_untangle(const Request& request) {
 
 // {"unchanged", "drawing"}: the drawing with its edges rerouted and every vertex where it was, or
 // the drawing as sent when it is already untangled.
-Json::Value planarity_untangle_fixed(const Request& request) {
+Answer planarity_untangle_fixed(const Request& request) {
   const Graph::t& graph = request.the_graph();
   auto& allocator = request.allocator;
   const auto embedding = Worker_api::require_planar_embedding(graph);
@@ -86,7 +86,7 @@ Json::Value planarity_untangle_fixed(const Request& request) {
       .take();
 }
 
-Json::Value planarity_boyer_myrvold(const Request& request) {
+Answer planarity_boyer_myrvold(const Request& request) {
   return Planarity::to_json(Planarity::run(request.the_graph()), request.allocator);
 }
 

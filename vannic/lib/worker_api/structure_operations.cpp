@@ -21,11 +21,11 @@ namespace {
 
 // An operation that reads nothing but its graph.
 template <auto run, auto to_json>
-Json::Value graph_only(const Request& request) {
+Answer graph_only(const Request& request) {
   return to_json(run(request.the_graph()), request.allocator);
 }
 
-Json::Value traversal_hierholzer(const Request& request) {
+Answer traversal_hierholzer(const Request& request) {
   const auto mode_text = Json::as_string(Json::member(request.document, "mode"));
   if (mode_text != "circuit" && mode_text != "trail") throw Invalid_argument("Hierholzer mode must be circuit or trail");
   const auto mode = mode_text == "circuit" ? Hierholzer::Mode::circuit : Hierholzer::Mode::trail;
@@ -37,33 +37,33 @@ Json::Value traversal_hierholzer(const Request& request) {
   return Hierholzer::to_json(Hierholzer::run(request.the_graph(), mode, start_id), request.allocator);
 }
 
-Json::Value mst_prim(const Request& request) {
+Answer mst_prim(const Request& request) {
   auto start = Arguments::string(request.document, "startId");
   return Prim::to_json(Prim::run(request.the_graph(), start), request.allocator);
 }
 
-Json::Value flow_edmonds_karp(const Request& request) {
+Answer flow_edmonds_karp(const Request& request) {
   auto sink = Arguments::string(request.document, "sinkId");
   auto source = Arguments::string(request.document, "sourceId");
-  return Edmonds_karp::to_json(Edmonds_karp::run(request.the_graph(), source, sink), request.allocator);
+  return Edmonds_karp::stream(request.the_graph(), source, sink, request.allocator);
 }
 
-Json::Value flow_ford_fulkerson(const Request& request) {
+Answer flow_ford_fulkerson(const Request& request) {
   const auto strategy_text = Arguments::string(request.document, "pathStrategy");
   if (strategy_text != "bfs" && strategy_text != "dfs") throw Invalid_argument("Ford-Fulkerson pathStrategy must be bfs or dfs");
   const auto strategy = strategy_text == "bfs" ? Flow_core::Strategy::bfs : Flow_core::Strategy::dfs;
   auto sink = Arguments::string(request.document, "sinkId");
   auto source = Arguments::string(request.document, "sourceId");
-  return Ford_fulkerson::to_json(Ford_fulkerson::run(request.the_graph(), source, sink, strategy), request.allocator);
+  return Ford_fulkerson::stream(request.the_graph(), source, sink, strategy, request.allocator);
 }
 
-Json::Value flow_dinic(const Request& request) {
+Answer flow_dinic(const Request& request) {
   auto sink = Arguments::string(request.document, "sinkId");
   auto source = Arguments::string(request.document, "sourceId");
-  return Dinic::to_json(Dinic::run(request.the_graph(), source, sink), request.allocator);
+  return Dinic::stream(request.the_graph(), source, sink, request.allocator);
 }
 
-Json::Value cut_karger(const Request& request) {
+Answer cut_karger(const Request& request) {
   const auto objective_text = Json::as_string(Json::member(request.document, "objective"));
   if (objective_text != "edge-count" && objective_text != "edge-weight") {
     throw Invalid_argument("Karger objective must be edge-count or edge-weight");
@@ -80,7 +80,7 @@ Json::Value cut_karger(const Request& request) {
   return Karger::to_json(Karger::run(request.the_graph(), objective, std::string(*seed), count->GetInt64()), request.allocator);
 }
 
-Json::Value matching_hopcroft_karp(const Request& request) {
+Answer matching_hopcroft_karp(const Request& request) {
   auto right = Arguments::ids(request.document, "rightVertexIds");
   auto left = Arguments::ids(request.document, "leftVertexIds");
   return Hopcroft_karp::to_json(Hopcroft_karp::run(request.the_graph(), left, right), request.allocator);

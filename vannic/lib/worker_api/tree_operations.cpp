@@ -31,24 +31,24 @@ Json::Value search_tree(const Request& request, Tree (*read)(const Json::Value&)
 }
 
 template <verb Verb>
-Json::Value bst(const Request& request) {
+Answer bst(const Request& request) {
   return search_tree<Bst::t, Bst::run_t, Verb>(request, Bst::of_json, Bst::run, Bst::to_json);
 }
 
 template <verb Verb>
-Json::Value avl(const Request& request) {
+Answer avl(const Request& request) {
   return search_tree<Avl::t, Avl::run_t, Verb>(request, Avl::of_json, Avl::run, Avl::to_json);
 }
 
 template <verb Verb>
-Json::Value red_black(const Request& request) {
+Answer red_black(const Request& request) {
   return search_tree<Red_black::t, Red_black::run_t, Verb>(request, Red_black::of_json, Red_black::run,
                                                             Red_black::to_json);
 }
 
 // 2-3 trees: "tree", then "key", then for insert "keyId".
 template <verb Verb>
-Json::Value two_three(const Request& request) {
+Answer two_three(const Request& request) {
   Two_three::t tree = Two_three::of_json(Arguments::object(request.document, "tree"));
   Bst::key_type k = key(request);
   Two_three::operation op = Two_three::search{k};
@@ -58,7 +58,7 @@ Json::Value two_three(const Request& request) {
 }
 
 // Build reads "mode", then "items".
-Json::Value heap_build(const Request& request) {
+Answer heap_build(const Request& request) {
   auto mode = Json::as_string(Json::member(request.document, "mode"));
   if (!mode) throw Invalid_argument("heap mode must be a string");
   Binary_heap::heap_mode m = Binary_heap::mode_of_string(*mode);
@@ -69,7 +69,7 @@ Json::Value heap_build(const Request& request) {
 
 // The other heap operations read "heap", then for insert "key" and "itemId".
 template <class Operation>
-Json::Value heap(const Request& request) {
+Answer heap(const Request& request) {
   Binary_heap::t h = Binary_heap::of_json(Arguments::object(request.document, "heap"));
   Binary_heap::operation op = Operation{};
   if constexpr (std::is_same_v<Operation, Binary_heap::insert>) {

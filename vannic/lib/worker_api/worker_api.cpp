@@ -16,14 +16,15 @@ Json::Value echo(const Json::Value* request, std::string_view key, Json::Allocat
 
 // The operation's value: tree and heap operations are recognised by name first; every other
 // request has its graph read before the name is examined further.
-Json::Value dispatch(const Json::Value& request, Json::Allocator& allocator) {
+// The graph is kept in `graph`: a streamed answer reads it again while it is written.
+Operation_table::Answer dispatch(const Json::Value& request, Json::Allocator& allocator, std::optional<Graph::t>& graph) {
   auto name = Json::as_string(member(request, "operation"));
   const Operation_table::Entry* entry = name ? Operation_table::find(*name) : nullptr;
   if (entry != nullptr && !entry->reads_graph) return entry->run({request, allocator, nullptr});
 
-  Graph::t graph = Graph::of_json(Arguments::object(request, "graph"));
+  graph.emplace(Graph::of_json(Arguments::object(request, "graph")));
   if (entry == nullptr) throw Invalid_argument("unsupported operation");
-  return entry->run({request, allocator, &graph});
+  return entry->run({request, allocator, &*graph});
 }
 
 }  // namespace
@@ -56,26 +57,66 @@ Json::Value completed(const Json::Value* request, Json::Value value, Json::Alloc
   return envelope("response", request, allocator).add("outcome", std::move(outcome)).take();
 }
 
-Json::Value execute(const Json::Value& request, Json::Allocator& allocator) {
-  Json::Value value;
+void execute(const Json::Value& request, Json::Output& output) {
+  Json::Document values;
+  Json::Allocator& allocator = values.GetAllocator();
+  std::optional<Graph::t> graph;
+  Operation_table::Answer answer;
   try {
     validate_request(request);
-    value = dispatch(request, allocator);
+    answer = dispatch(request, allocator, graph);
   } catch (const Invalid_argument& refusal) {
-    return failure(&request, "invalid_request", refusal.what(), allocator);
+    Json::Writer writer(output);
+    failure(&request, "invalid_request", refusal.what(), allocator).Accept(writer);
+    return;
   }
-  return completed(&request, std::move(value), allocator);
+  // The completed response of `completed`, written member by member so that a streamed value
+  // goes straight to the output.
+  Json::Writer writer(output);
+  writer.StartObject();
+  auto echo = [&](const char* key) {
+    writer.Key(key);
+    if (const Json::Value* value = member(request, key))
+      value->Accept(writer);
+    else
+      writer.Null();
+  };
+  writer.Key("protocol");
+  writer.String(protocol.data(), static_cast<rapidjson::SizeType>(protocol.size()));
+  writer.Key("kind");
+  writer.String("response");
+  echo("requestId");
+  echo("operation");
+  writer.Key("outcome");
+  writer.StartObject();
+  writer.Key("kind");
+  writer.String("completed");
+  writer.Key("value");
+  if (auto* streamed = std::get_if<Algorithm_run::Streamed>(&answer))
+    streamed->write(writer);
+  else
+    std::get<Json::Value>(answer).Accept(writer);
+  writer.EndObject();
+  writer.EndObject();
+}
+
+void answer_line(std::string_view text, Json::Output& output) {
+  auto parsed = Json::parse(text);
+  if (auto* error = std::get_if<Json::Syntax_error>(&parsed)) {
+    Json::Document response;
+    Json::Writer writer(output);
+    failure(nullptr, "invalid_json", error->message, response.GetAllocator()).Accept(writer);
+    return;
+  }
+  execute(std::get<Json::Document>(parsed), output);
 }
 
 std::string handle_json(std::string_view text) {
-  auto parsed = Json::parse(text);
-  Json::Document response;
-  if (auto* error = std::get_if<Json::Syntax_error>(&parsed)) {
-    Json::Value answer = failure(nullptr, "invalid_json", error->message, response.GetAllocator());
-    return Json::to_string(answer);
-  }
-  Json::Value answer = execute(std::get<Json::Document>(parsed), response.GetAllocator());
-  return Json::to_string(answer);
+  std::string response;
+  Json::Output output(response);
+  answer_line(text, output);
+  output.Flush();
+  return response;
 }
 
 Json::Value capabilities(Json::Allocator& allocator) {

@@ -74,11 +74,16 @@ Json::Value failure(const Json::Value* request, std::string_view code, std::stri
 // The completed response carrying this value.
 Json::Value completed(const Json::Value* request, Json::Value value, Json::Allocator& allocator);
 
-// Answers one request document: the completed response with the operation's value, or the
-// "invalid_request" failed response for any refusal. Other errors propagate (fatal).
-Json::Value execute(const Json::Value& request, Json::Allocator& allocator);
+// Answers one request document: writes the completed response with the operation's value, or
+// the "invalid_request" failed response for any refusal, to `output` (without a newline). A
+// refusal always comes before the first byte. Other errors propagate (fatal).
+void execute(const Json::Value& request, Json::Output& output);
 
-// Parses one request line and answers it; a line that is not JSON gets "invalid_json".
+// Parses one request line and writes its response to `output`; a line that is not JSON gets
+// "invalid_json".
+void answer_line(std::string_view text, Json::Output& output);
+
+// The response to one request line, as text.
 std::string handle_json(std::string_view text);
 
 Json::Value capabilities(Json::Allocator& allocator);
