@@ -31,6 +31,9 @@ constexpr QPoint starterNodeD{790, 452};
 // Where the inspectors of A and D lie: left of A, and below and right of D.
 constexpr QRect inspectorOfA{390, 230, 258, 228};
 constexpr QRect inspectorOfD{800, 480, 270, 230};
+// A blank place of the heading of D's card, right of its title, and a drag up and to the left.
+constexpr QPoint blankOfInspectorOfD{1000, 510};
+constexpr QPoint inspectorDrag{-300, -250};
 // The sidebar's source editor; the builder's Complete Graph card, that card's title and its page's
 // red Generate button, some 90 points wide; below the button's white word.
 constexpr QPoint sourceEditor{180, 650};
@@ -68,6 +71,12 @@ TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvas
   EXPECT_TRUE(waitForScreen([&](const QImage& image) {
     return changedShare(before, image, inspectorOfD) > 0.1 && changedShare(before, image, inspectorOfA) < 0.01;
   })) << "clicking D after A showed no card beside D in place of A's";
+  // D's card dragged by a blank place of its heading follows the pointer (it jumped to the canvas's
+  // top left corner and stayed there).
+  desktop().drag(onScreen(blankOfInspectorOfD), onScreen(blankOfInspectorOfD + inspectorDrag));
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+    return changedShare(before, image, inspectorOfD) < 0.01 && changedShare(before, image, inspectorOfD.translated(inspectorDrag)) > 0.1;
+  })) << "D's card did not follow the drag";
   quitCleanly(Warnings::unchecked);
 }
 
