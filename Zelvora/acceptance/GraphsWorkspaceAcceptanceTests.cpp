@@ -167,6 +167,40 @@ TEST_P(GraphsWorkspaceSessionAcceptance, EveryPanelOpensOverTheStageBlurredInPla
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
 }
 
+// Clear, Confirm and Ctrl+Z bring a graph away from the grid's origin back as it was drawn, where its
+// clicks are read: it came back drawn where the fit to the empty graph had moved the picture, while
+// clicks were read where it lies, so a click on a node as drawn added a node there.
+TEST_P(GraphsWorkspaceSessionAcceptance, AnUndoneClearDrawsTheGraphWhereItsClicksAreRead) {
+  // The graph fitted to the canvas: S5 at the right of its top row; the clear confirmation's button.
+  constexpr QPoint nodeS5{899, 343};
+  constexpr QPoint confirmClear{647, 420};
+  switchToGraphs();
+  if (HasFatalFailure()) return;
+  click(sourceEditor);
+  desktop().key("ctrl+a");
+  desktop().type("undirected\ncartesian\nnode S1 2 1\nnode S2 4 1\nnode S3 6 1\nnode S4 4 3\nnode S5 6 3\n"
+                 "edge S1 S2\nedge S2 S3\nedge S2 S4\nedge S4 S5");
+  desktop().key("ctrl+Return");
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  ASSERT_TRUE(waitForStillScreen(60s, 1000ms));
+  const QImage before = shot();
+  ASSERT_FALSE(inkBox(before, QRect(nodeS5 - QPoint(4, 4), QSize(9, 9))).isEmpty()) << "S5 is not where the case expects it";
+
+  click(ChainSpot::clear);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(confirmClear)); }))
+      << "Clear asked for no confirmation";
+  ASSERT_TRUE(waitForStillScreen());
+  click(confirmClear);
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return inkBox(image, graphsCanvas, 100).isEmpty(); }, 30s))
+      << "Confirm left the graph drawn";
+  ASSERT_TRUE(waitForStillScreen(60s, 1000ms));
+  desktop().key("ctrl+z");
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, graphsCanvas) < 0.002; }))
+      << "the undone graph is drawn away from its place";
+  quitCleanly(Warnings::none);
+}
+
 // The theme as a new user first changes it, through both workspaces: in the light theme the save
 // sheet's rounded corners show the dimmed workspace behind them (its card's shadow used to fill them
 // grey) and the open "Light" chip shows none of the Builder's badge, which reaches up beside it; once
