@@ -2,6 +2,9 @@
 // the reset of the chain to the starter text.
 
 #include <QWidget>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
 #include "Library/NativeStorageDirectory.hpp"
@@ -50,6 +53,18 @@ bool NativeChainWorkspaceModel::mayShowWhenAsked(bool isLastWindow) const {
 QCoro::Task<std::optional<WorkspaceCloseApproval>> NativeChainWorkspaceModel::closeApproval(QWidget* window, bool isLastWindow) {
   const std::weak_ptr<NativeChainWorkspaceModel> weak = weak_from_this();
   QPointer<QWidget> shownWindow = window;
+  // Asked while a graph travels (a panel's pull, the simulator's hand-off), the answer waits for it
+  // to land, so that a quit pressed meanwhile is carried out once it has.
+  const auto travels = [weak]() -> std::optional<bool> {
+    const auto model = weak.lock();
+    if (!model) return std::nullopt;
+    return *model->canvasPullAnimating_ || *model->simulatorAnimating_;
+  };
+  for (std::optional<bool> travelling = travels(); travelling.value_or(false); travelling = travels()) {
+    auto frame = QCoro::sleepFor(std::chrono::milliseconds(16));
+    co_await std::move(frame);
+  }
+  if (!weak.lock()) co_return WorkspaceCloseApproval::always();
   if (!*library_) co_return WorkspaceCloseApproval::always();
   std::shared_ptr<ChainWorkspaceLibraryController> library = *library_;
   QCoro::Task<bool> asking = WorkspaceCloseQuestions::mayClose(

@@ -1,5 +1,6 @@
 #include "Shell/WorkspaceKeyMonitor.hpp"
 
+#include <QAction>
 #include <QApplication>
 #include <QWidget>
 
@@ -12,6 +13,21 @@ const QWindow* windowOf(const QObject* receiver) {
   if (receiver->isWindowType()) return static_cast<const QWindow*>(receiver);
   if (receiver->isWidgetType()) return static_cast<const QWidget*>(receiver)->window()->windowHandle();
   return nullptr;
+}
+
+// Whether the key is the shortcut of one of its window's own commands (New Window, Quit).
+bool isWindowCommand(const QWindow* window, const QKeyEvent& key) {
+  if (window == nullptr) return false;
+  const QKeySequence pressed(key.keyCombination());
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (const QWidget* widget : windows) {
+    if (widget->windowHandle() != window) continue;
+    const QList<QAction*> actions = widget->actions();
+    for (const QAction* action : actions) {
+      if (action->isEnabled() && action->shortcuts().contains(pressed)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -29,6 +45,9 @@ bool WorkspaceKeyMonitor::eventFilter(QObject* watched, QEvent* event) {
     const QObject* focus = window->focusObject();
     if (watched != (focus != nullptr ? focus : window)) return false;
     auto& key = static_cast<QKeyEvent&>(*event);
+    // The window's own commands belong to the application: a view holding every key (while a
+    // graph travels) would drop a quit.
+    if (isWindowCommand(window, key)) return false;
     const bool consumed = handleKey(window, key);
     verdict_ = Verdict{window, key.key(), key.modifiers(), key.timestamp(), consumed};
     if (!consumed) return false;

@@ -5,7 +5,8 @@
 // focus object with a shortcut-override event; the filter answers that event, so a key it
 // consumes never fires a shortcut, and it answers the key press that follows with the same
 // verdict rather than asking again. A key it passes is left to the shortcuts and the focused
-// control. Main thread only.
+// control. The window's own commands (its actions' shortcuts: New Window, Quit) are never offered.
+// Main thread only.
 
 #include <QKeyEvent>
 #include <QObject>

@@ -457,6 +457,19 @@ TEST_P(ChainWorkspaceAcceptance, TheSidebarsNameFieldKeepsEveryLetterTyped) {
   EXPECT_TRUE(draft->contains("\"Walk\"")) << "the draft keeps no name \"Walk\"";
 }
 
+// Ctrl+Q pressed while the analysis panel's graph travels back to the canvas after Escape quits once
+// it has landed: the workspace, which holds every key while a graph travels, dropped it.
+TEST_P(ChainWorkspaceSessionAcceptance, QuitWhileTheAnalysisPanelClosesQuitsOnceItHasClosed) {
+  const QRect sidebar(0, 0, 378, 796);
+  const QImage before = shot();
+  click(ChainSpot::analysis);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, sidebar) > 0.05; }))
+      << "the analysis panel did not open";
+  ASSERT_TRUE(waitForStillScreen()) << "the analysis panel never landed";
+  desktop().key("Escape");
+  quitCleanly(Warnings::none, Draft::stored);
+}
+
 TEST_P(ChainWorkspaceAcceptance, QuitAfterTheSettingsMenuWasOpenedAndClosedWritesTheDraft) {
   const QImage before = shot();
   click(ChainSpot::settings);
