@@ -686,6 +686,11 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   constexpr QRect simulatorMessage{300, 320, 600, 100};
   constexpr QRect belowTheTimeline{0, 712, 760, 48};
   constexpr QPoint startTheWalk{980, 519};
+  // Inside the Back to editor button, left of its word; blank places of the Start and the speed
+  // selects.
+  constexpr QPoint insideBackToEditor{522, 441};
+  constexpr QPoint insideTheStartSelect{1060, 180};
+  constexpr QPoint insideTheSpeedSelect{550, 642};
   // The sidebar left of its scroll indicator, which flashes as the window first shows.
   const QRect sidebar(0, 0, 360, 800);
   // The editor's blinking cursor keeps the screen from ever standing still: each step waits for
@@ -697,6 +702,8 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   const QList<QRect> message = ScreenMeasure::lightLines(shot(), simulatorMessage);
   ASSERT_FALSE(message.isEmpty()) << "no message over the incomplete chain";
   EXPECT_NEAR(message.front().center().x(), message.back().center().x(), 4) << "the message's lines are not centred";
+  // The stage is dark whatever the theme, its buttons too (they were white in the light one).
+  EXPECT_LT(qGray(shot().pixel(insideBackToEditor)), 60) << "the simulator's Back to editor button is not dark";
   ASSERT_TRUE(closeWithEscape(workspace, sidebar)) << "Escape left the simulator's message";
   // The simulator fades out and holds the window's input until a couple of frames after its fade:
   // the workspace looks uncovered a little before that. A click sent then goes to the fading panel,
@@ -755,6 +762,9 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(startTheWalk)); }, 60s))
       << "the simulator never came";
   ASSERT_TRUE(waitForStillScreen()) << "the simulator never landed";
+  const QImage landed = shot();
+  EXPECT_LT(qGray(landed.pixel(insideTheStartSelect)), 60) << "the simulator's Start select is not dark";
+  EXPECT_LT(qGray(landed.pixel(insideTheSpeedSelect)), 60) << "the simulator's speed select is not dark";
   click(startTheWalk);
   ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !ScreenMeasure::lightLines(image, belowTheTimeline).isEmpty(); }, 10s))
       << "no step label below the timeline";

@@ -89,11 +89,9 @@ ChainSimulatorStageView::ChainSimulatorStageView(std::shared_ptr<NativeSimulatio
     : QWidget(parent), viewModel_(std::move(viewModel)), simulation_(std::move(simulation)),
       document_(std::move(document)), inputs_(std::move(inputs)), platform_(std::move(platform)),
       actions_(std::move(actions)) {
-  QPalette dark = palette();
-  dark.setColor(QPalette::WindowText, Qt::white);
-  dark.setColor(QPalette::Text, Qt::white);
-  dark.setColor(QPalette::ButtonText, Qt::white);
-  setPalette(dark);
+  // The whole stage in the dark scheme, whatever the window's: its selects and buttons read it
+  // from the palette, which followed the scheme of the moment it was made, or the system's.
+  setPalette(ZelvoraSimulationMenuPalette::darkScheme(QPalette()));
   viewModelChanges_ = viewModel_->objectWillChange().add([this] { refresh_.schedule(); });
   simulationChanges_ = simulation_->observeChanges([this] { refresh_.schedule(); });
   build();
