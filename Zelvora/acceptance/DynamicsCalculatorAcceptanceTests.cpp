@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include "support/AcceptanceFixture.hpp"
 
@@ -33,6 +34,8 @@ inline constexpr QPoint calculate{943, 492};
 inline constexpr QPoint calculateEdge{900, 480};
 inline constexpr QPoint fraction{882, 390};
 inline constexpr QRect result{780, 415, 240, 50};
+// Left of the result's formula, in the line it takes across the card.
+inline constexpr QRect besideTheResult{665, 428, 100, 20};
 inline constexpr QPoint commute{720, 551};
 inline constexpr QRect commuteFormula{800, 530, 350, 45};
 // The n-step card: its start and steps fields, and its row of values between the brackets.
@@ -74,9 +77,25 @@ class DynamicsCalculatorAcceptance : public AcceptanceFixture {
   }
 };
 
+// Dark and then Light picked first: after a change of theme the result's formula lies on the card
+// itself (its scroll box filled a grey strip across the card, 246 on 255).
 TEST_P(DynamicsCalculatorAcceptance, AHittingTimePickedOnTheGraphShowsWholeWithItsCommuteTime) {
+  constexpr QPoint darkChip{555, 684};
+  constexpr QPoint lightChip{478, 684};
+  const QRect sidebar(0, 0, 360, 800);
+  for (const auto& [chip, dark] : {std::pair{darkChip, true}, std::pair{lightChip, false}}) {
+    click(ChainSpot::theme);
+    desktop().settle();
+    click(chip);
+    ASSERT_TRUE(waitForScreen([&, dark = dark](const QImage& image) {
+      const double luminance = ScreenMeasure::meanLuminance(image, sidebar);
+      return dark ? luminance < 80 : luminance > 200;
+    })) << "the theme chip did not change the theme";
+    ASSERT_TRUE(waitForStillScreen());
+  }
   openCard(CalculatorSpot::hittingCard);
   if (HasFatalFailure()) return;
+  EXPECT_GT(share(shot(), CalculatorSpot::besideTheResult, QColor(255, 255, 255), 2), 0.95) << "the result's formula sits on a strip";
 
   // The start and the target are picked by clicking them on the graph, which is fitted to its slot.
   step(CalculatorSpot::startRow);
