@@ -412,6 +412,19 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
     click(tikzEntry);
     EXPECT_TRUE(waitForScreen([&](const QImage& image) { return meanLuminance(image, previewMiddle) > 160; }))
         << "the TikZ preview does not show the picture on a light page in the dark theme";
+    // SVG, three rows above TikZ, with the Advanced colours: the export's black on a transparent
+    // background is previewed on a light page too (it was black on the dark box).
+    constexpr QPoint svgEntry{430, 447 - 3 * listRow};
+    constexpr QPoint advanced{600, 555};
+    constexpr QRect previewMiddleWithTheColours{540, 223, 120, 60};
+    click(formatMenu);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !lightLines(image, QRect(405, 340, 380, 24)).isEmpty(); }))
+        << "the export format list did not open a third time";
+    click(svgEntry);
+    ASSERT_TRUE(waitForStillScreen()) << "the export sheet did not settle on SVG";
+    click(advanced);
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) { return meanLuminance(image, previewMiddleWithTheColours) > 160; }))
+        << "the preview of the export's black on a transparent background is not on a light page in the dark theme";
     ASSERT_TRUE(closeWithEscape(beforeSheet, sidebar)) << "Escape left the export sheet";
   }
 
