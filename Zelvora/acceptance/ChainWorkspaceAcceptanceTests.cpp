@@ -784,6 +784,30 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   quitCleanly(Warnings::none);
 }
 
+// A path of thirty states, as wide as a chain gets, through the panels that show it. The analysis
+// panel's graph lies whole in the window, off the panel: zoomed in, its first state stood half past
+// the window's left edge and its last under the panel.
+TEST_P(ChainWorkspaceSessionAcceptance, AThirtyStatePathShowsWholeInThePanels) {
+  constexpr BuilderCard path{6, {807, 279}, {599, 556}, {560, 571}};
+  // The band of the analysis graph's row of states, left of the panel, which begins at 616.
+  constexpr QRect analysisRow{0, 380, 616, 40};
+  generateFromTheBuilder(path, "30");
+  if (HasFatalFailure()) return;
+
+  const QImage workspace = shot();
+  click(ChainSpot::analysis);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(workspace, image, QRect(0, 0, 360, 800)) > 0.05; }))
+      << "the analysis panel did not open";
+  ASSERT_TRUE(waitForStillScreen()) << "the analysis panel never landed";
+  const QRect row = inkBox(shot(), analysisRow, 100);
+  ASSERT_FALSE(row.isEmpty()) << "no graph beside the analysis panel";
+  EXPECT_GT(row.left(), 0) << "the analysis graph's first state is cut at the window's edge";
+  EXPECT_LT(row.right(), analysisRow.right() - 4) << "the analysis graph's last state lies under the panel";
+  ASSERT_TRUE(closeWithEscape(workspace, QRect(0, 0, 360, 800))) << "Escape left the analysis panel";
+
+  quitCleanly(Warnings::none);
+}
+
 // The transition matrix of a 50-state path, which the matrix panel typesets on the pool while the
 // window goes on drawing. A panel shut while its matrix is typeset (with the key that opened it, or
 // with the window as the program quits) leaves nothing behind for the late answer to reach: the
