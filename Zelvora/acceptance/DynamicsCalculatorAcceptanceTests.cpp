@@ -4,8 +4,10 @@
 // with Return.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "support/AcceptanceFixture.hpp"
 
@@ -147,6 +149,35 @@ TEST_P(DynamicsCalculatorAcceptance, NStepStartAndStepsTypedWithReturnShowTheDis
   };
   EXPECT_TRUE(waitForScreen(valuesShown)) << "no values in the row: " << inkBox(shot(), CalculatorSpot::nStepValues).width() << " by "
                                           << inkBox(shot(), CalculatorSpot::nStepValues).height() << " points of ink";
+  // Each comma follows its value: the gap before it is narrower than the one after it (they stood
+  // apart from their values, beside the next ones: "0.63 ,0.21 ,0.17"). A comma is the run of ink
+  // that reaches below the digits.
+  const QImage values = shot();
+  struct Run {
+    int left, right, bottom;
+  };
+  std::vector<Run> runs;
+  for (int x = CalculatorSpot::nStepValues.left(); x <= CalculatorSpot::nStepValues.right(); ++x) {
+    const QRect ink = inkBox(values, QRect(x, CalculatorSpot::nStepValues.top(), 1, CalculatorSpot::nStepValues.height()));
+    if (ink.isEmpty()) continue;
+    if (!runs.empty() && runs.back().right == x - 1) {
+      runs.back().right = x;
+      runs.back().bottom = std::max(runs.back().bottom, ink.bottom());
+    } else {
+      runs.push_back({x, x, ink.bottom()});
+    }
+  }
+  std::vector<int> bottoms;
+  for (const Run& run : runs) bottoms.push_back(run.bottom);
+  std::sort(bottoms.begin(), bottoms.end());
+  const int digitsBottom = bottoms.empty() ? 0 : bottoms[bottoms.size() / 2];
+  int commas = 0;
+  for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
+    if (runs[i].bottom <= digitsBottom + 1) continue;
+    ++commas;
+    EXPECT_LT(runs[i].left - runs[i - 1].right, runs[i + 1].left - runs[i].right) << "a comma stands apart from its value";
+  }
+  EXPECT_EQ(commas, 2) << "not two commas between the three values";
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
 }
 
