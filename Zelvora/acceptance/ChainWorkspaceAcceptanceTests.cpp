@@ -805,6 +805,47 @@ TEST_P(ChainWorkspaceSessionAcceptance, AThirtyStatePathShowsWholeInThePanels) {
   EXPECT_LT(row.right(), analysisRow.right() - 4) << "the analysis graph's last state lies under the panel";
   ASSERT_TRUE(closeWithEscape(workspace, QRect(0, 0, 360, 800))) << "Escape left the analysis panel";
 
+  // State 15 given a self-loop besides its two moves. Its Fix shows its row of thirty entries at its
+  // own, nonzero ones, and still there once a repair is chosen: it showed the first thirteen, all
+  // zeros, and a repair brought it back to them.
+  constexpr QPoint textEditorEnd{200, 760};
+  constexpr QPoint checkerRowOf15{303, 453};
+  constexpr QPoint saveRepair{729, 528};
+  constexpr QPoint uniformRepair{599, 412};
+  constexpr QRect repairRow{345, 300, 510, 40};
+  // Whether the row shows an entry other than 0: the ink of one, its glyphs a few points apart,
+  // wider than a lone 0.
+  const auto showsANonzeroEntry = [&](const QImage& image) {
+    int runStart = -1, lastInk = -100;
+    for (int x = repairRow.left(); x <= repairRow.right() + 1; ++x) {
+      const bool ink = x <= repairRow.right() && !inkBox(image, QRect(x, repairRow.top(), 1, repairRow.height())).isEmpty();
+      if (ink && x - lastInk > 5) runStart = x;
+      if (!ink && x - lastInk == 1 && lastInk - runStart >= 24) return true;
+      if (ink) lastInk = x;
+    }
+    return false;
+  };
+  click(textEditorEnd);
+  desktop().key("ctrl+End");
+  desktop().type("\nedge 15 15 1/2");
+  desktop().key("ctrl+Return");
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) {
+    for (int x = checkerRowOf15.x() - 25; x <= checkerRowOf15.x() + 25; ++x)
+      if (ScreenMeasure::isReddish(image.pixel(x, checkerRowOf15.y()))) return true;
+    return false;
+  }))
+      << "state 15 is not shown as invalid in the checker";
+  click(checkerRowOf15);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(saveRepair)); }))
+      << "the checker's row of 15 opened no Fix panel";
+  ASSERT_TRUE(waitForStillScreen()) << "the Fix panel never landed";
+  EXPECT_TRUE(showsANonzeroEntry(shot())) << "the Fix panel shows none of 15's nonzero entries";
+  click(uniformRepair);
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  ASSERT_TRUE(waitForStillScreen());
+  EXPECT_TRUE(showsANonzeroEntry(shot())) << "a repair took the Fix panel's row away from 15's entries";
+  desktop().key("Escape");
+
   quitCleanly(Warnings::none);
 }
 
