@@ -805,6 +805,22 @@ TEST_P(ChainWorkspaceSessionAcceptance, AThirtyStatePathShowsWholeInThePanels) {
   EXPECT_LT(row.right(), analysisRow.right() - 4) << "the analysis graph's last state lies under the panel";
   ASSERT_TRUE(closeWithEscape(workspace, QRect(0, 0, 360, 800))) << "Escape left the analysis panel";
 
+  // The simulator's panel keeps its red Start button and its "Stop when" select in sight below the
+  // table of thirty states, which scrolls: the table pushed both below the window's edge.
+  constexpr QRect startButtonBand{900, 400, 160, 330};
+  const auto startShown = [&](const QImage& image) {
+    for (int y = startButtonBand.top(); y <= startButtonBand.bottom(); y += 2)
+      if (ScreenMeasure::isReddish(image.pixel(startButtonBand.center().x(), y))) return true;
+    return false;
+  };
+  click(ChainSpot::simulate);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(workspace, image, QRect(0, 0, 360, 800)) > 0.05; }))
+      << "the simulator did not open";
+  ASSERT_TRUE(waitForStillScreen()) << "the simulator never landed";
+  EXPECT_TRUE(startShown(shot())) << "the simulator's Start button lies below the window's edge";
+  ASSERT_TRUE(closeWithEscape(workspace, QRect(0, 0, 360, 800))) << "Escape left the simulator";
+  ASSERT_TRUE(waitForStillScreen()) << "the simulator's fade never ended";
+
   // State 15 given a self-loop besides its two moves. Its Fix shows its row of thirty entries at its
   // own, nonzero ones, and still there once a repair is chosen: it showed the first thirteen, all
   // zeros, and a repair brought it back to them.
