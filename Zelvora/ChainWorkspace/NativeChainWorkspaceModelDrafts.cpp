@@ -10,6 +10,7 @@
 #include "Library/NativeStorageDirectory.hpp"
 #include "Shell/WorkspaceCloseQuestions.hpp"
 #include "Shell/WorkspaceDraftInvalidValueError.hpp"
+#include "Window/WorkspaceWindowSize.hpp"
 #include "Workspace/ChainWorkspaceDraft.hpp"
 #include "Workspace/ChainWorkspaceDraftStore.hpp"
 #include "Workspace/ChainWorkspaceLibraryController.hpp"
@@ -41,6 +42,7 @@ void NativeChainWorkspaceModel::saveWorkspaceDraft() {
   draft.baseline = library->baseline(state.identityToken);
   draft.liveParameters = state.liveParameters;
   draft.viewport = state.viewport;
+  if (draft.viewport && canvasView_) draft.viewport = WorkspaceWindowSize::atDefaultSize(*draft.viewport, *canvasView_);
   draft.polarAxis = state.polarAxisPreference;
   draft.canvasExpanded = *canvasExpanded_;
   ChainWorkspaceDraftStore::save(draft, nativeStorageDirectory());

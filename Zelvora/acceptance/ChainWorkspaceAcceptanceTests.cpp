@@ -318,6 +318,59 @@ TEST_P(ChainWorkspaceAcceptance, OpensItsWindowWithTheDefaultChainAndQuitsWithTh
   quitCleanly(Warnings::unchecked, Draft::stored);
 }
 
+// A run in a window made wide on a wide screen leaves the chain drawn as large as it was at the
+// next start, in the window of the default size: it came back a quarter of its size, the wide
+// window's viewport fitted into the default window's canvas.
+TEST(ChainWorkspaceWideWindowAcceptance, TheChainComesBackAtItsSizeAfterARunInAWideWindow) {
+  const QString title = "Chain Lab — Zelvora";
+  constexpr QRect canvas{380, 120, 820, 540};
+  VirtualDesktop desktop(VirtualDesktop::WindowManager::none, QSize(3840, 2160));
+  const auto drawnStill = [&desktop, &title, canvas](QImage& drawn) {
+    std::optional<VirtualDesktop::Window> window;
+    QImage last;
+    return VirtualDesktop::waitUntil(
+        [&] {
+          window = desktop.findWindow(title);
+          if (!window) return false;
+          desktop.settle(std::chrono::milliseconds(500));
+          drawn = desktop.screenshot(window->geometry);
+          const bool still = !last.isNull() && last.size() == drawn.size() && ScreenMeasure::changedShare(last, drawn, canvas) == 0 &&
+                             ScreenMeasure::isReddish(drawn.pixel(ChainSpot::saveChain));
+          last = drawn;
+          return still;
+        },
+        60s);
+  };
+  ZelvoraSession first(desktop);
+  ASSERT_TRUE(desktop.waitForWindow(title, 60s)) << first.output().toStdString();
+  QImage atStart;
+  ASSERT_TRUE(drawnStill(atStart)) << "the chain workspace never stood still";
+  VirtualDesktop::Window window = *desktop.findWindow(title);
+  ASSERT_TRUE(desktop.resizeWindow(window, QSize(3800, 2000))) << "the window was not made wide";
+  desktop.settle(std::chrono::milliseconds(1500));
+  window = *desktop.findWindow(title);
+  desktop.click(window.geometry.topLeft() + ChainSpot::blankSidebar);
+  ASSERT_TRUE(VirtualDesktop::waitUntil([&] { return desktop.hasKeyboard(window); }, 30s)) << "the window never took the keyboard";
+  desktop.key("ctrl+q");
+  ASSERT_TRUE(first.waitForExit(60s)) << "Ctrl+Q did not end the program";
+
+  ZelvoraSession second(desktop, first);
+  ASSERT_TRUE(desktop.waitForWindow(title, 60s)) << second.output().toStdString();
+  QImage again;
+  ASSERT_TRUE(drawnStill(again)) << "the chain workspace never stood still after the restart";
+  ASSERT_EQ(again.size(), QSize(1200, 800));
+  // The chain's ink, its states and loop (the grid is lighter): the same box as at the start.
+  const QRect before = inkBox(atStart, canvas, 100), after = inkBox(again, canvas, 100);
+  EXPECT_NEAR(after.width(), before.width(), 4) << "the chain came back drawn at another size";
+  EXPECT_NEAR(after.center().x(), before.center().x(), 4) << "the chain came back drawn at another place";
+  EXPECT_LT(ScreenMeasure::changedShare(atStart, again, canvas), 0.002) << "the chain came back drawn otherwise";
+  window = *desktop.findWindow(title);
+  desktop.click(window.geometry.topLeft() + ChainSpot::blankSidebar);
+  ASSERT_TRUE(VirtualDesktop::waitUntil([&] { return desktop.hasKeyboard(window); }, 30s));
+  desktop.key("ctrl+q");
+  EXPECT_TRUE(second.waitForExit(60s)) << "Ctrl+Q did not end the second program";
+}
+
 // On a screen smaller than the window's default size (a 1366 × 768 laptop's), the window opens
 // within the screen, its frame included: its bottom row, with Apply, lay below the screen's edge.
 TEST(ChainWorkspaceSmallScreenAcceptance, TheWindowOpensWithinAScreenSmallerThanItsDefaultSize) {
