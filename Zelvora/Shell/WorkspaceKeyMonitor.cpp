@@ -15,8 +15,10 @@ const QWindow* windowOf(const QObject* receiver) {
   return nullptr;
 }
 
-// Whether the key is the shortcut of one of its window's own commands (New Window, Quit).
-bool isWindowCommand(const QWindow* window, const QKeyEvent& key) {
+constexpr const char* applicationCommandProperty = "zelvora.applicationCommand";
+
+// Whether the key is the shortcut of one of the application's commands on its window.
+bool isApplicationCommand(const QWindow* window, const QKeyEvent& key) {
   if (window == nullptr) return false;
   const QKeySequence pressed(key.keyCombination());
   const QWidgetList windows = QApplication::topLevelWidgets();
@@ -24,7 +26,8 @@ bool isWindowCommand(const QWindow* window, const QKeyEvent& key) {
     if (widget->windowHandle() != window) continue;
     const QList<QAction*> actions = widget->actions();
     for (const QAction* action : actions) {
-      if (action->isEnabled() && action->shortcuts().contains(pressed)) return true;
+      if (action->property(applicationCommandProperty).toBool() && action->isEnabled() && action->shortcuts().contains(pressed))
+        return true;
     }
   }
   return false;
@@ -36,6 +39,8 @@ WorkspaceKeyMonitor::WorkspaceKeyMonitor(QObject* parent) : QObject(parent) { qA
 
 WorkspaceKeyMonitor::~WorkspaceKeyMonitor() { qApp->removeEventFilter(this); }
 
+void WorkspaceKeyMonitor::markApplicationCommand(QAction& action) { action.setProperty(applicationCommandProperty, true); }
+
 bool WorkspaceKeyMonitor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const QWindow* window = windowOf(watched);
@@ -45,9 +50,7 @@ bool WorkspaceKeyMonitor::eventFilter(QObject* watched, QEvent* event) {
     const QObject* focus = window->focusObject();
     if (watched != (focus != nullptr ? focus : window)) return false;
     auto& key = static_cast<QKeyEvent&>(*event);
-    // The window's own commands belong to the application: a view holding every key (while a
-    // graph travels) would drop a quit.
-    if (isWindowCommand(window, key)) return false;
+    if (isApplicationCommand(window, key)) return false;
     const bool consumed = handleKey(window, key);
     verdict_ = Verdict{window, key.key(), key.modifiers(), key.timestamp(), consumed};
     if (!consumed) return false;

@@ -5,9 +5,10 @@
 // focus object with a shortcut-override event; the filter answers that event, so a key it
 // consumes never fires a shortcut, and it answers the key press that follows with the same
 // verdict rather than asking again. A key it passes is left to the shortcuts and the focused
-// control. The window's own commands (its actions' shortcuts: New Window, Quit) are never offered.
-// Main thread only.
+// control. The application's own commands (New Window, Quit: actions marked as such on a window)
+// are never offered. Main thread only.
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,10 @@ class WorkspaceKeyMonitor : public QObject {
  public:
   explicit WorkspaceKeyMonitor(QObject* parent = nullptr);
   ~WorkspaceKeyMonitor() override;
+
+  // Marks `action` of a window as one of the application's own commands, whose shortcut no monitor
+  // is offered: a view holding every key (while a graph travels) would drop a quit.
+  static void markApplicationCommand(QAction& action);
 
  protected:
   // Answers true to consume the key pressed in `window`.
