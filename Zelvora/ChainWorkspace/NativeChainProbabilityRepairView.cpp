@@ -1,6 +1,7 @@
 #include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "ChainPanels/MarkovChainRepairOptions.hpp"
@@ -18,6 +20,7 @@
 #include "Controls/WorkspaceToolHeader.hpp"
 #include "Kit/ZelvoraClearScrollArea.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraSidewaysWheel.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 #include "Workspace/ChainWorkspaceTools.hpp"
@@ -99,12 +102,14 @@ QWidget* NativeChainProbabilityRepairView::makeOption(const QString& optionTitle
 }
 
 void NativeChainProbabilityRepairView::rebuildSummary() {
+  const std::optional<int> kept = rowScroll_ ? std::optional(rowScroll_->horizontalScrollBar()->value()) : std::nullopt;
+  rowScroll_ = nullptr;
   delete summary_;
   formula_ = nullptr;
   QStringList names;
   for (const ChainCanvasSnapshot::Node& node : graph_.nodes)
     if (std::find(nodeIDs_.begin(), nodeIDs_.end(), node.id) != nodeIDs_.end()) names.push_back(QString::fromStdString(node.name));
-  summary_ = new MarkovChainRepairSummary(names, isBatch_, [this]() -> QWidget* {
+  summary_ = new MarkovChainRepairSummary(names, isBatch_, [this, kept]() -> QWidget* {
     std::optional<ChainRepairRow> row;
     if (!nodeIDs_.empty()) {
       try {
@@ -130,12 +135,54 @@ void NativeChainProbabilityRepairView::rebuildSummary() {
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidgetResizable(true);
+    // The row keeps its whole width, centred while it is narrower than the panel and scrolled
+    // sideways, by the wheel too, while it is wider: given the panel's width, a long row showed
+    // only its first entries.
     formula_ = new ZelvoraMathDisplay(std::move(configuration));
-    ZelvoraClearScrollArea::setContent(*scroll, formula_);
+    formula_->setMinimumWidth(formula_->sizeHint().width());
+    auto* content = new QWidget;
+    auto* line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addStretch(1);
+    line->addWidget(formula_);
+    line->addStretch(1);
+    ZelvoraClearScrollArea::setContent(*scroll, content);
+    ZelvoraSidewaysWheel::install(*scroll);
     scroll->setMinimumHeight(std::max(50, formula_->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height()));
+    rowScroll_ = scroll;
+    // Once laid out: where the row stood before this rebuild (a repair chosen), else at the state's
+    // own entries.
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    QObject::connect(bar, &QScrollBar::rangeChanged, bar, [this, bar, kept, placed = false](int, int maximum) mutable {
+      if (placed || maximum <= 0) return;
+      placed = true;
+      bar->setValue(kept.value_or(entriesScroll(*bar)));
+    });
     return scroll;
   });
   summaryHolder_->layout()->addWidget(summary_);
+}
+
+int NativeChainProbabilityRepairView::entriesScroll(const QScrollBar& bar) const {
+  const ChainCanvasSnapshot& shown = working();
+  if (nodeIDs_.empty() || shown.nodes.empty()) return 0;
+  const auto column = [&shown](const std::string& id) {
+    const auto found = std::find_if(shown.nodes.begin(), shown.nodes.end(), [&](const auto& node) { return node.id == id; });
+    return static_cast<double>(found - shown.nodes.begin());
+  };
+  // The columns of the state's targets (its own where it has none), taken as equally wide.
+  double first = column(nodeIDs_.front()), last = first;
+  bool any = false;
+  for (const ChainCanvasSnapshot::Edge& edge : shown.edges) {
+    if (edge.from != nodeIDs_.front()) continue;
+    const double target = column(edge.to);
+    first = any ? std::min(first, target) : target;
+    last = any ? std::max(last, target) : target;
+    any = true;
+  }
+  const double width = bar.maximum() + bar.pageStep();
+  const double centre = (first + last + 1) / 2 / static_cast<double>(shown.nodes.size()) * width;
+  return static_cast<int>(std::lround(centre - bar.pageStep() / 2.0));
 }
 
 bool NativeChainProbabilityRepairView::selfLoopAvailable() const {

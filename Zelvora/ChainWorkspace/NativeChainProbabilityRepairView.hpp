@@ -22,6 +22,8 @@
 namespace zelvora {
 class ChainWorkspaceTools;
 }
+class QScrollArea;
+class QScrollBar;
 class WorkspaceToolError;
 class WorkspaceToolHeader;
 class ZelvoraWorkspaceButton;
@@ -60,6 +62,8 @@ class NativeChainProbabilityRepairView : public QWidget {
   QWidget* makeOption(const QString& optionTitle, const std::string& option);
   // Whether the self-loop repair may be chosen: always for a batch, else when the row allows it.
   bool selfLoopAvailable() const;
+  // The row's scroll that brings the shown state's entries into the middle of the view.
+  int entriesScroll(const QScrollBar& bar) const;
   void cancel() const;
 
   ChainCanvasSnapshot graph_;
@@ -77,6 +81,7 @@ class NativeChainProbabilityRepairView : public QWidget {
   QWidget* summaryHolder_ = nullptr;
   QWidget* summary_ = nullptr;
   QWidget* formula_ = nullptr;
+  QScrollArea* rowScroll_ = nullptr;
   std::map<std::string, ZelvoraWorkspaceButton*> options_;
   std::map<std::string, QWidget*> outlines_;
   WorkspaceToolError* errorLine_ = nullptr;

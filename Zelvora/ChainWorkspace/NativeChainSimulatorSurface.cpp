@@ -23,6 +23,7 @@
 #include "Simulation/NativeSimulationController.hpp"
 #include "Simulation/NativeSimulationViewModel.hpp"
 #include "Simulator/ZelvoraSimulationMenuPalette.hpp"
+#include "Simulator/ZelvoraSimulationMenuSurface.hpp"
 #include "Simulator/ZelvoraSimulationTransportIcon.hpp"
 #include "Simulator/ZelvoraSimulatorButtonStyle.hpp"
 
@@ -310,15 +311,19 @@ ChainSimulatorStagePlatform NativeChainSimulatorSurface::platform() {
     return slider;
   };
   p.conditionSelect = [](Kind kind, std::function<void(Kind)> onChange) {
-    return new NativeSimulationConditionSelect(kind, [onChange = std::move(onChange)](const Kind& next) { onChange(next); });
+    auto* select = new NativeSimulationConditionSelect(kind, [onChange = std::move(onChange)](const Kind& next) { onChange(next); });
+    simulationMenuSurface(select->popup());
+    return select;
   };
   p.select = [](ChainSimulatorStagePlatform::Options options, std::string selected, std::string label,
                 std::function<void(std::string)> onChange) {
     std::vector<WorkspaceSelect<std::string>::Option> choices;
     for (auto& [key, title] : options) choices.push_back({key, QString::fromStdString(title)});
-    return new WorkspaceSelect<std::string>(std::move(selected), std::move(choices), QString::fromStdString(label),
-                                            WorkspaceSelectAppearance::compact(),
-                                            [onChange = std::move(onChange)](const std::string& key) { onChange(key); });
+    auto* select = new WorkspaceSelect<std::string>(std::move(selected), std::move(choices), QString::fromStdString(label),
+                                                    WorkspaceSelectAppearance::compact(),
+                                                    [onChange = std::move(onChange)](const std::string& key) { onChange(key); });
+    simulationMenuSurface(select->popup());
+    return select;
   };
   p.seedField = [](std::string text, std::string placeholder, std::function<void(std::string)> onChange,
                    std::function<void()> onSubmit) {

@@ -222,6 +222,14 @@ class NativeChainWorkspaceModel : public QObject,
   ZelvoraGraphHandoff& handoff() const { return *handoff_; }
   ZelvoraGraphHandoff& canvasPull() const { return *canvasPull_; }
   const std::shared_ptr<ChainSourceBridge>& source() const { return source_; }
+  // How far the analysis panel's graph may reach past its frame, into the window's margin of 24
+  // points around the panel's layout: its ends stay a little inside the window and off the panel,
+  // which lies 32 points beyond the frame.
+  static constexpr double analysisGraphReach = 20;
+  // The viewport the analysis panel shows its graph in within a frame of `frame`: the states zoomed
+  // in, as far as keeps the drawing within its reach of the frame. Throws ChainSourceError without
+  // a source, and the source's errors.
+  ChainBounds analysisGraphBounds(const ChainCanvasSnapshot& snapshot, QSizeF frame) const;
   const QUuid& lifecycleGeneration() const { return lifecycleGeneration_; }
   const std::optional<std::set<ObstructedCommunication>>& obstructedCommunications() const { return obstructedCommunications_; }
   // The table of live chain workspace models holds this one.

@@ -2,11 +2,15 @@
 // the reset of the chain to the starter text.
 
 #include <QWidget>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
 #include "Library/NativeStorageDirectory.hpp"
 #include "Shell/WorkspaceCloseQuestions.hpp"
 #include "Shell/WorkspaceDraftInvalidValueError.hpp"
+#include "Window/WorkspaceWindowSize.hpp"
 #include "Workspace/ChainWorkspaceDraft.hpp"
 #include "Workspace/ChainWorkspaceDraftStore.hpp"
 #include "Workspace/ChainWorkspaceLibraryController.hpp"
@@ -38,6 +42,7 @@ void NativeChainWorkspaceModel::saveWorkspaceDraft() {
   draft.baseline = library->baseline(state.identityToken);
   draft.liveParameters = state.liveParameters;
   draft.viewport = state.viewport;
+  if (draft.viewport && canvasView_) draft.viewport = WorkspaceWindowSize::atDefaultSize(*draft.viewport, *canvasView_);
   draft.polarAxis = state.polarAxisPreference;
   draft.canvasExpanded = *canvasExpanded_;
   ChainWorkspaceDraftStore::save(draft, nativeStorageDirectory());
@@ -50,6 +55,18 @@ bool NativeChainWorkspaceModel::mayShowWhenAsked(bool isLastWindow) const {
 QCoro::Task<std::optional<WorkspaceCloseApproval>> NativeChainWorkspaceModel::closeApproval(QWidget* window, bool isLastWindow) {
   const std::weak_ptr<NativeChainWorkspaceModel> weak = weak_from_this();
   QPointer<QWidget> shownWindow = window;
+  // Asked while a graph travels (a panel's pull, the simulator's hand-off), the answer waits for it
+  // to land, so that a quit pressed meanwhile is carried out once it has.
+  const auto travels = [weak]() -> std::optional<bool> {
+    const auto model = weak.lock();
+    if (!model) return std::nullopt;
+    return *model->canvasPullAnimating_ || *model->simulatorAnimating_;
+  };
+  for (std::optional<bool> travelling = travels(); travelling.value_or(false); travelling = travels()) {
+    auto frame = QCoro::sleepFor(std::chrono::milliseconds(16));
+    co_await std::move(frame);
+  }
+  if (!weak.lock()) co_return WorkspaceCloseApproval::always();
   if (!*library_) co_return WorkspaceCloseApproval::always();
   std::shared_ptr<ChainWorkspaceLibraryController> library = *library_;
   QCoro::Task<bool> asking = WorkspaceCloseQuestions::mayClose(

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <qcoro/qcorotimer.h>
 
+#include "Canvas/ChainCanvasBounds.hpp"
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainPanels/ChainAnalysisController.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
@@ -151,9 +152,10 @@ void NativeChainWorkspaceModel::runCanvasPull(bool opening) {
     const SharedChainCanvasSnapshot graph = shown->state()->graph;
     const ChainBounds canvasBounds = workspaceViewport(*document, *canvas);
     if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
-    const ChainBounds panelBounds = source_->graphBounds(graph->graphJSON, analysisRoute ? 1.12 : 1);
     const QRectF canvasFrame = frameIn(*canvas, *overlay);
     const QRectF destinationFrame = frameIn(*destination, *overlay);
+    const ChainBounds panelBounds =
+        analysisRoute ? analysisGraphBounds(*graph, destinationFrame.size()) : source_->graphBounds(graph->graphJSON, 1);
     ZelvoraGraphHandoff::Request request;
     request.opening = opening;
     request.immediate = ZelvoraReducedMotion::enabled();
@@ -190,6 +192,13 @@ void NativeChainWorkspaceModel::reverseCanvasPull() {
   runCanvasPull(false);
 }
 
+ChainBounds NativeChainWorkspaceModel::analysisGraphBounds(const ChainCanvasSnapshot& snapshot, QSizeF frame) const {
+  if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
+  // The panel draws no edge labels.
+  return ChainCanvasBounds::reachingAtMost(source_->graphBounds(snapshot.graphJSON, 1.12), snapshot, false, frame.width(),
+                                           frame.height(), analysisGraphReach);
+}
+
 void NativeChainWorkspaceModel::prepareAnalysisPull(bool opening) {
   const std::shared_ptr<Document> document = *document_;
   const std::shared_ptr<Document> shown = *analysisDocument_;
@@ -198,7 +207,8 @@ void NativeChainWorkspaceModel::prepareAnalysisPull(bool opening) {
   if (!document || !shown || source == nullptr || overlay == nullptr || !source_) return;
   try {
     const SharedChainCanvasSnapshot graph = shown->state()->graph;
-    const ChainBounds sourceBounds = opening ? workspaceViewport(*document, *source) : source_->graphBounds(graph->graphJSON, 1.12);
+    const ChainBounds sourceBounds =
+        opening ? workspaceViewport(*document, *source) : analysisGraphBounds(*graph, frameIn(*source, *overlay).size());
     canvasPull_->prepareChain(graph, canvasStyle_->withTransparentBackground(), pullPresentation(true), frameIn(*source, *overlay),
                               sourceBounds);
   } catch (const std::exception&) {

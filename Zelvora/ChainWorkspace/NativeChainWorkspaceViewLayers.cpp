@@ -588,10 +588,10 @@ QWidget* NativeChainWorkspaceView::toolPanel(const NativeChainToolRoute& route) 
       const std::weak_ptr<ChainAnalysisController> weakController = controller;
       return new NativeChainAnalysisView(
           controller, analysisDocument, model_->canvasStyle()->withTransparentBackground(),
-          [weak](const ChainCanvasSnapshot& snapshot, CanvasSize) {
+          [weak](const ChainCanvasSnapshot& snapshot, CanvasSize frame) {
             const auto model = weak.lock();
             if (!model || !model->source()) throw std::runtime_error("The Chain source runtime is unavailable.");
-            return model->source()->graphBounds(snapshot.graphJSON, 1.12);
+            return model->analysisGraphBounds(snapshot, QSizeF(frame.width, frame.height));
           },
           model_->performance(), &model_->canvasPull(), *model_->canvasPullAnimating(),
           [self](QWidget* view) {

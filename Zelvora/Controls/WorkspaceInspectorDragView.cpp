@@ -120,6 +120,11 @@ void WorkspaceInspectorDragView::checkViewport() {
   if (reportedViewport_ == size) return;
   reportedViewport_ = size;
   QTimer::singleShot(0, this, [this, size] {
-    if (onViewport_) onViewport_(QSizeF(size));
+    if (onViewport_) {
+      onViewport_(QSizeF(size));
+    } else if (reportedViewport_ == size) {
+      // Measured before the inspector described itself: told again once it has (apply).
+      reportedViewport_.reset();
+    }
   });
 }

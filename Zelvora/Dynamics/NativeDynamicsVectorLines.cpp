@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-NativeDynamicsVectorLines NativeDynamicsVectorLines::make(std::size_t count) {
+NativeDynamicsVectorLines NativeDynamicsVectorLines::make(std::size_t count, std::size_t widest) {
   NativeDynamicsVectorLines vector;
-  vector.columns = std::min(std::max<std::size_t>(count, 1), maximumColumns);
+  vector.columns = std::min({std::max<std::size_t>(count, 1), maximumColumns, std::max<std::size_t>(widest, 1)});
   const std::size_t lineCount = std::max<std::size_t>(1, (count + vector.columns - 1) / vector.columns);
   for (std::size_t line = 0; line < lineCount; ++line) {
     const std::size_t first = line * vector.columns;

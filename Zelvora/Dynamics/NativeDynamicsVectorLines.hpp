@@ -29,6 +29,7 @@ struct NativeDynamicsVectorLines {
   std::size_t columns = 1;
   std::vector<Line> lines;
 
-  // `count`: the number of entries (results, or blanks for the chain's states).
-  static NativeDynamicsVectorLines make(std::size_t count);
+  // `count`: the number of entries (results, or blanks for the chain's states); `widest`: the most
+  // columns a line may hold, where wide values leave room for fewer than nine.
+  static NativeDynamicsVectorLines make(std::size_t count, std::size_t widest = maximumColumns);
 };

@@ -15,7 +15,7 @@ NativeDynamicsVectorRow::NativeDynamicsVectorRow(NativeDynamicsVectorRowLayout l
 
 NativeDynamicsVectorRowLayout::Dimensions NativeDynamicsVectorRow::dimensions(const QWidget& piece) {
   if (const auto* formula = dynamic_cast<const ZelvoraMathDisplay*>(&piece))
-    return {formula->presentedSize().height(), formula->baselineFromTop()};
+    return {formula->presentedSize().height(), formula->baselineFromTop(), formula->presentedSize().width()};
   if (const auto* label = dynamic_cast<const QLabel*>(&piece)) {
     const QFontMetricsF metrics(label->font());
     return {metrics.height(), metrics.ascent()};

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Kit/ZelvoraPalette.hpp"
 
@@ -11,7 +12,15 @@ double NativeDynamicsVectorRowLayout::separatorWidth() {
 }
 
 double NativeDynamicsVectorRowLayout::cellWidth(double width, double separator) const {
-  return std::max(0.0, (width - 2 * bracketWidth - 9 * separator) / 9);
+  // A cell as wide as its value keeps a separator's width of space around it.
+  return std::max({0.0, (width - 2 * bracketWidth - 9 * separator) / 9, widestValue > 0 ? widestValue + separator : 0.0});
+}
+
+std::size_t NativeDynamicsVectorRowLayout::fittingColumns(double width, double separator) const {
+  const double column = cellWidth(width, separator) + separator;
+  if (!(column > 0)) return 9;
+  const double fitting = std::floor((width - 2 * bracketWidth) / column);
+  return static_cast<std::size_t>(std::clamp(fitting, 1.0, 9.0));
 }
 
 double NativeDynamicsVectorRowLayout::slotWidth(std::size_t index, std::size_t count, double cell, double separator) const {
@@ -53,6 +62,8 @@ std::vector<NativeDynamicsVectorRowLayout::Placement> NativeDynamicsVectorRowLay
     baseline = std::max(baseline, measure(index, slotWidth(index, count, cell, separator)).baseline);
   std::vector<Placement> placements;
   placements.reserve(count);
+  // Where the last value of a width of its own ends: its separator follows it there.
+  std::optional<double> valueEnd;
   for (std::size_t index = 0; index < count; ++index) {
     const double slot = slotWidth(index, count, cell, separator);
     double x = x0;
@@ -63,9 +74,17 @@ std::vector<NativeDynamicsVectorRowLayout::Placement> NativeDynamicsVectorRowLay
       x = x0 + bracketWidth + (cell + separator) * column + (index % 2 == 0 ? cell : 0);
     }
     const bool value = index % 2 == 1 && index + 1 != count;
-    const double proposed = value && placeholders ? cell * 0.5 : slot;
-    const Dimensions d = measure(index, proposed);
-    placements.push_back(QRectF(x + (slot - proposed) / 2, bounds.top() + baseline - d.baseline, proposed, d.height));
+    const bool separates = index % 2 == 0 && index != 0 && index + 1 != count;
+    double proposed = value && placeholders ? cell * 0.5 : slot;
+    Dimensions d = measure(index, proposed);
+    if (value && !placeholders && d.width) {
+      proposed = std::min(*d.width, cell);
+      d = measure(index, proposed);
+    }
+    double left = x + (slot - proposed) / 2;
+    if (separates && valueEnd) left = *valueEnd;
+    valueEnd = value && !placeholders && d.width ? std::optional(left + proposed) : std::nullopt;
+    placements.push_back(QRectF(left, bounds.top() + baseline - d.baseline, proposed, d.height));
   }
   return placements;
 }

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "Dynamics/NativeDynamicsVectorLines.hpp"
 #include "Dynamics/NativeDynamicsVectorRow.hpp"
@@ -124,7 +126,6 @@ void NativeDynamicsVectorView::buildRows() {
   const ChainDynamicsController::CardState state = controller_->selectedCardState();
   const bool hasRows = state.result && !state.result->rows.empty();
   const std::size_t count = hasRows ? state.result->rows.size() : document_->state().value().graph->nodes.size();
-  const NativeDynamicsVectorLines shape = NativeDynamicsVectorLines::make(count);
   QFont bracketFont = ZelvoraPalette::timesFont(32);
   bracketFont.setWeight(QFont::Light);
   const QFont separatorFont = ZelvoraPalette::timesFont(20);
@@ -132,6 +133,35 @@ void NativeDynamicsVectorView::buildRows() {
   const auto copy = [weak](const std::string& copied) {
     if (const auto controller = weak.lock()) controller->copyToClipboard(copied);
   };
+  // The values first: the widest one decides how many columns a line holds.
+  std::vector<QWidget*> values;
+  double widest = 0;
+  for (std::size_t entry = 0; entry < count; ++entry) {
+    if (!hasRows) {
+      values.push_back(new Underline);
+      continue;
+    }
+    const auto& row = state.result->rows[entry];
+    ZelvoraMathDisplay::Configuration configuration;
+    configuration.latex = row.latex;
+    configuration.fontSize = 16.8;
+    configuration.katexScale = 1.21;
+    if (row.nativeMath) configuration.nativePresentation = std::make_shared<const zelvora::NativeMathPresentation>(*row.nativeMath);
+    configuration.onExactCopy = copy;
+    auto* formula = new ZelvoraMathDisplay(std::move(configuration));
+    formula->setToolTip(QString::fromStdString(row.label));
+    auto* copyAction = new QAction(QStringLiteral("Copy"), formula);
+    QObject::connect(copyAction, &QAction::triggered, formula, [copy, copied = row.text] { copy(copied); });
+    formula->addAction(copyAction);
+    formula->setContextMenuPolicy(Qt::ActionsContextMenu);
+    formula->evaluate();
+    widest = std::max(widest, formula->presentedSize().width());
+    values.push_back(formula);
+  }
+  const NativeDynamicsVectorRowLayout fitting{9, !hasRows, 24, widest};
+  builtColumns_ = fitting.fittingColumns(availableWidth(), NativeDynamicsVectorRowLayout::separatorWidth());
+  builtWidest_ = widest;
+  const NativeDynamicsVectorLines shape = NativeDynamicsVectorLines::make(count, builtColumns_);
   for (const NativeDynamicsVectorLines::Line& line : shape.lines) {
     std::vector<QWidget*> pieces;
     const auto bracket = [&](const std::string& glyph) {
@@ -146,32 +176,26 @@ void NativeDynamicsVectorView::buildRows() {
         pieces.push_back(clear());
         continue;
       }
-      if (hasRows) {
-        const auto& row = state.result->rows[*slot.entry];
-        ZelvoraMathDisplay::Configuration configuration;
-        configuration.latex = row.latex;
-        configuration.fontSize = 16.8;
-        configuration.katexScale = 1.21;
-        if (row.nativeMath) configuration.nativePresentation = std::make_shared<const zelvora::NativeMathPresentation>(*row.nativeMath);
-        configuration.onExactCopy = copy;
-        auto* formula = new ZelvoraMathDisplay(std::move(configuration));
-        formula->setToolTip(QString::fromStdString(row.label));
-        auto* copyAction = new QAction(QStringLiteral("Copy"), formula);
-        QObject::connect(copyAction, &QAction::triggered, formula, [copy, copied = row.text] { copy(copied); });
-        formula->addAction(copyAction);
-        formula->setContextMenuPolicy(Qt::ActionsContextMenu);
-        pieces.push_back(formula);
-      } else {
-        pieces.push_back(new Underline);
-      }
+      pieces.push_back(values[*slot.entry]);
       QLabel* separator = text(QString::fromStdString(slot.separator), separatorFont, ZelvoraPalette::ink());
       separator->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
       pieces.push_back(separator);
     }
     pieces.push_back(bracket(line.closing));
-    auto* row = new NativeDynamicsVectorRow({static_cast<int>(shape.columns), !hasRows, 24}, std::move(pieces), vector_);
+    auto* row = new NativeDynamicsVectorRow({static_cast<int>(shape.columns), !hasRows, 24, widest}, std::move(pieces), vector_);
     rows_.push_back(row);
     lines->addWidget(row);
   }
   column_->addWidget(vector_);
+}
+
+double NativeDynamicsVectorView::availableWidth() const {
+  return width() > 0 ? width() : NativeDynamicsVectorRowLayout::openWidth;
+}
+
+void NativeDynamicsVectorView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Lines of another number of columns for the width the view has now.
+  const NativeDynamicsVectorRowLayout fitting{9, false, 24, builtWidest_};
+  if (fitting.fittingColumns(availableWidth(), NativeDynamicsVectorRowLayout::separatorWidth()) != builtColumns_) buildRows();
 }

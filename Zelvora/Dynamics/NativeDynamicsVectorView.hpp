@@ -1,9 +1,10 @@
 #pragma once
 // The n-step card's results: the row of choices "State Order: Default / A-Z" and "Display:
 // Fraction / Decimal", and the distribution after n steps as a bracketed row vector of at most
-// nine entries a line, with underlines in place of the values while there is no result. It keeps
-// no values: it reads the selected card and the document's chain when told to refresh, and every
-// press is a controller call.
+// nine entries a line (fewer where the widest value leaves room for fewer in the view's width),
+// with underlines in place of the values while there is no result. It keeps no values: it reads
+// the selected card and the document's chain when told to refresh, and every press is a
+// controller call.
 
 #include <QWidget>
 
@@ -34,6 +35,12 @@ class NativeDynamicsVectorView : public QWidget {
   void buildOptions();
   void styleChoice(WorkspacePrimitiveButton* button, bool chosen);
   void buildRows();
+  double availableWidth() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
 
   std::shared_ptr<zelvora::ChainDynamicsController> controller_;
   std::shared_ptr<zelvora::ChainWorkspaceDocument> document_;
@@ -42,4 +49,7 @@ class NativeDynamicsVectorView : public QWidget {
   std::vector<WorkspacePrimitiveButton*> choices_;
   QWidget* vector_ = nullptr;
   std::vector<NativeDynamicsVectorRow*> rows_;
+  // What the lines were made for: their columns and the widest value.
+  std::size_t builtColumns_ = 0;
+  double builtWidest_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "Shell/NativeExportBridge.hpp"
 #include "Shell/WorkspaceCloseQuestions.hpp"
 #include "Shell/WorkspaceDraftInvalidValueError.hpp"
+#include "Window/WorkspaceWindowSize.hpp"
 
 using zelvora::EngineJSON;
 using zelvora::GraphsDocument;
@@ -226,6 +227,8 @@ void GraphsWorkspaceModel::saveWorkspaceDraft() {
   zelvora::GraphsWorkspaceDraft draft;
   draft.version = zelvora::GraphsWorkspaceDraft::currentVersion;
   draft.recovery = document_->captureRecovery();
+  std::optional<ChainBounds>& viewport = draft.recovery.state.viewport;
+  if (viewport && interactions_->canvasView) viewport = WorkspaceWindowSize::atDefaultSize(*viewport, *interactions_->canvasView);
   draft.preferences = *preferences_->snapshot();
   draft.canvasExpanded = *canvasExpanded_;
   zelvora::GraphsWorkspaceDraftStore::write(draft, zelvora::nativeStorageDirectory());

@@ -1,5 +1,6 @@
 #include "Shell/WorkspaceKeyMonitor.hpp"
 
+#include <QAction>
 #include <QApplication>
 #include <QWidget>
 
@@ -14,11 +15,31 @@ const QWindow* windowOf(const QObject* receiver) {
   return nullptr;
 }
 
+constexpr const char* applicationCommandProperty = "zelvora.applicationCommand";
+
+// Whether the key is the shortcut of one of the application's commands on its window.
+bool isApplicationCommand(const QWindow* window, const QKeyEvent& key) {
+  if (window == nullptr) return false;
+  const QKeySequence pressed(key.keyCombination());
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (const QWidget* widget : windows) {
+    if (widget->windowHandle() != window) continue;
+    const QList<QAction*> actions = widget->actions();
+    for (const QAction* action : actions) {
+      if (action->property(applicationCommandProperty).toBool() && action->isEnabled() && action->shortcuts().contains(pressed))
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 WorkspaceKeyMonitor::WorkspaceKeyMonitor(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
 
 WorkspaceKeyMonitor::~WorkspaceKeyMonitor() { qApp->removeEventFilter(this); }
+
+void WorkspaceKeyMonitor::markApplicationCommand(QAction& action) { action.setProperty(applicationCommandProperty, true); }
 
 bool WorkspaceKeyMonitor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
@@ -29,6 +50,7 @@ bool WorkspaceKeyMonitor::eventFilter(QObject* watched, QEvent* event) {
     const QObject* focus = window->focusObject();
     if (watched != (focus != nullptr ? focus : window)) return false;
     auto& key = static_cast<QKeyEvent&>(*event);
+    if (isApplicationCommand(window, key)) return false;
     const bool consumed = handleKey(window, key);
     verdicts_.push_back(Verdict{window, key.key(), key.modifiers(), key.timestamp(), consumed});
     if (verdicts_.size() > keptVerdicts) verdicts_.pop_front();

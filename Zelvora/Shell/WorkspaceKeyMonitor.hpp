@@ -5,10 +5,12 @@
 // focus object with a shortcut-override event; the filter answers that event, so a key it
 // consumes never fires a shortcut, and it answers the key press that follows with the same
 // verdict rather than asking again. A key it passes is left to the shortcuts and the focused
-// control. With a listener on the accessibility bus, Qt's bridge holds each key press back, asks
-// the listeners whether they take it, and delivers a copy of it later (the time stamp lost): that
-// copy is the same press and gets the same verdict. Main thread only.
+// control. The application's own commands (New Window, Quit: actions marked as such on a window)
+// are never offered. With a listener on the accessibility bus, Qt's bridge holds each key press
+// back, asks the listeners whether they take it, and delivers a copy of it later (the time stamp
+// lost): that copy is the same press and gets the same verdict. Main thread only.
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
@@ -20,6 +22,10 @@ class WorkspaceKeyMonitor : public QObject {
  public:
   explicit WorkspaceKeyMonitor(QObject* parent = nullptr);
   ~WorkspaceKeyMonitor() override;
+
+  // Marks `action` of a window as one of the application's own commands, whose shortcut no monitor
+  // is offered: a view holding every key (while a graph travels) would drop a quit.
+  static void markApplicationCommand(QAction& action);
 
  protected:
   // Answers true to consume the key pressed in `window`.

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "Shell/WorkspaceKeyMonitor.hpp"
 #include "View/CanvasMetalContext.hpp"
 #include "Window/WorkspaceWindowKeyboardStart.hpp"
 #include "Window/WorkspaceWindowScreenFit.hpp"
@@ -42,6 +43,9 @@ QMainWindow* ZelvoraApp::newWindow() {
   auto* quitting = new QAction("Quit", window);
   quitting->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(quitting, &QAction::triggered, this, [this] { terminate(); });
+  // Carried out whatever a workspace does with the keys meanwhile.
+  WorkspaceKeyMonitor::markApplicationCommand(*another);
+  WorkspaceKeyMonitor::markApplicationCommand(*quitting);
   window->addActions({another, quitting});
   connect(window, &QObject::destroyed, this, [this](QObject* gone) { windowDidClose(gone); });
   windows_.push_back(window);

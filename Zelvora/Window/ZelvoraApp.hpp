@@ -16,11 +16,12 @@
 
 #include "Window/ContentView.hpp"
 #include "Window/NativeAppIconController.hpp"
+#include "Window/WorkspaceWindowSize.hpp"
 
 class ZelvoraApp : public QObject {
  public:
-  static constexpr int defaultWidth = 1200;
-  static constexpr int defaultHeight = 800;
+  static constexpr int defaultWidth = WorkspaceWindowSize::defaultWidth;
+  static constexpr int defaultHeight = WorkspaceWindowSize::defaultHeight;
 
   // Tests give the windows' environment and screens; the application takes the defaults.
   explicit ZelvoraApp(WorkspaceWindowModel::Environment environment = {}, ContentView::Screens screens = ContentView::standardScreens());

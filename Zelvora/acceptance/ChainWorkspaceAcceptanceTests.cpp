@@ -323,6 +323,59 @@ TEST_P(ChainWorkspaceEveryDesktopAcceptance, OpensItsWindowWithTheDefaultChainAn
   quitCleanly(Warnings::unchecked, Draft::stored);
 }
 
+// A run in a window made wide on a wide screen leaves the chain drawn as large as it was at the
+// next start, in the window of the default size: it came back a quarter of its size, the wide
+// window's viewport fitted into the default window's canvas.
+TEST(ChainWorkspaceWideWindowAcceptance, TheChainComesBackAtItsSizeAfterARunInAWideWindow) {
+  const QString title = "Chain Lab — Zelvora";
+  constexpr QRect canvas{380, 120, 820, 540};
+  VirtualDesktop desktop(VirtualDesktop::WindowManager::none, QSize(3840, 2160));
+  const auto drawnStill = [&desktop, &title, canvas](QImage& drawn) {
+    std::optional<VirtualDesktop::Window> window;
+    QImage last;
+    return VirtualDesktop::waitUntil(
+        [&] {
+          window = desktop.findWindow(title);
+          if (!window) return false;
+          desktop.settle(std::chrono::milliseconds(500));
+          drawn = desktop.screenshot(window->geometry);
+          const bool still = !last.isNull() && last.size() == drawn.size() && ScreenMeasure::changedShare(last, drawn, canvas) == 0 &&
+                             ScreenMeasure::isReddish(drawn.pixel(ChainSpot::saveChain));
+          last = drawn;
+          return still;
+        },
+        60s);
+  };
+  ZelvoraSession first(desktop);
+  ASSERT_TRUE(desktop.waitForWindow(title, 60s)) << first.output().toStdString();
+  QImage atStart;
+  ASSERT_TRUE(drawnStill(atStart)) << "the chain workspace never stood still";
+  VirtualDesktop::Window window = *desktop.findWindow(title);
+  ASSERT_TRUE(desktop.resizeWindow(window, QSize(3800, 2000))) << "the window was not made wide";
+  desktop.settle(std::chrono::milliseconds(1500));
+  window = *desktop.findWindow(title);
+  desktop.click(window.geometry.topLeft() + ChainSpot::blankSidebar);
+  ASSERT_TRUE(VirtualDesktop::waitUntil([&] { return desktop.hasKeyboard(window); }, 30s)) << "the window never took the keyboard";
+  desktop.key("ctrl+q");
+  ASSERT_TRUE(first.waitForExit(60s)) << "Ctrl+Q did not end the program";
+
+  ZelvoraSession second(desktop, first);
+  ASSERT_TRUE(desktop.waitForWindow(title, 60s)) << second.output().toStdString();
+  QImage again;
+  ASSERT_TRUE(drawnStill(again)) << "the chain workspace never stood still after the restart";
+  ASSERT_EQ(again.size(), QSize(1200, 800));
+  // The chain's ink, its states and loop (the grid is lighter): the same box as at the start.
+  const QRect before = inkBox(atStart, canvas, 100), after = inkBox(again, canvas, 100);
+  EXPECT_NEAR(after.width(), before.width(), 4) << "the chain came back drawn at another size";
+  EXPECT_NEAR(after.center().x(), before.center().x(), 4) << "the chain came back drawn at another place";
+  EXPECT_LT(ScreenMeasure::changedShare(atStart, again, canvas), 0.002) << "the chain came back drawn otherwise";
+  window = *desktop.findWindow(title);
+  desktop.click(window.geometry.topLeft() + ChainSpot::blankSidebar);
+  ASSERT_TRUE(VirtualDesktop::waitUntil([&] { return desktop.hasKeyboard(window); }, 30s));
+  desktop.key("ctrl+q");
+  EXPECT_TRUE(second.waitForExit(60s)) << "Ctrl+Q did not end the second program";
+}
+
 // On a screen smaller than the window's default size (a 1366 × 768 laptop's), the window opens
 // within the screen, its frame included: its bottom row, with Apply, lay below the screen's edge.
 TEST(ChainWorkspaceSmallScreenAcceptance, TheWindowOpensWithinAScreenSmallerThanItsDefaultSize) {
@@ -460,6 +513,19 @@ TEST_P(ChainWorkspaceAcceptance, TheSidebarsNameFieldKeepsEveryLetterTyped) {
   const std::optional<QString> draft = program().storedFile("ChainWorkspaceDraft.json");
   ASSERT_TRUE(draft.has_value());
   EXPECT_TRUE(draft->contains("\"Walk\"")) << "the draft keeps no name \"Walk\"";
+}
+
+// Ctrl+Q pressed while the analysis panel's graph travels back to the canvas after Escape quits once
+// it has landed: the workspace, which holds every key while a graph travels, dropped it.
+TEST_P(ChainWorkspaceSessionAcceptance, QuitWhileTheAnalysisPanelClosesQuitsOnceItHasClosed) {
+  const QRect sidebar(0, 0, 378, 796);
+  const QImage before = shot();
+  click(ChainSpot::analysis);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, sidebar) > 0.05; }))
+      << "the analysis panel did not open";
+  ASSERT_TRUE(waitForStillScreen()) << "the analysis panel never landed";
+  desktop().key("Escape");
+  quitCleanly(Warnings::none, Draft::stored);
 }
 
 TEST_P(ChainWorkspaceAcceptance, QuitAfterTheSettingsMenuWasOpenedAndClosedWritesTheDraft) {
@@ -748,6 +814,11 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   constexpr QRect simulatorMessage{300, 320, 600, 100};
   constexpr QRect belowTheTimeline{0, 712, 760, 48};
   constexpr QPoint startTheWalk{980, 519};
+  // Inside the Back to editor button, left of its word; blank places of the Start and the speed
+  // selects.
+  constexpr QPoint insideBackToEditor{522, 441};
+  constexpr QPoint insideTheStartSelect{1060, 180};
+  constexpr QPoint insideTheSpeedSelect{550, 642};
   // The sidebar left of its scroll indicator, which flashes as the window first shows.
   const QRect sidebar(0, 0, 360, 800);
   // The editor's blinking cursor keeps the screen from ever standing still: each step waits for
@@ -759,6 +830,8 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   const QList<QRect> message = ScreenMeasure::lightLines(shot(), simulatorMessage);
   ASSERT_FALSE(message.isEmpty()) << "no message over the incomplete chain";
   EXPECT_NEAR(message.front().center().x(), message.back().center().x(), 4) << "the message's lines are not centred";
+  // The stage is dark whatever the theme, its buttons too (they were white in the light one).
+  EXPECT_LT(qGray(shot().pixel(insideBackToEditor)), 60) << "the simulator's Back to editor button is not dark";
   ASSERT_TRUE(closeWithEscape(workspace, sidebar)) << "Escape left the simulator's message";
   // The simulator fades out and holds the window's input until a couple of frames after its fade:
   // the workspace looks uncovered a little before that. A click sent then goes to the fading panel,
@@ -817,6 +890,9 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(startTheWalk)); }, 60s))
       << "the simulator never came";
   ASSERT_TRUE(waitForStillScreen()) << "the simulator never landed";
+  const QImage landed = shot();
+  EXPECT_LT(qGray(landed.pixel(insideTheStartSelect)), 60) << "the simulator's Start select is not dark";
+  EXPECT_LT(qGray(landed.pixel(insideTheSpeedSelect)), 60) << "the simulator's speed select is not dark";
   click(startTheWalk);
   ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !ScreenMeasure::lightLines(image, belowTheTimeline).isEmpty(); }, 10s))
       << "no step label below the timeline";
@@ -832,6 +908,87 @@ TEST_P(ChainWorkspaceSessionAcceptance, PasteAndApplyLeaveTheEditorsLinesInPlace
   const auto baseline = std::max_element(columnsEndingAt.begin(), columnsEndingAt.end(),
                                          [](const auto& a, const auto& b) { return a.second < b.second; });
   EXPECT_GE(label.bottom() - baseline->first, 2) << "the step label has no descender below its baseline";
+
+  quitCleanly(Warnings::none);
+}
+
+// A path of thirty states, as wide as a chain gets, through the panels that show it. The analysis
+// panel's graph lies whole in the window, off the panel: zoomed in, its first state stood half past
+// the window's left edge and its last under the panel.
+TEST_P(ChainWorkspaceSessionAcceptance, AThirtyStatePathShowsWholeInThePanels) {
+  constexpr BuilderCard path{6, {807, 279}, {599, 556}, {560, 571}};
+  // The band of the analysis graph's row of states, left of the panel, which begins at 616.
+  constexpr QRect analysisRow{0, 380, 616, 40};
+  generateFromTheBuilder(path, "30");
+  if (HasFatalFailure()) return;
+
+  const QImage workspace = shot();
+  click(ChainSpot::analysis);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(workspace, image, QRect(0, 0, 360, 800)) > 0.05; }))
+      << "the analysis panel did not open";
+  ASSERT_TRUE(waitForStillScreen()) << "the analysis panel never landed";
+  const QRect row = inkBox(shot(), analysisRow, 100);
+  ASSERT_FALSE(row.isEmpty()) << "no graph beside the analysis panel";
+  EXPECT_GT(row.left(), 0) << "the analysis graph's first state is cut at the window's edge";
+  EXPECT_LT(row.right(), analysisRow.right() - 4) << "the analysis graph's last state lies under the panel";
+  ASSERT_TRUE(closeWithEscape(workspace, QRect(0, 0, 360, 800))) << "Escape left the analysis panel";
+
+  // The simulator's panel keeps its red Start button and its "Stop when" select in sight below the
+  // table of thirty states, which scrolls: the table pushed both below the window's edge.
+  constexpr QRect startButtonBand{900, 400, 160, 330};
+  const auto startShown = [&](const QImage& image) {
+    for (int y = startButtonBand.top(); y <= startButtonBand.bottom(); y += 2)
+      if (ScreenMeasure::isReddish(image.pixel(startButtonBand.center().x(), y))) return true;
+    return false;
+  };
+  click(ChainSpot::simulate);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(workspace, image, QRect(0, 0, 360, 800)) > 0.05; }))
+      << "the simulator did not open";
+  ASSERT_TRUE(waitForStillScreen()) << "the simulator never landed";
+  EXPECT_TRUE(startShown(shot())) << "the simulator's Start button lies below the window's edge";
+  ASSERT_TRUE(closeWithEscape(workspace, QRect(0, 0, 360, 800))) << "Escape left the simulator";
+  ASSERT_TRUE(waitForStillScreen()) << "the simulator's fade never ended";
+
+  // State 15 given a self-loop besides its two moves. Its Fix shows its row of thirty entries at its
+  // own, nonzero ones, and still there once a repair is chosen: it showed the first thirteen, all
+  // zeros, and a repair brought it back to them.
+  constexpr QPoint textEditorEnd{200, 760};
+  constexpr QPoint checkerRowOf15{303, 453};
+  constexpr QPoint saveRepair{729, 528};
+  constexpr QPoint uniformRepair{599, 412};
+  constexpr QRect repairRow{345, 300, 510, 40};
+  // Whether the row shows an entry other than 0: the ink of one, its glyphs a few points apart,
+  // wider than a lone 0.
+  const auto showsANonzeroEntry = [&](const QImage& image) {
+    int runStart = -1, lastInk = -100;
+    for (int x = repairRow.left(); x <= repairRow.right() + 1; ++x) {
+      const bool ink = x <= repairRow.right() && !inkBox(image, QRect(x, repairRow.top(), 1, repairRow.height())).isEmpty();
+      if (ink && x - lastInk > 5) runStart = x;
+      if (!ink && x - lastInk == 1 && lastInk - runStart >= 24) return true;
+      if (ink) lastInk = x;
+    }
+    return false;
+  };
+  click(textEditorEnd);
+  desktop().key("ctrl+End");
+  desktop().type("\nedge 15 15 1/2");
+  desktop().key("ctrl+Return");
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) {
+    for (int x = checkerRowOf15.x() - 25; x <= checkerRowOf15.x() + 25; ++x)
+      if (ScreenMeasure::isReddish(image.pixel(x, checkerRowOf15.y()))) return true;
+    return false;
+  }))
+      << "state 15 is not shown as invalid in the checker";
+  click(checkerRowOf15);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(saveRepair)); }))
+      << "the checker's row of 15 opened no Fix panel";
+  ASSERT_TRUE(waitForStillScreen()) << "the Fix panel never landed";
+  EXPECT_TRUE(showsANonzeroEntry(shot())) << "the Fix panel shows none of 15's nonzero entries";
+  click(uniformRepair);
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  ASSERT_TRUE(waitForStillScreen());
+  EXPECT_TRUE(showsANonzeroEntry(shot())) << "a repair took the Fix panel's row away from 15's entries";
+  desktop().key("Escape");
 
   quitCleanly(Warnings::none);
 }

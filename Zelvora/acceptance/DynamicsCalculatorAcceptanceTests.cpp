@@ -4,7 +4,10 @@
 // with Return.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "support/AcceptanceFixture.hpp"
 
@@ -33,6 +36,8 @@ inline constexpr QPoint calculate{943, 492};
 inline constexpr QPoint calculateEdge{900, 480};
 inline constexpr QPoint fraction{882, 390};
 inline constexpr QRect result{780, 415, 240, 50};
+// Left of the result's formula, in the line it takes across the card.
+inline constexpr QRect besideTheResult{665, 428, 100, 20};
 inline constexpr QPoint commute{720, 551};
 inline constexpr QRect commuteFormula{800, 530, 350, 45};
 // The n-step card: its start and steps fields, and its row of values between the brackets.
@@ -74,9 +79,25 @@ class DynamicsCalculatorAcceptance : public AcceptanceFixture {
   }
 };
 
+// Dark and then Light picked first: after a change of theme the result's formula lies on the card
+// itself (its scroll box filled a grey strip across the card, 246 on 255).
 TEST_P(DynamicsCalculatorAcceptance, AHittingTimePickedOnTheGraphShowsWholeWithItsCommuteTime) {
+  constexpr QPoint darkChip{555, 684};
+  constexpr QPoint lightChip{478, 684};
+  const QRect sidebar(0, 0, 360, 800);
+  for (const auto& [chip, dark] : {std::pair{darkChip, true}, std::pair{lightChip, false}}) {
+    click(ChainSpot::theme);
+    desktop().settle();
+    click(chip);
+    ASSERT_TRUE(waitForScreen([&, dark = dark](const QImage& image) {
+      const double luminance = ScreenMeasure::meanLuminance(image, sidebar);
+      return dark ? luminance < 80 : luminance > 200;
+    })) << "the theme chip did not change the theme";
+    ASSERT_TRUE(waitForStillScreen());
+  }
   openCard(CalculatorSpot::hittingCard);
   if (HasFatalFailure()) return;
+  EXPECT_GT(share(shot(), CalculatorSpot::besideTheResult, QColor(255, 255, 255), 2), 0.95) << "the result's formula sits on a strip";
 
   // The start and the target are picked by clicking them on the graph, which is fitted to its slot.
   step(CalculatorSpot::startRow);
@@ -128,6 +149,35 @@ TEST_P(DynamicsCalculatorAcceptance, NStepStartAndStepsTypedWithReturnShowTheDis
   };
   EXPECT_TRUE(waitForScreen(valuesShown)) << "no values in the row: " << inkBox(shot(), CalculatorSpot::nStepValues).width() << " by "
                                           << inkBox(shot(), CalculatorSpot::nStepValues).height() << " points of ink";
+  // Each comma follows its value: the gap before it is narrower than the one after it (they stood
+  // apart from their values, beside the next ones: "0.63 ,0.21 ,0.17"). A comma is the run of ink
+  // that reaches below the digits.
+  const QImage values = shot();
+  struct Run {
+    int left, right, bottom;
+  };
+  std::vector<Run> runs;
+  for (int x = CalculatorSpot::nStepValues.left(); x <= CalculatorSpot::nStepValues.right(); ++x) {
+    const QRect ink = inkBox(values, QRect(x, CalculatorSpot::nStepValues.top(), 1, CalculatorSpot::nStepValues.height()));
+    if (ink.isEmpty()) continue;
+    if (!runs.empty() && runs.back().right == x - 1) {
+      runs.back().right = x;
+      runs.back().bottom = std::max(runs.back().bottom, ink.bottom());
+    } else {
+      runs.push_back({x, x, ink.bottom()});
+    }
+  }
+  std::vector<int> bottoms;
+  for (const Run& run : runs) bottoms.push_back(run.bottom);
+  std::sort(bottoms.begin(), bottoms.end());
+  const int digitsBottom = bottoms.empty() ? 0 : bottoms[bottoms.size() / 2];
+  int commas = 0;
+  for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
+    if (runs[i].bottom <= digitsBottom + 1) continue;
+    ++commas;
+    EXPECT_LT(runs[i].left - runs[i - 1].right, runs[i + 1].left - runs[i].right) << "a comma stands apart from its value";
+  }
+  EXPECT_EQ(commas, 2) << "not two commas between the three values";
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
 }
 

@@ -31,6 +31,9 @@ constexpr QPoint starterNodeD{790, 452};
 // Where the inspectors of A and D lie: left of A, and below and right of D.
 constexpr QRect inspectorOfA{390, 230, 258, 228};
 constexpr QRect inspectorOfD{800, 480, 270, 230};
+// A blank place of the heading of D's card, right of its title, and a drag up and to the left.
+constexpr QPoint blankOfInspectorOfD{1000, 510};
+constexpr QPoint inspectorDrag{-300, -250};
 // The sidebar's source editor; the builder's Complete Graph card, that card's title and its page's
 // red Generate button, some 90 points wide; below the button's white word.
 constexpr QPoint sourceEditor{180, 650};
@@ -68,6 +71,12 @@ TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvas
   EXPECT_TRUE(waitForScreen([&](const QImage& image) {
     return changedShare(before, image, inspectorOfD) > 0.1 && changedShare(before, image, inspectorOfA) < 0.01;
   })) << "clicking D after A showed no card beside D in place of A's";
+  // D's card dragged by a blank place of its heading follows the pointer (it jumped to the canvas's
+  // top left corner and stayed there).
+  desktop().drag(onScreen(blankOfInspectorOfD), onScreen(blankOfInspectorOfD + inspectorDrag));
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) {
+    return changedShare(before, image, inspectorOfD) < 0.01 && changedShare(before, image, inspectorOfD.translated(inspectorDrag)) > 0.1;
+  })) << "D's card did not follow the drag";
   quitCleanly(Warnings::unchecked);
 }
 
@@ -160,6 +169,40 @@ TEST_P(GraphsWorkspaceEveryDesktopAcceptance, EveryPanelOpensOverTheStageBlurred
     return ScreenMeasure::isReddish(image.pixel(ChainSpot::saveChain)) && inkBox(image, sourceNodePanel, 160).height() > 40;
   }, 60s)) << "the chain workspace came back without its Source node panel";
   EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+}
+
+// Clear, Confirm and Ctrl+Z bring a graph away from the grid's origin back as it was drawn, where its
+// clicks are read: it came back drawn where the fit to the empty graph had moved the picture, while
+// clicks were read where it lies, so a click on a node as drawn added a node there.
+TEST_P(GraphsWorkspaceSessionAcceptance, AnUndoneClearDrawsTheGraphWhereItsClicksAreRead) {
+  // The graph fitted to the canvas: S5 at the right of its top row; the clear confirmation's button.
+  constexpr QPoint nodeS5{899, 343};
+  constexpr QPoint confirmClear{647, 420};
+  switchToGraphs();
+  if (HasFatalFailure()) return;
+  click(sourceEditor);
+  desktop().key("ctrl+a");
+  desktop().type("undirected\ncartesian\nnode S1 2 1\nnode S2 4 1\nnode S3 6 1\nnode S4 4 3\nnode S5 6 3\n"
+                 "edge S1 S2\nedge S2 S3\nedge S2 S4\nedge S4 S5");
+  desktop().key("ctrl+Return");
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  ASSERT_TRUE(waitForStillScreen(60s, 1000ms));
+  const QImage before = shot();
+  ASSERT_FALSE(inkBox(before, QRect(nodeS5 - QPoint(4, 4), QSize(9, 9))).isEmpty()) << "S5 is not where the case expects it";
+
+  click(ChainSpot::clear);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return ScreenMeasure::isReddish(image.pixel(confirmClear)); }))
+      << "Clear asked for no confirmation";
+  ASSERT_TRUE(waitForStillScreen());
+  click(confirmClear);
+  desktop().movePointer(onScreen(ChainSpot::blankCanvas));
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return inkBox(image, graphsCanvas, 100).isEmpty(); }, 30s))
+      << "Confirm left the graph drawn";
+  ASSERT_TRUE(waitForStillScreen(60s, 1000ms));
+  desktop().key("ctrl+z");
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(before, image, graphsCanvas) < 0.002; }))
+      << "the undone graph is drawn away from its place";
+  quitCleanly(Warnings::none);
 }
 
 // The theme as a new user first changes it, through both workspaces: in the light theme the save
@@ -373,6 +416,19 @@ TEST_P(GraphsWorkspaceSessionAcceptance, TheDarkThemeReachesBothSidebarsAndSetti
     click(tikzEntry);
     EXPECT_TRUE(waitForScreen([&](const QImage& image) { return meanLuminance(image, previewMiddle) > 160; }))
         << "the TikZ preview does not show the picture on a light page in the dark theme";
+    // SVG, three rows above TikZ, with the Advanced colours: the export's black on a transparent
+    // background is previewed on a light page too (it was black on the dark box).
+    constexpr QPoint svgEntry{430, 447 - 3 * listRow};
+    constexpr QPoint advanced{600, 555};
+    constexpr QRect previewMiddleWithTheColours{540, 223, 120, 60};
+    click(formatMenu);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !lightLines(image, QRect(405, 340, 380, 24)).isEmpty(); }))
+        << "the export format list did not open a third time";
+    click(svgEntry);
+    ASSERT_TRUE(waitForStillScreen()) << "the export sheet did not settle on SVG";
+    click(advanced);
+    EXPECT_TRUE(waitForScreen([&](const QImage& image) { return meanLuminance(image, previewMiddleWithTheColours) > 160; }))
+        << "the preview of the export's black on a transparent background is not on a light page in the dark theme";
     ASSERT_TRUE(closeWithEscape(beforeSheet, sidebar)) << "Escape left the export sheet";
   }
 

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <iterator>
+#include <optional>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -274,6 +276,52 @@ TEST_F(NativeChainDynamicsPanelTest, NStepValuesAreShownWholeWithTheirCopyMenu) 
     ASSERT_EQ(formula->actions().size(), 1);
     EXPECT_EQ(formula->actions().front()->text(), "Copy");
   }
+}
+
+// Values wider than a nine-column row's cells, exact fractions of five digits, show whole, a line
+// holding fewer of them, each with its comma right after it: they were cut at their cells and
+// overlapped their neighbours, and a comma stood apart from its value, beside the next one.
+TEST_F(NativeChainDynamicsPanelTest, WideNStepValuesShowWholeEachFollowedByItsComma) {
+  open("n-step");
+  const char* const fractions[] = {"1181/19683", "12904/17393", "10935/21871", "25/607", "50/607", "289/16771"};
+  std::string vector = "[";
+  for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
+    const std::string fraction = fractions[i % std::size(fractions)];
+    const std::size_t bar = fraction.find('/');
+    vector += (i == 0 ? "" : ",") + std::string(R"({"stateId":")") + graph.nodes[i].id +
+              R"(","probability":{"$type":"rational","numerator":")" + fraction.substr(0, bar) + R"(","denominator":")" +
+              fraction.substr(bar + 1) + R"("}})";
+  }
+  transport->answers["analysis.evolveStartingDistribution"] = zelvora::DynamicsTestSupport::tagged(vector + "]");
+  controller->beginSelection(ChainDynamicsController::Selection::start);
+  controller->selectState(graph.nodes.front().id);
+  controller->setStepsText("3");
+  controller->setSelectedDisplay("fraction");
+  settle();
+  controller->toggleSelectedCalculation();
+  ASSERT_TRUE(finishRun("n-step"));
+  settle();
+  ASSERT_FALSE(panel->vector()->rows().empty());
+  std::size_t values = 0;
+  for (const NativeDynamicsVectorRow* row : panel->vector()->rows()) {
+    const std::vector<QWidget*>& pieces = row->pieces();
+    std::optional<QRect> last;
+    for (std::size_t index = 1; index + 1 < pieces.size(); index += 2) {
+      const auto* formula = dynamic_cast<const ZelvoraMathDisplay*>(pieces[index]);
+      if (formula == nullptr) continue;
+      ++values;
+      const QRect shown = formula->geometry();
+      EXPECT_GE(shown.width(), std::floor(formula->presentedSize().width())) << "a value is cut at its cell";
+      if (last) {
+        EXPECT_GE(shown.left(), last->right()) << "a value overlaps the one before";
+      }
+      const QRect comma = pieces[index + 1]->geometry();
+      EXPECT_NEAR(comma.left(), shown.right() + 1, 1) << "a comma stands apart from its value";
+      last = shown.united(comma);
+    }
+    EXPECT_LE(last.value_or(QRect()).right(), row->width()) << "a line runs past the vector";
+  }
+  EXPECT_EQ(values, graph.nodes.size());
 }
 
 TEST_F(NativeChainDynamicsPanelTest, ActionButtonsFollowTheCardsRules) {

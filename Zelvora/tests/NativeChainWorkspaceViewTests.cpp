@@ -53,6 +53,7 @@
 #include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
 #include "ChainWorkspace/NativeChainToolMinigraphView.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
+#include "Controls/WorkspaceToolError.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
 #include "Shell/WorkspaceModalContainer.hpp"
 #include "Kit/ZelvoraGraphHandoff.hpp"

@@ -95,6 +95,26 @@ TEST(WorkspaceInspectorDragSurface, ReportsTheWindowSizeOnceALaterTurn) {
   EXPECT_EQ(fixture.viewports, (std::vector<QSizeF>{QSizeF(500, 400), QSizeF(640, 480)}));
 }
 
+// A surface shown and measured in its window before its inspector describes it, as a card placed on a
+// later turn is: the size is told to the description that comes (the graphs card never heard it, and
+// every drag clamped it to the canvas's top left).
+TEST(WorkspaceInspectorDragSurface, TellsTheWindowSizeToADescriptionGivenAfterItWasMeasured) {
+  std::vector<QSizeF> viewports;
+  QWidget window;
+  window.resize(420, 300);
+  window.show();
+  auto* surface = new WorkspaceInspectorDragView(new QWidget(&window));
+  surface->parentWidget()->show();
+  surface->show();
+  surface->resize(120, 80);
+  QApplication::processEvents();
+  WorkspaceInspectorDragSurface description;
+  description.onViewport = [&](QSizeF size) { viewports.push_back(size); };
+  surface->apply(description);
+  QApplication::processEvents();
+  EXPECT_EQ(viewports, (std::vector<QSizeF>{QSizeF(420, 300)}));
+}
+
 TEST(WorkspaceInspectorDragSurface, ReportsTheSizeOfTheWindowAViewAboveItWasPlacedIn) {
   std::vector<QSizeF> viewports;
   QWidget first;

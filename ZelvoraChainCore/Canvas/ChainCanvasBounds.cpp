@@ -119,10 +119,9 @@ void addLabel(Extent& box, const ChainCanvasSnapshot::Label& label) {
       for (const ChainPoint& p : shape) add(p.x, p.y);
 }
 
-}  // namespace
-
-ChainBounds holdingDrawing(const ChainBounds& bounds, const ChainCanvasSnapshot& snapshot) {
-  constexpr double inkMargin = 0.25;
+// Everything the snapshot draws: node discs, edges along their routes, and their labels unless
+// they are left out.
+Extent inkOf(const ChainCanvasSnapshot& snapshot, bool labels = true) {
   Extent ink;
   for (const ChainCanvasSnapshot::Node& node : snapshot.nodes) {
     ink.add(node.x - snapshot.nodeRadius, node.y - snapshot.nodeRadius);
@@ -130,12 +129,40 @@ ChainBounds holdingDrawing(const ChainBounds& bounds, const ChainCanvasSnapshot&
   }
   for (const ChainCanvasSnapshot::Edge& edge : snapshot.edges) {
     for (const ChainLabels::Sample& s : ChainLabels::path(edge.geometry).samples) ink.add(s.x, s.y);
-    addLabel(ink, edge.label);
+    if (labels) addLabel(ink, edge.label);
   }
+  return ink;
+}
+
+}  // namespace
+
+ChainBounds holdingDrawing(const ChainBounds& bounds, const ChainCanvasSnapshot& snapshot) {
+  constexpr double inkMargin = 0.25;
+  const Extent ink = inkOf(snapshot);
   if (ink.empty()) return bounds;
   const ChainBounds& b = ink.box();
   return {std::min(bounds.minX, b.minX - inkMargin), std::min(bounds.minY, b.minY - inkMargin),
           std::max(bounds.maxX, b.maxX + inkMargin), std::max(bounds.maxY, b.maxY + inkMargin)};
+}
+
+ChainBounds reachingAtMost(const ChainBounds& bounds, const ChainCanvasSnapshot& snapshot, bool labels, double width, double height,
+                           double reach) {
+  const double boundsWidth = bounds.maxX - bounds.minX, boundsHeight = bounds.maxY - bounds.minY;
+  const Extent ink = inkOf(snapshot, labels);
+  if (ink.empty() || !(width > 0 && height > 0 && boundsWidth > 0 && boundsHeight > 0 && reach >= 0)) return bounds;
+  const double cx = (bounds.minX + bounds.maxX) / 2, cy = (bounds.minY + bounds.maxY) / 2;
+  const double fitted = std::min(width / boundsWidth, height / boundsHeight);
+  // The largest scale at which the ink, its centre placed at the frame's as the fit places it,
+  // lies within `reach` of the frame on one side.
+  const auto within = [reach](double inkPast, double halfFrame) {
+    return inkPast > 0 ? (halfFrame + reach) / inkPast : std::numeric_limits<double>::infinity();
+  };
+  const ChainBounds& b = ink.box();
+  const double scale = std::min({fitted, within(cx - b.minX, width / 2), within(b.maxX - cx, width / 2), within(cy - b.minY, height / 2),
+                                 within(b.maxY - cy, height / 2)});
+  if (!(scale > 0) || scale >= fitted) return bounds;
+  const double grow = fitted / scale;
+  return {cx - boundsWidth / 2 * grow, cy - boundsHeight / 2 * grow, cx + boundsWidth / 2 * grow, cy + boundsHeight / 2 * grow};
 }
 
 ChainBounds paddedExtent(const std::vector<ChainNode>& nodes, const std::vector<ChainEdge>& edges, const ChainRouteMap& routes) {

@@ -53,6 +53,12 @@ ChainBounds bounds(const FixedPart& fixed, const std::vector<ChainNode>& nodes, 
 // The node-only bounds shrunk about their centre by the zoom (1.12 when not finite and positive).
 ChainBounds zoomedNodeBounds(const std::vector<ChainNode>& nodes, double zoom);
 
+// `bounds` as they frame the snapshot in a frame of `width` by `height` points, grown about their
+// centre just enough that nothing drawn (its edge labels only when `labels`) reaches more than
+// `reach` points past the frame: a zoom into a long row of states would push its ends out of sight.
+ChainBounds reachingAtMost(const ChainBounds& bounds, const ChainCanvasSnapshot& snapshot, bool labels, double width, double height,
+                           double reach);
+
 // The drawing's bounds (pulled halfway towards the padded extent of the polygons) and the frame
 // shown: inset on every side, at most down to a shorter side of 1, and made symmetric about
 // `centerX` when given.

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "Canvas/CanvasViewport.hpp"
 #include "Canvas/ChainCanvasBounds.hpp"
 #include "Canvas/ChainRoutes.hpp"
 #include "Canvas/ChainViewport.hpp"
@@ -62,6 +64,43 @@ TEST(ChainCanvasBounds, ZoomedNodeBounds) {
     expectBounds(ChainCanvasBounds::zoomedNodeBounds({}, zoom), {-2 / 1.12, -1.5 / 1.12, 2 / 1.12, 1.5 / 1.12});
   const ChainGraph g = placed({"A 0 0", "B 10 0"}, {});
   expectBounds(ChainViewport::zoomedNodeBounds(g, 2), {2.5 - 0.45, -0.75, 7.5 + 0.45, 0.75});
+}
+
+// Bounds zoomed into a frame are grown about their centre just as far as keeps every state within
+// the reach of the frame: a long row of states is shown whole, a small chain keeps its zoom.
+TEST(ChainCanvasBounds, ReachingAtMostKeepsTheDrawingNearTheFrame) {
+  const auto row = [](int states) {
+    ChainCanvasSnapshot snapshot;
+    snapshot.nodeRadius = 0.33;
+    for (int i = 0; i < states; ++i) snapshot.nodes.push_back({"s" + std::to_string(i), "", 2.0 * i, 0, false, 0.3});
+    return snapshot;
+  };
+  const double width = 560, height = 752, reach = 24;
+  const struct {
+    const char* graph;
+    ChainCanvasSnapshot snapshot;
+    ChainBounds zoomed;
+    bool grown;
+  } cases[] = {
+      // Thirty states 58 units apart, their padded extent zoomed by 1.12: the ends reach some 30
+      // points past the frame's sides.
+      {"a row of thirty", row(30), {-0.9 + 59.8 * 0.06 / 1.12, -1.5 / 1.12, 58.9 - 59.8 * 0.06 / 1.12, 1.5 / 1.12}, true},
+      {"two states", row(2), {-0.9 + 3.8 * 0.06 / 1.12, -1.5 / 1.12, 2.9 - 3.8 * 0.06 / 1.12, 1.5 / 1.12}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.graph);
+    const ChainBounds b = ChainCanvasBounds::reachingAtMost(c.zoomed, c.snapshot, true, width, height, reach);
+    EXPECT_NEAR((b.minX + b.maxX) / 2, (c.zoomed.minX + c.zoomed.maxX) / 2, 1e-9);
+    EXPECT_NEAR((b.maxX - b.minX) / (b.maxY - b.minY), (c.zoomed.maxX - c.zoomed.minX) / (c.zoomed.maxY - c.zoomed.minY), 1e-9);
+    if (!c.grown) {
+      expectBounds(b, c.zoomed);
+      continue;
+    }
+    const CanvasViewport viewport(b, {width, height});
+    const double first = viewport.viewPoint({-0.33, 0}).x, last = viewport.viewPoint({58.33, 0}).x;
+    EXPECT_NEAR(first, -reach, 1e-6);
+    EXPECT_NEAR(last, width + reach, 1e-6);
+  }
 }
 
 TEST(ChainCanvasBounds, DrawingBoundsAndFrame) {

@@ -450,8 +450,10 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   }
 
   // The grid follows the viewport, the style, the presentation and the kind of grid alone: a state
-  // dragged over it keeps it.
+  // dragged over it keeps it. The view's grid and its move are those of the viewport painted last,
+  // which a pan or a fit may have moved away from where the layers were laid out.
   const bool keepsViewport = retainsLayers && preparedPaintViewport_ && *preparedPaintViewport_ == viewport && paintKey_ &&
+                             paintKey_->viewport == viewport &&
                              paintKey_->style == *style_ && paintKey_->presentation == presentation &&
                              paintKey_->snapshot->grid == snapshot.grid && paintKey_->snapshot->angularDivisions == snapshot.angularDivisions &&
                              paintKey_->snapshot->polarAxis == snapshot.polarAxis;

@@ -632,6 +632,23 @@ TEST(SnapshotRenderingInAWindow, APresentationChangeAfterAMoveDrawsWhatAFreshDra
   }
 }
 
+// A chain drawn again where the view had moved its layers away from the viewport they were laid out
+// for: a clear whose fit begins at the chain's viewport and ends at another, then an undo that
+// brings the chain back at its own. It is drawn as a fresh drawing draws it (it was drawn under the
+// fit's move, off the places its clicks are read at).
+TEST(SnapshotRenderingInAWindow, AChainBackAtItsViewportAfterAnotherWasMovedDrawsWhatAFreshDrawingDraws) {
+  PaintedWindow kept, fresh;
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const CanvasViewport refitted = fitted.panned(-60, 35).scaled({150, 120}, 1.4);
+  kept.paint(gridWalk(), fitted, std::nullopt);
+  // The cleared chain: the fit's first frame, at the old viewport, then its last.
+  kept.paint(gridWalk(std::nullopt, 2), fitted, std::nullopt);
+  kept.paint(gridWalk(std::nullopt, 2), refitted, std::nullopt);
+  kept.paint(gridWalk(), fitted, std::nullopt);
+  fresh.paint(gridWalk(), fitted, std::nullopt);
+  EXPECT_EQ(differingPixels(kept.picture(), fresh.picture()), 0);
+}
+
 // The graph hidden beneath a tool panel's pull or the simulator (only the grid drawn, nothing
 // retained) and shown again after a wheel step: its paints and their layers are those the view kept,
 // moved as before, not prepared again, and it shows the picture it showed before it went.

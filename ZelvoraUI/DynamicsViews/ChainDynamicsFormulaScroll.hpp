@@ -8,6 +8,7 @@
 
 #include <QScrollArea>
 
+#include "Kit/ZelvoraClearScrollArea.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 
 namespace ChainDynamicsFormulaScroll {
@@ -19,9 +20,7 @@ inline QScrollArea* scrollArea(QWidget* owner, QWidget* content, Qt::ScrollBarPo
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setVerticalScrollBarPolicy(vertical);
   scroll->setAutoFillBackground(false);
-  scroll->viewport()->setAutoFillBackground(false);
-  content->setAutoFillBackground(false);
-  scroll->setWidget(content);
+  ZelvoraClearScrollArea::setContent(*scroll, content);
   return scroll;
 }
 

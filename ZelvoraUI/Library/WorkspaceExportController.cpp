@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include <QColor>
 #include <QString>
 
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
@@ -188,6 +189,21 @@ NativeChainCanvasStyle WorkspaceExportController::exportStyle(const NativeChainC
   return style;
 }
 
+std::optional<std::string> WorkspaceExportController::previewPage(Format format, const std::string& graphColor, const CanvasColor& surface) {
+  using namespace ChainExportAppearance;
+  const std::string white(defaultBackgroundColor);
+  // A TikZ picture leaves its background to the page it is set on, a white one, and its ink is
+  // chosen for that page.
+  if (format == Format::tikz) return white;
+  // Other pictures are seen on the preview's box, the theme's canvas colour, unless their ink
+  // would not stand out from it (black typed in the dark theme): then on the page it suits best.
+  if (!isSixDigitHexColor(graphColor)) return std::nullopt;
+  const QColor box = QColor::fromRgbF(float(surface.red), float(surface.green), float(surface.blue));
+  if (contrastRatio(graphColor, box.name().toStdString()) >= minimumContrastRatio) return std::nullopt;
+  const std::string black(defaultGraphColor);
+  return contrastRatio(graphColor, white) >= contrastRatio(graphColor, black) ? white : black;
+}
+
 std::string WorkspaceExportController::sceneData(const ChainCanvasSnapshot& snapshot, const WorkspaceExportPreparation& preparation,
                                                  CanvasSize size) const {
   const CanvasColor graph = exportColor(preparation.colors.graphColor);
@@ -206,12 +222,12 @@ void WorkspaceExportController::prepare() {
     const EngineJSON request = exportRequest(snapshot);
     WorkspaceExportPreparation prepared = exportDomain.preparation(snapshot, request);
     const CanvasSize size = exportSize(previewWidth, prepared.bounds);
-    // A TikZ picture leaves its background to the page it is set on, a white one, and its ink is
-    // chosen for that page: the preview shows it there (black ink on the dark box cannot be seen).
     WorkspaceExportPreparation shown = prepared;
-    if (*format_ == Format::tikz && shown.colors.transparent) {
-      shown.colors.backgroundColor = std::string(ChainExportAppearance::defaultBackgroundColor);
-      shown.colors.transparent = false;
+    if (shown.colors.transparent) {
+      if (const std::optional<std::string> page = previewPage(*format_, shown.colors.graphColor, canvasStyle_().background)) {
+        shown.colors.backgroundColor = *page;
+        shown.colors.transparent = false;
+      }
     }
     std::string scene = sceneData(snapshot, shown, size);
     const std::string error = prepared.error;

@@ -98,6 +98,10 @@ public:
   // transparent one.
   static NativeChainCanvasStyle exportStyle(const NativeChainCanvasStyle& base, const CanvasColor& graph,
                                             const CanvasColor& background, bool transparent);
+  // The page, "#rrggbb", the preview of a picture of `graphColor` ink on a transparent background
+  // is shown on, so that it reads whatever its colours; none where it reads on the preview's box,
+  // whose colour is `surface`.
+  static std::optional<std::string> previewPage(Format format, const std::string& graphColor, const CanvasColor& surface);
 
 private:
   WorkspaceExportController(zelvora::ExportWorkspace workspace, CurveStrength curveStrength, GetSnapshot getSnapshot,

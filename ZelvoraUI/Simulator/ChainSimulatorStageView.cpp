@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -13,6 +14,7 @@
 
 #include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Environment/WorkspaceOpacityEffect.hpp"
+#include "Kit/ZelvoraClearScrollArea.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "NativeSimulationCanvasPresentation.hpp"
@@ -79,6 +81,17 @@ void setOpacity(QWidget* widget, double opacity) {
   workspaceOpacityEffect<QGraphicsOpacityEffect>(*widget, opacity, [widget] { return new QGraphicsOpacityEffect(widget); });
 }
 
+// A scroll area that asks for its content's whole height (Qt's asks for at most 24 lines) and
+// gives way to any height it is given.
+class WholeHeightScrollArea : public QScrollArea {
+ public:
+  QSize sizeHint() const override {
+    const QSize content = widget() ? widget()->sizeHint() : QSize();
+    return {content.width(), content.height()};
+  }
+  QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
 } // namespace
 
 ChainSimulatorStageView::ChainSimulatorStageView(std::shared_ptr<NativeSimulationViewModel> viewModel,
@@ -89,11 +102,9 @@ ChainSimulatorStageView::ChainSimulatorStageView(std::shared_ptr<NativeSimulatio
     : QWidget(parent), viewModel_(std::move(viewModel)), simulation_(std::move(simulation)),
       document_(std::move(document)), inputs_(std::move(inputs)), platform_(std::move(platform)),
       actions_(std::move(actions)) {
-  QPalette dark = palette();
-  dark.setColor(QPalette::WindowText, Qt::white);
-  dark.setColor(QPalette::Text, Qt::white);
-  dark.setColor(QPalette::ButtonText, Qt::white);
-  setPalette(dark);
+  // The whole stage in the dark scheme, whatever the window's: its selects and buttons read it
+  // from the palette, which followed the scheme of the moment it was made, or the system's.
+  setPalette(ZelvoraSimulationMenuPalette::darkScheme(QPalette()));
   viewModelChanges_ = viewModel_->objectWillChange().add([this] { refresh_.schedule(); });
   simulationChanges_ = simulation_->observeChanges([this] { refresh_.schedule(); });
   build();
@@ -559,7 +570,14 @@ QWidget* ChainSimulatorStageView::distributionsSection() {
   for (std::size_t i = 0; i + 1 < texts.size(); ++i) cells.push_back(QString::fromStdString(texts[i]));
   distributionGrid_ = new ZelvoraSimulationDistributionGrid(std::move(headers), std::move(cells),
                                                             {captionStyle, bodyStyle, numberStyle}, Qt::white);
-  layout->addWidget(distributionGrid_);
+  // The panel gives the section at most the height the other sections leave: the table scrolls
+  // within it.
+  auto* rows = new WholeHeightScrollArea;
+  rows->setFrameShape(QFrame::NoFrame);
+  rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setWidgetResizable(true);
+  ZelvoraClearScrollArea::setContent(*rows, distributionGrid_);
+  layout->addWidget(rows, 1);
   auto* note = shownLine(Section::distributions, secondary(texts.back(), bodyStyle));
   note->setWordWrap(true);
   // Placed before it is shown: a widget without a parent shown is a window of its own, mapped on

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 namespace zelvora {
 
@@ -15,6 +16,22 @@ inline QColor field() { return QColor(45, 45, 45); }
 inline QColor border() { return QColor(79, 79, 74); }
 // Secondary labels on the stage.
 inline QColor secondaryText() { return QColor(214, 214, 209); }
+
+// `palette` in the stage's dark colour scheme, whatever the window's: the surface behind white
+// ink, so that what reads the appearance from its palette draws its dark look. Only these roles
+// are set: the others a widget given it still takes from its parent.
+inline QPalette darkScheme(QPalette palette) {
+  for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::AlternateBase, QPalette::ToolTipBase})
+    palette.setColor(role, surface());
+  palette.setColor(QPalette::Base, field());
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText,
+                                         QPalette::ToolTipText, QPalette::HighlightedText})
+    palette.setColor(role, Qt::white);
+  palette.setColor(QPalette::Highlight, field());
+  palette.setColor(QPalette::PlaceholderText, secondaryText());
+  palette.setColor(QPalette::Light, border());
+  return palette;
+}
 
 } // namespace ZelvoraSimulationMenuPalette
 

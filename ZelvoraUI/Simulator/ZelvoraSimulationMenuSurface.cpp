@@ -2,6 +2,8 @@
 
 #include "Simulator/ZelvoraSimulationMenuPalette.hpp"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,11 +17,7 @@ ZelvoraSimulationMenuSurface::ZelvoraSimulationMenuSurface(QWidget* content, std
                                                            QWidget* parent)
     : QWidget(parent), content_(content) {
   // The dark appearance for the whole subtree, white ink on the surface.
-  QPalette dark = palette();
-  dark.setColor(QPalette::Window, ZelvoraSimulationMenuPalette::surface());
-  dark.setColor(QPalette::Base, ZelvoraSimulationMenuPalette::field());
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) dark.setColor(role, Qt::white);
-  setPalette(dark);
+  setPalette(ZelvoraSimulationMenuPalette::darkScheme(QPalette()));
 
   auto* layout = new QVBoxLayout(this);
   const int margin = int(inset);
@@ -50,6 +48,17 @@ void ZelvoraSimulationMenuSurface::paintEvent(QPaintEvent*) {
 
 ZelvoraSimulationMenuSurface* simulationMenuSurface(QWidget* content, std::optional<double> width, QWidget* parent) {
   return new ZelvoraSimulationMenuSurface(content, width, parent);
+}
+
+void simulationMenuSurface(QComboBox& select) {
+  const QPalette dark = ZelvoraSimulationMenuPalette::darkScheme(QPalette());
+  QAbstractItemView* list = select.view();
+  list->setPalette(dark);
+  list->window()->setPalette(dark);
+  list->setStyleSheet(QStringLiteral("QAbstractItemView { background: %1; color: white; border: 1px solid %2; outline: 0;"
+                                     " selection-background-color: %3; selection-color: white; }")
+                          .arg(ZelvoraSimulationMenuPalette::surface().name(), ZelvoraSimulationMenuPalette::border().name(),
+                               ZelvoraSimulationMenuPalette::field().name()));
 }
 
 } // namespace zelvora

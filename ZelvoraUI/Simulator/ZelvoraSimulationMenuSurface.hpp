@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QComboBox;
+
 #include <optional>
 
 namespace zelvora {
@@ -27,5 +29,10 @@ class ZelvoraSimulationMenuSurface : public QWidget {
 // Wraps `content` in the menu surface, `width` points wide when given.
 ZelvoraSimulationMenuSurface* simulationMenuSurface(QWidget* content, std::optional<double> width = std::nullopt,
                                                     QWidget* parent = nullptr);
+
+// Opens the pop-up list of a select of the stage on the menu surface: the surface's colour under
+// white words, its outline, the chosen row on the field's colour. A list is a window of its own,
+// which takes the application's palette rather than the stage's.
+void simulationMenuSurface(QComboBox& select);
 
 } // namespace zelvora

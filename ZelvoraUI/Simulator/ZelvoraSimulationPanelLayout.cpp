@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -24,7 +25,7 @@ QWidget* orEmpty(QWidget* widget) {
 
 ZelvoraSimulationPanelLayout::ZelvoraSimulationPanelLayout(std::array<QWidget*, 8> sections, QWidget* parent)
     : QWidget(parent) {
-  auto* scroll = new QScrollArea(this);
+  auto* scroll = scroll_ = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -81,12 +82,29 @@ void ZelvoraSimulationPanelLayout::replace(Section section, QWidget* widget) {
   // at every step of a playing walk then blinked out or showed at their first size. The new
   // section is shown and the column laid out before anything paints.
   if (isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) widget->show();
+  fitDistributions();
   column_->activate();
 }
 
 void ZelvoraSimulationPanelLayout::relayOut() {
   column_->invalidate();
+  fitDistributions();
   column_->activate();
+}
+
+void ZelvoraSimulationPanelLayout::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitDistributions();
+}
+
+void ZelvoraSimulationPanelLayout::fitDistributions() {
+  QWidget* distributions = sections_[std::size_t(Section::distributions)];
+  const int room = scroll_->viewport()->height();
+  if (room <= 0) return;
+  // The column's height with the section at its full height, less the section's.
+  distributions->setMaximumHeight(QWIDGETSIZE_MAX);
+  const int others = column_->sizeHint().height() - distributions->sizeHint().height();
+  distributions->setMaximumHeight(std::max(room - others, leastDistributionsHeight));
 }
 
 ZelvoraSimulationUnavailableContent::ZelvoraSimulationUnavailableContent(QWidget* back, QWidget* parent)

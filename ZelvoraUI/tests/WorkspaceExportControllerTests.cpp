@@ -92,6 +92,29 @@ TEST(WorkspaceExportControllerSizes, HeightsRoundHalfAwayFromZeroAndDegenerateBo
   EXPECT_THROW(WorkspaceExportController::exportColor("#1a2b3"), zelvora::WorkspaceExportError);
 }
 
+// A picture left transparent is previewed where its ink reads: on the preview's box, the theme's
+// canvas colour, or on the page that suits its ink (the export's black on the dark box could not be
+// seen), and a TikZ picture always on its white page.
+TEST(WorkspaceExportControllerPreview, ATransparentPictureIsShownWhereItsInkReads) {
+  const CanvasColor dark{18 / 255.0, 18 / 255.0, 18 / 255.0, 1}, white{1, 1, 1, 1};
+  const struct {
+    Format format;
+    const char* ink;
+    CanvasColor box;
+    std::optional<std::string> page;
+  } cases[] = {
+      {Format::svg, "#000000", dark, "#ffffff"}, {Format::png, "#000000", white, std::nullopt},
+      {Format::svg, "#ffffff", white, "#000000"}, {Format::svg, "#ffffff", dark, std::nullopt},
+      {Format::svg, "#777777", dark, "#000000"},  {Format::tikz, "#ffffff", dark, "#ffffff"},
+      // The canvas's own graph colour, given as the canvas gives it: chosen for that canvas.
+      {Format::svg, "0.92 0.92 0.92", dark, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(WorkspaceExportController::rawValue(c.format)) + " " + c.ink);
+    EXPECT_EQ(WorkspaceExportController::previewPage(c.format, c.ink, c.box), c.page);
+  }
+}
+
 TEST_F(ExportFixture, PNGExportSavesTheRasterAt1600PixelsWide) {
   controller->setFormat(Format::png);
   const ChainBounds bounds = (*controller->preparation())->bounds;
