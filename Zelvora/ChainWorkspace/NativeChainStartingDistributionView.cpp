@@ -40,6 +40,7 @@
 #include "Math/ZelvoraMathEditorView.hpp"
 #include "Math/ZelvoraMathInput.hpp"
 #include "Shell/WorkspaceModalEscapeRegistry.hpp"
+#include "View/CanvasSceneView.hpp"
 #include "Workspace/ChainWorkspaceTools.hpp"
 
 using zelvora::ChainStartingDistributionEditor;

@@ -13,6 +13,7 @@
 #include "Shell/WorkspaceSwitchRunningFollower.hpp"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
