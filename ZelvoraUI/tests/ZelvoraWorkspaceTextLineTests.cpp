@@ -3,6 +3,8 @@
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QImage>
 
