@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,20 @@ TEST_F(ExportBridge, OpensAnExactValueWindow) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Exact value"));
   EXPECT_TRUE(window->isVisible());
   window->close();
+  EXPECT_EQ(NativeExportBridge::openExactValueWindows().size(), before);
+
+  // Opened from a main window: over it, its transient child, gone with it.
+  auto* opener = new QMainWindow;
+  opener->setGeometry(100, 80, 500, 400);
+  opener->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(opener));
+  dispatch(R"({"service":"exactValues.open","payload":{"details":{"numerator":"1","denominator":"2","numeratorDigits":1,"denominatorDigits":1}}})");
+  QWidget* over = NativeExportBridge::openExactValueWindows().back();
+  EXPECT_EQ(over->parentWidget(), opener);
+  EXPECT_EQ(over->geometry(), opener->geometry());
+  ASSERT_NE(over->windowHandle(), nullptr);
+  EXPECT_EQ(over->windowHandle()->transientParent(), opener->windowHandle());
+  delete opener;
   EXPECT_EQ(NativeExportBridge::openExactValueWindows().size(), before);
 }
 

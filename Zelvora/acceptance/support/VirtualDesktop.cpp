@@ -212,6 +212,11 @@ std::optional<VirtualDesktop::Window> VirtualDesktop::waitForWindow(const QStrin
   return window;
 }
 
+unsigned long VirtualDesktop::transientFor(const Window& window) const {
+  ::Window parent = 0;
+  return XGetTransientForHint(display_, window.id, &parent) ? parent : 0;
+}
+
 bool VirtualDesktop::hasKeyboard(const Window& window) const {
   ::Window focus = 0;
   int revert = 0;
