@@ -214,17 +214,21 @@ void NativeChainSourceSection::copy() {
     accepted = clipboard->text() == QString::fromStdString(text);
   }
   copyMessage_ = accepted ? QStringLiteral("Copied.") : QStringLiteral("Text refreshed.");
+  answering_ = true;
   refresh();
+  answering_ = false;
 }
 
 void NativeChainSourceSection::apply() {
   copyMessage_.clear();
+  answering_ = true;
   if (callbacks_.onApply) {
     callbacks_.onApply();
   } else {
     source_.applyEditorText();
   }
   refresh();
+  answering_ = false;
 }
 
 void NativeChainSourceSection::refresh() {
@@ -255,7 +259,7 @@ void NativeChainSourceSection::refresh() {
   status_->setVisible(!shown.isEmpty());
   status_->setText(shown);
   ZelvoraAppearanceRoles::set(*status_, QPalette::WindowText, source_.hasError() ? ZelvoraPalette::accent() : ZelvoraPalette::success());
-  if (news && callbacks_.onStatusShown) callbacks_.onStatusShown();
+  if (news && callbacks_.onStatusShown) callbacks_.onStatusShown(answering_);
 }
 
 QWidget* NativeChainSourceSection::editorBox() const { return editorBox_; }
