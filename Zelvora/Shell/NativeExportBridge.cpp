@@ -90,14 +90,22 @@ QWidget* keyOrMainWindow() {
   return nullptr;
 }
 
-// The Desktop folder when it exists, else the Downloads folder, else none.
+// The folder of the last export of this run when it still exists, else the Desktop folder, else
+// the Downloads folder, else HOME: a folder that exists, so that the dialog never falls back to
+// the program's working folder.
+std::optional<std::filesystem::path>& lastExportFolder() {
+  static std::optional<std::filesystem::path> folder;
+  return folder;
+}
+
 std::optional<std::filesystem::path> startFolder() {
-  for (auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DownloadLocation}) {
+  std::error_code error;
+  if (const auto& last = lastExportFolder(); last && std::filesystem::is_directory(*last, error)) return last;
+  for (auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DownloadLocation, QStandardPaths::HomeLocation}) {
     const QStringList folders = QStandardPaths::standardLocations(location);
     if (folders.isEmpty()) continue;
-    std::error_code error;
     const std::filesystem::path folder = folders.constFirst().toStdString();
-    if (location == QStandardPaths::DownloadLocation || std::filesystem::is_directory(folder, error)) return folder;
+    if (std::filesystem::is_directory(folder, error)) return folder;
   }
   return std::nullopt;
 }
@@ -121,6 +129,7 @@ QCoro::Task<EngineJSON> save(const EngineJSON& payload, std::shared_ptr<NativeEx
   auto written = zelvora::runOnPool(backgroundPool(), [path = *path, data = file.data] { writeAtomically(path, data); });
   auto finished = zelvora::FutureFinished(std::move(written));
   co_await finished;
+  lastExportFolder() = path->parent_path();
   co_return EngineJSON(EngineJSON::Object{{"saved", EngineJSON(true)}});
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Export/WorkspaceExportServiceError.hpp"
 #include "Shell/NativeExportBridge.hpp"
 #include "support/WaitFor.hpp"
@@ -99,6 +101,8 @@ TEST_F(ExportBridge, ACancelledSaveWritesNothingAndAConfirmedOneWritesTheBytes) 
   ASSERT_TRUE(panel->asked);
   EXPECT_EQ(panel->asked->filename, "chain.svg");
   EXPECT_EQ(panel->asked->mimeType, "image/svg+xml");
+  ASSERT_TRUE(panel->asked->startFolder);
+  EXPECT_TRUE(std::filesystem::is_directory(*panel->asked->startFolder)) << panel->asked->startFolder->string();
   EXPECT_TRUE(QDir(folder.path()).isEmpty());
 
   const QString target = folder.filePath("drawing.svg");
@@ -108,8 +112,18 @@ TEST_F(ExportBridge, ACancelledSaveWritesNothingAndAConfirmedOneWritesTheBytes) 
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), QByteArray("<svg>"));
 
+  // The next save starts in the folder of this one (it started in the program's working folder or
+  // in HOME, wherever the dialog fell back to, when no Desktop or Downloads folder existed).
+  panel->answer.reset();
+  dispatch(request);
+  ASSERT_TRUE(panel->asked->startFolder);
+  EXPECT_EQ(*panel->asked->startFolder, std::filesystem::path(folder.path().toStdString()));
+
   panel->answer = folder.filePath("missing/drawing.svg").toStdString();
   EXPECT_THROW(dispatch(request), std::runtime_error);
+  panel->answer.reset();
+  dispatch(request);
+  EXPECT_EQ(*panel->asked->startFolder, std::filesystem::path(folder.path().toStdString())) << "a failed save moved the start";
 }
 
 TEST_F(ExportBridge, CopiesTextToTheClipboard) {
