@@ -1,6 +1,6 @@
 // The application's entry: the Qt application and its style, the C library's numbers in the C
 // locale, views placed on screen shown as they are placed, the keyboard focus ring, Qt's animations at
-// the display's refresh, and the window group.
+// the display's refresh, the desktop's reduce-motion preference, and the window group.
 #include <QApplication>
 
 #include <clocale>
@@ -10,6 +10,7 @@
 #include "Kit/ZelvoraRefreshAnimationDriver.hpp"
 #include "Kit/ZelvoraShownChildren.hpp"
 #include "Window/ZelvoraApp.hpp"
+#include "Window/ZelvoraDesktopMotionPreference.hpp"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   ZelvoraShownChildren::install(application);
   ZelvoraFocusRing::install(application);
   ZelvoraRefreshAnimationDriver::install(application);
+  const ZelvoraDesktopMotionPreference motion;
   ZelvoraApp app;
   return app.exec();
 }
