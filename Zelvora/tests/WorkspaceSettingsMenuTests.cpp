@@ -195,9 +195,12 @@ TEST(WorkspaceSettingsMenu, TheAngleRowDrawsItsLabelAndEquationWhole) {
     EXPECT_LE(equation.mapTo(fixture.menu, QPoint(equation.width(), 0)).x(), fixture.menu->width() - 15)
         << "the equation runs past the panel's padding";
 
+    // The label class has no meta-object of its own: told apart from other labels by its type.
     ZelvoraWorkspaceSettingsLabel* label = nullptr;
-    for (auto* candidate : fixture.menu->findChildren<ZelvoraWorkspaceSettingsLabel*>())
-      if (candidate->caption() == QStringLiteral("Angle intervals:")) label = candidate;
+    for (QLabel* candidate : fixture.menu->findChildren<QLabel*>())
+      if (auto* settings = dynamic_cast<ZelvoraWorkspaceSettingsLabel*>(candidate);
+          settings != nullptr && settings->caption() == QStringLiteral("Angle intervals:"))
+        label = settings;
     ASSERT_NE(label, nullptr);
     ZelvoraWorkspaceSettingsLabel whole(QStringLiteral("Angle intervals:"));
     // The label keeps every letter and its colon, on one line or broken over two (a pixel of
