@@ -1,7 +1,7 @@
 // The application's entry: the Qt application, its file chooser and its style, the C library's
 // numbers in the C locale, accessibles of scroll areas and containers, views placed on screen shown
-// as they are placed, the keyboard focus ring, Qt's animations at the display's refresh, and the
-// window group.
+// as they are placed, the keyboard focus ring, Qt's animations at the display's refresh, the
+// desktop's reduce-motion preference, and the window group.
 #include <QApplication>
 
 #include <clocale>
@@ -12,6 +12,7 @@
 #include "Kit/ZelvoraRefreshAnimationDriver.hpp"
 #include "Kit/ZelvoraShownChildren.hpp"
 #include "Window/ZelvoraApp.hpp"
+#include "Window/ZelvoraDesktopMotionPreference.hpp"
 
 int main(int argc, char** argv) {
   // The desktop's own file chooser through its portal (xdg-desktop-portal) where one runs, Qt's
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   ZelvoraShownChildren::install(application);
   ZelvoraFocusRing::install(application);
   ZelvoraRefreshAnimationDriver::install(application);
+  const ZelvoraDesktopMotionPreference motion;
   ZelvoraApp app;
   return app.exec();
 }

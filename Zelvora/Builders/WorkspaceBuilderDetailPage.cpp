@@ -4,6 +4,7 @@
 #include "ChainPanels/ZelvoraBuilderParameterLabel.hpp"
 #include "Controls/WorkspaceButtonStyle.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 #include "Learning/LearningLabel.hpp"
 
 #include <QHBoxLayout>
@@ -42,7 +43,10 @@ WorkspaceBuilderDetailPage::WorkspaceBuilderDetailPage(const QWidget* reader) : 
   auto* content = new QWidget;
   content->setFont(ZelvoraPalette::font(16));
   stack_ = new QVBoxLayout(content);
-  stack_->setContentsMargins(5, 0, 5, 0);
+  // The sheet's bottom padding lies inside the scrolling: a page a few points taller than its
+  // place (the stand-in fonts' lines are taller) scrolls into the padding instead of cutting its
+  // summary's last line at the sheet's edge.
+  stack_->setContentsMargins(5, 0, 5, int(ZelvoraWorkspaceToolPanelMetrics::padding));
   stack_->setSpacing(16);
   form_ = new QVBoxLayout;
   form_->setSpacing(14);
@@ -126,7 +130,9 @@ void WorkspaceBuilderDetailPage::update(const std::optional<std::string>& messag
   for (const auto& updater : updaters_) updater();
   if (message_ == nullptr) return;
   message_->setText(message ? QString::fromStdString(*message) : QString());
+  // A line is always reserved: an empty one is that tall, no taller than the font's own line.
   message_->setMinimumHeight(int(std::ceil(message ? 19.952 : 17.2)));
+  message_->setMaximumHeight(message ? QWIDGETSIZE_MAX : int(std::ceil(17.2)));
 }
 
 WorkspaceBuilderNumericSlider* WorkspaceBuilderDetailPage::slider(std::string_view key) const {

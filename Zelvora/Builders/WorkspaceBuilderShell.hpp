@@ -334,12 +334,9 @@ class WorkspaceBuilderShell : public QWidget {
         detailColumn_ = new QVBoxLayout(detailPage_);
         detailColumn_->setContentsMargins(0, 0, 0, 0);
         detailColumn_->setSpacing(12);
+        // The page holds the card's bottom padding itself, inside its scrolling.
         detailBody_ = content_.detail(*displayed);
-        auto* padded = new QWidget;
-        auto* padding = new QVBoxLayout(padded);
-        padding->setContentsMargins(0, 0, 0, int(ZelvoraWorkspaceToolPanelMetrics::padding));
-        padding->addWidget(detailBody_);
-        detailColumn_->addWidget(padded, 1);
+        detailColumn_->addWidget(detailBody_, 1);
         pages_->addWidget(detailPage_, 0, 0);
         header_->parentWidget()->updateGeometry();
       }

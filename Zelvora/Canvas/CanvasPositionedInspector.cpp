@@ -1,5 +1,6 @@
 #include "Canvas/CanvasPositionedInspector.hpp"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QTimer>
@@ -47,6 +48,16 @@ CanvasInspectorDrag::Geometry CanvasPositionedInspector::geometry() const {
   return {QRectF(QPointF(workspace_->mapTo(workspace_->window(), QPoint())), QSizeF(workspace_->size())), menuSize_, viewportSize_};
 }
 
+std::vector<ChainBounds> CanvasPositionedInspector::controls() const {
+  std::vector<ChainBounds> frames;
+  for (const QAbstractButton* button : workspace_->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(workspace_) || menu_->isAncestorOf(button) || button->size().isEmpty()) continue;
+    const QPoint corner = button->mapTo(workspace_, QPoint());
+    frames.push_back({double(corner.x()), double(corner.y()), double(corner.x() + button->width()), double(corner.y() + button->height())});
+  }
+  return frames;
+}
+
 void CanvasPositionedInspector::schedulePlacement() {
   if (placementPending_) return;
   placementPending_ = true;
@@ -66,7 +77,7 @@ void CanvasPositionedInspector::place() {
     drag_.keepInside(geometry());
   } else {
     try {
-      if (const std::optional<QPointF> point = selectionAnchor_ ? selectionAnchor_(geometry().workspace, menuSize_) : std::nullopt)
+      if (const std::optional<QPointF> point = selectionAnchor_ ? selectionAnchor_(geometry().workspace, menuSize_, controls()) : std::nullopt)
         placed_ = Placement{input_, *point};
     } catch (const std::exception& error) {
       if (onError_) onError_(error);

@@ -24,17 +24,22 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas/CanvasInspectorDrag.hpp"
+#include "Chain/ChainPoint.hpp"
 
 class QGraphicsOpacityEffect;
 class WorkspaceInspectorDragView;
 
 class CanvasPositionedInspector : public QObject {
  public:
-  // The menu's top-left relative to `workspace` (window coordinates) for a menu of `menuSize`;
-  // nothing when it cannot be placed now. It may throw; the error goes to `onError`.
-  using SelectionAnchor = std::function<std::optional<QPointF>(const QRectF& workspace, const QSizeF& menuSize)>;
+  // The menu's top-left relative to `workspace` (window coordinates) for a menu of `menuSize`,
+  // kept clear of `controls` (the frames of the buttons laid over the canvas, relative to
+  // `workspace`) where it can be; nothing when it cannot be placed now. It may throw; the error
+  // goes to `onError`.
+  using SelectionAnchor =
+      std::function<std::optional<QPointF>(const QRectF& workspace, const QSizeF& menuSize, const std::vector<ChainBounds>& controls)>;
 
   CanvasPositionedInspector(QWidget* workspace, QWidget* content, std::string selectionKey, SelectionAnchor selectionAnchor,
                             std::function<void(const std::exception&)> onError);
@@ -59,6 +64,8 @@ class CanvasPositionedInspector : public QObject {
   };
 
   CanvasInspectorDrag::Geometry geometry() const;
+  // The shown buttons of the workspace outside the menu, relative to the workspace.
+  std::vector<ChainBounds> controls() const;
   void schedulePlacement();
   void place();
   // Shows the menu where it belongs now, or keeps it unseen.

@@ -211,9 +211,9 @@ void NativeChainCanvasArea::followSelection(NativeChainWorkspaceModel& model,
     const std::weak_ptr<zelvora::ChainWorkspaceDocument> weakDocument = document;
     positioned_ = new CanvasPositionedInspector(
         this, inspector_, key,
-        [weak](const QRectF& workspace, const QSizeF& menu) -> std::optional<QPointF> {
+        [weak](const QRectF& workspace, const QSizeF& menu, const std::vector<ChainBounds>& controls) -> std::optional<QPointF> {
           const auto owner = weak.lock();
-          return owner ? owner->selectionAnchor(workspace, menu) : std::nullopt;
+          return owner ? owner->selectionAnchor(workspace, menu, controls) : std::nullopt;
         },
         [weakDocument](const std::exception& error) {
           if (const auto owner = weakDocument.lock()) owner->reportError(error);

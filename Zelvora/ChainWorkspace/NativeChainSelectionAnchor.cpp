@@ -17,7 +17,8 @@ bool positive(double value) { return std::isfinite(value) && value > 0; }
 std::optional<QPointF> nativeChainSelectionAnchor(const ChainCanvasSnapshot& snapshot, const std::optional<std::string>& selectedNodeID,
                                                   const std::optional<std::string>& selectedEdgeID, const ChainBounds& graphBounds,
                                                   const QRectF& canvasFrame, const QRectF& hostRect, const QSizeF& viewportSize,
-                                                  const QSizeF& menuSize, double curveStrength, zelvora::ChainWorkspaceCoreAdapter& source) {
+                                                  const QSizeF& menuSize, double curveStrength, zelvora::ChainWorkspaceCoreAdapter& source,
+                                                  const std::vector<ChainBounds>& controls) {
   if (!selectedNodeID && !selectedEdgeID) return std::nullopt;
   for (const double length : {canvasFrame.width(), canvasFrame.height(), hostRect.width(), hostRect.height(), viewportSize.width(),
                               viewportSize.height(), menuSize.width(), menuSize.height()})
@@ -46,7 +47,8 @@ std::optional<QPointF> nativeChainSelectionAnchor(const ChainCanvasSnapshot& sna
                                                 menuSize.width(),
                                                 menuSize.height(),
                                                 viewportSize.width(),
-                                                viewportSize.height()};
+                                                viewportSize.height(),
+                                                controls};
   const std::optional<ChainPoint> placed = ChainInspectorLayout::place(graph, selectedNodeID, selectedEdgeID, routes, snapshot.selfLoopDisplay,
                                                                        transform, geometry, false, std::nullopt);
   if (!placed) return std::nullopt;

@@ -223,18 +223,22 @@ void NativeChainSourceSection::copy() {
   }
   copyMessage_ = accepted ? QStringLiteral("Copied.") : QStringLiteral("Text refreshed.");
   statusNews_ = true;
+  answering_ = true;
   refresh();
+  answering_ = false;
 }
 
 void NativeChainSourceSection::apply() {
   copyMessage_.clear();
   statusNews_ = true;
+  answering_ = true;
   if (callbacks_.onApply) {
     callbacks_.onApply();
   } else {
     source_.applyEditorText();
   }
   refresh();
+  answering_ = false;
 }
 
 void NativeChainSourceSection::refresh() {
@@ -270,7 +274,7 @@ void NativeChainSourceSection::refresh() {
   status_->setText(shown);
   if (announce) ZelvoraStatusElement::announce(*status_);
   ZelvoraAppearanceRoles::set(*status_, QPalette::WindowText, source_.hasError() ? ZelvoraPalette::accent() : ZelvoraPalette::success());
-  if (news && callbacks_.onStatusShown) callbacks_.onStatusShown();
+  if (news && callbacks_.onStatusShown) callbacks_.onStatusShown(answering_);
 }
 
 QWidget* NativeChainSourceSection::editorBox() const { return editorBox_; }

@@ -32,8 +32,9 @@ class NativeChainSourceSection : public QWidget {
   struct Callbacks {
     std::function<void()> onOpenDSLDocumentation;
     std::function<void()> onApply;
-    // The status line came up or took another text.
-    std::function<void()> onStatusShown;
+    // The status line came up or took another text: the answer to the section's own Copy or Apply
+    // (true), or a message of the document's from elsewhere, a builder's or a canvas edit's (false).
+    std::function<void(bool answersSection)> onStatusShown;
   };
 
   // The document the section edits; every function answers as for an empty document once the
@@ -120,6 +121,8 @@ class NativeChainSourceSection : public QWidget {
 
   Source source_;
   Callbacks callbacks_;
+  // While the section's own Copy or Apply runs: what the status line then shows answers it.
+  bool answering_ = false;
   std::shared_ptr<ZelvoraFrameClock> clock_;
   QString copyMessage_;
   // A Copy or an Apply just ran: the status it shows is news even when it reads as before.

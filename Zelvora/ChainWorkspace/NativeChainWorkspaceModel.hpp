@@ -35,6 +35,7 @@
 #include "Canvas/CanvasInputCommand.hpp"
 #include "ChainDrawing/CanvasScenePreparation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
+#include "Chain/ChainPoint.hpp"
 #include "ChainWorkspace/NativeChainInspectorSelection.hpp"
 #include "ChainWorkspace/NativeChainToolRoute.hpp"
 #include "ChainWorkspace/NativeChainToolsBridge.hpp"
@@ -280,8 +281,9 @@ class NativeChainWorkspaceModel : public QObject,
   void handleEdgeClick(const std::string& edgeID);
   bool handleCanvasCommand(CanvasInputCommand command);
   // Where the positioned inspector attaches, for a container frame in window content coordinates
-  // (top left origin) and the inspector's size. Throws.
-  std::optional<QPointF> selectionAnchor(const QRectF& container, const QSizeF& size);
+  // (top left origin) and the inspector's size, clear of `controls` (relative to the container)
+  // where it can be. Throws.
+  std::optional<QPointF> selectionAnchor(const QRectF& container, const QSizeF& size, const std::vector<ChainBounds>& controls = {});
   void applySourceMutation(const std::string& name, const zelvora::EngineJSON& arguments);
   bool applyEditorText();
   // Applies the editor text as applyEditorText does, with the text parsed and drawn on a worker

@@ -101,7 +101,8 @@ bool NativeChainWorkspaceModel::handleCanvasCommand(CanvasInputCommand command) 
   return used;
 }
 
-std::optional<QPointF> NativeChainWorkspaceModel::selectionAnchor(const QRectF& container, const QSizeF& size) {
+std::optional<QPointF> NativeChainWorkspaceModel::selectionAnchor(const QRectF& container, const QSizeF& size,
+                                                                  const std::vector<ChainBounds>& controls) {
   const std::shared_ptr<Document> document = *document_;
   const auto& selected = *selection_;
   QWidget* canvas = canvasView_;
@@ -116,7 +117,8 @@ std::optional<QPointF> NativeChainWorkspaceModel::selectionAnchor(const QRectF& 
   const std::optional<std::string> edgeID = selected->isEdge() ? std::optional(selected->id) : std::nullopt;
   if (!source_) throw ChainSourceError("The Chain source runtime is unavailable.");
   return nativeChainSelectionAnchor(document->canvasSnapshot(), nodeID, edgeID, viewport, canvasRect, container,
-                                    QSizeF(content->width(), content->height()), size, *document->curveStrength(), source_->native());
+                                    QSizeF(content->width(), content->height()), size, *document->curveStrength(), source_->native(),
+                                    controls);
 }
 
 void NativeChainWorkspaceModel::applySourceMutation(const std::string& name, const EngineJSON& arguments) {

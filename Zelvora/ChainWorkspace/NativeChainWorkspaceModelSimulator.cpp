@@ -43,6 +43,22 @@ QCoro::Task<void> yieldOnce() {
 
 NativeSimulationEndCondition::StateSet stateSet(const std::vector<std::string>& ids) { return {ids.begin(), ids.end()}; }
 
+// Whether a run's start distribution gives every state of the chain the same chance: the start the
+// stage calls "Uniform start", which a run records as a distribution like any other.
+bool isUniformStart(const EngineJSON* start) {
+  const EngineJSON::Array& items = canonicalArrayItems(canonicalObjectField(start, "distribution"));
+  if (items.empty()) return false;
+  try {
+    const ExactRational share(1, long(items.size()));
+    return std::all_of(items.begin(), items.end(), [&](const EngineJSON& item) {
+      const EngineJSON* probability = canonicalObjectField(&item, "probability");
+      return probability != nullptr && canonicalRational(*probability) == share;
+    });
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 } // namespace
 
 Recorder::Context NativeChainWorkspaceModel::transitionContext() const {
@@ -148,7 +164,8 @@ QCoro::Task<void> NativeChainWorkspaceModel::runSimulatorOpening(std::weak_ptr<N
           const EngineJSON* start = canonicalObjectField(specification ? &*specification : nullptr, "start");
           const EngineJSON* mode = canonicalValueMember(canonicalObjectField(start, "mode"));
           if (mode != nullptr && mode->isString("distribution")) {
-            model->simulatorUsesDistribution_ = true;
+            // A uniform start comes back as one, not as the chain's starting distribution.
+            model->simulatorUsesDistribution_ = !isUniformStart(start);
             model->simulatorStartID_ = std::nullopt;
           } else {
             model->simulatorUsesDistribution_ = false;
@@ -359,6 +376,12 @@ QCoro::Task<void> NativeChainWorkspaceModel::configureSimulator(std::optional<Na
     if (!distribution) throw ChainSourceError("The selected Dynamics card requires a resolved starting distribution.");
   }
   const std::shared_ptr<NativeSimulationController> simulation = simulation_;
+  // A run the new start or condition replaces ends as Stop ends it, its saved session with it: a
+  // restart must not take up a run the user left for another start.
+  if (simulation->snapshot()->initialStateID || simulation->snapshot()->isStarting) {
+    QCoro::Task<void> stopping = simulation->stop();
+    co_await std::move(stopping);
+  }
   QCoro::Task<void> configuring = simulation->prepareRun(std::move(*graph), std::move(distribution), freshSeed(), std::move(condition));
   co_await std::move(configuring);
   const auto model = weak.lock();

@@ -17,6 +17,7 @@
 
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
+#include "ChainWorkspace/NativeChainCanvasWiring.hpp"
 #include "Controls/WorkspaceThemePicker.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
@@ -747,6 +748,14 @@ void NativeChainWorkspaceView::refresh() {
   // A change that leaves the blur where it is keeps the canvas's own turn.
   if (canvasArea_ && (blurTarget() != blur_.target() || (isBlurRising() && ZelvoraWorkspaceBackdrop::of(*base_) == nullptr)))
     canvasArea_->catchUp();
+  // The canvas gives its chain to the simulator or a panel, or takes it back, beneath a standing
+  // blur: the blur's picture follows, or it goes on showing the chain where it no longer is.
+  const bool showsGraph = NativeChainCanvasWiring::presentation(*model_, *document->state()).showGraph;
+  if (canvasArea_ && canvasShowedGraph_ && *canvasShowedGraph_ != showsGraph && ZelvoraWorkspaceBackdrop::of(*base_) != nullptr) {
+    canvasArea_->catchUp();
+    ZelvoraWorkspaceBackdrop::pictureAgain(*base_);
+  }
+  canvasShowedGraph_ = showsGraph;
   const bool simulator = *model_->simulatorVisible() || *model_->simulatorAnimating();
   base_->setAttribute(Qt::WA_TransparentForMouseEvents, covered);
   base_->setEnabled(!(covered && !simulator));

@@ -329,5 +329,8 @@ class NativeChainWorkspaceView : public QWidget {
   zelvora::Subscription modelChanges_;
   zelvora::Subscription documentChanges_;
   std::weak_ptr<zelvora::ChainWorkspaceDocument> observedDocument_;
+  // Whether the canvas drew the chain itself at the last refresh (not while the simulator or a
+  // panel holds it).
+  std::optional<bool> canvasShowedGraph_;
   ZelvoraCoalescedTurn refresh_{this, [this] { refresh(); }};
 };

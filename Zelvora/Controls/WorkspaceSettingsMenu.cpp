@@ -125,7 +125,7 @@ void WorkspaceSettingsMenu::build() {
   ZelvoraWorkspaceSettingsContent::Parts parts{header_, angleInput_, equationFrame_, polarChoice_,
                                                slider_, curveValueFrame_, frameChoice_, autoFitChoice_};
   if (!settings_.isPolar) polarChoice_ = nullptr;
-  content_ = new ZelvoraWorkspaceSettingsContent(settings_.isPolar, parts);
+  content_ = new ZelvoraWorkspaceSettingsContent(settings_.isPolar, parts, WorkspaceCanvasMenuSurface::contentWidth);
   hostLayout_->addWidget(content_);
   content_->show();
   for (QWidget* kept : {static_cast<QWidget*>(header_), static_cast<QWidget*>(angleInput_), equationFrame_,

@@ -188,6 +188,7 @@ void WorkspaceSidebar::showOptionRows(const std::vector<OptionRow>& rows) {
 
 void WorkspaceSidebar::reveal(QWidget* widget) {
   revealed_ = widget;
+  revealedSince_.start();
   showRevealed();
 }
 
@@ -216,6 +217,8 @@ void WorkspaceSidebar::keepColumnWidth() {
 bool WorkspaceSidebar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == scroll_->widget() && event->type() == QEvent::Resize) {
     keepColumnWidth();
+    constexpr qint64 keptMs = 3000;
+    if (revealed_ != nullptr && revealedSince_.elapsed() > keptMs) revealed_ = nullptr;
     if (revealed_ != nullptr) showRevealed();
   }
   return QWidget::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 // then, under a rule, the option rows the sidebar shows. The sidebar adds its further blocks to
 // `column()`. Main thread only.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -48,8 +49,8 @@ class WorkspaceSidebar : public QWidget {
   WorkspaceOptionRow* selector(const QString& label) const;
   // Scrolls the column, once its layout is done, as little as it takes to show `widget` of it
   // whole (a message that came up below the sidebar's end, say), and again whenever the column
-  // changes its height (rows that come in above it), until the user scrolls or another widget is
-  // revealed.
+  // changes its height in the next seconds (rows that come in above it), until the user scrolls
+  // or another widget is revealed; none (null) ends a reveal.
   void reveal(QWidget* widget);
 
   // A 1-point line in the border colour.
@@ -88,6 +89,9 @@ class WorkspaceSidebar : public QWidget {
   QScrollArea* scroll_;
   QVBoxLayout* column_;
   QPointer<QWidget> revealed_;
+  // Since the reveal: what comes in above the revealed widget soon after (the rows its answer
+  // brings) keeps it in view; what comes later, from elsewhere, moves nothing.
+  QElapsedTimer revealedSince_;
   QWidget* brand_ = nullptr;
   QWidget* controls_ = nullptr;
   QVBoxLayout* optionRows_ = nullptr;

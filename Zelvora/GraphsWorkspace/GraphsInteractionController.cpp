@@ -229,7 +229,8 @@ void GraphsInteractionController::cancelCanvasPointerSession() const {
   if (auto* canvas = dynamic_cast<CanvasInteractionView*>(canvasView.data())) canvas->cancelPointerSession();
 }
 
-std::optional<QPointF> GraphsInteractionController::selectionAnchor(const QRectF& workspace, const QSizeF& menuSize) const {
+std::optional<QPointF> GraphsInteractionController::selectionAnchor(const QRectF& workspace, const QSizeF& menuSize,
+                                                                    const std::vector<ChainBounds>& controls) const {
   const std::optional<GraphsInspectorSelection> selected = *selection_;
   if (!selected) return std::nullopt;
   QWidget* canvas = canvasView.data();
@@ -269,6 +270,7 @@ std::optional<QPointF> GraphsInteractionController::selectionAnchor(const QRectF
   geometry.menuHeight = menuSize.height();
   geometry.viewportWidth = content->width();
   geometry.viewportHeight = content->height();
+  geometry.controls = controls;
 
   const std::optional<ChainPoint> origin = ChainInspectorLayout::place(
       chain, selected->isNode() ? std::optional(selected->id) : std::nullopt, selected->isEdge() ? std::optional(selected->id) : std::nullopt,

@@ -17,9 +17,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas/CanvasInputCommand.hpp"
 #include "Canvas/CanvasInteraction.hpp"
+#include "Chain/ChainPoint.hpp"
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "Graphs/GraphsDocument.hpp"
 #include "Graphs/GraphsRapidEdgeHistory.hpp"
@@ -73,9 +75,10 @@ class GraphsInteractionController : public std::enable_shared_from_this<GraphsIn
   void reconcile();
   void selectNode(const std::string& nodeID, bool requestingRedraw);
   // Where the inspector of the selection goes, relative to `workspace` (window coordinates), for a
-  // menu of `menuSize`; nothing when it cannot be placed now. Throws for a graph text that does not
-  // read or an invalid viewport.
-  std::optional<QPointF> selectionAnchor(const QRectF& workspace, const QSizeF& menuSize) const;
+  // menu of `menuSize`, clear of `controls` (relative to `workspace`) where it can be; nothing when
+  // it cannot be placed now. Throws for a graph text that does not read or an invalid viewport.
+  std::optional<QPointF> selectionAnchor(const QRectF& workspace, const QSizeF& menuSize,
+                                         const std::vector<ChainBounds>& controls = {}) const;
   // No selection, no pending source, rapid edge closed: the graph was replaced as a whole.
   void resetForGraphReplacement();
   zelvora::GraphsRapidEdgeHistory rapidEdgeHistory() const;

@@ -11,9 +11,9 @@ GraphsPositionedInspector::GraphsPositionedInspector(QWidget* workspace, std::sh
   const std::weak_ptr<GraphsInteractionController> weak = controller_;
   positioned_ = new CanvasPositionedInspector(
       workspace, inspector_, selection.key(),
-      [weak](const QRectF& area, const QSizeF& menuSize) -> std::optional<QPointF> {
+      [weak](const QRectF& area, const QSizeF& menuSize, const std::vector<ChainBounds>& controls) -> std::optional<QPointF> {
         const auto controller = weak.lock();
-        return controller ? controller->selectionAnchor(area, menuSize) : std::nullopt;
+        return controller ? controller->selectionAnchor(area, menuSize, controls) : std::nullopt;
       },
       [weak](const std::exception& error) {
         if (const auto controller = weak.lock()) controller->document().reportError(error);

@@ -117,10 +117,12 @@ GraphsSidebar::GraphsSidebar(Content& content, std::shared_ptr<zelvora::GraphsPr
   liveHost_->addWidget(liveParameters_);
 
   column->addSpacing(20);
-  // A new message of the source section is one to read: brought into view when the sidebar's end
-  // is below the window's (the default window's is, once the graph's properties are in).
-  NativeChainSourceSection::Callbacks sourceCallbacks{callbacks_.onOpenDSLDocumentation, {}, [this] {
-    if (source_ != nullptr) reveal(source_->statusLine());
+  // The answer to the section's own Copy or Apply is one to read: brought into view when the
+  // sidebar's end is below the window's (the default window's is, once the graph's properties are
+  // in). A message from elsewhere (a builder's Generate, an edit on the canvas) leaves the sidebar
+  // where the user had it, and ends what an earlier answer kept in view.
+  NativeChainSourceSection::Callbacks sourceCallbacks{callbacks_.onOpenDSLDocumentation, {}, [this](bool answersSection) {
+    if (source_ != nullptr) reveal(answersSection ? source_->statusLine() : nullptr);
   }};
   source_ = new NativeChainSourceSection(source(document_), std::move(sourceCallbacks), nullptr, std::move(clock));
   column->addWidget(source_);

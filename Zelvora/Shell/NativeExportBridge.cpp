@@ -20,6 +20,7 @@
 #include "Concurrency/PoolWork.hpp"
 #include "Export/WorkspaceExportServiceError.hpp"
 #include "Export/WorkspaceExportServices.hpp"
+#include "Window/WorkspaceWindowScreenFit.hpp"
 
 namespace Services = zelvora::WorkspaceExportServices;
 using zelvora::EngineJSON;
@@ -27,12 +28,17 @@ using zelvora::WorkspaceExportServiceError;
 
 namespace {
 
-// A window showing one exact value's JSON text; it leaves the table of open windows, which ends
-// it, when it closes.
+// A window showing one exact value's JSON text, over the window that opened it as its transient
+// child (a window manager left to place it put it anywhere, half off the screen among others); it
+// leaves the table of open windows, which ends it, when it closes or its opener goes.
 class ExactValueWindow final : public QWidget {
  public:
-  ExactValueWindow(const QUuid& id, const QString& text, const QWidget* parentWindow) : id_(id) {
-    setWindowFlag(Qt::Window);
+  // A window of the dialog kind, which X window managers keep over its transient parent, with the
+  // title bar, close, minimise and resize controls of a document window.
+  static constexpr Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+
+  ExactValueWindow(const QUuid& id, const QString& text, QWidget* parentWindow) : QWidget(parentWindow, flags), id_(id) {
     setWindowTitle(QStringLiteral("Exact value"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,8 +52,17 @@ class ExactValueWindow final : public QWidget {
     view->setFont(font);
     view->setPlainText(text);
     layout->addWidget(view);
-    resize(parentWindow != nullptr ? parentWindow->size() : QSize(640, 480));
+    if (parentWindow != nullptr) {
+      QRect over(QPoint(), parentWindow->size());
+      over.moveCenter(parentWindow->geometry().center());
+      setGeometry(over);
+    } else {
+      resize(640, 480);
+    }
+    // Wholly on the screen once the window manager has placed and framed it.
+    new WorkspaceWindowScreenFit(this);
   }
+  ~ExactValueWindow() override { open().erase(id_); }
 
   static std::map<QUuid, ExactValueWindow*>& open() {
     static std::map<QUuid, ExactValueWindow*> windows;
@@ -75,14 +90,22 @@ QWidget* keyOrMainWindow() {
   return nullptr;
 }
 
-// The Desktop folder when it exists, else the Downloads folder, else none.
+// The folder of the last export of this run when it still exists, else the Desktop folder, else
+// the Downloads folder, else HOME: a folder that exists, so that the dialog never falls back to
+// the program's working folder.
+std::optional<std::filesystem::path>& lastExportFolder() {
+  static std::optional<std::filesystem::path> folder;
+  return folder;
+}
+
 std::optional<std::filesystem::path> startFolder() {
-  for (auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DownloadLocation}) {
+  std::error_code error;
+  if (const auto& last = lastExportFolder(); last && std::filesystem::is_directory(*last, error)) return last;
+  for (auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DownloadLocation, QStandardPaths::HomeLocation}) {
     const QStringList folders = QStandardPaths::standardLocations(location);
     if (folders.isEmpty()) continue;
-    std::error_code error;
     const std::filesystem::path folder = folders.constFirst().toStdString();
-    if (location == QStandardPaths::DownloadLocation || std::filesystem::is_directory(folder, error)) return folder;
+    if (std::filesystem::is_directory(folder, error)) return folder;
   }
   return std::nullopt;
 }
@@ -107,6 +130,7 @@ QCoro::Task<EngineJSON> save(const EngineJSON& payload, std::shared_ptr<NativeEx
   auto written = zelvora::runOnPool(backgroundPool(), [path = *path, data = file.data] { writeAtomically(path, data); });
   auto finished = zelvora::FutureFinished(std::move(written));
   co_await finished;
+  lastExportFolder() = path->parent_path();
   co_return EngineJSON(EngineJSON::Object{{"saved", EngineJSON(true)}});
 }
 

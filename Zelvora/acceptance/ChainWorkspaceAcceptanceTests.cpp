@@ -483,7 +483,7 @@ TEST_P(ChainWorkspaceSessionAcceptance, ALongStateNameLeavesTheSidebarItsWidthAn
 
   // A second state with a loop written 1/2, which the Apply writes back as "1/2": the rewrite
   // leaves the editor no undo step of its own, so Ctrl+Z and Ctrl+Shift+Z in the editor undo and
-  // redo that Apply in the workspace. The checker's row, one entry a state, shows the chain from
+  // redo that Apply in the workspace, text and canvas together. The checker's row, one entry a state, shows the chain from
   // before and then the applied one again (the canvas keeps the view the Apply fitted).
   ASSERT_TRUE(waitForStillScreen());
   const QImage beforeApply = shot();
@@ -496,6 +496,10 @@ TEST_P(ChainWorkspaceSessionAcceptance, ALongStateNameLeavesTheSidebarItsWidthAn
   EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(beforeApply, image, checkerRow) < 0.005; }))
       << "Ctrl+Z in the editor after the Apply left the applied chain (" << changedShare(beforeApply, shot(), checkerRow)
       << " of the checker's row unlike the chain from before)";
+  // The editor holds the text of the chain the canvas shows again, nothing left to apply (the text
+  // typed before the Apply came back unapplied, Apply lit).
+  constexpr QPoint insideApply{112, 676};
+  EXPECT_FALSE(ScreenMeasure::isReddish(shot().pixel(insideApply))) << "after Ctrl+Z the editor holds text the canvas does not show";
   desktop().key("ctrl+shift+z");
   EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(afterApply, image, checkerRow) < 0.005; }))
       << "Ctrl+Shift+Z in the editor did not bring the applied chain back (" << changedShare(afterApply, shot(), checkerRow)

@@ -47,6 +47,14 @@ inline constexpr QRect nStepCardPlain{785, 280, 28, 20};
 inline constexpr QPoint nStepStart{993, 260};
 inline constexpr QPoint nStepSteps{997, 307};
 inline constexpr QRect nStepValues{826, 416, 150, 44};
+// The catalogue's Advanced page in its rail, and its cover-time card; that card's start slot,
+// Calculate button and, once a value stands, its "Open exact value" link.
+inline constexpr QPoint advancedPage{56, 413};
+inline constexpr QPoint coverCard{764, 400};
+inline constexpr QPoint coverStart{928, 266};
+inline constexpr QPoint coverCalculate{943, 538};
+inline constexpr QPoint coverCalculateEdge{905, 528};
+inline constexpr QPoint openExactValue{1030, 391};
 // The graph's states, fitted into the graph's half of the page.
 inline constexpr QPoint stateA{235, 461};
 inline constexpr QPoint stateB{356, 461};
@@ -58,24 +66,33 @@ class DynamicsCalculatorAcceptance : public AcceptanceFixture {
     click(place);
     desktop().settle();
   }
-  // Applies the chain and opens the catalogue's card at `card`, waiting until it has landed. The
-  // catalogue is open once `plain`, a part of the card that stays white, shows.
-  void openCard(QPoint card, std::optional<QRect> plain = std::nullopt) {
+  // Applies the chain and opens the catalogue, waiting until it has landed. The catalogue is open
+  // once `white`, a part of its first page that stays white, shows.
+  void openCatalogue(const QRect& white) {
     click(ChainSpot::textEditor.center());
     desktop().key("ctrl+a");
     desktop().type(chain);
     desktop().key("ctrl+Return");
     desktop().settle();
     click(ChainSpot::dynamics);
-    const QRect white = plain.value_or(QRect(card, QSize(40, 20)));
     ASSERT_TRUE(waitForScreen([&](const QImage& image) { return share(image, white, QColor(255, 255, 255), 10) > 0.9; }))
         << "the catalogue did not open";
     // The cards slide in: a click while they move lands on another one.
     ASSERT_TRUE(waitForStillScreen());
+  }
+  // Opens the card at `card` of the catalogue's page, waiting until it has landed.
+  void pickCard(QPoint card) {
     click(card);
     ASSERT_TRUE(waitForScreen([](const QImage& image) { return share(image, CalculatorSpot::panel, QColor(255, 255, 255), 10) > 0.6; }))
         << "the card did not open";
     ASSERT_TRUE(waitForStillScreen());
+  }
+  // Applies the chain and opens the catalogue's card at `card`, on its first page; `plain`, a part
+  // of the card that stays white.
+  void openCard(QPoint card, std::optional<QRect> plain = std::nullopt) {
+    openCatalogue(plain.value_or(QRect(card, QSize(40, 20))));
+    if (HasFatalFailure()) return;
+    pickCard(card);
   }
 };
 
@@ -223,6 +240,42 @@ TEST_P(DynamicsCalculatorEveryDesktopAcceptance, TheSplittingMethodsPopoverLiesW
 INSTANTIATE_TEST_SUITE_P(Desktop, DynamicsCalculatorEveryDesktopAcceptance,
                          ::testing::Values(VirtualDesktop::WindowManager::none, VirtualDesktop::WindowManager::weston,
                                            VirtualDesktop::WindowManager::xwayland),
+                         [](const auto& info) { return std::string(windowManagerName(info.param)); });
+
+// Windows a calculator opens: on the desktop with a window manager, which places them.
+class DynamicsCalculatorWindowAcceptance : public DynamicsCalculatorAcceptance {};
+
+// The exact value of a cover time opens in a window of its own over the window that opened it,
+// wholly on the screen, a transient child of it (openbox placed it half off the screen's edge).
+TEST_P(DynamicsCalculatorWindowAcceptance, AnExactValueOpensOverItsWindowWhollyOnTheScreen) {
+  openCatalogue(QRect(CalculatorSpot::hittingCard, QSize(40, 20)));
+  if (HasFatalFailure()) return;
+  click(CalculatorSpot::advancedPage);
+  ASSERT_TRUE(waitForStillScreen());
+  pickCard(CalculatorSpot::coverCard);
+  if (HasFatalFailure()) return;
+  step(CalculatorSpot::coverStart);
+  step(CalculatorSpot::stateA);
+  step(CalculatorSpot::coverCalculate);
+  ASSERT_TRUE(waitForScreen([](const QImage& image) { return !ScreenMeasure::isReddish(image.pixel(CalculatorSpot::coverCalculateEdge)); }, 20s))
+      << "no cover time";
+  ASSERT_TRUE(waitForStillScreen());
+  const VirtualDesktop::Window opener = window_;
+  click(CalculatorSpot::openExactValue);
+  const std::optional<VirtualDesktop::Window> exact = desktop().waitForWindow("Exact value", 20s);
+  ASSERT_TRUE(exact) << "no Exact value window; shown: " << desktop().windowTitles().join(", ").toStdString();
+  // Placed and framed by the window manager in its own time.
+  desktop().settle(1000ms);
+  const QRect placed = desktop().findWindow("Exact value")->geometry;
+  EXPECT_TRUE(QRect(0, 0, 1920, 1200).contains(placed)) << "the window lies off the screen: " << placed.x() << ", " << placed.y()
+                                                         << ", " << placed.width() << " by " << placed.height();
+  EXPECT_LE((placed.center() - opener.geometry.center()).manhattanLength(), 80)
+      << "the window is not over the window that opened it: " << placed.x() << ", " << placed.y();
+  EXPECT_EQ(desktop().transientFor(*exact), opener.id) << "the window is no transient child of the window that opened it";
+  EXPECT_TRUE(program().qtWarnings().isEmpty()) << program().qtWarnings().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DynamicsCalculatorWindowAcceptance, ::testing::Values(VirtualDesktop::WindowManager::openbox),
                          [](const auto& info) { return std::string(windowManagerName(info.param)); });
 
 // A panel of the workspace: the desktop without a window manager is enough.

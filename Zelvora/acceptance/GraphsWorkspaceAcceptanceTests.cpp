@@ -80,6 +80,64 @@ TEST_P(GraphsWorkspaceAcceptance, TheHeadingWordSwitchesToGraphsDrawnAtTheCanvas
   quitCleanly(Warnings::unchecked);
 }
 
+// The inspector of an edge leaves the edge and its two ends in sight, beside them where the canvas
+// has room (it lay right of the edge's middle, over the edge, its far end and the node below); a
+// node's inspector near the top right leaves the toolbar's buttons in sight (it lay over them).
+TEST_P(GraphsWorkspaceAcceptance, TheInspectorLeavesTheSelectedEdgeItsEndsAndTheToolbarInSight) {
+  // The edge A–B of the starter graph, and a grid point up right, where a click adds a node that
+  // the view, fitted anew, then draws at `addedNode`.
+  constexpr QPoint starterNodeB{790, 343};
+  constexpr QPoint middleOfAB{735, 343};
+  constexpr QPoint upRightGridPoint{1010, 123};
+  constexpr QPoint addedNode{953, 234};
+  // Clear, Export, the settings, Fit and the colours buttons; the whole canvas.
+  constexpr QRect toolbar{1040, 10, 152, 122};
+  constexpr QRect canvas{380, 0, 820, 800};
+  const auto around = [](QPoint centre) { return QRect(centre - QPoint(26, 26), QSize(53, 53)); };
+  // A card has come over the canvas: its words and fields change a region of a card's size.
+  const auto cardShown = [&](const QImage& before, const QImage& image) {
+    const QRect changed = ScreenMeasure::changedBox(before, image, canvas);
+    return changed.width() > 150 && changed.height() > 120;
+  };
+  // A node as drawn: its ring's extent, the same before and after.
+  const auto expectInSight = [&](const QImage& before, const QImage& after, QPoint node, const char* what) {
+    const QRect was = inkBox(before, around(node)), is = inkBox(after, around(node));
+    EXPECT_FALSE(was.isEmpty()) << what << " is not where the case expects it";
+    EXPECT_LE((was.topLeft() - is.topLeft()).manhattanLength() + (was.bottomRight() - is.bottomRight()).manhattanLength(), 4)
+        << what << " is covered";
+  };
+  // A click on `place`, and the screen once its card has come and stood still.
+  const auto cardFor = [&](const QImage& before, QPoint place, const char* what, QImage& shown) {
+    click(place);
+    ASSERT_TRUE(waitForScreen([&](const QImage& image) { return cardShown(before, image); })) << "no inspector for " << what;
+    ASSERT_TRUE(waitForStillScreen());
+    shown = shot();
+  };
+  switchToGraphs();
+  if (HasFatalFailure()) return;
+  const QImage before = shot();
+  QImage edgeShown;
+  cardFor(before, middleOfAB, "the edge A–B", edgeShown);
+  if (HasFatalFailure()) return;
+  expectInSight(before, edgeShown, starterNodeA, "A");
+  expectInSight(before, edgeShown, starterNodeB, "B");
+  EXPECT_GT(ScreenMeasure::darkShare(edgeShown, QRect(middleOfAB - QPoint(20, 3), QSize(40, 7)), 160), 0.2)
+      << "the middle of the edge is covered";
+
+  desktop().key("Escape");
+  click(upRightGridPoint);
+  ASSERT_TRUE(waitForScreen([&](const QImage& image) { return !inkBox(image, around(addedNode)).isEmpty(); }))
+      << "no node added up right";
+  ASSERT_TRUE(waitForStillScreen());
+  const QImage added = shot();
+  QImage nodeShown;
+  cardFor(added, addedNode, "the added node", nodeShown);
+  if (HasFatalFailure()) return;
+  EXPECT_LT(changedShare(added, nodeShown, toolbar), 0.01) << "the inspector covers the toolbar";
+  expectInSight(added, nodeShown, addedNode, "the added node");
+  quitCleanly(Warnings::unchecked);
+}
+
 // The source editor takes what is typed into it right after the switch to graphs and right after the
 // builder generated a graph and closed: both used to leave it focused and outlined but deaf to keys
 // and Ctrl+A, while Ctrl+Return re-applied the old text.

@@ -24,8 +24,12 @@ struct PositionedInspector : testing::Test {
   QSizeF expectedMenu{120, 80};
   bool fails = false;
   std::vector<std::string> errors;
+  std::vector<ChainBounds> askedControls;
   QWidget window;
   QWidget* workspace = new QWidget(&window);
+  // A button of the canvas's toolbar, which the menu keeps clear of; and one hidden.
+  QPushButton* button = new QPushButton(workspace);
+  QPushButton* hiddenButton = new QPushButton(workspace);
   QWidget* content = new QWidget;
   // The menu's body, a field until a case makes another one.
   QLineEdit* field = new QLineEdit;
@@ -39,10 +43,14 @@ struct PositionedInspector : testing::Test {
     layout->addWidget(body);
     window.resize(600, 500);
     workspace->setGeometry(100, 50, 400, 300);
+    button->setGeometry(300, 10, 60, 30);
+    hiddenButton->setGeometry(10, 250, 60, 30);
+    hiddenButton->hide();
     inspector = new CanvasPositionedInspector(
         workspace, content, "node:a",
-        [this](const QRectF& rect, const QSizeF& menuSize) -> std::optional<QPointF> {
+        [this](const QRectF& rect, const QSizeF& menuSize, const std::vector<ChainBounds>& controls) -> std::optional<QPointF> {
           asked.push_back(rect);
+          askedControls = controls;
           EXPECT_EQ(menuSize, expectedMenu);
           if (fails) throw std::runtime_error("The Chain source runtime is unavailable.");
           return anchor;
@@ -70,6 +78,11 @@ TEST_F(PositionedInspector, ShowsTheMenuOnlyWhereItWasPlacedForTheCurrentSituati
   settle();
   ASSERT_TRUE(inspector->isMenuVisible());
   EXPECT_EQ(asked.back(), QRectF(100, 50, 400, 300));
+  ASSERT_EQ(askedControls.size(), 1u) << "the shown buttons, and only those, are the controls to keep clear of";
+  EXPECT_EQ(askedControls[0].minX, 300);
+  EXPECT_EQ(askedControls[0].minY, 10);
+  EXPECT_EQ(askedControls[0].maxX, 360);
+  EXPECT_EQ(askedControls[0].maxY, 40);
   EXPECT_EQ(inspector->menu().geometry(), QRect(30, 40, 120, 80));
 
   inspector->inputChanged();  // an edit of the graph

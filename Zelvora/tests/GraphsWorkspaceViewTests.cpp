@@ -49,6 +49,7 @@
 namespace graphs_workspace_view_tests {
 namespace {
 
+using zelvora::EngineJSON;
 using zelvora::GraphsDocument;
 
 QKeyEvent key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
@@ -454,6 +455,22 @@ TEST_F(GraphsWorkspaceViewTest, TheSourcesMessageLineIsScrolledIntoViewWhenItSho
   document->editText(GraphsDocument::starter + "\nnode E 3 3");
   source.apply();
   EXPECT_TRUE(zelvora::testing::spinUntil([&] { return inView(); }, 2000)) << "\"Applied\" was left out of view";
+
+  // A builder's graph applied with its live parameter: its "Applied" answers no action of the
+  // section's, and the sidebar stays where the user had it as the live slider comes in above
+  // (it scrolled by itself, then jumped back as the undo took the slider away).
+  document->editText("undirected\nnode");
+  EXPECT_FALSE(document->applyText());
+  settle();
+  scroll->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+  settle();
+  ASSERT_EQ(scroll->verticalScrollBar()->value(), 0);
+  document->applyBuilder(document->prepareBuilder("erdos-renyi", EngineJSON::decode(R"({"n":6,"p":"1/2","live":true})"),
+                                                  [] { return 0.5; }));
+  ASSERT_EQ(*document->message(), "Applied");
+  settle();
+  EXPECT_FALSE(zelvora::testing::spinUntil([&] { return scroll->verticalScrollBar()->value() != 0; }, 500))
+      << "the sidebar scrolled by itself to " << scroll->verticalScrollBar()->value();
 }
 
 TEST_F(GraphsWorkspaceViewTest, TheControlsButtonOpensTheInteractionsAfterItsSession) {

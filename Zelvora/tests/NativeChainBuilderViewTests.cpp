@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -573,5 +575,32 @@ TEST(NativeChainBuilderView, TheCatalogueDrawingIsBuiltFromTheFamilysCataloguePa
   EXPECT_THROW(NativeChainBuilderView::prepareCatalogPreview(ChainBuilderKind::star, refuse), std::runtime_error);
 }
 
+// In the sheet of the default window, a family's page whose fields and summary fit shows the
+// summary whole as it opens: the path's was cut at the sheet's edge by a few points, its last line
+// spaced as if another followed and the sheet's padding outside the scrolling.
+TEST_F(ChainBuilderFixture, APageThatFitsItsSheetShowsItsSummaryWhole) {
+  make({1200, 800});
+  std::vector<std::string> fitting;
+  for (const auto kind : ChainBuilderKind::allCases()) {
+    SCOPED_TRACE(std::string(kind.rawValue()));
+    open(kind);
+    QLabel* summary = view->summaryLine();
+    ASSERT_NE(summary, nullptr);
+    QScrollArea* scroll = nullptr;
+    for (QWidget* widget = summary; widget != nullptr && scroll == nullptr; widget = widget->parentWidget())
+      scroll = qobject_cast<QScrollArea*>(widget);
+    ASSERT_NE(scroll, nullptr);
+    // A page taller than its place by more than the sheet's bottom padding scrolls to its summary.
+    if (scroll->verticalScrollBar()->maximum() <= 25) {
+      fitting.emplace_back(kind.rawValue());
+      const QRect placed(summary->mapTo(scroll->viewport(), QPoint()), summary->size());
+      EXPECT_LE(placed.bottom(), scroll->viewport()->height() - 1) << "the summary runs past the sheet's edge";
+      EXPECT_GE(summary->height(), summary->heightForWidth(summary->width())) << "the summary is cut";
+    }
+    view->back();
+    settle();
+  }
+  EXPECT_NE(std::find(fitting.begin(), fitting.end(), "path"), fitting.end()) << "the path's page does not fit its sheet";
+}
 }  // namespace
 }  // namespace native_chain_builder_view_tests

@@ -207,5 +207,46 @@ TEST_F(ChainWorkspaceSimulatorEndToEnd, ACardHandsItsConditionToTheSimulator) {
   EXPECT_EQ(*model->simulatorConditionDraft(), inputs);
 }
 
+// The simulator taken up again after a restart (a model started anew over the same stores): a run
+// from a uniform start comes back as "Uniform start" (it came back as "Starting distribution",
+// which the chain may not even have), and a run the user ended by choosing another start does not
+// come back at all (it came back, with its old start, over the start the user had chosen).
+TEST_F(ChainWorkspaceSimulatorEndToEnd, ARestartTakesUpTheLastRunAsItStartedAndNotOneEndedByANewStart) {
+  const auto opened = [&](bool restoring) {
+    auto model = startModel();
+    EXPECT_TRUE(edit(*model, threeStates));
+    auto window = std::make_shared<SimulatorWindow>(*model);
+    model->openSimulator(restoring);
+    EXPECT_TRUE(spinUntil([&] { return *model->simulatorVisible(); }));
+    zelvora::testing::waitFor(model->scheduleSimulatorHandoff());
+    EXPECT_FALSE(*model->simulatorAnimating()) << model->simulatorError()->value_or("");
+    return std::pair{model, window};
+  };
+  // The model stopped as the window closes; its simulator's shutdown, which writes what is
+  // pending, runs on the turns after.
+  const auto restart = [&](const std::shared_ptr<NativeChainWorkspaceModel>& model) {
+    model->stop();
+    spinUntil([] { return false; }, 500);
+  };
+
+  auto [first, firstWindow] = opened(false);
+  const auto simulation = first->simulation();
+  ASSERT_TRUE(zelvora::testing::waitFor(simulation->start(std::nullopt, std::nullopt, std::nullopt)));
+  ASSERT_TRUE(zelvora::testing::waitFor(simulation->navigate(3, false)));
+  restart(first);
+
+  auto [second, secondWindow] = opened(true);
+  ASSERT_TRUE(second->simulation()->snapshot()->initialStateID.has_value()) << "the run was not taken up again";
+  EXPECT_FALSE(*second->simulatorUsesDistribution()) << "a uniform start came back as the starting distribution";
+  EXPECT_FALSE(second->simulatorStartID()->has_value());
+  // Another start chosen: the run ends, and so does its saved session.
+  zelvora::testing::waitFor(second->configureSimulator(std::nullopt, false, nodeID(*second, "B")));
+  EXPECT_FALSE(second->simulation()->snapshot()->initialStateID.has_value());
+  restart(second);
+
+  auto [third, thirdWindow] = opened(true);
+  EXPECT_FALSE(third->simulation()->snapshot()->initialStateID.has_value()) << "a run ended by a new start came back";
+}
+
 } // namespace
 }// namespace zelvora::testing::native_chain_workspace_simulator_end_to_end_tests

@@ -3,6 +3,7 @@
 // sidebar's and the modals' wiring to the model and the focus registry.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,13 +51,16 @@
 #include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
 #include "ChainWorkspace/NativeChainToolMinigraphView.hpp"
 #include "Controls/WorkspaceModalCloseButton.hpp"
+#include "Controls/WorkspaceToolError.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
 #include "Shell/WorkspaceModalContainer.hpp"
 #include "Kit/ZelvoraGraphHandoff.hpp"
 #include "Kit/ZelvoraHandoffEffects.hpp"
 #include "Kit/ZelvoraHandoffCanvasView.hpp"
 #include "Kit/MarkovChainHandoffTiming.hpp"
+#include "ChainWorkspace/NativeChainProbabilityChecker.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
+#include "ChainWorkspace/NativeChainSourceSection.hpp"
 #include "ChainWorkspace/NativeChainSimulatorSurface.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
@@ -145,6 +149,39 @@ class NativeChainWorkspaceViewTests : public ChainWorkspaceEngineFixture {
     const auto host = [&] { return screen.canvasArea() ? screen.canvasArea()->canvasHost() : nullptr; };
     return spinUntil([&] { return host() && host()->view().viewport(); }) ? host() : nullptr;
   }
+  // The chain's ink (states, edges, labels; the grid is pale) in the canvas's own drawing, as
+  // points of the workspace.
+  static std::vector<QPoint> chainInk(NativeChainWorkspaceView& screen, ChainCanvasHost& host) {
+    CanvasSceneView& canvas = host.view().canvas();
+    const QImage drawn = canvas.grab().toImage();
+    const double ratio = drawn.devicePixelRatio();
+    std::vector<QPoint> ink;
+    for (int y = 0; y < drawn.height(); y += 2)
+      for (int x = 0; x < drawn.width(); x += 2)
+        if (drawn.pixelColor(x, y).lightness() < 80)
+          ink.push_back(canvas.mapTo(screen.workspaceBase(), QPoint(int(x / ratio), int(y / ratio))));
+    return ink;
+  }
+  // The screen shown over `model`, motion not reduced, once its canvas has drawn: the chain's ink
+  // (none when the canvas never came).
+  std::vector<QPoint> showChainInk(const std::shared_ptr<NativeChainWorkspaceModel>& model) {
+    ZelvoraReducedMotion::setEnabled(false);
+    NativeChainWorkspaceView& screen = show(model);
+    ChainCanvasHost* host = canvasHost(screen);
+    if (host == nullptr) return {};
+    settle();
+    return chainInk(screen, *host);
+  }
+  // How many of the points `ink` are dark in `picture`, a picture of the workspace.
+  static std::size_t inkedIn(const QImage& picture, const std::vector<QPoint>& ink) {
+    const double scale = picture.devicePixelRatio();
+    std::size_t inked = 0;
+    for (const QPoint& point : ink) {
+      const QPoint pixel = (QPointF(point) * scale).toPoint();
+      if (picture.rect().contains(pixel) && picture.pixelColor(pixel).lightness() < 128) ++inked;
+    }
+    return inked;
+  }
   static std::size_t drawnStates(const ChainCanvasHost& host) {
     return host.renderer().graph() ? host.renderer().graph()->snapshot().nodes.size() : 0u;
   }
@@ -177,8 +214,8 @@ TEST_F(NativeChainWorkspaceViewTests, TheSelectionsInspectorLiesOverTheCanvasCor
   ASSERT_TRUE(spinUntil([&] { return screen.canvasArea() && screen.canvasArea()->canvasHost(); }));
   NativeChainCanvasArea& area = *screen.canvasArea();
   auto document = *model->document();
-  // B at the canvas's top right, so that its inspector, placed under it, reaches over the graph
-  // settings and colours menus.
+  // B at the canvas's top right: its inspector is placed clear of the graph settings and colours
+  // menus there.
   document->setViewport({-5, -7.57, 3.2, 0.4});
   settle();
   std::string b;
@@ -188,15 +225,26 @@ TEST_F(NativeChainWorkspaceViewTests, TheSelectionsInspectorLiesOverTheCanvasCor
   ASSERT_TRUE(spinUntil([&] { return area.inspector() && area.positionedInspector()->isMenuVisible(); }));
   settle();
   QWidget* inspector = area.inspector();
+  const std::array<QWidget*, 2> menus{area.toolbar().settingsMenu(), area.toolbar().colorsMenu()};
+  for (QWidget* menu : menus) EXPECT_FALSE(menu->geometry().intersects(inspector->geometry())) << menu->accessibleName().toStdString();
+
+  // Dragged by its title into the top right corner, it lies over both menus, and above them.
+  const QPoint grip = inspector->mapTo(window, QPoint(inspector->width() / 2, 6));
+  const QPoint corner(area.width() - inspector->geometry().right() - 1, -inspector->y());
+  QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, grip);
+  QTest::mouseMove(window->windowHandle(), grip + corner / 2);
+  QTest::mouseMove(window->windowHandle(), grip + corner);
+  QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, grip + corner);
+  settle();
   bool covers = false;
-  for (QWidget* menu : {static_cast<QWidget*>(area.toolbar().settingsMenu()), static_cast<QWidget*>(area.toolbar().colorsMenu())}) {
+  for (QWidget* menu : menus) {
     const QRect both = menu->geometry() & inspector->geometry();
     if (both.isEmpty()) continue;
     covers = true;
     QWidget* top = area.childAt(both.center());
     EXPECT_TRUE(top == inspector || inspector->isAncestorOf(top)) << menu->accessibleName().toStdString();
   }
-  EXPECT_TRUE(covers) << "the inspector lies over a menu";
+  EXPECT_TRUE(covers) << "the dragged inspector lies over no menu";
 }
 
 TEST_F(NativeChainWorkspaceViewTests, EachStateClickedInTurnShowsItsInspectorAndAnEdgeStartedFromItTakesItAway) {
@@ -633,22 +681,10 @@ TEST_F(NativeChainWorkspaceViewTests, TheCanvasShowsTheSceneItKeptOnceTheSimulat
 TEST_F(NativeChainWorkspaceViewTests, TheBlurLiftingFromAClosedPanelShowsTheChainInItsPlace) {
   auto model = startModel();
   ASSERT_TRUE(edit(*model, threeStates));
-  ZelvoraReducedMotion::setEnabled(false);
-  NativeChainWorkspaceView& screen = show(model);
-  ChainCanvasHost* host = canvasHost(screen);
-  ASSERT_NE(host, nullptr);
-  settle();
-  QWidget* base = screen.workspaceBase();
-  CanvasSceneView& canvas = host->view().canvas();
-  // The chain's ink (states, edges, labels; the grid is pale) in the canvas's own drawing, as
-  // points of the workspace.
-  const QImage drawn = canvas.grab().toImage();
-  const double ratio = drawn.devicePixelRatio();
-  std::vector<QPoint> ink;
-  for (int y = 0; y < drawn.height(); y += 2)
-    for (int x = 0; x < drawn.width(); x += 2)
-      if (drawn.pixelColor(x, y).lightness() < 80) ink.push_back(canvas.mapTo(base, QPoint(int(x / ratio), int(y / ratio))));
+  const std::vector<QPoint> ink = showChainInk(model);
   ASSERT_GT(ink.size(), 100u);
+  NativeChainWorkspaceView& screen = *view;
+  QWidget* base = screen.workspaceBase();
 
   struct Case {
     const char* name;
@@ -688,16 +724,34 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurLiftingFromAClosedPanelShowsTheChai
       }
     }
     ASSERT_FALSE(lifting.isNull()) << "the blur went without lifting, three times";
-    const double scale = lifting.devicePixelRatio();
-    std::size_t inked = 0;
-    for (const QPoint& point : ink) {
-      const QPoint pixel = (QPointF(point) * scale).toPoint();
-      if (lifting.rect().contains(pixel) && lifting.pixelColor(pixel).lightness() < 128) ++inked;
-    }
-    EXPECT_GT(inked, ink.size() * 8 / 10) << "of " << ink.size() << " points of the chain's ink";
+    EXPECT_GT(inkedIn(lifting, ink), ink.size() * 8 / 10) << "of " << ink.size() << " points of the chain's ink";
     ASSERT_TRUE(spinUntil([&] { return backdrop() == nullptr; }));
     settle();
   }
+}
+
+// The simulator opened beneath the calculator, its chain taken from the canvas while the
+// calculator's blur stood: once the calculator has gone, the simulator's blurred workspace shows
+// no chain where the canvas drew it (the calculator's picture of it stayed behind the stage).
+TEST_F(NativeChainWorkspaceViewTests, TheBlurBehindTheSimulatorShowsNoChainTakenFromTheCanvasBeneathTheCalculator) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  const std::vector<QPoint> ink = showChainInk(model);
+  ASSERT_GT(ink.size(), 100u);
+  NativeChainWorkspaceView& screen = *view;
+  const auto backdrop = [&] { return ZelvoraWorkspaceBackdrop::of(*screen.workspaceBase()); };
+
+  model->openDynamics();
+  ASSERT_TRUE(spinUntil([&] { return *screen.dynamicsPresence().phase == ZelvoraWorkspaceModalPresence::Phase::shown && backdrop(); }));
+  settle();
+  ASSERT_GT(inkedIn(backdrop()->picture(), ink), ink.size() * 8 / 10) << "the calculator's blur shows the chain";
+  model->openSimulator(false);
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible() && !*model->simulatorAnimating(); }));
+  screen.closeDynamics();
+  ASSERT_TRUE(spinUntil([&] { return !*screen.dynamicsPresence().isMounted; }));
+  settle();
+  ASSERT_NE(backdrop(), nullptr) << "the simulator's stage blurs the workspace";
+  EXPECT_LT(inkedIn(backdrop()->picture(), ink), ink.size() / 10) << "of " << ink.size() << " points of the chain's ink";
 }
 
 // A chain carried into a panel lands where and as large as the panel's canvas then shows it, and

@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "Export/WorkspaceExportServiceError.hpp"
 #include "Shell/NativeExportBridge.hpp"
@@ -97,6 +101,8 @@ TEST_F(ExportBridge, ACancelledSaveWritesNothingAndAConfirmedOneWritesTheBytes) 
   ASSERT_TRUE(panel->asked);
   EXPECT_EQ(panel->asked->filename, "chain.svg");
   EXPECT_EQ(panel->asked->mimeType, "image/svg+xml");
+  ASSERT_TRUE(panel->asked->startFolder);
+  EXPECT_TRUE(std::filesystem::is_directory(*panel->asked->startFolder)) << panel->asked->startFolder->string();
   EXPECT_TRUE(QDir(folder.path()).isEmpty());
 
   const QString target = folder.filePath("drawing.svg");
@@ -106,8 +112,18 @@ TEST_F(ExportBridge, ACancelledSaveWritesNothingAndAConfirmedOneWritesTheBytes) 
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), QByteArray("<svg>"));
 
+  // The next save starts in the folder of this one (it started in the program's working folder or
+  // in HOME, wherever the dialog fell back to, when no Desktop or Downloads folder existed).
+  panel->answer.reset();
+  dispatch(request);
+  ASSERT_TRUE(panel->asked->startFolder);
+  EXPECT_EQ(*panel->asked->startFolder, std::filesystem::path(folder.path().toStdString()));
+
   panel->answer = folder.filePath("missing/drawing.svg").toStdString();
   EXPECT_THROW(dispatch(request), std::runtime_error);
+  panel->answer.reset();
+  dispatch(request);
+  EXPECT_EQ(*panel->asked->startFolder, std::filesystem::path(folder.path().toStdString())) << "a failed save moved the start";
 }
 
 TEST_F(ExportBridge, CopiesTextToTheClipboard) {
@@ -127,6 +143,20 @@ TEST_F(ExportBridge, OpensAnExactValueWindow) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Exact value"));
   EXPECT_TRUE(window->isVisible());
   window->close();
+  EXPECT_EQ(NativeExportBridge::openExactValueWindows().size(), before);
+
+  // Opened from a main window: over it, its transient child, gone with it.
+  auto* opener = new QMainWindow;
+  opener->setGeometry(100, 80, 500, 400);
+  opener->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(opener));
+  dispatch(R"({"service":"exactValues.open","payload":{"details":{"numerator":"1","denominator":"2","numeratorDigits":1,"denominatorDigits":1}}})");
+  QWidget* over = NativeExportBridge::openExactValueWindows().back();
+  EXPECT_EQ(over->parentWidget(), opener);
+  EXPECT_EQ(over->geometry(), opener->geometry());
+  ASSERT_NE(over->windowHandle(), nullptr);
+  EXPECT_EQ(over->windowHandle()->transientParent(), opener->windowHandle());
+  delete opener;
   EXPECT_EQ(NativeExportBridge::openExactValueWindows().size(), before);
 }
 

@@ -6,11 +6,13 @@
 #include "Controls/WorkspaceUnderlinedField.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceOptionRow.hpp"
+#include "Kit/ZelvoraWorkspaceSettingsContent.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 #include "support/ManualFrameClock.hpp"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -148,6 +150,67 @@ TEST(WorkspaceSettingsMenu, ChoicesSliderAndEscapeReportThroughTheirCallbacks) {
   QTest::mouseClick(&fixture.menu->header().closeButton(), Qt::LeftButton, {}, QPoint(12, 12));
   EXPECT_EQ(fixture.log, (std::vector<std::string>{"close", "close"}));
   EXPECT_EQ(fixture.menu->header().closeButton().accessibleName(), QStringLiteral("Close graph settings"));
+}
+
+// The bounding box of the pixels of `image` darker than a light background.
+QRect inkBox(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 230) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// `widget` as the menu draws it: the menu's picture cut to the widget's place, so that whatever
+// its parents clip is missing from it.
+QImage asDrawnIn(WorkspaceSettingsMenu& menu, const QWidget& widget) {
+  const QImage picture = menu.grab().toImage();
+  const QRect place(widget.mapTo(&menu, QPoint(0, 0)), widget.size());
+  const qreal scale = picture.devicePixelRatio();
+  return picture.copy(QRect((place.topLeft() * scale), place.size() * scale));
+}
+
+// `widget` drawn alone at its ideal size on white.
+QImage alone(QWidget& widget) {
+  widget.resize(widget.sizeHint());
+  const qreal scale = qApp->devicePixelRatio();
+  QImage picture(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(scale);
+  picture.fill(Qt::white);
+  widget.render(&picture);
+  return picture;
+}
+
+TEST(WorkspaceSettingsMenu, TheAngleRowDrawsItsLabelAndEquationWhole) {
+  // The widest equations: a one-digit count with five digits of angle, a three-digit one.
+  for (const int count : {7, 11, 101}) {
+    SCOPED_TRACE(count);
+    MenuFixture fixture(settingsWith(count));
+    QApplication::processEvents();
+    auto& equation = fixture.menu->angleEquation();
+    ZelvoraMathDisplay ideal(equation.configuration());
+    const QRect idealInk = inkBox(alone(ideal));
+    const QRect drawnInk = inkBox(asDrawnIn(*fixture.menu, equation));
+    EXPECT_EQ(drawnInk.size(), idealInk.size()) << "the equation is cut";
+    EXPECT_LE(equation.mapTo(fixture.menu, QPoint(equation.width(), 0)).x(), fixture.menu->width() - 15)
+        << "the equation runs past the panel's padding";
+
+    // The label class has no meta-object of its own: told apart from other labels by its type.
+    ZelvoraWorkspaceSettingsLabel* label = nullptr;
+    for (QLabel* candidate : fixture.menu->findChildren<QLabel*>())
+      if (auto* settings = dynamic_cast<ZelvoraWorkspaceSettingsLabel*>(candidate);
+          settings != nullptr && settings->caption() == QStringLiteral("Angle intervals:"))
+        label = settings;
+    ASSERT_NE(label, nullptr);
+    ZelvoraWorkspaceSettingsLabel whole(QStringLiteral("Angle intervals:"));
+    // The label keeps every letter and its colon, on one line or broken over two (a pixel of
+    // smoothing either side aside).
+    whole.setText(label->text());
+    const QRect drawnLabel = inkBox(asDrawnIn(*fixture.menu, *label));
+    const QRect wholeLabel = inkBox(alone(whole));
+    EXPECT_NEAR(drawnLabel.width(), wholeLabel.width(), 2) << "the label is cut";
+    EXPECT_NEAR(drawnLabel.height(), wholeLabel.height(), 2) << "the label is cut";
+  }
 }
 
 }  // namespace

@@ -120,7 +120,12 @@ bool GraphsDocument::applyText() {
     ModeDraft draft = captureModeDraft(true);
     updateState([&](State& state) { state.modeDrafts[state.graph.grid] = std::move(draft); });
   }
-  recordHistory();
+  // The step undoes to the graph as it was, with its own text in the editor: the text typed is the
+  // applied one now (redo brings it back), and undone it came back unapplied beside the graph it
+  // had replaced.
+  State previous = *state_;
+  previous.editorText = previous.editorGraphText;
+  recordHistory(std::move(previous));
   updateState([&](State& state) {
     showGraph(state, snapshot);
     state.setGraphCoupling(std::nullopt);
@@ -254,9 +259,9 @@ void GraphsDocument::requestFit() {
   updateState([](State& state) { state.viewport.reset(); });
 }
 
-void GraphsDocument::recordHistory() {
+void GraphsDocument::recordHistory(std::optional<State> current) {
   if (!editGroup_.isActive()) {
-    history_.record(HistoryEntry{*state_, std::nullopt});
+    history_.record(HistoryEntry{current ? std::move(*current) : *state_, std::nullopt});
   } else if (std::optional<State> initial = editGroup_.takeInitial()) {
     history_.record(HistoryEntry{std::move(*initial), std::nullopt});
   }

@@ -129,7 +129,9 @@ public:
   void requestFit();
 
   // History recording.
-  void recordHistory();
+  // Records the current state, or `current` in its place (the current state as it is to be
+  // undone to), unless a live interaction already recorded its start.
+  void recordHistory(std::optional<State> current = std::nullopt);
   void beginLiveInteraction();
   void endLiveInteraction();
   // Records the current state as an undo step, with the rapid-edge state when asked; always

@@ -152,7 +152,12 @@ bool ChainWorkspaceDocument::applyParsedEditorText(::ChainCanvasSnapshot parsed)
     }
     State next = *state_;
     next.modeDrafts = std::move(drafts);
-    recordHistory(false, next);
+    // The step undoes to the chain as it was, with its own text in the editor: the text typed is
+    // the applied one now (redo brings it back), and undone it came back unapplied beside the chain
+    // it had replaced.
+    State previous = next;
+    previous.editorText = previous.graph->text;
+    recordHistory(false, previous);
     // The new graph, its text and what goes with it arrive as one change: each change copies the
     // whole state, and every observer hears of it and compares it.
     next.graph = std::move(parsed);

@@ -250,10 +250,15 @@ TEST_F(ChainWorkspaceDocumentTest, ApplyingANewChainPublishesItWholeOnce) {
   EXPECT_FALSE(applied.rapidEdgeSourceID.has_value());
   EXPECT_EQ(applied.modeDrafts.count("cartesian"), 1u);
   EXPECT_EQ(applied, state());
-  // One step back is to the chain as it was, with the text typed over it.
+  // One step back is to the chain as it was, with its own text: the text typed over it is the
+  // applied one now, which a step forward brings back.
   document->undo();
   EXPECT_EQ(state().graph->grid, "cartesian");
-  EXPECT_EQ(state().editorText, polarUp);
+  EXPECT_EQ(state().editorText, state().graph->text);
+  EXPECT_FALSE(document->hasUnappliedText());
+  document->redo();
+  EXPECT_EQ(state().editorText, state().graph->text);
+  EXPECT_EQ(state().graph->grid, "polar");
 }
 
 TEST_F(ChainWorkspaceDocumentTest, ViewportAndFitPublishOnlyChanges) {

@@ -68,6 +68,15 @@ TEST_F(GraphsDocumentTest, StartsFromTheStarterAndKeepsStateWhenTextFails) {
   EXPECT_EQ(undoCount(), 1u);
   EXPECT_TRUE(document.applyText());
   EXPECT_EQ(undoCount(), 2u);
+  // Undone, the editor holds the text of the graph the canvas shows again (the text typed came
+  // back unapplied beside the graph it had replaced); redone, the text applied.
+  document.undo();
+  document.undo();
+  EXPECT_EQ(state().editorText, GraphsDocument::starter);
+  EXPECT_FALSE(document.hasUnappliedText());
+  document.redo();
+  EXPECT_EQ(state().editorText, "undirected\ncartesian\nnode A -2 1");
+  EXPECT_FALSE(document.hasUnappliedText());
 }
 
 TEST_F(GraphsDocumentTest, TextThatChangesTheGridParksTheOldMode) {

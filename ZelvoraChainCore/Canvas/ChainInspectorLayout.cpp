@@ -25,13 +25,18 @@ struct Circle {
 };
 
 using Polyline = std::vector<ChainPoint>;
-using Score = std::array<double, 6>;
+// Selection hits, control hits, neighbour hits, incident coverage, other-node hits, other
+// coverage, distance.
+using Score = std::array<double, 7>;
 
 struct Scene {
   ChainPoint anchor;
   double radius;
-  bool nodeSelection;
+  bool edgeSelection = false;
+  // The selected node, or the selected edge's end nodes.
+  std::vector<Circle> selection;
   std::vector<Circle> neighbours, others;
+  // The edges at the selected node, or the selected edge itself.
   std::vector<Polyline> incident, otherLines;
   std::vector<ChainPoint> loopPoints;
 };
@@ -47,7 +52,8 @@ bool better(const Score& a, const Score& b) {
 
 class Scorer {
  public:
-  Scorer(const Scene& scene, double width, double height) : scene_(scene), width_(width), height_(height) {}
+  Scorer(const Scene& scene, const std::vector<ChainBounds>& controls, double width, double height)
+      : scene_(scene), controls_(controls), width_(width), height_(height) {}
 
   Score score(double x, double y) const {
     const double x0 = x - margin, x1 = x + width_ + margin, y0 = y - margin, y1 = y + height_ + margin;
@@ -71,8 +77,11 @@ class Scorer {
       }
       return sum;
     };
-    const double selectionHit = scene_.nodeSelection && distance(scene_.anchor) < scene_.radius ? 1 : 0;
-    return {selectionHit,
+    double controlHits = 0;
+    for (const ChainBounds& c : controls_)
+      if (c.minX < x1 && x0 < c.maxX && c.minY < y1 && y0 < c.maxY) ++controlHits;
+    return {hits(scene_.selection),
+            controlHits,
             hits(scene_.neighbours),
             coverage(scene_.incident),
             hits(scene_.others),
@@ -82,6 +91,7 @@ class Scorer {
 
  private:
   const Scene& scene_;
+  const std::vector<ChainBounds>& controls_;
   double width_, height_;
 };
 
@@ -109,7 +119,7 @@ ChainPoint choosePosition(const Scene& scene, const Geometry& geometry, bool len
   const std::array<ChainPoint, 6> candidates{
       {{right, middle}, {left, middle}, {right, above}, {left, above}, {right, below}, {left, below}}};
 
-  const Scorer scorer(scene, width, height);
+  const Scorer scorer(scene, geometry.controls, width, height);
   ChainPoint best = candidates[0];
   Score bestScore = scorer.score(best.x, best.y);
   for (std::size_t i = 1; i < candidates.size(); ++i) {
@@ -119,7 +129,9 @@ ChainPoint choosePosition(const Scene& scene, const Geometry& geometry, bool len
       bestScore = s;
     }
   }
-  if (bestScore[0] == 0 && (lenient || (bestScore[1] == 0 && bestScore[3] == 0))) return best;
+  // An edge counts as covered when the menu hides any part of it.
+  const bool selectionClear = bestScore[0] == 0 && (!scene.edgeSelection || bestScore[3] == 0);
+  if (selectionClear && bestScore[1] == 0 && (lenient || (bestScore[2] == 0 && bestScore[4] == 0))) return best;
 
   std::vector<double> columns, rows;
   const auto add = [](std::vector<double>& list, double v) {
@@ -131,8 +143,7 @@ ChainPoint choosePosition(const Scene& scene, const Geometry& geometry, bool len
   add(rows, loY);
   add(rows, yMax);
   for (const ChainPoint& c : candidates) add(rows, c.y);
-  std::vector<Circle> circles;
-  if (scene.nodeSelection) circles.push_back({scene.anchor, scene.radius});
+  std::vector<Circle> circles = scene.selection;
   circles.insert(circles.end(), scene.neighbours.begin(), scene.neighbours.end());
   circles.insert(circles.end(), scene.others.begin(), scene.others.end());
   for (const Circle& c : circles) {
@@ -141,6 +152,12 @@ ChainPoint choosePosition(const Scene& scene, const Geometry& geometry, bool len
     add(columns, clampX(c.point.x + g));
     add(rows, clampY(c.point.y - g - height));
     add(rows, clampY(c.point.y + g));
+  }
+  for (const ChainBounds& c : geometry.controls) {
+    add(columns, clampX(c.minX - margin - width));
+    add(columns, clampX(c.maxX + margin));
+    add(rows, clampY(c.minY - margin - height));
+    add(rows, clampY(c.maxY + margin));
   }
   for (double x : columns)
     for (double y : rows) {
@@ -166,58 +183,76 @@ std::optional<ChainPoint> place(const ChainGraph& graph, const std::optional<std
                                 bool lenient, const std::optional<std::vector<ChainEdge>>& edges) {
   const CanvasGraphIndex graphIndex(graph.nodes, graph.edges);
   const ChainNode* selected = selectedNodeID ? graphIndex.node(*selectedNodeID) : nullptr;
+  const ChainEdge* selectedEdge = nullptr;
+  const ChainNode* source = nullptr;
+  const ChainNode* target = nullptr;
+  if (selected == nullptr) {
+    if (!selectedEdgeID) return std::nullopt;
+    selectedEdge = graph.edge(*selectedEdgeID);
+    if (selectedEdge == nullptr) return std::nullopt;
+    source = graphIndex.node(selectedEdge->from);
+    target = graphIndex.node(selectedEdge->to);
+    if (source == nullptr || target == nullptr) return std::nullopt;
+  }
+  // The node radius in menu space.
+  const ChainNode& measured = selected != nullptr ? *selected : *source;
+  const ChainPoint centre = transform.apply(measured.x, measured.y);
+  const ChainPoint rim = transform.apply(measured.x + 0.33, measured.y);
+  const double radius = std::hypot(rim.x - centre.x, rim.y - centre.y);
 
+  Scene scene;
+  scene.radius = radius;
+  std::unordered_set<std::string> selectedKeys, neighbours;
   if (selected != nullptr) {
     const std::string selectedKey = UnicodeText::nfc(selected->id);
-    Scene scene;
-    scene.nodeSelection = true;
-    scene.anchor = transform.apply(selected->x, selected->y);
-    const ChainPoint rim = transform.apply(selected->x + 0.33, selected->y);
-    scene.radius = std::hypot(rim.x - scene.anchor.x, rim.y - scene.anchor.y);
-
-    std::unordered_set<std::string> neighbours;
+    selectedKeys.insert(selectedKey);
+    scene.anchor = centre;
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
       const auto& ends = graphIndex.ends(e);
       if (ends.from == selectedKey && ends.to != selectedKey) neighbours.insert(ends.to);
       if (ends.to == selectedKey && ends.from != selectedKey) neighbours.insert(ends.from);
     }
-    for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
-      if (graphIndex.nodeKey(i) == selectedKey) continue;
-      const Circle circle{transform.apply(graph.nodes[i].x, graph.nodes[i].y), scene.radius};
-      (neighbours.contains(graphIndex.nodeKey(i)) ? scene.neighbours : scene.others).push_back(circle);
-    }
-
-    std::vector<ChainEdge> list = edges ? *edges : graph.edges;
-    if (!edges && UnicodeText::canonicallyEqual(graph.mode, "undirected")) {
-      std::unordered_set<std::string> seen;
-      list = uniqueUnorderedPairs(graph.edges, seen);
-    }
-    const CanvasGraphIndex listIndex(graph.nodes, list);
-    const bool hidesLoops = selfLoopDisplay == "hide";
-    for (std::size_t e = 0; e < list.size(); ++e) {
-      const auto& ends = listIndex.ends(e);
-      if ((hidesLoops && ends.selfLoop) || !ends.hasNodes()) continue;
-      Polyline line;
-      for (const ChainRouteSample& s : ChainRoutes::samples(*ends.source, *ends.target, routeFor(routes, list[e].id)))
-        line.push_back(transform.apply(s.x, s.y));
-      if (ends.from == selectedKey && ends.to == selectedKey) scene.loopPoints.insert(scene.loopPoints.end(), line.begin(), line.end());
-      (ends.from == selectedKey || ends.to == selectedKey ? scene.incident : scene.otherLines).push_back(std::move(line));
-    }
-    return choosePosition(scene, geometry, lenient);
+  } else {
+    scene.edgeSelection = true;
+    const ChainLabels::Placement p = ChainLabels::defaultPlacement(*source, *target, routeFor(routes, selectedEdge->id));
+    scene.anchor = transform.apply(p.x, p.y);
+    selectedKeys.insert(UnicodeText::nfc(source->id));
+    selectedKeys.insert(UnicodeText::nfc(target->id));
+  }
+  for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
+    const Circle circle{transform.apply(graph.nodes[i].x, graph.nodes[i].y), radius};
+    const std::string& key = graphIndex.nodeKey(i);
+    (selectedKeys.contains(key) ? scene.selection : neighbours.contains(key) ? scene.neighbours : scene.others).push_back(circle);
   }
 
-  if (!selectedEdgeID) return std::nullopt;
-  const ChainEdge* edge = graph.edge(*selectedEdgeID);
-  if (edge == nullptr) return std::nullopt;
-  const ChainNode* source = graphIndex.node(edge->from);
-  const ChainNode* target = graphIndex.node(edge->to);
-  if (source == nullptr || target == nullptr) return std::nullopt;
-  const ChainLabels::Placement p = ChainLabels::defaultPlacement(*source, *target, routeFor(routes, edge->id));
-  Scene scene;
-  scene.nodeSelection = false;
-  scene.anchor = transform.apply(p.x, p.y);
-  scene.radius = 0;
-  return choosePosition(scene, geometry, false);
+  std::vector<ChainEdge> list = edges ? *edges : graph.edges;
+  if (!edges && UnicodeText::canonicallyEqual(graph.mode, "undirected")) {
+    std::unordered_set<std::string> seen;
+    list = uniqueUnorderedPairs(graph.edges, seen);
+  }
+  const CanvasGraphIndex listIndex(graph.nodes, list);
+  const bool hidesLoops = selfLoopDisplay == "hide";
+  const std::string selectedKey = selected != nullptr ? *selectedKeys.begin() : std::string();
+  const auto polyline = [&](const ChainNode& from, const ChainNode& to, const std::string& id) {
+    Polyline line;
+    for (const ChainRouteSample& s : ChainRoutes::samples(from, to, routeFor(routes, id))) line.push_back(transform.apply(s.x, s.y));
+    return line;
+  };
+  bool selectedEdgeListed = false;
+  for (std::size_t e = 0; e < list.size(); ++e) {
+    const auto& ends = listIndex.ends(e);
+    const bool isSelected = selectedEdge != nullptr && list[e].id == selectedEdge->id;
+    if ((hidesLoops && ends.selfLoop && !isSelected) || !ends.hasNodes()) continue;
+    Polyline line = polyline(*ends.source, *ends.target, list[e].id);
+    selectedEdgeListed = selectedEdgeListed || isSelected;
+    const bool incident = selected != nullptr ? ends.from == selectedKey || ends.to == selectedKey : isSelected;
+    if (selected != nullptr && ends.from == selectedKey && ends.to == selectedKey)
+      scene.loopPoints.insert(scene.loopPoints.end(), line.begin(), line.end());
+    (incident ? scene.incident : scene.otherLines).push_back(std::move(line));
+  }
+  // An undirected pair is listed by its first edge; the selected one may be its second.
+  if (selectedEdge != nullptr && !selectedEdgeListed) scene.incident.push_back(polyline(*source, *target, selectedEdge->id));
+  return choosePosition(scene, geometry, lenient);
 }
 
 }  // namespace ChainInspectorLayout

@@ -1,8 +1,10 @@
 #pragma once
 // Where the on-canvas inspector menu goes: beside the selected node or edge, inside the visible
-// part of the workspace, covering as little as possible of the selected node, its neighbours, the
-// edges at it, the other nodes and the other edges (in that order of importance). Six positions
-// around the selection are tried first; a grid search follows when the best still covers nodes.
+// part of the workspace, covering as little as possible of the selection (a node, or an edge with
+// its two end nodes), the canvas's controls, the selected node's neighbours, the edges at it (or
+// the selected edge), the other nodes and the other edges (in that order of importance). Six
+// positions around the selection are tried first; a grid search follows when the best still covers
+// the selection, a control or nodes.
 
 #include <optional>
 #include <string>
@@ -22,13 +24,15 @@ struct Transform {
 };
 
 // The workspace rectangle in the viewport's coordinates, the menu size in points (0 for the
-// defaults 260 by 220) and the visible viewport's size.
+// defaults 260 by 220), the visible viewport's size and the frames of the controls laid over the
+// canvas (buttons of its toolbars), in menu space, which the menu keeps clear of where it can.
 struct Geometry {
   ChainBounds workspace;
   double menuWidth = 0;
   double menuHeight = 0;
   double viewportWidth = 0;
   double viewportHeight = 0;
+  std::vector<ChainBounds> controls = {};
 };
 
 // The menu's top-left corner in menu space, or nothing when nothing (that exists) is selected.

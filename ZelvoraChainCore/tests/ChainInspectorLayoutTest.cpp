@@ -56,11 +56,40 @@ TEST(ChainInspectorLayout, BesideTheSelection) {
   EXPECT_EQ(menuFor(placed({"A -4 0"}, {}), "A", std::nullopt, narrow)->x, 0);
 }
 
+// Whether the menu (260 by 220) grown by 14 points holds any sample of the edge `id`.
+bool coversEdge(const ChainPoint& menu, const ChainGraph& g, const std::string& id) {
+  const ChainEdge& edge = *g.edge(id);
+  const auto node = [&](const std::string& name) {
+    return *std::find_if(g.nodes.begin(), g.nodes.end(), [&](const ChainNode& n) { return n.id == name; });
+  };
+  const ChainRouteMap routes = ChainRoutes::routes(g, std::nullopt);
+  for (const ChainRouteSample& s : ChainRoutes::samples(node(edge.from), node(edge.to), routes.at(id))) {
+    const ChainPoint p = view.apply(s.x, s.y);
+    if (p.x >= menu.x - 14 && p.x <= menu.x + 274 && p.y >= menu.y - 14 && p.y <= menu.y + 234) return true;
+  }
+  return false;
+}
+
 TEST(ChainInspectorLayout, EdgesAndLoops) {
-  // An edge selection: 14 points right of its default label position.
+  // An edge selection: beside its default label position, clear of the edge and both its ends
+  // (right of the label it hid the edge's far half and the node at its end).
   const ChainGraph g = placed({"A 0 0", "B 2 0"}, {"e A>B -"});
   const ChainLabels::Placement p = ChainLabels::defaultPlacement(g.nodes[0], g.nodes[1], ChainRoute());
-  EXPECT_EQ(menuFor(g, std::nullopt, "e"), (ChainPoint{500 + p.x * 100 + 14, 400 - p.y * 100 - 110}));
+  for (const bool lenient : {false, true}) {
+    const auto menu = menuFor(g, std::nullopt, "e", screen, lenient);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(clearOf(*menu, 500, 400) && clearOf(*menu, 700, 400)) << "an end of the edge is covered";
+    EXPECT_FALSE(coversEdge(*menu, g, "e"));
+    // The nearest such place: up right of the label, a node's radius and the margin off it.
+    EXPECT_EQ(*menu, (ChainPoint{500 + p.x * 100 + 47, 400 - p.y * 100 - 47 - 220}));
+  }
+  // The second edge of an undirected pair, which the pair's list leaves out, is kept clear too.
+  const ChainGraph pair = placed({"A 0 0", "B 2 0"}, {"e A>B -", "f B>A -"});
+  ChainGraph undirected = pair;
+  undirected.mode = "undirected";
+  const auto second = menuFor(undirected, std::nullopt, "f");
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(coversEdge(*second, undirected, "f"));
 
   // A neighbour on the right and a loop on the left: the left column keeps 14 points from the loop.
   const ChainGraph looped = placed({"A 0 0", "B 1 0"}, {"l A>A -", "e A>B -"});
@@ -82,6 +111,29 @@ TEST(ChainInspectorLayout, LenientAcceptsCoveringOtherNodes) {
   ASSERT_TRUE(strict);
   EXPECT_EQ(strict->x, 800 + 47);
   for (double x : {500.0, 800.0, 200.0}) EXPECT_TRUE(clearOf(*strict, x, 130)) << x;
+}
+
+TEST(ChainInspectorLayout, KeepsClearOfTheCanvasControls) {
+  const ChainGraph lone = placed({"A 0 0"}, {});
+  // A button where the menu would go right of A: the menu goes left instead.
+  L::Geometry withButton = screen;
+  withButton.controls = {{700, 300, 780, 340}};
+  EXPECT_EQ(menuFor(lone, "A", std::nullopt, withButton), (ChainPoint{500 - 47 - 260, 290}));
+  // Buttons right and left of A: a place above or below, clear of A and of both.
+  withButton.controls = {{700, 300, 780, 340}, {220, 300, 300, 340}};
+  const auto menu = menuFor(lone, "A", std::nullopt, withButton);
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(clearOf(*menu, 500, 400));
+  for (const ChainBounds& c : withButton.controls)
+    EXPECT_FALSE(c.minX < menu->x + 274 && menu->x - 14 < c.maxX && c.minY < menu->y + 234 && menu->y - 14 < c.maxY)
+        << "covers the control at " << c.minX;
+  // Covering a control is better than covering the selection: in a workspace with room only over
+  // a button, the menu lies over the button.
+  L::Geometry tight{{0, 0, 1000, 260}, 0, 0, 1000, 260};
+  tight.controls = {{0, 0, 1000, 260}};
+  const auto over = menuFor(placed({"A 0 0"}, {}), "A", std::nullopt, tight, false, "show", strip);
+  ASSERT_TRUE(over);
+  EXPECT_TRUE(clearOf(*over, 500, 130));
 }
 
 }  // namespace

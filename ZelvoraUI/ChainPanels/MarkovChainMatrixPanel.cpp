@@ -546,6 +546,11 @@ void MarkovChainMatrixPanel::buildFooter() {
     row->addWidget(bar, 1, Qt::AlignVCenter);
     footer_->layout()->addWidget(progress);
   }
+  // A number the field keeps but the power cannot take (0, or over the largest exponent) says why;
+  // an empty field says nothing while it is being typed into.
+  if (!calculation_->exponentText()->empty() && !calculation_->requestedExponent())
+    footer_->layout()->addWidget(
+        ChainPanelText::label(QStringLiteral("The exponent must be a whole number from 1 to 999."), font, ZelvoraPalette::accent(), true));
   if (!calculation_->error()->empty())
     footer_->layout()->addWidget(ChainPanelText::label(qt(*calculation_->error()), font, ZelvoraPalette::accent(), true));
   if (!copyMessage_.isEmpty()) footer_->layout()->addWidget(ChainPanelText::label(copyMessage_, font, ZelvoraPalette::success()));

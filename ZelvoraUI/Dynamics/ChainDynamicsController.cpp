@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <map>
 #include <set>
 
 #include "Concurrency/CancellationError.hpp"
@@ -207,6 +208,13 @@ void ChainDynamicsController::cycleConductanceMinimizer() {
 
 void ChainDynamicsController::updateGraph(ChainCanvasSnapshot snapshot, std::optional<EngineJSON> startingDistribution) {
   const bool sameGraph = graph_.value() && graph_.value()->graphJSON == snapshot.graphJSON;
+  // The names the picked states had: a state of the new chain is the one picked only when it has
+  // the identifier and the name it had (another chain reuses the identifiers for its own states).
+  std::optional<std::map<std::string, std::string>> previousNames;
+  if (graph_.value()) {
+    previousNames.emplace();
+    for (const auto& node : graph_.value()->nodes) previousNames->emplace(node.id, node.name);
+  }
   graph_ = std::move(snapshot);
   const ChainCanvasSnapshot& graph = *graph_.value();
 
@@ -219,7 +227,14 @@ void ChainDynamicsController::updateGraph(ChainCanvasSnapshot snapshot, std::opt
   calculatorHistory_.updateSignature(scope);
 
   std::set<std::string> present;
-  for (const auto& node : graph.nodes) present.insert(node.id);
+  for (const auto& node : graph.nodes) {
+    bool same = true;
+    if (previousNames) {
+      const auto before = previousNames->find(node.id);
+      same = before != previousNames->end() && before->second == node.name;
+    }
+    if (same) present.insert(node.id);
+  }
 
   // The cards' states are published together: each holds its chain's signature, as long as the
   // chain's text, and publishing them one at a time copied every card's state once per card.

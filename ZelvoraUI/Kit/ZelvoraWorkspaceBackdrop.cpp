@@ -67,6 +67,13 @@ void ZelvoraWorkspaceBackdrop::beginLifting(QWidget& workspace) {
   backdrop->update();
 }
 
+void ZelvoraWorkspaceBackdrop::pictureAgain(QWidget& workspace) {
+  ZelvoraWorkspaceBackdrop* backdrop = of(workspace);
+  if (backdrop == nullptr) return;
+  backdrop->takePicture();
+  backdrop->update();
+}
+
 ZelvoraWorkspaceBackdrop* ZelvoraWorkspaceBackdrop::of(const QWidget& workspace) {
   return dynamic_cast<ZelvoraWorkspaceBackdrop*>(workspace.property(backdropProperty).value<QObject*>());
 }

@@ -4,7 +4,7 @@
 // modal's scrim and panel. The workspace itself stays where it is, covered, and takes no paint
 // while the backdrop is up. A new picture is taken when the workspace is resized or restyled,
 // when the pieces it is laid out in move or change size (a window made narrow closes the sidebar
-// after the resize itself), and as the blur lifts, so that what changed behind the modal (a chain
+// after the resize itself), when asked (what it covers changed beneath it), and as the blur lifts, so that what changed behind the modal (a chain
 // opened from the library, a repair applied) is what comes back into focus: at the lift's first
 // step after its first frame, that frame still blurring the picture it rose from (at nearly the
 // whole radius, drawn after the turn that closed the modal, already a long one), or as the
@@ -36,6 +36,9 @@ class ZelvoraWorkspaceBackdrop : public QWidget {
   // The blur over `workspace` is about to lift (what it covers heads back): the picture it lifts
   // from is taken now, in this turn, and not at its first smaller radius.
   static void beginLifting(QWidget& workspace);
+  // What the blur over `workspace` covers changed beneath it (a chain taken from its canvas or
+  // given back): its picture is taken again now.
+  static void pictureAgain(QWidget& workspace);
   // The backdrop over `workspace`; null while it is not blurred.
   static ZelvoraWorkspaceBackdrop* of(const QWidget& workspace);
   ~ZelvoraWorkspaceBackdrop() override;

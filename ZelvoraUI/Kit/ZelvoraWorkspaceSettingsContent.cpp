@@ -22,6 +22,55 @@ QWidget* row(const QList<QWidget*>& items, int spacing, std::optional<double> he
   return row;
 }
 
+// The angle row: its label, the count field and the equation, whose width follows the typing. The
+// equation is drawn at its ideal size; the label takes the room that is left. The label is fitted
+// whenever the row is measured or laid out, so a new equation never shows beside a stale label.
+class AngleRowLayout : public QHBoxLayout {
+ public:
+  AngleRowLayout(QWidget* owner, double width, ZelvoraWorkspaceSettingsLabel* label, QWidget* input, QWidget* equation)
+      : QHBoxLayout(owner), width_(width), label_(label), input_(input), equation_(equation) {
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(gap);
+    for (auto* item : {static_cast<QWidget*>(label_), input_, equation_})
+      if (item != nullptr) addWidget(item, 0, Qt::AlignVCenter);
+    addStretch(1);
+  }
+
+  QSize sizeHint() const override {
+    fitLabel();
+    return QHBoxLayout::sizeHint();
+  }
+  QSize minimumSize() const override {
+    fitLabel();
+    return QHBoxLayout::minimumSize();
+  }
+  void setGeometry(const QRect& rect) override {
+    fitLabel();
+    QHBoxLayout::setGeometry(rect);
+  }
+
+ private:
+  static constexpr int gap = 8;
+
+  void fitLabel() const {
+    double room = width_;
+    if (input_ != nullptr) room -= input_->sizeHint().width() + gap;
+    if (equation_ != nullptr && equation_->sizeHint().width() > 0) room -= equation_->sizeHint().width() + gap;
+    label_->fitInto(room);
+  }
+
+  double width_;
+  ZelvoraWorkspaceSettingsLabel* label_;
+  QWidget* input_;
+  QWidget* equation_;
+};
+
+QWidget* angleRow(double width, QWidget* input, QWidget* equation) {
+  auto* row = new QWidget;
+  new AngleRowLayout(row, width, new ZelvoraWorkspaceSettingsLabel(QStringLiteral("Angle intervals:")), input, equation);
+  return row;
+}
+
 QVBoxLayout* column(QWidget* owner, int spacing) {
   auto* layout = new QVBoxLayout(owner);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -60,16 +109,32 @@ class Swatch : public QWidget {
 
 }  // namespace
 
-ZelvoraWorkspaceSettingsLabel::ZelvoraWorkspaceSettingsLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+ZelvoraWorkspaceSettingsLabel::ZelvoraWorkspaceSettingsLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent), caption_(text) {
   setFont(ZelvoraPalette::font(15.2, QFont::Bold));
   zelvoraSetInk(this, ZelvoraPalette::secondaryInk());
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setAccessibleName(caption_);
 }
 
-ZelvoraWorkspaceSettingsContent::ZelvoraWorkspaceSettingsContent(bool isPolar, Parts parts, QWidget* parent) : QWidget(parent) {
+void ZelvoraWorkspaceSettingsLabel::fitInto(double width) {
+  const QFontMetricsF metrics(font());
+  QStringList lines;
+  for (const QString& word : caption_.split(QLatin1Char(' '))) {
+    if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width)
+      lines.last() += QLatin1Char(' ') + word;
+    else
+      lines << word;
+  }
+  const QString text = lines.join(QLatin1Char('\n'));
+  if (text != this->text()) setText(text);
+}
+
+ZelvoraWorkspaceSettingsContent::ZelvoraWorkspaceSettingsContent(bool isPolar, Parts parts, double width, QWidget* parent)
+    : QWidget(parent) {
   auto* layout = column(this, 10);
   layout->addWidget(parts.header);
-  layout->addWidget(row({new ZelvoraWorkspaceSettingsLabel("Angle intervals:"), parts.angleInput, parts.angleEquation}, 8));
+  layout->addWidget(angleRow(width, parts.angleInput, parts.angleEquation));
   if (isPolar)
     layout->addWidget(parts.polarChoice);
   else

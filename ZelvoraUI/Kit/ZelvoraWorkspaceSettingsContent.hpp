@@ -10,6 +10,13 @@
 class ZelvoraWorkspaceSettingsLabel : public QLabel {
  public:
   explicit ZelvoraWorkspaceSettingsLabel(const QString& text, QWidget* parent = nullptr);
+  // The label's words on one line when they fit `width`, else broken between words over as few
+  // lines as fit it (a word longer than the width keeps a line of its own).
+  void fitInto(double width);
+  const QString& caption() const { return caption_; }
+
+ private:
+  QString caption_;
 };
 
 class ZelvoraWorkspaceSettingsContent : public QWidget {
@@ -25,8 +32,10 @@ class ZelvoraWorkspaceSettingsContent : public QWidget {
     QWidget* autoFitChoice = nullptr;
   };
 
-  // The polar choice is shown only for a polar chain.
-  ZelvoraWorkspaceSettingsContent(bool isPolar, Parts parts, QWidget* parent = nullptr);
+  // The polar choice is shown only for a polar chain. `width` is the column's width: the angle
+  // row keeps its equation whole within it, breaking its label over two lines when the equation
+  // leaves it too little room.
+  ZelvoraWorkspaceSettingsContent(bool isPolar, Parts parts, double width, QWidget* parent = nullptr);
   // The entries of the column, top to bottom.
   QList<QWidget*> entries() const;
 };

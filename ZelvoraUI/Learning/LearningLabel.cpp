@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QFontMetricsF>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // A heading label reads as a heading named by its text; other labels keep Qt's own interface.
@@ -43,10 +46,26 @@ LearningLabel::LearningLabel(const QString& text, const QFont& font, ZelvoraAppe
 }
 
 void LearningLabel::setSpacedText(const QString& text, double extra) {
-  const double pitch = QFontMetricsF(font()).lineSpacing() + extra;
   setTextFormat(Qt::RichText);
-  setText(QStringLiteral("<p style=\"line-height: %1px; margin: 0\">%2</p>").arg(pitch).arg(text.toHtmlEscaped()));
+  setText(QStringLiteral("<p style=\"-qt-line-height-type: line-distance; line-height: %1px; margin: 0\">%2</p>")
+              .arg(extra)
+              .arg(text.toHtmlEscaped()));
   setAccessibleName(text);
+  // The space follows each line, so the last one's lies empty below it.
+  lastLineSpace_ = int(std::floor(std::max(extra, 0.0)));
+  updateGeometry();
+}
+
+QSize LearningLabel::sizeHint() const { return QLabel::sizeHint() - QSize(0, lastLineSpace_); }
+
+QSize LearningLabel::minimumSizeHint() const {
+  const QSize minimum = QLabel::minimumSizeHint();
+  return {minimum.width(), std::max(0, minimum.height() - lastLineSpace_)};
+}
+
+int LearningLabel::heightForWidth(int width) const {
+  const int height = QLabel::heightForWidth(width);
+  return height < 0 ? height : std::max(0, height - lastLineSpace_);
 }
 
 void LearningLabel::setColor(ZelvoraAppearanceColor color) {

@@ -14,8 +14,12 @@ class LearningLabel : public QLabel {
   const ZelvoraAppearanceColor& color() const { return color_; }
   void setColor(ZelvoraAppearanceColor color);
   // Sets the text with its lines `extra` points further apart than the font's own; the text is
-  // still shown as written, never read as markup.
+  // still shown as written, never read as markup. The extra space lies between lines only: the
+  // label ends at its last line, as tall as its lines and the spaces between them.
   void setSpacedText(const QString& text, double extra);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  int heightForWidth(int width) const override;
   // A heading reads as one to assistive technologies.
   bool isHeading() const { return heading_; }
   void setHeading(bool heading) { heading_ = heading; }
@@ -28,4 +32,6 @@ class LearningLabel : public QLabel {
 
   ZelvoraAppearanceColor color_;
   bool heading_ = false;
+  // The extra space of spaced text, which the last line does not take.
+  int lastLineSpace_ = 0;
 };

@@ -184,8 +184,11 @@ void ZelvoraLibraryBrowser::apply(bool rebuildChoice, bool rebuildCards) {
   const bool refreshing = fields_.isRefreshing;
   const bool empty = !refreshing && fields_.entryCount == 0;
   const bool noMatches = !refreshing && !empty && fields_.visibleEntries.empty();
+  // A source that failed to list its entries is not known to be empty: the error line alone says
+  // why nothing shows ("No chains saved yet." beside a library file's read error said otherwise).
+  const bool unread = empty && fields_.messageIsError && !fields_.message.isEmpty();
   progress_->setVisible(refreshing);
-  placeholder_->setVisible(empty || noMatches);
+  placeholder_->setVisible((empty && !unread) || noMatches);
   placeholder_->setText(empty ? fields_.emptyMessage : fields_.noMatchesMessage);
   const bool grid = showsGrid(fields_);
   grid_->setVisible(grid);

@@ -194,6 +194,18 @@ TEST(MarkovChainMatrixPanel, ShowsTheLoadedMatrixAndTakesOnlyValidExponents) {
   EXPECT_EQ(field->palette().color(QPalette::Text), ZelvoraPalette::accent().light);
   type("1");
   EXPECT_FALSE(fixture.panel->calculateButton()->isEnabled());
+  // A number the field keeps but the panel cannot take says why in the footer.
+  const auto footerSaysTheRange = [&] {
+    for (const QLabel* line : fixture.panel->footer()->findChildren<QLabel*>())
+      if (line->text() == "The exponent must be a whole number from 1 to 999.") return !fixture.panel->footer()->isHidden();
+    return false;
+  };
+  for (const auto& [text, refused] : std::vector<std::pair<QString, bool>>{{"1000", true}, {"999", false}, {"0", true}, {"", false}, {"1", false}}) {
+    type(text);
+    if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Backspace);
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(footerSaysTheRange(), refused) << text.toStdString();
+  }
 
   // Copying an exact entry reports the outcome in the footer.
   ASSERT_TRUE(fixture.copy);

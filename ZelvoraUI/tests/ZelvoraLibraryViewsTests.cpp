@@ -175,11 +175,16 @@ TEST_F(BrowserFixture, ShowsTheProgressTheEmptyOrNoMatchMessageOrTheCards) {
     bool progress;
     QString placeholder;
     bool grid;
+    QString message = {};
+    bool messageIsError = false;
   };
   const Case cases[] = {
       {true, 5, 3, true, "", false},
       {false, 0, 2, false, "No graphs saved yet.", false},
       {false, 5, 0, false, "No graphs match that search.", false},
+      // A library that could not be read is not an empty one: its error alone says why.
+      {false, 0, 0, false, "", false, "The library holds more than 100 graphs.", true},
+      {false, 0, 0, false, "No graphs saved yet.", false, "Deleted.", false},
       {false, 5, 3, false, "", true},
   };
   ZelvoraLibraryBrowser browser(fields(0, 0), ZelvoraLibraryPresentation());
@@ -188,6 +193,8 @@ TEST_F(BrowserFixture, ShowsTheProgressTheEmptyOrNoMatchMessageOrTheCards) {
   for (const Case& c : cases) {
     auto f = fields(c.count, c.visible);
     f.isRefreshing = c.refreshing;
+    f.message = c.message;
+    f.messageIsError = c.messageIsError;
     browser.setFields(std::move(f));
     settle();
     EXPECT_EQ(browser.progress()->isVisible(), c.progress);

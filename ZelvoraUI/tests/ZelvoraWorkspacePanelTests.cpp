@@ -20,10 +20,10 @@ ZelvoraWorkspaceSettingsContent::Parts parts() {
 
 TEST(ZelvoraWorkspaceSettingsContent, ShowsThePolarChoiceOnlyForPolarChains) {
   const auto polarParts = parts();
-  ZelvoraWorkspaceSettingsContent polar(true, polarParts);
+  ZelvoraWorkspaceSettingsContent polar(true, polarParts, 256);
   ASSERT_EQ(polar.entries().size(), 6);
   EXPECT_EQ(polar.entries()[2], polarParts.polarChoice);
-  ZelvoraWorkspaceSettingsContent plain(false, parts());
+  ZelvoraWorkspaceSettingsContent plain(false, parts(), 256);
   EXPECT_EQ(plain.entries().size(), 5);
 }
 

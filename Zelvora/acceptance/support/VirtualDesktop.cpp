@@ -277,6 +277,11 @@ std::optional<VirtualDesktop::Window> VirtualDesktop::waitForWindow(const QStrin
   return window;
 }
 
+unsigned long VirtualDesktop::transientFor(const Window& window) const {
+  ::Window parent = 0;
+  return XGetTransientForHint(display_, window.id, &parent) ? parent : 0;
+}
+
 bool VirtualDesktop::hasKeyboard(const Window& window) const {
   Display* clients = clientDisplay();
   if (clients == nullptr) {

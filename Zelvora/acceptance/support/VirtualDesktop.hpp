@@ -59,6 +59,8 @@ class VirtualDesktop {
   };
   std::optional<Window> findWindow(const QString& title) const;
   std::optional<Window> waitForWindow(const QString& title, std::chrono::milliseconds timeout) const;
+  // The window `window` is a transient child of (its WM_TRANSIENT_FOR), or 0.
+  unsigned long transientFor(const Window& window) const;
   // Whether the keyboard goes to `window` or a window inside it.
   bool hasKeyboard(const Window& window) const;
   // Every shown top-level window's title, for failure messages.

@@ -96,6 +96,20 @@ TEST_F(ChainDynamicsControllerTests, GraphUpdatesPruneStatesAndInvalidateOnlyCha
   EXPECT_EQ(state("splitting").inputs.startStateID, std::nullopt);
   EXPECT_EQ(controller->activeSelection().value(), std::nullopt);
   EXPECT_EQ(controller->draftStateIDs().value(), std::nullopt);
+
+  // Another chain whose states reuse the identifiers under other names: nothing the user picked
+  // is its state, and every pick goes (they stayed, picking states the user never chose).
+  const std::string c = idOf(smaller, "c");
+  controller->setStartState(c);
+  controller->applyDraft(Selection::setB, {c});
+  ChainCanvasSnapshot renamed = testing::snapshotOf("undirected\ncartesian\nnode x -2 0 uniform\nnode y 1 1 uniform\n"
+                                                    "node z 0 0 uniform\nedge x z\nedge z y\nedge z x\nedge y z");
+  ASSERT_EQ(idOf(renamed, "x"), a);
+  ASSERT_EQ(idOf(renamed, "z"), c);
+  controller->updateGraph(renamed, std::nullopt);
+  EXPECT_EQ(state("splitting").inputs.setAStateIDs, IDs{});
+  EXPECT_EQ(state("splitting").inputs.setBStateIDs, IDs{});
+  EXPECT_EQ(state("splitting").inputs.startStateID, std::nullopt);
 }
 
 TEST_F(ChainDynamicsControllerTests, AStartingDistributionChangeInvalidatesOnlyTheCardsUsingIt) {
