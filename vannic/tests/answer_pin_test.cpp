@@ -36,7 +36,7 @@ struct Rng {
   int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
 };
 
-enum class Weights { small, fractional, signed_small };
+enum class Weights { small, fractional, signed_small, huge };
 
 // n vertices named from a four-letter alphabet (so names repeat and tie-breaks matter), m edges
 // between random ends, self-loops and parallel edges included; when `connected`, the first n − 1
@@ -54,6 +54,7 @@ std::string random_graph(const char* mode, int n, int m, std::uint64_t seed, Wei
       case Weights::small: w = std::to_string(1 + rng.below(3)); break;
       case Weights::fractional: w = std::to_string(rng.below(9)) + "/" + std::to_string(1 + rng.below(4)); break;
       case Weights::signed_small: w = std::to_string(rng.below(7) - 1); break;
+      case Weights::huge: w = std::to_string(1 + rng.below(9)) + std::string(21, '0') + "/" + std::to_string(1 + rng.below(4)); break;
     }
     edges.push_back({"e" + std::to_string(e), "v" + std::to_string(a), "v" + std::to_string(b), w});
   }
@@ -221,6 +222,9 @@ std::vector<Case> cases() {
        "d8bb6d2dec1dc698dd31931935df1c90c3f6074f69bdd8dcd03ab26428d533cd"},
       {"cut.karger", u30 + R"(,"objective":"edge-count","seed":"many","attemptCount":200)",
        "183fb574466a69ceb8b800d9c14cd4db8a73805700a31c24ddf1a7c3abd41f6c"},
+      {"cut.karger", R"("graph":)" + random_graph("undirected", 20, 50, 22, Weights::huge, true) +
+                         R"(,"objective":"edge-weight","seed":"long","attemptCount":12)",
+       "56878e45387ce2d5531b601abbe88b37adb9cc4762bad38f6b501f33ad6de244"},
   };
 }
 
