@@ -337,6 +337,15 @@ void BoostStoerWagner(benchmark::State& state) {
 BENCHMARK(StoerWagnerProgram)->Apply(cut_sizes)->Iterations(1)->UseManualTime();
 BENCHMARK(BoostStoerWagner)->Apply(cut_sizes);
 
+// Karger's contractions, 100 attempts drawn by weight, on the same graphs: each attempt lists
+// every vertex and every edge at least once. Boost has no randomised cut; its Stoer-Wagner above
+// is the reference for the cut itself.
+void KargerProgram(benchmark::State& state) {
+  const Cut_graph& g = cut_graph(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  through_program(state, request_line("cut.karger", g.vannic, R"(,"objective":"edge-weight","seed":"bench","attemptCount":100)"));
+}
+BENCHMARK(KargerProgram)->Apply(cut_sizes)->Iterations(1)->UseManualTime();
+
 // Searches and shortest paths from v0, on random directed graphs.
 
 void Bfs(benchmark::State& state) { vannic(state, Family::random_directed, [](const Graph::t& g) { return Bfs::run(g, "v0", std::nullopt); }); }

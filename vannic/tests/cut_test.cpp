@@ -266,12 +266,6 @@ TEST(Karger, TwoVerticesDrawNothing) {
 TEST(Karger, Refusals) {
   const std::string ok = Support::graph("undirected", {{"a"}, {"b"}}, {{"e", "a", "b", "1"}});
   const std::string args = R"(,"objective":"edge-count","seed":"s","attemptCount":1)";
-  std::vector<Support::Node> many;
-  std::vector<Support::Edge> chain;
-  for (int i = 0; i < 3000; ++i) {
-    many.push_back({"v" + std::to_string(i)});
-    if (i) chain.push_back({"e" + std::to_string(i), "v" + std::to_string(i - 1), "v" + std::to_string(i), "1"});
-  }
   struct Case { std::string graph, arguments; const char* message; };
   const Case cases[] = {
       {ok, R"(,"objective":"weight","seed":"s","attemptCount":1)", "Karger objective must be edge-count or edge-weight"},
@@ -287,13 +281,57 @@ TEST(Karger, Refusals) {
       {Support::graph("undirected", {{"a"}, {"b"}, {"c"}}, {{"e", "a", "b", "1"}, {"z", "c", "c", "0"}}), args,
        "Karger requires strictly positive edge weights"},
       {Support::graph("undirected", {{"a"}, {"b"}, {"c"}}, {{"e", "a", "b", "1"}}), args, "Karger requires a connected graph"},
-      {ok, R"(,"objective":"edge-count","seed":"s","attemptCount":100001)", "Karger attemptCount must be at most 100000 for this graph"},
-      {Support::graph("undirected", many, chain), args, "Karger graph is too large for one attempt"},
-      // 30 vertices and 29 edges: 30 × (30 + 29) per attempt.
-      {Support::graph("undirected", std::vector<Support::Node>(many.begin(), many.begin() + 30), std::vector<Support::Edge>(chain.begin(), chain.begin() + 29)),
-       R"(,"objective":"edge-count","seed":"s","attemptCount":5650)", "Karger attemptCount must be at most 5649 for this graph"},
   };
   for (const Case& c : cases) EXPECT_EQ(Support::failure_message(cut("cut.karger", c.graph, c.arguments)), c.message) << c.arguments;
+}
+
+TEST(Karger, LargeRequestsAreAnsweredAndOnlyTheirTraceTextIsBounded) {
+  // Thousands of vertices in one attempt, weights whose tickets pass a machine word, thousands
+  // of attempts: each is answered, its trace written while the run makes it and the same as the
+  // run kept whole. Only a trace longer than an answer may hold is refused, before anything is
+  // written.
+  auto cycle = [](int n, bool closed, const std::function<Exact::t(int)>& weight) {
+    std::vector<Graph::Vertex> vertices;
+    std::vector<Graph::Edge_input> edges;
+    for (int i = 0; i < n; ++i) vertices.push_back({"v" + std::to_string(i), "v" + std::to_string(i)});
+    for (int i = 1; i < n + (closed ? 1 : 0); ++i)
+      edges.push_back({"e" + std::to_string(i), "v" + std::to_string(i - 1), "v" + std::to_string(i % n), weight(i)});
+    return Graph::create(Graph::Mode::undirected, vertices, edges);
+  };
+  auto unit = [](int) { return Exact::t(1); };
+  auto huge = [](int i) { return Exact::of_string(std::to_string(1 + i % 7) + std::string(24, '0') + "/" + std::to_string(1 + i % 5)).value; };
+  struct Case {
+    const char* name;
+    Graph::t graph;
+    Karger::Objective objective;
+    std::int64_t attempts;
+  };
+  const Case cases[] = {
+      {"3000 vertices", cycle(3000, false, unit), Karger::Objective::edge_count, 1},
+      {"long tickets", cycle(40, true, huge), Karger::Objective::edge_weight, 30},
+      {"many attempts", cycle(2, false, unit), Karger::Objective::edge_count, 3000},
+  };
+  const std::string refusal = "Karger supports traces of at most 4 GiB";
+  for (const Case& c : cases) {
+    Json::Document document;
+    const std::string whole = Json::to_string(Karger::to_json(Karger::run(c.graph, c.objective, "big", c.attempts), document.GetAllocator()));
+    auto limited = [&](std::uint64_t limit) {
+      return [&, limit] { Karger::stream(c.graph, c.objective, "big", c.attempts, document.GetAllocator(), limit); };
+    };
+    const Algorithm_run::Streamed streamed = Karger::stream(c.graph, c.objective, "big", c.attempts, document.GetAllocator());
+    EXPECT_EQ(Support::written(streamed), whole) << c.name;
+    const std::uint64_t bytes = streamed.trace_bytes;
+    EXPECT_LE(Karger::least_trace_bytes(c.graph, c.attempts), bytes) << c.name;
+    EXPECT_EQ(Support::refusal(limited(bytes)), "") << c.name;
+    EXPECT_EQ(Support::refusal(limited(bytes - 1)), refusal) << c.name;
+  }
+  // More attempts than any count a table of work allowed are answered; a count whose least trace
+  // passes the bound is refused at once.
+  const std::string two = Support::graph("undirected", {{"a"}, {"b"}}, {{"e", "a", "b", "1"}});
+  const auto many = cut("cut.karger", two, R"(,"objective":"edge-count","seed":"s","attemptCount":100001)");
+  EXPECT_EQ(Support::trace(Support::value(many)).size(), 2 * 100001u + 1);
+  EXPECT_EQ(Support::failure_message(cut("cut.karger", two, R"(,"objective":"edge-count","seed":"s","attemptCount":4611686018427387903)")),
+            refusal);
 }
 
 TEST(Karger, FindsTheLightestCutOnRandomGraphs) {

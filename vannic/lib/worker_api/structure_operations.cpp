@@ -79,7 +79,7 @@ Answer cut_karger(const Request& request) {
   if (count == nullptr || !count->IsInt64() || count->GetInt64() < -limit || count->GetInt64() >= limit) {
     throw Invalid_argument("Karger attemptCount must be an integer");
   }
-  return Karger::to_json(Karger::run(request.the_graph(), objective, std::string(*seed), count->GetInt64()), request.allocator);
+  return Karger::stream(request.the_graph(), objective, std::string(*seed), count->GetInt64(), request.allocator);
 }
 
 Answer matching_hopcroft_karp(const Request& request) {
