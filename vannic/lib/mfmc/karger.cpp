@@ -90,8 +90,7 @@ template <class Ticket>
 class Tickets {
  public:
   explicit Tickets(std::vector<Ticket> tickets) : ticket_(std::move(tickets)), tree_(ticket_.size() + 1) {
-    for (top_ = 1; top_ * 2 <= ticket_.size(); top_ *= 2) {
-    }
+    while (top_ * 2 <= ticket_.size()) top_ *= 2;
   }
   // Every edge active again.
   void reset() {
@@ -112,7 +111,7 @@ class Tickets {
   // with its own to more. `ticket_.size()` when r is not below the total.
   std::size_t find(Ticket r) const {
     std::size_t place = 0;
-    for (std::size_t step = ticket_.empty() ? 0 : top_; step > 0; step /= 2) {
+    for (std::size_t step = top_; step > 0; step /= 2) {
       if (place + step < tree_.size() && tree_[place + step] <= r) {
         place += step;
         r -= tree_[place];
@@ -124,7 +123,7 @@ class Tickets {
  private:
   std::vector<Ticket> ticket_;
   std::vector<Ticket> tree_;  // 1-based
-  std::size_t top_ = 0;       // the largest power of two within the places
+  std::size_t top_ = 1;       // the largest power of two within the places
   Ticket total_ = 0;
 };
 
