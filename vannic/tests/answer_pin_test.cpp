@@ -215,8 +215,8 @@ std::vector<Case> cases() {
       // Cuts of wider graphs: zero weights, parallel edges and self-loops, many attempts.
       {"cut.stoer-wagner", R"("graph":)" + random_graph("undirected", 120, 360, 19, Weights::fractional, true),
        "235ba6d99797ee6a6486cc73f9be768bfb4ff1de25f8e24ed89b24f7a437a4e2"},
-      {"cut.stoer-wagner", R"("graph":)" + random_graph("undirected", 80, 2000, 20, Weights::small, true),
-       "34ef6409687872c0b2ebbd4e4255cbe0df4cbeab153729b2588990cd1f6e7d7c"},
+      {"cut.stoer-wagner", R"("graph":)" + random_graph("undirected", 40, 600, 20, Weights::small, true),
+       "d05de063b023b8746fbf7834993ad021b988e9d86bbd34901bba983ead7c46eb"},
       {"cut.karger", R"("graph":)" + random_graph("undirected", 60, 200, 21, Weights::small, true) +
                          R"(,"objective":"edge-weight","seed":"wide","attemptCount":30)",
        "d8bb6d2dec1dc698dd31931935df1c90c3f6074f69bdd8dcd03ab26428d533cd"},

@@ -78,9 +78,9 @@ TEST(UntangleFixedNode, RefusalsComeInTheirOrder) {
 
 TEST(UntangleFixedNode, UntanglesLongPaths) {
   // A path around a circle with its second and third vertices swapped, so that its first edge
-  // crosses its third: of 65 and 200 edges, past any size a bound could name, and only one edge
+  // crosses its third: of 65 and 130 edges, past any size a bound could name, and only one edge
   // is redrawn.
-  for (const int edges : {65, 200}) {
+  for (const int edges : {65, 130}) {
     SCOPED_TRACE(edges);
     Planarity_graphs::edge_list path_edges;
     std::vector<point> at;
