@@ -38,10 +38,11 @@ struct Run : Algorithm_run::t<Algorithm_run::Graph_input<Algorithm_run::No_param
   std::vector<int> ignored_self_loops;  // edge order; listed in every start-phase event
 };
 
-// Every one of the n − 1 phases lists every vertex twice (in its groups and in its cut) and
-// selects each of its groups once, so the trace grows with the square of the vertices: a graph
-// whose trace must pass `Algorithm_run::max_trace_bytes` is refused before the work, any other
-// once its trace reaches the bound.
+// Every one of the n − 1 phases lists every vertex twice (in its groups and in its cut), selects
+// each of its groups once and lists every edge between two of them, so the trace grows at least
+// with the square of the vertices, and on most graphs with vertices × edges: a graph whose least
+// trace passes `Algorithm_run::max_trace_bytes` is refused before the work, any other once its
+// trace, counted while the run is made, reaches the bound.
 std::string trace_refusal();
 // The least size of the graph's trace: each identifier where it must be written, and at least
 // one byte for each number.
