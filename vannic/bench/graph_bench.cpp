@@ -1,8 +1,8 @@
 // Vannic's graph algorithms on large graphs, each beside Boost Graph's counterpart on the very
 // same graph: the run of every near-linear operation at 10^4, 10^5 and 10^6 edges (the run
-// step alone: the graph is built before, the answer is not encoded); the flows and
-// Floyd-Warshall answered whole by the engine program, with the answer's size and the
-// program's peak memory; and the grid benchmarks from the request document to the encoded
+// step alone: the graph is built before, the answer is not encoded); the flows, Floyd-Warshall
+// and the global minimum cuts answered whole by the engine program, with the answer's size and
+// the program's peak memory; and the grid benchmarks from the request document to the encoded
 // answer.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 #include <boost/graph/max_cardinality_matching.hpp>
 #include <boost/graph/prim_minimum_spanning_tree.hpp>
 #include <boost/graph/push_relabel_max_flow.hpp>
+#include <boost/graph/stoer_wagner_min_cut.hpp>
 #include <boost/graph/strong_components.hpp>
 #include <boost/graph/topological_sort.hpp>
 
@@ -285,6 +286,65 @@ void BoostFloydWarshall(benchmark::State& state) {
 }
 BENCHMARK(FloydWarshallProgram)->Arg(64)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BoostFloydWarshall)->Arg(64)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The global minimum cuts on connected undirected graphs of n vertices and m edges (a random
+// tree, then random edges between distinct ends), past the sizes a table of every pair of
+// vertices would allow: a Stoer-Wagner phase lists every vertex and every edge between two of
+// its groups, so the trace grows as vertices × edges.
+struct Cut_graph {
+  int vertices, edges;
+  Graph::t vannic;
+  Boost_undirected boost;
+};
+
+const Cut_graph& cut_graph(int n, int m) {
+  static std::unique_ptr<Cut_graph> current;
+  if (!current || current->vertices != n || current->edges != m) {
+    current.reset();
+    Graph_families::Rng rng{static_cast<std::uint64_t>(n) * 131 + static_cast<std::uint64_t>(m)};
+    Graph_families::Shape s;
+    s.vertices = n;
+    s.directed = false;
+    for (int e = 0; e < m; ++e) {
+      int a = e + 1, b = 0;
+      if (e + 1 < n) {
+        b = rng.below(e + 1);
+      } else {
+        a = rng.below(n);
+        do b = rng.below(n);
+        while (b == a);
+      }
+      s.ends.push_back({a, b});
+      s.weights.push_back({1 + rng.below(9), 1 + rng.below(4)});
+    }
+    current = std::make_unique<Cut_graph>(Cut_graph{n, m, Graph_families::vannic_graph(s), Graph_families::boost_graph<Boost_undirected>(s)});
+  }
+  return *current;
+}
+
+void cut_sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"vertices", "edges"})->Args({500, 4000})->Args({1000, 8000})->Args({200, 20000})->Unit(benchmark::kMillisecond);
+}
+
+void StoerWagnerProgram(benchmark::State& state) {
+  const Cut_graph& g = cut_graph(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  through_program(state, request_line("cut.stoer-wagner", g.vannic, ""));
+}
+void BoostStoerWagner(benchmark::State& state) {
+  const Cut_graph& g = cut_graph(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(boost::stoer_wagner_min_cut(g.boost, boost::get(boost::edge_weight, g.boost)));
+}
+BENCHMARK(StoerWagnerProgram)->Apply(cut_sizes)->Iterations(1)->UseManualTime();
+BENCHMARK(BoostStoerWagner)->Apply(cut_sizes);
+
+// Karger's contractions, 100 attempts drawn by weight, on the same graphs: each attempt lists
+// every vertex and every edge at least once. Boost has no randomised cut; its Stoer-Wagner above
+// is the reference for the cut itself.
+void KargerProgram(benchmark::State& state) {
+  const Cut_graph& g = cut_graph(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  through_program(state, request_line("cut.karger", g.vannic, R"(,"objective":"edge-weight","seed":"bench","attemptCount":100)"));
+}
+BENCHMARK(KargerProgram)->Apply(cut_sizes)->Iterations(1)->UseManualTime();
 
 // Searches and shortest paths from v0, on random directed graphs.
 

@@ -1,5 +1,6 @@
 // Fixed-node untangling of a triangulation whose vertices sit on a circle: every inner edge of
-// the triangulation crosses others, and the routers must bend them around the fixed vertices.
+// the triangulation crosses others, and the routers must bend them around the fixed vertices;
+// and of long paths that one rerouted edge untangles.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -58,8 +59,31 @@ fixture triangulation_on_circle(int n) {
   return {std::move(graph), std::move(embedding), std::move(drawing)};
 }
 
-void untangle_fixed_node(benchmark::State& state) {
-  const auto f = triangulation_on_circle(static_cast<int>(state.range(0)));
+// A path of m edges along a circle of radius 100 with its second and third vertices swapped: its
+// first edge crosses its third, and one rerouted edge untangles it. No size is refused, so this
+// one runs past any bound on the edges.
+fixture path_on_circle(int m) {
+  std::vector<Graph::Vertex> vertices;
+  std::vector<Graph::Edge_input> inputs;
+  Drawing::t drawing;
+  for (int v = 0; v <= m; ++v) {
+    const std::string id = "v" + std::to_string(1000 + v);
+    vertices.push_back({id, id});
+    const double angle = 2 * std::numbers::pi * v / (m + 2);
+    drawing.positions.emplace_back(id, Drawing::point{100 * std::cos(angle), 100 * std::sin(angle)});
+  }
+  std::swap(drawing.positions[1].second, drawing.positions[2].second);
+  for (int v = 0; v < m; ++v) {
+    const auto a = static_cast<std::size_t>(v), b = a + 1;
+    inputs.push_back({"e" + std::to_string(v), vertices[a].id, vertices[b].id, Exact::t(1)});
+    drawing.edges.emplace_back(inputs.back().id, Drawing::geometry{Drawing::Line{drawing.positions[a].second, drawing.positions[b].second}});
+  }
+  auto graph = Graph::create(Graph::Mode::undirected, std::move(vertices), std::move(inputs));
+  auto embedding = *Planarity::run(graph).result.embedding;
+  return {std::move(graph), std::move(embedding), std::move(drawing)};
+}
+
+void run(benchmark::State& state, const fixture& f) {
   for (auto _ : state) {
     auto result = Untangle_fixed_node::generate(f.graph, f.embedding, f.drawing);
     benchmark::DoNotOptimize(result);
@@ -67,7 +91,13 @@ void untangle_fixed_node(benchmark::State& state) {
   state.counters["edges"] = static_cast<double>(f.graph.edge_count());
 }
 
-BENCHMARK(untangle_fixed_node)->Arg(6)->Arg(10)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+void untangle_fixed_node(benchmark::State& state) { run(state, triangulation_on_circle(static_cast<int>(state.range(0)))); }
+void untangle_fixed_node_path(benchmark::State& state) { run(state, path_on_circle(static_cast<int>(state.range(0)))); }
+
+// 20 vertices: 54 edges, the largest triangulation of this family whose fixed-vertex routes the
+// smoothing can still round in floating point; from 24 vertices on it refuses them.
+BENCHMARK(untangle_fixed_node)->Arg(6)->Arg(10)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(untangle_fixed_node_path)->Arg(65)->Arg(130)->Arg(260)->Arg(520)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

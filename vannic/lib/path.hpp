@@ -60,6 +60,16 @@ Json::Value vertex_ids_json(const Graph::t& graph, const std::vector<int>& verti
 // The identifiers of these edge positions, as an array.
 Json::Value edge_ids_json(const Graph::t& graph, const std::vector<int>& edges, Json::Allocator& allocator);
 
+// The same arrays written to a JSON handler.
+template <class Handler>
+void write_vertex_ids(Handler& handler, const Graph::t& graph, const std::vector<int>& vertices) {
+  Json::Sax::array(handler, vertices, [&](int v) { Json::Sax::string(handler, graph.vertex_id(v)); });
+}
+template <class Handler>
+void write_edge_ids(Handler& handler, const Graph::t& graph, const std::vector<int>& edges) {
+  Json::Sax::array(handler, edges, [&](int e) { Json::Sax::string(handler, graph.edge_id(e)); });
+}
+
 // {"kind": kind, "edgeId", "fromId", "toId"}.
 Json::Value edge_event_json(const Graph::t& graph, const char* kind, int edge, int from, int to, Json::Allocator& allocator);
 inline Json::Value examine_edge_json(const Graph::t& graph, int edge, int from, int to, Json::Allocator& allocator) {

@@ -36,22 +36,25 @@ struct Rng {
   int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
 };
 
-enum class Weights { small, fractional, signed_small };
+enum class Weights { small, fractional, signed_small, huge };
 
 // n vertices named from a four-letter alphabet (so names repeat and tie-breaks matter), m edges
-// between random ends, self-loops and parallel edges included.
-std::string random_graph(const char* mode, int n, int m, std::uint64_t seed, Weights weights) {
+// between random ends, self-loops and parallel edges included; when `connected`, the first n − 1
+// edges join each vertex to an earlier one.
+std::string random_graph(const char* mode, int n, int m, std::uint64_t seed, Weights weights, bool connected = false) {
   Rng rng{seed};
   std::vector<Support::Node> nodes;
   std::vector<Support::Edge> edges;
   for (int i = 0; i < n; ++i) nodes.push_back({"v" + std::to_string(i), std::string(1, static_cast<char>('a' + rng.below(4)))});
   for (int e = 0; e < m; ++e) {
-    const int a = rng.below(n), b = rng.below(n);
+    const bool tree = connected && e + 1 < n;
+    const int a = tree ? e + 1 : rng.below(n), b = rng.below(tree ? e + 1 : n);
     std::string w;
     switch (weights) {
       case Weights::small: w = std::to_string(1 + rng.below(3)); break;
       case Weights::fractional: w = std::to_string(rng.below(9)) + "/" + std::to_string(1 + rng.below(4)); break;
       case Weights::signed_small: w = std::to_string(rng.below(7) - 1); break;
+      case Weights::huge: w = std::to_string(1 + rng.below(9)) + std::string(21, '0') + "/" + std::to_string(1 + rng.below(4)); break;
     }
     edges.push_back({"e" + std::to_string(e), "v" + std::to_string(a), "v" + std::to_string(b), w});
   }
@@ -209,6 +212,19 @@ std::vector<Case> cases() {
       // Refusals keep their bytes too.
       {"flow.dinic", R"("graph":)" + random_graph("undirected", 4, 4, 16, Weights::small) + R"(,"sourceId":"v0","sinkId":"v1")", "1c77b9863d41eadc22e8d6a74602ed6801a42c670dd52fd452b367cda55d420d"},
       {"shortest-path.dijkstra", ds + R"(,"mode":"traversal","startId":"v0")", "e924951ce03915f102e17be6696e3212917586ee448bfe6e531a3f0523ecc3a2"},
+      // Cuts of wider graphs: zero weights, parallel edges and self-loops, many attempts.
+      {"cut.stoer-wagner", R"("graph":)" + random_graph("undirected", 120, 360, 19, Weights::fractional, true),
+       "235ba6d99797ee6a6486cc73f9be768bfb4ff1de25f8e24ed89b24f7a437a4e2"},
+      {"cut.stoer-wagner", R"("graph":)" + random_graph("undirected", 40, 600, 20, Weights::small, true),
+       "d05de063b023b8746fbf7834993ad021b988e9d86bbd34901bba983ead7c46eb"},
+      {"cut.karger", R"("graph":)" + random_graph("undirected", 60, 200, 21, Weights::small, true) +
+                         R"(,"objective":"edge-weight","seed":"wide","attemptCount":30)",
+       "d8bb6d2dec1dc698dd31931935df1c90c3f6074f69bdd8dcd03ab26428d533cd"},
+      {"cut.karger", u30 + R"(,"objective":"edge-count","seed":"many","attemptCount":200)",
+       "183fb574466a69ceb8b800d9c14cd4db8a73805700a31c24ddf1a7c3abd41f6c"},
+      {"cut.karger", R"("graph":)" + random_graph("undirected", 20, 50, 22, Weights::huge, true) +
+                         R"(,"objective":"edge-weight","seed":"long","attemptCount":12)",
+       "56878e45387ce2d5531b601abbe88b37adb9cc4762bad38f6b501f33ad6de244"},
   };
 }
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "errors.hpp"
 #include "mfmc/karger.hpp"
+#include "mfmc/stoer_wagner.hpp"
 #include "structure_support.hpp"
 
 namespace Vannic::cut_test {
@@ -89,29 +91,62 @@ TEST(StoerWagner, EqualCutsKeepTheEarlierPhaseAndSelfLoopsStayOut) {
 TEST(StoerWagner, Refusals) {
   struct Case { std::string graph; const char* message; };
   std::vector<Support::Node> many;
-  std::vector<Support::Edge> chain;
-  for (int i = 0; i < 129; ++i) {
-    many.push_back({"v" + std::to_string(i)});
-    if (i) chain.push_back({"e" + std::to_string(i), "v" + std::to_string(i - 1), "v" + std::to_string(i), "1"});
-  }
-  // 128 vertices in a chain whose fifty-digit denominators share no long factor: the strengths
-  // would run to thousands of digits in every one of about 16000 events.
-  const std::vector<Support::Node> most(many.begin(), many.end() - 1);
-  std::vector<Support::Edge> long_chain(chain.begin(), chain.end() - 1);
-  for (std::size_t i = 0; i < long_chain.size(); ++i) long_chain[i].weight = "1/1" + std::string(45, '0') + std::to_string(1000 + i);
-  std::vector<Support::Edge> parallel(10001, Support::Edge{"", "a", "b", "1"});
-  for (std::size_t i = 0; i < parallel.size(); ++i) parallel[i].id = "p" + std::to_string(i);
+  for (int i = 0; i < 129; ++i) many.push_back({"v" + std::to_string(i)});
   const Case cases[] = {
       {Support::graph("directed", {{"a"}}, {}), "Stoer-Wagner requires an undirected graph"},
       {Support::graph("undirected", {{"a"}}, {{"e", "a", "a", "-1"}}), "Stoer-Wagner requires at least two vertices"},
       {Support::graph("undirected", {{"a"}, {"b"}}, {{"e", "a", "a", "-1"}}), "Stoer-Wagner requires nonnegative edge weights"},
       {Support::graph("undirected", {{"a"}, {"b"}, {"c"}}, {{"e", "a", "b", "0"}}), "Stoer-Wagner requires a connected graph"},
       {Support::graph("undirected", many, {}), "Stoer-Wagner requires a connected graph"},
-      {Support::graph("undirected", many, chain), "Stoer-Wagner supports at most 128 vertices"},
-      {Support::graph("undirected", {{"a"}, {"b"}}, parallel), "Stoer-Wagner supports at most 10000 edges"},
-      {Support::graph("undirected", most, long_chain), "Stoer-Wagner weights are too long for a graph of this size"},
   };
   for (const Case& c : cases) EXPECT_EQ(Support::failure_message(cut("cut.stoer-wagner", c.graph)), c.message);
+}
+
+TEST(StoerWagner, LargeGraphsAreAnsweredAndOnlyTheirTraceTextIsBounded) {
+  // Many vertices, thousands of parallel edges, weights with long unrelated denominators: each is
+  // answered, its trace written while the run makes it and the same as the run kept whole. Only a
+  // trace longer than an answer may hold is refused, before anything is written.
+  auto chain = [](int n, const std::function<Exact::t(int)>& weight) {
+    std::vector<Graph::Vertex> vertices;
+    std::vector<Graph::Edge_input> edges;
+    for (int i = 0; i < n; ++i) {
+      vertices.push_back({"v" + std::to_string(i), "v" + std::to_string(i)});
+      if (i > 0) edges.push_back({"e" + std::to_string(i), "v" + std::to_string(i - 1), "v" + std::to_string(i), weight(i)});
+    }
+    return Graph::create(Graph::Mode::undirected, vertices, edges);
+  };
+  std::vector<Graph::Edge_input> parallel;
+  for (int i = 0; i < 10001; ++i) parallel.push_back({"p" + std::to_string(i), "a", "b", 1});
+  auto long_weight = [](int i) { return Exact::of_string("1/1" + std::string(45, '0') + std::to_string(1000 + i)).value; };
+  struct Case {
+    const char* name;
+    Graph::t graph;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"150 vertices", chain(150, [](int i) { return Exact::t(1 + i % 3); }), "1"},
+      {"10001 parallel edges", Graph::create(Graph::Mode::undirected, {{"a", "a"}, {"b", "b"}}, parallel), "10001"},
+      {"long weights", chain(60, long_weight), Exact::to_string(long_weight(59))},
+  };
+  const std::string refusal = "Stoer-Wagner supports traces of at most 4 GiB";
+  for (const Case& c : cases) {
+    Json::Document document;
+    const std::string whole = Json::to_string(Stoer_wagner::to_json(Stoer_wagner::run(c.graph), document.GetAllocator()));
+    const Algorithm_run::Streamed streamed = Stoer_wagner::stream(c.graph, document.GetAllocator());
+    EXPECT_EQ(Support::written(streamed), whole) << c.name;
+    EXPECT_EQ(Json::to_string(at(streamed.result, {"cut", "value"})), "\"" + c.value + "\"") << c.name;
+
+    const std::uint64_t bytes = streamed.trace_bytes;
+    EXPECT_LE(Stoer_wagner::least_trace_bytes(c.graph), bytes) << c.name;
+    auto limited = [&](std::uint64_t limit) { return [&, limit] { Stoer_wagner::stream(c.graph, document.GetAllocator(), limit); }; };
+    EXPECT_EQ(Support::refusal(limited(bytes)), "") << c.name;
+    EXPECT_EQ(Support::refusal(limited(bytes - 1)), refusal) << c.name;
+  }
+  // Every phase lists every vertex twice: 20000 vertices cannot fit, and are refused at once.
+  const auto wide = chain(20000, [](int) { return Exact::t(1); });
+  EXPECT_GT(Stoer_wagner::least_trace_bytes(wide), Algorithm_run::max_trace_bytes);
+  Json::Document document;
+  EXPECT_EQ(Support::failure_message(cut("cut.stoer-wagner", Json::to_string(Graph::to_json(wide, document.GetAllocator())))), refusal);
 }
 
 // The lightest cut over every split of the vertices into two nonempty sides.
@@ -231,12 +266,6 @@ TEST(Karger, TwoVerticesDrawNothing) {
 TEST(Karger, Refusals) {
   const std::string ok = Support::graph("undirected", {{"a"}, {"b"}}, {{"e", "a", "b", "1"}});
   const std::string args = R"(,"objective":"edge-count","seed":"s","attemptCount":1)";
-  std::vector<Support::Node> many;
-  std::vector<Support::Edge> chain;
-  for (int i = 0; i < 3000; ++i) {
-    many.push_back({"v" + std::to_string(i)});
-    if (i) chain.push_back({"e" + std::to_string(i), "v" + std::to_string(i - 1), "v" + std::to_string(i), "1"});
-  }
   struct Case { std::string graph, arguments; const char* message; };
   const Case cases[] = {
       {ok, R"(,"objective":"weight","seed":"s","attemptCount":1)", "Karger objective must be edge-count or edge-weight"},
@@ -252,13 +281,57 @@ TEST(Karger, Refusals) {
       {Support::graph("undirected", {{"a"}, {"b"}, {"c"}}, {{"e", "a", "b", "1"}, {"z", "c", "c", "0"}}), args,
        "Karger requires strictly positive edge weights"},
       {Support::graph("undirected", {{"a"}, {"b"}, {"c"}}, {{"e", "a", "b", "1"}}), args, "Karger requires a connected graph"},
-      {ok, R"(,"objective":"edge-count","seed":"s","attemptCount":100001)", "Karger attemptCount must be at most 100000 for this graph"},
-      {Support::graph("undirected", many, chain), args, "Karger graph is too large for one attempt"},
-      // 30 vertices and 29 edges: 30 × (30 + 29) per attempt.
-      {Support::graph("undirected", std::vector<Support::Node>(many.begin(), many.begin() + 30), std::vector<Support::Edge>(chain.begin(), chain.begin() + 29)),
-       R"(,"objective":"edge-count","seed":"s","attemptCount":5650)", "Karger attemptCount must be at most 5649 for this graph"},
   };
   for (const Case& c : cases) EXPECT_EQ(Support::failure_message(cut("cut.karger", c.graph, c.arguments)), c.message) << c.arguments;
+}
+
+TEST(Karger, LargeRequestsAreAnsweredAndOnlyTheirTraceTextIsBounded) {
+  // Thousands of vertices in one attempt, weights whose tickets pass a machine word, thousands
+  // of attempts: each is answered, its trace written while the run makes it and the same as the
+  // run kept whole. Only a trace longer than an answer may hold is refused, before anything is
+  // written.
+  auto cycle = [](int n, bool closed, const std::function<Exact::t(int)>& weight) {
+    std::vector<Graph::Vertex> vertices;
+    std::vector<Graph::Edge_input> edges;
+    for (int i = 0; i < n; ++i) vertices.push_back({"v" + std::to_string(i), "v" + std::to_string(i)});
+    for (int i = 1; i < n + (closed ? 1 : 0); ++i)
+      edges.push_back({"e" + std::to_string(i), "v" + std::to_string(i - 1), "v" + std::to_string(i % n), weight(i)});
+    return Graph::create(Graph::Mode::undirected, vertices, edges);
+  };
+  auto unit = [](int) { return Exact::t(1); };
+  auto huge = [](int i) { return Exact::of_string(std::to_string(1 + i % 7) + std::string(24, '0') + "/" + std::to_string(1 + i % 5)).value; };
+  struct Case {
+    const char* name;
+    Graph::t graph;
+    Karger::Objective objective;
+    std::int64_t attempts;
+  };
+  const Case cases[] = {
+      {"3000 vertices", cycle(3000, false, unit), Karger::Objective::edge_count, 1},
+      {"long tickets", cycle(40, true, huge), Karger::Objective::edge_weight, 30},
+      {"many attempts", cycle(2, false, unit), Karger::Objective::edge_count, 1000},
+  };
+  const std::string refusal = "Karger supports traces of at most 4 GiB";
+  for (const Case& c : cases) {
+    Json::Document document;
+    const std::string whole = Json::to_string(Karger::to_json(Karger::run(c.graph, c.objective, "big", c.attempts), document.GetAllocator()));
+    auto limited = [&](std::uint64_t limit) {
+      return [&, limit] { Karger::stream(c.graph, c.objective, "big", c.attempts, document.GetAllocator(), limit); };
+    };
+    const Algorithm_run::Streamed streamed = Karger::stream(c.graph, c.objective, "big", c.attempts, document.GetAllocator());
+    EXPECT_EQ(Support::written(streamed), whole) << c.name;
+    const std::uint64_t bytes = streamed.trace_bytes;
+    EXPECT_LE(Karger::least_trace_bytes(c.graph, c.attempts), bytes) << c.name;
+    EXPECT_EQ(Support::refusal(limited(bytes)), "") << c.name;
+    EXPECT_EQ(Support::refusal(limited(bytes - 1)), refusal) << c.name;
+  }
+  // More attempts than any count a table of work allowed are answered; a count whose least trace
+  // passes the bound is refused at once.
+  Json::Document document;
+  EXPECT_EQ(Karger::stream(cycle(2, false, unit), Karger::Objective::edge_count, "s", 100001, document.GetAllocator()).events, 2 * 100001u + 1);
+  const std::string two = Support::graph("undirected", {{"a"}, {"b"}}, {{"e", "a", "b", "1"}});
+  EXPECT_EQ(Support::failure_message(cut("cut.karger", two, R"(,"objective":"edge-count","seed":"s","attemptCount":4611686018427387903)")),
+            refusal);
 }
 
 TEST(Karger, FindsTheLightestCutOnRandomGraphs) {

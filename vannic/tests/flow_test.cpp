@@ -194,23 +194,14 @@ TEST(Flow, LongRunsAreAnsweredAndOnlyTheirTraceTextIsBounded) {
     Json::Document document;
     const std::string whole = Json::to_string(c.whole(document.GetAllocator()));
     Algorithm_run::Streamed streamed = c.stream(document.GetAllocator(), Algorithm_run::max_trace_bytes);
-    std::string written;
-    Json::Output output(written);
-    Json::Writer writer(output);
-    streamed.write(writer);
-    output.Flush();
-    EXPECT_EQ(written, whole) << c.algorithm;
+    EXPECT_EQ(Support::written(streamed), whole) << c.algorithm;
     EXPECT_GT(streamed.events, 500u) << c.algorithm;
 
     const std::uint64_t bytes = streamed.trace_bytes;
     EXPECT_EQ(bytes, whole.size() - whole.rfind(R"(,"trace":)") - 10) << c.algorithm;  // the array, before the closing brace
-    EXPECT_NO_THROW(c.stream(document.GetAllocator(), bytes)) << c.algorithm;
-    try {
-      c.stream(document.GetAllocator(), bytes - 1);
-      ADD_FAILURE() << c.algorithm << " not refused";
-    } catch (const Invalid_argument& e) {
-      EXPECT_STREQ(e.what(), "flow runs support traces of at most 4 GiB") << c.algorithm;
-    }
+    auto limited = [&](std::uint64_t limit) { return [&, limit] { c.stream(document.GetAllocator(), limit); }; };
+    EXPECT_EQ(Support::refusal(limited(bytes)), "") << c.algorithm;
+    EXPECT_EQ(Support::refusal(limited(bytes - 1)), "flow runs support traces of at most 4 GiB") << c.algorithm;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "errors.hpp"
 #include "worker_api/worker_api.hpp"
 
 extern char** environ;
@@ -99,6 +100,24 @@ std::string vertex_event(const char* kind, const char* vertex) {
 }
 
 std::string stop(const char* reason) { return std::string(R"({"kind":"stop","reason":")") + reason + "\"}"; }
+
+std::string written(const Algorithm_run::Streamed& streamed) {
+  std::string text;
+  Json::Output output(text);
+  Json::Writer writer(output);
+  streamed.write(writer);
+  output.Flush();
+  return text;
+}
+
+std::string refusal(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const Invalid_argument& e) {
+    return e.what();
+  }
+  return "";
+}
 
 std::string program_path(std::string_view program) {
   const char* bin = std::getenv("ZELVORA_BIN");

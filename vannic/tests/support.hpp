@@ -2,11 +2,13 @@
 // Helpers shared by the engine's tests: building request lines, answering them in process,
 // and running the real program.
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "algorithm_run.hpp"
 #include "json.hpp"
 
 namespace Vannic::Support {
@@ -37,6 +39,12 @@ const Json::Value& value(const Json::Document&& response) = delete;
 
 // The message of a failed response ("" when it did not fail).
 std::string failure_message(const Json::Document& response);
+
+// The document a streamed run writes.
+std::string written(const Algorithm_run::Streamed& streamed);
+
+// The message of the refusal (Invalid_argument) that `call` raises, "" when it raises none.
+std::string refusal(const std::function<void()>& call);
 
 // Compact text of a value.
 std::string text(const Json::Value& value);

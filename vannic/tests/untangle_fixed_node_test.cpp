@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <random>
 
 #include "errors.hpp"
@@ -33,16 +35,6 @@ TEST(UntangleFixedNode, RefusalsComeInTheirOrder) {
   const auto connected = make({"a", "b", "c", "d"}, {{0, 1}, {2, 3}, {1, 2}});
   auto missing = straight(connected, crossing);
   missing.positions.pop_back();
-  // 65 edges: a path on 66 vertices whose first edge crosses its last.
-  Planarity_graphs::edge_list path_edges;
-  std::vector<point> path_at;
-  for (int v = 0; v < 66; ++v) path_at.push_back({static_cast<double>(v), static_cast<double>(v % 2)});
-  for (int v = 0; v < 65; ++v) path_edges.emplace_back(v, v + 1);
-  path_at[0] = {80, -1};
-  path_at[1] = {80, 5};
-  path_at[64] = {75, 2};
-  path_at[65] = {85, 2};
-  const auto long_path = make(66, path_edges);
   auto wrong = embedding_of(connected);
   std::swap(wrong[1][0], wrong[1][1]);
   std::swap(wrong[1][0], wrong[2][0]);
@@ -63,7 +55,6 @@ TEST(UntangleFixedNode, RefusalsComeInTheirOrder) {
       {"two components", apart, straight(apart, crossing), embedding_of(apart), "Fixed routing currently requires connected graphs"},
       {"missing vertex", connected, missing, embedding_of(connected), "Drawing must contain every vertex"},
       {"unverified embedding", connected, straight(connected, crossing), wrong, "Fixed routing requires a verified planar embedding"},
-      {"65 edges", long_path, straight(long_path, path_at), embedding_of(long_path), "Fixed-node untangle supports at most 64 edges"},
   };
   for (const Case& c : cases) {
     try {
@@ -83,6 +74,33 @@ TEST(UntangleFixedNode, RefusalsComeInTheirOrder) {
   EXPECT_EQ(kept.drawing, twin);
   const auto lonely = Untangle_fixed_node::generate(apart, embedding_of(apart), straight(apart, {{0, 0}, {1, 0}, {0, 5}, {1, 5}}));
   EXPECT_TRUE(lonely.unchanged);
+}
+
+TEST(UntangleFixedNode, UntanglesLongPaths) {
+  // A path around a circle with its second and third vertices swapped, so that its first edge
+  // crosses its third: of 65 and 130 edges, past any size a bound could name, and only one edge
+  // is redrawn.
+  for (const int edges : {65, 130}) {
+    SCOPED_TRACE(edges);
+    Planarity_graphs::edge_list path_edges;
+    std::vector<point> at;
+    for (int v = 0; v <= edges; ++v) {
+      const double angle = 2 * std::numbers::pi * v / (edges + 2);
+      at.push_back({100 * std::cos(angle), 100 * std::sin(angle)});
+      if (v < edges) path_edges.emplace_back(v, v + 1);
+    }
+    std::swap(at[1], at[2]);
+    const auto graph = make(edges + 1, path_edges);
+    const auto drawing = straight(graph, at);
+    ASSERT_FALSE(Drawing_validity::is_untangled(graph, drawing));
+    const auto result = Untangle_fixed_node::generate(graph, embedding_of(graph), drawing);
+    EXPECT_FALSE(result.unchanged);
+    EXPECT_EQ(result.drawing.positions, drawing.positions);
+    EXPECT_TRUE(Drawing_validity::is_untangled(graph, result.drawing));
+    int redrawn = 0;
+    for (std::size_t k = 0; k < drawing.edges.size(); ++k) redrawn += result.drawing.edges[k] != drawing.edges[k];
+    EXPECT_EQ(redrawn, 1);
+  }
 }
 
 TEST(UntangleFixedNode, KeepsTheNodesOfACrossingFourCycle) {

@@ -17,11 +17,6 @@ namespace Vannic::Karger {
 
 enum class Objective { edge_count, edge_weight };
 
-// Work one request may ask for, in vertex-steps: an attempt costs about vertices × (vertices +
-// edges × words of the ticket total). A request beyond it, or beyond `max_attempts`, is refused.
-inline constexpr std::uint64_t max_work = 10'000'000;
-inline constexpr std::int64_t max_attempts = 100'000;
-
 struct Parameters {
   Objective objective;
   std::string seed;
@@ -68,9 +63,24 @@ struct Run : Algorithm_run::t<Algorithm_run::Graph_input<Parameters>, Result, Ev
   std::vector<int> self_loops;  // edge order; listed in every start-attempt event
 };
 
-// Refuses, in this order: a directed graph, fewer than two vertices, an empty seed, a count
-// below one, a weight that is not positive, a disconnected graph; then work beyond the bounds.
+// Every attempt lists every vertex in its cut and every edge that is no loop once, among the
+// edges its contractions remove or in its cut; so the trace grows with the attempts times the
+// graph, and an attempt costs about what its events take to write. A request whose trace must
+// pass `Algorithm_run::max_trace_bytes` is refused before the work, any other once its trace
+// reaches the bound.
+std::string trace_refusal();
+// The least size of the request's trace: each identifier where it must be written, and at least
+// one byte for each number.
+std::uint64_t least_trace_bytes(const Graph::t& graph, std::int64_t attempt_count);
+
+// Both refuse, in this order: a directed graph, fewer than two vertices, an empty seed, a count
+// below one, a weight that is not positive, a disconnected graph; the stream then a trace
+// beyond `limit`.
+// The run with its whole trace, for callers that keep it.
 Run run(const Graph::t& graph, Objective objective, const std::string& seed, std::int64_t attempt_count);
+// The run with its trace written as it is made; input and result are made in `allocator`.
+Algorithm_run::Streamed stream(const Graph::t& graph, Objective objective, const std::string& seed, std::int64_t attempt_count,
+                               Json::Allocator& allocator, std::uint64_t limit = Algorithm_run::max_trace_bytes);
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
 }  // namespace Vannic::Karger

@@ -3,7 +3,8 @@
 // Stoer-Wagner: phases of maximum-adjacency order over groups of merged vertices, each giving
 // the cut around its last group, the lightest kept; the last two groups then merge.
 
-#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -11,14 +12,6 @@
 #include "mfmc/cut.hpp"
 
 namespace Vannic::Stoer_wagner {
-
-// Largest graph accepted: the run keeps vertices × vertices tables and its trace lists every
-// edge between two groups once per phase.
-inline constexpr int max_vertices = 128;
-inline constexpr int max_edges = 10000;
-// Each phase prints a strength for about every pair of groups, and a strength is as long as
-// `Weight_size::words`: vertices × vertices × those words may not pass this.
-inline constexpr std::size_t max_strength_words = 4'000'000;
 
 struct Group {
   int representative;
@@ -45,9 +38,22 @@ struct Run : Algorithm_run::t<Algorithm_run::Graph_input<Algorithm_run::No_param
   std::vector<int> ignored_self_loops;  // edge order; listed in every start-phase event
 };
 
-// Refuses a directed graph, fewer than two vertices, a negative weight, a disconnected graph,
-// then a graph beyond the size bounds, then weights too long for its size.
+// Every one of the n − 1 phases lists every vertex twice (in its groups and in its cut), selects
+// each of its groups once and lists every edge between two of them, so the trace grows at least
+// with the square of the vertices, and on most graphs with vertices × edges: a graph whose least
+// trace passes `Algorithm_run::max_trace_bytes` is refused before the work, any other once its
+// trace, counted while the run is made, reaches the bound.
+std::string trace_refusal();
+// The least size of the graph's trace: each identifier where it must be written, and at least
+// one byte for each number.
+std::uint64_t least_trace_bytes(const Graph::t& graph);
+
+// Both refuse, in this order, a directed graph, fewer than two vertices, a negative weight and a
+// disconnected graph; the stream then a trace beyond `limit`.
+// The run with its whole trace, for callers that keep it.
 Run run(const Graph::t& graph);
+// The run with its trace written as it is made; input and result are made in `allocator`.
+Algorithm_run::Streamed stream(const Graph::t& graph, Json::Allocator& allocator, std::uint64_t limit = Algorithm_run::max_trace_bytes);
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
 }  // namespace Vannic::Stoer_wagner

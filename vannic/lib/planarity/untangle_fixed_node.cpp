@@ -1,7 +1,5 @@
 #include "planarity/untangle_fixed_node.hpp"
 
-#include <string>
-
 #include "drawing/route_smoothing.hpp"
 #include "errors.hpp"
 #include "planarity/channel_routing.hpp"
@@ -14,11 +12,6 @@
 namespace Vannic::Untangle_fixed_node {
 
 namespace {
-
-// Rerouting is at least cubic in the number of edges, every candidate route being checked against
-// the whole drawing at a tolerance of 1e-9 of its size; beyond this many edges one request could
-// hold the engine for many minutes.
-constexpr int edge_limit = 64;
 
 Drawing::t route(const Graph::t& graph, const Planarity::embedding& embedding, const Drawing::t& drawing) {
   if (auto repaired = Single_edge_repair::try_repair(graph, drawing)) return Sweep_routing::refine(graph, drawing, *repaired);
@@ -35,8 +28,6 @@ result generate(const Graph::t& graph, const Planarity::embedding& embedding, co
   Fixed_vertex_routing::require_simple_connected(graph);
   if (!Planarity::verify_embedding(graph, embedding))
     throw Invalid_argument("Fixed routing requires a verified planar embedding");
-  if (graph.edge_count() > edge_limit)
-    throw Invalid_argument("Fixed-node untangle supports at most " + std::to_string(edge_limit) + " edges");
   const Drawing::t routed = route(graph, embedding, drawing);
   if (!Drawing_validity::is_untangled(graph, routed)) throw Failure("Fixed-node routing did not produce a valid drawing");
   Drawing::t smoothed = Route_smoothing::smooth(graph, routed);

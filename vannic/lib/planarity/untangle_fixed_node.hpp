@@ -16,9 +16,11 @@ struct result {
   Drawing::t drawing;
 };
 
-// Refuses a graph the routers cannot serve, an embedding that does not verify and a tangled
-// drawing of more than 64 edges (Invalid_argument); a router or the smoothing yielding a tangled
-// drawing is a Failure.
+// Refuses a graph the routers cannot serve and an embedding that does not verify
+// (Invalid_argument), as the routers and the smoothing refuse geometry they cannot resolve in
+// floating point; a router or the smoothing yielding a tangled drawing is a Failure. The work is
+// polynomial in the edges (about their cube: every candidate route is checked against the whole
+// drawing) and its memory small, so no size is refused.
 result generate(const Graph::t& graph, const Planarity::embedding& embedding, const Drawing::t& drawing);
 
 }  // namespace Vannic::Untangle_fixed_node

@@ -63,6 +63,8 @@ Answer flow_dinic(const Request& request) {
   return Dinic::stream(request.the_graph(), source, sink, request.allocator);
 }
 
+Answer cut_stoer_wagner(const Request& request) { return Stoer_wagner::stream(request.the_graph(), request.allocator); }
+
 Answer cut_karger(const Request& request) {
   const auto objective_text = Json::as_string(Json::member(request.document, "objective"));
   if (objective_text != "edge-count" && objective_text != "edge-weight") {
@@ -77,7 +79,7 @@ Answer cut_karger(const Request& request) {
   if (count == nullptr || !count->IsInt64() || count->GetInt64() < -limit || count->GetInt64() >= limit) {
     throw Invalid_argument("Karger attemptCount must be an integer");
   }
-  return Karger::to_json(Karger::run(request.the_graph(), objective, std::string(*seed), count->GetInt64()), request.allocator);
+  return Karger::stream(request.the_graph(), objective, std::string(*seed), count->GetInt64(), request.allocator);
 }
 
 Answer matching_hopcroft_karp(const Request& request) {
@@ -91,7 +93,7 @@ constexpr Entry structure_entries[] = {
     {"mst.kruskal", true, graph_only<Kruskal::run, Kruskal::to_json>},
     {"flow.edmonds-karp", true, flow_edmonds_karp},
     {"cut.karger", true, cut_karger},
-    {"cut.stoer-wagner", true, graph_only<Stoer_wagner::run, Stoer_wagner::to_json>},
+    {"cut.stoer-wagner", true, cut_stoer_wagner},
     {"matching.hopcroft-karp", true, matching_hopcroft_karp},
     {"traversal.hierholzer", true, traversal_hierholzer},
     {"flow.dinic", true, flow_dinic},
