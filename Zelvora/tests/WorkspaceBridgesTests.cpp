@@ -113,6 +113,58 @@ TEST_F(KeyboardScreen, SeesAnActionsShortcutKeyFirstAndHandlesItOnce) {
   EXPECT_EQ(handled, (std::vector<int>{Qt::Key_Control, Qt::Key_Z, Qt::Key_Control, Qt::Key_Z, Qt::Key_A}));
 }
 
+// Qt's accessibility bridge as it treats a press while a listener is on the bus: the press from the
+// window system held back and a copy of it, without its time, posted to the window.
+class HeldBackPresses : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !event->spontaneous() || !watched->isWindowType()) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    QCoreApplication::postEvent(watched, new QKeyEvent(QEvent::KeyPress, key.key(), key.modifiers(), key.text()));
+    return true;
+  }
+};
+
+// A press the bridge delivers again is handled once: by the screen, by a panel's bridge the press
+// itself made, and on the copy's way to the focused control, whichever sees the press first.
+TEST_F(KeyboardScreen, APressTheAccessibilityBridgeDeliversAgainIsHandledOnce) {
+  const struct Case {
+    const char* name;
+    bool bridgeFirst;  // the bridge's filter asked before the monitors, or after them
+    bool consumes;
+  } cases[] = {{"bridge first, consumed", true, true},
+               {"bridge first, let through", true, false},
+               {"monitors first, consumed", false, true},
+               {"monitors first, let through", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // "M" opens a panel with a bridge of its own, whose handler closes it again on "M".
+    bool open = false;
+    int toggles = 0;
+    std::unique_ptr<WorkspaceKeyboardBridge> panel;
+    std::function<bool(const QKeyEvent&)> toggle = [&](const QKeyEvent& key) {
+      if (key.key() != Qt::Key_M) return false;
+      open = !open;
+      ++toggles;
+      if (open && panel == nullptr) panel = std::make_unique<WorkspaceKeyboardBridge>(toggle, nullptr, &window);
+      return c.consumes;
+    };
+    bridge->update(toggle, {});
+    HeldBackPresses held;
+    if (c.bridgeFirst) {
+      qApp->installEventFilter(&held);
+    } else {
+      window.windowHandle()->installEventFilter(&held);
+    }
+    button->setFocus();
+    key(Qt::Key_M);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(toggles, 1);
+    panel.reset();
+  }
+}
+
 TEST(WorkspaceHistoryBridge, OneCoordinatorAWindowAndNoHistoryDisables) {
   QWidget window;
   int undos = 0;
