@@ -313,10 +313,7 @@ void WorkspaceModalContainer::checkFocus() {
   hosting_->setFocus(Qt::OtherFocusReason);
 }
 
-bool WorkspaceModalContainer::moveKeyFocus(bool backward) {
-  QWidget* window = WorkspaceViewHierarchy::windowOf(this);
-  if (window == nullptr) return false;
-  if (QLayout* layout = hosting_->layout()) layout->activate();
+std::vector<QWidget*> WorkspaceModalContainer::tabStops(QWidget* root, const QWidget* holding) {
   // Focusable controls in pre-order, keeping only the innermost ones. A scroll area is the frame
   // around its content, not a control: Tab goes to the controls inside it, and one with none inside
   // is no stop, which would show nothing. A click still gives it the arrow keys.
@@ -325,19 +322,27 @@ bool WorkspaceModalContainer::moveKeyFocus(bool backward) {
     for (QObject* child : view->children()) {
       auto* widget = qobject_cast<QWidget*>(child);
       if (widget == nullptr || widget->isWindow()) continue;
-      if (!widget->isHidden() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
-          qobject_cast<QScrollArea*>(widget) == nullptr && !hasMathEditorAncestor(widget)) {
+      if (widget == holding || (!widget->isHidden() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+                                qobject_cast<QScrollArea*>(widget) == nullptr && !hasMathEditorAncestor(widget))) {
         candidates.push_back(widget);
       }
-      if (!widget->isHidden()) collect(widget);
+      if (!widget->isHidden() || widget->isAncestorOf(holding)) collect(widget);
     }
   };
-  collect(hosting_);
+  collect(root);
   std::erase_if(candidates, [&](QWidget* candidate) {
     return std::any_of(candidates.begin(), candidates.end(), [candidate](QWidget* other) {
       return other != candidate && candidate->isAncestorOf(other);
     });
   });
+  return candidates;
+}
+
+bool WorkspaceModalContainer::moveKeyFocus(bool backward) {
+  QWidget* window = WorkspaceViewHierarchy::windowOf(this);
+  if (window == nullptr) return false;
+  if (QLayout* layout = hosting_->layout()) layout->activate();
+  const std::vector<QWidget*> candidates = tabStops(hosting_);
   if (candidates.empty()) return false;
   const QWidget* current = window->focusWidget();
   std::optional<std::size_t> index;
