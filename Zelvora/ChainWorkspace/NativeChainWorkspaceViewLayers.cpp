@@ -416,6 +416,8 @@ QWidget* NativeChainWorkspaceView::makeDynamicsContent() {
                                   },
                                   stage}
                    .makeView(nullptr);
+  // The calculator shows no title of its own to name it by: it reads as the control that opens it.
+  host->hosting().setAccessibleName(QStringLiteral("Dynamics"));
   new ZelvoraWorkspaceModalPresenceClock(dynamicsPresence_, host);
   return host;
 }
