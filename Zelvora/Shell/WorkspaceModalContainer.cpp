@@ -317,19 +317,21 @@ std::vector<QWidget*> WorkspaceModalContainer::tabStops(QWidget* root, const QWi
   // Focusable controls in pre-order, keeping only the innermost ones. A scroll area is the frame
   // around its content, not a control: Tab goes to the controls inside it, and one with none inside
   // is no stop, which would show nothing. A click still gives it the arrow keys.
+  // A hidden view is entered only for `holding`, and nothing else in it is a stop.
   std::vector<QWidget*> candidates;
-  std::function<void(QWidget*)> collect = [&](QWidget* view) {
+  std::function<void(QWidget*, bool)> collect = [&](QWidget* view, bool hidden) {
     for (QObject* child : view->children()) {
       auto* widget = qobject_cast<QWidget*>(child);
       if (widget == nullptr || widget->isWindow()) continue;
-      if (widget == holding || (!widget->isHidden() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+      const bool shown = !hidden && !widget->isHidden();
+      if (widget == holding || (shown && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
                                 qobject_cast<QScrollArea*>(widget) == nullptr && !hasMathEditorAncestor(widget))) {
         candidates.push_back(widget);
       }
-      if (!widget->isHidden() || widget->isAncestorOf(holding)) collect(widget);
+      if (shown || widget->isAncestorOf(holding)) collect(widget, !shown);
     }
   };
-  collect(root);
+  collect(root, false);
   std::erase_if(candidates, [&](QWidget* candidate) {
     return std::any_of(candidates.begin(), candidates.end(), [candidate](QWidget* other) {
       return other != candidate && candidate->isAncestorOf(other);

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
@@ -237,6 +238,24 @@ TEST_F(NativeChainDynamicsPanelTest, AStartStateEnteredFromTheKeyboardGivesItBac
   ASSERT_NE(start, stops.end());
   ASSERT_NE(useState, stops.end());
   EXPECT_LT(start, useState) << "Tab reaches Start after the buttons below it";
+
+  // The target picked and Done pressed from the keyboard: the keyboard goes on to a control on
+  // screen, not to one of the picking row's, on their way out.
+  named("Target A")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  ASSERT_TRUE(zelvora::testing::spinUntil(
+      [&] { return QApplication::focusWidget() != nullptr && QApplication::focusWidget()->accessibleName() == "State label"; }, 3000));
+  QTest::keyClicks(QApplication::focusWidget(), graph.nodes.front().name.c_str());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  settle();
+  ASSERT_NE(named("Done"), nullptr);
+  named("Done")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(named("Done"), Qt::Key_Space);
+  settle();
+  const QPointer<QWidget> after = QApplication::focusWidget();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(after, nullptr) << "the keyboard went to a control that was deleted, or nowhere";
+  EXPECT_TRUE(after->isVisible()) << after->accessibleName().toStdString();
 }
 
 TEST_F(NativeChainDynamicsPanelTest, NStepBlanksAreOnePerStateInLinesOfNine) {

@@ -94,9 +94,10 @@ TEST_F(ReadingOrder, InsideAModalTheWalkStaysInItAndPassesAControlThatDisabledIt
   delete modal;
 }
 
-// A control that hides itself with the keyboard in it (Cancel, which ends a picking and hides the
-// row it stands in) hands the keyboard on in the modal's own Tab order, which a scroll area is no
-// stop of: the walk in the window's reading order landed on the scroll area.
+// A control that hides itself with the keyboard in it (Done, which ends a picking and hides the row
+// it stands in) hands the keyboard on in the modal's own Tab order, past the row's other controls,
+// hidden with it, and a scroll area, which is no stop: the walk in the window's reading order
+// landed on the scroll area.
 TEST_F(ReadingOrder, InsideAModalAControlThatHidItselfHandsTheKeyboardOnInTheModalsOrder) {
   WorkspaceModalFocusRegistry registry;
   WorkspaceModalFocusRegistry::setEnvironmentValue(&window, &registry);
@@ -105,7 +106,8 @@ TEST_F(ReadingOrder, InsideAModalAControlThatHidItselfHandsTheKeyboardOnInTheMod
   button("first", {0, 0}, content)->setObjectName("first");
   auto* actions = new QWidget(content);
   actions->setGeometry(0, 40, 300, 30);
-  QPushButton* cancel = button("cancel", {100, 0}, actions);
+  QPushButton* done = button("done", {0, 0}, actions);
+  button("cancel", {100, 0}, actions);
   auto* scroll = new QScrollArea(content);
   scroll->setGeometry(0, 80, 300, 40);
   scroll->setWidget(new QLabel("A result"));
@@ -115,8 +117,8 @@ TEST_F(ReadingOrder, InsideAModalAControlThatHidItselfHandsTheKeyboardOnInTheMod
   modal->setGeometry(100, 100, 300, 200);
   modal->show();
   QCoreApplication::processEvents();
-  cancel->setFocus(Qt::TabFocusReason);
-  ASSERT_TRUE(cancel->hasFocus());
+  done->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(done->hasFocus());
   actions->hide();
   ASSERT_NE(window.focusWidget(), nullptr);
   EXPECT_EQ(window.focusWidget()->objectName().toStdString(), "last");
