@@ -604,6 +604,11 @@ void WorkspaceExportView::paintEvent(QPaintEvent*) {
 
 void WorkspaceExportView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // The popover up is what Escape closes first; once it is down, the sheet.
+    if (showsPreamble_) {
+      setShowsPreamble(false);
+      return;
+    }
     exit();
     return;
   }

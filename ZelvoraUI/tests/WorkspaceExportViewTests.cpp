@@ -241,7 +241,8 @@ TEST_F(ExportViewFixture, PreparesWhenShownAndWhenTheAppearanceChanges) {
   EXPECT_EQ(snapshots, 2);
 }
 
-TEST_F(ExportViewFixture, ThePreambleFollowsPointerAndFocusAndEscapeClosesTheSheet) {
+// Escape with the popover up closes the popover only; once it is down, the sheet.
+TEST_F(ExportViewFixture, ThePreambleFollowsPointerAndFocusAndEscapeClosesItThenTheSheet) {
   open();
   choose(Format::tikz);
   QAbstractButton* info = sheet->preambleButton();
@@ -260,6 +261,8 @@ TEST_F(ExportViewFixture, ThePreambleFollowsPointerAndFocusAndEscapeClosesTheShe
   EXPECT_TRUE(sheet->showsPreamble());
   QTest::keyClick(info, Qt::Key_Escape);
   EXPECT_FALSE(sheet->showsPreamble());
+  EXPECT_TRUE(calls.empty()) << "Escape with the popover up closed the sheet";
+  QTest::keyClick(info, Qt::Key_Escape);
   EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
 
   QTest::keyClick(sheet->formatMenu(), Qt::Key_Escape);
