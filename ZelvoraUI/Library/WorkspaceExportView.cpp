@@ -20,6 +20,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Kit/ZelvoraAccessibleComboBox.hpp"
 #include "Kit/ZelvoraCheckBoxOutline.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
@@ -428,6 +429,7 @@ QWidget* WorkspaceExportView::makeFormatSection() {
   labelRow->addStretch(1);
   column->addLayout(labelRow);
 
+  ZelvoraAccessibleComboBox::install();
   formatMenu_ = new QComboBox;
   formatMenu_->setAccessibleName("Export format");
   formatMenu_->setMinimumHeight(34);
