@@ -10,6 +10,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "Math/ZelvoraMathEditorView.hpp"
@@ -93,18 +95,23 @@ void restoreFocus(const QPointer<QWidget>& window, quint64 expected, const std::
 
 namespace {
 
-// The first text inside, depth first: a panel's title comes before everything else it shows.
-QString firstText(QAccessibleInterface* accessible) {
+// The topmost text inside, leftmost among those as high: a panel's title stands above everything
+// else it shows, though it may be made after what it heads (a sheet's header laid over its form).
+void topText(QAccessibleInterface* accessible, std::optional<std::pair<QRect, QString>>& found) {
   for (int index = 0; index < accessible->childCount(); ++index) {
     QAccessibleInterface* child = accessible->child(index);
     if (child == nullptr || child->state().invisible) continue;
     if (child->role() == QAccessible::StaticText || child->role() == QAccessible::Heading) {
       const QString name = child->text(QAccessible::Name).simplified();
-      if (!name.isEmpty()) return name;
+      const QRect place = child->rect();
+      const auto above = [&](const QRect& other) {
+        return place.top() < other.top() || (place.top() == other.top() && place.left() < other.left());
+      };
+      if (!name.isEmpty() && (!found || above(found->first))) found = std::pair{place, name};
+      continue;
     }
-    if (const QString inside = firstText(child); !inside.isEmpty()) return inside;
+    topText(child, found);
   }
-  return {};
 }
 
 // A modal reads as a dialog named by its title, unless its owner names it: its hosting view, which
@@ -116,7 +123,9 @@ class ModalAccessible final : public QAccessibleWidget {
     const QString given = QAccessibleWidget::text(kind);
     if (kind != QAccessible::Name || !given.isEmpty()) return given;
     // A modal whose content has gone while it fades keeps the title it had.
-    if (const QString title = firstText(const_cast<ModalAccessible*>(this)); !title.isEmpty()) title_ = title;
+    std::optional<std::pair<QRect, QString>> title;
+    topText(const_cast<ModalAccessible*>(this), title);
+    if (title) title_ = title->second;
     return title_;
   }
   QAccessible::State state() const override {

@@ -7,8 +7,8 @@
 // it (through the focus session), else to the widget that had focus when it appeared, else to the
 // next modal still open on the window; a later registration or unregistration on the window makes
 // that return stale. When it or a view above it is placed in another window, it registers there
-// instead. To accessibility its hosting view is a modal dialog named by its title, the first text
-// it holds. Main thread only.
+// instead. To accessibility its hosting view is a modal dialog named by its title, the topmost text
+// it holds, unless its owner names it. Main thread only.
 
 #include <QPointer>
 #include <QString>
