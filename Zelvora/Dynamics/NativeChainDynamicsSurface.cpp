@@ -104,6 +104,8 @@ NativeChainDynamicsSurface::NativeChainDynamicsSurface(std::shared_ptr<ChainDyna
       redraw_(this, [this] { refresh(); }) {
   WorkspaceCurrentEvent::install();
   setFocusPolicy(Qt::ClickFocus);
+  // A click on the calculator's background gives it the keyboard: a listener hears what it is.
+  setAccessibleName(QStringLiteral("Dynamics calculator"));
   ZelvoraMathPreparedBatch::setEnvironmentValue(*this, mathBatch_);
   WorkspaceCardMorphEnvironment::setRegistry(this, &morph_->registry());
   zelvoraSetInk(this, ZelvoraPalette::ink());

@@ -532,6 +532,8 @@ TEST_F(NativeChainDynamicsSurfaceTest, APageOpenedFromTheKeyboardTakesItAndTabRe
   ZelvoraReducedMotion::setEnabled(true);
   make();
   const auto inCatalogue = [&](const QWidget* widget) { return widget != nullptr && surface->catalogue()->isAncestorOf(widget); };
+  // Clicked on its background, the calculator itself has the keyboard, and a name for a listener.
+  EXPECT_EQ(surface->accessibleName(), "Dynamics calculator");
   surface->card("hitting-time")->setFocus(Qt::TabFocusReason);
   press(Qt::Key_Space);
   ASSERT_EQ(controller->selectedCardKey().value(), std::optional<std::string>("hitting-time"));
