@@ -152,7 +152,9 @@ TEST_P(ScreenReaderAcceptance, EachTabInAPanelLandsOnOneNamedControlAndClosingGi
     desktop().key(panel.open);
     const auto opened = [&](const Element& element) { return element.role == "dialog" && element.name == panel.title; };
     ASSERT_TRUE(reader().waitForFocus(opened, 20s)) << "the focus went into no dialog named \"" << panel.title << "\"";
-    desktop().settle(1000ms);
+    // The analysis lands a while after the panel on a loaded machine, and its sections are made
+    // again then: the walk starts once the panel shows all it will.
+    ASSERT_TRUE(waitForStillScreen()) << "the panel never came to rest";
     std::vector<Element> walked;
     for (int count = 0; count < panel.tabs; ++count) {
       const std::vector<ScreenReaderClient::Focus> events = press("Tab");
