@@ -18,6 +18,24 @@ const QWindow* windowOf(const QObject* receiver) {
   return nullptr;
 }
 
+constexpr const char* applicationCommandProperty = "zelvora.applicationCommand";
+
+// Whether the key is the shortcut of one of the application's commands on its window.
+bool isApplicationCommand(const QWindow* window, const QKeyEvent& key) {
+  if (window == nullptr) return false;
+  const QKeySequence pressed(key.keyCombination());
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (const QWidget* widget : windows) {
+    if (widget->windowHandle() != window) continue;
+    const QList<QAction*> actions = widget->actions();
+    for (const QAction* action : actions) {
+      if (action->property(applicationCommandProperty).toBool() && action->isEnabled() && action->shortcuts().contains(pressed))
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // The one application filter of every monitor: it offers each press to the monitors and keeps the
@@ -73,6 +91,7 @@ class WorkspaceKeyMonitor::Dispatcher : public QObject {
     // the focus.
     const QObject* focus = window->focusObject();
     if (watched != (focus != nullptr ? focus : window)) return false;
+    if (isApplicationCommand(window, key)) return false;
     bool consumed = false;
     if (const std::optional<Answer> copy = std::exchange(redelivered_, std::nullopt);
         copy && copy->carries(window, key) && copy->timestamp == key.timestamp()) {
@@ -126,6 +145,8 @@ class WorkspaceKeyMonitor::Dispatcher : public QObject {
 };
 
 WorkspaceKeyMonitor::WorkspaceKeyMonitor(QObject* parent) : QObject(parent) { Dispatcher::shared().add(this); }
+
+void WorkspaceKeyMonitor::markApplicationCommand(QAction& action) { action.setProperty(applicationCommandProperty, true); }
 
 WorkspaceKeyMonitor::~WorkspaceKeyMonitor() {
   if (Dispatcher* dispatcher = Dispatcher::instance()) dispatcher->remove(this);

@@ -12,8 +12,10 @@
 // and that second offer are the same press, answered as it was. So the presses are answered once
 // for every monitor, in one place: a monitor made while a press is held back (a panel the press
 // opened) never sees it as a new one. The newest monitor is asked first; the first to consume a
-// press ends its offer. Main thread only.
+// press ends its offer. The application's own commands (New Window, Quit: actions marked as such
+// on a window) are never offered. Main thread only.
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QObject>
 #include <QWindow>
@@ -22,6 +24,10 @@ class WorkspaceKeyMonitor : public QObject {
  public:
   explicit WorkspaceKeyMonitor(QObject* parent = nullptr);
   ~WorkspaceKeyMonitor() override;
+
+  // Marks `action` of a window as one of the application's own commands, whose shortcut no monitor
+  // is offered: a view holding every key (while a graph travels) would drop a quit.
+  static void markApplicationCommand(QAction& action);
 
  protected:
   // Answers true to consume the key pressed in `window`.

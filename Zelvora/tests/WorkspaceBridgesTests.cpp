@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Shell/WorkspaceHistoryBridge.hpp"
+#include "Shell/WorkspaceKeyMonitor.hpp"
 #include "Shell/WorkspaceKeyboardBridge.hpp"
 
 namespace workspace_bridges_tests {
@@ -111,6 +114,21 @@ TEST_F(KeyboardScreen, SeesAnActionsShortcutKeyFirstAndHandlesItOnce) {
   // A key no shortcut claims is still handled once.
   key(Qt::Key_A);
   EXPECT_EQ(handled, (std::vector<int>{Qt::Key_Control, Qt::Key_Z, Qt::Key_Control, Qt::Key_Z, Qt::Key_A}));
+}
+
+// The application's own commands (Quit) are never offered: a screen that holds every key, as one
+// does while a graph travels, would drop a quit.
+TEST_F(KeyboardScreen, TheApplicationsOwnCommandsAreNeverOffered) {
+  int quits = 0;
+  auto* quit = new QAction(&window);
+  quit->setShortcut(QKeySequence::Quit);
+  window.addAction(quit);
+  QObject::connect(quit, &QAction::triggered, [&quits] { ++quits; });
+  WorkspaceKeyMonitor::markApplicationCommand(*quit);
+  button->setFocus();
+  QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(std::count(handled.begin(), handled.end(), int(Qt::Key_Q)), 0);
 }
 
 // Qt's accessibility bridge as it treats a press while a listener is on the bus: the press from the
