@@ -44,6 +44,14 @@ struct KeyboardScreen : testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   }
   void key(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
+  // An action of the window with the shortcut, counting its firings in `fired`.
+  QAction* action(QKeySequence::StandardKey shortcut, int& fired) {
+    auto* made = new QAction(&window);
+    made->setShortcut(shortcut);
+    window.addAction(made);
+    QObject::connect(made, &QAction::triggered, [&fired] { ++fired; });
+    return made;
+  }
 };
 
 TEST_F(KeyboardScreen, SeesKeysBeforeTheFocusedControlUnlessItEdits) {
@@ -96,10 +104,7 @@ TEST_F(KeyboardScreen, ABridgeMadeOnceItsWindowIsOnScreenSeesTheKeysToo) {
 
 TEST_F(KeyboardScreen, SeesAnActionsShortcutKeyFirstAndHandlesItOnce) {
   int fired = 0;
-  auto* undo = new QAction(&window);
-  undo->setShortcut(QKeySequence::Undo);
-  window.addAction(undo);
-  QObject::connect(undo, &QAction::triggered, [&fired] { ++fired; });
+  action(QKeySequence::Undo, fired);
   button->setFocus();
 
   QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
@@ -120,11 +125,7 @@ TEST_F(KeyboardScreen, SeesAnActionsShortcutKeyFirstAndHandlesItOnce) {
 // does while a graph travels, would drop a quit.
 TEST_F(KeyboardScreen, TheApplicationsOwnCommandsAreNeverOffered) {
   int quits = 0;
-  auto* quit = new QAction(&window);
-  quit->setShortcut(QKeySequence::Quit);
-  window.addAction(quit);
-  QObject::connect(quit, &QAction::triggered, [&quits] { ++quits; });
-  WorkspaceKeyMonitor::markApplicationCommand(*quit);
+  WorkspaceKeyMonitor::markApplicationCommand(*action(QKeySequence::Quit, quits));
   button->setFocus();
   QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
   EXPECT_EQ(quits, 1);
