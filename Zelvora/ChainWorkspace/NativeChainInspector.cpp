@@ -8,6 +8,7 @@
 #include "Controls/WorkspaceButtonStyle.hpp"
 #include "Controls/WorkspaceInspectorControls.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
+#include "Kit/ZelvoraAccessibleComboBox.hpp"
 #include "Kit/ZelvoraCheckBoxOutline.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
@@ -409,6 +410,7 @@ QWidget* NativeChainInspector::edgeContent(const ChainCanvasSnapshot& graph, con
       ChainPanelText::label(nodeName(graph, edge.from) + arrow + nodeName(graph, edge.to), ZelvoraPalette::font(16, QFont::Bold), ZelvoraPalette::ink()));
   const std::string id = edge.id;
   const auto endpointMenu = [&](const QString& title, const std::string& selected, bool isFrom) {
+    ZelvoraAccessibleComboBox::install();
     auto* menu = new ZelvoraSelectField;
     menu->setAccessibleName(title);
     for (const ChainCanvasSnapshot::Node& node : graph.nodes) menu->addItem(QString::fromStdString(node.name), QString::fromStdString(node.id));

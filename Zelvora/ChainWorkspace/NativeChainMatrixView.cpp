@@ -30,6 +30,7 @@ ZelvoraMathDisplay::Configuration configuration(const ChainMatrixFormula& formul
   configuration.displayMode = formula.displayMode;
   configuration.fontSize = formula.fontSize;
   configuration.nativePresentation = formula.nativePresentation;
+  configuration.rowNames = configuration.columnNames = formula.stateNames;
   if (formula.onExactCopy)
     configuration.onExactCopy = [copy = formula.onExactCopy](const std::string& exact) { copy(QString::fromStdString(exact)); };
   return configuration;

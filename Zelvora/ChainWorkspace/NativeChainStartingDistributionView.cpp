@@ -310,20 +310,28 @@ void NativeChainStartingDistributionView::refreshGraph() {
 
 void NativeChainStartingDistributionView::refreshMassEditor() {
   const std::optional<ChainStartingDraft::Entry> entry = editor_->selectedEntry();
+  QWidget* leaving = nullptr;
   if (!entry || massEditorState_ != entry->stateId) {
-    QWidget* leaving = std::exchange(massEditor_, nullptr);
+    leaving = std::exchange(massEditor_, nullptr);
     ZelvoraMathEditorView* leavingField = std::exchange(massField_, nullptr);
     massSlider_ = nullptr;
     massEditorState_.reset();
-    if (leaving != nullptr) {
-      // The field may be the very widget whose commit led here: it goes on a later turn. Hiding
-      // it moves the keyboard on as Tab would, which is no longer a Tab from this state's mass.
-      ZelvoraMathInput::dismantleView(*leavingField);
-      leaving->hide();
-      leaving->deleteLater();
-    }
+    if (leaving != nullptr) ZelvoraMathInput::dismantleView(*leavingField);
   }
-  if (!entry) return;
+  // The card that leaves goes once the next one is made. The field may be the very widget whose
+  // commit led here: it goes on a later turn. The keyboard in it (its state's mass left with Tab
+  // for the next state's) goes straight to the next card's mass; hidden with the keyboard in it,
+  // the card would hand the keyboard to the control after it first.
+  const auto retire = [this, leaving] {
+    if (leaving == nullptr) return;
+    if (massField_ != nullptr && leaving->isAncestorOf(QApplication::focusWidget())) massField_->setFocus(Qt::OtherFocusReason);
+    leaving->hide();
+    leaving->deleteLater();
+  };
+  if (!entry) {
+    retire();
+    return;
+  }
 
   ZelvoraMathInput input;
   const auto shownText = [this]() -> std::u16string {
@@ -383,6 +391,7 @@ void NativeChainStartingDistributionView::refreshMassEditor() {
   massSlider_->apply(slider);
   editorSize_ = QSizeF(180, massEditor_->sizeHint().height());
   placeMassEditor();
+  retire();
 }
 
 void NativeChainStartingDistributionView::placeMassEditor() {

@@ -296,6 +296,9 @@ QWidget* NativeChainWorkspaceView::makeToolPanelHost(const NativeChainToolRoute&
                               [self](const QKeyEvent& event) { return self && self->model_ && self->model_->isCommandShortcut(event); },
                               stage);
   auto* host = WorkspaceModalHost{modalID, sessionOf(*modalFocus_, modalID), close, stage}.makeView(nullptr);
+  // The starting distribution shows no title of its own to name it by: it reads as the control
+  // that opens it.
+  if (route.kind == NativeChainToolRoute::Kind::startingDistribution) host->hosting().setAccessibleName(QStringLiteral("Starting distribution"));
   mountToolPanel(route);
   QObject::connect(host, &QObject::destroyed, this, [self, route] {
     if (self) self->unmountToolPanel(route);
@@ -416,6 +419,8 @@ QWidget* NativeChainWorkspaceView::makeDynamicsContent() {
                                   },
                                   stage}
                    .makeView(nullptr);
+  // The calculator shows no title of its own to name it by: it reads as the control that opens it.
+  host->hosting().setAccessibleName(QStringLiteral("Dynamics"));
   new ZelvoraWorkspaceModalPresenceClock(dynamicsPresence_, host);
   return host;
 }

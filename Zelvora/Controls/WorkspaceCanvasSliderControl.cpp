@@ -170,7 +170,9 @@ void WorkspaceCanvasSliderControl::mouseReleaseEvent(QMouseEvent* event) {
 
 void WorkspaceCanvasSliderControl::keyPressEvent(QKeyEvent* event) {
   const std::uint16_t code = keyCode(event->key());
-  if (code == 0) {
+  // The slider moves with the arrows, Home and End; every other key (Escape for the panel around
+  // it) goes on to its ancestors.
+  if (!isCommitKey(code)) {
     QWidget::keyPressEvent(event);
     return;
   }

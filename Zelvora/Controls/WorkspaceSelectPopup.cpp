@@ -1,5 +1,6 @@
 #include "Controls/WorkspaceSelectPopup.hpp"
 
+#include "Kit/ZelvoraAccessibleComboBox.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <cmath>
 
 WorkspaceSelectPopup::WorkspaceSelectPopup(QWidget* parent) : ZelvoraSelectField(parent) {
+  ZelvoraAccessibleComboBox::install();
   setFrame(false);
   setAttribute(Qt::WA_TranslucentBackground);
   setFocusPolicy(Qt::TabFocus);

@@ -7,6 +7,7 @@
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "Controls/WorkspaceSettingsAngleField.hpp"
 #include "Controls/WorkspaceUnderlinedField.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 #include "Kit/ZelvoraWorkspaceOptionRow.hpp"
 #include "Kit/ZelvoraWorkspaceSettingsContent.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
@@ -15,7 +16,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -114,11 +118,21 @@ void WorkspaceSettingsMenu::build() {
     kept->setParent(this);
     kept->hide();
   }
-  if (content_ != nullptr) {
-    hostLayout_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
+  // The choice that has the keyboard (the option just chosen) is made again with the rest: the
+  // keyboard goes to its new self, in the same row and place, rather than nowhere.
+  struct Place {
+    std::size_t row, index;
+    const QWidget* choice;
+  };
+  std::optional<Place> focused;
+  const auto rows = [this] { return std::array<ZelvoraWorkspaceOptionRow*, 3>{polarChoice_, frameChoice_, autoFitChoice_}; };
+  for (std::size_t row = 0; content_ != nullptr && row < rows().size() && !focused; ++row) {
+    if (rows()[row] == nullptr) continue;
+    const std::vector<QWidget*>& choices = rows()[row]->choices();
+    for (std::size_t index = 0; index < choices.size() && !focused; ++index)
+      if (choices[index]->hasFocus()) focused = Place{row, index, choices[index]};
   }
+  QWidget* leaving = std::exchange(content_, nullptr);
   polarChoice_ = choice(QStringLiteral("Zero-angle axis:"), true, settings_.polarAxis, callbacks_.onPolarAxisChange);
   frameChoice_ = choice(QStringLiteral("Canvas frame:"), false, settings_.canvasFrame, callbacks_.onCanvasFrameChange);
   autoFitChoice_ = choice(QStringLiteral("Auto-fit:"), false, settings_.autoFit, callbacks_.onAutoFitChange);
@@ -133,6 +147,16 @@ void WorkspaceSettingsMenu::build() {
     kept->show();
   }
   slider_->setMinimumWidth(60);
+  if (focused && rows()[focused->row] != nullptr && focused->index < rows()[focused->row]->choices().size()) {
+    QWidget* again = rows()[focused->row]->choices()[focused->index];
+    ZelvoraFocusRing::passRing(focused->choice, again);
+    again->setFocus(Qt::OtherFocusReason);
+  }
+  if (leaving != nullptr) {
+    hostLayout_->removeWidget(leaving);
+    leaving->hide();
+    leaving->deleteLater();
+  }
 }
 
 void WorkspaceSettingsMenu::setSettings(const WorkspaceCanvasSettings& settings) {

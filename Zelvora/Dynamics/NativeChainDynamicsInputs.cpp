@@ -194,8 +194,10 @@ class NativeChainDynamicsInputs::StateRow : public QWidget {
     }
     if (editor_ != nullptr) editor_->setContainerBounds(inputs_.containerBounds_());
     setContentsMargins(0, nStep ? 0 : 6, 0, nStep ? 0 : 6);
+    // The row is not raised while it picks: the label editor's list of matching states lies over
+    // the rows below from the window, and a raised row would come last in Tab's walk, which
+    // follows the order of the rows.
     setEnabled(enabled);
-    if (active) raise();
   }
 
  private:
@@ -236,7 +238,7 @@ class NativeChainDynamicsInputs::StateRow : public QWidget {
 
   void build(Form form) {
     // The label editor goes with the form it belongs to; the keyboard it held moves on to the
-    // card's number of steps rather than to no field at all.
+    // card's number of steps, or back to the role's button, rather than to no control at all.
     const bool editorHadFocus = editor_ != nullptr && editor_->isAncestorOf(QApplication::focusWidget());
     clear();
     built_ = true;
@@ -258,6 +260,10 @@ class NativeChainDynamicsInputs::StateRow : public QWidget {
         button->setAccessibleName(label_);
         button_ = button;
         line->addWidget(button);
+        if (editorHadFocus) {
+          button->show();
+          button->setFocus(Qt::OtherFocusReason);
+        }
         break;
       }
       case Form::picking: {

@@ -38,6 +38,7 @@
 #include "Math/ZelvoraMathPreparedBatch.hpp"
 #include "Shell/WorkspaceCurrentEvent.hpp"
 #include "Shell/WorkspaceKeyboardBridge.hpp"
+#include "Shell/WorkspaceModalContainer.hpp"
 #include "Shell/WorkspaceModalEscapeRegistry.hpp"
 
 using zelvora::ChainDynamicsController;
@@ -103,6 +104,8 @@ NativeChainDynamicsSurface::NativeChainDynamicsSurface(std::shared_ptr<ChainDyna
       redraw_(this, [this] { refresh(); }) {
   WorkspaceCurrentEvent::install();
   setFocusPolicy(Qt::ClickFocus);
+  // A click on the calculator's background gives it the keyboard: a listener hears what it is.
+  setAccessibleName(QStringLiteral("Dynamics calculator"));
   ZelvoraMathPreparedBatch::setEnvironmentValue(*this, mathBatch_);
   WorkspaceCardMorphEnvironment::setRegistry(this, &morph_->registry());
   zelvoraSetInk(this, ZelvoraPalette::ink());
@@ -162,6 +165,7 @@ void NativeChainDynamicsSurface::openCard(const std::string& key) {
   const bool mouse = WorkspaceCurrentEvent::current().kind == WorkspaceCurrentEvent::Kind::mouseButton;
   const bool tabFocused = NativeChainDynamicsNavigation::openedFromKeyboard(mouse, focusedCatalogCard() == key, catalogFocusIsVisible_);
   catalogOpener_ = Opener{key, tabFocused};
+  openedFromKeyboard_ = !mouse;
   const QPointer<NativeChainDynamicsSurface> self(this);
   morph_->open(
       key, reducedMotion(),
@@ -411,6 +415,18 @@ void NativeChainDynamicsSurface::refresh() {
   if (page_ != nullptr) {
     page_->setEnabled(!morph_->isTransitioning());
     page_->setAttribute(Qt::WA_TransparentForMouseEvents, morph_->isTransitioning());
+  }
+  // Behind the page at rest the catalogue is out of sight and out of Tab's reach. The keyboard
+  // that opened the page from a card goes on to the page's first control.
+  const bool pageAtRest = selected && !morph_->isTransitioning() && page_ != nullptr;
+  if (pageAtRest && catalogue_->isEnabled()) {
+    if (openedFromKeyboard_ && catalogue_->isAncestorOf(QApplication::focusWidget())) {
+      const std::vector<QWidget*> stops = WorkspaceModalContainer::tabStops(page_);
+      if (!stops.empty()) stops.front()->setFocus(Qt::TabFocusReason);
+    }
+    catalogue_->setEnabled(false);
+  } else if (!pageAtRest && !catalogue_->isEnabled()) {
+    catalogue_->setEnabled(true);
   }
 
   overlay_->setBackground(catalogStyle().background);

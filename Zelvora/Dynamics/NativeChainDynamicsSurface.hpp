@@ -149,6 +149,8 @@ class NativeChainDynamicsSurface : public QWidget {
 
   // Screen state.
   std::optional<Opener> catalogOpener_;
+  // Whether the last opening came from a key (the keyboard goes on into the page it opened).
+  bool openedFromKeyboard_ = false;
   bool catalogFocusIsVisible_ = false;
   int focusRestore_ = 0;
   bool focusRestorePending_ = false;

@@ -16,6 +16,7 @@
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "GraphsWorkspace/GraphsInspectorPresentation.hpp"
 #include "GraphsWorkspace/GraphsInteractionController.hpp"
+#include "Kit/ZelvoraAccessibleComboBox.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
@@ -275,6 +276,7 @@ void GraphsInspector::buildEdgeCard(QWidget& card, const GraphsGraph& graph, con
   const std::string edgeID = edge.id;
   column.addWidget(textLabel(QString::fromStdString(presentation::edgeTitle(&graph, edge)), 16, QFont::Bold));
   for (const bool from : {true, false}) {
+    ZelvoraAccessibleComboBox::install();
     auto* picker = new ZelvoraSelectField;
     for (const ChainNode& node : graph.nodes) picker->addItem(QString::fromStdString(node.name), QString::fromStdString(node.id));
     picker->setCurrentIndex(picker->findData(QString::fromStdString(from ? edge.from : edge.to)));

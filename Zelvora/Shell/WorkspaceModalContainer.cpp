@@ -10,6 +10,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "Math/ZelvoraMathEditorView.hpp"
@@ -95,18 +97,23 @@ void restoreFocus(const QPointer<QWidget>& window, quint64 expected, const std::
 
 namespace {
 
-// The first text inside, depth first: a panel's title comes before everything else it shows.
-QString firstText(QAccessibleInterface* accessible) {
+// The topmost text inside, leftmost among those as high: a panel's title stands above everything
+// else it shows, though it may be made after what it heads (a sheet's header laid over its form).
+void topText(QAccessibleInterface* accessible, std::optional<std::pair<QRect, QString>>& found) {
   for (int index = 0; index < accessible->childCount(); ++index) {
     QAccessibleInterface* child = accessible->child(index);
     if (child == nullptr || child->state().invisible) continue;
     if (child->role() == QAccessible::StaticText || child->role() == QAccessible::Heading) {
       const QString name = child->text(QAccessible::Name).simplified();
-      if (!name.isEmpty()) return name;
+      const QRect place = child->rect();
+      const auto above = [&](const QRect& other) {
+        return place.top() < other.top() || (place.top() == other.top() && place.left() < other.left());
+      };
+      if (!name.isEmpty() && (!found || above(found->first))) found = std::pair{place, name};
+      continue;
     }
-    if (const QString inside = firstText(child); !inside.isEmpty()) return inside;
+    topText(child, found);
   }
-  return {};
 }
 
 // A modal reads as a dialog named by its title, unless its owner names it: its hosting view, which
@@ -118,7 +125,9 @@ class ModalAccessible final : public QAccessibleWidget {
     const QString given = QAccessibleWidget::text(kind);
     if (kind != QAccessible::Name || !given.isEmpty()) return given;
     // A modal whose content has gone while it fades keeps the title it had.
-    if (const QString title = firstText(const_cast<ModalAccessible*>(this)); !title.isEmpty()) title_ = title;
+    std::optional<std::pair<QRect, QString>> title;
+    topText(const_cast<ModalAccessible*>(this), title);
+    if (title) title_ = title->second;
     return title_;
   }
   QAccessible::State state() const override {
@@ -315,31 +324,38 @@ void WorkspaceModalContainer::checkFocus() {
   hosting_->setFocus(Qt::OtherFocusReason);
 }
 
-bool WorkspaceModalContainer::moveKeyFocus(bool backward) {
-  QWidget* window = WorkspaceViewHierarchy::windowOf(this);
-  if (window == nullptr) return false;
-  if (QLayout* layout = hosting_->layout()) layout->activate();
+std::vector<QWidget*> WorkspaceModalContainer::tabStops(QWidget* root, const QWidget* holding) {
   // Focusable controls in pre-order, keeping only the innermost ones. A scroll area is the frame
   // around its content, not a control: Tab goes to the controls inside it, and one with none inside
   // is no stop, which would show nothing. A click still gives it the arrow keys.
+  // A hidden view is entered only for `holding`, and nothing else in it is a stop.
   std::vector<QWidget*> candidates;
-  std::function<void(QWidget*)> collect = [&](QWidget* view) {
+  std::function<void(QWidget*, bool)> collect = [&](QWidget* view, bool hidden) {
     for (QObject* child : view->children()) {
       auto* widget = qobject_cast<QWidget*>(child);
       if (widget == nullptr || widget->isWindow()) continue;
-      if (!widget->isHidden() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
-          qobject_cast<QScrollArea*>(widget) == nullptr && !hasMathEditorAncestor(widget)) {
+      const bool shown = !hidden && !widget->isHidden();
+      if (widget == holding || (shown && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+                                qobject_cast<QScrollArea*>(widget) == nullptr && !hasMathEditorAncestor(widget))) {
         candidates.push_back(widget);
       }
-      if (!widget->isHidden()) collect(widget);
+      if (shown || widget->isAncestorOf(holding)) collect(widget, !shown);
     }
   };
-  collect(hosting_);
+  collect(root, false);
   std::erase_if(candidates, [&](QWidget* candidate) {
     return std::any_of(candidates.begin(), candidates.end(), [candidate](QWidget* other) {
       return other != candidate && candidate->isAncestorOf(other);
     });
   });
+  return candidates;
+}
+
+bool WorkspaceModalContainer::moveKeyFocus(bool backward) {
+  QWidget* window = WorkspaceViewHierarchy::windowOf(this);
+  if (window == nullptr) return false;
+  if (QLayout* layout = hosting_->layout()) layout->activate();
+  const std::vector<QWidget*> candidates = tabStops(hosting_);
   if (candidates.empty()) return false;
   const QWidget* current = window->focusWidget();
   std::optional<std::size_t> index;

@@ -7,8 +7,8 @@
 // it (through the focus session), else to the widget that had focus when it appeared, else to the
 // next modal still open on the window; a later registration or unregistration on the window makes
 // that return stale. When it or a view above it is placed in another window, it registers there
-// instead. To accessibility its hosting view is a modal dialog named by its title, the first text
-// it holds. Main thread only.
+// instead. To accessibility its hosting view is a modal dialog named by its title, the topmost text
+// it holds, unless its owner names it. Main thread only.
 
 #include <QPointer>
 #include <QString>
@@ -19,6 +19,7 @@ class QWindow;
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Shell/WorkspaceModalEscapeRegistry.hpp"
 #include "Shell/WorkspaceModalFocusSession.hpp"
@@ -53,6 +54,11 @@ class WorkspaceModalContainer : public QWidget {
   // Moves focus to the next (or previous) focusable control of the modal, wrapping around; answers
   // whether focus ended inside the modal.
   bool moveKeyFocus(bool backward);
+  // The controls Tab reaches under `root`, in the order a modal's Tab walks them: depth first in
+  // the order the views were added, only the innermost of nested ones. `holding`, when given,
+  // keeps its place among them though it takes no Tab now (a control that has just disabled or
+  // hidden itself with the keyboard in it).
+  static std::vector<QWidget*> tabStops(QWidget* root, const QWidget* holding = nullptr);
   // The topmost visible modal registered with `window`, or null.
   static WorkspaceModalContainer* topmostModal(const QWidget* window);
 

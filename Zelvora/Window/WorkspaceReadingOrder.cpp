@@ -35,12 +35,12 @@ bool takesTab(const QWidget* widget, const QWidget* window) {
          widget->isVisibleTo(window) && widget->isEnabled();
 }
 
-// The stops under `root` in reading order: by part, then line by line, a line being the stops
+// The stops of the window in reading order: by part, then line by line, a line being the stops
 // whose middles lie level with the first of them, left to right along it. The focused widget holds
 // its place among them even when it takes no Tab (a control that has just disabled itself).
-std::vector<Stop> stops(QWidget* window, QWidget* root, const QWidget* focus) {
+std::vector<Stop> stops(QWidget* window, const QWidget* focus) {
   std::vector<Stop> found;
-  for (QWidget* widget : root->findChildren<QWidget*>()) {
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (widget != focus && !takesTab(widget, window)) continue;
     const Part part = within<WorkspaceSidebar>(widget, window)       ? Part::sidebar
                       : within<CanvasInteractionView>(widget, window) ? Part::canvas
@@ -68,24 +68,27 @@ std::vector<Stop> stops(QWidget* window, QWidget* root, const QWidget* focus) {
 bool moveFocus(QWidget* window, bool next) {
   window = window->window();
   QWidget* focus = window->focusWidget();
-  // Inside the topmost modal the walk stays in it: a control of a panel that disables itself hands
-  // the focus to the next control of the panel, not to the workspace the panel covers.
-  QWidget* root = window;
-  if (WorkspaceModalContainer* modal = WorkspaceModalContainer::topmostModal(window); modal != nullptr && modal->isAncestorOf(focus))
-    root = modal;
-  std::vector<Stop> order = stops(window, root, focus);
+  std::vector<QWidget*> order;
+  // Inside the topmost modal the walk stays in it, in the modal's own Tab order: a control of a
+  // panel that disables or hides itself hands the focus to the next control of the panel, not to
+  // the workspace the panel covers.
+  if (WorkspaceModalContainer* modal = WorkspaceModalContainer::topmostModal(window); modal != nullptr && modal->isAncestorOf(focus)) {
+    order = WorkspaceModalContainer::tabStops(&modal->hosting(), focus);
+  } else {
+    for (const Stop& stop : stops(window, focus)) order.push_back(stop.widget);
+  }
   // The stop that holds the focus: the focused widget, or the stop it lies in.
   auto current = order.end();
   for (const QWidget* holder = focus; holder != nullptr && holder != window && current == order.end(); holder = holder->parentWidget())
-    current = std::find_if(order.begin(), order.end(), [holder](const Stop& stop) { return stop.widget == holder; });
+    current = std::find(order.begin(), order.end(), holder);
   const qsizetype at = current == order.end() ? -1 : current - order.begin();
   // The focused widget itself is a stop only to be passed.
-  const auto passed = [&](qsizetype index) { return order[std::size_t(index)].widget == focus && !takesTab(focus, window); };
+  const auto passed = [&](qsizetype index) { return order[std::size_t(index)] == focus && !takesTab(focus, window); };
   const auto count = qsizetype(order.size());
   QWidget* target = nullptr;
   for (qsizetype step = 1; step <= count && target == nullptr; ++step) {
     const qsizetype index = at < 0 ? (next ? step - 1 : count - step) : ((at + (next ? step : -step)) % count + count) % count;
-    if (!passed(index)) target = order[std::size_t(index)].widget;
+    if (!passed(index)) target = order[std::size_t(index)];
   }
   if (target == nullptr) return false;
   target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

@@ -5,7 +5,8 @@
 // end. Qt's own chain follows the order in which the widgets were made, which started at the
 // canvas's top-right corner. The controls Tab can reach are those Qt's chain takes: shown, enabled,
 // taking Tab focus and no proxy for another's. Inside the window's topmost modal the walk stays in
-// the modal (Qt walks on from a focused control that disables itself). Main thread only.
+// the modal and follows the modal's own Tab order (Qt walks on from a focused control that
+// disables or hides itself). Main thread only.
 
 class QWidget;
 

@@ -152,7 +152,9 @@ TEST_P(ScreenReaderAcceptance, EachTabInAPanelLandsOnOneNamedControlAndClosingGi
     desktop().key(panel.open);
     const auto opened = [&](const Element& element) { return element.role == "dialog" && element.name == panel.title; };
     ASSERT_TRUE(reader().waitForFocus(opened, 20s)) << "the focus went into no dialog named \"" << panel.title << "\"";
-    desktop().settle(1000ms);
+    // The analysis lands a while after the panel on a loaded machine, and its sections are made
+    // again then: the walk starts once the panel shows all it will.
+    ASSERT_TRUE(waitForStillScreen()) << "the panel never came to rest";
     std::vector<Element> walked;
     for (int count = 0; count < panel.tabs; ++count) {
       const std::vector<ScreenReaderClient::Focus> events = press("Tab");
@@ -178,6 +180,61 @@ TEST_P(ScreenReaderAcceptance, EachTabInAPanelLandsOnOneNamedControlAndClosingGi
   const std::optional<QString> library = program().storedFile("ChainLibrary.json");
   ASSERT_TRUE(library.has_value()) << "Ctrl+S and Save stored no library";
   EXPECT_TRUE(library->contains("Keyboard walk"));
+}
+
+// A dynamics card worked from the keyboard alone: the calculator reads as a dialog, the card's
+// page takes the keyboard from its card and Tab never walks the catalogue hidden behind it, a
+// start state typed and entered gives the keyboard back to its control, Calculate, which disables
+// itself as it runs, hands the keyboard on to a control rather than to none, the answer reads in
+// words, and Escape goes back to the card and then to the control the calculator was opened from.
+TEST_P(ScreenReaderAcceptance, ADynamicsCardWorkedFromTheKeyboardKeepsTheFocusOnANamedControl) {
+  ASSERT_EQ(tabUntil(named("Text Input"), 30).back().name, "Text Input");
+  desktop().key("ctrl+a");
+  desktop().type("directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A A 1/2\nedge A B 1/2\nedge B A 1");
+  desktop().key("ctrl+Return");
+  ASSERT_EQ(tabUntil(named("Copy"), 3).back().name, "Copy");
+  desktop().settle(1000ms);
+
+  desktop().key("d");
+  const auto calculator = [](const Element& element) { return element.role == "dialog" && element.name == "Dynamics"; };
+  ASSERT_TRUE(reader().waitForFocus(calculator, 20s)) << "the calculator came up as no dialog named \"Dynamics\"";
+  desktop().settle(1000ms);
+  ASSERT_EQ(tabUntil(named("Open Return Time"), 12).back().name, "Open Return Time");
+  desktop().key("space");
+  ASSERT_TRUE(reader().waitForFocus(named("Back to Dynamics"), 10s)) << "the opened card's page did not take the keyboard";
+  desktop().settle(500ms);
+  reader().takeFocusEvents();
+  const std::vector<Element> toStart = tabUntil(named("Start"), 4);
+  for (const Element& element : toStart)
+    EXPECT_TRUE(element.name.rfind("Open ", 0) != 0 && element.name != "Standard" && element.name != "Advanced")
+        << "Tab walked the catalogue behind the page: " << element.describe();
+
+  // A start state typed and entered: the keyboard comes back to Start.
+  ASSERT_EQ(press("space").back().element.name, "State label");
+  desktop().type("B");
+  const std::vector<ScreenReaderClient::Focus> entered = press("Return");
+  ASSERT_FALSE(entered.empty()) << "Return left the keyboard nowhere";
+  EXPECT_EQ(entered.back().element.name, "Start");
+
+  ASSERT_EQ(tabUntil(named("Calculate"), 8).back().name, "Calculate");
+  const std::vector<ScreenReaderClient::Focus> calculated = press("space", 10s);
+  ASSERT_FALSE(calculated.empty()) << "Calculate, disabled as it ran, left the keyboard nowhere";
+  EXPECT_FALSE(calculated.back().element.name.empty());
+  EXPECT_NE(calculated.back().element.name, "Calculate");
+  const auto answered = [&] {
+    const std::vector<Element> shown = reader().window(chainTitle);
+    return std::any_of(shown.begin(), shown.end(), [](const Element& element) {
+      return element.name == "Expected return time to i equals 3.00";
+    });
+  };
+  // B returns in 3 steps on average: π(B) = 1/3.
+  EXPECT_TRUE(VirtualDesktop::waitUntil(answered, 20s)) << "no answer reads \"Expected return time to i equals 3.00\"";
+
+  expectTheFocusBackOn("Escape", "Open Return Time");
+  desktop().settle(1000ms);
+  expectTheFocusBackOn("Escape", "Copy");
+  ASSERT_TRUE(waitForStillScreen()) << "the calculator never went";
+  ASSERT_NO_FATAL_FAILURE(quitCleanly(Warnings::none));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ScreenReaderAcceptance, ::testing::Values(VirtualDesktop::WindowManager::openbox),

@@ -6,9 +6,11 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <typeinfo>
@@ -25,6 +27,7 @@
 #include "Dynamics/tests/ChainDynamicsControllerFixture.hpp"
 #include "Kit/ZelvoraWorkspaceButton.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
+#include "Shell/WorkspaceModalContainer.hpp"
 #include "support/DynamicsTestSupport.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
@@ -205,6 +208,56 @@ TEST_F(NativeChainDynamicsPanelTest, AClickOnTheStepsWhilePickingTheStartTakesTh
     EXPECT_EQ(controller->selectedCardState().inputs.stepsText, "2") << listOverField;
     EXPECT_EQ(controller->selectedCardState().inputs.startStateID, std::optional(zelvora::testing::idOf(graph, name))) << listOverField;
   }
+}
+
+// A start state typed and entered from the keyboard gives the keyboard back to the Start control,
+// which keeps its place in Tab's walk, before "Use state" below it: the label editor went with
+// the keyboard in it, and the row, raised over the rows below while it picked, stayed last.
+TEST_F(NativeChainDynamicsPanelTest, AStartStateEnteredFromTheKeyboardGivesItBackToStartInItsPlace) {
+  open("hitting-time");
+  panel->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+  const auto named = [&](const QString& name) -> QWidget* {
+    for (QWidget* widget : panel->findChildren<QWidget*>())
+      if (widget->accessibleName() == name && widget->isVisible()) return widget;
+    return nullptr;
+  };
+  ASSERT_NE(named("Start"), nullptr);
+  named("Start")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  ASSERT_TRUE(zelvora::testing::spinUntil(
+      [&] { return QApplication::focusWidget() != nullptr && QApplication::focusWidget()->accessibleName() == "State label"; }, 3000));
+  const std::string name = graph.nodes.back().name;
+  QTest::keyClicks(QApplication::focusWidget(), name.c_str());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  settle();
+  ASSERT_EQ(controller->selectedCardState().inputs.startStateID, std::optional(zelvora::testing::idOf(graph, name)));
+  ASSERT_NE(QApplication::focusWidget(), nullptr) << "the keyboard went nowhere";
+  EXPECT_EQ(QApplication::focusWidget(), named("Start"));
+  const std::vector<QWidget*> stops = WorkspaceModalContainer::tabStops(panel.get());
+  const auto start = std::find(stops.begin(), stops.end(), named("Start"));
+  const auto useState = std::find(stops.begin(), stops.end(), named("Use state"));
+  ASSERT_NE(start, stops.end());
+  ASSERT_NE(useState, stops.end());
+  EXPECT_LT(start, useState) << "Tab reaches Start after the buttons below it";
+
+  // The target picked and Done pressed from the keyboard: the keyboard goes on to a control on
+  // screen, not to one of the picking row's, on their way out.
+  named("Target A")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  ASSERT_TRUE(zelvora::testing::spinUntil(
+      [&] { return QApplication::focusWidget() != nullptr && QApplication::focusWidget()->accessibleName() == "State label"; }, 3000));
+  QTest::keyClicks(QApplication::focusWidget(), graph.nodes.front().name.c_str());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  settle();
+  ASSERT_NE(named("Done"), nullptr);
+  named("Done")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(named("Done"), Qt::Key_Space);
+  settle();
+  const QPointer<QWidget> after = QApplication::focusWidget();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(after, nullptr) << "the keyboard went to a control that was deleted, or nowhere";
+  EXPECT_TRUE(after->isVisible()) << after->accessibleName().toStdString();
 }
 
 TEST_F(NativeChainDynamicsPanelTest, NStepBlanksAreOnePerStateInLinesOfNine) {

@@ -29,6 +29,7 @@
 #include "DynamicsViews/ChainDynamicsCatalogMath.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 #include "Math/ZelvoraMathPreparedBatch.hpp"
+#include "Shell/WorkspaceModalContainer.hpp"
 #include "Dynamics/NativeChainDynamicsActionButtons.hpp"
 #include "Dynamics/NativeChainDynamicsPanel.hpp"
 #include "DynamicsViews/ChainDynamicsExplanationView.hpp"
@@ -522,6 +523,32 @@ TEST_F(NativeChainDynamicsSurfaceTest, FocusReturnsToTheOpenerWithTheRingOnlyAft
   settle();
   EXPECT_TRUE(surface->card("hitting-time")->hasFocus());
   EXPECT_FALSE(surface->catalogFocusIsVisible());
+}
+
+// A page opened from the keyboard takes the keyboard from its card, and behind it the catalogue,
+// out of sight, is out of Tab's reach, in the modal's walk and in Qt's alike; back on the
+// catalogue its cards are reached again.
+TEST_F(NativeChainDynamicsSurfaceTest, APageOpenedFromTheKeyboardTakesItAndTabReachesNothingBehindIt) {
+  ZelvoraReducedMotion::setEnabled(true);
+  make();
+  const auto inCatalogue = [&](const QWidget* widget) { return widget != nullptr && surface->catalogue()->isAncestorOf(widget); };
+  // Clicked on its background, the calculator itself has the keyboard, and a name for a listener.
+  EXPECT_EQ(surface->accessibleName(), "Dynamics calculator");
+  surface->card("hitting-time")->setFocus(Qt::TabFocusReason);
+  press(Qt::Key_Space);
+  ASSERT_EQ(controller->selectedCardKey().value(), std::optional<std::string>("hitting-time"));
+  EXPECT_EQ(QApplication::focusWidget(), surface->panel()->backButton()) << "the keyboard stayed on the card out of sight";
+  const std::vector<QWidget*> stops = WorkspaceModalContainer::tabStops(surface.get());
+  EXPECT_TRUE(std::none_of(stops.begin(), stops.end(), inCatalogue)) << "the modal's Tab walks the catalogue";
+  for (int tab = 0; tab < 12; ++tab) {
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(inCatalogue(QApplication::focusWidget())) << "Tab " << tab + 1 << " reached a card behind the page";
+  }
+  surface->back();
+  settle();
+  EXPECT_TRUE(surface->card("hitting-time")->hasFocus());
+  const std::vector<QWidget*> again = WorkspaceModalContainer::tabStops(surface.get());
+  EXPECT_TRUE(std::any_of(again.begin(), again.end(), inCatalogue));
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, ASurfaceGoneOrRebuiltUnderThePointerTouchesNoCardItDeleted) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -243,14 +244,22 @@ TEST_F(StartingDistribution, TabGoesFromOneStatesMassToTheNextStates) {
     bool inField;
   } steps[] = {{Qt::Key_Tab, "n2", true}, {Qt::Key_Tab, "n3", true}, {Qt::Key_Backtab, "n2", true},
                {Qt::Key_Tab, "n3", true}, {Qt::Key_Tab, "n3", false}};
+  // Each press moves the keyboard once, straight to the next mass (a listener hears each move): the
+  // card that left handed it to the control after it first.
+  std::vector<QPointer<QWidget>> moves;
+  const QMetaObject::Connection watch =
+      QObject::connect(qApp, &QApplication::focusChanged, [&moves](QWidget*, QWidget* now) { moves.emplace_back(now); });
   for (const auto& step : steps) {
     SCOPED_TRACE(step.selected);
+    moves.clear();
     key(step.key, step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
     settle();
     EXPECT_EQ(*view->editor().selectedID(), std::optional<std::string>(step.selected));
     ASSERT_NE(view->massField(), nullptr);
     EXPECT_EQ(QApplication::focusWidget() == view->massField(), step.inField);
+    EXPECT_EQ(moves.size(), 1u) << "the keyboard moved " << moves.size() << " times";
   }
+  QObject::disconnect(watch);
   // Past the last state the keyboard goes on to the card's next control, the slider.
   EXPECT_EQ(QApplication::focusWidget(), view->massSlider());
 }

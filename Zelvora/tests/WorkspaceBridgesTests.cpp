@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Shell/WorkspaceHistoryBridge.hpp"
+#include "Shell/WorkspaceKeyMonitor.hpp"
 #include "Shell/WorkspaceKeyboardBridge.hpp"
 
 namespace workspace_bridges_tests {
@@ -41,6 +44,14 @@ struct KeyboardScreen : testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   }
   void key(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
+  // An action of the window with the shortcut, counting its firings in `fired`.
+  QAction* action(QKeySequence::StandardKey shortcut, int& fired) {
+    auto* made = new QAction(&window);
+    made->setShortcut(shortcut);
+    window.addAction(made);
+    QObject::connect(made, &QAction::triggered, [&fired] { ++fired; });
+    return made;
+  }
 };
 
 TEST_F(KeyboardScreen, SeesKeysBeforeTheFocusedControlUnlessItEdits) {
@@ -93,10 +104,7 @@ TEST_F(KeyboardScreen, ABridgeMadeOnceItsWindowIsOnScreenSeesTheKeysToo) {
 
 TEST_F(KeyboardScreen, SeesAnActionsShortcutKeyFirstAndHandlesItOnce) {
   int fired = 0;
-  auto* undo = new QAction(&window);
-  undo->setShortcut(QKeySequence::Undo);
-  window.addAction(undo);
-  QObject::connect(undo, &QAction::triggered, [&fired] { ++fired; });
+  action(QKeySequence::Undo, fired);
   button->setFocus();
 
   QTest::keyClick(window.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
@@ -111,6 +119,69 @@ TEST_F(KeyboardScreen, SeesAnActionsShortcutKeyFirstAndHandlesItOnce) {
   // A key no shortcut claims is still handled once.
   key(Qt::Key_A);
   EXPECT_EQ(handled, (std::vector<int>{Qt::Key_Control, Qt::Key_Z, Qt::Key_Control, Qt::Key_Z, Qt::Key_A}));
+}
+
+// The application's own commands (Quit) are never offered: a screen that holds every key, as one
+// does while a graph travels, would drop a quit.
+TEST_F(KeyboardScreen, TheApplicationsOwnCommandsAreNeverOffered) {
+  int quits = 0;
+  WorkspaceKeyMonitor::markApplicationCommand(*action(QKeySequence::Quit, quits));
+  button->setFocus();
+  QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(std::count(handled.begin(), handled.end(), int(Qt::Key_Q)), 0);
+}
+
+// Qt's accessibility bridge as it treats a press while a listener is on the bus: the press from the
+// window system held back and a copy of it, without its time, posted to the window.
+class HeldBackPresses : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !event->spontaneous() || !watched->isWindowType()) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    QCoreApplication::postEvent(watched, new QKeyEvent(QEvent::KeyPress, key.key(), key.modifiers(), key.text()));
+    return true;
+  }
+};
+
+// A press the bridge delivers again is handled once: by the screen, by a panel's bridge the press
+// itself made, and on the copy's way to the focused control, whichever sees the press first.
+TEST_F(KeyboardScreen, APressTheAccessibilityBridgeDeliversAgainIsHandledOnce) {
+  const struct Case {
+    const char* name;
+    bool bridgeFirst;  // the bridge's filter asked before the monitors, or after them
+    bool consumes;
+  } cases[] = {{"bridge first, consumed", true, true},
+               {"bridge first, let through", true, false},
+               {"monitors first, consumed", false, true},
+               {"monitors first, let through", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // "M" opens a panel with a bridge of its own, whose handler closes it again on "M".
+    bool open = false;
+    int toggles = 0;
+    std::unique_ptr<WorkspaceKeyboardBridge> panel;
+    std::function<bool(const QKeyEvent&)> toggle = [&](const QKeyEvent& key) {
+      if (key.key() != Qt::Key_M) return false;
+      open = !open;
+      ++toggles;
+      if (open && panel == nullptr) panel = std::make_unique<WorkspaceKeyboardBridge>(toggle, nullptr, &window);
+      return c.consumes;
+    };
+    bridge->update(toggle, {});
+    HeldBackPresses held;
+    if (c.bridgeFirst) {
+      qApp->installEventFilter(&held);
+    } else {
+      window.windowHandle()->installEventFilter(&held);
+    }
+    button->setFocus();
+    key(Qt::Key_M);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(toggles, 1);
+    panel.reset();
+  }
 }
 
 TEST(WorkspaceHistoryBridge, OneCoordinatorAWindowAndNoHistoryDisables) {

@@ -1,6 +1,7 @@
 // Workspace modals driven by real key and mouse events in an offscreen window: focus kept inside,
 // Tab cycling, nested Escape first, and focus given back to the launch control with or without its
 // ring.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -349,6 +350,29 @@ struct OpenerWindow {
   void key(Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
   QWidget* focus() const { return window.focusWidget(); }
 };
+
+// A modal reads as a dialog named by its topmost text, its title, also when the title is made
+// after the form it heads (the save sheet's header laid over it, whose field's caption read as the
+// sheet's name), unless its owner names it.
+TEST_F(ModalScreen, AModalReadsAsADialogNamedByItsTopmostText) {
+  open->click();
+  settle();
+  ASSERT_NE(modal, nullptr);
+  auto* form = modal->hosting().findChild<QWidget*>();
+  auto* caption = new QLabel("NAME", form);
+  caption->setGeometry(10, 60, 80, 20);
+  caption->show();
+  auto* title = new QLabel("Save Chain", form);
+  title->setGeometry(10, 5, 120, 20);
+  title->show();
+  QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&modal->hosting());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+  EXPECT_TRUE(dialog->state().modal);
+  EXPECT_EQ(dialog->text(QAccessible::Name).toStdString(), "Save Chain");
+  modal->hosting().setAccessibleName("Library");
+  EXPECT_EQ(dialog->text(QAccessible::Name).toStdString(), "Library");
+}
 
 TEST(WorkspaceModalContainer, FollowsTheViewAboveItIntoItsWindowAndOnIntoAnother) {
   OpenerWindow first;

@@ -2,7 +2,9 @@
 // and kept inside the topmost modal, where a control that disables itself hands the focus on to
 // the next control of the modal.
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -88,6 +90,38 @@ TEST_F(ReadingOrder, InsideAModalTheWalkStaysInItAndPassesAControlThatDisabledIt
   inside[1]->setEnabled(false);
   EXPECT_EQ(window.focusWidget(), inside[2]);
   EXPECT_EQ(walk(2).toStdString(), "first last");
+  WorkspaceModalHost::dismantleView(*modal);
+  delete modal;
+}
+
+// A control that hides itself with the keyboard in it (Done, which ends a picking and hides the row
+// it stands in) hands the keyboard on in the modal's own Tab order, past the row's other controls,
+// hidden with it, and a scroll area, which is no stop: the walk in the window's reading order
+// landed on the scroll area.
+TEST_F(ReadingOrder, InsideAModalAControlThatHidItselfHandsTheKeyboardOnInTheModalsOrder) {
+  WorkspaceModalFocusRegistry registry;
+  WorkspaceModalFocusRegistry::setEnvironmentValue(&window, &registry);
+  auto* content = new QWidget;
+  content->setFixedSize(300, 200);
+  button("first", {0, 0}, content)->setObjectName("first");
+  auto* actions = new QWidget(content);
+  actions->setGeometry(0, 40, 300, 30);
+  QPushButton* done = button("done", {0, 0}, actions);
+  button("cancel", {100, 0}, actions);
+  auto* scroll = new QScrollArea(content);
+  scroll->setGeometry(0, 80, 300, 40);
+  scroll->setWidget(new QLabel("A result"));
+  button("last", {0, 130}, content)->setObjectName("last");
+  show();
+  QPointer<WorkspaceModalContainer> modal = WorkspaceModalHost{"panel", nullptr, [] {}, content}.makeView(&window);
+  modal->setGeometry(100, 100, 300, 200);
+  modal->show();
+  QCoreApplication::processEvents();
+  done->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(done->hasFocus());
+  actions->hide();
+  ASSERT_NE(window.focusWidget(), nullptr);
+  EXPECT_EQ(window.focusWidget()->objectName().toStdString(), "last");
   WorkspaceModalHost::dismantleView(*modal);
   delete modal;
 }

@@ -4,6 +4,8 @@
 #include "support/NativeResourcesFolder.hpp"
 #include "support/RenderWidget.hpp"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QFontMetricsF>
 
 #include <gtest/gtest.h>
@@ -58,6 +60,23 @@ TEST(WorkspaceSelect, HandsBackTheChosenValueAlsoWhenItIsAlreadySelected) {
   EndSelect unmatched(End::state, {ends[0], ends[1]}, QString(), WorkspaceSelectAppearance::field(), {});
   EXPECT_EQ(unmatched.popup().currentIndex(), -1);
   EXPECT_EQ(unmatched.popup().count(), 2);
+}
+
+// A listener hears a select by its caption and the option it shows as its value, and finds the
+// options in its list; Qt's own accessible of a combo box named it by the option shown.
+TEST(WorkspaceSelect, ReadsAsItsCaptionValuedByTheOptionItShows) {
+  EndSelect select(End::time, ends, QStringLiteral("End condition"), WorkspaceSelectAppearance::compact(), {});
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&select.popup());
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::ComboBox);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("End condition"));
+  EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("Time limit reached"));
+  ASSERT_EQ(accessible->childCount(), 1);
+  ASSERT_NE(accessible->child(0), nullptr);
+  EXPECT_EQ(accessible->child(0)->object(), select.popup().view());
+  // One nobody captioned still says what it shows.
+  EndSelect bare(End::state, ends, QString(), WorkspaceSelectAppearance::field(), {});
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&bare.popup())->text(QAccessible::Name), QStringLiteral("State"));
 }
 
 TEST(WorkspaceSelect, DrawsTitleAndChevronAndFollowsTheColourScheme) {

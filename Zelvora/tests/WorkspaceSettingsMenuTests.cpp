@@ -213,5 +213,31 @@ TEST(WorkspaceSettingsMenu, TheAngleRowDrawsItsLabelAndEquationWhole) {
   }
 }
 
+// Escape closes the menu wherever its keyboard is: after the curvature slider was dragged (the
+// slider kept every key, Escape too) and after an option was chosen (the choice rows are made
+// again with the new settings, the chosen button with them).
+TEST(WorkspaceSettingsMenu, EscapeClosesItAfterTheSliderIsDraggedAndAfterAnOptionIsChosen) {
+  MenuFixture fixture(settingsWith(8));
+  const auto escape = [&] {
+    fixture.log.clear();
+    QTest::keyClick(fixture.window.windowHandle(), Qt::Key_Escape);
+    return fixture.log;
+  };
+  auto& slider = fixture.menu->curveSlider();
+  const int middle = slider.height() / 2;
+  QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(4, middle));
+  QTest::mouseMove(&slider, QPoint(slider.width() / 2, middle));
+  QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(slider.width() / 2, middle));
+  EXPECT_EQ(escape(), std::vector<std::string>{"close"}) << "after a drag of the slider";
+
+  // The workspace answers a choice with its new settings, as the application's does.
+  QTest::mouseClick(fixture.menu->frameChoice()->choices()[1], Qt::LeftButton, {}, QPoint(2, 2));
+  WorkspaceCanvasSettings next = settingsWith(8);
+  next.canvasFrame = QStringLiteral("off");
+  fixture.menu->setSettings(next);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(escape(), std::vector<std::string>{"close"}) << "after an option was chosen";
+}
+
 }  // namespace
 }  // namespace workspace_settings_menu_tests

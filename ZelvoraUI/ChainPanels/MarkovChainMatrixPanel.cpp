@@ -10,6 +10,7 @@
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 #include "Math/ZelvoraMathPreparedBatch.hpp"
 #include "Concurrency/PoolWork.hpp"
+#include "ExactValues/ChainMathFormatting.hpp"
 #include "Tools/ChainToolPresentation.hpp"
 #include "Tools/RationalEngineJSON.hpp"
 
@@ -30,6 +31,23 @@
 #include <cmath>
 
 using zelvora::ChainMatrixPresentation;
+
+namespace {
+
+// The states in the order the matrix's rows and columns take.
+QStringList stateNames(const ChainCanvasSnapshot& graph, const std::string& order) {
+  std::vector<std::string> names;
+  for (const auto& node : graph.nodes) names.push_back(node.name);
+  if (order == "az")
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      return ChainMathFormatting::compareStateNames(a, b) < 0;
+    });
+  QStringList listed;
+  for (const std::string& name : names) listed << QString::fromStdString(name);
+  return listed;
+}
+
+}  // namespace
 
 namespace {
 
@@ -331,7 +349,8 @@ void MarkovChainMatrixPanel::refresh() {
     if (!isVisible()) stopPreparing();
     else if (!preparing_ || !preparing_->sameRequest(wanted)) prepare(std::move(wanted), std::move(presentation));
   } else if (!presentationBuilt_ || !equal(presentation, presentation_)) {
-    std::vector<ChainMatrixFormula> formula = presentation ? formulas(presentation, copyAction()) : std::vector<ChainMatrixFormula>();
+    std::vector<ChainMatrixFormula> formula =
+        presentation ? formulas(presentation, copyAction(), stateNames(graph_, wanted.order)) : std::vector<ChainMatrixFormula>();
     present(std::move(presentation), std::move(formula), nullptr);
   }
   const std::string settingsKey = *calculation_->probabilityDisplay() + "/" + *calculation_->stateOrder();
@@ -368,7 +387,7 @@ void MarkovChainMatrixPanel::buildSettings() {
 }
 
 std::vector<ChainMatrixFormula> MarkovChainMatrixPanel::formulas(const std::shared_ptr<const ChainMatrixPresentation>& presentation,
-                                                                 std::function<void(const QString&)> onExactCopy) {
+                                                                 std::function<void(const QString&)> onExactCopy, QStringList stateNames) {
   // The matrix formula shares the presentation's structured form rather than copying it, and then
   // leaves out the marked-up text (tens of megabytes in UTF-16 for a large chain), which the
   // structured form takes the place of.
@@ -380,7 +399,7 @@ std::vector<ChainMatrixFormula> MarkovChainMatrixPanel::formulas(const std::shar
       {qt(presentation->stateOrderLatex), true, matrixFontSize, nullptr, {}},
       {"P", false, matrixFontSize * 1.65, nullptr, {}},
       {presentation->approximate ? "\\approx" : "=", false, matrixFontSize, nullptr, {}},
-      {std::move(matrix), true, matrixFontSize, std::move(nativeMath), std::move(onExactCopy)},
+      {std::move(matrix), true, matrixFontSize, std::move(nativeMath), std::move(onExactCopy), std::move(stateNames)},
   };
 }
 
@@ -439,7 +458,8 @@ void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key
   });
   watcher->setFuture(zelvora::runOnPool(zelvora::ChainMatrixController::matrixWork(),
                      [presentation = std::move(presentation), make = std::move(make), prepare = platform_.prepare,
-                      dark = zelvoraIsDarkAppearance(this), onExactCopy = copyAction(), stop = preparation_.get_token()]() mutable {
+                      dark = zelvoraIsDarkAppearance(this), onExactCopy = copyAction(), names = stateNames(graph_, key.order),
+                      stop = preparation_.get_token()]() mutable {
                        Prepared prepared;
                        // The matrix's threads are few: work superseded before it began, or
                        // while its presentation was made, gives way to the current work.
@@ -450,7 +470,7 @@ void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key
                        }
                        // No presentation: the matrix area stays empty.
                        if (!prepared.presentation || stop.stop_requested()) return prepared;
-                       prepared.formulas = formulas(prepared.presentation, std::move(onExactCopy));
+                       prepared.formulas = formulas(prepared.presentation, std::move(onExactCopy), std::move(names));
                        try {
                          prepared.batch = prepare(prepared.formulas, dark, stop);
                        } catch (const std::exception&) {

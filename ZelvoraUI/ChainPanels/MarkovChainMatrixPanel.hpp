@@ -18,6 +18,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -43,6 +44,9 @@ struct ChainMatrixFormula {
   // Shared with the panel's presentation, which may be tens of megabytes for a large chain.
   std::shared_ptr<const zelvora::NativeMathPresentation> nativePresentation;
   std::function<void(const QString& exact)> onExactCopy;
+  // The matrix's rows and columns named by their states, in order, for a listener; empty for the
+  // other formulas.
+  QStringList stateNames;
 };
 
 struct ChainMatrixPanelPlatform {
@@ -132,10 +136,10 @@ class MarkovChainMatrixPanel : public QWidget {
  private:
   void refresh();
   void buildSettings();
-  // The state order, P, the relation and the matrix, whose exact values copy through the action;
-  // made on any thread.
+  // The state order, P, the relation and the matrix, whose exact values copy through the action
+  // and whose rows and columns are the states named; made on any thread.
   static std::vector<ChainMatrixFormula> formulas(const std::shared_ptr<const zelvora::ChainMatrixPresentation>& presentation,
-                                                  std::function<void(const QString&)> onExactCopy);
+                                                  std::function<void(const QString&)> onExactCopy, QStringList stateNames = {});
   std::function<void(const QString&)> copyAction();
   // Makes the presentation for the key, unless it is given, and typesets it, on the pool.
   void prepare(zelvora::ChainWorkspaceTools::MatrixKey key, std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation);

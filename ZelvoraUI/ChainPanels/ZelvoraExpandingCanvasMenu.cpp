@@ -124,8 +124,19 @@ QWidget* ZelvoraExpandingCanvasMenu::container() const { return container_; }
 void ZelvoraExpandingCanvasMenu::setOpen(bool open) {
   if (open == isOpen_) return;
   isOpen_ = open;
+  if (!open) giveKeyboardBack();
   if (appeared_) runOpenClose();
   retarget();
+}
+
+void ZelvoraExpandingCanvasMenu::giveKeyboardBack() {
+  QWidget* focus = QApplication::focusWidget();
+  if (panel_ == nullptr || focus == nullptr || !panel_->isAncestorOf(focus)) return;
+  // The launcher itself, or the first control in it.
+  QWidget* target = (launcher_->focusPolicy() & Qt::TabFocus) == Qt::TabFocus ? launcher_ : nullptr;
+  for (QWidget* inside : launcher_->findChildren<QWidget*>())
+    if (target == nullptr && inside->isEnabled() && (inside->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) target = inside;
+  if (target != nullptr) target->setFocus(Qt::OtherFocusReason);
 }
 
 void ZelvoraExpandingCanvasMenu::showEvent(QShowEvent* event) {

@@ -94,6 +94,9 @@ class ZelvoraExpandingCanvasMenu : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The keyboard in the panel goes back to the launcher, the control that opened it, before the
+  // panel, disabled as it closes, would leave it nowhere.
+  void giveKeyboardBack();
   class Container;
 
   void runOpenClose();

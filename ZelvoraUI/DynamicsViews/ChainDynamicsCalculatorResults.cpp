@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include "ChainDynamicsBoundedFormula.hpp"
 #include "ChainDynamicsContent.hpp"
 #include "ChainDynamicsPartition.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
 
@@ -70,7 +74,7 @@ double ChainDynamicsCalculatorResults::resultFontSize() const {
 }
 
 void ChainDynamicsCalculatorResults::rebuild() {
-  delete body_;
+  QWidget* old = std::exchange(body_, nullptr);
   progress_ = nullptr;
   fraction_ = decimal_ = exactValue_ = cycle_ = nullptr;
   family_ = nullptr;
@@ -87,6 +91,22 @@ void ChainDynamicsCalculatorResults::rebuild() {
   addValues(*column);
   layout()->addWidget(body_);
   body_->show();
+  if (old != nullptr) {
+    // The keyboard on a control of the old view goes to the same control made again, before the
+    // old one goes: deleted with the keyboard in it, it would leave the keyboard nowhere.
+    const auto* focus = qobject_cast<const QAbstractButton*>(QApplication::focusWidget());
+    if (focus != nullptr && old->isAncestorOf(focus)) {
+      for (QAbstractButton* made : body_->findChildren<QAbstractButton*>()) {
+        if (made->text() != focus->text() || !made->isEnabled()) continue;
+        ZelvoraFocusRing::passRing(focus, made);
+        made->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+    }
+    // One the new view lacks hands the keyboard on as a control hiding itself does.
+    old->hide();
+    delete old;
+  }
   adjustSize();
 }
 

@@ -22,6 +22,8 @@ ChainDynamicsCommuteDisclosure::ChainDynamicsCommuteDisclosure(std::shared_ptr<z
       unavailable_(new QLabel("*", this)), redraw_(*this, *controller_, [this] { rebuild(); }) {
   setFixedSize(static_cast<int>(std::ceil(width_)), 80);
   button_->setFlat(true);
+  // The face is widgets inside the button, which has no text of its own to be read by.
+  button_->setAccessibleName(QStringLiteral("Commute time"));
   auto* face = new QHBoxLayout(button_);
   face->setContentsMargins(0, 0, 0, 0);
   face->setSpacing(8);

@@ -88,6 +88,11 @@ bool ZelvoraFocusRing::showsRing(const QWidget* control) {
   return !shown.isValid() || shown.toBool();
 }
 
+void ZelvoraFocusRing::passRing(const QWidget* original, QWidget* remade) {
+  remade->setProperty(shownProperty, showsRing(original));
+  remade->setProperty(ownedProperty, isFlagged(original, ownedProperty));
+}
+
 void ZelvoraFocusRing::setDrawsOwnFocus(QWidget* control) { control->setProperty(ownLookProperty, true); }
 
 void ZelvoraFocusRing::setTakesPart(QWidget* control) { control->setProperty(takesPartProperty, true); }

@@ -41,6 +41,9 @@ class ZelvoraFocusRing : public QObject {
   static void setShowsRing(QWidget* control, bool showsRing);
   // The control's ring flag (true until something says otherwise).
   static bool showsRing(const QWidget* control);
+  // A control made again in the place of `original` takes its ring flag, as the focus changes of
+  // the original left it, and its owner's keeping of it.
+  static void passRing(const QWidget* original, QWidget* remade);
   // A control that draws its own focus look, or wants none.
   static void setDrawsOwnFocus(QWidget* control);
   // A control that takes part though it is neither a button nor a slider.

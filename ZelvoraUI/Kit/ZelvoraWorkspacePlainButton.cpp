@@ -18,41 +18,44 @@ void collectNames(QAccessibleInterface* accessible, QStringList& names) {
   }
 }
 
-// A button whose label is widgets of its own reads as what they show when it is given no name.
+// A button whose label is widgets of its own reads as what they show when it is given no name. It
+// reads the button only while the widget is still one (not while its ~QWidget runs).
 class PlainButtonAccessible final : public QAccessibleWidget {
  public:
-  explicit PlainButtonAccessible(ZelvoraWorkspacePlainButton* button) : QAccessibleWidget(button, QAccessible::Button), button_(button) {}
+  explicit PlainButtonAccessible(ZelvoraWorkspacePlainButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
 
   QString text(QAccessible::Text kind) const override {
     const QString given = QAccessibleWidget::text(kind);
-    if (kind != QAccessible::Name || !given.isEmpty()) return given;
-    if (!button_->text().isEmpty()) return button_->text();
+    if (kind != QAccessible::Name || !given.isEmpty() || button() == nullptr) return given;
+    if (!button()->text().isEmpty()) return button()->text();
     QStringList names;
     collectNames(const_cast<PlainButtonAccessible*>(this), names);
     return names.join(QLatin1Char(' '));
   }
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
-    state.checkable = button_->isCheckable();
-    state.checked = button_->isChecked();
-    state.pressed = button_->isDown();
+    if (const ZelvoraWorkspacePlainButton* shown = button()) {
+      state.checkable = shown->isCheckable();
+      state.checked = shown->isChecked();
+      state.pressed = shown->isDown();
+    }
     return state;
   }
   QStringList actionNames() const override {
     QStringList names = QAccessibleWidget::actionNames();
-    if (button_->isEnabled()) names.prepend(pressAction());
+    if (button() != nullptr && button()->isEnabled()) names.prepend(pressAction());
     return names;
   }
   void doAction(const QString& action) override {
-    if (action == pressAction() && button_->isEnabled()) {
-      button_->click();
+    if (action == pressAction() && button() != nullptr && button()->isEnabled()) {
+      button()->click();
       return;
     }
     QAccessibleWidget::doAction(action);
   }
 
  private:
-  ZelvoraWorkspacePlainButton* button_;
+  ZelvoraWorkspacePlainButton* button() const { return dynamic_cast<ZelvoraWorkspacePlainButton*>(object()); }
 };
 
 QAccessibleInterface* plainButtonAccessible(const QString&, QObject* object) {

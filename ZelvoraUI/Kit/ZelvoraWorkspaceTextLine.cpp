@@ -37,18 +37,17 @@ ZelvoraWorkspaceTextLineBox ZelvoraWorkspaceTextLineModifier::box(double scale) 
 
 namespace {
 
-// A line reads as the text it shows, as a label does.
+// A line reads as the text it shows, as a label does. It reads the line only while the widget is
+// still one (not while its ~QWidget runs).
 class TextLineAccessible final : public QAccessibleWidget {
  public:
-  explicit TextLineAccessible(ZelvoraWorkspaceTextLine* line) : QAccessibleWidget(line, QAccessible::StaticText), line_(line) {}
+  explicit TextLineAccessible(ZelvoraWorkspaceTextLine* line) : QAccessibleWidget(line, QAccessible::StaticText) {}
   QString text(QAccessible::Text kind) const override {
     if (kind != QAccessible::Name) return QAccessibleWidget::text(kind);
     const QString given = QAccessibleWidget::text(kind);
-    return given.isEmpty() ? line_->text() : given;
+    const auto* line = dynamic_cast<const ZelvoraWorkspaceTextLine*>(object());
+    return given.isEmpty() && line != nullptr ? line->text() : given;
   }
-
- private:
-  ZelvoraWorkspaceTextLine* line_;
 };
 
 QAccessibleInterface* textLineAccessible(const QString&, QObject* object) {

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Kit/ZelvoraAccessibleComboBox.hpp"
 #include "Kit/ZelvoraCheckBoxOutline.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
@@ -430,6 +431,7 @@ QWidget* WorkspaceExportView::makeFormatSection() {
   labelRow->addStretch(1);
   column->addLayout(labelRow);
 
+  ZelvoraAccessibleComboBox::install();
   formatMenu_ = new ZelvoraSelectField;
   formatMenu_->setAccessibleName("Export format");
   formatMenu_->setMinimumHeight(34);
@@ -606,6 +608,11 @@ void WorkspaceExportView::paintEvent(QPaintEvent*) {
 
 void WorkspaceExportView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // The popover up is what Escape closes first; once it is down, the sheet.
+    if (showsPreamble_) {
+      setShowsPreamble(false);
+      return;
+    }
     exit();
     return;
   }

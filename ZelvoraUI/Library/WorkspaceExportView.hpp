@@ -3,8 +3,9 @@
 // will be exported, the format's options and custom colours, the controller's message and the
 // export button. Everything it shows and does belongs to the controller; the sheet prepares it
 // again when it comes on screen and when the appearance changes, and ends only through `onClose`
-// (the close button, Escape, or a finished export, after `onComplete`). It redraws on a queued
-// turn after the controller announces a change, keeping its widgets (and their focus).
+// (the close button, Escape once the TikZ preamble's popover is down, or a finished export, after
+// `onComplete`). It redraws on a queued turn after the controller announces a change, keeping its
+// widgets (and their focus).
 
 #include <QPointer>
 #include <QWidget>

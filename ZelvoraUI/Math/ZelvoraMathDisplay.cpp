@@ -56,6 +56,7 @@ void ZelvoraMathDisplay::evaluate() {
     surface_->show();
   }
   surface_->setPresentationFrame(size, scale_);
+  surface_->setSpokenNames(c.rowNames, c.columnNames);
   // Last: its error callback may configure this view again, and the formula shown then keeps the
   // size it was given.
   surface_->configure(current_, c.onExactCopy, c.onError);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include <QStringList>
 #include <QWidget>
 
 #include "Math/ZelvoraMathDisplayRequest.hpp"
@@ -41,6 +42,10 @@ class ZelvoraMathDisplay : public QWidget {
     ZelvoraMathRenderedLabel::OnError onError = logError;
     // The width available: the formula is scaled down to fit it.
     std::optional<double> fittedWidth;
+    // A matrix's rows and columns by name, in order: a listener hears each entry after them
+    // rather than after their numbers.
+    QStringList rowNames;
+    QStringList columnNames;
   };
 
   explicit ZelvoraMathDisplay(Configuration configuration, QWidget* parent = nullptr);

@@ -3,16 +3,44 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
 #include "Math/ZelvoraMathExactCopyButton.hpp"
+#include "Math/ZelvoraMathSpeech.hpp"
 
 using ZelvoraMathInteractionRegions::Region;
 
+namespace {
+
+// The view over a value that copies nothing: to a listener, the value as static text.
+class ValueView final : public QWidget {
+ public:
+  using QWidget::QWidget;
+};
+
+class ValueAccessible final : public QAccessibleWidget {
+ public:
+  explicit ValueAccessible(ValueView* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
+};
+
+QAccessibleInterface* valueAccessible(const QString&, QObject* object) {
+  auto* view = dynamic_cast<ValueView*>(object);
+  return view != nullptr ? new ValueAccessible(view) : nullptr;
+}
+
+}  // namespace
+
 ZelvoraMathInteractionViews::ZelvoraMathInteractionViews(QWidget& label, OnCopy onCopy)
-    : QObject(&label), label_(label), onCopy_(std::move(onCopy)) {}
+    : QObject(&label), label_(label), onCopy_(std::move(onCopy)) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(valueAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
+}
 
 ZelvoraMathInteractionViews::~ZelvoraMathInteractionViews() {
   // The views are the label's children and go with it.
@@ -173,9 +201,17 @@ QWidget* ZelvoraMathInteractionViews::take(std::size_t index) {
     view = spareViews_.back();
     spareViews_.pop_back();
   } else {
-    view = new QWidget(&label_);
+    view = new ValueView(&label_);
   }
   view->setToolTip(region.value.tooltip ? QString::fromStdString(*region.value.tooltip) : QString());
+  // A listener hears the value itself first (a matrix's entry, not only where it stands); the
+  // tooltip is its description.
+  const QString value = ZelvoraMathSpeech::spoken(region.value.latex);
+  if (isButton(index)) {
+    view->setAccessibleName(value.isEmpty() ? QStringLiteral("Copy exact fraction") : value + QStringLiteral(", copy exact fraction"));
+  } else {
+    view->setAccessibleName(value);
+  }
   view->setGeometry(frames_[index]);
   // Made or reused while the label is shown: shown by hand.
   view->show();

@@ -1,6 +1,6 @@
 #pragma once
 // The views a rendered label lays over the exact values of its formula: a copy button, or a plain
-// view that only carries a tooltip, per region. A formula with thousands of values (the transition
+// view that only carries a tooltip, per region, each named by its value said in words. A formula with thousands of values (the transition
 // matrix of a large chain) would be thousands of widgets, so only the regions that can be seen
 // through the label's ancestors, with a margin around them, have a view; views leaving that area
 // wait hidden and are reused for the regions coming into it as the label scrolls. The first and

@@ -225,11 +225,18 @@ void ZelvoraMathRenderedLabel::removeInteractionViews() {
   lastRegions_.clear();
 }
 
+void ZelvoraMathRenderedLabel::setSpokenNames(QStringList rows, QStringList columns) {
+  if (rows == spokenRows_ && columns == spokenColumns_) return;
+  spokenRows_ = std::move(rows);
+  spokenColumns_ = std::move(columns);
+  if (accessibilityElement_) setAccessibilityElement(true);
+}
+
 void ZelvoraMathRenderedLabel::setAccessibilityElement(bool element) {
   accessibilityElement_ = element;
   const auto& latex = entry_ ? entry_->request().latex : std::string();
   // A listener hears the formula said in words; its LaTeX stays its description and value.
-  const QString spoken = element ? ZelvoraMathSpeech::spoken(latex) : QString();
+  const QString spoken = element ? ZelvoraMathSpeech::spoken(latex, spokenRows_, spokenColumns_) : QString();
   setAccessibleName(element ? (spoken.isEmpty() ? QStringLiteral("Math formula") : spoken) : QString());
   setAccessibleDescription(element ? QString::fromStdString(latex) : QString());
 }

@@ -23,6 +23,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QStringList>
 
 #include "Math/ZelvoraMathDisplayRequest.hpp"
 #include "Widgets/MTMathUILabel.hpp"
@@ -66,6 +67,8 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
   // The formula in words with the LaTeX as value, unless copy buttons stand for the formula's
   // values.
   bool isAccessibilityElement() const { return accessibilityElement_; }
+  // The names of a matrix's rows and columns, in order, which its words say each entry after.
+  void setSpokenNames(QStringList rows, QStringList columns);
 
   // The formula's exact size, drawn scaled by the factor: the widget takes the scaled size
   // rounded up to whole points, the tree is placed in the unscaled size.
@@ -104,6 +107,8 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
   std::vector<QRectF> lastRegions_;
   QPointF lastPlacement_;  // the bounds height and the scale the views were placed for
   bool accessibilityElement_ = false;
+  QStringList spokenRows_;
+  QStringList spokenColumns_;
   std::optional<QSizeF> frameSize_;
   double scale_ = 1;
   std::optional<KeptDrawing> kept_;

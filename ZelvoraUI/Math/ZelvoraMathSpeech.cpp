@@ -109,6 +109,20 @@ class Reader {
     if (!done()) ++at_;
     return inside;
   }
+  // A dimension after a spacing command: a group, or a signed number and its unit.
+  void skipDimension() {
+    skipSpaces();
+    if (peek() == QLatin1Char('{')) {
+      rawArgument();
+      return;
+    }
+    if (peek() == QLatin1Char('-') || peek() == QLatin1Char('+')) ++at_;
+    while (!done() && (peek().isDigit() || peek() == QLatin1Char('.'))) ++at_;
+    skipSpaces();
+    if (lookingAt(QStringLiteral("mu")) || lookingAt(QStringLiteral("em")) || lookingAt(QStringLiteral("ex")) ||
+        lookingAt(QStringLiteral("pt")))
+      at_ += 2;
+  }
   QString command() {
     ++at_;
     qsizetype end = at_;
@@ -141,6 +155,7 @@ class Reader {
     if (c == QLatin1Char(',')) return QStringLiteral(",");
     if (c == QLatin1Char('/')) return QStringLiteral("over");
     if (c == QLatin1Char('!')) return QStringLiteral("factorial");
+    if (c == QLatin1Char('?')) return QStringLiteral("?");
     if (c.isDigit() || c == QLatin1Char('.')) {
       qsizetype end = at_;
       while (end < text_.size() && (text_[end].isDigit() || text_[end] == QLatin1Char('.'))) ++end;
@@ -167,6 +182,25 @@ class Reader {
         name == QLatin1String("boldsymbol"))
       return rawArgument().simplified();
     if (name == QLatin1String("mathbb")) return expectation(rawArgument().trimmed());
+    // Space says nothing, whatever its size: a group, or a dimension written out ("0.18em").
+    if (name == QLatin1String("hspace") || name == QLatin1String("vspace") || name == QLatin1String("phantom") ||
+        name == QLatin1String("hphantom") || name == QLatin1String("vphantom")) {
+      rawArgument();
+      return QString();
+    }
+    if (name == QLatin1String("kern") || name == QLatin1String("mkern") || name == QLatin1String("hskip") ||
+        name == QLatin1String("mskip")) {
+      skipDimension();
+      return QString();
+    }
+    // An underlined space is a blank the answer goes in.
+    if (name == QLatin1String("underline")) {
+      const QString under = argument();
+      return under.isEmpty() ? QStringLiteral("blank") : under;
+    }
+    if (name == QLatin1String("overline") || name == QLatin1String("bar")) return argument() + QStringLiteral(" bar");
+    if (name == QLatin1String("hat") || name == QLatin1String("widehat")) return argument() + QStringLiteral(" hat");
+    if (name == QLatin1String("tilde") || name == QLatin1String("widetilde")) return argument() + QStringLiteral(" tilde");
     if (name == QLatin1String("begin")) return environment(rawArgument().trimmed());
     if (name == QLatin1String("\\")) return QStringLiteral(",");
     if (name == QLatin1String("left") || name == QLatin1String("right")) {

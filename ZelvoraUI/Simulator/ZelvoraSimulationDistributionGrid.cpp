@@ -1,5 +1,6 @@
 #include "Simulator/ZelvoraSimulationDistributionGrid.hpp"
 
+#include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QHash>
 #include <QLayoutItem>
@@ -15,6 +16,32 @@
 #include "Kit/ZelvoraWorkspaceTextLineLayout.hpp"
 
 namespace zelvora {
+
+namespace {
+
+// The grid draws its cells itself: a listener reads it as one text, row by row, each share after
+// its column's header ("A: Observed 0.583, Stationary 0.667; B: ..."), as it shows them now.
+class GridAccessible final : public QAccessibleWidget {
+ public:
+  explicit GridAccessible(ZelvoraSimulationDistributionGrid* grid) : QAccessibleWidget(grid, QAccessible::StaticText) {}
+  QString text(QAccessible::Text kind) const override {
+    const auto* grid = dynamic_cast<const ZelvoraSimulationDistributionGrid*>(object());
+    if (kind != QAccessible::Name || grid == nullptr) return QAccessibleWidget::text(kind);
+    const std::vector<QString> texts = grid->texts();
+    QStringList rows;
+    for (std::size_t row = 3; row + 2 < texts.size(); row += 3)
+      rows << texts[row] + QStringLiteral(": ") + texts[1] + QLatin1Char(' ') + texts[row + 1] + QStringLiteral(", ") + texts[2] +
+                  QLatin1Char(' ') + texts[row + 2];
+    return rows.join(QStringLiteral("; "));
+  }
+};
+
+QAccessibleInterface* gridAccessible(const QString&, QObject* object) {
+  auto* grid = dynamic_cast<ZelvoraSimulationDistributionGrid*>(object);
+  return grid != nullptr ? new GridAccessible(grid) : nullptr;
+}
+
+}  // namespace
 
 struct ZelvoraSimulationDistributionGrid::Sizes {
   QSize whole;
@@ -126,6 +153,11 @@ private:
 ZelvoraSimulationDistributionGrid::ZelvoraSimulationDistributionGrid(std::array<QString, 3> headers, std::vector<QString> cells,
                                                                      Styles styles, QColor color, QWidget* parent)
     : QWidget(parent), styles_(std::move(styles)), color_(color) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(gridAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   grid_ = new QGridLayout(this);
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setHorizontalSpacing(12);

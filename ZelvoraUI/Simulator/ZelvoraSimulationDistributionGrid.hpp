@@ -3,7 +3,8 @@
 // observed and a stationary share per state. It is laid out as a grid of text lines would be (the
 // name column takes what the number columns leave and ends a long name in an ellipsis; the
 // numbers keep their whole width) and draws every cell itself: a chain of a few hundred states
-// made, polished and showed hundreds of widgets in the turn its first observation landed.
+// made, polished and showed hundreds of widgets in the turn its first observation landed. To a
+// listener it is one text that reads the rows in turn.
 
 #include <QColor>
 #include <QString>

@@ -1,5 +1,6 @@
 // The results view of the selected card, over a controller on the real domain.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -7,6 +8,7 @@
 
 #include "Dynamics/tests/ChainDynamicsControllerFixture.hpp"
 #include "DynamicsViews/ChainDynamicsCalculatorResults.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 
 namespace zelvora::chain_dynamics_calculator_results_tests {
 namespace {
@@ -48,6 +50,28 @@ TEST_F(ChainDynamicsCalculatorResultsTests, WithoutACardShowsTheDisplaySwitchAnd
   EXPECT_EQ(empty->width(), 360);
   EXPECT_EQ(empty->fractionButton(), nullptr);
   EXPECT_TRUE(empty->placeholders().empty());
+}
+
+// The view is made again on every change, its controls with it: the keyboard on one of them goes
+// to the same control made again (Fraction, pressed from the keyboard), not nowhere.
+TEST_F(ChainDynamicsCalculatorResultsTests, TheKeyboardOnAControlStaysOnItAsTheViewIsMadeAgain) {
+  show("kemeny");
+  const std::unique_ptr<ZelvoraFocusRing> ring(ZelvoraFocusRing::install(*qApp));
+  const auto results = view();
+  results->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(results.get()));
+  results->fractionButton()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(results->fractionButton(), Qt::Key_Space);
+  settle();
+  ASSERT_TRUE(results->fractionButton()->font().bold()) << "the view was not made again";
+  EXPECT_EQ(QApplication::focusWidget(), results->fractionButton());
+  EXPECT_TRUE(ZelvoraFocusRing::showsRing(results->fractionButton()));
+  // Clicked, it had no ring, and its new self has none either.
+  QTest::mouseClick(results->decimalButton(), Qt::LeftButton);
+  settle();
+  ASSERT_TRUE(results->decimalButton()->font().bold());
+  EXPECT_EQ(QApplication::focusWidget(), results->decimalButton());
+  EXPECT_FALSE(ZelvoraFocusRing::showsRing(results->decimalButton()));
 }
 
 TEST_F(ChainDynamicsCalculatorResultsTests, PlaceholdersTakeTheCardsSymbolAndSize) {

@@ -126,6 +126,7 @@ TEST_F(ChainDynamicsDefinitionsTests, CommuteTimeNeedsOneStartAndOneTarget) {
   QTest::mouseClick(disclosure.button(), Qt::LeftButton);
   EXPECT_TRUE(disclosure.isExpanded());
   EXPECT_EQ(disclosure.button()->accessibleDescription(), "Expanded");
+  EXPECT_EQ(disclosure.button()->accessibleName(), "Commute time");
   EXPECT_EQ(disclosure.chevron()->rotation(), 90);
   ASSERT_NE(disclosure.formulaView(), nullptr);
   EXPECT_EQ(disclosure.formula(), ChainDynamicsCommuteDisclosure::defaultFormula);

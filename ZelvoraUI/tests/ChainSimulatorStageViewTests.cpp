@@ -6,6 +6,7 @@
 #include "Simulator/ZelvoraSimulationTimeline.hpp"
 #include "Simulator/ZelvoraSimulatorButtonStyle.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
@@ -748,6 +749,20 @@ TEST_F(ChainSimulatorStageViewTests, SectionsAreBuiltWithoutAWindowOfTheirOwnCom
     EXPECT_EQ(windows.shown, std::vector<const QWidget*>{});
   }
   qApp->removeEventFilter(&windows);
+}
+
+// The table of shares, which draws its cells itself, reads to a listener as its rows in turn, each
+// share after its column's header, as it shows them now: it was an unnamed filler.
+TEST(ZelvoraSimulationDistributionGridTest, AListenerReadsTheRowsInTurnAsTheyAreShown) {
+  const ZelvoraWorkspaceTextLineModifier style{12, QFont::Normal, std::nullopt, std::nullopt};
+  ZelvoraSimulationDistributionGrid grid({"State", "Observed", "Stationary"}, {"A", "0.583", "0.667", "B", "0.417", "0.333"},
+                                         {style, style, style}, Qt::black);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&grid);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+  EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), "A: Observed 0.583, Stationary 0.667; B: Observed 0.417, Stationary 0.333");
+  grid.setText(4, "0.500");
+  EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), "A: Observed 0.583, Stationary 0.667; B: Observed 0.500, Stationary 0.333");
 }
 
 } // namespace

@@ -109,6 +109,7 @@ struct MatrixFixture {
       formulas.push_back(typesetText(formula));
       if (formula.nativePresentation) nativeMath.push_back(formula.nativePresentation);
       if (formula.onExactCopy) copy = formula.onExactCopy;
+      if (!formula.stateNames.isEmpty()) stateNames = formula.stateNames;
       return new QLabel(typesetText(formula).left(20));
     };
     platform.button = [](QWidget* label, std::function<void()> action) -> QWidget* { return new HostButton(label, std::move(action)); };
@@ -143,6 +144,8 @@ struct MatrixFixture {
   zelvora::OstrelClient engine{transport};
   std::shared_ptr<zelvora::ChainMatrixController> controller = std::make_shared<zelvora::ChainMatrixController>(tools);
   std::vector<QString> formulas;
+  // The states the matrix formula last named its rows and columns by.
+  QStringList stateNames;
   std::vector<std::shared_ptr<const zelvora::NativeMathPresentation>> nativeMath;
   std::vector<QString> copied;
   bool copyWorks = true;
@@ -170,6 +173,8 @@ TEST(MarkovChainMatrixPanel, ShowsTheLoadedMatrixAndTakesOnlyValidExponents) {
   EXPECT_EQ(fixture.panel->currentFrame().panel, QSizeF(650, 414));
   EXPECT_EQ(fixture.panel->card()->geometry(), QRect(175, 143, 650, 414));
   EXPECT_NE(std::find(fixture.formulas.begin(), fixture.formulas.end(), "P"), fixture.formulas.end());
+  // The matrix's rows and columns are named by their states, for a listener.
+  EXPECT_EQ(fixture.stateNames, (QStringList{"A", "B"}));
   EXPECT_FALSE(fixture.panel->calculateButton()->isEnabled());
 
   QLineEdit* field = fixture.panel->exponentField();

@@ -4,6 +4,7 @@
 #include "Library/WorkspaceExportView.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -99,6 +100,10 @@ TEST_F(ExportViewFixture, EachFormatEnablesItsOwnOptions) {
     EXPECT_TRUE(sheet->exportButton()->isEnabled());
     EXPECT_EQ(sheet->transparentToggle()->isEnabled(), c.transparentEnabled);
     EXPECT_EQ(static_cast<QGraphicsOpacityEffect*>(sheet->transparentToggle()->graphicsEffect())->opacity(), c.transparentOpacity);
+    // A listener hears the menu by its caption, the format as its value.
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(sheet->formatMenu());
+    EXPECT_EQ(menu->text(QAccessible::Name), "Export format");
+    EXPECT_EQ(menu->text(QAccessible::Value), sheet->formatMenu()->itemText(int(c.format)));
   }
   QStringList titles;
   for (int i = 0; i < sheet->formatMenu()->count(); ++i) titles << sheet->formatMenu()->itemText(i);
@@ -241,7 +246,8 @@ TEST_F(ExportViewFixture, PreparesWhenShownAndWhenTheAppearanceChanges) {
   EXPECT_EQ(snapshots, 2);
 }
 
-TEST_F(ExportViewFixture, ThePreambleFollowsPointerAndFocusAndEscapeClosesTheSheet) {
+// Escape with the popover up closes the popover only; once it is down, the sheet.
+TEST_F(ExportViewFixture, ThePreambleFollowsPointerAndFocusAndEscapeClosesItThenTheSheet) {
   open();
   choose(Format::tikz);
   QAbstractButton* info = sheet->preambleButton();
@@ -260,6 +266,8 @@ TEST_F(ExportViewFixture, ThePreambleFollowsPointerAndFocusAndEscapeClosesTheShe
   EXPECT_TRUE(sheet->showsPreamble());
   QTest::keyClick(info, Qt::Key_Escape);
   EXPECT_FALSE(sheet->showsPreamble());
+  EXPECT_TRUE(calls.empty()) << "Escape with the popover up closed the sheet";
+  QTest::keyClick(info, Qt::Key_Escape);
   EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
 
   QTest::keyClick(sheet->formatMenu(), Qt::Key_Escape);

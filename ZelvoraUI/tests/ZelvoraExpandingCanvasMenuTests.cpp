@@ -3,7 +3,11 @@
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "support/ManualFrameClock.hpp"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -167,6 +171,38 @@ TEST(ZelvoraExpandingCanvasMenu, ReducedMotionOpensAndClosesAtOnce) {
   EXPECT_FALSE(fixture.menu->isMounted());
   fixture.clock->finishAnimation();
   EXPECT_FALSE(fixture.menu->isMounted());
+  ZelvoraReducedMotion::setEnabled(false);
+}
+
+// Closed with the keyboard in its panel (Escape in the graph settings' field), the menu gives the
+// keyboard back to its launcher, the control that opened it: the panel, disabled as it shrank,
+// left it nowhere. With and without the shrinking's wait.
+TEST(ZelvoraExpandingCanvasMenu, ClosedWithTheKeyboardInsideItGivesItBackToTheLauncher) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "animated");
+    ZelvoraReducedMotion::setEnabled(reduced);
+    ZelvoraExpandingCanvasMenu::Configuration configuration;
+    QPointer<QPushButton> launcher;
+    QPointer<QLineEdit> field;
+    configuration.launcher = [&launcher] { return launcher = new QPushButton("Settings"); };
+    configuration.panel = [&field] {
+      auto* panel = new SizedPanel(QSize(220, 160));
+      field = new QLineEdit(panel);
+      return panel;
+    };
+    MenuFixture fixture(configuration);
+    fixture.canvas.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.canvas));
+    fixture.menu->setOpen(true);
+    fixture.settle();
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    fixture.menu->setOpen(false);
+    EXPECT_EQ(QApplication::focusWidget(), launcher.data());
+    fixture.settle();
+    EXPECT_EQ(QApplication::focusWidget(), launcher.data());
+  }
   ZelvoraReducedMotion::setEnabled(false);
 }
 

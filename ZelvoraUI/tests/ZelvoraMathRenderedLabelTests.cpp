@@ -267,11 +267,16 @@ TEST(ZelvoraMathRenderedLabelTest, ExactValuesGetButtonsOnlyWithACopyCallback) {
     const auto label = shown(entry, copy ? [](const std::string&) {} : ZelvoraMathRenderedLabel::OnExactCopy());
     ASSERT_EQ(label->interactionViews().size(), 4u);
     EXPECT_EQ(label->isAccessibilityElement(), !copy);
+    // Each view is named by its value first, a button by what it does after it.
+    const QStringList values{"1", "2", "3", "4"};
     for (QWidget* view : label->interactionViews()) {
       auto* button = dynamic_cast<ZelvoraMathExactCopyButton*>(view);
       EXPECT_EQ(button != nullptr, copy);
-      if (button) {
-        EXPECT_EQ(button->accessibleName(), "Copy exact fraction");
+      const QString value = values[int(std::find(label->interactionViews().begin(), label->interactionViews().end(), view) -
+                                       label->interactionViews().begin())];
+      EXPECT_EQ(view->accessibleName(), button ? value + ", copy exact fraction" : value);
+      if (!button) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(view)->role(), QAccessible::StaticText);
       }
       EXPECT_EQ(view->toolTip(), "Click to copy");
       EXPECT_EQ(view->parentWidget(), label.get());
@@ -307,6 +312,12 @@ TEST(ZelvoraMathRenderedLabelTest, ExactValuesGetButtonsOnlyWithACopyCallback) {
   EXPECT_EQ(accessible->role(), QAccessible::StaticText);
   EXPECT_EQ(accessible->text(QAccessible::Name), "x");
   EXPECT_EQ(accessible->text(QAccessible::Value), "x");
+
+  // A matrix whose rows and columns are given names says each entry after them.
+  const auto named = shown(formula(matrix));
+  named->setSpokenNames({"A", "B"}, {"A", "B"});
+  EXPECT_EQ(named->accessibleName().toStdString(),
+            "a matrix of 2 rows and 2 columns; row A, column A: 1, column B: 2; row B, column A: 3, column B: 4");
 }
 
 TEST(ZelvoraMathRenderedLabelTest, CopyButtonsReactToReturnSpaceAndKeypadEnter) {

@@ -22,6 +22,11 @@ TEST(ZelvoraMathSpeech, ReadsTheFormsTheProgramTypesets) {
       {"t_{\\mathrm{mix}}(\\varepsilon) \\le 2", "t sub mix epsilon is at most 2"},
       {"\\text{no return cycle}", "No return cycle"},
       {"x", "x"},
+      // The catalogue's questions and the blank a calculator's answer goes in.
+      {"\\mathbb{P}_A(\\tau_C < \\tau_D) \\kern0.18181818181818182em\\underline{?}",
+       "Probability of tau sub C is less than tau sub D from A ?"},
+      {"\\mathbb{E}_i[\\tau_A] = \\underline{\\hspace{1.6em}}", "Expected hitting time of A from i equals blank"},
+      {"\\bar{x} \\mkern-3mu + \\hat{p}", "x bar plus p hat"},
       {"\\left[\\;\\begin{matrix}\\frac{1}{2} & \\frac{1}{2} \\\\ 1 & 0\\end{matrix}\\;\\right]",
        "a matrix of 2 rows and 2 columns; row 1, column 1: 1/2, column 2: 1/2; row 2, column 1: 1, column 2: 0"},
   };

@@ -80,6 +80,10 @@ ScreenReaderClient::ScreenReaderClient(const AccessibilityBus& bus) {
   if (atspi_init() != 0) throw std::runtime_error("the accessibility client was started twice in one process");
   context_ = g_main_context_new();
   atspi_set_main_context(context_);
+  // A program built with the sanitizers, on a loaded machine, can be busy for longer than the
+  // library waits by default (under a second) before it gives up on a question: the element asked
+  // about would read as invalid and unnamed.
+  atspi_set_timeout(10000, 30000);
   listener_ = atspi_event_listener_new(&ScreenReaderClient::heard, this, nullptr);
   GError* error = nullptr;
   if (!atspi_event_listener_register(listener_, "object:state-changed:focused", &error)) {
