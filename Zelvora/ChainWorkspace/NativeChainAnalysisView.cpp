@@ -15,6 +15,7 @@
 #include "Kit/ZelvoraPalette.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 #include "Shell/WorkspaceModalEscapeRegistry.hpp"
+#include "Workspace/ChainWorkspaceDocument.hpp"
 
 NativeChainAnalysisView::NativeChainAnalysisView(std::shared_ptr<ChainAnalysisController> controller,
                                                  std::shared_ptr<zelvora::ChainWorkspaceDocument> document, NativeChainCanvasStyle style,

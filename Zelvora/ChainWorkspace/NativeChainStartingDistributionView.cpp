@@ -41,6 +41,7 @@
 #include "Math/ZelvoraMathInput.hpp"
 #include "Shell/WorkspaceModalEscapeRegistry.hpp"
 #include "Workspace/ChainWorkspaceTools.hpp"
+#include "View/CanvasSceneView.hpp"
 
 using zelvora::ChainStartingDistributionEditor;
 using zelvora::ChainStartingDraft;

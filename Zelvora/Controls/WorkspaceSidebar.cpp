@@ -12,6 +12,7 @@
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 #include "Shell/WorkspaceSwitchRunningFollower.hpp"
 
+#include <QEvent>
 #include <QBoxLayout>
 #include <QPainter>
 #include <QScrollArea>

@@ -13,6 +13,7 @@
 #include "ChainDynamicsBoundedFormula.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
+#include "Math/ZelvoraMathDisplay.hpp"
 
 ChainDynamicsCommuteDisclosure::ChainDynamicsCommuteDisclosure(std::shared_ptr<zelvora::ChainDynamicsController> controller,
                                                                double width, bool reducedMotion, QWidget* parent)

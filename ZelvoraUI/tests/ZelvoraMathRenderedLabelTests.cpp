@@ -15,6 +15,7 @@
 #include <set>
 
 #include "Math/ZelvoraMathExactCopyButton.hpp"
+#include "Math/ZelvoraMathInteractionRegions.hpp"
 #include "Math/ZelvoraMathPreparedFormula.hpp"
 #include "Math/ZelvoraMathRenderedLabel.hpp"
 #include "Widgets/MTLabel.hpp"

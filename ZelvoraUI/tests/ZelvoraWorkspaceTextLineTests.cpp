@@ -2,6 +2,7 @@
 #include "Kit/ZelvoraWorkspaceParagraphLayout.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
+#include <QCoreApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QImage>
