@@ -71,7 +71,8 @@ public:
   bool needsCalculation() const;
   bool canCalculate() const;
   // The matrix to present, or nothing while calculating, while the graph last asked for has no P
-  // yet, or when no power of the current P is shown.
+  // yet, or when no power of the current P is shown. A typed exponent that is not one (empty, 0 or
+  // above 999) leaves the power shown before, as a new valid one does until it is calculated.
   // The displayed matrix itself, not a copy (a large chain's is tens of megabytes).
   const Matrix& visibleMatrix() const;
 
