@@ -8,6 +8,7 @@
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "Controls/WorkspaceSourceTextView.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraUndrawableScripts.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
@@ -253,6 +254,8 @@ void NativeChainSourceSection::refresh() {
   const QString shown = message.empty() ? copyMessage_ : QString::fromStdString(message);
   const bool news = !shown.isEmpty() && (status_->isHidden() || status_->text() != shown);
   status_->setVisible(!shown.isEmpty());
+  // A message quoting a token of the text may quote characters no font draws.
+  if (const QFont font = ZelvoraUndrawableScripts::fontFor(status_->font(), shown); font != status_->font()) status_->setFont(font);
   status_->setText(shown);
   ZelvoraAppearanceRoles::set(*status_, QPalette::WindowText, source_.hasError() ? ZelvoraPalette::accent() : ZelvoraPalette::success());
   if (news && callbacks_.onStatusShown) callbacks_.onStatusShown();
