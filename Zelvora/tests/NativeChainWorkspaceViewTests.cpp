@@ -296,7 +296,9 @@ TEST_F(NativeChainWorkspaceViewTests, ALongApplyShowsBusyOverTheCanvasWhileTheOl
   }
   EXPECT_TRUE(shown);
   ASSERT_TRUE(spinUntil([&] { return drawnStates(host) == 30u; }));
-  EXPECT_FALSE(busy->isVisible());
+  // The indicator goes as the canvas shows the new chain.
+  EXPECT_TRUE(spinUntil([&] { return !busy->isVisible(); }));
+  EXPECT_TRUE(host.view().canvas().showsCurrentDrawing());
 }
 
 // The busy indicator tells what goes on and offers Cancel while the worker parses; a cancelled
