@@ -1,5 +1,8 @@
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 
+#include <algorithm>
+
+
 #include "Canvas/CanvasPositionedInspector.hpp"
 #include "ChainPanels/ChainRapidEdgePanel.hpp"
 #include "ChainWorkspace/ChainCanvasHost.hpp"
@@ -220,8 +223,14 @@ bool NativeChainCanvasArea::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+int NativeChainCanvasArea::inspectorRoom() const {
+  // The panel keeps a margin from the canvas's top and bottom edges.
+  return std::max(height() - 24, 0);
+}
+
 bool NativeChainCanvasArea::event(QEvent* event) {
   if (event->type() == QEvent::Resize && host_) host_->setGeometry(rect());
+  if (event->type() == QEvent::Resize && inspector_) inspector_->setAvailableHeight(inspectorRoom());
   if (event->type() == QEvent::Show && !host_) redraw_.schedule();
   return QWidget::event(event);
 }
@@ -255,6 +264,7 @@ void NativeChainCanvasArea::followSelection(NativeChainWorkspaceModel& model,
         [weak] {
           if (const auto owner = weak.lock()) owner->clearSelection();
         });
+    inspector_->setAvailableHeight(inspectorRoom());
     const std::weak_ptr<zelvora::ChainWorkspaceDocument> weakDocument = document;
     positioned_ = new CanvasPositionedInspector(
         this, inspector_, key,

@@ -92,6 +92,8 @@ class NativeChainCanvasArea : public QWidget {
   // Whether what was painted last is the drawing of the document's chain; the callbacks waiting
   // for it, looked at every frame while there are any.
   bool drawsDocument() const;
+  // The height the inspector may take.
+  int inspectorRoom() const;
   void checkDrawn();
   std::uint64_t paintedRevision_ = 0;
   std::vector<std::function<void()>> drawnWaiters_;
