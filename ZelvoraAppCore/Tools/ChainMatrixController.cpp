@@ -87,8 +87,10 @@ bool ChainMatrixController::canCalculate() const {
 const ChainMatrixController::Matrix& ChainMatrixController::visibleMatrix() const {
   static const Matrix none;
   // A typed exponent that is none (empty, 0, above 999) leaves the power shown before in sight, as a
-  // valid one does until it is calculated.
-  if (*isCalculating_ || displayedFingerprint_ != fingerprint_ || !holdsRequestedGraph()) return none;
+  // valid one does until it is calculated; so does a calculation under way. A large chain's matrix
+  // set aside for placeholders and made again takes seconds of the window (a power the engine
+  // refuses did both).
+  if (displayedFingerprint_ != fingerprint_ || !holdsRequestedGraph()) return none;
   return *displayedMatrix_;
 }
 

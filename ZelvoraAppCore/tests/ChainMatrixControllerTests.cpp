@@ -233,6 +233,9 @@ TEST_F(ChainMatrixControllerTest, APowerTheEngineRefusesLeavesTheEnginesSentence
   controller->setExponentText("999");
   controller->calculate(engine);
   ASSERT_EQ(transport->calls.size(), 2U);
+  // The matrix shown stays while the power is calculated.
+  EXPECT_TRUE(*controller->isCalculating());
+  EXPECT_EQ(controller->visibleMatrix(), *controller->baseMatrix());
   transport->refuse(1, R"({"constructorName":"RangeError","kind":"error","message":"Exact computation is too large: its matrix )"
                        R"(entries would exceed 8 MiB.","name":"RangeError","ownFields":[]})");
   ASSERT_TRUE(testing::spinUntil([&] { return !*controller->isCalculating(); }));
