@@ -180,6 +180,7 @@ void ViewsBenchSession::measureCardsByClick(bool everything) {
   }
 
   double openStill = 0, openStall = 0, backStill = 0, backStall = 0, over = 0;
+  std::optional<double> firstOver;
   const auto openAndBack = [&](const std::string& key, std::size_t s, const std::string& name, bool record) {
     if (*dynamics->sectionKey() != sections[s].first && s < surface->railRows().size()) {
       clickOn(name + ".section", surface->railRows()[s], [&] { return *dynamics->sectionKey() == sections[s].first; });
@@ -188,7 +189,9 @@ void ViewsBenchSession::measureCardsByClick(bool everything) {
     NativeChainDynamicsCatalogCard* card = surface->card(key);
     const Clicked open = clickOn(name + ".open", card, [&] { return atRest(Phase::selected); });
     if (record) {
-      over = std::max(over, ViewsBenchStatistics::residentMB() - catalogue);
+      const double above = ViewsBenchStatistics::residentMB() - catalogue;
+      if (!firstOver) firstOver = above;
+      over = std::max(over, above);
       reportMemory("click.card." + key);
     }
     NativeChainDynamicsPanel* panel = surface->panel();
@@ -204,7 +207,9 @@ void ViewsBenchSession::measureCardsByClick(bool everything) {
   report("click.card.open.stall.max", openStall);
   report("click.card.back.still.max", backStill);
   report("click.card.back.stall.max", backStall);
-  report("click.card.memory.over", over);
+  // The first card opened, and the most of any card, each card keeping its own results.
+  report("click.card.memory.over", firstOver.value_or(0));
+  report("click.card.memory.over.max", over);
   reportMemory("click.cards");
   if (everything && !cards.empty()) {
     // Kemeny's constant where the catalogue has it, as a person comes back to one card.
