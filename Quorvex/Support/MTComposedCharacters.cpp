@@ -13,14 +13,34 @@ MTComposedCharacters::MTComposedCharacters(std::u16string_view text) : text_(tex
 
 MTComposedCharacters::~MTComposedCharacters() = default;
 
+namespace {
+
+bool isASCII(char16_t unit) { return unit < 0x80; }
+
+// A break iterator made from ICU's rules once per thread; each reader takes a copy, which shares
+// the rules instead of reading them again (a matrix's cells made a reader each).
+std::unique_ptr<icu::BreakIterator> characterBreaks() {
+  thread_local const std::unique_ptr<icu::BreakIterator> prototype = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    return U_FAILURE(status) ? nullptr : std::move(made);
+  }();
+  return prototype ? std::unique_ptr<icu::BreakIterator>(prototype->clone()) : nullptr;
+}
+
+}  // namespace
+
 MTUnicode::Span MTComposedCharacters::sequenceAt(std::size_t index) {
   if (index >= text_.size()) return {index, 0};
+  // A printable ASCII character between ASCII characters (or the text's ends) is a sequence of its
+  // own: nothing before it prepends and nothing after it extends it.
+  const char16_t unit = text_[index];
+  if (unit >= 0x20 && unit <= 0x7e && (index == 0 || isASCII(text_[index - 1])) && (index + 1 == text_.size() || isASCII(text_[index + 1])))
+    return {index, 1};
   if (!iterator_) {
     iterator_ = std::make_unique<Iterator>();
     iterator_->text.setTo(false, text_.data(), static_cast<int32_t>(text_.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    iterator_->breaks.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) iterator_->breaks.reset();
+    iterator_->breaks = characterBreaks();
     if (iterator_->breaks) iterator_->breaks->setText(iterator_->text);
   }
   if (!iterator_->breaks) return {index, 1};

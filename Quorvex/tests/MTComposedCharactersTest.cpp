@@ -17,6 +17,15 @@ TEST(MTComposedCharactersTest, SequencesHoldTheUnitAtAnyIndex) {
     EXPECT_EQ(span.location, c.location) << c.index;
     EXPECT_EQ(span.length, c.length) << c.index;
   }
+  // ASCII between ASCII is a sequence of its own; a mark after one, or CR with LF, joins it.
+  const std::u16string ascii = u"0.17x\u0301\r\n";
+  const Case asciiCases[] = {{0, 0, 1}, {3, 3, 1}, {4, 4, 2}, {5, 4, 2}, {6, 6, 2}, {7, 6, 2}};
+  MTComposedCharacters asciiSequences(ascii);
+  for (const auto& c : asciiCases) {
+    const auto span = asciiSequences.sequenceAt(c.index);
+    EXPECT_EQ(span.location, c.location) << "ascii " << c.index;
+    EXPECT_EQ(span.length, c.length) << "ascii " << c.index;
+  }
   // The last unit of a text that is one surrogate pair.
   const std::u16string pair = u"\U0001D465";
   EXPECT_EQ(MTComposedCharacters(pair).sequenceAt(1).location, 0u);

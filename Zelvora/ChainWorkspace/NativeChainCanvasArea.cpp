@@ -1,5 +1,8 @@
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 
+#include <algorithm>
+
+
 #include "Canvas/CanvasPositionedInspector.hpp"
 #include "ChainPanels/ChainRapidEdgePanel.hpp"
 #include "ChainWorkspace/ChainCanvasHost.hpp"
@@ -10,6 +13,7 @@
 
 #include <QEvent>
 #include "ChainWorkspace/NativeChainCanvasSummary.hpp"
+#include "View/CanvasSceneView.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
 #include "ChainWorkspace/NativeChainSettingsPanel.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceModel.hpp"
@@ -154,6 +158,7 @@ void NativeChainCanvasArea::configureCanvas(NativeChainWorkspaceModel& model,
     if (!isVisible() || width() <= 0 || height() <= 0) return;
     delete host_;
     host_ = new ChainCanvasHost(document, std::move(c), this, options_.clock);
+    host_->view().canvas().installEventFilter(this);
     host_->setGeometry(rect());
     workspaceSwitchItem(host_, "canvas-scene", WorkspaceSwitchInk::content);
     host_->lower();
@@ -170,11 +175,62 @@ void NativeChainCanvasArea::configureCanvas(NativeChainWorkspaceModel& model,
                         },
                         .take = [area](std::shared_ptr<CanvasScenePreparation> preparation) {
                           if (area && area->host_) area->host_->renderer().offerPreparation(std::move(preparation));
+                        },
+                        .whenDrawn = [area](std::function<void()> then) {
+                          if (area) area->whenDrawn(std::move(then));
+                          else if (then) then();
                         }});
+}
+
+void NativeChainCanvasArea::whenDrawn(std::function<void()> then) {
+  if (!then) return;
+  if (drawnWaiters_.empty()) drawnWaitSince_ = options_.clock->mediaTime();
+  drawnWaiters_.push_back(std::move(then));
+  if (!drawnLink_) drawnLink_ = options_.clock->startLink([this](double) { checkDrawn(); });
+}
+
+bool NativeChainCanvasArea::drawsDocument() const {
+  const auto document = document_.lock();
+  if (!document || !host_ || !host_->isVisible() || !window()->isVisible()) return true;
+  const std::optional<::SharedChainCanvasSnapshot> shown = document->sharedCanvasSnapshot();
+  return !shown || shown->revision() == paintedRevision_;
+}
+
+void NativeChainCanvasArea::checkDrawn() {
+  // A canvas whose drawing fails keeps the rest waiting no longer than this.
+  constexpr double longestWait = 10;
+  if (drawnWaiters_.empty() || (!drawsDocument() && options_.clock->mediaTime() - drawnWaitSince_ < longestWait)) return;
+  std::vector<std::function<void()>> waiting = std::move(drawnWaiters_);
+  drawnWaiters_.clear();
+  // The link is let go, and the callbacks run, outside its tick.
+  QMetaObject::invokeMethod(
+      this,
+      [this, waiting = std::move(waiting)] {
+        if (drawnWaiters_.empty()) drawnLink_.reset();
+        for (const std::function<void()>& then : waiting) then();
+      },
+      Qt::QueuedConnection);
+}
+
+bool NativeChainCanvasArea::eventFilter(QObject* watched, QEvent* event) {
+  // Noted as the paint begins: what the canvas shows then is what this frame puts on screen.
+  if (event->type() == QEvent::Paint && host_ && watched == &host_->view().canvas()) {
+    const std::optional<SharedChainCanvasSnapshot>& graph = host_->view().graph();
+    const auto document = document_.lock();
+    const std::optional<::SharedChainCanvasSnapshot> shown = document ? document->sharedCanvasSnapshot() : std::nullopt;
+    if (graph && shown && graph->sameRevision(*shown) && host_->view().canvas().showsCurrentDrawing()) paintedRevision_ = graph->revision();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+int NativeChainCanvasArea::inspectorRoom() const {
+  // The panel keeps a margin from the canvas's top and bottom edges.
+  return std::max(height() - 24, 0);
 }
 
 bool NativeChainCanvasArea::event(QEvent* event) {
   if (event->type() == QEvent::Resize && host_) host_->setGeometry(rect());
+  if (event->type() == QEvent::Resize && inspector_) inspector_->setAvailableHeight(inspectorRoom());
   if (event->type() == QEvent::Show && !host_) redraw_.schedule();
   return QWidget::event(event);
 }
@@ -208,6 +264,7 @@ void NativeChainCanvasArea::followSelection(NativeChainWorkspaceModel& model,
         [weak] {
           if (const auto owner = weak.lock()) owner->clearSelection();
         });
+    inspector_->setAvailableHeight(inspectorRoom());
     const std::weak_ptr<zelvora::ChainWorkspaceDocument> weakDocument = document;
     positioned_ = new CanvasPositionedInspector(
         this, inspector_, key,
@@ -271,4 +328,6 @@ void NativeChainCanvasArea::refresh() {
   state.rapidEdgeOpen = document && document->state()->rapidEdgeOpen;
   state.probabilityRows = *model->probabilityRows();
   toolbar_->setState(std::move(state));
+  // An Apply's counts show with its picture.
+  if (summary_) summary_->setHeld(*model->applyDrawing());
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas/CanvasHistory.hpp"
 #include "Kit/ZelvoraBinding.hpp"
@@ -60,9 +61,14 @@ class NativeChainCanvasArea : public QWidget {
   void refresh();
   // Follows now a change whose queued turn has not come yet; nothing when none is waiting.
   void catchUp();
+  // Runs `then` on a later turn, once the canvas has painted the drawing of the document's chain
+  // (a canvas drawing a large chain ahead shows its last picture meanwhile), or at once when there
+  // is no canvas on screen to draw it; after ten seconds at most.
+  void whenDrawn(std::function<void()> then);
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void followDocument(const std::shared_ptr<zelvora::ChainWorkspaceDocument>& document);
@@ -83,4 +89,14 @@ class NativeChainCanvasArea : public QWidget {
   QPointer<CanvasPositionedInspector> positioned_;
   // What the inspector's place was last worked out for.
   std::string placementInput_;
+  // Whether what was painted last is the drawing of the document's chain; the callbacks waiting
+  // for it, looked at every frame while there are any.
+  bool drawsDocument() const;
+  // The height the inspector may take.
+  int inspectorRoom() const;
+  void checkDrawn();
+  std::uint64_t paintedRevision_ = 0;
+  std::vector<std::function<void()>> drawnWaiters_;
+  double drawnWaitSince_ = 0;
+  std::unique_ptr<ZelvoraDisplayLink> drawnLink_;
 };

@@ -1,5 +1,7 @@
 #include "ChainWorkspace/NativeChainCanvasSummary.hpp"
 
+#include <utility>
+
 #include "Controls/WorkspaceCanvasButtonStyle.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "Kit/ZelvoraPalette.hpp"
@@ -101,7 +103,16 @@ QList<QAbstractButton*> NativeChainCanvasSummary::displayButtons() const {
   return rows_ == nullptr ? QList<QAbstractButton*>() : rows_->findChildren<QAbstractButton*>();
 }
 
+void NativeChainCanvasSummary::setHeld(bool held) {
+  held_ = held;
+  if (!held_ && std::exchange(missed_, false)) refresh();
+}
+
 void NativeChainCanvasSummary::refresh() {
+  if (held_) {
+    missed_ = true;
+    return;
+  }
   const auto owner = document_.lock();
   if (!owner) return;
   const ChainCanvasSnapshot& graph = owner->state()->graph;

@@ -50,6 +50,8 @@ class NativeChainCanvasSummary : public QWidget {
   QWidget* content() const { return content_; }
 
   void refresh();
+  // While held, the rows keep what they show; let go, they catch up with the document.
+  void setHeld(bool held);
   void openStartingDistribution();
 
  protected:
@@ -67,6 +69,8 @@ class NativeChainCanvasSummary : public QWidget {
   QVBoxLayout* column_;
   ZelvoraWorkspaceCanvasButton* chip_;
   double reportedWidth_ = -1;
+  bool held_ = false;
+  bool missed_ = false;
   // What the rows show: they are built again only when it changes, not at every step of a drag or
   // a pan that the document announces.
   struct Shown {

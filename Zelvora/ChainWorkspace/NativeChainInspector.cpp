@@ -16,6 +16,8 @@
 #include "Workspace/ChainWorkspaceDocument.hpp"
 
 #include <QBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -216,6 +218,32 @@ WorkspacePrimitiveButton* NativeChainInspector::deleteEdgeButton(const std::stri
   return found == deleteEdgeButtons_.end() ? nullptr : found->second.data();
 }
 
+void NativeChainInspector::setAvailableHeight(int height) {
+  if (height == availableHeight_) return;
+  availableHeight_ = height;
+  fitRows();
+}
+
+void NativeChainInspector::fitRows() {
+  if (!rowsArea_ || frame_ == nullptr) return;
+  QWidget* rows = rowsArea_->widget();
+  const QSize wanted = rows->sizeHint();
+  // The box shows every row when the panel has room for them all, and never fewer than three.
+  rowsArea_->setFixedHeight(wanted.height());
+  int height = wanted.height();
+  if (availableHeight_ > 0) {
+    const int others = frame_->sizeHint().height() - wanted.height();
+    const int room = std::max(availableHeight_ - others, std::min(wanted.height(), 3 * 34));
+    height = std::min(wanted.height(), room);
+  }
+  const bool scrolls = height < wanted.height();
+  rowsArea_->setFixedHeight(height);
+  rowsArea_->setFixedWidth(wanted.width() + (scrolls ? rowsArea_->verticalScrollBar()->sizeHint().width() : 0));
+  // The panel takes its new size now, so that it is placed at it.
+  for (QWidget* up = rowsArea_->parentWidget(); up != nullptr && up != parentWidget(); up = up->parentWidget())
+    if (up->layout() != nullptr) up->layout()->activate();
+}
+
 QWidget* NativeChainInspector::obstructionWarning(const std::string& edgeID) const {
   const auto found = warnings_.find(edgeID);
   return found == warnings_.end() ? nullptr : found->second.data();
@@ -257,6 +285,7 @@ void NativeChainInspector::rebuild() {
     frame_ = inspectorFieldFrame(content, this);
     layout()->addWidget(frame_);
   }
+  fitRows();
   rebuilding_ = false;
 
   if (focusedField_) {
@@ -331,7 +360,18 @@ QWidget* NativeChainInspector::nodeContent(const ChainCanvasSnapshot& graph, con
         auto* rows = new QWidget;
         QBoxLayout* column = ChainPanelText::column(rows, 10);
         for (const Edge& edge : Presentation::outgoingEdges(edges, id)) column->addWidget(outgoingRow(graph, node, edge, edges));
-        return rows;
+        // A state of a dense chain has dozens of ways out: they scroll in a box the panel's height
+        // leaves them (fitRows), the panel staying on the canvas.
+        auto* area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidgetResizable(true);
+        area->viewport()->setAutoFillBackground(false);
+        rows->setAutoFillBackground(false);
+        area->setWidget(rows);
+        WorkspaceInspectorControls::mark(*area->verticalScrollBar());
+        rowsArea_ = area;
+        return area;
       },
       [&] {
         std::vector<QWidget*> actions;

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +29,7 @@
 #include "Tools/ChainInspectorPresentation.hpp"
 
 class QLineEdit;
+
 class InspectorFieldFrame;
 class WorkspacePrimitiveButton;
 
@@ -62,6 +64,12 @@ class NativeChainInspector : public QWidget {
   WorkspacePrimitiveButton* deleteEdgeButton(const std::string& edgeID) const;
   QWidget* obstructionWarning(const std::string& edgeID) const;
   QComboBox* endpointMenu(bool from) const { return from ? fromMenu_ : toMenu_; }
+
+  // The most height the panel may take (the canvas it floats over); a node with more ways out
+  // than fit lists them in a box that scrolls. None (0): as tall as its content.
+  void setAvailableHeight(int height);
+  // The box the shown node's rows scroll in; null while no node is shown.
+  QScrollArea* rowsArea() const { return rowsArea_; }
 
   // Rebuilds now instead of on the queued turn.
   void refresh();
@@ -110,4 +118,8 @@ class NativeChainInspector : public QWidget {
   QPointer<QCheckBox> uniform_;
   QPointer<QComboBox> fromMenu_;
   QPointer<QComboBox> toMenu_;
+  QPointer<QScrollArea> rowsArea_;
+  int availableHeight_ = 0;
+  // Gives the rows' box the height the panel has left for it.
+  void fitRows();
 };

@@ -8,6 +8,7 @@
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "Controls/WorkspaceSourceTextView.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraUndrawableScripts.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Kit/ZelvoraStatusElement.hpp"
 #include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
@@ -271,6 +272,8 @@ void NativeChainSourceSection::refresh() {
   const bool again = std::exchange(statusNews_, false);
   const bool announce = !shown.isEmpty() && (news || again) && status_->text() == shown;
   status_->setVisible(!shown.isEmpty());
+  // A message quoting a token of the text may quote characters no font draws.
+  if (const QFont font = ZelvoraUndrawableScripts::fontFor(status_->font(), shown); font != status_->font()) status_->setFont(font);
   status_->setText(shown);
   if (announce) ZelvoraStatusElement::announce(*status_);
   ZelvoraAppearanceRoles::set(*status_, QPalette::WindowText, source_.hasError() ? ZelvoraPalette::accent() : ZelvoraPalette::success());

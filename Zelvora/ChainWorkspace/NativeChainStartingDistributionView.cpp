@@ -45,6 +45,7 @@
 #include "Shell/WorkspaceModalEscapeRegistry.hpp"
 #include "View/CanvasSceneView.hpp"
 #include "Workspace/ChainWorkspaceTools.hpp"
+#include "View/CanvasSceneView.hpp"
 
 using zelvora::ChainStartingDistributionEditor;
 using zelvora::ChainStartingDraft;

@@ -205,7 +205,15 @@ void NativeChainWorkspaceModel::start(const NativeBundle& bundle) {
     model->edgeRedrawRequest_ = std::nullopt;
   };
   document->onApplied = [weak = weak_from_this()] {
-    if (const auto model = weak.lock()) model->statusToasts_->show("Applied", ZelvoraWorkspaceToast::Kind::success, QString("chain-text-applied"));
+    const auto model = weak.lock();
+    if (!model) return;
+    // Told as the picture shows the applied chain, not before it.
+    const auto toast = [weak] {
+      if (const auto shown = weak.lock())
+        shown->statusToasts_->show("Applied", ZelvoraWorkspaceToast::Kind::success, QString("chain-text-applied"));
+    };
+    if (model->canvasAhead_.whenDrawn) model->canvasAhead_.whenDrawn(toast);
+    else toast();
   };
 
   refreshCanvasStyle();

@@ -293,12 +293,20 @@ class NativeChainWorkspaceModel : public QObject,
   void startEditorTextApply();
   // An Apply is running on the worker thread.
   const zelvora::Published<bool>& applyingText() const { return applyingText_; }
+  // Ends the running Apply: its result is dropped, the chain on screen and the editor's text stay.
+  void cancelEditorTextApply();
+  // An Apply's chain is in the document and the canvas has not drawn it yet: the summary and the
+  // "Applied" toast wait for the picture, and the busy indicator stays.
+  const zelvora::Published<bool>& applyDrawing() const { return applyDrawing_; }
   // The canvas that shows the chain, asked as an Apply starts what it would lay a new chain out
   // with (none: it builds the scene itself), so that the worker makes the chain's graph and scene
   // too; handed that preparation on this thread just before the chain is applied.
+  // `whenDrawn` runs its callback once the canvas shows the document's chain (at once when it
+  // does, or when there is no canvas to draw it).
   struct CanvasAhead {
     std::function<std::optional<CanvasScenePreparation::Plan>()> plan;
     std::function<void(std::shared_ptr<CanvasScenePreparation>)> take;
+    std::function<void(std::function<void()>)> whenDrawn;
   };
   void setCanvasAhead(CanvasAhead ahead) { canvasAhead_ = std::move(ahead); }
   // Throws the document's and the source's errors.
@@ -493,6 +501,7 @@ class NativeChainWorkspaceModel : public QObject,
   zelvora::Published<std::shared_ptr<Document>> dynamicsDocument_{objectWillChange_};
   zelvora::Published<std::optional<std::string>> simulatorError_{objectWillChange_};
   zelvora::Published<bool> applyingText_{objectWillChange_, false};
+  zelvora::Published<bool> applyDrawing_{objectWillChange_, false};
   std::uint64_t textApplyGeneration_ = 0;
   CanvasAhead canvasAhead_;
 

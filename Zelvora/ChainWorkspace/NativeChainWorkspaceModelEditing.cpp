@@ -147,6 +147,7 @@ bool NativeChainWorkspaceModel::applyEditorTextWith(const std::function<bool(Doc
   // A running Apply is superseded.
   ++textApplyGeneration_;
   if (*applyingText_) applyingText_ = false;
+  if (*applyDrawing_) applyDrawing_ = false;
   const std::shared_ptr<Document> document = *document_;
   if (!document) return false;
   const std::string graphJSON = document->state()->graph->graphJSON;
@@ -160,6 +161,12 @@ bool NativeChainWorkspaceModel::applyEditorTextWith(const std::function<bool(Doc
   if (wantsFit()) document->requestFit();
   refreshDerivedState();
   return true;
+}
+
+void NativeChainWorkspaceModel::cancelEditorTextApply() {
+  if (!*applyingText_) return;
+  ++textApplyGeneration_;
+  applyingText_ = false;
 }
 
 void NativeChainWorkspaceModel::startEditorTextApply() {
@@ -252,7 +259,17 @@ void NativeChainWorkspaceModel::finishEditorTextApply(std::uint64_t generation, 
   if (canvas && canvasAhead_.take) canvasAhead_.take(std::move(canvas));
   if (const std::shared_ptr<ChainDynamicsController>& dynamics = *dynamics_; dynamics && signatures)
     dynamics->domain()->offerSignatures(std::move(*signatures));
+  const std::uint64_t revision = document->sharedCanvasSnapshot() ? document->sharedCanvasSnapshot()->revision() : 0;
   applyEditorTextWith([&](Document& d) { return d.applyParsedEditorText(std::move(snapshot)); });
+  // The summary keeps its counts, the busy indicator its place, until the canvas has drawn what
+  // landed; the summary's refresh for the change comes on a later turn.
+  const std::optional<::SharedChainCanvasSnapshot> landed = document->sharedCanvasSnapshot();
+  if (!canvasAhead_.whenDrawn || !landed || landed->revision() == revision) return;
+  applyDrawing_ = true;
+  canvasAhead_.whenDrawn([weak = weak_from_this(), applied = textApplyGeneration_] {
+    const auto model = weak.lock();
+    if (model && applied == model->textApplyGeneration_ && *model->applyDrawing_) model->applyDrawing_ = false;
+  });
 }
 
 bool NativeChainWorkspaceModel::applyPendingText() {

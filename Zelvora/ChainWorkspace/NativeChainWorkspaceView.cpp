@@ -1,4 +1,5 @@
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
+#include "ChainWorkspace/NativeChainApplyProgress.hpp"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -549,11 +550,11 @@ void NativeChainWorkspaceView::buildWorkspace() {
   // The toasts cover the canvas column, over the canvas.
   canvasFrame_->installEventFilter(this);
   // An Apply drawing on the worker shows busy, as the workspace does while it starts.
-  auto* applyBar = new QProgressBar(canvasFrame_);
-  applyBar->setRange(0, 0);
-  applyBar->setTextVisible(false);
-  applyBar->setFixedWidth(120);
-  applyBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* applyBar = new NativeChainApplyProgress(
+      [weak] {
+        if (const auto model = weak.lock()) model->cancelEditorTextApply();
+      },
+      canvasFrame_);
   applyBar->hide();
   applyProgress_ = applyBar;
   if (!applyProgressTimer_) {
@@ -561,7 +562,8 @@ void NativeChainWorkspaceView::buildWorkspace() {
     applyProgressTimer_->setSingleShot(true);
     applyProgressTimer_->setInterval(applyProgressDelay);
     QObject::connect(applyProgressTimer_, &QTimer::timeout, this, [this] {
-      if (!applyProgress_ || !model_ || !*model_->applyingText()) return;
+      if (!applyProgress_ || !model_ || (!*model_->applyingText() && !*model_->applyDrawing())) return;
+      applyProgress_->setCancelable(*model_->applyingText());
       placeApplyProgress();
       applyProgress_->show();
       applyProgress_->raise();
@@ -859,19 +861,23 @@ void NativeChainWorkspaceView::followTransitionFrame(const ZelvoraGraphHandoffMa
 
 void NativeChainWorkspaceView::followApplyProgress() {
   if (!applyProgress_ || !applyProgressTimer_) return;
-  if (!*model_->applyingText()) {
+  if (!*model_->applyingText() && !*model_->applyDrawing()) {
     applyProgressTimer_->stop();
     applyProgress_->hide();
   } else if (applyProgress_->isHidden() && !applyProgressTimer_->isActive()) {
-    applyProgressTimer_->start();
+    // Only an Apply that has run for a while shows: a short one, drawn at once, never does.
+    if (*model_->applyingText()) applyProgressTimer_->start();
+  } else if (applyProgress_->isVisible()) {
+    applyProgress_->setCancelable(*model_->applyingText());
+    placeApplyProgress();
   }
 }
 
 void NativeChainWorkspaceView::placeApplyProgress() {
   if (!applyProgress_ || !canvasFrame_) return;
-  const QSize size = applyProgress_->sizeHint().expandedTo(QSize(120, 0));
-  applyProgress_->setGeometry(QRect(QPoint((canvasFrame_->width() - 120) / 2, (canvasFrame_->height() - size.height()) / 2),
-                                    QSize(120, size.height())));
+  const QSize size = applyProgress_->sizeHint();
+  applyProgress_->setGeometry(
+      QRect(QPoint((canvasFrame_->width() - size.width()) / 2, (canvasFrame_->height() - size.height()) / 2), size));
 }
 
 void NativeChainWorkspaceView::applyBlur() {

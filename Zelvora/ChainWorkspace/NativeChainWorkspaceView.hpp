@@ -25,6 +25,7 @@
 
 #include "Canvas/CanvasHistory.hpp"
 #include "Engine/OstrelClient.hpp"
+#include "ChainWorkspace/NativeChainApplyProgress.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "ChainWorkspace/NativeChainToolRoute.hpp"
 #include "Kit/ZelvoraAnimatedValue.hpp"
@@ -159,7 +160,7 @@ class NativeChainWorkspaceView : public QWidget {
 
   QWidget* progressIndicator() const { return progress_; }
   // The busy indicator over the canvas while an Apply has been drawing on the worker for a moment.
-  QWidget* applyProgressIndicator() const { return applyProgress_; }
+  NativeChainApplyProgress* applyProgressIndicator() const { return applyProgress_; }
   QWidget* startupErrorLabel() const { return errorLabel_; }
   QWidget* workspaceBase() const { return base_; }
   // The window close review of a screen that owns its window's lifecycle; null otherwise.
@@ -229,8 +230,9 @@ class NativeChainWorkspaceView : public QWidget {
   // model: the blur follows each one as it comes.
   void observeTransitionFrames();
   void followTransitionFrame(const ZelvoraGraphHandoffMath::Presentation& presentation);
-  // Shows the Apply's busy indicator once the Apply has run for applyProgressDelay, hides it when
-  // it ends; centred on the canvas column.
+  // Shows the Apply's busy indicator once the Apply has run for applyProgressDelay, and keeps it
+  // until the canvas has drawn the chain (without Cancel once the chain is in the document); centred
+  // on the canvas column.
   void followApplyProgress();
   void placeApplyProgress();
   void applyBlur();
@@ -282,7 +284,7 @@ class NativeChainWorkspaceView : public QWidget {
 
   // The start state.
   QPointer<QWidget> progress_;
-  QPointer<QWidget> applyProgress_;
+  QPointer<NativeChainApplyProgress> applyProgress_;
   // An Apply shorter than this never shows its indicator.
   static constexpr int applyProgressDelay = 250;
   QTimer* applyProgressTimer_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Kit/ZelvoraAppearanceRoles.hpp"
 #include "Kit/ZelvoraPalette.hpp"
+#include "Kit/ZelvoraUndrawableScripts.hpp"
 #include "Kit/ZelvoraWorkspaceTextLineBox.hpp"
 
 #include <QFontMetricsF>
@@ -290,6 +291,8 @@ WorkspaceSourceTextView::Runs WorkspaceSourceTextView::runsOf(const QString& tex
     if (!drawsAlikeUnshaped(c)) runs.drawnAlikeUnshaped = false;
     if (runs.longUnbroken && !runs.drawnAlikeUnshaped) break;
   }
+  // Only a text that is not all Latin can hold one.
+  runs.undrawable = !runs.drawnAlikeUnshaped && ZelvoraUndrawableScripts::holdsUndrawable(text);
   return runs;
 }
 
@@ -300,25 +303,29 @@ bool WorkspaceSourceTextView::drawsAlikeUnshaped(QChar c) {
 
 void WorkspaceSourceTextView::wrapFor(const QString& text) {
   const Runs runs = runsOf(text);
-  setWrapping(runs.longUnbroken, runs.longUnbroken && runs.drawnAlikeUnshaped);
+  setWrapping(runs.longUnbroken, runs.longUnbroken && runs.drawnAlikeUnshaped, runs.undrawable);
 }
 
 bool WorkspaceSourceTextView::keepsWrapping(Edited edited) const {
   if (wordWrapMode() == QTextOption::WrapAnywhere) return false;
+  // An undrawable character taken out may have been the text's last.
+  if (font().styleStrategy() & QFont::NoFontMerging) return false;
   const QTextBlock last = document()->findBlock(edited.position + edited.added);
   for (QTextBlock block = document()->findBlock(edited.position); block.isValid(); block = block.next()) {
-    if (runsOf(block.text()).longUnbroken) return false;
+    const Runs runs = runsOf(block.text());
+    if (runs.longUnbroken || runs.undrawable) return false;
     if (block == last) break;
   }
   return true;
 }
 
-void WorkspaceSourceTextView::setWrapping(bool anywhere, bool unshaped) {
+void WorkspaceSourceTextView::setWrapping(bool anywhere, bool unshaped, bool unmerged) {
   const QTextOption::WrapMode wanted = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
   if (wordWrapMode() != wanted) setWordWrapMode(wanted);
   // The text edit gives the document its font; either change lays the whole text out again, so
   // each is made only when the text calls for another.
-  const QFont::StyleStrategy strategy = unshaped ? QFont::PreferNoShaping : QFont::PreferDefault;
+  const QFont::StyleStrategy strategy =
+      QFont::StyleStrategy((unshaped ? QFont::PreferNoShaping : QFont::PreferDefault) | (unmerged ? QFont::NoFontMerging : 0));
   if (font().styleStrategy() == strategy) return;
   QFont styled = font();
   styled.setStyleStrategy(strategy);
@@ -335,8 +342,11 @@ void WorkspaceSourceTextView::insertFromMimeData(const QMimeData* source) {
   // and laid the whole text out again.
   finishPaste();
   const QString text = source->text();
-  if (const Runs pasted = runsOf(text); pasted.longUnbroken)
-    setWrapping(true, pasted.drawnAlikeUnshaped && runsOf(sourceText()).drawnAlikeUnshaped);
+  if (const Runs pasted = runsOf(text); pasted.longUnbroken || pasted.undrawable) {
+    const Runs held = runsOf(sourceText());
+    setWrapping(pasted.longUnbroken || held.longUnbroken, pasted.drawnAlikeUnshaped && held.drawnAlikeUnshaped && pasted.longUnbroken,
+                pasted.undrawable || held.undrawable);
+  }
   QTextCursor cursor = textCursor();
   const qsizetype first = pastePiece(text);
   if (first == text.size()) {

@@ -66,9 +66,13 @@ class WorkspaceSourceTextView : public QTextEdit {
   // no ligature or kerning among them), so a text holding such a long run and no other character
   // is laid out without shaping. Any other character (a combining mark, a script that needs
   // shaping) brings shaping back for the whole text.
+  // A character no installed font can draw (ZelvoraUndrawableScripts) has the whole text shown
+  // without fallback fonts, each such character a box as it would be anyway, rather than Qt looking
+  // through every font of the system for it at each layout.
   struct Runs {
     bool longUnbroken = false;
     bool drawnAlikeUnshaped = true;
+    bool undrawable = false;
   };
   static Runs runsOf(const QString& text);
   void wrapFor(const QString& text);
@@ -83,7 +87,7 @@ class WorkspaceSourceTextView : public QTextEdit {
   // lines the change touched is too long to wrap there. A run ends at each line's break, so those
   // lines hold every run the change can have made longer.
   bool keepsWrapping(Edited edited) const;
-  void setWrapping(bool anywhere, bool unshaped);
+  void setWrapping(bool anywhere, bool unshaped, bool unmerged);
   // Shows the bound text; a change too large for one turn starts on the next turn, after what the
   // update pass does besides, and goes on over the turns after it (see replaceChangedRange).
   enum class Pace { thisTurn, overTurns, atOnce };

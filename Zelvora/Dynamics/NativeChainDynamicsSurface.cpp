@@ -1,4 +1,5 @@
 #include "Dynamics/NativeChainDynamicsSurface.hpp"
+#include "Kit/ZelvoraFreedMemory.hpp"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -209,7 +210,11 @@ void NativeChainDynamicsSurface::back() {
             if (self) self->controller_->setSelectedCard(std::nullopt);
           },
           [self] {
-            if (self) self->restoreFocus();
+            if (!self) return;
+            self->restoreFocus();
+            // The card's page, its graph and the morph's pictures have gone: a large chain's are
+            // tens of megabytes of small blocks, which the allocator would keep.
+            ZelvoraFreedMemory::returnSoon();
           },
           [self](std::exception_ptr error) {
             if (self) self->reportFailure(error);

@@ -14,6 +14,8 @@ KeySym keysymOf(QChar c) {
   switch (c.unicode()) {
     case u'\n': return XK_Return;
     case u'\b': return XK_BackSpace;
+    case u'\x1b': return XK_Escape;
+    case u'\x7f': return XK_Delete;
     case u' ': return XK_space;
     case u'/': return XK_slash;
     case u'.': return XK_period;

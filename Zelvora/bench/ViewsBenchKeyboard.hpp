@@ -15,7 +15,8 @@ class ViewsBenchKeyboard {
   ViewsBenchKeyboard& operator=(const ViewsBenchKeyboard&) = delete;
 
   // A press and release of the key that types `c` without a modifier: a lower-case letter, a digit,
-  // a space, '/', '.', '\n' (Return) or '\b' (Backspace).
+  // a space, '/', '.', '\n' (Return), '\b' (Backspace),
+  // '\x1b' (Escape) or '\x7f' (Delete).
   void type(QChar c);
 
  private:

@@ -162,9 +162,41 @@ void printTables(const std::vector<Case>& cases, const std::vector<Figures>& fig
                   intact(f, "typing.repeat").c_str(), number(stall).c_str());
     }
   }
+  bool anyClick = false;
+  for (const Figures& f : figures) anyClick = anyClick || find(f, "memory.click.start");
+  if (anyClick) {
+    std::printf("\nBy click (XTEST clicks on the catalogue's cards, Back, the canvas's buttons and the close controls, through "
+                "the program's own morphs and transitions; the screen read from outside every 2 ms): for the calculator's "
+                "opening, a card's opening and its Back (the worst card), the time from the click to the first change on "
+                "the screen / the longest time the screen stayed unchanged until the transition's last change / the longest "
+                "main-thread stall, ms; resident memory of the open card above the catalogue (the first card opened / the most of any card) and "
+                "what twenty rounds of Back and open add, MB; the matrix panel's cells on screen after its button's "
+                "click and the longest stall of a refused power (P^999), ms; a node drag's distinct pictures a second "
+                "and the longest blank canvas, ms; the process's peak resident memory, MB:\n\n");
+    std::printf("| chain | calculator open | card open | Back | card memory | twenty rounds | matrix cells | refused power stall | "
+                "drag distinct fps | blank canvas | peak memory |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    const auto click = [](const Figures& f, const std::string& prefix) {
+      if (!find(f, prefix + ".still.ms")) return std::string("–");
+      return ms(f, prefix + ".first.ms", 0) + " / " + ms(f, prefix + ".still.ms", 0) + " / " + ms(f, prefix + ".stall", 0);
+    };
+    const auto worst = [](const Figures& f, const std::string& prefix) {
+      if (!find(f, prefix + ".still.max")) return std::string("–");
+      return ms(f, prefix + ".still.max", 0) + " / " + ms(f, prefix + ".stall.max", 0);
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Figures& f = figures[i];
+      if (!find(f, "memory.click.start")) continue;
+      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", cases[i].label.c_str(),
+                  click(f, "click.dynamics.open").c_str(), worst(f, "click.card.open").c_str(), worst(f, "click.card.back").c_str(),
+                  (ms(f, "click.card.memory.over", 0) + (find(f, "click.card.memory.over.max") ? " / " + ms(f, "click.card.memory.over.max", 0) : "")).c_str(), ms(f, "click.rounds.growth", 0).c_str(),
+                  ms(f, "click.matrix.cells.ms", 0).c_str(), ms(f, "click.matrix.refused.stall", 0).c_str(),
+                  ms(f, "click.drag.distinct.fps", 0).c_str(), ms(f, "click.drag.blank.ms", 0).c_str(), ms(f, "memory.peak", 0).c_str());
+    }
+  }
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Figures& f = figures[i];
-    if (!find(f, "memory.every.end")) continue;
+    if (!find(f, "memory.every.end") && !find(f, "memory.click.start")) continue;
     std::printf("\nResident memory through a session on %s, MB:\n\n| step | MB |\n|---|---|\n", cases[i].label.c_str());
     for (const auto& [name, value] : f)
       if (name.rfind("memstep.", 0) == 0) std::printf("| %s | %.0f |\n", name.substr(11).c_str(), value);

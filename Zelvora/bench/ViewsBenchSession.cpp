@@ -42,6 +42,7 @@
 #include "ViewsBenchKeyboard.hpp"
 #include "ViewsBenchPointer.hpp"
 #include "ViewsBenchReferenceCanvas.hpp"
+#include "ViewsBenchScreenWatch.hpp"
 #include "ViewsBenchStallWatch.hpp"
 #include "ViewsBenchStatistics.hpp"
 #include "Workspace/ChainWorkspaceDocument.hpp"
@@ -54,13 +55,6 @@ struct ViewsBenchSession::Stores {
   zelvora::ChainLibraryStore library;
   zelvora::SimulationExperimentStore experiments;
   explicit Stores(const std::filesystem::path& f) : folder(f), library(f), experiments(f) {}
-};
-
-struct ViewsBenchSession::Gesture {
-  enum class Kind { press, move, release, wheelUp, wheelDown };
-  double atMs = 0;
-  Kind kind = Kind::move;
-  QPoint point;
 };
 
 namespace {
@@ -93,13 +87,46 @@ std::optional<QPoint> emptyPoint(ChainCanvasHost& host) {
   return best;
 }
 
+std::size_t nearestNode(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport) {
+  const ChainPoint middle = viewport.graphPoint({viewport.size().width / 2, viewport.size().height / 2});
+  std::size_t nearest = 0;
+  double best = 1e300;
+  for (std::size_t i = 0; i < snapshot.nodes.size(); ++i) {
+    const double d = std::hypot(snapshot.nodes[i].x - middle.x, snapshot.nodes[i].y - middle.y);
+    if (d < best) best = d, nearest = i;
+  }
+  return nearest;
+}
+
 }  // namespace
+
+QPoint ViewsBenchSession::nodeNearMiddle(CanvasInteractionView& canvas) {
+  const CanvasViewport& viewport = *canvas.viewport();
+  const ChainCanvasSnapshot& snapshot = *canvas.graph();
+  const ChainCanvasSnapshot::Node& node = snapshot.nodes[nearestNode(snapshot, viewport)];
+  const ChainPoint at = viewport.viewPoint({node.x, node.y});
+  return {int(std::lround(at.x)), int(std::lround(at.y))};
+}
+
+std::vector<ViewsBenchSession::Gesture> ViewsBenchSession::circle(QPoint centre, double seconds) {
+  std::vector<Gesture> events{{0, Gesture::Kind::press, centre}};
+  const int count = int(seconds * 1000 / inputIntervalMs);
+  for (int k = 1; k <= count; ++k) {
+    const double angle = 2 * 3.141592653589793 * k * inputIntervalMs / 1000;
+    events.push_back({80 + k * inputIntervalMs, Gesture::Kind::move,
+                      centre + QPoint(int(std::lround(30 * std::cos(angle))), int(std::lround(30 * std::sin(angle))))});
+  }
+  events.push_back({80 + (count + 1) * inputIntervalMs, Gesture::Kind::move, centre});
+  events.push_back({80 + (count + 6) * inputIntervalMs, Gesture::Kind::release, centre});
+  return events;
+}
 
 ViewsBenchSession::ViewsBenchSession(ViewsBenchApplication& application, std::string profileFile)
     : application_(application),
       profileFile_(std::move(profileFile)),
       pointer_(std::make_unique<ViewsBenchPointer>()),
-      stalls_(std::make_unique<ViewsBenchStallWatch>()) {}
+      stalls_(std::make_unique<ViewsBenchStallWatch>()),
+      screen_(std::make_unique<ViewsBenchScreenWatch>()) {}
 
 ViewsBenchSession::~ViewsBenchSession() = default;
 
@@ -182,6 +209,7 @@ void ViewsBenchSession::run(const std::string& text, const Steps& steps) {
     reportMemory("panels");
   }
   if (steps.everyPanel) openEveryPanel();
+  if (steps.byClick) measureByClick(steps.clickEveryPanel);
   if (steps.typing) {
     measureTyping();
     reportMemory("typing");
@@ -319,32 +347,10 @@ void ViewsBenchSession::measureGestures() {
   report("reference.apply.ms", ViewsBenchApplication::now() - before);
   runFor(300);
 
-  // The node nearest the middle of the canvas.
-  const ChainPoint middle = viewport.graphPoint({viewport.size().width / 2, viewport.size().height / 2});
-  std::size_t nearest = 0;
-  double best = 1e300;
-  for (std::size_t i = 0; i < snapshot.nodes.size(); ++i) {
-    const double d = std::hypot(snapshot.nodes[i].x - middle.x, snapshot.nodes[i].y - middle.y);
-    if (d < best) best = d, nearest = i;
-  }
-  const ChainPoint at = viewport.viewPoint({snapshot.nodes[nearest].x, snapshot.nodes[nearest].y});
-  const QPoint node(int(std::lround(at.x)), int(std::lround(at.y)));
-
-  // Two seconds of motion at 125 Hz along a circle of 30 points around the press.
-  const auto circle = [](QPoint centre, double seconds) {
-    std::vector<Gesture> events{{0, Gesture::Kind::press, centre}};
-    const int count = int(seconds * 1000 / inputIntervalMs);
-    for (int k = 1; k <= count; ++k) {
-      const double angle = 2 * 3.141592653589793 * k * inputIntervalMs / 1000;
-      events.push_back({80 + k * inputIntervalMs, Gesture::Kind::move,
-                        centre + QPoint(int(std::lround(30 * std::cos(angle))), int(std::lround(30 * std::sin(angle))))});
-    }
-    events.push_back({80 + (count + 1) * inputIntervalMs, Gesture::Kind::move, centre});
-    events.push_back({80 + (count + 6) * inputIntervalMs, Gesture::Kind::release, centre});
-    return events;
-  };
+  // The node nearest the middle of the canvas, two seconds of motion.
+  const QPoint node = nodeNearMiddle(canvas);
   gesture("drag", &canvas, &canvas.canvas(), circle(node, 2));
-  gesture("reference.drag", reference, reference, circle(reference->nodePoint(nearest), 2));
+  gesture("reference.drag", reference, reference, circle(reference->nodePoint(nearestNode(snapshot, viewport)), 2));
 
   if (const std::optional<QPoint> empty = emptyPoint(*host)) {
     gesture("pan", &canvas, &canvas.canvas(), circle(*empty, 2));

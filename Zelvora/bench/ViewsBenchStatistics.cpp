@@ -23,11 +23,19 @@ double processCPUMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-double residentMB() {
+namespace {
+
+double statusMB(const std::string& field) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024;
   return 0;
 }
+
+}  // namespace
+
+double residentMB() { return statusMB("VmRSS:"); }
+
+double peakResidentMB() { return statusMB("VmHWM:"); }
 
 }  // namespace ViewsBenchStatistics

@@ -12,5 +12,7 @@ double maximum(const std::vector<double>& samples);
 double processCPUMs();
 // The process's resident memory in megabytes.
 double residentMB();
+// The most resident memory the process has had, in megabytes.
+double peakResidentMB();
 
 }  // namespace ViewsBenchStatistics

@@ -1,7 +1,8 @@
 // The views benchmark: the chain workspace screen, its canvas host and the simulator stage, run for
 // real (over the engines, on a virtual X display and offscreen), on generated chains, each figure
 // beside the same picture drawn by a bare QPainter widget in the same run. Without arguments it
-// runs every chain in a child process of its own and prints the tables; `--case <name>
+// runs every chain in a child process of its own and prints the tables (the calculator's cards,
+// the panels and a dense chain's drag also by click, as a person goes); `--case <name>
 // --platform xcb|offscreen` runs one chain and prints its figures. Google Benchmark's options are
 // accepted and ignored: the figures are timed as the program goes, not by repetition.
 
@@ -41,11 +42,11 @@ std::optional<Chain> chainNamed(const std::string& name) {
   const auto grid = [](int r, int c) { return "grid " + std::to_string(r) + " × " + std::to_string(c); };
   if (name == "grid-4") return Chain{name, grid(2, 2), gridWalk(2, 2), {}};
   if (name == "grid-50") return Chain{name, grid(5, 10), gridWalk(5, 10), {}};
-  if (name == "grid-196") return Chain{name, grid(14, 14), gridWalk(14, 14), {.everyPanel = true}};
+  if (name == "grid-196") return Chain{name, grid(14, 14), gridWalk(14, 14), {.everyPanel = true, .byClick = true, .clickEveryPanel = true}};
   if (name == "grid-500") return Chain{name, grid(20, 25), gridWalk(20, 25), {}};
   if (name == "complete-20") return Chain{name, "complete digraph 20", completeDigraph(20), {}};
   if (name == "complete-50") return Chain{name, "complete digraph 50", completeDigraph(50), {}};
-  if (name == "complete-100") return Chain{name, "complete digraph 100", completeDigraph(100), {}};
+  if (name == "complete-100") return Chain{name, "complete digraph 100", completeDigraph(100), {.byClick = true}};
   if (name == "cube-3") return Chain{name, "3-cube", cube(3), {}};
   if (name == "cube-5") return Chain{name, "5-cube", cube(5), {}};
   if (name == "cube-7") return Chain{name, "7-cube", cube(7), {}};
@@ -79,9 +80,10 @@ int runCase(int argc, char** argv, const Chain& chain, const std::string& platfo
   QCoreApplication::setOrganizationName("org.zelvora.macos");
   std::setlocale(LC_NUMERIC, "C");
   ViewsBenchSession::Steps steps = chain.steps;
-  if (platform != "xcb") steps.simulator = steps.panels = steps.everyPanel = steps.typing = false;
-  // --steps apply|gestures|simulator|panels|every-panel|typing keeps Apply and that step alone (for profiling).
+  if (platform != "xcb") steps.simulator = steps.panels = steps.everyPanel = steps.typing = steps.byClick = false;
+  // --steps apply|gestures|simulator|panels|every-panel|typing|by-click keeps Apply and that step alone (for profiling).
   if (!stepsOnly.empty()) {
+    steps.byClick = stepsOnly == "by-click";
     steps.gestures = stepsOnly == "gestures";
     steps.simulator = stepsOnly == "simulator";
     steps.panels = stepsOnly == "panels";
@@ -105,7 +107,7 @@ void printUsage(std::FILE* to) {
   std::fprintf(to,
                "usage: Zelvora_views_bench [--only CASE]... [--timeout SECONDS]\n"
                "       Zelvora_views_bench --case CASE [--platform xcb|offscreen]"
-               " [--steps apply|gestures|simulator|panels|every-panel|typing]\n"
+               " [--steps apply|gestures|simulator|panels|every-panel|typing|by-click]\n"
                "Without --case, every chain (or each --only one) runs in a child process of its own, on xcb and\n"
                "offscreen, and the tables are printed. CASE is one of:");
   for (const char* name : allChains) std::fprintf(to, " %s", name);

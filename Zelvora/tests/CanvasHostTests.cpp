@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QTest>
 
@@ -199,6 +201,56 @@ TEST(ChainCanvasHost, DrawsTheNextChainWholeAfterOneFittedAtCoordinatesNear2To53
     EXPECT_DOUBLE_EQ(host->view().viewport()->scale(), 100);
     EXPECT_GT(inkCount(again), ink * 95 / 100);
   }
+}
+
+TEST(ChainCanvasHost, ADrawingFittedAcross2To53ShowsItsGridAndItsStates) {
+  ChainHostFixture fixture;
+  auto document = fixture.document("directed\ncartesian\nnode A 0 0\nnode B 9007199254740991 0\nedge A B 1\nedge B A 1");
+  ChainCanvasHost::Configuration configuration = fixture.configuration(1);
+  // The workspace's own fit.
+  configuration.fitBounds = [&](const ChainCanvasSnapshot& snapshot, CanvasSize size) {
+    return fixture.source.fitBounds(snapshot.graphJSON, size.width, size.height, 16, {});
+  };
+  auto* host = new ChainCanvasHost(document, std::move(configuration), fixture.content, fixture.clock);
+  host->setGeometry(0, 0, 400, 300);
+  fixture.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixture.window));
+  settle();
+  ASSERT_TRUE(host->view().viewport().has_value());
+  EXPECT_LT(host->view().viewport()->scale(), 1e-12);
+  const QImage image = fixture.window.grab().toImage();
+  // The x axis runs across the middle; each state is a dot in from its edge. Counted: pixels that
+  // are not the canvas's ground.
+  const QRgb ground = image.pixel(image.width() / 2, image.height() / 8);
+  const auto drawn = [&](int x0, int x1, int y0, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) count += image.pixel(x, y) != ground;
+    return count;
+  };
+  const int w = image.width(), h = image.height();
+  EXPECT_GT(drawn(w / 4, 3 * w / 4, h / 2 - 4, h / 2 + 4), w / 4) << "the axis";
+  EXPECT_GT(drawn(0, w / 16, h / 2 - 8, h / 2 + 8), 6) << "the first state";
+  EXPECT_GT(drawn(w - w / 16, w, h / 2 - 8, h / 2 + 8), 6) << "the second state";
+}
+
+TEST(ChainCanvasHost, ANameTooLongToReadIsDrawnCutShortInItsState) {
+  ChainHostFixture fixture;
+  const std::string name(100000, 'a');
+  auto document = fixture.document("directed\ncartesian\nnode " + name + " 0 0\nnode B 2 0\nedge " + name + " B 1\nedge B B 1");
+  ChainCanvasHost* host = fixture.host(document, 1);
+  ASSERT_TRUE(host->view().viewport().has_value());
+  const CanvasViewport& viewport = *host->view().viewport();
+  const QImage image = fixture.window.grab().toImage();
+  const double ratio = image.devicePixelRatio();
+  const ChainPoint centre = viewport.viewPoint({0, 0});
+  // Ink well inside the ring, where only the name is drawn.
+  const double inner = 0.5 * document->canvasSnapshot().nodeRadius * viewport.scale();
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ink += std::hypot(x / ratio - centre.x, y / ratio - centre.y) < inner && qGray(image.pixel(x, y)) < 128;
+  EXPECT_GT(ink, 20);
 }
 
 TEST(GraphsCanvasHost, PaintsThroughItsDocumentAtTheCombinedOpacity) {

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -261,6 +263,33 @@ TEST(NativeChainInspector, RowsListTheSelfLoopLastWithoutRoutingAndRoutingButton
   fixture.inspector->deleteEdgeButton(loop)->click();
   EXPECT_EQ(fixture.sent, (std::vector<Sent>{{"routing", R"({"id":")" + toB + R"(","routing":"straight"})"},
                                              {"deleteEdge", R"({"id":")" + loop + R"("})"}}));
+}
+
+// A state of the complete digraph on 40 states has 39 ways out: the panel keeps to the height it
+// is given and its rows scroll; a state with few keeps every row in sight.
+TEST(NativeChainInspector, ManyRowsScrollInAPanelThatKeepsToItsHeight) {
+  std::string dense = "directed\ncartesian\n";
+  for (int i = 0; i < 40; ++i) dense += "node s" + std::to_string(i) + " " + std::to_string(2 * (i % 8)) + " " + std::to_string(2 * (i / 8)) + "\n";
+  for (int i = 0; i < 40; ++i)
+    for (int j = 0; j < 40; ++j)
+      if (i != j) dense += "edge s" + std::to_string(i) + " s" + std::to_string(j) + " 1/39\n";
+  struct Case {
+    std::string text;
+    bool scrolls;
+  };
+  for (const Case& c : {Case{dense, true}, Case{chainAB, false}}) {
+    SCOPED_TRACE(c.scrolls ? "dense" : "two states");
+    InspectorFixture fixture(c.text, Selection::node("n1"));
+    fixture.inspector->setAvailableHeight(500);
+    fixture.settle();
+    ASSERT_NE(fixture.inspector->rowsArea(), nullptr);
+    EXPECT_LE(fixture.inspector->sizeHint().height(), 500);
+    EXPECT_LE(fixture.inspector->height(), 500);
+    const QScrollBar* bar = fixture.inspector->rowsArea()->verticalScrollBar();
+    EXPECT_EQ(bar->maximum() > 0, c.scrolls);
+    // The field of the last row is there to scroll to.
+    EXPECT_NE(fixture.weightTo(c.scrolls ? "s39" : "A"), nullptr);
+  }
 }
 
 TEST(NativeChainInspector, TheEdgeInspectorNamesItsEndsAndSendsNewEndpoints) {

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -44,6 +45,25 @@ struct MatrixViews : testing::Test {
                                                  {"fraction", "show", 0.55, false});
   std::shared_ptr<zelvora::testing::ScriptedTransport> transport = std::make_shared<zelvora::testing::ScriptedTransport>();
   int closed = 0;
+
+  // A cycle through the states: its power is a permutation matrix, the narrowest there is.
+  void cycle(int states) {
+    std::string text = "directed\ncartesian\n";
+    for (int state = 0; state < states; ++state) text += "node S" + std::to_string(state) + " " + std::to_string(state) + " 0\n";
+    for (int state = 0; state < states; ++state)
+      text += "edge S" + std::to_string(state) + " S" + std::to_string((state + 1) % states) + " 1\n";
+    chain = zelvora::ChainWorkspaceSource(zelvora::testing::fixedWidth).parseSnapshot(text, {"fraction", "show", 0.55, false});
+    std::string rows;
+    for (int row = 0; row < states; ++row) {
+      std::string items;
+      for (int column = 0; column < states; ++column)
+        items += std::string(column > 0 ? "," : "") + R"({"$type":"rational","numerator":")" +
+                 (column == (row + 1) % states ? "1" : "0") + R"(","denominator":"1"})";
+      rows += std::string(row > 0 ? "," : "") + R"({"$type":"array","items":[)" + items + "]}";
+    }
+    transport->answers["analysis.buildTransitionMatrix"] =
+        zelvora::EngineJSON::decode(R"({"$type":"object","fields":[["matrix",{"$type":"array","items":[)" + rows + "]}]]}");
+  }
 
   std::unique_ptr<NativeChainMatrixView> open(std::shared_ptr<zelvora::ChainMatrixController> calculation) {
     auto view = std::make_unique<NativeChainMatrixView>(chain, tools, zelvora::OstrelClient(transport), [this] { ++closed; },
@@ -156,6 +176,43 @@ TEST_F(MatrixViews, AMatrixTypesetInTheBackgroundShowsWhatOneTypesetAtOnceShows)
   }
 }
 
+TEST_F(MatrixViews, TheExponentBeingTypedStaysInSightWithTheMatrix) {
+  // Sixty states: the field rides beside P at the middle of a matrix taller than the card.
+  cycle(60);
+  transport->answers["analysis.powerRationalMatrix"] = transport->answers["analysis.buildTransitionMatrix"].member("fields")
+                                                            ->arrayPayload()->front().arrayPayload()->back();
+  const auto view = open(nullptr);
+  QLineEdit* field = view->exponentField();
+  QScrollArea* area = nullptr;
+  for (QWidget* up = field->parentWidget(); up != nullptr && area == nullptr; up = up->parentWidget()) area = qobject_cast<QScrollArea*>(up);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(field->visibleRegion().isEmpty()) << "the field starts out of sight";
+  area->ensureWidgetVisible(field);
+  field->setFocus();
+  QCoreApplication::processEvents();
+  const auto settled = [&] {
+    return zelvora::testing::spinUntil([&] { return !view->isPreparing() && !view->refreshPending() && !*view->calculation()->isCalculating(); });
+  };
+  struct Step {
+    QString keys;
+    std::int64_t shownPower;
+  };
+  // Out of range, then a power calculated with Return: the matrix shown and the field in sight.
+  for (const Step& step : {Step{"0", 1}, Step{"1000", 1}, Step{"2\n", 2}}) {
+    SCOPED_TRACE(step.keys.toStdString());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    for (const QChar key : step.keys) QTest::keyClick(field, key == u'\n' ? Qt::Key_Return : Qt::Key(key.unicode()));
+    ASSERT_TRUE(settled());
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_FALSE(field->visibleRegion().isEmpty());
+    EXPECT_TRUE(field->hasFocus());
+    ASSERT_TRUE(view->calculation()->visibleMatrix());
+    EXPECT_EQ(*view->calculation()->displayedExponent(), step.shownPower);
+  }
+}
+
 // The card's size on the first frame it is drawn and at every change after it.
 class CardSizes : public QObject {
  public:
@@ -190,24 +247,6 @@ class MatrixLanding : public QObject {
 };
 
 TEST_F(MatrixViews, TheCardOpensAtTheSizeItsMatrixGivesIt) {
-  // A cycle through the states: its power is a permutation matrix, the narrowest there is.
-  const auto cycle = [&](int states) {
-    std::string text = "directed\ncartesian\n";
-    for (int state = 0; state < states; ++state) text += "node S" + std::to_string(state) + " " + std::to_string(state) + " 0\n";
-    for (int state = 0; state < states; ++state)
-      text += "edge S" + std::to_string(state) + " S" + std::to_string((state + 1) % states) + " 1\n";
-    chain = zelvora::ChainWorkspaceSource(zelvora::testing::fixedWidth).parseSnapshot(text, {"fraction", "show", 0.55, false});
-    std::string rows;
-    for (int row = 0; row < states; ++row) {
-      std::string items;
-      for (int column = 0; column < states; ++column)
-        items += std::string(column > 0 ? "," : "") + R"({"$type":"rational","numerator":")" +
-                 (column == (row + 1) % states ? "1" : "0") + R"(","denominator":"1"})";
-      rows += std::string(row > 0 ? "," : "") + R"({"$type":"array","items":[)" + items + "]}";
-    }
-    transport->answers["analysis.buildTransitionMatrix"] =
-        zelvora::EngineJSON::decode(R"({"$type":"object","fields":[["matrix",{"$type":"array","items":[)" + rows + "]}]]}");
-  };
   struct Case {
     int states;
     // The first opening of a chain too large for the space offered already fills it; a reopened

@@ -30,6 +30,8 @@
 #include "ChainWorkspace/ChainCanvasHost.hpp"
 #include "View/CanvasSceneView.hpp"
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
+#include "ChainWorkspace/NativeChainCanvasSummary.hpp"
+#include "ChainWorkspace/NativeChainApplyProgress.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
 #include "ChainWorkspace/NativeChainProbabilityChecker.hpp"
 #include "ChainWorkspace/NativeChainSourceSection.hpp"
@@ -47,6 +49,8 @@
 #include "Library/NativeChainModeContinuationView.hpp"
 #include "Library/ZelvoraLibraryModeContinuation.hpp"
 #include "Library/ZelvoraLibraryBrowser.hpp"
+#include "Controls/WorkspaceToolError.hpp"
+#include "ChainWorkspace/NativeChainProbabilityChecker.hpp"
 #include "ChainWorkspace/NativeChainProbabilityRepairView.hpp"
 #include "ChainWorkspace/NativeChainStartingDistributionView.hpp"
 #include "ChainWorkspace/NativeChainToolMinigraphView.hpp"
@@ -62,6 +66,7 @@
 #include "ChainWorkspace/NativeChainSidebar.hpp"
 #include "ChainWorkspace/NativeChainSourceSection.hpp"
 #include "ChainWorkspace/NativeChainSimulatorSurface.hpp"
+#include "ChainWorkspace/NativeChainSourceSection.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
 #include "ChainWorkspaceModelFixture.hpp"
 #include "support/FadePictureDifference.hpp"
@@ -343,6 +348,64 @@ TEST_F(NativeChainWorkspaceViewTests, ALongApplyShowsBusyOverTheCanvasWhileTheOl
   }
   EXPECT_TRUE(shown);
   ASSERT_TRUE(spinUntil([&] { return drawnStates(host) == 30u; }));
+  // The indicator goes as the canvas shows the new chain.
+  EXPECT_TRUE(spinUntil([&] { return !busy->isVisible(); }));
+  EXPECT_TRUE(host.view().canvas().showsCurrentDrawing());
+}
+
+// The busy indicator tells what goes on and offers Cancel while the worker parses; a cancelled
+// Apply leaves the chain on screen and the text unapplied. The counts above the canvas and the
+// "Applied" toast come with the picture of the applied chain, not before it, however long the
+// canvas takes to draw it ahead.
+TEST_F(NativeChainWorkspaceViewTests, AnApplyCanBeCancelledAndItsCountsAndToastComeWithItsPicture) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  ASSERT_NE(canvasHost(screen), nullptr);
+  ChainCanvasHost& host = *canvasHost(screen);
+  NativeChainCanvasSummary& summary = *screen.canvasArea()->summary();
+  NativeChainApplyProgress* busy = screen.applyProgressIndicator();
+  ASSERT_NE(busy, nullptr);
+  const std::size_t old = drawnStates(host);
+  const auto applied = [&] {
+    for (const ZelvoraWorkspaceToast& toast : *model->statusToasts().items)
+      if (toast.message == "Applied") return true;
+    return false;
+  };
+
+  const std::string digraph = completeDigraphText(30);
+  (*model->document())->setEditorText(digraph);
+  settle();
+  screen.sidebar()->source().applyButton()->click();
+  ASSERT_TRUE(*model->applyingText());
+  EXPECT_EQ(busy->label()->text(), QString::fromUtf8(NativeChainApplyProgress::applyingText));
+  EXPECT_EQ(busy->cancelButton()->accessibleName(), "Cancel Apply");
+  busy->cancelButton()->click();
+  EXPECT_FALSE(*model->applyingText());
+  // The worker's late answer changes nothing.
+  QThreadPool::globalInstance()->waitForDone();
+  settle();
+  EXPECT_EQ(drawnStates(host), old);
+  EXPECT_EQ((*model->document())->state()->editorText, digraph);
+  EXPECT_TRUE((*model->document())->hasUnappliedText());
+  EXPECT_FALSE(applied());
+  EXPECT_FALSE(busy->isVisible());
+
+  // Every drawing of the canvas is made ahead on the render queue, the last picture shown meanwhile.
+  host.view().canvas().setDrawsAheadFrom(1);
+  (*model->document())->setEditorText(completeDigraphText(5));
+  settle();
+  model->startEditorTextApply();
+  bool counted = false;
+  ASSERT_TRUE(spinUntil([&] {
+    const bool pictured = drawnStates(host) == 5u && host.view().canvas().showsCurrentDrawing();
+    const bool counts = summary.lines().join("\n").contains("Total States: 5");
+    counted = counted || counts;
+    EXPECT_TRUE(pictured || !counts) << "the counts came before the picture";
+    EXPECT_TRUE(pictured || !applied()) << "the toast came before the picture";
+    return counts && applied() && !*model->applyDrawing();
+  }));
+  EXPECT_TRUE(counted);
+  settle();
   EXPECT_FALSE(busy->isVisible());
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -324,6 +325,74 @@ TEST(WorkspaceSourceEditor, EventsArrivingDuringThePassGoBeforeALargeChange) {
 // Pasted lines take the pitch as they go in, over a selection or at the caret, and the paste is one
 // step of the undo history: the editor then shows what a fresh one given that text shows, without
 // waiting for the next update to restyle every line.
+// How many times Qt warned that a font lacks the OpenType tables of a script, while it lives.
+class MissingOpenTypeWarnings {
+ public:
+  MissingOpenTypeWarnings() { previous() = qInstallMessageHandler(&count); }
+  ~MissingOpenTypeWarnings() { qInstallMessageHandler(previous()); }
+  int seen() const { return counted(); }
+
+ private:
+  static QtMessageHandler& previous() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+  }
+  static int& counted() {
+    static int n = 0;
+    return n;
+  }
+  static void count(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QStringLiteral("OpenType support missing"))) ++counted();
+    else if (previous()) previous()(type, context, message);
+  }
+};
+
+// Bytes of a binary file read as text hold characters of scripts Qt shapes only with a font's
+// OpenType tables (Syriac, Thaana, N'Ko here), which no installed font has: the editor draws them
+// without looking through every font of the system for each of them, and merges fallback fonts
+// again once they are gone.
+TEST(WorkspaceSourceEditor, CharactersNoFontDrawsAreShownWithoutAskingEveryFont) {
+  const QString undrawable = QString::fromUtf16(u"\u0710\u0712\u0713 \u0780\u0781 \u07ca\u07cb");
+  for (const QFontDatabase::WritingSystem system : {QFontDatabase::Syriac, QFontDatabase::Thaana, QFontDatabase::Nko})
+    if (!QFontDatabase::families(system).isEmpty()) GTEST_SKIP() << "a font for the script is installed";
+  enum class Way { pasted, typed, outside };
+  for (const Way way : {Way::pasted, Way::typed, Way::outside}) {
+    SCOPED_TRACE(int(way));
+    EditorFixture fixture;
+    fixture.editor->setFocus();
+    QTextCursor end(fixture.editor->document());
+    end.movePosition(QTextCursor::End);
+    fixture.editor->setTextCursor(end);
+    const QString before = fixture.text;
+    {
+      MissingOpenTypeWarnings warnings;
+      if (way == Way::pasted) {
+        QApplication::clipboard()->setText("\n" + undrawable);
+        fixture.editor->paste();
+      } else if (way == Way::typed) {
+        QTest::keyClick(fixture.editor, Qt::Key_Return);
+        for (const QChar c : undrawable) {
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+          QApplication::sendEvent(fixture.editor, &press);
+        }
+      } else {
+        fixture.text = before + "\n" + undrawable;
+        fixture.update();
+        fixture.settle();
+      }
+      for (int turn = 0; turn < 10; ++turn) QApplication::processEvents();
+      fixture.editor->viewport()->grab();
+      EXPECT_EQ(warnings.seen(), 0);
+    }
+    EXPECT_EQ(fixture.text, before + "\n" + undrawable);
+    EXPECT_TRUE(fixture.editor->font().styleStrategy() & QFont::NoFontMerging);
+    fixture.text = before;
+    fixture.update();
+    fixture.settle();
+    EXPECT_FALSE(fixture.editor->font().styleStrategy() & QFont::NoFontMerging);
+  }
+}
+
 TEST(WorkspaceSourceEditor, PastedLinesKeepThePitchAndUndoInOneStep) {
   const struct {
     QString before, pasted;

@@ -20,6 +20,7 @@
 #include "Dynamics/ChainDynamicsValues.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "Engine/EngineClientError.hpp"
+#include "Engine/EngineFailureText.hpp"
 #include "ExactValues/ToFixedString.hpp"
 
 namespace zelvora::ChainDynamicsEngine {
@@ -56,11 +57,7 @@ void throwIfStopped(const std::stop_token& stopToken) {
 }
 
 std::string failureMessage(const EngineJSON& detail) {
-  const EngineJSON* message = detail.member("message");
-  if (message == nullptr || message->arrayPayload() != nullptr || message->objectPayload() != nullptr)
-    return std::string(genericFailureMessage);
-  const std::string text = ChainDynamicsValues::text(message, "\x01");
-  return text == "\x01" ? std::string(genericFailureMessage) : text;
+  return EngineFailureText::engineMessage(detail).value_or(std::string(genericFailureMessage));
 }
 
 EngineJSON stringArray(const std::vector<std::string>& ids) {

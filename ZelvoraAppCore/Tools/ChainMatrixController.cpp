@@ -16,6 +16,7 @@
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "Engine/ChainSourceError.hpp"
 #include "Engine/EngineClientError.hpp"
+#include "Engine/EngineFailureText.hpp"
 #include "Text/CLocaleNumber.hpp"
 #include "Workspace/ChainWorkspaceTools.hpp"
 
@@ -33,10 +34,14 @@ bool isDigits(const std::string& text) {
   return true;
 }
 
-// The text a failure leaves in the panel.
+// The text a failure leaves in the panel: the engine's own sentence where it gave one, its whole
+// error document going to the log.
 std::string failureText(const std::exception& failure) {
   if (const auto* source = dynamic_cast<const ChainSourceError*>(&failure)) return source->message();
-  if (const auto* engine = dynamic_cast<const EngineClientError*>(&failure)) return engine->description();
+  if (const auto* engine = dynamic_cast<const EngineClientError*>(&failure)) {
+    if (engine->as<EngineClientError::EngineFailure>()) qWarning("[Chain matrix] %s", engine->description().c_str());
+    return EngineFailureText::forPerson(*engine);
+  }
   return failure.what();
 }
 
@@ -81,7 +86,11 @@ bool ChainMatrixController::canCalculate() const {
 
 const ChainMatrixController::Matrix& ChainMatrixController::visibleMatrix() const {
   static const Matrix none;
-  if (!requestedExponent() || *isCalculating_ || displayedFingerprint_ != fingerprint_ || !holdsRequestedGraph()) return none;
+  // A typed exponent that is none (empty, 0, above 999) leaves the power shown before in sight, as a
+  // valid one does until it is calculated; so does a calculation under way. A large chain's matrix
+  // set aside for placeholders and made again takes seconds of the window (a power the engine
+  // refuses did both).
+  if (displayedFingerprint_ != fingerprint_ || !holdsRequestedGraph()) return none;
   return *displayedMatrix_;
 }
 

@@ -70,8 +70,10 @@ public:
   std::optional<std::int64_t> requestedExponent() const;
   bool needsCalculation() const;
   bool canCalculate() const;
-  // The matrix to present, or nothing while calculating, while the graph last asked for has no P
-  // yet, or when no power of the current P is shown.
+  // The matrix to present, or nothing while the graph last asked for has no P yet, or when no
+  // power of the current P is shown. A typed exponent that is not one (empty, 0 or above 999) and
+  // a calculation under way leave the power shown before, as a new valid exponent does until it is
+  // calculated.
   // The displayed matrix itself, not a copy (a large chain's is tens of megabytes).
   const Matrix& visibleMatrix() const;
 

@@ -150,8 +150,15 @@ std::vector<std::string> hexCodeUnits(std::string_view text) {
 }
 
 std::string hexText(std::string_view text) {
-  std::string joined;
-  for (const std::string& unit : hexCodeUnits(text)) joined += unit;
+  // Written straight into one text: a 196-state matrix writes three of these for each of its
+  // 38,416 cells.
+  static constexpr char digits[] = "0123456789abcdef";
+  const std::u16string units = Utf8::toUTF16(text);
+  std::string joined(units.size() * 4, '0');
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const unsigned unit = units[i];
+    for (int d = 0; d < 4; ++d) joined[i * 4 + std::size_t(d)] = digits[(unit >> (12 - 4 * d)) & 0xf];
+  }
   return joined;
 }
 

@@ -16,6 +16,12 @@ std::optional<std::string> text(const char* value) {
   return value == nullptr ? std::nullopt : std::optional<std::string>(value);
 }
 
+TEST(ChainExactValueFormulas, HexTextWritesEveryUTF16UnitInFourLowerCaseDigits) {
+  EXPECT_EQ(hexText(""), "");
+  EXPECT_EQ(hexText("1/2"), "0031002f0032");
+  EXPECT_EQ(hexText("\u00e9\U0001D465"), "00e9d835dc65");
+}
+
 TEST(ChainExactValueFormulas, EveryBranchOfTheDecision) {
   struct Case {
     ExactRational value;

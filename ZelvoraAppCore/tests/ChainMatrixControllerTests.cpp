@@ -60,6 +60,11 @@ public:
     calls.at(i).promise->addResult(frame(calls[i], "response", "outcome", R"({"kind":"returned","value":)" + value + "}"));
     calls[i].promise->finish();
   }
+  // Answers call i with the engine's refusal, its error document as the engine sends it.
+  void refuse(std::size_t i, const std::string& error) {
+    calls.at(i).promise->addResult(frame(calls[i], "response", "outcome", R"({"kind":"threw","error":)" + error + "}"));
+    calls[i].promise->finish();
+  }
   void progress(std::size_t i, const std::string& payload) { calls.at(i).onProgress(frame(calls[i], "progress", "progress", payload)); }
 };
 
@@ -221,6 +226,23 @@ TEST_F(ChainMatrixControllerTest, ProgressIsPostedAndTheIndicatorShowsAfterADela
 
   for (const auto& [payload, expected] : std::vector<std::pair<std::string, double>>{{"[]", 0}, {"1", 1}, {"0.5", 0.5}, {R"({"value":"x"})", 0}})
     EXPECT_EQ(ChainMatrixController::progressValue(json(payload)), expected) << payload;
+}
+
+TEST_F(ChainMatrixControllerTest, APowerTheEngineRefusesLeavesTheEnginesSentence) {
+  load(transition);
+  controller->setExponentText("999");
+  controller->calculate(engine);
+  ASSERT_EQ(transport->calls.size(), 2U);
+  // The matrix shown stays while the power is calculated.
+  EXPECT_TRUE(*controller->isCalculating());
+  EXPECT_EQ(controller->visibleMatrix(), *controller->baseMatrix());
+  transport->refuse(1, R"({"constructorName":"RangeError","kind":"error","message":"Exact computation is too large: its matrix )"
+                       R"(entries would exceed 8 MiB.","name":"RangeError","ownFields":[]})");
+  ASSERT_TRUE(testing::spinUntil([&] { return !*controller->isCalculating(); }));
+  EXPECT_EQ(*controller->error(), "Exact computation is too large: its matrix entries would exceed 8 MiB.");
+  // The matrix shown before stays.
+  ASSERT_TRUE(controller->visibleMatrix());
+  EXPECT_EQ(*controller->displayedExponent(), 1);
 }
 
 TEST_F(ChainMatrixControllerTest, FailuresAndCancellations) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/EngineClientError.hpp"
+#include "Engine/EngineFailureText.hpp"
 #include "Engine/OstrelClient.hpp"
 #include "Engine/SimulationEngineClient.hpp"
 #include "Engine/VannicClient.hpp"
@@ -94,6 +95,32 @@ TEST(OstrelClient, ChecksIdentityAndOutcome) {
     OstrelClient client(transport);
     EXPECT_EQ(failureOf([&] { return client.execute("weights.parseWeight", {}, "r1"); }), c.failure) << c.response;
   }
+}
+
+TEST(EngineFailureText, APersonReadsTheEnginesOwnSentenceAndTheLogTheWholeDocument) {
+  const std::string refused = "Exact computation is too large: its matrix entries would exceed 8 MiB.";
+  struct Case {
+    const char* detail;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {R"({"constructorName":"RangeError","kind":"error","message":"Exact computation is too large: its matrix entries would exceed 8 MiB.","name":"RangeError","ownFields":[]})",
+       refused},
+      {R"({"code":"c","message":7})", "7"},
+      {R"({"code":"c","message":false})", "false"},
+      {R"({"code":"c","message":null})", R"(Chain rejected the request: object(["code": string("c"), "message": null]))"},
+      {R"({"code":"c","message":{"text":"m"}})", R"(Chain rejected the request: object(["code": string("c"), "message": object(["text": string("m")])]))"},
+      {R"({"kind":"error","name":"RangeError"})", R"(Chain rejected the request: object(["kind": string("error"), "name": string("RangeError")]))"},
+      {R"("refused")", R"(Chain rejected the request: string("refused"))"},
+  };
+  for (const Case& c : cases) {
+    const EngineClientError error = EngineClientError::engineFailure("Chain", EngineJSON::decode(c.detail));
+    EXPECT_EQ(EngineFailureText::forPerson(error), c.shown) << c.detail;
+    EXPECT_EQ(error.description().rfind("Chain rejected the request: ", 0), 0u) << c.detail;
+  }
+  // Failures that are no engine's refusal are told as they describe themselves.
+  const EngineClientError transport = EngineClientError::transport("pipe closed");
+  EXPECT_EQ(EngineFailureText::forPerson(transport), "Engine transport failed: pipe closed");
 }
 
 TEST(OstrelClient, EngineFailureCarriesTheErrorDocument) {

@@ -88,6 +88,9 @@ Vec nearestPoint(const Polygon& polygon, Vec t) {
 
 bool positive(double x) { return std::isfinite(x) && x > 0; }
 
+// The least padding of a fit, as a part of the drawing's larger extent.
+constexpr double outermostShare = 128;
+
 ChainBounds cornerCutFit(const ChainBounds& plain, const std::vector<ChainNode>& nodes, const CornerCuts& cuts, double width,
                          double height, double nodeMargin, double edgeMargin) {
   nodeMargin = std::max(nodeMargin, 0.0);
@@ -160,6 +163,9 @@ ChainBounds fitBounds(const std::vector<ChainNode>& nodes, double padding, doubl
       minY = std::min(minY, n.y);
       maxY = std::max(maxY, n.y);
     }
+    // A drawing spread so wide that the padding would vanish at its scale (states 2^53 apart) keeps
+    // its outermost states in from the edges by a share of its extent.
+    padding = std::max(padding, std::max(maxX - minX, maxY - minY) / outermostShare);
     double left = minX - padding, right = maxX + padding, bottom = minY - padding, top = maxY + padding;
     if (right - left < minWidth) {
       const double half = (minWidth - (right - left)) / 2;

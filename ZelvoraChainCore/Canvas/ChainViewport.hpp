@@ -23,8 +23,8 @@ using CornerCuts = std::map<std::string, ChainViewportCornerCut, std::less<>>;
 // the corner cuts.
 ChainBounds fit(const ChainGraph& graph, const CornerCuts& cuts, double viewWidth, double viewHeight, double rootFontSize);
 
-// The plain fit: extent plus padding, minimum size, aspect ratio (width / height, used when
-// finite and positive) and polar scale about the centre.
+// The plain fit: extent plus padding (at least 1/128 of the larger extent), minimum size, aspect
+// ratio (width / height, used when finite and positive) and polar scale about the centre.
 ChainBounds fitBounds(const std::vector<ChainNode>& nodes, double padding, double minWidth, double minHeight, double aspectRatio,
                       double polarScale);
 

@@ -130,6 +130,10 @@ TEST(ChainViewport, PlainFit) {
   expectBounds(cartesian, {-2, -2.5, 12, 4.5});
   const ChainBounds polar = ChainViewport::fitBounds(g.nodes, 1.5, 9, 7, 2, 1.3);
   EXPECT_NEAR(polar.width(), 1.3 * cartesian.width(), 1e-12);
+  // Spread across 2^53, the states keep 1/128 of the extent from the edges.
+  const ChainBounds spread = ChainViewport::fitBounds(placed({"A 0 0", "B 9007199254740992 0"}, {}).nodes, 1.5, 9, 7, 2, 1);
+  EXPECT_DOUBLE_EQ(spread.minX, -9007199254740992.0 / 128);
+  EXPECT_DOUBLE_EQ(spread.maxX, 9007199254740992.0 * 129 / 128);
   // Cuts with a zero or negative leg count as none.
   const ChainViewport::CornerCuts invalid{{"topLeft", {0, 50}}, {"bottomRight", {-3, 40}}, {"middle", {40, 40}}};
   expectBounds(ChainViewport::fit(g, invalid, 900, 700, 16), ChainViewport::fit(g, {}, 900, 700, 16));

@@ -3,34 +3,84 @@
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "ChainDrawing/NativeChainGraph.hpp"
 #include "CardTransitions/WorkspaceCardMorphRegistry.hpp"
+#include "ChainDrawing/NativeChainCanvasPresentation.hpp"
+#include "ChainDrawing/NativeChainCanvasStyle.hpp"
 
-zelvora::EngineJSON chainDynamicsCardMorphScene(const NativeChainGraph& graph, const std::string& nodeID,
-                                                const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
-                                                double width, double height) {
-  const ChainCanvasSnapshot& snapshot = graph.snapshot();
+#include <memory>
+
+namespace {
+
+// A state of the chain as the morph paints it: a snapshot of that node alone, without the chain's
+// edges, texts and cut, and the presentation with what concerns it. Its scene is the node's scene
+// in the whole chain with everything else hidden, at the cost of one node however dense the chain.
+struct AloneNode {
+  ChainCanvasSnapshot snapshot;
+  NativeChainCanvasPresentation presentation;
+  NativeChainCanvasStyle style;
+};
+
+std::shared_ptr<const AloneNode> aloneNode(const NativeChainGraph& graph, const std::string& nodeID, const NativeChainCanvasStyle& style,
+                                           const NativeChainCanvasPresentation& presentation) {
+  const ChainCanvasSnapshot& whole = graph.snapshot();
   const ChainCanvasSnapshot::Node* node = graph.node(nodeID);
   if (!node) throw CanvasGeometryError::invalidGeometry("Dynamics transition node");
-  const double r = snapshot.nodeRadius;
-  const CanvasViewport viewport({node->x - r, node->y - r, node->x + r, node->y + r}, {width, height});
+  auto alone = std::make_shared<AloneNode>();
+  ChainCanvasSnapshot& snapshot = alone->snapshot;
+  snapshot.probabilityDisplay = whole.probabilityDisplay;
+  snapshot.selfLoopDisplay = whole.selfLoopDisplay;
+  snapshot.mode = whole.mode;
+  snapshot.grid = whole.grid;
+  snapshot.angularDivisions = whole.angularDivisions;
+  snapshot.polarAxis = whole.polarAxis;
+  snapshot.nodes = {*node};
+  snapshot.bounds = whole.bounds;
+  snapshot.nodeRadius = whole.nodeRadius;
+  snapshot.maxNodeLabelFontSize = whole.maxNodeLabelFontSize;
+  snapshot.arrowMarker = whole.arrowMarker;
 
-  NativeChainCanvasPresentation alone = presentation;
-  alone.showGrid = false;
-  alone.showLabels = false;
-  alone.showCuts = false;
-  alone.hiddenNodeIDs.clear();
-  for (const ChainCanvasSnapshot::Node& other : snapshot.nodes) {
-    if (other.id != nodeID) alone.hiddenNodeIDs.insert(other.id);
-  }
-  alone.hiddenEdgeIDs.clear();
-  for (const ChainCanvasSnapshot::Edge& edge : snapshot.edges) alone.hiddenEdgeIDs.insert(edge.id);
-  alone.minigraphHighlightIDs.reset();
-  alone.decorativeQuadratics.clear();
+  NativeChainCanvasPresentation& alonePresentation = alone->presentation;
+  alonePresentation = presentation;
+  alonePresentation.showGrid = false;
+  alonePresentation.showLabels = false;
+  alonePresentation.showCuts = false;
+  alonePresentation.hiddenNodeIDs.clear();
+  alonePresentation.hiddenEdgeIDs.clear();
+  alonePresentation.minigraphHighlightIDs.reset();
+  alonePresentation.decorativeQuadratics.clear();
+  alonePresentation.edgeAnnotations.clear();
+  alonePresentation.cutPath.reset();
+  std::erase_if(alonePresentation.nodeAnnotations, [&](const auto& entry) { return entry.first != nodeID; });
+  alone->style = style;
+  return alone;
+}
 
-  zelvora::EngineJSON scene = NativeChainGeometry::sceneJSON(graph, viewport, style, alone);
+zelvora::EngineJSON aloneScene(const AloneNode& alone, double width, double height) {
+  const ChainCanvasSnapshot::Node& node = alone.snapshot.nodes.front();
+  const double r = alone.snapshot.nodeRadius;
+  const CanvasViewport viewport({node.x - r, node.y - r, node.x + r, node.y + r}, {width, height});
+  zelvora::EngineJSON scene = NativeChainGeometry::sceneJSON(alone.snapshot, viewport, alone.style, alone.presentation);
   zelvora::EngineJSON::Object* object = scene.objectPayload();
   if (!object) throw CanvasGeometryError::invalidGeometry("Dynamics transition paint");
   (*object)["background"] = nullptr;
   return scene;
+}
+
+}  // namespace
+
+zelvora::EngineJSON chainDynamicsCardMorphScene(const NativeChainGraph& graph, const std::string& nodeID,
+                                                const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
+                                                double width, double height) {
+  return aloneScene(*aloneNode(graph, nodeID, style, presentation), width, height);
+}
+
+WorkspaceCardMorphNode chainDynamicsCardMorphNode(const NativeChainGraph& graph, const std::string& nodeID,
+                                                  const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
+                                                  const QRectF& circleRect) {
+  std::shared_ptr<const AloneNode> alone = aloneNode(graph, nodeID, style, presentation);
+  zelvora::EngineJSON scene = aloneScene(*alone, circleRect.width(), circleRect.height());
+  return {nodeID, circleRect, std::move(scene), [alone = std::move(alone)](QSizeF size) {
+            return aloneScene(*alone, size.width(), size.height());
+          }};
 }
 
 std::vector<WorkspaceCardMorphNode> chainDynamicsCardMorphNodes(const NativeChainGraph& graph,

@@ -24,6 +24,11 @@ struct NativeChainCanvasPresentation;
 zelvora::EngineJSON chainDynamicsCardMorphScene(const NativeChainGraph& graph, const std::string& nodeID,
                                                 const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
                                                 double width, double height);
+// The state's morph node with that scene at the circle's size; painting it at another size during
+// the flight keeps the node alone, not the chain. Throws as chainDynamicsCardMorphScene.
+WorkspaceCardMorphNode chainDynamicsCardMorphNode(const NativeChainGraph& graph, const std::string& nodeID,
+                                                  const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
+                                                  const QRectF& circleRect);
 
 // The morph nodes of the listed states of a drawing shown in `source` through `viewport`, in list
 // order: each state's circle of `radius` view points, converted into `target`'s coordinates (window

@@ -131,6 +131,12 @@ double WorkspaceCardMorphView::revealDestination(const WorkspaceCardMorphDestina
                                                  const std::vector<WorkspaceCardTransitionMapping::Match>& matches,
                                                  const std::vector<std::string>& enteringNodeIDs) {
   auto* painter = new CanvasSceneView(destination.graphRect);
+  // Edge by edge, the reveal draws every edge again at each repaint of the morph, on this thread: a
+  // dense chain's thousands of edges took half a second a frame. Such a chain's edges are drawn
+  // once, in bands on the pool, kept as a raster, and shown whole.
+  const zelvora::EngineJSON* items = destination.edges.member("items");
+  const bool dense = items != nullptr && items->arrayPayload() != nullptr && items->arrayPayload()->size() > denseRevealItems;
+  painter->setRetainsRaster(dense);
   try {
     painter->updateSceneJSON(destination.edges, false);
   } catch (...) {
@@ -140,7 +146,7 @@ double WorkspaceCardMorphView::revealDestination(const WorkspaceCardMorphDestina
   painter->setParent(this);
   painter->setViewportFrame(destination.graphRect, true);
   painter->show();
-  painter->startPathReveals(0.7);
+  if (!dense) painter->startPathReveals(0.7);
   targetPainters_.emplace_back(painter);
   overlay_->raise();
 

@@ -41,8 +41,10 @@ class WorkspaceCardMorphView : public QWidget {
   void flyNodes(const WorkspaceCardMorphRegistry::Source& source, const WorkspaceCardMorphDestination& destination,
                 const WorkspaceCardTransitionMapping& mapping, bool reverse);
   // Reveals the graph's edges and fades its nodes in (0.22 s for matched ones, 0.42 s for the
-  // rest), lands the flown images, and returns how long all that takes in seconds. Throws the
-  // scene view's errors.
+  // rest), lands the flown images, and returns how long all that takes in seconds. The edges of a
+  // scene of more than denseRevealItems paints are not revealed one by one but shown whole, drawn
+  // once. Throws the scene view's errors.
+  static constexpr std::size_t denseRevealItems = 2048;
   double revealDestination(const WorkspaceCardMorphDestination& destination,
                            const std::vector<WorkspaceCardTransitionMapping::Match>& matches,
                            const std::vector<std::string>& enteringNodeIDs);

@@ -108,9 +108,5 @@ std::unordered_set<std::string> NativeChainGraph::obstructedEdgeKeys() const {
 WorkspaceCardMorphNode NativeChainGraph::morphDestination(const std::string& nodeID, const NativeChainCanvasStyle& style,
                                                           const NativeChainCanvasPresentation& presentation,
                                                           const QRectF& circleRect) const {
-  zelvora::EngineJSON scene = chainDynamicsCardMorphScene(*this, nodeID, style, presentation, circleRect.width(), circleRect.height());
-  return {nodeID, circleRect, std::move(scene),
-          [graph = *this, nodeID, style, presentation](QSizeF size) {
-            return chainDynamicsCardMorphScene(graph, nodeID, style, presentation, size.width(), size.height());
-          }};
+  return chainDynamicsCardMorphNode(*this, nodeID, style, presentation, circleRect);
 }

@@ -48,7 +48,7 @@ void appendLines(double low, double high, Append append) {
 Paint ringPaint(bool major, ChainPoint origin, double radius, const NativeChainCanvasStyle& style, double scale) {
   Paint ring = pathPaint(circlePath(origin, radius));
   ring.stroke = (major ? style.majorGrid : style.grid).components();
-  ring.strokeWidth = (major ? majorWidth : minorWidth) * scale;
+  ring.strokeWidth = lineWidth(major ? majorWidth : minorWidth, scale);
   return ring;
 }
 
@@ -57,7 +57,7 @@ Paint ringPaint(bool major, ChainPoint origin, double radius, const NativeChainC
 Paint gridLinePaint(bool major, const CanvasViewport& viewport, const NativeChainCanvasStyle& style, ChainPoint from, ChainPoint to) {
   Paint line = pathPaint("M " + point(viewport.viewPoint(from)) + " L " + point(viewport.viewPoint(to)));
   line.stroke = (major ? style.majorGrid : style.grid).components();
-  line.strokeWidth = (major ? majorWidth : minorWidth) * viewport.scale();
+  line.strokeWidth = lineWidth(major ? majorWidth : minorWidth, viewport.scale());
   return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the chain painter's paint functions share.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,14 @@ inline std::string point(ChainPoint p) { return number(p.x) + " " + number(p.y);
 inline CanvasColor mix(const CanvasColor& a, const CanvasColor& b, double t) { return b.mixed(a, t); }
 
 inline bool isUnit(double x) { return std::isfinite(x) && x >= 0 && x <= 1; }
+
+// The drawing's lines and states scale with the view. One fitted so far out that they would
+// vanish (states 2^53 apart put a unit at 10^-13 points) keeps them at least this thin and this
+// small, in points: hairlines and dots instead of an empty canvas.
+inline constexpr double thinnestLine = 0.25;
+inline constexpr double smallestStateRadius = 1.5;
+// A line's width at `scale` points a unit; a width of 0 stays none.
+inline double lineWidth(double width, double scale) { return width > 0 ? std::max(width * scale, thinnestLine) : 0; }
 
 [[noreturn]] inline void invalid(const char* name) { throw CanvasGeometryError::invalidGeometry(name); }
 

@@ -79,7 +79,7 @@ std::optional<Paint> edgePaint(const EdgeInputs& in, const ChainCanvasSnapshot::
     }
   }
   line.stroke = colour.components();
-  line.strokeWidth = edgeWidth * s;
+  line.strokeWidth = lineWidth(edgeWidth, s);
   line.lineCap = "round";
   line.lineJoin = "round";
   if (!label.backdrops.empty()) line.clips = std::vector<Clip>{{"subtract", std::move(label.backdrops)}};

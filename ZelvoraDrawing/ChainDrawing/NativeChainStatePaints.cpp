@@ -6,7 +6,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "Canvas/ChainCanvasProducer.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
+#include "Text/Utf8.hpp"
 #include "ChainDrawing/NativeChainPaintSupport.hpp"
 
 namespace NativeChainGeometry {
@@ -26,6 +28,25 @@ const NativeChainNodeAnnotation& annotationOf(const NativeChainCanvasPresentatio
   static const NativeChainNodeAnnotation none;
   const auto found = presentation.nodeAnnotations.find(id);
   return found == presentation.nodeAnnotations.end() ? none : found->second;
+}
+
+// A name shrinks to fit its state, and past a dozen or so letters it could no longer be read at that
+// size (100,000 letters draw nothing at all): it is drawn at the size that fits this many letters,
+// cut short with an ellipsis.
+constexpr std::size_t legibleLetters = 16;
+
+struct StateLabel {
+  std::string text;
+  double fontSize = 0;
+};
+
+StateLabel stateLabel(const ChainCanvasSnapshot::Node& node) {
+  static const double legible = ChainCanvasProducer::nodeFontSize(std::string(legibleLetters, 'm'));
+  if (!(node.fontSize < legible)) return {node.name, node.fontSize};
+  std::size_t at = 0;
+  for (std::size_t letters = 0; letters + 1 < legibleLetters && at < node.name.size(); ++letters) at += Utf8::decode(node.name, at).length;
+  if (at >= node.name.size()) return {node.name, node.fontSize};
+  return {node.name.substr(0, at) + "\u2026", legible};
 }
 
 struct StateColours {
@@ -133,7 +154,7 @@ std::optional<Paint> statePaint(const ChainCanvasSnapshot& snapshot, const Chain
   if (p.hiddenNodeIDs.contains(node.id)) return std::nullopt;
   const double s = viewport.scale();
   const ChainPoint c = viewport.viewPoint({node.x, node.y});
-  const double r = snapshot.nodeRadius * s;
+  const double r = std::max(snapshot.nodeRadius * s, smallestStateRadius);
   const bool highlighted = p.minigraphHighlightIDs && p.minigraphHighlightIDs->contains(node.id);
   const NativeChainNodeAnnotation& annotation = annotationOf(p, node.id);
   if (!isUnit(annotation.opacity)) invalid("node opacity");
@@ -154,7 +175,7 @@ std::optional<Paint> statePaint(const ChainCanvasSnapshot& snapshot, const Chain
   Paint circle = pathPaint(circlePath(c, r));
   circle.fill = colours.fill.components();
   circle.stroke = stroke.components();
-  circle.strokeWidth = width * s;
+  circle.strokeWidth = lineWidth(width, s);
   if (p.minigraphHighlightIDs && !p.minigraphHighlightIDs->empty() && (annotation.opacity > 0 || annotation.isInert)) {
     Paint disc = circle;
     if (colours.fill.alpha <= 0) disc.fill.reset();
@@ -165,7 +186,8 @@ std::optional<Paint> statePaint(const ChainCanvasSnapshot& snapshot, const Chain
 
   std::vector<Paint> children;
   children.push_back(std::move(circle));
-  children.push_back(textPaint(node.name, c, node.fontSize * s, colours.text, 0, true));
+  const StateLabel label = stateLabel(node);
+  children.push_back(textPaint(label.text, c, label.fontSize * s, colours.text, 0, true));
   if (annotation.targetRingOpacity) {
     if (!isUnit(*annotation.targetRingOpacity) || !std::isfinite(annotation.targetRingRadius) || !(annotation.targetRingRadius > 0)) {
       invalid("target ring");

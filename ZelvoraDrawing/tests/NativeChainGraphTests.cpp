@@ -7,6 +7,8 @@
 #include "CardTransitions/ChainDynamicsCardMorph.hpp"
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
+#include "ChainDrawing/NativeChainGeometry.hpp"
+#include "Canvas/CanvasViewport.hpp"
 #include "ChainDrawing/NativeChainGraph.hpp"
 
 namespace native_chain_graph_tests {
@@ -189,6 +191,42 @@ TEST(ChainDynamicsCardMorph, PaintsOneNodeAloneOnAClearGround) {
   EXPECT_EQ(node.renderAtSize(QSizeF(40, 40)), node.scene);
   EXPECT_NE(node.renderAtSize(QSizeF(80, 80)), node.scene);
   EXPECT_THROW(graph.morphDestination("z", style, base, QRectF(0, 0, 4, 4)), CanvasGeometryError);
+}
+
+TEST(ChainDynamicsCardMorph, PaintsAStateAsTheWholeChainDoesWithEverythingElseHidden) {
+  const NativeChainGraph graph(pair("directed"));
+  const NativeChainCanvasStyle& style = NativeChainCanvasStyle::light();
+  const auto presentation = [](const std::function<void(NativeChainCanvasPresentation&)>& change) {
+    NativeChainCanvasPresentation p;
+    change(p);
+    return p;
+  };
+  NativeChainNodeAnnotation visited;
+  visited.previewVisited = true;
+  const NativeChainCanvasPresentation cases[] = {
+      presentation([](auto&) {}),
+      presentation([](auto& p) { p.selectedNodeID = "a"; }),
+      presentation([](auto& p) { p.selectedNodeID = "b"; }),
+      presentation([](auto& p) { p.pendingNodeID = "a"; }),
+      presentation([](auto& p) { p.checkerNodeID = "a", p.checkerIsGood = true; }),
+      presentation([&](auto& p) { p.nodeAnnotations = {{"a", visited}, {"b", visited}}; }),
+      presentation([](auto& p) { p.hiddenNodeIDs = {"a"}; }),
+      presentation([](auto& p) { p.opacity = 0.5; }),
+  };
+  for (const NativeChainCanvasPresentation& p : cases) {
+    // The whole chain, drawn into the state's box with every other state and every edge hidden.
+    const double r = graph.snapshot().nodeRadius;
+    NativeChainCanvasPresentation whole = p;
+    whole.showGrid = whole.showLabels = whole.showCuts = false;
+    whole.hiddenNodeIDs = {"b"};
+    for (const ChainCanvasSnapshot::Edge& edge : graph.snapshot().edges) whole.hiddenEdgeIDs.insert(edge.id);
+    whole.nodeAnnotations.erase("b");
+    EngineJSON expected = NativeChainGeometry::sceneJSON(graph, CanvasViewport({-r, -r, r, r}, {30, 30}), style, whole);
+    (*expected.objectPayload())["background"] = nullptr;
+    EXPECT_EQ(chainDynamicsCardMorphScene(graph, "a", style, p, 30, 30), expected);
+    const WorkspaceCardMorphNode node = graph.morphDestination("a", style, p, QRectF(0, 0, 12, 12));
+    EXPECT_EQ(node.renderAtSize(QSizeF(30, 30)), expected);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "Canvas/CanvasGeometryError.hpp"
 #include "Canvas/CanvasViewport.hpp"
+#include "View/CanvasSceneView.hpp"
 #include "CardTransitions/ChainDynamicsCardMorph.hpp"
 #include "CardTransitions/WorkspaceCardMorphController.hpp"
 #include "CardTransitions/WorkspaceCardMorphRegistry.hpp"
@@ -224,6 +225,27 @@ struct MorphFixture : ::testing::Test {
     return d;
   }
 };
+
+// A dense graph's edges (thousands of paints) are drawn once and kept, not revealed one by one:
+// the reveal draws every edge again at each repaint of the morph.
+TEST_F(MorphFixture, ADenseGraphsEdgesAreDrawnOnceInsteadOfRevealedOneByOne) {
+  const Mapping mapping = Mapping::make(0, {"a", "b", "c", "d"}, constant(0.999));
+  for (const bool dense : {false, true}) {
+    SCOPED_TRACE(dense ? "dense" : "sparse");
+    WorkspaceCardMorphDestination target = destination();
+    if (dense) {
+      zelvora::EngineJSON::Array& items = *(*target.edges.objectPayload())["items"].arrayPayload();
+      const zelvora::EngineJSON line = zelvora::EngineJSON::decode(R"({"kind":"path","path":"M 0 0 L 9 9","stroke":[0,0,0,1],"strokeWidth":1})");
+      items.resize(WorkspaceCardMorphView::denseRevealItems + 1, line);
+    }
+    view->revealDestination(target, mapping.matches, mapping.enteringNodeIDs);
+    ASSERT_EQ(view->targetPainters().size(), 1u);
+    const CanvasSceneView& edges = *view->targetPainters().front();
+    EXPECT_EQ(edges.retainsRaster(), dense);
+    if (dense) EXPECT_EQ(edges.pathRevealCompletionTime(), 0);
+    view->clearMorph();
+  }
+}
 
 TEST_F(MorphFixture, RevealsMatchedNodesFasterAndNamesUnknownNodes) {
   const WorkspaceCardMorphRegistry::Source source{QRectF(30, 40, 100, 80), cardNodes(2)};

@@ -534,7 +534,12 @@ void MarkovChainMatrixPanel::buildMatrix(std::vector<ChainMatrixFormula> formula
   matrixArea_->setWidget(body);
   body->setAutoFillBackground(false);
   exponentGroup_->show();
-  if (typing) exponentField_->setFocus();
+  if (typing) {
+    exponentField_->setFocus();
+    // A new matrix opens scrolled to its start; the field being typed in rides at the middle of a
+    // tall one, and is brought back into sight once the matrix is laid out.
+    revealExponent_ = true;
+  }
   // Typesetting a large matrix passes through many times the memory the typeset matrix keeps.
   ZelvoraFreedMemory::returnSoon();
 }
@@ -548,7 +553,15 @@ void MarkovChainMatrixPanel::updateExponent() {
   const QFontMetricsF metrics(exponentField_->font());
   exponentField_->setFixedWidth(int(std::ceil(std::max(15.0, metrics.horizontalAdvance(text) + 4))));
   static_cast<Rule*>(underline_)->setColor(calculation_->needsCalculation() ? ZelvoraPalette::accent() : ZelvoraPalette::border());
-  exponentField_->setEnabled(!*calculation_->isCalculating());
+  const bool enabled = !*calculation_->isCalculating();
+  // The field the calculation was asked from (Return) loses the keyboard while it is disabled, and
+  // gets it back as the calculation ends.
+  if (!enabled && exponentField_->hasFocus()) refocusExponent_ = true;
+  exponentField_->setEnabled(enabled);
+  if (enabled && refocusExponent_) {
+    refocusExponent_ = false;
+    exponentField_->setFocus();
+  }
 }
 
 void MarkovChainMatrixPanel::buildFooter() {
@@ -661,6 +674,11 @@ void MarkovChainMatrixPanel::place() {
   closeControl_->adjustSize();
   closeControl_->move(card_->width() - 23 - closeControl_->width(), 14);
   closeControl_->raise();
+  if (revealExponent_ && exponentGroup_->parentWidget() != this) {
+    revealExponent_ = false;
+    if (QWidget* body = matrixArea_->widget(); body != nullptr && body->layout() != nullptr) body->layout()->activate();
+    matrixArea_->ensureWidgetVisible(exponentGroup_);
+  }
 }
 
 void MarkovChainMatrixPanel::resizeEvent(QResizeEvent* event) {

@@ -181,6 +181,11 @@ class MarkovChainMatrixPanel : public QWidget {
   std::optional<zelvora::ChainWorkspaceTools::MatrixExtent> keptExtent_;
   std::optional<std::pair<std::size_t, QSizeF>> leastMatrix_;
   std::string settingsKey_;
+  // The exponent field was being typed in as its matrix was made anew: it is scrolled into sight at
+  // the next placing.
+  bool revealExponent_ = false;
+  // The field had the keyboard as a calculation disabled it.
+  bool refocusExponent_ = false;
   std::string loadedGraph_;
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};
   zelvora::Subscription willChange_;

@@ -238,10 +238,15 @@ TEST(MarkovChainMatrixPanel, TheExponentFieldStaysInHandWhileTheMatrixChanges) {
   QLineEdit* field = fixture.panel->exponentField();
   field->setFocus();
   ASSERT_TRUE(field->hasFocus());
-  // Emptying the field takes the matrix off show; the field keeps the focus for the next digit.
+  // Emptying the field keeps the matrix on show; the matrix made anew in another display around
+  // the field leaves it the focus for the next digit.
   const std::size_t typeset = fixture.formulas.size();
   field->selectAll();
   QTest::keyClick(field, Qt::Key_Backspace);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(fixture.formulas.size(), typeset);
+  EXPECT_TRUE(fixture.controller->visibleMatrix());
+  fixture.controller->probabilityDisplay() = "fraction";
   for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
   ASSERT_GT(fixture.formulas.size(), typeset);
   EXPECT_TRUE(field->hasFocus());
