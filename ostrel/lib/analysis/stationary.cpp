@@ -1,6 +1,9 @@
 #include "analysis/stationary.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <numeric>
 #include <ranges>
 
 #include "chain/validated_chain.hpp"
@@ -127,8 +130,80 @@ namespace {
 // have a solution of nonzero sum the system with the normalisation in place of the last balance
 // equation is nonsingular too, with this scaled solution as its own. Nothing when the sparse
 // elimination does not pay or finds no such solution; the dense solve then decides.
-std::optional<vector> solve_sparse_class(const Exact_matrix::t& p, const std::vector<int>& s,
+// The balance equations of the class's states but the last, with the last state's weight fixed
+// at one, each times the common denominator of its coefficients, when all of them are integers
+// of at most 31 bits: equation r holds the transitions into state s_r from the class's states.
+std::optional<Sparse_linear_system::word_system> balance_words(const Validated_chain::t& chain, const std::vector<int>& s,
+                                                               const std::vector<std::size_t>& position) {
+  const auto& p = Validated_chain::matrix(chain);
+  const auto& into = Validated_chain::topology(chain).predecessors();
+  const std::size_t k = s.size();
+  const std::size_t last = k - 1;
+  constexpr std::uint64_t limit = std::uint64_t{1} << 31;
+  const auto word = [](const mpz_class& z) { return mpz_fits_slong_p(z.get_mpz_t()) ? mpz_get_si(z.get_mpz_t()) : LONG_MAX; };
+  Sparse_linear_system::word_system w;
+  w.starts.reserve(last + 1);
+  struct term {
+    std::uint32_t column;
+    std::int64_t numerator;
+    std::uint64_t denominator;
+  };
+  std::vector<term> terms;
+  std::vector<std::pair<std::uint32_t, std::int64_t>> row;
+  for (std::size_t r = 0; r < last; ++r) {
+    const auto target = static_cast<std::size_t>(s[r]);
+    terms.clear();
+    std::uint64_t common = 1;
+    bool diagonal = false;
+    for (const std::size_t from : into[target]) {
+      const std::size_t c = position[from];
+      if (c >= k) continue;
+      const Exact_rational::t& q = p.at(from, target);
+      const long numerator = word(q.num()), denominator = word(q.den());
+      if (numerator >= static_cast<long>(limit) || denominator >= static_cast<long>(limit)) return std::nullopt;
+      const auto d = static_cast<std::uint64_t>(denominator);
+      common = common / std::gcd(common, d) * d;
+      if (common >= limit) return std::nullopt;
+      terms.push_back({static_cast<std::uint32_t>(c), numerator, d});
+      diagonal = diagonal || c == r;
+    }
+    row.clear();
+    std::int64_t rhs = 0;
+    const auto scaled = [&](const term& t) { return t.numerator * static_cast<std::int64_t>(common / t.denominator); };
+    for (const term& t : terms) {
+      if (t.column == last) rhs = -scaled(t);
+      else row.emplace_back(t.column, scaled(t) - (t.column == r ? static_cast<std::int64_t>(common) : 0));
+    }
+    if (!diagonal) row.emplace_back(static_cast<std::uint32_t>(r), -static_cast<std::int64_t>(common));
+    std::sort(row.begin(), row.end());
+    for (const auto& [column, value] : row) {
+      if (value != 0) w.add(column, value);
+    }
+    w.end_row(rhs);
+  }
+  return w;
+}
+
+// The class's stationary row from the weights y of its states (the last one's y is one), y_r the
+// numerators over one common denominator: π_r = y_r / Σ y. Nothing when Σ y is zero.
+std::optional<vector> scaled_to_one(std::size_t n, const std::vector<int>& s, const Sparse_linear_system::integer_solution& y) {
+  mpz_class total = y.denominator;
+  for (const auto& x : y.numerators) total += x;
+  if (sgn(total) == 0) return std::nullopt;
+  vector pi(n);
+  const auto share = [&](const mpz_class& x) {
+    mpq_class q(x, total);
+    q.canonicalize();
+    return Exact_rational::t::of_canonical(std::move(q));
+  };
+  for (std::size_t r = 0; r < y.numerators.size(); ++r) pi[static_cast<std::size_t>(s[r])] = share(y.numerators[r]);
+  pi[static_cast<std::size_t>(s.back())] = share(y.denominator);
+  return pi;
+}
+
+std::optional<vector> solve_sparse_class(const Validated_chain::t& chain, const std::vector<int>& s,
                                          const std::vector<std::size_t>& position) {
+  const auto& p = Validated_chain::matrix(chain);
   const std::size_t k = s.size();
   const std::size_t last = k - 1;
   std::size_t entries = last;
@@ -136,6 +211,10 @@ std::optional<vector> solve_sparse_class(const Exact_matrix::t& p, const std::ve
     for (const auto& e : p.nonzeros(static_cast<std::size_t>(s[c]))) entries += position[e.column] < last;
   }
   if (!Sparse_linear_system::worth_trying(last, entries)) return std::nullopt;
+  // Small weights: the equations in machine words, solved without rationals.
+  if (const auto words = balance_words(chain, s, position)) {
+    if (const auto y = Sparse_linear_system::solve_p_adic(*words, last * last / 4)) return scaled_to_one(p.order(), s, *y);
+  }
   std::vector<std::vector<Exact_matrix::term>> terms(last);
   vector b(last);
   for (std::size_t r = 0; r < last; ++r) terms[r].emplace_back(r, -Exact_rational::one());
@@ -171,7 +250,7 @@ Result::t<vector, failure> solve_closed_class(const Validated_chain::t& chain,
   if (std::adjacent_find(s.begin(), s.end()) != s.end()) return Result::error(failure::Stationary_unavailable);
   std::vector<std::size_t> position(static_cast<std::size_t>(n), k);
   for (std::size_t r = 0; r < k; ++r) position[static_cast<std::size_t>(s[r])] = r;
-  if (auto pi = solve_sparse_class(p, s, position)) {
+  if (auto pi = solve_sparse_class(chain, s, position)) {
     if (!is_valid_for_class(chain, s, *pi)) return Result::error(failure::Stationary_invalid);
     return std::move(*pi);
   }
