@@ -101,7 +101,8 @@ void emit_groups(Streamed_value::emitter& out, const std::vector<std::string>& i
   std::vector<int> by_mass(masses.size());
   for (std::size_t i = 0; i < masses.size(); ++i) by_mass[i] = static_cast<int>(i);
   auto mass = [&](int i) -> const Exact_rational::t& { return masses[static_cast<std::size_t>(i)]; };
-  std::stable_sort(by_mass.begin(), by_mass.end(), [&](int a, int b) { return mass(b) < mass(a); });
+  // A uniform distribution (a large symmetric chain's) is one group, in state order already.
+  if (!uniform(masses)) std::stable_sort(by_mass.begin(), by_mass.end(), [&](int a, int b) { return mass(b) < mass(a); });
   out.start_array();
   for (std::size_t first = 0; first < by_mass.size();) {
     std::size_t last = first;

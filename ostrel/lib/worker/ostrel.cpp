@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -79,8 +81,13 @@ void loop(const std::function<void(std::string)>& handler) {
   mallopt(M_MXFAST, 0);
   // Input is read into one buffer. A line that fills it is handed over with the buffer itself,
   // so that a long request is neither copied nor kept once the handler lets it go; shorter lines
-  // are copied out.
+  // are copied out. A line longer than a piece is read piece by piece and gathered into one
+  // text of its length, each piece let go once copied: the buffer grown by doubling would hold
+  // up to twice the line while its text is copied into the larger one. Pieces are larger than
+  // the blocks the heap serves, so that each one goes back to the system once copied.
+  constexpr std::size_t piece = 2 * static_cast<std::size_t>(large_block_from_heap_limit);
   std::string buffer;
+  std::vector<std::string> pieces;  // the line's text before `buffer`, which then starts it
   std::size_t start = 0;    // the first byte not yet handed out
   std::size_t scanned = 0;  // no line feed between start and here
   bool ended = false;
@@ -90,16 +97,32 @@ void loop(const std::function<void(std::string)>& handler) {
       if (!ended) {
         buffer.erase(0, start);
         start = 0;
+        if (buffer.size() >= piece) {
+          pieces.push_back(std::move(buffer));
+          buffer = std::string();
+          buffer.reserve(piece + (std::size_t{1} << 16));
+        }
         scanned = buffer.size();
         ended = !read_more(buffer);
         continue;
       }
-      if (start == buffer.size()) return;
+      if (pieces.empty() && start == buffer.size()) return;
       end = buffer.size();  // the last line needs no line feed
     }
     std::string line;
     const std::size_t after = std::min(end + 1, buffer.size());
-    if (start == 0 && buffer.size() - after < end) {
+    if (!pieces.empty()) {
+      std::size_t length = end;
+      for (const auto& p : pieces) length += p.size();
+      line.reserve(length);
+      for (auto& p : pieces) {
+        line += p;
+        std::string().swap(p);
+      }
+      pieces.clear();
+      line.append(buffer, 0, end);
+      start = after;
+    } else if (start == 0 && buffer.size() - after < end) {
       std::string rest = buffer.substr(after);
       line = std::move(buffer);
       line.resize(end);
