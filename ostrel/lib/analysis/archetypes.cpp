@@ -122,7 +122,7 @@ Adjacency positive_adjacency(const Rows& rows, bool keep_self_loops) {
   for (std::size_t i = 0; i < rows.order(); ++i) {
     for (const auto& [j, x] : rows.nonzeros(i)) {
       if (i == j && !keep_self_loops) continue;
-      if (Exact_rational::sign(x) > 0) a[i].push_back(static_cast<int>(j));
+      if (Exact_rational::sign(*x) > 0) a[i].push_back(static_cast<int>(j));
     }
   }
   return a;
@@ -184,7 +184,7 @@ int edge_count(const Adjacency& a) {
 
 bool is_absorbing(const Rows& rows, int i) {
   const auto row = rows.nonzeros(static_cast<std::size_t>(i));
-  return row.size() == 1 && row.front().column == static_cast<std::size_t>(i) && Exact_rational::is_one(row.front().value);
+  return row.size() == 1 && row.front().column == static_cast<std::size_t>(i) && Exact_rational::is_one(*row.front().value);
 }
 
 Classes closed_classes(const Validated_chain::t& chain, const std::vector<std::string>& ids) {

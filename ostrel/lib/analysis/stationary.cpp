@@ -27,8 +27,8 @@ bool balances_as_fractions(const Exact_matrix::t& p, const Sources& sources, con
     const mpz_class& weight = s[static_cast<std::size_t>(i)];
     if (sgn(weight) == 0) continue;
     for (const auto& e : p.nonzeros(static_cast<std::size_t>(i))) {
-      mpz_mul(term.get_num_mpz_t(), weight.get_mpz_t(), e.value.num().get_mpz_t());
-      term.get_den() = e.value.den();
+      mpz_mul(term.get_num_mpz_t(), weight.get_mpz_t(), e.value->num().get_mpz_t());
+      term.get_den() = e.value->den();
       term.canonicalize();
       inflow[e.column] += term;
     }
@@ -57,8 +57,8 @@ bool balances(const Exact_matrix::t& p, const Sources& sources, const Columns& c
     if (sgn(s[row(i)]) == 0 || di != 0) continue;
     di = 1;
     for (const auto& e : p.nonzeros(row(i))) {
-      if (!mpz_divisible_p(di.get_mpz_t(), e.value.den().get_mpz_t())) {
-        mpz_lcm(di.get_mpz_t(), di.get_mpz_t(), e.value.den().get_mpz_t());
+      if (!mpz_divisible_p(di.get_mpz_t(), e.value->den().get_mpz_t())) {
+        mpz_lcm(di.get_mpz_t(), di.get_mpz_t(), e.value->den().get_mpz_t());
       }
     }
     if (!mpz_divisible_p(d.get_mpz_t(), di.get_mpz_t())) mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), di.get_mpz_t());
@@ -74,8 +74,8 @@ bool balances(const Exact_matrix::t& p, const Sources& sources, const Columns& c
     mpz_divexact(w.get_mpz_t(), d.get_mpz_t(), di.get_mpz_t());
     w *= s[row(i)];
     for (const auto& e : p.nonzeros(row(i))) {
-      mpz_divexact(m.get_mpz_t(), di.get_mpz_t(), e.value.den().get_mpz_t());
-      m *= e.value.num();
+      mpz_divexact(m.get_mpz_t(), di.get_mpz_t(), e.value->den().get_mpz_t());
+      m *= e.value->num();
       mpz_addmul(inflow[e.column].get_mpz_t(), w.get_mpz_t(), m.get_mpz_t());
     }
   }
@@ -222,8 +222,8 @@ std::optional<vector> solve_sparse_class(const Validated_chain::t& chain, const 
     for (const auto& e : p.nonzeros(static_cast<std::size_t>(s[c]))) {
       const std::size_t r = position[e.column];
       if (r >= last) continue;
-      if (c == last) b[r] -= e.value;
-      else terms[r].emplace_back(c, e.value);
+      if (c == last) b[r] -= *e.value;
+      else terms[r].emplace_back(c, *e.value);
     }
   }
   auto y = Sparse_linear_system::solve_when_sparse(Exact_matrix::sum_terms(std::move(terms)), b);
@@ -259,7 +259,7 @@ Result::t<vector, failure> solve_closed_class(const Validated_chain::t& chain,
   vector b(k);
   for (std::size_t c = 0; c < k; ++c) {
     for (const auto& e : p.nonzeros(static_cast<std::size_t>(s[c]))) {
-      if (position[e.column] < k) a[position[e.column]][c] = e.value;
+      if (position[e.column] < k) a[position[e.column]][c] = *e.value;
     }
   }
   for (std::size_t r = 0; r < k; ++r) a[r][r] -= Exact_rational::one();

@@ -81,10 +81,10 @@ equation integer_equation(const Exact_matrix::t& a, std::span<const Exact_ration
                           const std::vector<std::size_t>& position) {
   equation e;
   mpz_class l = b[i].den(), scale;
-  for (const auto& x : a.nonzeros(i)) mpz_lcm(l.get_mpz_t(), l.get_mpz_t(), x.value.den().get_mpz_t());
+  for (const auto& x : a.nonzeros(i)) mpz_lcm(l.get_mpz_t(), l.get_mpz_t(), x.value->den().get_mpz_t());
   for (const auto& x : a.nonzeros(i)) {
-    mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), x.value.den().get_mpz_t());
-    e.cells.push_back({position[x.column], x.value.num() * scale});
+    mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), x.value->den().get_mpz_t());
+    e.cells.push_back({position[x.column], x.value->num() * scale});
   }
   mpz_divexact(scale.get_mpz_t(), l.get_mpz_t(), b[i].den().get_mpz_t());
   e.rhs = b[i].num() * scale;
