@@ -73,7 +73,9 @@ std::vector<state_list> strongly_connected_components(const adjacency_lists& adj
   return result;
 }
 
-t::t(const adjacency_lists& adjacency) : successors_(copy_adjacency(adjacency)) {
+t::t(const adjacency_lists& adjacency) : t(copy_adjacency(adjacency)) {}
+
+t::t(adjacency_lists&& adjacency) : successors_(std::move(adjacency)) {
   std::size_t n = successors_.size();
   predecessors_.resize(n);
   for (std::size_t v = 0; v < n; ++v)

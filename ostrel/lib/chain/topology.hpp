@@ -21,6 +21,7 @@ class t {
  public:
   // See `of_adjacency`.
   explicit t(const adjacency_lists& adjacency);
+  explicit t(adjacency_lists&& adjacency);
 
   const adjacency_lists& successors() const { return successors_; }
   const adjacency_lists& predecessors() const { return predecessors_; }
