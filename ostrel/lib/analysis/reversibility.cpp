@@ -173,8 +173,8 @@ std::optional<flow_violation> first_violation(const Validated_chain::t& chain,
   for (const int i : s) {
     const auto from = static_cast<std::size_t>(i);
     later.clear();
-    for (const auto* around : {&topology.successors()[from], &topology.predecessors()[from]}) {
-      for (const std::size_t j : *around)
+    for (const auto around : {topology.successors()[from], topology.predecessors()[from]}) {
+      for (const std::size_t j : around)
         if (j > from && member[j]) later.push_back(j);
     }
     std::sort(later.begin(), later.end());

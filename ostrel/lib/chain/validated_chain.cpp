@@ -44,15 +44,17 @@ std::vector<State_id::t> ids_of(const Raw_graph::t& raw) {
 // make the stochastic `matrix`.
 t assemble(Raw_graph::t raw, std::vector<State_id::t> ids, id_index index, Exact_matrix::t matrix) {
   const std::size_t n = matrix.order();
-  Topology::adjacency_lists adjacency(n);
+  std::vector<std::size_t> starts, successors;
+  starts.reserve(n + 1);
+  successors.reserve(matrix.nonzero_count());
+  starts.push_back(0);
   for (std::size_t i = 0; i < n; ++i) {
-    const auto row = matrix.nonzeros(i);
-    adjacency[i].reserve(row.size());
-    for (const auto& e : row) adjacency[i].push_back(e.column);
+    for (const auto& e : matrix.nonzeros(i)) successors.push_back(e.column);
+    starts.push_back(successors.size());
   }
   // The stochastic check hands back the matrix it was given.
   Exact_matrix::t stochastic = matrix;
-  Topology::t topology(std::move(adjacency));
+  Topology::t topology(Topology::state_lists(std::move(starts), std::move(successors)));
   return t(fields{std::move(raw), std::move(ids), std::move(index), std::move(matrix), std::move(stochastic),
                   std::move(topology)});
 }

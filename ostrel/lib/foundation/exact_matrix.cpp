@@ -101,10 +101,10 @@ t t::builder::finish() && {
     for (const added& a : added_) by_row[fill[a.row]++] = {a.column, a.value};
     std::vector<added>().swap(added_);
   }
+  // The entries kept are written back over the ones read, which run ahead of them.
   auto s = std::make_shared<storage>();
-  std::vector<std::pair<std::size_t, std::uint32_t>> kept;
-  kept.reserve(by_row.size());
   s->starts.reserve(n_ + 1);
+  std::size_t kept = 0;
   mpq_class sum;
   for (std::size_t i = 0; i < n_; ++i) {
     const auto first = by_row.begin() + static_cast<long>(starts[i]), last = by_row.begin() + static_cast<long>(starts[i + 1]);
@@ -122,14 +122,13 @@ t t::builder::finish() && {
         ++k;
         if (Exact_rational::is_zero(values_[position])) continue;
       }
-      kept.emplace_back(j, position);
+      by_row[kept++] = {j, position};
     }
-    s->starts.push_back(kept.size());
+    s->starts.push_back(kept);
   }
-  std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(by_row);
   s->values = std::move(values_);
-  s->entries.reserve(kept.size());
-  for (const auto& [j, position] : kept) s->entries.push_back({j, &s->values[position]});
+  s->entries.reserve(kept);
+  for (std::size_t k = 0; k < kept; ++k) s->entries.push_back({by_row[k].first, &s->values[by_row[k].second]});
   t m;
   m.storage_ = std::move(s);
   return m;
