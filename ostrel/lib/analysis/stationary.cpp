@@ -85,6 +85,71 @@ bool balances(const Exact_matrix::t& p, const Sources& sources, const Columns& c
   return true;
 }
 
+// The same test and π's sum of one, for a nonnegative π, in machine words: π over its common
+// denominator L as s / L, every row of the sources over the common denominator of its entries,
+// all within 62 bits, the inflows summed in 128. Nothing when a number is wider: the rational
+// test then decides.
+template <class Sources, class Columns>
+std::optional<bool> balances_in_words(const Exact_matrix::t& p, const Sources& sources, const Columns& columns,
+                                      const vector& pi) {
+  using wide = unsigned __int128;
+  constexpr std::uint64_t limit = std::uint64_t{1} << 62;
+  const auto word = [](const mpz_class& z, std::uint64_t& out) {
+    if (!mpz_fits_ulong_p(z.get_mpz_t())) return false;
+    out = mpz_get_ui(z.get_mpz_t());
+    return out < limit;
+  };
+  const auto lcm = [&](std::uint64_t a, std::uint64_t b, std::uint64_t& out) {
+    const wide l = static_cast<wide>(a / std::gcd(a, b)) * b;
+    out = static_cast<std::uint64_t>(l);
+    return l < limit;
+  };
+  std::uint64_t common = 1, d = 0;
+  for (const auto& x : pi) {
+    if (!word(x.den(), d) || !lcm(common, d, common)) return std::nullopt;
+  }
+  std::vector<std::uint64_t> weight(pi.size());
+  wide total = 0;
+  std::uint64_t numerator = 0;
+  for (std::size_t i = 0; i < pi.size(); ++i) {
+    if (!word(pi[i].num(), numerator) || !word(pi[i].den(), d)) return std::nullopt;
+    const wide w = static_cast<wide>(numerator) * (common / d);
+    if (w >= limit) return std::nullopt;
+    weight[i] = static_cast<std::uint64_t>(w);
+    total += w;
+  }
+  if (total != common) return false;
+  const auto row = [](auto i) { return static_cast<std::size_t>(i); };
+  std::vector<std::uint64_t> row_denominator(p.order(), 0);  // 0 until the row is met
+  std::uint64_t all_rows = 1;
+  for (const auto i : sources) {
+    std::uint64_t& di = row_denominator[row(i)];
+    if (weight[row(i)] == 0 || di != 0) continue;
+    di = 1;
+    for (const auto& e : p.nonzeros(row(i))) {
+      if (!word(e.value->den(), d) || !lcm(di, d, di)) return std::nullopt;
+    }
+    if (!lcm(all_rows, di, all_rows)) return std::nullopt;
+  }
+  std::vector<wide> inflow(p.order(), 0);
+  for (const auto i : sources) {
+    if (weight[row(i)] == 0) continue;
+    const std::uint64_t di = row_denominator[row(i)];
+    const wide w = static_cast<wide>(weight[row(i)]) * (all_rows / di);
+    if (w >= limit) return std::nullopt;
+    for (const auto& e : p.nonzeros(row(i))) {
+      if (!word(e.value->num(), numerator) || !word(e.value->den(), d)) return std::nullopt;
+      const wide m = static_cast<wide>(numerator) * (di / d);
+      wide& into = inflow[e.column];
+      if (m >= limit || __builtin_add_overflow(into, w * m, &into)) return std::nullopt;
+    }
+  }
+  for (const auto j : columns) {
+    if (inflow[row(j)] != static_cast<wide>(weight[row(j)]) * all_rows) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool is_stationary(const Validated_chain::t& chain, const vector& pi) {
@@ -112,13 +177,14 @@ bool is_valid_for_class(const Validated_chain::t& chain, const std::vector<int>&
     if (!Exact_rational::is_nonnegative(pi[i])) return false;
     if (!marked[i] && !Exact_rational::is_zero(pi[i])) return false;
   }
-  if (!Exact_rational::is_one(sum(pi))) return false;
   for (int i : members) {
     if (i < 0 || i >= n) return false;
     for (const auto& e : p.nonzeros(i)) {
       if (!marked[e.column]) return false;
     }
   }
+  if (const auto in_words = balances_in_words(p, members, members, pi)) return *in_words;
+  if (!Exact_rational::is_one(sum(pi))) return false;
   return balances(p, members, members, pi);
 }
 

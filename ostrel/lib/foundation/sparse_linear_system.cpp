@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <set>
+#include <functional>
+#include <queue>
 #include <stdexcept>
 #include <utility>
 
@@ -132,17 +133,21 @@ struct modulus {
   }
 };
 
-// The elimination of the integer equations modulo p, in the renumbered order: per column its
-// pivot row, the multiples of that row taken from the other rows, and the rows left (U).
+// The elimination of the integer equations modulo p, in the renumbered order, without a
+// division: per column its pivot row, and for each other row with an entry there that row made
+// a·row − b·pivot, a the pivot's leading entry and b the row's (so that no entry needs the
+// pivot's inverse while the elimination runs); the rows left (U), and the inverses of their
+// leading entries, all found at the end with one inversion.
 struct modular_factors {
   struct step {
     std::size_t row;
-    std::uint64_t factor;
+    std::uint64_t lead;  // b
   };
   std::vector<std::size_t> pivot_of;
   std::vector<std::vector<step>> steps;  // per column, in order
   std::vector<std::vector<std::pair<std::size_t, std::uint64_t>>> rows;
-  std::vector<std::uint64_t> inverse_lead;  // per column, the inverse of its pivot
+  std::vector<std::uint64_t> lead;          // per column, its pivot's leading entry (a)
+  std::vector<std::uint64_t> inverse_lead;  // per column, the inverse of that entry
 };
 
 // `row(r, put)` hands `put` each coefficient of equation r, ascending in column, as its
@@ -153,7 +158,7 @@ std::optional<modular_factors> factor_modulo(std::size_t n, const Row& row, cons
   f.rows.resize(n);
   f.steps.resize(n);
   f.pivot_of.resize(n);
-  f.inverse_lead.resize(n);
+  f.lead.resize(n);
   std::vector<std::vector<std::size_t>> holders(n);
   std::size_t stored = 0;
   for (std::size_t r = 0; r < n; ++r) {
@@ -176,26 +181,28 @@ std::optional<modular_factors> factor_modulo(std::size_t n, const Row& row, cons
     done[p] = true;
     f.pivot_of[c] = p;
     const auto& pivot = f.rows[p];
-    f.inverse_lead[c] = m.inverse(pivot.front().second);
+    const std::uint64_t a = pivot.front().second;
+    f.lead[c] = a;
     for (std::size_t r : candidates) {
       if (r == p) continue;
       auto& target = f.rows[r];
-      const std::uint64_t factor = m.mul(target.front().second, f.inverse_lead[c]);
-      f.steps[c].push_back({r, factor});
+      const std::uint64_t b = target.front().second;
+      f.steps[c].push_back({r, b});
       out.clear();
       auto t = target.begin() + 1;
       auto q = pivot.begin() + 1;
       while (t != target.end() || q != pivot.end()) {
         if (q == pivot.end() || (t != target.end() && t->first < q->first)) {
-          out.push_back(*t++);
+          out.emplace_back(t->first, m.mul(a, t->second));
+          ++t;
           continue;
         }
-        const std::uint64_t term = m.mul(factor, q->second);
+        const std::uint64_t term = m.mul(b, q->second);
         if (t == target.end() || q->first < t->first) {
           holders[q->first].push_back(r);
           out.emplace_back(q->first, m.sub(0, term));
         } else {
-          const std::uint64_t v = m.sub(t->second, term);
+          const std::uint64_t v = m.sub(m.mul(a, t->second), term);
           if (v != 0) out.emplace_back(t->first, v);
           ++t;
         }
@@ -206,6 +213,18 @@ std::optional<modular_factors> factor_modulo(std::size_t n, const Row& row, cons
       if (stored > max_entries) return std::nullopt;
     }
   }
+  // The leading entries' inverses from the inverse of their product, three products each.
+  f.inverse_lead.resize(n);
+  if (n == 0) return f;
+  std::vector<std::uint64_t> prefix(n);
+  prefix[0] = f.lead[0];
+  for (std::size_t c = 1; c < n; ++c) prefix[c] = m.mul(prefix[c - 1], f.lead[c]);
+  std::uint64_t inverse = m.inverse(prefix[n - 1]);
+  for (std::size_t c = n; c-- > 1;) {
+    f.inverse_lead[c] = m.mul(inverse, prefix[c - 1]);
+    inverse = m.mul(inverse, f.lead[c]);
+  }
+  f.inverse_lead[0] = inverse;
   return f;
 }
 
@@ -213,9 +232,8 @@ std::optional<modular_factors> factor_modulo(std::size_t n, const Row& row, cons
 std::vector<std::uint64_t> solve_modulo(const modular_factors& f, const modulus& m, std::vector<std::uint64_t>& rhs) {
   const std::size_t n = f.pivot_of.size();
   for (std::size_t c = 0; c < n; ++c) {
-    const std::uint64_t from = rhs[f.pivot_of[c]];
-    if (from == 0) continue;
-    for (const auto& s : f.steps[c]) rhs[s.row] = m.sub(rhs[s.row], m.mul(s.factor, from));
+    const std::uint64_t from = rhs[f.pivot_of[c]], a = f.lead[c];
+    for (const auto& s : f.steps[c]) rhs[s.row] = m.sub(m.mul(a, rhs[s.row]), m.mul(s.lead, from));
   }
   std::vector<std::uint64_t> y(n);
   for (std::size_t c = n; c-- > 0;) {
@@ -299,21 +317,30 @@ namespace {
 std::optional<std::vector<std::size_t>> minimum_degree_order_of(std::vector<std::vector<std::size_t>> neighbours,
                                                                 std::size_t max_entries) {
   const std::size_t n = neighbours.size();
-  std::set<std::pair<std::size_t, std::size_t>> by_degree;
+  // (degree, unknown) pairs, the smallest first. A pair whose degree its unknown no longer has,
+  // or whose unknown is gone, is passed over, so that the first pair taken is always the least
+  // of the unknowns left by degree and then by index.
+  using pair = std::pair<std::size_t, std::size_t>;
+  std::vector<pair> heap;
+  heap.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     auto& list = neighbours[i];
     std::sort(list.begin(), list.end());
     list.erase(std::unique(list.begin(), list.end()), list.end());
-    by_degree.emplace(list.size(), i);
+    heap.emplace_back(list.size(), i);
   }
+  std::priority_queue<pair, std::vector<pair>, std::greater<>> by_degree(std::greater<>(), std::move(heap));
+  std::vector<bool> gone(n, false);
   std::vector<std::size_t> order;
   order.reserve(n);
   std::vector<std::size_t> joined;
   // Each eliminated row keeps its diagonal and one entry per neighbour left at that point.
   std::size_t entries = 0;
   while (!by_degree.empty()) {
-    const std::size_t v = by_degree.begin()->second;
-    by_degree.erase(by_degree.begin());
+    const auto [degree, v] = by_degree.top();
+    by_degree.pop();
+    if (gone[v] || neighbours[v].size() != degree) continue;
+    gone[v] = true;
     order.push_back(v);
     entries += 1 + neighbours[v].size();
     if (entries > max_entries) return std::nullopt;
@@ -321,7 +348,6 @@ std::optional<std::vector<std::size_t>> minimum_degree_order_of(std::vector<std:
     neighbours[v].clear();
     for (std::size_t u : around) {
       auto& list = neighbours[u];
-      by_degree.erase({list.size(), u});
       joined.clear();
       std::set_union(list.begin(), list.end(), around.begin(), around.end(), std::back_inserter(joined));
       list.clear();
