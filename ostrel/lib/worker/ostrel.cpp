@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "compatibility/compat_error.hpp"
@@ -66,6 +67,15 @@ bool read_more(std::string& buffer) {
   return got > 0;
 }
 
+// Asks for the text's room to be mapped in large pages, where the system offers them for the
+// asking: a long line then costs a few hundred page faults instead of one every 4 KB.
+void in_large_pages(std::string& text) {
+  constexpr std::uintptr_t large = std::uintptr_t{2} << 20;
+  const auto first = (reinterpret_cast<std::uintptr_t>(text.data()) + large - 1) & ~(large - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(text.data()) + text.capacity()) & ~(large - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 void loop(const std::function<void(std::string)>& handler) {
@@ -101,6 +111,7 @@ void loop(const std::function<void(std::string)>& handler) {
           pieces.push_back(std::move(buffer));
           buffer = std::string();
           buffer.reserve(piece + (std::size_t{1} << 16));
+          in_large_pages(buffer);
         }
         scanned = buffer.size();
         ended = !read_more(buffer);
@@ -115,6 +126,7 @@ void loop(const std::function<void(std::string)>& handler) {
       std::size_t length = end;
       for (const auto& p : pieces) length += p.size();
       line.reserve(length);
+      in_large_pages(line);
       for (auto& p : pieces) {
         line += p;
         std::string().swap(p);
