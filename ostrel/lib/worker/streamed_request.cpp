@@ -697,19 +697,20 @@ class handler {
 
 namespace {
 
-std::optional<std::vector<t>> read_once(std::string& line, Json_text::document& envelope,
+std::optional<std::vector<t>> read_once(std::span<char> line, Json_text::document& envelope,
                                         const graph_argument_filter& compact, bool& graph_tried) {
   envelope.SetNull();
-  if (line.find('\0') != std::string::npos) return std::nullopt;
+  const std::string_view bytes(line.data(), line.size());
+  if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
   // The line is read in place: the reader decodes each string where it stands and ends it with a
   // zero byte where its closing quote was. A string without escapes keeps all its other bytes,
   // so a line without backslashes is restored by turning the zero bytes back into quotes; a line
   // with them is read from a copy. The reader recurses into arrays and objects, at most one
   // level past the nesting limit, where the handler stops it.
-  const bool escapes = line.find('\\') != std::string::npos;
+  const bool escapes = bytes.find('\\') != std::string_view::npos;
   std::string copy;
-  if (escapes) copy = line;
-  std::string& text = escapes ? copy : line;
+  if (escapes) copy = bytes;
+  const std::span<char> text = escapes ? std::span<char>(copy.data(), copy.size()) : line;
   std::vector<t> arguments;
   bool read_whole = false;
   auto generate = [&](Json_text::document& d) {
@@ -740,6 +741,11 @@ std::optional<std::vector<t>> read_once(std::string& line, Json_text::document& 
 }  // namespace
 
 std::optional<std::vector<t>> read(std::string& line, Json_text::document& envelope,
+                                   const graph_argument_filter& compact_graph_for) {
+  return read(std::span<char>(line.data(), line.size()), envelope, compact_graph_for);
+}
+
+std::optional<std::vector<t>> read(std::span<char> line, Json_text::document& envelope,
                                    const graph_argument_filter& compact_graph_for) {
   bool graph_tried = false;
   if (auto arguments = read_once(line, envelope, compact_graph_for, graph_tried)) return arguments;
