@@ -1,6 +1,7 @@
 #include "foundation/sparse_linear_system.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -144,7 +145,8 @@ struct modular_factors {
     std::uint64_t lead;  // b
   };
   std::vector<std::size_t> pivot_of;
-  std::vector<std::vector<step>> steps;  // per column, in order
+  std::vector<step> steps;                // column by column, in order
+  std::vector<std::size_t> step_starts;  // column c's steps are steps[step_starts[c] .. step_starts[c + 1])
   std::vector<std::vector<std::pair<std::size_t, std::uint64_t>>> rows;
   std::vector<std::uint64_t> lead;          // per column, its pivot's leading entry (a)
   std::vector<std::uint64_t> inverse_lead;  // per column, the inverse of that entry
@@ -156,26 +158,43 @@ template <class Row>
 std::optional<modular_factors> factor_modulo(std::size_t n, const Row& row, const modulus& m, std::size_t max_entries) {
   modular_factors f;
   f.rows.resize(n);
-  f.steps.resize(n);
   f.pivot_of.resize(n);
   f.lead.resize(n);
-  std::vector<std::vector<std::size_t>> holders(n);
+  f.step_starts.reserve(n + 1);
+  f.step_starts.push_back(0);
+  // The rows holding an entry in each column: those of the equations as given, by column, then
+  // those that gain one in the elimination.
+  std::vector<std::size_t> holder_starts(n + 1, 0), holder_rows, holders;
+  std::vector<std::vector<std::size_t>> gained(n);
   std::size_t stored = 0;
+  std::vector<std::pair<std::size_t, std::uint64_t>> out;
   for (std::size_t r = 0; r < n; ++r) {
+    out.clear();
     row(r, [&](std::size_t column, std::uint64_t v) {
       if (v == 0) return;
-      f.rows[r].emplace_back(column, v);
-      holders[column].push_back(r);
+      out.emplace_back(column, v);
+      ++holder_starts[column + 1];
     });
+    f.rows[r].assign(out.begin(), out.end());
     stored += f.rows[r].size();
+  }
+  for (std::size_t c = 0; c < n; ++c) holder_starts[c + 1] += holder_starts[c];
+  holder_rows.resize(holder_starts[n]);
+  {
+    std::vector<std::size_t> fill(holder_starts.begin(), holder_starts.end() - 1);
+    for (std::size_t r = 0; r < n; ++r)
+      for (const auto& [column, v] : f.rows[r]) holder_rows[fill[column]++] = r;
   }
   std::vector<bool> done(n, false);
   std::vector<std::size_t> candidates, seen(n, n);
-  std::vector<std::pair<std::size_t, std::uint64_t>> out;
   const auto first = [&](std::size_t r) { return f.rows[r].empty() ? n : f.rows[r].front().first; };
   const auto length = [&](std::size_t r) { return f.rows[r].size(); };
   for (std::size_t c = 0; c < n; ++c) {
-    const auto chosen = pick_pivot(c, holders[c], done, seen, candidates, first, length);
+    holders.assign(holder_rows.begin() + static_cast<long>(holder_starts[c]),
+                   holder_rows.begin() + static_cast<long>(holder_starts[c + 1]));
+    holders.insert(holders.end(), gained[c].begin(), gained[c].end());
+    std::vector<std::size_t>().swap(gained[c]);
+    const auto chosen = pick_pivot(c, holders, done, seen, candidates, first, length);
     if (!chosen) return std::nullopt;
     const std::size_t p = *chosen;
     done[p] = true;
@@ -187,7 +206,7 @@ std::optional<modular_factors> factor_modulo(std::size_t n, const Row& row, cons
       if (r == p) continue;
       auto& target = f.rows[r];
       const std::uint64_t b = target.front().second;
-      f.steps[c].push_back({r, b});
+      f.steps.push_back({r, b});
       out.clear();
       auto t = target.begin() + 1;
       auto q = pivot.begin() + 1;
@@ -199,7 +218,7 @@ std::optional<modular_factors> factor_modulo(std::size_t n, const Row& row, cons
         }
         const std::uint64_t term = m.mul(b, q->second);
         if (t == target.end() || q->first < t->first) {
-          holders[q->first].push_back(r);
+          gained[q->first].push_back(r);
           out.emplace_back(q->first, m.sub(0, term));
         } else {
           const std::uint64_t v = m.sub(m.mul(a, t->second), term);
@@ -212,6 +231,7 @@ std::optional<modular_factors> factor_modulo(std::size_t n, const Row& row, cons
       target.assign(out.begin(), out.end());
       if (stored > max_entries) return std::nullopt;
     }
+    f.step_starts.push_back(f.steps.size());
   }
   // The leading entries' inverses from the inverse of their product, three products each.
   f.inverse_lead.resize(n);
@@ -233,7 +253,10 @@ std::vector<std::uint64_t> solve_modulo(const modular_factors& f, const modulus&
   const std::size_t n = f.pivot_of.size();
   for (std::size_t c = 0; c < n; ++c) {
     const std::uint64_t from = rhs[f.pivot_of[c]], a = f.lead[c];
-    for (const auto& s : f.steps[c]) rhs[s.row] = m.sub(m.mul(a, rhs[s.row]), m.mul(s.lead, from));
+    for (std::size_t k = f.step_starts[c]; k < f.step_starts[c + 1]; ++k) {
+      const auto& s = f.steps[k];
+      rhs[s.row] = m.sub(m.mul(a, rhs[s.row]), m.mul(s.lead, from));
+    }
   }
   std::vector<std::uint64_t> y(n);
   for (std::size_t c = n; c-- > 0;) {
@@ -572,11 +595,12 @@ std::optional<integer_solution> solve_p_adic(const word_system& a, std::size_t m
   // The bits past which the p-adic digits determine the solution, as for the rational solve.
   double hadamard_bits = 0;
   for (std::size_t k = 0; k < n; ++k) {
-    long double norm = static_cast<long double>(w.rhs[k]) * static_cast<long double>(w.rhs[k]);
-    for (std::size_t e = w.starts[k]; e < w.starts[k + 1]; ++e) {
-      norm += static_cast<long double>(w.values[e]) * static_cast<long double>(w.values[e]);
-    }
-    hadamard_bits += static_cast<double>(std::log2(std::max<long double>(norm, 1))) / 2 + 1;
+    // Squares of 31-bit numbers, summed in 128 bits; the bits of the sum bound its logarithm.
+    unsigned __int128 norm = static_cast<unsigned __int128>(w.rhs[k] * w.rhs[k]);
+    for (std::size_t e = w.starts[k]; e < w.starts[k + 1]; ++e) norm += static_cast<unsigned __int128>(w.values[e] * w.values[e]);
+    const auto high = static_cast<std::uint64_t>(norm >> 64), low = static_cast<std::uint64_t>(norm);
+    const int bits = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(low);
+    hadamard_bits += static_cast<double>(bits) / 2 + 1;
   }
   const double enough_bits = 2 * hadamard_bits + 64;
 

@@ -129,10 +129,12 @@ class line_memory {
 
 void loop(const std::function<void(input_line)>& handler) {
   // A request's phases follow one another (its text, the parsed document, its values, the
-  // chain, the solve). Large blocks come from the heap too, and the heap is not shrunk while a
+  // chain, the solve). Large blocks come from the heap too, however large (the system would map
+  // the largest afresh each time, a page fault every 4 KB), and the heap is not shrunk while a
   // request is answered, so that each phase reuses what the one before released instead of
   // faulting in fresh pages; it is trimmed after an answer that grew it much.
   mallopt(M_MMAP_THRESHOLD, large_block_from_heap_limit);
+  mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
   // A large chain's values are millions of small blocks (GMP's limbs, short lists) freed a phase
   // at a time; kept in fast bins they are merged again at each larger allocation, which cost more
@@ -141,8 +143,9 @@ void loop(const std::function<void(input_line)>& handler) {
   // Input is read into one buffer, from which lines are copied out. A line longer than a piece
   // moves into memory of its own (`line_memory`), the rest of it is read straight there, and
   // the line is handed over with that memory: it is copied at most once, its first piece, and
-  // given back to the system as soon as the handler lets it go.
-  constexpr std::size_t piece = std::size_t{64} << 20;
+  // given back to the system as soon as the handler lets it go, leaving the heap to what the
+  // request's answer needs.
+  constexpr std::size_t piece = std::size_t{1} << 20;
   std::string buffer;
   line_memory long_line;
   std::size_t start = 0;    // the first byte of the buffer not yet handed out
