@@ -1,7 +1,8 @@
 // Large sparse chains through the worker, one request line each, as a user would send them:
 // `analysis.analyzeChain` and `analysis.analyzeKemenyConstant` on the directed cycle of n states
 // (forward 1/2, back 1/3, stay 1/6) and `analysis.analyzeHittingTimes` to one corner of the lazy
-// walk on a side × side grid. The line is written to a file piece by piece and `Ostrel --worker`
+// walk on a side × side grid, and a starting distribution over every state of the cycle
+// normalised against it. The line is written to a file piece by piece and `Ostrel --worker`
 // answers it as a program of its own (`Program_runs`), so that the counters belong to that one
 // request: its peak resident memory in MB, its processor time and its wall time in seconds (on a
 // loaded machine the wall time can be several times the processor time).
@@ -165,6 +166,21 @@ void BM_CycleAnalyzeChain(benchmark::State& state) {
 
 void BM_GridHittingTimes(benchmark::State& state) { run(state, write_grid_request); }
 
+// A starting distribution over every state of the cycle, uniform, normalised against its graph:
+// each entry is found among the states by its id.
+void BM_CycleStartingDistribution(benchmark::State& state) {
+  run(state, [](Program_runs::input_file& file, std::size_t n) {
+    std::string entries = R"(,{"$type":"array","items":[)";
+    const std::string mass = R"(["probability",{"$type":"rational","numerator":"1","denominator":")" + std::to_string(n) + R"("}])";
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i) entries += ",";
+      entries += R"({"$type":"object","fields":[["stateId",)" + Worker_request::text(Worker_request::state(i)) + "]," + mass + "]}";
+    }
+    entries += "]}";
+    write_cycle_operation(file, n, "analysis.normalizeStartingDistribution", entries);
+  });
+}
+
 void BM_CycleKemenyConstant(benchmark::State& state) {
   run(state, [](Program_runs::input_file& file, std::size_t n) {
     write_cycle_operation(file, n, "analysis.analyzeKemenyConstant", "");
@@ -183,6 +199,7 @@ BENCHMARK(BM_CycleAnalyzeChain)
     ->Iterations(1);
 BENCHMARK(BM_CycleKemenyConstant)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RefusedFromSizes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CycleStartingDistribution)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GridHittingTimes)->Arg(30)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -109,7 +109,8 @@ TEST(Topology, ComponentsClosedClassesAndPredecessors) {
   }
   auto t = Topology::of_adjacency({{1, 2}, {2}, {0, 0}});
   EXPECT_EQ(Topology::reverse_adjacency(t), (adjacency_lists{{2, 2}, {0}, {0, 1}}));
-  EXPECT_EQ(Topology::out_neighbors(t, 1), (state_list{2}));
+  const auto out = Topology::out_neighbors(t, 1);
+  EXPECT_EQ(state_list(out.begin(), out.end()), (state_list{2}));
   EXPECT_THROW(Topology::out_neighbors(t, 3), std::out_of_range);
   EXPECT_THROW(Topology::of_adjacency({{1}}), std::out_of_range);
 }

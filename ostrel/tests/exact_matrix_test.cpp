@@ -33,6 +33,37 @@ TEST(ExactMatrix, SquareArrayCopiesRowsAndRefusesRagged) {
   EXPECT_THROW(M::get(m, 0, 2), std::out_of_range);
 }
 
+// Entries handed over in any order: those of one row and column add up, zeros and zero sums
+// are not stored, each row comes out in column order, and equal values are one value.
+TEST(ExactMatrix, EntriesMadeOneByOneAddUpAndShareTheirValues) {
+  M::t::builder b(3);
+  const auto half = b.value(q("1/2")), third = b.value(q("1/3")), zero = b.value(q("0"));
+  EXPECT_EQ(b.value(q("1/2")), half);
+  b.add(0, 2, half);
+  b.add(0, 0, third);
+  b.add(0, 2, third);     // 1/2 + 1/3
+  b.add(1, 1, half);
+  b.add(1, 0, zero);      // not stored
+  b.add(1, 2, third);
+  b.add(1, 2, b.value(q("-1/3")));  // cancels
+  b.add(2, 1, b.value(q("1/6")));
+  b.add(2, 1, third);     // 1/6 + 1/3 = 1/2, the value already held
+  const M::t m = std::move(b).finish();
+  ASSERT_EQ(m.order(), 3u);
+  const auto entries = [&](std::size_t i) {
+    std::string out;
+    for (const auto& e : m.nonzeros(i)) out += (out.empty() ? "" : " ") + std::to_string(e.column) + ":" + Exact_rational::to_weight_text(*e.value);
+    return out;
+  };
+  EXPECT_EQ(entries(0), "0:1/3 2:5/6");
+  EXPECT_EQ(entries(1), "1:1/2");
+  EXPECT_EQ(entries(2), "1:1/2");
+  EXPECT_EQ(m.nonzeros(1)[0].value, m.nonzeros(2)[0].value);
+  EXPECT_EQ(m.at(0, 2), q("5/6"));
+  EXPECT_EQ(m.at(1, 2), q("0"));
+  EXPECT_THROW(M::t::builder(2).add(0, 2, 0), std::out_of_range);
+}
+
 TEST(ExactMatrix, ValidationMessages) {
   const std::string stochastic =
       "Transition matrix entries must be nonnegative and every row must sum exactly to one.";
@@ -190,10 +221,10 @@ TEST(ExactMatrix, PowerRefusesNegativeExponentAndRunawaySize) {
 
 // The directed cycle of n states, forward 1/2, back 1/3, stay 1/6, as stored entries only.
 M::t sparse_cycle(std::size_t n) {
-  std::vector<std::vector<M::entry>> r(n);
+  std::vector<std::vector<M::cell>> r(n);
   for (std::size_t i = 0; i < n; ++i) {
     r[i] = {{(i + n - 1) % n, q("1/3")}, {i, q("1/6")}, {(i + 1) % n, q("1/2")}};
-    std::sort(r[i].begin(), r[i].end(), [](const M::entry& a, const M::entry& b) { return a.column < b.column; });
+    std::sort(r[i].begin(), r[i].end(), [](const M::cell& a, const M::cell& b) { return a.column < b.column; });
   }
   return M::t::adopt_nonzeros(std::move(r));
 }
@@ -201,7 +232,7 @@ M::t sparse_cycle(std::size_t n) {
 // The 64 × 64 diagonal matrix with 2^-k on its diagonal: its integer form's entries have k + 1
 // bits, and P·P of 64 × 64 entries stays within the bound up to 8,188 bits an entry.
 M::t diagonal_power_of_half(int k) {
-  std::vector<std::vector<M::entry>> r(64);
+  std::vector<std::vector<M::cell>> r(64);
   for (std::size_t i = 0; i < 64; ++i) r[i] = {{i, Exact_rational::make_exn(mpz_class(1), mpz_class(1) << k)}};
   return M::t::adopt_nonzeros(std::move(r));
 }

@@ -151,7 +151,8 @@ TEST(OstrelProgram, BackendCallsCountPerLine) {
 }
 
 // Input is read in chunks: a line far longer than one, lines that end inside one, an empty
-// line and a last line without a line feed are each answered once, in order.
+// line, a line longer than the pieces a long line is gathered from and a last line without a
+// line feed are each answered once, in order.
 TEST(OstrelProgram, LinesOfEveryLengthAreAnsweredInOrder) {
   auto line = [](const std::string& id, const std::string& padding) {
     return request(R"("requestId":")" + id + R"(","operation":"weights.rationalEqualsOne","arguments":[)" + padding +
@@ -162,15 +163,16 @@ TEST(OstrelProgram, LinesOfEveryLengthAreAnsweredInOrder) {
            R"(","operation":"weights.rationalEqualsOne","outcome":{"kind":"returned","value":{"$type":"boolean","value":false}}})";
   };
   const std::string input = line("a", "") + "\n" + line("b", std::string(300000, ' ')) + "\n" + line("c", "") + "\n\n" +
-                            line("d", std::string(70000, ' '));
+                            line("e", std::string(std::size_t{140} << 20, ' ')) + "\n" + line("d", std::string(70000, ' '));
   auto got = lines(run_program("Ostrel", "--worker", input).out);
-  ASSERT_EQ(got.size(), 5u);
+  ASSERT_EQ(got.size(), 6u);
   EXPECT_EQ(got[0], answer("a"));
   EXPECT_EQ(got[1], answer("b"));
   EXPECT_EQ(got[2], answer("c"));
   EXPECT_EQ(got[3], failed("null", "null", "invalid_json",
                            "Invalid JSON request: JSON parse error at offset 0: The document is empty."));
-  EXPECT_EQ(got[4], answer("d"));
+  EXPECT_EQ(got[4], answer("e"));
+  EXPECT_EQ(got[5], answer("d"));
 }
 
 TEST(OstrelProgram, WorkerDeepNestingIsRefused) {

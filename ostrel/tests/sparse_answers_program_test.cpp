@@ -138,6 +138,59 @@ TEST(SparseAnswersProgram, WholeAnswersStayTheSame) {
   }
 }
 
+// Ids that the answer's text must escape (a quote, a backslash, control bytes, a zero byte), or
+// whose id order is not their bytes' order (a character past U+FFFF against one of the private
+// area), in two closed classes with transient states leading into them; the second class has
+// states of equal mass.
+t escaped_ids() {
+  const std::vector<std::string> names = {"q\"uote", "back\\slash", "tab\there", std::string("nul\0byte", 8), "ctl\x01\x1f",
+                                          "\u00e9", "\ue000", "\U00010000", "Zeta", "alpha", "a", "b", "c", "d"};
+  std::vector<arc> arcs;
+  for (std::size_t k = 0; k < 4; ++k) {
+    arcs.push_back({names[k], names[(k + 1) % 4], "1/2"});
+    arcs.push_back({names[k], names[(k + 3) % 4], "1/3"});
+    arcs.push_back({names[k], names[k], "1/6"});
+  }
+  for (std::size_t k = 0; k < 5; ++k) {
+    arcs.push_back({names[5 + k], names[5 + (k + 1) % 5], "1/2"});
+    arcs.push_back({names[5 + k], names[5 + (k + 4) % 5], "1/2"});
+  }
+  for (const arc& a : std::vector<arc>{{names[4], "a", "1/2"}, {names[4], names[5], "1/2"}, {"a", "b", "1"}, {"b", "c", "1/2"},
+                                       {"b", names[0], "1/2"}, {"c", "d", "1"}, {"d", "Zeta", "1"}}) {
+    arcs.push_back(a);
+  }
+  return graph(names, arcs);
+}
+
+// Ids that order as equals: a lone byte and the character it decodes as, alone and inside a
+// longer id, on a lazy cycle.
+t equal_order_ids() {
+  const std::vector<std::string> names = {"\xe9", "\xc3\xa9", "x\xe9y", "x\xc3\xa9y", "e", "\xc3"};
+  std::vector<arc> arcs;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    arcs.push_back({names[k], names[(k + 1) % names.size()], "1/2"});
+    arcs.push_back({names[k], names[k], "1/2"});
+  }
+  return graph(names, arcs);
+}
+
+TEST(SparseAnswersProgram, AnswersOfIdsThatNeedCareStayTheSame) {
+  const t escaped = escaped_ids();
+  const std::vector<Case> cases = {
+      {"escaped ids", request("analysis.analyzeChain", {escaped}), 11208, 14009657374421890510u},
+      {"escaped ids decomposed", request("analysis.analyzeStationaryDecomposition", {escaped}), 7070, 7571246995832947912u},
+      {"ids of equal order", request("analysis.analyzeChain", {equal_order_ids()}), 6652, 12423968079693224772u},
+  };
+  std::string input;
+  for (const auto& c : cases) input += c.line + "\n";
+  const auto answers = lines(run_program("Ostrel", "--worker", input).out);
+  ASSERT_EQ(answers.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(answers[i].size(), cases[i].length) << cases[i].name << ": " << answers[i].substr(0, 600);
+    EXPECT_EQ(digest(answers[i]), cases[i].digest) << cases[i].name;
+  }
+}
+
 // A birth-death chain on n states: up with i/(2n), down with 1/3, the rest held (1 at the top
 // and bottom is shared with the hold).
 t birth_death(std::size_t n) {

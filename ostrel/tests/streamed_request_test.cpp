@@ -166,7 +166,7 @@ TEST(StreamedRequest, ReadsAPlainGraphOfAChainOperationAsTheGraphItStandsFor) {
     std::string graph;
     bool plain;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {graph(ab + "," + member("edges", items(edge("a", "b", "1") + "," + edge("b", "a", "1"))) + "," + mode), true},
       // names, edge ids, ends no node has, an empty and a repeated id, mode first or missing
       {graph(mode + "," + member("nodes", items(object(member("id", text("a")) + "," + member("name", text("A"))) + "," +
@@ -194,6 +194,14 @@ TEST(StreamedRequest, ReadsAPlainGraphOfAChainOperationAsTheGraphItStandsFor) {
       {graph(ab + "," + member("edges", items(edge("a", "b", "1"))) + "," + mode + "," + member("extra", text("x"))), false},
       {text("not a graph"), false},
   };
+  // Each graph as the application writes it, compactly, and with spaces between its tokens.
+  std::vector<Case> spaced = cases;
+  for (Case& c : spaced) {
+    std::string out;
+    for (char ch : c.graph) out += ch == ':' || ch == ',' ? std::string(1, ch) + " " : std::string(1, ch);
+    c.graph = out;
+  }
+  cases.insert(cases.end(), spaced.begin(), spaced.end());
   for (const auto& c : cases) {
     const std::string line = chain_request(c.graph);
     const whole expected = parse_whole(line);
@@ -213,6 +221,12 @@ TEST(StreamedRequest, ReadsAPlainGraphOfAChainOperationAsTheGraphItStandsFor) {
               Json_text::print(Canonical_value::to_json(expected.arguments[0], d.GetAllocator())))
         << line;
   }
+  // A control byte unescaped in a graph's text is no JSON: nothing is read, the line stays.
+  const std::string broken = chain_request(graph(member("nodes", items(node("a\x01b"))) + "," + member("edges", items(""))));
+  Json_text::document envelope;
+  std::string read_in_place = broken;
+  EXPECT_FALSE(Streamed_request::read(read_in_place, envelope, [](std::string_view) { return true; }).has_value());
+  EXPECT_EQ(read_in_place, broken);
 }
 
 }  // namespace

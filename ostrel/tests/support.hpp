@@ -72,7 +72,7 @@ inline std::string show(const t& v) {
 inline std::string call(const std::string& operation, std::vector<t> args) {
   Callback_runtime::t runtime;
   try {
-    return show(Compat_dispatch::invoke(runtime, operation, args));
+    return show(Canonical_value::settled(Compat_dispatch::invoke(runtime, operation, args)));
   } catch (const Compat_error::Raised& e) {
     return e.error.name.value_or("?") + ": " + e.error.message;
   }

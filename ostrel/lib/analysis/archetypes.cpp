@@ -91,12 +91,38 @@ std::vector<int> sorted_indices(const std::vector<std::string>& ids, std::vector
   return indices;
 }
 
+std::vector<std::uint32_t> id_ranks(const std::vector<std::string>& ids) {
+  std::vector<int> order = sorted_indices(ids, all_states(ids.size()));
+  std::vector<std::uint32_t> ranks(ids.size());
+  const bool ascii = std::all_of(ids.begin(), ids.end(), [](const std::string& id) {
+    return std::all_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  });
+  std::uint32_t rank = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::string& id = ids[static_cast<std::size_t>(order[k])];
+    // Only texts that decode alike order as equals (a lone byte and the character it names).
+    if (k > 0) {
+      const std::string& before = ids[static_cast<std::size_t>(order[k - 1])];
+      if (ascii ? before != id : compare_state_id(before, id) != 0) ++rank;
+    }
+    ranks[static_cast<std::size_t>(order[k])] = rank;
+  }
+  return ranks;
+}
+
+std::vector<int> sorted_by_rank(const std::vector<std::uint32_t>& ranks, std::vector<int> indices) {
+  std::stable_sort(indices.begin(), indices.end(), [&](int x, int y) {
+    return ranks[static_cast<std::size_t>(x)] < ranks[static_cast<std::size_t>(y)];
+  });
+  return indices;
+}
+
 Adjacency positive_adjacency(const Rows& rows, bool keep_self_loops) {
   Adjacency a(rows.order());
   for (std::size_t i = 0; i < rows.order(); ++i) {
     for (const auto& [j, x] : rows.nonzeros(i)) {
       if (i == j && !keep_self_loops) continue;
-      if (Exact_rational::sign(x) > 0) a[i].push_back(static_cast<int>(j));
+      if (Exact_rational::sign(*x) > 0) a[i].push_back(static_cast<int>(j));
     }
   }
   return a;
@@ -158,7 +184,7 @@ int edge_count(const Adjacency& a) {
 
 bool is_absorbing(const Rows& rows, int i) {
   const auto row = rows.nonzeros(static_cast<std::size_t>(i));
-  return row.size() == 1 && row.front().column == static_cast<std::size_t>(i) && Exact_rational::is_one(row.front().value);
+  return row.size() == 1 && row.front().column == static_cast<std::size_t>(i) && Exact_rational::is_one(*row.front().value);
 }
 
 Classes closed_classes(const Validated_chain::t& chain, const std::vector<std::string>& ids) {

@@ -195,6 +195,11 @@ inline int compare_state_id(const State_id::t& a, const State_id::t& b) {
 std::vector<std::string> state_id_texts(const Validated_chain::t& chain);
 // The indices stably sorted by the id order of their ids.
 std::vector<int> sorted_indices(const std::vector<std::string>& ids, std::vector<int> indices);
+// Each id's place in the id order of them all, equal for ids that order as equals: the indices
+// of any subset sorted stably by these places (`sorted_by_rank`) are that subset's
+// `sorted_indices`, each sort then comparing two words instead of two texts.
+std::vector<std::uint32_t> id_ranks(const std::vector<std::string>& ids);
+std::vector<int> sorted_by_rank(const std::vector<std::uint32_t>& ranks, std::vector<int> indices);
 // The states 0, 1, ..., n - 1.
 std::vector<int> all_states(std::size_t n);
 

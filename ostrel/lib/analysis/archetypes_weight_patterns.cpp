@@ -22,7 +22,7 @@ std::optional<std::vector<std::vector<int>>> deterministic_permutation(
   bool failed = false;
   for (int i = 0; i < n; ++i) {
     const auto row = rows.nonzeros(static_cast<std::size_t>(i));
-    if (row.size() == 1 && Exact_rational::is_one(row.front().value)) {
+    if (row.size() == 1 && Exact_rational::is_one(*row.front().value)) {
       successor[i] = static_cast<int>(row.front().column);
     } else {
       failed = true;

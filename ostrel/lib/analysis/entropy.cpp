@@ -21,7 +21,8 @@ Result::t<rate, failure> analyze(const Structural_context::t& context) {
   std::map<Exact_rational::t, Exact_rational::t> weights;
   for (std::size_t i = 0; i < p.order(); ++i) {
     if (Exact_rational::is_zero(pi[i])) continue;
-    for (const auto& [j, pij] : p.nonzeros(i)) {
+    for (const auto& e : p.nonzeros(i)) {
+      const Exact_rational::t& pij = *e.value;
       if (Exact_rational::is_one(pij)) continue;
       weights[pij] += pi[i] * pij;
     }

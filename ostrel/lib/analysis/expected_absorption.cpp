@@ -40,10 +40,11 @@ void numerators::get(std::size_t k, mpz_class& out) const {
 integer_row row_of(const Exact_matrix::t& p, std::size_t state) {
   integer_row row;
   const auto weights = p.nonzeros(state);
-  for (const auto& [j, w] : weights) {
-    mpz_lcm(row.denominator.get_mpz_t(), row.denominator.get_mpz_t(), w.den().get_mpz_t());
+  for (const auto& e : weights) {
+    mpz_lcm(row.denominator.get_mpz_t(), row.denominator.get_mpz_t(), e.value->den().get_mpz_t());
   }
-  for (const auto& [j, w] : weights) {
+  for (const auto& [j, value] : weights) {
+    const Exact_rational::t& w = *value;
     row.to.push_back(static_cast<std::uint32_t>(j));
     mpz_class scaled;
     mpz_divexact(scaled.get_mpz_t(), row.denominator.get_mpz_t(), w.den().get_mpz_t());

@@ -25,7 +25,7 @@ value generic(const Validated_chain::t& chain) {
   for (std::size_t i = 0; i < n; ++i) {
     terms[i].emplace_back(0, Exact_rational::one());
     terms[i].emplace_back(i, Exact_rational::one());
-    for (const auto& e : p.nonzeros(i)) terms[i].emplace_back(e.column, -e.value);
+    for (const auto& e : p.nonzeros(i)) terms[i].emplace_back(e.column, -*e.value);
   }
   return Sparse_determinant::trace_of_inverse(Exact_matrix::sum_terms(std::move(terms))) - Exact_rational::one();
 }

@@ -75,7 +75,7 @@ int comparator::compare_unpowered(int t, std::optional<std::size_t> start) const
   if (t >= 2) throw Exact_size_limit::exceeded();
   if (!start) return sign_against(Exact_matrix::maximum_total_variation_unpowered(p_, t, pi_), epsilon_);
   if (*start >= p_.order()) throw std::out_of_range("Mixing.comparator: start state outside the chain");
-  const Exact_matrix::entry unit{*start, Exact_rational::one()};
+  const Exact_matrix::entry unit{*start, &Exact_rational::one()};
   const auto row = t == 0 ? std::span<const Exact_matrix::entry>(&unit, 1) : p_.nonzeros(start.value());
   return sign_against(Exact_matrix::row_total_variation(row, pi_), epsilon_);
 }

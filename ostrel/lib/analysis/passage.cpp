@@ -70,7 +70,7 @@ std::optional<std::vector<Exact_rational::t>> solve_on(const Exact_linear_system
   const auto each_transition = [&](const auto& f) {
     for (std::size_t r = 0; r < m; ++r) {
       for (const auto& e : p.nonzeros(static_cast<std::size_t>(states[r]))) {
-        if (position[e.column] < m) f(r, position[e.column], e.value);
+        if (position[e.column] < m) f(r, position[e.column], *e.value);
       }
     }
   };

@@ -50,7 +50,7 @@ Exact_matrix::sparse_integer_form integer_transitions(const Validated_chain::t& 
   const Exact_matrix::t& m = Validated_chain::stochastic_matrix(chain);
   const auto each_entry = [&m](const auto& f) {
     for (std::size_t i = 0; i < m.order(); ++i)
-      for (const auto& e : m.nonzeros(i)) f(e.value);
+      for (const auto& e : m.nonzeros(i)) f(*e.value);
   };
   if (!common_denominator_within_bound(each_entry)) throw Exact_size_limit::exceeded();
   return Exact_matrix::sparse_integer_representation(m);

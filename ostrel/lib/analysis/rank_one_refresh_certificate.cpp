@@ -23,7 +23,7 @@ std::optional<rank_one_refresh_certificate> prove_rank_one_refresh(const Validat
     const auto stored = p.nonzeros(i);
     if (stored.size() != expected) return std::nullopt;
     for (const auto& [j, x] : stored) {
-      if (x != (i == j ? diagonal : r[j])) return std::nullopt;
+      if (*x != (i == j ? diagonal : r[j])) return std::nullopt;
     }
   }
   std::vector<Exact_rational::t> stationary;

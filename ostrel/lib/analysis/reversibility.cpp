@@ -155,13 +155,34 @@ std::optional<flow_violation> first_violation(const Validated_chain::t& chain,
                                               const std::vector<Exact_rational::t>& pi,
                                               const std::vector<int>& indices) {
   const auto& p = Validated_chain::matrix(chain);
+  const auto& topology = Validated_chain::topology(chain);
+  const std::size_t n = p.order();
   std::vector<int> s = indices;
-  std::stable_sort(s.begin(), s.end());
-  for (std::size_t a = 0; a < s.size(); ++a) {
-    for (std::size_t b = a + 1; b < s.size(); ++b) {
-      Q forward = pi.at(s[a]) * Exact_matrix::get(p, s[a], s[b]);
-      Q backward = pi.at(s[b]) * Exact_matrix::get(p, s[b], s[a]);
-      if (forward != backward) return flow_violation{s[a], s[b], forward, backward};
+  std::sort(s.begin(), s.end());
+  s.erase(std::unique(s.begin(), s.end()), s.end());
+  std::vector<bool> member(n, false);
+  for (const int i : s) {
+    if (i < 0 || static_cast<std::size_t>(i) >= n || static_cast<std::size_t>(i) >= pi.size()) {
+      throw std::out_of_range("Reversibility.first_violation: state outside the chain");
+    }
+    member[static_cast<std::size_t>(i)] = true;
+  }
+  // Only a pair with a transition one way or the other can have unequal flows: both flows of any
+  // other pair are zero. The pairs are met in the same ascending order as among all pairs.
+  std::vector<std::size_t> later;
+  for (const int i : s) {
+    const auto from = static_cast<std::size_t>(i);
+    later.clear();
+    for (const auto around : {topology.successors()[from], topology.predecessors()[from]}) {
+      for (const std::size_t j : around)
+        if (j > from && member[j]) later.push_back(j);
+    }
+    std::sort(later.begin(), later.end());
+    later.erase(std::unique(later.begin(), later.end()), later.end());
+    for (const std::size_t j : later) {
+      Q forward = pi[from] * p.at(from, j);
+      Q backward = pi[j] * p.at(j, from);
+      if (forward != backward) return flow_violation{i, static_cast<int>(j), forward, backward};
     }
   }
   return std::nullopt;

@@ -15,7 +15,7 @@ t of_matrix(const std::vector<std::vector<Exact_rational::t>>& rows) {
 t of_exact_matrix(const Exact_matrix::t& m) {
   t sparse(m.order());
   for (std::size_t i = 0; i < m.order(); ++i) {
-    for (const auto& e : m.nonzeros(i)) sparse[i].emplace_back(static_cast<int>(e.column), e.value);
+    for (const auto& e : m.nonzeros(i)) sparse[i].emplace_back(static_cast<int>(e.column), *e.value);
   }
   return sparse;
 }

@@ -175,6 +175,7 @@ double compute_markov_trace_error(const Float_spectral::matrix& p, const std::ve
 
 outcome_value analyze(const prepared& chain, std::optional<int> sweep_limit, std::optional<tolerances> given) {
   const tolerances tol = given.value_or(Float_spectral::default_tolerances);
+  if (chain.stationary.size() > max_numerical_order) return fail(std::nullopt, std::nullopt, failure_kind::Complexity_limit);
   const auto floats = convert_probabilities(chain);
   if (!floats) return fail(std::nullopt, std::nullopt, failure_kind::Numeric_conversion_failed);
   const std::size_t n = floats->pi.size();

@@ -5,6 +5,7 @@
 // (stationary eigenvalue exactly 1, a periodic endpoint exactly -1) before the gaps are derived.
 // Hypercube walks take the exact closed-form spectrum through the same checks instead.
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,11 @@ struct result {
 using outcome_value = Result::t<result, failure>;
 
 Result::t<prepared, preparation_error> prepare(const Structure::t& structure);
+
+// The largest chain the numerical path takes whatever the caller's maximum order: it holds about
+// five n × n matrices of doubles, 640 MiB at this order, and a larger chain is refused as a
+// complexity limit before any of them is made.
+inline constexpr std::size_t max_numerical_order = 4096;
 
 outcome_value analyze(const prepared& chain, std::optional<int> sweep_limit = std::nullopt,
                       std::optional<Float_spectral::tolerances> tol = std::nullopt);

@@ -66,15 +66,20 @@ result analyze_with_stationary_solver(const Structural_context::t& context, cons
   s.unique_stationary = closed.size() == 1;
   if (s.unique_stationary) s.stationary = s.class_stationaries.front().second;
 
-  std::vector<std::optional<Exact_rational::t>> mass(n);
+  // Each state's mass in the last class distribution that gives it one.
+  std::vector<const Exact_rational::t*> mass(n, nullptr);
   for (const auto& [members, pi] : s.class_stationaries) {
     for (std::size_t i = 0; i < n; ++i) {
-      if (!Exact_rational::is_zero(pi[i])) mass[i] = pi[i];
+      if (!Exact_rational::is_zero(pi[i])) mass[i] = &pi[i];
     }
   }
   s.positive_returns.assign(n, std::nullopt);
   for (std::size_t i = 0; i < n; ++i) {
-    if (marked[i] && mass[i]) s.positive_returns[i] = Exact_rational::div(Exact_rational::one(), *mass[i]);
+    if (marked[i] && mass[i]) {
+      mpq_class reciprocal;
+      mpq_inv(reciprocal.get_mpq_t(), mass[i]->gmp().get_mpq_t());
+      s.positive_returns[i] = Exact_rational::t::of_canonical(std::move(reciprocal));
+    }
   }
 
   for (const auto& c : s.classes) {

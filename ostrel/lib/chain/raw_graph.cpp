@@ -19,10 +19,7 @@ const State_id::t& t::end(std::uint32_t position) const {
 edge t::edge_at(std::size_t k) const {
   const stored_edge& e = edges_[k];
   std::optional<std::string> id;
-  if (has_id_[k]) {
-    const std::uint64_t start = k == 0 ? 0 : id_ends_[k - 1];
-    id.emplace(id_text_, start, id_ends_[k] - start);
-  }
+  if (const auto text = id_of(k)) id.emplace(*text);
   return {std::move(id), end(e.from), end(e.to), weights_[e.weight], probabilities_[e.probability]};
 }
 
@@ -42,7 +39,6 @@ std::vector<edge> t::edge_list() const {
 builder::builder(std::vector<node> nodes, mode m, std::size_t edges) : graph_(std::move(nodes), std::move(m)) {
   if (graph_.nodes_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many nodes");
   graph_.edges_.reserve(edges);
-  graph_.id_ends_.reserve(edges);
   graph_.has_id_.reserve(edges);
 }
 
@@ -74,8 +70,17 @@ void builder::add(const edge& e) {
   store(id, end_of(e.from), end_of(e.to), e.weight, e.probability);
 }
 
-void builder::store(const std::optional<std::string_view>& id, std::uint32_t from, std::uint32_t to,
-                    std::string_view weight, const Exact_rational::t& probability) {
+void builder::add(const std::optional<std::string_view>& id, std::size_t from, std::size_t to, std::size_t weight_key,
+                  std::string_view weight, const Exact_rational::t& probability) {
+  if (from >= graph_.nodes_.size() || to >= graph_.nodes_.size()) throw std::out_of_range("edge end outside the nodes");
+  constexpr auto unset = std::numeric_limits<std::uint32_t>::max();
+  if (weight_key >= keyed_.size()) keyed_.resize(weight_key + 1, {unset, unset});
+  auto& known = keyed_[weight_key];
+  if (known.first == unset) known = positions(weight, probability);
+  store_edge(id, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to), known);
+}
+
+std::pair<std::uint32_t, std::uint32_t> builder::positions(std::string_view weight, const Exact_rational::t& probability) {
   t& g = graph_;
   const auto [w, new_weight] = weight_positions_.try_emplace(std::string(weight), static_cast<std::uint32_t>(g.weights_.size()));
   if (new_weight) {
@@ -90,9 +95,26 @@ void builder::store(const std::optional<std::string_view>& id, std::uint32_t fro
     if (new_probability) g.probabilities_.push_back(probability);
     last = p->second;
   }
-  g.edges_.push_back({from, to, w->second, last});
+  return {w->second, last};
+}
+
+void builder::store(const std::optional<std::string_view>& id, std::uint32_t from, std::uint32_t to,
+                    std::string_view weight, const Exact_rational::t& probability) {
+  store_edge(id, from, to, positions(weight, probability));
+}
+
+void builder::store_edge(const std::optional<std::string_view>& id, std::uint32_t from, std::uint32_t to,
+                         std::pair<std::uint32_t, std::uint32_t> positions) {
+  t& g = graph_;
+  g.edges_.push_back({from, to, positions.first, positions.second});
   g.has_id_.push_back(id.has_value());
-  if (id) g.id_text_ += *id;
+  if (!id) {
+    if (!g.id_ends_.empty()) g.id_ends_.push_back(g.id_text_.size());
+    return;
+  }
+  // The first id: the edges before it end where nothing has begun.
+  if (g.id_ends_.empty()) g.id_ends_.assign(g.edges_.size() - 1, 0);
+  g.id_text_ += *id;
   g.id_ends_.push_back(g.id_text_.size());
 }
 

@@ -82,7 +82,8 @@ class t {
   std::vector<std::string> weights_;
   std::vector<Exact_rational::t> probabilities_;
   std::string id_text_;                  // the edges' ids one after another
-  std::vector<std::uint64_t> id_ends_;   // where edge k's id ends in id_text_ (it starts where k − 1's ends)
+  // Where edge k's id ends in id_text_ (it starts where k − 1's ends); empty while no edge has an id.
+  std::vector<std::uint64_t> id_ends_;
   std::vector<bool> has_id_;
   Raw_graph::mode mode_;
 };
@@ -96,6 +97,10 @@ class builder {
   // An edge between the nodes at positions `from` and `to`.
   void add(const std::optional<std::string_view>& id, std::size_t from, std::size_t to, std::string_view weight,
            const Exact_rational::t& probability);
+  // The same for a reader that numbers the distinct weight texts it meets (`weight_key`, the same
+  // number for the same text and probability): the text is then not looked up again.
+  void add(const std::optional<std::string_view>& id, std::size_t from, std::size_t to, std::size_t weight_key,
+           std::string_view weight, const Exact_rational::t& probability);
   // An edge whose ends are named by their ids.
   void add(const edge& e);
   t finish() &&;
@@ -107,12 +112,17 @@ class builder {
   std::uint32_t end_of(const State_id::t& id);
   void store(const std::optional<std::string_view>& id, std::uint32_t from, std::uint32_t to, std::string_view weight,
              const Exact_rational::t& probability);
+  // The positions of the weight text and of its probability among the graph's distinct ones.
+  std::pair<std::uint32_t, std::uint32_t> positions(std::string_view weight, const Exact_rational::t& probability);
+  void store_edge(const std::optional<std::string_view>& id, std::uint32_t from, std::uint32_t to,
+                  std::pair<std::uint32_t, std::uint32_t> positions);
 
   t graph_;
   std::unordered_map<std::string, std::uint32_t> end_positions_;  // made at the first edge named by ids
   std::unordered_map<std::string, std::uint32_t> weight_positions_;
   std::unordered_map<Exact_rational::t, std::uint32_t, rational_hash> probability_positions_;
   std::vector<std::uint32_t> last_probability_of_weight_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> keyed_;  // a weight key's (weight, probability)
 };
 
 inline t create(std::vector<node> nodes, std::vector<edge> edges, mode m) {

@@ -17,12 +17,14 @@ std::size_t checked(std::size_t w, std::size_t n) {
 
 }  // namespace
 
-std::vector<state_list> strongly_connected_components(const adjacency_lists& adjacency) {
+namespace {
+
+template <class Lists>
+std::vector<state_list> components_of(const Lists& adjacency) {
+  // A frame's state's parent is the state of the frame below it.
   struct frame {
     std::size_t state;
-    std::optional<std::size_t> parent;
     std::size_t next = 0;
-    const state_list* successors;
   };
   std::size_t n = adjacency.size();
   std::vector<long> index(n, -1), lowlink(n, 0);
@@ -32,31 +34,31 @@ std::vector<state_list> strongly_connected_components(const adjacency_lists& adj
   long next_index = 0;
   std::vector<state_list> result;
 
-  auto push = [&](std::size_t v, std::optional<std::size_t> parent) {
+  auto push = [&](std::size_t v) {
     index[v] = lowlink[v] = next_index++;
     stack.push_back(v);
     on_stack[v] = true;
-    frames.push_back(frame{v, parent, 0, &adjacency[v]});
+    frames.push_back(frame{v, 0});
   };
 
   for (std::size_t root = 0; root < n; ++root) {
     if (index[root] != -1) continue;
-    push(root, std::nullopt);
+    push(root);
     while (!frames.empty()) {
       frame& f = frames.back();
-      if (f.next < f.successors->size()) {
-        std::size_t w = checked((*f.successors)[f.next++], n);
+      const auto successors = adjacency[f.state];
+      if (f.next < successors.size()) {
+        std::size_t w = checked(successors[f.next++], n);
         std::size_t v = f.state;
         if (index[w] == -1)
-          push(w, v);  // invalidates f
+          push(w);  // invalidates f
         else if (on_stack[w])
           lowlink[v] = std::min(lowlink[v], index[w]);
         continue;
       }
-      frame done = f;
+      const std::size_t v = f.state;
       frames.pop_back();
-      std::size_t v = done.state;
-      if (done.parent) lowlink[*done.parent] = std::min(lowlink[*done.parent], lowlink[v]);
+      if (!frames.empty()) lowlink[frames.back().state] = std::min(lowlink[frames.back().state], lowlink[v]);
       if (lowlink[v] == index[v]) {
         state_list component;
         std::size_t w;
@@ -73,12 +75,46 @@ std::vector<state_list> strongly_connected_components(const adjacency_lists& adj
   return result;
 }
 
-t::t(const adjacency_lists& adjacency) : successors_(copy_adjacency(adjacency)) {
+}  // namespace
+
+std::vector<state_list> strongly_connected_components(const adjacency_lists& adjacency) { return components_of(adjacency); }
+
+state_lists::state_lists(const adjacency_lists& lists) {
+  starts_.reserve(lists.size() + 1);
+  for (const auto& list : lists) {
+    items_.insert(items_.end(), list.begin(), list.end());
+    starts_.push_back(items_.size());
+  }
+}
+
+state_lists::state_lists(std::vector<std::size_t> starts, std::vector<std::size_t> items)
+    : starts_(std::move(starts)), items_(std::move(items)) {
+  if (starts_.empty() || starts_.front() != 0 || starts_.back() != items_.size() ||
+      !std::is_sorted(starts_.begin(), starts_.end())) {
+    throw std::invalid_argument("Topology.state_lists: offsets that do not part the items");
+  }
+}
+
+adjacency_lists state_lists::copy() const {
+  adjacency_lists out(size());
+  for (std::size_t v = 0; v < size(); ++v) out[v].assign((*this)[v].begin(), (*this)[v].end());
+  return out;
+}
+
+t::t(const adjacency_lists& adjacency) : t(state_lists(adjacency)) {}
+
+t::t(state_lists successors) : successors_(std::move(successors)) {
   std::size_t n = successors_.size();
-  predecessors_.resize(n);
+  // The predecessors by counting each state's first, each list in ascending order.
+  std::vector<std::size_t> starts(n + 1, 0);
   for (std::size_t v = 0; v < n; ++v)
-    for (std::size_t w : successors_[v]) predecessors_.at(checked(w, n)).push_back(v);
-  components_ = strongly_connected_components(successors_);
+    for (std::size_t w : successors_[v]) ++starts[checked(w, n) + 1];
+  for (std::size_t v = 0; v < n; ++v) starts[v + 1] += starts[v];
+  std::vector<std::size_t> items(starts.back()), fill(starts.begin(), starts.end() - 1);
+  for (std::size_t v = 0; v < n; ++v)
+    for (std::size_t w : successors_[v]) items[fill[w]++] = v;
+  predecessors_ = state_lists(std::move(starts), std::move(items));
+  components_ = components_of(successors_);
   component_of_.assign(n, 0);
   for (std::size_t k = 0; k < components_.size(); ++k)
     for (std::size_t v : components_[k]) component_of_[v] = k;
@@ -95,28 +131,37 @@ t::t(const adjacency_lists& adjacency) : successors_(copy_adjacency(adjacency)) 
 
 t of_adjacency(const adjacency_lists& adjacency) { return t(adjacency); }
 
-adjacency_lists adjacency(const t& topology) { return topology.successors(); }
+adjacency_lists adjacency(const t& topology) { return topology.successors().copy(); }
 std::size_t state_count(const t& topology) { return topology.successors().size(); }
-const state_list& out_neighbors(const t& topology, std::size_t v) {
-  return topology.successors().at(v);
+std::span<const std::size_t> out_neighbors(const t& topology, std::size_t v) {
+  if (v >= topology.successors().size()) throw std::out_of_range("Topology: state outside the state range");
+  return topology.successors()[v];
 }
-adjacency_lists reverse_adjacency(const t& topology) { return topology.predecessors(); }
+adjacency_lists reverse_adjacency(const t& topology) { return topology.predecessors().copy(); }
 std::vector<state_list> components(const t& topology) { return topology.component_list(); }
 std::vector<std::size_t> component_by_state(const t& topology) { return topology.component_of(); }
 std::vector<state_list> closed_components(const t& topology) { return topology.closed_list(); }
 
-bool component_is_closed(const t& topology, std::span<const std::size_t> component) {
-  return component_is_closed_from(topology.successors(), component);
-}
+namespace {
 
-bool component_is_closed_from(const adjacency_lists& adjacency,
-                              std::span<const std::size_t> component) {
+template <class Lists>
+bool closed_in(const Lists& adjacency, std::span<const std::size_t> component) {
   std::vector<bool> member(adjacency.size(), false);
   for (std::size_t v : component) member.at(v) = true;
   for (std::size_t v : component)
     for (std::size_t w : adjacency[v])
       if (!member.at(w)) return false;
   return true;
+}
+
+}  // namespace
+
+bool component_is_closed(const t& topology, std::span<const std::size_t> component) {
+  return closed_in(topology.successors(), component);
+}
+
+bool component_is_closed_from(const adjacency_lists& adjacency, std::span<const std::size_t> component) {
+  return closed_in(adjacency, component);
 }
 
 std::vector<bool> reverse_reachable(const std::vector<bool>* blocked, const t& topology,
@@ -151,27 +196,22 @@ long gcd(long a, long b) {
   return a < 0 ? -a : a;
 }
 
-std::optional<long> communicating_class_period(const t& topology,
-                                               std::span<const std::size_t> members) {
-  if (members.empty()) return std::nullopt;
-  const adjacency_lists& succ = topology.successors();
-  std::size_t n = succ.size();
-  // Breadth-first levels of the members only (−1 until reached), so a class costs its own size.
-  std::unordered_map<std::size_t, long> level(members.size());
-  for (std::size_t v : members) {
-    if (v >= n) throw std::out_of_range("Topology: class member outside the state range");
-    level.emplace(v, -1);
-  }
-  std::size_t root = members.front();
-  level[root] = 0;
+namespace {
+
+// The gcd of the cycle lengths through the class's first member, from the breadth-first
+// levels that `level(v)` holds for the members (nullptr for any other state).
+template <class Level>
+std::optional<long> class_period(const state_lists& succ, std::span<const std::size_t> members, const Level& level) {
+  const std::size_t root = members.front();
+  *level(root) = 0;
   std::deque<std::size_t> queue{root};
   while (!queue.empty()) {
     std::size_t u = queue.front();
     queue.pop_front();
     for (std::size_t w : succ[u]) {
-      auto found = level.find(w);
-      if (found != level.end() && found->second == -1) {
-        found->second = level[u] + 1;
+      long* found = level(w);
+      if (found != nullptr && *found == -1) {
+        *found = *level(u) + 1;
         queue.push_back(w);
       }
     }
@@ -179,14 +219,39 @@ std::optional<long> communicating_class_period(const t& topology,
   long g = 0;
   for (std::size_t u : members)
     for (std::size_t w : succ[u]) {
-      auto found = level.find(w);
-      if (found != level.end()) {
-        long d = level[u] + 1 - found->second;
+      if (const long* found = level(w)) {
+        long d = *level(u) + 1 - *found;
         g = gcd(g, d < 0 ? -d : d);
       }
     }
   if (g == 0) return std::nullopt;
   return g;
+}
+
+}  // namespace
+
+std::optional<long> communicating_class_period(const t& topology,
+                                               std::span<const std::size_t> members) {
+  if (members.empty()) return std::nullopt;
+  const state_lists& succ = topology.successors();
+  std::size_t n = succ.size();
+  for (std::size_t v : members) {
+    if (v >= n) throw std::out_of_range("Topology: class member outside the state range");
+  }
+  // Breadth-first levels of the members only (−1 until reached, absent outside the class): in a
+  // table of the class's own size, or of all states for a class that holds a good part of them.
+  if (members.size() >= n / 8) {
+    constexpr long outside = -2;
+    std::vector<long> levels(n, outside);
+    for (std::size_t v : members) levels[v] = -1;
+    return class_period(succ, members, [&](std::size_t v) -> long* { return levels[v] == outside ? nullptr : &levels[v]; });
+  }
+  std::unordered_map<std::size_t, long> levels(members.size());
+  for (std::size_t v : members) levels.emplace(v, -1);
+  return class_period(succ, members, [&](std::size_t v) -> long* {
+    auto found = levels.find(v);
+    return found == levels.end() ? nullptr : &found->second;
+  });
 }
 
 Result::t<state_list> normalize_state_ids(std::span<const State_id::t> state_ids,

@@ -17,20 +17,41 @@ namespace Topology {
 using state_list = std::vector<std::size_t>;
 using adjacency_lists = std::vector<state_list>;
 
+// One list of states per state, held one after another: a large chain's successors cost a word
+// an edge, not a vector each.
+class state_lists {
+ public:
+  state_lists() = default;
+  explicit state_lists(const adjacency_lists& lists);
+  // The lists of `starts` (n + 1 ascending offsets into `items`, the first 0) and `items`.
+  state_lists(std::vector<std::size_t> starts, std::vector<std::size_t> items);
+  std::size_t size() const { return starts_.size() - 1; }
+  std::span<const std::size_t> operator[](std::size_t v) const {
+    return {items_.data() + starts_[v], items_.data() + starts_[v + 1]};
+  }
+  adjacency_lists copy() const;
+  bool operator==(const state_lists&) const = default;
+
+ private:
+  std::vector<std::size_t> starts_{0};
+  std::vector<std::size_t> items_;
+};
+
 class t {
  public:
   // See `of_adjacency`.
   explicit t(const adjacency_lists& adjacency);
+  explicit t(state_lists successors);
 
-  const adjacency_lists& successors() const { return successors_; }
-  const adjacency_lists& predecessors() const { return predecessors_; }
+  const state_lists& successors() const { return successors_; }
+  const state_lists& predecessors() const { return predecessors_; }
   const std::vector<state_list>& component_list() const { return components_; }
   const std::vector<std::size_t>& component_of() const { return component_of_; }
   const std::vector<state_list>& closed_list() const { return closed_; }
 
  private:
-  adjacency_lists successors_;
-  adjacency_lists predecessors_;
+  state_lists successors_;
+  state_lists predecessors_;
   std::vector<state_list> components_;
   std::vector<std::size_t> component_of_;
   std::vector<state_list> closed_;
@@ -44,7 +65,8 @@ std::vector<state_list> strongly_connected_components(const adjacency_lists& adj
 
 adjacency_lists adjacency(const t& topology);
 std::size_t state_count(const t& topology);
-const state_list& out_neighbors(const t& topology, std::size_t v);
+// std::out_of_range outside the states.
+std::span<const std::size_t> out_neighbors(const t& topology, std::size_t v);
 adjacency_lists reverse_adjacency(const t& topology);
 std::vector<state_list> components(const t& topology);
 std::vector<std::size_t> component_by_state(const t& topology);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "chain/raw_graph.hpp"
@@ -16,10 +16,17 @@
 
 namespace Validated_chain {
 
+// The states' positions by their ids: open addressing over the ids' hashes, a slot holding a
+// position in `state_ids` or `no_state`.
+struct id_index {
+  static constexpr std::uint32_t no_state = 0xffffffffu;
+  std::vector<std::uint32_t> slots;
+};
+
 struct fields {
   Raw_graph::t raw;
   std::vector<State_id::t> state_ids;
-  std::unordered_map<State_id::t, std::size_t> index;
+  id_index index;
   Exact_matrix::t matrix;
   Exact_matrix::t stochastic;
   Topology::t topology;

@@ -194,6 +194,8 @@ std::string number_text(const number& n) {
 bool equal(const t& a, const t& b) {
   if (const auto* graph = a.as<Graph_argument>()) return equal(graph->expanded(), b);
   if (const auto* graph = b.as<Graph_argument>()) return equal(a, graph->expanded());
+  if (const auto* streamed = a.as<Streamed_value>()) return equal(streamed->expanded(), b);
+  if (const auto* streamed = b.as<Streamed_value>()) return equal(a, streamed->expanded());
   if (a.v.index() != b.v.index()) return false;
   return std::visit(
       [&](const auto& x) -> bool {
@@ -208,8 +210,8 @@ bool equal(const t& a, const t& b) {
         } else if constexpr (std::is_same_v<C, Rational_with_coprime_proof>) {
           return x.numerator() == y.numerator() && x.denominator() == y.denominator() &&
                  x.coprime_inverse() == y.coprime_inverse();
-        } else if constexpr (std::is_same_v<C, Graph_argument>) {
-          return false;  // compared as the Objects they stand for, above
+        } else if constexpr (std::is_same_v<C, Graph_argument> || std::is_same_v<C, Streamed_value>) {
+          return false;  // compared as the values they stand for, above
         } else if constexpr (std::is_same_v<C, Array>) {
           if (x.items.size() != y.items.size()) return false;
           for (std::size_t i = 0; i < x.items.size(); ++i) {
@@ -227,6 +229,23 @@ bool equal(const t& a, const t& b) {
         }
       },
       a.v);
+}
+
+t settled(const t& v) {
+  if (const auto* streamed = v.as<Streamed_value>()) return settled(streamed->expanded());
+  if (const auto* array = v.as<Array>()) {
+    Array out;
+    out.items.reserve(array->items.size());
+    for (const t& item : array->items) out.items.push_back(settled(item));
+    return out;
+  }
+  if (const auto* object = v.as<Object>()) {
+    Object out;
+    out.fields.reserve(object->fields.size());
+    for (const auto& [name, item] : object->fields) out.fields.emplace_back(name, settled(item));
+    return out;
+  }
+  return v;
 }
 
 const t* object_field(std::string_view name, const std::vector<field>& fields) {

@@ -16,6 +16,7 @@
 
 #include "compatibility/graph_argument.hpp"
 #include "compatibility/json_text.hpp"
+#include "compatibility/streamed_value.hpp"
 #include "foundation/exact_rational.hpp"
 #include "foundation/result.hpp"
 
@@ -65,9 +66,10 @@ struct Object { std::vector<field> fields; };
 
 // A graph argument read straight off a request line (`Graph_argument`) stands for the Object it
 // expands to: only the analyses that build their chain from it take it as it is, and every other
-// use of it is the use of that Object.
+// use of it is the use of that Object. A large result made as it is written (`Streamed_value`)
+// stands likewise for the value it describes.
 using variant = std::variant<Null, Undefined, Boolean, String, Number, Bigint, Rational,
-                             Rational_with_coprime_proof, Array, Object, Graph_argument>;
+                             Rational_with_coprime_proof, Array, Object, Graph_argument, Streamed_value>;
 
 struct t {
   variant v;
@@ -104,6 +106,9 @@ Result::t<t> bigint_of_text(std::string_view text);
 Result::t<t> rational_of_texts(std::string_view numerator, std::string_view denominator);
 
 bool equal(const t& a, const t& b);
+// The same value with each streamed part (`Streamed_value`) made into the value it stands for,
+// for a reader that walks a result's Arrays and Objects.
+t settled(const t& v);
 // The first field with that name.
 const t* object_field(std::string_view name, const std::vector<field>& fields);
 // Same, on any value: nothing unless it is an Object.
@@ -114,6 +119,93 @@ std::string normalize_exponent(const std::string& s);
 std::string shortest_roundtrip(double d);
 std::string fixed_of_scientific(const std::string& s);
 std::string default_finite_number_string(double d);
+
+// The handler's events of the shapes a streamed value's source describes: the same events
+// `write` hands it for the canonical value they make.
+template <class Handler>
+class handler_emitter final : public Streamed_value::emitter {
+ public:
+  explicit handler_emitter(Handler& h) : h_(h) {}
+
+  void start_object() override { open("object", "fields"); }
+  void field(std::string_view name) override {
+    close_field();
+    h_.StartArray();
+    h_.String(name.data(), static_cast<rapidjson::SizeType>(name.size()), true);
+    open_.back().in_field = true;
+  }
+  void end_object() override {
+    close_field();
+    close();
+  }
+  void start_array() override { open("array", "items"); }
+  void end_array() override { close(); }
+  void string(std::string_view text) override {
+    count();
+    tag("string");
+    key("value");
+    h_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()), true);
+    h_.EndObject(2);
+  }
+  void rational(const mpz_class& numerator, const mpz_class& denominator) override {
+    count();
+    tag("rational");
+    key("numerator");
+    const std::string n = numerator.get_str(), d = denominator.get_str();
+    h_.String(n.data(), static_cast<rapidjson::SizeType>(n.size()), true);
+    key("denominator");
+    h_.String(d.data(), static_cast<rapidjson::SizeType>(d.size()), true);
+    h_.EndObject(3);
+  }
+  void boolean(bool value) override {
+    count();
+    tag("boolean");
+    key("value");
+    h_.Bool(value);
+    h_.EndObject(2);
+  }
+  void value(const t& v) override {
+    count();
+    write(v, h_);
+  }
+
+ private:
+  struct level {
+    rapidjson::SizeType members = 0;
+    bool in_field = false;
+  };
+  void key(std::string_view name) { h_.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()), false); }
+  void tag(std::string_view name) {
+    h_.StartObject();
+    key("$type");
+    h_.String(name.data(), static_cast<rapidjson::SizeType>(name.size()), false);
+  }
+  // A value in the open Array, or the value of the open Object's field.
+  void count() {
+    if (!open_.empty() && !open_.back().in_field) ++open_.back().members;
+  }
+  void open(std::string_view type, std::string_view list) {
+    count();
+    tag(type);
+    key(list);
+    h_.StartArray();
+    open_.push_back({});
+  }
+  void close_field() {
+    if (open_.empty() || !open_.back().in_field) return;
+    h_.EndArray(2);
+    open_.back().in_field = false;
+    ++open_.back().members;
+  }
+  void close() {
+    h_.EndArray(open_.back().members);
+    h_.EndObject(2);
+    open_.pop_back();
+  }
+
+  Handler& h_;
+  std::vector<level> open_;
+};
 
 template <class Handler>
 void write(const t& v, Handler& h) {
@@ -130,6 +222,11 @@ void write(const t& v, Handler& h) {
   };
   if (const auto* graph = v.as<Graph_argument>()) {
     write(graph->expanded(), h);
+    return;
+  }
+  if (const auto* streamed = v.as<Streamed_value>()) {
+    handler_emitter<Handler> events(h);
+    streamed->emit(events);
     return;
   }
   h.StartObject();
@@ -167,8 +264,8 @@ void write(const t& v, Handler& h) {
           member("denominator", c.denominator());
           member("coprimeInverse", c.coprime_inverse());
           members = 4;
-        } else if constexpr (std::is_same_v<C, Graph_argument>) {
-          // written above, as the Object it stands for
+        } else if constexpr (std::is_same_v<C, Graph_argument> || std::is_same_v<C, Streamed_value>) {
+          // written above, as the value it stands for
         } else if constexpr (std::is_same_v<C, Array>) {
           tag("array");
           key("items");

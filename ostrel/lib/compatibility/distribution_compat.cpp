@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "analysis/evolution.hpp"
 #include "chain/distribution.hpp"
@@ -68,25 +70,32 @@ Exact_rational::t rational_probability(const std::string& id, const t& v) {
   return *q;
 }
 
+// The position of each of a list's ids, which are unique.
+std::unordered_map<std::string_view, std::size_t> positions_of(const std::vector<std::string>& ids) {
+  std::unordered_map<std::string_view, std::size_t> out(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) out.emplace(ids[i], i);
+  return out;
+}
+
 normalized normalize_ids(const std::vector<std::string>& ids, const t& assignments) {
   std::vector<Exact_rational::t> masses(ids.size(), Exact_rational::zero());
-  std::set<std::string> seen;
+  std::vector<bool> seen(ids.size(), false);
   const auto* entries = assignments.as<cv::Array>();
   if (!entries) {
     raise_code("TypeError", "invalid_starting_distribution", "Starting distribution assignments must be an array.");
   }
+  const auto position = positions_of(ids);
   for (const t& entry : entries->items) {
     const std::string* id = entry.is<cv::Object>() ? nonempty_string(cv::object_field("stateId", entry)) : nullptr;
     if (!id) {
       raise_code("TypeError", "malformed_starting_distribution_entry",
                  "Each starting distribution entry requires a nonempty string stateId.");
     }
-    std::size_t position = 0;
-    while (position < ids.size() && ids[position] != *id) ++position;
-    if (position == ids.size()) {
+    const auto found = position.find(*id);
+    if (found == position.end()) {
       raise_code("RangeError", "unknown_starting_distribution_state", "Unknown starting distribution state ID: " + *id + ".");
     }
-    if (!seen.insert(*id).second) {
+    if (seen[found->second]) {
       raise_code("RangeError", "duplicate_starting_distribution_state",
                  "Duplicate starting distribution assignment for state ID: " + *id + ".");
     }
@@ -95,7 +104,8 @@ normalized normalize_ids(const std::vector<std::string>& ids, const t& assignmen
       raise_code("RangeError", "negative_starting_distribution_mass",
                  "Starting mass for state ID " + *id + " cannot be negative.");
     }
-    masses[position] = std::move(mass);
+    seen[found->second] = true;
+    masses[found->second] = std::move(mass);
   }
   if (!Exact_rational::is_one(Exact_rational::sum(masses))) {
     raise_code("RangeError", "starting_distribution_not_normalized", "Starting distribution masses must sum exactly to one.");
@@ -195,12 +205,13 @@ t aggregate(const t& distribution, const t& values) {
     std::optional<std::string> reason;
   };
   std::vector<std::optional<state_value>> by_state(ids.size());
+  const auto positions = positions_of(ids);
   for (const t& item : state_values->items) {
     const auto* id = item.is<cv::Object>() ? cv::object_field("stateId", item) : nullptr;
     const auto* text = id ? id->as<cv::String>() : nullptr;
-    std::size_t position = 0;
-    while (text && position < ids.size() && ids[position] != text->value) ++position;
-    if (!text || position == ids.size() || by_state[position]) {
+    const auto found = text ? positions.find(text->value) : positions.end();
+    const std::size_t position = found == positions.end() ? ids.size() : found->second;
+    if (position == ids.size() || by_state[position]) {
       Compat_error::raise_type("State values must use each distribution state ID exactly once.");
     }
     const auto* status = cv::object_field("status", item);

@@ -1,6 +1,8 @@
 #include "compatibility/graph_compat.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -184,31 +186,48 @@ std::pair<bool, Exact_rational::t> outgoing(const t& graph, const t& id) { retur
 
 namespace {
 
-// One edge of a graph being built: its ends' node positions, its weight text and probability.
+// One edge of a graph being built: its ends' node positions, its weight text and probability
+// (both valid until the next edge is asked for), and, from a reader that numbers the distinct
+// weight texts, that number, the same for every edge of the same text.
 struct edge_parts {
   std::optional<std::string_view> id;
   std::size_t from, to;
-  std::string weight_text;
-  Exact_rational::t weight;
+  std::string_view weight_text;
+  const Exact_rational::t* weight;
+  std::optional<std::size_t> weight_key;
 };
 
 // The chain of the nodes and of the edges `edge(k)` gives, k < `edges`, each joining the raw graph
-// at once by its ends' positions; a graph with an edge that does not resolve (nothing) is refused
-// as a whole.
+// and the matrix at once by its ends' positions; a graph with an edge that does not resolve
+// (nothing) is refused as a whole. Edges of a numbered weight find their value among the
+// matrix's by that number.
 template <class Edge>
 Result::t<built, Result::No_payload> assemble(std::vector<Raw_graph::node> nodes, graph_mode mode, std::size_t edges,
                                               const Edge& edge) {
-  std::vector<std::vector<Exact_matrix::term>> terms(nodes.size());
+  Exact_matrix::t::builder matrix(nodes.size());
+  matrix.reserve(edges);
   Raw_graph::builder raw(std::move(nodes), std::move(mode), edges);
+  constexpr auto unset = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> value_of_key;
   for (std::size_t k = 0; k < edges; ++k) {
     std::optional<edge_parts> e = edge(k);
     if (!e) return Result::error();
-    raw.add(e->id, e->from, e->to, e->weight_text, e->weight);
-    terms[e->from].emplace_back(e->to, std::move(e->weight));
+    std::uint32_t value;
+    if (e->weight_key) {
+      const std::size_t key = *e->weight_key;
+      raw.add(e->id, e->from, e->to, key, e->weight_text, *e->weight);
+      if (key >= value_of_key.size()) value_of_key.resize(key + 1, unset);
+      if (value_of_key[key] == unset) value_of_key[key] = matrix.value(*e->weight);
+      value = value_of_key[key];
+    } else {
+      raw.add(e->id, e->from, e->to, e->weight_text, *e->weight);
+      value = matrix.value(*e->weight);
+    }
+    matrix.add(e->from, e->to, value);
   }
-  Exact_matrix::t matrix = Exact_matrix::sum_terms(std::move(terms));
-  bool stochastic = Exact_matrix::validate_stochastic(matrix).ok();
-  return built{std::move(matrix), stochastic, std::move(raw).finish()};
+  Exact_matrix::t built_matrix = std::move(matrix).finish();
+  bool stochastic = Exact_matrix::validate_stochastic(built_matrix).ok();
+  return built{std::move(built_matrix), stochastic, std::move(raw).finish()};
 }
 
 // The same chain from a graph read straight off the request line: its weights are read once
@@ -239,8 +258,8 @@ Result::t<built, Result::No_payload> build_argument(const Graph_argument::data& 
       w = resolved_edge{ok, std::move(q)};
     }
     if (!w->valid) return std::nullopt;
-    return edge_parts{with_ids ? std::optional(g.edge_ids[k]) : std::nullopt, g.from[k], g.to[k],
-                      std::string(g.weights[g.weight[k]]), w->weight};
+    return edge_parts{with_ids ? std::optional(g.edge_ids[k]) : std::nullopt, g.from[k], g.to[k], g.weights[g.weight[k]],
+                      &w->weight, g.weight[k]};
   });
 }
 
@@ -279,6 +298,9 @@ Result::t<built, Result::No_payload> build(const t& graph) {
     if (it == position.end()) return std::nullopt;
     return it->second;
   };
+  // The current edge's weight text and probability, which its parts point at.
+  std::string weight_text;
+  Exact_rational::t weight_value;
   return assemble(std::move(node_records), mode_of_graph(graph), edges.size(),
                   [&](std::size_t k) -> std::optional<edge_parts> {
                     const t& edge = edges[k];
@@ -288,8 +310,10 @@ Result::t<built, Result::No_payload> build(const t& graph) {
                     if (!source || !target || !r.valid) return std::nullopt;
                     const std::string* id = string_of(edge_field(edge, "id"));
                     const t* weight = Canonical_value::object_field("weight", edge);
+                    weight_text = weight ? Weight_compat::value_string(*weight) : "0";
+                    weight_value = std::move(r.weight);
                     return edge_parts{id ? std::optional<std::string_view>(*id) : std::nullopt, *source, *target,
-                                      weight ? Weight_compat::value_string(*weight) : "0", std::move(r.weight)};
+                                      weight_text, &weight_value, std::nullopt};
                   });
 }
 

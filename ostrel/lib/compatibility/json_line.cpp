@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "compatibility/canonical_text.hpp"
+
 namespace Json_line {
 
 namespace {
@@ -36,6 +38,30 @@ bool needs_escape(const char* text, std::size_t length) {
   return false;
 }
 
+// Writes the document with `value` writing the text of its last value, a null, when given.
+template <class Value>
+void write_line(const Json_text::value& document, bool with_value, const Value& value) {
+  Json_text::text_buffer text;
+  Json_text::writer out(text);
+  document.Accept(out);
+  std::string_view head(text.GetString(), text.GetSize());
+  std::string_view tail = "\n";
+  if (with_value) {
+    // The document's last member is an object whose last member is the null to replace.
+    constexpr std::string_view slot = "null}}";
+    if (!head.ends_with(slot)) throw std::logic_error("the document has no final null in an object to write a value in");
+    head.remove_suffix(slot.size());
+    tail = "}}\n";
+  }
+  write_out(head);
+  if (with_value) {
+    value();
+    if (std::ferror(stdout)) write_failed();
+  }
+  write_out(tail);
+  if (std::fflush(stdout) != 0) write_failed();
+}
+
 }  // namespace
 
 bool writer::String(const char* text, rapidjson::SizeType length, bool copy) {
@@ -48,34 +74,21 @@ bool writer::String(const char* text, rapidjson::SizeType length, bool copy) {
 }
 
 void write(const Json_text::value& document, const Canonical_value::t* value) {
-  if (value == nullptr) return write(document, std::function<void(writer&)>());
-  write(document, [value](writer& out) { Canonical_value::write(*value, out); });
+  write_line(document, value != nullptr, [value] {
+    Canonical_text text(stdout);
+    text.value(*value);
+    text.flush();
+  });
 }
 
 void write(const Json_text::value& document, const std::function<void(writer&)>& value) {
-  Json_text::text_buffer text;
-  Json_text::writer out(text);
-  document.Accept(out);
-  std::string_view head(text.GetString(), text.GetSize());
-  std::string_view tail = "\n";
-  if (value) {
-    // The document's last member is an object whose last member is the null to replace.
-    constexpr std::string_view slot = "null}}";
-    if (!head.ends_with(slot)) throw std::logic_error("the document has no final null in an object to write a value in");
-    head.remove_suffix(slot.size());
-    tail = "}}\n";
-  }
-  write_out(head);
-  if (value) {
+  write_line(document, static_cast<bool>(value), [&value] {
     char buffer[1 << 16];
     rapidjson::FileWriteStream stream(stdout, buffer, sizeof buffer);
     writer encoded(stream);
     value(encoded);
     stream.Flush();
-    if (std::ferror(stdout)) write_failed();
-  }
-  write_out(tail);
-  if (std::fflush(stdout) != 0) write_failed();
+  });
 }
 
 }  // namespace Json_line

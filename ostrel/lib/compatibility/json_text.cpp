@@ -91,7 +91,11 @@ std::optional<std::string> parse(std::string_view line, document& into) {
 }
 
 std::optional<std::string> parse_in_place(std::string& line, document& into) {
-  if (auto error = zero_byte_error(line, into)) return error;
+  return parse_in_place(std::span<char>(line.data(), line.size()), into);
+}
+
+std::optional<std::string> parse_in_place(std::span<char> line, document& into) {
+  if (auto error = zero_byte_error(std::string_view(line.data(), line.size()), into)) return error;
   rapidjson::InsituStringStream input(line.data());
   return read_document<rapidjson::kParseInsituFlag>(input, into);
 }

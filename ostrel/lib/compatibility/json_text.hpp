@@ -8,6 +8,7 @@
 #include <rapidjson/writer.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ std::optional<std::string> parse(std::string_view line, document& into);
 // The same, without copying the document's strings: they stay in `line`, which the reading
 // changes and which must outlive the document.
 std::optional<std::string> parse_in_place(std::string& line, document& into);
+// The same for a text followed by a zero byte.
+std::optional<std::string> parse_in_place(std::span<char> line, document& into);
 
 // Compact text as the writer writes it: no whitespace, standard escapes only, UTF-8 passed
 // through. The buffer grows in place (a large one by remapping its pages, not by copying them).

@@ -1,7 +1,12 @@
 #include "compatibility/structure_compat.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/archetypes.hpp"
 #include "analysis/structure.hpp"
@@ -36,18 +41,21 @@ bool uniform(const std::vector<Exact_rational::t>& masses) {
 
 // What the analysis answer is made from: the structure's lists and distributions with the
 // chain's state ids, taken out of the structure so that the chain (its matrix, topology and
-// records) and the structural context have gone before the answer is made.
+// records) and the structural context have gone before the answer is made. A unique stationary
+// distribution is the one of the only closed class.
 struct answer_parts {
   std::vector<std::string> ids;
+  std::vector<std::uint32_t> ranks;  // `Archetypes::id_ranks` of the ids
   std::vector<Structure::communicating_class> classes;
   std::vector<int> recurrent_states, transient_states;
-  bool irreducible = false, unique_stationary = false;
+  bool irreducible = false, unique_stationary = false, has_stationary = false;
   std::optional<long> period;
   long closed_class_period = 1;
-  std::optional<Structure::distribution> stationary;
   std::vector<std::pair<std::vector<int>, Structure::distribution>> class_stationaries;
   std::vector<std::optional<Exact_rational::t>> positive_returns;
   std::optional<Query_planner::diagnostics> diagnostics;
+
+  const Structure::distribution& stationary() const { return class_stationaries.front().second; }
 };
 
 // The parts of the chain's analysis; the chain's "invalid_chain" document, or the failure
@@ -62,73 +70,190 @@ Result::t<answer_parts, t> analyzed(arguments& args) {
   if (!run.value) return Result::error(ac::stationary_computation_failed());
   Structure::t& s = run.value.value();
   const std::optional<long> period = common_period(s);  // before the classes are moved out
-  return answer_parts{Archetypes::state_id_texts(chain.value()),
-                      std::move(s.classes),
-                      std::move(s.recurrent_states),
-                      std::move(s.transient_states),
-                      s.irreducible,
-                      s.unique_stationary,
-                      period,
-                      s.closed_class_period,
-                      std::move(s.stationary),
-                      std::move(s.class_stationaries),
-                      std::move(s.positive_returns),
-                      std::move(run.diag)};
+  answer_parts parts{Archetypes::state_id_texts(chain.value()),
+                     {},
+                     std::move(s.classes),
+                     std::move(s.recurrent_states),
+                     std::move(s.transient_states),
+                     s.irreducible,
+                     s.unique_stationary,
+                     s.stationary.has_value(),
+                     period,
+                     s.closed_class_period,
+                     std::move(s.class_stationaries),
+                     std::move(s.positive_returns),
+                     std::move(run.diag)};
+  parts.ranks = Archetypes::id_ranks(parts.ids);
+  return parts;
 }
 
-t positive_return_times(const answer_parts& s) {
-  cv::Array out;
-  out.items.reserve(s.ids.size());
-  for (std::size_t i = 0; i < s.ids.size(); ++i) {
-    if (const auto& r = s.positive_returns[i]) {
-      out.items.push_back(ac::finite_entry(s.ids[i], *r));
-    } else {
-      out.items.push_back(ac::infinite_entry(
-          s.ids[i], "transient_state", "The chain can leave this state and never return, so its expected return time is infinite."));
+// A set of states as its ids in state-id order, the ids ranked by `Archetypes::id_ranks`.
+void emit_id_set(Streamed_value::emitter& out, const std::vector<std::string>& ids,
+                 const std::vector<std::uint32_t>& ranks, const std::vector<int>& indices) {
+  out.start_array();
+  for (int i : Archetypes::sorted_by_rank(ranks, indices)) out.string(ids[static_cast<std::size_t>(i)]);
+  out.end_array();
+}
+
+// The states grouped by equal mass, as `groups` describes them.
+void emit_groups(Streamed_value::emitter& out, const std::vector<std::string>& ids,
+                 const std::vector<std::uint32_t>& ranks, const std::vector<Exact_rational::t>& masses) {
+  std::vector<int> by_mass(masses.size());
+  for (std::size_t i = 0; i < masses.size(); ++i) by_mass[i] = static_cast<int>(i);
+  auto mass = [&](int i) -> const Exact_rational::t& { return masses[static_cast<std::size_t>(i)]; };
+  // A uniform distribution (a large symmetric chain's) is one group, in state order already.
+  if (!uniform(masses)) std::stable_sort(by_mass.begin(), by_mass.end(), [&](int a, int b) { return mass(b) < mass(a); });
+  out.start_array();
+  for (std::size_t first = 0; first < by_mass.size();) {
+    std::size_t last = first;
+    while (last < by_mass.size() && mass(by_mass[last]) == mass(by_mass[first])) ++last;
+    out.start_object();
+    out.field("stateIds");
+    emit_id_set(out, ids, ranks, {by_mass.begin() + static_cast<long>(first), by_mass.begin() + static_cast<long>(last)});
+    out.field("value");
+    out.rational(mass(by_mass[first]).num(), mass(by_mass[first]).den());
+    out.end_object();
+    first = last;
+  }
+  out.end_array();
+}
+
+// The groups of one distribution, which it holds.
+class mass_groups final : public Streamed_value::source {
+ public:
+  mass_groups(std::vector<std::string> ids, std::vector<Exact_rational::t> masses)
+      : ids_(std::move(ids)), ranks_(Archetypes::id_ranks(ids_)), masses_(std::move(masses)) {}
+  void emit(Streamed_value::emitter& out) const override { emit_groups(out, ids_, ranks_, masses_); }
+
+ private:
+  std::vector<std::string> ids_;
+  std::vector<std::uint32_t> ranks_;
+  std::vector<Exact_rational::t> masses_;
+};
+
+// The lists of a chain's analysis, each written from its parts as it is made.
+class answer_list final : public Streamed_value::source {
+ public:
+  enum class which { state_ids, recurrent_ids, transient_ids, classes, stationary, groups, class_distributions, returns };
+  answer_list(std::shared_ptr<const answer_parts> parts, which list) : parts_(std::move(parts)), list_(list) {}
+
+  void emit(Streamed_value::emitter& out) const override {
+    const answer_parts& s = *parts_;
+    switch (list_) {
+      case which::state_ids:
+        out.start_array();
+        for (const auto& id : s.ids) out.string(id);
+        out.end_array();
+        return;
+      case which::recurrent_ids: return id_set(out, s.recurrent_states);
+      case which::transient_ids: return id_set(out, s.transient_states);
+      case which::classes:
+        out.start_array();
+        for (const auto& k : s.classes) {
+          out.start_object();
+          out.field("stateIds");
+          id_set(out, k.indices);
+          out.field("closed");
+          out.boolean(k.closed);
+          out.field("recurrent");
+          out.boolean(k.closed);
+          out.field("period");
+          out.value(optional_count(k.period));
+          out.end_object();
+        }
+        out.end_array();
+        return;
+      case which::stationary: return distribution(out, s.stationary());
+      case which::groups: return emit_groups(out, s.ids, s.ranks, s.stationary());
+      case which::class_distributions:
+        out.start_array();
+        for (const auto& [members, pi] : s.class_stationaries) {
+          std::size_t position = 0;
+          while (position < s.classes.size() && !Structure::same_indices(s.classes[position].indices, members)) ++position;
+          out.start_object();
+          out.field("classIndex");
+          out.value(ac::count(static_cast<long long>(position)));
+          out.field("stateIds");
+          id_set(out, members);
+          out.field("stationary");
+          out.start_array();
+          for (const auto& q : pi) out.rational(q.num(), q.den());
+          out.end_array();
+          out.end_object();
+        }
+        out.end_array();
+        return;
+      case which::returns:
+        out.start_array();
+        for (std::size_t i = 0; i < s.ids.size(); ++i) {
+          out.start_object();
+          out.field("stateId");
+          out.string(s.ids[i]);
+          out.field("status");
+          if (const auto& r = s.positive_returns[i]) {
+            out.string("finite");
+            out.field("value");
+            out.rational(r->num(), r->den());
+          } else {
+            out.string("infinite");
+            out.field("reason");
+            out.string("transient_state");
+            out.field("explanation");
+            out.string("The chain can leave this state and never return, so its expected return time is infinite.");
+          }
+          out.end_object();
+        }
+        out.end_array();
+        return;
     }
   }
-  return out;
-}
+
+ private:
+  void id_set(Streamed_value::emitter& out, const std::vector<int>& indices) const {
+    emit_id_set(out, parts_->ids, parts_->ranks, indices);
+  }
+  // [{stateId, probability}] over the states in chain order.
+  void distribution(Streamed_value::emitter& out, const Structure::distribution& masses) const {
+    out.start_array();
+    for (std::size_t i = 0; i < parts_->ids.size() && i < masses.size(); ++i) {
+      out.start_object();
+      out.field("stateId");
+      out.string(parts_->ids[i]);
+      out.field("probability");
+      out.rational(masses[i].num(), masses[i].den());
+      out.end_object();
+    }
+    out.end_array();
+  }
+  std::shared_ptr<const answer_parts> parts_;
+  which list_;
+};
 
 t analyze_chain(arguments& args) {
-  const auto parts = analyzed(args);
-  if (!parts) return parts.error();
-  const answer_parts& s = parts.value();
-  const auto& ids = s.ids;
-  cv::Array classes;
-  for (const auto& k : s.classes) {
-    classes.items.push_back(ac::object({{"stateIds", ac::state_id_set(ids, k.indices)},
-                                         {"closed", ac::boolean(k.closed)},
-                                         {"recurrent", ac::boolean(k.closed)},
-                                         {"period", optional_count(k.period)}}));
-  }
-  cv::Array class_distributions;
-  for (const auto& [members, pi] : s.class_stationaries) {
-    long position = 0;
-    while (position < static_cast<long>(s.classes.size()) &&
-           !Structure::same_indices(s.classes[static_cast<std::size_t>(position)].indices, members)) {
-      ++position;
-    }
-    class_distributions.items.push_back(ac::object({{"classIndex", ac::count(position)},
-                                                     {"stateIds", ac::state_id_set(ids, members)},
-                                                     {"stationary", ac::rationals_value(pi)}}));
-  }
-  const bool unique = s.unique_stationary && s.stationary.has_value();
+  auto analysis = analyzed(args);
+  if (!analysis) return analysis.error();
+  const auto parts = std::make_shared<const answer_parts>(std::move(analysis).value());
+  const answer_parts& s = *parts;
+  const auto list = [&](answer_list::which which) -> t {
+    return Streamed_value(std::make_shared<const answer_list>(parts, which));
+  };
+  using which = answer_list::which;
+  const bool unique = s.unique_stationary && s.has_stationary;
   return ac::success(
       "success",
-      {{"stateIds", ac::chain_state_ids(ids)},
-       {"recurrentIds", ac::state_id_set(ids, s.recurrent_states)},
-       {"transientIds", ac::state_id_set(ids, s.transient_states)},
-       {"communicatingClasses", std::move(classes)},
+      {{"stateIds", list(which::state_ids)},
+       {"recurrentIds", list(which::recurrent_ids)},
+       {"transientIds", list(which::transient_ids)},
+       {"communicatingClasses", list(which::classes)},
        {"irreducible", ac::boolean(s.irreducible)},
        {"uniqueStationary", ac::boolean(s.unique_stationary)},
        {"period", optional_count(s.period)},
        {"closedClassPeriod", ac::count(s.closed_class_period)},
-       {"stationaryDistribution", s.stationary ? ac::distribution_value(ids, *s.stationary) : ac::null_value()},
-       {"hasUniformStationaryDistribution", ac::boolean(unique && uniform(*s.stationary))},
-       {"stationaryGroups", unique ? groups(ids, *s.stationary) : t(cv::Array{})},
-       {"stationaryClassDistributions", std::move(class_distributions)},
-       {"positiveReturnTimes", positive_return_times(s)}},
+       {"stationaryDistribution", s.has_stationary ? list(which::stationary) : ac::null_value()},
+       {"hasUniformStationaryDistribution", ac::boolean(unique && uniform(s.stationary()))},
+       {"stationaryGroups", unique ? list(which::groups) : t(cv::Array{})},
+       {"stationaryClassDistributions", list(which::class_distributions)},
+       {"positiveReturnTimes", list(which::returns)}},
       s.diagnostics);
 }
 
@@ -162,22 +287,7 @@ t group_stationary_distribution(const arguments& args) {
 }  // namespace
 
 t groups(const std::vector<std::string>& ids, const std::vector<Exact_rational::t>& masses) {
-  std::vector<int> by_mass(masses.size());
-  for (std::size_t i = 0; i < masses.size(); ++i) by_mass[i] = static_cast<int>(i);
-  auto mass = [&](int i) -> const Exact_rational::t& { return masses[static_cast<std::size_t>(i)]; };
-  std::stable_sort(by_mass.begin(), by_mass.end(), [&](int a, int b) { return mass(b) < mass(a); });
-  cv::Array out;
-  for (std::size_t first = 0; first < by_mass.size();) {
-    std::size_t last = first;
-    while (last < by_mass.size() && mass(by_mass[last]) == mass(by_mass[first])) ++last;
-    cv::Array member_ids;
-    for (int i : Archetypes::sorted_indices(ids, {by_mass.begin() + static_cast<long>(first), by_mass.begin() + static_cast<long>(last)})) {
-      member_ids.items.push_back(cv::string(ids[static_cast<std::size_t>(i)]));
-    }
-    out.items.push_back(ac::object({{"stateIds", std::move(member_ids)}, {"value", cv::rational(mass(by_mass[first]))}}));
-    first = last;
-  }
-  return out;
+  return Streamed_value(std::make_shared<const mass_groups>(ids, masses));
 }
 
 t invoke(const std::string& name, arguments& args) {

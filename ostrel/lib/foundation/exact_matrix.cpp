@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -45,67 +46,133 @@ void check_product_size(const integer_form& a, const integer_form& b) {
 
 t::t() : storage_(std::make_shared<const storage>()) {}
 
-t t::adopt(const rows& square_rows) {
-  auto s = std::make_shared<storage>();
-  s->starts.reserve(square_rows.size() + 1);
-  for (const row& r : square_rows) {
-    for (std::size_t j = 0; j < r.size(); ++j)
-      if (!Exact_rational::is_zero(r[j])) s->entries.push_back({j, r[j]});
-    s->starts.push_back(s->entries.size());
+namespace {
+
+constexpr std::uint32_t empty_slot = std::numeric_limits<std::uint32_t>::max();
+
+std::size_t hash_of(const Exact_rational::t& q) {
+  const mpz_srcptr num = q.num().get_mpz_t(), den = q.den().get_mpz_t();
+  std::size_t h = static_cast<std::size_t>(num->_mp_size) * 0x9e3779b97f4a7c15ull ^ static_cast<std::size_t>(den->_mp_size);
+  if (num->_mp_size != 0) h = (h ^ num->_mp_d[0]) * 0xff51afd7ed558ccdull;
+  h = (h ^ den->_mp_d[0]) * 0xc4ceb9fe1a85ec53ull;
+  return h ^ (h >> 29);
+}
+
+}  // namespace
+
+t::builder::builder(std::size_t n) : n_(n), slots_(16, empty_slot) {}
+
+void t::builder::reserve(std::size_t entries) { added_.reserve(entries); }
+
+std::size_t t::builder::find(const Exact_rational::t& q) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = hash_of(q) & mask;
+  while (slots_[at] != empty_slot && values_[slots_[at]] != q) at = (at + 1) & mask;
+  return at;
+}
+
+std::uint32_t t::builder::value(const Exact_rational::t& q) {
+  std::size_t at = find(q);
+  if (slots_[at] != empty_slot) return slots_[at];
+  if (values_.size() >= std::numeric_limits<std::uint32_t>::max() - 1) throw std::length_error("matrix with too many values");
+  values_.push_back(q);
+  if (2 * values_.size() > slots_.size()) {
+    slots_.assign(2 * slots_.size(), empty_slot);
+    for (std::uint32_t k = 0; k < values_.size(); ++k) slots_[find(values_[k])] = k;
+  } else {
+    slots_[at] = static_cast<std::uint32_t>(values_.size() - 1);
   }
-  s->entries.shrink_to_fit();
+  return static_cast<std::uint32_t>(values_.size() - 1);
+}
+
+void t::builder::add(std::size_t i, std::size_t j, std::uint32_t value_position) {
+  if (i >= n_ || j >= n_) throw std::out_of_range("Exact_matrix.builder: entry outside the matrix");
+  added_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), value_position});
+}
+
+t t::builder::finish() && {
+  // The entries by row (counting them first), then each row by column with its repeats summed.
+  std::vector<std::size_t> starts(n_ + 1, 0);
+  for (const added& a : added_) ++starts[a.row + 1];
+  for (std::size_t i = 0; i < n_; ++i) starts[i + 1] += starts[i];
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> by_row(added_.size());  // (column, value)
+  {
+    std::vector<std::size_t> fill(starts.begin(), starts.end() - 1);
+    for (const added& a : added_) by_row[fill[a.row]++] = {a.column, a.value};
+    std::vector<added>().swap(added_);
+  }
+  // The entries kept are written back over the ones read, which run ahead of them.
+  auto s = std::make_shared<storage>();
+  s->starts.reserve(n_ + 1);
+  std::size_t kept = 0;
+  mpq_class sum;
+  for (std::size_t i = 0; i < n_; ++i) {
+    const auto first = by_row.begin() + static_cast<long>(starts[i]), last = by_row.begin() + static_cast<long>(starts[i + 1]);
+    const auto by_column = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(first, last, by_column)) std::stable_sort(first, last, by_column);
+    for (auto k = first; k != last;) {
+      const std::uint32_t j = k->first;
+      std::uint32_t position = k->second;
+      if (k + 1 != last && (k + 1)->first == j) {
+        sum = 0;
+        for (; k != last && k->first == j; ++k) sum += values_[k->second].gmp();
+        if (sgn(sum) == 0) continue;
+        position = value(Exact_rational::t::of_canonical(sum));
+      } else {
+        ++k;
+        if (Exact_rational::is_zero(values_[position])) continue;
+      }
+      by_row[kept++] = {j, position};
+    }
+    s->starts.push_back(kept);
+  }
+  s->values = std::move(values_);
+  s->entries.reserve(kept);
+  for (std::size_t k = 0; k < kept; ++k) s->entries.push_back({by_row[k].first, &s->values[by_row[k].second]});
   t m;
   m.storage_ = std::move(s);
   return m;
 }
 
-t t::adopt_nonzeros(std::vector<std::vector<entry>> rows) {
-  auto s = std::make_shared<storage>();
+t t::adopt(const rows& square_rows) {
+  builder b(square_rows.size());
+  for (std::size_t i = 0; i < square_rows.size(); ++i) {
+    const row& r = square_rows[i];
+    for (std::size_t j = 0; j < r.size(); ++j)
+      if (!Exact_rational::is_zero(r[j])) b.add(i, j, b.value(r[j]));
+  }
+  return std::move(b).finish();
+}
+
+t t::adopt_nonzeros(std::vector<std::vector<cell>> rows) {
+  builder b(rows.size());
   std::size_t total = 0;
   for (const auto& r : rows) total += r.size();
-  s->entries.reserve(total);
-  s->starts.reserve(rows.size() + 1);
-  for (auto& r : rows) {
-    std::move(r.begin(), r.end(), std::back_inserter(s->entries));
-    std::vector<entry>().swap(r);
-    s->starts.push_back(s->entries.size());
+  b.reserve(total);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (const cell& c : rows[i]) b.add(i, c.column, b.value(c.value));
+    std::vector<cell>().swap(rows[i]);
   }
-  t m;
-  m.storage_ = std::move(s);
-  return m;
+  return std::move(b).finish();
 }
 
 const Exact_rational::t& t::at(std::size_t i, std::size_t j) const {
   auto r = nonzeros(i);
   auto found = std::lower_bound(r.begin(), r.end(), j,
                                 [](const entry& e, std::size_t column) { return e.column < column; });
-  return found != r.end() && found->column == j ? found->value : Exact_rational::zero();
+  return found != r.end() && found->column == j ? *found->value : Exact_rational::zero();
 }
 
 t sum_terms(std::vector<std::vector<term>> terms) {
-  std::vector<std::vector<entry>> rows(terms.size());
-  mpq_class sum;
+  t::builder b(terms.size());
+  std::size_t total = 0;
+  for (const auto& row : terms) total += row.size();
+  b.reserve(total);
   for (std::size_t i = 0; i < terms.size(); ++i) {
-    auto& row = terms[i];
-    const auto by_column = [](const term& a, const term& b) { return a.first < b.first; };
-    // Rows mostly come in column order already; sorting moves every term, and each move of a
-    // rational allocates.
-    if (!std::is_sorted(row.begin(), row.end(), by_column)) std::stable_sort(row.begin(), row.end(), by_column);
-    rows[i].reserve(row.size());
-    for (std::size_t k = 0; k < row.size();) {
-      const std::size_t j = row[k].first;
-      if (k + 1 == row.size() || row[k + 1].first != j) {  // a single term is its own sum
-        if (!Exact_rational::is_zero(row[k].second)) rows[i].emplace_back(j, std::move(row[k].second));
-        ++k;
-        continue;
-      }
-      sum = 0;
-      for (; k < row.size() && row[k].first == j; ++k) sum += row[k].second.gmp();
-      if (sgn(sum) != 0) rows[i].push_back({j, Exact_rational::t::of_canonical(sum)});
-    }
-    std::vector<term>().swap(row);
+    for (const auto& [j, q] : terms[i]) b.add(i, j, b.value(q));
+    std::vector<term>().swap(terms[i]);
   }
-  return t::adopt_nonzeros(std::move(rows));
+  return std::move(b).finish();
 }
 
 Result::t<t> of_square_array(const rows& input) {
@@ -119,7 +186,7 @@ rows to_array_copy(const t& m) {
   std::size_t n = m.order();
   rows out(n, row(n));
   for (std::size_t i = 0; i < n; ++i)
-    for (const entry& e : m.nonzeros(i)) out[i][e.column] = e.value;
+    for (const entry& e : m.nonzeros(i)) out[i][e.column] = *e.value;
   return out;
 }
 
@@ -131,7 +198,7 @@ const Exact_rational::t& get(const t& m, std::size_t i, std::size_t j) {
 }
 
 t identity(std::size_t n) {
-  std::vector<std::vector<entry>> r(n);
+  std::vector<std::vector<cell>> r(n);
   for (std::size_t i = 0; i < n; ++i) r[i].push_back({i, Exact_rational::one()});
   return t::adopt_nonzeros(std::move(r));
 }
@@ -151,9 +218,9 @@ class row_accumulator {
     sums_[j] += term_;
   }
   // The nonzero sums in ascending column order; leaves the accumulator empty.
-  std::vector<entry> take() {
+  std::vector<cell> take() {
     std::sort(columns_.begin(), columns_.end());
-    std::vector<entry> out;
+    std::vector<cell> out;
     for (std::size_t j : columns_) {
       if (sgn(sums_[j]) != 0) out.push_back({j, Exact_rational::t::of_canonical(sums_[j])});
       sums_[j] = 0;
@@ -174,11 +241,11 @@ class row_accumulator {
 
 t multiply(const t& a, const t& b) {
   std::size_t n = a.order();
-  std::vector<std::vector<entry>> c(n);
+  std::vector<std::vector<cell>> c(n);
   row_accumulator acc(n);
   for (std::size_t i = 0; i < n; ++i) {
     for (const entry& x : a.nonzeros(i))
-      for (const entry& y : b.nonzeros(x.column)) acc.add_product(y.column, x.value.gmp(), y.value.gmp());
+      for (const entry& y : b.nonzeros(x.column)) acc.add_product(y.column, x.value->gmp(), y.value->gmp());
     c[i] = acc.take();
   }
   return t::adopt_nonzeros(std::move(c));
@@ -200,15 +267,15 @@ Result::t<t> validate_stochastic(const t& m) {
   for (std::size_t i = 0; i < m.order(); ++i) {
     d = 1;
     for (const entry& e : m.nonzeros(i)) {
-      if (Exact_rational::sign(e.value) < 0) return Result::error(std::string(not_stochastic));
-      if (!mpz_divisible_p(d.get_mpz_t(), e.value.den().get_mpz_t())) {
-        mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), e.value.den().get_mpz_t());
+      if (Exact_rational::sign(*e.value) < 0) return Result::error(std::string(not_stochastic));
+      if (!mpz_divisible_p(d.get_mpz_t(), e.value->den().get_mpz_t())) {
+        mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), e.value->den().get_mpz_t());
       }
     }
     sum = 0;
     for (const entry& e : m.nonzeros(i)) {
-      mpz_divexact(scale.get_mpz_t(), d.get_mpz_t(), e.value.den().get_mpz_t());
-      mpz_addmul(sum.get_mpz_t(), scale.get_mpz_t(), e.value.num().get_mpz_t());
+      mpz_divexact(scale.get_mpz_t(), d.get_mpz_t(), e.value->den().get_mpz_t());
+      mpz_addmul(sum.get_mpz_t(), scale.get_mpz_t(), e.value->num().get_mpz_t());
     }
     if (sum != d) return Result::error(std::string(not_stochastic));
   }
@@ -224,7 +291,7 @@ Result::t<row> validate_distribution(std::size_t n, std::span<const Exact_ration
 Result::t<row> extract_probability_row(const t& m, long i) {
   if (i < 0 || static_cast<std::size_t>(i) >= m.order()) return Result::error(std::string(row_index));
   row r(m.order());
-  for (const entry& e : m.nonzeros(static_cast<std::size_t>(i))) r[e.column] = e.value;
+  for (const entry& e : m.nonzeros(static_cast<std::size_t>(i))) r[e.column] = *e.value;
   if (!is_probability_vector(r)) return Result::error(std::string(row_values));
   return r;
 }
@@ -235,7 +302,7 @@ row advance(std::span<const Exact_rational::t> v, const t& m) {
   std::vector<mpq_class> acc(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (Exact_rational::is_zero(v[i])) continue;  // adds exact zeros only
-    for (const entry& e : m.nonzeros(i)) acc[e.column] += v[i].gmp() * e.value.gmp();
+    for (const entry& e : m.nonzeros(i)) acc[e.column] += v[i].gmp() * e.value->gmp();
   }
   row out;
   out.reserve(n);
@@ -300,7 +367,7 @@ mpz_class common_denominator(const t& m, const tick& tick) {
   mpz_class l = 1;
   for (std::size_t i = 0; i < m.order(); ++i) {
     for (const entry& e : m.nonzeros(i))
-      if (e.value.den() != 1 && e.value.den() != l) l = lcm(l, e.value.den());
+      if (e.value->den() != 1 && e.value->den() != l) l = lcm(l, e.value->den());
     tick();
   }
   return l;
@@ -308,8 +375,8 @@ mpz_class common_denominator(const t& m, const tick& tick) {
 
 // Entry e over the common denominator l.
 void scaled_numerator(mpz_class& out, const entry& e, const mpz_class& l) {
-  mpz_divexact(out.get_mpz_t(), l.get_mpz_t(), e.value.den().get_mpz_t());
-  out *= e.value.num();
+  mpz_divexact(out.get_mpz_t(), l.get_mpz_t(), e.value->den().get_mpz_t());
+  out *= e.value->num();
 }
 
 // The gcd of l and every numerator of m over l: what the integer form is reduced by.
@@ -389,7 +456,7 @@ Exact_rational::t row_total_variation(std::span<const entry> row, std::span<cons
   mpq_class sum = 1, term;
   for (const entry& e : row) {
     const mpq_class& p = pi[e.column].gmp();
-    term = e.value.gmp() - p;
+    term = e.value->gmp() - p;
     sum += abs(term);
     sum -= p;
   }
@@ -399,7 +466,7 @@ Exact_rational::t row_total_variation(std::span<const entry> row, std::span<cons
 Exact_rational::t maximum_total_variation_unpowered(const t& m, int steps, std::span<const Exact_rational::t> pi) {
   Exact_rational::t best = Exact_rational::zero();
   for (std::size_t i = 0; i < m.order(); ++i) {
-    const entry unit{i, Exact_rational::one()};
+    const entry unit{i, &Exact_rational::one()};
     Exact_rational::t d = steps == 0 ? row_total_variation({&unit, 1}, pi) : row_total_variation(m.nonzeros(i), pi);
     if (d > best) best = std::move(d);
   }
@@ -536,7 +603,7 @@ t power_z(const progress_callback& progress, const t& m, const mpz_class& e) {
   if (sgn(e) < 0) throw Invalid_argument("Exact_matrix.power_z: negative exponent");
   auto work = fresh_power_representation(progress, m, e);
   const integer_form& r = *work->result;
-  std::vector<std::vector<entry>> out(n);
+  std::vector<std::vector<cell>> out(n);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j : r.support[i]) out[i].push_back({j, Exact_rational::make_exn(r.at(i, j), r.denominator)});
     work->tick();

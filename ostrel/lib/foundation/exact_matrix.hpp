@@ -26,8 +26,15 @@ using rows = std::vector<row>;
 // Whatever it throws abandons the computation.
 using progress_callback = std::function<void(double)>;
 
-// One stored entry of a row: its column and its value, never zero.
+// One stored entry of a row: its column and its value, never zero, which the matrix holds
+// once among its values (an entry names it, so that entries of equal values share it).
 struct entry {
+  std::size_t column = 0;
+  const Exact_rational::t* value = nullptr;
+};
+
+// An entry as it is handed to the matrix: its column and its value.
+struct cell {
   std::size_t column = 0;
   Exact_rational::t value;
 };
@@ -56,7 +63,32 @@ class t {
   static t adopt(const rows& square_rows);
   // Takes the nonzero entries of each row of an n×n matrix (n = number of rows), in ascending
   // column order with every column below n and every value nonzero.
-  static t adopt_nonzeros(std::vector<std::vector<entry>> rows);
+  static t adopt_nonzeros(std::vector<std::vector<cell>> rows);
+
+  // A matrix made entry by entry, each distinct value kept once: an entry names its value by
+  // the position `value` gave it, so that the entries of a chain whose edges share a few
+  // probabilities cost a few words each. Entries of the same row and column add up, and a zero
+  // sum is not stored.
+  class builder {
+   public:
+    explicit builder(std::size_t n);
+    // The value's position, the value added when it is new.
+    std::uint32_t value(const Exact_rational::t& q);
+    // Room for this many entries.
+    void reserve(std::size_t entries);
+    void add(std::size_t i, std::size_t j, std::uint32_t value_position);
+    t finish() &&;
+
+   private:
+    struct added {
+      std::uint32_t row, column, value;
+    };
+    std::size_t find(const Exact_rational::t& q) const;
+    std::size_t n_;
+    std::vector<Exact_rational::t> values_;
+    std::vector<std::uint32_t> slots_;  // open addressing over values_, empty_slot when free
+    std::vector<added> added_;
+  };
 
   std::size_t order() const { return storage_->starts.size() - 1; }
   std::size_t nonzero_count() const { return storage_->entries.size(); }
@@ -71,8 +103,12 @@ class t {
 
  private:
   struct storage {
+    storage() = default;
+    storage(const storage&) = delete;  // the entries point into `values`
+    storage& operator=(const storage&) = delete;
     std::vector<std::size_t> starts{0};  // row i holds entries[starts[i] .. starts[i + 1])
     std::vector<entry> entries;
+    std::vector<Exact_rational::t> values;
   };
   std::shared_ptr<const storage> storage_;
 };

@@ -45,11 +45,11 @@ integer_rows integer_rows_of(const Exact_matrix::t& a, const std::vector<std::si
     mpz_class& d = b.scale[k];
     d = 1;
     for (const auto& e : row)
-      if (!mpz_divisible_p(d.get_mpz_t(), e.value.den().get_mpz_t())) mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), e.value.den().get_mpz_t());
+      if (!mpz_divisible_p(d.get_mpz_t(), e.value->den().get_mpz_t())) mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), e.value->den().get_mpz_t());
     const std::size_t first = b.cells.size();
     for (const auto& e : row) {
-      mpz_divexact(v.get_mpz_t(), d.get_mpz_t(), e.value.den().get_mpz_t());
-      v *= e.value.num();
+      mpz_divexact(v.get_mpz_t(), d.get_mpz_t(), e.value->den().get_mpz_t());
+      v *= e.value->num();
       if (mpz_fits_slong_p(v.get_mpz_t())) {
         b.cells.push_back({position[e.column], mpz_get_si(v.get_mpz_t()), none});
       } else {

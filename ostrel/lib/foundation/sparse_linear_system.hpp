@@ -5,7 +5,10 @@
 // entry in the pivot column. A chain's passage and balance systems keep a few entries per row
 // through the elimination where the dense solve would hold and work on all n² of them.
 
+#include <gmpxx.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -36,6 +39,30 @@ std::optional<Exact_linear_system::vector> solve(const Exact_matrix::t& a, std::
 // does not settle within the size bound the coefficients allow.
 std::optional<Exact_linear_system::vector> solve_p_adic(const Exact_matrix::t& a, std::span<const Exact_rational::t> b,
                                                         std::size_t max_entries);
+
+// A square system whose coefficients and right side are integers of at most 31 bits, row by
+// row, each row's entries in ascending columns: made with `add` and `end_row`.
+struct word_system {
+  std::vector<std::size_t> starts{0};  // row i holds entries starts[i] .. starts[i + 1]
+  std::vector<std::uint32_t> columns;
+  std::vector<std::int64_t> values;
+  std::vector<std::int64_t> rhs;
+
+  std::size_t order() const { return rhs.size(); }
+  void add(std::uint32_t column, std::int64_t value);
+  void end_row(std::int64_t right_side);
+};
+
+// A solution as integer numerators over one positive common denominator.
+struct integer_solution {
+  std::vector<mpz_class> numerators;
+  mpz_class denominator;
+};
+
+// The same p-adic lifting for a system of words: the residuals stay words, and a solution in
+// integers is known as soon as a step leaves no residual. Nothing in the same cases, or when a
+// residual would outgrow a word.
+std::optional<integer_solution> solve_p_adic(const word_system& a, std::size_t max_entries);
 
 // Whether a system of n unknowns and that many nonzero coefficients is worth the sparse
 // elimination: at least `sparse_crossover` unknowns and at most a quarter of the dense size.

@@ -9,8 +9,11 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "compatibility/compat_error.hpp"
@@ -64,32 +67,124 @@ bool read_more(std::string& buffer) {
   return got > 0;
 }
 
+// The memory a long line is read into: mapped for it alone, in large pages where the system
+// gives them on request (a few hundred page faults for a line of a gigabyte, not one every
+// 4 KB), grown by remapping its pages instead of copying them.
+class line_memory {
+ public:
+  line_memory() = default;
+  line_memory(const line_memory&) = delete;
+  line_memory& operator=(const line_memory&) = delete;
+  ~line_memory() {
+    if (data_ != nullptr) munmap(data_, capacity_);
+  }
+
+  bool held() const { return data_ != nullptr; }
+  char* data() { return data_; }
+  std::size_t size() const { return size_; }
+  // Room for at least `more` bytes past the text, and one more for a zero byte.
+  void reserve(std::size_t more) {
+    if (capacity_ - size_ > more) return;
+    std::size_t capacity = std::max<std::size_t>(capacity_ == 0 ? std::size_t{64} << 20 : 2 * capacity_, size_ + more + 1);
+    capacity = (capacity + page - 1) / page * page;
+    void* grown = data_ == nullptr ? mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                   : mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<char*>(grown);
+    capacity_ = capacity;
+    madvise(data_, capacity_, MADV_HUGEPAGE);
+  }
+  void append(std::string_view text) {
+    reserve(text.size());
+    std::memcpy(data_ + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  // Reads what standard input has next into the room past the text; false at its end or on an
+  // error.
+  bool read_more() {
+    reserve(std::size_t{1} << 20);
+    ssize_t got = 0;
+    do {
+      got = ::read(STDIN_FILENO, data_ + size_, std::min<std::size_t>(capacity_ - size_ - 1, std::size_t{16} << 20));
+    } while (got < 0 && errno == EINTR);
+    size_ += static_cast<std::size_t>(std::max<ssize_t>(got, 0));
+    return got > 0;
+  }
+  // The first `length` bytes as a line, which takes the memory; what follows them is left to
+  // the caller, which reads it first.
+  input_line take(std::size_t length) {
+    input_line line(data_, length, capacity_);
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+    return line;
+  }
+
+ private:
+  static constexpr std::size_t page = std::size_t{2} << 20;
+  char* data_ = nullptr;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
 }  // namespace
 
-void loop(const std::function<void(std::string)>& handler) {
+void loop(const std::function<void(input_line)>& handler) {
   // A request's phases follow one another (its text, the parsed document, its values, the
-  // chain, the solve). Large blocks come from the heap too, and the heap is not shrunk while a
+  // chain, the solve). Large blocks come from the heap too, however large (the system would map
+  // the largest afresh each time, a page fault every 4 KB), and the heap is not shrunk while a
   // request is answered, so that each phase reuses what the one before released instead of
   // faulting in fresh pages; it is trimmed after an answer that grew it much.
   mallopt(M_MMAP_THRESHOLD, large_block_from_heap_limit);
+  mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
   // A large chain's values are millions of small blocks (GMP's limbs, short lists) freed a phase
   // at a time; kept in fast bins they are merged again at each larger allocation, which cost more
   // than it saved (6 % of the million-state cycle's analysis).
   mallopt(M_MXFAST, 0);
-  // Input is read into one buffer. A line that fills it is handed over with the buffer itself,
-  // so that a long request is neither copied nor kept once the handler lets it go; shorter lines
-  // are copied out.
+  // Input is read into one buffer, from which lines are copied out. A line longer than a piece
+  // moves into memory of its own (`line_memory`), the rest of it is read straight there, and
+  // the line is handed over with that memory: it is copied at most once, its first piece, and
+  // given back to the system as soon as the handler lets it go, leaving the heap to what the
+  // request's answer needs.
+  constexpr std::size_t piece = std::size_t{1} << 20;
   std::string buffer;
-  std::size_t start = 0;    // the first byte not yet handed out
-  std::size_t scanned = 0;  // no line feed between start and here
+  line_memory long_line;
+  std::size_t start = 0;    // the first byte of the buffer not yet handed out
+  std::size_t scanned = 0;  // no line feed between start (or the long line's start) and here
   bool ended = false;
+  const auto handle = [&](input_line line) {
+    const std::size_t heap_before = heap_size();
+    handler(std::move(line));
+    // An answer that grew the heap much gives back what it left free.
+    if (heap_size() > heap_before + heap_growth_kept) malloc_trim(0);
+  };
   for (;;) {
+    if (long_line.held()) {
+      const char* from = long_line.data() + scanned;
+      const auto* feed = static_cast<const char*>(std::memchr(from, '\n', long_line.size() - scanned));
+      if (feed == nullptr && !ended) {
+        scanned = long_line.size();
+        ended = !long_line.read_more();
+        continue;
+      }
+      const std::size_t end = feed ? static_cast<std::size_t>(feed - long_line.data()) : long_line.size();
+      const std::size_t after = std::min(end + 1, long_line.size());
+      buffer.assign(long_line.data() + after, long_line.size() - after);
+      start = scanned = 0;
+      handle(long_line.take(end));
+      continue;
+    }
     std::size_t end = buffer.find('\n', scanned);
     if (end == std::string::npos) {
       if (!ended) {
         buffer.erase(0, start);
         start = 0;
+        if (buffer.size() >= piece) {
+          long_line.append(buffer);
+          std::string().swap(buffer);
+          scanned = long_line.size();
+          ended = !long_line.read_more();
+          continue;
+        }
         scanned = buffer.size();
         ended = !read_more(buffer);
         continue;
@@ -97,23 +192,19 @@ void loop(const std::function<void(std::string)>& handler) {
       if (start == buffer.size()) return;
       end = buffer.size();  // the last line needs no line feed
     }
-    std::string line;
     const std::size_t after = std::min(end + 1, buffer.size());
-    if (start == 0 && buffer.size() - after < end) {
+    std::string line;
+    if (start == 0 && buffer.size() - after < end) {  // the line fills the buffer: hand the buffer over
       std::string rest = buffer.substr(after);
       line = std::move(buffer);
       line.resize(end);
       buffer = std::move(rest);
-      start = 0;
+      start = scanned = 0;
     } else {
       line.assign(buffer, start, end - start);
-      start = after;
+      start = scanned = after;
     }
-    scanned = start;
-    const std::size_t heap_before = heap_size();
-    handler(std::move(line));
-    // An answer that grew the heap much gives back what it left free.
-    if (heap_size() > heap_before + heap_growth_kept) malloc_trim(0);
+    handle(input_line(std::move(line)));
   }
 }
 
@@ -133,7 +224,7 @@ value parse_failure_worker(const std::string& message, Json_text::allocator& a) 
 
 }  // namespace
 
-void process_worker_line(std::string line) {
+void process_worker_line(input_line line) {
   long long calls_before = backend_calls();
   // Freed once its arguments are decoded: a large chain's request is not kept while it is analysed.
   auto request = std::make_unique<Json_text::document>();
@@ -144,13 +235,13 @@ void process_worker_line(std::string line) {
     // The document's strings stay in the line: both go once the arguments are decoded.
     auto release = [&request, &line] {
       request.reset();
-      std::string().swap(line);
+      line.release();
     };
     // A request of the usual shape is read in one pass; any other is parsed whole.
-    auto streamed = Streamed_request::read(line, *request, Worker_api::takes_graph_argument);
+    auto streamed = Streamed_request::read(line.text(), *request, Worker_api::takes_graph_argument);
     std::optional<std::string> error;
-    if (streamed) std::string().swap(line);  // the envelope holds its own strings
-    else error = Json_text::parse_in_place(line, *request);
+    if (streamed) line.release();  // the envelope holds its own strings
+    else error = Json_text::parse_in_place(line.text(), *request);
     if (error) {
       response = parse_failure_worker(*error, a);
     } else {
@@ -186,13 +277,13 @@ void process_worker_line(std::string line) {
   finish(calls_before, std::move(response), a);
 }
 
-void process_line(std::string line) {
+void process_line(input_line line) {
   long long calls_before = backend_calls();
   Json_text::document request;
   Json_text::document output;
   auto& a = output.GetAllocator();
   value response;
-  if (auto error = Json_text::parse(line, request)) {
+  if (auto error = Json_text::parse(line.view(), request)) {
     value outcome(rapidjson::kObjectType);
     outcome.AddMember("kind", "threw", a);
     outcome.AddMember("error", Compat_error::to_json(Compat_error::named("SyntaxError", *error), a), a);

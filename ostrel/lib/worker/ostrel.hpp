@@ -10,6 +10,7 @@
 
 #include "compatibility/canonical_value.hpp"
 #include "compatibility/json_text.hpp"
+#include "worker/input_line.hpp"
 
 namespace Ostrel {
 
@@ -30,11 +31,11 @@ Json_text::value add_fields(std::vector<std::pair<std::string, Json_text::value>
                             Json_text::allocator& a);
 
 // Reads standard input line by line (the last line needs no line feed) until its end.
-void loop(const std::function<void(std::string)>& handler);
+void loop(const std::function<void(input_line)>& handler);
 
 // Each answers one line, which it lets go of once it has read it.
-void process_worker_line(std::string line);
-void process_line(std::string line);
+void process_worker_line(input_line line);
+void process_line(input_line line);
 
 // The version text of the exact matrix library linked into this program.
 std::string flint_version();

@@ -3,6 +3,8 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -77,6 +79,70 @@ class graph_reader {
  public:
   bool done() const { return step_ == step::done; }
   Graph_argument take() { return Graph_argument(std::make_shared<const Graph_argument::data>(std::move(graph_))); }
+
+  // Reads a graph written compactly (no space between its tokens, no escape in its strings), as
+  // the application writes one, from just after its opening brace up to its closing one, which
+  // `at` is left at: the graph its events would make, in one pass over its bytes without them.
+  // False, with `at` where it was, at anything else; the reader is then spent, and a fresh one
+  // reads the graph from its events.
+  bool read_compact(const char*& at, const char* end) {
+    const char* p = at;
+    const auto literal = [&](std::string_view text) {
+      if (static_cast<std::size_t>(end - p) < text.size() || std::memcmp(p, text.data(), text.size()) != 0) return false;
+      p += text.size();
+      return true;
+    };
+    // A string without escapes or control bytes, which the reader takes as it stands.
+    const auto string = [&](std::string_view& out) {
+      if (p == end || *p != '"') return false;
+      const char* first = ++p;
+      while (p != end && *p != '"') {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == '\\') return false;
+        ++p;
+      }
+      if (p == end) return false;
+      out = std::string_view(first, static_cast<std::size_t>(p - first));
+      ++p;
+      return true;
+    };
+    // {"$type":"string","value":"…"} handed to `value`.
+    const auto wrapped_value = [&] {
+      std::string_view text;
+      return literal(R"({"$type":"string","value":)") && string(text) && value(text) && literal("}");
+    };
+    std::string_view name;
+    if (!literal(R"("$type":"object","fields":[)")) return false;
+    for (bool first_member = true;; first_member = false) {
+      if (literal("]")) break;
+      if ((!first_member && !literal(",")) || !literal("[") || !string(name) || !member_named(name) || !literal(",")) {
+        return false;
+      }
+      if (step_ == step::wrapper_open) {  // the mode
+        if (!wrapped_value()) return false;
+      } else {
+        if (!literal(R"({"$type":"array","items":[)")) return false;
+        for (bool first_item = true;; first_item = false) {
+          if (literal("]}")) break;
+          if ((!first_item && !literal(",")) || !literal(R"({"$type":"object","fields":[)")) return false;
+          item_opens();
+          for (bool first_field = true;; first_field = false) {
+            if (literal("]}")) break;
+            if ((!first_field && !literal(",")) || !literal("[") || !string(name) || !item_field_named(name) ||
+                !literal(",") || !wrapped_value() || !literal("]")) {
+              return false;
+            }
+          }
+          if (!item_closes()) return false;
+        }
+      }
+      if (!literal("]")) return false;
+    }
+    if (p == end || *p != '}' || !(seen_nodes_ && seen_edges_)) return false;
+    step_ = step::close;
+    at = p;
+    return true;
+  }
 
   bool StartObject() {
     switch (step_) {
@@ -238,12 +304,7 @@ class graph_reader {
       case target::edge_id: graph_.edge_ids.push_back(text); return true;
       case target::from: graph_.from.push_back(end_of(text)); return true;
       case target::to: graph_.to.push_back(end_of(text)); return true;
-      case target::weight: {
-        const auto [at, added] = weight_positions_.try_emplace(std::string(text), static_cast<std::uint32_t>(graph_.weights.size()));
-        if (added) graph_.weights.push_back(text);
-        graph_.weight.push_back(at->second);
-        return true;
-      }
+      case target::weight: graph_.weight.push_back(weight_of(text)); return true;
     }
     return false;
   }
@@ -271,10 +332,30 @@ class graph_reader {
     if (slot == empty) slot = position;
     else graph_.node_ids_unique = false;
   }
+  // The position of a weight text among the distinct ones, the last few met tried first: they
+  // repeat from one state's edges to the next.
+  std::uint32_t weight_of(std::string_view text) {
+    for (const auto& [known, position] : recent_weights_)
+      if (position != empty && known == text) return position;
+    const auto [at, added] = weight_positions_.try_emplace(std::string(text), static_cast<std::uint32_t>(graph_.weights.size()));
+    if (added) graph_.weights.push_back(text);
+    auto& slot = recent_weights_[next_weight_++ % recent_weights_.size()];
+    slot.first.assign(text);
+    slot.second = at->second;
+    return at->second;
+  }
+
+  // An edge end's position; the nodes of the last few ends met are tried first, since a graph
+  // lists each state's edges together and they lead to few states, often near.
   std::uint32_t end_of(std::string_view text) {
+    for (const std::uint32_t p : recent_ends_)
+      if (p != empty && graph_.node_ids[p] == text) return p;
     if (!table_.empty()) {
       const std::uint32_t p = table_[slot_of(text)];
-      if (p != empty) return p;
+      if (p != empty) {
+        recent_ends_[next_end_++ % recent_ends_.size()] = p;
+        return p;
+      }
     }
     const auto [at, added] = extra_positions_.try_emplace(
         std::string(text), static_cast<std::uint32_t>(graph_.node_count() + graph_.extra_ends.size()));
@@ -291,14 +372,23 @@ class graph_reader {
   Graph_argument::data graph_;
   std::vector<std::uint32_t> table_;
   std::unordered_map<std::string, std::uint32_t> weight_positions_, extra_positions_;
+  // Read only once every node is known, so that the node texts they name no longer move.
+  std::array<std::uint32_t, 4> recent_ends_{empty, empty, empty, empty};
+  std::size_t next_end_ = 0;
+  std::array<std::pair<std::string, std::uint32_t>, 4> recent_weights_{
+      {{{}, empty}, {{}, empty}, {{}, empty}, {{}, empty}}};
+  std::size_t next_weight_ = 0;
 };
 
 // The reader's events: the envelope's members go to the document, the arguments become
 // canonical values. Any event outside the usual shape stops the reading.
 class handler {
  public:
-  handler(Json_text::document& envelope, std::vector<t>& arguments, const graph_argument_filter& compact)
-      : envelope_(envelope), arguments_(arguments), compact_(compact) {}
+  // `input` is the stream the reader reads, which ends at `input_end`: a graph written compactly
+  // is read from it directly, the reader then going on after it.
+  handler(Json_text::document& envelope, std::vector<t>& arguments, const graph_argument_filter& compact,
+          rapidjson::InsituStringStream& input, const char* input_end)
+      : envelope_(envelope), arguments_(arguments), compact_(compact), input_(input), input_end_(input_end) {}
 
   bool complete() const { return complete_; }
   // Whether the first argument was taken for a graph to read compactly.
@@ -372,7 +462,15 @@ class handler {
       graph_tried_ = true;
       graph_slot_ = &arguments_.emplace_back();
       graph_.emplace();
-      return graph_->StartObject();
+      if (!graph_->StartObject()) return false;
+      const char* at = input_.src_;
+      if (graph_->read_compact(at, input_end_)) {
+        input_.src_ = const_cast<char*>(at);  // the reader meets the graph's closing brace next
+      } else {
+        graph_.emplace();
+        graph_->StartObject();
+      }
+      return true;
     }
     if (holder.shape == level::kind::arguments) {
       slot = &arguments_.emplace_back();
@@ -575,6 +673,8 @@ class handler {
   Json_text::document& envelope_;
   std::vector<t>& arguments_;
   const graph_argument_filter& compact_;
+  rapidjson::InsituStringStream& input_;
+  const char* input_end_;
   std::string_view operation_;  // the request's operation once met, in the line being read
   bool operation_pending_ = false;
   std::optional<graph_reader> graph_;
@@ -597,24 +697,25 @@ class handler {
 
 namespace {
 
-std::optional<std::vector<t>> read_once(std::string& line, Json_text::document& envelope,
+std::optional<std::vector<t>> read_once(std::span<char> line, Json_text::document& envelope,
                                         const graph_argument_filter& compact, bool& graph_tried) {
   envelope.SetNull();
-  if (line.find('\0') != std::string::npos) return std::nullopt;
+  const std::string_view bytes(line.data(), line.size());
+  if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
   // The line is read in place: the reader decodes each string where it stands and ends it with a
   // zero byte where its closing quote was. A string without escapes keeps all its other bytes,
   // so a line without backslashes is restored by turning the zero bytes back into quotes; a line
   // with them is read from a copy. The reader recurses into arrays and objects, at most one
   // level past the nesting limit, where the handler stops it.
-  const bool escapes = line.find('\\') != std::string::npos;
+  const bool escapes = bytes.find('\\') != std::string_view::npos;
   std::string copy;
-  if (escapes) copy = line;
-  std::string& text = escapes ? copy : line;
+  if (escapes) copy = bytes;
+  const std::span<char> text = escapes ? std::span<char>(copy.data(), copy.size()) : line;
   std::vector<t> arguments;
   bool read_whole = false;
   auto generate = [&](Json_text::document& d) {
-    handler events(d, arguments, compact);
     rapidjson::InsituStringStream input(text.data());
+    handler events(d, arguments, compact, input, text.data() + text.size());
     rapidjson::Reader reader;
     read_whole = !reader.Parse<rapidjson::kParseInsituFlag>(input, events).IsError() && events.complete();
     graph_tried = events.graph_tried();
@@ -640,6 +741,11 @@ std::optional<std::vector<t>> read_once(std::string& line, Json_text::document& 
 }  // namespace
 
 std::optional<std::vector<t>> read(std::string& line, Json_text::document& envelope,
+                                   const graph_argument_filter& compact_graph_for) {
+  return read(std::span<char>(line.data(), line.size()), envelope, compact_graph_for);
+}
+
+std::optional<std::vector<t>> read(std::span<char> line, Json_text::document& envelope,
                                    const graph_argument_filter& compact_graph_for) {
   bool graph_tried = false;
   if (auto arguments = read_once(line, envelope, compact_graph_for, graph_tried)) return arguments;

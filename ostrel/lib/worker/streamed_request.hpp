@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ using graph_argument_filter = std::function<bool(std::string_view operation)>;
 // argument that `compact_graph_for` admits and that is a plain graph becomes a `Graph_argument`;
 // any other first argument is read as canonical values.
 std::optional<std::vector<Canonical_value::t>> read(std::string& line, Json_text::document& envelope,
+                                                   const graph_argument_filter& compact_graph_for = {});
+// The same for a text followed by a zero byte.
+std::optional<std::vector<Canonical_value::t>> read(std::span<char> line, Json_text::document& envelope,
                                                    const graph_argument_filter& compact_graph_for = {});
 
 }  // namespace Streamed_request

@@ -70,6 +70,61 @@ TEST(SparseLinearSystem, AgreesWithDenseEliminationOnRandomSystems) {
   }
 }
 
+// The solution of a system of words as rationals, in the dense solve's order.
+std::optional<std::vector<Exact_rational::t>> word_solution(const Sparse_linear_system::word_system& w) {
+  const auto x = Sparse_linear_system::solve_p_adic(w, static_cast<std::size_t>(-1));
+  if (!x) return std::nullopt;
+  std::vector<Exact_rational::t> out;
+  for (const auto& numerator : x->numerators) out.push_back(Exact_rational::make_exn(numerator, x->denominator));
+  return out;
+}
+
+TEST(SparseLinearSystem, SystemsOfWordsAgreeWithDenseElimination) {
+  std::mt19937 rng(5657);
+  std::uniform_int_distribution<int> value(-9, 9), percent(0, 99);
+  for (int round = 0; round < 40; ++round) {
+    const int n = 1 + round % 11;
+    Rows a(n, std::vector<Exact_rational::t>(n));
+    std::vector<Exact_rational::t> b;
+    Sparse_linear_system::word_system w;
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        if (percent(rng) < (i == j ? 70 : 30)) a[i][j] = q(std::to_string(value(rng)));
+      }
+      // Every fourth system has the integers 1, 2, … as its solution, which the lifting reaches
+      // without reconstructing a fraction.
+      Exact_rational::t right = q(std::to_string(value(rng)));
+      if (round % 4 == 1) {
+        right = q("0");
+        for (int j = 0; j < n; ++j) right += a[i][j] * q(std::to_string(j + 1));
+      }
+      b.push_back(right);
+      if (round % 5 == 4 && n > 1 && i == n - 1) {  // singular, consistent or not
+        a[i] = a[0];
+        b[i] = round % 2 ? b[0] : b[0] + q("1");
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j)
+        if (!Exact_rational::is_zero(a[i][j])) w.add(static_cast<std::uint32_t>(j), mpz_get_si(a[i][j].num().get_mpz_t()));
+      w.end_row(mpz_get_si(b[i].num().get_mpz_t()));
+    }
+    const auto dense = L::solve({}, a, b);
+    const auto lifted = word_solution(w);
+    if (const auto* u = std::get_if<L::unique>(&dense)) {
+      ASSERT_TRUE(lifted.has_value()) << "round " << round;
+      EXPECT_EQ(*lifted, u->solution) << "round " << round;
+    } else {
+      EXPECT_FALSE(lifted.has_value()) << "round " << round;
+    }
+  }
+  // Coefficients past 31 bits are not words here.
+  Sparse_linear_system::word_system wide;
+  wide.add(0, std::int64_t{1} << 31);
+  wide.end_row(1);
+  EXPECT_FALSE(Sparse_linear_system::solve_p_adic(wide, 10).has_value());
+}
+
 TEST(SparseLinearSystem, GivesUpBeyondItsEntryBudget) {
   // The arrow: the first unknown meets every other, so eliminating it fills the whole square.
   const int n = 6;

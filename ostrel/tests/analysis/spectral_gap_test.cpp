@@ -91,6 +91,23 @@ TEST(SpectralGap, ComplexityLimitBindsOnlyTheNumericalPath) {
   EXPECT_STREQ(Spectral_gap::failure_name(path.value.error()), "spectral_complexity_limit");
   EXPECT_FALSE(path.value.error().quality);
 
+  // Without a maximum order the numerical path still refuses, from the state count alone, a chain
+  // whose dense matrices of doubles would not fit: a reversible path past that bound.
+  const int long_path = static_cast<int>(Spectral_gap::max_numerical_order) + 1;
+  std::vector<fixtures::transition> steps;
+  for (int i = 0; i < long_path; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    if (i > 0) steps.push_back({at, at - 1, q("1/2")});
+    if (i + 1 < long_path) steps.push_back({at, at + 1, q("1/2")});
+    if (i == 0 || i + 1 == long_path) steps.push_back({at, at, q("1/2")});
+  }
+  const auto refused =
+      Spectral_gap::analyze_dispatch(prepared_of(Structural_context::create(
+          fixtures::chain_of_transitions(fixtures::numbered_ids(long_path), steps))));
+  ASSERT_FALSE(refused.value.ok());
+  EXPECT_EQ(refused.value.error().kind, failure_kind::Complexity_limit);
+  EXPECT_FALSE(refused.value.error().quality);
+
   auto cube = Spectral_gap::analyze_dispatch(prepared_of(families::cube_context(7, "1/2")), Query_planner::mode::Automatic, 64);
   ASSERT_TRUE(cube.value.ok());
   EXPECT_EQ(cube.diag.executed_solver, solver::Hypercube_spectral_gap);

@@ -135,7 +135,7 @@ inline t example(const std::string& name) {
 // The result of an operation called through the dispatcher (compatibility errors propagate).
 inline t run(const std::string& operation, std::vector<t> args) {
   Callback_runtime::t runtime;
-  return Compat_dispatch::invoke(runtime, operation, args);
+  return Canonical_value::settled(Compat_dispatch::invoke(runtime, operation, args));
 }
 
 // The value at a path of field names and array positions ("0", "1", ...); Undefined when the
