@@ -105,6 +105,9 @@ WorkspaceAlertSheet* WorkspaceAlertSheet::shownOn(const QWidget* window) {
 void WorkspaceAlertSheet::answer(int index) {
   if (!answered_) return;
   const auto answered = std::exchange(answered_, nullptr);
+  // Hidden with the keyboard, a button would pass it on along the Tab order to a control that
+  // never had it (and shows its ring there) when nothing had it before the sheet.
+  if (QWidget* focused = window_->focusWidget(); focused != nullptr && isAncestorOf(focused)) focused->clearFocus();
   hide();
   if (focusBefore_ != nullptr && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
   deleteLater();
