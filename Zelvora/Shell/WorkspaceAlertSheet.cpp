@@ -56,13 +56,12 @@ WorkspaceAlertSheet::WorkspaceAlertSheet(QWidget& window, const WorkspaceAlert& 
   message->setWordWrap(true);
   zelvoraSetInk(message, ZelvoraPalette::ink());
   stack->addWidget(message);
-  if (!alert.informativeText.isEmpty()) {
-    auto* informative = new QLabel(alert.informativeText);
-    informative->setFont(ZelvoraPalette::font(13.76));
-    informative->setWordWrap(true);
-    zelvoraSetInk(informative, ZelvoraPalette::muted());
-    stack->addWidget(informative);
-  }
+  informative_ = new QLabel(alert.informativeText);
+  informative_->setFont(ZelvoraPalette::font(13.76));
+  informative_->setWordWrap(true);
+  informative_->setVisible(!alert.informativeText.isEmpty());
+  zelvoraSetInk(informative_, ZelvoraPalette::muted());
+  stack->addWidget(informative_);
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 2, 0, 0);
   row->setSpacing(10);
@@ -100,6 +99,12 @@ WorkspaceAlertSheet* WorkspaceAlertSheet::shownOn(const QWidget* window) {
   for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet)
     if (*sheet != nullptr && (*sheet)->window_ == window && (*sheet)->answered_) return *sheet;
   return nullptr;
+}
+
+void WorkspaceAlertSheet::setInformativeText(const QString& text) {
+  informative_->setText(text);
+  informative_->setVisible(!text.isEmpty());
+  place();
 }
 
 void WorkspaceAlertSheet::answer(int index) {

@@ -18,6 +18,7 @@
 #include "Shell/WorkspaceAlertPresenter.hpp"
 
 class QAbstractButton;
+class QLabel;
 
 class WorkspaceAlertSheet : public QWidget {
  public:
@@ -29,6 +30,8 @@ class WorkspaceAlertSheet : public QWidget {
   // The newest sheet shown on `window`, or none.
   static WorkspaceAlertSheet* shownOn(const QWidget* window);
   const std::vector<QAbstractButton*>& buttons() const { return buttons_; }
+  // Shows `text` below the message while the sheet is up (none when empty).
+  void setInformativeText(const QString& text);
   QWidget* panel() const { return panel_; }
 
  protected:
@@ -46,6 +49,7 @@ class WorkspaceAlertSheet : public QWidget {
 
   QWidget* window_;
   QWidget* panel_ = nullptr;
+  QLabel* informative_ = nullptr;
   std::vector<QAbstractButton*> buttons_;
   std::optional<int> escapeButton_;
   std::function<void(int)> answered_;
