@@ -7,15 +7,19 @@
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "Controls/WorkspaceSettingsAngleField.hpp"
 #include "Controls/WorkspaceUnderlinedField.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 #include "Kit/ZelvoraWorkspaceOptionRow.hpp"
 #include "Kit/ZelvoraWorkspaceSettingsContent.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -107,6 +111,29 @@ ZelvoraWorkspaceOptionRow* WorkspaceSettingsMenu::choice(const QString& label, b
 }
 
 void WorkspaceSettingsMenu::build() {
+  // The keyboard stays in the panel. Hidden while it had it, a piece of the old arrangement would
+  // pass it on along the Tab order, out of the panel (to the theme picker, its ring showing).
+  QPointer<QWidget> focusedPiece;
+  // The row (none: -1) and the place in it of a focused choice.
+  int choiceRow = -1;
+  std::size_t choiceAt = 0;
+  if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && isAncestorOf(focused)) {
+    const ZelvoraWorkspaceOptionRow* rows[] = {polarChoice_, frameChoice_, autoFitChoice_};
+    for (int row = 0; row < 3; ++row) {
+      if (rows[row] == nullptr) continue;
+      const std::vector<QWidget*>& choices = rows[row]->choices();
+      for (std::size_t at = 0; at < choices.size(); ++at) {
+        if (choices[at] != focused && !choices[at]->isAncestorOf(focused)) continue;
+        choiceRow = row;
+        choiceAt = at;
+      }
+    }
+    // A choice goes with its row: the new row's same choice takes the keyboard when the keyboard
+    // reached the old one; a clicked one leaves it nowhere.
+    if (choiceRow < 0) focusedPiece = focused;
+    else if (!ZelvoraFocusRing::showsRing(focused)) choiceRow = -1;
+    focused->clearFocus();
+  }
   // The persistent pieces leave the old arrangement before it goes (later: a choice button of it
   // may be the one being clicked).
   for (QWidget* kept : {static_cast<QWidget*>(header_), static_cast<QWidget*>(angleInput_), equationFrame_,
@@ -133,6 +160,13 @@ void WorkspaceSettingsMenu::build() {
     kept->show();
   }
   slider_->setMinimumWidth(60);
+  if (focusedPiece != nullptr) {
+    focusedPiece->setFocus(Qt::OtherFocusReason);
+  } else if (choiceRow >= 0) {
+    const ZelvoraWorkspaceOptionRow* rows[] = {polarChoice_, frameChoice_, autoFitChoice_};
+    const ZelvoraWorkspaceOptionRow* row = rows[choiceRow];
+    if (row != nullptr && choiceAt < row->choices().size()) row->choices()[choiceAt]->setFocus(Qt::TabFocusReason);
+  }
 }
 
 void WorkspaceSettingsMenu::setSettings(const WorkspaceCanvasSettings& settings) {
