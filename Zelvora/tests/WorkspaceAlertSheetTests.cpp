@@ -1,5 +1,7 @@
 // An alert drawn as a sheet inside its window, driven by real keys: which button each key answers,
-// keys that reach nothing under the sheet, and the keyboard given back as the sheet goes.
+// keys that reach nothing under the sheet, the keyboard given back as the sheet goes, and what a
+// screen reader finds.
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,18 +23,20 @@ void settle() {
   for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
 }
 
-// A window with a text field and a button under the sheet that asks before closing.
+// A window whose content, a text field and a button, lies under the sheet that asks before closing.
 struct AlertWindow : testing::Test {
   QWidget window;
-  QLineEdit* field = new QLineEdit(&window);
-  QPushButton* below = new QPushButton("Below", &window);
+  QWidget* content = new QWidget(&window);
+  QLineEdit* field = new QLineEdit(content);
+  QPushButton* below = new QPushButton("Below", content);
   std::optional<int> answer;
   int belowPressed = 0;
 
   AlertWindow() {
-    auto* layout = new QVBoxLayout(&window);
+    auto* layout = new QVBoxLayout(content);
     layout->addWidget(field);
     layout->addWidget(below);
+    (new QVBoxLayout(&window))->addWidget(content);
     QObject::connect(below, &QPushButton::clicked, [this] { ++belowPressed; });
     window.resize(600, 400);
     window.show();
@@ -40,13 +44,14 @@ struct AlertWindow : testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   }
 
-  void ask() {
+  WorkspaceAlertSheet* ask() {
     answer.reset();
-    new WorkspaceAlertSheet(window,
+    auto* sheet = new WorkspaceAlertSheet(window,
                             WorkspaceAlert{"Save changes before closing?", "Your unsaved chain changes will be lost if you discard them.",
                                            {"Save", "Discard", "Cancel"}, 2},
                             [this](int index) { answer = index; });
     settle();
+    return sheet;
   }
   void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(window.windowHandle(), key, modifiers); }
 };
@@ -92,6 +97,25 @@ TEST_F(AlertWindow, TheKeyboardGoesBackToTheControlThatHadItOrToNone) {
     key(Qt::Key_Space);
     EXPECT_EQ(belowPressed, 0);
   }
+}
+
+// A listener meets an alert named by its question, its informative text as the description, and
+// nothing of the window beneath until it is answered.
+TEST_F(AlertWindow, AScreenReaderReadsTheAlertAndNothingBeneathIt) {
+  const auto hidden = [&] { return QAccessible::queryAccessibleInterface(content)->state().invisible; };
+  ASSERT_FALSE(hidden());
+  WorkspaceAlertSheet* sheet = ask();
+  QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(sheet);
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(alert->text(QAccessible::Name), "Save changes before closing?");
+  EXPECT_EQ(alert->text(QAccessible::Description), "Your unsaved chain changes will be lost if you discard them.");
+  EXPECT_TRUE(alert->state().modal);
+  EXPECT_TRUE(hidden()) << "the window beneath the sheet is read";
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(content)->childCount(), 0);
+  key(Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(hidden()) << "the window stays hidden once the alert is answered";
 }
 
 }  // namespace
