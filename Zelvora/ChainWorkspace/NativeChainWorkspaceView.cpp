@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +34,7 @@
 #include "Kit/ZelvoraWorkspaceModalPresenceClock.hpp"
 #include "Kit/ZelvoraWorkspaceToastStack.hpp"
 #include "Library/WorkspaceLibraryControls.hpp"
+#include "Shell/WorkspaceAlertSheet.hpp"
 #include "Shell/WorkspaceHistoryBridge.hpp"
 #include "Shell/WorkspaceKeyboardBridge.hpp"
 #include "Shell/WorkspaceModalContainer.hpp"
@@ -221,8 +221,8 @@ void NativeChainWorkspaceView::dropUnmountedSessions() {
 bool NativeChainWorkspaceView::handleWorkspaceKey(const QKeyEvent& event) {
   if (!model_ || !WorkspaceSwitchPresentation::isActive(this) || toolPresence_->isExiting()) return false;
   dropUnmountedSessions();
-  // A dialog over the window (an alert) takes every key.
-  if (QApplication::activeModalWidget() != nullptr) return true;
+  // An alert over the window, a sheet in it or a dialog, takes every key.
+  if (WorkspaceAlertSheet::shownOn(window()) != nullptr || QApplication::activeModalWidget() != nullptr) return true;
   if (model_->handleKeyDown(event)) return true;
   // An Escape nobody took is the screen's exit command, unless a modal of the window takes it.
   const ZelvoraWorkspaceKeyboardEvent key = ZelvoraWorkspaceKeyboardEvent::from(event);
@@ -925,24 +925,18 @@ void NativeChainWorkspaceView::followSimulatorAlert() {
   const std::optional<std::string>& error = *model_->simulatorError();
   // Shown while the error lasts: an error cleared elsewhere takes the alert with it.
   if (!error) {
-    if (simulatorAlert_) simulatorAlert_->reject();
+    delete simulatorAlert_;
     return;
   }
   if (simulatorAlert_) {
-    simulatorAlert_->setText(QString::fromStdString(*error));
+    simulatorAlert_->setInformativeText(QString::fromStdString(*error));
     return;
   }
-  auto* alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Simulator unavailable"), QString::fromStdString(*error),
-                                QMessageBox::NoButton, this);
-  alert->addButton(QStringLiteral("Back to editor"), QMessageBox::RejectRole);
-  alert->setAttribute(Qt::WA_DeleteOnClose);
-  alert->setWindowModality(Qt::WindowModal);
-  simulatorAlert_ = alert;
   const std::weak_ptr<NativeChainWorkspaceModel> weak = model_;
   // However the alert goes, the error goes with it.
-  QObject::connect(alert, &QDialog::finished, this, [this, weak] {
-    simulatorAlert_ = nullptr;
-    if (const auto model = weak.lock(); model && model->simulatorError()->has_value()) model->clearSimulatorError();
-  });
-  alert->open();
+  simulatorAlert_ = new WorkspaceAlertSheet(
+      *window(), WorkspaceAlert{QStringLiteral("Simulator unavailable"), QString::fromStdString(*error), {QStringLiteral("Back to editor")}, 0},
+      [weak](int) {
+        if (const auto model = weak.lock(); model && model->simulatorError()->has_value()) model->clearSimulatorError();
+      });
 }

@@ -38,7 +38,7 @@
 #include "Observation/Subscription.hpp"
 
 class QKeyEvent;
-class QMessageBox;
+class WorkspaceAlertSheet;
 class ZelvoraGraphHandoff;
 class NativeChainCanvasArea;
 class NativeChainDynamicsSurface;
@@ -318,7 +318,7 @@ class NativeChainWorkspaceView : public QWidget {
   std::weak_ptr<void> simulatorBuiltFor_;
   std::weak_ptr<void> sidebarBuiltFor_;
   std::optional<bool> appliedDark_;
-  QPointer<QMessageBox> simulatorAlert_;
+  QPointer<WorkspaceAlertSheet> simulatorAlert_;
 
   // The window's workspace switch, whose running clears the screen's background.
   QPointer<QObject> switchOwner_;

@@ -12,7 +12,9 @@
 #include "Kit/ZelvoraWorkspaceSettingsContent.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -111,13 +113,6 @@ ZelvoraWorkspaceOptionRow* WorkspaceSettingsMenu::choice(const QString& label, b
 }
 
 void WorkspaceSettingsMenu::build() {
-  // The persistent pieces leave the old arrangement before it goes (later: a choice button of it
-  // may be the one being clicked).
-  for (QWidget* kept : {static_cast<QWidget*>(header_), static_cast<QWidget*>(angleInput_), equationFrame_,
-                        static_cast<QWidget*>(slider_), curveValueFrame_}) {
-    kept->setParent(this);
-    kept->hide();
-  }
   // The choice that has the keyboard (the option just chosen) is made again with the rest: the
   // keyboard goes to its new self, in the same row and place, rather than nowhere.
   struct Place {
@@ -131,6 +126,20 @@ void WorkspaceSettingsMenu::build() {
     const std::vector<QWidget*>& choices = rows()[row]->choices();
     for (std::size_t index = 0; index < choices.size() && !focused; ++index)
       if (choices[index]->hasFocus()) focused = Place{row, index, choices[index]};
+  }
+  // Any other piece that has it keeps it. Hidden with the keyboard while it moves, it would pass it
+  // on along the Tab order, out of the panel (to the theme picker, its ring showing).
+  QPointer<QWidget> focusedPiece;
+  if (QWidget* piece = QApplication::focusWidget(); !focused && piece != nullptr && isAncestorOf(piece)) {
+    focusedPiece = piece;
+    piece->clearFocus();
+  }
+  // The persistent pieces leave the old arrangement before it goes (later: a choice button of it
+  // may be the one being clicked).
+  for (QWidget* kept : {static_cast<QWidget*>(header_), static_cast<QWidget*>(angleInput_), equationFrame_,
+                        static_cast<QWidget*>(slider_), curveValueFrame_}) {
+    kept->setParent(this);
+    kept->hide();
   }
   QWidget* leaving = std::exchange(content_, nullptr);
   polarChoice_ = choice(QStringLiteral("Zero-angle axis:"), true, settings_.polarAxis, callbacks_.onPolarAxisChange);
@@ -151,6 +160,8 @@ void WorkspaceSettingsMenu::build() {
     QWidget* again = rows()[focused->row]->choices()[focused->index];
     ZelvoraFocusRing::passRing(focused->choice, again);
     again->setFocus(Qt::OtherFocusReason);
+  } else if (focusedPiece != nullptr) {
+    focusedPiece->setFocus(Qt::OtherFocusReason);
   }
   if (leaving != nullptr) {
     hostLayout_->removeWidget(leaving);

@@ -1,6 +1,8 @@
 #include "Shell/WorkspaceAlertSheet.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 
+#include "Kit/ZelvoraAccessibilityHidden.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Library/WorkspaceLibraryPresentation.hpp"
 #include "Shell/WorkspaceKeyMonitor.hpp"
@@ -25,6 +28,31 @@ std::vector<QPointer<WorkspaceAlertSheet>>& shownSheets() {
 // As wide as the library's save sheet allows, less than the window.
 constexpr int panelWidth = 440;
 constexpr int windowMargin = 36;
+
+// The sheet reads as an alert, named by its message and described by its informative text, that
+// keeps its window's other views from a listener.
+class AlertAccessible final : public QAccessibleWidget {
+ public:
+  explicit AlertAccessible(WorkspaceAlertSheet* sheet) : QAccessibleWidget(sheet, QAccessible::AlertMessage), sheet_(sheet) {}
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) return sheet_->messageText();
+    if (kind == QAccessible::Description) return sheet_->informativeText();
+    return QAccessibleWidget::text(kind);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.modal = true;
+    return state;
+  }
+
+ private:
+  WorkspaceAlertSheet* sheet_;
+};
+
+QAccessibleInterface* alertAccessible(const QString&, QObject* object) {
+  auto* sheet = dynamic_cast<WorkspaceAlertSheet*>(object);
+  return sheet != nullptr ? new AlertAccessible(sheet) : nullptr;
+}
 
 }  // namespace
 
@@ -46,23 +74,27 @@ class WorkspaceAlertSheet::Keys : public WorkspaceKeyMonitor {
 WorkspaceAlertSheet::WorkspaceAlertSheet(QWidget& window, const WorkspaceAlert& alert, std::function<void(int)> answered)
     : QWidget(&window), window_(&window), escapeButton_(alert.escapeButton), answered_(std::move(answered)),
       focusBefore_(window.focusWidget()) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(alertAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   const ZelvoraLibraryPresentation look = workspaceLibraryPresentation();
   auto* content = new QWidget;
   auto* stack = new QVBoxLayout(content);
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(12);
-  auto* message = new QLabel(alert.messageText);
-  message->setFont(ZelvoraPalette::font(17, QFont::DemiBold));
-  message->setWordWrap(true);
-  zelvoraSetInk(message, ZelvoraPalette::ink());
-  stack->addWidget(message);
-  if (!alert.informativeText.isEmpty()) {
-    auto* informative = new QLabel(alert.informativeText);
-    informative->setFont(ZelvoraPalette::font(13.76));
-    informative->setWordWrap(true);
-    zelvoraSetInk(informative, ZelvoraPalette::muted());
-    stack->addWidget(informative);
-  }
+  message_ = new QLabel(alert.messageText);
+  message_->setFont(ZelvoraPalette::font(17, QFont::DemiBold));
+  message_->setWordWrap(true);
+  zelvoraSetInk(message_, ZelvoraPalette::ink());
+  stack->addWidget(message_);
+  informative_ = new QLabel(alert.informativeText);
+  informative_->setFont(ZelvoraPalette::font(13.76));
+  informative_->setWordWrap(true);
+  informative_->setVisible(!alert.informativeText.isEmpty());
+  zelvoraSetInk(informative_, ZelvoraPalette::muted());
+  stack->addWidget(informative_);
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 2, 0, 0);
   row->setSpacing(10);
@@ -78,6 +110,8 @@ WorkspaceAlertSheet::WorkspaceAlertSheet(QWidget& window, const WorkspaceAlert& 
   panel_ = look.panel(content);
   panel_->setParent(this);
   setAttribute(Qt::WA_NoMousePropagation);
+  for (QObject* child : window.children())
+    if (child->isWidgetType() && child != this) cover(static_cast<QWidget*>(child));
   window.installEventFilter(this);
   shownSheets().emplace_back(this);
   keys_ = new Keys(this);
@@ -89,6 +123,7 @@ WorkspaceAlertSheet::WorkspaceAlertSheet(QWidget& window, const WorkspaceAlert& 
 }
 
 WorkspaceAlertSheet::~WorkspaceAlertSheet() {
+  uncover();
   delete keys_;
   keys_ = nullptr;
   std::erase_if(shownSheets(), [this](const QPointer<WorkspaceAlertSheet>& sheet) { return sheet == nullptr || sheet == this; });
@@ -102,10 +137,36 @@ WorkspaceAlertSheet* WorkspaceAlertSheet::shownOn(const QWidget* window) {
   return nullptr;
 }
 
+QString WorkspaceAlertSheet::messageText() const { return message_->text(); }
+
+QString WorkspaceAlertSheet::informativeText() const { return informative_->text(); }
+
+void WorkspaceAlertSheet::cover(QWidget* view) {
+  // Another sheet, or a view something else hides, is left as it is.
+  if (dynamic_cast<WorkspaceAlertSheet*>(view) != nullptr || ZelvoraAccessibilityHidden::isHidden(*view)) return;
+  ZelvoraAccessibilityHidden::set(*view, true);
+  covered_.emplace_back(view);
+}
+
+void WorkspaceAlertSheet::uncover() {
+  for (const QPointer<QWidget>& view : std::exchange(covered_, {}))
+    if (view != nullptr) ZelvoraAccessibilityHidden::set(*view, false);
+}
+
+void WorkspaceAlertSheet::setInformativeText(const QString& text) {
+  informative_->setText(text);
+  informative_->setVisible(!text.isEmpty());
+  place();
+}
+
 void WorkspaceAlertSheet::answer(int index) {
   if (!answered_) return;
   const auto answered = std::exchange(answered_, nullptr);
+  // Hidden with the keyboard, a button would pass it on along the Tab order to a control that
+  // never had it (and shows its ring there) when nothing had it before the sheet.
+  if (QWidget* focused = window_->focusWidget(); focused != nullptr && isAncestorOf(focused)) focused->clearFocus();
   hide();
+  uncover();
   if (focusBefore_ != nullptr && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
   deleteLater();
   answered(index);
@@ -156,7 +217,10 @@ void WorkspaceAlertSheet::mousePressEvent(QMouseEvent* event) { event->accept();
 
 bool WorkspaceAlertSheet::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_ && event->type() == QEvent::Resize) place();
-  // Whatever the window shows later stays beneath the sheet.
-  if (watched == window_ && event->type() == QEvent::ChildAdded) raise();
+  // Whatever the window shows later stays beneath the sheet, and from a listener.
+  if (watched == window_ && event->type() == QEvent::ChildAdded && answered_) {
+    raise();
+    if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) cover(static_cast<QWidget*>(child));
+  }
   return false;
 }

@@ -5,8 +5,9 @@
 // It is never a window of its own, so no window manager or compositor places it elsewhere. While
 // it is the newest sheet on its window every key of that window is its: Tab and Shift-Tab move
 // between the buttons, Return and Space press the focused one, Escape the escape button; the rest
-// go nowhere, as they would with a window-modal alert. It answers once, then goes, giving the
-// keyboard back to the control that had it. Main thread only.
+// go nowhere, as they would with a window-modal alert. A screen reader finds an alert named by the
+// message, and nothing of the window beneath. It answers once, then goes, giving the keyboard back
+// to the control that had it. Main thread only.
 
 #include <QPointer>
 #include <QWidget>
@@ -18,6 +19,7 @@
 #include "Shell/WorkspaceAlertPresenter.hpp"
 
 class QAbstractButton;
+class QLabel;
 
 class WorkspaceAlertSheet : public QWidget {
  public:
@@ -29,7 +31,11 @@ class WorkspaceAlertSheet : public QWidget {
   // The newest sheet shown on `window`, or none.
   static WorkspaceAlertSheet* shownOn(const QWidget* window);
   const std::vector<QAbstractButton*>& buttons() const { return buttons_; }
+  // Shows `text` below the message while the sheet is up (none when empty).
+  void setInformativeText(const QString& text);
   QWidget* panel() const { return panel_; }
+  QString messageText() const;
+  QString informativeText() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -41,14 +47,20 @@ class WorkspaceAlertSheet : public QWidget {
 
   void answer(int index);
   void place();
+  // Hides `view`, a view of the window beneath, from accessibility until the sheet goes.
+  void cover(QWidget* view);
+  void uncover();
   // Whether the key, pressed in this sheet's window, was the sheet's.
   bool handleKey(const class QKeyEvent& key);
 
   QWidget* window_;
   QWidget* panel_ = nullptr;
+  QLabel* message_ = nullptr;
+  QLabel* informative_ = nullptr;
   std::vector<QAbstractButton*> buttons_;
   std::optional<int> escapeButton_;
   std::function<void(int)> answered_;
   QPointer<QWidget> focusBefore_;
   Keys* keys_ = nullptr;
+  std::vector<QPointer<QWidget>> covered_;
 };

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,6 +56,7 @@
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Controls/WorkspaceToolError.hpp"
 #include "Controls/WorkspaceToolHeader.hpp"
+#include "Shell/WorkspaceAlertSheet.hpp"
 #include "Shell/WorkspaceModalContainer.hpp"
 #include "Kit/ZelvoraGraphHandoff.hpp"
 #include "Kit/ZelvoraHandoffEffects.hpp"
@@ -1598,10 +1598,17 @@ TEST_F(NativeChainWorkspaceViewTests, ASimulatorThatCannotOpenShowsItsAlertWhile
   auto model = startModel();
   ASSERT_TRUE(edit(*model, threeStates));
   NativeChainWorkspaceView& screen = show(model);
-  const auto alert = [&]() -> QMessageBox* {
-    for (auto* box : screen.findChildren<QMessageBox*>())
-      if (box->isVisible()) return box;
-    return nullptr;
+  // Drawn inside the window as a sheet: a window of its own is placed where the window system
+  // likes, on Wayland away from the window it speaks for.
+  const auto alert = [&]() -> WorkspaceAlertSheet* {
+    WorkspaceAlertSheet* sheet = WorkspaceAlertSheet::shownOn(screen.window());
+    return sheet != nullptr && sheet->isVisible() ? sheet : nullptr;
+  };
+  const auto texts = [&] {
+    QStringList shown;
+    for (const QLabel* label : alert()->findChildren<QLabel*>())
+      if (label->isVisible()) shown << label->text();
+    return shown;
   };
   // A card that asks the simulator to start from a distribution the chain does not have.
   const auto failToOpen = [&] {
@@ -1613,14 +1620,22 @@ TEST_F(NativeChainWorkspaceViewTests, ASimulatorThatCannotOpenShowsItsAlertWhile
   failToOpen();
   ASSERT_TRUE(spinUntil([&] { return alert() != nullptr; })) << model->simulatorError()->value_or("no error");
   ASSERT_TRUE(model->simulatorError()->has_value());
-  EXPECT_EQ(alert()->windowTitle(), "Simulator unavailable");
-  EXPECT_EQ(alert()->text().toStdString(), **model->simulatorError());
-  ASSERT_EQ(alert()->buttons().size(), 1);
+  EXPECT_FALSE(alert()->isWindow());
+  EXPECT_EQ(texts(), (QStringList{"Simulator unavailable", QString::fromStdString(**model->simulatorError())}));
+  ASSERT_EQ(alert()->buttons().size(), 1u);
   EXPECT_EQ(alert()->buttons()[0]->text(), "Back to editor");
-  // A dialog over the window takes the workspace's keys.
+  // The sheet takes the workspace's keys.
   QKeyEvent key(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, "r");
   EXPECT_TRUE(screen.handleWorkspaceKey(key));
   QTest::mouseClick(alert()->buttons()[0], Qt::LeftButton);
+  settle();
+  EXPECT_FALSE(model->simulatorError()->has_value());
+  EXPECT_EQ(alert(), nullptr);
+
+  // Escape answers it as its one button does.
+  failToOpen();
+  ASSERT_TRUE(spinUntil([&] { return alert() != nullptr; }));
+  QTest::keyClick(screen.window()->windowHandle(), Qt::Key_Escape);
   settle();
   EXPECT_FALSE(model->simulatorError()->has_value());
   EXPECT_EQ(alert(), nullptr);

@@ -4,6 +4,7 @@
 #include "Controls/WorkspaceSettingsAngleField.hpp"
 #include "Controls/WorkspaceSettingsMenu.hpp"
 #include "Controls/WorkspaceUnderlinedField.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceOptionRow.hpp"
 #include "Kit/ZelvoraWorkspaceSettingsContent.hpp"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -237,6 +239,43 @@ TEST(WorkspaceSettingsMenu, EscapeClosesItAfterTheSliderIsDraggedAndAfterAnOptio
   fixture.menu->setSettings(next);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(escape(), std::vector<std::string>{"close"}) << "after an option was chosen";
+}
+
+// A choice rebuilds the panel's rows: the keyboard stays with the control that had it, or on the
+// new row's same choice when it was reached with the keyboard, and never passes along the Tab
+// order to a control outside the panel (the theme picker lit its ring after a click on Auto-fit).
+TEST(WorkspaceSettingsMenu, ARebuildKeepsTheKeyboardInThePanel) {
+  ZelvoraFocusRing::install(*qApp);
+  MenuFixture fixture(settingsWith(8, false));
+  // After the panel in the window's Tab order, as the theme picker is after the canvas menus.
+  auto* outside = new QPushButton(QStringLiteral("Theme"), &fixture.window);
+  outside->setGeometry(300, 520, 60, 30);
+  outside->show();
+  auto settings = settingsWith(8, false);
+  const auto toggleFrame = [&] {
+    settings.canvasFrame = settings.canvasFrame == QStringLiteral("on") ? QStringLiteral("off") : QStringLiteral("on");
+    fixture.menu->setSettings(settings);
+    QCoreApplication::processEvents();
+  };
+  const auto focusName = [&] { return QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->accessibleName().toStdString() : "none"; };
+
+  // Clicked: the keyboard stays in the panel (on the new row's same choice, if the click gave it).
+  QTest::mouseClick(fixture.menu->autoFitChoice()->choices()[1], Qt::LeftButton, {}, QPoint(2, 2));
+  toggleFrame();
+  EXPECT_TRUE(QApplication::focusWidget() == nullptr || fixture.menu->isAncestorOf(QApplication::focusWidget())) << focusName();
+  EXPECT_FALSE(outside->hasFocus());
+
+  // Reached with Tab: the new row's same choice has it.
+  fixture.menu->autoFitChoice()->choices()[1]->setFocus(Qt::TabFocusReason);
+  toggleFrame();
+  EXPECT_EQ(QApplication::focusWidget(), fixture.menu->autoFitChoice()->choices()[1]) << focusName();
+
+  // The slider, pressed, stays in the panel and keeps it.
+  QTest::mouseClick(&fixture.menu->curveSlider(), Qt::LeftButton, {}, QPoint(4, 7));
+  ASSERT_TRUE(fixture.menu->curveSlider().hasFocus());
+  toggleFrame();
+  EXPECT_TRUE(fixture.menu->curveSlider().hasFocus()) << focusName();
+  EXPECT_FALSE(outside->hasFocus());
 }
 
 }  // namespace

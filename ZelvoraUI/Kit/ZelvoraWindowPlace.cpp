@@ -1,6 +1,7 @@
 #include "Kit/ZelvoraWindowPlace.hpp"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,9 +20,14 @@ QPoint misplacement(const QWidget& window) {
       xcb_translate_coordinates(connection, xcb_window_t(window.windowHandle()->winId()), root, 0, 0);
   xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(connection, cookie, nullptr);
   if (reply == nullptr) return {};
-  const QPoint truePlace(reply->dst_x, reply->dst_y);
+  // The server counts device pixels; Qt's places are in points, a screen's corner the same in
+  // both.
+  const QPointF truePixels(reply->dst_x, reply->dst_y);
   std::free(reply);
-  return truePlace - window.mapToGlobal(QPoint(0, 0));
+  const QWindow& handle = *window.windowHandle();
+  const QPointF corner = handle.screen() != nullptr ? QPointF(handle.screen()->geometry().topLeft()) : QPointF();
+  const QPointF truePlace = corner + (truePixels - corner) / handle.devicePixelRatio();
+  return truePlace.toPoint() - window.mapToGlobal(QPoint(0, 0));
 }
 
 }  // namespace ZelvoraWindowPlace

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace ZelvoraWindowPlace {
 
-// The window's place as the X server has it, less its place as Qt has it.
+// The window's place as the X server has it, less its place as Qt has it, in points.
 QPoint misplacement(const QWidget& window);
 
 }  // namespace ZelvoraWindowPlace

@@ -59,7 +59,10 @@ void ZelvoraWindowPopover::place() {
   // The content at its own height for the popover's width; the scroll area shows what the window
   // has room for.
   content_->setFixedWidth(width_ - 2);
-  content_->adjustSize();
+  // Wrapping text is as tall as its lines at that width: a size hint measures it at whatever
+  // width its views had before they were laid out.
+  content_->resize(content_->width(),
+                   content_->hasHeightForWidth() ? content_->heightForWidth(content_->width()) : content_->sizeHint().height());
   const QRect anchor(anchor_->mapTo(window_, QPoint(0, 0)), anchor_->size());
   setGeometry(placement(QSize(width_, content_->height() + 2), anchor, window_->size()));
   scroll_->setGeometry(rect().adjusted(1, 1, -1, -1));

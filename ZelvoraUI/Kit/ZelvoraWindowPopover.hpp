@@ -13,7 +13,7 @@ class QScrollArea;
 
 class ZelvoraWindowPopover : public QWidget {
  public:
-  // `content` is shown at its size hint's height, `width` points wide.
+  // `content` is shown `width` points wide, as tall as it is at that width.
   ZelvoraWindowPopover(QWidget& anchor, QWidget* content, int width);
   ~ZelvoraWindowPopover() override;
 

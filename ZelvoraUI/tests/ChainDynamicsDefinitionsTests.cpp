@@ -1,4 +1,7 @@
 // The definitions block and the commute-time disclosure of the selected card.
+#include <algorithm>
+#include <vector>
+
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
@@ -64,6 +67,18 @@ TEST_F(ChainDynamicsDefinitionsTests, ShowsTheCardsDefinitionsAndExplainsTheSpli
   EXPECT_FALSE(popover->isWindow());
   EXPECT_TRUE(QRect(QPoint(), window.size()).contains(popover->geometry()))
       << popover->geometry().y() << " + " << popover->geometry().height() << " in a window " << window.height() << " high";
+  // The popover is as tall as its notes at its width: each follows the lines of the one before 12
+  // points on, and the padding closes the last. Measured at a narrower width, the notes stood
+  // apart by the lines they would have had there.
+  std::vector<QRect> notes;
+  for (QWidget* child : popover->findChildren<QWidget*>())
+    if (const auto* note = dynamic_cast<const ChainDynamicsExplanationView*>(child))
+      notes.emplace_back(note->mapTo(popover, QPoint(0, 0)), QSize(note->width(), note->heightForWidth(note->width())));
+  std::sort(notes.begin(), notes.end(), [](const QRect& a, const QRect& b) { return a.y() < b.y(); });
+  ASSERT_EQ(notes.size(), 7u);
+  for (std::size_t at = 1; at < notes.size(); ++at)
+    EXPECT_NEAR(notes[at].top() - notes[at - 1].bottom() - 1, 12, 1) << "between notes " << at << " and " << at + 1;
+  EXPECT_NEAR(popover->height() - notes.back().bottom() - 1, 20 + 1, 1) << "a popover " << popover->height() << " high";
   QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
   EXPECT_FALSE(definitions.showsMethod()) << "Escape left the popover";
   QTest::mouseClick(definitions.methodButton(), Qt::LeftButton);
