@@ -41,6 +41,11 @@ WorkspaceKeyMonitor::~WorkspaceKeyMonitor() { qApp->removeEventFilter(this); }
 
 void WorkspaceKeyMonitor::markApplicationCommand(QAction& action) { action.setProperty(applicationCommandProperty, true); }
 
+void WorkspaceKeyMonitor::shareApplicationCommands(const QWidget& opener, QWidget& window) {
+  for (QAction* action : opener.window()->actions())
+    if (action->property(applicationCommandProperty).toBool()) window.addAction(action);
+}
+
 bool WorkspaceKeyMonitor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const QWindow* window = windowOf(watched);
