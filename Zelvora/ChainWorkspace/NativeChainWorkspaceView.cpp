@@ -90,6 +90,10 @@ NativeChainWorkspaceView::NativeChainWorkspaceView(std::shared_ptr<NativeChainWo
   dynamicsFade_.emplace(dynamicsPresence_, options_.clock, [this] { applyDynamicsOpacity(); });
   observePresences();
   sidebarCallbacks_ = makeSidebarCallbacks();
+  WorkspaceThemePreference::listen(*this, [this] {
+    followAppearance();
+    if (canvasArea_ && canvasArea_->toolbar().themePicker()) canvasArea_->toolbar().themePicker()->refresh();
+  });
   if (model_) {
     modelChanges_ = model_->objectWillChange().add([this] { refresh_.schedule(); });
     observeTransitionFrames();
@@ -127,9 +131,7 @@ ZelvoraHandoffCanvasView* NativeChainWorkspaceView::canvasPullHandoffView() cons
 QString NativeChainWorkspaceView::themePreference() const { return WorkspaceThemePreference::read(*defaults_); }
 
 void NativeChainWorkspaceView::setThemePreference(const QString& preference) {
-  defaults_->setValue(WorkspaceThemePreference::key, preference);
-  followAppearance();
-  if (canvasArea_ && canvasArea_->toolbar().themePicker()) canvasArea_->toolbar().themePicker()->refresh();
+  WorkspaceThemePreference::store(*defaults_, preference);
 }
 
 bool NativeChainWorkspaceView::isDarkScheme() const { return zelvoraIsDarkAppearance(this); }

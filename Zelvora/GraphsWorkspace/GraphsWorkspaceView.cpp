@@ -157,6 +157,10 @@ GraphsWorkspaceView::GraphsWorkspaceView(std::shared_ptr<GraphsWorkspaceModel> m
   WorkspaceModalFocusRegistry::setEnvironmentValue(this, modalFocus_);
   buildStage();
   buildModals();
+  WorkspaceThemePreference::listen(*this, [this] {
+    followAppearance();
+    if (WorkspaceThemePicker* picker = canvasArea_->toolbar()->themePicker()) picker->refresh();
+  });
 
   // The keys and the history, behind everything and of no size.
   keyboard_ = new WorkspaceKeyboardBridge([this](const QKeyEvent& event) { return handleKeyDown(event); },
@@ -505,11 +509,7 @@ NativeChainCanvasStyle GraphsWorkspaceView::canvasStyle() const {
 
 QString GraphsWorkspaceView::themePreference() const { return WorkspaceThemePreference::read(*defaults_); }
 
-void GraphsWorkspaceView::setThemePreference(const QString& preference) {
-  defaults_->setValue(WorkspaceThemePreference::key, preference);
-  followAppearance();
-  if (WorkspaceThemePicker* picker = canvasArea_->toolbar()->themePicker()) picker->refresh();
-}
+void GraphsWorkspaceView::setThemePreference(const QString& preference) { WorkspaceThemePreference::store(*defaults_, preference); }
 
 // The scheme of the stored choice; the rest follows on the palette change.
 void GraphsWorkspaceView::followAppearance() { WorkspaceThemePreference::apply(*this, themePreference()); }

@@ -20,6 +20,7 @@
 #include "Concurrency/PoolWork.hpp"
 #include "Export/WorkspaceExportServiceError.hpp"
 #include "Export/WorkspaceExportServices.hpp"
+#include "Shell/WorkspaceKeyMonitor.hpp"
 #include "Window/WorkspaceWindowScreenFit.hpp"
 
 namespace Services = zelvora::WorkspaceExportServices;
@@ -53,6 +54,7 @@ class ExactValueWindow final : public QWidget {
     view->setPlainText(text);
     layout->addWidget(view);
     if (parentWindow != nullptr) {
+      WorkspaceKeyMonitor::shareApplicationCommands(*parentWindow, *this);
       QRect over(QPoint(), parentWindow->size());
       over.moveCenter(parentWindow->geometry().center());
       setGeometry(over);

@@ -148,6 +148,11 @@ WorkspaceKeyMonitor::WorkspaceKeyMonitor(QObject* parent) : QObject(parent) { Di
 
 void WorkspaceKeyMonitor::markApplicationCommand(QAction& action) { action.setProperty(applicationCommandProperty, true); }
 
+void WorkspaceKeyMonitor::shareApplicationCommands(const QWidget& opener, QWidget& window) {
+  for (QAction* action : opener.window()->actions())
+    if (action->property(applicationCommandProperty).toBool()) window.addAction(action);
+}
+
 WorkspaceKeyMonitor::~WorkspaceKeyMonitor() {
   if (Dispatcher* dispatcher = Dispatcher::instance()) dispatcher->remove(this);
 }

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QObject>
+#include <QWidget>
 #include <QWindow>
 
 class WorkspaceKeyMonitor : public QObject {
@@ -28,6 +29,10 @@ class WorkspaceKeyMonitor : public QObject {
   // Marks `action` of a window as one of the application's own commands, whose shortcut no monitor
   // is offered: a view holding every key (while a graph travels) would drop a quit.
   static void markApplicationCommand(QAction& action);
+  // Gives `window`, opened over `opener`, the application's commands of `opener`: a shortcut
+  // answers only in the window of its action, so Quit did nothing while such a window held the
+  // keyboard.
+  static void shareApplicationCommands(const QWidget& opener, QWidget& window);
 
  protected:
   // Answers true to consume the key pressed in `window`.

@@ -3,12 +3,44 @@
 #include "Shell/WorkspaceApplicationTheme.hpp"
 
 #include <QPalette>
+#include <QPointer>
 #include <QSettings>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace WorkspaceThemePreference {
+namespace {
+
+struct Listener {
+  QPointer<QObject> owner;
+  std::function<void()> changed;
+};
+
+std::vector<Listener>& listeners() {
+  static std::vector<Listener> shared;
+  return shared;
+}
+
+}  // namespace
 
 QString read(const QSettings& defaults) { return defaults.value(key, QStringLiteral("system")).toString(); }
+
+void store(QSettings& defaults, const QString& preference) {
+  defaults.setValue(key, preference);
+  std::erase_if(listeners(), [](const Listener& listener) { return listener.owner.isNull(); });
+  // A listener may add others or go while it follows.
+  const std::vector<Listener> current = listeners();
+  for (const Listener& listener : current)
+    if (!listener.owner.isNull()) listener.changed();
+}
+
+void listen(QObject& listener, std::function<void()> changed) {
+  std::erase_if(listeners(), [](const Listener& entry) { return entry.owner.isNull(); });
+  listeners().push_back({&listener, std::move(changed)});
+}
 
 std::optional<bool> forcedDarkScheme(const QString& preference) {
   if (preference == QLatin1String("dark")) return true;

@@ -56,6 +56,7 @@ ContentView::ContentView(WorkspaceWindowModel::Environment environment, Screens 
   switchPresentation_ = new WorkspaceSwitchPresentation(clock ? std::move(clock) : ZelvoraFrameClock::standard(), this);
   WorkspaceSwitchPresentation::setOwner(this, switchPresentation_);
   setAutoFillBackground(true);
+  WorkspaceThemePreference::listen(*this, [this] { scheduleRefresh(); });
 
   const auto switching = [this](Workspace target) { return [self = QPointer<ContentView>(this), target] {
     if (self != nullptr) self->switchTo(target);

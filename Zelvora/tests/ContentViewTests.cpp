@@ -20,6 +20,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,34 @@ TEST_F(ContentViewTest, AThemePickedInEitherWorkspaceAppliesAtOnceAndHoldsAcross
   settle();
   shown(graphs, zelvoraIsDarkAppearance(QApplication::palette()));
   EXPECT_FALSE(graphs->testAttribute(Qt::WA_SetPalette));
+}
+
+// The choice is the application's: a theme picked in one window reaches the workspaces of every
+// other window at once, the one out of sight included (they kept the theme they had until shown
+// again, a window behind dark beside a light one).
+TEST_F(ContentViewTest, AThemePickedInOneWindowAppliesAtOnceInTheOthers) {
+  openWorkspaces("light");
+  QMainWindow other;
+  auto* otherRoot = new ContentView(environment(), ContentView::standardScreens(defaults), clock);
+  other.setCentralWidget(otherRoot);
+  other.resize(1200, 800);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  ASSERT_TRUE(spinUntil([&] { return *otherRoot->model()->graphs() != nullptr; }, 5000));
+  settle();
+  auto* otherChain = dynamic_cast<NativeChainWorkspaceView*>(otherRoot->chainHost().content());
+  auto* otherGraphs = dynamic_cast<GraphsWorkspaceView*>(otherRoot->graphsHost().content());
+  ASSERT_NE(otherChain, nullptr);
+  ASSERT_NE(otherGraphs, nullptr);
+  for (const char* preference : {"dark", "light"}) {
+    const bool dark = std::string_view(preference) == "dark";
+    chain->setThemePreference(preference);
+    settle();
+    EXPECT_EQ(zelvoraIsDarkAppearance(otherChain), dark) << preference;
+    EXPECT_EQ(*otherChain->model()->underlyingDarkTheme(), dark) << preference;
+    EXPECT_EQ(zelvoraIsDarkAppearance(otherRoot), dark) << preference;
+    EXPECT_EQ(zelvoraIsDarkAppearance(otherGraphs), dark) << preference << ": the workspace out of sight";
+  }
 }
 
 // The dark theme as a user meets it after picking it: both sidebars dark, and every text there, on

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <string_view>
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -815,6 +817,46 @@ TEST_F(NativeChainWorkspaceViewTests, TheBlurBehindTheSimulatorShowsNoChainTaken
   settle();
   ASSERT_NE(backdrop(), nullptr) << "the simulator's stage blurs the workspace";
   EXPECT_LT(inkedIn(backdrop()->picture(), ink), ink.size() / 10) << "of " << ink.size() << " points of the chain's ink";
+}
+
+// The theme changed while the simulator covers the workspace (from another window): the blurred
+// workspace behind the stage is the workspace in its new colours, under a chain drawn in them (it
+// stayed the old picture, a dark one behind a chain drawn black for the light theme).
+TEST_F(NativeChainWorkspaceViewTests, TheBlurBehindTheSimulatorFollowsAThemeChangedBeneathIt) {
+  auto model = startModel();
+  ASSERT_TRUE(edit(*model, threeStates));
+  ZelvoraReducedMotion::setEnabled(false);
+  NativeChainWorkspaceView& screen = show(model);
+  screen.setThemePreference("dark");
+  ChainCanvasHost* host = canvasHost(screen);
+  ASSERT_NE(host, nullptr);
+  const QWidget& canvas = host->view().canvas();
+  settle();
+  const auto backdrop = [&] { return ZelvoraWorkspaceBackdrop::of(*screen.workspaceBase()); };
+  // The lightness most of the picture has: the workspace's background.
+  const auto background = [](const QImage& picture) {
+    std::map<int, int> counts;
+    for (int y = 0; y < picture.height(); y += 4)
+      for (int x = 0; x < picture.width(); x += 4) ++counts[picture.pixelColor(x, y).lightness() / 8];
+    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first * 8;
+  };
+  model->openSimulator(false);
+  ASSERT_TRUE(spinUntil([&] { return *model->simulatorVisible() && !*model->simulatorAnimating() && backdrop(); }));
+  settle();
+  ASSERT_LT(background(backdrop()->picture()), 80) << "the dark workspace behind the stage";
+  for (const char* preference : {"light", "dark"}) {
+    const bool dark = std::string_view(preference) == "dark";
+    screen.setThemePreference(preference);
+    settle();
+    ASSERT_NE(backdrop(), nullptr);
+    const QImage& picture = backdrop()->picture();
+    const int shown = background(picture);
+    EXPECT_TRUE(dark ? shown < 80 : shown > 200) << preference << ": the workspace pictured at lightness " << shown;
+    // The canvas drawn in the new colours too, a little in from its corner, off the grid's lines.
+    const QPoint inCanvas = canvas.mapTo(screen.workspaceBase(), QPoint(canvas.width() / 2 + 11, canvas.height() - 13));
+    const int canvasShown = picture.pixelColor((QPointF(inCanvas) * picture.devicePixelRatio()).toPoint()).lightness();
+    EXPECT_TRUE(dark ? canvasShown < 80 : canvasShown > 200) << preference << ": the canvas pictured at lightness " << canvasShown;
+  }
 }
 
 // A chain carried into a panel lands where and as large as the panel's canvas then shows it, and

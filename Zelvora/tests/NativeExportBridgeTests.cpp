@@ -1,5 +1,7 @@
 // The export bridge's services over a save panel the test answers, the real clipboard and windows
 // of the offscreen platform, and resource folders made by the test.
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +18,7 @@
 
 #include "Export/WorkspaceExportServiceError.hpp"
 #include "Shell/NativeExportBridge.hpp"
+#include "Shell/WorkspaceKeyMonitor.hpp"
 #include "support/WaitFor.hpp"
 
 namespace native_export_bridge_tests {
@@ -158,6 +161,34 @@ TEST_F(ExportBridge, OpensAnExactValueWindow) {
   EXPECT_EQ(over->windowHandle()->transientParent(), opener->windowHandle());
   delete opener;
   EXPECT_EQ(NativeExportBridge::openExactValueWindows().size(), before);
+}
+
+// The application's commands (Quit, New Window) answer in an exact-value window holding the
+// keyboard as in the window that opened it (Ctrl+Q did nothing there); a window's other shortcuts
+// stay its own.
+TEST_F(ExportBridge, AnExactValueWindowTakesTheApplicationsCommands) {
+  QMainWindow opener;
+  opener.setGeometry(100, 80, 500, 400);
+  int quits = 0, others = 0;
+  auto* quit = new QAction("Quit", &opener);
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  QObject::connect(quit, &QAction::triggered, [&] { ++quits; });
+  WorkspaceKeyMonitor::markApplicationCommand(*quit);
+  auto* own = new QAction("Own", &opener);
+  own->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  QObject::connect(own, &QAction::triggered, [&] { ++others; });
+  opener.addActions({quit, own});
+  opener.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+  dispatch(R"({"service":"exactValues.open","payload":{"details":{"numerator":"1","denominator":"2","numeratorDigits":1,"denominatorDigits":1}}})");
+  QWidget* over = NativeExportBridge::openExactValueWindows().back();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(over));
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_TRUE(focus != nullptr && over->isAncestorOf(focus)) << "the exact value holds the keyboard";
+  QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
+  QTest::keyClick(focus, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(others, 0);
 }
 
 TEST_F(ExportBridge, LoadsTheExactValueDocumentOrSaysItIsMissing) {

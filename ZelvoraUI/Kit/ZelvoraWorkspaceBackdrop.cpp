@@ -284,6 +284,9 @@ bool ZelvoraWorkspaceBackdrop::eventFilter(QObject* watched, QEvent* event) {
         takePicture();
         follow();
         update();
+        // A new palette reaches the workspace before the pieces inside it: they are pictured in
+        // their new colours on the next turn.
+        if (event->type() == QEvent::PaletteChange) pieceMoved_.start();
         break;
       case QEvent::Move:
       case QEvent::ZOrderChange:
