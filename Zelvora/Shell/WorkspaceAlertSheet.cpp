@@ -92,9 +92,10 @@ WorkspaceAlertSheet::WorkspaceAlertSheet(QWidget& window, const WorkspaceAlert& 
   informative_ = new QLabel(alert.informativeText);
   informative_->setFont(ZelvoraPalette::font(13.76));
   informative_->setWordWrap(true);
-  informative_->setVisible(!alert.informativeText.isEmpty());
   zelvoraSetInk(informative_, ZelvoraPalette::muted());
   stack->addWidget(informative_);
+  // Only once it has a parent: a label shown before would come up as a window of its own.
+  informative_->setVisible(!alert.informativeText.isEmpty());
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 2, 0, 0);
   row->setSpacing(10);

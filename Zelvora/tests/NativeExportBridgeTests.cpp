@@ -183,8 +183,12 @@ TEST_F(ExportBridge, AnExactValueWindowTakesTheApplicationsCommands) {
   dispatch(R"({"service":"exactValues.open","payload":{"details":{"numerator":"1","denominator":"2","numeratorDigits":1,"denominatorDigits":1}}})");
   QWidget* over = NativeExportBridge::openExactValueWindows().back();
   ASSERT_TRUE(QTest::qWaitForWindowActive(over));
+  // The keyboard reaches the window's text a turn or two after the window is active.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && over->isAncestorOf(focused);
+  })) << "the exact value holds the keyboard";
   QWidget* focus = QApplication::focusWidget();
-  ASSERT_TRUE(focus != nullptr && over->isAncestorOf(focus)) << "the exact value holds the keyboard";
   QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
   QTest::keyClick(focus, Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(quits, 1);

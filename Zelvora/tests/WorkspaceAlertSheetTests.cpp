@@ -82,6 +82,23 @@ TEST_F(AlertWindow, EachKeyAnswersItsButtonAndNoneReachesTheWindowBeneath) {
   EXPECT_EQ(belowPressed, 0);
 }
 
+// The sheet comes up inside its window only: no part of it is ever shown as a window of its own,
+// which the window system would map (and place) for a moment.
+TEST_F(AlertWindow, NoPartOfTheSheetComesUpAsAWindowOfItsOwn) {
+  struct WindowsShown : QObject {
+    std::vector<QString> shown;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        shown.push_back(QString::fromUtf8(watched->metaObject()->className()));
+      return false;
+    }
+  } windows;
+  qApp->installEventFilter(&windows);
+  ask();
+  qApp->removeEventFilter(&windows);
+  EXPECT_TRUE(windows.shown.empty()) << windows.shown.size() << " windows shown, the first a " << windows.shown.front().toStdString();
+}
+
 TEST_F(AlertWindow, TheKeyboardGoesBackToTheControlThatHadItOrToNone) {
   for (QWidget* before : {static_cast<QWidget*>(field), static_cast<QWidget*>(nullptr)}) {
     SCOPED_TRACE(before != nullptr ? "the field had it" : "nothing had it");
