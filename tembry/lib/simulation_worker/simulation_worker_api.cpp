@@ -187,12 +187,14 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
   long long count = advance_count(arguments[1]);
   check_advance_size(operation, count);
   const mpz_class start_time = run.time;
-  std::vector<Simulator::event> events;
+  // "simulation.advance" keeps the edges its steps took, four bytes a step: their transitions
+  // are made one at a time as the answer is written.
+  std::vector<std::uint32_t> taken_edges;
   Packed_edge_indices::t indices;
   bool keep_events = operation == "simulation.advance";
   bool keep_indices = operation == "simulation.advanceEdgeIndices";
+  if (keep_events) taken_edges.reserve(static_cast<std::size_t>(count));
   if (keep_indices) indices.reserve(static_cast<std::size_t>(count));
-  mpz_class step = start_time;
   poll_blocks blocks;
   // One loop, made for each way of keeping the steps, so that a step only does what its
   // operation keeps.
@@ -222,10 +224,7 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
     }
   };
   if (keep_events) {
-    run_blocks([&](std::size_t edge) {
-      ++step;
-      events.push_back(Simulator::event_of(run, edge, step));
-    });
+    run_blocks([&](std::size_t edge) { taken_edges.push_back(static_cast<std::uint32_t>(edge)); });
   } else if (keep_indices) {
     run_blocks([&](std::size_t edge) { indices.push_back(static_cast<std::uint32_t>(edge)); });
   } else {
@@ -242,32 +241,44 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
       out.EndArray(2);
     };
     const auto snapshot = [ran](Json_line::writer& out) { Snapshot_events::write(*ran, out); };
+    const auto object_start = [](Json_line::writer& out) {
+      out.StartObject();
+      out.Key("$type", 5, false);
+      out.String("object", 6, false);
+      out.Key("fields", 6, false);
+      out.StartArray();
+    };
     if (operation == "simulation.advanceWithoutEvents") {
       progress_state.deferred = snapshot;
-    } else {
-      Canonical_value::t first;
-      std::string first_name = keep_events ? "transitions" : "startTime";
-      Canonical_value::t second;
-      if (keep_events) {
-        Canonical_value::Array transitions;
-        transitions.items.reserve(events.size());
-        for (const auto& e : events) transitions.items.push_back(value_of_transition(e));
-        first = std::move(transitions);
-      } else {
-        first = Canonical_value::bigint(start_time);
-        second = value_of_packed_edge_indices(std::move(indices));
-      }
-      progress_state.deferred = [=, first = std::move(first), second = std::move(second),
-                                 first_name = std::move(first_name)](Json_line::writer& out) {
-        out.StartObject();
-        out.Key("$type", 5, false);
-        out.String("object", 6, false);
-        out.Key("fields", 6, false);
-        out.StartArray();
-        pair(out, first_name, [&](Json_line::writer& o) { Canonical_value::write(first, o); });
-        if (!keep_events) pair(out, "edgeIndices", [&](Json_line::writer& o) { Canonical_value::write(second, o); });
+    } else if (keep_events) {
+      progress_state.deferred = [=, edges = std::move(taken_edges)](Json_line::writer& out) {
+        object_start(out);
+        pair(out, "transitions", [&](Json_line::writer& o) {
+          o.StartObject();
+          o.Key("$type", 5, false);
+          o.String("array", 5, false);
+          o.Key("items", 5, false);
+          o.StartArray();
+          mpz_class step = start_time;
+          for (std::uint32_t edge : edges) {
+            ++step;
+            Canonical_value::write(value_of_transition(Simulator::event_of(*ran, edge, step)), o);
+          }
+          o.EndArray(static_cast<rapidjson::SizeType>(edges.size()));
+          o.EndObject(2);
+        });
         pair(out, "state", snapshot);
-        out.EndArray(keep_events ? 2 : 3);
+        out.EndArray(2);
+        out.EndObject(2);
+      };
+    } else {
+      progress_state.deferred = [=, first = Canonical_value::bigint(start_time),
+                                 second = value_of_packed_edge_indices(std::move(indices))](Json_line::writer& out) {
+        object_start(out);
+        pair(out, "startTime", [&](Json_line::writer& o) { Canonical_value::write(first, o); });
+        pair(out, "edgeIndices", [&](Json_line::writer& o) { Canonical_value::write(second, o); });
+        pair(out, "state", snapshot);
+        out.EndArray(3);
         out.EndObject(2);
       };
     }
@@ -277,8 +288,9 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
   if (operation == "simulation.advanceWithoutEvents") return snapshot;
   if (keep_events) {
     Canonical_value::Array transitions;
-    transitions.items.reserve(events.size());
-    for (const auto& e : events) transitions.items.push_back(value_of_transition(e));
+    transitions.items.reserve(taken_edges.size());
+    mpz_class step = start_time;
+    for (std::uint32_t edge : taken_edges) transitions.items.push_back(value_of_transition(Simulator::event_of(run, edge, ++step)));
     return Canonical_value::Object{{{"transitions", std::move(transitions)}, {"state", std::move(snapshot)}}};
   }
   std::vector<Canonical_value::field> fields;
