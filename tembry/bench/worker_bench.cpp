@@ -151,6 +151,32 @@ void BM_WorkerCancel(benchmark::State& state) {
   state.counters["cancel_ms"] = latency * 1e3;
 }
 
+// The longest advance that answers its transitions, 2^20 steps on the 1000-state chain: how long
+// until the answer begins and until it ends, the answer's size and the program's peak memory.
+void BM_WorkerAdvanceEvents(benchmark::State& state) {
+  double first_byte = 0, seconds = 0;
+  std::size_t answer = 0;
+  Worker_session::usage used;
+  for (auto _ : state) {
+    Worker_session::t tembry = worker();
+    tembry.send(thousand_state_line());
+    if (!returned(tembry.read_response())) return state.SkipWithError("create failed");
+    const auto started = clock_type::now();
+    tembry.send(advance("walk", "simulation.advance", 1LL << 20));
+    tembry.wait_for_output();
+    first_byte = Worker_session::seconds_since(started);
+    const std::string response = tembry.read_response();
+    seconds = Worker_session::seconds_since(started);
+    if (!returned(response)) return state.SkipWithError("the advance failed");
+    answer = tembry.line_bytes();
+    used = tembry.used();
+  }
+  state.counters["first_byte_s"] = first_byte;
+  state.counters["answer_s"] = seconds;
+  state.counters["answer_MB"] = static_cast<double>(answer) / 1e6;
+  state.counters["tembry_MB"] = used.peak_mb;
+}
+
 // The cycle of n states created through the worker, then advanced in blocks of 10,000 steps.
 void BM_WorkerCycle(benchmark::State& state) {
   const long n = state.range(0);
@@ -255,6 +281,7 @@ BENCHMARK(BM_LibraryCycleCreate)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMi
 BENCHMARK(BM_WorkerAdvanceWithoutEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WorkerAdvanceEdgeIndices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WorkerCancel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WorkerAdvanceEvents)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WorkerCycle)->Arg(10000)->Arg(70000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,7 @@ class t {
   // rest read and let go, so that the reader costs the program as little as a pipe can.
   std::string read_line() {
     std::string line;
+    line_bytes_ = 0;
     for (;;) {
       if (at_ == end_) {
         const ssize_t n = read(output_, chunk_.data(), chunk_.size());
@@ -81,11 +83,23 @@ class t {
       const void* newline = std::memchr(begin, '\n', end_ - at_);
       const std::size_t length = newline ? static_cast<const char*>(newline) - begin : end_ - at_;
       if (line.size() < kept_prefix) line.append(begin, std::min(length, kept_prefix - line.size()));
+      line_bytes_ += length;
       at_ += length;
       if (newline) {
         ++at_;
         return line;
       }
+    }
+  }
+
+  // The whole length of the last line read, of which `read_line` keeps only the start.
+  std::size_t line_bytes() const { return line_bytes_; }
+
+  // Waits until the program has written something not yet read.
+  void wait_for_output() {
+    if (at_ != end_) return;
+    pollfd ready{output_, POLLIN, 0};
+    while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
     }
   }
 
@@ -124,6 +138,7 @@ class t {
   static constexpr std::size_t kept_prefix = 1 << 16;
   std::vector<char> chunk_ = std::vector<char>(1 << 20);
   std::size_t at_ = 0, end_ = 0;
+  std::size_t line_bytes_ = 0;
 };
 
 inline double seconds_since(std::chrono::steady_clock::time_point start) {

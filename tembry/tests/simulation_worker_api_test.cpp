@@ -1,4 +1,5 @@
 #include "simulation_worker/simulation_worker_api.hpp"
+#include "simulation_worker/configuration_events.hpp"
 #include "simulation_worker/snapshot_events.hpp"
 
 #include <gtest/gtest.h>
@@ -216,33 +217,52 @@ TEST(SimulationWorkerApi, PackedBlocksAreLittleEndianStandardBase64) {
             R"({"$type":"object","fields":[["encoding",{"$type":"string","value":"uint32-le-base64-v1"}],["count",{"$type":"number","value":"3"}],["data",{"$type":"string","value":"AAAAAAEAAAACAQAA"}]]})");
 }
 
-// The snapshot written straight from a run hands a writer the events of its canonical value, for
-// ids a writer must escape too, before and after the first step.
-TEST(SimulationWorkerApi, SnapshotEventsWriteTheSnapshotsValue) {
+// A run on states and edges whose IDs a writer must escape, two weights, a point-mass start.
+Simulation_worker_api::runs escaped_run() {
   const std::vector<std::string> ids = {"a\\\"b", "c\\\\d", "e\\nf\\u0001", "\u00fc\u2192"};
   std::vector<std::string> states, transitions, start;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     states.push_back(s(ids[i]));
-    transitions.push_back(transition("t" + std::to_string(i), ids[i], ids[(i + 1) % ids.size()], q("1", "2")));
-    transitions.push_back(transition("u" + std::to_string(i), ids[i], ids[i], q("1", "2")));
+    transitions.push_back(transition("t" + std::to_string(i), ids[i], ids[(i + 1) % ids.size()], q("1", "3")));
+    transitions.push_back(transition("u\\t" + std::to_string(i), ids[i], ids[i], q("2", "3")));
     start.push_back(obj({{"stateId", s(ids[i])}, {"probability", q(i == 0 ? "1" : "0", "1")}}));
   }
   Json_text::document config;
-  ASSERT_FALSE(Json_text::parse(obj({{"stateIds", arr(states)}, {"transitions", arr(transitions)},
-                                     {"startingDistribution", arr(start)}, {"seed", big("5")}}),
+  EXPECT_FALSE(Json_text::parse(obj({{"stateIds", arr(states)}, {"transitions", arr(transitions)},
+                                     {"startingDistribution", arr(start)}, {"seed", big("18446744073709551615")}}),
                                 config));
   Simulation_worker_api::runs state = Simulation_worker_api::create();
   Simulation_worker_api::create_run(state, {Canonical_value::of_json(config).value()});
+  return state;
+}
+
+template <class Write>
+std::string written(Write&& write) {
+  Json_text::text_buffer text;
+  Json_text::writer writer(text);
+  write(writer);
+  return std::string(text.GetString(), text.GetSize());
+}
+
+// The snapshot written straight from a run hands a writer the events of its canonical value,
+// before and after the first step.
+TEST(SimulationWorkerApi, SnapshotEventsWriteTheSnapshotsValue) {
+  Simulation_worker_api::runs state = escaped_run();
   Simulator::t& run = state.table.begin()->second;
   for (long long steps : {0, 7}) {
     ASSERT_TRUE(Simulator::advance_in_place(run, static_cast<std::uint64_t>(steps), [](std::size_t) {}).second == std::nullopt);
-    Json_text::text_buffer direct, through_value;
-    Json_text::writer direct_writer(direct), value_writer(through_value);
-    Snapshot_events::write(run, direct_writer);
-    Canonical_value::write(Simulation_worker_api::value_of_snapshot(Simulator::snapshot(run)), value_writer);
-    EXPECT_EQ(std::string(direct.GetString(), direct.GetSize()), std::string(through_value.GetString(), through_value.GetSize()))
+    EXPECT_EQ(written([&](auto& w) { Snapshot_events::write(run, w); }),
+              written([&](auto& w) { Canonical_value::write(Simulation_worker_api::value_of_snapshot(Simulator::snapshot(run)), w); }))
         << steps << " steps";
   }
+}
+
+// So does the configuration written straight from a run.
+TEST(SimulationWorkerApi, ConfigurationEventsWriteTheConfigurationsValue) {
+  Simulation_worker_api::runs state = escaped_run();
+  const Simulator::configuration& c = Simulator::configuration_of(state.table.begin()->second);
+  EXPECT_EQ(written([&](auto& w) { Configuration_events::write(c, w); }),
+            written([&](auto& w) { Canonical_value::write(Simulation_worker_api::value_of_configuration(c), w); }));
 }
 
 }  // namespace

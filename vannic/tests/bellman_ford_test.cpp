@@ -133,5 +133,35 @@ TEST(BellmanFord, Refusals) {
   EXPECT_EQ(Support::failure_message(bellman_ford(g, R"("mode":"all","startId":"a")")), "Bellman-Ford mode must be traversal or search");
 }
 
+// A path whose edges come against the name order takes a relaxation pass a vertex: its trace
+// grows with vertices times edges, so it is written as the run makes it, under one bound, and
+// the same bytes as the run kept whole; a negative cycle's marks are streamed the same.
+TEST(BellmanFord, StreamedRunsWriteTheWholeRunsTraceUnderTheBound) {
+  std::vector<Graph::Vertex> vertices;
+  std::vector<Graph::Edge_input> edges;
+  const int n = 40;
+  for (int i = 0; i < n; ++i) vertices.push_back({"v" + std::to_string(i), "n" + std::to_string(100 - i)});
+  for (int i = n - 2; i >= 0; --i) edges.push_back({"e" + std::to_string(i), "v" + std::to_string(i), "v" + std::to_string(i + 1), 1});
+  const auto path = Graph::create(Graph::Mode::directed, vertices, edges);
+  edges.push_back({"back", "v30", "v20", -20});
+  const auto cycle = Graph::create(Graph::Mode::directed, vertices, edges);
+  struct Case {
+    const char* name;
+    const Graph::t& graph;
+    std::optional<std::string> target;
+  };
+  for (const Case& c : {Case{"path", path, std::nullopt}, Case{"path to v39", path, "v39"}, Case{"negative cycle", cycle, "v39"}}) {
+    Json::Document document;
+    const std::string whole = Json::to_string(Bellman_ford::to_json(Bellman_ford::run(c.graph, "v0", c.target), document.GetAllocator()));
+    const Algorithm_run::Streamed streamed = Bellman_ford::stream(c.graph, "v0", c.target, document.GetAllocator());
+    EXPECT_EQ(Support::written(streamed), whole) << c.name;
+    EXPECT_GT(streamed.events, std::size_t{n * n}) << c.name;
+    const std::uint64_t bytes = streamed.trace_bytes;
+    auto limited = [&](std::uint64_t limit) { return [&, limit] { Bellman_ford::stream(c.graph, "v0", c.target, document.GetAllocator(), limit); }; };
+    EXPECT_EQ(Support::refusal(limited(bytes)), "") << c.name;
+    EXPECT_EQ(Support::refusal(limited(bytes - 1)), "Bellman-Ford supports traces of at most 4 GiB") << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace Vannic::bellman_ford_test

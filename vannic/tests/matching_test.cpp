@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "matching/hopcroft_karp.hpp"
 #include "structure_support.hpp"
 
 namespace Vannic::matching_test {
@@ -129,6 +130,35 @@ TEST(HopcroftKarp, MatchingSizeAgreesWithEnumerationOnRandomGraphs) {
     }
     EXPECT_EQ(at(result, {"unmatchedVertexIds"}).Size() + 2 * best, nodes.size()) << graph;
   }
+}
+
+// The trace passes over the edges twice a phase, so it is written as the run makes it, under one
+// bound, in the same bytes as the run kept whole (several phases, augmenting paths rerouted).
+TEST(HopcroftKarp, StreamedRunsWriteTheWholeRunsTraceUnderTheBound) {
+  std::mt19937 rng(7);
+  std::vector<Graph::Vertex> vertices;
+  std::vector<std::string> left, right;
+  const int side = 30;
+  for (int i = 0; i < 2 * side; ++i) {
+    vertices.push_back({"v" + std::to_string(i), "n" + std::to_string(std::uniform_int_distribution<int>(0, 99)(rng))});
+    (i < side ? left : right).push_back(vertices.back().id);
+  }
+  std::vector<Graph::Edge_input> edges;
+  for (int e = 0; e < 90; ++e)
+    edges.push_back({"e" + std::to_string(e), left[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, side - 1)(rng))],
+                     right[static_cast<std::size_t>(std::uniform_int_distribution<int>(0, side - 1)(rng))], 1});
+  const auto graph = Graph::create(Graph::Mode::undirected, vertices, edges);
+  Json::Document document;
+  const std::string whole = Json::to_string(Hopcroft_karp::to_json(Hopcroft_karp::run(graph, left, right), document.GetAllocator()));
+  const Algorithm_run::Streamed streamed = Hopcroft_karp::stream(graph, left, right, document.GetAllocator());
+  EXPECT_EQ(Support::written(streamed), whole);
+  EXPECT_NE(whole.find(R"("kind":"begin-phase","phaseIndex":2)"), std::string::npos);
+  const std::uint64_t bytes = streamed.trace_bytes;
+  auto limited = [&](std::uint64_t limit) { return [&, limit] { Hopcroft_karp::stream(graph, left, right, document.GetAllocator(), limit); }; };
+  EXPECT_EQ(Support::refusal(limited(bytes)), "");
+  EXPECT_EQ(Support::refusal(limited(bytes - 1)), "Hopcroft-Karp supports traces of at most 4 GiB");
+  EXPECT_EQ(Support::refusal([&] { Hopcroft_karp::stream(graph, left, {}, document.GetAllocator()); }),
+            "Hopcroft-Karp partitions must cover every vertex");
 }
 
 }  // namespace

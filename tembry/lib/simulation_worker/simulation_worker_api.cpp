@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "compatibility/compat_error.hpp"
+#include "simulation_worker/configuration_events.hpp"
 #include "simulation_worker/snapshot_events.hpp"
 
 namespace Simulation_worker_api {
@@ -177,6 +178,15 @@ class poll_blocks {
   std::uint64_t size_ = 1;
 };
 
+using answer_writer = Canonical_events::writer<Json_line::writer>;
+
+template <class Write_value>
+void field(answer_writer& out, std::string_view name, const Write_value& write_value) {
+  out.field_start(name);
+  write_value(out.handler());
+  out.field_end();
+}
+
 Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_state, const cancel_poll& cancelled,
                                      const progress_sink* progress, const std::string& operation,
                                      const arguments_t& arguments) {
@@ -187,12 +197,14 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
   long long count = advance_count(arguments[1]);
   check_advance_size(operation, count);
   const mpz_class start_time = run.time;
-  std::vector<Simulator::event> events;
+  // "simulation.advance" keeps the edges its steps took, four bytes a step: their transitions
+  // are made one at a time as the answer is written.
+  std::vector<std::uint32_t> taken_edges;
   Packed_edge_indices::t indices;
   bool keep_events = operation == "simulation.advance";
   bool keep_indices = operation == "simulation.advanceEdgeIndices";
+  if (keep_events) taken_edges.reserve(static_cast<std::size_t>(count));
   if (keep_indices) indices.reserve(static_cast<std::size_t>(count));
-  mpz_class step = start_time;
   poll_blocks blocks;
   // One loop, made for each way of keeping the steps, so that a step only does what its
   // operation keeps.
@@ -222,10 +234,7 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
     }
   };
   if (keep_events) {
-    run_blocks([&](std::size_t edge) {
-      ++step;
-      events.push_back(Simulator::event_of(run, edge, step));
-    });
+    run_blocks([&](std::size_t edge) { taken_edges.push_back(static_cast<std::uint32_t>(edge)); });
   } else if (keep_indices) {
     run_blocks([&](std::size_t edge) { indices.push_back(static_cast<std::uint32_t>(edge)); });
   } else {
@@ -235,40 +244,34 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
     // The answer is written straight from the run, after this returns and before any other
     // request runs, so the run is still as the advance left it.
     const Simulator::t* ran = &run;
-    const auto pair = [](Json_line::writer& out, std::string_view name, const auto& write_value) {
-      out.StartArray();
-      out.String(name.data(), static_cast<rapidjson::SizeType>(name.size()), true);
-      write_value(out);
-      out.EndArray(2);
-    };
     const auto snapshot = [ran](Json_line::writer& out) { Snapshot_events::write(*ran, out); };
     if (operation == "simulation.advanceWithoutEvents") {
       progress_state.deferred = snapshot;
+    } else if (keep_events) {
+      progress_state.deferred = [=, edges = std::move(taken_edges)](Json_line::writer& writer) {
+        answer_writer out(writer);
+        out.object_start();
+        out.field_start("transitions");
+        out.array_start();
+        mpz_class step = start_time;
+        for (std::uint32_t edge : edges) {
+          ++step;
+          Canonical_value::write(value_of_transition(Simulator::event_of(*ran, edge, step)), writer);
+        }
+        out.array_end(edges.size());
+        out.field_end();
+        field(out, "state", snapshot);
+        out.object_end(2);
+      };
     } else {
-      Canonical_value::t first;
-      std::string first_name = keep_events ? "transitions" : "startTime";
-      Canonical_value::t second;
-      if (keep_events) {
-        Canonical_value::Array transitions;
-        transitions.items.reserve(events.size());
-        for (const auto& e : events) transitions.items.push_back(value_of_transition(e));
-        first = std::move(transitions);
-      } else {
-        first = Canonical_value::bigint(start_time);
-        second = value_of_packed_edge_indices(std::move(indices));
-      }
-      progress_state.deferred = [=, first = std::move(first), second = std::move(second),
-                                 first_name = std::move(first_name)](Json_line::writer& out) {
-        out.StartObject();
-        out.Key("$type", 5, false);
-        out.String("object", 6, false);
-        out.Key("fields", 6, false);
-        out.StartArray();
-        pair(out, first_name, [&](Json_line::writer& o) { Canonical_value::write(first, o); });
-        if (!keep_events) pair(out, "edgeIndices", [&](Json_line::writer& o) { Canonical_value::write(second, o); });
-        pair(out, "state", snapshot);
-        out.EndArray(keep_events ? 2 : 3);
-        out.EndObject(2);
+      progress_state.deferred = [=, first = Canonical_value::bigint(start_time),
+                                 second = value_of_packed_edge_indices(std::move(indices))](Json_line::writer& writer) {
+        answer_writer out(writer);
+        out.object_start();
+        field(out, "startTime", [&](Json_line::writer& o) { Canonical_value::write(first, o); });
+        field(out, "edgeIndices", [&](Json_line::writer& o) { Canonical_value::write(second, o); });
+        field(out, "state", snapshot);
+        out.object_end(3);
       };
     }
     return Canonical_value::Null{};
@@ -277,8 +280,9 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
   if (operation == "simulation.advanceWithoutEvents") return snapshot;
   if (keep_events) {
     Canonical_value::Array transitions;
-    transitions.items.reserve(events.size());
-    for (const auto& e : events) transitions.items.push_back(value_of_transition(e));
+    transitions.items.reserve(taken_edges.size());
+    mpz_class step = start_time;
+    for (std::uint32_t edge : taken_edges) transitions.items.push_back(value_of_transition(Simulator::event_of(run, edge, ++step)));
     return Canonical_value::Object{{{"transitions", std::move(transitions)}, {"state", std::move(snapshot)}}};
   }
   std::vector<Canonical_value::field> fields;
@@ -299,6 +303,23 @@ value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, co
   bool advance = operation_text && is_advance(*operation_text);
   invoke_function cooperative = [&](runs& s, const std::string& operation, const arguments_t& arguments) {
     if (is_advance(operation)) return run_cooperatively(s, progress_state, cancelled, progress, operation, arguments);
+    if (operation == "simulation.create" && progress_state.defer) {
+      // The answer echoes every transition: it is written straight from the new run, after this
+      // returns and before any other request runs.
+      auto [run_id, ran] = add_run(s, arguments);
+      progress_state.deferred = [run_id = std::move(run_id), ran](Json_line::writer& writer) {
+        answer_writer out(writer);
+        out.object_start();
+        out.field_start("runId");
+        out.scalar("string", run_id);
+        out.field_end();
+        field(out, "configuration",
+              [&](Json_line::writer& o) { Configuration_events::write(Simulator::configuration_of(*ran), o); });
+        field(out, "state", [&](Json_line::writer& o) { Snapshot_events::write(*ran, o); });
+        out.object_end(3);
+      };
+      return Canonical_value::t(Canonical_value::Null{});
+    }
     return invoke(s, operation, arguments);
   };
   value out = execute_using(state, cooperative, request, a, returned, decoded);

@@ -87,6 +87,8 @@ Canonical_value::t invoke(runs& state, const std::string& operation, const argum
 
 // Run functions and their pieces.
 Canonical_value::t create_run(runs& state, const arguments_t& arguments);
+// What `create_run` does before it makes its answer: the run created and stored, and its ID.
+std::pair<std::string, const Simulator::t*> add_run(runs& state, const arguments_t& arguments);
 Canonical_value::t advance_run(runs& state, const arguments_t& arguments);
 Canonical_value::t advance_without_events_run(runs& state, const arguments_t& arguments);
 Canonical_value::t advance_edge_indices_run(runs& state, const arguments_t& arguments);

@@ -272,7 +272,7 @@ Canonical_value::t value_of_packed_edge_indices(const std::vector<std::uint32_t>
   return value_of_packed_edge_indices(std::move(packed));
 }
 
-Canonical_value::t create_run(runs& state, const arguments_t& arguments) {
+std::pair<std::string, const Simulator::t*> add_run(runs& state, const arguments_t& arguments) {
   exact_arguments(1, arguments);
   auto config = decode_configuration(arguments[0]);
   if (state.table.size() >= max_runs)
@@ -282,10 +282,15 @@ Canonical_value::t create_run(runs& state, const arguments_t& arguments) {
   if (!run) raise_simulator_error(run.error());
   state.counter += 1;
   std::string run_id = "simulation-run-" + state.counter.get_str();
-  auto& stored = state.table.insert_or_assign(run_id, std::move(run).value()).first->second;
+  const auto& stored = state.table.insert_or_assign(run_id, std::move(run).value()).first->second;
+  return {std::move(run_id), &stored};
+}
+
+Canonical_value::t create_run(runs& state, const arguments_t& arguments) {
+  const auto [run_id, stored] = add_run(state, arguments);
   return object({{"runId", Canonical_value::string(run_id)},
-                 {"configuration", value_of_configuration(Simulator::configuration_of(stored))},
-                 {"state", value_of_snapshot(Simulator::snapshot(stored))}});
+                 {"configuration", value_of_configuration(Simulator::configuration_of(*stored))},
+                 {"state", value_of_snapshot(Simulator::snapshot(*stored))}});
 }
 
 namespace {

@@ -9,87 +9,47 @@
 
 #include "compatibility/canonical_value.hpp"
 #include "simulation/simulator.hpp"
+#include "simulation_worker/canonical_events.hpp"
 #include "simulation_worker/simulation_worker_api.hpp"
 
 namespace Snapshot_events {
 
 template <class Handler>
 void write(const Simulator::t& run, Handler& h) {
-  const auto key = [&](std::string_view name) { h.Key(name.data(), static_cast<rapidjson::SizeType>(name.size()), false); };
-  const auto literal = [&](std::string_view s) { h.String(s.data(), static_cast<rapidjson::SizeType>(s.size()), false); };
-  const auto text = [&](std::string_view s) { h.String(s.data(), static_cast<rapidjson::SizeType>(s.size()), true); };
-  // {"$type":"<tag>","value":"<text>"}
-  const auto scalar = [&](std::string_view tag, std::string_view value) {
-    h.StartObject();
-    key("$type");
-    literal(tag);
-    key("value");
-    text(value);
-    h.EndObject(2);
+  Canonical_events::writer<Handler> out(h);
+  const auto scalar_field = [&](std::string_view name, std::string_view tag, std::string_view value) {
+    out.field_start(name);
+    out.scalar(tag, value);
+    out.field_end();
   };
-  const auto field_start = [&](std::string_view name) {
-    h.StartArray();
-    text(name);
-  };
-  const auto field_end = [&] { h.EndArray(2); };
-
   const Simulator::configuration& c = *run.configuration;
-  h.StartObject();
-  key("$type");
-  literal("object");
-  key("fields");
-  h.StartArray();
-  field_start("time");
-  scalar("bigint", run.time.get_str());
-  field_end();
-  field_start("initialStateId");
-  scalar("string", c.state_ids[run.initial_index].text());
-  field_end();
-  field_start("currentStateId");
-  scalar("string", c.state_ids[run.current_index].text());
-  field_end();
-  field_start("lastTransition");
-  if (const auto last = Simulator::last_event(run)) {
+  out.object_start();
+  scalar_field("time", "bigint", run.time.get_str());
+  scalar_field("initialStateId", "string", c.state_ids[run.initial_index].text());
+  scalar_field("currentStateId", "string", c.state_ids[run.current_index].text());
+  out.field_start("lastTransition");
+  if (const auto last = Simulator::last_event(run))
     Canonical_value::write(Simulation_worker_api::value_of_transition(*last), h);
-  } else {
-    h.StartObject();
-    key("$type");
-    literal("null");
-    h.EndObject(1);
-  }
-  field_end();
-  field_start("visitCounts");
-  h.StartObject();
-  key("$type");
-  literal("array");
-  key("items");
-  h.StartArray();
+  else
+    out.null();
+  out.field_end();
+  out.field_start("visitCounts");
+  out.array_start();
   char digits[24];
   for (std::size_t i = 0; i < c.state_ids.size(); ++i) {
-    h.StartObject();
-    key("$type");
-    literal("object");
-    key("fields");
-    h.StartArray();
-    field_start("stateId");
-    scalar("string", c.state_ids[i].text());
-    field_end();
-    field_start("count");
+    out.object_start();
+    scalar_field("stateId", "string", c.state_ids[i].text());
     if (const auto word = run.visits.word(i)) {
       const auto end = std::to_chars(digits, digits + sizeof digits, *word).ptr;
-      scalar("bigint", std::string_view(digits, static_cast<std::size_t>(end - digits)));
+      scalar_field("count", "bigint", std::string_view(digits, static_cast<std::size_t>(end - digits)));
     } else {
-      scalar("bigint", run.visits.count(i).get_str());
+      scalar_field("count", "bigint", run.visits.count(i).get_str());
     }
-    field_end();
-    h.EndArray(2);
-    h.EndObject(2);
+    out.object_end(2);
   }
-  h.EndArray(static_cast<rapidjson::SizeType>(c.state_ids.size()));
-  h.EndObject(2);
-  field_end();
-  h.EndArray(5);
-  h.EndObject(2);
+  out.array_end(c.state_ids.size());
+  out.field_end();
+  out.object_end(5);
 }
 
 }  // namespace Snapshot_events

@@ -3,6 +3,7 @@
 // Hopcroft-Karp: phases of a breadth-first layering from the free left vertices, then
 // depth-first searches for vertex-disjoint shortest augmenting paths.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -43,9 +44,18 @@ using Event_t = std::variant<Event::Begin_phase, Event::Level, Event::Enqueue, E
                              Event::Push, Event::Pop, Event::Augment, Event::End_phase, Event::Stop>;
 using Run = Algorithm_run::t<Algorithm_run::Graph_input<Parameters>, Result, Event_t>;
 
+// The trace passes over every edge twice a phase, and there are up to about the square root of
+// the vertices' number of phases: a streamed run writes it as the run makes it and refuses it
+// once it passes the bound.
+std::string trace_refusal();
+
 // Refuses a directed graph, unknown or repeated partition identifiers, a vertex on no side and
 // an edge within one side.
 Run run(const Graph::t& graph, const std::vector<std::string>& left_ids, const std::vector<std::string>& right_ids);
+// The run with its trace written as it is made (the same refusals first); input and result are
+// made in `allocator`.
+Algorithm_run::Streamed stream(const Graph::t& graph, const std::vector<std::string>& left_ids, const std::vector<std::string>& right_ids,
+                               Json::Allocator& allocator, std::uint64_t limit = Algorithm_run::max_trace_bytes);
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
 }  // namespace Vannic::Hopcroft_karp

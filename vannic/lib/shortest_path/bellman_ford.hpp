@@ -4,6 +4,7 @@
 // one cycle-check pass, then the mark "unbounded below" spread from every vertex that could
 // still be lowered to everything reachable from it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -46,7 +47,15 @@ using Event_t = std::variant<Event::Improve_distance, Event::Begin_pass, Event::
                              Event::Negative_cycle_seed, Event::Mark_unbounded, Event::Propagate_unbounded, Event::Stop>;
 using Run = Algorithm_run::t<Algorithm_run::Graph_input<Path::Search_parameters>, Result, Event_t>;
 
+// The trace takes up to n passes over every edge, so it can outgrow the run's state by far: a
+// streamed run writes it as the run makes it and refuses it once it passes the bound.
+std::string trace_refusal();
+
+// The run with its whole trace, for callers that keep it.
 Run run(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id);
+// The run with its trace written as it is made; input and result are made in `allocator`.
+Algorithm_run::Streamed stream(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id,
+                               Json::Allocator& allocator, std::uint64_t limit = Algorithm_run::max_trace_bytes);
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
 }  // namespace Vannic::Bellman_ford

@@ -34,7 +34,9 @@ Answer shortest_path_dijkstra(const Request& request) {
 }
 
 Answer shortest_path_bellman_ford(const Request& request) {
-  return single_source_search<Bellman_ford::run, Bellman_ford::to_json>(request, "Bellman-Ford mode must be traversal or search");
+  auto target = Arguments::search_mode(request.document, "Bellman-Ford mode must be traversal or search");
+  auto start = Arguments::string(request.document, "startId");
+  return Bellman_ford::stream(request.the_graph(), start, target, request.allocator);
 }
 
 Answer properties_analyze(const Request& request) {

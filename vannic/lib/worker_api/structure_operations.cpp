@@ -85,7 +85,7 @@ Answer cut_karger(const Request& request) {
 Answer matching_hopcroft_karp(const Request& request) {
   auto right = Arguments::ids(request.document, "rightVertexIds");
   auto left = Arguments::ids(request.document, "leftVertexIds");
-  return Hopcroft_karp::to_json(Hopcroft_karp::run(request.the_graph(), left, right), request.allocator);
+  return Hopcroft_karp::stream(request.the_graph(), left, right, request.allocator);
 }
 
 constexpr Entry structure_entries[] = {
