@@ -287,8 +287,10 @@ TEST_F(NativeChainSimulatorSurfaceTests, AWalkShowsOnScreenWhatADrawingOfTheWhol
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(canvas);
   };
+  // Twelve frames at least, and on until the walk has taken two steps: the walk goes at its own
+  // pace (two steps a second), which twelve frames of an optimised build do not always span.
   std::set<std::int64_t> steps;
-  for (int frame = 0; frame < 12; ++frame) {
+  for (int frame = 0; frame < 12 || (steps.size() < 3 && frame < 120); ++frame) {
     QTest::qWait(35);
     const QImage shown = shownOnScreen();
     steps.insert(*model->simulatorUI()->presentedCursor());

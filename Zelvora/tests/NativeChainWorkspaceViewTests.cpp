@@ -329,29 +329,33 @@ TEST_F(NativeChainWorkspaceViewTests, ALongApplyShowsBusyOverTheCanvasWhileTheOl
   NativeChainWorkspaceView& screen = show(model);
   ASSERT_NE(canvasHost(screen), nullptr);
   ChainCanvasHost& host = *canvasHost(screen);
-  const std::size_t old = drawnStates(host);
   QWidget* busy = screen.applyProgressIndicator();
   ASSERT_NE(busy, nullptr);
   EXPECT_FALSE(busy->isVisible());
 
-  // The complete digraph on 30 states: 870 edges, long enough to draw that the indicator shows.
-  (*model->document())->setEditorText(completeDigraphText(30));
-  settle();
-  screen.sidebar()->source().applyButton()->click();
+  // The complete digraph on 30 states (870 edges) takes long enough to draw under the sanitizers
+  // that the indicator shows; an optimised build draws it sooner, so the chain is doubled until an
+  // Apply is long enough. A shorter one never shows the indicator.
   bool shown = false;
-  while (*model->applyingText()) {
-    if (busy->isVisible()) {
-      shown = true;
-      // Centred on the canvas column, over the old chain, which stays drawn.
-      EXPECT_NEAR(busy->geometry().center().x(), busy->parentWidget()->rect().center().x(), 1);
-      EXPECT_EQ(drawnStates(host), old);
+  for (int states = 30; !shown && states <= 120; states *= 2) {
+    const std::size_t old = drawnStates(host);
+    (*model->document())->setEditorText(completeDigraphText(states));
+    settle();
+    screen.sidebar()->source().applyButton()->click();
+    while (*model->applyingText()) {
+      if (busy->isVisible()) {
+        shown = true;
+        // Centred on the canvas column, over the old chain, which stays drawn.
+        EXPECT_NEAR(busy->geometry().center().x(), busy->parentWidget()->rect().center().x(), 1);
+        EXPECT_EQ(drawnStates(host), old);
+      }
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(spinUntil([&] { return drawnStates(host) == static_cast<std::size_t>(states); }));
+    // The indicator goes as the canvas shows the new chain.
+    EXPECT_TRUE(spinUntil([&] { return !busy->isVisible(); }));
   }
   EXPECT_TRUE(shown);
-  ASSERT_TRUE(spinUntil([&] { return drawnStates(host) == 30u; }));
-  // The indicator goes as the canvas shows the new chain.
-  EXPECT_TRUE(spinUntil([&] { return !busy->isVisible(); }));
   EXPECT_TRUE(host.view().canvas().showsCurrentDrawing());
 }
 
