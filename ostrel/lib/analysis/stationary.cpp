@@ -321,6 +321,26 @@ Result::t<vector, failure> solve_closed_class(const Validated_chain::t& chain,
     return std::move(*pi);
   }
   // Row r is the balance equation of state s_r; the last one gives way to normalisation.
+  // The backend is handed the system by its nonzero entries (a dense copy of each coefficient
+  // would be most of the memory beside its own), and its answer is proven by the class test.
+  {
+    Exact_matrix::t::builder system(k);
+    const std::uint32_t minus_one = system.value(-Exact_rational::one()), one = system.value(Exact_rational::one());
+    for (std::size_t c = 0; c < k; ++c) {
+      for (const auto& e : p.nonzeros(static_cast<std::size_t>(s[c]))) {
+        if (position[e.column] < k - 1) system.add(position[e.column], c, system.value(*e.value));
+      }
+      if (c < k - 1) system.add(c, c, minus_one);
+      system.add(k - 1, c, one);
+    }
+    vector b(k);
+    b[k - 1] = Exact_rational::one();
+    if (auto solution = Exact_backend::solve_unchecked(std::move(system).finish(), b)) {
+      vector pi(p.order());
+      for (std::size_t r = 0; r < k; ++r) pi[s[r]] = std::move((*solution)[r]);
+      if (is_valid_for_class(chain, s, pi)) return pi;
+    }
+  }
   Exact_linear_system::matrix a(k, vector(k));
   vector b(k);
   for (std::size_t c = 0; c < k; ++c) {
