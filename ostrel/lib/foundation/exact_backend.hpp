@@ -3,7 +3,8 @@
 // three heaviest exact operations: k-step evolution, linear solves and matrix powers. Each
 // entry point asks the registered backend when it applies and computes exactly itself when
 // there is none or it declines; a backend's linear solution is accepted only after an exact
-// check that it solves the system.
+// check that it solves the system (by `solve_linear_system` itself, or by the caller of
+// `solve_unchecked`).
 
 #include <gmpxx.h>
 
