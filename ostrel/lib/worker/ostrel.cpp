@@ -53,11 +53,17 @@ std::size_t heap_size() {
   return info.arena + info.hblkhd;
 }
 
+// A line longer than this moves out of the buffer lines are read into (see `loop`).
+constexpr std::size_t piece = std::size_t{1} << 20;
+
 // Appends what standard input has next (at most one chunk); false at its end or on an error.
 bool read_more(std::string& buffer) {
   constexpr std::size_t chunk = std::size_t{1} << 16;
   const std::size_t used = buffer.size();
-  if (buffer.capacity() - used < chunk) buffer.reserve(std::max(2 * buffer.capacity(), used + chunk));
+  // The first growth reserves a whole piece, which is touched only as far as it is read: a line of
+  // up to a piece is read in place rather than copied at each doubling, leaving no freed copies
+  // behind in the heap.
+  if (buffer.capacity() - used < chunk) buffer.reserve(std::max({2 * buffer.capacity(), used + chunk, piece}));
   buffer.resize(used + chunk);
   ssize_t got = 0;
   do {
@@ -145,7 +151,6 @@ void loop(const std::function<void(input_line)>& handler) {
   // the line is handed over with that memory: it is copied at most once, its first piece, and
   // given back to the system as soon as the handler lets it go, leaving the heap to what the
   // request's answer needs.
-  constexpr std::size_t piece = std::size_t{1} << 20;
   std::string buffer;
   line_memory long_line;
   std::size_t start = 0;    // the first byte of the buffer not yet handed out
