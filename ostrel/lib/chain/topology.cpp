@@ -114,15 +114,8 @@ t::t(const adjacency_lists& adjacency) : t(state_lists(adjacency)) {}
 
 t::t(state_lists successors) : successors_(std::move(successors)) {
   std::size_t n = successors_.size();
-  // The predecessors by counting each state's first, each list in ascending order.
-  std::vector<std::size_t> starts(n + 1, 0);
-  for (std::size_t v = 0; v < n; ++v)
-    for (std::size_t w : successors_[v]) ++starts[checked(w, n) + 1];
-  for (std::size_t v = 0; v < n; ++v) starts[v + 1] += starts[v];
-  std::vector<std::size_t> items(starts.back()), fill(starts.begin(), starts.end() - 1);
-  for (std::size_t v = 0; v < n; ++v)
-    for (std::size_t w : successors_[v]) items[fill[w]++] = v;
-  predecessors_ = state_lists(std::move(starts), std::move(items));
+  // The components first, the predecessors after them: the search's working lists are gone
+  // before the predecessors' are made.
   components_ = components_of(successors_);
   component_of_.assign(n, 0);
   for (std::size_t k = 0; k < components_.size(); ++k)
@@ -136,6 +129,15 @@ t::t(state_lists successors) : successors_(std::move(successors)) {
     });
     if (closed) closed_.push_back(c);
   }
+  // The predecessors by counting each state's first, each list in ascending order.
+  std::vector<std::size_t> starts(n + 1, 0);
+  for (std::size_t v = 0; v < n; ++v)
+    for (std::size_t w : successors_[v]) ++starts[checked(w, n) + 1];
+  for (std::size_t v = 0; v < n; ++v) starts[v + 1] += starts[v];
+  std::vector<std::size_t> items(starts.back()), fill(starts.begin(), starts.end() - 1);
+  for (std::size_t v = 0; v < n; ++v)
+    for (std::size_t w : successors_[v]) items[fill[w]++] = v;
+  predecessors_ = state_lists(std::move(starts), std::move(items));
 }
 
 t of_adjacency(const adjacency_lists& adjacency) { return t(adjacency); }
