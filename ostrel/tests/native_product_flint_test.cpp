@@ -63,6 +63,8 @@ TEST(NativeProductFlint, NativeAndExactPathsAgree) {
     for (std::size_t i = 0; i < n; ++i) a[i][i] = a[i][i] - Exact_rational::make(1 + static_cast<long>(random() % 3), 1).value();
     auto exact_solution = Exact_linear_system::solve({}, a, v);
     auto native_solution = N::solve_linear_system(a, v);
+    // The same system held by its nonzero entries (P has zeros) is the same request.
+    EXPECT_EQ(N::solve_sparse_system(Exact_matrix::t::adopt(a), v), native_solution);
     if (auto* u = std::get_if<Exact_linear_system::unique>(&exact_solution)) {
       EXPECT_EQ(native_solution, u->solution);
     } else {
@@ -88,6 +90,8 @@ TEST(NativeProductFlint, DeclinesWithoutCountingAndCountsAnswers) {
   EXPECT_FALSE(N::solve_linear_system(rows({{"1", "1"}, {"1", "1"}}), vec({"1", "2"})).has_value());
   EXPECT_FALSE(N::solve_linear_system({}, {}).has_value());
   EXPECT_FALSE(N::solve_linear_system(rows({{"1", "1"}, {"1"}}), vec({"1", "2"})).has_value());
+  EXPECT_FALSE(N::solve_sparse_system(Exact_matrix::t::adopt(rows({{"1", "1"}, {"1", "1"}})), vec({"1", "2"})).has_value());
+  EXPECT_FALSE(N::solve_sparse_system(Exact_matrix::t::adopt(rows({{"1", "1"}, {"1", "1"}})), vec({"1"})).has_value());
   EXPECT_FALSE(N::power_matrix(Exact_matrix::t(), 2, {}).has_value());  // the kernel refuses n = 0
   EXPECT_FALSE(N::mixing_factory(Exact_matrix::to_array_copy(p), vec({"1"}), q("1/4")).has_value());
   EXPECT_EQ(N::call_count(), before);

@@ -321,6 +321,51 @@ Result::t<vector, failure> solve_closed_class(const Validated_chain::t& chain,
     return std::move(*pi);
   }
   // Row r is the balance equation of state s_r; the last one gives way to normalisation.
+  // The backend is handed the system by its nonzero entries (a dense copy of each coefficient
+  // would be most of the memory beside its own), and its answer is proven by the class test.
+  // Its unknowns are the class's weights each over its state's row denominator d_c (the common
+  // denominator of the row's entries), π_c = d_c·y_c: column c times d_c makes every
+  // coefficient an integer no larger than the row's weights, where the balance equations'
+  // own rows mix every row's denominator (an elimination over their common multiple costs
+  // several times as much).
+  {
+    Exact_matrix::t::builder system(k);
+    std::vector<mpz_class> scale(k);
+    mpq_class entry;
+    for (std::size_t c = 0; c < k; ++c) {
+      mpz_class& d = scale[c];
+      d = 1;
+      const auto row = p.nonzeros(static_cast<std::size_t>(s[c]));
+      for (const auto& e : row) {
+        if (!mpz_divisible_p(d.get_mpz_t(), e.value->den().get_mpz_t())) mpz_lcm(d.get_mpz_t(), d.get_mpz_t(), e.value->den().get_mpz_t());
+      }
+      const auto add = [&](std::size_t r, const mpq_class& q) {
+        if (sgn(q) != 0) system.add(r, c, system.value(Exact_rational::t::of_canonical(q)));
+      };
+      bool diagonal = false;
+      for (const auto& e : row) {
+        const std::size_t r = position[e.column];
+        if (r >= k - 1) continue;
+        mpz_divexact(entry.get_num_mpz_t(), d.get_mpz_t(), e.value->den().get_mpz_t());
+        entry.get_num() *= e.value->num();
+        entry.get_den() = 1;
+        if (r == c) {
+          entry.get_num() -= d;
+          diagonal = true;
+        }
+        add(r, entry);
+      }
+      if (c < k - 1 && !diagonal) add(c, -mpq_class(d));
+      add(k - 1, mpq_class(d));
+    }
+    vector b(k);
+    b[k - 1] = Exact_rational::one();
+    if (auto solution = Exact_backend::solve_unchecked(std::move(system).finish(), b)) {
+      vector pi(p.order());
+      for (std::size_t r = 0; r < k; ++r) pi[s[r]] = (*solution)[r] * Exact_rational::of_integer(scale[r]);
+      if (is_valid_for_class(chain, s, pi)) return pi;
+    }
+  }
   Exact_linear_system::matrix a(k, vector(k));
   vector b(k);
   for (std::size_t c = 0; c < k; ++c) {

@@ -1,7 +1,9 @@
 #include "chain/topology.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,28 +23,33 @@ namespace {
 
 template <class Lists>
 std::vector<state_list> components_of(const Lists& adjacency) {
+  // Positions and indices in 32 bits, and each component made at its size: on a large class the
+  // search's own lists are most of the memory a chain's validation takes (a cycle's search runs
+  // as deep as it has states).
   // A frame's state's parent is the state of the frame below it.
   struct frame {
-    std::size_t state;
-    std::size_t next = 0;
+    std::uint32_t state;
+    std::uint32_t next = 0;
   };
-  std::size_t n = adjacency.size();
-  std::vector<long> index(n, -1), lowlink(n, 0);
+  const std::size_t n = adjacency.size();
+  if (n >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("Topology: too many states");
+  constexpr std::uint32_t unvisited = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> index(n, unvisited), lowlink(n, 0);
   std::vector<bool> on_stack(n, false);
-  state_list stack;
+  std::vector<std::uint32_t> stack;
   std::vector<frame> frames;
-  long next_index = 0;
+  std::uint32_t next_index = 0;
   std::vector<state_list> result;
 
   auto push = [&](std::size_t v) {
     index[v] = lowlink[v] = next_index++;
-    stack.push_back(v);
+    stack.push_back(static_cast<std::uint32_t>(v));
     on_stack[v] = true;
-    frames.push_back(frame{v, 0});
+    frames.push_back(frame{static_cast<std::uint32_t>(v), 0});
   };
 
   for (std::size_t root = 0; root < n; ++root) {
-    if (index[root] != -1) continue;
+    if (index[root] != unvisited) continue;
     push(root);
     while (!frames.empty()) {
       frame& f = frames.back();
@@ -50,7 +57,7 @@ std::vector<state_list> components_of(const Lists& adjacency) {
       if (f.next < successors.size()) {
         std::size_t w = checked(successors[f.next++], n);
         std::size_t v = f.state;
-        if (index[w] == -1)
+        if (index[w] == unvisited)
           push(w);  // invalidates f
         else if (on_stack[w])
           lowlink[v] = std::min(lowlink[v], index[w]);
@@ -60,14 +67,16 @@ std::vector<state_list> components_of(const Lists& adjacency) {
       frames.pop_back();
       if (!frames.empty()) lowlink[frames.back().state] = std::min(lowlink[frames.back().state], lowlink[v]);
       if (lowlink[v] == index[v]) {
+        // The component is the stack down to v, taken from its top.
+        std::size_t bottom = stack.size() - 1;
+        while (stack[bottom] != v) --bottom;
         state_list component;
-        std::size_t w;
-        do {
-          w = stack.back();
-          stack.pop_back();
-          on_stack[w] = false;
-          component.push_back(w);
-        } while (w != v);
+        component.reserve(stack.size() - bottom);
+        for (std::size_t k = stack.size(); k-- > bottom;) {
+          on_stack[stack[k]] = false;
+          component.push_back(stack[k]);
+        }
+        stack.resize(bottom);
         result.push_back(std::move(component));
       }
     }
@@ -105,15 +114,8 @@ t::t(const adjacency_lists& adjacency) : t(state_lists(adjacency)) {}
 
 t::t(state_lists successors) : successors_(std::move(successors)) {
   std::size_t n = successors_.size();
-  // The predecessors by counting each state's first, each list in ascending order.
-  std::vector<std::size_t> starts(n + 1, 0);
-  for (std::size_t v = 0; v < n; ++v)
-    for (std::size_t w : successors_[v]) ++starts[checked(w, n) + 1];
-  for (std::size_t v = 0; v < n; ++v) starts[v + 1] += starts[v];
-  std::vector<std::size_t> items(starts.back()), fill(starts.begin(), starts.end() - 1);
-  for (std::size_t v = 0; v < n; ++v)
-    for (std::size_t w : successors_[v]) items[fill[w]++] = v;
-  predecessors_ = state_lists(std::move(starts), std::move(items));
+  // The components first, the predecessors after them: the search's working lists are gone
+  // before the predecessors' are made.
   components_ = components_of(successors_);
   component_of_.assign(n, 0);
   for (std::size_t k = 0; k < components_.size(); ++k)
@@ -127,6 +129,15 @@ t::t(state_lists successors) : successors_(std::move(successors)) {
     });
     if (closed) closed_.push_back(c);
   }
+  // The predecessors by counting each state's first, each list in ascending order.
+  std::vector<std::size_t> starts(n + 1, 0);
+  for (std::size_t v = 0; v < n; ++v)
+    for (std::size_t w : successors_[v]) ++starts[checked(w, n) + 1];
+  for (std::size_t v = 0; v < n; ++v) starts[v + 1] += starts[v];
+  std::vector<std::size_t> items(starts.back()), fill(starts.begin(), starts.end() - 1);
+  for (std::size_t v = 0; v < n; ++v)
+    for (std::size_t w : successors_[v]) items[fill[w]++] = v;
+  predecessors_ = state_lists(std::move(starts), std::move(items));
 }
 
 t of_adjacency(const adjacency_lists& adjacency) { return t(adjacency); }

@@ -38,6 +38,11 @@ Exact_linear_system::result solve_linear_system(const Exact_linear_system::check
   return Exact_linear_system::solve(checkpoint, a, b);
 }
 
+std::optional<vector> solve_unchecked(Exact_matrix::t a, std::span<const Exact_rational::t> b) {
+  if (!slot() || !slot()->solve_sparse_system) return std::nullopt;
+  return slot()->solve_sparse_system(std::move(a), b);
+}
+
 power_result power_matrix(const Exact_matrix::progress_callback& progress, const Exact_matrix::t& p,
                           const mpz_class& k) {
   Exact_matrix::check_power_size(p, k);

@@ -3,7 +3,8 @@
 // three heaviest exact operations: k-step evolution, linear solves and matrix powers. Each
 // entry point asks the registered backend when it applies and computes exactly itself when
 // there is none or it declines; a backend's linear solution is accepted only after an exact
-// check that it solves the system.
+// check that it solves the system (by `solve_linear_system` itself, or by the caller of
+// `solve_unchecked`).
 
 #include <gmpxx.h>
 
@@ -25,7 +26,7 @@ using vector = std::vector<Exact_rational::t>;
 using proven_entry = std::array<std::string, 3>;
 using proven_matrix = std::vector<std::vector<proven_entry>>;
 
-// Each function returns nothing to decline.
+// Each function returns nothing to decline. `solve_sparse_system` may be empty.
 struct backend {
   std::function<std::optional<vector>(std::span<const Exact_rational::t> v, const Exact_matrix::t& p,
                                       const mpz_class& k)>
@@ -36,6 +37,10 @@ struct backend {
   std::function<std::optional<proven_matrix>(const Exact_matrix::t& p, const mpz_class& k,
                                              const Exact_matrix::progress_callback& progress)>
       power_matrix;
+  // A square system held by its nonzero entries, handed over so that the backend can let it go
+  // once it has what it needs; its answer is not checked here (see `solve_unchecked`).
+  std::function<std::optional<vector>(Exact_matrix::t a, std::span<const Exact_rational::t> b)>
+      solve_sparse_system;
 };
 
 // The process-wide slot; empty until a backend registers.
@@ -48,6 +53,13 @@ vector evolve_vector(std::span<const Exact_rational::t> v, const Exact_matrix::t
 Exact_linear_system::result solve_linear_system(const Exact_linear_system::checkpoint_callback& checkpoint,
                                                 const Exact_linear_system::matrix& a,
                                                 std::span<const Exact_rational::t> b);
+
+// The backend's solution of a square system held by its nonzero entries, taken over and let go
+// as soon as the backend has read it, or nothing when there is no such backend or it declines.
+// Unchecked: for a caller that proves the solution itself against what the system stands for
+// (the stationary solve tests the balance equations), so that the system need not be kept, nor
+// made dense, for a check of its own.
+std::optional<vector> solve_unchecked(Exact_matrix::t a, std::span<const Exact_rational::t> b);
 
 struct computed {
   Exact_matrix::t matrix;

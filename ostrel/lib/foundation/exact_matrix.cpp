@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -259,12 +261,45 @@ bool is_probability_vector(std::span<const Exact_rational::t> r) {
   return Exact_rational::is_one(row_sum(r));
 }
 
+namespace {
+
+// Whether the row's entries, all nonnegative, sum to one, worked out in machine words: over the
+// common denominator d of the entries their numerators must sum to d. Nothing when an entry or
+// d does not fit 62 bits.
+std::optional<bool> row_sums_to_one_in_words(std::span<const entry> row) {
+  constexpr std::uint64_t limit = std::uint64_t{1} << 62;
+  std::uint64_t d = 1;
+  for (const entry& e : row) {
+    const mpz_srcptr den = e.value->den().get_mpz_t();
+    if (!mpz_fits_ulong_p(den) || !mpz_fits_ulong_p(e.value->num().get_mpz_t())) return std::nullopt;
+    const std::uint64_t q = mpz_get_ui(den);
+    const auto common = static_cast<unsigned __int128>(d / std::gcd(d, q)) * q;
+    if (common >= limit) return std::nullopt;
+    d = static_cast<std::uint64_t>(common);
+  }
+  unsigned __int128 sum = 0;
+  for (const entry& e : row) {
+    sum += static_cast<unsigned __int128>(d / mpz_get_ui(e.value->den().get_mpz_t())) * mpz_get_ui(e.value->num().get_mpz_t());
+    if (sum > d) return false;  // every term is nonnegative
+  }
+  return sum == d;
+}
+
+}  // namespace
+
 Result::t<t> validate_stochastic(const t& m) {
   if (m.order() == 0) return Result::error(std::string(not_stochastic));
   // Zeros neither count in a sum nor are negative, so the stored entries decide each row. A row
   // sums to one when, over the common denominator d of its entries, its numerators sum to d.
   mpz_class d, sum, scale;
   for (std::size_t i = 0; i < m.order(); ++i) {
+    const auto row = m.nonzeros(i);
+    if (std::all_of(row.begin(), row.end(), [](const entry& e) { return Exact_rational::sign(*e.value) >= 0; })) {
+      if (const auto one = row_sums_to_one_in_words(row)) {
+        if (!*one) return Result::error(std::string(not_stochastic));
+        continue;
+      }
+    }
     d = 1;
     for (const entry& e : m.nonzeros(i)) {
       if (Exact_rational::sign(*e.value) < 0) return Result::error(std::string(not_stochastic));

@@ -96,8 +96,9 @@ class kernel {
   kernel(const native_kernel_report& report, const native_kernel_checkpoint& checkpoint)
       : report_(report), checkpoint_(checkpoint) {}
 
-  std::string answer(std::string_view text) {
-    tokenize(text);
+  std::string answer(std::string text) {
+    request_ = std::move(text);
+    tokenize(request_);
     try {
       std::string verb(next());
       if (verb == "power") return power();
@@ -119,6 +120,7 @@ class kernel {
 
   // The request's tokens are read one after another from its text; their number is counted
   // first, so that a verb knows whether all it needs is there.
+  std::string request_;
   std::string_view text_;
   std::size_t token_count_ = 0;
   std::size_t position_ = 0;
@@ -158,6 +160,13 @@ class kernel {
   }
 
   std::size_t remaining() const { return token_count_ - position_; }
+
+  // Once a verb has read its operands, the request's text goes (tokens after them are ignored).
+  void done_reading() {
+    text_ = {};
+    token_count_ = position_;
+    std::string().swap(request_);
+  }
 
   long next_long() {
     std::string token(next());
@@ -332,6 +341,7 @@ class kernel {
     bool progress = next_long() != 0;
     common_form p(n, n);
     read_common(p, true);
+    done_reading();
     start_progress(progress, n, k);
     spend(4 * static_cast<std::uint64_t>(n));
     common_form r(n, n);
@@ -372,6 +382,7 @@ class kernel {
     read_common(s, true);
     common_form x(1, n);
     read_common(x, true);
+    done_reading();
     common_form scratch_vector(1, n), scratch(n, n);
     for (unsigned long rest = k; rest != 0;) {
       consult();
@@ -405,6 +416,7 @@ class kernel {
       next_rational(fmpq_mat_entry_num(b.m, i, 0), fmpq_mat_entry_den(b.m, i, 0));
       fmpq_canonicalise(fmpq_mat_entry(b.m, i, 0));
     }
+    done_reading();
     const std::string none = "none 0\n";
     try {
       consult();
@@ -433,6 +445,7 @@ class kernel {
     read_common(pi, false);
     integer e_num, e_den;
     next_rational(e_num.v, e_den.v);
+    done_reading();
     if (start >= n) throw rejected{};
 
     start_progress(progress, n, t);
@@ -475,7 +488,7 @@ bool busy_flag = false;
 
 }  // namespace
 
-std::string native_kernel_request(const std::string& request, const native_kernel_report& report,
+std::string native_kernel_request(std::string request, const native_kernel_report& report,
                                   const native_kernel_checkpoint& checkpoint) {
   if (busy_flag) throw Invalid_argument("Native FLINT primitive cannot be reentered");
   busy_flag = true;
@@ -487,7 +500,7 @@ std::string native_kernel_request(const std::string& request, const native_kerne
   {
     kernel k(report, checkpoint);
     try {
-      response = k.answer(request);
+      response = k.answer(std::move(request));
     } catch (const Exact_size_limit::exceeded&) {
       response = "error size_limit_exceeded\n";
     }

@@ -14,7 +14,8 @@ using native_kernel_checkpoint = std::function<void()>;
 // The response text ("ok 0 ...", "none 0", or "error <reason>", each ending in a line feed).
 // Throws Invalid_argument "Native FLINT primitive cannot be reentered" for a nested request,
 // and rethrows, after cleaning up, whatever the report or checkpoint function threw.
-std::string native_kernel_request(const std::string& request, const native_kernel_report& report,
+// The request is taken over and let go as soon as its operands are read, before the work.
+std::string native_kernel_request(std::string request, const native_kernel_report& report,
                                   const native_kernel_checkpoint& checkpoint);
 
 // The version of the FLINT library the kernel runs on.

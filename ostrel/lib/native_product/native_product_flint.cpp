@@ -66,7 +66,7 @@ std::optional<int> mix_comparison(const Exact_matrix::rows& p, const std::vector
 }  // namespace
 
 void install() {
-  Exact_backend::register_backend({evolve_vector, solve_linear_system, power_matrix});
+  Exact_backend::register_backend({evolve_vector, solve_linear_system, power_matrix, solve_sparse_system});
   Mixing::register_generic_accelerator(mixing_factory);
 }
 
@@ -153,7 +153,7 @@ namespace {
 
 // Sends one request text, already joined, and reads the status.
 std::pair<response_cursor, std::string> request_text(const Exact_matrix::progress_callback& progress,
-                                                     const std::string& text) {
+                                                     std::string text) {
   native_kernel_report report = [&progress](double x) {
     if (!progress) return;
     try {
@@ -162,7 +162,7 @@ std::pair<response_cursor, std::string> request_text(const Exact_matrix::progres
       throw Progress_callback_error{std::current_exception()};
     }
   };
-  response_cursor c = cursor(tokens(native_kernel_request(text, report, checkpoint_slot())));
+  response_cursor c = cursor(tokens(native_kernel_request(std::move(text), report, checkpoint_slot())));
   std::string status = next(c);
   if (status == "error") {
     std::string reason = next(c);
@@ -172,24 +172,39 @@ std::pair<response_cursor, std::string> request_text(const Exact_matrix::progres
   return {std::move(c), std::move(status)};
 }
 
+// Appends " numerator denominator" of the value, as `rational_fields` gives them.
+void append_rational(std::string& text, const Exact_rational::t& q) {
+  for (const mpz_class* z : {&q.num(), &q.den()}) {
+    if (mpz_fits_slong_p(z->get_mpz_t())) {  // most are: written from a machine word
+      char digits[24];
+      const char* end = std::to_chars(digits, digits + sizeof digits, mpz_get_si(z->get_mpz_t())).ptr;
+      text += ' ';
+      text.append(digits, static_cast<std::size_t>(end - digits));
+      continue;
+    }
+    const std::size_t at = text.size() + 1;
+    text.resize(at + mpz_sizeinbase(z->get_mpz_t(), 10) + 2);
+    text[at - 1] = ' ';
+    mpz_get_str(text.data() + at, 10, z->get_mpz_t());
+    text.resize(at + std::char_traits<char>::length(text.data() + at));
+  }
+}
+
 // Appends " numerator denominator" of each value, as `array_fields` gives them.
 void append_rationals(std::string& text, std::span<const Exact_rational::t> values) {
-  for (const auto& q : values) {
-    for (const mpz_class* z : {&q.num(), &q.den()}) {
-      if (mpz_fits_slong_p(z->get_mpz_t())) {  // most are: written from a machine word
-        char digits[24];
-        const char* end = std::to_chars(digits, digits + sizeof digits, mpz_get_si(z->get_mpz_t())).ptr;
-        text += ' ';
-        text.append(digits, static_cast<std::size_t>(end - digits));
-        continue;
-      }
-      const std::size_t at = text.size() + 1;
-      text.resize(at + mpz_sizeinbase(z->get_mpz_t(), 10) + 2);
-      text[at - 1] = ' ';
-      mpz_get_str(text.data() + at, 10, z->get_mpz_t());
-      text.resize(at + std::char_traits<char>::length(text.data() + at));
-    }
-  }
+  for (const auto& q : values) append_rational(text, q);
+}
+
+// Sends a solve request already written and reads the solution of its n unknowns.
+std::optional<Exact_backend::vector> solve_request(std::string text, std::size_t n) {
+  auto [c, status] = request_text({}, std::move(text));
+  emit_progress({}, c);
+  if (status != "ok") return std::nullopt;
+  Exact_backend::vector out;
+  out.reserve(n);
+  for (std::size_t j = 0; j < n; ++j) out.push_back(rational(c));
+  ++calls;
+  return out;
 }
 
 }  // namespace
@@ -201,7 +216,7 @@ std::pair<response_cursor, std::string> request(const Exact_matrix::progress_cal
     if (!text.empty()) text += ' ';
     text += f;
   }
-  return request_text(progress, text);
+  return request_text(progress, std::move(text));
 }
 
 std::optional<Exact_backend::vector> evolve_vector(std::span<const Exact_rational::t> v, const Exact_matrix::t& p,
@@ -234,14 +249,28 @@ std::optional<Exact_backend::vector> solve_linear_system(const Exact_linear_syst
     std::string text = "solve " + std::to_string(n);
     for (const auto& row : a) append_rationals(text, row);
     append_rationals(text, b);
-    auto [c, status] = request_text({}, text);
-    emit_progress({}, c);
-    if (status != "ok") return std::nullopt;
-    Exact_backend::vector out;
-    out.reserve(n);
-    for (std::size_t j = 0; j < n; ++j) out.push_back(rational(c));
-    ++calls;
-    return out;
+    return solve_request(std::move(text), n);
+  });
+}
+
+std::optional<Exact_backend::vector> solve_sparse_system(Exact_matrix::t a, std::span<const Exact_rational::t> b) {
+  const std::size_t n = a.order();
+  if (n == 0 || b.size() != n) return std::nullopt;
+  return guarded<Exact_backend::vector>([&]() -> std::optional<Exact_backend::vector> {
+    // The same request as for the dense rows: every zero written as "0 1".
+    std::string text = "solve " + std::to_string(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::size_t column = 0;
+      for (const auto& e : a.nonzeros(i)) {
+        for (; column < e.column; ++column) text += " 0 1";
+        append_rational(text, *e.value);
+        ++column;
+      }
+      for (; column < n; ++column) text += " 0 1";
+    }
+    append_rationals(text, b);
+    a = Exact_matrix::t();  // the text holds the system while the kernel solves it
+    return solve_request(std::move(text), n);
   });
 }
 

@@ -36,6 +36,9 @@ std::optional<Exact_backend::vector> evolve_vector(std::span<const Exact_rationa
                                                    const mpz_class& k);
 std::optional<Exact_backend::vector> solve_linear_system(const Exact_linear_system::matrix& a,
                                                          std::span<const Exact_rational::t> b);
+// The same solve for a system held by its nonzero entries, which goes once its request is
+// written.
+std::optional<Exact_backend::vector> solve_sparse_system(Exact_matrix::t a, std::span<const Exact_rational::t> b);
 // Matrices of at least this order decline powers, which the exact core then computes: a
 // native answer carries an extended gcd and three decimal texts per entry, and these cost more
 // than FLINT's faster products save (`ostrel_exact_kernel_bench`: the exact path is faster from

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -53,11 +54,17 @@ std::size_t heap_size() {
   return info.arena + info.hblkhd;
 }
 
+// A line longer than this moves out of the buffer lines are read into (see `loop`).
+constexpr std::size_t piece = std::size_t{1} << 20;
+
 // Appends what standard input has next (at most one chunk); false at its end or on an error.
 bool read_more(std::string& buffer) {
   constexpr std::size_t chunk = std::size_t{1} << 16;
   const std::size_t used = buffer.size();
-  if (buffer.capacity() - used < chunk) buffer.reserve(std::max(2 * buffer.capacity(), used + chunk));
+  // The first growth reserves a whole piece, which is touched only as far as it is read: a line of
+  // up to a piece is read in place rather than copied at each doubling, leaving no freed copies
+  // behind in the heap.
+  if (buffer.capacity() - used < chunk) buffer.reserve(std::max({2 * buffer.capacity(), used + chunk, piece}));
   buffer.resize(used + chunk);
   ssize_t got = 0;
   do {
@@ -145,17 +152,26 @@ void loop(const std::function<void(input_line)>& handler) {
   // the line is handed over with that memory: it is copied at most once, its first piece, and
   // given back to the system as soon as the handler lets it go, leaving the heap to what the
   // request's answer needs.
-  constexpr std::size_t piece = std::size_t{1} << 20;
   std::string buffer;
   line_memory long_line;
   std::size_t start = 0;    // the first byte of the buffer not yet handed out
   std::size_t scanned = 0;  // no line feed between start (or the long line's start) and here
   bool ended = false;
+  // An answer that grew the heap much gives back what it left free, once no more input waits:
+  // a request already there reuses it, and a process at the end of its input ends without
+  // walking its heap (a tenth of a second after a million-state chain's answer).
+  bool trim_pending = false;
   const auto handle = [&](input_line line) {
     const std::size_t heap_before = heap_size();
     handler(std::move(line));
-    // An answer that grew the heap much gives back what it left free.
-    if (heap_size() > heap_before + heap_growth_kept) malloc_trim(0);
+    if (heap_size() > heap_before + heap_growth_kept) trim_pending = true;
+  };
+  const auto trim_when_idle = [&] {
+    if (!trim_pending) return;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) != 0) return;  // more input, its end, or an error: not idle
+    malloc_trim(0);
+    trim_pending = false;
   };
   for (;;) {
     if (long_line.held()) {
@@ -163,6 +179,7 @@ void loop(const std::function<void(input_line)>& handler) {
       const auto* feed = static_cast<const char*>(std::memchr(from, '\n', long_line.size() - scanned));
       if (feed == nullptr && !ended) {
         scanned = long_line.size();
+        trim_when_idle();
         ended = !long_line.read_more();
         continue;
       }
@@ -182,10 +199,12 @@ void loop(const std::function<void(input_line)>& handler) {
           long_line.append(buffer);
           std::string().swap(buffer);
           scanned = long_line.size();
+          trim_when_idle();
           ended = !long_line.read_more();
           continue;
         }
         scanned = buffer.size();
+        trim_when_idle();
         ended = !read_more(buffer);
         continue;
       }

@@ -11,8 +11,10 @@
 #include "analysis/reversibility.hpp"
 #include "analysis/stationary.hpp"
 #include "analysis/stationary_flow.hpp"
+#include "foundation/exact_backend.hpp"
 #include "fixtures.hpp"
 #include "foundation/invalid_argument.hpp"
+#include "native_product/native_product_flint.hpp"
 
 namespace stationary_test {
 namespace {
@@ -101,6 +103,52 @@ TEST(Stationary, ClosedClassSolver) {
   for (const auto& k : cases) {
     EXPECT_EQ(Stationary::solve_closed_class(chain(k.p), k.members), k.expected) << k.name;
   }
+}
+
+// The native kernel's solve of a class (its unknowns over their rows' denominators) gives what
+// the exact solve gives: seeded random chains of rows with unrelated denominators, small and
+// beyond a machine word, some states left out of the closed class as transient ones.
+TEST(Stationary, NativeClassSolveAgreesWithTheExactOne) {
+  const std::optional<Exact_backend::backend> saved = Exact_backend::registered();
+  const auto declining = [] {
+    Exact_backend::register_backend({[](auto, auto&, auto&) { return std::optional<Exact_backend::vector>(); },
+                                     [](auto&, auto) { return std::optional<Exact_backend::vector>(); },
+                                     [](auto&, auto&, auto&) { return std::optional<Exact_backend::proven_matrix>(); }});
+  };
+  std::mt19937_64 random(20261231);
+  for (int round = 0; round < 40; ++round) {
+    const std::size_t n = 2 + random() % 11, transient = random() % 3;
+    const std::size_t closed = std::max<std::size_t>(1, n - std::min(transient, n - 1));
+    Rows p(n, std::vector<Exact_rational::t>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+      // A closed state moves within the first `closed` states, always on to the next one; a
+      // transient state anywhere, always on to state 0.
+      const std::size_t reach = i < closed ? closed : n;
+      std::vector<mpz_class> w(n);
+      mpz_class total = 0;
+      for (std::size_t j = 0; j < reach; ++j) {
+        const bool forced = j == (i < closed ? (i + 1) % closed : 0);
+        if (!forced && random() % 3 == 0) continue;
+        w[j] = 1 + random() % 9;
+        if (random() % 5 == 0) w[j] *= mpz_class(random()) * mpz_class(random());
+        total += w[j];
+      }
+      for (std::size_t j = 0; j < n; ++j) p[i][j] = Exact_rational::make_exn(w[j], total);
+    }
+    std::vector<int> members(closed);
+    std::iota(members.begin(), members.end(), 0);
+    const auto c = chain(p);
+    declining();
+    const auto exact = Stationary::solve_closed_class(c, members);
+    Native_product_flint::install();
+    const auto calls = Native_product_flint::call_count();
+    const auto native = Stationary::solve_closed_class(c, members);
+    ASSERT_TRUE(exact.ok()) << round;
+    EXPECT_EQ(native, exact) << round;
+    EXPECT_EQ(Native_product_flint::call_count(), calls + 1) << round;
+  }
+  if (saved) Exact_backend::register_backend(*saved);
+  else declining();
 }
 
 TEST(StationaryFlow, TableAndSingleFlows) {
