@@ -581,8 +581,9 @@ TEST_P(ChainWorkspaceEveryDesktopAcceptance, APressInsideEachSettingsPanelKeepsI
   quitCleanly(Warnings::none, Draft::stored);
 }
 
-// The export sheet's format list opens at its field: under XWayland it opened by the screen's
-// corner, where Qt believed the window to be.
+// The export sheet's format list opens at its field, and Escape closes the list alone: under
+// XWayland the list opened by the screen's corner, where Qt believed the window to be, and on
+// Wayland Escape closed the export sheet with it.
 TEST_P(ChainWorkspaceEveryDesktopAcceptance, TheExportFormatListOpensAtItsField) {
   constexpr QPoint formatField{600, 447};
   constexpr QRect sheet{376, 153, 450, 495};
@@ -592,6 +593,7 @@ TEST_P(ChainWorkspaceEveryDesktopAcceptance, TheExportFormatListOpensAtItsField)
       << "the export sheet did not open";
   ASSERT_TRUE(waitForStillArea(sheet));
   const QImage open = desktop().screenshot();
+  const QImage sheetOpen = shot();
   click(formatField);
   const QRect screen(QPoint(0, 0), desktop().screenSize());
   QRect list;
@@ -609,6 +611,10 @@ TEST_P(ChainWorkspaceEveryDesktopAcceptance, TheExportFormatListOpensAtItsField)
       << "the list lies at " << list.x() << "," << list.y() << " " << list.width() << "x" << list.height() << ", its field at "
       << onScreen(formatField).x() << "," << onScreen(formatField).y();
   desktop().key("Escape");
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(sheetOpen, image, list.translated(-window_.geometry.topLeft())) < 0.02; }, 5s))
+      << "the sheet under the format list did not come back after Escape";
+  desktop().settle(std::chrono::milliseconds(600));
+  EXPECT_LT(changedShare(sheetOpen, shot(), sheet), 0.02) << "Escape closed the export sheet with its format list";
 }
 
 TEST_P(ChainWorkspaceSessionAcceptance, QuitAfterTheColoursMenuWasUsedAndClosedWritesTheDraft) {
