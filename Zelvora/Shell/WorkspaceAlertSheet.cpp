@@ -84,12 +84,14 @@ WorkspaceAlertSheet::WorkspaceAlertSheet(QWidget& window, const WorkspaceAlert& 
   auto* stack = new QVBoxLayout(content);
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(12);
-  message_ = new QLabel(alert.messageText);
+  // Made inside the content: a label without a parent that is shown is a window of its own, and
+  // comes on the screen for a moment as the informative text's is shown before the layout takes it.
+  message_ = new QLabel(alert.messageText, content);
   message_->setFont(ZelvoraPalette::font(17, QFont::DemiBold));
   message_->setWordWrap(true);
   zelvoraSetInk(message_, ZelvoraPalette::ink());
   stack->addWidget(message_);
-  informative_ = new QLabel(alert.informativeText);
+  informative_ = new QLabel(alert.informativeText, content);
   informative_->setFont(ZelvoraPalette::font(13.76));
   informative_->setWordWrap(true);
   zelvoraSetInk(informative_, ZelvoraPalette::muted());

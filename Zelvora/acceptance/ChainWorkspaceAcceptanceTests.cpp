@@ -585,10 +585,13 @@ TEST_P(ChainWorkspaceEveryDesktopAcceptance, APressInsideEachSettingsPanelKeepsI
   quitCleanly(Warnings::none, Draft::stored);
 }
 
-// The export sheet's format list opens at its field: under XWayland it opened by the screen's
-// corner, where Qt believed the window to be.
-TEST_P(ChainWorkspaceEveryDesktopAcceptance, TheExportFormatListOpensAtItsField) {
+// The export sheet's format list opens at its field, Escape closes the list alone, and the Save
+// dialog opens on the screen, over its window where the window system lets the program place it:
+// under XWayland the list opened by the screen's corner, where Qt believed the window to be, and
+// on Wayland Escape closed the export sheet with its list.
+TEST_P(ChainWorkspaceEveryDesktopAcceptance, TheExportFormatListAndSaveDialogOpenByTheirWindow) {
   constexpr QPoint formatField{600, 447};
+  constexpr QPoint sheetExport{600, 601};
   constexpr QRect sheet{376, 153, 450, 495};
   const QImage before = shot();
   click(ChainSpot::exportButton);
@@ -596,6 +599,7 @@ TEST_P(ChainWorkspaceEveryDesktopAcceptance, TheExportFormatListOpensAtItsField)
       << "the export sheet did not open";
   ASSERT_TRUE(waitForStillArea(sheet));
   const QImage open = desktop().screenshot();
+  const QImage sheetOpen = shot();
   click(formatField);
   const QRect screen(QPoint(0, 0), desktop().screenSize());
   QRect list;
@@ -613,6 +617,26 @@ TEST_P(ChainWorkspaceEveryDesktopAcceptance, TheExportFormatListOpensAtItsField)
       << "the list lies at " << list.x() << "," << list.y() << " " << list.width() << "x" << list.height() << ", its field at "
       << onScreen(formatField).x() << "," << onScreen(formatField).y();
   desktop().key("Escape");
+  EXPECT_TRUE(waitForScreen([&](const QImage& image) { return changedShare(sheetOpen, image, list.translated(-window_.geometry.topLeft())) < 0.02; }, 5s))
+      << "the sheet under the format list did not come back after Escape";
+  desktop().settle(std::chrono::milliseconds(600));
+  ASSERT_LT(changedShare(sheetOpen, shot(), sheet), 0.02) << "Escape closed the export sheet with its format list";
+
+  const VirtualDesktop::Window workspace = window_;
+  click(sheetExport);
+  ASSERT_TRUE(desktop().waitForWindow("Save As", 30s).has_value()) << "Export opened no Save dialog";
+  // Found once its window system has placed it; the case's window stays the workspace's.
+  const VirtualDesktop::Window dialog = window("Save As");
+  window_ = workspace;
+  EXPECT_TRUE(screen.contains(dialog.geometry)) << "the dialog runs off the screen";
+  // weston places a dialog itself, whatever place the program asks for, as it places every
+  // window, whether the program is on Wayland or on its XWayland.
+  if (!desktop().isWayland()) {
+    const QPoint off = dialog.geometry.center() - workspace.geometry.center();
+    EXPECT_LE(off.manhattanLength(), 80) << "the dialog's middle lies " << off.x() << "," << off.y() << " off the window's";
+  }
+  desktop().key("Escape");
+  EXPECT_TRUE(VirtualDesktop::waitUntil([&] { return !desktop().findWindow("Save As").has_value(); }, 10s)) << "Escape left the dialog";
 }
 
 TEST_P(ChainWorkspaceSessionAcceptance, QuitAfterTheColoursMenuWasUsedAndClosedWritesTheDraft) {
