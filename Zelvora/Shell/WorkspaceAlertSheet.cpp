@@ -96,7 +96,6 @@ WorkspaceAlertSheet::WorkspaceAlertSheet(QWidget& window, const WorkspaceAlert& 
   informative_->setWordWrap(true);
   zelvoraSetInk(informative_, ZelvoraPalette::muted());
   stack->addWidget(informative_);
-  // Only once it has a parent: a label shown before would come up as a window of its own.
   informative_->setVisible(!alert.informativeText.isEmpty());
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 2, 0, 0);
