@@ -147,12 +147,14 @@ TEST_F(Minigraph, InvalidInputsLogAndKeepTheDrawing) {
 
 TEST_F(Minigraph, ReportsHoveredAndClickedStates) {
   const std::string a = input.graph.nodes.at(0).id;
+  // The pointer moves through the X server, whose motion events come in their own time (seconds
+  // on a busy two-core machine): each move waits for its hover before the next.
   QTest::mouseMove(&window, pointOf(a));
   QTest::mouseMove(&window, pointOf(a) + QPoint(1, 0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !hovers.empty(); }, 15000));
   QTest::mouseMove(&window, QPoint(100, 95));
   QTest::mouseMove(&window, QPoint(101, 95));
-  // The pointer moves through the X server, whose motion events come in their own time.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return hovers.size() >= 2; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return hovers.size() >= 2; }, 15000));
   EXPECT_EQ(hovers, (std::vector<std::optional<std::string>>{a, std::nullopt}));
   QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(100, 95));
   QTest::mouseClick(view, Qt::LeftButton, {}, pointOf(input.graph.nodes.at(1).id));
