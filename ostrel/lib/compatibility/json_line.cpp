@@ -73,6 +73,13 @@ bool writer::String(const char* text, rapidjson::SizeType length, bool copy) {
   return true;
 }
 
+void writer::unescaped_string(const std::function<void(const std::function<void(std::string_view)>&)>& pieces) {
+  RawValue("\"", 1, rapidjson::kStringType);
+  os_->Flush();
+  pieces([](std::string_view piece) { write_out(piece); });
+  os_->Put('"');
+}
+
 void write(const Json_text::value& document, const Canonical_value::t* value) {
   write_line(document, value != nullptr, [value] {
     Canonical_text text(stdout);

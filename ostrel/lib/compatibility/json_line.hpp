@@ -8,6 +8,7 @@
 #include <rapidjson/writer.h>
 
 #include <functional>
+#include <string_view>
 
 #include "compatibility/canonical_value.hpp"
 #include "compatibility/json_text.hpp"
@@ -21,6 +22,9 @@ class writer : public rapidjson::Writer<rapidjson::FileWriteStream> {
  public:
   using Writer::Writer;
   bool String(const char* text, rapidjson::SizeType length, bool copy = false);
+  // A string value whose text needs no escape (base64, digits), handed over a piece at a time
+  // by `pieces`, which is given the function that writes one: the whole text never exists.
+  void unescaped_string(const std::function<void(const std::function<void(std::string_view)>&)>& pieces);
 };
 
 void write(const Json_text::value& document, const Canonical_value::t* value = nullptr);
