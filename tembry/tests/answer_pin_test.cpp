@@ -91,6 +91,19 @@ std::string ring_configuration() {
   return configuration(ids, transitions, start, "20260101");
 }
 
+// Four states and eight edges whose identities a writer must escape (a quote, a backslash, a
+// line feed and a control byte) or passes as they are (non-ASCII text).
+std::string escaped_configuration() {
+  const std::vector<std::string> ids = {"a\\\"b", "c\\\\d", "e\\nf\\u0001", "\u00fc\u2192"};
+  std::vector<std::string> transitions, start;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    transitions.push_back(transition("t" + std::to_string(i), ids[i], ids[(i + 1) % ids.size()], q("1", "3")));
+    transitions.push_back(transition("u\\t" + std::to_string(i), ids[i], ids[i], q("2", "3")));
+    start.push_back(q(i == 0 ? "1" : "0", "1"));
+  }
+  return configuration(ids, transitions, start, "5");
+}
+
 // One fixed session on a configuration: every operation, every advance form, progress included.
 std::string session(const std::string& config) {
   worker w;
@@ -134,6 +147,7 @@ TEST(TembryAnswers, WholeSessionsKeepEveryByte) {
       {"three states at the largest seed", tembry_test::three_state_configuration("18446744073709551615"), 3148651898482477890u, 48477},
       {"rows drawn below unbounded integers", unbounded_rows_configuration(), 3606615243322118881u, 55765},
       {"a ring of forty states with seven exits", ring_configuration(), 1246234202681644644u, 251992},
+      {"identities that need escapes", escaped_configuration(), 5577469525048252597u, 52321},
   };
   for (const auto& c : cases) {
     const std::string out = session(c.configuration);

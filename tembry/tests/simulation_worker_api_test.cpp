@@ -217,6 +217,31 @@ TEST(SimulationWorkerApi, PackedBlocksAreLittleEndianStandardBase64) {
             R"({"$type":"object","fields":[["encoding",{"$type":"string","value":"uint32-le-base64-v1"}],["count",{"$type":"number","value":"3"}],["data",{"$type":"string","value":"AAAAAAEAAAACAQAA"}]]})");
 }
 
+TEST(SimulationWorkerApi, PackedTextIsTheBase64OfTheIndicesBytesAcrossPieces) {
+  // Counts about the pieces' edges, with indices whose four bytes all differ.
+  const std::size_t piece = Packed_edge_indices::t::piece_indices;
+  for (std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{5}, piece - 1, piece,
+                            piece + 1, piece + 2, 2 * piece + 4}) {
+    Packed_edge_indices::t packed;
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto index = static_cast<std::uint32_t>(i * 2654435761u);
+      packed.push_back(index);
+      for (int b = 0; b < 4; ++b) bytes += static_cast<char>(index >> (8 * b));
+    }
+    const std::string expected = Simulation_worker_api::base64_encode(bytes);
+    EXPECT_EQ(packed.text(), expected) << count;
+    std::string pieces;
+    std::size_t calls = 0;
+    packed.write_text([&](std::string_view text) {
+      pieces += text;
+      ++calls;
+    });
+    EXPECT_EQ(pieces, expected) << count;
+    EXPECT_EQ(calls, (count + piece - 1) / piece) << count;
+  }
+}
+
 // A run on states and edges whose IDs a writer must escape, two weights, a point-mass start.
 Simulation_worker_api::runs escaped_run() {
   const std::vector<std::string> ids = {"a\\\"b", "c\\\\d", "e\\nf\\u0001", "\u00fc\u2192"};

@@ -64,13 +64,38 @@ void write_line(const Json_text::value& document, bool with_value, const Value& 
 
 }  // namespace
 
+void output_stream::append(std::string_view bytes) {
+  if (bytes.size() <= static_cast<std::size_t>(end_ - at_)) {
+    std::memcpy(at_, bytes.data(), bytes.size());
+    at_ += bytes.size();
+    return;
+  }
+  Flush();
+  if (bytes.size() < static_cast<std::size_t>(end_ - buffer_) / 2) return append(bytes);
+  write_out(bytes);
+}
+
+void output_stream::Flush() {
+  write_out(std::string_view(buffer_, static_cast<std::size_t>(at_ - buffer_)));
+  at_ = buffer_;
+}
+
 bool writer::String(const char* text, rapidjson::SizeType length, bool copy) {
-  if (length < (1u << 12) || needs_escape(text, length)) return Writer::String(text, length, copy);
-  RawValue("\"", 1, rapidjson::kStringType);
-  os_->Flush();
-  write_out(std::string_view(text, length));
+  if (needs_escape(text, length)) return Writer::String(text, length, copy);
+  Prefix(rapidjson::kStringType);
   os_->Put('"');
-  return true;
+  os_->append(std::string_view(text, length));
+  os_->Put('"');
+  return EndValue(true);
+}
+
+void writer::unescaped_string(const std::function<void(const std::function<void(std::string_view)>&)>& pieces) {
+  Prefix(rapidjson::kStringType);
+  os_->Put('"');
+  os_->Flush();
+  pieces([](std::string_view piece) { write_out(piece); });
+  os_->Put('"');
+  EndValue(true);
 }
 
 void write(const Json_text::value& document, const Canonical_value::t* value) {
@@ -84,7 +109,7 @@ void write(const Json_text::value& document, const Canonical_value::t* value) {
 void write(const Json_text::value& document, const std::function<void(writer&)>& value) {
   write_line(document, static_cast<bool>(value), [&value] {
     char buffer[1 << 16];
-    rapidjson::FileWriteStream stream(stdout, buffer, sizeof buffer);
+    output_stream stream(buffer, sizeof buffer);
     writer encoded(stream);
     value(encoded);
     stream.Flush();

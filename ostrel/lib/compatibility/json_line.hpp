@@ -4,23 +4,47 @@
 // the place of the document's last value, a null (the value of a response's returned outcome),
 // so that a large answer never exists a second time as a document.
 
-#include <rapidjson/filewritestream.h>
 #include <rapidjson/writer.h>
 
+#include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "compatibility/canonical_value.hpp"
 #include "compatibility/json_text.hpp"
 
 namespace Json_line {
 
-// The writer of a line's value: rapidjson's, but a long text that needs no escape goes out in
-// one piece, the bytes rapidjson would write without passing them through its buffer one at a
-// time.
-class writer : public rapidjson::Writer<rapidjson::FileWriteStream> {
+// The buffer a line's value is written through to standard output, which also takes a run of
+// bytes at once; a failed write throws.
+class output_stream {
+ public:
+  using Ch = char;
+  output_stream(char* buffer, std::size_t size) : buffer_(buffer), end_(buffer + size), at_(buffer) {}
+  void Put(char c) {
+    if (at_ == end_) Flush();
+    *at_++ = c;
+  }
+  void append(std::string_view bytes);
+  void Flush();
+
+ private:
+  char* buffer_;
+  char* end_;
+  char* at_;
+};
+
+// The writer of a line's value: rapidjson's, but a text that needs no escape (nearly all of
+// them: identities, digits, tags) goes into the buffer in one piece rather than a byte at a
+// time through the escape table, and a long one straight to the output.
+class writer : public rapidjson::Writer<output_stream> {
  public:
   using Writer::Writer;
   bool String(const char* text, rapidjson::SizeType length, bool copy = false);
+  bool Key(const char* text, rapidjson::SizeType length, bool copy = false) { return String(text, length, copy); }
+  // A string value whose text needs no escape (base64, digits), handed over a piece at a time
+  // by `pieces`, which is given the function that writes one: the whole text never exists.
+  void unescaped_string(const std::function<void(const std::function<void(std::string_view)>&)>& pieces);
 };
 
 void write(const Json_text::value& document, const Canonical_value::t* value = nullptr);

@@ -58,12 +58,17 @@ std::pair<mpz_class, t> draw_bits(const t& g, unsigned long bits);
 // A uniform integer in [0, bound), by rejection; bound 1 draws nothing.
 Result::t<std::pair<mpz_class, t>, error> draw_below(const t& g, const mpz_class& bound);
 
-// The same draw with the mask of bound - 1's bits given.
-inline std::uint64_t draw_below_word(t& g, std::uint64_t bound, std::uint64_t mask) {
+// The same draw with the mask of bound - 1's bits given, on a generator's state alone (as a
+// walk keeps it, in a register) or on the generator.
+inline std::uint64_t draw_below_word(std::uint64_t& state, std::uint64_t bound, std::uint64_t mask) {
   for (;;) {
-    const std::uint64_t v = next_word(g) & mask;
+    state += gamma;
+    const std::uint64_t v = mix(state) & mask;
     if (v < bound) return v;
   }
+}
+inline std::uint64_t draw_below_word(t& g, std::uint64_t bound, std::uint64_t mask) {
+  return draw_below_word(g.state, bound, mask);
 }
 
 // The same draw for 2 <= bound <= 2^64 - 1 on machine words; the generator advances in place.

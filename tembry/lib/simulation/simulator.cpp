@@ -297,6 +297,7 @@ Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain) {
     row_entry& entry = rows.entries[fill[table.from[i]]++];
     entry.edge_index = index32(i);
     entry.target_index = table.to[i];
+    entry.target_start = index32(rows.starts[table.to[i]]);
   }
   for (std::size_t s = 0; s < n; ++s) {
     choice_plan plan;

@@ -62,6 +62,8 @@ struct row_entry {
   std::uint64_t accept = 0, bound = 0;
   row_test test = row_test::certain;
   std::uint8_t mask_shift = 0;  // the draw's mask, of bound - 1's bits, is ~0 >> mask_shift
+  // Where the target's row starts in `entries`, so that a step reaches its next row in one load.
+  std::uint32_t target_start = 0;
 };
 
 // Each state's positive outgoing edges in edge order: state i's entries are
@@ -173,42 +175,47 @@ Result::t<bool, error> unbounded_test(Simulation_rng::t& g, const rows_t& rows, 
 
 template <class Each>
 std::pair<std::uint64_t, std::optional<error>> advance_in_place(t& run, std::uint64_t count, Each&& each) {
-  // The walk's position lives in locals and is written back however the loop ends.
+  // The walk's position and its generator's state live in locals, which nothing else can
+  // write, and are written back however the loop ends.
   struct committer {
     t& run;
     std::uint64_t taken = 0;
     std::size_t current, last_edge = 0;
+    std::uint64_t rng;
     ~committer() {
+      run.rng.state = rng;
       if (taken == 0) return;
       run.time += mpz_class(static_cast<unsigned long>(taken >> 32)) << 32;
       run.time += static_cast<unsigned long>(taken & 0xffffffffULL);
       run.current_index = current;
       run.last_edge_index = last_edge;
     }
-  } commit{run, 0, run.current_index};
+  } commit{run, 0, run.current_index, 0, run.rng.state};
   const rows_t& rows = *run.rows;
   const row_entry* entries = rows.entries.data();
-  const std::size_t* starts = rows.starts.data();
-  Simulation_rng::t& g = run.rng;
+  const row_entry* row = entries + rows.starts[commit.current];
   for (; commit.taken < count;) {
-    const row_entry* entry = entries + starts[commit.current];
-    const std::uint64_t step_start = g.state;  // a step that fails leaves the generator as it was
+    const row_entry* entry = row;
+    const std::uint64_t step_start = commit.rng;  // a step that fails leaves the generator as it was
     for (;; ++entry) {
       if (entry->test == row_test::certain) break;
       if (entry->test == row_test::word) {
         const std::uint64_t mask = ~std::uint64_t{0} >> entry->mask_shift;
-        if (Simulation_rng::draw_below_word(g, entry->bound, mask) < entry->accept) break;
+        if (Simulation_rng::draw_below_word(commit.rng, entry->bound, mask) < entry->accept) break;
         continue;
       }
-      auto taken = detail::unbounded_test(g, rows, *entry);
+      run.rng.state = commit.rng;
+      auto taken = detail::unbounded_test(run.rng, rows, *entry);
       if (!taken) {
-        g.state = step_start;
+        commit.rng = step_start;
         return {commit.taken, taken.error()};
       }
+      commit.rng = run.rng.state;
       if (taken.value()) break;
     }
     commit.current = entry->target_index;
     commit.last_edge = entry->edge_index;
+    row = entries + entry->target_start;
     run.visits.add(commit.current);
     ++commit.taken;
     each(static_cast<std::size_t>(entry->edge_index));

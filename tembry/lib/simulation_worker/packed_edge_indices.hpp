@@ -1,37 +1,34 @@
 #pragma once
 // Edge indices as a packed trajectory carries them, four little-endian bytes each in standard
-// base64, encoded as the steps are taken: a block of N steps costs its 4·⌈4N/3⌉ characters of
-// text and nothing beside them, never an array of indices and then its encoding.
+// base64. The indices are kept as they are taken, four bytes a step, and encoded as their text
+// is written, a piece at a time: a block of N steps never holds more than its 4N bytes and one
+// piece of text, and a step costs no more than storing its index.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Packed_edge_indices {
 
 class t {
  public:
-  // Room for `count` indices' text, so that it is never copied as it grows.
-  void reserve(std::size_t count);
+  // Room for `count` indices, so that they are never copied as they grow.
+  void reserve(std::size_t count) { indices_.reserve(count); }
+  void push_back(std::uint32_t index) { indices_.push_back(index); }
+  std::size_t size() const { return indices_.size(); }
 
-  void push_back(std::uint32_t index) {
-    pending_[pending_size_++] = index;
-    ++count_;
-    if (pending_size_ == 3) encode_pending();
-  }
-
-  std::size_t size() const { return count_; }
-  // The whole text, padded; the packer is left empty.
-  std::string take_text();
+  // The whole text, padded.
+  std::string text() const;
+  // The same text handed to `put` in pieces, in order: each piece but the last holds the text
+  // of `piece_indices` indices, a multiple of three, so that only the last is padded.
+  void write_text(const std::function<void(std::string_view)>& put) const;
+  static constexpr std::size_t piece_indices = 3 << 14;
 
  private:
-  void encode_pending();
-
-  std::string text_;
-  std::uint32_t pending_[3] = {};
-  int pending_size_ = 0;
-  std::size_t count_ = 0;
+  std::vector<std::uint32_t> indices_;
 };
 
 // Standard base64 of `bytes`, appended to `out`.

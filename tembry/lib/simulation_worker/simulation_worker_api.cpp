@@ -265,11 +265,11 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
       };
     } else {
       progress_state.deferred = [=, first = Canonical_value::bigint(start_time),
-                                 second = value_of_packed_edge_indices(std::move(indices))](Json_line::writer& writer) {
+                                 packed = std::move(indices)](Json_line::writer& writer) {
         answer_writer out(writer);
         out.object_start();
         field(out, "startTime", [&](Json_line::writer& o) { Canonical_value::write(first, o); });
-        field(out, "edgeIndices", [&](Json_line::writer& o) { Canonical_value::write(second, o); });
+        field(out, "edgeIndices", [&](Json_line::writer& o) { write_packed_edge_indices(packed, o); });
         field(out, "state", snapshot);
         out.object_end(3);
       };
@@ -287,7 +287,7 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
   }
   std::vector<Canonical_value::field> fields;
   fields.emplace_back("startTime", Canonical_value::bigint(start_time));
-  fields.emplace_back("edgeIndices", value_of_packed_edge_indices(std::move(indices)));
+  fields.emplace_back("edgeIndices", value_of_packed_edge_indices(indices));
   fields.emplace_back("state", std::move(snapshot));
   return Canonical_value::Object{std::move(fields)};
 }

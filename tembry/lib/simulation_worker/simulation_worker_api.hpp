@@ -109,7 +109,9 @@ Canonical_value::t value_of_snapshot(const Simulator::snapshot_t& s);
 Canonical_value::t value_of_transition(const Simulator::event& e);
 Canonical_value::t value_of_configuration(const Simulator::configuration& c);
 Canonical_value::t value_of_packed_edge_indices(const std::vector<std::uint32_t>& indices);
-Canonical_value::t value_of_packed_edge_indices(Packed_edge_indices::t packed);
+Canonical_value::t value_of_packed_edge_indices(const Packed_edge_indices::t& packed);
+// The same value's events, its text encoded as it is written.
+void write_packed_edge_indices(const Packed_edge_indices::t& packed, Json_line::writer& writer);
 std::string base64_encode(std::string_view bytes);
 
 }  // namespace Simulation_worker_api

@@ -8,6 +8,7 @@
 #include "compatibility/compat_error.hpp"
 #include "compatibility/compat_safe_integer.hpp"
 #include "simulation_worker/simulation_worker_api.hpp"
+#include "simulation_worker/canonical_events.hpp"
 
 namespace Simulation_worker_api {
 
@@ -256,20 +257,40 @@ std::string base64_encode(std::string_view bytes) {
   return out;
 }
 
-Canonical_value::t value_of_packed_edge_indices(Packed_edge_indices::t packed) {
+Canonical_value::t value_of_packed_edge_indices(const Packed_edge_indices::t& packed) {
   // Built field by field: a braced list would copy the block's text.
   std::vector<Canonical_value::field> fields;
   fields.emplace_back("encoding", Canonical_value::string(packed_encoding));
   fields.emplace_back("count", Canonical_value::number_of(static_cast<double>(packed.size())));
-  fields.emplace_back("data", Canonical_value::String{packed.take_text()});
+  fields.emplace_back("data", Canonical_value::String{packed.text()});
   return object(std::move(fields));
+}
+
+void write_packed_edge_indices(const Packed_edge_indices::t& packed, Json_line::writer& writer) {
+  Canonical_events::writer<Json_line::writer> out(writer);
+  out.object_start();
+  out.field_start("encoding");
+  out.scalar("string", packed_encoding);
+  out.field_end();
+  out.field_start("count");
+  Canonical_value::write(Canonical_value::number_of(static_cast<double>(packed.size())), writer);
+  out.field_end();
+  out.field_start("data");
+  writer.StartObject();
+  out.key("$type");
+  out.literal("string");
+  out.key("value");
+  writer.unescaped_string([&](const std::function<void(std::string_view)>& put) { packed.write_text(put); });
+  writer.EndObject(2);
+  out.field_end();
+  out.object_end(3);
 }
 
 Canonical_value::t value_of_packed_edge_indices(const std::vector<std::uint32_t>& indices) {
   Packed_edge_indices::t packed;
   packed.reserve(indices.size());
   for (std::uint32_t index : indices) packed.push_back(index);
-  return value_of_packed_edge_indices(std::move(packed));
+  return value_of_packed_edge_indices(packed);
 }
 
 std::pair<std::string, const Simulator::t*> add_run(runs& state, const arguments_t& arguments) {

@@ -1,5 +1,6 @@
 #include "simulation_worker/tembry.hpp"
 
+#include <fcntl.h>
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -212,6 +213,10 @@ int main(const std::vector<std::string>& arguments) {
   std::signal(SIGPIPE, SIG_IGN);
   try {
     if (arguments.empty() || (arguments.size() == 1 && arguments[0] == "--worker")) {
+      // An answer of packed steps runs to tens of megabytes: a 1 MiB pipe takes it in a few
+      // hundred writes where 64 KiB would take a thousand turns of writer and reader. Where the
+      // output is no pipe, or the system allows less, it stays as it is.
+      fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
       auto state = Simulation_worker_api::create();
       loop(state);
       return 0;
