@@ -242,7 +242,9 @@ TEST_F(MorphFixture, ADenseGraphsEdgesAreDrawnOnceInsteadOfRevealedOneByOne) {
     ASSERT_EQ(view->targetPainters().size(), 1u);
     const CanvasSceneView& edges = *view->targetPainters().front();
     EXPECT_EQ(edges.retainsRaster(), dense);
-    if (dense) EXPECT_EQ(edges.pathRevealCompletionTime(), 0);
+    if (dense) {
+      EXPECT_EQ(edges.pathRevealCompletionTime(), 0);
+    }
     view->clearMorph();
   }
 }
