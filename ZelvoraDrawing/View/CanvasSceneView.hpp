@@ -492,6 +492,8 @@ class CanvasSceneView : public CanvasPlatformView {
   };
   std::optional<StillDrawing> still_;
   bool stillInFlight_ = false;
+  // The drawings of the rest begun since the paints began to move.
+  int stillAttempts_ = 0;
   std::shared_ptr<std::atomic<bool>> stillStop_;
   int stillDrawingCount_ = 0;
   int movingOverStillCount_ = 0;

@@ -496,9 +496,13 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
     retained_ = RetainedRaster{std::move(image), layers, QRegion(QRect(QPoint(), pixels))};
     rasterContentChanged();
   }
-  const bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
+  bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
+  if (layers && !movingPlaces_.empty()) {
+    if (drawMovingOverStill(painter, bounds.size(), fitted->second, whole)) return true;
+    // It may have given up, and left all of the raster to draw.
+    whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
+  }
   const int bands = !layers || !whole ? 1 : fitted->second;
-  if (layers && !movingPlaces_.empty() && drawMovingOverStill(painter, bounds.size(), fitted->second, whole)) return true;
   if (layers && whole && showUnseenAhead(painter, bounds.size(), bands, revision)) return true;
   if (layers && whole && drawsWholeAhead()) {
     if (showViewportAhead(painter, bounds.size(), bands)) return true;
@@ -563,9 +567,18 @@ bool CanvasSceneView::drawMovingOverStill(QPainter& painter, const QSizeF& bound
   moving.reserve(movingPlaces_.size());
   for (const std::size_t i : movingPlaces_) moving.push_back(std::exchange(key->items[i], nullptr));
   if (!still_ || !(still_->key == *key)) {
+    // The rest changed again after a second drawing of it was begun, and may go on changing: the
+    // view draws as it would without one, rather than show the last picture while that lasts.
+    if (!stillInFlight_ && stillAttempts_ >= 2) {
+      // Once: the paints drawn above the rest go, all of it drawn anew in order.
+      if (stillAttempts_ == 2) retained_->damage = QRegion(retained_->image.rect());
+      stillAttempts_ = 3;
+      return false;
+    }
     // Meanwhile the last picture: the raster as it stood before the damage, or the one kept of it.
     const QImage* last = !whole ? &retained_->image : !shownAhead_.isNull() ? &shownAhead_ : nullptr;
     if (last == nullptr) return false;
+    if (!stillInFlight_) ++stillAttempts_;
     drawStillAhead(std::move(*key), bounds, bands);
     painter.drawImage(QPointF(), *last);
     return true;
@@ -636,6 +649,7 @@ void CanvasSceneView::drawStillAhead(AheadKey key, const QSizeF& bounds, int ban
 void CanvasSceneView::endMovingPaints() {
   if (movingPlaces_.empty() && !still_ && !stillInFlight_) return;
   movingPlaces_.clear();
+  stillAttempts_ = 0;
   still_.reset();
   if (stillStop_) stillStop_->store(true);
   stillStop_.reset();

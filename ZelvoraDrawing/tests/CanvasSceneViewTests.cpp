@@ -537,6 +537,26 @@ TEST(CanvasSceneView, PaintsMovingOverADenseDrawingAreDrawnOverADrawingOfTheRest
   EXPECT_EQ(view.movingOverStillCount(), composed);
 }
 
+TEST(CanvasSceneView, PaintsThatKeepJoiningTheMovingOnesAreDrawnInTheirOrderAfterTwoDrawingsOfTheRest) {
+  // Each step moves one more long stroke: the rest changes at each, and a drawing of it would
+  // always come too late.
+  // The third step gives up: the whole drawing is made again, every paint in its order.
+  std::vector<std::string> items = fan(50);
+  AheadWindow window(items);
+  CanvasSceneView& view = *window.view;
+  for (std::size_t i = 0; i < 4; ++i) {
+    items[i] = R"({"kind":"path","path":"M 0 )" + std::to_string(10 * i) + R"( L 100 100","stroke":[0,0.5,0,1],"strokeWidth":3})";
+    view.updateSceneItems({{i, scene(sceneOf({items[i]})).items->front()}}, true);
+    window.picture();
+    ASSERT_TRUE(landed(view));
+    if (i == 2) {
+      EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(items)), 0);
+    }
+  }
+  EXPECT_EQ(view.stillDrawingCount(), 2);
+  EXPECT_EQ(view.movingOverStillCount(), 2);
+}
+
 TEST(CanvasSceneView, AViewportDrawnAheadIsShownOnlyWhenTheViewComesToExactlyItsContent) {
   const QTransform zoomed = QTransform::fromTranslate(-20, -10).scale(1.5, 1.5);
   const QTransform other = QTransform::fromTranslate(-20, -10).scale(1.25, 1.25);
