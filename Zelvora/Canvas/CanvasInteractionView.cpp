@@ -1,4 +1,5 @@
 #include "Canvas/CanvasInteractionView.hpp"
+#include "Kit/ZelvoraFreedMemory.hpp"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -739,6 +740,9 @@ void CanvasInteractionView::mouseReleaseEvent(QMouseEvent* event) {
             source->clearPreview();
           }
         }
+        // Each step of a dense chain's drag made and let go of its drawing's pieces (the complete
+        // digraph on 100 states: hundreds of megabytes, which the allocator kept).
+        ZelvoraFreedMemory::returnSoon();
         if (callbacks.onNodeDragSelection) {
           call(callbacks.onNodeDragSelection, session.id);
         } else {

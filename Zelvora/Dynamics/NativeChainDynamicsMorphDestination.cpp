@@ -12,7 +12,7 @@ std::optional<WorkspaceCardMorphController::Destination> measure(const Workspace
                                                                  const zelvora::ChainWorkspaceDocument& document,
                                                                  const NativeChainDynamicsGraphCanvas::FitBounds& fitBounds,
                                                                  const NativeChainCanvasStyle& style,
-                                                                 const NativeChainCanvasPresentation& presentation) {
+                                                                 const NativeChainCanvasPresentation& presentation, bool withEdges) {
   const std::optional<QRectF> graphRect = registry.cardRect(graphAnchor);
   if (!graphRect) return std::nullopt;
   const std::optional<QRectF> panelRect = registry.cardRect(panelAnchor);
@@ -37,6 +37,7 @@ std::optional<WorkspaceCardMorphController::Destination> measure(const Workspace
     destination.nodes.push_back(graph.morphDestination(node.id, style, presentation, circle));
     edges.hiddenNodeIDs.insert(node.id);
   }
+  if (!withEdges) return destination;
   zelvora::EngineJSON scene = NativeChainGeometry::sceneJSON(graph, viewport, style, edges);
   zelvora::EngineJSON::Object* object = scene.objectPayload();
   if (object == nullptr) return std::nullopt;

@@ -2,8 +2,9 @@
 // Where the card morph of the dynamics calculator lands: the panel's and the graph's anchors as the
 // morph registry has them, the document's states drawn into the graph's rectangle (its stored
 // viewport, else the workspace's fit) as morph nodes, and the graph without nodes, grid and
-// background as the edges' scene. None while an anchor is missing or the scene is no object;
-// throws what preparing the graph, fitting, the viewport or a node's scene throws.
+// background as the edges' scene (without `withEdges`, a null scene). None while an anchor is
+// missing or the scene is no object; throws what preparing the graph, fitting, the viewport or a
+// node's scene throws.
 
 #include <optional>
 
@@ -19,6 +20,7 @@ std::optional<WorkspaceCardMorphController::Destination> measure(const Workspace
                                                                  const zelvora::ChainWorkspaceDocument& document,
                                                                  const NativeChainDynamicsGraphCanvas::FitBounds& fitBounds,
                                                                  const NativeChainCanvasStyle& style,
-                                                                 const NativeChainCanvasPresentation& presentation);
+                                                                 const NativeChainCanvasPresentation& presentation,
+                                                                 bool withEdges = true);
 
 }  // namespace NativeChainDynamicsMorphDestination

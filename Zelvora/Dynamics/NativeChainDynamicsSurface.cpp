@@ -175,7 +175,7 @@ void NativeChainDynamicsSurface::openCard(const std::string& key) {
       },
       [self](WorkspaceCardMorphView*) -> std::optional<WorkspaceCardMorphController::Destination> {
         if (!self) return std::nullopt;
-        return self->measureDestination();
+        return self->measureDestination(true);
       },
       [self](std::exception_ptr error) {
         if (self) self->reportFailure(error);
@@ -204,7 +204,7 @@ void NativeChainDynamicsSurface::back() {
           reducedMotion(),
           [self](WorkspaceCardMorphView*) -> std::optional<WorkspaceCardMorphController::Destination> {
             if (!self) return std::nullopt;
-            return self->measureDestination();
+            return self->measureDestination(false);
           },
           [self] {
             if (self) self->controller_->setSelectedCard(std::nullopt);
@@ -251,13 +251,13 @@ void NativeChainDynamicsSurface::reportFailure(const std::exception_ptr& error) 
   controller_->setSelectedCard(std::nullopt);
 }
 
-std::optional<WorkspaceCardMorphController::Destination> NativeChainDynamicsSurface::measureDestination() {
+std::optional<WorkspaceCardMorphController::Destination> NativeChainDynamicsSurface::measureDestination(bool withEdges) {
   // The registry knows no anchor without area, which would keep the morph waiting for good: a
   // graph slot laid out without room is a viewport that cannot be made.
   if (graphAnchor_ != nullptr && pageLaidOut_ && (graphAnchor_->width() <= 0 || graphAnchor_->height() <= 0))
     throw CanvasGeometryError::invalidViewport();
   return NativeChainDynamicsMorphDestination::measure(morph_->registry(), *document_, fitBounds_, style_,
-                                                      controller_->graphPresentation(clock_->mediaTime()));
+                                                      controller_->graphPresentation(clock_->mediaTime()), withEdges);
 }
 
 bool NativeChainDynamicsSurface::handleKey(const QKeyEvent& event) {

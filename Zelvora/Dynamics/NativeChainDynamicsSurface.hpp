@@ -114,7 +114,9 @@ class NativeChainDynamicsSurface : public QWidget {
   // Tab on the catalogue: the cards' focus ring shows from now on.
   void showCatalogFocusRing();
   void reportFailure(const std::exception_ptr& error);
-  std::optional<WorkspaceCardMorphController::Destination> measureDestination();
+  // The way back flies the nodes alone: it needs no scene of the edges (a dense chain's takes a
+  // good part of a second to make).
+  std::optional<WorkspaceCardMorphController::Destination> measureDestination(bool withEdges);
 
   void rebuildCatalogue();
   // The cards of section `s`, on its page; nothing when they are built.

@@ -485,11 +485,11 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   full = scenePresentation(std::move(full), effects, retainsLayers);
 
   // A drag moves a state and its edges over a still chain: only their paints are made anew and
-  // given to the view in their places.
+  // given to the view in their places, as moving while the state is dragged.
   if (showsPlacedPaints && keepsViewport && !keepsPathReveals && paintKey_->viewport == viewport && effects_ == effects) {
     if (const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(paintKey_->snapshot, snapshot)) {
       if (auto placed = NativeChainGeometry::placedPaints(placed_->parts, snapshot, viewport, *style_, full, *changes)) {
-        canvas.updateSceneItems(std::move(*placed));
+        canvas.updateSceneItems(std::move(*placed), presentation.movingNodeID.has_value());
         count(performance, "canvasPlaceUpdates");
         return changes;
       }

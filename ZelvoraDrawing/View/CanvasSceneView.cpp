@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "ChainDrawing/NativeChainPaintSupport.hpp"
 #include "Drawing/CanvasPoolWork.hpp"
@@ -98,6 +99,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
     throw CanvasSceneError::invalidGeometry();
   }
   if (!scene.items && !scene_) throw CanvasSceneError::missingGeometry();
+  if (!placed) endMovingPaints();
 
   // The cache takes the previous entries; a failure below hands them back untouched. Given the
   // placed paints, `prepared` holds the commands of the changed places alone, in the order of
@@ -326,13 +328,24 @@ void CanvasSceneView::preparedCommandsChanged(bool revealsChanged, bool filtersC
 
 // MARK: Update in place
 
-void CanvasSceneView::updateSceneItems(std::vector<std::pair<std::size_t, CanvasPaint>> paints) {
+void CanvasSceneView::updateSceneItems(std::vector<std::pair<std::size_t, CanvasPaint>> paints, bool moving) {
   assertMainThread();
   if (!scene_ || !scene_->items) throw CanvasSceneError::missingGeometry();
   const std::size_t count = std::min({scene_->items->size(), sourcePaints().size(), commands_.size(), commandBounds_.size()});
   std::sort(paints.begin(), paints.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t k = 0; k < paints.size(); ++k) {
     if (paints[k].first >= count || (k > 0 && paints[k].first == paints[k - 1].first)) throw CanvasSceneError::invalidGeometry();
+  }
+  if (moving) {
+    std::vector<std::size_t> places;
+    places.reserve(movingPlaces_.size() + paints.size());
+    std::vector<std::size_t> given;
+    given.reserve(paints.size());
+    for (const auto& [place, paint] : paints) given.push_back(place);
+    std::set_union(movingPlaces_.begin(), movingPlaces_.end(), given.begin(), given.end(), std::back_inserter(places));
+    movingPlaces_ = std::move(places);
+  } else {
+    endMovingPaints();
   }
   std::vector<PlacedPaint> placed;
   placed.reserve(paints.size());
@@ -370,6 +383,7 @@ void CanvasSceneView::setViewportScene(const CanvasScene& scene, const QTransfor
   if (!scene_ || !isFiniteFrame(scene.frame) || !scene.items || !finiteTransform || !uniformScale) {
     throw CanvasSceneError::invalidGeometry();
   }
+  endMovingPaints();
   std::vector<CanvasCommand> converted;
   converted.reserve(scene.items->size());
   for (const CanvasPaint& item : *scene.items) converted.push_back(CanvasCommand::make(item, nullptr));

@@ -91,7 +91,13 @@ class CanvasSceneView : public CanvasPlatformView {
   // what updateScene of the whole scene so changed, keeping the viewport, shows, without comparing
   // and copying every paint. Throws CanvasSceneError missingGeometry without a scene, invalidGeometry
   // for a place outside its items or named twice, or the preparation's errors.
-  void updateSceneItems(std::vector<std::pair<std::size_t, CanvasPaint>> paints);
+  //
+  // `moving`: the paints move over a still drawing (a state dragged with its edges). Where the view
+  // draws its whole drawings ahead, the drawing of every other paint is then made once, and each
+  // such update of the same places draws only their paints over it, above the rest: a dense
+  // chain's drag shows each step at once. Any other update ends that, and the whole drawing is made
+  // again with every paint in its order.
+  void updateSceneItems(std::vector<std::pair<std::size_t, CanvasPaint>> paints, bool moving = false);
   // The scene from its JSON text, then updateScene without keeping the viewport; decoding errors
   // are thrown.
   void updateSceneData(std::string_view json, bool keepsPathReveals);
@@ -160,7 +166,13 @@ class CanvasSceneView : public CanvasPlatformView {
   bool drawsWholeAhead() const;
   // False while the view shows a drawing older than its content (a drawing made ahead is on its
   // way, the last one came back outdated or was stopped as such), or nothing yet in its stead.
-  bool showsCurrentDrawing() const { return !aheadInFlight_ && !aheadStopped_ && !awaitsViewportAhead_ && shownAhead_.isNull(); }
+  bool showsCurrentDrawing() const {
+    return !aheadInFlight_ && !aheadStopped_ && !awaitsViewportAhead_ && !stillInFlight_ && shownAhead_.isNull();
+  }
+  // Drawings of the paints that do not move made ahead, and frames that drew the moving paints
+  // over one (updateSceneItems with `moving`).
+  int stillDrawingCount() const { return stillDrawingCount_; }
+  int movingOverStillCount() const { return movingOverStillCount_; }
   // Starts the whole drawing the view would make ahead after moveViewportScene(scene, transform)
   // with the layers it holds now, on the render queue after the drawings asked for before it: once
   // the view holds exactly that content (an animated fit's last frame), it shows that drawing as
@@ -471,6 +483,28 @@ class CanvasSceneView : public CanvasPlatformView {
     std::optional<Begun> begun;
   };
   std::shared_ptr<ViewportAhead> viewportAhead_;
+  // The places of the paints moving over a still drawing, in order, and the drawing of the others
+  // (its key holds no layer at those places), made ahead on the render queue.
+  std::vector<std::size_t> movingPlaces_;
+  struct StillDrawing {
+    AheadKey key;
+    QImage image;
+  };
+  std::optional<StillDrawing> still_;
+  bool stillInFlight_ = false;
+  // The drawings of the rest begun since the paints began to move.
+  int stillAttempts_ = 0;
+  std::shared_ptr<std::atomic<bool>> stillStop_;
+  int stillDrawingCount_ = 0;
+  int movingOverStillCount_ = 0;
+  // While paints move over a dense drawing, marking much of the raster (`whole`: all of it): the
+  // drawing of the others, made ahead once, with the moving paints drawn over it; until it has
+  // landed, the last picture. False where this does not apply (they mark little, too many move, or
+  // no last picture stands in) and the caller draws.
+  bool drawMovingOverStill(QPainter& painter, const QSizeF& bounds, int bands, bool whole);
+  void drawStillAhead(AheadKey key, const QSizeF& bounds, int bands);
+  // The paints no longer move: the drawing of the others goes.
+  void endMovingPaints();
   // The view holds the content of the drawing asked for by drawViewportAhead and waits for it.
   bool awaitsViewportAhead_ = false;
   int viewportAheadDrawingCount_ = 0;

@@ -392,8 +392,9 @@ void CanvasSceneView::addRasterDamage(const std::vector<QRectF>& areas) {
   if (!retained_ || !scene_ || areas.empty()) return;
   rasterContentChanged();
   // Damage over the whole raster is drawn ahead, and the finished picture is shown meanwhile. A
-  // patch drawn while painting lets go of it first.
-  if (retained_->layers && retained_->damage.isEmpty() && drawsWholeAhead()) shownAhead_ = retained_->image;
+  // patch drawn while painting lets go of it first. So is a picture of paints moving over a still
+  // drawing: a new scene that comes before the next paint (a drag's drop) shows it meanwhile.
+  if (retained_->layers && retained_->damage.isEmpty() && (drawsWholeAhead() || !movingPlaces_.empty())) shownAhead_ = retained_->image;
   const std::optional<QRectF> drawing = drawingRect(*scene_);
   if (!drawing) {
     retained_->damage = retained_->image.rect();
@@ -495,7 +496,12 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
     retained_ = RetainedRaster{std::move(image), layers, QRegion(QRect(QPoint(), pixels))};
     rasterContentChanged();
   }
-  const bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
+  bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
+  if (layers && !movingPlaces_.empty()) {
+    if (drawMovingOverStill(painter, bounds.size(), fitted->second, whole)) return true;
+    // It may have given up, and left all of the raster to draw.
+    whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
+  }
   const int bands = !layers || !whole ? 1 : fitted->second;
   if (layers && whole && showUnseenAhead(painter, bounds.size(), bands, revision)) return true;
   if (layers && whole && drawsWholeAhead()) {
@@ -543,6 +549,111 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
   retained_->damage = QRegion();
   painter.drawImage(QPointF(), retained_->image);
   return true;
+}
+
+// MARK: Paints moving over a still drawing
+
+bool CanvasSceneView::drawMovingOverStill(QPainter& painter, const QSizeF& bounds, int bands, bool whole) {
+  // Moving paints that mark little of the raster are drawn there, in their order among the rest.
+  if (!whole) {
+    double damaged = 0;
+    for (const QRect& r : retained_->damage) damaged += double(r.width()) * r.height();
+    if (damaged * 4 < double(retained_->image.width()) * retained_->image.height()) return false;
+  }
+  std::optional<AheadKey> key = aheadKey(bounds, bands);
+  // A quarter of the paints or more moving: the still drawing would save little.
+  if (!key || movingPlaces_.size() * 4 > key->items.size() || movingPlaces_.back() >= key->items.size()) return false;
+  std::vector<std::shared_ptr<CanvasLayer>> moving;
+  moving.reserve(movingPlaces_.size());
+  for (const std::size_t i : movingPlaces_) moving.push_back(std::exchange(key->items[i], nullptr));
+  if (!still_ || !(still_->key == *key)) {
+    // The rest changed again after a second drawing of it was begun, and may go on changing: the
+    // view draws as it would without one, rather than show the last picture while that lasts.
+    if (!stillInFlight_ && stillAttempts_ >= 2) {
+      // Once: the paints drawn above the rest go, all of it drawn anew in order.
+      if (stillAttempts_ == 2) retained_->damage = QRegion(retained_->image.rect());
+      stillAttempts_ = 3;
+      return false;
+    }
+    // Meanwhile the last picture: the raster as it stood before the damage, or the one kept of it.
+    const QImage* last = !whole ? &retained_->image : !shownAhead_.isNull() ? &shownAhead_ : nullptr;
+    if (last == nullptr) return false;
+    if (!stillInFlight_) ++stillAttempts_;
+    drawStillAhead(std::move(*key), bounds, bands);
+    painter.drawImage(QPointF(), *last);
+    return true;
+  }
+  retained_->image = still_->image;
+  {
+    // The root's frame and clip and the graph's transform, over the moving paints alone.
+    auto graph = std::make_shared<CanvasLayer>(*vectorGraph_);
+    graph->setSublayers(std::move(moving));
+    auto root = std::make_shared<CanvasLayer>(*vectorRoot_);
+    root->setBackgroundColor(std::nullopt);
+    root->setSublayers({std::move(graph)});
+    QPainter target(&retained_->image);
+    target.setClipRect(QRectF(QPointF(), bounds));
+    root->render(target);
+  }
+  retained_->damage = QRegion();
+  drawsCurrentContentNow();
+  ++movingOverStillCount_;
+  painter.drawImage(QPointF(), retained_->image);
+  return true;
+}
+
+void CanvasSceneView::drawStillAhead(AheadKey key, const QSizeF& bounds, int bands) {
+  if (stillInFlight_) return;
+  stillInFlight_ = true;
+  stillStop_ = std::make_shared<std::atomic<bool>>(false);
+  // The tree's containers copied (the grid's shapes are reconfigured in place), its graph holding
+  // the layers that do not move.
+  auto graph = std::make_shared<CanvasLayer>(*vectorGraph_);
+  std::vector<std::shared_ptr<CanvasLayer>> still;
+  still.reserve(key.items.size());
+  for (const auto& layer : key.items)
+    if (layer) still.push_back(layer);
+  graph->setSublayers(std::move(still));
+  auto root = std::make_shared<CanvasLayer>(*vectorRoot_);
+  std::vector<std::shared_ptr<CanvasLayer>> sublayers;
+  for (const auto& sublayer : vectorRoot_->sublayers()) sublayers.push_back(sublayer == vectorGraph_ ? graph : treeCopy(*sublayer, nullptr));
+  root->setSublayers(std::move(sublayers));
+  const QSize pixels = key.pixels;
+  const double ratio = key.ratio;
+  CanvasMetalContext::shared().submit([view = QPointer<CanvasSceneView>(this), tree = std::shared_ptr<const CanvasLayer>(std::move(root)),
+                                       key = std::move(key), pixels, ratio, bounds, bands, stop = stillStop_]() mutable {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) {
+      image.setDevicePixelRatio(ratio);
+      drawTreeInBands(image, *tree, bounds, bands, stop.get());
+    }
+    if (stop->load()) image = QImage();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    QMetaObject::invokeMethod(
+        application,
+        [view, stop, key = std::move(key), image = std::move(image)]() mutable {
+          if (!view || view->stillStop_ != stop) return;
+          view->stillInFlight_ = false;
+          view->stillStop_.reset();
+          if (image.isNull()) return;
+          view->still_ = StillDrawing{std::move(key), std::move(image)};
+          ++view->stillDrawingCount_;
+          view->update();
+          WorkspaceFadePictureEffect::changed(*view);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void CanvasSceneView::endMovingPaints() {
+  if (movingPlaces_.empty() && !still_ && !stillInFlight_) return;
+  movingPlaces_.clear();
+  stillAttempts_ = 0;
+  still_.reset();
+  if (stillStop_) stillStop_->store(true);
+  stillStop_.reset();
+  stillInFlight_ = false;
 }
 
 // MARK: Drawings made ahead

@@ -479,6 +479,84 @@ TEST(CanvasSceneView, ADrawingMadeAheadAfterEveryPaintChangedInPlaceShowsTheLast
   EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(fan(30))), 0);
 }
 
+TEST(CanvasSceneView, PaintsMovingOverADenseDrawingAreDrawnOverADrawingOfTheRestMadeOnce) {
+  // A large square moving over the fan (it marks most of the raster at each step, as a dense
+  // chain's dragged state and its edges do), last in order, so that drawn over the rest it shows
+  // what a drawing of everything shows.
+  std::vector<std::string> items = fan(50);
+  items.back() = square(10, 10, 60, "[1,0.5,0,1]");
+  AheadWindow window(items);
+  CanvasSceneView& view = *window.view;
+  const auto moveTo = [&](double x, bool moving) {
+    items.back() = square(x, 10, 60, "[1,0.5,0,1]");
+    view.updateSceneItems({{items.size() - 1, scene(sceneOf({items.back()})).items->front()}}, moving);
+  };
+
+  // The first step: the last picture until the drawing of the rest lands, then the square over it.
+  {
+    HeldRenderQueue held;
+    moveTo(20, true);
+    EXPECT_EQ(largestDifference(window.picture(), window.finished), 0);
+    EXPECT_FALSE(view.showsCurrentDrawing());
+  }
+  ASSERT_TRUE(landed(view));
+  EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(items)), 0);
+  EXPECT_EQ(view.stillDrawingCount(), 1);
+
+  // Each later step is drawn at once over the same drawing of the rest.
+  for (const double x : {25.0, 33.0, 5.0}) {
+    moveTo(x, true);
+    EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(items)), 0);
+    EXPECT_TRUE(view.showsCurrentDrawing());
+  }
+  EXPECT_EQ(view.stillDrawingCount(), 1);
+  EXPECT_GE(view.movingOverStillCount(), 4);
+  EXPECT_EQ(view.aheadDrawingCount(), 1);
+
+  // An update that is not a move ends it: the whole drawing is made again, the moved picture shown
+  // meanwhile.
+  const int composed = view.movingOverStillCount();
+  moveTo(40, false);
+  window.picture();
+  ASSERT_TRUE(landed(view));
+  EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(items)), 0);
+  EXPECT_EQ(view.movingOverStillCount(), composed);
+
+  // A moving paint that marks little is patched in its order among the rest.
+  const auto place = [&](double x, bool moving) {
+    items.front() = square(x, 90, 5, "[0,1,0,1]");
+    view.updateSceneItems({{0, scene(sceneOf({items.front()})).items->front()}}, moving);
+  };
+  place(90, false);
+  window.picture();
+  ASSERT_TRUE(landed(view));
+  place(85, true);
+  EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(items)), 0);
+  EXPECT_TRUE(view.showsCurrentDrawing());
+  EXPECT_EQ(view.stillDrawingCount(), 1);
+  EXPECT_EQ(view.movingOverStillCount(), composed);
+}
+
+TEST(CanvasSceneView, PaintsThatKeepJoiningTheMovingOnesAreDrawnInTheirOrderAfterTwoDrawingsOfTheRest) {
+  // Each step moves one more long stroke: the rest changes at each, and a drawing of it would
+  // always come too late.
+  // The third step gives up: the whole drawing is made again, every paint in its order.
+  std::vector<std::string> items = fan(50);
+  AheadWindow window(items);
+  CanvasSceneView& view = *window.view;
+  for (std::size_t i = 0; i < 4; ++i) {
+    items[i] = R"({"kind":"path","path":"M 0 )" + std::to_string(10 * i) + R"( L 100 100","stroke":[0,0.5,0,1],"strokeWidth":3})";
+    view.updateSceneItems({{i, scene(sceneOf({items[i]})).items->front()}}, true);
+    window.picture();
+    ASSERT_TRUE(landed(view));
+    if (i == 2) {
+      EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(items)), 0);
+    }
+  }
+  EXPECT_EQ(view.stillDrawingCount(), 2);
+  EXPECT_EQ(view.movingOverStillCount(), 2);
+}
+
 TEST(CanvasSceneView, AViewportDrawnAheadIsShownOnlyWhenTheViewComesToExactlyItsContent) {
   const QTransform zoomed = QTransform::fromTranslate(-20, -10).scale(1.5, 1.5);
   const QTransform other = QTransform::fromTranslate(-20, -10).scale(1.25, 1.25);
