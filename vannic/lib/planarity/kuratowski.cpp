@@ -78,7 +78,11 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
   // Incidences (far end, edge), both local, in list order, each vertex's from start[v] to
   // start[v + 1]; the walks below read them backwards where the newest comes first. Repeated
   // and out-of-range entries are left out.
+  // Each distinct edge's ends are read from the graph once, as local numbers: on a large graph
+  // every read of an edge is a miss of the cache.
   bool ok = true;
+  std::vector<std::pair<int, int>> ends;  // by local edge number
+  ends.reserve(edge_list.size());
   for (int e : edge_list) {
     if (e < 0 || e >= m || local.has_edge(e)) {
       ok = false;
@@ -87,23 +91,22 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
     local.edge(e);
     const auto& edge = graph.edge(e);
     if (edge.from == edge.to) ok = false;
-    local.vertex(edge.from);
-    local.vertex(edge.to);
+    const int from = local.vertex(edge.from);
+    ends.emplace_back(from, local.vertex(edge.to));
   }
   const int n = static_cast<int>(local.vertices.size());
   const std::vector<int>& vertices = local.vertices;
   const std::vector<int>& distinct = local.edges;
   std::vector<int> start(static_cast<std::size_t>(n) + 1, 0);
-  for (int e : distinct) {
-    ++start[local.vertex(graph.edge(e).from) + 1];
-    ++start[local.vertex(graph.edge(e).to) + 1];
+  for (const auto& [from, to] : ends) {
+    ++start[from + 1];
+    ++start[to + 1];
   }
   for (int v = 0; v < n; ++v) start[v + 1] += start[v];
   std::vector<incidence> incidences(static_cast<std::size_t>(start[n]));
   std::vector<int> fill(start.begin(), start.end() - 1);
   for (int number = 0; number < static_cast<int>(distinct.size()); ++number) {
-    const auto& edge = graph.edge(distinct[number]);
-    const int from = local.vertex(edge.from), to = local.vertex(edge.to);
+    const auto [from, to] = ends[static_cast<std::size_t>(number)];
     incidences[fill[from]++] = {to, number};
     incidences[fill[to]++] = {from, number};
   }
@@ -443,53 +446,56 @@ class isolation {
   obstruction choose() const {
     // The scaffold's edges in descending order, its vertices numbered by their place among the
     // ends in ascending order: each vertex's list holds its edges newest first.
+    // The scaffold holds each edge once; an incidence names its edge by its place in the
+    // scaffold, and each edge's ends are read from the graph once.
     std::vector<int> scaffold = marked_;
     std::sort(scaffold.rbegin(), scaffold.rend());
     thread_local local_numbers numbers;
     numbers.start(n_, m_);
+    std::vector<std::pair<int, int>> ends;  // local numbers, by place in the scaffold
+    ends.reserve(scaffold.size());
     for (int e : scaffold) {
-      numbers.edge(e);
-      numbers.vertex(s_.graph->edge(e).from);
-      numbers.vertex(s_.graph->edge(e).to);
+      const auto& edge = s_.graph->edge(e);
+      const int from = numbers.vertex(edge.from);
+      ends.emplace_back(from, numbers.vertex(edge.to));
     }
-    auto local = [&](int v) { return numbers.vertex(v); };
     const int count = static_cast<int>(numbers.vertices.size());
     std::vector<int> start(static_cast<std::size_t>(count) + 1, 0);
-    for (int e : scaffold) {
-      ++start[static_cast<std::size_t>(local(s_.graph->edge(e).from)) + 1];
-      ++start[static_cast<std::size_t>(local(s_.graph->edge(e).to)) + 1];
+    for (const auto& [from, to] : ends) {
+      ++start[static_cast<std::size_t>(from) + 1];
+      ++start[static_cast<std::size_t>(to) + 1];
     }
     for (int v = 0; v < count; ++v) start[static_cast<std::size_t>(v) + 1] += start[static_cast<std::size_t>(v)];
     std::vector<incidence> incidences(static_cast<std::size_t>(start.back()));
     std::vector<int> fill(start.begin(), start.end() - 1);
-    for (int e : scaffold) {
-      const auto& edge = s_.graph->edge(e);
-      const int from = local(edge.from), to = local(edge.to);
-      incidences[static_cast<std::size_t>(fill[static_cast<std::size_t>(from)]++)] = {to, e};
-      incidences[static_cast<std::size_t>(fill[static_cast<std::size_t>(to)]++)] = {from, e};
+    for (int place = 0; place < static_cast<int>(ends.size()); ++place) {
+      const auto [from, to] = ends[static_cast<std::size_t>(place)];
+      incidences[static_cast<std::size_t>(fill[static_cast<std::size_t>(from)]++)] = {to, place};
+      incidences[static_cast<std::size_t>(fill[static_cast<std::size_t>(to)]++)] = {from, place};
     }
     auto degree = [&](int v) { return start[static_cast<std::size_t>(v) + 1] - start[static_cast<std::size_t>(v)]; };
     auto entry = [&](int v, int i) { return incidences[static_cast<std::size_t>(start[static_cast<std::size_t>(v)] + i)]; };
-    std::vector<char> used_flags(scaffold.size(), 0);
-    auto used = [&](int e) -> char& { return used_flags[static_cast<std::size_t>(numbers.edge(e))]; };
+    std::vector<char> used(scaffold.size(), 0);
+    auto edge_at = [&](int place) { return scaffold[static_cast<std::size_t>(place)]; };
     // Chains start at the scaffold's vertices in ascending order.
-    std::vector<int> starts(static_cast<std::size_t>(count));
-    for (int v = 0; v < count; ++v) starts[static_cast<std::size_t>(v)] = v;
-    std::sort(starts.begin(), starts.end(), [&](int a, int b) { return numbers.vertices[static_cast<std::size_t>(a)] < numbers.vertices[static_cast<std::size_t>(b)]; });
+    std::vector<std::pair<int, int>> starts;  // (vertex, local number)
+    starts.reserve(static_cast<std::size_t>(count));
+    for (int v = 0; v < count; ++v) starts.emplace_back(numbers.vertices[static_cast<std::size_t>(v)], v);
+    std::sort(starts.begin(), starts.end());
     std::vector<std::vector<int>> chains;
-    for (int u : starts) {
+    for (const auto& [vertex, u] : starts) {
       if (degree(u) == 2) continue;
       for (int i = 0; i < degree(u); ++i) {
-        const auto [x, e] = entry(u, i);
-        if (used(e)) continue;
-        used(e) = 1;
-        std::vector<int> chain{e};
+        const auto [x, place] = entry(u, i);
+        if (used[static_cast<std::size_t>(place)]) continue;
+        used[static_cast<std::size_t>(place)] = 1;
+        std::vector<int> chain{edge_at(place)};
         int current = x;
-        int previous = e;
+        int previous = place;
         while (degree(current) == 2) {
           const incidence next = entry(current, 0).second != previous ? entry(current, 0) : entry(current, 1);
-          used(next.second) = 1;
-          chain.push_back(next.second);
+          used[static_cast<std::size_t>(next.second)] = 1;
+          chain.push_back(edge_at(next.second));
           previous = next.second;
           current = next.first;
         }
