@@ -150,9 +150,11 @@ step_result step(state& s) {
 }
 
 const finished_run& finish(state& s, enumeration status) {
+  // The run takes the obstructions and the trace over: the state reads neither again.
   if (!s.finished) {
     s.finished = Algorithm_run::make("planarity.boyer-myrvold", Algorithm_run::Graph_input<no_parameters>{s.graph, {}},
-                                     planarity_result{s.planar, s.embedding, s.obstructions, status}, s.events);
+                                     planarity_result{s.planar, std::move(s.embedding), std::move(s.obstructions), status},
+                                     std::move(s.events));
   }
   return *s.finished;
 }
