@@ -19,22 +19,12 @@ std::uint64_t pair_key(int a, int b) {
 [[noreturn]] void invariant(const char* message) { throw Failure(message); }
 
 // Fills the state for a run over the masked edges, reusing its arrays.
-void reset(state& s, const sink& emit, const Graph::t& graph, const std::vector<bool>& mask, const std::vector<int>& parallel_class,
-           std::vector<char>& class_taken) {
+void reset(state& s, const sink& emit, const Graph::t& graph) {
   const int n = graph.vertex_count();
   const int m = graph.edge_count();
   s.graph = &graph;
   s.vertex_count = n;
   s.edge_count = m;
-  s.active.assign(m, 0);
-  std::fill(class_taken.begin(), class_taken.end(), 0);
-  for (int e = 0; e < m; ++e) {
-    const int c = parallel_class[e];
-    if (mask[e] && c >= 0 && !class_taken[c]) {
-      class_taken[c] = 1;
-      s.active[e] = 1;
-    }
-  }
   s.dfs_index.assign(n, -1);
   s.vertex_at.assign(n, 0);
   s.parent.assign(n, -1);
@@ -68,15 +58,15 @@ void reset(state& s, const sink& emit, const Graph::t& graph, const std::vector<
 }
 
 // Each vertex's incident entries over active edges, in incident order.
-void build_adjacency(state& s) {
-  const Graph::t& graph = *s.graph;
+void build_adjacency(state& s, const std::vector<std::pair<int, int>>& incidences, const std::vector<int>& incidence_start,
+                     const std::vector<char>& taken) {
   const int n = s.vertex_count;
   s.adjacency_start.assign(n + 1, 0);
   s.adjacency_list.clear();
   for (int v = 0; v < n; ++v) {
     s.adjacency_start[v] = static_cast<int>(s.adjacency_list.size());
-    for (const auto& entry : graph.incident(v))
-      if (s.active[entry.edge]) s.adjacency_list.emplace_back(entry.neighbour, entry.edge);
+    for (int place = incidence_start[v]; place < incidence_start[v + 1]; ++place)
+      if (taken[place]) s.adjacency_list.push_back(incidences[place]);
   }
   s.adjacency_start[n] = static_cast<int>(s.adjacency_list.size());
 }
@@ -399,17 +389,70 @@ int root_head(state& s, int vertex) {
 
 
 workspace::workspace(const Graph::t& graph) : graph_(&graph) {
+  const int n = graph.vertex_count();
   const int m = graph.edge_count();
   parallel_class_.assign(m, -1);
+  class_next_.assign(m, -1);
+  first_of_class_.assign(m, 0);
+  std::vector<int> class_last;
   std::unordered_map<std::uint64_t, int> classes;
   classes.reserve(static_cast<std::size_t>(m));
   for (int e = 0; e < m; ++e) {
     const auto& edge = graph.edge(e);
     if (edge.from == edge.to) continue;
-    parallel_class_[e] = classes.try_emplace(pair_key(edge.from, edge.to), class_count_).first->second;
-    if (parallel_class_[e] == class_count_) ++class_count_;
+    const int c = classes.try_emplace(pair_key(edge.from, edge.to), class_count_).first->second;
+    parallel_class_[e] = c;
+    if (c == class_count_) {
+      ++class_count_;
+      class_first_.push_back(e);
+      class_last.push_back(e);
+      first_of_class_[e] = 1;
+    } else {
+      class_next_[class_last[c]] = e;
+      class_last[c] = e;
+    }
   }
   class_taken_.assign(static_cast<std::size_t>(class_count_), 0);
+  incidence_start_.assign(n + 1, 0);
+  incidence_places_.assign(2 * static_cast<std::size_t>(m), -1);
+  for (int v = 0; v < n; ++v) {
+    incidence_start_[v] = static_cast<int>(incidences_.size());
+    for (const auto& entry : graph.incident(v)) {
+      if (parallel_class_[entry.edge] < 0) continue;
+      const int place = static_cast<int>(incidences_.size());
+      incidence_places_[2 * entry.edge + (incidence_places_[2 * entry.edge] == -1 ? 0 : 1)] = place;
+      incidences_.emplace_back(entry.neighbour, entry.edge);
+      first_incidences_.push_back(first_of_class_[entry.edge]);
+    }
+  }
+  incidence_start_[n] = static_cast<int>(incidences_.size());
+}
+
+// The active edges: the lowest masked edge of each class. Only the classes of unmasked edges can
+// differ from those of the whole graph.
+void workspace::take_active(state& s, const std::vector<bool>& mask) {
+  const int m = graph_->edge_count();
+  s.active.assign(first_of_class_.begin(), first_of_class_.end());
+  incidence_taken_.assign(first_incidences_.begin(), first_incidences_.end());
+  std::vector<int>& redone = redone_classes_;
+  redone.clear();
+  for (int e = 0; e < m; ++e) {
+    const int c = parallel_class_[e];
+    if (!mask[e] && c >= 0 && !class_taken_[c]) {
+      class_taken_[c] = 1;
+      redone.push_back(c);
+    }
+  }
+  for (int c : redone) {
+    bool taken = false;
+    for (int e = class_first_[c]; e != -1; e = class_next_[e]) {
+      const bool active = mask[e] && !taken;
+      taken = taken || active;
+      s.active[e] = active;
+      incidence_taken_[incidence_places_[2 * e]] = incidence_taken_[incidence_places_[2 * e + 1]] = active;
+    }
+    class_taken_[c] = 0;
+  }
 }
 
 outcome run(const sink& emit, const Graph::t& graph, const std::vector<bool>& mask) {
@@ -421,10 +464,11 @@ outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, b
   const Graph::t& graph = *space.graph_;
   if (static_cast<int>(mask.size()) != graph.edge_count()) throw Invalid_argument("planarity edge mask length");
   state s = std::move(space.spare_);
-  reset(s, emit, graph, mask, space.parallel_class_, space.class_taken_);
+  reset(s, emit, graph);
+  space.take_active(s, mask);
   const int n = s.vertex_count;
 
-  build_adjacency(s);
+  build_adjacency(s, space.incidences_, space.incidence_start_, space.incidence_taken_);
   depth_first(s);
   build_separated_lists(s);
 
