@@ -71,50 +71,60 @@ void build_adjacency(state& s, const std::vector<std::pair<int, int>>& incidence
   s.adjacency_start[n] = static_cast<int>(s.adjacency_list.size());
 }
 
+// The search keeps what it reads of a vertex in its frame while the vertex is on the stack, and
+// each vertex's number beside its adjacency's start, so that meeting a vertex reads one place:
+// on a large graph every other read would be a cache miss.
 void depth_first(state& s) {
   const Graph::t& graph = *s.graph;
+  const int n = s.vertex_count;
+  auto& slot = s.dfs_slot;  // (DFS number or -1, adjacency start)
+  slot.resize(static_cast<std::size_t>(n) + 1);
+  for (int v = 0; v <= n; ++v) slot[v] = {-1, s.adjacency_start[v]};
   int next_number = 0;
-  auto discover = [&](int u) {
-    s.dfs_index[u] = next_number;
-    s.vertex_at[next_number] = u;
-    ++next_number;
-    s.lowpoint[u] = s.dfs_index[u];
-    event(s, "discover", {u}, {});
-  };
   auto& stack = s.dfs_stack;
   stack.clear();
+  auto discover = [&](int u, int parent_edge) {
+    slot[u].first = next_number;
+    s.vertex_at[next_number] = u;
+    stack.push_back({u, next_number, parent_edge, slot[u].second, slot[u + 1].second, next_number, n, -1});
+    ++next_number;
+    event(s, "discover", {u}, {});
+  };
   for (int root : graph.vertex_order()) {
-    if (s.dfs_index[root] != -1) continue;
-    discover(root);
-    stack.emplace_back(root, static_cast<std::size_t>(s.adjacency_start[root]));
+    if (slot[root].first != -1) continue;
+    discover(root, -1);
     while (!stack.empty()) {
-      auto& [u, position] = stack.back();
-      if (position == static_cast<std::size_t>(s.adjacency_start[u + 1])) {
-        const int finished = u;
+      dfs_frame& top = stack.back();
+      if (top.position == top.end) {
+        const int finished = top.vertex;
+        s.lowpoint[finished] = top.lowpoint;
+        s.least_ancestor[finished] = top.least_ancestor;
+        s.last_child[finished] = top.last_child;
+        const int low = top.lowpoint;
         stack.pop_back();
-        const int p = s.parent[finished];
-        if (p != -1) s.lowpoint[p] = std::min(s.lowpoint[p], s.lowpoint[finished]);
+        if (!stack.empty()) stack.back().lowpoint = std::min(stack.back().lowpoint, low);
         continue;
       }
-      const auto [w, e] = s.adjacency_list[position++];
-      if (e == s.parent_edge[u]) continue;
-      if (s.dfs_index[w] == -1) {
-        const int from = u;
+      const auto [w, e] = s.adjacency_list[top.position++];
+      if (e == top.parent_edge) continue;
+      const int number = slot[w].first;
+      if (number == -1) {
+        const int from = top.vertex;
         s.parent[w] = from;
         s.parent_edge[w] = e;
-        if (s.last_child[from] == -1)
+        if (top.last_child == -1)
           s.first_child[from] = w;
         else
-          s.next_sibling[s.last_child[from]] = w;
-        s.last_child[from] = w;
-        discover(w);
-        stack.emplace_back(w, static_cast<std::size_t>(s.adjacency_start[w]));
-      } else if (s.dfs_index[w] < s.dfs_index[u]) {
-        s.least_ancestor[u] = std::min(s.least_ancestor[u], s.dfs_index[w]);
-        s.lowpoint[u] = std::min(s.lowpoint[u], s.dfs_index[w]);
+          s.next_sibling[top.last_child] = w;
+        top.last_child = w;
+        discover(w, e);
+      } else if (number < top.number) {
+        top.least_ancestor = std::min(top.least_ancestor, number);
+        top.lowpoint = std::min(top.lowpoint, number);
       }
     }
   }
+  for (int v = 0; v < n; ++v) s.dfs_index[v] = slot[v].first;
   for (int v = 0; v < s.vertex_count; ++v) {
     s.back_edge_start[v] = static_cast<int>(s.back_edge_list.size());
     for (int i = s.adjacency_start[v]; i < s.adjacency_start[v + 1]; ++i) {

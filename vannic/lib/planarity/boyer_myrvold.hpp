@@ -33,6 +33,19 @@ using sink = std::function<void(const trace_event&)>;
 // 2e + 1 its target end.
 using embedding = std::vector<std::vector<int>>;
 
+// A vertex on the depth-first search's stack: its number, the edge to its parent, the next and
+// the end of its adjacency, and its lowpoint, least ancestor and last child so far.
+struct dfs_frame {
+  int vertex;
+  int number;
+  int parent_edge;
+  int position;
+  int end;
+  int lowpoint;
+  int least_ancestor;
+  int last_child;
+};
+
 struct merge_frame {
   int vertex;
   int vertex_side;
@@ -87,7 +100,8 @@ struct state {
   // Scratch of the run's own loops.
   std::vector<std::pair<int, int>> adjacency_list;
   std::vector<int> adjacency_start;
-  std::vector<std::pair<int, std::size_t>> dfs_stack;
+  std::vector<dfs_frame> dfs_stack;
+  std::vector<std::pair<int, int>> dfs_slot;
   std::vector<int> bucket_start;
   std::vector<int> bucket_list;
   std::vector<int> tail;
