@@ -188,12 +188,14 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
   return o;
 }
 
-bool verify(const Graph::t& graph, const obstruction& o) {
+bool verify(const Graph::t& graph, const obstruction& o) { return verify(graph, o, edges(o)); }
+
+bool verify(const Graph::t& graph, const obstruction& o, const std::vector<int>& edge_list) {
   const int m = graph.edge_count();
   for (const auto& p : o.paths)
     for (int e : p.edges)
       if (e < 0 || e >= m) return false;
-  const auto r = recognize(graph, edges(o));
+  const auto r = recognize(graph, edge_list);
   if (!r) return false;
   if (r->kind != o.kind || r->branch_vertices != o.branch_vertices || r->first_part != o.first_part ||
       r->second_part != o.second_part)

@@ -130,8 +130,8 @@ step_result step(state& s) {
     s.planar = false;
     auto o = Kuratowski::isolate(blocked->final_state, {blocked->vertex, blocked->root});
     s.workspace->recycle(std::move(blocked->final_state));
-    if (!Kuratowski::verify(graph, o)) throw Failure("invalid Boyer-Myrvold obstruction");
     auto key = Kuratowski::edges(o);
+    if (!Kuratowski::verify(graph, o, key)) throw Failure("invalid Boyer-Myrvold obstruction");
     s.pending.push_back({*removed, key, 0});
     if (!s.seen_obstructions.insert(std::move(key)).second) return {};
     s.obstructions.push_back(o);
