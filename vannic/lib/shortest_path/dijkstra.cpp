@@ -199,7 +199,7 @@ Search search(const Graph::t& graph, int start, std::optional<int> target, const
   trace.push_back(Event::Stop{found});
 
   Result result;
-  for (int v : discovered) result.distances.push_back({v, *at(records, v).distance.value, at(records, v).finalized, at(parents, v)});
+  for (int v : discovered) result.distances.push_back({v, at(records, v).distance.value, at(records, v).finalized, at(parents, v)});
   result.finalized = std::move(finalized_order);
   if (target) {
     result.found = found;
@@ -230,7 +230,7 @@ Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   auto result_json = [&](const Result& r) {
     return Path::search_result_json(parameters, r.found, r.path, allocator, [&](Json::Object& o) {
       o.add("distances", Json::array_of(r.distances, allocator,
-                                        [&](const Distance& d) { return encode_distance(d.vertex, d.distance, d.finalized, d.parent); }))
+                                        [&](const Distance& d) { return encode_distance(d.vertex, *d.distance, d.finalized, d.parent); }))
           .add("finalizedVertexIds", Path::vertex_ids_json(graph, r.finalized, allocator));
     });
   };
