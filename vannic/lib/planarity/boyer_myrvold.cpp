@@ -1,7 +1,6 @@
 #include "planarity/boyer_myrvold.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace Vannic::Boyer_myrvold {
 
@@ -404,23 +403,25 @@ workspace::workspace(const Graph::t& graph) : graph_(&graph) {
   parallel_class_.assign(m, -1);
   class_next_.assign(m, -1);
   first_of_class_.assign(m, 0);
-  std::vector<int> class_last;
-  std::unordered_map<std::uint64_t, int> classes;
-  classes.reserve(static_cast<std::size_t>(m));
+  // The classes from the edges sorted by their ends, each class's edges ascending: a sort of
+  // machine words rather than a hash table as large as the graph.
+  std::vector<std::pair<std::uint64_t, int>> by_ends;
+  by_ends.reserve(static_cast<std::size_t>(m));
   for (int e = 0; e < m; ++e) {
     const auto& edge = graph.edge(e);
-    if (edge.from == edge.to) continue;
-    const int c = classes.try_emplace(pair_key(edge.from, edge.to), class_count_).first->second;
-    parallel_class_[e] = c;
-    if (c == class_count_) {
-      ++class_count_;
+    if (edge.from != edge.to) by_ends.emplace_back(pair_key(edge.from, edge.to), e);
+  }
+  std::sort(by_ends.begin(), by_ends.end());
+  for (std::size_t i = 0; i < by_ends.size(); ++i) {
+    const int e = by_ends[i].second;
+    if (i == 0 || by_ends[i - 1].first != by_ends[i].first) {
       class_first_.push_back(e);
-      class_last.push_back(e);
       first_of_class_[e] = 1;
+      ++class_count_;
     } else {
-      class_next_[class_last[c]] = e;
-      class_last[c] = e;
+      class_next_[by_ends[i - 1].second] = e;
     }
+    parallel_class_[e] = class_count_ - 1;
   }
   class_taken_.assign(static_cast<std::size_t>(class_count_), 0);
   incidence_start_.assign(n + 1, 0);
