@@ -33,6 +33,7 @@ namespace {
 class local_numbers {
  public:
   void start(int n, int m) {
+    graph_vertices_ = n;
     if (static_cast<int>(vertex_stamp_.size()) < n) vertex_stamp_.resize(static_cast<std::size_t>(n), 0), vertex_number_.resize(static_cast<std::size_t>(n));
     if (static_cast<int>(edge_stamp_.size()) < m) edge_stamp_.resize(static_cast<std::size_t>(m), 0), edge_number_.resize(static_cast<std::size_t>(m));
     if (++stamp_ == 0) {
@@ -60,10 +61,20 @@ class local_numbers {
     }
     return edge_number_[e];
   }
+  // The local numbers of the vertices met, in ascending order of the vertices: read off the
+  // stamps, which costs less than sorting them when the computation meets a good part of them.
+  std::vector<int> ascending() const {
+    std::vector<int> out;
+    out.reserve(vertices.size());
+    for (int v = 0; v < graph_vertices_; ++v)
+      if (vertex_stamp_[v] == stamp_) out.push_back(vertex_number_[v]);
+    return out;
+  }
   std::vector<int> vertices;  // by local number
   std::vector<int> edges;
 
  private:
+  int graph_vertices_ = 0;
   std::uint32_t stamp_ = 0;
   std::vector<std::uint32_t> vertex_stamp_, edge_stamp_;
   std::vector<int> vertex_number_, edge_number_;
@@ -450,8 +461,10 @@ class isolation {
     // ends in ascending order: each vertex's list holds its edges newest first.
     // The scaffold holds each edge once; an incidence names its edge by its place in the
     // scaffold, and each edge's ends are read from the graph once.
-    std::vector<int> scaffold = marked_;
-    std::sort(scaffold.rbegin(), scaffold.rend());
+    std::vector<int> scaffold;  // descending, read off the marks rather than sorted
+    scaffold.reserve(marked_.size());
+    for (int e = m_ - 1; e >= 0; --e)
+      if (mask_[e]) scaffold.push_back(e);
     thread_local local_numbers numbers;
     numbers.start(n_, m_);
     std::vector<std::pair<int, int>> ends;  // local numbers, by place in the scaffold
@@ -480,12 +493,9 @@ class isolation {
     std::vector<char> used(scaffold.size(), 0);
     auto edge_at = [&](int place) { return scaffold[static_cast<std::size_t>(place)]; };
     // Chains start at the scaffold's vertices in ascending order.
-    std::vector<std::pair<int, int>> starts;  // (vertex, local number)
-    starts.reserve(static_cast<std::size_t>(count));
-    for (int v = 0; v < count; ++v) starts.emplace_back(numbers.vertices[static_cast<std::size_t>(v)], v);
-    std::sort(starts.begin(), starts.end());
+    const std::vector<int> starts = numbers.ascending();
     std::vector<std::vector<int>> chains;
-    for (const auto& [vertex, u] : starts) {
+    for (int u : starts) {
       if (degree(u) == 2) continue;
       for (int i = 0; i < degree(u); ++i) {
         const auto [x, place] = entry(u, i);
