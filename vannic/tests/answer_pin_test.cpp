@@ -36,7 +36,7 @@ struct Rng {
   int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
 };
 
-enum class Weights { small, fractional, signed_small, huge };
+enum class Weights { small, fractional, signed_small, huge, word_edges };
 
 // n vertices named from a four-letter alphabet (so names repeat and tie-breaks matter), m edges
 // between random ends, self-loops and parallel edges included; when `connected`, the first n − 1
@@ -55,6 +55,13 @@ std::string random_graph(const char* mode, int n, int m, std::uint64_t seed, Wei
       case Weights::fractional: w = std::to_string(rng.below(9)) + "/" + std::to_string(1 + rng.below(4)); break;
       case Weights::signed_small: w = std::to_string(rng.below(7) - 1); break;
       case Weights::huge: w = std::to_string(1 + rng.below(9)) + std::string(21, '0') + "/" + std::to_string(1 + rng.below(4)); break;
+      // Near the edges of machine words: sums, numerators and denominators that overflow them.
+      case Weights::word_edges: {
+        const char* word_edges[] = {"4611686018427387904", "4611686018427387903/3", "1/3037000493", "1/3037000453",
+                                    "9223372036854775807", "5000000000000000000000/7", "0", "3/2"};
+        w = word_edges[rng.below(8)];
+        break;
+      }
     }
     edges.push_back({"e" + std::to_string(e), "v" + std::to_string(a), "v" + std::to_string(b), w});
   }
@@ -225,6 +232,11 @@ std::vector<Case> cases() {
       {"cut.karger", R"("graph":)" + random_graph("undirected", 20, 50, 22, Weights::huge, true) +
                          R"(,"objective":"edge-weight","seed":"long","attemptCount":12)",
        "56878e45387ce2d5531b601abbe88b37adb9cc4762bad38f6b501f33ad6de244"},
+      {"shortest-path.dijkstra", R"("graph":)" + random_graph("directed", 20, 80, 23, Weights::word_edges) + R"(,"mode":"traversal","startId":"v0")",
+       "f86a1260dfca47d03dc52c8e2a09c71aac08926f3ec44d7e5d7c412bf42c5182"},
+      {"shortest-path.a-star", R"("graph":)" + random_graph("undirected", 20, 60, 24, Weights::word_edges) + "," + zero_heuristics(20) +
+                                   R"(,"targetId":"v7","startId":"v0")",
+       "3062e390c44c339ea2afea0ee590a358374fd7584e168c1a7c6dcf77d31e8892"},
   };
 }
 

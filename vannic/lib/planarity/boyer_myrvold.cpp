@@ -1,7 +1,6 @@
 #include "planarity/boyer_myrvold.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace Vannic::Boyer_myrvold {
 
@@ -19,22 +18,12 @@ std::uint64_t pair_key(int a, int b) {
 [[noreturn]] void invariant(const char* message) { throw Failure(message); }
 
 // Fills the state for a run over the masked edges, reusing its arrays.
-void reset(state& s, const sink& emit, const Graph::t& graph, const std::vector<bool>& mask, const std::vector<int>& parallel_class,
-           std::vector<char>& class_taken) {
+void reset(state& s, const sink& emit, const Graph::t& graph) {
   const int n = graph.vertex_count();
   const int m = graph.edge_count();
   s.graph = &graph;
   s.vertex_count = n;
   s.edge_count = m;
-  s.active.assign(m, 0);
-  std::fill(class_taken.begin(), class_taken.end(), 0);
-  for (int e = 0; e < m; ++e) {
-    const int c = parallel_class[e];
-    if (mask[e] && c >= 0 && !class_taken[c]) {
-      class_taken[c] = 1;
-      s.active[e] = 1;
-    }
-  }
   s.dfs_index.assign(n, -1);
   s.vertex_at.assign(n, 0);
   s.parent.assign(n, -1);
@@ -68,63 +57,73 @@ void reset(state& s, const sink& emit, const Graph::t& graph, const std::vector<
 }
 
 // Each vertex's incident entries over active edges, in incident order.
-void build_adjacency(state& s) {
-  const Graph::t& graph = *s.graph;
+void build_adjacency(state& s, const std::vector<std::pair<int, int>>& incidences, const std::vector<int>& incidence_start,
+                     const std::vector<char>& taken) {
   const int n = s.vertex_count;
   s.adjacency_start.assign(n + 1, 0);
   s.adjacency_list.clear();
   for (int v = 0; v < n; ++v) {
     s.adjacency_start[v] = static_cast<int>(s.adjacency_list.size());
-    for (const auto& entry : graph.incident(v))
-      if (s.active[entry.edge]) s.adjacency_list.emplace_back(entry.neighbour, entry.edge);
+    for (int place = incidence_start[v]; place < incidence_start[v + 1]; ++place)
+      if (taken[place]) s.adjacency_list.push_back(incidences[place]);
   }
   s.adjacency_start[n] = static_cast<int>(s.adjacency_list.size());
 }
 
+// The search keeps what it reads of a vertex in its frame while the vertex is on the stack, and
+// each vertex's number beside its adjacency's start, so that meeting a vertex reads one place:
+// on a large graph every other read would be a cache miss.
 void depth_first(state& s) {
   const Graph::t& graph = *s.graph;
+  const int n = s.vertex_count;
+  auto& slot = s.dfs_slot;  // (DFS number or -1, adjacency start)
+  slot.resize(static_cast<std::size_t>(n) + 1);
+  for (int v = 0; v <= n; ++v) slot[v] = {-1, s.adjacency_start[v]};
   int next_number = 0;
-  auto discover = [&](int u) {
-    s.dfs_index[u] = next_number;
-    s.vertex_at[next_number] = u;
-    ++next_number;
-    s.lowpoint[u] = s.dfs_index[u];
-    event(s, "discover", {u}, {});
-  };
   auto& stack = s.dfs_stack;
   stack.clear();
+  auto discover = [&](int u, int parent_edge) {
+    slot[u].first = next_number;
+    s.vertex_at[next_number] = u;
+    stack.push_back({u, next_number, parent_edge, slot[u].second, slot[u + 1].second, next_number, n, -1});
+    ++next_number;
+    event(s, "discover", {u}, {});
+  };
   for (int root : graph.vertex_order()) {
-    if (s.dfs_index[root] != -1) continue;
-    discover(root);
-    stack.emplace_back(root, static_cast<std::size_t>(s.adjacency_start[root]));
+    if (slot[root].first != -1) continue;
+    discover(root, -1);
     while (!stack.empty()) {
-      auto& [u, position] = stack.back();
-      if (position == static_cast<std::size_t>(s.adjacency_start[u + 1])) {
-        const int finished = u;
+      dfs_frame& top = stack.back();
+      if (top.position == top.end) {
+        const int finished = top.vertex;
+        s.lowpoint[finished] = top.lowpoint;
+        s.least_ancestor[finished] = top.least_ancestor;
+        s.last_child[finished] = top.last_child;
+        const int low = top.lowpoint;
         stack.pop_back();
-        const int p = s.parent[finished];
-        if (p != -1) s.lowpoint[p] = std::min(s.lowpoint[p], s.lowpoint[finished]);
+        if (!stack.empty()) stack.back().lowpoint = std::min(stack.back().lowpoint, low);
         continue;
       }
-      const auto [w, e] = s.adjacency_list[position++];
-      if (e == s.parent_edge[u]) continue;
-      if (s.dfs_index[w] == -1) {
-        const int from = u;
+      const auto [w, e] = s.adjacency_list[top.position++];
+      if (e == top.parent_edge) continue;
+      const int number = slot[w].first;
+      if (number == -1) {
+        const int from = top.vertex;
         s.parent[w] = from;
         s.parent_edge[w] = e;
-        if (s.last_child[from] == -1)
+        if (top.last_child == -1)
           s.first_child[from] = w;
         else
-          s.next_sibling[s.last_child[from]] = w;
-        s.last_child[from] = w;
-        discover(w);
-        stack.emplace_back(w, static_cast<std::size_t>(s.adjacency_start[w]));
-      } else if (s.dfs_index[w] < s.dfs_index[u]) {
-        s.least_ancestor[u] = std::min(s.least_ancestor[u], s.dfs_index[w]);
-        s.lowpoint[u] = std::min(s.lowpoint[u], s.dfs_index[w]);
+          s.next_sibling[top.last_child] = w;
+        top.last_child = w;
+        discover(w, e);
+      } else if (number < top.number) {
+        top.least_ancestor = std::min(top.least_ancestor, number);
+        top.lowpoint = std::min(top.lowpoint, number);
       }
     }
   }
+  for (int v = 0; v < n; ++v) s.dfs_index[v] = slot[v].first;
   for (int v = 0; v < s.vertex_count; ++v) {
     s.back_edge_start[v] = static_cast<int>(s.back_edge_list.size());
     for (int i = s.adjacency_start[v]; i < s.adjacency_start[v + 1]; ++i) {
@@ -399,17 +398,72 @@ int root_head(state& s, int vertex) {
 
 
 workspace::workspace(const Graph::t& graph) : graph_(&graph) {
+  const int n = graph.vertex_count();
   const int m = graph.edge_count();
   parallel_class_.assign(m, -1);
-  std::unordered_map<std::uint64_t, int> classes;
-  classes.reserve(static_cast<std::size_t>(m));
+  class_next_.assign(m, -1);
+  first_of_class_.assign(m, 0);
+  // The classes from the edges sorted by their ends, each class's edges ascending: a sort of
+  // machine words rather than a hash table as large as the graph.
+  std::vector<std::pair<std::uint64_t, int>> by_ends;
+  by_ends.reserve(static_cast<std::size_t>(m));
   for (int e = 0; e < m; ++e) {
     const auto& edge = graph.edge(e);
-    if (edge.from == edge.to) continue;
-    parallel_class_[e] = classes.try_emplace(pair_key(edge.from, edge.to), class_count_).first->second;
-    if (parallel_class_[e] == class_count_) ++class_count_;
+    if (edge.from != edge.to) by_ends.emplace_back(pair_key(edge.from, edge.to), e);
+  }
+  std::sort(by_ends.begin(), by_ends.end());
+  for (std::size_t i = 0; i < by_ends.size(); ++i) {
+    const int e = by_ends[i].second;
+    if (i == 0 || by_ends[i - 1].first != by_ends[i].first) {
+      class_first_.push_back(e);
+      first_of_class_[e] = 1;
+      ++class_count_;
+    } else {
+      class_next_[by_ends[i - 1].second] = e;
+    }
+    parallel_class_[e] = class_count_ - 1;
   }
   class_taken_.assign(static_cast<std::size_t>(class_count_), 0);
+  incidence_start_.assign(n + 1, 0);
+  incidence_places_.assign(2 * static_cast<std::size_t>(m), -1);
+  for (int v = 0; v < n; ++v) {
+    incidence_start_[v] = static_cast<int>(incidences_.size());
+    for (const auto& entry : graph.incident(v)) {
+      if (parallel_class_[entry.edge] < 0) continue;
+      const int place = static_cast<int>(incidences_.size());
+      incidence_places_[2 * entry.edge + (incidence_places_[2 * entry.edge] == -1 ? 0 : 1)] = place;
+      incidences_.emplace_back(entry.neighbour, entry.edge);
+      first_incidences_.push_back(first_of_class_[entry.edge]);
+    }
+  }
+  incidence_start_[n] = static_cast<int>(incidences_.size());
+}
+
+// The active edges: the lowest masked edge of each class. Only the classes of unmasked edges can
+// differ from those of the whole graph.
+void workspace::take_active(state& s, const std::vector<bool>& mask) {
+  const int m = graph_->edge_count();
+  s.active.assign(first_of_class_.begin(), first_of_class_.end());
+  incidence_taken_.assign(first_incidences_.begin(), first_incidences_.end());
+  std::vector<int>& redone = redone_classes_;
+  redone.clear();
+  for (int e = 0; e < m; ++e) {
+    const int c = parallel_class_[e];
+    if (!mask[e] && c >= 0 && !class_taken_[c]) {
+      class_taken_[c] = 1;
+      redone.push_back(c);
+    }
+  }
+  for (int c : redone) {
+    bool taken = false;
+    for (int e = class_first_[c]; e != -1; e = class_next_[e]) {
+      const bool active = mask[e] && !taken;
+      taken = taken || active;
+      s.active[e] = active;
+      incidence_taken_[incidence_places_[2 * e]] = incidence_taken_[incidence_places_[2 * e + 1]] = active;
+    }
+    class_taken_[c] = 0;
+  }
 }
 
 outcome run(const sink& emit, const Graph::t& graph, const std::vector<bool>& mask) {
@@ -421,10 +475,11 @@ outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, b
   const Graph::t& graph = *space.graph_;
   if (static_cast<int>(mask.size()) != graph.edge_count()) throw Invalid_argument("planarity edge mask length");
   state s = std::move(space.spare_);
-  reset(s, emit, graph, mask, space.parallel_class_, space.class_taken_);
+  reset(s, emit, graph);
+  space.take_active(s, mask);
   const int n = s.vertex_count;
 
-  build_adjacency(s);
+  build_adjacency(s, space.incidences_, space.incidence_start_, space.incidence_taken_);
   depth_first(s);
   build_separated_lists(s);
 

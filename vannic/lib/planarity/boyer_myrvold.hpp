@@ -33,6 +33,19 @@ using sink = std::function<void(const trace_event&)>;
 // 2e + 1 its target end.
 using embedding = std::vector<std::vector<int>>;
 
+// A vertex on the depth-first search's stack: its number, the edge to its parent, the next and
+// the end of its adjacency, and its lowpoint, least ancestor and last child so far.
+struct dfs_frame {
+  int vertex;
+  int number;
+  int parent_edge;
+  int position;
+  int end;
+  int lowpoint;
+  int least_ancestor;
+  int last_child;
+};
+
 struct merge_frame {
   int vertex;
   int vertex_side;
@@ -87,7 +100,8 @@ struct state {
   // Scratch of the run's own loops.
   std::vector<std::pair<int, int>> adjacency_list;
   std::vector<int> adjacency_start;
-  std::vector<std::pair<int, std::size_t>> dfs_stack;
+  std::vector<dfs_frame> dfs_stack;
+  std::vector<std::pair<int, int>> dfs_slot;
   std::vector<int> bucket_start;
   std::vector<int> bucket_list;
   std::vector<int> tail;
@@ -108,8 +122,10 @@ struct nonplanar {
 };
 using outcome = std::variant<planar, nonplanar>;
 
-// What the runs over one graph share: each edge's class of parallel edges, and a state whose
-// arrays the next run reuses.
+// What the runs over one graph share: each edge's class of parallel edges, every vertex's
+// incidences laid out in one array, and a state whose arrays the next run reuses. A run's
+// masked edges mostly differ from the whole graph by a few removed ones, so its active edges
+// start from those of the whole graph and only the classes of the removed edges are redone.
 class workspace {
  public:
   explicit workspace(const Graph::t& graph);
@@ -119,10 +135,23 @@ class workspace {
 
  private:
   friend outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, bool rotation_wanted);
+  void take_active(state& s, const std::vector<bool>& mask);
   const Graph::t* graph_;
   std::vector<int> parallel_class_;  // -1 for a self-loop
   int class_count_ = 0;
   std::vector<char> class_taken_;
+  std::vector<int> redone_classes_;
+  std::vector<int> class_first_;      // by class: its lowest edge
+  std::vector<int> class_next_;       // by edge: the next higher edge of its class, or -1
+  std::vector<char> first_of_class_;  // by edge
+  // Each vertex's incidences (neighbour, edge) of edges that are no self-loops, in incident
+  // order, from incidence_start_[v] to incidence_start_[v + 1]; an edge's two places in it; and
+  // whether a run's adjacency takes each.
+  std::vector<std::pair<int, int>> incidences_;
+  std::vector<int> incidence_start_;
+  std::vector<int> incidence_places_;  // 2e and 2e + 1
+  std::vector<char> first_incidences_;
+  std::vector<char> incidence_taken_;
   state spare_;
 };
 

@@ -33,6 +33,7 @@ namespace {
 class local_numbers {
  public:
   void start(int n, int m) {
+    graph_vertices_ = n;
     if (static_cast<int>(vertex_stamp_.size()) < n) vertex_stamp_.resize(static_cast<std::size_t>(n), 0), vertex_number_.resize(static_cast<std::size_t>(n));
     if (static_cast<int>(edge_stamp_.size()) < m) edge_stamp_.resize(static_cast<std::size_t>(m), 0), edge_number_.resize(static_cast<std::size_t>(m));
     if (++stamp_ == 0) {
@@ -60,10 +61,20 @@ class local_numbers {
     }
     return edge_number_[e];
   }
+  // The local numbers of the vertices met, in ascending order of the vertices: read off the
+  // stamps, which costs less than sorting them when the computation meets a good part of them.
+  std::vector<int> ascending() const {
+    std::vector<int> out;
+    out.reserve(vertices.size());
+    for (int v = 0; v < graph_vertices_; ++v)
+      if (vertex_stamp_[v] == stamp_) out.push_back(vertex_number_[v]);
+    return out;
+  }
   std::vector<int> vertices;  // by local number
   std::vector<int> edges;
 
  private:
+  int graph_vertices_ = 0;
   std::uint32_t stamp_ = 0;
   std::vector<std::uint32_t> vertex_stamp_, edge_stamp_;
   std::vector<int> vertex_number_, edge_number_;
@@ -78,7 +89,11 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
   // Incidences (far end, edge), both local, in list order, each vertex's from start[v] to
   // start[v + 1]; the walks below read them backwards where the newest comes first. Repeated
   // and out-of-range entries are left out.
+  // Each distinct edge's ends are read from the graph once, as local numbers: on a large graph
+  // every read of an edge is a miss of the cache.
   bool ok = true;
+  std::vector<std::pair<int, int>> ends;  // by local edge number
+  ends.reserve(edge_list.size());
   for (int e : edge_list) {
     if (e < 0 || e >= m || local.has_edge(e)) {
       ok = false;
@@ -87,23 +102,22 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
     local.edge(e);
     const auto& edge = graph.edge(e);
     if (edge.from == edge.to) ok = false;
-    local.vertex(edge.from);
-    local.vertex(edge.to);
+    const int from = local.vertex(edge.from);
+    ends.emplace_back(from, local.vertex(edge.to));
   }
   const int n = static_cast<int>(local.vertices.size());
   const std::vector<int>& vertices = local.vertices;
   const std::vector<int>& distinct = local.edges;
   std::vector<int> start(static_cast<std::size_t>(n) + 1, 0);
-  for (int e : distinct) {
-    ++start[local.vertex(graph.edge(e).from) + 1];
-    ++start[local.vertex(graph.edge(e).to) + 1];
+  for (const auto& [from, to] : ends) {
+    ++start[from + 1];
+    ++start[to + 1];
   }
   for (int v = 0; v < n; ++v) start[v + 1] += start[v];
   std::vector<incidence> incidences(static_cast<std::size_t>(start[n]));
   std::vector<int> fill(start.begin(), start.end() - 1);
   for (int number = 0; number < static_cast<int>(distinct.size()); ++number) {
-    const auto& edge = graph.edge(distinct[number]);
-    const int from = local.vertex(edge.from), to = local.vertex(edge.to);
+    const auto [from, to] = ends[static_cast<std::size_t>(number)];
     incidences[fill[from]++] = {to, number};
     incidences[fill[to]++] = {from, number};
   }
@@ -185,12 +199,14 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
   return o;
 }
 
-bool verify(const Graph::t& graph, const obstruction& o) {
+bool verify(const Graph::t& graph, const obstruction& o) { return verify(graph, o, edges(o)); }
+
+bool verify(const Graph::t& graph, const obstruction& o, const std::vector<int>& edge_list) {
   const int m = graph.edge_count();
   for (const auto& p : o.paths)
     for (int e : p.edges)
       if (e < 0 || e >= m) return false;
-  const auto r = recognize(graph, edges(o));
+  const auto r = recognize(graph, edge_list);
   if (!r) return false;
   if (r->kind != o.kind || r->branch_vertices != o.branch_vertices || r->first_part != o.first_part ||
       r->second_part != o.second_part)
@@ -443,53 +459,55 @@ class isolation {
   obstruction choose() const {
     // The scaffold's edges in descending order, its vertices numbered by their place among the
     // ends in ascending order: each vertex's list holds its edges newest first.
-    std::vector<int> scaffold = marked_;
-    std::sort(scaffold.rbegin(), scaffold.rend());
+    // The scaffold holds each edge once; an incidence names its edge by its place in the
+    // scaffold, and each edge's ends are read from the graph once.
+    std::vector<int> scaffold;  // descending, read off the marks rather than sorted
+    scaffold.reserve(marked_.size());
+    for (int e = m_ - 1; e >= 0; --e)
+      if (mask_[e]) scaffold.push_back(e);
     thread_local local_numbers numbers;
     numbers.start(n_, m_);
+    std::vector<std::pair<int, int>> ends;  // local numbers, by place in the scaffold
+    ends.reserve(scaffold.size());
     for (int e : scaffold) {
-      numbers.edge(e);
-      numbers.vertex(s_.graph->edge(e).from);
-      numbers.vertex(s_.graph->edge(e).to);
+      const auto& edge = s_.graph->edge(e);
+      const int from = numbers.vertex(edge.from);
+      ends.emplace_back(from, numbers.vertex(edge.to));
     }
-    auto local = [&](int v) { return numbers.vertex(v); };
     const int count = static_cast<int>(numbers.vertices.size());
     std::vector<int> start(static_cast<std::size_t>(count) + 1, 0);
-    for (int e : scaffold) {
-      ++start[static_cast<std::size_t>(local(s_.graph->edge(e).from)) + 1];
-      ++start[static_cast<std::size_t>(local(s_.graph->edge(e).to)) + 1];
+    for (const auto& [from, to] : ends) {
+      ++start[static_cast<std::size_t>(from) + 1];
+      ++start[static_cast<std::size_t>(to) + 1];
     }
     for (int v = 0; v < count; ++v) start[static_cast<std::size_t>(v) + 1] += start[static_cast<std::size_t>(v)];
     std::vector<incidence> incidences(static_cast<std::size_t>(start.back()));
     std::vector<int> fill(start.begin(), start.end() - 1);
-    for (int e : scaffold) {
-      const auto& edge = s_.graph->edge(e);
-      const int from = local(edge.from), to = local(edge.to);
-      incidences[static_cast<std::size_t>(fill[static_cast<std::size_t>(from)]++)] = {to, e};
-      incidences[static_cast<std::size_t>(fill[static_cast<std::size_t>(to)]++)] = {from, e};
+    for (int place = 0; place < static_cast<int>(ends.size()); ++place) {
+      const auto [from, to] = ends[static_cast<std::size_t>(place)];
+      incidences[static_cast<std::size_t>(fill[static_cast<std::size_t>(from)]++)] = {to, place};
+      incidences[static_cast<std::size_t>(fill[static_cast<std::size_t>(to)]++)] = {from, place};
     }
     auto degree = [&](int v) { return start[static_cast<std::size_t>(v) + 1] - start[static_cast<std::size_t>(v)]; };
     auto entry = [&](int v, int i) { return incidences[static_cast<std::size_t>(start[static_cast<std::size_t>(v)] + i)]; };
-    std::vector<char> used_flags(scaffold.size(), 0);
-    auto used = [&](int e) -> char& { return used_flags[static_cast<std::size_t>(numbers.edge(e))]; };
+    std::vector<char> used(scaffold.size(), 0);
+    auto edge_at = [&](int place) { return scaffold[static_cast<std::size_t>(place)]; };
     // Chains start at the scaffold's vertices in ascending order.
-    std::vector<int> starts(static_cast<std::size_t>(count));
-    for (int v = 0; v < count; ++v) starts[static_cast<std::size_t>(v)] = v;
-    std::sort(starts.begin(), starts.end(), [&](int a, int b) { return numbers.vertices[static_cast<std::size_t>(a)] < numbers.vertices[static_cast<std::size_t>(b)]; });
+    const std::vector<int> starts = numbers.ascending();
     std::vector<std::vector<int>> chains;
     for (int u : starts) {
       if (degree(u) == 2) continue;
       for (int i = 0; i < degree(u); ++i) {
-        const auto [x, e] = entry(u, i);
-        if (used(e)) continue;
-        used(e) = 1;
-        std::vector<int> chain{e};
+        const auto [x, place] = entry(u, i);
+        if (used[static_cast<std::size_t>(place)]) continue;
+        used[static_cast<std::size_t>(place)] = 1;
+        std::vector<int> chain{edge_at(place)};
         int current = x;
-        int previous = e;
+        int previous = place;
         while (degree(current) == 2) {
           const incidence next = entry(current, 0).second != previous ? entry(current, 0) : entry(current, 1);
-          used(next.second) = 1;
-          chain.push_back(next.second);
+          used[static_cast<std::size_t>(next.second)] = 1;
+          chain.push_back(edge_at(next.second));
           previous = next.second;
           current = next.first;
         }

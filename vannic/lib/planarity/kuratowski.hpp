@@ -41,6 +41,8 @@ std::vector<int> edges(const obstruction& o);
 std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<int>& edge_list);
 
 bool verify(const Graph::t& graph, const obstruction& o);
+// The same with `edges(o)` already made.
+bool verify(const Graph::t& graph, const obstruction& o, const std::vector<int>& edge_list);
 
 // An obstruction inside the blocked embedding state (v the vertex being processed, root the
 // virtual root of the blocked bicomp). Appends "isolate-A".."isolate-E" through the state's sink.

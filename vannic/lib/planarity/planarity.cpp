@@ -130,8 +130,8 @@ step_result step(state& s) {
     s.planar = false;
     auto o = Kuratowski::isolate(blocked->final_state, {blocked->vertex, blocked->root});
     s.workspace->recycle(std::move(blocked->final_state));
-    if (!Kuratowski::verify(graph, o)) throw Failure("invalid Boyer-Myrvold obstruction");
     auto key = Kuratowski::edges(o);
+    if (!Kuratowski::verify(graph, o, key)) throw Failure("invalid Boyer-Myrvold obstruction");
     s.pending.push_back({*removed, key, 0});
     if (!s.seen_obstructions.insert(std::move(key)).second) return {};
     s.obstructions.push_back(o);
@@ -150,9 +150,11 @@ step_result step(state& s) {
 }
 
 const finished_run& finish(state& s, enumeration status) {
+  // The run takes the obstructions and the trace over: the state reads neither again.
   if (!s.finished) {
     s.finished = Algorithm_run::make("planarity.boyer-myrvold", Algorithm_run::Graph_input<no_parameters>{s.graph, {}},
-                                     planarity_result{s.planar, s.embedding, s.obstructions, status}, s.events);
+                                     planarity_result{s.planar, std::move(s.embedding), std::move(s.obstructions), status},
+                                     std::move(s.events));
   }
   return *s.finished;
 }

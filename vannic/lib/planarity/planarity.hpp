@@ -108,7 +108,7 @@ finished_run run(const Graph::t& graph, Callback&& on_obstruction) {
     if (r.tag == step_result::tag::Obstruction)
       on_obstruction(*r.obstruction);
     else if (r.tag == step_result::tag::Finished)
-      return *r.run;
+      return std::move(*s.finished);
   }
 }
 finished_run run(const Graph::t& graph);

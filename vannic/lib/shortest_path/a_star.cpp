@@ -90,7 +90,7 @@ Json::Value to_json(const Run& run, Json::Allocator& allocator) {
         .add("startId", parameters.start_id)
         .add("targetId", parameters.target_id)
         .add("distances", Json::array_of(r.distances, allocator,
-                                         [&](const Dijkstra::Distance& d) { return distance_json(d.vertex, d.distance, d.finalized, d.parent); }))
+                                         [&](const Dijkstra::Distance& d) { return distance_json(d.vertex, *d.distance, d.finalized, d.parent); }))
         .add("finalizedVertexIds", Path::vertex_ids_json(graph, r.finalized, allocator))
         .add("found", r.found.value_or(false))
         .add("path", Path::to_json(r.path, allocator))

@@ -1,5 +1,8 @@
 #include "shortest_path/dijkstra.hpp"
 
+#include <cstdint>
+#include <numeric>
+
 #include "errors.hpp"
 
 namespace Vannic::Dijkstra {
@@ -36,8 +39,8 @@ class Frontier {
   bool empty() const { return heap_.empty(); }
   // Enters the vertex with this key, or raises it after its key fell. The key must stay put
   // while the vertex waits.
-  void set(int v, const Exact::t& key, int rank) {
-    const Entry entry{Exact::Compact::of(key), rank, v};
+  void set(int v, const Exact::Compact& key, int rank) {
+    const Entry entry{key, rank, v};
     const int place = place_[static_cast<std::size_t>(v)];
     if (place >= 0) {
       up(static_cast<std::size_t>(place), entry);
@@ -91,6 +94,27 @@ class Frontier {
   std::vector<int> place_;
 };
 
+// The reduced sum a + b in machine words, or false when a term or a step does not fit (the sum
+// is then made in limbs).
+bool add(const Exact::Compact& a, const Exact::Compact& b, std::int64_t& numerator, std::int64_t& denominator) {
+  if (a.denominator == 0 || b.denominator == 0) return false;
+  if (a.denominator == b.denominator) {
+    if (__builtin_add_overflow(a.numerator, b.numerator, &numerator)) return false;
+    denominator = a.denominator;
+  } else {
+    std::int64_t left = 0, right = 0;
+    if (__builtin_mul_overflow(a.numerator, b.denominator, &left) || __builtin_mul_overflow(b.numerator, a.denominator, &right) ||
+        __builtin_add_overflow(left, right, &numerator) || __builtin_mul_overflow(a.denominator, b.denominator, &denominator))
+      return false;
+  }
+  if (denominator != 1) {
+    const std::int64_t divisor = std::gcd(numerator, denominator);
+    numerator /= divisor;
+    denominator /= divisor;
+  }
+  return true;
+}
+
 }  // namespace
 
 Search search(const Graph::t& graph, int start, std::optional<int> target, const std::vector<Exact::t>* estimates,
@@ -98,10 +122,18 @@ Search search(const Graph::t& graph, int start, std::optional<int> target, const
   const auto n = static_cast<std::size_t>(graph.vertex_count());
   const std::vector<int> rank = ranks(graph);
   auto values = std::make_shared<std::deque<Exact::t>>();
-  std::vector<const Exact::t*> distance(n, nullptr);
+  // What an edge's relaxation reads of its far end, side by side: its distance so far (null
+  // value while undiscovered) in machine words where it fits, and whether it is settled. The
+  // weights likewise, so that a relaxation mostly adds and compares words.
+  struct Record {
+    Exact::Compact distance;
+    bool finalized = false;
+  };
+  std::vector<Record> records(n);
+  std::vector<Exact::Compact> weights(static_cast<std::size_t>(graph.edge_count()));
+  for (int e = 0; e < graph.edge_count(); ++e) weights[static_cast<std::size_t>(e)] = Exact::Compact::of(graph.edge(e).weight);
   std::vector<Exact::t> estimated(estimates ? n : 0);  // distance + estimate, A*'s keys
   Path::Parents parents(n);
-  std::vector<char> finalized(n, 0);
   Frontier frontier(n);
   std::vector<int> discovered;
   std::vector<int> finalized_order;
@@ -109,27 +141,30 @@ Search search(const Graph::t& graph, int start, std::optional<int> target, const
   std::vector<Event_t> trace;
 
   auto at = [](auto& table, int v) -> auto& { return table[static_cast<std::size_t>(v)]; };
-  auto improve = [&](int v, Exact::t&& d, std::optional<Path::Parent> parent) {
-    const Exact::t* previous = at(distance, v);
-    values->push_back(std::move(d));
-    at(distance, v) = &values->back();
+  // Records the vertex's new distance, held in `values`.
+  auto improve = [&](int v, const Exact::Compact& d, std::optional<Path::Parent> parent) {
+    Record& record = at(records, v);
+    const Exact::t* previous = record.distance.value;
+    record.distance = d;
     at(parents, v) = parent;
     if (estimates) {
-      mpq_add(at(estimated, v).get_mpq_t(), at(distance, v)->get_mpq_t(), (*estimates)[static_cast<std::size_t>(v)].get_mpq_t());
+      mpq_add(at(estimated, v).get_mpq_t(), d.value->get_mpq_t(), (*estimates)[static_cast<std::size_t>(v)].get_mpq_t());
     }
     if (previous == nullptr) discovered.push_back(v);
-    frontier.set(v, estimates ? at(estimated, v) : *at(distance, v), at(rank, v));
-    trace.push_back(Event::Improve_distance{v, at(distance, v), parent, previous});
+    frontier.set(v, estimates ? Exact::Compact::of(at(estimated, v)) : d, at(rank, v));
+    trace.push_back(Event::Improve_distance{v, d.value, parent, previous});
   };
 
-  improve(start, Exact::t(0), std::nullopt);
+  values->emplace_back(0);
+  improve(start, Exact::Compact::of(values->back()), std::nullopt);
   Exact::t candidate;
   while (!frontier.empty() && !found) {
     const int u = frontier.pop();
-    const Exact::t& d = *at(distance, u);
-    at(finalized, u) = 1;
+    Record& settled = at(records, u);
+    const Exact::Compact d = settled.distance;
+    settled.finalized = true;
     finalized_order.push_back(u);
-    trace.push_back(Event::Finalize{u, &d, at(parents, u)});
+    trace.push_back(Event::Finalize{u, d.value, at(parents, u)});
     if (target && u == *target) {
       found = true;
       break;
@@ -137,15 +172,34 @@ Search search(const Graph::t& graph, int start, std::optional<int> target, const
     for (const Graph::Adjacency& adjacency : graph.outgoing(u)) {
       const int w = adjacency.neighbour;
       trace.push_back(Event::Examine_edge{adjacency.edge, u, w});
-      if (at(finalized, w)) continue;
-      mpq_add(candidate.get_mpq_t(), d.get_mpq_t(), graph.edge(adjacency.edge).weight.get_mpq_t());
-      if (at(distance, w) == nullptr || candidate < *at(distance, w)) improve(w, std::move(candidate), Path::Parent{u, adjacency.edge});
+      const Record& far = at(records, w);
+      if (far.finalized) continue;
+      const Exact::Compact& weight = weights[static_cast<std::size_t>(adjacency.edge)];
+      std::int64_t numerator = 0, denominator = 0;
+      if (add(d, weight, numerator, denominator)) {
+        bool shorter = far.distance.value == nullptr;
+        if (!shorter && far.distance.denominator != 0) {
+          shorter = compare(Exact::Compact{numerator, denominator, nullptr}, far.distance) < 0;
+        } else if (!shorter) {
+          mpq_set_si(candidate.get_mpq_t(), numerator, static_cast<unsigned long>(denominator));
+          shorter = candidate < *far.distance.value;
+        }
+        if (!shorter) continue;
+        values->emplace_back();
+        mpq_set_si(values->back().get_mpq_t(), numerator, static_cast<unsigned long>(denominator));
+        improve(w, Exact::Compact{numerator, denominator, &values->back()}, Path::Parent{u, adjacency.edge});
+      } else {
+        mpq_add(candidate.get_mpq_t(), d.value->get_mpq_t(), weight.value->get_mpq_t());
+        if (far.distance.value != nullptr && candidate >= *far.distance.value) continue;
+        values->push_back(std::move(candidate));
+        improve(w, Exact::Compact::of(values->back()), Path::Parent{u, adjacency.edge});
+      }
     }
   }
   trace.push_back(Event::Stop{found});
 
   Result result;
-  for (int v : discovered) result.distances.push_back({v, *at(distance, v), static_cast<bool>(at(finalized, v)), at(parents, v)});
+  for (int v : discovered) result.distances.push_back({v, at(records, v).distance.value, at(records, v).finalized, at(parents, v)});
   result.finalized = std::move(finalized_order);
   if (target) {
     result.found = found;
@@ -176,7 +230,7 @@ Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   auto result_json = [&](const Result& r) {
     return Path::search_result_json(parameters, r.found, r.path, allocator, [&](Json::Object& o) {
       o.add("distances", Json::array_of(r.distances, allocator,
-                                        [&](const Distance& d) { return encode_distance(d.vertex, d.distance, d.finalized, d.parent); }))
+                                        [&](const Distance& d) { return encode_distance(d.vertex, *d.distance, d.finalized, d.parent); }))
           .add("finalizedVertexIds", Path::vertex_ids_json(graph, r.finalized, allocator));
     });
   };

@@ -19,7 +19,7 @@ namespace Vannic::Dijkstra {
 
 struct Distance {
   int vertex;
-  Exact::t distance;
+  const Exact::t* distance;  // held in the result's values
   bool finalized;
   std::optional<Path::Parent> parent;
 };
