@@ -254,6 +254,33 @@ TEST(MarkovChainMatrixPanel, TheExponentFieldStaysInHandWhileTheMatrixChanges) {
   EXPECT_EQ(untypeset.panel->exponentField()->window(), untypeset.panel.get());
 }
 
+// Calculate disables itself as it runs and hands the keyboard to the exponent field after it,
+// which keeps it through the calculation: the keyboard went where Qt's focus chain led (the
+// field, disabled too, passed it on to the close button, where the next Space closed the panel).
+TEST(MarkovChainMatrixPanel, CalculateFromTheKeyboardLeavesTheKeyboardOnTheExponent) {
+  MatrixFixture fixture;
+  fixture.panel->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.panel.get()));
+  QLineEdit* field = fixture.panel->exponentField();
+  field->selectAll();
+  QTest::keyClicks(field, "2");
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  QWidget* calculate = fixture.panel->calculateButton();
+  ASSERT_TRUE(calculate->isEnabled());
+  fixture.transport->holding = true;
+  calculate->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(calculate, Qt::Key_Space);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  ASSERT_TRUE(*fixture.controller->isCalculating());
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  QTest::keyClicks(field, "7");
+  EXPECT_EQ(*fixture.controller->exponentText(), "2") << "the exponent changed while it was calculated";
+  for (const std::size_t held : fixture.transport->heldRequests()) fixture.transport->release(held);
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !*fixture.controller->isCalculating(); }));
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), fixture.panel->exponentField());
+}
+
 TEST(MarkovChainMatrixPanel, AClosedPanelLetsGoOfItsTypesetMatrixAndAReopenedOneShowsTheMatrixHeld) {
   MatrixFixture fixture;
   // P is shown as itself, not as a copy of it.
