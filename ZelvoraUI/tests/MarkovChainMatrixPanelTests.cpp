@@ -135,6 +135,12 @@ struct MatrixFixture {
     panel->show();
     for (int turn = 0; turn < 30; ++turn) QCoreApplication::processEvents();
   }
+  // The panel's window made active, as the keyboard needs it, and its exponent field.
+  QLineEdit* activeExponentField() {
+    panel->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    return panel->exponentField();
+  }
 
   std::shared_ptr<zelvora::ChainWorkspaceTools> tools = std::make_shared<zelvora::ChainWorkspaceTools>(zelvora::testing::fixedWidth);
   zelvora::ChainWorkspaceSource source{zelvora::testing::fixedWidth};
@@ -233,9 +239,7 @@ TEST(MarkovChainMatrixPanel, ShowsTheLoadedMatrixAndTakesOnlyValidExponents) {
 
 TEST(MarkovChainMatrixPanel, TheExponentFieldStaysInHandWhileTheMatrixChanges) {
   MatrixFixture fixture;
-  fixture.panel->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.panel.get()));
-  QLineEdit* field = fixture.panel->exponentField();
+  QLineEdit* field = fixture.activeExponentField();
   field->setFocus();
   ASSERT_TRUE(field->hasFocus());
   // Emptying the field takes the matrix off show; the field keeps the focus for the next digit.
@@ -259,9 +263,7 @@ TEST(MarkovChainMatrixPanel, TheExponentFieldStaysInHandWhileTheMatrixChanges) {
 // field, disabled too, passed it on to the close button, where the next Space closed the panel).
 TEST(MarkovChainMatrixPanel, CalculateFromTheKeyboardLeavesTheKeyboardOnTheExponent) {
   MatrixFixture fixture;
-  fixture.panel->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.panel.get()));
-  QLineEdit* field = fixture.panel->exponentField();
+  QLineEdit* field = fixture.activeExponentField();
   field->selectAll();
   QTest::keyClicks(field, "2");
   for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
