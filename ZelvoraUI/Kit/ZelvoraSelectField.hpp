@@ -1,7 +1,8 @@
 #pragma once
 // A combo box whose list opens at the field on the screen, wherever the window system leaves Qt
 // believing the window to be: Qt hangs the list below the field through the window's screen
-// place, which weston's XWayland leaves at the screen's corner.
+// place, which weston's XWayland leaves at the screen's corner. Its list is named for accessibility
+// as the select is.
 
 #include <QComboBox>
 
