@@ -224,6 +224,11 @@ void CanvasInteractionView::applyHostUpdate(const HostUpdate& update) {
   interaction_ = update.interaction;
   history_ = update.history;
   allowsNodeDragging_ = update.allowsNodeDragging;
+  if (editsNodes_ != update.editsNodes) {
+    editsNodes_ = update.editsNodes;
+    // Named again at the next accessibility update.
+    for (auto& [id, element] : nodeElements_) element->label.clear();
+  }
   updateFocusPolicy();
 
   if (session_ && session_->graph->text != update.committedGraphText) cancelPointerSession();
@@ -1038,7 +1043,7 @@ void CanvasInteractionView::updateAccessibility(const ChainCanvasSnapshot& snaps
     if (changed) orderedNodeElements_.push_back(element);
     if (element->label.isEmpty() || element->name != record.name) {
       element->name = record.name;
-      element->label = QStringLiteral("Edit node ") + QString::fromStdString(record.name);
+      element->label = (editsNodes_ ? QStringLiteral("Edit node ") : QStringLiteral("Node ")) + QString::fromStdString(record.name);
     }
     const ChainPoint center = viewport.viewPoint({record.x, record.y});
     const QRectF frame(center.x - halfSide, center.y - halfSide, 2 * halfSide, 2 * halfSide);

@@ -86,6 +86,9 @@ class CanvasInteractionView : public QWidget {
     CanvasInteraction interaction;
     std::optional<CanvasHistory> history;
     bool allowsNodeDragging = false;
+    // The states are edited from here (pressing one opens its inspector): they read "Edit node A";
+    // on a canvas that only shows the chain or picks among its states, "Node A".
+    bool editsNodes = true;
   };
 
   // One pointer gesture, from a press until its release or cancellation.
@@ -240,6 +243,7 @@ class CanvasInteractionView : public QWidget {
   std::shared_ptr<NativePerformanceRecorder> performance_;
   std::function<void(double)> onPaintApplied_;
   bool allowsNodeDragging_ = false;
+  bool editsNodes_ = true;
   bool interactionsEnabled_ = true;
   bool allowsDrawingOverflow_ = false;
   bool reducedMotion_ = false;

@@ -42,6 +42,7 @@ void ChainCanvasHost::configure(CanvasInteractionView& view) {
   // Editable where a state can be placed or moved.
   const bool edits = c.onPlaceNode != nullptr || c.allowsNodeDragging;
   CanvasInteractionView::HostUpdate update = hostUpdate(c, edits ? accessibilityLabel : readOnlyAccessibilityLabel);
+  update.editsNodes = edits;
   update.allowsDrawingOverflow = c.allowsDrawingOverflow;
   update.onPaintApplied = c.onPaintApplied;
   // A chain canvas never reports an edge drawn by dragging.

@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "Kit/ZelvoraAppearanceRoles.hpp"
+#include "Kit/ZelvoraFocusRing.hpp"
 #include "Controls/WorkspaceBackButton.hpp"
 #include "Controls/WorkspaceOptionRow.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
@@ -15,6 +16,7 @@
 #include "Shell/WorkspaceSwitchRunningFollower.hpp"
 
 #include <QEvent>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QPainter>
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -176,6 +179,20 @@ void WorkspaceSidebar::showOptionRows(const std::vector<OptionRow>& rows) {
   for (const OptionRow& row : rows) shown.emplace_back(row.label, row.selected);
   if (shown == shownSelections_) return;
   shownSelections_ = shown;
+  // The rows are made anew for the choice just made: the keyboard on a choice goes to the same
+  // choice of the new row, with its ring as it was, rather than nowhere.
+  std::optional<std::pair<QString, std::size_t>> focused;
+  bool ring = false;
+  const QWidget* focus = QApplication::focusWidget();
+  for (const auto& [label, view] : selectorViews_) {
+    if (view == nullptr || focus == nullptr) continue;
+    const std::vector<QWidget*>& choices = view->choices();
+    for (std::size_t index = 0; index < choices.size(); ++index) {
+      if (choices[index] != focus && !choices[index]->isAncestorOf(focus)) continue;
+      focused = std::pair{label, index};
+      ring = workspaceModalLauncherShowsRing(choices[index]);
+    }
+  }
   for (auto& [label, view] : selectorViews_) delete view;
   selectorViews_.clear();
   for (const OptionRow& row : rows) {
@@ -184,6 +201,14 @@ void WorkspaceSidebar::showOptionRows(const std::vector<OptionRow>& rows) {
     optionRows_->addWidget(view, 0, Qt::AlignLeft);
     selectorViews_[row.label] = view;
   }
+  if (!focused) return;
+  const auto found = selectorViews_.find(focused->first);
+  if (found == selectorViews_.end() || focused->second >= found->second->choices().size()) return;
+  QWidget* choice = found->second->choices()[focused->second];
+  // On screen now, as the row would be on the next turn: a hidden control takes no focus.
+  if (isVisible()) found->second->show();
+  ZelvoraFocusRing::setShowsRing(choice, ring);
+  choice->setFocus(Qt::OtherFocusReason);
 }
 
 void WorkspaceSidebar::reveal(QWidget* widget) {

@@ -180,6 +180,8 @@ class NativeChainDynamicsInputs::StateRow : public QWidget {
     switch (form_) {
       case Form::idle:
         names_->setText(ids.empty() ? QStringLiteral("_") : namesText);
+        // The button is named by its caption; the states chosen, shown beside it, are read after.
+        button_->setAccessibleDescription(ids.empty() ? QStringLiteral("none") : namesText);
         break;
       case Form::picking:
         names_->setText(namesText);

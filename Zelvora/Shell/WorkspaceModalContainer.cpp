@@ -90,6 +90,12 @@ void restoreFocus(const QPointer<QWidget>& window, quint64 expected, const std::
     opener->setFocus(Qt::OtherFocusReason);
     return;
   }
+  // The control that had the keyboard went while the modal was up; its launch control made anew
+  // takes it instead of nothing.
+  if (opener == nullptr && session != nullptr && session->restoreReplacement &&
+      session->restoreReplacement(session->restoresRing())) {
+    return;
+  }
   if (WorkspaceModalContainer* next = WorkspaceModalContainer::topmostModal(window)) next->hosting().setFocus(Qt::OtherFocusReason);
 }
 

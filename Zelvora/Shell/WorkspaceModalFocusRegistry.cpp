@@ -32,6 +32,10 @@ void WorkspaceModalFocusRegistry::beginSession(const QString& modalID, const QSt
                       token = target->second.token](bool showsRing) {
     return registry != nullptr && registry->restore(openerID, token, showsRing);
   };
+  session->restoreReplacement = [registry = QPointer<WorkspaceModalFocusRegistry>(this), openerID,
+                                 token = target->second.token](bool showsRing) {
+    return registry != nullptr && registry->restoreReplacement(openerID, token, showsRing);
+  };
   sessions[modalID] = std::move(session);
 }
 
@@ -44,6 +48,13 @@ bool WorkspaceModalFocusRegistry::restore(const QString& openerID, const QUuid& 
   const auto target = targets.find(openerID);
   if (target == targets.end() || target->second.token != token || !target->second.restore) return false;
   // A copy: restoring focus may update the registration and so replace the entry.
+  const auto restoreTarget = target->second.restore;
+  return restoreTarget(showsRing);
+}
+
+bool WorkspaceModalFocusRegistry::restoreReplacement(const QString& openerID, const QUuid& token, bool showsRing) {
+  const auto target = targets.find(openerID);
+  if (target == targets.end() || target->second.token == token || !target->second.restore) return false;
   const auto restoreTarget = target->second.restore;
   return restoreTarget(showsRing);
 }

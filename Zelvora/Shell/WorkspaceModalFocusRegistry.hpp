@@ -40,6 +40,8 @@ class WorkspaceModalFocusRegistry : public QObject {
   // Gives focus back to the launch control under `openerID`, when it is still the registration
   // `token` and can take focus.
   bool restore(const QString& openerID, const QUuid& token, bool showsRing);
+  // Gives focus to the launch control under `openerID` made after the registration `token`.
+  bool restoreReplacement(const QString& openerID, const QUuid& token, bool showsRing);
 
   std::map<QString, Target> targets;
   std::map<QString, std::shared_ptr<WorkspaceModalFocusSession>> sessions;

@@ -13,6 +13,10 @@ struct WorkspaceModalFocusSession {
   // Gives focus back to the launch control, with its ring when the argument is true; answers
   // whether the control took it.
   std::function<bool(bool showsRing)> restore;
+  // Gives focus to the control registered under the launch control's id in its place, when the
+  // launch control went while the modal was up and was made anew (a rebuilt row); answers whether
+  // it took it.
+  std::function<bool(bool showsRing)> restoreReplacement;
 
   // The ring comes back only for a modal opened from the keyboard and dismissed neither by its
   // confirming action nor by Escape.

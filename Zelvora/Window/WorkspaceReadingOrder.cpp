@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Canvas/CanvasInteractionView.hpp"
+#include "Controls/WorkspaceColorsPanel.hpp"
+#include "Controls/WorkspaceSettingsMenu.hpp"
 #include "Controls/WorkspaceSidebar.hpp"
 #include "Shell/WorkspaceModalContainer.hpp"
 
@@ -38,9 +40,9 @@ bool takesTab(const QWidget* widget, const QWidget* window) {
 // The stops of the window in reading order: by part, then line by line, a line being the stops
 // whose middles lie level with the first of them, left to right along it. The focused widget holds
 // its place among them even when it takes no Tab (a control that has just disabled itself).
-std::vector<Stop> stops(QWidget* window, const QWidget* focus) {
+std::vector<Stop> stops(QWidget* root, QWidget* window, const QWidget* focus) {
   std::vector<Stop> found;
-  for (QWidget* widget : window->findChildren<QWidget*>()) {
+  for (QWidget* widget : root->findChildren<QWidget*>()) {
     if (widget != focus && !takesTab(widget, window)) continue;
     const Part part = within<WorkspaceSidebar>(widget, window)       ? Part::sidebar
                       : within<CanvasInteractionView>(widget, window) ? Part::canvas
@@ -63,6 +65,14 @@ std::vector<Stop> stops(QWidget* window, const QWidget* focus) {
   return ordered;
 }
 
+// The open canvas menu (Graph Settings, Graph Colors) the focus is in, if any.
+QWidget* canvasMenuAround(QWidget* focus, const QWidget* window) {
+  for (QWidget* ancestor = focus; ancestor != nullptr && ancestor != window; ancestor = ancestor->parentWidget())
+    if (dynamic_cast<WorkspaceSettingsMenu*>(ancestor) != nullptr || dynamic_cast<WorkspaceColorsPanel*>(ancestor) != nullptr)
+      return ancestor;
+  return nullptr;
+}
+
 }  // namespace
 
 bool moveFocus(QWidget* window, bool next) {
@@ -74,8 +84,12 @@ bool moveFocus(QWidget* window, bool next) {
   // the workspace the panel covers.
   if (WorkspaceModalContainer* modal = WorkspaceModalContainer::topmostModal(window); modal != nullptr && modal->isAncestorOf(focus)) {
     order = WorkspaceModalContainer::tabStops(&modal->hosting(), focus);
+  } else if (QWidget* menu = canvasMenuAround(focus, window)) {
+    // An open canvas menu lies over the canvas's controls: the walk stays in it, where Escape
+    // closes it, rather than mixing its controls by their height with those around it.
+    for (const Stop& stop : stops(menu, window, focus)) order.push_back(stop.widget);
   } else {
-    for (const Stop& stop : stops(window, focus)) order.push_back(stop.widget);
+    for (const Stop& stop : stops(window, window, focus)) order.push_back(stop.widget);
   }
   // The stop that holds the focus: the focused widget, or the stop it lies in.
   auto current = order.end();

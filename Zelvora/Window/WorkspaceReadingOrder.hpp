@@ -6,7 +6,8 @@
 // canvas's top-right corner. The controls Tab can reach are those Qt's chain takes: shown, enabled,
 // taking Tab focus and no proxy for another's. Inside the window's topmost modal the walk stays in
 // the modal and follows the modal's own Tab order (Qt walks on from a focused control that
-// disables or hides itself). Main thread only.
+// disables or hides itself). Inside an open canvas menu the walk stays in the menu. Main thread
+// only.
 
 class QWidget;
 

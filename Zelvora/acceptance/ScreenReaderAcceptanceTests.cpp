@@ -52,7 +52,8 @@ class ScreenReaderAcceptance : public AcceptanceFixture {
     for (int count = 0; count < presses; ++count) {
       std::vector<ScreenReaderClient::Focus> events = press(chord);
       // Entering the canvas, Qt announces the canvas and then the state it enters: one landing.
-      if (events.size() == 2 && events.front().element.role == "image" && events.back().element.name.rfind("Edit node ", 0) == 0)
+      if (events.size() == 2 && events.front().element.role == "image" &&
+          (events.back().element.name.rfind("Edit node ", 0) == 0 || events.back().element.name.rfind("Node ", 0) == 0))
         events.erase(events.begin());
       if (events.size() != 1) {
         std::ostringstream heard;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,11 +79,24 @@ TEST(ChainCanvasHost, PaintsAtThePresentationOpacityTimesTheCanvasOpacityAndRepo
   EXPECT_DOUBLE_EQ(fixture.painted.back(), 0.4);
   EXPECT_EQ(fixture.ready, std::vector<QWidget*>{&host->view()}) << "the canvas is announced once, after its first update";
   // It places and moves no state: it shows the chain without editing it.
+  // Its states read as states, not as controls that edit them.
+  const auto stateNames = [&] {
+    host->view().refreshCanvas();
+    settle();
+    std::vector<QString> names;
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(&host->view());
+    for (int index = 0; canvas != nullptr && index < canvas->childCount(); ++index)
+      if (QAccessibleInterface* child = canvas->child(index); child != nullptr && child->role() == QAccessible::Button)
+        names.push_back(child->text(QAccessible::Name));
+    return names;
+  };
   EXPECT_EQ(host->view().accessibleName(), "Markov chain diagram");
+  EXPECT_EQ(stateNames(), (std::vector<QString>{"Node A", "Node B"}));
   ChainCanvasHost::Configuration editing = fixture.configuration(0.8);
   editing.allowsNodeDragging = true;
   host->setConfiguration(editing);
   EXPECT_EQ(host->view().accessibleName(), "Editable Markov chain diagram");
+  EXPECT_EQ(stateNames(), (std::vector<QString>{"Edit node A", "Edit node B"}));
 
   // A change of the canvas opacity repaints at the new product.
   WorkspaceCanvasOpacity::setCanvasOpacity(fixture.content, 1);

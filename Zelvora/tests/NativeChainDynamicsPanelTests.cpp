@@ -234,6 +234,8 @@ TEST_F(NativeChainDynamicsPanelTest, AStartStateEnteredFromTheKeyboardGivesItBac
   ASSERT_EQ(controller->selectedCardState().inputs.startStateID, std::optional(zelvora::testing::idOf(graph, name)));
   ASSERT_NE(QApplication::focusWidget(), nullptr) << "the keyboard went nowhere";
   EXPECT_EQ(QApplication::focusWidget(), named("Start"));
+  // A screen reader landing on Start hears the state chosen, which the button shows beside it.
+  EXPECT_EQ(named("Start")->accessibleDescription().toStdString(), name);
   const std::vector<QWidget*> stops = WorkspaceModalContainer::tabStops(panel.get());
   const auto start = std::find(stops.begin(), stops.end(), named("Start"));
   const auto useState = std::find(stops.begin(), stops.end(), named("Use state"));

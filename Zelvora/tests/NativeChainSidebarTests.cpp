@@ -260,6 +260,25 @@ TEST(NativeChainSidebar, WithoutCallbacksOnlyTheProbabilitySelectorRemainsAndItS
   EXPECT_EQ(fixture.sidebar->checker().cells().size(), 0u) << "the workspace hands the rows in";
 }
 
+// A choice pressed from the keyboard makes its row anew, selected; the keyboard stays on the
+// choice it pressed rather than going nowhere, which sent the next Tab back to the window's top.
+TEST(NativeChainSidebar, AChoicePressedFromTheKeyboardKeepsTheKeyboardAsItsRowIsMadeAnew) {
+  SidebarFixture fixture(false);
+  const auto choice = [&](const QString& name) -> QAbstractButton* {
+    for (QAbstractButton* button : fixture.sidebar->selector("Probabilities:")->findChildren<QAbstractButton*>())
+      if (button->accessibleName() == name) return button;
+    return nullptr;
+  };
+  ASSERT_NE(choice("Decimal"), nullptr);
+  choice("Decimal")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(choice("Decimal"), Qt::Key_Space);
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  ASSERT_EQ(fixture.document->state()->graph->probabilityDisplay, "decimal");
+  ASSERT_NE(choice("Decimal"), nullptr);
+  EXPECT_TRUE(ZelvoraWorkspaceOptionRow::isMarkedSelected(choice("Decimal")));
+  EXPECT_EQ(QApplication::focusWidget(), choice("Decimal"));
+}
+
 TEST(NativeChainSidebar, ChoosingPolarBeginsTheCoordinateAndSaveSessionsBeforeCallingBack) {
   SidebarFixture fixture(true);
   auto choose = [&](const QString& label, const QString& title) {

@@ -197,6 +197,26 @@ TEST_F(ModalScreen, AControlClickedAsTheModalGoesKeepsTheKeyboard) {
   EXPECT_EQ(focus(), other);
 }
 
+// A launch control made anew while its modal is up (the sidebar's Save Chain, rebuilt as the
+// chain saved becomes the one being edited) gets the focus back in place of the one that went.
+TEST_F(ModalScreen, ALaunchControlMadeAnewWhileItsModalIsUpGetsTheFocusBack) {
+  other->setFocus(Qt::OtherFocusReason);
+  key(Qt::Key_Tab);
+  ASSERT_EQ(focus(), open);
+  key(Qt::Key_Space);
+  ASSERT_NE(modal, nullptr);
+  delete open;
+  open = new QPushButton("Open", &window);
+  window.layout()->addWidget(open);
+  workspaceModalLauncher(open, "open");
+  open->show();
+  ok->setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Space);
+  settle();
+  EXPECT_EQ(modal, nullptr);
+  EXPECT_EQ(focus(), open) << "the focus went to " << (focus() ? focus()->metaObject()->className() : "nothing");
+}
+
 TEST_F(ModalScreen, TheLaterModalIsTopmostUntilItIsHidden) {
   QTest::mouseClick(open, Qt::LeftButton);
   QPointer<WorkspaceModalContainer> first = modal;

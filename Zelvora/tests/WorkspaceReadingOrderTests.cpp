@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "Controls/WorkspaceSettingsMenu.hpp"
 #include "Shell/WorkspaceModalFocusRegistry.hpp"
 #include "Shell/WorkspaceModalHost.hpp"
 #include "Window/WorkspaceReadingOrder.hpp"
@@ -64,6 +65,32 @@ TEST_F(ReadingOrder, WalksLineByLineLeftToRightAndWraps) {
   window.setFocus(Qt::OtherFocusReason);
   EXPECT_EQ(walk(6).toStdString(), "a b c d e a");
   EXPECT_EQ(walk(2, false).toStdString(), "e d");
+}
+
+// An open canvas menu (Graph Settings) lies over the canvas and its controls: Tab walks the menu's
+// controls and stays in the menu, where Escape closes it, instead of mixing them by their height
+// with the canvas's controls beside and below it and leaving the menu open behind.
+TEST_F(ReadingOrder, InsideAnOpenCanvasMenuTheWalkStaysInIt) {
+  auto* beside = button("beside", {520, 40});
+  beside->setObjectName("beside");
+  auto* below = button("below", {300, 360});
+  below->setObjectName("below");
+  auto* menu = new WorkspaceSettingsMenu({}, {}, {}, &window);
+  menu->move(200, 20);
+  show();
+  menu->show();
+  QCoreApplication::processEvents();
+  std::vector<QWidget*> controls;
+  for (QWidget* widget : menu->findChildren<QWidget*>())
+    if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisibleTo(&window) && widget->isEnabled())
+      controls.push_back(widget);
+  ASSERT_GE(controls.size(), 2u);
+  controls.front()->setFocus(Qt::TabFocusReason);
+  for (std::size_t press = 0; press < 2 * controls.size(); ++press) {
+    WorkspaceReadingOrder::moveFocus(&window, true);
+    ASSERT_TRUE(menu->isAncestorOf(window.focusWidget())) << "Tab " << press + 1 << " left the menu for "
+                                                           << window.focusWidget()->objectName().toStdString();
+  }
 }
 
 TEST_F(ReadingOrder, InsideAModalTheWalkStaysInItAndPassesAControlThatDisabledItself) {

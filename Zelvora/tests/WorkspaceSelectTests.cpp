@@ -74,6 +74,11 @@ TEST(WorkspaceSelect, ReadsAsItsCaptionValuedByTheOptionItShows) {
   ASSERT_EQ(accessible->childCount(), 1);
   ASSERT_NE(accessible->child(0), nullptr);
   EXPECT_EQ(accessible->child(0)->object(), select.popup().view());
+  // The list its menu shows, which takes the focus as the menu opens, is named by the caption too.
+  select.show();
+  select.popup().showPopup();
+  EXPECT_EQ(accessible->child(0)->text(QAccessible::Name), QStringLiteral("End condition"));
+  select.popup().hidePopup();
   // One nobody captioned still says what it shows.
   EndSelect bare(End::state, ends, QString(), WorkspaceSelectAppearance::field(), {});
   EXPECT_EQ(QAccessible::queryAccessibleInterface(&bare.popup())->text(QAccessible::Name), QStringLiteral("State"));

@@ -6,6 +6,7 @@
 #include "ChainPanels/MarkovChainAnalysisUnavailableNote.hpp"
 #include "ChainPanels/MarkovChainAnalysisUnavailableSections.hpp"
 #include "Kit/ZelvoraClearScrollArea.hpp"
+#include "Kit/ZelvoraLayoutOrder.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "Kit/ZelvoraWorkspaceToolPanel.hpp"
 
@@ -393,7 +394,9 @@ void MarkovChainAnalysisPanel::buildSections() {
     }
     section(analysis->uniqueStationary ? "Stationary Distribution" : "Stationary Distributions", std::move(stationary), 24, false);
   } else if (!available) {
-    stack->insertWidget(0, new MarkovChainAnalysisUnavailableSections);
+    auto* unavailable = new MarkovChainAnalysisUnavailableSections;
+    stack->insertWidget(0, unavailable);
+    ZelvoraLayoutOrder::follow(unavailable);
   } else if (const std::optional<std::string>& error = *controller_->error()) {
     // The analysis failed (the engine could not be run, or refused): the user reads why, in place
     // of the sections, instead of an empty card.
@@ -401,6 +404,7 @@ void MarkovChainAnalysisPanel::buildSections() {
     failure->setObjectName("analysisError");
     failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stack->insertWidget(0, failure);
+    ZelvoraLayoutOrder::follow(failure);
   }
   ZelvoraClearScrollArea::setContent(*scroll_, sections_);
   sections_->setAutoFillBackground(false);

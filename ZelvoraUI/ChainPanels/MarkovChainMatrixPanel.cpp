@@ -358,7 +358,11 @@ void MarkovChainMatrixPanel::refresh() {
     settingsKey_ = settingsKey;
     buildSettings();
   }
-  calculateButton_->setEnabled(calculation_->canCalculate());
+  const bool canCalculate = calculation_->canCalculate();
+  // Calculate disabling itself under the keyboard hands it to the exponent, the control after it,
+  // rather than to wherever Qt's focus chain leads.
+  if (!canCalculate && calculateButton_->hasFocus() && exponentField_->isVisibleTo(this)) exponentField_->setFocus(Qt::OtherFocusReason);
+  calculateButton_->setEnabled(canCalculate);
   indicator_->setVisible(*calculation_->isCalculating());
   updateExponent();
   buildFooter();
@@ -553,15 +557,9 @@ void MarkovChainMatrixPanel::updateExponent() {
   const QFontMetricsF metrics(exponentField_->font());
   exponentField_->setFixedWidth(int(std::ceil(std::max(15.0, metrics.horizontalAdvance(text) + 4))));
   static_cast<Rule*>(underline_)->setColor(calculation_->needsCalculation() ? ZelvoraPalette::accent() : ZelvoraPalette::border());
-  const bool enabled = !*calculation_->isCalculating();
-  // The field the calculation was asked from (Return) loses the keyboard while it is disabled, and
-  // gets it back as the calculation ends.
-  if (!enabled && exponentField_->hasFocus()) refocusExponent_ = true;
-  exponentField_->setEnabled(enabled);
-  if (enabled && refocusExponent_) {
-    refocusExponent_ = false;
-    exponentField_->setFocus();
-  }
+  // Read-only rather than disabled while it is calculated: Calculate, disabling itself, hands the
+  // keyboard to the field after it, which keeps it instead of passing it on to the close button.
+  exponentField_->setReadOnly(*calculation_->isCalculating());
 }
 
 void MarkovChainMatrixPanel::buildFooter() {

@@ -184,8 +184,6 @@ class MarkovChainMatrixPanel : public QWidget {
   // The exponent field was being typed in as its matrix was made anew: it is scrolled into sight at
   // the next placing.
   bool revealExponent_ = false;
-  // The field had the keyboard as a calculation disabled it.
-  bool refocusExponent_ = false;
   std::string loadedGraph_;
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};
   zelvora::Subscription willChange_;

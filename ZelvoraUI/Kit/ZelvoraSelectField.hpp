@@ -4,7 +4,7 @@
 // place, which weston's XWayland leaves at the screen's corner. Escape closes the list alone:
 // Qt's list closes as the key is announced and lets the press itself through to the field, and
 // on Wayland, where the press comes to the field's window, on to a sheet or panel that closes on
-// Escape.
+// Escape. Its list is named for accessibility as the select is.
 
 #include <QComboBox>
 

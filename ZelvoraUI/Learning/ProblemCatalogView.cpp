@@ -17,6 +17,7 @@
 #include "Dynamics/ChainDynamicsEngineMinimizers.hpp"
 #include "Kit/ZelvoraItemListLayout.hpp"
 #include "Kit/ZelvoraLandingEyebrow.hpp"
+#include "Kit/ZelvoraLayoutOrder.hpp"
 #include "Kit/ZelvoraWorkspaceAssetIcon.hpp"
 #include "Kit/ZelvoraWorkspacePlainButton.hpp"
 #include "Learning/LearningLabel.hpp"
@@ -373,8 +374,7 @@ void ProblemCatalogView::refresh() {
   QBoxLayout* filtersLayout = filtersBlock_;
   QWidget* bar = filterBar();
   if (filterBar_ != nullptr) {
-    delete filtersLayout->replaceWidget(filterBar_, bar);
-    delete filterBar_;
+    ZelvoraLayoutOrder::replace(*filtersLayout, filterBar_, bar);
   } else {
     filtersLayout->addWidget(bar);
   }
@@ -385,8 +385,7 @@ void ProblemCatalogView::refresh() {
   shownRows_ = 0;
   QWidget* made = table(visible);
   if (table_ != nullptr) {
-    delete page_->column().replaceWidget(table_, made);
-    delete table_;
+    ZelvoraLayoutOrder::replace(page_->column(), table_, made);
   } else {
     page_->column().addWidget(made);
   }

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "Kit/ZelvoraLayoutOrder.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceSectionLabel.hpp"
 #include "Library/ZelvoraLibraryPreviewFrame.hpp"
@@ -149,6 +150,7 @@ void ZelvoraLibrarySave::apply(const Fields* previous) {
       if (fields_.onCancel) fields_.onCancel();
     });
     stack_->insertWidget(0, header_);
+    ZelvoraLayoutOrder::follow(header_);
   }
   header_->setEnabled(!fields_.isBusy);
   previewArea_->setPreview(fields_.preview ? fields_.preview() : nullptr);
@@ -175,6 +177,7 @@ void ZelvoraLibrarySave::apply(const Fields* previous) {
                                     false);
     discard_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     buttons_->insertWidget(0, discard_);
+    ZelvoraLayoutOrder::follow(discard_);
   } else if (!fields_.allowsDiscard && discard_ != nullptr) {
     delete discard_;
     discard_ = nullptr;

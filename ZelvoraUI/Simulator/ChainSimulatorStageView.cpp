@@ -15,6 +15,7 @@
 #include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Environment/WorkspaceOpacityEffect.hpp"
 #include "Kit/ZelvoraClearScrollArea.hpp"
+#include "Kit/ZelvoraLayoutOrder.hpp"
 #include "Kit/ZelvoraPalette.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "NativeSimulationCanvasPresentation.hpp"
@@ -306,8 +307,7 @@ void ChainSimulatorStageView::refreshTransport() {
   layout->addStretch(1);
 
   auto* transport = static_cast<QVBoxLayout*>(stage_->transport()->layout());
-  delete transport->replaceWidget(transportRow_, row);
-  delete transportRow_;
+  ZelvoraLayoutOrder::replace(*transport, transportRow_, row);
   transportRow_ = row;
   // On screen and in place before the next paint, as the panel's sections.
   if (isVisible()) row->show();

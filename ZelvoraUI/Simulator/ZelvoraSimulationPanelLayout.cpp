@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "Kit/ZelvoraLayoutOrder.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 
 namespace zelvora {
@@ -74,8 +75,7 @@ void ZelvoraSimulationPanelLayout::replace(Section section, QWidget* widget) {
   QWidget*& slot = sections_[std::size_t(section)];
   widget = orEmpty(widget);
   if (section == Section::current) widget->setMinimumHeight(27);
-  delete column_->replaceWidget(slot, widget);
-  delete slot;
+  ZelvoraLayoutOrder::replace(*column_, slot, widget);
   slot = widget;
   // A layout shows a widget added to a shown parent and places it on later turns; the window may
   // paint in between (the stage's canvas asks for a frame 60 times a second), and sections rebuilt

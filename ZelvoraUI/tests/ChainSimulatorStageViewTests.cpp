@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "Environment/WorkspaceFadePictureEffect.hpp"
 #include "Kit/ZelvoraWorkspaceTextLine.hpp"
 #include "support/DifferingPixels.hpp"
@@ -335,6 +338,38 @@ TEST_F(ChainSimulatorStageViewTests, TypingAfterARefusedSeedStaysInTheSeedField)
   settle();
   EXPECT_EQ(viewModel->seedText().value(), "0x12-");
   EXPECT_TRUE(control->calls.empty());
+}
+
+// Tab walks a panel's controls in the order of their widgets among their siblings, so a section or
+// the transport row made anew takes its old place there as it does in the layout: the start
+// section rebuilt for a refused seed came after "Stop when", and the speed after the timeline.
+TEST_F(ChainSimulatorStageViewTests, ASectionMadeAnewKeepsItsPlaceAmongItsSiblings) {
+  auto stage = makeStage({"B", false, true, false, false, 1});
+  settle();
+  viewModel->setSeedText("0x1f-");
+  viewModel->perform(NativeSimulationDisplay::Action::start, control, NativeSimulationViewModel::Start{"B", false});
+  walkTo("A");
+  landStationary();
+  settle();
+  ASSERT_TRUE(viewModel->seedError().value());
+  const std::function<void(QLayout*, std::vector<QWidget*>&)> placed = [&](QLayout* layout, std::vector<QWidget*>& into) {
+    for (int i = 0; i < layout->count(); ++i) {
+      if (QWidget* widget = layout->itemAt(i)->widget()) into.push_back(widget);
+      else if (QLayout* inner = layout->itemAt(i)->layout()) placed(inner, into);
+    }
+  };
+  int checked = 0;
+  for (QWidget* parent : stage->findChildren<QWidget*>()) {
+    if (parent->layout() == nullptr) continue;
+    std::vector<QWidget*> inLayout;
+    placed(parent->layout(), inLayout);
+    std::vector<QWidget*> inChildren;
+    for (QObject* child : parent->children())
+      if (std::find(inLayout.begin(), inLayout.end(), child) != inLayout.end()) inChildren.push_back(static_cast<QWidget*>(child));
+    EXPECT_EQ(inChildren, inLayout) << parent->metaObject()->className() << " holding " << inLayout.size();
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST_F(ChainSimulatorStageViewTests, ALongStateNameKeepsThePanelsWidth) {

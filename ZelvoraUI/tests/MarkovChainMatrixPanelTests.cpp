@@ -135,6 +135,12 @@ struct MatrixFixture {
     panel->show();
     for (int turn = 0; turn < 30; ++turn) QCoreApplication::processEvents();
   }
+  // The panel's window made active, as the keyboard needs it, and its exponent field.
+  QLineEdit* activeExponentField() {
+    panel->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    return panel->exponentField();
+  }
 
   std::shared_ptr<zelvora::ChainWorkspaceTools> tools = std::make_shared<zelvora::ChainWorkspaceTools>(zelvora::testing::fixedWidth);
   zelvora::ChainWorkspaceSource source{zelvora::testing::fixedWidth};
@@ -233,9 +239,7 @@ TEST(MarkovChainMatrixPanel, ShowsTheLoadedMatrixAndTakesOnlyValidExponents) {
 
 TEST(MarkovChainMatrixPanel, TheExponentFieldStaysInHandWhileTheMatrixChanges) {
   MatrixFixture fixture;
-  fixture.panel->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.panel.get()));
-  QLineEdit* field = fixture.panel->exponentField();
+  QLineEdit* field = fixture.activeExponentField();
   field->setFocus();
   ASSERT_TRUE(field->hasFocus());
   // Emptying the field keeps the matrix on show; the matrix made anew in another display around
@@ -257,6 +261,31 @@ TEST(MarkovChainMatrixPanel, TheExponentFieldStaysInHandWhileTheMatrixChanges) {
   MatrixFixture untypeset(std::make_shared<UntypesettableTools>(zelvora::testing::fixedWidth));
   EXPECT_FALSE(untypeset.panel->presentation());
   EXPECT_EQ(untypeset.panel->exponentField()->window(), untypeset.panel.get());
+}
+
+// Calculate disables itself as it runs and hands the keyboard to the exponent field after it,
+// which keeps it through the calculation: the keyboard went where Qt's focus chain led (the
+// field, disabled too, passed it on to the close button, where the next Space closed the panel).
+TEST(MarkovChainMatrixPanel, CalculateFromTheKeyboardLeavesTheKeyboardOnTheExponent) {
+  MatrixFixture fixture;
+  QLineEdit* field = fixture.activeExponentField();
+  field->selectAll();
+  QTest::keyClicks(field, "2");
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  QWidget* calculate = fixture.panel->calculateButton();
+  ASSERT_TRUE(calculate->isEnabled());
+  fixture.transport->holding = true;
+  calculate->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(calculate, Qt::Key_Space);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  ASSERT_TRUE(*fixture.controller->isCalculating());
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  QTest::keyClicks(field, "7");
+  EXPECT_EQ(*fixture.controller->exponentText(), "2") << "the exponent changed while it was calculated";
+  for (const std::size_t held : fixture.transport->heldRequests()) fixture.transport->release(held);
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !*fixture.controller->isCalculating(); }));
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), fixture.panel->exponentField());
 }
 
 TEST(MarkovChainMatrixPanel, AClosedPanelLetsGoOfItsTypesetMatrixAndAReopenedOneShowsTheMatrixHeld) {

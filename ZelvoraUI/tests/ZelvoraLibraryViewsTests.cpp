@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -322,6 +323,14 @@ TEST(ZelvoraLibrarySaveTest, SaveNeedsANameThatIsNotBlankAndNothingRunning) {
   EXPECT_TRUE(form.previewArea()->testAttribute(Qt::WA_TransparentForMouseEvents));
 
   form.setFields(fields(false, true, ""));
+  // A modal's Tab walks its controls in child order: the header and Discard, made after the form
+  // below and the Save beside them, take their places there as on screen.
+  QWidget* close = static_cast<ZelvoraLibraryHeader*>(form.header())->close();
+  const std::vector<QWidget*> onScreen{close, form.nameField(), form.discardButton(), form.saveButton()};
+  std::vector<QWidget*> walked;
+  for (QWidget* widget : form.findChildren<QWidget*>())
+    if (std::find(onScreen.begin(), onScreen.end(), widget) != onScreen.end()) walked.push_back(widget);
+  EXPECT_EQ(walked, onScreen);
   QTest::mouseClick(static_cast<QAbstractButton*>(form.discardButton()), Qt::LeftButton);
   QTest::mouseClick(static_cast<ZelvoraLibraryHeader*>(form.header())->close(), Qt::LeftButton);
   EXPECT_EQ(calls, (std::vector<std::string>{"save", "discard", "cancel"}));
