@@ -38,11 +38,10 @@ std::optional<WorkspaceCardMorphController::Destination> measure(const Workspace
     edges.hiddenNodeIDs.insert(node.id);
   }
   if (!withEdges) return destination;
-  zelvora::EngineJSON scene = NativeChainGeometry::sceneJSON(graph, viewport, style, edges);
-  zelvora::EngineJSON::Object* object = scene.objectPayload();
-  if (object == nullptr) return std::nullopt;
-  (*object)["background"] = zelvora::EngineJSON(nullptr);
-  destination.edges = std::move(scene);
+  // Kept as the paints themselves: a dense chain's thousands of edges were written out as text
+  // and read back, twice, before the morph drew them.
+  destination.edges = NativeChainGeometry::canvasScene(graph, viewport, style, edges);
+  destination.edges.background.reset();
   return destination;
 }
 
