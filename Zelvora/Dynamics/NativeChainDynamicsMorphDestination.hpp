@@ -3,7 +3,7 @@
 // morph registry has them, the document's states drawn into the graph's rectangle (its stored
 // viewport, else the workspace's fit) as morph nodes, and the graph without nodes, grid and
 // background as the edges' scene (without `withEdges`, an empty scene). None while an anchor is
-// missing; throws what preparing the graph, fitting, the viewport or a node's scene throws.
+// missing; throws what fitting, the viewport or a node's scene throws.
 
 #include <optional>
 
