@@ -4,7 +4,7 @@
 
 #include "Canvas/CanvasViewport.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
-#include "ChainDrawing/NativeChainGraph.hpp"
+#include "CardTransitions/ChainDynamicsCardMorph.hpp"
 
 namespace NativeChainDynamicsMorphDestination {
 
@@ -18,7 +18,6 @@ std::optional<WorkspaceCardMorphController::Destination> measure(const Workspace
   const std::optional<QRectF> panelRect = registry.cardRect(panelAnchor);
   if (!panelRect) return std::nullopt;
   const ChainCanvasSnapshot& snapshot = document.canvasSnapshot();
-  const NativeChainGraph graph(snapshot);
   const std::optional<ChainBounds>& stored = document.state().value().viewport;
   const ChainBounds bounds = stored ? *stored : fitBounds(snapshot, graphRect->size());
   const CanvasViewport viewport(bounds, CanvasSize{graphRect->width(), graphRect->height()});
@@ -34,15 +33,16 @@ std::optional<WorkspaceCardMorphController::Destination> measure(const Workspace
   for (const ChainCanvasSnapshot::Node& node : snapshot.nodes) {
     const ChainPoint centre = viewport.viewPoint({node.x, node.y});
     const QRectF circle(centre.x + graphRect->x() - radius, centre.y + graphRect->y() - radius, 2 * radius, 2 * radius);
-    destination.nodes.push_back(graph.morphDestination(node.id, style, presentation, circle));
+    // From the snapshot itself: a graph prepared of it read a dense chain's whole document again
+    // at each opening and at Back.
+    destination.nodes.push_back(chainDynamicsCardMorphNode(snapshot, node, style, presentation, circle));
     edges.hiddenNodeIDs.insert(node.id);
   }
   if (!withEdges) return destination;
-  zelvora::EngineJSON scene = NativeChainGeometry::sceneJSON(graph, viewport, style, edges);
-  zelvora::EngineJSON::Object* object = scene.objectPayload();
-  if (object == nullptr) return std::nullopt;
-  (*object)["background"] = zelvora::EngineJSON(nullptr);
-  destination.edges = std::move(scene);
+  // Kept as the paints themselves: a dense chain's thousands of edges were written out as text
+  // and read back, twice, before the morph drew them.
+  destination.edges = NativeChainGeometry::canvasScene(snapshot, viewport, style, edges);
+  destination.edges.background.reset();
   return destination;
 }
 

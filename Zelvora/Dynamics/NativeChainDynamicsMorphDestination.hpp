@@ -2,9 +2,8 @@
 // Where the card morph of the dynamics calculator lands: the panel's and the graph's anchors as the
 // morph registry has them, the document's states drawn into the graph's rectangle (its stored
 // viewport, else the workspace's fit) as morph nodes, and the graph without nodes, grid and
-// background as the edges' scene (without `withEdges`, a null scene). None while an anchor is
-// missing or the scene is no object; throws what preparing the graph, fitting, the viewport or a
-// node's scene throws.
+// background as the edges' scene (without `withEdges`, an empty scene). None while an anchor is
+// missing; throws what fitting, the viewport or a node's scene throws.
 
 #include <optional>
 

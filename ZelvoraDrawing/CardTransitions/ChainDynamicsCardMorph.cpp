@@ -19,11 +19,15 @@ struct AloneNode {
   NativeChainCanvasStyle style;
 };
 
-std::shared_ptr<const AloneNode> aloneNode(const NativeChainGraph& graph, const std::string& nodeID, const NativeChainCanvasStyle& style,
-                                           const NativeChainCanvasPresentation& presentation) {
-  const ChainCanvasSnapshot& whole = graph.snapshot();
+const ChainCanvasSnapshot::Node& graphNode(const NativeChainGraph& graph, const std::string& nodeID) {
   const ChainCanvasSnapshot::Node* node = graph.node(nodeID);
   if (!node) throw CanvasGeometryError::invalidGeometry("Dynamics transition node");
+  return *node;
+}
+
+std::shared_ptr<const AloneNode> aloneNode(const ChainCanvasSnapshot& whole, const ChainCanvasSnapshot::Node& node,
+                                           const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation) {
+  const std::string& nodeID = node.id;
   auto alone = std::make_shared<AloneNode>();
   ChainCanvasSnapshot& snapshot = alone->snapshot;
   snapshot.probabilityDisplay = whole.probabilityDisplay;
@@ -32,7 +36,7 @@ std::shared_ptr<const AloneNode> aloneNode(const NativeChainGraph& graph, const 
   snapshot.grid = whole.grid;
   snapshot.angularDivisions = whole.angularDivisions;
   snapshot.polarAxis = whole.polarAxis;
-  snapshot.nodes = {*node};
+  snapshot.nodes = {node};
   snapshot.bounds = whole.bounds;
   snapshot.nodeRadius = whole.nodeRadius;
   snapshot.maxNodeLabelFontSize = whole.maxNodeLabelFontSize;
@@ -70,15 +74,21 @@ zelvora::EngineJSON aloneScene(const AloneNode& alone, double width, double heig
 zelvora::EngineJSON chainDynamicsCardMorphScene(const NativeChainGraph& graph, const std::string& nodeID,
                                                 const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
                                                 double width, double height) {
-  return aloneScene(*aloneNode(graph, nodeID, style, presentation), width, height);
+  return aloneScene(*aloneNode(graph.snapshot(), graphNode(graph, nodeID), style, presentation), width, height);
 }
 
 WorkspaceCardMorphNode chainDynamicsCardMorphNode(const NativeChainGraph& graph, const std::string& nodeID,
                                                   const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
                                                   const QRectF& circleRect) {
-  std::shared_ptr<const AloneNode> alone = aloneNode(graph, nodeID, style, presentation);
+  return chainDynamicsCardMorphNode(graph.snapshot(), graphNode(graph, nodeID), style, presentation, circleRect);
+}
+
+WorkspaceCardMorphNode chainDynamicsCardMorphNode(const ChainCanvasSnapshot& chain, const ChainCanvasSnapshot::Node& node,
+                                                  const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
+                                                  const QRectF& circleRect) {
+  std::shared_ptr<const AloneNode> alone = aloneNode(chain, node, style, presentation);
   zelvora::EngineJSON scene = aloneScene(*alone, circleRect.width(), circleRect.height());
-  return {nodeID, circleRect, std::move(scene), [alone = std::move(alone)](QSizeF size) {
+  return {node.id, circleRect, std::move(scene), [alone = std::move(alone)](QSizeF size) {
             return aloneScene(*alone, size.width(), size.height());
           }};
 }

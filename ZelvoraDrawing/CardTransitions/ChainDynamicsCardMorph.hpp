@@ -29,6 +29,11 @@ zelvora::EngineJSON chainDynamicsCardMorphScene(const NativeChainGraph& graph, c
 WorkspaceCardMorphNode chainDynamicsCardMorphNode(const NativeChainGraph& graph, const std::string& nodeID,
                                                   const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
                                                   const QRectF& circleRect);
+// The same for a state of the snapshot, found in it: no graph is prepared, which for a dense
+// chain reads its whole document again.
+WorkspaceCardMorphNode chainDynamicsCardMorphNode(const ChainCanvasSnapshot& chain, const ChainCanvasSnapshot::Node& node,
+                                                  const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
+                                                  const QRectF& circleRect);
 
 // The morph nodes of the listed states of a drawing shown in `source` through `viewport`, in list
 // order: each state's circle of `radius` view points, converted into `target`'s coordinates (window

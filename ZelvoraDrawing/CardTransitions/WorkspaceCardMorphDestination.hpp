@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "CardTransitions/WorkspaceCardMorphNode.hpp"
-#include "Engine/EngineJSON.hpp"
+#include "Scene/CanvasScene.hpp"
 
 struct WorkspaceCardMorphDestination {
   QRectF panelRect;
   std::vector<WorkspaceCardMorphNode> nodes;
-  zelvora::EngineJSON edges;
+  CanvasScene edges;
   QRectF graphRect;
 };

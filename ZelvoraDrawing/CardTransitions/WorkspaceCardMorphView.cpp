@@ -134,11 +134,10 @@ double WorkspaceCardMorphView::revealDestination(const WorkspaceCardMorphDestina
   // Edge by edge, the reveal draws every edge again at each repaint of the morph, on this thread: a
   // dense chain's thousands of edges took half a second a frame. Such a chain's edges are drawn
   // once, in bands on the pool, kept as a raster, and shown whole.
-  const zelvora::EngineJSON* items = destination.edges.member("items");
-  const bool dense = items != nullptr && items->arrayPayload() != nullptr && items->arrayPayload()->size() > denseRevealItems;
+  const bool dense = destination.edges.items && destination.edges.items->size() > denseRevealItems;
   painter->setRetainsRaster(dense);
   try {
-    painter->updateSceneJSON(destination.edges, false);
+    painter->updateScene(destination.edges, false, false);
   } catch (...) {
     delete painter;
     throw;

@@ -161,7 +161,9 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   const std::optional<CanvasScene>& old = scene_;
   const bool geometryChanged = cache || preparedClips || !old || old->background != scene.background ||
                                old->frame.width != scene.frame.width || old->frame.height != scene.frame.height;
-  const bool redraw = geometryChanged || (old ? old->opacity.value_or(1) : 1) != scene.opacity.value_or(1);
+  const bool opacityChanged = (old ? old->opacity.value_or(1) : 1) != scene.opacity.value_or(1);
+  const bool fadesRaster = !geometryChanged && retained_ && !retained_->layers && rasterFadesWhole();
+  const bool redraw = geometryChanged || (opacityChanged && !fadesRaster);
   // The layers drawn ahead unseen while the scene waited at no opacity are its drawing at full
   // opacity: where nothing changed since but the opacity, that drawing is the one to show.
   const bool unseenAheadHolds = !geometryChanged && old && old->opacity.value_or(1) <= 0 && scene.opacity.value_or(1) == 1 &&
@@ -297,7 +299,7 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   if (newBlur == oldBlur) {
     if (patchesRaster) {
       markForDisplay(damage);
-    } else if (redraw || visibilityChanged) {
+    } else if (redraw || visibilityChanged || opacityChanged) {
       markForDisplay();
     }
   } else if (!redraw && !visibilityChanged && scene_->visible && newBlur > 0 && metalLayer_ && hasWindow()) {
@@ -570,7 +572,7 @@ void CanvasSceneView::drawScene(QPainter& painter) {
   painter.restore();
 }
 
-void CanvasSceneView::drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within) {
+void CanvasSceneView::drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within, bool opaque) {
   const std::optional<QRectF> r = drawingRect(scene);
   if (!r) return;
   painter.save();
@@ -580,7 +582,7 @@ void CanvasSceneView::drawSceneContents(QPainter& painter, const CanvasScene& sc
   if (const std::optional<QColor> color = colorFromComponents(background)) {
     painter.fillRect(QRectF(0, 0, scene.frame.width, scene.frame.height), *color);
   }
-  const double opacity = std::max(scene.opacity.value_or(1), 0.0);
+  const double opacity = opaque ? 1 : std::max(scene.opacity.value_or(1), 0.0);
   if (opacity > 0) {
     const CanvasRevealState reveal{pathRevealElapsed_.value_or(0), pathRevealDuration_, &activePathReveals_};
     const CanvasRevealState* revealState = pathRevealElapsed_ ? &reveal : nullptr;

@@ -306,10 +306,18 @@ class CanvasSceneView : public CanvasPlatformView {
   void preparedCommandsChanged(bool revealsChanged = true, bool filtersChanged = true);
   void drawScene(QPainter& painter);
   // `within`: only the commands that can mark that area (in the scene's drawing coordinates).
-  void drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within = std::nullopt);
+  // `opaque`: the scene as at full opacity, whatever its own.
+  void drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within = std::nullopt,
+                         bool opaque = false);
   // The retained raster brought up to date (from the layer tree or the commands) and drawn; false
   // when the painter cannot take it as pixels (a scale or a fractional offset), and the caller draws.
   bool drawRetainedRaster(QPainter& painter, const QRectF& bounds, const QRectF& drawing, bool layers);
+  // Whether the retained raster of a scene without layers holds it as at full opacity, and is shown
+  // at the scene's own over its background: so where the scene has no clips and its background is
+  // opaque or none, over which that shows the same pixels. A fade, changing the opacity alone at
+  // each frame of a card's morph, then leaves the raster as it is, where a dense chain's drawing
+  // made again at each frame kept the window still for half a second.
+  bool rasterFadesWhole() const;
   // The areas (in the scene's drawing coordinates) that changing the paints at `changed` marks: each
   // one's before and after; none when none of them marks anything.
   std::vector<QRectF> placedDamage(const std::vector<std::size_t>& changed, const std::vector<std::optional<QRectF>>& oldBounds) const;
@@ -363,7 +371,7 @@ class CanvasSceneView : public CanvasPlatformView {
   // first, so it may come unwritten) in bands on the thread pool, from layers made of the commands, which each fill their own copies of the paths; false,
   // with nothing drawn, for a raster too small for bands or a scene the layers cannot show alike
   // (clipped, translucent, revealing its paths, or with a command that has no layer form).
-  bool drawRasterInBands(QImage& image, const CanvasScene& scene, double scale);
+  bool drawRasterInBands(QImage& image, const CanvasScene& scene, double scale, bool opaque = false);
   // The tiles of that drawing begun on the pool (the image and the layers held by the bands until
   // they are drawn); nothing where drawRasterInBands would draw nothing.
   std::optional<CanvasPoolRun> beginRasterInBands(const std::shared_ptr<QImage>& image, const CanvasScene& scene, double scale,

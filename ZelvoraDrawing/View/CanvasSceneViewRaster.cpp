@@ -202,8 +202,8 @@ std::optional<CanvasSceneView::RasterBands> CanvasSceneView::rasterBands(const Q
   return RasterBands{root, bands, std::move(marks), *r, scale};
 }
 
-bool CanvasSceneView::drawRasterInBands(QImage& image, const CanvasScene& scene, double scale) {
-  const std::optional<RasterBands> drawing = rasterBands(image.size(), scene, scale);
+bool CanvasSceneView::drawRasterInBands(QImage& image, const CanvasScene& scene, double scale, bool opaque) {
+  const std::optional<RasterBands> drawing = rasterBands(image.size(), scene, scale, opaque);
   if (!drawing) return false;
   // The layers are only read while the bands are drawn.
   CanvasBandedDrawing::draw(image, drawing->bands, drawing->marks, [&](QPainter& target, const QRect& band) { drawing->drawBand(target, band); });
@@ -462,8 +462,10 @@ bool CanvasSceneView::drawRetainedSceneInBands(const QSizeF& bounds, const QRect
   // Where the layers cannot show the scene after all, nothing is drawn into it and the whole
   // raster, its damage, is cleared and drawn on this thread; the bands clear their own pixels.
   const double scale = ratio * toRaster.m11();
-  // A raster begun as at full opacity waits for the paint at full opacity.
-  if (std::optional<BegunRaster> begun = scene_->opacity.value_or(1) == 1 ? std::exchange(begunRetained_, std::nullopt) : std::nullopt;
+  // A raster begun as at full opacity waits for the paint at full opacity, or one at any that is
+  // shown over the raster at full opacity.
+  const bool opaque = rasterFadesWhole();
+  if (std::optional<BegunRaster> begun = opaque || scene_->opacity.value_or(1) == 1 ? std::exchange(begunRetained_, std::nullopt) : std::nullopt;
       begun && begun->scale == scale && begun->image->size() == image.size()) {
     // The bands no pool thread has begun are drawn here; those under way are waited for.
     begun->bands.finishLettingGoOnPool();
@@ -473,9 +475,15 @@ bool CanvasSceneView::drawRetainedSceneInBands(const QSizeF& bounds, const QRect
     return true;
   }
   image.setDevicePixelRatio(1);
-  const bool drawn = drawRasterInBands(image, *scene_, scale);
+  const bool drawn = drawRasterInBands(image, *scene_, scale, opaque);
   image.setDevicePixelRatio(ratio);
   return drawn;
+}
+
+bool CanvasSceneView::rasterFadesWhole() const {
+  if (!scene_ || !sceneClips_.empty()) return false;
+  const std::optional<QColor> background = colorFromComponents(viewportScene_ ? viewportScene_->background : scene_->background);
+  return !background || background->alpha() == 255 || background->alpha() == 0;
 }
 
 bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds, const QRectF& drawing, bool layers) {
@@ -495,6 +503,20 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
     image.setDevicePixelRatio(ratio);
     retained_ = RetainedRaster{std::move(image), layers, QRegion(QRect(QPoint(), pixels))};
     rasterContentChanged();
+  }
+  const bool fades = !layers && rasterFadesWhole();
+  const double opacity = fades ? std::max(scene_->opacity.value_or(1), 0.0) : 1;
+  if (opacity < 1) {
+    // What drawSceneContents shows at that opacity: the background whole, the drawing over it at
+    // the opacity.
+    const QTransform toRaster = rasterTransform(bounds, drawing);
+    const QRectF frame = QTransform::fromScale(toRaster.m11(), toRaster.m22())
+                             .translate(-drawing.x(), -drawing.y())
+                             .mapRect(QRectF(0, 0, scene_->frame.width, scene_->frame.height));
+    if (const std::optional<QColor> color = colorFromComponents(viewportScene_ ? viewportScene_->background : scene_->background))
+      painter.fillRect(frame, *color);
+    // At none, the raster waits for an opacity that shows it.
+    if (opacity <= 0) return true;
   }
   bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
   if (layers && !movingPlaces_.empty()) {
@@ -542,11 +564,12 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
       const QTransform toRaster = rasterTransform(bounds, drawing);
       // The commands place the drawing rectangle's origin themselves.
       target.scale(toRaster.m11(), toRaster.m22());
-      drawSceneContents(target, *scene_, whole ? std::nullopt : std::optional(toRaster.inverted().mapRect(area.boundingRect())));
+      drawSceneContents(target, *scene_, whole ? std::nullopt : std::optional(toRaster.inverted().mapRect(area.boundingRect())), fades);
     }
     ++(whole ? retainedRasterDrawingCount_ : retainedRasterPatchCount_);
   }
   retained_->damage = QRegion();
+  if (opacity < 1) painter.setOpacity(painter.opacity() * opacity);
   painter.drawImage(QPointF(), retained_->image);
   return true;
 }

@@ -871,8 +871,9 @@ TEST(CanvasSceneView, RetainedRasterPatchedWhereAFewPaintsChangedDrawsAsAFreshVi
 }
 
 // A scene kept as one raster rather than in layers (a chain drawn past its frame, or with its
-// annotations) is drawn whole in bands on the thread pool, as one drawing on this thread draws it;
-// a scene the layers cannot show alike is drawn on this thread.
+// annotations) is drawn whole in bands on the thread pool, as one drawing on this thread draws it,
+// a translucent one as at full opacity; a scene the layers cannot show alike is drawn on this
+// thread.
 TEST(CanvasSceneView, AWholeRetainedRasterDrawnInBandsShowsWhatOneDrawingOnThisThreadShows) {
   const std::string clip = R"(,"clips":[{"operation":"intersect","paths":[{"kind":"path","path":"M 0 0 H 60 V 70 H 0 Z","fill":[0,0,0,1]}]}])";
   const struct {
@@ -883,7 +884,8 @@ TEST(CanvasSceneView, AWholeRetainedRasterDrawnInBandsShowsWhatOneDrawingOnThisT
   } cases[] = {
       {"many strokes and a fill", sceneOf(fan(50)), 100, true},
       {"scaled half as large again", sceneOf(fan(30)), 150, true},
-      {"translucent", sceneOf(fan(50), R"(,"opacity":0.5)"), 100, false},
+      {"translucent", sceneOf(fan(50), R"(,"opacity":0.5)"), 100, true},
+      {"translucent over a translucent background", sceneOf(fan(50), R"(,"opacity":0.5,"background":[1,1,1,0.5])"), 100, false},
       {"clipped", sceneOf(fan(50), clip), 100, false},
   };
   for (const auto& c : cases) {
@@ -907,6 +909,50 @@ TEST(CanvasSceneView, AWholeRetainedRasterDrawnInBandsShowsWhatOneDrawingOnThisT
     Window fresh;
     EXPECT_EQ(largestDifference(drawn(inBands, 4, next), drawn(fresh, 1, next)), 0);
     EXPECT_EQ(inBands.view->retainedRasterDrawingCount(), 2);
+  }
+}
+
+// The view keeping `json` as a retained raster drawn in four bands.
+void keepInBands(CanvasSceneView& view, const std::string& json) {
+  view.setRetainsRaster(true);
+  view.setDrawingBands(4);
+  view.updateScene(scene(json), false, false);
+}
+
+// A canvas fading in or out (a card's morph) changes its opacity alone at every frame: a retained
+// raster is drawn once at full opacity and shown at each opacity, where a background it may lie
+// under is opaque or absent, as a fresh view drawing the scene at that opacity shows it.
+TEST(CanvasSceneView, ARetainedRasterFadingIsDrawnOnceAndShowsWhatAFreshViewShows) {
+  const struct {
+    const char* name;
+    std::string background;
+    bool drawnOnce;
+  } cases[] = {
+      {"no background", "", true},
+      {"an opaque background", R"(,"background":[1,1,0.9,1])", true},
+      {"a translucent background", R"(,"background":[1,1,0.9,0.5])", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window window;
+    CanvasSceneView& view = *window.view;
+    keepInBands(view, sceneOf(fan(50), c.background));
+    window.picture();
+    const int drawings = view.retainedRasterDrawingCount();
+    for (const double opacity : {0.7, 0.35, 0.0, 0.6, 1.0}) {
+      SCOPED_TRACE(opacity);
+      const std::string effects = c.background + R"(,"opacity":)" + CanvasSceneJSON::numberText(opacity);
+      // Without items: the paints stand, as a canvas's fade gives them.
+      view.updateScene(scene(R"({"frame":{"x":0,"y":0,"width":100,"height":100},"visible":true)" + effects + "}"), false, false);
+      const QImage shown = window.picture();
+      Window fresh;
+      fresh.view->updateScene(scene(sceneOf(fan(50), effects)), false, false);
+      // To a rounding in each of the two blends that put the drawing over an opaque background.
+      EXPECT_LE(largestDifference(shown, fresh.picture()), 2);
+    }
+    if (c.drawnOnce) {
+      EXPECT_EQ(view.retainedRasterDrawingCount(), drawings);
+    }
   }
 }
 
@@ -938,9 +984,7 @@ TEST(CanvasSceneView, ARetainedRasterBegunUnseenIsTakenOnlyForTheSceneItWasBegun
     SCOPED_TRACE(c.name);
     Window window;
     CanvasSceneView& view = *window.view;
-    view.setRetainsRaster(true);
-    view.setDrawingBands(4);
-    view.updateScene(scene(sceneOf(fan(50), R"(,"opacity":0)")), false, false);
+    keepInBands(view, sceneOf(fan(50), R"(,"opacity":0)"));
     view.beginOpaqueRetainedRaster();
     c.meanwhile(view);
     view.updateScene(opacity(1), false, false);

@@ -810,13 +810,15 @@ TEST(SnapshotRenderingInAWindow, APanelsLargeChainKeptAsARasterShowsWhatItsComma
     double opacity;
     CanvasViewport viewport;
     bool retained;
+    // The raster's drawings the step makes: none where the opacity alone changed.
+    int drawings;
   } steps[] = {
-      {"the chain dimmed while the panel waits for its answer", &large, 0.24, fitted, true},
-      {"shown in full", &large, 1, fitted, true},
-      {"a state moved", &moved, 1, fitted, true},
-      {"dimmed again", &moved, 0.24, fitted, true},
-      {"zoomed in, the drawing far past the view: drawn from its commands", &moved, 1, zoomed, false},
-      {"a small chain, drawn from its commands", &small, 1, fitted, false},
+      {"the chain dimmed while the panel waits for its answer", &large, 0.24, fitted, true, 1},
+      {"shown in full", &large, 1, fitted, true, 0},
+      {"a state moved", &moved, 1, fitted, true, 1},
+      {"dimmed again", &moved, 0.24, fitted, true, 0},
+      {"zoomed in, the drawing far past the view: drawn from its commands", &moved, 1, zoomed, false, 0},
+      {"a small chain, drawn from its commands", &small, 1, fitted, false, 0},
   };
   const struct {
     const char* name;
@@ -833,14 +835,16 @@ TEST(SnapshotRenderingInAWindow, APanelsLargeChainKeptAsARasterShowsWhatItsComma
       kept.paint(*step.snapshot, background.style, step.opacity, step.viewport);
       const QImage shown = kept.picture();
       EXPECT_EQ(kept.canvas->retainsRaster(), step.retained);
-      EXPECT_EQ(kept.drawings() - drawings, step.retained ? 1 : 0);
+      EXPECT_EQ(kept.drawings() - drawings, step.drawings);
       // The panel repainted, as each frame of a fade repaints it: the kept pixels are shown again.
       kept.canvas->update();
       EXPECT_EQ(differingPixels(kept.picture(), shown), 0);
-      EXPECT_EQ(kept.drawings() - drawings, step.retained ? 1 : 0);
+      EXPECT_EQ(kept.drawings() - drawings, step.drawings);
       drawn.paint(*step.snapshot, background.style, step.opacity, step.viewport);
       drawn.canvas->setRetainsRaster(false);
-      EXPECT_EQ(differingPixels(shown, drawn.picture(), background.levels), 0);
+      // Dimmed, the raster at full opacity is blended over the background: a level's rounding
+      // in each of two blends.
+      EXPECT_EQ(differingPixels(shown, drawn.picture(), step.opacity < 1 ? std::max(background.levels, 2) : background.levels), 0);
     }
   }
 }

@@ -218,7 +218,7 @@ struct MorphFixture : ::testing::Test {
     NativeChainCanvasPresentation edgesOnly = base;
     for (const auto& state : graph.snapshot().nodes) edgesOnly.hiddenNodeIDs.insert(state.id);
     WorkspaceCardMorphDestination d{QRectF(200, 100, 180, 180), {},
-                                    NativeChainGeometry::sceneJSON(graph, CanvasViewport({-1, -1, 3, 3}, {160, 160}), style, edgesOnly),
+                                    NativeChainGeometry::canvasScene(graph, CanvasViewport({-1, -1, 3, 3}, {160, 160}), style, edgesOnly),
                                     QRectF(210, 110, 160, 160)};
     for (int i = 0; i < 4; ++i)
       d.nodes.push_back(graph.morphDestination(graph.snapshot().nodes[i].id, style, base, QRectF(220 + 40 * i, 150, 30, 30)));
@@ -234,9 +234,8 @@ TEST_F(MorphFixture, ADenseGraphsEdgesAreDrawnOnceInsteadOfRevealedOneByOne) {
     SCOPED_TRACE(dense ? "dense" : "sparse");
     WorkspaceCardMorphDestination target = destination();
     if (dense) {
-      zelvora::EngineJSON::Array& items = *(*target.edges.objectPayload())["items"].arrayPayload();
-      const zelvora::EngineJSON line = zelvora::EngineJSON::decode(R"({"kind":"path","path":"M 0 0 L 9 9","stroke":[0,0,0,1],"strokeWidth":1})");
-      items.resize(WorkspaceCardMorphView::denseRevealItems + 1, line);
+      const CanvasPaint line{.kind = "path", .path = "M 0 0 L 9 9", .stroke = std::vector<double>{0, 0, 0, 1}, .strokeWidth = 1};
+      target.edges.items = std::vector<CanvasPaint>(WorkspaceCardMorphView::denseRevealItems + 1, line);
     }
     view->revealDestination(target, mapping.matches, mapping.enteringNodeIDs);
     ASSERT_EQ(view->targetPainters().size(), 1u);
