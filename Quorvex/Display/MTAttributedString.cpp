@@ -16,6 +16,11 @@ void MTAttributedString::setFont(MTRange range, const MTFontFace& font) {
   for (std::size_t i = range.location; i < end; ++i) attributes_[i].font = font;
 }
 
+bool MTAttributedString::hasOneColour() const {
+  return std::all_of(attributes_.begin(), attributes_.end(),
+                     [&](const MTTextAttributes& unit) { return unit.foregroundColor == attributes_.front().foregroundColor; });
+}
+
 void MTAttributedString::setForegroundColor(MTRange range, const QColor& color) {
   const std::size_t end = std::min(range.location + range.length, attributes_.size());
   for (std::size_t i = range.location; i < end; ++i) attributes_[i].foregroundColor = color;

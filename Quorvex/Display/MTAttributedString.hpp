@@ -39,6 +39,8 @@ class MTAttributedString {
   const MTTextAttributes& attributesAt(std::size_t index) const { return attributes_.at(index); }
   MTTextAttributes& attributesAt(std::size_t index) { return attributes_.at(index); }
 
+  // Whether every unit has the same foreground colour (or none).
+  bool hasOneColour() const;
   void setFont(MTRange range, const MTFontFace& font);
   void setForegroundColor(MTRange range, const QColor& color);
   // Kerning accumulates: the old value, read in single precision, plus the addition.

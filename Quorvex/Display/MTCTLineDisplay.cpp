@@ -48,6 +48,13 @@ void MTCTLineDisplay::setTextColor(const std::optional<QColor>& color) {
   for (std::size_t i = 0; color && unchanged && i < attributedString_.length(); ++i)
     unchanged = attributedString_.attributesAt(i).foregroundColor == color;
   if (unchanged) return;
+  // A line of one colour throughout splits into the same runs in another: only their colour
+  // changes (shaping every cell again doubled the typesetting of a large matrix).
+  if (!hidesEditorPlaceholders_ && attributedString_.hasOneColour()) {
+    attributedString_.setForegroundColor({0, attributedString_.length()}, *color);
+    line_.setColor(color);
+    return;
+  }
   MTAttributedString recoloured = attributedString_;
   if (color) recoloured.setForegroundColor({0, recoloured.length()}, *color);
   setAttributedString(recoloured);

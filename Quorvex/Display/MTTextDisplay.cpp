@@ -19,8 +19,11 @@ MTTextDisplay::MTTextDisplay(const std::optional<std::u16string>& text, MTTextSt
 
 void MTTextDisplay::setTextColor(const std::optional<QColor>& color) {
   MTDisplay::setTextColor(color);
-  if (color) attributedString_.setForegroundColor({0, attributedString_.length()}, *color);
-  line_ = MTTextLine(attributedString_);
+  if (!color) return;
+  // The text is in one colour throughout, so its runs are the same in another: a matrix's cells
+  // are not shaped again for their ink.
+  attributedString_.setForegroundColor({0, attributedString_.length()}, *color);
+  line_.setColor(color);
 }
 
 void MTTextDisplay::draw(QPainter& painter) const {

@@ -68,6 +68,10 @@ MTTextLine::MTTextLine(const MTAttributedString& string) {
   clusterStarts_.back() = true;
 }
 
+void MTTextLine::setColor(const std::optional<QColor>& color) {
+  for (Run& run : runs_) run.color = color;
+}
+
 double MTTextLine::offsetForStringIndex(std::size_t index) const {
   return caretOffsets_.empty() ? 0 : caretOffsets_[std::min(index, caretOffsets_.size() - 1)];
 }

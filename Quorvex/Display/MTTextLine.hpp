@@ -39,6 +39,10 @@ class MTTextLine {
   // The character boundary nearest to x (the earlier of two equally near); absent for an empty line.
   std::optional<std::size_t> stringIndexForPosition(double x) const;
 
+  // Gives every run the colour and keeps its shaping: right for a line whose text has one colour
+  // throughout, whose runs in any other colour are the same.
+  void setColor(const std::optional<QColor>& color);
+
   // Draws at the origin, each run moved right by its digit margin when asked; runs without a
   // colour of their own take the painter's brush.
   void draw(QPainter& painter, QPointF origin, bool applyDigitMargins = false) const;

@@ -222,6 +222,25 @@ TEST(MTDisplayTreeTest, LinesColouredAgainEqualLinesMadeInTheirColour) {
   }
 }
 
+// A text run coloured once or again draws what a line shaped from its text in that colour draws.
+TEST(MTDisplayTreeTest, TextRunsColouredAgainEqualLinesMadeInTheirColour) {
+  const auto font = MTFontManager::fontManager().defaultFont();
+  MTTextDisplay text(std::u16string(u"fi \u2013 AV"), kMTTextStyleRoman, font->ctFont(), {0, 1});
+  const double width = text.width();
+  for (const std::optional<QColor>& colour : {std::optional<QColor>(Qt::red), std::optional<QColor>(), std::optional<QColor>(Qt::green)}) {
+    text.setTextColor(colour);
+    const MTTextLine fresh(text.attributedString());
+    ASSERT_EQ(text.line().runs().size(), fresh.runs().size());
+    for (std::size_t r = 0; r < fresh.runs().size(); ++r) {
+      EXPECT_EQ(text.line().runs()[r].color, fresh.runs()[r].color);
+      EXPECT_EQ(text.line().runs()[r].glyphs, fresh.runs()[r].glyphs);
+      EXPECT_EQ(text.line().runs()[r].positions, fresh.runs()[r].positions);
+    }
+    EXPECT_EQ(text.line().width(), width);
+  }
+  EXPECT_EQ(text.line().runs().front().color, QColor(Qt::green));
+}
+
 TEST(MTDisplayTreeTest, FractionPlacesItsParts) {
   const auto numerator = listOf({box(10, 3, 1)}), denominator = listOf({box(6, 3, 1)});
   MTFractionDisplay fraction(numerator, denominator, {100, 0}, {0, 1});

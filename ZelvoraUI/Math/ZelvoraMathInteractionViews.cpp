@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include "Math/ZelvoraMathExactCopyButton.hpp"
@@ -146,10 +147,27 @@ void ZelvoraMathInteractionViews::update(bool always) {
   updating_ = true;
   // Half the shown extent beyond each edge: a scroll of that much finds its views made.
   const int margin = std::max({shown.width(), shown.height(), 200}) / 2;
-  made_ = shown.isEmpty() ? QRect() : shown.adjusted(-margin, -margin, margin, margin);
+  const QRect around = shown.isEmpty() ? QRect() : shown.adjusted(-margin, -margin, margin, margin);
+  // The values in sight get their views at once, those around them on the next turn: the margin
+  // holds several times as many, and a large matrix is drawn before they are made.
+  made_ = aroundTurn_ ? around : shown;
 
   std::vector<char> keep(regions_.size(), 0);
-  for (std::size_t i = 0; i < regions_.size(); ++i) keep[i] = made_.intersects(frames_[i]);
+  bool aroundDue = false;
+  for (std::size_t i = 0; i < regions_.size(); ++i) {
+    const bool near = around.intersects(frames_[i]);
+    keep[i] = live_[i] != nullptr ? near : made_.intersects(frames_[i]);
+    aroundDue = aroundDue || (near && !keep[i]);
+  }
+  if (aroundDue && !aroundPosted_) {
+    aroundPosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      aroundPosted_ = false;
+      aroundTurn_ = true;
+      update(true);
+      aroundTurn_ = false;
+    });
+  }
   const auto keepButton = [&](std::size_t from, int step) {
     for (std::size_t i = from; i < regions_.size(); i += std::size_t(step))
       if (isButton(i)) {

@@ -3,7 +3,8 @@
 // view that only carries a tooltip, per region, each named by its value said in words. A formula with thousands of values (the transition
 // matrix of a large chain) would be thousands of widgets, so only the regions that can be seen
 // through the label's ancestors, with a margin around them, have a view; views leaving that area
-// wait hidden and are reused for the regions coming into it as the label scrolls. The first and
+// wait hidden and are reused for the regions coming into it as the label scrolls; those in sight
+// are made at once and the margin's on the next turn. The first and
 // last buttons and the neighbours of a focused button always have one, and the buttons keep region
 // order in the focus chain, so Tab and Shift+Tab walk the values as they would with every view
 // made, a scroll area bringing each into sight. Main thread only.
@@ -73,4 +74,7 @@ class ZelvoraMathInteractionViews : public QObject {
   // The area whose regions have views, in the label's space.
   QRect made_;
   bool updating_ = false;
+  // The views around the shown area are due on a later turn, or being made on it.
+  bool aroundPosted_ = false;
+  bool aroundTurn_ = false;
 };

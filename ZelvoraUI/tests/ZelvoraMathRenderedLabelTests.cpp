@@ -431,6 +431,11 @@ TEST(ZelvoraMathRenderedLabelTest, OnlyShownValuesHaveViewsAndTabWalksThemAll) {
   checkShown("at the start");
   area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
   area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum() / 2);
+  // What comes into sight has its views at once; the margin around it gets its own on the next
+  // turn, after the matrix is drawn.
+  const std::size_t madeAtOnce = label->interactionViews().size();
+  QCoreApplication::processEvents();
+  EXPECT_GT(label->interactionViews().size(), madeAtOnce);
   checkShown("scrolled right and halfway down");
   area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
   checkShown("scrolled to the end");
