@@ -68,6 +68,16 @@ class ScreenReaderAcceptance : public AcceptanceFixture {
     ADD_FAILURE() << presses << " presses of " << chord.toStdString() << " never reached the wanted control";
     return walked;
   }
+  // Tab to the chain text, a two-state chain typed over it and applied with Ctrl+Return, and Tab on
+  // to Copy, from the keyboard alone.
+  void writeAndApplyTwoStates() {
+    ASSERT_EQ(tabUntil(named("Text Input"), 30).back().name, "Text Input");
+    desktop().key("ctrl+a");
+    desktop().type("directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A A 1/2\nedge A B 1/2\nedge B A 1");
+    desktop().key("ctrl+Return");
+    ASSERT_EQ(tabUntil(named("Copy"), 3).back().name, "Copy");
+    desktop().settle(1000ms);
+  }
   // `chord` closes what is open, and the focus lands on `control` once it has gone, every focus
   // event on the way naming what it lands on.
   void expectTheFocusBackOn(const QString& chord, const std::string& control) {
@@ -131,12 +141,7 @@ TEST_P(ScreenReaderAcceptance, TabAloneWalksTheWindowInReadingOrderOneControlAPr
 // and closing a panel gives the focus back to the control that had it. Ctrl+S opens the save
 // sheet for the chain, whose Save button stores it.
 TEST_P(ScreenReaderAcceptance, EachTabInAPanelLandsOnOneNamedControlAndClosingGivesTheFocusBack) {
-  ASSERT_EQ(tabUntil(named("Text Input"), 30).back().name, "Text Input");
-  desktop().key("ctrl+a");
-  desktop().type("directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A A 1/2\nedge A B 1/2\nedge B A 1");
-  desktop().key("ctrl+Return");
-  ASSERT_EQ(tabUntil(named("Copy"), 3).back().name, "Copy");
-  desktop().settle(1000ms);
+  ASSERT_NO_FATAL_FAILURE(writeAndApplyTwoStates());
 
   const struct Panel {
     const char* open;
@@ -189,12 +194,7 @@ TEST_P(ScreenReaderAcceptance, EachTabInAPanelLandsOnOneNamedControlAndClosingGi
 // itself as it runs, hands the keyboard on to a control rather than to none, the answer reads in
 // words, and Escape goes back to the card and then to the control the calculator was opened from.
 TEST_P(ScreenReaderAcceptance, ADynamicsCardWorkedFromTheKeyboardKeepsTheFocusOnANamedControl) {
-  ASSERT_EQ(tabUntil(named("Text Input"), 30).back().name, "Text Input");
-  desktop().key("ctrl+a");
-  desktop().type("directed\ncartesian\nnode A 0 0\nnode B 2 0\nedge A A 1/2\nedge A B 1/2\nedge B A 1");
-  desktop().key("ctrl+Return");
-  ASSERT_EQ(tabUntil(named("Copy"), 3).back().name, "Copy");
-  desktop().settle(1000ms);
+  ASSERT_NO_FATAL_FAILURE(writeAndApplyTwoStates());
 
   desktop().key("d");
   const auto calculator = [](const Element& element) { return element.role == "dialog" && element.name == "Dynamics"; };
