@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace simulator_test {
@@ -124,6 +125,22 @@ TEST(Simulator, PlannedRowsAgreeWithTheGeneralWeightedChoice) {
     }
     EXPECT_EQ(g.state, after.rng.state);
   }
+}
+
+// A run keeps each weight of its chain and of its start once: the starting distribution's
+// weights join the edges' in one list, which the configuration's values are read from.
+TEST(Simulator, ConfigurationKeepsEachWeightOnce) {
+  const auto c = chain({"a", "b", "c"}, {{"ab", "a", "b", Q(1, 3)}, {"aa", "a", "a", Q(2, 3)}, {"bc", "b", "c", Q(1, 2)},
+                                         {"ba", "b", "a", Q(1, 2)}, {"ca", "c", "a", Q(1, 1)}});
+  const auto run = Simulator::create(c, distribution({"a", "b", "c"}, {Q(1, 2), Q(0, 1), Q(1, 2)}), mpz_class(3)).value();
+  const Simulator::configuration& config = Simulator::configuration_of(run);
+  std::vector<std::string> weights;
+  for (const auto& w : config.transitions.weights) weights.push_back(w.gmp().get_str());
+  std::sort(weights.begin(), weights.end());
+  EXPECT_EQ(weights, (std::vector<std::string>{"0", "1", "1/2", "1/3", "2/3"}));
+  std::vector<std::string> start;
+  for (const auto& [id, p] : Simulator::initial_distribution(config)) start.push_back(id.text() + "=" + p.gmp().get_str());
+  EXPECT_EQ(start, (std::vector<std::string>{"a=1/2", "b=0", "c=1/2"}));
 }
 
 }  // namespace

@@ -207,6 +207,9 @@ class weight_pool {
         set_(expected, [this](std::uint32_t i) { return hash_of(weights_[i].num()) * 31 + hash_of(weights_[i].den()); },
              [this](std::uint32_t a, std::uint32_t b) { return weights_[a] == weights_[b]; }) {}
 
+  // Enters the weight already at `index` of the list, which is distinct from those entered.
+  void enter(std::uint32_t index) { set_.find_or_add(index); }
+
   std::uint32_t index_of(const Exact_rational::t& q) {
     weights_.push_back(q);
     const auto index = static_cast<std::uint32_t>(weights_.size() - 1);
@@ -396,7 +399,8 @@ Result::t<t, error> create(const Validated_chain::t& chain, const Distribution::
   config->initial_weights.reserve(values.size());
   {
     weight_pool weights(k.transitions.weights, k.transitions.weights.size() + 16);
-    for (const auto& w : k.transitions.weights) weights.index_of(w);
+    // Entered by position: adding a weight appends to the list, which moves its values.
+    for (std::size_t w = 0; w < k.transitions.weights.size(); ++w) weights.enter(index32(w));
     for (const auto& v : values) config->initial_weights.push_back(weights.index_of(v));
   }
   config->state_ids = std::move(k.state_ids);
