@@ -201,6 +201,45 @@ TEST(SimulationWorkerApi, AdvanceCountsAreSafeIntegersAndHugeResultsAreRefusedUp
   // The run is untouched: the steps taken so far are the 5 accepted above.
   EXPECT_NE(w.outcome(request("s", "simulation.snapshot", {s("simulation-run-1")})).find(R"(["time",{"$type":"bigint","value":"5"}])"),
             std::string::npos);
+  // The bounds come from the answer's text: the most steps are accepted, one more is refused
+  // up front, before a step is taken, with the most in its sentence; an advance that answers no
+  // steps has no bound.
+  const Simulator::t& run = w.state.table.at("simulation-run-1");
+  for (const std::string operation : {"simulation.advanceEdgeIndices", "simulation.advance"}) {
+    const auto most = Simulation_worker_api::max_answer_steps(run, operation);
+    ASSERT_TRUE(most) << operation;
+    EXPECT_GT(*most, operation == "simulation.advance" ? 1u << 20 : 1u << 28) << operation;
+    EXPECT_NO_THROW(Simulation_worker_api::check_advance_size(run, operation, static_cast<long long>(*most)));
+    const std::string over = std::to_string(*most + 1);
+    EXPECT_EQ(w.outcome(request("o", operation, {s("simulation-run-1"), num(over)})),
+              failed("simulation_worker_internal_error", "Simulation advance of " + over +
+                                                             " steps cannot be returned in one response of at most 4 GiB; "
+                                                             "request at most " + std::to_string(*most) + " steps at a time."))
+        << operation;
+  }
+  EXPECT_EQ(Simulation_worker_api::max_answer_steps(run, "simulation.advanceWithoutEvents"), std::nullopt);
+  EXPECT_NE(w.outcome(request("s", "simulation.snapshot", {s("simulation-run-1")})).find(R"(["time",{"$type":"bigint","value":"5"}])"),
+            std::string::npos);
+}
+
+// Live runs are bounded by the memory their visit counts may take, checked before a run is made
+// and given back when one is disposed of.
+TEST(SimulationWorkerApi, LiveRunsAreBoundedByTheirVisitCounts) {
+  session w;
+  w.answer(request("1", "simulation.create", {three_state_configuration()}));
+  const std::uint64_t one_run = w.state.visit_count_bytes;
+  EXPECT_EQ(one_run, Visit_counts::t::most_bytes(3));
+  // As if the live runs held nearly all that is allowed: one more run does not fit.
+  w.state.visit_count_bytes = Simulation_worker_api::max_visit_count_bytes - one_run + 1;
+  EXPECT_EQ(w.outcome(request("2", "simulation.create", {three_state_configuration()})),
+            failed("simulation_worker_internal_error",
+                   "Simulation worker's live runs would hold more than 4 GiB of visit counts; dispose of a run before "
+                   "creating another."));
+  EXPECT_EQ(w.state.table.size(), 1u);
+  w.answer(request("3", "simulation.dispose", {s("simulation-run-1")}));
+  EXPECT_EQ(w.state.visit_count_bytes, Simulation_worker_api::max_visit_count_bytes - 2 * one_run + 1);
+  EXPECT_NE(w.outcome(request("4", "simulation.create", {three_state_configuration()})).find("simulation-run-2"),
+            std::string::npos);
 }
 
 TEST(SimulationWorkerApi, PackedBlocksAreLittleEndianStandardBase64) {
@@ -280,6 +319,26 @@ TEST(SimulationWorkerApi, SnapshotEventsWriteTheSnapshotsValue) {
               written([&](auto& w) { Canonical_value::write(Simulation_worker_api::value_of_snapshot(Simulator::snapshot(run)), w); }))
         << steps << " steps";
   }
+}
+
+// The bound on a transition's text holds for every transition, and comes within two bytes of
+// the longest.
+TEST(SimulationWorkerApi, TransitionTextBoundIsTheLongestTransitionsText) {
+  Simulation_worker_api::runs state = escaped_run();
+  const Simulator::t& run = state.table.begin()->second;
+  const Simulator::configuration& c = Simulator::configuration_of(run);
+  const mpz_class step("123456789012");
+  const std::uint64_t bound = Simulation_worker_api::max_transition_text(c, step);
+  std::uint64_t longest = 0;
+  for (std::size_t e = 0; e < c.transitions.size(); ++e) {
+    const std::string text =
+        written([&](auto& w) { Canonical_value::write(Simulation_worker_api::value_of_transition(Simulator::event_of(run, e, step)), w); });
+    longest = std::max<std::uint64_t>(longest, text.size() + 1);  // and the comma after it
+  }
+  EXPECT_GE(bound, longest);
+  // The loop on the state whose identity needs the most escapes is the longest at every text:
+  // the bound leaves room only for a numerator's sign and a digit the step may be counted over.
+  EXPECT_LE(bound, longest + 2);
 }
 
 // So does the configuration written straight from a run.

@@ -38,6 +38,10 @@ class t {
     return (*chunks_[state >> chunk_bits])[state & chunk_mask];
   }
   std::size_t size() const { return states_; }
+  // The memory the counts of `states` states take once no chunk is shared.
+  static std::uint64_t most_bytes(std::size_t states) {
+    return ((states + chunk_mask) >> chunk_bits) * (sizeof(chunk) + sizeof(std::shared_ptr<chunk>) + sizeof(chunk*));
+  }
 
  private:
   static constexpr unsigned chunk_bits = 10;

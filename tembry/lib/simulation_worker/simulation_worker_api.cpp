@@ -195,7 +195,7 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
   // Nothing else touches the run table while the advance runs, so the run stays where it is.
   Simulator::t& run = find_run(state, run_id);
   long long count = advance_count(arguments[1]);
-  check_advance_size(operation, count);
+  check_advance_size(run, operation, count);
   const mpz_class start_time = run.time;
   // "simulation.advance" keeps the edges its steps took, four bytes a step: their transitions
   // are made one at a time as the answer is written.

@@ -6,6 +6,7 @@
 #include <gmpxx.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -34,15 +35,19 @@ inline const std::vector<std::string_view>& operations() {
 }
 bool is_advance(std::string_view operation);
 
-// Steps one request may return, as packed edge indices or as transition values; and live runs
-// one process keeps. Beyond them a request is refused before anything is allocated.
-inline constexpr long long max_edge_index_steps = 1LL << 24;
-inline constexpr long long max_event_steps = 1LL << 20;
-inline constexpr std::size_t max_runs = 1 << 16;
+// The longest text an advance's steps may take in its answer, as packed edge indices or as
+// transitions: an answer of a few gigabytes is as much as a client can read and hold on a
+// machine of this size (23 GB). The steps' edges are kept, four bytes a step, until the answer
+// is written, so this bounds them too. And the visit counts the live runs of one process may
+// hold together. Beyond them a request is refused before anything is allocated.
+inline constexpr std::uint64_t max_steps_text_bytes = std::uint64_t{4} << 30;
+inline constexpr std::uint64_t max_visit_count_bytes = std::uint64_t{4} << 30;
+inline constexpr std::string_view max_bytes_text = "4 GiB";
 
 struct runs {
   std::unordered_map<std::string, Simulator::t> table;
   mpz_class counter;
+  std::uint64_t visit_count_bytes = 0;  // the live runs' counts, at their largest
 };
 
 runs create();
@@ -103,7 +108,12 @@ std::string decode_run_id(const Canonical_value::t& v);
 Simulator::t& find_run(runs& state, const std::string& run_id);
 long long advance_count(const Canonical_value::t& v);
 // Throws Too_large when the advance's result could not be held.
-void check_advance_size(const std::string& operation, long long count);
+void check_advance_size(const Simulator::t& run, const std::string& operation, long long count);
+// The most steps of `run` one answer of the operation may hold (none for an advance that
+// answers no steps).
+std::optional<std::uint64_t> max_answer_steps(const Simulator::t& run, const std::string& operation);
+// The longest text one transition of `run`'s chain takes in an answer, its step at most `last_step`.
+std::uint64_t max_transition_text(const Simulator::configuration& c, const mpz_class& last_step);
 
 Canonical_value::t value_of_snapshot(const Simulator::snapshot_t& s);
 Canonical_value::t value_of_transition(const Simulator::event& e);

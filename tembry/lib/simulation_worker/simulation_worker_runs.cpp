@@ -1,5 +1,6 @@
 // The live runs of a worker process and the seven operations on them.
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "chain/distribution.hpp"
@@ -208,11 +209,67 @@ t value_of_optional_transition(const std::optional<Simulator::event>& e) {
   return value_of_transition(*e);
 }
 
-void check_result_size(long long count, long long limit) {
-  if (count > limit)
-    throw Too_large("Simulation advance of " + std::to_string(count) + " steps cannot be returned in one response; " +
-                    "request at most " + std::to_string(limit) + " steps at a time.");
+// The length of a text as an answer writes it: its quotes, and two or six bytes for each byte
+// the writer escapes.
+std::uint64_t written_length(std::string_view text) {
+  std::uint64_t n = 2 + text.size();
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') n += 1;
+    else if (byte < 0x20) n += 5;
+  }
+  return n;
 }
+
+}  // namespace
+
+std::uint64_t max_transition_text(const Simulator::configuration& c, const mpz_class& last_step) {
+  // A transition's text is these literals around its six texts, and a comma after it.
+  constexpr std::string_view literals[] = {
+      R"({"$type":"object","fields":[["step",{"$type":"bigint","value":)",
+      R"(}],["edgeId",{"$type":"string","value":)",
+      R"(}],["fromStateId",{"$type":"string","value":)",
+      R"(}],["toStateId",{"$type":"string","value":)",
+      R"(}],["probability",{"$type":"rational","numerator":)",
+      R"(,"denominator":)",
+      R"(}]]},)"};
+  std::uint64_t bytes = 0;
+  for (const std::string_view literal : literals) bytes += literal.size();
+  bytes += 2 + mpz_sizeinbase(last_step.get_mpz_t(), 10);
+  std::uint64_t edge_id = 0, state_id = 0, numerator = 0, denominator = 0;
+  // The weights are those of the edges (the list also holds the starting distribution's).
+  std::vector<bool> weighed(c.transitions.weights.size(), false);
+  for (std::size_t e = 0; e < c.transitions.size(); ++e) {
+    edge_id = std::max(edge_id, written_length(c.transitions.id(e)));
+    const std::uint32_t w = c.transitions.weight[e];
+    if (weighed[w]) continue;
+    weighed[w] = true;
+    const Exact_rational::t& q = c.transitions.weights[w];
+    numerator = std::max<std::uint64_t>(numerator, 3 + mpz_sizeinbase(q.num().get_mpz_t(), 10));
+    denominator = std::max<std::uint64_t>(denominator, 2 + mpz_sizeinbase(q.den().get_mpz_t(), 10));
+  }
+  for (const State_id::t& id : c.state_ids) state_id = std::max(state_id, written_length(id.text()));
+  return bytes + edge_id + 2 * state_id + numerator + denominator;
+}
+
+std::optional<std::uint64_t> max_answer_steps(const Simulator::t& run, const std::string& operation) {
+  // Packed indices are four bytes a step in base64, four characters for every three bytes.
+  if (operation == "simulation.advanceEdgeIndices") return max_steps_text_bytes / 16 * 3;
+  if (operation != "simulation.advance") return std::nullopt;
+  // Each transition at its longest, its step as long as the longest step an answer may reach.
+  const std::uint64_t most_steps = max_steps_text_bytes / 64;
+  const mpz_class last_step = run.time + mpz_class(static_cast<unsigned long>(most_steps));
+  return max_steps_text_bytes / max_transition_text(Simulator::configuration_of(run), last_step);
+}
+
+void check_advance_size(const Simulator::t& run, const std::string& operation, long long count) {
+  const std::optional<std::uint64_t> most = max_answer_steps(run, operation);
+  if (!most || static_cast<std::uint64_t>(count) <= *most) return;
+  throw Too_large("Simulation advance of " + std::to_string(count) + " steps cannot be returned in one response of at most " +
+                  std::string(max_bytes_text) + "; request at most " + std::to_string(*most) + " steps at a time.");
+}
+
+namespace {
 
 }  // namespace
 
@@ -296,11 +353,13 @@ Canonical_value::t value_of_packed_edge_indices(const std::vector<std::uint32_t>
 std::pair<std::string, const Simulator::t*> add_run(runs& state, const arguments_t& arguments) {
   exact_arguments(1, arguments);
   auto config = decode_configuration(arguments[0]);
-  if (state.table.size() >= max_runs)
-    throw Too_large("Simulation worker holds " + std::to_string(max_runs) +
-                    " live runs; dispose of a run before creating another.");
+  const std::uint64_t counts = Visit_counts::t::most_bytes(Validated_chain::state_count(config.chain));
+  if (counts > max_visit_count_bytes - std::min(state.visit_count_bytes, max_visit_count_bytes))
+    throw Too_large("Simulation worker's live runs would hold more than " + std::string(max_bytes_text) +
+                    " of visit counts; dispose of a run before creating another.");
   auto run = Simulator::create(config.chain, config.starting_distribution, config.seed);
   if (!run) raise_simulator_error(run.error());
+  state.visit_count_bytes += counts;
   state.counter += 1;
   std::string run_id = "simulation-run-" + state.counter.get_str();
   const auto& stored = state.table.insert_or_assign(run_id, std::move(run).value()).first->second;
@@ -329,14 +388,9 @@ advance_request advance_arguments(runs& state, const arguments_t& arguments) {
 
 }  // namespace
 
-void check_advance_size(const std::string& operation, long long count) {
-  if (operation == "simulation.advance") check_result_size(count, max_event_steps);
-  if (operation == "simulation.advanceEdgeIndices") check_result_size(count, max_edge_index_steps);
-}
-
 Canonical_value::t advance_run(runs& state, const arguments_t& arguments) {
   auto request = advance_arguments(state, arguments);
-  check_advance_size("simulation.advance", request.count);
+  check_advance_size(*request.run, "simulation.advance", request.count);
   auto r = Simulator::advance(*request.run, request.count);
   if (!r) raise_simulator_error(r.error());
   auto [next, events] = std::move(r).value();
@@ -356,7 +410,7 @@ Canonical_value::t advance_without_events_run(runs& state, const arguments_t& ar
 
 Canonical_value::t advance_edge_indices_run(runs& state, const arguments_t& arguments) {
   auto request = advance_arguments(state, arguments);
-  check_advance_size("simulation.advanceEdgeIndices", request.count);
+  check_advance_size(*request.run, "simulation.advanceEdgeIndices", request.count);
   auto r = Simulator::advance_edge_indices(*request.run, request.count);
   if (!r) raise_simulator_error(r.error());
   auto [next, indices] = std::move(r).value();
@@ -379,7 +433,7 @@ Canonical_value::t configuration_run(runs& state, const arguments_t& arguments) 
 Canonical_value::t dispose_run(runs& state, const arguments_t& arguments) {
   exact_arguments(1, arguments);
   std::string run_id = decode_run_id(arguments[0]);
-  find_run(state, run_id);
+  state.visit_count_bytes -= Visit_counts::t::most_bytes(find_run(state, run_id).visits.size());
   state.table.erase(run_id);
   return Canonical_value::Boolean{true};
 }
