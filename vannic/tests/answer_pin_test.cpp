@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "exact.hpp"
+#include "graph.hpp"
 #include "support.hpp"
 #include "worker_api/worker_api.hpp"
 
@@ -117,6 +120,29 @@ std::string ids(const char* prefix, int count) {
 std::string zero_heuristics(int n) {
   std::string out = R"("heuristics":[)";
   for (int i = 0; i < n; ++i) out += std::string(i ? "," : "") + R"({"vertexId":"v)" + std::to_string(i) + R"(","estimate":"0"})";
+  return out + "]";
+}
+
+// Consistent A* estimates on an undirected graph whose weights are all at least `unit`: each
+// vertex's number of edges to the target times `unit` (zero where the target is out of reach).
+std::string hop_heuristics(const std::string& graph, int target, const Exact::t& unit) {
+  Json::Document d;
+  d.Parse(graph.c_str());
+  const Graph::t g = Graph::of_json(d);
+  std::vector<int> hops(static_cast<std::size_t>(g.vertex_count()), -1);
+  std::vector<int> queue{target};
+  hops[static_cast<std::size_t>(target)] = 0;
+  for (std::size_t i = 0; i < queue.size(); ++i)
+    for (const Graph::Adjacency& a : g.outgoing(queue[i]))
+      if (hops[static_cast<std::size_t>(a.neighbour)] < 0) {
+        hops[static_cast<std::size_t>(a.neighbour)] = hops[static_cast<std::size_t>(queue[i])] + 1;
+        queue.push_back(a.neighbour);
+      }
+  std::string out = R"("heuristics":[)";
+  for (int v = 0; v < g.vertex_count(); ++v) {
+    const Exact::t estimate = unit * std::max(0, hops[static_cast<std::size_t>(v)]);
+    out += std::string(v ? "," : "") + R"({"vertexId":")" + g.vertex_id(v) + R"(","estimate":")" + Exact::to_string(estimate) + "\"}";
+  }
   return out + "]";
 }
 
@@ -237,6 +263,16 @@ std::vector<Case> cases() {
       {"shortest-path.a-star", R"("graph":)" + random_graph("undirected", 20, 60, 24, Weights::word_edges) + "," + zero_heuristics(20) +
                                    R"(,"targetId":"v7","startId":"v0")",
        "3062e390c44c339ea2afea0ee590a358374fd7584e168c1a7c6dcf77d31e8892"},
+      // Long distances throughout, and A* keyed by estimates that are not zero.
+      {"shortest-path.dijkstra", R"("graph":)" + random_graph("directed", 30, 120, 25, Weights::huge) + R"(,"mode":"search","targetId":"v17","startId":"v3")",
+       "ed8a0a2d6ea382149956f145b1a2d13c04faebe1c256435151536b9aecf8adfd"},
+      {"shortest-path.a-star", u30 + "," + hop_heuristics(random_graph("undirected", 30, 70, 2, Weights::small), 7, Exact::t(3, 4)) +
+                                   R"(,"targetId":"v7","startId":"v3")",
+       "7ef4c88503c4261be1636a5625d24cb9172d1a469f1437c31000ccde5fbcec4c"},
+      {"shortest-path.a-star", [] {
+         const std::string g = random_graph("undirected", 25, 70, 26, Weights::huge);
+         return R"("graph":)" + g + "," + hop_heuristics(g, 4, Exact::of_string("1000000000000000000000/7").value) + R"(,"targetId":"v4","startId":"v0")";
+       }(), "174806f8826aca4d062c6724fddc238653372500ea2d3cd96b7082ceb5b56d18"},
   };
 }
 

@@ -126,7 +126,7 @@ TEST(Dijkstra, SettlesInDistanceOrderWhateverTheLengthOfItsNumbers) {
   const std::vector<int> rank = Dijkstra::ranks(graph);
   auto distance_of = [&](int v) {
     for (const auto& d : run.result.distances)
-      if (d.vertex == v) return *d.distance;
+      if (d.vertex == v) return run.result.distance(d);
     return Exact::t(-1);
   };
   std::stable_sort(by_distance.begin(), by_distance.end(), [&](int a, int b) {

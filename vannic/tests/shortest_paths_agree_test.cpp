@@ -50,7 +50,7 @@ TEST(ShortestPathsAgree, OnRandomGraphs) {
     std::vector<std::optional<Exact::t>> expected(static_cast<std::size_t>(n));
     for (const auto& d : dijkstra.result.distances) {
       EXPECT_TRUE(d.finalized);
-      expected[static_cast<std::size_t>(d.vertex)] = *d.distance;
+      expected[static_cast<std::size_t>(d.vertex)] = dijkstra.result.distance(d);
     }
     for (const auto& v : bellman_ford.result.vertices) {
       EXPECT_EQ(v.distance, expected[static_cast<std::size_t>(v.vertex)]) << round;

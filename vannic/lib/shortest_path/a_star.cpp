@@ -71,11 +71,13 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::string& t
 Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   const Graph::t& graph = *run.input.graph;
   const auto& estimates = run.input.parameters.estimates;
-  auto distance_json = [&](int vertex, const Exact::t& g, bool finalized, const std::optional<Path::Parent>& parent) {
+  const Dijkstra::Values& values = *run.result.values;
+  auto distance_json = [&](int vertex, Dijkstra::Values::Id distance, bool finalized, const std::optional<Path::Parent>& parent) {
+    const Exact::t g = values.exact(distance);
     const Exact::t& h = estimates[static_cast<std::size_t>(vertex)];
     return Json::Object(allocator)
         .add("vertexId", graph.vertex_id(vertex))
-        .add("g", Exact::to_string(g))
+        .add("g", values.text(distance))
         .add("h", Exact::to_string(h))
         .add("f", Exact::to_string(Exact::t(g + h)))
         .add("finalized", finalized)
@@ -83,14 +85,14 @@ Json::Value to_json(const Run& run, Json::Allocator& allocator) {
         .add("parentEdgeId", Path::parent_edge_id(graph, parent))
         .take();
   };
-  auto event_json = [&](const Dijkstra::Event_t& event) { return Dijkstra::event_json(graph, event, distance_json, allocator); };
+  auto event_json = [&](const Dijkstra::Event_t& event) { return Dijkstra::event_json(graph, values, event, distance_json, allocator); };
   const Parameters& parameters = run.input.parameters;
   auto result_json = [&](const Dijkstra::Result& r) {
     return Json::Object(allocator)
         .add("startId", parameters.start_id)
         .add("targetId", parameters.target_id)
         .add("distances", Json::array_of(r.distances, allocator,
-                                         [&](const Dijkstra::Distance& d) { return distance_json(d.vertex, *d.distance, d.finalized, d.parent); }))
+                                         [&](const Dijkstra::Distance& d) { return distance_json(d.vertex, d.distance, d.finalized, d.parent); }))
         .add("finalizedVertexIds", Path::vertex_ids_json(graph, r.finalized, allocator))
         .add("found", r.found.value_or(false))
         .add("path", Path::to_json(r.path, allocator))

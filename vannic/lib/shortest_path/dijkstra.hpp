@@ -3,10 +3,12 @@
 // every vertex reachable from the start, a search stops once the target is settled. Equal
 // tentative distances are settled in vertex order.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -17,9 +19,30 @@
 
 namespace Vannic::Dijkstra {
 
+// The distances a run reached, each held once and named by its place in the run: numerator
+// and denominator in machine words while both fit, the exact value in limbs otherwise.
+class Values {
+ public:
+  using Id = int;  // -1: no distance
+  Id add(std::int64_t numerator, std::int64_t denominator);
+  Id add(Exact::t&& value);
+  // For comparisons: a value in words carries no pointer, a long one points at its limbs here.
+  Exact::Compact compact(Id id) const;
+  Exact::t exact(Id id) const;
+  // The canonical text ("0", "7", "5/2").
+  std::string text(Id id) const;
+
+ private:
+  struct Word {
+    std::int64_t numerator, denominator;  // denominator 0: numerator is the place in `longs_`
+  };
+  std::vector<Word> words_;
+  std::deque<Exact::t> longs_;
+};
+
 struct Distance {
   int vertex;
-  const Exact::t* distance;  // held in the result's values
+  Values::Id distance;  // in the result's values
   bool finalized;
   std::optional<Path::Parent> parent;
 };
@@ -29,14 +52,15 @@ struct Result {
   std::vector<int> finalized;       // finalization order
   std::optional<bool> found;        // search mode only
   std::optional<Path::t> path;
-  // Every distance the run reached, each held once; the events point at them.
-  std::shared_ptr<const std::deque<Exact::t>> values;
+  // Every distance the run reached; the distances and the events name them.
+  std::shared_ptr<const Values> values;
+  Exact::t distance(const Distance& d) const { return values->exact(d.distance); }
 };
 
 namespace Event {
 // A vertex's record as it stood: "finalized" is false in an improvement, true in a finalization.
-struct Improve_distance { int vertex; const Exact::t* distance; std::optional<Path::Parent> parent; const Exact::t* previous; };
-struct Finalize { int vertex; const Exact::t* distance; std::optional<Path::Parent> parent; };
+struct Improve_distance { int vertex; Values::Id distance, previous; std::optional<Path::Parent> parent; };
+struct Finalize { int vertex; Values::Id distance; std::optional<Path::Parent> parent; };
 struct Examine_edge { int edge, from, to; };
 struct Stop { bool target_found; };
 }  // namespace Event
@@ -58,24 +82,25 @@ Search search(const Graph::t& graph, int start, std::optional<int> target, const
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
 // {"vertexId", "distance", "finalized", "parentVertexId", "parentEdgeId"}.
-Json::Value distance_json(const Graph::t& graph, int vertex, const Exact::t& distance, bool finalized,
+Json::Value distance_json(const Graph::t& graph, int vertex, std::string_view distance, bool finalized,
                           const std::optional<Path::Parent>& parent, Json::Allocator& allocator);
 
 // An event; `encode_distance` (vertex, distance, finalized, parent) writes the distance records
-// (A* adds its estimates to them).
+// (A* adds its estimates to them), the distance named in `values`.
 template <class Encode_distance>
-Json::Value event_json(const Graph::t& graph, const Event_t& event, Encode_distance&& encode_distance, Json::Allocator& allocator) {
+Json::Value event_json(const Graph::t& graph, const Values& values, const Event_t& event, Encode_distance&& encode_distance,
+                       Json::Allocator& allocator) {
   return std::visit(
       Overloaded{
           [&](const Event::Improve_distance& e) {
             return Json::Object(allocator)
                 .add("kind", "improve-distance")
-                .add("vertex", encode_distance(e.vertex, *e.distance, false, e.parent))
-                .add("previousDistance", e.previous ? std::optional(Exact::to_string(*e.previous)) : std::nullopt)
+                .add("vertex", encode_distance(e.vertex, e.distance, false, e.parent))
+                .add("previousDistance", e.previous >= 0 ? std::optional(values.text(e.previous)) : std::nullopt)
                 .take();
           },
           [&](const Event::Finalize& e) {
-            return Json::Object(allocator).add("kind", "finalize").add("vertex", encode_distance(e.vertex, *e.distance, true, e.parent)).take();
+            return Json::Object(allocator).add("kind", "finalize").add("vertex", encode_distance(e.vertex, e.distance, true, e.parent)).take();
           },
           [&](const Event::Examine_edge& e) { return Path::examine_edge_json(graph, e.edge, e.from, e.to, allocator); },
           [&](const Event::Stop& e) { return Path::stop_json(e.target_found, allocator); },
