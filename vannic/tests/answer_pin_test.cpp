@@ -237,6 +237,14 @@ std::vector<Case> cases() {
       {"shortest-path.a-star", R"("graph":)" + random_graph("undirected", 20, 60, 24, Weights::word_edges) + "," + zero_heuristics(20) +
                                    R"(,"targetId":"v7","startId":"v0")",
        "3062e390c44c339ea2afea0ee590a358374fd7584e168c1a7c6dcf77d31e8892"},
+      // Obstruction searches that remove tree edges deep in the depth-first order, and ones where a
+      // removed edge hands its place to a parallel edge.
+      {"planarity.boyer-myrvold", R"("graph":)" + random_graph("undirected", 120, 480, 25, Weights::small),
+       "fdd289ddd5b3b5f24b4e41ed93b2c8471e6d404fff6bf5593d6ef843bd0ec57b"},
+      {"planarity.boyer-myrvold", R"("graph":)" + random_graph("undirected", 16, 90, 26, Weights::small),
+       "31d7b92b4e3dd46d12fac246114b67045a39b53cc0dc01b7f632284803b44174"},
+      {"planarity.boyer-myrvold", R"("graph":)" + random_graph("undirected", 60, 150, 27, Weights::small, true),
+       "097de9d12a07a6844cbbb6316e317d920032b00e33280685dc45c16e0515b64b"},
   };
 }
 
