@@ -273,6 +273,14 @@ std::vector<Case> cases() {
          const std::string g = random_graph("undirected", 25, 70, 26, Weights::huge);
          return R"("graph":)" + g + "," + hop_heuristics(g, 4, Exact::of_string("1000000000000000000000/7").value) + R"(,"targetId":"v4","startId":"v0")";
        }(), "174806f8826aca4d062c6724fddc238653372500ea2d3cd96b7082ceb5b56d18"},
+      // Obstruction searches that remove tree edges deep in the depth-first order, and ones where a
+      // removed edge hands its place to a parallel edge.
+      {"planarity.boyer-myrvold", R"("graph":)" + random_graph("undirected", 120, 480, 25, Weights::small),
+       "fdd289ddd5b3b5f24b4e41ed93b2c8471e6d404fff6bf5593d6ef843bd0ec57b"},
+      {"planarity.boyer-myrvold", R"("graph":)" + random_graph("undirected", 16, 90, 26, Weights::small),
+       "31d7b92b4e3dd46d12fac246114b67045a39b53cc0dc01b7f632284803b44174"},
+      {"planarity.boyer-myrvold", R"("graph":)" + random_graph("undirected", 60, 150, 27, Weights::small, true),
+       "097de9d12a07a6844cbbb6316e317d920032b00e33280685dc45c16e0515b64b"},
   };
 }
 
