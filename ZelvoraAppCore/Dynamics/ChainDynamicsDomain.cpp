@@ -86,8 +86,16 @@ EngineJSON ChainDynamicsDomain::cycleConductanceMinimizer(const EngineJSON& valu
 const ChainGraph& ChainDynamicsDomain::cachedGraph(const ChainCanvasSnapshot& snapshot) { return cachedGraph(snapshot.graphJSON); }
 
 const ChainGraph& ChainDynamicsDomain::cachedGraph(const std::string& graphJSON) {
-  if (!graphCache_ || graphCache_->first != graphJSON) graphCache_.emplace(graphJSON, ChainGraph::fromJSONText(graphJSON));
+  if (!graphCache_ || graphCache_->first != graphJSON) {
+    graphWellFormed_.reset();
+    graphCache_.emplace(graphJSON, ChainGraph::fromJSONText(graphJSON));
+  }
   return graphCache_->second;
+}
+
+bool ChainDynamicsDomain::cachedGraphIsWellFormed() {
+  if (!graphWellFormed_) graphWellFormed_ = ChainDynamicsPreparation::isWellFormedChain(graphCache_->second);
+  return *graphWellFormed_;
 }
 
 std::string ChainDynamicsDomain::graphSignature(std::string_view cardKey, const ChainCanvasSnapshot& snapshot) {
@@ -119,7 +127,7 @@ void ChainDynamicsDomain::offerSignatures(ChainDynamicsGraphSignatures signature
 
 ChainDynamicsValidation ChainDynamicsDomain::validation(std::string_view cardKey, const ChainCanvasSnapshot& snapshot,
                                                         const ChainDynamicsInputs& inputs) {
-  return ChainDynamicsPreparation::validation(cardKey, cachedGraph(snapshot), inputs);
+  return ChainDynamicsPreparation::validation(cardKey, cachedGraph(snapshot), inputs, [this] { return cachedGraphIsWellFormed(); });
 }
 
 ChainDynamicsResult ChainDynamicsDomain::makeResult(std::string_view cardKey, const EngineJSON& value,
@@ -143,7 +151,8 @@ std::string ChainDynamicsDomain::contourPath(const ChainCanvasSnapshot& snapshot
 }
 
 bool ChainDynamicsDomain::isAnalyzable(const ChainCanvasSnapshot& snapshot) {
-  return ChainDynamicsPreparation::isWellFormedChain(cachedGraph(snapshot));
+  cachedGraph(snapshot);
+  return cachedGraphIsWellFormed();
 }
 
 ChainDynamicsRestoration ChainDynamicsDomain::restoration(std::string_view cardKey, const std::optional<EngineJSON>& entry,
@@ -177,7 +186,8 @@ QCoro::Task<EngineJSON> ChainDynamicsDomain::calculateGraph(std::string requestI
   // often just asked, as the analysis asks whether the chain can be analysed); the cached one may
   // be replaced meanwhile.
   ChainGraph chain = cachedGraph(graphJSON);
-  if (cardKey != "__analysis" && !ChainDynamicsPreparation::validation(cardKey, chain, inputs).canCalculate)
+  if (cardKey != "__analysis" &&
+      !ChainDynamicsPreparation::validation(cardKey, chain, inputs, [this] { return cachedGraphIsWellFormed(); }).canCalculate)
     throw ChainDynamicsError("The Dynamics inputs are incomplete or invalid.");
   cancelCalculation(requestID);
   const std::string generation = newRequestID();

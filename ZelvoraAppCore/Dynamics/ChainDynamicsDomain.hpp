@@ -128,7 +128,11 @@ private:
                        const EngineJSON& document) const;
   void finishCalculation(std::string_view requestID, std::string_view generation);
 
+  // Whether the cached graph is well formed, once asked: every card's readiness asks it again.
+  bool cachedGraphIsWellFormed();
+
   std::optional<std::pair<std::string, ChainGraph>> graphCache_;
+  std::optional<bool> graphWellFormed_;
   std::optional<ChainDynamicsGraphSignatures> signatureCache_;
   std::optional<ChainDynamicsGraphSignatures> offeredSignatures_;
 };

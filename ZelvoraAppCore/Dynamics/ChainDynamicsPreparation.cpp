@@ -65,6 +65,11 @@ bool isWellFormedChain(const ChainGraph& chain) {
 }
 
 ChainDynamicsValidation validation(std::string_view cardKey, const ChainGraph& chain, const ChainDynamicsInputs& inputs) {
+  return validation(cardKey, chain, inputs, [&] { return isWellFormedChain(chain); });
+}
+
+ChainDynamicsValidation validation(std::string_view cardKey, const ChainGraph& chain, const ChainDynamicsInputs& inputs,
+                                   const std::function<bool()>& wellFormed) {
   const std::string kind = ChainDynamicsValues::calculatorCardKey(cardKey);
   ChainDynamicsValidation result{.canCalculate = false, .message = "", .fractionAllowed = true, .canUseDistribution = false};
   const std::optional<ChainDynamicsCard> card = ChainDynamicsFormatting::catalogCard(kind);
@@ -88,16 +93,16 @@ ChainDynamicsValidation validation(std::string_view cardKey, const ChainGraph& c
     const auto b = chosen(inputs.setBStateIDs);
     bool disjoint = true;
     for (const std::string& id : b) disjoint = disjoint && !a.contains(id);
-    result.canCalculate = isWellFormedChain(chain) && start && !a.empty() && !b.empty() && !a.contains(*start) &&
+    result.canCalculate = wellFormed() && start && !a.empty() && !b.empty() && !a.contains(*start) &&
                           !b.contains(*start) && disjoint;
   } else if (kind == "hitting") {
     const auto targets = chosen(inputs.targetStateIDs);
-    result.canCalculate = isWellFormedChain(chain) && startReady && !targets.empty() &&
+    result.canCalculate = wellFormed() && startReady && !targets.empty() &&
                           (inputs.useStartingDistribution || !start || !targets.contains(*start));
   } else if (kind == "escape") {
-    result.canCalculate = isWellFormedChain(chain) && startReady && !chosen(inputs.escapeSetStateIDs).empty();
+    result.canCalculate = wellFormed() && startReady && !chosen(inputs.escapeSetStateIDs).empty();
   } else if (kind == "cover") {
-    result.canCalculate = isWellFormedChain(chain) && startReady;
+    result.canCalculate = wellFormed() && startReady;
   } else if (kind == "return") {
     result.canCalculate = start.has_value();
   } else if (kind == "distribution") {

@@ -3,6 +3,7 @@
 // that keys the retained profile, whether a card's inputs can be calculated, and whether the
 // chain is well formed. Pure.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,5 +50,9 @@ bool isWellFormedChain(const ChainGraph& chain);
 // Whether the card (catalogue or calculator key) may run with the inputs on the chain. Throws
 // only the canonical codec's error of a stored starting distribution that does not decode.
 ChainDynamicsValidation validation(std::string_view cardKey, const ChainGraph& chain, const ChainDynamicsInputs& inputs);
+// The same, asking `wellFormed` (isWellFormedChain of `chain`, as its holder keeps it) only for the
+// cards that need it: a dense chain's probability rows are summed once, not at every question.
+ChainDynamicsValidation validation(std::string_view cardKey, const ChainGraph& chain, const ChainDynamicsInputs& inputs,
+                                   const std::function<bool()>& wellFormed);
 
 } // namespace zelvora::ChainDynamicsPreparation

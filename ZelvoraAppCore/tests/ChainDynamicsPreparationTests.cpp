@@ -224,6 +224,30 @@ TEST(ChainDynamicsPreparation, CardValidation) {
   }
 }
 
+TEST(ChainDynamicsPreparation, DomainReadinessFollowsTheChainAsked) {
+  // The domain keeps what it decided of one chain; asked of another and back, it answers each.
+  const auto snapshotOf = [](std::string_view text) {
+    ChainCanvasSnapshot snapshot;
+    snapshot.graphJSON = ChainTextParser::parse(text).jsonText();
+    return snapshot;
+  };
+  const ChainCanvasSnapshot good = snapshotOf("directed\ncartesian\nnode a 0 0\nnode b 1 0\nnode c 2 0\n"
+                                              "edge a b 1\nedge b c 1\nedge c a 1");
+  const ChainCanvasSnapshot halfRow = snapshotOf("directed\ncartesian\nnode a 0 0\nnode b 1 0\nnode c 2 0\n"
+                                                 "edge a b 1/2\nedge b c 1\nedge c a 1");
+  const ChainGraph chain = ChainGraph::fromJSONText(good.graphJSON);
+  ChainDynamicsInputs splitting;
+  splitting.startStateID = chain.nodes[2].id;
+  splitting.setAStateIDs = {chain.nodes[0].id};
+  splitting.setBStateIDs = {chain.nodes[1].id};
+  const auto domain = ChainDynamicsDomain::make(OstrelClient(nullptr));
+  for (const auto& [snapshot, ready] : std::vector<std::pair<const ChainCanvasSnapshot*, bool>>{
+           {&good, true}, {&good, true}, {&halfRow, false}, {&good, true}, {&halfRow, false}, {&halfRow, false}}) {
+    EXPECT_EQ(domain->validation("splitting", *snapshot, splitting).canCalculate, ready);
+    EXPECT_EQ(domain->isAnalyzable(*snapshot), ready);
+  }
+}
+
 TEST(ChainDynamicsEngineSimulationValue, DisplayValues) {
   const EngineJSON ok = json(R"({"ok":true})");
   const struct {
