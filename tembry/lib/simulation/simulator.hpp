@@ -137,6 +137,17 @@ std::string error_message(const error& e);
 Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain);
 Result::t<t, error> create(const Validated_chain::t& chain, const Distribution::t& start, const mpz_class& seed);
 
+// A chain as a reader holds it once it has checked that it is one (its states' ids unique and
+// nonempty, every edge's ends among them, each state's weights nonnegative and summing exactly
+// to one): the walk it makes is the one `create` makes of the validated chain.
+struct chain_parts {
+  std::vector<State_id::t> state_ids;
+  edge_table transitions;  // every edge, in edge order, with a nonempty identity
+};
+// The same run from such parts, its starting distribution given as indexes into the
+// transitions' weights, one a state.
+Result::t<t, error> create(chain_parts parts, std::vector<std::uint32_t> start, const mpz_class& seed);
+
 // Chooses among (item, weight) entries whose weights sum exactly to one.
 Result::t<std::pair<std::size_t, Simulation_rng::t>, error> sample_weighted(
     const Simulation_rng::t& g, const std::vector<std::pair<std::size_t, Exact_rational::t>>& entries);
