@@ -268,6 +268,12 @@ TEST(TembryProgram, LongLinesAreAnsweredAsTheirShortForms) {
       create("15", config(states, chain, start, num("1"))),                             // a seed that is no bigint
       create("16", obj({{"stateIds", states}, {"transitions", chain}, {"startingDistribution", start}, {"seed", big("1")},
                         {"more", s("x")}})),
+      create("16", config(states,
+                          arr({transition("ab", "a", "b", q("1", "2")), transition("aa", "a", "a", q("1", "2")),
+                               transition("bc", "b", "c", q("1", "3")), transition("ba", "b", "a", q("2", "3")),
+                               obj({{"edgeId", s("ca")}, {"fromStateId", s("c")}, {"toStateId", s("a")},
+                                    {"probability", q("1", "1")}, {"more", s("x")}})}),
+                          start, big("1"))),                                            // a transition with more
       request("17", "simulation.create", {three_state_configuration(), s("x")}),
       request("18", "simulation.snapshot", {three_state_configuration()}),
       request("19", "simulation.create", {std::string(1001, '[') + std::string(1001, ']')}),

@@ -146,6 +146,29 @@ class configuration_reader {
     return false;
   }
 
+  // At the end of an item of a list (`bytes` at its closing brace, which the reader takes
+  // next), the bytes of the items that follow, where they are written compactly (no space
+  // between tokens, no escape in a string) and wholly here, are read as they stand, without the
+  // reader: each such item, with the comma before it, is taken as its events would take it, and
+  // `bytes` is left at the closing brace of the last, where the reader goes on as if it had
+  // read those items itself.
+  void read_written_items(line_stream& bytes) {
+    if (stage_ != stage::items || cursor_ != 0) return;
+    const std::string_view text = bytes.ahead();
+    if (text.empty() || text[0] != '}') return;
+    std::size_t at = 1;
+    for (;;) {
+      const std::size_t end = compact_item(text, at);
+      if (end == 0 || !commit()) break;
+      at = end;
+      ++skipped_;
+    }
+    bytes.skip(at - 1);
+  }
+  // The items of the open list read without the reader, which it does not count among the
+  // list's elements.
+  std::size_t unseen_items() const { return stage_ == stage::items ? skipped_ : 0; }
+
   // Hands `out` the events read so far, as they came.
   template <class Handler>
   void replay(Handler& out) {
@@ -210,7 +233,10 @@ class configuration_reader {
     const patterns& all = shapes();
     switch (stage_) {
       case stage::config_open: go(stage::list_open, all.list_open[0]); return true;
-      case stage::list_open: go(stage::items, all.item[list_]); return true;
+      case stage::list_open:
+        go(stage::items, all.item[list_]);
+        skipped_ = 0;
+        return true;
       case stage::items:
         if (!commit()) return false;
         go(stage::items, all.item[list_]);
@@ -229,6 +255,59 @@ class configuration_reader {
       case stage::done: return false;
     }
     return false;
+  }
+
+  // The end of the item written compactly at `at` (after its comma) with its texts in the
+  // slots, or 0 when there is none.
+  std::size_t compact_item(std::string_view text, std::size_t at) {
+    std::size_t p = at;
+    const auto literal = [&](std::string_view expected) {
+      if (text.compare(p, expected.size(), expected) != 0) return false;
+      p += expected.size();
+      return true;
+    };
+    // A string's text up to its closing quote, when it needs no unescaping.
+    const auto string = [&](std::string& slot) {
+      const std::size_t first = p;
+      while (p < text.size()) {
+        const auto c = static_cast<unsigned char>(text[p]);
+        if (c == '"') {
+          slot.assign(text.substr(first, p - first));
+          ++p;
+          return true;
+        }
+        if (c == '\\' || c < 0x20) return false;
+        ++p;
+      }
+      return false;
+    };
+    const auto wrapped = [&](std::string_view name, std::string& slot) {
+      return literal("[\"") && literal(name) && literal(R"(",{"$type":"string","value":")") && string(slot) && literal("}]");
+    };
+    const auto rational = [&] {
+      if (!literal(R"(,["probability",{"$type":"rational",")")) return false;
+      if (literal(R"(numerator":")")) {
+        partial_denominator_first_ = false;
+        return string(partial_[4]) && literal(R"(,"denominator":")") && string(partial_[5]) && literal("}]");
+      }
+      partial_denominator_first_ = true;
+      return literal(R"(denominator":")") && string(partial_[4]) && literal(R"(,"numerator":")") && string(partial_[5]) &&
+             literal("}]");
+    };
+    if (!literal(",")) return 0;
+    bool read = false;
+    switch (list_) {
+      case 0: read = literal(R"({"$type":"string","value":")") && string(partial_[0]) && literal("}"); break;
+      case 1:
+        read = literal(R"({"$type":"object","fields":[)") && wrapped("edgeId", partial_[0]) && literal(",") &&
+               wrapped("fromStateId", partial_[1]) && literal(",") && wrapped("toStateId", partial_[2]) && rational() &&
+               literal("]}");
+        break;
+      default:
+        read = literal(R"({"$type":"object","fields":[)") && wrapped("stateId", partial_[0]) && rational() && literal("]}");
+        break;
+    }
+    return read ? p : 0;
   }
 
   // The item just read, taken into the parts; false (and nothing taken) when it is outside the
@@ -373,6 +452,7 @@ class configuration_reader {
   }
 
   configuration c_;
+  std::size_t skipped_ = 0;
   stage stage_ = stage::config_open;
   std::size_t list_ = 0;
   const pattern* current_ = &shapes().config_open;
@@ -391,7 +471,7 @@ class configuration_reader {
 // The reader's events: to the document, but for a configuration of the usual shape.
 class handler {
  public:
-  explicit handler(Json_text::document& d) : d_(d) {}
+  handler(Json_text::document& d, line_stream& bytes) : d_(d), bytes_(bytes) {}
 
   int deepest() const { return deepest_; }
   std::optional<configuration> take() {
@@ -425,13 +505,17 @@ class handler {
     if (step_ == step::first_argument) {
       step_ = step::configuration;
       config_.emplace();
+      configuration_depth_ = depth_;
     }
     if (reading(kind::start_object)) return true;
     return d_.StartObject();
   }
   bool EndObject(SizeType members) {
     --depth_;
-    if (reading(kind::end_object)) return true;
+    if (reading(kind::end_object)) {
+      if (step_ == step::configuration) config_->read_written_items(bytes_);
+      return true;
+    }
     return d_.EndObject(members);
   }
   bool StartArray() {
@@ -443,6 +527,11 @@ class handler {
   }
   bool EndArray(SizeType elements) {
     --depth_;
+    if (depth_ == uncounted_depth_) {
+      // The list whose items were read past the reader, before the line left the usual shape.
+      elements += uncounted_;
+      uncounted_depth_ = -1;
+    }
     if (step_ == step::after_configuration) {
       // The arguments end with the configuration alone: it stands for them.
       step_ = step::none;
@@ -477,18 +566,27 @@ class handler {
       return true;
     }
     config_->replay(d_);
+    if (const std::size_t unseen = config_->unseen_items()) {
+      // The list's items are at the fifth level of the configuration: {fields:[[name, {items:[.
+      uncounted_ = static_cast<SizeType>(unseen);
+      uncounted_depth_ = configuration_depth_ + 3;
+    }
     config_.reset();
     step_ = step::none;
     return false;
   }
 
   Json_text::document& d_;
+  line_stream& bytes_;
   std::optional<configuration_reader> config_;
   step step_ = step::none;
   bool arguments_seen_ = false;
   bool compacted_ = false;
   int depth_ = 0;
   int deepest_ = 0;
+  int configuration_depth_ = 0;
+  SizeType uncounted_ = 0;
+  int uncounted_depth_ = -1;
 };
 
 }  // namespace
@@ -497,7 +595,7 @@ result read(line_stream& input, Json_text::document& request) {
   result out;
   rapidjson::ParseResult parsed;
   int deepest = 0;
-  handler events(request);
+  handler events(request, input);
   auto generate = [&](Json_text::document&) {
     rapidjson::Reader reader;
     parsed = reader.Parse<rapidjson::kParseIterativeFlag>(input, events);

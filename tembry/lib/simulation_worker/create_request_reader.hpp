@@ -81,6 +81,9 @@ class line_stream {
   std::optional<std::size_t> first_zero() const { return first_zero_; }
   // What the last piece held after the line's line feed.
   std::string_view after() const { return after_; }
+  // The bytes of the line already here and not yet read; `skip` passes over the first of them.
+  std::string_view ahead() const { return std::string_view(at_, static_cast<std::size_t>(end_ - at_)); }
+  void skip(std::size_t bytes) { at_ += bytes; }
 
  private:
   Ch refill();
