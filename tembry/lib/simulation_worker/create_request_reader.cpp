@@ -261,9 +261,11 @@ class configuration_reader {
   // slots, or 0 when there is none.
   std::size_t compact_item(std::string_view text, std::size_t at) {
     std::size_t p = at;
-    const auto literal = [&](std::string_view expected) {
-      if (text.compare(p, expected.size(), expected) != 0) return false;
-      p += expected.size();
+    // A literal's length is known where it is written, so its comparison is a few word steps.
+    const auto literal = [&](const auto& expected) {
+      constexpr std::size_t size = sizeof(expected) - 1;
+      if (text.size() - p < size || std::memcmp(text.data() + p, expected, size) != 0) return false;
+      p += size;
       return true;
     };
     // A string's text up to its closing quote, when it needs no unescaping.
@@ -281,7 +283,7 @@ class configuration_reader {
       }
       return false;
     };
-    const auto wrapped = [&](std::string_view name, std::string& slot) {
+    const auto wrapped = [&](const auto& name, std::string& slot) {
       return literal("[\"") && literal(name) && literal(R"(",{"$type":"string","value":")") && string(slot) && literal("}]");
     };
     const auto rational = [&] {

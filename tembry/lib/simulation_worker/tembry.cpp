@@ -223,17 +223,17 @@ void process_long(Simulation_worker_api::runs& state) {
     }
   });
   Json_text::document request;
-  auto read = Create_request_reader::read(bytes, request);
+  auto parsed = Create_request_reader::read(bytes, request);
   input.buffer.assign(bytes.after());
   std::string().swap(first);
   std::vector<char>().swap(piece);
-  if (read.error) {
-    emit(malformed(*read.error, request.GetAllocator()));
+  if (parsed.error) {
+    emit(malformed(*parsed.error, request.GetAllocator()));
     return;
   }
-  if (!read.compact) return respond(state, request, nullptr, nullptr);
+  if (!parsed.compact) return respond(state, request, nullptr, nullptr);
   Simulation_worker_api::arguments_t decoded(1);
-  respond(state, request, &decoded, &*read.compact);
+  respond(state, request, &decoded, &*parsed.compact);
 }
 
 void loop(Simulation_worker_api::runs& state) {
