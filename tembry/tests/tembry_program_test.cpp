@@ -279,6 +279,8 @@ TEST(TembryProgram, LongLinesAreAnsweredAsTheirShortForms) {
       request("19", "simulation.create", {std::string(1001, '[') + std::string(1001, ']')}),
       unclosed,
       zero,
+      "\xEF\xBB\xBF" + create("20", three_state_configuration()),
+      "\xBB" + unclosed,
   };
   worker whole, streamed;
   const std::string spaces((std::size_t{1} << 20) + 4096, ' ');

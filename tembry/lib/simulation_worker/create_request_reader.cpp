@@ -598,6 +598,10 @@ result read(line_stream& input, Json_text::document& request) {
   rapidjson::ParseResult parsed;
   int deepest = 0;
   handler events(request, input);
+  // A whole-line parse passes over the bytes of a byte order mark at the line's start, each
+  // where it stands, and counts them in its offsets; so does this one.
+  for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu})
+    if (static_cast<unsigned char>(input.Peek()) == mark) input.Take();
   auto generate = [&](Json_text::document&) {
     rapidjson::Reader reader;
     parsed = reader.Parse<rapidjson::kParseIterativeFlag>(input, events);
