@@ -274,7 +274,7 @@ std::optional<error> plan_rows(kernel& k) {
   }
   rows.entries.resize(rows.starts[n]);
   {
-    std::vector<std::size_t> fill(rows.starts.begin(), rows.starts.end() - 1);
+    std::vector<std::uint32_t> fill(rows.starts.begin(), rows.starts.end() - 1);
     for (std::size_t i = 0; i < table.size(); ++i) {
       if (Exact_rational::is_zero(table.probability(i))) continue;
       row_entry& entry = rows.entries[fill[table.from[i]]++];
@@ -320,6 +320,10 @@ Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain) {
   };
   edge_table& table = k.transitions;
   table.weights = graph.distinct_probabilities();
+  std::size_t id_bytes = 0;
+  for (std::size_t i = 0; i < edge_count; ++i)
+    if (const std::optional<std::string_view> id = graph.id_of(i)) id_bytes += id->size();
+  table.ids.reserve(id_bytes);
   table.id_ends.reserve(edge_count);
   table.from.reserve(edge_count);
   table.to.reserve(edge_count);
@@ -332,7 +336,7 @@ Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain) {
       break;
     }
     table.ids += *id;
-    table.id_ends.push_back(table.ids.size());
+    table.id_ends.push_back(index32(table.ids.size()));
     table.from.push_back(state_of(graph.from_position(i)));
     table.to.push_back(state_of(graph.to_position(i)));
     table.weight.push_back(graph.probability_position(i));

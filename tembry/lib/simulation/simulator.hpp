@@ -38,7 +38,7 @@ struct transition {
 // chain of millions of edges costs a few dozen bytes an edge. `at` gives an edge's transition.
 struct edge_table {
   std::string ids;
-  std::vector<std::size_t> id_ends;
+  std::vector<std::uint32_t> id_ends;  // the identities' text stays below 4 GiB
   std::vector<std::uint32_t> from, to, weight;
   std::vector<Exact_rational::t> weights;
 
@@ -69,7 +69,7 @@ struct row_entry {
 // Each state's positive outgoing edges in edge order: state i's entries are
 // entries[starts[i] .. starts[i + 1]).
 struct rows_t {
-  std::vector<std::size_t> starts;
+  std::vector<std::uint32_t> starts;
   std::vector<row_entry> entries;
   std::vector<std::pair<mpz_class, mpz_class>> unbounded;  // (accept, bound)
 };

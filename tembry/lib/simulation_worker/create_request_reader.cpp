@@ -322,12 +322,13 @@ class configuration_reader {
         return true;
       }
       case 1: {
-        if (partial_[0].empty()) return false;
+        // Identities past 4 GiB of text are no shape a run is made of.
+        if (partial_[0].empty() || c_.edge_ids.size() + partial_[0].size() > 0xffffffffu) return false;
         const auto from = state_of(partial_[1]), to = state_of(partial_[2]);
         const auto weight = spelling_of();
         if (!from || !to || !weight) return false;
         c_.edge_ids += partial_[0];
-        c_.edge_id_ends.push_back(c_.edge_ids.size());
+        c_.edge_id_ends.push_back(static_cast<std::uint32_t>(c_.edge_ids.size()));
         c_.from.push_back(*from);
         c_.to.push_back(*to);
         c_.weight.push_back(*weight);

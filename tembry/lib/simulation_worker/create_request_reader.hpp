@@ -38,7 +38,7 @@ struct configuration {
   // The transitions, in order: identities one after another, ends as state positions, and
   // probabilities as positions among `spellings`, which the start's probabilities share.
   std::string edge_ids;
-  std::vector<std::size_t> edge_id_ends;
+  std::vector<std::uint32_t> edge_id_ends;
   std::vector<std::uint32_t> from, to, weight;
   std::vector<std::uint32_t> start;
   std::vector<spelling> spellings;
