@@ -326,6 +326,16 @@ value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, co
       };
       return Canonical_value::t(Canonical_value::Null{});
     }
+    if ((operation == "simulation.configuration" || operation == "simulation.snapshot") && progress_state.defer) {
+      // Written straight from the run too: a large chain's value would take gigabytes.
+      exact_arguments(1, arguments);
+      const Simulator::t* ran = &find_run(s, decode_run_id(arguments[0]));
+      if (operation == "simulation.configuration")
+        progress_state.deferred = [ran](Json_line::writer& o) { Configuration_events::write(Simulator::configuration_of(*ran), o); };
+      else
+        progress_state.deferred = [ran](Json_line::writer& o) { Snapshot_events::write(*ran, o); };
+      return Canonical_value::t(Canonical_value::Null{});
+    }
     return invoke(s, operation, arguments);
   };
   value out = execute_using(state, cooperative, request, a, returned, decoded);
