@@ -32,6 +32,8 @@ namespace {
 
 struct line {
   std::string text;
+  // A long line still arriving (see `process_long`): what is here of it is the input's buffer.
+  bool arriving = false;
 };
 
 using identity_t = std::pair<std::string, std::string>;
@@ -58,7 +60,7 @@ std::unordered_set<identity_t, identity_hash> queued_cancellations(16);
 constexpr std::size_t long_line = std::size_t{1} << 20;
 
 void read() {
-  char chunk[std::size_t{1} << 16];
+  char chunk[4096];
   for (;;) {
     ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
@@ -91,6 +93,20 @@ std::optional<line> take_line() {
   }
   input.scanned = 0;
   return out;
+}
+
+std::optional<line> next_line() {
+  for (;;) {
+    if (!input.pending.empty()) {
+      line out = std::move(input.pending.front());
+      input.pending.pop_front();
+      return out;
+    }
+    if (auto out = take_line()) return out;
+    if (input.eof) return std::nullopt;
+    if (input.buffer.size() >= long_line) return line{{}, true};
+    read();
+  }
 }
 
 bool input_ready() {
@@ -237,20 +253,9 @@ void process_long(Simulation_worker_api::runs& state) {
 }
 
 void loop(Simulation_worker_api::runs& state) {
-  for (;;) {
-    if (!input.pending.empty()) {
-      line out = std::move(input.pending.front());
-      input.pending.pop_front();
-      process(state, std::move(out));
-    } else if (auto l = take_line()) {
-      process(state, std::move(*l));
-    } else if (input.eof) {
-      return;
-    } else if (input.buffer.size() >= long_line) {
-      process_long(state);
-    } else {
-      read();
-    }
+  while (auto l = next_line()) {
+    if (l->arriving) process_long(state);
+    else process(state, std::move(*l));
   }
 }
 
