@@ -349,5 +349,27 @@ TEST(SimulationWorkerApi, ConfigurationEventsWriteTheConfigurationsValue) {
             written([&](auto& w) { Canonical_value::write(Simulation_worker_api::value_of_configuration(c), w); }));
 }
 
+// A writer that takes items as texts is handed each item of the configuration's lists as the
+// text its events write, escapes included.
+TEST(SimulationWorkerApi, ConfigurationItemTextsAreTheTextsOfTheirEvents) {
+  Simulation_worker_api::runs state = escaped_run();
+  const Simulator::configuration& c = Simulator::configuration_of(state.table.begin()->second);
+  const auto weights = Configuration_events::texts_of_weights(c);
+  Configuration_events::item_text item;
+  const auto text = [&](auto&& make) {
+    item.clear();
+    make(item);
+    return std::string(item.text());
+  };
+  for (std::size_t i = 0; i < c.state_ids.size(); ++i) {
+    EXPECT_EQ(text([&](auto& t) { t.state_id(c, i); }), written([&](auto& w) { Configuration_events::write_state_id(c, i, w); }));
+    EXPECT_EQ(text([&](auto& t) { t.start_entry(c, i, weights); }),
+              written([&](auto& w) { Configuration_events::write_start_entry(c, i, weights, w); }));
+  }
+  for (std::size_t e = 0; e < c.transitions.size(); ++e)
+    EXPECT_EQ(text([&](auto& t) { t.transition(c, e, weights); }),
+              written([&](auto& w) { Configuration_events::write_transition(c, e, weights, w); }));
+}
+
 }  // namespace
 }  // namespace simulation_worker_api_test

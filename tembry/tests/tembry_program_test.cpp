@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "compatibility/json_text.hpp"
 #include "simulation_worker/tembry.hpp"
 #include "support.hpp"
@@ -15,6 +18,11 @@ using tembry_test::three_state_configuration;
 using tembry_test::request;
 using tembry_test::cancel;
 using tembry_test::worker;
+using tembry_test::q;
+using tembry_test::big;
+using tembry_test::arr;
+using tembry_test::obj;
+using tembry_test::transition;
 
 // A member of a response line, printed compactly ("" when absent).
 std::string field(const std::string& line, std::initializer_list<const char*> path) {
@@ -190,6 +198,104 @@ TEST(TembryProgram, LongLinesAreReadWhole) {
   w.send_line(request("1", "simulation.create", {three_state_configuration()}));
   EXPECT_EQ(field(w.read_line(), {"requestId"}), R"("1")");
   EXPECT_EQ(w.finish(), 0);
+}
+
+// A line with every object's members in ascending order, as the application writes them.
+void sort_members(Json_text::value& v) {
+  if (v.IsArray())
+    for (auto& item : v.GetArray()) sort_members(item);
+  if (!v.IsObject()) return;
+  for (auto& m : v.GetObject()) sort_members(m.value);
+  std::sort(v.MemberBegin(), v.MemberEnd(), [](const auto& a, const auto& b) {
+    return std::string_view(a.name.GetString(), a.name.GetStringLength()) <
+           std::string_view(b.name.GetString(), b.name.GetStringLength());
+  });
+}
+std::string sorted(const std::string& line) {
+  Json_text::document d;
+  if (Json_text::parse(line, d)) return "not JSON";
+  sort_members(d);
+  return Json_text::print(d);
+}
+
+// A line longer than the reader gathers first is read as it comes, a create's configuration of
+// the usual shape straight into its run: every answer is the one its short form gets, read
+// whole, whether the line keeps that shape, leaves it (and where), or is no JSON at all. The
+// long form is the line with spaces after it; a line sent with it is answered after it.
+TEST(TembryProgram, LongLinesAreAnsweredAsTheirShortForms) {
+  const auto config = [](const std::string& states, const std::string& transitions, const std::string& start,
+                         const std::string& seed) {
+    return obj({{"stateIds", states}, {"transitions", transitions}, {"startingDistribution", start}, {"seed", seed}});
+  };
+  const std::string states = arr({s("a"), s("b"), s("c")});
+  const auto edges = [](const std::string& ba, const std::string& ca_to, const std::string& aa_id) {
+    return arr({transition("ab", "a", "b", q("1", "2")), transition(aa_id, "a", "a", q("1", "2")),
+                transition("bc", "b", "c", q("1", "3")), transition("ba", "b", "a", ba),
+                transition("ca", "c", ca_to, q("1", "1")), transition("cb", "c", "b", q("0", "1"))});
+  };
+  const std::string chain = edges(q("2", "3"), "a", "aa");
+  const auto entry = [](const std::string& id, const std::string& p) { return obj({{"stateId", s(id)}, {"probability", p}}); };
+  const std::string start = arr({entry("a", q("1", "1")), entry("b", q("0", "1")), entry("c", q("0", "1"))});
+  const auto create = [](const std::string& id, const std::string& argument) {
+    return request(id, "simulation.create", {argument});
+  };
+  const std::string valid = create("1", three_state_configuration());
+  std::string unclosed = valid;
+  unclosed.erase(unclosed.find("]}],[\"startingDistribution\""), 1);
+  std::string zero = valid;
+  zero[zero.find("\"bc\"") + 1] = '\0';
+  const std::string escaped = R"(x\"y\u00e9)";
+  const std::vector<std::string> lines = {
+      sorted(valid),
+      valid + "\n" + request("2", "simulation.advanceEdgeIndices", {s("simulation-run-2"), num("50")}),
+      request("3", "simulation.configuration", {s("simulation-run-1")}),
+      create("4", config(arr({s(escaped), s("b"), s("c")}),
+                         arr({transition("t\\n", escaped, "b", q("1", "1")), transition("u", "b", "c", q("1", "1")),
+                              transition("v", "c", escaped, q("1", "1"))}),
+                         arr({entry(escaped, q("1", "3")), entry("b", q("1", "3")), entry("c", q("1", "3"))}), big("9"))),
+      request("5", "simulation.configuration", {s("simulation-run-3")}),
+      create("6", config(states, edges(q("2", "3"), "a", "ab"), start, big("1"))),     // a second edge "ab"
+      create("7", config(states, edges(q("1", "3"), "a", "aa"), start, big("1"))),     // b's row sums to 2/3
+      create("8", config(states, edges(q("2", "3"), "z", "aa"), start, big("1"))),     // an end that is no state
+      create("9", config(states, edges(q("4", "6"), "a", "aa"), start, big("1"))),     // a rational not reduced
+      create("10", config(arr({s("a"), s("b"), s("a")}), chain, start, big("1"))),     // a state twice
+      create("11", config(arr({}), arr({}), arr({}), big("1"))),                        // no states
+      create("12", config(states, chain, arr({entry("b", q("0", "1")), entry("a", q("1", "1")), entry("c", q("0", "1"))}),
+                          big("1"))),                                                   // the start out of order
+      create("13", config(states, chain, arr({entry("a", q("1", "2")), entry("b", q("0", "1")), entry("c", q("0", "1"))}),
+                          big("1"))),                                                   // a start summing to 1/2
+      create("14", config(states, chain, start, big("18446744073709551616"))),          // a seed past 64 bits
+      create("15", config(states, chain, start, num("1"))),                             // a seed that is no bigint
+      create("16", obj({{"stateIds", states}, {"transitions", chain}, {"startingDistribution", start}, {"seed", big("1")},
+                        {"more", s("x")}})),
+      create("16", config(states,
+                          arr({transition("ab", "a", "b", q("1", "2")), transition("aa", "a", "a", q("1", "2")),
+                               transition("bc", "b", "c", q("1", "3")), transition("ba", "b", "a", q("2", "3")),
+                               obj({{"edgeId", s("ca")}, {"fromStateId", s("c")}, {"toStateId", s("a")},
+                                    {"probability", q("1", "1")}, {"more", s("x")}})}),
+                          start, big("1"))),                                            // a transition with more
+      request("17", "simulation.create", {three_state_configuration(), s("x")}),
+      request("18", "simulation.snapshot", {three_state_configuration()}),
+      request("19", "simulation.create", {std::string(1001, '[') + std::string(1001, ']')}),
+      unclosed,
+      zero,
+      "\xEF\xBB\xBF" + create("20", three_state_configuration()),
+      "\xBB" + unclosed,
+  };
+  worker whole, streamed;
+  const std::string spaces((std::size_t{1} << 20) + 4096, ' ');
+  for (const std::string& line : lines) {
+    const auto feed = line.find('\n');
+    whole.send_line(line);
+    streamed.send_line(feed == std::string::npos ? line + spaces : line.substr(0, feed) + spaces + line.substr(feed));
+    for (std::size_t answers = feed == std::string::npos ? 1 : 2; answers > 0; --answers) {
+      const std::string expected = whole.read_line();
+      EXPECT_FALSE(expected.empty()) << line.substr(0, 200);
+      EXPECT_EQ(streamed.read_line(), expected) << line.substr(0, 200);
+    }
+  }
+  EXPECT_EQ(whole.finish(), 0);
+  EXPECT_EQ(streamed.finish(), 0);
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ class writer : public rapidjson::Writer<output_stream> {
   // A string value whose text needs no escape (base64, digits), handed over a piece at a time
   // by `pieces`, which is given the function that writes one: the whole text never exists.
   void unescaped_string(const std::function<void(const std::function<void(std::string_view)>&)>& pieces);
+  // A value whose compact JSON text the caller has made itself (many small values written as
+  // one text rather than event by event), put in as it stands.
+  void raw_value(std::string_view json, rapidjson::Type type) {
+    Prefix(type);
+    os_->append(json);
+    EndValue(true);
+  }
 };
 
 void write(const Json_text::value& document, const Canonical_value::t* value = nullptr);

@@ -230,56 +230,35 @@ std::uint32_t index32(std::size_t i) {
 
 }  // namespace
 
-Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain) {
-  kernel k;
-  k.state_ids = Validated_chain::state_ids(chain);
-  // The graph's parts are read as it holds them: a validated chain's ends are its nodes, in the
-  // chain's order, and its distinct probabilities are already listed once each.
-  const Raw_graph::t& graph = Validated_chain::raw_graph(chain);
-  const std::size_t edge_count = graph.edge_count();
-  const auto state_of = [&](std::uint32_t position) {
-    if (position >= k.state_ids.size()) throw std::logic_error("edge endpoint outside the validated chain");
-    return position;
-  };
-  edge_table& table = k.transitions;
-  table.weights = graph.distinct_probabilities();
-  table.id_ends.reserve(edge_count);
-  table.from.reserve(edge_count);
-  table.to.reserve(edge_count);
-  table.weight.reserve(edge_count);
+namespace {
+
+// The first fault of the edges' identities among the first `named` edges, which all have one:
+// an identity that an edge before it already has.
+std::optional<error> duplicate_identity(const edge_table& table, std::size_t named) {
   // Identities are seen by edge index: equal when their slices of `ids` are.
   index_set seen(
-      edge_count, [&](std::uint32_t e) { return std::hash<std::string_view>{}(table.id(e)); },
+      named, [&](std::uint32_t e) { return std::hash<std::string_view>{}(table.id(e)); },
       [&](std::uint32_t a, std::uint32_t b) { return table.id(a) == table.id(b); });
   // The identities' hashes are made a few edges ahead, and their slots fetched meanwhile.
   constexpr std::size_t ahead = 16;
   std::size_t hashes[ahead] = {};
-  const auto hash_of_edge = [&](std::size_t e) {
-    const std::optional<std::string_view> id = graph.id_of(e);
-    return std::hash<std::string_view>{}(id ? *id : std::string_view());
-  };
-  for (std::size_t e = 0; e < std::min(ahead, edge_count); ++e) seen.prefetch(hashes[e] = hash_of_edge(e));
-  for (std::size_t i = 0; i < edge_count; ++i) {
-    const std::optional<std::string_view> id = graph.id_of(i);
-    if (!id || id->empty()) {
-      error out{error::missing_edge_identity};
-      out.edge_index = i;
-      return Result::error(out);
-    }
-    table.ids += *id;
-    table.id_ends.push_back(table.ids.size());
+  const auto hash_of_edge = [&](std::size_t e) { return std::hash<std::string_view>{}(table.id(e)); };
+  for (std::size_t e = 0; e < std::min(ahead, named); ++e) seen.prefetch(hashes[e] = hash_of_edge(e));
+  for (std::size_t i = 0; i < named; ++i) {
     const std::size_t hash = hashes[i % ahead];
-    if (i + ahead < edge_count) seen.prefetch(hashes[i % ahead] = hash_of_edge(i + ahead));
+    if (i + ahead < named) seen.prefetch(hashes[i % ahead] = hash_of_edge(i + ahead));
     if (seen.find_or_add(index32(i), hash) != i) {
       error out{error::duplicate_edge_identity};
-      out.text = std::string(*id);
-      return Result::error(out);
+      out.text = std::string(table.id(i));
+      return out;
     }
-    table.from.push_back(state_of(graph.from_position(i)));
-    table.to.push_back(state_of(graph.to_position(i)));
-    table.weight.push_back(graph.probability_position(i));
   }
-  // Rows: the positive edges of each state in edge order, then each row's tests.
+  return std::nullopt;
+}
+
+// Rows: the positive edges of each state in edge order, then each row's tests.
+std::optional<error> plan_rows(kernel& k) {
+  const edge_table& table = k.transitions;
   const std::size_t n = k.state_ids.size();
   rows_t& rows = k.rows;
   rows.starts.assign(n + 1, 0);
@@ -289,18 +268,20 @@ Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain) {
     if (rows.starts[s + 1] == 0) {
       error out{error::state_without_positive_transition};
       out.text = k.state_ids[s].text();
-      return Result::error(out);
+      return out;
     }
     rows.starts[s + 1] += rows.starts[s];
   }
   rows.entries.resize(rows.starts[n]);
-  std::vector<std::size_t> fill(rows.starts.begin(), rows.starts.end() - 1);
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (Exact_rational::is_zero(table.probability(i))) continue;
-    row_entry& entry = rows.entries[fill[table.from[i]]++];
-    entry.edge_index = index32(i);
-    entry.target_index = table.to[i];
-    entry.target_start = index32(rows.starts[table.to[i]]);
+  {
+    std::vector<std::uint32_t> fill(rows.starts.begin(), rows.starts.end() - 1);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      if (Exact_rational::is_zero(table.probability(i))) continue;
+      row_entry& entry = rows.entries[fill[table.from[i]]++];
+      entry.edge_index = index32(i);
+      entry.target_index = table.to[i];
+      entry.target_start = index32(rows.starts[table.to[i]]);
+    }
   }
   for (std::size_t s = 0; s < n; ++s) {
     choice_plan plan;
@@ -321,6 +302,53 @@ Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain) {
       }
     }
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain) {
+  kernel k;
+  k.state_ids = Validated_chain::state_ids(chain);
+  // The graph's parts are read as it holds them: a validated chain's ends are its nodes, in the
+  // chain's order, and its distinct probabilities are already listed once each.
+  const Raw_graph::t& graph = Validated_chain::raw_graph(chain);
+  const std::size_t edge_count = graph.edge_count();
+  const auto state_of = [&](std::uint32_t position) {
+    if (position >= k.state_ids.size()) throw std::logic_error("edge endpoint outside the validated chain");
+    return position;
+  };
+  edge_table& table = k.transitions;
+  table.weights = graph.distinct_probabilities();
+  std::size_t id_bytes = 0;
+  for (std::size_t i = 0; i < edge_count; ++i)
+    if (const std::optional<std::string_view> id = graph.id_of(i)) id_bytes += id->size();
+  table.ids.reserve(id_bytes);
+  table.id_ends.reserve(edge_count);
+  table.from.reserve(edge_count);
+  table.to.reserve(edge_count);
+  table.weight.reserve(edge_count);
+  std::optional<std::size_t> unnamed;  // the first edge without an identity
+  for (std::size_t i = 0; i < edge_count && !unnamed; ++i) {
+    const std::optional<std::string_view> id = graph.id_of(i);
+    if (!id || id->empty()) {
+      unnamed = i;
+      break;
+    }
+    table.ids += *id;
+    table.id_ends.push_back(index32(table.ids.size()));
+    table.from.push_back(state_of(graph.from_position(i)));
+    table.to.push_back(state_of(graph.to_position(i)));
+    table.weight.push_back(graph.probability_position(i));
+  }
+  // The first fault in edge order: a duplicate before the first edge without an identity, or that edge.
+  if (auto duplicate = duplicate_identity(table, table.size())) return Result::error(*duplicate);
+  if (unnamed) {
+    error out{error::missing_edge_identity};
+    out.edge_index = *unnamed;
+    return Result::error(out);
+  }
+  if (auto failure = plan_rows(k)) return Result::error(*failure);
   return k;
 }
 
@@ -366,21 +394,23 @@ Result::t<bool, error> unbounded_test(Simulation_rng::t& g, const rows_t& rows, 
 
 }  // namespace detail
 
-Result::t<t, error> create(const Validated_chain::t& chain, const Distribution::t& start, const mpz_class& seed) {
-  auto generator = Simulation_rng::create(seed);
-  if (!generator) return Result::error(generator_failure(generator.error()));
-  auto compiled = compile_kernel(chain);
-  if (!compiled) return Result::error(compiled.error());
-  kernel k = std::move(compiled).value();
-  if (!same_state_ids(start.ids(), k.state_ids)) return Result::error(error{error::starting_distribution_mismatch});
+namespace {
+
+// The run of a compiled kernel from a starting distribution, given as the weight of each state
+// (`start_weight(i)`, which may read the kernel and `start_indexes`: both are taken only once the
+// start is drawn) and, for the configuration, as indexes into the kernel's weights
+// (`start_indexes`, made by `index_starts` when empty).
+template <class Start_weight, class Index_starts>
+Result::t<t, error> start_run(kernel&& k, Simulation_rng::t rng, const mpz_class& seed, std::size_t states,
+                              const Start_weight& start_weight, std::vector<std::uint32_t>&& start_indexes,
+                              const Index_starts& index_starts) {
   // The starting state: the same choice as the rows make, over (state index, probability).
-  Simulation_rng::t rng = std::move(generator).value();
-  const auto& values = start.values();
   std::optional<std::size_t> drawn;
   choice_plan plan;
-  for (std::size_t i = 0; i < values.size() && !drawn; ++i) {
-    if (Exact_rational::is_zero(values[i])) continue;
-    const choice_plan::test test = plan.next(values[i]);
+  for (std::size_t i = 0; i < states && !drawn; ++i) {
+    const Exact_rational::t& value = start_weight(i);
+    if (Exact_rational::is_zero(value)) continue;
+    const choice_plan::test test = plan.next(value);
     if (test.certain) {
       drawn = i;
     } else if (test.word) {
@@ -396,13 +426,8 @@ Result::t<t, error> create(const Validated_chain::t& chain, const Distribution::
   auto config = std::make_shared<configuration>();
   config->seed = seed;
   config->rng_algorithm = std::string(Simulation_rng::algorithm_id);
-  config->initial_weights.reserve(values.size());
-  {
-    weight_pool weights(k.transitions.weights, k.transitions.weights.size() + 16);
-    // Entered by position: adding a weight appends to the list, which moves its values.
-    for (std::size_t w = 0; w < k.transitions.weights.size(); ++w) weights.enter(index32(w));
-    for (const auto& v : values) config->initial_weights.push_back(weights.index_of(v));
-  }
+  if (start_indexes.empty()) start_indexes = index_starts(k.transitions.weights);
+  config->initial_weights = std::move(start_indexes);
   config->state_ids = std::move(k.state_ids);
   config->transitions = std::move(k.transitions);
   t run;
@@ -411,9 +436,48 @@ Result::t<t, error> create(const Validated_chain::t& chain, const Distribution::
   run.rng = std::move(rng);
   run.time = 0;
   run.initial_index = run.current_index = *drawn;
-  run.visits = Visit_counts::t(values.size());
+  run.visits = Visit_counts::t(states);
   run.visits.add(*drawn);
   return run;
+}
+
+}  // namespace
+
+Result::t<t, error> create(const Validated_chain::t& chain, const Distribution::t& start, const mpz_class& seed) {
+  auto generator = Simulation_rng::create(seed);
+  if (!generator) return Result::error(generator_failure(generator.error()));
+  auto compiled = compile_kernel(chain);
+  if (!compiled) return Result::error(compiled.error());
+  kernel k = std::move(compiled).value();
+  if (!same_state_ids(start.ids(), k.state_ids)) return Result::error(error{error::starting_distribution_mismatch});
+  const auto& values = start.values();
+  const auto index_starts = [&](std::vector<Exact_rational::t>& weights) {
+    std::vector<std::uint32_t> indexes;
+    indexes.reserve(values.size());
+    weight_pool pool(weights, weights.size() + 16);
+    // Entered by position: adding a weight appends to the list, which moves its values.
+    for (std::size_t w = 0; w < weights.size(); ++w) pool.enter(index32(w));
+    for (const auto& v : values) indexes.push_back(pool.index_of(v));
+    return indexes;
+  };
+  return start_run(std::move(k), std::move(generator).value(), seed, values.size(),
+                   [&](std::size_t i) -> const Exact_rational::t& { return values[i]; }, std::vector<std::uint32_t>(),
+                   index_starts);
+}
+
+Result::t<t, error> create(chain_parts parts, std::vector<std::uint32_t> start, const mpz_class& seed) {
+  auto generator = Simulation_rng::create(seed);
+  if (!generator) return Result::error(generator_failure(generator.error()));
+  kernel k;
+  k.state_ids = std::move(parts.state_ids);
+  k.transitions = std::move(parts.transitions);
+  if (auto duplicate = duplicate_identity(k.transitions, k.transitions.size())) return Result::error(*duplicate);
+  if (auto failure = plan_rows(k)) return Result::error(*failure);
+  if (start.size() != k.state_ids.size()) return Result::error(error{error::starting_distribution_mismatch});
+  const std::size_t states = start.size();
+  const auto start_weight = [&](std::size_t i) -> const Exact_rational::t& { return k.transitions.weights[start[i]]; };
+  return start_run(std::move(k), std::move(generator).value(), seed, states, start_weight, std::move(start),
+                   [](std::vector<Exact_rational::t>&) { return std::vector<std::uint32_t>(); });
 }
 
 Result::t<std::size_t, error> step_in_place(t& run) {

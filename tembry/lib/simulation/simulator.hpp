@@ -38,7 +38,7 @@ struct transition {
 // chain of millions of edges costs a few dozen bytes an edge. `at` gives an edge's transition.
 struct edge_table {
   std::string ids;
-  std::vector<std::size_t> id_ends;
+  std::vector<std::uint32_t> id_ends;  // the identities' text stays below 4 GiB
   std::vector<std::uint32_t> from, to, weight;
   std::vector<Exact_rational::t> weights;
 
@@ -69,7 +69,7 @@ struct row_entry {
 // Each state's positive outgoing edges in edge order: state i's entries are
 // entries[starts[i] .. starts[i + 1]).
 struct rows_t {
-  std::vector<std::size_t> starts;
+  std::vector<std::uint32_t> starts;
   std::vector<row_entry> entries;
   std::vector<std::pair<mpz_class, mpz_class>> unbounded;  // (accept, bound)
 };
@@ -136,6 +136,17 @@ std::string error_message(const error& e);
 
 Result::t<kernel, error> compile_kernel(const Validated_chain::t& chain);
 Result::t<t, error> create(const Validated_chain::t& chain, const Distribution::t& start, const mpz_class& seed);
+
+// A chain as a reader holds it once it has checked that it is one (its states' ids unique and
+// nonempty, every edge's ends among them, each state's weights nonnegative and summing exactly
+// to one): the walk it makes is the one `create` makes of the validated chain.
+struct chain_parts {
+  std::vector<State_id::t> state_ids;
+  edge_table transitions;  // every edge, in edge order, with a nonempty identity
+};
+// The same run from such parts, its starting distribution given as indexes into the
+// transitions' weights, one a state.
+Result::t<t, error> create(chain_parts parts, std::vector<std::uint32_t> start, const mpz_class& seed);
 
 // Chooses among (item, weight) entries whose weights sum exactly to one.
 Result::t<std::pair<std::size_t, Simulation_rng::t>, error> sample_weighted(

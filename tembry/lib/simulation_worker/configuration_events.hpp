@@ -2,7 +2,13 @@
 // A run's configuration handed to a rapidjson handler as the events of its canonical value, the
 // same events `Canonical_value::write(value_of_configuration(c))` hands it, without making the
 // value: a create answers with its run's configuration, which lists every transition, and the
-// value of a chain of millions of edges would take gigabytes beside the run.
+// value of a chain of millions of edges would take gigabytes beside the run. A handler that
+// takes values as text (`raw_value`) is handed each listed item as its text instead, the text
+// those events write: a million-state chain's lists are millions of such items.
+
+#include <rapidjson/rapidjson.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cstdint>
 #include <string>
@@ -15,22 +21,137 @@
 
 namespace Configuration_events {
 
+// The chain's distinct weights, each as its two decimal texts.
+using weight_texts = std::vector<std::pair<std::string, std::string>>;
+
+inline weight_texts texts_of_weights(const Simulator::configuration& c) {
+  weight_texts weights;
+  weights.reserve(c.transitions.weights.size());
+  for (const auto& q : c.transitions.weights) weights.emplace_back(q.num().get_str(), q.den().get_str());
+  return weights;
+}
+
+// The events of one item of each list: a state ID, a transition, a starting probability.
+template <class Handler>
+void write_state_id(const Simulator::configuration& c, std::size_t i, Handler& h) {
+  Canonical_events::writer<Handler>(h).scalar("string", c.state_ids[i].text());
+}
+
+template <class Handler>
+void write_probability_field(const std::pair<std::string, std::string>& weight, Canonical_events::writer<Handler>& out) {
+  out.field_start("probability");
+  out.rational(weight.first, weight.second);
+  out.field_end();
+}
+
+template <class Handler>
+void write_string_field(std::string_view name, std::string_view text, Canonical_events::writer<Handler>& out) {
+  out.field_start(name);
+  out.scalar("string", text);
+  out.field_end();
+}
+
+template <class Handler>
+void write_transition(const Simulator::configuration& c, std::size_t e, const weight_texts& weights, Handler& h) {
+  Canonical_events::writer<Handler> out(h);
+  const Simulator::edge_table& edges = c.transitions;
+  out.object_start();
+  write_string_field("edgeId", edges.id(e), out);
+  write_string_field("fromStateId", c.state_ids[edges.from[e]].text(), out);
+  write_string_field("toStateId", c.state_ids[edges.to[e]].text(), out);
+  write_probability_field(weights[edges.weight[e]], out);
+  out.object_end(4);
+}
+
+template <class Handler>
+void write_start_entry(const Simulator::configuration& c, std::size_t i, const weight_texts& weights, Handler& h) {
+  Canonical_events::writer<Handler> out(h);
+  out.object_start();
+  write_string_field("stateId", c.state_ids[i].text(), out);
+  write_probability_field(weights[c.initial_weights[i]], out);
+  out.object_end(2);
+}
+
+// The same items as texts, appended to `out`.
+class item_text {
+ public:
+  void state_id(const Simulator::configuration& c, std::size_t i) {
+    text_ += std::string_view(R"({"$type":"string","value":)");
+    quoted(c.state_ids[i].text());
+    text_ += '}';
+  }
+  void transition(const Simulator::configuration& c, std::size_t e, const weight_texts& weights) {
+    const Simulator::edge_table& edges = c.transitions;
+    text_ += std::string_view(R"({"$type":"object","fields":[["edgeId",{"$type":"string","value":)");
+    quoted(edges.id(e));
+    text_ += std::string_view(R"(}],["fromStateId",{"$type":"string","value":)");
+    quoted(c.state_ids[edges.from[e]].text());
+    text_ += std::string_view(R"(}],["toStateId",{"$type":"string","value":)");
+    quoted(c.state_ids[edges.to[e]].text());
+    text_ += std::string_view("}],");
+    probability(weights[edges.weight[e]]);
+    text_ += std::string_view("]}");
+  }
+  void start_entry(const Simulator::configuration& c, std::size_t i, const weight_texts& weights) {
+    text_ += std::string_view(R"({"$type":"object","fields":[["stateId",{"$type":"string","value":)");
+    quoted(c.state_ids[i].text());
+    text_ += std::string_view("}],");
+    probability(weights[c.initial_weights[i]]);
+    text_ += std::string_view("]}");
+  }
+  std::string_view text() const { return text_; }
+  void clear() { text_.clear(); }
+
+ private:
+  void probability(const std::pair<std::string, std::string>& weight) {
+    text_ += std::string_view(R"(["probability",{"$type":"rational","numerator":)");
+    quoted(weight.first);
+    text_ += std::string_view(R"(,"denominator":)");
+    quoted(weight.second);
+    text_ += std::string_view("}]");
+  }
+  // A string as the handlers write it: as it stands, or escaped by rapidjson's own writer.
+  void quoted(std::string_view s) {
+    // Without a branch per byte, so that the compiler checks the text in a few vector steps.
+    unsigned char escaped_byte = 0;
+    for (const char c : s) {
+      const auto byte = static_cast<unsigned char>(c);
+      escaped_byte |= static_cast<unsigned char>((byte < 0x20) | (c == '"') | (c == '\\'));
+    }
+    if (!escaped_byte) {
+      text_ += '"';
+      text_ += s;
+      text_ += '"';
+      return;
+    }
+    rapidjson::StringBuffer escaped;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(escaped);
+    writer.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+    text_.append(escaped.GetString(), escaped.GetSize());
+  }
+
+  std::string text_;
+};
+
 template <class Handler>
 void write(const Simulator::configuration& c, Handler& h) {
   Canonical_events::writer<Handler> out(h);
-  // The chain's distinct weights, each written as its two decimal texts.
-  std::vector<std::pair<std::string, std::string>> weights;
-  weights.reserve(c.transitions.weights.size());
-  for (const auto& q : c.transitions.weights) weights.emplace_back(q.num().get_str(), q.den().get_str());
+  const weight_texts weights = texts_of_weights(c);
   const auto scalar_field = [&](std::string_view name, std::string_view tag, std::string_view value) {
     out.field_start(name);
     out.scalar(tag, value);
     out.field_end();
   };
-  const auto probability_field = [&](std::uint32_t weight) {
-    out.field_start("probability");
-    out.rational(weights[weight].first, weights[weight].second);
-    out.field_end();
+  // Each item as its events, or as its text when the handler takes texts.
+  item_text item;
+  const auto put = [&](auto&& as_events, auto&& as_text, rapidjson::Type type) {
+    if constexpr (requires { h.raw_value(std::string_view(), rapidjson::kObjectType); }) {
+      item.clear();
+      as_text(item);
+      h.raw_value(item.text(), type);
+    } else {
+      as_events();
+    }
   };
 
   out.object_start();
@@ -38,30 +159,22 @@ void write(const Simulator::configuration& c, Handler& h) {
   scalar_field("rngAlgorithm", "string", c.rng_algorithm);
   out.field_start("stateIds");
   out.array_start();
-  for (const auto& id : c.state_ids) out.scalar("string", id.text());
+  for (std::size_t i = 0; i < c.state_ids.size(); ++i)
+    put([&] { write_state_id(c, i, h); }, [&](item_text& t) { t.state_id(c, i); }, rapidjson::kObjectType);
   out.array_end(c.state_ids.size());
   out.field_end();
   out.field_start("transitions");
   out.array_start();
-  const Simulator::edge_table& edges = c.transitions;
-  for (std::size_t e = 0; e < edges.size(); ++e) {
-    out.object_start();
-    scalar_field("edgeId", "string", edges.id(e));
-    scalar_field("fromStateId", "string", c.state_ids[edges.from[e]].text());
-    scalar_field("toStateId", "string", c.state_ids[edges.to[e]].text());
-    probability_field(edges.weight[e]);
-    out.object_end(4);
-  }
-  out.array_end(edges.size());
+  for (std::size_t e = 0; e < c.transitions.size(); ++e)
+    put([&] { write_transition(c, e, weights, h); }, [&](item_text& t) { t.transition(c, e, weights); },
+        rapidjson::kObjectType);
+  out.array_end(c.transitions.size());
   out.field_end();
   out.field_start("startingDistribution");
   out.array_start();
-  for (std::size_t i = 0; i < c.state_ids.size(); ++i) {
-    out.object_start();
-    scalar_field("stateId", "string", c.state_ids[i].text());
-    probability_field(c.initial_weights[i]);
-    out.object_end(2);
-  }
+  for (std::size_t i = 0; i < c.state_ids.size(); ++i)
+    put([&] { write_start_entry(c, i, weights, h); }, [&](item_text& t) { t.start_entry(c, i, weights); },
+        rapidjson::kObjectType);
   out.array_end(c.state_ids.size());
   out.field_end();
   out.object_end(5);

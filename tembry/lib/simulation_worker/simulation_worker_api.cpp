@@ -296,17 +296,23 @@ Canonical_value::t run_cooperatively(runs& state, cooperative_state& progress_st
 
 value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
                                    const value& request, allocator& a, value_writer* returned,
-                                   arguments_t* decoded) {
+                                   arguments_t* decoded, Create_request_reader::configuration* compact) {
   cooperative_state progress_state;
   progress_state.defer = returned != nullptr;
   auto operation_text = string_field("operation", request);
   bool advance = operation_text && is_advance(*operation_text);
+  // A configuration read compactly is made straight into a run only by a create whose answer is
+  // written from it; anywhere else it is the canonical value it was read from.
+  if (compact && (!returned || operation_text != std::string("simulation.create"))) {
+    (*decoded)[0] = Create_request_reader::to_canonical(*compact);
+    compact = nullptr;
+  }
   invoke_function cooperative = [&](runs& s, const std::string& operation, const arguments_t& arguments) {
     if (is_advance(operation)) return run_cooperatively(s, progress_state, cancelled, progress, operation, arguments);
     if (operation == "simulation.create" && progress_state.defer) {
       // The answer echoes every transition: it is written straight from the new run, after this
       // returns and before any other request runs.
-      auto [run_id, ran] = add_run(s, arguments);
+      auto [run_id, ran] = compact ? add_run(s, arguments, *compact) : add_run(s, arguments);
       progress_state.deferred = [run_id = std::move(run_id), ran](Json_line::writer& writer) {
         answer_writer out(writer);
         out.object_start();
@@ -318,6 +324,16 @@ value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, co
         field(out, "state", [&](Json_line::writer& o) { Snapshot_events::write(*ran, o); });
         out.object_end(3);
       };
+      return Canonical_value::t(Canonical_value::Null{});
+    }
+    if ((operation == "simulation.configuration" || operation == "simulation.snapshot") && progress_state.defer) {
+      // Written straight from the run too: a large chain's value would take gigabytes.
+      exact_arguments(1, arguments);
+      const Simulator::t* ran = &find_run(s, decode_run_id(arguments[0]));
+      if (operation == "simulation.configuration")
+        progress_state.deferred = [ran](Json_line::writer& o) { Configuration_events::write(Simulator::configuration_of(*ran), o); };
+      else
+        progress_state.deferred = [ran](Json_line::writer& o) { Snapshot_events::write(*ran, o); };
       return Canonical_value::t(Canonical_value::Null{});
     }
     return invoke(s, operation, arguments);

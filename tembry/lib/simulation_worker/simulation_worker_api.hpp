@@ -19,6 +19,7 @@
 #include "compatibility/json_line.hpp"
 #include "compatibility/json_text.hpp"
 #include "simulation/simulator.hpp"
+#include "simulation_worker/create_request_reader.hpp"
 #include "simulation_worker/packed_edge_indices.hpp"
 
 namespace Simulation_worker_api {
@@ -82,10 +83,13 @@ value execute_using(runs& state, const invoke_function& invoke, const value& req
 
 using cancel_poll = std::function<bool()>;
 using progress_sink = std::function<void(const value&, allocator&)>;
+// With `compact`, the request's one argument, a create's configuration, was read into it, and
+// `decoded` holds a null in its place.
 value execute_cooperatively_yojson(runs& state, const cancel_poll& cancelled, const progress_sink* progress,
                                    const value& request, allocator& a,
                                    value_writer* returned = nullptr,
-                                   arguments_t* decoded = nullptr);
+                                   arguments_t* decoded = nullptr,
+                                   Create_request_reader::configuration* compact = nullptr);
 value execute_plain(runs& state, const value& request, allocator& a);
 
 Canonical_value::t invoke(runs& state, const std::string& operation, const arguments_t& arguments);
@@ -94,6 +98,10 @@ Canonical_value::t invoke(runs& state, const std::string& operation, const argum
 Canonical_value::t create_run(runs& state, const arguments_t& arguments);
 // What `create_run` does before it makes its answer: the run created and stored, and its ID.
 std::pair<std::string, const Simulator::t*> add_run(runs& state, const arguments_t& arguments);
+// The same for a configuration read compactly, which `arguments` (a null) stands for: a chain
+// made straight from its parts, the same run and the same answers as from its canonical value.
+std::pair<std::string, const Simulator::t*> add_run(runs& state, const arguments_t& arguments,
+                                                    Create_request_reader::configuration& compact);
 Canonical_value::t advance_run(runs& state, const arguments_t& arguments);
 Canonical_value::t advance_without_events_run(runs& state, const arguments_t& arguments);
 Canonical_value::t advance_edge_indices_run(runs& state, const arguments_t& arguments);

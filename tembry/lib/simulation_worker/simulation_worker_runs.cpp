@@ -1,6 +1,8 @@
 // The live runs of a worker process and the seven operations on them.
 
 #include <algorithm>
+#include <numeric>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "chain/distribution.hpp"
@@ -350,20 +352,123 @@ Canonical_value::t value_of_packed_edge_indices(const std::vector<std::uint32_t>
   return value_of_packed_edge_indices(packed);
 }
 
-std::pair<std::string, const Simulator::t*> add_run(runs& state, const arguments_t& arguments) {
-  exact_arguments(1, arguments);
-  auto config = decode_configuration(arguments[0]);
-  const std::uint64_t counts = Visit_counts::t::most_bytes(Validated_chain::state_count(config.chain));
+namespace {
+
+// The visit counts a new run of `states` states would hold, refused when the live runs could
+// not hold them too.
+std::uint64_t visit_counts_of_new_run(const runs& state, std::size_t states) {
+  const std::uint64_t counts = Visit_counts::t::most_bytes(states);
   if (counts > max_visit_count_bytes - std::min(state.visit_count_bytes, max_visit_count_bytes))
     throw Too_large("Simulation worker's live runs would hold more than " + std::string(max_bytes_text) +
                     " of visit counts; dispose of a run before creating another.");
-  auto run = Simulator::create(config.chain, config.starting_distribution, config.seed);
-  if (!run) raise_simulator_error(run.error());
+  return counts;
+}
+
+std::pair<std::string, const Simulator::t*> store_run(runs& state, Simulator::t run, std::uint64_t counts) {
   state.visit_count_bytes += counts;
   state.counter += 1;
   std::string run_id = "simulation-run-" + state.counter.get_str();
-  const auto& stored = state.table.insert_or_assign(run_id, std::move(run).value()).first->second;
+  const auto& stored = state.table.insert_or_assign(run_id, std::move(run)).first->second;
   return {std::move(run_id), &stored};
+}
+
+using u128 = unsigned __int128;
+
+// a/b += p/q in lowest terms, all machine words and b, q positive; false, with a/b as it was,
+// when the sum does not fit.
+bool add_in_words(std::uint64_t& a, std::uint64_t& b, std::uint64_t p, std::uint64_t q) {
+  const std::uint64_t g = std::gcd(b, q);
+  const u128 numerator = u128(a) * (q / g) + u128(p) * (b / g), denominator = u128(b) * (q / g);
+  constexpr u128 word = ~std::uint64_t{0};
+  if (numerator > word || denominator > word) return false;
+  const std::uint64_t h = std::gcd(static_cast<std::uint64_t>(numerator), static_cast<std::uint64_t>(denominator));
+  a = static_cast<std::uint64_t>(numerator) / h;
+  b = static_cast<std::uint64_t>(denominator) / h;
+  return true;
+}
+
+bool words_of(const Exact_rational::t& q, std::uint64_t& numerator, std::uint64_t& denominator) {
+  if (!mpz_fits_ulong_p(q.num().get_mpz_t()) || !mpz_fits_ulong_p(q.den().get_mpz_t())) return false;
+  numerator = mpz_get_ui(q.num().get_mpz_t());
+  denominator = mpz_get_ui(q.den().get_mpz_t());
+  return true;
+}
+
+// Whether a configuration read compactly passes every check its canonical value meets on the
+// way to a run before the simulator's own: states, a stochastic matrix (each transition's
+// probability at most one, each state's summing exactly to one) and a starting distribution.
+bool passes_chain_checks(const Create_request_reader::configuration& c) {
+  const std::size_t n = c.state_ids.size();
+  if (n == 0 || c.start.size() != n) return false;
+  const auto& spellings = c.spellings;
+  std::vector<std::uint8_t> used(spellings.size(), 0);
+  for (const std::uint32_t w : c.weight) used[w] = 1;
+  for (std::size_t w = 0; w < spellings.size(); ++w)
+    if (used[w] && (Exact_rational::sign(spellings[w].value) < 0 || spellings[w].value > Exact_rational::one())) return false;
+  // Each state's probabilities summed in machine words, or exactly once they outgrow them.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> sums(n, {0, 1});
+  std::unordered_map<std::uint32_t, mpq_class> large;
+  for (std::size_t e = 0; e < c.edge_count(); ++e) {
+    const Exact_rational::t& q = spellings[c.weight[e]].value;
+    if (Exact_rational::is_zero(q)) continue;
+    const std::uint32_t s = c.from[e];
+    auto& [a, b] = sums[s];
+    std::uint64_t p = 0, d = 0;
+    if (b != 0 && words_of(q, p, d) && add_in_words(a, b, p, d)) continue;
+    mpq_class& exact = large[s];
+    if (b != 0) {
+      exact = mpq_class(mpz_class(static_cast<unsigned long>(a)), mpz_class(static_cast<unsigned long>(b)));
+      b = 0;  // the sum is held exactly from now on
+    }
+    exact += q.gmp();
+  }
+  for (std::size_t s = 0; s < n; ++s) {
+    const auto& [a, b] = sums[s];
+    if (b != 0 ? (a != 1 || b != 1) : large[static_cast<std::uint32_t>(s)] != 1) return false;
+  }
+  // The start: nonnegative probabilities summing to one, each counted by its spelling.
+  std::vector<std::uint64_t> counts(spellings.size(), 0);
+  for (const std::uint32_t w : c.start) ++counts[w];
+  mpq_class total = 0;
+  for (std::size_t w = 0; w < spellings.size(); ++w) {
+    if (counts[w] == 0) continue;
+    if (Exact_rational::sign(spellings[w].value) < 0) return false;
+    total += spellings[w].value.gmp() * mpq_class(mpz_class(static_cast<unsigned long>(counts[w])));
+  }
+  return total == 1;
+}
+
+}  // namespace
+
+std::pair<std::string, const Simulator::t*> add_run(runs& state, const arguments_t& arguments) {
+  exact_arguments(1, arguments);
+  auto config = decode_configuration(arguments[0]);
+  const std::uint64_t counts = visit_counts_of_new_run(state, Validated_chain::state_count(config.chain));
+  auto run = Simulator::create(config.chain, config.starting_distribution, config.seed);
+  if (!run) raise_simulator_error(run.error());
+  return store_run(state, std::move(run).value(), counts);
+}
+
+std::pair<std::string, const Simulator::t*> add_run(runs& state, const arguments_t& arguments,
+                                                    Create_request_reader::configuration& compact) {
+  exact_arguments(1, arguments);
+  // A configuration that fails a check is decoded as its canonical value, which words the fault.
+  if (!passes_chain_checks(compact)) return add_run(state, {Create_request_reader::to_canonical(compact)});
+  const std::uint64_t counts = visit_counts_of_new_run(state, compact.state_ids.size());
+  Simulator::chain_parts parts;
+  parts.state_ids = std::move(compact.state_ids);
+  Simulator::edge_table& table = parts.transitions;
+  table.ids = std::move(compact.edge_ids);
+  table.id_ends = std::move(compact.edge_id_ends);
+  table.from = std::move(compact.from);
+  table.to = std::move(compact.to);
+  table.weight = std::move(compact.weight);
+  table.weights.reserve(compact.spellings.size());
+  for (const auto& spelling : compact.spellings) table.weights.push_back(spelling.value);
+  const mpz_class seed(compact.seed, 10);
+  auto run = Simulator::create(std::move(parts), std::move(compact.start), seed);
+  if (!run) raise_simulator_error(run.error());
+  return store_run(state, std::move(run).value(), counts);
 }
 
 Canonical_value::t create_run(runs& state, const arguments_t& arguments) {

@@ -13,8 +13,10 @@
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "compatibility/json_line.hpp"
+#include "simulation_worker/create_request_reader.hpp"
 #include "simulation_worker/simulation_worker_api.hpp"
 #include "worker/streamed_request.hpp"
 
@@ -30,6 +32,8 @@ namespace {
 
 struct line {
   std::string text;
+  // A long line still arriving (see `process_long`): what is here of it is the input's buffer.
+  bool arriving = false;
 };
 
 using identity_t = std::pair<std::string, std::string>;
@@ -50,6 +54,10 @@ struct input_t {
 input_t input;
 std::unordered_set<identity_t, identity_hash> queued_ids(16);
 std::unordered_set<identity_t, identity_hash> queued_cancellations(16);
+
+// A line still without its line feed once this much of it is here is read as it comes (see
+// `process_long`) rather than gathered first.
+constexpr std::size_t long_line = std::size_t{1} << 20;
 
 void read() {
   char chunk[4096];
@@ -96,6 +104,7 @@ std::optional<line> next_line() {
     }
     if (auto out = take_line()) return out;
     if (input.eof) return std::nullopt;
+    if (input.buffer.size() >= long_line) return line{{}, true};
     read();
   }
 }
@@ -167,18 +176,11 @@ value raw_member(const value& document, std::string_view name, Json_text::alloca
   return m ? value(*m, a) : value(rapidjson::kNullType);
 }
 
-void process(Simulation_worker_api::runs& state, line l) {
-  Json_text::document request;
+// Answers a request read into `request`, its arguments decoded already when `decoded` is given
+// (and its configuration read compactly when `compact` is).
+void respond(Simulation_worker_api::runs& state, Json_text::document& request, Simulation_worker_api::arguments_t* decoded,
+             Create_request_reader::configuration* compact) {
   auto& a = request.GetAllocator();
-  // A request of the usual shape is read in one pass, its arguments decoded as the reader meets
-  // them, so that a large chain never exists as a document; any other line is parsed whole.
-  auto streamed = Streamed_request::read(l.text, request);
-  if (streamed) {
-    std::string().swap(l.text);
-  } else if (auto error = Json_text::parse(l.text, request)) {
-    emit(malformed(*error, a));
-    return;
-  }
   auto id = identity(request);
   if (id) queued_ids.erase(*id);
   if (Simulation_worker_api::string_field("kind", request) == std::string("cancel")) return;
@@ -195,14 +197,66 @@ void process(Simulation_worker_api::runs& state, line l) {
   bool wants_progress = progress && progress->IsBool() && progress->GetBool();
   Simulation_worker_api::value_writer returned;
   value response = Simulation_worker_api::execute_cooperatively_yojson(
-      state, [&] { return cancelled(id); }, wants_progress ? &sink : nullptr, request, a, &returned,
-      streamed ? &*streamed : nullptr);
+      state, [&] { return cancelled(id); }, wants_progress ? &sink : nullptr, request, a, &returned, decoded, compact);
   emit(response, returned);
   if (id) queued_cancellations.erase(*id);
 }
 
+void process(Simulation_worker_api::runs& state, line l) {
+  Json_text::document request;
+  // A request of the usual shape is read in one pass, its arguments decoded as the reader meets
+  // them, so that a large chain never exists as a document; any other line is parsed whole.
+  auto streamed = Streamed_request::read(l.text, request);
+  if (streamed) {
+    std::string().swap(l.text);
+  } else if (auto error = Json_text::parse(l.text, request)) {
+    emit(malformed(*error, request.GetAllocator()));
+    return;
+  }
+  respond(state, request, streamed ? &*streamed : nullptr, nullptr);
+}
+
+// The next line, long and still arriving, read as its bytes come: what is buffered of it first,
+// then standard input, a piece at a time, up to its line feed; what follows stays buffered.
+void process_long(Simulation_worker_api::runs& state) {
+  std::string first = std::move(input.buffer);
+  input.buffer = std::string();
+  input.scanned = 0;
+  std::vector<char> piece(std::size_t{1} << 20);
+  bool first_given = false;
+  Create_request_reader::line_stream bytes([&]() -> std::string_view {
+    if (!first_given) {
+      first_given = true;
+      return first;
+    }
+    if (input.eof) return {};
+    for (;;) {
+      const ssize_t n = ::read(STDIN_FILENO, piece.data(), piece.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw std::runtime_error(std::string("cannot read standard input: ") + std::strerror(errno));
+      if (n == 0) input.eof = true;
+      return std::string_view(piece.data(), static_cast<std::size_t>(n));
+    }
+  });
+  Json_text::document request;
+  auto parsed = Create_request_reader::read(bytes, request);
+  input.buffer.assign(bytes.after());
+  std::string().swap(first);
+  std::vector<char>().swap(piece);
+  if (parsed.error) {
+    emit(malformed(*parsed.error, request.GetAllocator()));
+    return;
+  }
+  if (!parsed.compact) return respond(state, request, nullptr, nullptr);
+  Simulation_worker_api::arguments_t decoded(1);
+  respond(state, request, &decoded, &*parsed.compact);
+}
+
 void loop(Simulation_worker_api::runs& state) {
-  while (auto l = next_line()) process(state, std::move(*l));
+  while (auto l = next_line()) {
+    if (l->arriving) process_long(state);
+    else process(state, std::move(*l));
+  }
 }
 
 }  // namespace
