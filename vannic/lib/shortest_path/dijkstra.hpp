@@ -24,9 +24,11 @@ namespace Vannic::Dijkstra {
 class Values {
  public:
   using Id = int;  // -1: no distance
+  // Numerator and denominator in words, positive denominator, not necessarily reduced.
   Id add(std::int64_t numerator, std::int64_t denominator);
   Id add(Exact::t&& value);
-  // For comparisons: a value in words carries no pointer, a long one points at its limbs here.
+  // For comparisons: a value in words carries no pointer (and may be unreduced), a long one
+  // points at its limbs here.
   Exact::Compact compact(Id id) const;
   Exact::t exact(Id id) const;
   // The canonical text ("0", "7", "5/2").
@@ -36,6 +38,7 @@ class Values {
   struct Word {
     std::int64_t numerator, denominator;  // denominator 0: numerator is the place in `longs_`
   };
+  Word reduced(Id id) const;
   std::vector<Word> words_;
   std::deque<Exact::t> longs_;
 };
