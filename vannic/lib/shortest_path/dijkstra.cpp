@@ -29,6 +29,12 @@ Values::Id Values::add(Exact::t&& value) {
   return add(static_cast<std::int64_t>(longs_.size() - 1), 0);
 }
 
+Values::Id Values::add(const Exact::t& value) {
+  const Exact::Compact c = Exact::Compact::of(value);
+  if (c.denominator != 0) return add(c.numerator, c.denominator);
+  return add(Exact::t(value));
+}
+
 Exact::Compact Values::compact(Id id) const {
   const Word& w = words_[static_cast<std::size_t>(id)];
   if (w.denominator != 0) return {w.numerator, w.denominator, nullptr};
@@ -79,15 +85,14 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
                              std::move(s.result), std::move(s.trace));
 }
 
-namespace {
-
-// The exact value of a compact one, made in `scratch` when it is held in words only.
 const Exact::t& held(const Exact::Compact& c, Exact::t& scratch) {
   if (c.value != nullptr) return *c.value;
   mpq_set_si(scratch.get_mpq_t(), c.numerator, static_cast<unsigned long>(c.denominator));
   mpq_canonicalize(scratch.get_mpq_t());
   return scratch;
 }
+
+namespace {
 
 // Negative, zero or positive as a < b, a = b, a > b, whichever way each is held.
 int order(const Exact::Compact& a, const Exact::Compact& b) {
@@ -193,27 +198,32 @@ struct Scaled {
   std::vector<std::int64_t> weights;    // per edge position
   std::vector<std::int64_t> estimates;  // per vertex position; A* only
 
-  static std::optional<Scaled> of(const Graph::t& graph, const std::vector<Exact::t>* estimates) {
+  static std::optional<Scaled> of(const Graph::t& graph, const Values* estimates) {
     Scaled s;
     struct Term {
       std::int64_t numerator, denominator;
     };
     std::vector<Term> terms;
-    terms.reserve(static_cast<std::size_t>(graph.edge_count()) + (estimates ? estimates->size() : 0));
-    auto read = [&](const Exact::t& q) {
-      Term t{};
-      if (!Exact::word(q.get_num_mpz_t(), t.numerator) || !Exact::word(q.get_den_mpz_t(), t.denominator)) return false;
+    terms.reserve(static_cast<std::size_t>(graph.edge_count()) + (estimates ? static_cast<std::size_t>(graph.vertex_count()) : 0));
+    auto read = [&](Term t) {
+      if (t.denominator == 0) return false;
       if (t.denominator != 1 && s.scale % t.denominator != 0) {
         if (__builtin_mul_overflow(s.scale, t.denominator / std::gcd(s.scale, t.denominator), &s.scale)) return false;
       }
       terms.push_back(t);
       return true;
     };
-    for (int e = 0; e < graph.edge_count(); ++e)
-      if (!read(graph.edge(e).weight)) return std::nullopt;
-    if (estimates)
-      for (const Exact::t& estimate : *estimates)
-        if (!read(estimate)) return std::nullopt;
+    for (int e = 0; e < graph.edge_count(); ++e) {
+      const Exact::t& q = graph.edge(e).weight;
+      Term t{};
+      if (!Exact::word(q.get_num_mpz_t(), t.numerator) || !Exact::word(q.get_den_mpz_t(), t.denominator) || !read(t)) return std::nullopt;
+    }
+    if (estimates) {
+      for (int v = 0; v < graph.vertex_count(); ++v) {
+        const Exact::Compact c = estimates->compact(v);
+        if (!read({c.numerator, c.denominator})) return std::nullopt;
+      }
+    }
     // The longest distance a run reaches is at most twice the sum of the weights (a shortest
     // distance uses an edge at most once; one more edge extends it), its key that plus the
     // largest estimate.
@@ -263,16 +273,15 @@ struct Scaled {
 struct General {
   using Distance = Exact::Compact;  // points at its value in the run's values when that is long
   std::vector<Exact::Compact> weights;
-  const std::vector<Exact::t>* estimates;
-  std::vector<Exact::Compact> estimate_words;
-  std::vector<Exact::t> estimated;  // distance + estimate when that is long: A*'s keys
-  Exact::t candidate, scratch;
+  std::vector<Exact::Compact> estimates;  // A* only
+  std::vector<Exact::t> estimated;        // distance + estimate when that is long: A*'s keys
+  Exact::t candidate, scratch, other;
 
-  General(const Graph::t& graph, const std::vector<Exact::t>* estimates) : estimates(estimates) {
+  General(const Graph::t& graph, const Values* estimates) {
     for (int e = 0; e < graph.edge_count(); ++e) weights.push_back(Exact::Compact::of(graph.edge(e).weight));
     if (estimates) {
-      for (const Exact::t& estimate : *estimates) estimate_words.push_back(Exact::Compact::of(estimate));
-      estimated.resize(estimates->size());
+      for (int v = 0; v < graph.vertex_count(); ++v) this->estimates.push_back(estimates->compact(v));
+      estimated.resize(this->estimates.size());
     }
   }
 
@@ -282,11 +291,11 @@ struct General {
     return values.compact(id);
   }
   Distance key(int v, const Distance& d) {
-    if (!estimates) return d;
+    if (estimates.empty()) return d;
     const auto place = static_cast<std::size_t>(v);
     std::int64_t numerator = 0, denominator = 0;
-    if (add(d, estimate_words[place], numerator, denominator)) return Exact::Compact{numerator, denominator, nullptr};
-    mpq_add(estimated[place].get_mpq_t(), held(d, scratch).get_mpq_t(), (*estimates)[place].get_mpq_t());
+    if (add(d, estimates[place], numerator, denominator)) return Exact::Compact{numerator, denominator, nullptr};
+    mpq_add(estimated[place].get_mpq_t(), held(d, scratch).get_mpq_t(), held(estimates[place], other).get_mpq_t());
     return Exact::Compact::of(estimated[place]);
   }
   bool relax(const Distance& d, const Exact::Compact& w, bool discovered, const Distance& far, Values& values, Values::Id& id,
@@ -378,7 +387,7 @@ Search searched(const Graph::t& graph, int start, std::optional<int> target, Ari
 
 }  // namespace
 
-Search search(const Graph::t& graph, int start, std::optional<int> target, const std::vector<Exact::t>* estimates,
+Search search(const Graph::t& graph, int start, std::optional<int> target, const Values* estimates,
               const char* parent_invariant) {
   if (std::optional<Scaled> scaled = Scaled::of(graph, estimates)) {
     return searched(graph, start, target, *scaled, estimates != nullptr, parent_invariant);
