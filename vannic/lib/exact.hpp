@@ -41,6 +41,17 @@ void write(Handler& handler, const t& q) {
   handler.String(text.data(), static_cast<unsigned>(text.size()), true);
 }
 
+// The integer in one machine word, when it fits; read without a call into the library.
+inline bool word(mpz_srcptr z, std::int64_t& out) {
+  static_assert(GMP_NUMB_BITS == 64, "a limb is a machine word");
+  if (mpz_size(z) > 1) return false;
+  const mp_limb_t limb = mpz_getlimbn(z, 0);
+  const bool negative = mpz_sgn(z) < 0;
+  if (limb > static_cast<mp_limb_t>(INT64_MAX) + (negative ? 1 : 0)) return false;
+  out = static_cast<std::int64_t>(negative ? 0 - limb : limb);
+  return true;
+}
+
 // A value to compare many times, as in a sort or a priority queue: numerator and denominator
 // kept in machine words when both fit, so that a comparison reads no limbs through pointers;
 // otherwise the value itself, pointed at (which must outlive this).
@@ -51,10 +62,7 @@ struct Compact {
   static Compact of(const t& q) {
     Compact c;
     c.value = &q;
-    if (mpz_fits_slong_p(q.get_num_mpz_t()) != 0 && mpz_fits_slong_p(q.get_den_mpz_t()) != 0) {
-      c.numerator = mpz_get_si(q.get_num_mpz_t());
-      c.denominator = mpz_get_si(q.get_den_mpz_t());
-    }
+    if (!word(q.get_num_mpz_t(), c.numerator) || !word(q.get_den_mpz_t(), c.denominator)) c.numerator = c.denominator = 0;
     return c;
   }
   // Negative, zero or positive as a < b, a = b, a > b; exact.

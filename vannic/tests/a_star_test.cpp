@@ -95,6 +95,9 @@ TEST(AStar, RefusesInValidationOrder) {
       {abc, heuristics({{"a", "0"}, {"b", "0"}, {"c", "1/2"}}) + target_c, "A* target heuristic must be zero"},
       {abc, heuristics({{"a", "3"}, {"b", "1"}, {"c", "0"}}) + target_c, "inconsistent A* heuristic on edge: e1"},
       {undirected, heuristics({{"u", "0"}, {"v", "2"}}) + R"(,"targetId":"u","startId":"v")", "inconsistent A* heuristic on edge: e"},
+      // Past the estimate by a third, in numbers longer than a machine word.
+      {Support::graph("directed", {{"x"}, {"y"}}, {{"e1", "x", "y", "1000000000000000000000/3"}}),
+       heuristics({{"x", "1000000000000000000001/3"}, {"y", "0"}}) + R"(,"targetId":"y","startId":"x")", "inconsistent A* heuristic on edge: e1"},
   };
   for (const Case& c : cases) EXPECT_EQ(Support::failure_message(a_star(c.graph, c.arguments)), c.message) << c.arguments;
 }

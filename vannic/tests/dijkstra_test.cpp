@@ -104,6 +104,25 @@ TEST(Dijkstra, WorksOnThreeVerticesWithMixedWeightForms) {
   EXPECT_EQ(Support::trace(run).back(), stop("target-found"));
 }
 
+TEST(Dijkstra, DistancesPastAMachineWordFromWeightsWithin) {
+  // a→b→c: each weight fits in a machine word, over one common denominator too, while the
+  // distance of c is just within or just past one.
+  const std::pair<const char*, const char*> paths[] = {
+      {"4611686018427387904", "4611686018427387904"},  // 2^62 + 2^62
+      {"2305843009213693951", "2305843009213693952"},  // 2^62 − 1 in all
+      {"2305843009213693952", "2305843009213693952"},
+      {"4611686018427387903/3", "1/2"},                // over 6: a numerator of 2^63 + 1
+      {"9223372036854775807/2", "9223372036854775807/2"},
+  };
+  for (const auto& [first, second] : paths) {
+    const auto response = dijkstra(Support::graph("directed", {{"a"}, {"b"}, {"c"}}, {{"e1", "a", "b", first}, {"e2", "b", "c", second}}),
+                                   R"("mode":"traversal","startId":"a")");
+    const std::string sum = Exact::to_string(Exact::of_string(first).value + Exact::of_string(second).value);
+    const std::string result = Support::text(*Json::member(Support::value(response), "result"));
+    EXPECT_NE(result.find(record("c", sum.c_str(), true, "b", "e2")), std::string::npos) << first << " + " << second << ": " << result;
+  }
+}
+
 TEST(Dijkstra, SettlesInDistanceOrderWhateverTheLengthOfItsNumbers) {
   // A fan from s, then one more edge from each end: the settle order is the order of the exact
   // distances, ties by name, for distances that fit a machine word and for longer ones alike.

@@ -17,7 +17,9 @@ namespace {
 
 
 // Long weights (some edges' numerators pass a machine word) mix exact numbers of every length.
-Graph::t random_graph(std::mt19937& random, bool unit_weights, bool long_weights = false) {
+// Near-word weights (numerators of a few times 10^16 over small denominators) add up, over one
+// common denominator, to about the most a machine word holds: some graphs within, some past.
+Graph::t random_graph(std::mt19937& random, bool unit_weights, bool long_weights = false, bool near_word = false) {
   std::uniform_int_distribution<int> vertices(1, 7), edges(0, 14), numerator(0, 9), denominator(1, 4);
   const int n = vertices(random);
   std::vector<Support::Node> nodes;
@@ -27,6 +29,7 @@ Graph::t random_graph(std::mt19937& random, bool unit_weights, bool long_weights
   std::uniform_int_distribution<int> endpoint(0, n - 1);
   for (int e = edges(random); e > 0; --e) {
     std::string weight = unit_weights ? "1" : std::to_string(numerator(random)) + "/" + std::to_string(denominator(random));
+    if (near_word) weight = std::to_string(std::stoll(weight) * 30'000'000'000'000'000 + 1) + weight.substr(weight.find('/'));
     if (long_weights && random() % 2 == 0) weight = std::to_string(numerator(random)) + "0000000000000000000000000/" + std::to_string(denominator(random));
     edge_list.push_back({"e" + std::to_string(e), "v" + std::to_string(endpoint(random)), "v" + std::to_string(endpoint(random)), weight});
   }
@@ -39,7 +42,7 @@ TEST(ShortestPathsAgree, OnRandomGraphs) {
   std::mt19937 random(20261217);
   for (int round = 0; round < 200; ++round) {
     const bool unit = round % 4 == 0;
-    Graph::t g = random_graph(random, unit, round % 4 == 1);
+    Graph::t g = random_graph(random, unit, round % 4 == 1, round % 4 == 2);
     const int n = g.vertex_count();
     const std::string start = g.vertex_id(static_cast<int>(random() % static_cast<unsigned>(n)));
     auto dijkstra = Dijkstra::run(g, start, std::nullopt);

@@ -1,5 +1,7 @@
 #include "shortest_path/a_star.hpp"
 
+#include <cstdint>
+
 #include "errors.hpp"
 
 namespace Vannic::A_star {
@@ -22,29 +24,41 @@ std::vector<Heuristic> heuristics_of_json(const Json::Value* heuristics) {
 
 namespace {
 
-std::vector<Exact::t> checked_estimates(const Graph::t& graph, int target, const std::vector<Heuristic>& heuristics) {
+// Whether a > b + c, exactly: in machine words when every part is small enough for the cross
+// products, else in limbs.
+bool exceeds(const Exact::Compact& a, const Exact::Compact& b, const Exact::Compact& c) {
+  constexpr std::int64_t small = std::int64_t{1} << 41;
+  auto fits = [&](const Exact::Compact& q) { return q.denominator != 0 && q.numerator < small && q.numerator > -small && q.denominator < small; };
+  if (fits(a) && fits(b) && fits(c)) {
+    using Wide = __int128;
+    return Wide{a.numerator} * b.denominator * c.denominator >
+           Wide{b.numerator} * a.denominator * c.denominator + Wide{c.numerator} * a.denominator * b.denominator;
+  }
+  Exact::t x, y, z;
+  return Dijkstra::held(a, x) > Dijkstra::held(b, y) + Dijkstra::held(c, z);
+}
+
+Dijkstra::Values checked_estimates(const Graph::t& graph, int target, const std::vector<Heuristic>& heuristics) {
   const auto n = static_cast<std::size_t>(graph.vertex_count());
-  std::vector<std::optional<Exact::t>> h(n);
+  std::vector<const Exact::t*> h(n, nullptr);
   for (const Heuristic& heuristic : heuristics) {
     auto& slot = h[static_cast<std::size_t>(Path::resolve(graph, heuristic.vertex_id, "A_star", "heuristic"))];
     if (slot) throw Invalid_argument("duplicate A* heuristic: " + heuristic.vertex_id);
     if (heuristic.estimate.kind != Exact::Parsed::Kind::finite || sgn(heuristic.estimate.value) < 0) {
       throw Invalid_argument("A* heuristics must be finite and nonnegative");
     }
-    slot = heuristic.estimate.value;
+    slot = &heuristic.estimate.value;
   }
-  std::vector<Exact::t> estimates;
-  estimates.reserve(n);
+  Dijkstra::Values estimates;
   for (std::size_t v = 0; v < n; ++v) {
     if (!h[v]) throw Invalid_argument("missing A* heuristic: " + graph.vertex_id(static_cast<int>(v)));
-    estimates.push_back(*h[v]);
+    estimates.add(*h[v]);
   }
-  if (sgn(estimates[static_cast<std::size_t>(target)]) != 0) throw Invalid_argument("A* target heuristic must be zero");
+  if (sgn(*h[static_cast<std::size_t>(target)]) != 0) throw Invalid_argument("A* target heuristic must be zero");
   for (int e = 0; e < graph.edge_count(); ++e) {
     const Graph::Edge& edge = graph.edge(e);
-    const Exact::t& hu = estimates[static_cast<std::size_t>(edge.from)];
-    const Exact::t& hv = estimates[static_cast<std::size_t>(edge.to)];
-    if (hu > edge.weight + hv || (!graph.directed() && hv > edge.weight + hu)) {
+    const Exact::Compact hu = estimates.compact(edge.from), w = Exact::Compact::of(edge.weight), hv = estimates.compact(edge.to);
+    if (exceeds(hu, w, hv) || (!graph.directed() && exceeds(hv, w, hu))) {
       throw Invalid_argument("inconsistent A* heuristic on edge: " + edge.id);
     }
   }
@@ -61,7 +75,7 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::string& t
   }
   const int start = Path::resolve(graph, start_id, "A_star", "start");
   const int target = Path::resolve(graph, target_id, "A_star", "target");
-  std::vector<Exact::t> estimates = checked_estimates(graph, target, heuristics);
+  Dijkstra::Values estimates = checked_estimates(graph, target, heuristics);
   Dijkstra::Search s = Dijkstra::search(graph, start, target, &estimates, "A_star parent invariant violated");
   return Algorithm_run::make("shortest-path.a-star",
                              Algorithm_run::Graph_input<Parameters>{&graph, {start_id, target_id, std::move(estimates)}},
@@ -73,13 +87,11 @@ Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   const auto& estimates = run.input.parameters.estimates;
   const Dijkstra::Values& values = *run.result.values;
   auto distance_json = [&](int vertex, Dijkstra::Values::Id distance, bool finalized, const std::optional<Path::Parent>& parent) {
-    const Exact::t g = values.exact(distance);
-    const Exact::t& h = estimates[static_cast<std::size_t>(vertex)];
     return Json::Object(allocator)
         .add("vertexId", graph.vertex_id(vertex))
         .add("g", values.text(distance))
-        .add("h", Exact::to_string(h))
-        .add("f", Exact::to_string(Exact::t(g + h)))
+        .add("h", estimates.text(vertex))
+        .add("f", Exact::to_string(Exact::t(values.exact(distance) + estimates.exact(vertex))))
         .add("finalized", finalized)
         .add("parentVertexId", Path::parent_vertex_id(graph, parent))
         .add("parentEdgeId", Path::parent_edge_id(graph, parent))
@@ -105,7 +117,7 @@ Json::Value to_json(const Run& run, Json::Allocator& allocator) {
           for (int v : graph.vertex_order()) {
             heuristics.push(Json::Object(allocator)
                                 .add("vertexId", graph.vertex_id(v))
-                                .add("estimate", Exact::to_string(p.estimates[static_cast<std::size_t>(v)]))
+                                .add("estimate", p.estimates.text(v))
                                 .take());
           }
           return Json::Object(allocator).add("startId", p.start_id).add("targetId", p.target_id).add("heuristics", heuristics.take()).take();

@@ -21,7 +21,7 @@ struct Heuristic {
 struct Parameters {
   std::string start_id;
   std::string target_id;
-  std::vector<Exact::t> estimates;  // one per vertex position
+  Dijkstra::Values estimates;  // the estimate of vertex position v is value v
 };
 
 // Distances and events are Dijkstra's; g is the distance, h and f come from the estimates.

@@ -1,8 +1,10 @@
 #include "shortest_path/dijkstra.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <numeric>
+#include <type_traits>
 
 #include "errors.hpp"
 
@@ -27,14 +29,30 @@ Values::Id Values::add(Exact::t&& value) {
   return add(static_cast<std::int64_t>(longs_.size() - 1), 0);
 }
 
+Values::Id Values::add(const Exact::t& value) {
+  const Exact::Compact c = Exact::Compact::of(value);
+  if (c.denominator != 0) return add(c.numerator, c.denominator);
+  return add(Exact::t(value));
+}
+
 Exact::Compact Values::compact(Id id) const {
   const Word& w = words_[static_cast<std::size_t>(id)];
   if (w.denominator != 0) return {w.numerator, w.denominator, nullptr};
   return {0, 0, &longs_[static_cast<std::size_t>(w.numerator)]};
 }
 
+Values::Word Values::reduced(Id id) const {
+  Word w = words_[static_cast<std::size_t>(id)];
+  if (w.denominator > 1) {
+    const std::int64_t divisor = std::gcd(w.numerator, w.denominator);
+    w.numerator /= divisor;
+    w.denominator /= divisor;
+  }
+  return w;
+}
+
 Exact::t Values::exact(Id id) const {
-  const Word& w = words_[static_cast<std::size_t>(id)];
+  const Word w = reduced(id);
   if (w.denominator == 0) return longs_[static_cast<std::size_t>(w.numerator)];
   Exact::t q;
   mpq_set_si(q.get_mpq_t(), w.numerator, static_cast<unsigned long>(w.denominator));
@@ -42,7 +60,7 @@ Exact::t Values::exact(Id id) const {
 }
 
 std::string Values::text(Id id) const {
-  const Word& w = words_[static_cast<std::size_t>(id)];
+  const Word w = reduced(id);
   if (w.denominator == 0) return Exact::to_string(longs_[static_cast<std::size_t>(w.numerator)]);
   char buffer[48];
   char* end = std::to_chars(buffer, buffer + 24, w.numerator).ptr;
@@ -67,14 +85,14 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
                              std::move(s.result), std::move(s.trace));
 }
 
-namespace {
-
-// The exact value of a compact one, made in `scratch` when it is held in words only.
 const Exact::t& held(const Exact::Compact& c, Exact::t& scratch) {
   if (c.value != nullptr) return *c.value;
   mpq_set_si(scratch.get_mpq_t(), c.numerator, static_cast<unsigned long>(c.denominator));
+  mpq_canonicalize(scratch.get_mpq_t());
   return scratch;
 }
+
+namespace {
 
 // Negative, zero or positive as a < b, a = b, a > b, whichever way each is held.
 int order(const Exact::Compact& a, const Exact::Compact& b) {
@@ -82,17 +100,19 @@ int order(const Exact::Compact& a, const Exact::Compact& b) {
   Exact::t left, right;
   return cmp(held(a, left), held(b, right));
 }
+int order(std::int64_t a, std::int64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 // The frontier: discovered, unsettled vertices, the smallest (key, rank) first. A binary heap
-// whose entries carry their keys in compact form, so that comparisons stay within the heap,
-// with each vertex's place in it kept so that its entry rises when its key falls.
+// whose entries carry their keys, so that comparisons stay within the heap, with each vertex's
+// place in it kept so that its entry rises when its key falls.
+template <class Key>
 class Frontier {
  public:
   explicit Frontier(std::size_t n) : place_(n, -1) {}
   bool empty() const { return heap_.empty(); }
-  // Enters the vertex with this key, or raises it after its key fell. The key must stay put
-  // while the vertex waits.
-  void set(int v, const Exact::Compact& key, int rank) {
+  // Enters the vertex with this key, or raises it after its key fell. A key that points at its
+  // value must keep it in place while the vertex waits.
+  void set(int v, const Key& key, int rank) {
     const Entry entry{key, rank, v};
     const int place = place_[static_cast<std::size_t>(v)];
     if (place >= 0) {
@@ -113,7 +133,7 @@ class Frontier {
 
  private:
   struct Entry {
-    Exact::Compact key;
+    Key key;
     int rank;
     int vertex;
   };
@@ -168,62 +188,174 @@ bool add(const Exact::Compact& a, const Exact::Compact& b, std::int64_t& numerat
   return true;
 }
 
-}  // namespace
+// Distances as integers over one common denominator, `scale`: each weight (and A* estimate)
+// times the least common multiple of their denominators. Chosen only when no distance a run
+// can reach, nor one plus an estimate, leaves a machine word, so that a relaxation adds and
+// compares integers and nothing is checked for overflow.
+struct Scaled {
+  using Distance = std::int64_t;
+  std::int64_t scale = 1;
+  std::vector<std::int64_t> weights;    // per edge position
+  std::vector<std::int64_t> estimates;  // per vertex position; A* only
 
-Search search(const Graph::t& graph, int start, std::optional<int> target, const std::vector<Exact::t>* estimates,
-              const char* parent_invariant) {
+  static std::optional<Scaled> of(const Graph::t& graph, const Values* estimates) {
+    Scaled s;
+    struct Term {
+      std::int64_t numerator, denominator;
+    };
+    std::vector<Term> terms;
+    terms.reserve(static_cast<std::size_t>(graph.edge_count()) + (estimates ? static_cast<std::size_t>(graph.vertex_count()) : 0));
+    auto read = [&](Term t) {
+      if (t.denominator == 0) return false;
+      if (t.denominator != 1 && s.scale % t.denominator != 0) {
+        if (__builtin_mul_overflow(s.scale, t.denominator / std::gcd(s.scale, t.denominator), &s.scale)) return false;
+      }
+      terms.push_back(t);
+      return true;
+    };
+    for (int e = 0; e < graph.edge_count(); ++e) {
+      const Exact::t& q = graph.edge(e).weight;
+      Term t{};
+      if (!Exact::word(q.get_num_mpz_t(), t.numerator) || !Exact::word(q.get_den_mpz_t(), t.denominator) || !read(t)) return std::nullopt;
+    }
+    if (estimates) {
+      for (int v = 0; v < graph.vertex_count(); ++v) {
+        const Exact::Compact c = estimates->compact(v);
+        if (!read({c.numerator, c.denominator})) return std::nullopt;
+      }
+    }
+    // The longest distance a run reaches is at most twice the sum of the weights (a shortest
+    // distance uses an edge at most once; one more edge extends it), its key that plus the
+    // largest estimate.
+    std::int64_t factors[16] = {};  // scale / denominator, for small denominators
+    auto scaled = [&](const Term& t, std::int64_t& out) {
+      std::int64_t factor = 0;
+      if (t.denominator < 16) {
+        std::int64_t& known = factors[t.denominator];
+        if (known == 0) known = s.scale / t.denominator;
+        factor = known;
+      } else {
+        factor = s.scale / t.denominator;
+      }
+      return !__builtin_mul_overflow(t.numerator, factor, &out);
+    };
+    std::int64_t total = 0, largest_estimate = 0, bound = 0;
+    const auto edges = static_cast<std::size_t>(graph.edge_count());
+    s.weights.resize(edges);
+    for (std::size_t e = 0; e < edges; ++e) {
+      if (!scaled(terms[e], s.weights[e]) || __builtin_add_overflow(total, s.weights[e], &total)) return std::nullopt;
+    }
+    s.estimates.resize(terms.size() - edges);
+    for (std::size_t v = 0; v < s.estimates.size(); ++v) {
+      if (!scaled(terms[edges + v], s.estimates[v])) return std::nullopt;
+      largest_estimate = std::max(largest_estimate, s.estimates[v]);
+    }
+    if (__builtin_mul_overflow(total, 2, &bound) || __builtin_add_overflow(bound, largest_estimate, &bound)) return std::nullopt;
+    return s;
+  }
+
+  std::int64_t weight(int edge) const { return weights[static_cast<std::size_t>(edge)]; }
+  Distance start(Values& values, Values::Id& id) const {
+    id = values.add(0, scale);
+    return 0;
+  }
+  Distance key(int v, Distance d) const { return estimates.empty() ? d : d + estimates[static_cast<std::size_t>(v)]; }
+  // Keeps d + w when the far end has no distance yet or a longer one.
+  bool relax(Distance d, std::int64_t w, bool discovered, Distance far, Values& values, Values::Id& id, Distance& distance) const {
+    distance = d + w;
+    if (discovered && distance >= far) return false;
+    id = values.add(distance, scale);
+    return true;
+  }
+};
+
+// Distances of any length: in words while a sum fits, in limbs when it does not.
+struct General {
+  using Distance = Exact::Compact;  // points at its value in the run's values when that is long
+  std::vector<Exact::Compact> weights;
+  std::vector<Exact::Compact> estimates;  // A* only
+  std::vector<Exact::t> estimated;        // distance + estimate when that is long: A*'s keys
+  Exact::t candidate, scratch, other;
+
+  General(const Graph::t& graph, const Values* estimates) {
+    for (int e = 0; e < graph.edge_count(); ++e) weights.push_back(Exact::Compact::of(graph.edge(e).weight));
+    if (estimates) {
+      for (int v = 0; v < graph.vertex_count(); ++v) this->estimates.push_back(estimates->compact(v));
+      estimated.resize(this->estimates.size());
+    }
+  }
+
+  const Exact::Compact& weight(int edge) const { return weights[static_cast<std::size_t>(edge)]; }
+  Distance start(Values& values, Values::Id& id) {
+    id = values.add(0, 1);
+    return values.compact(id);
+  }
+  Distance key(int v, const Distance& d) {
+    if (estimates.empty()) return d;
+    const auto place = static_cast<std::size_t>(v);
+    std::int64_t numerator = 0, denominator = 0;
+    if (add(d, estimates[place], numerator, denominator)) return Exact::Compact{numerator, denominator, nullptr};
+    mpq_add(estimated[place].get_mpq_t(), held(d, scratch).get_mpq_t(), held(estimates[place], other).get_mpq_t());
+    return Exact::Compact::of(estimated[place]);
+  }
+  bool relax(const Distance& d, const Exact::Compact& w, bool discovered, const Distance& far, Values& values, Values::Id& id,
+             Distance& distance) {
+    std::int64_t numerator = 0, denominator = 0;
+    if (add(d, w, numerator, denominator)) {
+      if (discovered && order(Exact::Compact{numerator, denominator, nullptr}, far) >= 0) return false;
+      id = values.add(numerator, denominator);
+    } else {
+      mpq_add(candidate.get_mpq_t(), held(d, scratch).get_mpq_t(), w.value->get_mpq_t());
+      if (discovered && candidate >= held(far, scratch)) return false;
+      id = values.add(std::move(candidate));
+    }
+    distance = values.compact(id);
+    return true;
+  }
+};
+
+template <class Arithmetic>
+Search searched(const Graph::t& graph, int start, std::optional<int> target, Arithmetic& arithmetic, bool keyed,
+                const char* parent_invariant) {
+  using Distance = typename Arithmetic::Distance;
   const auto n = static_cast<std::size_t>(graph.vertex_count());
   const std::vector<int> rank = ranks(graph);
   auto values = std::make_shared<Values>();
-  // What an edge's relaxation reads of its far end, side by side: its distance so far (none
-  // while undiscovered), in machine words where it fits, and whether it is settled. The
-  // weights likewise, so that a relaxation mostly adds and compares words.
+  // What an edge's relaxation reads of its far end, side by side: its distance so far,
+  // whether it has one, whether it is settled.
   struct Record {
-    Exact::Compact distance;
+    Distance distance{};
     Values::Id id = -1;
     bool finalized = false;
   };
   std::vector<Record> records(n);
-  std::vector<Exact::Compact> weights(static_cast<std::size_t>(graph.edge_count()));
-  for (int e = 0; e < graph.edge_count(); ++e) weights[static_cast<std::size_t>(e)] = Exact::Compact::of(graph.edge(e).weight);
-  // A*'s keys are distance + estimate: in words where they fit, else made in `estimated`.
-  std::vector<Exact::Compact> estimate_words;
-  std::vector<Exact::t> estimated(estimates ? n : 0);
-  if (estimates) {
-    for (const Exact::t& estimate : *estimates) estimate_words.push_back(Exact::Compact::of(estimate));
-  }
   Path::Parents parents(n);
-  Frontier frontier(n);
+  Frontier<Distance> frontier(n);
   std::vector<int> discovered;
   std::vector<int> finalized_order;
   bool found = false;
   std::vector<Event_t> trace;
-  Exact::t candidate, scratch;
 
   auto at = [](auto& table, int v) -> auto& { return table[static_cast<std::size_t>(v)]; };
-  auto key = [&](int v, const Exact::Compact& d) {
-    std::int64_t numerator = 0, denominator = 0;
-    if (add(d, at(estimate_words, v), numerator, denominator)) return Exact::Compact{numerator, denominator, nullptr};
-    mpq_add(at(estimated, v).get_mpq_t(), held(d, scratch).get_mpq_t(), (*estimates)[static_cast<std::size_t>(v)].get_mpq_t());
-    return Exact::Compact::of(at(estimated, v));
-  };
-  // Records the vertex's new distance, held in `values`.
-  auto improve = [&](int v, Values::Id distance, std::optional<Path::Parent> parent) {
+  auto improve = [&](int v, Values::Id id, const Distance& distance, std::optional<Path::Parent> parent) {
     Record& record = at(records, v);
     const Values::Id previous = record.id;
-    record.id = distance;
-    record.distance = values->compact(distance);
+    record.id = id;
+    record.distance = distance;
     at(parents, v) = parent;
     if (previous < 0) discovered.push_back(v);
-    frontier.set(v, estimates ? key(v, record.distance) : record.distance, at(rank, v));
-    trace.push_back(Event::Improve_distance{v, distance, previous, parent});
+    frontier.set(v, keyed ? arithmetic.key(v, distance) : distance, at(rank, v));
+    trace.push_back(Event::Improve_distance{v, id, previous, parent});
   };
 
-  improve(start, values->add(0, 1), std::nullopt);
+  Values::Id id = -1;
+  const Distance zero = arithmetic.start(*values, id);
+  improve(start, id, zero, std::nullopt);
+  Distance distance{};
   while (!frontier.empty() && !found) {
     const int u = frontier.pop();
     Record& settled = at(records, u);
-    const Exact::Compact d = settled.distance;
+    const Distance d = settled.distance;
     settled.finalized = true;
     finalized_order.push_back(u);
     trace.push_back(Event::Finalize{u, settled.id, at(parents, u)});
@@ -231,20 +363,12 @@ Search search(const Graph::t& graph, int start, std::optional<int> target, const
       found = true;
       break;
     }
-    for (const Graph::Adjacency& adjacency : graph.outgoing(u)) {
-      const int w = adjacency.neighbour;
-      trace.push_back(Event::Examine_edge{adjacency.edge, u, w});
-      const Record& far = at(records, w);
+    for (const Graph::Adjacency& arc : graph.outgoing(u)) {
+      trace.push_back(Event::Examine_edge{arc.edge, u, arc.neighbour});
+      const Record& far = at(records, arc.neighbour);
       if (far.finalized) continue;
-      const Exact::Compact& weight = weights[static_cast<std::size_t>(adjacency.edge)];
-      std::int64_t numerator = 0, denominator = 0;
-      if (add(d, weight, numerator, denominator)) {
-        if (far.id >= 0 && order(Exact::Compact{numerator, denominator, nullptr}, far.distance) >= 0) continue;
-        improve(w, values->add(numerator, denominator), Path::Parent{u, adjacency.edge});
-      } else {
-        mpq_add(candidate.get_mpq_t(), held(d, scratch).get_mpq_t(), weight.value->get_mpq_t());
-        if (far.id >= 0 && candidate >= held(far.distance, scratch)) continue;
-        improve(w, values->add(std::move(candidate)), Path::Parent{u, adjacency.edge});
+      if (arithmetic.relax(d, arithmetic.weight(arc.edge), far.id >= 0, far.distance, *values, id, distance)) {
+        improve(arc.neighbour, id, distance, Path::Parent{u, arc.edge});
       }
     }
   }
@@ -259,6 +383,17 @@ Search search(const Graph::t& graph, int start, std::optional<int> target, const
   }
   result.values = std::move(values);
   return {std::move(result), std::move(trace)};
+}
+
+}  // namespace
+
+Search search(const Graph::t& graph, int start, std::optional<int> target, const Values* estimates,
+              const char* parent_invariant) {
+  if (std::optional<Scaled> scaled = Scaled::of(graph, estimates)) {
+    return searched(graph, start, target, *scaled, estimates != nullptr, parent_invariant);
+  }
+  General general(graph, estimates);
+  return searched(graph, start, target, general, estimates != nullptr, parent_invariant);
 }
 
 Json::Value distance_json(const Graph::t& graph, int vertex, std::string_view distance, bool finalized,

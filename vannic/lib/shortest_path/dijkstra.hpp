@@ -24,9 +24,12 @@ namespace Vannic::Dijkstra {
 class Values {
  public:
   using Id = int;  // -1: no distance
+  // Numerator and denominator in words, positive denominator, not necessarily reduced.
   Id add(std::int64_t numerator, std::int64_t denominator);
   Id add(Exact::t&& value);
-  // For comparisons: a value in words carries no pointer, a long one points at its limbs here.
+  Id add(const Exact::t& value);
+  // For comparisons: a value in words carries no pointer (and may be unreduced), a long one
+  // points at its limbs here.
   Exact::Compact compact(Id id) const;
   Exact::t exact(Id id) const;
   // The canonical text ("0", "7", "5/2").
@@ -36,6 +39,7 @@ class Values {
   struct Word {
     std::int64_t numerator, denominator;  // denominator 0: numerator is the place in `longs_`
   };
+  Word reduced(Id id) const;
   std::vector<Word> words_;
   std::deque<Exact::t> longs_;
 };
@@ -70,14 +74,18 @@ using Run = Algorithm_run::t<Algorithm_run::Graph_input<Path::Search_parameters>
 
 Run run(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id);
 
-// The search itself, over checked weights and resolved vertices. With `estimates` (one per
-// vertex position) the frontier is keyed by distance + estimate instead of the distance alone.
+// The exact value of a compact one, made in `scratch` when it is held in words only.
+const Exact::t& held(const Exact::Compact& c, Exact::t& scratch);
+
+// The search itself, over checked weights and resolved vertices. With `estimates` (the estimate
+// of vertex position v is value v) the frontier is keyed by distance + estimate instead of the
+// distance alone.
 // A path walk that meets a vertex without parent raises `parent_invariant`.
 struct Search {
   Result result;
   std::vector<Event_t> trace;
 };
-Search search(const Graph::t& graph, int start, std::optional<int> target, const std::vector<Exact::t>* estimates,
+Search search(const Graph::t& graph, int start, std::optional<int> target, const Values* estimates,
               const char* parent_invariant);
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
