@@ -487,10 +487,14 @@ workspace::workspace(const Graph::t& graph) : graph_(&graph) {
   // machine words rather than a hash table as large as the graph.
   std::vector<std::pair<std::uint64_t, int>> by_ends;
   by_ends.reserve(static_cast<std::size_t>(m));
+  auto ends = std::make_shared<std::vector<std::pair<int, int>>>();
+  ends->reserve(static_cast<std::size_t>(m));
   for (int e = 0; e < m; ++e) {
     const auto& edge = graph.edge(e);
+    ends->emplace_back(edge.from, edge.to);
     if (edge.from != edge.to) by_ends.emplace_back(pair_key(edge.from, edge.to), e);
   }
+  ends_ = std::move(ends);
   std::sort(by_ends.begin(), by_ends.end());
   for (std::size_t i = 0; i < by_ends.size(); ++i) {
     const int e = by_ends[i].second;
@@ -594,6 +598,7 @@ outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, b
   const bool resume = !emit && space.serial_ != 0 && s.search_serial == space.serial_ &&
                       static_cast<int>(s.dfs_slot.size()) == n + 1;
   reset(s, emit, graph, resume);
+  s.ends = space.ends_;
   space.search(s, mask, resume);
   build_separated_lists(s);
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <optional>
 #include <string>
@@ -111,6 +112,8 @@ struct state {
   std::vector<int> visited;
   std::vector<int> pertinent_edge;
   sink emit;
+  // Each edge's (source, target), shared with the workspace: read where many edges are.
+  std::shared_ptr<const std::vector<std::pair<int, int>>> ends;
   // The run of its workspace whose depth-first search these arrays hold (0: none).
   std::uint64_t search_serial = 0;
   // Scratch of the run's own loops.
@@ -149,6 +152,7 @@ class workspace {
  public:
   explicit workspace(const Graph::t& graph);
   const Graph::t& graph() const { return *graph_; }
+  std::span<const std::pair<int, int>> ends() const { return *ends_; }
   // Gives a state's arrays back once its reader is done with it.
   void recycle(state&& s) { spare_ = std::move(s); }
 
@@ -167,6 +171,7 @@ class workspace {
   void depth_first(state& s, const departure* from);
   void search(state& s, const std::vector<bool>& mask, bool resume);
   const Graph::t* graph_;
+  std::shared_ptr<const std::vector<std::pair<int, int>>> ends_;
   std::vector<int> parallel_class_;  // -1 for a self-loop
   int class_count_ = 0;
   std::vector<char> class_taken_;

@@ -34,32 +34,34 @@ class local_numbers {
  public:
   void start(int n, int m) {
     graph_vertices_ = n;
-    if (static_cast<int>(vertex_stamp_.size()) < n) vertex_stamp_.resize(static_cast<std::size_t>(n), 0), vertex_number_.resize(static_cast<std::size_t>(n));
-    if (static_cast<int>(edge_stamp_.size()) < m) edge_stamp_.resize(static_cast<std::size_t>(m), 0), edge_number_.resize(static_cast<std::size_t>(m));
+    if (static_cast<int>(vertex_.size()) < n) vertex_.resize(static_cast<std::size_t>(n), {0, 0});
+    if (static_cast<int>(edge_.size()) < m) edge_.resize(static_cast<std::size_t>(m), {0, 0});
     if (++stamp_ == 0) {
-      std::fill(vertex_stamp_.begin(), vertex_stamp_.end(), 0);
-      std::fill(edge_stamp_.begin(), edge_stamp_.end(), 0);
+      std::fill(vertex_.begin(), vertex_.end(), std::pair<std::uint32_t, int>(0, 0));
+      std::fill(edge_.begin(), edge_.end(), std::pair<std::uint32_t, int>(0, 0));
       stamp_ = 1;
     }
     vertices.clear();
     edges.clear();
   }
   int vertex(int v) {
-    if (vertex_stamp_[v] != stamp_) {
-      vertex_stamp_[v] = stamp_;
-      vertex_number_[v] = static_cast<int>(vertices.size());
+    auto& [stamp, number] = vertex_[static_cast<std::size_t>(v)];
+    if (stamp != stamp_) {
+      stamp = stamp_;
+      number = static_cast<int>(vertices.size());
       vertices.push_back(v);
     }
-    return vertex_number_[v];
+    return number;
   }
-  bool has_edge(int e) const { return edge_stamp_[e] == stamp_; }
+  bool has_edge(int e) const { return edge_[static_cast<std::size_t>(e)].first == stamp_; }
   int edge(int e) {
-    if (edge_stamp_[e] != stamp_) {
-      edge_stamp_[e] = stamp_;
-      edge_number_[e] = static_cast<int>(edges.size());
+    auto& [stamp, number] = edge_[static_cast<std::size_t>(e)];
+    if (stamp != stamp_) {
+      stamp = stamp_;
+      number = static_cast<int>(edges.size());
       edges.push_back(e);
     }
-    return edge_number_[e];
+    return number;
   }
   // The local numbers of the vertices met, in ascending order of the vertices: read off the
   // stamps, which costs less than sorting them when the computation meets a good part of them.
@@ -67,7 +69,7 @@ class local_numbers {
     std::vector<int> out;
     out.reserve(vertices.size());
     for (int v = 0; v < graph_vertices_; ++v)
-      if (vertex_stamp_[v] == stamp_) out.push_back(vertex_number_[v]);
+      if (vertex_[static_cast<std::size_t>(v)].first == stamp_) out.push_back(vertex_[static_cast<std::size_t>(v)].second);
     return out;
   }
   std::vector<int> vertices;  // by local number
@@ -76,13 +78,14 @@ class local_numbers {
  private:
   int graph_vertices_ = 0;
   std::uint32_t stamp_ = 0;
-  std::vector<std::uint32_t> vertex_stamp_, edge_stamp_;
-  std::vector<int> vertex_number_, edge_number_;
+  // Each vertex's and edge's stamp beside its number, so that asking costs one read.
+  std::vector<std::pair<std::uint32_t, int>> vertex_, edge_;
 };
 
 }  // namespace
 
-std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<int>& edge_list) {
+std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<int>& edge_list,
+                                     std::span<const std::pair<int, int>> ends_of) {
   const int m = graph.edge_count();
   thread_local local_numbers local;
   local.start(graph.vertex_count(), m);
@@ -100,10 +103,10 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
       continue;
     }
     local.edge(e);
-    const auto& edge = graph.edge(e);
-    if (edge.from == edge.to) ok = false;
-    const int from = local.vertex(edge.from);
-    ends.emplace_back(from, local.vertex(edge.to));
+    const auto [source, target] = ends_of.empty() ? std::pair(graph.edge(e).from, graph.edge(e).to) : ends_of[e];
+    if (source == target) ok = false;
+    const int from = local.vertex(source);
+    ends.emplace_back(from, local.vertex(target));
   }
   const int n = static_cast<int>(local.vertices.size());
   const std::vector<int>& vertices = local.vertices;
@@ -201,12 +204,13 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
 
 bool verify(const Graph::t& graph, const obstruction& o) { return verify(graph, o, edges(o)); }
 
-bool verify(const Graph::t& graph, const obstruction& o, const std::vector<int>& edge_list) {
+bool verify(const Graph::t& graph, const obstruction& o, const std::vector<int>& edge_list,
+            std::span<const std::pair<int, int>> ends) {
   const int m = graph.edge_count();
   for (const auto& p : o.paths)
     for (int e : p.edges)
       if (e < 0 || e >= m) return false;
-  const auto r = recognize(graph, edge_list);
+  const auto r = recognize(graph, edge_list, ends);
   if (!r) return false;
   if (r->kind != o.kind || r->branch_vertices != o.branch_vertices || r->first_part != o.first_part ||
       r->second_part != o.second_part)
@@ -469,10 +473,12 @@ class isolation {
     numbers.start(n_, m_);
     std::vector<std::pair<int, int>> ends;  // local numbers, by place in the scaffold
     ends.reserve(scaffold.size());
+    const std::span<const std::pair<int, int>> graph_ends = s_.ends ? std::span<const std::pair<int, int>>(*s_.ends)
+                                                                    : std::span<const std::pair<int, int>>();
     for (int e : scaffold) {
-      const auto& edge = s_.graph->edge(e);
-      const int from = numbers.vertex(edge.from);
-      ends.emplace_back(from, numbers.vertex(edge.to));
+      const auto [source, target] = graph_ends.empty() ? std::pair(s_.graph->edge(e).from, s_.graph->edge(e).to) : graph_ends[e];
+      const int from = numbers.vertex(source);
+      ends.emplace_back(from, numbers.vertex(target));
     }
     const int count = static_cast<int>(numbers.vertices.size());
     std::vector<int> start(static_cast<std::size_t>(count) + 1, 0);
@@ -529,7 +535,7 @@ class isolation {
           }
           edge_list.insert(edge_list.end(), chains[c].rbegin(), chains[c].rend());
         }
-        if (auto found = recognize(*s_.graph, edge_list)) return std::move(*found);
+        if (auto found = recognize(*s_.graph, edge_list, graph_ends)) return std::move(*found);
         // Next combination in lexicographic order.
         int i = count - 1;
         while (i >= 0 && dropped[i] == k - count + i) --i;
