@@ -1,6 +1,8 @@
 #include "planarity/kuratowski.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <set>
@@ -16,11 +18,36 @@ using incidence = std::pair<int, int>;  // (far end, edge)
 
 }  // namespace
 
+// Many edges among few indices are put in order by marking them in a bit set and reading it off,
+// which costs far less than sorting an obstruction that spans much of a large graph.
 std::vector<int> edges(const obstruction& o) {
+  std::size_t count = 0;
+  int lowest = 0;
+  int highest = -1;
+  for (const auto& p : o.paths)
+    for (int e : p.edges) {
+      ++count;
+      lowest = std::min(lowest, e);
+      highest = std::max(highest, e);
+    }
   std::vector<int> out;
-  for (const auto& p : o.paths) out.insert(out.end(), p.edges.begin(), p.edges.end());
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  out.reserve(count);
+  const std::size_t words = static_cast<std::size_t>(highest) / 64 + 1;
+  if (lowest < 0 || highest < 0 || count * 4 < words) {
+    for (const auto& p : o.paths) out.insert(out.end(), p.edges.begin(), p.edges.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
+  thread_local std::vector<std::uint64_t> bits;
+  if (bits.size() < words) bits.resize(words, 0);
+  for (const auto& p : o.paths)
+    for (int e : p.edges) bits[static_cast<std::size_t>(e) / 64] |= std::uint64_t{1} << (e % 64);
+  for (std::size_t w = 0; w < words; ++w) {
+    for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
+      out.push_back(static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(word))));
+    bits[w] = 0;
+  }
   return out;
 }
 
@@ -35,13 +62,13 @@ class local_numbers {
   void start(int n, int m) {
     graph_vertices_ = n;
     if (static_cast<int>(vertex_.size()) < n) vertex_.resize(static_cast<std::size_t>(n), {0, 0});
-    if (static_cast<int>(edge_.size()) < m) edge_.resize(static_cast<std::size_t>(m), {0, 0});
+    if (static_cast<int>(edge_bits_.size()) * 64 < m) edge_bits_.resize((static_cast<std::size_t>(m) + 63) / 64, 0);
     if (++stamp_ == 0) {
       std::fill(vertex_.begin(), vertex_.end(), std::pair<std::uint32_t, int>(0, 0));
-      std::fill(edge_.begin(), edge_.end(), std::pair<std::uint32_t, int>(0, 0));
       stamp_ = 1;
     }
     vertices.clear();
+    for (int e : edges) edge_bits_[static_cast<std::size_t>(e) / 64] = 0;
     edges.clear();
   }
   int vertex(int v) {
@@ -53,15 +80,11 @@ class local_numbers {
     }
     return number;
   }
-  bool has_edge(int e) const { return edge_[static_cast<std::size_t>(e)].first == stamp_; }
-  int edge(int e) {
-    auto& [stamp, number] = edge_[static_cast<std::size_t>(e)];
-    if (stamp != stamp_) {
-      stamp = stamp_;
-      number = static_cast<int>(edges.size());
-      edges.push_back(e);
-    }
-    return number;
+  bool has_edge(int e) const { return (edge_bits_[static_cast<std::size_t>(e) / 64] >> (e % 64)) & 1; }
+  // Records an edge not met yet; its local number is its place in `edges`.
+  void add_edge(int e) {
+    edge_bits_[static_cast<std::size_t>(e) / 64] |= std::uint64_t{1} << (e % 64);
+    edges.push_back(e);
   }
   // The local numbers of the vertices met, in ascending order of the vertices: read off the
   // stamps, which costs less than sorting them when the computation meets a good part of them.
@@ -78,8 +101,10 @@ class local_numbers {
  private:
   int graph_vertices_ = 0;
   std::uint32_t stamp_ = 0;
-  // Each vertex's and edge's stamp beside its number, so that asking costs one read.
-  std::vector<std::pair<std::uint32_t, int>> vertex_, edge_;
+  // Each vertex's stamp beside its number, so that asking costs one read; one bit an edge, few
+  // enough to stay in the cache, cleared word by word after use.
+  std::vector<std::pair<std::uint32_t, int>> vertex_;
+  std::vector<std::uint64_t> edge_bits_;
 };
 
 }  // namespace
@@ -102,7 +127,7 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
       ok = false;
       continue;
     }
-    local.edge(e);
+    local.add_edge(e);
     const auto [source, target] = ends_of.empty() ? std::pair(graph.edge(e).from, graph.edge(e).to) : ends_of[e];
     if (source == target) ok = false;
     const int from = local.vertex(source);
