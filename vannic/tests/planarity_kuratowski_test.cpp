@@ -104,9 +104,25 @@ TEST(Kuratowski, VerifyIgnoresPathOrderButNotSides) {
 }
 
 TEST(Kuratowski, EdgesAreAscendingAndUnique) {
+  // Edges close together, across word boundaries, far apart, and out of range.
+  const struct {
+    std::vector<std::vector<int>> paths;
+    std::vector<int> expected;
+  } cases[] = {
+      {{{7}, {3, 1}, {7}}, {1, 3, 7}},
+      {{{64, 63, 0}, {127, 64}, {128}}, {0, 63, 64, 127, 128}},
+      {{{5, 1000000}, {70, 5}}, {5, 70, 1000000}},
+      {{{4, -3}, {4}}, {-3, 4}},
+  };
+  for (const auto& c : cases) {
+    Kuratowski::obstruction o;
+    for (const auto& edges : c.paths) o.paths.push_back({{}, edges});
+    EXPECT_EQ(Kuratowski::edges(o), c.expected);
+  }
+  // A second call starts from no marks.
   Kuratowski::obstruction o;
-  o.paths = {{{0, 1}, {7}}, {{1, 2, 3}, {3, 1}}, {{3, 4}, {7}}};
-  EXPECT_EQ(Kuratowski::edges(o), (std::vector<int>{1, 3, 7}));
+  o.paths = {{{}, {2}}};
+  EXPECT_EQ(Kuratowski::edges(o), (std::vector<int>{2}));
 }
 
 }  // namespace

@@ -231,6 +231,71 @@ TEST(PlanarityRun, EdgeDirectionPlaysNoPart) {
   EXPECT_EQ(run_all(cycle).result.planar, std::optional<bool>(true));
 }
 
+// Runs through one workspace take over the previous run's depth-first search up to where it
+// departs; every such run must end as a run on its own would, whatever the masks in between:
+// removed sets that grow as the obstruction search makes them, sets that shrink again, removed
+// edges whose parallel edges take their place, and runs with a sink among them.
+TEST(PlanarityRun, WorkspaceRunsEndAsRunsOnTheirOwn) {
+  std::mt19937_64 random(123);
+  for (int round = 0; round < 40; ++round) {
+    const int n = 6 + static_cast<int>(random() % 40);
+    const int m = n + static_cast<int>(random() % (3 * n));
+    edge_list edges;
+    for (int e = 0; e < m; ++e) {
+      const int a = static_cast<int>(random() % n);
+      // Every fifth edge doubles an earlier one.
+      if (e > 0 && e % 5 == 0) {
+        edges.push_back(edges[random() % edges.size()]);
+        continue;
+      }
+      edges.emplace_back(a, static_cast<int>(random() % n));
+    }
+    auto g = make(n, edges);
+    Boyer_myrvold::workspace space(g);
+    std::vector<int> removed;
+    for (int step = 0; step < 25; ++step) {
+      if (!removed.empty() && random() % 4 == 0)
+        removed.erase(removed.begin() + static_cast<long>(random() % removed.size()));
+      else
+        removed.push_back(static_cast<int>(random() % m));
+      std::vector<bool> mask(m, true);
+      for (int e : removed) mask[e] = false;
+      std::vector<Boyer_myrvold::trace_event> events;
+      Boyer_myrvold::sink emit;
+      if (step % 7 == 3) emit = [&](const Boyer_myrvold::trace_event& e) { events.push_back(e); };
+      auto shared = Boyer_myrvold::run(emit, space, mask);
+      auto alone = Boyer_myrvold::run(emit ? Boyer_myrvold::sink([](const auto&) {}) : Boyer_myrvold::sink(), g, mask);
+      const std::string where = "round " + std::to_string(round) + " step " + std::to_string(step);
+      ASSERT_EQ(shared.index(), alone.index()) << where;
+      if (auto* planar = std::get_if<Boyer_myrvold::planar>(&shared)) {
+        EXPECT_EQ(planar->rotation, std::get<Boyer_myrvold::planar>(alone).rotation) << where;
+        continue;
+      }
+      auto& a = std::get<Boyer_myrvold::nonplanar>(shared);
+      auto& b = std::get<Boyer_myrvold::nonplanar>(alone);
+      EXPECT_EQ(a.vertex, b.vertex) << where;
+      EXPECT_EQ(a.root, b.root) << where;
+      const auto& x = a.final_state;
+      const auto& y = b.final_state;
+      EXPECT_EQ(x.dfs_index, y.dfs_index) << where;
+      EXPECT_EQ(x.parent_edge, y.parent_edge) << where;
+      EXPECT_EQ(x.lowpoint, y.lowpoint) << where;
+      EXPECT_EQ(x.least_ancestor, y.least_ancestor) << where;
+      for (int v = 0; v < n; ++v) {
+        std::vector<int> children_x, children_y;
+        for (int c = x.first_child[v]; c != -1; c = x.next_sibling[c]) children_x.push_back(c);
+        for (int c = y.first_child[v]; c != -1; c = y.next_sibling[c]) children_y.push_back(c);
+        EXPECT_EQ(children_x, children_y) << where << " vertex " << v;
+        auto back_x = Boyer_myrvold::back_edges(x, v);
+        auto back_y = Boyer_myrvold::back_edges(y, v);
+        EXPECT_TRUE(std::equal(back_x.begin(), back_x.end(), back_y.begin(), back_y.end())) << where << " vertex " << v;
+      }
+      EXPECT_EQ(Kuratowski::isolate(x, {a.vertex, a.root}), Kuratowski::isolate(y, {b.vertex, b.root})) << where;
+      space.recycle(std::move(a.final_state));
+    }
+  }
+}
+
 TEST(PlanarityRun, MaskOfTheWrongLengthIsRefused) {
   auto g = make(3, {{0, 1}, {1, 2}});
   std::vector<Boyer_myrvold::trace_event> events;

@@ -17,22 +17,25 @@ std::uint64_t pair_key(int a, int b) {
 
 [[noreturn]] void invariant(const char* message) { throw Failure(message); }
 
-// Fills the state for a run over the masked edges, reusing its arrays.
-void reset(state& s, const sink& emit, const Graph::t& graph) {
+// Fills the state for a run over the masked edges, reusing its arrays. With `keep_search` the
+// arrays the depth-first search fills keep the previous run's search, which the new one resumes.
+void reset(state& s, const sink& emit, const Graph::t& graph, bool keep_search) {
   const int n = graph.vertex_count();
   const int m = graph.edge_count();
   s.graph = &graph;
   s.vertex_count = n;
   s.edge_count = m;
-  s.dfs_index.assign(n, -1);
-  s.vertex_at.assign(n, 0);
-  s.parent.assign(n, -1);
-  s.parent_edge.assign(n, -1);
-  s.lowpoint.assign(n, n);
-  s.least_ancestor.assign(n, n);
-  s.first_child.assign(n, -1);
-  s.last_child.assign(n, -1);
-  s.next_sibling.assign(n, -1);
+  if (!keep_search) {
+    s.dfs_index.assign(n, -1);
+    s.vertex_at.assign(n, 0);
+    s.parent.assign(n, -1);
+    s.parent_edge.assign(n, -1);
+    s.lowpoint.assign(n, n);
+    s.least_ancestor.assign(n, n);
+    s.first_child.assign(n, -1);
+    s.last_child.assign(n, -1);
+    s.next_sibling.assign(n, -1);
+  }
   s.back_edge_start.assign(n + 1, 0);
   s.back_edge_list.clear();
   const int links = 2 * m + 6 * n;
@@ -56,42 +59,78 @@ void reset(state& s, const sink& emit, const Graph::t& graph) {
   s.emit = emit;
 }
 
-// Each vertex's incident entries over active edges, in incident order.
-void build_adjacency(state& s, const std::vector<std::pair<int, int>>& incidences, const std::vector<int>& incidence_start,
-                     const std::vector<char>& taken) {
-  const int n = s.vertex_count;
-  s.adjacency_start.assign(n + 1, 0);
-  s.adjacency_list.clear();
-  for (int v = 0; v < n; ++v) {
-    s.adjacency_start[v] = static_cast<int>(s.adjacency_list.size());
-    for (int place = incidence_start[v]; place < incidence_start[v + 1]; ++place)
-      if (taken[place]) s.adjacency_list.push_back(incidences[place]);
-  }
-  s.adjacency_start[n] = static_cast<int>(s.adjacency_list.size());
-}
+}  // namespace
 
 // The search keeps what it reads of a vertex in its frame while the vertex is on the stack, and
-// each vertex's number beside its adjacency's start, so that meeting a vertex reads one place:
-// on a large graph every other read would be a cache miss.
-void depth_first(state& s) {
+// each vertex's number beside its incidences' start, so that meeting a vertex reads one place:
+// on a large graph every other read would be a cache miss. What a vertex's parent had read when
+// it took the edge to the vertex is kept by DFS number, so that a resumed search rebuilds its
+// stack at the departure from those records alone: the path from the departure's top up to its
+// root.
+void workspace::depth_first(state& s, const departure* from) {
   const Graph::t& graph = *s.graph;
   const int n = s.vertex_count;
-  auto& slot = s.dfs_slot;  // (DFS number or -1, adjacency start)
-  slot.resize(static_cast<std::size_t>(n) + 1);
-  for (int v = 0; v <= n; ++v) slot[v] = {-1, s.adjacency_start[v]};
-  int next_number = 0;
+  auto& slot = s.dfs_slot;
+  auto& entries = s.dfs_entries;
   auto& stack = s.dfs_stack;
   stack.clear();
-  auto discover = [&](int u, int parent_edge) {
+  const auto& order = graph.vertex_order();
+  std::size_t next_root = 0;
+  int next_number = 0;
+  if (!from) {
+    slot.resize(static_cast<std::size_t>(n) + 1);
+    entries.resize(static_cast<std::size_t>(n));
+    for (int v = 0; v <= n; ++v) slot[v] = {-1, incidence_start_[v]};
+    search_roots_.clear();
+  } else if (from->kept < n) {
+    const int kept = next_number = from->kept;
+    for (int k = from->kept; k < n; ++k) slot[s.vertex_at[k]].first = -1;
+    while (search_roots_.back().second >= kept) search_roots_.pop_back();
+    next_root = static_cast<std::size_t>(search_roots_.back().first) + 1;
+    // The top's frame, then its ancestors' frames as each took the edge down the path.
+    const int root_number = search_roots_.back().second;
+    auto parent_frame = [&](int number, int last_child) {
+      const dfs_entry& e = entries[static_cast<std::size_t>(number)];
+      const dfs_entry& pe = entries[static_cast<std::size_t>(e.parent_number)];
+      return dfs_frame{s.vertex_at[e.parent_number], e.parent_number, pe.edge, e.position, pe.end, e.lowpoint, e.least_ancestor,
+                       last_child};
+    };
+    std::vector<dfs_frame>& path = s.resume_path;
+    path.clear();
+    if (from->top != -1) {
+      const int number = slot[from->top].first;
+      const dfs_entry& e = entries[static_cast<std::size_t>(number)];
+      path.push_back({from->top, number, e.edge, slot[from->top].second, e.end, number, n, -1});
+    } else {
+      path.push_back(parent_frame(kept, entries[static_cast<std::size_t>(kept)].previous_child));
+    }
+    for (int below = path.back().number; below != root_number; below = path.back().number)
+      path.push_back(parent_frame(below, s.vertex_at[below]));
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      if (it->last_child != -1)
+        s.next_sibling[it->last_child] = -1;
+      else
+        s.first_child[it->vertex] = -1;
+      stack.push_back(*it);
+    }
+  } else {
+    next_root = order.size();
+  }
+  auto discover = [&](int u, const dfs_frame* parent, int parent_edge) {
+    const int end = slot[u + 1].second;
+    entries[static_cast<std::size_t>(next_number)] =
+        parent ? dfs_entry{parent_edge, end, parent->number, parent->position, parent->lowpoint, parent->least_ancestor, parent->last_child}
+               : dfs_entry{-1, end, -1, -1, -1, -1, -1};
     slot[u].first = next_number;
     s.vertex_at[next_number] = u;
-    stack.push_back({u, next_number, parent_edge, slot[u].second, slot[u + 1].second, next_number, n, -1});
+    s.parent[u] = parent ? parent->vertex : -1;
+    s.parent_edge[u] = parent_edge;
+    s.first_child[u] = s.next_sibling[u] = -1;
+    stack.push_back({u, next_number, parent_edge, slot[u].second, end, next_number, n, -1});
     ++next_number;
     event(s, "discover", {u}, {});
   };
-  for (int root : graph.vertex_order()) {
-    if (slot[root].first != -1) continue;
-    discover(root, -1);
+  auto walk = [&] {
     while (!stack.empty()) {
       dfs_frame& top = stack.back();
       if (top.position == top.end) {
@@ -104,35 +143,76 @@ void depth_first(state& s) {
         if (!stack.empty()) stack.back().lowpoint = std::min(stack.back().lowpoint, low);
         continue;
       }
-      const auto [w, e] = s.adjacency_list[top.position++];
-      if (e == top.parent_edge) continue;
+      const auto [w, e] = incidences_[top.position++];
+      if (e < 0 || e == top.parent_edge) continue;
       const int number = slot[w].first;
       if (number == -1) {
-        const int from = top.vertex;
-        s.parent[w] = from;
-        s.parent_edge[w] = e;
+        const dfs_frame parent = top;
         if (top.last_child == -1)
-          s.first_child[from] = w;
+          s.first_child[top.vertex] = w;
         else
           s.next_sibling[top.last_child] = w;
         top.last_child = w;
-        discover(w, e);
+        discover(w, &parent, e);
       } else if (number < top.number) {
         top.least_ancestor = std::min(top.least_ancestor, number);
         top.lowpoint = std::min(top.lowpoint, number);
       }
     }
+  };
+  walk();
+  for (; next_root < order.size(); ++next_root) {
+    const int root = order[next_root];
+    if (slot[root].first != -1) continue;
+    search_roots_.emplace_back(static_cast<int>(next_root), next_number);
+    discover(root, nullptr, -1);
+    walk();
   }
   for (int v = 0; v < n; ++v) s.dfs_index[v] = slot[v].first;
-  for (int v = 0; v < s.vertex_count; ++v) {
+  for (int v = 0; v < n; ++v) {
     s.back_edge_start[v] = static_cast<int>(s.back_edge_list.size());
-    for (int i = s.adjacency_start[v]; i < s.adjacency_start[v + 1]; ++i) {
-      const auto [w, e] = s.adjacency_list[i];
+    for (int place = incidence_start_[v]; place < incidence_start_[v + 1]; ++place) {
+      const auto [w, e] = incidences_[place];
+      if (e < 0) continue;
       if (s.dfs_index[w] > s.dfs_index[v] && e != s.parent_edge[w]) s.back_edge_list.emplace_back(w, e);
     }
   }
-  s.back_edge_start[s.vertex_count] = static_cast<int>(s.back_edge_list.size());
+  s.back_edge_start[n] = static_cast<int>(s.back_edge_list.size());
 }
+
+// An edge whose part changed is met first where the search reaches the earlier-numbered of its
+// ends, or, when it was a tree edge, where the previous search took it. The earliest such place
+// over the changed edges is where the searches part; before it they read the same.
+workspace::departure workspace::first_departure(const state& s, const std::vector<int>& changed,
+                                                const std::vector<char>& was_active) const {
+  const int n = s.vertex_count;
+  departure best{n, -1};
+  long best_key = 2L * n;
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    const int f = changed[i];
+    const auto& edge = graph_->edge(f);
+    const int a = edge.from;
+    const int b = edge.to;
+    if (was_active[i] && (s.parent_edge[a] == f || s.parent_edge[b] == f)) {
+      const int c = s.parent_edge[a] == f ? a : b;
+      const int kept = s.dfs(c);
+      if (2L * kept + 1 < best_key) {
+        best_key = 2L * kept + 1;
+        best = {kept, -1};
+      }
+    } else {
+      const int x = s.dfs(a) < s.dfs(b) ? a : b;
+      const int kept = s.dfs(x) + 1;
+      if (2L * kept < best_key) {
+        best_key = 2L * kept;
+        best = {kept, x};
+      }
+    }
+  }
+  return best;
+}
+
+namespace {
 
 // Each vertex's separated child list, sorted by lowpoint, ties by DFS number: a counting sort of
 // the non-root vertices by lowpoint, in DFS order within a bucket.
@@ -407,10 +487,14 @@ workspace::workspace(const Graph::t& graph) : graph_(&graph) {
   // machine words rather than a hash table as large as the graph.
   std::vector<std::pair<std::uint64_t, int>> by_ends;
   by_ends.reserve(static_cast<std::size_t>(m));
+  auto ends = std::make_shared<std::vector<std::pair<int, int>>>();
+  ends->reserve(static_cast<std::size_t>(m));
   for (int e = 0; e < m; ++e) {
     const auto& edge = graph.edge(e);
+    ends->emplace_back(edge.from, edge.to);
     if (edge.from != edge.to) by_ends.emplace_back(pair_key(edge.from, edge.to), e);
   }
+  ends_ = std::move(ends);
   std::sort(by_ends.begin(), by_ends.end());
   for (std::size_t i = 0; i < by_ends.size(); ++i) {
     const int e = by_ends[i].second;
@@ -432,38 +516,71 @@ workspace::workspace(const Graph::t& graph) : graph_(&graph) {
       if (parallel_class_[entry.edge] < 0) continue;
       const int place = static_cast<int>(incidences_.size());
       incidence_places_[2 * entry.edge + (incidence_places_[2 * entry.edge] == -1 ? 0 : 1)] = place;
-      incidences_.emplace_back(entry.neighbour, entry.edge);
-      first_incidences_.push_back(first_of_class_[entry.edge]);
+      incidences_.emplace_back(entry.neighbour, first_of_class_[entry.edge] ? entry.edge : ~entry.edge);
     }
   }
   incidence_start_[n] = static_cast<int>(incidences_.size());
 }
 
-// The active edges: the lowest masked edge of each class. Only the classes of unmasked edges can
-// differ from those of the whole graph.
-void workspace::take_active(state& s, const std::vector<bool>& mask) {
+// The active edges: the lowest masked edge of each class. Only the classes of the edges removed
+// now or by the previous run can differ from those of the whole graph, so only their marks in the
+// adjacency are redone. Resuming, each of their edges' previous part is kept in `was_active_`.
+void workspace::take_active(state& s, const std::vector<bool>& mask, bool resume) {
   const int m = graph_->edge_count();
-  s.active.assign(first_of_class_.begin(), first_of_class_.end());
-  incidence_taken_.assign(first_incidences_.begin(), first_incidences_.end());
+  changed_.clear();
+  was_active_.clear();
   std::vector<int>& redone = redone_classes_;
   redone.clear();
-  for (int e = 0; e < m; ++e) {
+  auto consider = [&](int e) {
     const int c = parallel_class_[e];
-    if (!mask[e] && c >= 0 && !class_taken_[c]) {
-      class_taken_[c] = 1;
-      redone.push_back(c);
+    if (c < 0 || class_taken_[c]) return;
+    class_taken_[c] = 1;
+    redone.push_back(c);
+    if (resume)
+      for (int f = class_first_[c]; f != -1; f = class_next_[f]) {
+        changed_.push_back(f);
+        was_active_.push_back(s.active[f]);
+      }
+  };
+  for (int e : last_removed_) consider(e);
+  last_removed_.clear();
+  for (int e = 0; e < m; ++e)
+    if (!mask[e]) {
+      last_removed_.push_back(e);
+      consider(e);
     }
-  }
+  s.active.assign(first_of_class_.begin(), first_of_class_.end());
   for (int c : redone) {
     bool taken = false;
     for (int e = class_first_[c]; e != -1; e = class_next_[e]) {
       const bool active = mask[e] && !taken;
       taken = taken || active;
       s.active[e] = active;
-      incidence_taken_[incidence_places_[2 * e]] = incidence_taken_[incidence_places_[2 * e + 1]] = active;
+      incidences_[incidence_places_[2 * e]].second = incidences_[incidence_places_[2 * e + 1]].second = active ? e : ~e;
     }
     class_taken_[c] = 0;
   }
+}
+
+// The active edges and the depth-first search of a run.
+void workspace::search(state& s, const std::vector<bool>& mask, bool resume) {
+  take_active(s, mask, resume);
+  if (resume) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < changed_.size(); ++i) {
+      if (s.active[changed_[i]] == was_active_[i]) continue;
+      changed_[kept] = changed_[i];
+      was_active_[kept] = was_active_[i];
+      ++kept;
+    }
+    changed_.resize(kept);
+    was_active_.resize(kept);
+    const departure from = first_departure(s, changed_, was_active_);
+    depth_first(s, &from);
+  } else {
+    depth_first(s, nullptr);
+  }
+  s.search_serial = ++serial_;
 }
 
 outcome run(const sink& emit, const Graph::t& graph, const std::vector<bool>& mask) {
@@ -475,12 +592,14 @@ outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, b
   const Graph::t& graph = *space.graph_;
   if (static_cast<int>(mask.size()) != graph.edge_count()) throw Invalid_argument("planarity edge mask length");
   state s = std::move(space.spare_);
-  reset(s, emit, graph);
-  space.take_active(s, mask);
-  const int n = s.vertex_count;
-
-  build_adjacency(s, space.incidences_, space.incidence_start_, space.incidence_taken_);
-  depth_first(s);
+  space.spare_.search_serial = 0;
+  const int n = graph.vertex_count();
+  // Only a run without a sink resumes: a run with one reports its whole search.
+  const bool resume = !emit && space.serial_ != 0 && s.search_serial == space.serial_ &&
+                      static_cast<int>(s.dfs_slot.size()) == n + 1;
+  reset(s, emit, graph, resume);
+  s.ends = space.ends_;
+  space.search(s, mask, resume);
   build_separated_lists(s);
 
   std::optional<std::pair<int, int>> blocked;

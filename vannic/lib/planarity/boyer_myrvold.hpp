@@ -5,8 +5,10 @@
 // `Kuratowski::isolate` extracts a certificate. Every significant step is reported as a trace
 // event through the caller's sink.
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <optional>
 #include <string>
@@ -44,6 +46,19 @@ struct dfs_frame {
   int lowpoint;
   int least_ancestor;
   int last_child;
+};
+
+// How the depth-first search met a vertex: by which tree edge (-1 for a root), where the
+// vertex's incidences end, and what its parent had read when it took that edge: the parent's
+// number, its next incidence place, its lowpoint and least ancestor so far and its child before.
+struct dfs_entry {
+  int edge;
+  int end;
+  int parent_number;
+  int position;
+  int lowpoint;
+  int least_ancestor;
+  int previous_child;
 };
 
 struct merge_frame {
@@ -97,11 +112,15 @@ struct state {
   std::vector<int> visited;
   std::vector<int> pertinent_edge;
   sink emit;
+  // Each edge's (source, target), shared with the workspace: read where many edges are.
+  std::shared_ptr<const std::vector<std::pair<int, int>>> ends;
+  // The run of its workspace whose depth-first search these arrays hold (0: none).
+  std::uint64_t search_serial = 0;
   // Scratch of the run's own loops.
-  std::vector<std::pair<int, int>> adjacency_list;
-  std::vector<int> adjacency_start;
   std::vector<dfs_frame> dfs_stack;
-  std::vector<std::pair<int, int>> dfs_slot;
+  std::vector<dfs_frame> resume_path;
+  std::vector<std::pair<int, int>> dfs_slot;  // (DFS number or -1, incidence start)
+  std::vector<dfs_entry> dfs_entries;  // by DFS number
   std::vector<int> bucket_start;
   std::vector<int> bucket_list;
   std::vector<int> tail;
@@ -126,17 +145,33 @@ using outcome = std::variant<planar, nonplanar>;
 // incidences laid out in one array, and a state whose arrays the next run reuses. A run's
 // masked edges mostly differ from the whole graph by a few removed ones, so its active edges
 // start from those of the whole graph and only the classes of the removed edges are redone.
+// Likewise its depth-first search: it is the previous run's until the first place where an edge
+// whose part changed is met, so a run without a sink keeps the previous run's search up to there
+// and searches only the rest.
 class workspace {
  public:
   explicit workspace(const Graph::t& graph);
   const Graph::t& graph() const { return *graph_; }
+  std::span<const std::pair<int, int>> ends() const { return *ends_; }
   // Gives a state's arrays back once its reader is done with it.
   void recycle(state&& s) { spare_ = std::move(s); }
 
  private:
   friend outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, bool rotation_wanted);
-  void take_active(state& s, const std::vector<bool>& mask);
+  void take_active(state& s, const std::vector<bool>& mask, bool resume);
+  // Where the search of a run whose active edges differ from the previous run's at `changed`
+  // first departs from the previous search (that search's arrays are in `s`, its active edges in
+  // `was_active`, one entry per changed edge).
+  struct departure {
+    int kept;    // the numbers below it stay
+    int top;     // the vertex on top of the stack there, -1 for the parent of the vertex numbered
+                 // `kept` as it took the tree edge to it
+  };
+  departure first_departure(const state& s, const std::vector<int>& changed, const std::vector<char>& was_active) const;
+  void depth_first(state& s, const departure* from);
+  void search(state& s, const std::vector<bool>& mask, bool resume);
   const Graph::t* graph_;
+  std::shared_ptr<const std::vector<std::pair<int, int>>> ends_;
   std::vector<int> parallel_class_;  // -1 for a self-loop
   int class_count_ = 0;
   std::vector<char> class_taken_;
@@ -145,14 +180,19 @@ class workspace {
   std::vector<int> class_next_;       // by edge: the next higher edge of its class, or -1
   std::vector<char> first_of_class_;  // by edge
   // Each vertex's incidences (neighbour, edge) of edges that are no self-loops, in incident
-  // order, from incidence_start_[v] to incidence_start_[v + 1]; an edge's two places in it; and
-  // whether a run's adjacency takes each.
+  // order, from incidence_start_[v] to incidence_start_[v + 1], and an edge's two places in it.
+  // An edge the current run leaves out is written ~edge, so that reading an incidence tells both.
   std::vector<std::pair<int, int>> incidences_;
   std::vector<int> incidence_start_;
   std::vector<int> incidence_places_;  // 2e and 2e + 1
-  std::vector<char> first_incidences_;
-  std::vector<char> incidence_taken_;
   state spare_;
+  // The previous run: its serial, its removed edges, and its search's roots (place in the vertex
+  // order, first number).
+  std::uint64_t serial_ = 0;
+  std::vector<int> last_removed_;
+  std::vector<std::pair<int, int>> search_roots_;
+  std::vector<int> changed_;
+  std::vector<char> was_active_;
 };
 
 // Runs the embedder over the edges whose mask entry is true. Self-loops and every edge whose

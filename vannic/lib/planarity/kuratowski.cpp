@@ -1,6 +1,8 @@
 #include "planarity/kuratowski.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <set>
@@ -16,11 +18,36 @@ using incidence = std::pair<int, int>;  // (far end, edge)
 
 }  // namespace
 
+// Many edges among few indices are put in order by marking them in a bit set and reading it off,
+// which costs far less than sorting an obstruction that spans much of a large graph.
 std::vector<int> edges(const obstruction& o) {
+  std::size_t count = 0;
+  int lowest = 0;
+  int highest = -1;
+  for (const auto& p : o.paths)
+    for (int e : p.edges) {
+      ++count;
+      lowest = std::min(lowest, e);
+      highest = std::max(highest, e);
+    }
   std::vector<int> out;
-  for (const auto& p : o.paths) out.insert(out.end(), p.edges.begin(), p.edges.end());
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  out.reserve(count);
+  const std::size_t words = static_cast<std::size_t>(highest) / 64 + 1;
+  if (lowest < 0 || highest < 0 || count * 4 < words) {
+    for (const auto& p : o.paths) out.insert(out.end(), p.edges.begin(), p.edges.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
+  thread_local std::vector<std::uint64_t> bits;
+  if (bits.size() < words) bits.resize(words, 0);
+  for (const auto& p : o.paths)
+    for (int e : p.edges) bits[static_cast<std::size_t>(e) / 64] |= std::uint64_t{1} << (e % 64);
+  for (std::size_t w = 0; w < words; ++w) {
+    for (std::uint64_t word = bits[w]; word != 0; word &= word - 1)
+      out.push_back(static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(word))));
+    bits[w] = 0;
+  }
   return out;
 }
 
@@ -34,32 +61,30 @@ class local_numbers {
  public:
   void start(int n, int m) {
     graph_vertices_ = n;
-    if (static_cast<int>(vertex_stamp_.size()) < n) vertex_stamp_.resize(static_cast<std::size_t>(n), 0), vertex_number_.resize(static_cast<std::size_t>(n));
-    if (static_cast<int>(edge_stamp_.size()) < m) edge_stamp_.resize(static_cast<std::size_t>(m), 0), edge_number_.resize(static_cast<std::size_t>(m));
+    if (static_cast<int>(vertex_.size()) < n) vertex_.resize(static_cast<std::size_t>(n), {0, 0});
+    if (static_cast<int>(edge_bits_.size()) * 64 < m) edge_bits_.resize((static_cast<std::size_t>(m) + 63) / 64, 0);
     if (++stamp_ == 0) {
-      std::fill(vertex_stamp_.begin(), vertex_stamp_.end(), 0);
-      std::fill(edge_stamp_.begin(), edge_stamp_.end(), 0);
+      std::fill(vertex_.begin(), vertex_.end(), std::pair<std::uint32_t, int>(0, 0));
       stamp_ = 1;
     }
     vertices.clear();
+    for (int e : edges) edge_bits_[static_cast<std::size_t>(e) / 64] = 0;
     edges.clear();
   }
   int vertex(int v) {
-    if (vertex_stamp_[v] != stamp_) {
-      vertex_stamp_[v] = stamp_;
-      vertex_number_[v] = static_cast<int>(vertices.size());
+    auto& [stamp, number] = vertex_[static_cast<std::size_t>(v)];
+    if (stamp != stamp_) {
+      stamp = stamp_;
+      number = static_cast<int>(vertices.size());
       vertices.push_back(v);
     }
-    return vertex_number_[v];
+    return number;
   }
-  bool has_edge(int e) const { return edge_stamp_[e] == stamp_; }
-  int edge(int e) {
-    if (edge_stamp_[e] != stamp_) {
-      edge_stamp_[e] = stamp_;
-      edge_number_[e] = static_cast<int>(edges.size());
-      edges.push_back(e);
-    }
-    return edge_number_[e];
+  bool has_edge(int e) const { return (edge_bits_[static_cast<std::size_t>(e) / 64] >> (e % 64)) & 1; }
+  // Records an edge not met yet; its local number is its place in `edges`.
+  void add_edge(int e) {
+    edge_bits_[static_cast<std::size_t>(e) / 64] |= std::uint64_t{1} << (e % 64);
+    edges.push_back(e);
   }
   // The local numbers of the vertices met, in ascending order of the vertices: read off the
   // stamps, which costs less than sorting them when the computation meets a good part of them.
@@ -67,7 +92,7 @@ class local_numbers {
     std::vector<int> out;
     out.reserve(vertices.size());
     for (int v = 0; v < graph_vertices_; ++v)
-      if (vertex_stamp_[v] == stamp_) out.push_back(vertex_number_[v]);
+      if (vertex_[static_cast<std::size_t>(v)].first == stamp_) out.push_back(vertex_[static_cast<std::size_t>(v)].second);
     return out;
   }
   std::vector<int> vertices;  // by local number
@@ -76,13 +101,16 @@ class local_numbers {
  private:
   int graph_vertices_ = 0;
   std::uint32_t stamp_ = 0;
-  std::vector<std::uint32_t> vertex_stamp_, edge_stamp_;
-  std::vector<int> vertex_number_, edge_number_;
+  // Each vertex's stamp beside its number, so that asking costs one read; one bit an edge, few
+  // enough to stay in the cache, cleared word by word after use.
+  std::vector<std::pair<std::uint32_t, int>> vertex_;
+  std::vector<std::uint64_t> edge_bits_;
 };
 
 }  // namespace
 
-std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<int>& edge_list) {
+std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<int>& edge_list,
+                                     std::span<const std::pair<int, int>> ends_of) {
   const int m = graph.edge_count();
   thread_local local_numbers local;
   local.start(graph.vertex_count(), m);
@@ -99,11 +127,11 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
       ok = false;
       continue;
     }
-    local.edge(e);
-    const auto& edge = graph.edge(e);
-    if (edge.from == edge.to) ok = false;
-    const int from = local.vertex(edge.from);
-    ends.emplace_back(from, local.vertex(edge.to));
+    local.add_edge(e);
+    const auto [source, target] = ends_of.empty() ? std::pair(graph.edge(e).from, graph.edge(e).to) : ends_of[e];
+    if (source == target) ok = false;
+    const int from = local.vertex(source);
+    ends.emplace_back(from, local.vertex(target));
   }
   const int n = static_cast<int>(local.vertices.size());
   const std::vector<int>& vertices = local.vertices;
@@ -201,12 +229,13 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
 
 bool verify(const Graph::t& graph, const obstruction& o) { return verify(graph, o, edges(o)); }
 
-bool verify(const Graph::t& graph, const obstruction& o, const std::vector<int>& edge_list) {
+bool verify(const Graph::t& graph, const obstruction& o, const std::vector<int>& edge_list,
+            std::span<const std::pair<int, int>> ends) {
   const int m = graph.edge_count();
   for (const auto& p : o.paths)
     for (int e : p.edges)
       if (e < 0 || e >= m) return false;
-  const auto r = recognize(graph, edge_list);
+  const auto r = recognize(graph, edge_list, ends);
   if (!r) return false;
   if (r->kind != o.kind || r->branch_vertices != o.branch_vertices || r->first_part != o.first_part ||
       r->second_part != o.second_part)
@@ -469,10 +498,12 @@ class isolation {
     numbers.start(n_, m_);
     std::vector<std::pair<int, int>> ends;  // local numbers, by place in the scaffold
     ends.reserve(scaffold.size());
+    const std::span<const std::pair<int, int>> graph_ends = s_.ends ? std::span<const std::pair<int, int>>(*s_.ends)
+                                                                    : std::span<const std::pair<int, int>>();
     for (int e : scaffold) {
-      const auto& edge = s_.graph->edge(e);
-      const int from = numbers.vertex(edge.from);
-      ends.emplace_back(from, numbers.vertex(edge.to));
+      const auto [source, target] = graph_ends.empty() ? std::pair(s_.graph->edge(e).from, s_.graph->edge(e).to) : graph_ends[e];
+      const int from = numbers.vertex(source);
+      ends.emplace_back(from, numbers.vertex(target));
     }
     const int count = static_cast<int>(numbers.vertices.size());
     std::vector<int> start(static_cast<std::size_t>(count) + 1, 0);
@@ -529,7 +560,7 @@ class isolation {
           }
           edge_list.insert(edge_list.end(), chains[c].rbegin(), chains[c].rend());
         }
-        if (auto found = recognize(*s_.graph, edge_list)) return std::move(*found);
+        if (auto found = recognize(*s_.graph, edge_list, graph_ends)) return std::move(*found);
         // Next combination in lexicographic order.
         int i = count - 1;
         while (i >= 0 && dropped[i] == k - count + i) --i;

@@ -4,6 +4,7 @@
 // exactly such a subdivision, `verify` re-checks an obstruction against the graph.
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,12 +38,16 @@ struct obstruction {
 // The edge indices of all paths, ascending, without repeats.
 std::vector<int> edges(const obstruction& o);
 
-// The obstruction these edges form exactly, or nothing.
-std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<int>& edge_list);
+// The obstruction these edges form exactly, or nothing. `ends`, when given, holds every edge's
+// (source, target) as the graph has them: on a large graph it is read where the graph's edges
+// would miss the cache.
+std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<int>& edge_list,
+                                     std::span<const std::pair<int, int>> ends = {});
 
 bool verify(const Graph::t& graph, const obstruction& o);
 // The same with `edges(o)` already made.
-bool verify(const Graph::t& graph, const obstruction& o, const std::vector<int>& edge_list);
+bool verify(const Graph::t& graph, const obstruction& o, const std::vector<int>& edge_list,
+            std::span<const std::pair<int, int>> ends = {});
 
 // An obstruction inside the blocked embedding state (v the vertex being processed, root the
 // virtual root of the blocked bicomp). Appends "isolate-A".."isolate-E" through the state's sink.

@@ -131,7 +131,7 @@ step_result step(state& s) {
     auto o = Kuratowski::isolate(blocked->final_state, {blocked->vertex, blocked->root});
     s.workspace->recycle(std::move(blocked->final_state));
     auto key = Kuratowski::edges(o);
-    if (!Kuratowski::verify(graph, o, key)) throw Failure("invalid Boyer-Myrvold obstruction");
+    if (!Kuratowski::verify(graph, o, key, s.workspace->ends())) throw Failure("invalid Boyer-Myrvold obstruction");
     s.pending.push_back({*removed, key, 0});
     if (!s.seen_obstructions.insert(std::move(key)).second) return {};
     s.obstructions.push_back(o);
