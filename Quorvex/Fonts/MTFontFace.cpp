@@ -9,15 +9,40 @@
 #include <hb.h>
 
 #include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// A shaped glyph in design units, as the shaper gives it.
+struct ShapedUnits {
+  std::uint16_t glyph;
+  std::uint32_t cluster;
+  hb_position_t advance, xOffset, yOffset;
+};
+
+// The ink box in design units; none for a glyph without an outline.
+struct BoxUnits {
+  bool ink = false;
+  FT_BBox box{};
+};
+
+}  // namespace
 
 // A FreeType face with its own library, so faces can be used from different threads; calls on one
-// face are serialised.
+// face are serialised. The shaper is safe to use from several threads at once once it is made.
+// A table's cells are mostly the same few short texts: their shapes and the glyphs' boxes are
+// kept, in design units, so each is worked out once per face whatever the size.
 struct MTFontFace::Face {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   hb_font_t* shaper = nullptr;  // made on first use, in design units
+  std::once_flag shaperMade;
   std::filesystem::path file;
   std::mutex lock;
+  std::unordered_map<std::uint16_t, BoxUnits> boxes;  // under lock
+  std::mutex shapesLock;
+  std::unordered_map<std::u16string, std::vector<ShapedUnits>> shapes;  // by the alternate then the text
 
   ~Face() {
     if (shaper) hb_font_destroy(shaper);
@@ -80,11 +105,17 @@ std::uint16_t MTFontFace::glyphForCharacter(char32_t character) const {
 
 MTFontFace::Rect MTFontFace::boundingRect(std::uint16_t glyph) const {
   const std::lock_guard guard(face_->lock);
-  if (FT_Load_Glyph(face_->face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return {};
-  const FT_GlyphSlot slot = face_->face->glyph;
-  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return {};
-  FT_BBox box;
-  FT_Outline_Get_BBox(&slot->outline, &box);
+  auto [kept, added] = face_->boxes.try_emplace(glyph);
+  if (added) {
+    BoxUnits& units = kept->second;
+    if (FT_Load_Glyph(face_->face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0) {
+      const FT_GlyphSlot slot = face_->face->glyph;
+      units.ink = slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points != 0;
+      if (units.ink) FT_Outline_Get_BBox(&slot->outline, &units.box);
+    }
+  }
+  if (!kept->second.ink) return {};
+  const FT_BBox& box = kept->second.box;
   const double scale = size_ / face_->face->units_per_EM;
   return {box.xMin * scale, box.yMin * scale, (box.xMax - box.xMin) * scale, (box.yMax - box.yMin) * scale};
 }
@@ -136,37 +167,60 @@ QPainterPath MTFontFace::outline(std::uint16_t glyph) const {
 
 std::vector<MTFontFace::ShapedGlyph> MTFontFace::shape(std::u16string_view text,
                                                        std::uint8_t scriptAlternate) const {
-  const std::lock_guard guard(face_->lock);
-  if (!face_->shaper) {
-    hb_blob_t* blob = hb_blob_create_from_file(face_->file.c_str());
-    hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(face_->face->face_index));
-    face_->shaper = hb_font_create(face);
-    const int units = static_cast<int>(face_->face->units_per_EM);
-    hb_font_set_scale(face_->shaper, units, units);
-    hb_face_destroy(face);
+  std::call_once(face_->shaperMade, [face = face_.get()] {
+    hb_blob_t* blob = hb_blob_create_from_file(face->file.c_str());
+    hb_face_t* shaped = hb_face_create(blob, static_cast<unsigned>(face->face->face_index));
+    face->shaper = hb_font_create(shaped);
+    const int units = static_cast<int>(face->face->units_per_EM);
+    hb_font_set_scale(face->shaper, units, units);
+    hb_face_destroy(shaped);
     hb_blob_destroy(blob);
+  });
+  // Short texts only: a cell's number or a name, not a paragraph.
+  constexpr std::size_t keptLength = 64;
+  constexpr std::size_t keptTexts = 8192;
+  std::u16string key;
+  std::vector<ShapedUnits> units;
+  bool found = false;
+  if (text.size() <= keptLength) {
+    key.reserve(text.size() + 1);
+    key.push_back(char16_t(scriptAlternate));
+    key.append(text);
+    const std::lock_guard guard(face_->shapesLock);
+    if (const auto kept = face_->shapes.find(key); kept != face_->shapes.end()) {
+      units = kept->second;
+      found = true;
+    }
   }
-  hb_buffer_t* buffer = hb_buffer_create();
-  hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()), static_cast<int>(text.size()), 0,
-                      static_cast<int>(text.size()));
-  hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-  hb_buffer_guess_segment_properties(buffer);
-  // Math fonts keep their script-size alternates under the math script.
-  const hb_feature_t scriptStyle{HB_TAG('s', 's', 't', 'y'), scriptAlternate, HB_FEATURE_GLOBAL_START,
-                                 HB_FEATURE_GLOBAL_END};
-  if (scriptAlternate > 0) hb_buffer_set_script(buffer, HB_SCRIPT_MATH);
-  hb_shape(face_->shaper, buffer, scriptAlternate > 0 ? &scriptStyle : nullptr, scriptAlternate > 0 ? 1 : 0);
-  unsigned count = 0;
-  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  if (!found) {
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()), static_cast<int>(text.size()), 0,
+                        static_cast<int>(text.size()));
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buffer);
+    // Math fonts keep their script-size alternates under the math script.
+    const hb_feature_t scriptStyle{HB_TAG('s', 's', 't', 'y'), scriptAlternate, HB_FEATURE_GLOBAL_START,
+                                   HB_FEATURE_GLOBAL_END};
+    if (scriptAlternate > 0) hb_buffer_set_script(buffer, HB_SCRIPT_MATH);
+    hb_shape(face_->shaper, buffer, scriptAlternate > 0 ? &scriptStyle : nullptr, scriptAlternate > 0 ? 1 : 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    units.reserve(count);
+    for (unsigned i = 0; i < count; ++i)
+      units.push_back({static_cast<std::uint16_t>(infos[i].codepoint <= 0xFFFF ? infos[i].codepoint : 0), infos[i].cluster,
+                       positions[i].x_advance, positions[i].x_offset, positions[i].y_offset});
+    hb_buffer_destroy(buffer);
+    if (!key.empty()) {
+      const std::lock_guard guard(face_->shapesLock);
+      if (face_->shapes.size() >= keptTexts) face_->shapes.clear();
+      face_->shapes.emplace(std::move(key), units);
+    }
+  }
   const double scale = size_ / face_->face->units_per_EM;
   std::vector<ShapedGlyph> glyphs;
-  glyphs.reserve(count);
-  for (unsigned i = 0; i < count; ++i) {
-    glyphs.push_back({static_cast<std::uint16_t>(infos[i].codepoint <= 0xFFFF ? infos[i].codepoint : 0),
-                      infos[i].cluster, positions[i].x_advance * scale, positions[i].x_offset * scale,
-                      positions[i].y_offset * scale});
-  }
-  hb_buffer_destroy(buffer);
+  glyphs.reserve(units.size());
+  for (const ShapedUnits& glyph : units)
+    glyphs.push_back({glyph.glyph, glyph.cluster, glyph.advance * scale, glyph.xOffset * scale, glyph.yOffset * scale});
   return glyphs;
 }

@@ -1,4 +1,9 @@
 // Table layout: cells in columns, rows stacked by baseline skips, centred on the axis, with rules.
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+
 #include <QtGlobal>
 
 #include "Display/MTRuleDisplay.hpp"
@@ -38,18 +43,63 @@ MTDisplayPtr MTTypesetter::makeTable(const MTMathTable& table) {
 std::vector<std::vector<MTMathListDisplayPtr>> MTTypesetter::typesetCells(const MTMathTable& table,
                                                                           std::vector<double>& columnWidths) const {
   const MTLineStyle style = cellStyleForTable(table);
-  std::vector<std::vector<MTMathListDisplayPtr>> rows;
-  for (const auto& row : table.cells) {
-    std::vector<MTMathListDisplayPtr> cells;
-    for (std::size_t j = 0; j < row.size(); ++j) {
-      auto cell = typeset(row[j], style, false);
-      if (j < columnWidths.size()) columnWidths[j] = std::max(columnWidths[j], cell->width());
-      cells.push_back(std::move(cell));
+  std::vector<std::vector<MTMathListDisplayPtr>> rows(table.cells.size());
+  // Each cell is typeset alone, so a large table's rows are shared out between threads, each
+  // keeping the widest cell of every column among its rows.
+  const auto typesetRows = [&](std::size_t first, std::size_t last, std::vector<double>& widths) {
+    for (std::size_t i = first; i < last; ++i) {
+      const auto& row = table.cells[i];
+      std::vector<MTMathListDisplayPtr>& cells = rows[i];
+      cells.reserve(row.size());
+      for (std::size_t j = 0; j < row.size(); ++j) {
+        auto cell = typeset(row[j], style, false);
+        if (j < widths.size()) widths[j] = std::max(widths[j], cell->width());
+        cells.push_back(std::move(cell));
+      }
     }
-    rows.push_back(std::move(cells));
+  };
+  std::size_t cellCount = 0;
+  for (const auto& row : table.cells) cellCount += row.size();
+  const std::size_t parts =
+      std::min({std::size_t(tableThreads()), table.cells.size(), std::max<std::size_t>(cellCount / parallelTableCells, 1)});
+  if (parts <= 1) {
+    typesetRows(0, rows.size(), columnWidths);
+    return rows;
   }
+  std::vector<std::vector<double>> widths(parts, columnWidths);
+  std::vector<std::exception_ptr> failures(parts);
+  const auto part = [&](std::size_t k) {
+    try {
+      typesetRows(rows.size() * k / parts, rows.size() * (k + 1) / parts, widths[k]);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    helpers.reserve(parts - 1);
+    for (std::size_t k = 1; k < parts; ++k) helpers.emplace_back(part, k);
+    part(0);
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+  for (const std::vector<double>& partWidths : widths)
+    for (std::size_t j = 0; j < columnWidths.size(); ++j) columnWidths[j] = std::max(columnWidths[j], partWidths[j]);
   return rows;
 }
+
+namespace {
+
+std::atomic<int>& tableThreadCount() {
+  static std::atomic<int> count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  return count;
+}
+
+}  // namespace
+
+int MTTypesetter::tableThreads() { return tableThreadCount(); }
+
+void MTTypesetter::setTableThreads(int threads) { tableThreadCount() = std::max(threads, 1); }
 
 std::vector<double> MTTypesetter::columnOffsetsForTable(const MTMathTable& table,
                                                         const std::vector<double>& columnWidths, double thickness,

@@ -182,6 +182,44 @@ TEST(MTFontTest, GlyphMetrics) {
   hb_blob_destroy(blob);
 }
 
+// A face answers every shape and box as a face just opened does, whatever it answered before at
+// other sizes, alternates and texts.
+TEST(MTFontTest, AFaceUsedBeforeAnswersAsANewOne) {
+  const std::filesystem::path file = MTFont::fontBundle() / "fonts" / "latinmodern-math.otf";
+  struct Case {
+    std::u16string text;
+    std::uint8_t alternate;
+    double size;
+  };
+  const std::u16string longText(80, u'x');
+  const std::vector<Case> cases{{u"0", 0, 20}, {u"0", 1, 20}, {u"0", 2, 14}, {u"0", 0, 14},  {u"0.25", 0, 20},
+                                {u"\u2211", 0, 20}, {u"ff", 0, 11}, {u"", 0, 20}, {longText, 0, 20}, {longText, 0, 9}};
+  const std::optional<MTFontFace> used = MTFontFace::fromFile(file, 20);
+  ASSERT_TRUE(used.has_value());
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      const MTFontFace sized = used->withSize(c.size);
+      const std::optional<MTFontFace> fresh = MTFontFace::fromFile(file, c.size);
+      ASSERT_TRUE(fresh.has_value());
+      const auto shaped = sized.shape(c.text, c.alternate);
+      const auto expected = fresh->shape(c.text, c.alternate);
+      ASSERT_EQ(shaped.size(), expected.size()) << text(c.text);
+      for (std::size_t i = 0; i < shaped.size(); ++i) {
+        EXPECT_EQ(shaped[i].glyph, expected[i].glyph);
+        EXPECT_EQ(shaped[i].cluster, expected[i].cluster);
+        EXPECT_EQ(shaped[i].advance, expected[i].advance);
+        EXPECT_EQ(shaped[i].xOffset, expected[i].xOffset);
+        EXPECT_EQ(shaped[i].yOffset, expected[i].yOffset);
+        EXPECT_EQ(sized.boundingRect(shaped[i].glyph), fresh->boundingRect(expected[i].glyph));
+      }
+    }
+  }
+  // A glyph without ink has no box, the second time too.
+  const std::uint16_t space = used->glyphForCharacter(U' ');
+  EXPECT_EQ(used->boundingRect(space), MTFontFace::Rect{});
+  EXPECT_EQ(used->boundingRect(space), MTFontFace::Rect{});
+}
+
 std::shared_ptr<const MTPropertyList> plist(const std::string& body) {
   std::optional<MTPropertyList> parsed = MTPropertyList::parse("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>");
   EXPECT_TRUE(parsed.has_value()) << body;

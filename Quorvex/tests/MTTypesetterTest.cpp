@@ -2,8 +2,14 @@
 
 #include <QImage>
 
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
 #include "Builder/MTMathListBuilder.hpp"
 #include "Display/MTAccentDisplay.hpp"
+#include "Display/MTCTLineDisplay.hpp"
 #include "Display/MTFractionDisplay.hpp"
 #include "Display/MTGlyphConstructionDisplay.hpp"
 #include "Display/MTGlyphDisplay.hpp"
@@ -239,6 +245,65 @@ TEST(MTTypesetterTest, TablesStackRowsAndCentreOnTheAxis) {
   const auto row = only<MTMathListDisplay>(typeset(u"\\begin{matrix}a&b\\end{matrix}", kMTLineStyleText));
   ASSERT_NE(row, nullptr);
   EXPECT_NEAR((row->ascent() - row->descent()) / 2, axis, 1e-9);
+}
+
+// Every display of the tree with its place and size, depth first.
+void describe(const MTDisplay& display, std::vector<std::string>& out) {
+  const QPointF at = display.position();
+  std::ostringstream line;
+  line.precision(17);
+  line << typeid(display).name() << ' ' << at.x() << ' ' << at.y() << ' ' << display.width() << ' ' << display.ascent() << ' '
+       << display.descent() << ' ' << display.range.location << ' ' << display.range.length;
+  if (const auto* text = dynamic_cast<const MTCTLineDisplay*>(&display))
+    for (const MTTextLine::Run& run : text->line().runs())
+      for (std::size_t i = 0; i < run.glyphs.size(); ++i) line << ' ' << run.glyphs[i] << '@' << run.positions[i].x();
+  out.push_back(line.str());
+  const auto inside = [&](const MTDisplayPtr& child) {
+    if (child) describe(*child, out);
+  };
+  if (const auto* list = dynamic_cast<const MTMathListDisplay*>(&display))
+    for (const auto& child : list->subDisplays()) inside(child);
+  if (const auto* inner = dynamic_cast<const MTInnerDisplay*>(&display)) {
+    inside(inner->leftDelimiter);
+    inside(inner->inner);
+    inside(inner->rightDelimiter);
+  }
+  if (const auto* fraction = dynamic_cast<const MTFractionDisplay*>(&display)) {
+    inside(fraction->numerator());
+    inside(fraction->denominator());
+  }
+  if (const auto* radical = dynamic_cast<const MTRadicalDisplay*>(&display)) inside(radical->radicand());
+}
+
+// A large table's rows are typeset on several threads: the tree and its glyphs are the ones
+// typeset on one, where the widest cell of a column falls in any row.
+TEST(MTTypesetterTest, ALargeTableTypesetOnSeveralThreadsIsTheSame) {
+  const std::vector<std::u16string> kinds{u"0", u"\\frac{1}{4}", u"0.25", u"x_{i}", u"\\text{\u2013}", u"\\sqrt{2}", u"1"};
+  constexpr int size = 56;
+  std::u16string latex = u"\\begin{bmatrix}";
+  for (int i = 0; i < size; ++i) {
+    if (i > 0) latex += u"\\\\";
+    for (int j = 0; j < size; ++j) {
+      if (j > 0) latex += u"&";
+      // The widest cells lie in the lower rows only, each in a column of its own.
+      latex += i >= size / 2 && j == (i * 3) % size ? u"12345.678" : kinds[std::size_t(i * 7 + j * 3 + i * j) % kinds.size()];
+    }
+  }
+  latex += u"\\end{bmatrix}";
+  const int threads = MTTypesetter::tableThreads();
+  const auto typesetOn = [&](int count) {
+    MTTypesetter::setTableThreads(count);
+    auto line = typeset(latex, kMTLineStyleDisplay);
+    MTTypesetter::setTableThreads(threads);
+    return line;
+  };
+  const auto one = typesetOn(1);
+  const auto several = typesetOn(4);
+  std::vector<std::string> expected, shown;
+  describe(*one, expected);
+  describe(*several, shown);
+  ASSERT_GT(expected.size(), std::size_t(size * size));
+  EXPECT_EQ(shown, expected);
 }
 
 TEST(MTTypesetterTest, TextRunsUseTextFaces) {

@@ -493,9 +493,9 @@ const MarkovChainMatrixPanel* ViewsBenchSession::matrixPanel() const {
 
 bool ViewsBenchSession::matrixShown() const {
   const MarkovChainMatrixPanel* panel = matrixPanel();
-  // The engine's matrix, typeset and shown.
+  // The engine's matrix, typeset and shown (not the placeholder shown while it loaded).
   return panel != nullptr && panel->calculation() && panel->calculation()->visibleMatrix() != nullptr && panel->presentation() &&
-         !panel->isPreparing();
+         !panel->isPreparing() && panel->shownMatrix() == panel->calculation()->visibleMatrix();
 }
 
 void ViewsBenchSession::openEveryPanel() {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "Canvas/ChainParallelBatches.hpp"
 #include "Chain/ChainCheckerFormatting.hpp"
 #include "Engine/ChainCanonicalCodec.hpp"
 #include "ExactValues/ChainMathFormatting.hpp"
@@ -13,6 +14,8 @@ namespace zelvora::ChainToolPresentation {
 namespace {
 
 constexpr std::string_view missingCell = "\\text{\u2013}";
+// From this many cells a matrix's rows are made on several threads.
+constexpr std::size_t parallelCells = 2048;
 
 // The parts with the separator between them, inside the prefix and suffix. Made at its exact
 // length: a large matrix's text is megabytes, which growing it by appending left up to twice over
@@ -50,17 +53,24 @@ ChainMatrixPresentation matrixLatex(const ChainGraph& graph, const EngineJSON& m
   if (order == "az") sortStatesByName(graph, indices);
   const EngineJSON::Array* rows = matrix.arrayPayload();
 
-  bool approximate = false;
-  std::vector<std::string> markedRows, plainRows;
-  std::vector<std::vector<NativeMathValue>> cells;
-  for (const std::size_t r : indices) {
+  // Rows are made apart from one another, so a large matrix's are shared out between threads; a
+  // failure is that of the first row to fail, as it would be row by row.
+  const std::size_t count = indices.size();
+  std::vector<std::string> markedRows(count), plainRows(count);
+  std::vector<std::vector<NativeMathValue>> cells(count);
+  std::vector<char> approximateRows(count, 0);
+  ChainParallelBatches::forEach(count, 8, count * count >= parallelCells ? 0 : count + 1, [&](std::size_t k) {
+    const std::size_t r = indices[k];
     std::vector<std::string> marked, plain;
-    std::vector<NativeMathValue>& rowCells = cells.emplace_back();
+    marked.reserve(count);
+    plain.reserve(count);
+    std::vector<NativeMathValue>& rowCells = cells[k];
+    rowCells.reserve(count);
     for (const std::size_t c : indices) {
       if (const EngineJSON* element = matrixElement(rows, r, c)) {
         ExactValueMath cell = exactValueMath(ChainCanonicalCodec::exactRational(element), display,
                                              graph.nodes[r].name, graph.nodes[c].name, steps);
-        approximate = approximate || cell.approximate;
+        if (cell.approximate) approximateRows[k] = 1;
         marked.push_back(std::move(cell.latex));
         plain.push_back(cell.value.latex);
         rowCells.push_back(std::move(cell.value));
@@ -70,9 +80,10 @@ ChainMatrixPresentation matrixLatex(const ChainGraph& graph, const EngineJSON& m
         rowCells.push_back({std::string(missingCell), std::nullopt, std::nullopt, std::nullopt});
       }
     }
-    markedRows.push_back(joined(marked, " & "));
-    plainRows.push_back(joined(plain, " & "));
-  }
+    markedRows[k] = joined(marked, " & ");
+    plainRows[k] = joined(plain, " & ");
+  });
+  const bool approximate = std::find(approximateRows.begin(), approximateRows.end(), 1) != approximateRows.end();
 
   constexpr double rowStretch = 1.16;
   return {joined(markedRows, " \\\\ ", "{\\def\\arraystretch{1.16}\\begin{bmatrix}", "\\end{bmatrix}}"),

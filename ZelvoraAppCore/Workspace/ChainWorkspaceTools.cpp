@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "Canvas/ChainParallelBatches.hpp"
 #include "Chain/ChainCheckerFormatting.hpp"
 #include "Chain/ChainCoordinates.hpp"
 #include "Chain/ChainGraphError.hpp"
@@ -271,12 +272,15 @@ EngineJSON ChainWorkspaceTools::workerMatrixRows(const EngineJSON& result, bool 
     if (row.arrayPayload() == nullptr || row.arrayPayload()->size() != rows->size()) throw ChainSourceError(notSquare);
 
   const EngineJSON::Array* raw = rawRows(result, nested);
-  EngineJSON::Array answer;
-  answer.reserve(rows->size());
-  for (std::size_t i = 0; i < rows->size(); ++i) {
+  // Rows are read apart from one another, so a large matrix's are shared out between threads; a
+  // failure is that of the first row to fail, as it would be row by row.
+  const std::size_t count = rows->size();
+  std::vector<EngineJSON::Array> read(count);
+  constexpr std::size_t parallelCells = 2048;
+  ChainParallelBatches::forEach(count, 8, count * count >= parallelCells ? 0 : count + 1, [&](std::size_t i) {
     const EngineJSON::Array* rawCells = raw != nullptr && i < raw->size() ? itemsOf(&(*raw)[i]) : nullptr;
     const EngineJSON::Array& cells = *(*rows)[i].arrayPayload();
-    EngineJSON::Array row;
+    EngineJSON::Array& row = read[i];
     row.reserve(cells.size());
     for (std::size_t j = 0; j < cells.size(); ++j) {
       if (rawCells != nullptr && j < rawCells->size()) {
@@ -291,8 +295,10 @@ EngineJSON ChainWorkspaceTools::workerMatrixRows(const EngineJSON& result, bool 
       auto [numerator, denominator] = ChainToolPresentation::exactTexts(ChainCanonicalCodec::exactRational(&cells[j]));
       row.emplace_back(EngineJSON::Object{{"numerator", std::move(numerator)}, {"denominator", std::move(denominator)}});
     }
-    answer.emplace_back(std::move(row));
-  }
+  });
+  EngineJSON::Array answer;
+  answer.reserve(count);
+  for (EngineJSON::Array& row : read) answer.emplace_back(std::move(row));
   return answer;
 }
 

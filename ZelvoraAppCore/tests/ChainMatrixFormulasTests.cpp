@@ -67,6 +67,64 @@ TEST(ChainMatrixFormulas, TypesetsRowsInStateOrderWithMarkedCells) {
   EXPECT_EQ(inNodeOrder.nativeMath->cells->at(0).at(1).tooltip, "b → A in 2 steps");
 }
 
+// A matrix large enough to have its rows made on several threads is made as a small one is: each
+// row in its place, approximate when any cell is, and failing as its first row to fail does.
+TEST(ChainMatrixFormulas, ALargeMatrixIsMadeAsASmallOneIs) {
+  constexpr std::size_t n = 50;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < n; ++i) names.push_back("s" + std::to_string((i * 37) % n));
+  const ChainGraph graph = graphNamed(names);
+  const auto value = [](std::size_t i, std::size_t j) {
+    return i == n - 1 && j == 3 ? ExactRational(1, 1009) : ExactRational(static_cast<long>((i * n + j) % 11), 10);
+  };
+  EngineJSON::Array rows;
+  for (std::size_t i = 0; i < n; ++i) {
+    EngineJSON::Array row;
+    for (std::size_t j = 0; j < n; ++j) {
+      const auto [numerator, denominator] = Tools::exactTexts(value(i, j));
+      row.push_back(rational(numerator.c_str(), denominator.c_str()));
+    }
+    rows.emplace_back(std::move(row));
+  }
+  const ChainMatrixPresentation matrix = Tools::matrixLatex(graph, EngineJSON(rows), "fraction", "az", 1);
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  Tools::sortStatesByName(graph, order);
+  ASSERT_TRUE(matrix.nativeMath.has_value());
+  ASSERT_EQ(matrix.nativeMath->cells->size(), n);
+  std::string expected = "{\\def\\arraystretch{1.16}\\begin{bmatrix}";
+  for (std::size_t r = 0; r < n; ++r) {
+    if (r > 0) expected += " \\\\ ";
+    for (std::size_t c = 0; c < n; ++c) {
+      const auto cell = Tools::exactValueMath(value(order[r], order[c]), "fraction", names[order[r]], names[order[c]], 1);
+      EXPECT_EQ(matrix.nativeMath->cells->at(r).at(c), cell.value) << r << ", " << c;
+      expected += (c > 0 ? " & " : "") + cell.latex;
+    }
+  }
+  EXPECT_EQ(matrix.latex, expected + "\\end{bmatrix}}");
+  EXPECT_TRUE(matrix.approximate);
+
+  // Two unreadable cells, in rows 10 and 40: the failure is row 10's.
+  const EngineJSON unreadable[] = {EngineJSON(EngineJSON::Object{{"numerator", EngineJSON("1")}}),
+                                   EngineJSON(EngineJSON::Object{{"numerator", EngineJSON("x")}, {"denominator", EngineJSON("2")}})};
+  const auto failure = [&](const EngineJSON& matrixValue, const ChainGraph& chain) {
+    try {
+      Tools::matrixLatex(chain, matrixValue, "fraction", "", 1);
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("none");
+  };
+  std::vector<std::string> alone;
+  for (const EngineJSON& cell : unreadable)
+    alone.push_back(failure(EngineJSON(EngineJSON::Array{EngineJSON(EngineJSON::Array{cell})}), graphNamed({"A"})));
+  ASSERT_NE(alone[0], alone[1]);
+  EngineJSON::Array broken = rows;
+  broken[10] = EngineJSON(EngineJSON::Array(n, unreadable[0]));
+  broken[40] = EngineJSON(EngineJSON::Array(n, unreadable[1]));
+  EXPECT_EQ(failure(EngineJSON(broken), graph), alone[0]);
+}
+
 TEST(ChainMatrixFormulas, MissingAndMisshapenCellsShowEnDashes) {
   const ChainGraph graph = graphNamed({"A", "B"});
   const NativeMathValue dashCell{dash, std::nullopt, std::nullopt, std::nullopt};

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -36,6 +37,27 @@ void run(std::size_t count, std::size_t batch, std::size_t threadsFrom, const Ma
   }
   work();
   for (std::jthread& helper : helpers) helper.join();
+}
+
+// Calls `each(i)` for every item of [0, count), shared out as `run` shares them. What an item
+// throws is thrown again once every item is done: of several, the lowest item's, which a loop in
+// order would have met first.
+template <typename Each>
+void forEach(std::size_t count, std::size_t batch, std::size_t threadsFrom, const Each& each) {
+  std::vector<std::exception_ptr> failures(count);
+  run(count, batch, threadsFrom, [&] {
+    return [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        try {
+          each(i);
+        } catch (...) {
+          failures[i] = std::current_exception();
+        }
+      }
+    };
+  });
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 // Calls `worker(begin, end)` for batches of `batch` items covering [0, count) as `run` does, on up

@@ -213,6 +213,13 @@ MarkovChainMatrixPanel::MarkovChainMatrixPanel(ChainCanvasSnapshot graph, std::s
   escapeWrapper_ = platform_.escape ? platform_.escape(card_, [this] { close(); }) : card_;
   escapeWrapper_->setParent(this);
 
+  placeholderWait_ = new QTimer(this);
+  placeholderWait_->setSingleShot(true);
+  placeholderWait_->setInterval(placeholderDelayMs);
+  connect(placeholderWait_, &QTimer::timeout, this, [this] {
+    placeholderWaited_ = true;
+    redraw_.schedule();
+  });
   willChange_ = calculation_->objectWillChange().add([this] { redraw_.schedule(); });
   redraw_.runNow();
 }
@@ -346,8 +353,15 @@ void MarkovChainMatrixPanel::refresh() {
     stopPreparing();
   } else if (platform_.prepare) {
     // A hidden panel makes nothing; it asks again as it comes on screen.
-    if (!isVisible()) stopPreparing();
-    else if (!preparing_ || !preparing_->sameRequest(wanted)) prepare(std::move(wanted), std::move(presentation));
+    if (!isVisible()) {
+      stopPreparing();
+    } else if (!wanted.matrix && !presentationBuilt_ && !placeholderWaited_) {
+      // A panel opening on a chain whose matrix is still loading shows its placeholder only if the
+      // load takes a while: made at once, it took the threads that read and typeset the answer.
+      if (!placeholderWait_->isActive()) placeholderWait_->start();
+    } else if (!preparing_ || !preparing_->sameRequest(wanted)) {
+      prepare(std::move(wanted), std::move(presentation));
+    }
   } else if (!presentationBuilt_ || !equal(presentation, presentation_)) {
     std::vector<ChainMatrixFormula> formula =
         presentation ? formulas(presentation, copyAction(), stateNames(graph_, wanted.order)) : std::vector<ChainMatrixFormula>();

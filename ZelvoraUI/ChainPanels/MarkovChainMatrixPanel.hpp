@@ -33,6 +33,7 @@ class ZelvoraMathPreparedBatch;
 class QLineEdit;
 class QProgressBar;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 
 // One formula for the host to typeset.
@@ -71,6 +72,8 @@ struct ChainMatrixPanelPlatform {
 class MarkovChainMatrixPanel : public QWidget {
  public:
   static constexpr double matrixFontSize = 20.24;
+  // How long a panel opening on a chain whose matrix loads waits before it makes its placeholder.
+  static constexpr int placeholderDelayMs = 400;
 
   // What the size rules measure of the panel's parts.
   struct Measured {
@@ -113,6 +116,9 @@ class MarkovChainMatrixPanel : public QWidget {
   // The presentation shown; one being typeset shows once it is ready.
   const std::shared_ptr<const zelvora::ChainMatrixPresentation>& presentation() const { return presentation_; }
   bool isPreparing() const { return preparing_ != nullptr; }
+  // The matrix the presentation shown was made for, when it was made on the pool; none for the
+  // placeholder shown while the chain's matrix loads.
+  std::shared_ptr<const zelvora::EngineJSON> shownMatrix() const { return shownKey_ ? shownKey_->matrix : nullptr; }
   // Whether a refresh is queued for a later turn.
   bool refreshPending() const { return redraw_.isPending(); }
   const std::shared_ptr<zelvora::ChainMatrixController>& calculation() const { return calculation_; }
@@ -176,6 +182,8 @@ class MarkovChainMatrixPanel : public QWidget {
   // What the matrix shown was made for, when it was made on the pool.
   std::shared_ptr<const zelvora::ChainWorkspaceTools::MatrixKey> shownKey_;
   std::stop_source preparation_;
+  QTimer* placeholderWait_ = nullptr;
+  bool placeholderWaited_ = false;
   std::uint64_t preparations_ = 0;
   // The extent measured when the matrix wanted was last shown, and the least matrix at a count of states.
   std::optional<zelvora::ChainWorkspaceTools::MatrixExtent> keptExtent_;

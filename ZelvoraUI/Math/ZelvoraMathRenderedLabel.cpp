@@ -95,7 +95,16 @@ void ZelvoraMathRenderedLabel::configure(const std::shared_ptr<ZelvoraMathPrepar
   // The ink is fixed for the key: another appearance comes as another key.
   setTextColor(entry->ink());
   removeInteractionViews();
-  setAccessibilityElement(true);
+  if (request.presentation) {
+    // Whether copy buttons stand for the formula's values is known once it is laid out: its words,
+    // tens of milliseconds for a large matrix, are made then, and only when they are heard.
+    accessibilityPending_ = true;
+    accessibilityElement_ = true;
+    setAccessibleName(QString());
+    setAccessibleDescription(QString());
+  } else {
+    setAccessibilityElement(true);
+  }
   invalidateIntrinsicContentSize();
   setNeedsLayout();
   // The callback may configure the label's owner again, which can let go of its function and of
@@ -124,7 +133,10 @@ QSizeF ZelvoraMathRenderedLabel::intrinsicContentSize() const {
 
 void ZelvoraMathRenderedLabel::layout() {
   MTMathUILabel::layout();
-  if (!entry_ || !entry_->request().presentation || !displayList()) return;
+  if (!entry_ || !entry_->request().presentation || !displayList()) {
+    if (accessibilityPending_) setAccessibilityElement(true);
+    return;
+  }
   auto regions = ZelvoraMathInteractionRegions::make(*displayList(), *entry_->request().presentation);
   std::vector<QRectF> rects;
   for (const auto& region : regions) rects.push_back(region.rect);
@@ -132,6 +144,8 @@ void ZelvoraMathRenderedLabel::layout() {
     interactionViews_->reset(std::move(regions), entry_->request().enablesExactCopy);
     setAccessibilityElement(!interactionViews_->anyButton());
     lastRegions_.clear();
+  } else if (accessibilityPending_) {
+    setAccessibilityElement(!interactionViews_->anyButton());
   }
   // Regions are in the tree's space (y up); child frames are y-down and scaled with the drawing,
   // so a new height or scale moves the views as new rectangles do.
@@ -229,10 +243,11 @@ void ZelvoraMathRenderedLabel::setSpokenNames(QStringList rows, QStringList colu
   if (rows == spokenRows_ && columns == spokenColumns_) return;
   spokenRows_ = std::move(rows);
   spokenColumns_ = std::move(columns);
-  if (accessibilityElement_) setAccessibilityElement(true);
+  if (accessibilityElement_ && !accessibilityPending_) setAccessibilityElement(true);
 }
 
 void ZelvoraMathRenderedLabel::setAccessibilityElement(bool element) {
+  accessibilityPending_ = false;
   accessibilityElement_ = element;
   const auto& latex = entry_ ? entry_->request().latex : std::string();
   // A listener hears the formula said in words; its LaTeX stays its description and value.

@@ -107,6 +107,8 @@ class ZelvoraMathRenderedLabel : public MTMathUILabel {
   std::vector<QRectF> lastRegions_;
   QPointF lastPlacement_;  // the bounds height and the scale the views were placed for
   bool accessibilityElement_ = false;
+  // The label's words wait for its layout, which tells whether copy buttons stand for its values.
+  bool accessibilityPending_ = false;
   QStringList spokenRows_;
   QStringList spokenColumns_;
   std::optional<QSizeF> frameSize_;

@@ -499,6 +499,36 @@ TEST(MarkovChainMatrixPanel, AMatrixTypesetAwayFromThePanelShowsOnceReadyAndOnly
   }
 }
 
+// A panel opening while its chain's matrix loads makes no placeholder at once, where it would take
+// the threads the answer is read and typeset on; a load that takes a while gets one, which the
+// answer's matrix then replaces.
+TEST(MarkovChainMatrixPanel, APanelOpeningOnALoadingMatrixMakesItsPlaceholderOnlyAfterAWhile) {
+  HeldPreparations preparations;
+  MatrixFixture fixture;
+  preparations.install(fixture.platform);
+  fixture.transport->holding = true;
+  fixture.transport->answers["analysis.buildTransitionMatrix"] = EngineJSON::decode(twoStateMatrix("1", "2"));
+  fixture.chain = fixture.source.parseSnapshot("directed\ncartesian\nnode A 0 0\nnode B 1 0\nedge A A 1/3\nedge A B 2/3\nedge B B 1",
+                                               {"fraction", "show", std::nullopt, false});
+  fixture.open();
+  EXPECT_EQ(preparations.count(), 0u);
+  EXPECT_FALSE(fixture.panel->presentation());
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return preparations.count() > 0; }));
+  const QString placeholder = preparations.at(0)->matrix;
+  EXPECT_TRUE(placeholder.contains(QChar(0x2013))) << placeholder.toStdString();
+  preparations.finish(0);
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return fixture.panel->presentation() != nullptr; }));
+  EXPECT_EQ(typesetText(*fixture.panel->presentation()), placeholder);
+
+  fixture.transport->releaseAll();
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return preparations.count() > 1; }));
+  EXPECT_FALSE(preparations.at(1)->matrix.contains(QChar(0x2013)));
+  preparations.finish(1);
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !fixture.panel->isPreparing() && fixture.panel->shownMatrix() != nullptr; }));
+  EXPECT_EQ(typesetText(*fixture.panel->presentation()), preparations.at(1)->matrix);
+  preparations.settle();
+}
+
 TEST(MarkovChainMatrixPanel, AHiddenPanelStopsTypesettingAndAFailedTypesettingIsDoneByTheFormulasThemselves) {
   HeldPreparations preparations;
   MatrixFixture fixture;
