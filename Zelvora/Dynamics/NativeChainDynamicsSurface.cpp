@@ -820,7 +820,12 @@ void NativeChainDynamicsSurface::updateGraph() {
       QMetaObject::invokeMethod(
           qApp,
           [morph, token] {
-            if (morph) morph->graphPaintApplied(token);
+            if (!morph) return;
+            morph->graphPaintApplied(token);
+            // The opening has landed: the morph's pictures of a large chain and what the card's
+            // graph used on its way are tens of megabytes of small blocks, which the allocator
+            // would keep.
+            if (morph->phase().value() == Phase::selected) ZelvoraFreedMemory::returnSoon();
           },
           Qt::QueuedConnection);
     };

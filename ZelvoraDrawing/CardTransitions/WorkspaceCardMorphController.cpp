@@ -164,6 +164,10 @@ void Controller::graphPaintApplied(const QUuid& token) {
   if (!*waitingForGraphPaint_ || *phase_ != Phase::revealing || token != paintHandoffToken_) return;
   waitingForGraphPaint_ = false;
   if (overlay_) overlay_->clearMorph();
+  // The flight has landed: its ends are measured again for the way back, and a dense chain's
+  // destination holds the paints of every edge.
+  source_.reset();
+  destination_.reset();
   phase_ = Phase::selected;
 }
 

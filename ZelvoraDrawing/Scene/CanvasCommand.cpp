@@ -21,7 +21,8 @@ CanvasCommand::CanvasCommand(Group group) : payload_(std::make_shared<const Payl
 CanvasCommand::CanvasCommand(Path path) : payload_(std::make_shared<const Payload>(std::move(path))) {}
 CanvasCommand::CanvasCommand(Text text) : payload_(std::make_shared<const Payload>(std::move(text))) {}
 CanvasCommand::CanvasCommand(RadialGradient gradient) : payload_(std::make_shared<const Payload>(std::move(gradient))) {}
-CanvasCommand::CanvasCommand(Filtered filtered) : payload_(std::make_shared<const Payload>(std::move(filtered))) {}
+CanvasCommand::CanvasCommand(Filtered filtered)
+    : payload_(std::make_shared<const Payload>(std::make_unique<const Filtered>(std::move(filtered)))) {}
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -114,7 +115,9 @@ struct CanvasCommand::Filtered {
   CanvasCommand command;
 };
 
-struct CanvasCommand::Payload : std::variant<Group, Path, Text, RadialGradient, Filtered> {
+// A filtered command, rare, keeps its source paint, several times the size of any other case: it
+// is held apart so that every payload is not made that large.
+struct CanvasCommand::Payload : std::variant<Group, Path, Text, RadialGradient, std::unique_ptr<const Filtered>> {
   using variant::variant;
   // The bounds, worked out the first time they are asked for (a stroke's outline is costly, and a
   // command's bounds are asked for where it is prepared, again where its group's layer is made and
@@ -125,7 +128,13 @@ struct CanvasCommand::Payload : std::variant<Group, Path, Text, RadialGradient, 
 
 template <typename Case>
 const Case* CanvasCommand::as() const {
-  return std::get_if<Case>(static_cast<const std::variant<Group, Path, Text, RadialGradient, Filtered>*>(payload_.get()));
+  const auto* cases = static_cast<const std::variant<Group, Path, Text, RadialGradient, std::unique_ptr<const Filtered>>*>(payload_.get());
+  if constexpr (std::is_same_v<Case, Filtered>) {
+    const auto* filtered = std::get_if<std::unique_ptr<const Filtered>>(cases);
+    return filtered != nullptr ? filtered->get() : nullptr;
+  } else {
+    return std::get_if<Case>(cases);
+  }
 }
 
 // A command with the area it can mark.

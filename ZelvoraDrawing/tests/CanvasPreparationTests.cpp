@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 
+#include "Scene/CanvasPaintKey.hpp"
 #include "Scene/CanvasPreparationCache.hpp"
 #include "Scene/CanvasSceneError.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
@@ -65,6 +66,116 @@ TEST(CanvasPreparationCache, ReusesUnchangedPaintsAtEveryDepth) {
   CanvasPreparationCache fifth(fourth.takeEntries());
   fifth.prepareItems(withNaN);
   EXPECT_EQ(fifth.preparedCount(), 1);
+}
+
+// A paint with every field set, at every depth.
+CanvasPaint everyField() {
+  CanvasPaint child{.kind = "path"};
+  child.path = "M 0 0 L 1 1";
+  CanvasPaint p{.kind = "text"};
+  p.children = std::vector<CanvasPaint>{child};
+  p.opacity = 0.5;
+  p.clips = std::vector<CanvasPaint::Clip>{{"subtract", {child}}};
+  p.path = "M 2 2";
+  p.transform = std::vector<double>{1, 0, 0, 1, 3, 4};
+  p.fill = std::vector<double>{0, 0, 0, 1};
+  p.stroke = std::vector<double>{1, 0, 0, 1};
+  p.strokeWidth = 2;
+  p.fillRule = "evenodd";
+  p.lineCap = "round";
+  p.lineJoin = "bevel";
+  p.miterLimit = 4;
+  p.dash = std::vector<double>{3, 3};
+  p.dashOffset = 1;
+  p.nonScalingStroke = true;
+  p.fontFamily = "Helvetica";
+  p.fontSize = 12;
+  p.fontWeight = "700";
+  p.fontStyle = "italic";
+  p.glyphs = std::vector<CanvasPaint::Glyph>{{"1/2", 5, 6, 0}};
+  p.gradientCenter = std::vector<double>{0.5, 0.5};
+  p.gradientRadius = 0.5;
+  p.gradientStops = std::vector<CanvasPaint::GradientStop>{{0, {1, 1, 1, 1}}, {1, {0, 0, 0, 1}}};
+  p.filter = CanvasPaint::Filter{"gaussianFloodMerge", "g", true, {0, 0, 4, 4}, {{2, {1, 0, 0, 1}}}};
+  p.reveal = CanvasPathReveal{"e", CanvasPathReveal::Kind::marker, 10, true, 1, 2, 3, 4};
+  return p;
+}
+
+TEST(CanvasPaintKey, MatchesExactlyThePaintsEqualToItsOwn) {
+  const CanvasPaint base = everyField();
+  const auto key = [](const CanvasPaint& paint) { return CanvasPaintKey(CanvasPaintKey::of(paint)); };
+  ASSERT_TRUE(key(base).matches(base));
+  using Change = void (*)(CanvasPaint&);
+  const std::vector<std::pair<const char*, Change>> changes = {
+      {"kind", [](CanvasPaint& p) { p.kind = "path"; }},
+      {"a child's path", [](CanvasPaint& p) { (*p.children)[0].path = "M 0 0 L 1 2"; }},
+      {"no children", [](CanvasPaint& p) { p.children.reset(); }},
+      {"no children but an empty list", [](CanvasPaint& p) { p.children->clear(); }},
+      {"opacity", [](CanvasPaint& p) { p.opacity = 0.25; }},
+      {"clip operation", [](CanvasPaint& p) { (*p.clips)[0].operation = "intersect"; }},
+      {"clip path", [](CanvasPaint& p) { (*p.clips)[0].paths[0].strokeWidth = 1; }},
+      {"path", [](CanvasPaint& p) { p.path = "M 2 3"; }},
+      {"empty path", [](CanvasPaint& p) { p.path = ""; }},
+      {"transform", [](CanvasPaint& p) { (*p.transform)[5] = 5; }},
+      {"fill", [](CanvasPaint& p) { p.fill->push_back(1); }},
+      {"stroke", [](CanvasPaint& p) { (*p.stroke)[0] = 0.5; }},
+      {"stroke width", [](CanvasPaint& p) { p.strokeWidth = 3; }},
+      {"fill rule", [](CanvasPaint& p) { p.fillRule = "nonzero"; }},
+      {"line cap", [](CanvasPaint& p) { p.lineCap = "square"; }},
+      {"line join", [](CanvasPaint& p) { p.lineJoin = "miter"; }},
+      {"a letter moved from the cap to the join", [](CanvasPaint& p) {
+         p.lineCap = "roun";
+         p.lineJoin = "dbevel";
+       }},
+      {"miter limit", [](CanvasPaint& p) { p.miterLimit.reset(); }},
+      {"dash", [](CanvasPaint& p) { p.dash = std::vector<double>{3}; }},
+      {"dash offset", [](CanvasPaint& p) { p.dashOffset = 2; }},
+      {"non-scaling stroke", [](CanvasPaint& p) { p.nonScalingStroke = false; }},
+      {"font family", [](CanvasPaint& p) { p.fontFamily = "Times"; }},
+      {"font size", [](CanvasPaint& p) { p.fontSize = 13; }},
+      {"font weight", [](CanvasPaint& p) { p.fontWeight = "400"; }},
+      {"font style", [](CanvasPaint& p) { p.fontStyle.reset(); }},
+      {"glyph text", [](CanvasPaint& p) { (*p.glyphs)[0].text = "1/3"; }},
+      {"glyph place", [](CanvasPaint& p) { (*p.glyphs)[0].y = 7; }},
+      {"glyph rotation", [](CanvasPaint& p) { (*p.glyphs)[0].rotation = 90; }},
+      {"gradient centre", [](CanvasPaint& p) { (*p.gradientCenter)[1] = 0; }},
+      {"gradient radius", [](CanvasPaint& p) { p.gradientRadius = 1; }},
+      {"gradient stop", [](CanvasPaint& p) { (*p.gradientStops)[1].offset = 0.9; }},
+      {"gradient stop colour", [](CanvasPaint& p) { (*p.gradientStops)[0].color[0] = 0; }},
+      {"filter kind", [](CanvasPaint& p) { p.filter->kind = "blur"; }},
+      {"filter enabled", [](CanvasPaint& p) { p.filter->enabled = false; }},
+      {"filter cache identifier", [](CanvasPaint& p) { p.filter->cacheID = "h"; }},
+      {"filter region", [](CanvasPaint& p) { p.filter->region.height = 5; }},
+      {"filter stage", [](CanvasPaint& p) { p.filter->stages[0].flood[3] = 0.5; }},
+      {"filter deviation", [](CanvasPaint& p) { p.filter->stages[0].standardDeviation = 3; }},
+      {"no filter", [](CanvasPaint& p) { p.filter.reset(); }},
+      {"reveal identifier", [](CanvasPaint& p) { p.reveal->id = "f"; }},
+      {"reveal kind", [](CanvasPaint& p) { p.reveal->kind = CanvasPathReveal::Kind::stroke; }},
+      {"reveal length", [](CanvasPaint& p) { p.reveal->pathLength = 11; }},
+      {"reveal direction", [](CanvasPaint& p) { p.reveal->reverse = false; }},
+      {"reveal marker", [](CanvasPaint& p) { p.reveal->markerHeight = 1; }},
+      {"reveal reference distance", [](CanvasPaint& p) { p.reveal->markerReferenceDistance = 5; }},
+  };
+  for (const auto& [name, change] : changes) {
+    CanvasPaint changed = base;
+    change(changed);
+    ASSERT_NE(changed, base) << name;
+    EXPECT_FALSE(key(base).matches(changed)) << name;
+    EXPECT_FALSE(key(changed).matches(base)) << name;
+    EXPECT_FALSE(CanvasPaintKey::Equal{}(key(base), key(changed))) << name;
+    EXPECT_TRUE(key(changed).matches(changed)) << name;
+  }
+
+  // Numbers compare as numbers: −0 is 0, and a NaN equals nothing, itself included.
+  CanvasPaint negativeZero = base;
+  (*negativeZero.transform)[1] = -0.0;
+  EXPECT_TRUE(key(base).matches(negativeZero));
+  EXPECT_TRUE(CanvasPaintKey::Equal{}(key(base), key(negativeZero)));
+  CanvasPaint withNaN = base;
+  (*withNaN.glyphs)[0].x = NAN;
+  EXPECT_FALSE(key(withNaN).matches(withNaN));
+  EXPECT_FALSE(key(base).matches(withNaN));
+  EXPECT_FALSE(CanvasPaintKey::Equal{}(key(withNaN), key(withNaN)));
 }
 
 TEST(CanvasPreparationCache, ManyNewPaintsConvertedAtOnceAreThoseConvertedOneByOne) {
