@@ -5,6 +5,7 @@
 #include "Canvas/CanvasViewport.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "CardTransitions/ChainDynamicsCardMorph.hpp"
+#include "CardTransitions/WorkspaceCardMorphView.hpp"
 
 namespace NativeChainDynamicsMorphDestination {
 
@@ -39,10 +40,22 @@ std::optional<WorkspaceCardMorphController::Destination> measure(const Workspace
     edges.hiddenNodeIDs.insert(node.id);
   }
   if (!withEdges) return destination;
-  // Kept as the paints themselves: a dense chain's thousands of edges were written out as text
-  // and read back, twice, before the morph drew them.
-  destination.edges = NativeChainGeometry::canvasScene(snapshot, viewport, style, edges);
-  destination.edges.background.reset();
+  const auto edgeScene = [viewport, style, edges = std::move(edges)](const ChainCanvasSnapshot& drawn) {
+    // Kept as the paints themselves: a dense chain's thousands of edges were written out as text
+    // and read back, twice, before the morph drew them.
+    CanvasScene scene = NativeChainGeometry::canvasScene(drawn, viewport, style, edges);
+    scene.background.reset();
+    return scene;
+  };
+  const std::optional<SharedChainCanvasSnapshot> shared = document.sharedCanvasSnapshot();
+  if (shared && snapshot.edges.size() > WorkspaceCardMorphView::denseRevealItems) {
+    // A dense chain's edges are laid out and prepared on the pool while the click is answered and
+    // the states fly; the reveal takes them.
+    destination.preparedEdges =
+        std::make_shared<WorkspaceCardMorphEdges>([edgeScene, drawn = *shared] { return edgeScene(*drawn); });
+  } else {
+    destination.edges = edgeScene(snapshot);
+  }
   return destination;
 }
 

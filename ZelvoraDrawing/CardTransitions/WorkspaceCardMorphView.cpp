@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "Canvas/CanvasGeometryError.hpp"
 #include "CardTransitions/WorkspaceCardLayerMotion.hpp"
@@ -69,6 +71,7 @@ void WorkspaceCardMorphView::clearMorph() {
     painter->deleteLater();
   }
   targetPainters_.clear();
+  if (std::optional<EdgesAhead> ahead = std::exchange(edgesAhead_, std::nullopt); ahead && ahead->painter) ahead->painter->deleteLater();
   card_.reset();
   update();
   overlay_->update();
@@ -124,26 +127,61 @@ void WorkspaceCardMorphView::flyNodes(const WorkspaceCardMorphRegistry::Source& 
       WorkspaceCardLayerMotion::fly(*layer, to.center(), circle.center(), wt / size, ws / size, matched ? 1 : 0, 1);
     }
   }
+  if (!reverse && destination.preparedEdges) {
+    // Drawn while the states fly: a dense chain's edges took a fifth of a second at the reveal.
+    edgesAhead_ = EdgesAhead{destination.preparedEdges, nullptr, nullptr};
+    const WorkspaceCardMorphEdges* edges = destination.preparedEdges.get();
+    destination.preparedEdges->whenMade(this, [this, edges, rect = destination.graphRect] {
+      if (!edgesAhead_ || edgesAhead_->edges.get() != edges || edgesAhead_->edges->taken()) return;
+      try {
+        CanvasSceneView* painter = edgesPainter(rect, edgesAhead_->edges->take(), {});
+        painter->beginOpaqueRetainedRaster();
+        edgesAhead_->painter = painter;
+      } catch (...) {
+        edgesAhead_->error = std::current_exception();
+      }
+    });
+  }
   update();
+}
+
+CanvasSceneView* WorkspaceCardMorphView::edgesPainter(const QRectF& graphRect, std::optional<CanvasPreparedScene> prepared,
+                                                      const CanvasScene& edges) {
+  auto painter = std::make_unique<CanvasSceneView>(graphRect);
+  const CanvasScene& scene = prepared ? prepared->scene() : edges;
+  // Edge by edge, the reveal draws every edge again at each repaint of the morph, on this thread: a
+  // dense chain's thousands of edges took half a second a frame. Such a chain's edges are drawn
+  // once, in bands on the pool, kept as a raster, and shown whole.
+  painter->setRetainsRaster(scene.items && scene.items->size() > denseRevealItems);
+  if (prepared) {
+    painter->updateScene(std::move(*prepared), false, false);
+  } else {
+    painter->updateScene(edges, false, false);
+  }
+  painter->setParent(this);
+  painter->setViewportFrame(graphRect, true);
+  return painter.release();
 }
 
 double WorkspaceCardMorphView::revealDestination(const WorkspaceCardMorphDestination& destination,
                                                  const std::vector<WorkspaceCardTransitionMapping::Match>& matches,
                                                  const std::vector<std::string>& enteringNodeIDs) {
-  auto* painter = new CanvasSceneView(destination.graphRect);
-  // Edge by edge, the reveal draws every edge again at each repaint of the morph, on this thread: a
-  // dense chain's thousands of edges took half a second a frame. Such a chain's edges are drawn
-  // once, in bands on the pool, kept as a raster, and shown whole.
-  const bool dense = destination.edges.items && destination.edges.items->size() > denseRevealItems;
-  painter->setRetainsRaster(dense);
-  try {
-    painter->updateScene(destination.edges, false, false);
-  } catch (...) {
-    delete painter;
-    throw;
+  CanvasSceneView* painter = nullptr;
+  if (std::optional<EdgesAhead> ahead = std::exchange(edgesAhead_, std::nullopt)) {
+    if (ahead->edges != destination.preparedEdges) {
+      if (ahead->painter) ahead->painter->deleteLater();
+    } else if (ahead->error) {
+      std::rethrow_exception(ahead->error);
+    } else {
+      painter = ahead->painter;
+    }
   }
-  painter->setParent(this);
-  painter->setViewportFrame(destination.graphRect, true);
+  if (painter == nullptr) {
+    std::optional<CanvasPreparedScene> prepared;
+    if (destination.preparedEdges) prepared = destination.preparedEdges->take();
+    painter = edgesPainter(destination.graphRect, std::move(prepared), destination.edges);
+  }
+  const bool dense = painter->retainsRaster();
   painter->show();
   if (!dense) painter->startPathReveals(0.7);
   targetPainters_.emplace_back(painter);

@@ -11,6 +11,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +38,8 @@ class WorkspaceCardMorphView : public QWidget {
   void clearMorph();
   // Flies one image per source node: matched ones glide and resize onto their graph node, the
   // others shrink to 72 % in place while fading out (reversed: back, and growing while fading in).
-  // Throws the errors of a node's repaint or image.
+  // A destination's edges on their way from the pool are drawn there once they come, out of sight,
+  // for the reveal to show. Throws the errors of a node's repaint or image.
   void flyNodes(const WorkspaceCardMorphRegistry::Source& source, const WorkspaceCardMorphDestination& destination,
                 const WorkspaceCardTransitionMapping& mapping, bool reverse);
   // Reveals the graph's edges and fades its nodes in (0.22 s for matched ones, 0.42 s for the
@@ -75,6 +77,9 @@ class WorkspaceCardMorphView : public QWidget {
   };
 
   void adopt(const std::shared_ptr<WorkspaceCardMorphLayer>& layer);
+  // A hidden painter of the edges at `graphRect`: the prepared scene where given, else `edges`.
+  // Throws the scene view's errors.
+  CanvasSceneView* edgesPainter(const QRectF& graphRect, std::optional<CanvasPreparedScene> prepared, const CanvasScene& edges);
   void paintTargetNodes(QPainter& painter) const;
 
   QColor cardBackground_;
@@ -82,6 +87,14 @@ class WorkspaceCardMorphView : public QWidget {
   std::vector<std::shared_ptr<WorkspaceCardMorphLayer>> proxies_;
   std::vector<std::shared_ptr<WorkspaceCardMorphLayer>> targetNodes_;
   std::vector<QPointer<CanvasSceneView>> targetPainters_;
+  // The edges of the destination flown to, on their way from the pool, and once come, their
+  // painter, its raster begun on the pool (or what making it threw).
+  struct EdgesAhead {
+    std::shared_ptr<WorkspaceCardMorphEdges> edges;
+    QPointer<CanvasSceneView> painter;
+    std::exception_ptr error;
+  };
+  std::optional<EdgesAhead> edgesAhead_;
   std::optional<CardPlate> card_;
   // Paints the revealed graph nodes above the edge painters.
   Overlay* overlay_;

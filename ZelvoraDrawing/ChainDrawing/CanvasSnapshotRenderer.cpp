@@ -278,7 +278,7 @@ bool CanvasSnapshotRenderer::awaitsUnseenScene(const SharedChainCanvasSnapshot& 
 
   // Another scene: the one on its way, if any, is let go of.
   auto next = std::make_shared<Unseen>(Unseen{snapshot, plan, onUnseenSceneReady_, false, nullptr});
-  QThreadPool::globalInstance()->start([waiting = std::weak_ptr<Unseen>(next), snapshot, plan = std::move(plan)] {
+  CanvasPoolWork::pool().start([waiting = std::weak_ptr<Unseen>(next), snapshot, plan = std::move(plan)] {
     std::shared_ptr<CanvasScenePreparation> preparation;
     try {
       preparation = std::make_shared<CanvasScenePreparation>(*snapshot, plan);

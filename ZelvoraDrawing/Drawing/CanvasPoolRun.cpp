@@ -33,7 +33,7 @@ struct CanvasPoolRun::Claims : std::enable_shared_from_this<Claims> {
   void startOthers() {
     if (othersStarted.exchange(true)) return;
     for (std::size_t k = 0; k < others; ++k) {
-      QThreadPool::globalInstance()->start([claims = shared_from_this()] { claims->doClaimedPieces(); });
+      CanvasPoolWork::pool().start([claims = shared_from_this()] { claims->doClaimedPieces(); });
     }
   }
 
@@ -66,7 +66,7 @@ CanvasPoolRun::CanvasPoolRun(std::size_t count, std::function<void(std::size_t)>
   // One task, which starts the others: every thread woken may take the waker's core on a busy
   // machine, and the one that starts the work has its own to get on with (a paint, an input event).
   claims_->others = helpers - 1;
-  QThreadPool::globalInstance()->start([claims = claims_] {
+  CanvasPoolWork::pool().start([claims = claims_] {
     claims->startOthers();
     claims->doClaimedPieces();
   });

@@ -1,5 +1,6 @@
 #include "Drawing/CanvasPoolWork.hpp"
 
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -8,7 +9,16 @@
 
 namespace CanvasPoolWork {
 
-int threadCount() { return std::max(QThreadPool::globalInstance()->maxThreadCount(), 1); }
+QThreadPool& pool() {
+  static QThreadPool* const made = [] {
+    auto* threads = new QThreadPool;
+    threads->setMaxThreadCount(std::max(QThread::idealThreadCount(), 1));
+    return threads;
+  }();
+  return *made;
+}
+
+int threadCount() { return std::max(pool().maxThreadCount(), 1); }
 
 void run(std::size_t count, const std::function<void(std::size_t)>& piece, int threads) {
   if (count == 0) return;

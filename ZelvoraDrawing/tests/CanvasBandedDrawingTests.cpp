@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Drawing/CanvasBandedDrawing.hpp"
+#include "Drawing/CanvasPoolWork.hpp"
 
 namespace {
 
@@ -72,13 +73,13 @@ void drawDiscs(QPainter& painter, const QRect& tile) {
   for (int i = 0; i < 40; ++i) painter.setBrush(QColor(10 * (i % 25), 200, 255 - 5 * i)), painter.drawEllipse(QPointF(7.5 * i, 3.3 * i), 11, 9);
 }
 
-// Keeps every thread of the global pool waiting until released.
+// Keeps every thread of the canvas pool waiting until released.
 class BusyPool {
  public:
   BusyPool() {
-    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    const int threads = CanvasPoolWork::pool().maxThreadCount();
     for (int i = 0; i < threads; ++i) {
-      QThreadPool::globalInstance()->start([this] {
+      CanvasPoolWork::pool().start([this] {
         std::unique_lock lock(mutex_);
         ++waiting_;
         changed_.notify_all();
@@ -88,7 +89,7 @@ class BusyPool {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return waiting_ == threads; });
   }
-  ~BusyPool() { release(); QThreadPool::globalInstance()->waitForDone(); }
+  ~BusyPool() { release(); CanvasPoolWork::pool().waitForDone(); }
   void release() {
     const std::lock_guard lock(mutex_);
     released_ = true;

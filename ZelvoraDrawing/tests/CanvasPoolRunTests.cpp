@@ -32,7 +32,7 @@ bool eventually(const std::function<bool()>& done) {
 // itself. Either way each piece is called once.
 TEST(CanvasPoolRun, ThePoolDoesThePiecesMeanwhileAndFinishDoesThoseItHasNotBegun) {
   ASSERT_GT(CanvasPoolWork::threadCount(), 1);
-  QThreadPool& pool = *QThreadPool::globalInstance();
+  QThreadPool& pool = CanvasPoolWork::pool();
   for (const bool poolHeld : {false, true}) {
     SCOPED_TRACE(poolHeld ? "the pool held by other work" : "the pool free");
     QSemaphore held;
@@ -85,7 +85,7 @@ TEST(CanvasPoolRun, ARunLetGoBeginsNoPieceMoreAndThoseUnderWayEndOnTheirOwn) {
     // later wait for the pool, for ever.
     const auto releasePieces = qScopeGuard([letGo] {
       letGo->store(true);
-      QThreadPool::globalInstance()->waitForDone();
+      CanvasPoolWork::pool().waitForDone();
     });
     // Each piece is held until the run is let go: one under way per pool thread at most.
     CanvasPoolRun run(256, [begun, ended, letGo](std::size_t) {
@@ -121,11 +121,11 @@ TEST(CanvasPoolRun, FinishedLettingGoOnThePoolTheRunFreesWhatItsPiecesHoldThere)
     held.reset();
     // The pool's threads have done the pieces and let go of the run: it is the last to hold them,
     // as a drawing begun ahead is by the paint that takes it.
-    QThreadPool::globalInstance()->waitForDone();
+    CanvasPoolWork::pool().waitForDone();
     run.finishLettingGoOnPool();
     EXPECT_EQ(calls->load(), 16);
   }
-  QThreadPool::globalInstance()->waitForDone();
+  CanvasPoolWork::pool().waitForDone();
   EXPECT_TRUE(freed->load());
   EXPECT_FALSE(freedOnCaller->load());
 }

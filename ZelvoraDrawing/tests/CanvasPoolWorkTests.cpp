@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ TEST(CanvasPoolWork, CallsEachPieceOnce) {
 // piece once.
 TEST(CanvasPoolWork, ARunHeldToAFewThreadsHasNoMorePiecesUnderWayAtOnce) {
   // The pool is as large as the machine has cores; on two cores a cap of 3 would hold nothing.
-  QThreadPool& pool = *QThreadPool::globalInstance();
+  QThreadPool& pool = CanvasPoolWork::pool();
   const int poolThreads = pool.maxThreadCount();
   pool.setMaxThreadCount(std::max(poolThreads, 4));
   for (const int threads : {1, 2, 3}) {
@@ -54,7 +55,7 @@ TEST(CanvasPoolWork, ARunHeldToAFewThreadsHasNoMorePiecesUnderWayAtOnce) {
 // A piece that throws, on whichever thread took it, ends the run with its exception, but only
 // once no piece is under way any more: the pieces reach into the caller's frame.
 TEST(CanvasPoolWork, AThrowingPieceEndsTheRunOnceNoPieceIsUnderWay) {
-  ASSERT_GT(QThreadPool::globalInstance()->maxThreadCount(), 1);
+  ASSERT_GT(CanvasPoolWork::pool().maxThreadCount(), 1);
   std::atomic<int> underWay = 0, begun = 0;
   bool thrown = false;
   try {
@@ -72,7 +73,7 @@ TEST(CanvasPoolWork, AThrowingPieceEndsTheRunOnceNoPieceIsUnderWay) {
   EXPECT_TRUE(thrown);
   const int begunAtTheEnd = begun.load();
   EXPECT_LT(begunAtTheEnd, 64) << "the pieces after the throw were begun all the same";
-  QThreadPool::globalInstance()->waitForDone();
+  CanvasPoolWork::pool().waitForDone();
   EXPECT_EQ(begun.load(), begunAtTheEnd) << "a piece began after the run had ended";
 }
 
@@ -93,7 +94,30 @@ TEST(CanvasPoolWork, AReleasedValueIsFreedOnThePool) {
   std::atomic<std::thread::id> where{};
   Freed held(count, where);
   CanvasPoolWork::release(std::move(held));
-  QThreadPool::globalInstance()->waitForDone();
+  CanvasPoolWork::pool().waitForDone();
   EXPECT_EQ(count.load(), 1);
   EXPECT_NE(where.load(), std::this_thread::get_id());
+}
+
+// With every thread of the canvas's pool held by long work (bands of a drawing begun ahead), a task
+// on Qt's global pool still runs: Qt's raster engine shares a paint's fills among that pool's
+// threads and waits for them, so a paint would wait for the drawing otherwise.
+TEST(CanvasPoolWork, HeldThreadsLeaveQtsGlobalPoolFree) {
+  QThreadPool& pool = CanvasPoolWork::pool();
+  const int threads = pool.maxThreadCount();
+  QSemaphore holding, letGo;
+  for (int i = 0; i < threads; ++i) {
+    pool.start([&] {
+      holding.release();
+      letGo.acquire();
+    });
+  }
+  ASSERT_TRUE(holding.tryAcquire(threads, 10'000));
+  QSemaphore ran;
+  QThreadPool::globalInstance()->start([&] { ran.release(); });
+  const bool free = ran.tryAcquire(1, 10'000);
+  letGo.release(threads);
+  pool.waitForDone();
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_TRUE(free) << "a task on Qt's global pool waited for the canvas's work";
 }

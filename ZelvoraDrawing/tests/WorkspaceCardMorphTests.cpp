@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImage>
 #include <QWidget>
 
 #include <deque>
@@ -10,6 +12,7 @@
 #include "View/CanvasSceneView.hpp"
 #include "CardTransitions/ChainDynamicsCardMorph.hpp"
 #include "CardTransitions/WorkspaceCardMorphController.hpp"
+#include "CardTransitions/WorkspaceCardMorphEdges.hpp"
 #include "CardTransitions/WorkspaceCardMorphRegistry.hpp"
 #include "CardTransitions/WorkspaceCardMorphView.hpp"
 #include "CardTransitions/WorkspaceCardPanelTransform.hpp"
@@ -246,6 +249,72 @@ TEST_F(MorphFixture, ADenseGraphsEdgesAreDrawnOnceInsteadOfRevealedOneByOne) {
     }
     view->clearMorph();
   }
+}
+
+// A dense graph's edges made on the pool, while the click is answered and the states fly, are shown
+// at the reveal as the same scene given whole would be; taken by the reveal before they came, they
+// are waited for. A morph cleared before its reveal leaves no painter behind.
+TEST_F(MorphFixture, EdgesMadeOnThePoolShowAsTheSceneGivenWhole) {
+  const WorkspaceCardMorphRegistry::Source source{QRectF(30, 40, 100, 80), cardNodes(2)};
+  const Mapping mapping = Mapping::make(2, {"a", "b", "c", "d"}, constant(0.999));
+  WorkspaceCardMorphDestination whole = destination();
+  const CanvasPaint line{.kind = "path", .path = "M 0 0 L 9 9", .stroke = std::vector<double>{0, 0, 0, 1}, .strokeWidth = 1};
+  whole.edges.items->insert(whole.edges.items->end(), WorkspaceCardMorphView::denseRevealItems + 1, line);
+  // The morph's edge painters, beside the views the fixture put there.
+  const QList<CanvasSceneView*> others = view->findChildren<CanvasSceneView*>(Qt::FindDirectChildrenOnly);
+  const auto painters = [&] {
+    QList<CanvasSceneView*> found = view->findChildren<CanvasSceneView*>(Qt::FindDirectChildrenOnly);
+    found.removeIf([&](CanvasSceneView* painter) { return others.contains(painter); });
+    return found;
+  };
+  // The painters go by deleteLater, which a loop run by hand does not carry out.
+  const auto settle = [] {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  view->flyNodes(source, whole, mapping, false);
+  view->revealDestination(whole, mapping.matches, mapping.enteringNodeIDs);
+  const QImage expected = view->targetPainters().front()->rasterSnapshot(1).image;
+  ASSERT_FALSE(expected.isNull());
+  view->clearMorph();
+  settle();
+  ASSERT_TRUE(painters().empty());
+
+  for (const bool flown : {true, false}) {
+    SCOPED_TRACE(flown ? "made while the states fly" : "taken before it came");
+    WorkspaceCardMorphDestination target = destination();
+    target.edges = {};
+    target.preparedEdges = std::make_shared<WorkspaceCardMorphEdges>([scene = whole.edges] { return scene; });
+    CanvasSceneView* ahead = nullptr;
+    if (flown) {
+      view->flyNodes(source, target, mapping, false);
+      for (QDeadlineTimer deadline(10'000); painters().empty() && !deadline.hasExpired();) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      ASSERT_EQ(painters().size(), 1u);
+      ahead = painters().front();
+      EXPECT_TRUE(ahead->isHidden());
+    }
+    view->revealDestination(target, mapping.matches, mapping.enteringNodeIDs);
+    ASSERT_EQ(view->targetPainters().size(), 1u);
+    CanvasSceneView& edges = *view->targetPainters().front();
+    if (ahead != nullptr) {
+      EXPECT_EQ(&edges, ahead);
+    }
+    EXPECT_TRUE(edges.retainsRaster());
+    EXPECT_FALSE(edges.isHidden());
+    EXPECT_EQ(edges.rasterSnapshot(1).image, expected);
+    view->clearMorph();
+    settle();
+    EXPECT_TRUE(painters().empty());
+  }
+
+  WorkspaceCardMorphDestination dropped = destination();
+  dropped.preparedEdges = std::make_shared<WorkspaceCardMorphEdges>([scene = whole.edges] { return scene; });
+  view->flyNodes(source, dropped, mapping, false);
+  for (QDeadlineTimer deadline(10'000); painters().empty() && !deadline.hasExpired();) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(painters().size(), 1u);
+  view->clearMorph();
+  settle();
+  EXPECT_TRUE(painters().empty());
 }
 
 TEST_F(MorphFixture, RevealsMatchedNodesFasterAndNamesUnknownNodes) {
