@@ -370,14 +370,19 @@ class configuration_reader {
     return true;
   }
   std::optional<std::uint32_t> state_of(std::string_view id) {
-    // A state's edges come together and lead to a few states, often the last ones found.
+    // A state's edges come together and lead to a few states, often the last ones found or the
+    // state listed after the last one found (a neighbour): those are tried before the table,
+    // whose look-up is a wait for memory in a large chain.
     for (const std::uint32_t p : recent_)
-      if (p != empty && c_.state_ids[p].text() == id) return p;
-    if (table_.empty()) return std::nullopt;
-    const std::uint32_t p = table_[slot_of(id)];
-    if (p == empty) return std::nullopt;
+      if (p != empty && c_.state_ids[p].text() == id) return last_ = p;
+    std::uint32_t p = last_ + 1;
+    if (last_ == empty || p >= c_.state_ids.size() || c_.state_ids[p].text() != id) {
+      if (table_.empty()) return std::nullopt;
+      p = table_[slot_of(id)];
+      if (p == empty) return std::nullopt;
+    }
     recent_[next_recent_++ % recent_.size()] = p;
-    return p;
+    return last_ = p;
   }
 
   // The position of the rational in texts 4 and 5 among the spellings met; nothing when it is no
@@ -470,6 +475,7 @@ class configuration_reader {
   std::vector<std::uint32_t> table_;
   std::array<std::uint32_t, 4> recent_{empty, empty, empty, empty};
   std::size_t next_recent_ = 0;
+  std::uint32_t last_ = empty;  // the state found last
   std::unordered_map<std::string, std::uint32_t> spelling_positions_;
   std::array<std::uint32_t, 4> recent_spellings_{empty, empty, empty, empty};
   std::size_t next_spelling_ = 0;
