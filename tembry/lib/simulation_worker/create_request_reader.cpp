@@ -238,6 +238,7 @@ class configuration_reader {
         skipped_ = 0;
         return true;
       case stage::items:
+        for (std::size_t i = 0; i < texts_.size(); ++i) texts_[i] = partial_[i];
         if (!commit()) return false;
         go(stage::items, all.item[list_]);
         return true;
@@ -257,8 +258,8 @@ class configuration_reader {
     return false;
   }
 
-  // The end of the item written compactly at `at` (after its comma) with its texts in the
-  // slots, or 0 when there is none.
+  // The end of the item written compactly at `at` (after its comma), its texts left in
+  // `texts_`, or 0 when there is none.
   std::size_t compact_item(std::string_view text, std::size_t at) {
     std::size_t p = at;
     // A literal's length is known where it is written, so its comparison is a few word steps.
@@ -269,12 +270,12 @@ class configuration_reader {
       return true;
     };
     // A string's text up to its closing quote, when it needs no unescaping.
-    const auto string = [&](std::string& slot) {
+    const auto string = [&](std::string_view& slot) {
       const std::size_t first = p;
       while (p < text.size()) {
         const auto c = static_cast<unsigned char>(text[p]);
         if (c == '"') {
-          slot.assign(text.substr(first, p - first));
+          slot = text.substr(first, p - first);
           ++p;
           return true;
         }
@@ -283,51 +284,51 @@ class configuration_reader {
       }
       return false;
     };
-    const auto wrapped = [&](const auto& name, std::string& slot) {
+    const auto wrapped = [&](const auto& name, std::string_view& slot) {
       return literal("[\"") && literal(name) && literal(R"(",{"$type":"string","value":")") && string(slot) && literal("}]");
     };
     const auto rational = [&] {
       if (!literal(R"(,["probability",{"$type":"rational",")")) return false;
       if (literal(R"(numerator":")")) {
         partial_denominator_first_ = false;
-        return string(partial_[4]) && literal(R"(,"denominator":")") && string(partial_[5]) && literal("}]");
+        return string(texts_[4]) && literal(R"(,"denominator":")") && string(texts_[5]) && literal("}]");
       }
       partial_denominator_first_ = true;
-      return literal(R"(denominator":")") && string(partial_[4]) && literal(R"(,"numerator":")") && string(partial_[5]) &&
+      return literal(R"(denominator":")") && string(texts_[4]) && literal(R"(,"numerator":")") && string(texts_[5]) &&
              literal("}]");
     };
     if (!literal(",")) return 0;
     bool read = false;
     switch (list_) {
-      case 0: read = literal(R"({"$type":"string","value":")") && string(partial_[0]) && literal("}"); break;
+      case 0: read = literal(R"({"$type":"string","value":")") && string(texts_[0]) && literal("}"); break;
       case 1:
-        read = literal(R"({"$type":"object","fields":[)") && wrapped("edgeId", partial_[0]) && literal(",") &&
-               wrapped("fromStateId", partial_[1]) && literal(",") && wrapped("toStateId", partial_[2]) && rational() &&
+        read = literal(R"({"$type":"object","fields":[)") && wrapped("edgeId", texts_[0]) && literal(",") &&
+               wrapped("fromStateId", texts_[1]) && literal(",") && wrapped("toStateId", texts_[2]) && rational() &&
                literal("]}");
         break;
       default:
-        read = literal(R"({"$type":"object","fields":[)") && wrapped("stateId", partial_[0]) && rational() && literal("]}");
+        read = literal(R"({"$type":"object","fields":[)") && wrapped("stateId", texts_[0]) && rational() && literal("]}");
         break;
     }
     return read ? p : 0;
   }
 
-  // The item just read, taken into the parts; false (and nothing taken) when it is outside the
-  // usual shape.
+  // The item whose texts are in `texts_`, taken into the parts; false (and nothing taken) when
+  // it is outside the usual shape.
   bool commit() {
     switch (list_) {
       case 0: {
-        const std::string& id = partial_[0];
+        const std::string_view id = texts_[0];
         if (id.empty() || !add_state(id)) return false;
         return true;
       }
       case 1: {
         // Identities past 4 GiB of text are no shape a run is made of.
-        if (partial_[0].empty() || c_.edge_ids.size() + partial_[0].size() > 0xffffffffu) return false;
-        const auto from = state_of(partial_[1]), to = state_of(partial_[2]);
+        if (texts_[0].empty() || c_.edge_ids.size() + texts_[0].size() > 0xffffffffu) return false;
+        const auto from = state_of(texts_[1]), to = state_of(texts_[2]);
         const auto weight = spelling_of();
         if (!from || !to || !weight) return false;
-        c_.edge_ids += partial_[0];
+        c_.edge_ids += texts_[0];
         c_.edge_id_ends.push_back(static_cast<std::uint32_t>(c_.edge_ids.size()));
         c_.from.push_back(*from);
         c_.to.push_back(*to);
@@ -336,7 +337,7 @@ class configuration_reader {
       }
       default: {
         const std::size_t at = c_.start.size();
-        if (at >= c_.state_ids.size() || partial_[0] != c_.state_ids[at].text()) return false;
+        if (at >= c_.state_ids.size() || texts_[0] != c_.state_ids[at].text()) return false;
         const auto weight = spelling_of();
         if (!weight) return false;
         c_.start.push_back(*weight);
@@ -353,7 +354,7 @@ class configuration_reader {
     while (table_[at] != empty && c_.state_ids[table_[at]].text() != id) at = (at + 1) & mask;
     return at;
   }
-  bool add_state(const std::string& id) {
+  bool add_state(std::string_view id) {
     if (c_.state_ids.size() >= empty - 1) return false;
     const auto position = static_cast<std::uint32_t>(c_.state_ids.size());
     if (2 * (position + 1) > table_.size()) {
@@ -364,27 +365,32 @@ class configuration_reader {
     }
     const std::size_t slot = slot_of(id);
     if (table_[slot] != empty) return false;  // a second state of this id
-    c_.state_ids.push_back(State_id::of_string_exn(id));
+    c_.state_ids.push_back(State_id::of_string_exn(std::string(id)));
     table_[slot] = position;
     return true;
   }
   std::optional<std::uint32_t> state_of(std::string_view id) {
-    // A state's edges come together and lead to a few states, often the last ones found.
+    // A state's edges come together and lead to a few states, often the last ones found or the
+    // state listed after the last one found (a neighbour): those are tried before the table,
+    // whose look-up is a wait for memory in a large chain.
     for (const std::uint32_t p : recent_)
-      if (p != empty && c_.state_ids[p].text() == id) return p;
-    if (table_.empty()) return std::nullopt;
-    const std::uint32_t p = table_[slot_of(id)];
-    if (p == empty) return std::nullopt;
+      if (p != empty && c_.state_ids[p].text() == id) return last_ = p;
+    std::uint32_t p = last_ + 1;
+    if (last_ == empty || p >= c_.state_ids.size() || c_.state_ids[p].text() != id) {
+      if (table_.empty()) return std::nullopt;
+      p = table_[slot_of(id)];
+      if (p == empty) return std::nullopt;
+    }
     recent_[next_recent_++ % recent_.size()] = p;
-    return p;
+    return last_ = p;
   }
 
-  // The position of the rational in slots 4 and 5 among the spellings met; nothing when it is no
+  // The position of the rational in texts 4 and 5 among the spellings met; nothing when it is no
   // valid canonical rational.
   std::optional<std::uint32_t> spelling_of() {
     const bool df = partial_denominator_first_;
-    const std::string& numerator = df ? partial_[5] : partial_[4];
-    const std::string& denominator = df ? partial_[4] : partial_[5];
+    const std::string_view numerator = df ? texts_[5] : texts_[4];
+    const std::string_view denominator = df ? texts_[4] : texts_[5];
     for (const std::uint32_t p : recent_spellings_) {
       if (p == empty) continue;
       const spelling& known = c_.spellings[p];
@@ -402,7 +408,7 @@ class configuration_reader {
       if (!value) return std::nullopt;
       const auto* q = value.value().as<Canonical_value::Rational>();
       if (q == nullptr) return std::nullopt;
-      c_.spellings.push_back({numerator, denominator, df, q->value});
+      c_.spellings.push_back({std::string(numerator), std::string(denominator), df, q->value});
       found = spelling_positions_.emplace(std::move(key), static_cast<std::uint32_t>(c_.spellings.size() - 1)).first;
     }
     recent_spellings_[next_spelling_++ % recent_spellings_.size()] = found->second;
@@ -462,10 +468,14 @@ class configuration_reader {
   std::size_t cursor_ = 0;
   // The texts of the item being read, and those of an item being replayed.
   std::array<std::string, 6> partial_, slots_;
+  // The texts of the item being taken: those read by events, or views of the bytes read past the
+  // reader.
+  std::array<std::string_view, 6> texts_;
   bool partial_denominator_first_ = false, denominator_first_ = false;
   std::vector<std::uint32_t> table_;
   std::array<std::uint32_t, 4> recent_{empty, empty, empty, empty};
   std::size_t next_recent_ = 0;
+  std::uint32_t last_ = empty;  // the state found last
   std::unordered_map<std::string, std::uint32_t> spelling_positions_;
   std::array<std::uint32_t, 4> recent_spellings_{empty, empty, empty, empty};
   std::size_t next_spelling_ = 0;
