@@ -94,31 +94,44 @@ t create(Mode mode, std::vector<Vertex> vertices, std::vector<Edge_input> edges)
         name_rank[static_cast<std::size_t>(g.vertex_order_[i - 1])] + (previous.name == current.name ? 0 : 1);
   }
 
-  g.outgoing_.assign(n, {});
-  g.incoming_.assign(n, {});
-  g.incident_.assign(n, {});
+  // Each list in edge order first (as each edge adds its entries), then stably by neighbour:
+  // the entries are counted, given their places, and put there.
+  t::Lists* lists[] = {&g.outgoing_, &g.incoming_, &g.incident_};
   const bool undirected = mode == Mode::undirected;
-  for (std::size_t e = 0; e < g.edges_.size(); ++e) {
-    const int u = g.edges_[e].from, v = g.edges_[e].to, position = static_cast<int>(e);
-    auto at = [](std::vector<std::vector<Adjacency>>& lists, int vertex) -> std::vector<Adjacency>& {
-      return lists[static_cast<std::size_t>(vertex)];
-    };
-    at(g.outgoing_, u).push_back({v, position});
-    at(g.incoming_, v).push_back({u, position});
-    at(g.incident_, u).push_back({v, position});
-    if (u != v) {
-      at(g.incident_, v).push_back({u, position});
-      if (undirected) {
-        at(g.outgoing_, v).push_back({u, position});
-        at(g.incoming_, u).push_back({v, position});
+  auto each_entry = [&](auto&& add) {
+    for (std::size_t e = 0; e < g.edges_.size(); ++e) {
+      const int u = g.edges_[e].from, v = g.edges_[e].to, position = static_cast<int>(e);
+      add(0, u, Adjacency{v, position});
+      add(1, v, Adjacency{u, position});
+      add(2, u, Adjacency{v, position});
+      if (u != v) {
+        add(2, v, Adjacency{u, position});
+        if (undirected) {
+          add(0, v, Adjacency{u, position});
+          add(1, u, Adjacency{v, position});
+        }
       }
     }
+  };
+  for (t::Lists* l : lists) l->first.assign(n + 1, 0);
+  each_entry([&](int list, int vertex, const Adjacency&) { ++lists[list]->first[static_cast<std::size_t>(vertex) + 1]; });
+  std::vector<std::size_t> next[3];
+  for (int list = 0; list < 3; ++list) {
+    std::vector<std::size_t>& first = lists[list]->first;
+    for (std::size_t v = 0; v < n; ++v) first[v + 1] += first[v];
+    lists[list]->entries.resize(first[n]);
+    next[list] = first;
   }
+  each_entry([&](int list, int vertex, const Adjacency& entry) {
+    lists[list]->entries[next[list][static_cast<std::size_t>(vertex)]++] = entry;
+  });
   auto by_neighbour_name = [&](const Adjacency& a, const Adjacency& b) {
     return name_rank[static_cast<std::size_t>(a.neighbour)] < name_rank[static_cast<std::size_t>(b.neighbour)];
   };
-  for (auto* lists : {&g.outgoing_, &g.incoming_, &g.incident_})
-    for (auto& list : *lists) std::stable_sort(list.begin(), list.end(), by_neighbour_name);
+  for (t::Lists* l : lists)
+    for (std::size_t v = 0; v < n; ++v)
+      std::stable_sort(l->entries.begin() + static_cast<std::ptrdiff_t>(l->first[v]),
+                       l->entries.begin() + static_cast<std::ptrdiff_t>(l->first[v + 1]), by_neighbour_name);
   return g;
 }
 

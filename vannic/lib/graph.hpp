@@ -8,6 +8,7 @@
 // in ascending edge position.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,9 +65,9 @@ class t {
   const std::string& edge_id(int position) const { return edge(position).id; }
   std::optional<int> vertex_index(std::string_view id) const;
   std::optional<int> edge_index(std::string_view id) const;
-  const std::vector<Adjacency>& outgoing(int v) const { return outgoing_[static_cast<std::size_t>(v)]; }
-  const std::vector<Adjacency>& incoming(int v) const { return incoming_[static_cast<std::size_t>(v)]; }
-  const std::vector<Adjacency>& incident(int v) const { return incident_[static_cast<std::size_t>(v)]; }
+  std::span<const Adjacency> outgoing(int v) const { return outgoing_.of(v); }
+  std::span<const Adjacency> incoming(int v) const { return incoming_.of(v); }
+  std::span<const Adjacency> incident(int v) const { return incident_.of(v); }
   const std::vector<int>& vertex_order() const { return vertex_order_; }
   // The other end of an edge walked from `from` (the same vertex for a self-loop).
   int other_end(int edge, int from) const;
@@ -79,9 +80,19 @@ class t {
   std::vector<Edge> edges_;
   std::unordered_map<std::string_view, int> vertex_index_;  // views into vertices_
   std::unordered_map<std::string_view, int> edge_index_;    // views into edges_
-  std::vector<std::vector<Adjacency>> outgoing_;
-  std::vector<std::vector<Adjacency>> incoming_;
-  std::vector<std::vector<Adjacency>> incident_;
+  // Every vertex's list side by side in one array, so that a walk over the lists reads memory
+  // in order and a graph's lists take no more room than their entries.
+  struct Lists {
+    std::vector<std::size_t> first;  // vertex v's entries are entries[first[v], first[v + 1])
+    std::vector<Adjacency> entries;
+    std::span<const Adjacency> of(int v) const {
+      const auto place = static_cast<std::size_t>(v);
+      return {entries.data() + first[place], first[place + 1] - first[place]};
+    }
+  };
+  Lists outgoing_;
+  Lists incoming_;
+  Lists incident_;
   std::vector<int> vertex_order_;
 };
 

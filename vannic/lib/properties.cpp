@@ -157,7 +157,7 @@ bool bipartite(const Neighbours& neighbours) {
 
 t analyze(const Graph::t& graph) {
   const int n = graph.vertex_count();
-  Neighbours undirected = neighbours(graph, [&](int v) -> const auto& { return graph.incident(v); });
+  Neighbours undirected = neighbours(graph, [&](int v) { return graph.incident(v); });
   const int weak = component_count(undirected);
   t result{};
   result.directed = graph.directed();
@@ -169,8 +169,8 @@ t analyze(const Graph::t& graph) {
     result.connectivity = n == 0 ? Connectivity::empty : weak == 1 ? Connectivity::connected : Connectivity::disconnected;
     return result;
   }
-  Neighbours out = neighbours(graph, [&](int v) -> const auto& { return graph.outgoing(v); });
-  Neighbours in = neighbours(graph, [&](int v) -> const auto& { return graph.incoming(v); });
+  Neighbours out = neighbours(graph, [&](int v) { return graph.outgoing(v); });
+  Neighbours in = neighbours(graph, [&](int v) { return graph.incoming(v); });
   const int strong = strong_component_count(out, in);
   result.components = strong;
   result.cyclic = directed_cyclic(out);

@@ -83,7 +83,7 @@ TEST(Graph, OrdersVerticesAndAdjacencyByNameStably) {
 
 TEST(Graph, ListsUndirectedEdgesAtBothEndsAndSelfLoopsOnce) {
   Graph::t g = read(Support::graph("undirected", {{"u"}, {"v"}}, {{"e0", "u", "v", "1"}, {"loop", "u", "u", "1"}}));
-  for (auto* list : {&g.outgoing(0), &g.incoming(0), &g.incident(0)}) ASSERT_EQ(list->size(), 2u);
+  for (const auto& list : {g.outgoing(0), g.incoming(0), g.incident(0)}) ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(g.outgoing(0)[0].edge, 1);  // "u" sorts before "v"
   EXPECT_EQ(g.outgoing(1).size(), 1u);
   Graph::t d = read(Support::graph("directed", {{"u"}, {"v"}}, {{"e0", "u", "v", "1"}, {"loop", "u", "u", "1"}}));

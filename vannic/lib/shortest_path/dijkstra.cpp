@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdint>
 #include <numeric>
-#include <type_traits>
 
 #include "errors.hpp"
 
@@ -15,11 +14,6 @@ std::vector<int> ranks(const Graph::t& graph) {
   const auto& order = graph.vertex_order();
   for (std::size_t i = 0; i < order.size(); ++i) rank[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
   return rank;
-}
-
-Values::Id Values::add(std::int64_t numerator, std::int64_t denominator) {
-  words_.push_back({numerator, denominator});
-  return static_cast<Id>(words_.size() - 1);
 }
 
 Values::Id Values::add(Exact::t&& value) {

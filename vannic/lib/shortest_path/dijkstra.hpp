@@ -19,13 +19,17 @@
 
 namespace Vannic::Dijkstra {
 
-// The distances a run reached, each held once and named by its place in the run: numerator
-// and denominator in machine words while both fit, the exact value in limbs otherwise.
+// Nonnegative exact numbers of a run (the distances it reached, A*'s estimates), each held once
+// and named by its place: numerator and denominator in machine words while both fit, the
+// exact value in limbs otherwise.
 class Values {
  public:
   using Id = int;  // -1: no distance
   // Numerator and denominator in words, positive denominator, not necessarily reduced.
-  Id add(std::int64_t numerator, std::int64_t denominator);
+  Id add(std::int64_t numerator, std::int64_t denominator) {
+    words_.push_back({numerator, denominator});
+    return static_cast<Id>(words_.size() - 1);
+  }
   Id add(Exact::t&& value);
   Id add(const Exact::t& value);
   // For comparisons: a value in words carries no pointer (and may be unreduced), a long one
