@@ -137,9 +137,14 @@ void workspace::depth_first(state& s, const departure* from) {
         if (!stack.empty()) stack.back().lowpoint = std::min(stack.back().lowpoint, low);
         continue;
       }
-      const auto [w, e] = incidences_[top.position++];
-      if (e < 0 || e == top.parent_edge) continue;
+      auto& [seen, e] = incidences_[top.position++];
+      if (e < 0) continue;
+      // Each incidence read notes whether it is a back edge from a descendant, in place.
+      const int w = seen < 0 ? ~seen : seen;
+      seen = w;
+      if (e == top.parent_edge) continue;
       const int number = slot[w].first;
+      if (number > top.number) seen = ~w;
       if (number == -1) {
         const dfs_frame parent = top;
         if (top.last_child == -1)
@@ -166,9 +171,8 @@ void workspace::depth_first(state& s, const departure* from) {
   for (int v = 0; v < n; ++v) {
     s.back_edge_start[v] = static_cast<int>(s.back_edge_list.size());
     for (int place = incidence_start_[v]; place < incidence_start_[v + 1]; ++place) {
-      const auto [w, e] = incidences_[place];
-      if (e < 0) continue;
-      if (s.dfs_index[w] > s.dfs_index[v] && e != s.parent_edge[w]) s.back_edge_list.emplace_back(w, e);
+      const auto [seen, e] = incidences_[place];
+      if (e >= 0 && seen < 0) s.back_edge_list.emplace_back(~seen, e);
     }
   }
   s.back_edge_start[n] = static_cast<int>(s.back_edge_list.size());

@@ -182,7 +182,8 @@ class workspace {
   std::vector<char> first_of_class_;  // by edge
   // Each vertex's incidences (neighbour, edge) of edges that are no self-loops, in incident
   // order, from incidence_start_[v] to incidence_start_[v + 1]. An edge the current run leaves
-  // out is written ~edge, so that reading an incidence tells both.
+  // out is written ~edge, so that reading an incidence tells both; a neighbour is written
+  // ~neighbour where the last search found the incidence a back edge from a descendant.
   std::vector<std::pair<int, int>> incidences_;
   std::vector<int> incidence_start_;
   state spare_;
