@@ -7,13 +7,7 @@ namespace Vannic::Boyer_myrvold {
 namespace {
 
 // The dart of graph edge e at vertex v (e is not a self-loop).
-int dart_at(const Graph::t& graph, int e, int v) { return graph.edge(e).from == v ? 2 * e : 2 * e + 1; }
-
-std::uint64_t pair_key(int a, int b) {
-  auto lo = static_cast<std::uint64_t>(std::min(a, b));
-  auto hi = static_cast<std::uint64_t>(std::max(a, b));
-  return (lo << 32) | hi;
-}
+int dart_at(const state& s, int e, int v) { return (*s.ends)[e].first == v ? 2 * e : 2 * e + 1; }
 
 [[noreturn]] void invariant(const char* message) { throw Failure(message); }
 
@@ -143,9 +137,14 @@ void workspace::depth_first(state& s, const departure* from) {
         if (!stack.empty()) stack.back().lowpoint = std::min(stack.back().lowpoint, low);
         continue;
       }
-      const auto [w, e] = incidences_[top.position++];
-      if (e < 0 || e == top.parent_edge) continue;
+      auto& [seen, e] = incidences_[top.position++];
+      if (e < 0) continue;
+      // Each incidence read notes whether it is a back edge from a descendant, in place.
+      const int w = seen < 0 ? ~seen : seen;
+      seen = w;
+      if (e == top.parent_edge) continue;
       const int number = slot[w].first;
+      if (number > top.number) seen = ~w;
       if (number == -1) {
         const dfs_frame parent = top;
         if (top.last_child == -1)
@@ -172,9 +171,8 @@ void workspace::depth_first(state& s, const departure* from) {
   for (int v = 0; v < n; ++v) {
     s.back_edge_start[v] = static_cast<int>(s.back_edge_list.size());
     for (int place = incidence_start_[v]; place < incidence_start_[v + 1]; ++place) {
-      const auto [w, e] = incidences_[place];
-      if (e < 0) continue;
-      if (s.dfs_index[w] > s.dfs_index[v] && e != s.parent_edge[w]) s.back_edge_list.emplace_back(w, e);
+      const auto [seen, e] = incidences_[place];
+      if (e >= 0 && seen < 0) s.back_edge_list.emplace_back(~seen, e);
     }
   }
   s.back_edge_start[n] = static_cast<int>(s.back_edge_list.size());
@@ -367,8 +365,8 @@ std::optional<int> walkdown(state& s, int v, int c) {
         for (auto it = frames.rbegin(); it != frames.rend(); ++it) merge(s, *it);
         frames.clear();
         const int e = s.pertinent_edge[w];
-        insert(s, r, dir, dart_at(*s.graph, e, v));
-        insert(s, w, w_side, dart_at(*s.graph, e, w));
+        insert(s, r, dir, dart_at(s, e, v));
+        insert(s, w, w_side, dart_at(s, e, w));
         event(s, "embed-edge", {v, w}, {e});
         s.pertinent_edge[w] = -1;
       }
@@ -483,42 +481,41 @@ workspace::workspace(const Graph::t& graph) : graph_(&graph) {
   parallel_class_.assign(m, -1);
   class_next_.assign(m, -1);
   first_of_class_.assign(m, 0);
-  // The classes from the edges sorted by their ends, each class's edges ascending: a sort of
-  // machine words rather than a hash table as large as the graph.
-  std::vector<std::pair<std::uint64_t, int>> by_ends;
-  by_ends.reserve(static_cast<std::size_t>(m));
   auto ends = std::make_shared<std::vector<std::pair<int, int>>>();
   ends->reserve(static_cast<std::size_t>(m));
-  for (int e = 0; e < m; ++e) {
-    const auto& edge = graph.edge(e);
-    ends->emplace_back(edge.from, edge.to);
-    if (edge.from != edge.to) by_ends.emplace_back(pair_key(edge.from, edge.to), e);
-  }
+  for (int e = 0; e < m; ++e) ends->emplace_back(graph.edge(e).from, graph.edge(e).to);
   ends_ = std::move(ends);
-  std::sort(by_ends.begin(), by_ends.end());
-  for (std::size_t i = 0; i < by_ends.size(); ++i) {
-    const int e = by_ends[i].second;
-    if (i == 0 || by_ends[i - 1].first != by_ends[i].first) {
-      class_first_.push_back(e);
-      first_of_class_[e] = 1;
-      ++class_count_;
-    } else {
-      class_next_[by_ends[i - 1].second] = e;
-    }
-    parallel_class_[e] = class_count_ - 1;
-  }
-  class_taken_.assign(static_cast<std::size_t>(class_count_), 0);
+  // The classes from each vertex's incidences: its edges to a higher neighbour come there in
+  // ascending edge order, so the first edge to a neighbour starts a class and every later one
+  // joins it. A neighbour's cell tells the vertex that met it last, that class and its last edge.
+  struct meeting {
+    int vertex = -1;
+    int class_index = -1;
+    int last_edge = -1;
+  };
+  std::vector<meeting> met(static_cast<std::size_t>(n));
   incidence_start_.assign(n + 1, 0);
-  incidence_places_.assign(2 * static_cast<std::size_t>(m), -1);
+  incidences_.reserve(2 * static_cast<std::size_t>(m));
   for (int v = 0; v < n; ++v) {
     incidence_start_[v] = static_cast<int>(incidences_.size());
-    for (const auto& entry : graph.incident(v)) {
-      if (parallel_class_[entry.edge] < 0) continue;
-      const int place = static_cast<int>(incidences_.size());
-      incidence_places_[2 * entry.edge + (incidence_places_[2 * entry.edge] == -1 ? 0 : 1)] = place;
-      incidences_.emplace_back(entry.neighbour, first_of_class_[entry.edge] ? entry.edge : ~entry.edge);
+    for (const auto& [w, e] : graph.incident(v)) {
+      if (w == v) continue;  // self-loops take no part
+      if (w > v) {
+        meeting& cell = met[static_cast<std::size_t>(w)];
+        if (cell.vertex != v) {
+          cell = {v, class_count_++, e};
+          class_first_.push_back(e);
+          first_of_class_[e] = 1;
+        } else {
+          class_next_[cell.last_edge] = e;
+          cell.last_edge = e;
+        }
+        parallel_class_[e] = cell.class_index;
+      }
+      incidences_.emplace_back(w, first_of_class_[e] ? e : ~e);
     }
   }
+  class_taken_.assign(static_cast<std::size_t>(class_count_), 0);
   incidence_start_[n] = static_cast<int>(incidences_.size());
 }
 
@@ -550,13 +547,22 @@ void workspace::take_active(state& s, const std::vector<bool>& mask, bool resume
       consider(e);
     }
   s.active.assign(first_of_class_.begin(), first_of_class_.end());
+  // An edge's two places, found among its ends' incidences.
+  auto mark = [&](int e, bool active) {
+    for (const int v : {(*ends_)[e].first, (*ends_)[e].second})
+      for (int place = incidence_start_[v]; place < incidence_start_[v + 1]; ++place)
+        if (int& written = incidences_[place].second; written == e || written == ~e) {
+          written = active ? e : ~e;
+          break;
+        }
+  };
   for (int c : redone) {
     bool taken = false;
     for (int e = class_first_[c]; e != -1; e = class_next_[e]) {
       const bool active = mask[e] && !taken;
       taken = taken || active;
       s.active[e] = active;
-      incidences_[incidence_places_[2 * e]].second = incidences_[incidence_places_[2 * e + 1]].second = active ? e : ~e;
+      mark(e, active);
     }
     class_taken_[c] = 0;
   }
@@ -608,8 +614,8 @@ outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, b
     for (int c = s.first_child[v]; c != -1; c = s.next_sibling[c]) {
       s.separate[c] = 1;
       const int e = s.parent_edge[c];
-      insert(s, n + c, 0, dart_at(graph, e, v));
-      insert(s, c, 0, dart_at(graph, e, c));
+      insert(s, n + c, 0, dart_at(s, e, v));
+      insert(s, c, 0, dart_at(s, e, c));
     }
     for (const auto& [w, e] : back_edges(s, v)) walkup(s, v, w, e);
     for (int c = s.first_child[v]; c != -1; c = s.next_sibling[c]) {

@@ -29,7 +29,8 @@ struct trace_event {
   bool operator==(const trace_event&) const = default;
 };
 
-using sink = std::function<void(const trace_event&)>;
+// Each event is handed over: a sink that keeps it takes it without a copy.
+using sink = std::function<void(trace_event&&)>;
 
 // Per vertex, the darts of its edges in cyclic rotation order. Dart 2e is edge e's source end,
 // 2e + 1 its target end.
@@ -180,11 +181,11 @@ class workspace {
   std::vector<int> class_next_;       // by edge: the next higher edge of its class, or -1
   std::vector<char> first_of_class_;  // by edge
   // Each vertex's incidences (neighbour, edge) of edges that are no self-loops, in incident
-  // order, from incidence_start_[v] to incidence_start_[v + 1], and an edge's two places in it.
-  // An edge the current run leaves out is written ~edge, so that reading an incidence tells both.
+  // order, from incidence_start_[v] to incidence_start_[v + 1]. An edge the current run leaves
+  // out is written ~edge, so that reading an incidence tells both; a neighbour is written
+  // ~neighbour where the last search found the incidence a back edge from a descendant.
   std::vector<std::pair<int, int>> incidences_;
   std::vector<int> incidence_start_;
-  std::vector<int> incidence_places_;  // 2e and 2e + 1
   state spare_;
   // The previous run: its serial, its removed edges, and its search's roots (place in the vertex
   // order, first number).

@@ -121,7 +121,7 @@ step_result step(state& s) {
   std::vector<bool> mask(graph.edge_count(), true);
   for (int e : *removed) mask[e] = false;
   Boyer_myrvold::sink emit;
-  if (first) emit = [&s](const Boyer_myrvold::trace_event& e) { s.events.push_back(e); };
+  if (first) emit = [&s](Boyer_myrvold::trace_event&& e) { s.events.push_back(std::move(e)); };
 
   if (!s.workspace) s.workspace = std::make_unique<Boyer_myrvold::workspace>(graph);
   // Past the first step a planar outcome only ends its branch of the search.
