@@ -119,6 +119,8 @@ struct ChainMatrixControllerTest : ::testing::Test {
     controller->setExponentText(exponent);
     const std::size_t call = transport->calls.size();
     controller->calculate(engine);
+    // A large matrix's request is written on the pool before it is sent.
+    ASSERT_TRUE(testing::spinUntil([&] { return transport->calls.size() > call; }));
     ASSERT_EQ(transport->calls.size(), call + 1);
     transport->answer(call, answer);
     ASSERT_TRUE(testing::spinUntil([&] { return !*controller->isCalculating(); }));
@@ -380,6 +382,30 @@ TEST_F(ChainMatrixControllerTest, ALargeAnswerReadOnThePoolShowsWhatOneReadAtOnc
     ASSERT_TRUE(controller->visibleMatrix()) << cancelled;
     EXPECT_EQ(*controller->visibleMatrix(), tools->workerMatrixRows(json(transition), true)) << cancelled;
   }
+
+  // A large power cancelled while its request is written (the matrix's threads held busy) is
+  // never sent.
+  load(nested(large));
+  controller->setExponentText("3");
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> holding = 0;
+  for (int i = 0; i < pool.maxThreadCount(); ++i)
+    pool.start([released, &holding] {
+      ++holding;
+      released.wait();
+    });
+  ASSERT_TRUE(testing::spinUntil([&] { return holding == pool.maxThreadCount(); }));
+  const std::size_t call = transport->calls.size();
+  controller->calculate(engine);
+  EXPECT_TRUE(*controller->isCalculating());
+  controller->cancel();
+  release.set_value();
+  pool.waitForDone();
+  settle();
+  EXPECT_EQ(transport->calls.size(), call);
+  EXPECT_FALSE(*controller->isCalculating());
+  EXPECT_EQ(*controller->displayedExponent(), 1);
 }
 
 } // namespace
