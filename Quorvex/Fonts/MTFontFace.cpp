@@ -43,6 +43,9 @@ struct MTFontFace::Face {
   std::unordered_map<std::uint16_t, BoxUnits> boxes;  // under lock
   std::mutex shapesLock;
   std::unordered_map<std::u16string, std::vector<ShapedUnits>> shapes;  // by the alternate then the text
+  // Outlines as drawn, by size then glyph (under lock): a paint of a large table draws the same
+  // few glyphs thousands of times.
+  std::unordered_map<double, std::unordered_map<std::uint16_t, QPainterPath>> outlines;
 
   ~Face() {
     if (shaper) hb_font_destroy(shaper);
@@ -154,6 +157,11 @@ int cubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vecto
 
 QPainterPath MTFontFace::outline(std::uint16_t glyph) const {
   const std::lock_guard guard(face_->lock);
+  // A face drawn at many sizes keeps outlines for up to this many of them, then starts afresh.
+  constexpr std::size_t keptSizes = 32;
+  if (face_->outlines.size() >= keptSizes && !face_->outlines.contains(size_)) face_->outlines.clear();
+  auto [kept, added] = face_->outlines[size_].try_emplace(glyph);
+  if (!added) return kept->second;
   if (FT_Load_Glyph(face_->face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return {};
   const FT_GlyphSlot slot = face_->face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return {};
@@ -162,6 +170,7 @@ QPainterPath MTFontFace::outline(std::uint16_t glyph) const {
   FT_Outline_Decompose(&slot->outline, &funcs, &walk);
   walk.path.closeSubpath();
   walk.path.setFillRule(Qt::WindingFill);
+  kept->second = walk.path;
   return walk.path;
 }
 

@@ -182,8 +182,8 @@ TEST(MTFontTest, GlyphMetrics) {
   hb_blob_destroy(blob);
 }
 
-// A face answers every shape and box as a face just opened does, whatever it answered before at
-// other sizes, alternates and texts.
+// A face answers every shape, box and outline as a face just opened does, whatever it answered
+// before at other sizes, alternates and texts.
 TEST(MTFontTest, AFaceUsedBeforeAnswersAsANewOne) {
   const std::filesystem::path file = MTFont::fontBundle() / "fonts" / "latinmodern-math.otf";
   struct Case {
@@ -211,6 +211,7 @@ TEST(MTFontTest, AFaceUsedBeforeAnswersAsANewOne) {
         EXPECT_EQ(shaped[i].xOffset, expected[i].xOffset);
         EXPECT_EQ(shaped[i].yOffset, expected[i].yOffset);
         EXPECT_EQ(sized.boundingRect(shaped[i].glyph), fresh->boundingRect(expected[i].glyph));
+        EXPECT_TRUE(sized.outline(shaped[i].glyph) == fresh->outline(expected[i].glyph)) << text(c.text);
       }
     }
   }

@@ -3,11 +3,17 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <future>
+#include <system_error>
+#include <utility>
+
 #include "Controls/WorkspaceModalCloseButton.hpp"
 #include "Controls/WorkspacePlainButtonStyle.hpp"
 #include "Kit/ZelvoraExitCommand.hpp"
 #include "Math/ZelvoraMathDisplay.hpp"
 #include "Math/ZelvoraMathPreparedBatch.hpp"
+#include "Math/ZelvoraMathPreparedFormula.hpp"
+#include "Math/ZelvoraMathSpeech.hpp"
 #include "Shell/WorkspaceModalEscapeRegistry.hpp"
 
 using zelvora::ChainMatrixController;
@@ -45,7 +51,22 @@ ChainMatrixPanelPlatform NativeChainMatrixView::platform() {
   platform.prepare = [](const std::vector<ChainMatrixFormula>& formulas, bool dark, std::stop_token stopToken) {
     std::vector<ZelvoraMathDisplayMetrics::Request> requests;
     for (const ChainMatrixFormula& formula : formulas) requests.push_back(ZelvoraMathDisplay::key(configuration(formula), dark));
-    return ZelvoraMathPreparedBatch::build(requests, {}, std::move(stopToken));
+    // The matrix in words, tens of milliseconds for a large one, is made beside its typesetting
+    // rather than on the main thread as its label comes on screen.
+    std::vector<std::pair<std::size_t, std::future<QString>>> words;
+    for (std::size_t index = 0; index < formulas.size(); ++index) {
+      if (formulas[index].stateNames.isEmpty()) continue;
+      auto say = [latex = requests[index].latex, names = formulas[index].stateNames] { return ZelvoraMathSpeech::spoken(latex, names, names); };
+      try {
+        words.emplace_back(index, std::async(std::launch::async, std::move(say)));
+      } catch (const std::system_error&) {
+        words.emplace_back(index, std::async(std::launch::deferred, std::move(say)));
+      }
+    }
+    auto batch = ZelvoraMathPreparedBatch::build(requests, {}, std::move(stopToken));
+    for (auto& [index, said] : words)
+      if (const auto entry = batch->entry(requests[index])) entry->keepSpoken(formulas[index].stateNames, formulas[index].stateNames, said.get());
+    return batch;
   };
   platform.button = [](QWidget* label, std::function<void()> action) -> QWidget* {
     WorkspacePrimitiveButton* button = WorkspacePlainButtonStyle{WorkspaceDisabledButtonCursor::arrow}.makeBody(std::move(action));

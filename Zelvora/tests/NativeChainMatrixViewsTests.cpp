@@ -11,8 +11,10 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChainWorkspace/NativeChainLiveParametersView.hpp"
@@ -23,6 +25,7 @@
 #include "Math/ZelvoraMathDisplay.hpp"
 #include "Math/ZelvoraMathPreparedBatch.hpp"
 #include "Math/ZelvoraMathPreparedFormula.hpp"
+#include "Math/ZelvoraMathRenderedLabel.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/DifferingPixels.hpp"
@@ -162,12 +165,19 @@ TEST_F(MatrixViews, AMatrixTypesetInTheBackgroundShowsWhatOneTypesetAtOnceShows)
         const auto batch = ZelvoraMathPreparedBatch::environmentValue(*matrix);
         EXPECT_EQ(batch != nullptr && batch->entry((*matrix)->current()->request()) == (*matrix)->current(), typesetAhead);
       }
-      return panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+      // And reads as it would: what each formula says to a listener.
+      QStringList said;
+      for (const ZelvoraMathRenderedLabel* label : childrenOf<ZelvoraMathRenderedLabel>(panel)) said << label->accessibleName();
+      return std::pair(panel.grab().toImage().convertToFormat(QImage::Format_ARGB32), said);
     };
-    const QImage ahead = shown(background, true);
-    const QImage reference = shown(atOnce, false);
+    const auto [ahead, aheadSaid] = shown(background, true);
+    const auto [reference, referenceSaid] = shown(atOnce, false);
     ASSERT_EQ(ahead.size(), reference.size());
     EXPECT_EQ(differingPixels(ahead, reference), 0);
+    EXPECT_EQ(aheadSaid, referenceSaid);
+    EXPECT_TRUE(std::any_of(referenceSaid.begin(), referenceSaid.end(), [](const QString& words) { return words.contains("row A"); }) ||
+                std::string(display) == "fraction")
+        << referenceSaid.join(" | ").toStdString();
     // Something was drawn: the matrix's ink is in the picture.
     int dark = 0;
     for (int y = 0; y < reference.height(); ++y)

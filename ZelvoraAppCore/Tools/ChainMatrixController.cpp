@@ -24,8 +24,9 @@ namespace zelvora {
 namespace {
 
 constexpr std::int64_t largestExponent = 999;
-// Reading an answer of this many rows or more (about two thousand cells) takes long enough to be
-// done on the pool, so the window goes on drawing; a smaller one is read at once.
+// Reading an answer of this many rows or more (about two thousand cells), or writing a power's
+// request, takes long enough to be done on the pool, so the window goes on drawing; a smaller one
+// is read or written at once.
 constexpr std::size_t pooledMatrixRows = 46;
 
 bool isDigits(const std::string& text) {
@@ -254,7 +255,18 @@ QCoro::Task<> ChainMatrixController::runPower(std::shared_ptr<ChainMatrixControl
   };
   Matrix matrix;
   try {
-    std::vector<EngineJSON> arguments = self->tools_->powerMatrixArguments(*base, exponent);
+    std::vector<EngineJSON> arguments;
+    if (const EngineJSON::Array* rows = base->arrayPayload(); rows != nullptr && rows->size() >= pooledMatrixRows) {
+      // A large matrix's request is written on the pool, as its answers are read, so the window
+      // goes on drawing meanwhile.
+      auto writing = takeResult(runOnPool(matrixWork(), [tools = self->tools_, base, exponent] {
+        return tools->powerMatrixArguments(*base, exponent);
+      }));
+      arguments = co_await std::move(writing);
+      if (!current() || self->fingerprint_ != fingerprint) co_return;
+    } else {
+      arguments = self->tools_->powerMatrixArguments(*base, exponent);
+    }
     auto executing = engine.execute("analysis.powerRationalMatrix", std::move(arguments),
                                     self->requestID("native-matrix-power-"), std::move(onProgress), stopToken);
     OstrelResponse response = co_await std::move(executing);

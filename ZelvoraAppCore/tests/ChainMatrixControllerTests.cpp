@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
-#include <QScopeGuard>
 #include <QThreadPool>
 #include "Concurrency/FutureFinished.hpp"
 
@@ -99,6 +98,34 @@ void settle() {
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
 }
 
+// The matrix's threads kept busy until released; however a case ends, they are let go, as the
+// application's end waits for them.
+class HeldMatrixThreads {
+ public:
+  HeldMatrixThreads() {
+    const std::shared_future<void> released = release_.get_future().share();
+    for (int i = 0; i < pool_.maxThreadCount(); ++i)
+      pool_.start([released, this] {
+        ++holding_;
+        released.wait();
+      });
+  }
+  ~HeldMatrixThreads() { release(); }
+  // Whether every thread is held.
+  bool holding() { return testing::spinUntil([&] { return holding_ == pool_.maxThreadCount(); }); }
+  void release() {
+    if (!released_) release_.set_value();
+    released_ = true;
+    pool_.waitForDone();
+  }
+
+ private:
+  QThreadPool& pool_ = ChainMatrixController::matrixWork();
+  std::promise<void> release_;
+  std::atomic<int> holding_ = 0;
+  bool released_ = false;
+};
+
 struct ChainMatrixControllerTest : ::testing::Test {
   std::shared_ptr<ChainWorkspaceTools> tools = std::make_shared<ChainWorkspaceTools>(fixedWidth);
   ChainWorkspaceSource source{fixedWidth};
@@ -119,6 +146,8 @@ struct ChainMatrixControllerTest : ::testing::Test {
     controller->setExponentText(exponent);
     const std::size_t call = transport->calls.size();
     controller->calculate(engine);
+    // A large matrix's request is written on the pool before it is sent.
+    ASSERT_TRUE(testing::spinUntil([&] { return transport->calls.size() > call; }));
     ASSERT_EQ(transport->calls.size(), call + 1);
     transport->answer(call, answer);
     ASSERT_TRUE(testing::spinUntil([&] { return !*controller->isCalculating(); }));
@@ -350,36 +379,37 @@ TEST_F(ChainMatrixControllerTest, ALargeAnswerReadOnThePoolShowsWhatOneReadAtOnc
   // While a large answer waits to be read (the matrix's threads held busy), a newer load (a small
   // one, read at once) or a cancel supersedes it: what was loaded last stays.
   controller->setExponentText("1");
-  QThreadPool& pool = ChainMatrixController::matrixWork();
   for (const bool cancelled : {false, true}) {
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> holding = 0;
-    for (int i = 0; i < pool.maxThreadCount(); ++i)
-      pool.start([released, &holding] {
-        ++holding;
-        released.wait();
-      });
-    // However the case ends, the held threads are let go: the application's end waits for them.
-    auto letGo = qScopeGuard([&] {
-      release.set_value();
-      pool.waitForDone();
-    });
-    ASSERT_TRUE(testing::spinUntil([&] { return holding == pool.maxThreadCount(); }));
+    HeldMatrixThreads held;
+    ASSERT_TRUE(held.holding());
     const std::size_t call = transport->calls.size();
     QCoro::Task<> older = controller->loadTransitionMatrix(chain, engine);
     transport->answer(call, nested(cycle(150, 3)));
     settle();
     if (cancelled) controller->cancel();
     else load(transition);
-    letGo.dismiss();
-    release.set_value();
+    held.release();
     testing::waitFor(std::move(older));
-    pool.waitForDone();
     EXPECT_EQ(controller->fingerprint(), "1/2,1/2;0/1,1/1") << cancelled;
     ASSERT_TRUE(controller->visibleMatrix()) << cancelled;
     EXPECT_EQ(*controller->visibleMatrix(), tools->workerMatrixRows(json(transition), true)) << cancelled;
   }
+
+  // A large power cancelled while its request is written (the matrix's threads held busy) is
+  // never sent.
+  load(nested(large));
+  controller->setExponentText("3");
+  HeldMatrixThreads held;
+  ASSERT_TRUE(held.holding());
+  const std::size_t call = transport->calls.size();
+  controller->calculate(engine);
+  EXPECT_TRUE(*controller->isCalculating());
+  controller->cancel();
+  held.release();
+  settle();
+  EXPECT_EQ(transport->calls.size(), call);
+  EXPECT_FALSE(*controller->isCalculating());
+  EXPECT_EQ(*controller->displayedExponent(), 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Builder/MTMathListBuilder.hpp"
 #include "Math/ZelvoraMathForeground.hpp"
 #include "Math/ZelvoraMathRenderedLabel.hpp"
+#include "Math/ZelvoraMathSpeech.hpp"
 #include "Math/ZelvoraMathTypography.hpp"
 #include "MathList/MTInner.hpp"
 #include "MathList/MTMathGroup.hpp"
@@ -69,6 +70,15 @@ ZelvoraMathPreparedFormula::ZelvoraMathPreparedFormula(ZelvoraMathDisplayMetrics
 }
 
 ZelvoraMathPreparedFormula::~ZelvoraMathPreparedFormula() = default;
+
+void ZelvoraMathPreparedFormula::keepSpoken(QStringList rows, QStringList columns, QString words) {
+  spoken_ = Spoken{std::move(rows), std::move(columns), std::move(words)};
+}
+
+QString ZelvoraMathPreparedFormula::spoken(const QStringList& rows, const QStringList& columns) const {
+  if (spoken_ && spoken_->rows == rows && spoken_->columns == columns) return spoken_->words;
+  return ZelvoraMathSpeech::spoken(request_.latex, rows, columns);
+}
 
 QColor ZelvoraMathPreparedFormula::ink() const {
   return zelvoraMathForegroundInk(request_.foreground).resolve(request_.theme == "dark").toRgb();

@@ -10,6 +10,8 @@
 
 #include <QColor>
 #include <QSizeF>
+#include <QString>
+#include <QStringList>
 
 #include "Math/ZelvoraMathDisplayRequest.hpp"
 #include "MathList/MTMathList.hpp"
@@ -46,6 +48,11 @@ class ZelvoraMathPreparedFormula final {
   // The fixed ink of the key's foreground and theme.
   QColor ink() const;
 
+  // The formula in words with its matrix's rows and columns named so (ZelvoraMathSpeech::spoken),
+  // made on any thread before the formula is shown: kept, they serve a label that names them alike.
+  void keepSpoken(QStringList rows, QStringList columns, QString words);
+  QString spoken(const QStringList& rows, const QStringList& columns) const;
+
  private:
   ZelvoraMathDisplayMetrics::Request request_;
   MTMathListPtr mathList_;
@@ -55,4 +62,9 @@ class ZelvoraMathPreparedFormula final {
   // What the prepared label takes over, until it is made.
   MTMathUILabel::TypesetLayout layout_;
   bool labelTaken_ = false;
+  struct Spoken {
+    QStringList rows, columns;
+    QString words;
+  };
+  std::optional<Spoken> spoken_;
 };

@@ -251,7 +251,8 @@ void ZelvoraMathRenderedLabel::setAccessibilityElement(bool element) {
   accessibilityElement_ = element;
   const auto& latex = entry_ ? entry_->request().latex : std::string();
   // A listener hears the formula said in words; its LaTeX stays its description and value.
-  const QString spoken = element ? ZelvoraMathSpeech::spoken(latex, spokenRows_, spokenColumns_) : QString();
+  const QString spoken =
+      !element ? QString() : entry_ ? entry_->spoken(spokenRows_, spokenColumns_) : ZelvoraMathSpeech::spoken(latex, spokenRows_, spokenColumns_);
   setAccessibleName(element ? (spoken.isEmpty() ? QStringLiteral("Math formula") : spoken) : QString());
   setAccessibleDescription(element ? QString::fromStdString(latex) : QString());
 }
