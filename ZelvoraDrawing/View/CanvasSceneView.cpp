@@ -42,7 +42,29 @@ CanvasSceneView::CanvasSceneView(QWidget* parent) : CanvasPlatformView(parent) {
 
 CanvasSceneView::CanvasSceneView(const QRectF& frame, QWidget* parent) : CanvasPlatformView(parent) { setViewFrame(frame); }
 
-CanvasSceneView::~CanvasSceneView() = default;
+CanvasSceneView::~CanvasSceneView() {
+  // A dense drawing's paints, commands and layers are hundreds of thousands of small blocks (tens of
+  // milliseconds to free as a calculator's card closes its morph): they go on the pool. The view's
+  // own parts are kept in their order of destruction.
+  constexpr std::size_t manyCommands = 1024;
+  if (commands_.size() + vectorLayerCache_.size() + keptVectorLayers_.size() < manyCommands) return;
+  struct Held {
+    std::optional<CanvasScene> scene;
+    std::vector<CanvasCommand> commands;
+    std::vector<std::optional<QRectF>> commandBounds;
+    std::vector<std::shared_ptr<CanvasLayer>> readyItemLayers;
+    CanvasPreparationCache::Entries commandCache;
+    std::vector<CanvasPaint> heldPaints;
+    std::optional<RetainedPaints> lastRetained;
+    std::shared_ptr<CanvasLayer> vectorRoot;
+    std::shared_ptr<CanvasLayer> vectorGraph;
+    VectorLayerCache vectorLayerCache;
+    VectorLayerCache keptVectorLayers;
+  };
+  CanvasPoolWork::release(Held{std::move(scene_), std::move(commands_), std::move(commandBounds_), std::move(readyItemLayers_),
+                               std::move(commandCache_), std::move(heldPaints_), std::move(lastRetained_), std::move(vectorRoot_),
+                               std::move(vectorGraph_), std::move(vectorLayerCache_), std::move(keptVectorLayers_)});
+}
 
 // MARK: Full update
 
