@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace Vannic::exact_test {
 namespace {
 
@@ -26,6 +28,21 @@ TEST(Exact, TellsNonFiniteFromMalformed) {
                            "1.5/2", "1e1001", "NaN"})
     EXPECT_EQ(Vannic::Exact::of_string(text).kind, Parsed::Kind::invalid) << text;
   EXPECT_EQ(Vannic::Exact::of_string("1e-1000").kind, Parsed::Kind::finite);
+}
+
+TEST(Exact, ReadsAnIntegerIntoAWordExactlyWhenItFits) {
+  // Either side of the word's ends, and numbers of more than one limb.
+  for (const char* text : {"0", "1", "-1", "9223372036854775807", "-9223372036854775808", "9223372036854775808",
+                           "-9223372036854775809", "18446744073709551615", "18446744073709551616", "-18446744073709551616",
+                           "340282366920938463463374607431768211457"}) {
+    const mpz_class z(text);
+    std::int64_t word = 7;
+    const bool fits = Vannic::Exact::word(z.get_mpz_t(), word);
+    EXPECT_EQ(fits, mpz_fits_slong_p(z.get_mpz_t()) != 0) << text;
+    if (fits) {
+      EXPECT_EQ(word, mpz_get_si(z.get_mpz_t())) << text;
+    }
+  }
 }
 
 }  // namespace
