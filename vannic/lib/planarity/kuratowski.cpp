@@ -80,6 +80,10 @@ class local_numbers {
     }
     return number;
   }
+  // Asks for a vertex's cell ahead of its use, so that the misses of a long list overlap.
+  void prefetch_vertex(int v) const {
+    if (v >= 0 && v < static_cast<int>(vertex_.size())) __builtin_prefetch(&vertex_[static_cast<std::size_t>(v)], 1);
+  }
   bool has_edge(int e) const { return (edge_bits_[static_cast<std::size_t>(e) / 64] >> (e % 64)) & 1; }
   // Records an edge not met yet; its local number is its place in `edges`.
   void add_edge(int e) {
@@ -122,7 +126,20 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
   bool ok = true;
   std::vector<std::pair<int, int>> ends;  // by local edge number
   ends.reserve(edge_list.size());
-  for (int e : edge_list) {
+  // The list's ends and their cells are asked for some edges ahead: on a large graph each is a
+  // miss of the cache, and they do not depend on one another.
+  constexpr std::size_t ahead = 16;
+  for (std::size_t i = 0; i < edge_list.size(); ++i) {
+    if (!ends_of.empty()) {
+      if (i + ahead < edge_list.size() && edge_list[i + ahead] >= 0 && edge_list[i + ahead] < m)
+        __builtin_prefetch(&ends_of[static_cast<std::size_t>(edge_list[i + ahead])]);
+      if (i + ahead / 2 < edge_list.size() && edge_list[i + ahead / 2] >= 0 && edge_list[i + ahead / 2] < m) {
+        const auto [a, b] = ends_of[static_cast<std::size_t>(edge_list[i + ahead / 2])];
+        local.prefetch_vertex(a);
+        local.prefetch_vertex(b);
+      }
+    }
+    const int e = edge_list[i];
     if (e < 0 || e >= m || local.has_edge(e)) {
       ok = false;
       continue;
