@@ -409,14 +409,16 @@ std::optional<int> walkdown(state& s, int v, int c) {
   return std::nullopt;
 }
 
-void orient(state& s) {
+// The vertices numbered below `first` were not reached by the main loop: none of them is flipped
+// or separate, so none is reversed, and their lists are empty.
+void orient(state& s, int first) {
   for (int slot = s.edge_count; slot < s.next_slot; ++slot) {
     remove(s, 2 * slot);
     remove(s, 2 * slot + 1);
   }
   std::vector<char>& reversed = s.reversed;
   reversed.assign(s.vertex_count, 0);
-  for (int i = 0; i < s.vertex_count; ++i) {
+  for (int i = first; i < s.vertex_count; ++i) {
     const int v = s.vertex_at[i];
     const int p = s.parent[v];
     const bool inherited = p != -1 && !s.separate[v] && reversed[p];
@@ -647,7 +649,7 @@ outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, b
     space.recycle(std::move(s));
     return planar{};
   }
-  orient(s);
+  orient(s, blocked ? s.dfs(blocked->first) : 0);
 
   if (!blocked) {
     embedding rotation(n);
