@@ -358,15 +358,20 @@ class isolation {
     }
   }
 
+  // Each DFS number's last descendant, by number: the search's records give each number's
+  // parent's number, and parents lie close below, where vertex-indexed arrays would be misses.
   void subtree_ranges() {
-    last_descendant_ = s_.dfs_index;
-    for (int t = n_ - 1; t >= 0; --t) {
-      const int u = s_.vertex_at[t];
-      const int p = s_.parent[u];
-      if (p != -1) last_descendant_[p] = std::max(last_descendant_[p], last_descendant_[u]);
+    std::vector<int>& last = last_descendant_;
+    last.resize(static_cast<std::size_t>(n_));
+    for (int k = 0; k < n_; ++k) last[static_cast<std::size_t>(k)] = k;
+    for (int k = n_ - 1; k >= 0; --k) {
+      const int p = s_.dfs_entries[static_cast<std::size_t>(k)].parent_number;
+      if (p >= 0) last[static_cast<std::size_t>(p)] = std::max(last[static_cast<std::size_t>(p)], last[static_cast<std::size_t>(k)]);
     }
   }
-  bool in_subtree(int a, int b) const { return s_.dfs(a) <= s_.dfs(b) && s_.dfs(b) <= last_descendant_[a]; }
+  bool in_subtree(int a, int b) const {
+    return s_.dfs(a) <= s_.dfs(b) && s_.dfs(b) <= last_descendant_[static_cast<std::size_t>(s_.dfs(a))];
+  }
 
   void tree(int a, int b) {
     int current = a;
@@ -599,7 +604,7 @@ class isolation {
   std::vector<int> marked_;  // the scaffold's edges, in marking order
   int highest_;
   std::vector<int> face_;
-  std::vector<int> last_descendant_;
+  std::vector<int> last_descendant_;  // by DFS number
   std::vector<int> candidates_;
   std::vector<int> search_parent_;
   std::vector<int> search_edge_;
