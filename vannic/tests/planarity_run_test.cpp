@@ -281,6 +281,9 @@ TEST(PlanarityRun, WorkspaceRunsEndAsRunsOnTheirOwn) {
       EXPECT_EQ(x.parent_edge, y.parent_edge) << where;
       EXPECT_EQ(x.lowpoint, y.lowpoint) << where;
       EXPECT_EQ(x.least_ancestor, y.least_ancestor) << where;
+      EXPECT_EQ(x.next_link, y.next_link) << where;
+      EXPECT_EQ(x.prev_link, y.prev_link) << where;
+      EXPECT_EQ(x.owner, y.owner) << where;
       for (int v = 0; v < n; ++v) {
         std::vector<int> children_x, children_y;
         for (int c = x.first_child[v]; c != -1; c = x.next_sibling[c]) children_x.push_back(c);

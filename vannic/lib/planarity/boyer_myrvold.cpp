@@ -66,6 +66,7 @@ void workspace::depth_first(state& s, const departure* from) {
   const int n = s.vertex_count;
   auto& slot = s.dfs_slot;
   auto& entries = s.dfs_entries;
+  auto& finished = s.dfs_finished;
   auto& stack = s.dfs_stack;
   stack.clear();
   const auto& order = graph.vertex_order();
@@ -74,6 +75,7 @@ void workspace::depth_first(state& s, const departure* from) {
   if (!from) {
     slot.resize(static_cast<std::size_t>(n) + 1);
     entries.resize(static_cast<std::size_t>(n));
+    finished.resize(static_cast<std::size_t>(n));
     for (int v = 0; v <= n; ++v) slot[v] = {-1, incidence_start_[v]};
     search_roots_.clear();
   } else if (from->kept < n) {
@@ -100,15 +102,9 @@ void workspace::depth_first(state& s, const departure* from) {
     }
     for (int below = path.back().number; below != root_number; below = path.back().number)
       path.push_back(parent_frame(below, s.vertex_at[below]));
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      if (it->last_child != -1)
-        s.next_sibling[it->last_child] = -1;
-      else
-        s.first_child[it->vertex] = -1;
-      stack.push_back(*it);
-    }
+    stack.assign(path.rbegin(), path.rend());
   } else {
-    next_root = order.size();
+    return back_edges_of_marks(s);
   }
   auto discover = [&](int u, const dfs_frame* parent, int parent_edge) {
     const int end = slot[u + 1].second;
@@ -117,9 +113,6 @@ void workspace::depth_first(state& s, const departure* from) {
                : dfs_entry{-1, end, -1, -1, -1, -1, -1};
     slot[u].first = next_number;
     s.vertex_at[next_number] = u;
-    s.parent[u] = parent ? parent->vertex : -1;
-    s.parent_edge[u] = parent_edge;
-    s.first_child[u] = s.next_sibling[u] = -1;
     stack.push_back({u, next_number, parent_edge, slot[u].second, end, next_number, n, -1});
     ++next_number;
     event(s, "discover", {u}, {});
@@ -128,10 +121,7 @@ void workspace::depth_first(state& s, const departure* from) {
     while (!stack.empty()) {
       dfs_frame& top = stack.back();
       if (top.position == top.end) {
-        const int finished = top.vertex;
-        s.lowpoint[finished] = top.lowpoint;
-        s.least_ancestor[finished] = top.least_ancestor;
-        s.last_child[finished] = top.last_child;
+        finished[static_cast<std::size_t>(top.number)] = {top.lowpoint, top.least_ancestor, top.last_child};
         const int low = top.lowpoint;
         stack.pop_back();
         if (!stack.empty()) stack.back().lowpoint = std::min(stack.back().lowpoint, low);
@@ -147,10 +137,6 @@ void workspace::depth_first(state& s, const departure* from) {
       if (number > top.number) seen = ~w;
       if (number == -1) {
         const dfs_frame parent = top;
-        if (top.last_child == -1)
-          s.first_child[top.vertex] = w;
-        else
-          s.next_sibling[top.last_child] = w;
         top.last_child = w;
         discover(w, &parent, e);
       } else if (number < top.number) {
@@ -168,6 +154,29 @@ void workspace::depth_first(state& s, const departure* from) {
     walk();
   }
   for (int v = 0; v < n; ++v) s.dfs_index[v] = slot[v].first;
+  // The tree by vertex, from the records by number; each child list in discovery order.
+  std::fill(s.first_child.begin(), s.first_child.end(), -1);
+  for (int k = n - 1; k >= 0; --k) {
+    const int u = s.vertex_at[k];
+    const dfs_entry& e = entries[static_cast<std::size_t>(k)];
+    const dfs_finish& f = finished[static_cast<std::size_t>(k)];
+    const int p = e.parent_number >= 0 ? s.vertex_at[e.parent_number] : -1;
+    s.parent[u] = p;
+    s.parent_edge[u] = e.edge;
+    s.lowpoint[u] = f.lowpoint;
+    s.least_ancestor[u] = f.least_ancestor;
+    s.last_child[u] = f.last_child;
+    s.next_sibling[u] = -1;
+    if (p != -1) {
+      s.next_sibling[u] = s.first_child[p];
+      s.first_child[p] = u;
+    }
+  }
+  back_edges_of_marks(s);
+}
+
+void workspace::back_edges_of_marks(state& s) const {
+  const int n = s.vertex_count;
   for (int v = 0; v < n; ++v) {
     s.back_edge_start[v] = static_cast<int>(s.back_edge_list.size());
     for (int place = incidence_start_[v]; place < incidence_start_[v + 1]; ++place) {
@@ -400,14 +409,16 @@ std::optional<int> walkdown(state& s, int v, int c) {
   return std::nullopt;
 }
 
-void orient(state& s) {
+// The vertices numbered below `first` were not reached by the main loop: none of them is flipped
+// or separate, so none is reversed, and their lists are empty.
+void orient(state& s, int first) {
   for (int slot = s.edge_count; slot < s.next_slot; ++slot) {
     remove(s, 2 * slot);
     remove(s, 2 * slot + 1);
   }
   std::vector<char>& reversed = s.reversed;
   reversed.assign(s.vertex_count, 0);
-  for (int i = 0; i < s.vertex_count; ++i) {
+  for (int i = first; i < s.vertex_count; ++i) {
     const int v = s.vertex_at[i];
     const int p = s.parent[v];
     const bool inherited = p != -1 && !s.separate[v] && reversed[p];
@@ -638,7 +649,7 @@ outcome run(const sink& emit, workspace& space, const std::vector<bool>& mask, b
     space.recycle(std::move(s));
     return planar{};
   }
-  orient(s);
+  orient(s, blocked ? s.dfs(blocked->first) : 0);
 
   if (!blocked) {
     embedding rotation(n);

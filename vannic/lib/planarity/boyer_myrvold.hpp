@@ -62,6 +62,13 @@ struct dfs_entry {
   int previous_child;
 };
 
+// What the search found below a vertex once it left it: its lowpoint, least ancestor and last child.
+struct dfs_finish {
+  int lowpoint;
+  int least_ancestor;
+  int last_child;
+};
+
 struct merge_frame {
   int vertex;
   int vertex_side;
@@ -121,7 +128,9 @@ struct state {
   std::vector<dfs_frame> dfs_stack;
   std::vector<dfs_frame> resume_path;
   std::vector<std::pair<int, int>> dfs_slot;  // (DFS number or -1, incidence start)
-  std::vector<dfs_entry> dfs_entries;  // by DFS number
+  // By DFS number, written as the search goes, and turned into the arrays by vertex after it.
+  std::vector<dfs_entry> dfs_entries;
+  std::vector<dfs_finish> dfs_finished;
   std::vector<int> bucket_start;
   std::vector<int> bucket_list;
   std::vector<int> tail;
@@ -171,6 +180,7 @@ class workspace {
   departure first_departure(const state& s, const std::vector<int>& changed, const std::vector<char>& was_active) const;
   void depth_first(state& s, const departure* from);
   void search(state& s, const std::vector<bool>& mask, bool resume);
+  void back_edges_of_marks(state& s) const;
   const Graph::t* graph_;
   std::shared_ptr<const std::vector<std::pair<int, int>>> ends_;
   std::vector<int> parallel_class_;  // -1 for a self-loop

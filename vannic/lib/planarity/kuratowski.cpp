@@ -80,6 +80,10 @@ class local_numbers {
     }
     return number;
   }
+  // Asks for a vertex's cell ahead of its use, so that the misses of a long list overlap.
+  void prefetch_vertex(int v) const {
+    if (v >= 0 && v < static_cast<int>(vertex_.size())) __builtin_prefetch(&vertex_[static_cast<std::size_t>(v)], 1);
+  }
   bool has_edge(int e) const { return (edge_bits_[static_cast<std::size_t>(e) / 64] >> (e % 64)) & 1; }
   // Records an edge not met yet; its local number is its place in `edges`.
   void add_edge(int e) {
@@ -122,7 +126,20 @@ std::optional<obstruction> recognize(const Graph::t& graph, const std::vector<in
   bool ok = true;
   std::vector<std::pair<int, int>> ends;  // by local edge number
   ends.reserve(edge_list.size());
-  for (int e : edge_list) {
+  // The list's ends and their cells are asked for some edges ahead: on a large graph each is a
+  // miss of the cache, and they do not depend on one another.
+  constexpr std::size_t ahead = 16;
+  for (std::size_t i = 0; i < edge_list.size(); ++i) {
+    if (!ends_of.empty()) {
+      if (i + ahead < edge_list.size() && edge_list[i + ahead] >= 0 && edge_list[i + ahead] < m)
+        __builtin_prefetch(&ends_of[static_cast<std::size_t>(edge_list[i + ahead])]);
+      if (i + ahead / 2 < edge_list.size() && edge_list[i + ahead / 2] >= 0 && edge_list[i + ahead / 2] < m) {
+        const auto [a, b] = ends_of[static_cast<std::size_t>(edge_list[i + ahead / 2])];
+        local.prefetch_vertex(a);
+        local.prefetch_vertex(b);
+      }
+    }
+    const int e = edge_list[i];
     if (e < 0 || e >= m || local.has_edge(e)) {
       ok = false;
       continue;
@@ -341,15 +358,20 @@ class isolation {
     }
   }
 
+  // Each DFS number's last descendant, by number: the search's records give each number's
+  // parent's number, and parents lie close below, where vertex-indexed arrays would be misses.
   void subtree_ranges() {
-    last_descendant_ = s_.dfs_index;
-    for (int t = n_ - 1; t >= 0; --t) {
-      const int u = s_.vertex_at[t];
-      const int p = s_.parent[u];
-      if (p != -1) last_descendant_[p] = std::max(last_descendant_[p], last_descendant_[u]);
+    std::vector<int>& last = last_descendant_;
+    last.resize(static_cast<std::size_t>(n_));
+    for (int k = 0; k < n_; ++k) last[static_cast<std::size_t>(k)] = k;
+    for (int k = n_ - 1; k >= 0; --k) {
+      const int p = s_.dfs_entries[static_cast<std::size_t>(k)].parent_number;
+      if (p >= 0) last[static_cast<std::size_t>(p)] = std::max(last[static_cast<std::size_t>(p)], last[static_cast<std::size_t>(k)]);
     }
   }
-  bool in_subtree(int a, int b) const { return s_.dfs(a) <= s_.dfs(b) && s_.dfs(b) <= last_descendant_[a]; }
+  bool in_subtree(int a, int b) const {
+    return s_.dfs(a) <= s_.dfs(b) && s_.dfs(b) <= last_descendant_[static_cast<std::size_t>(s_.dfs(a))];
+  }
 
   void tree(int a, int b) {
     int current = a;
@@ -582,7 +604,7 @@ class isolation {
   std::vector<int> marked_;  // the scaffold's edges, in marking order
   int highest_;
   std::vector<int> face_;
-  std::vector<int> last_descendant_;
+  std::vector<int> last_descendant_;  // by DFS number
   std::vector<int> candidates_;
   std::vector<int> search_parent_;
   std::vector<int> search_edge_;
