@@ -67,7 +67,8 @@ class MTMathAtom {
   // A member-wise copy of the receiver's own class.
   virtual MTMathAtomPtr clone() const;
   // Replaces every list that copying copies and finalization finalizes (the scripts, and the
-  // sub-lists of structured atoms) by its transform.
+  // sub-lists of structured atoms) by its transform, which may be called on several threads at
+  // once (a large table's cells).
   virtual void transformLists(const ListTransform& transform);
   // "^{…}" and "_{…}" with the scripts' debugging texts.
   std::u16string scriptsStringValue() const;

@@ -5,6 +5,7 @@
 #include "Builder/MTMathListBuilder.hpp"
 #include "MathList/MTMathList.hpp"
 #include "Support/MTException.hpp"
+#include "Support/MTTableParts.hpp"
 #include "Support/MTUnicode.hpp"
 
 MTMathTable::MTMathTable(std::optional<std::u16string> environment)
@@ -59,10 +60,19 @@ MTMathListPtr MTMathTable::serializedCellAtRow(std::size_t row, std::size_t colu
   return cell;
 }
 
+std::size_t MTMathTable::cellCount() const {
+  std::size_t count = 0;
+  for (const auto& row : cells) count += row.size();
+  return count;
+}
+
 void MTMathTable::transformLists(const ListTransform& transform) {
   MTMathAtom::transformLists(transform);
-  for (auto& row : cells)
-    for (auto& cell : row) cell = transform(cell);
+  // Each cell is copied or finalized alone: a large table's are shared out between threads.
+  MTTableParts::run(cells.size(), MTTableParts::count(cells.size(), cellCount()), [&](std::size_t, std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i)
+      for (auto& cell : cells[i]) cell = transform(cell);
+  });
 }
 
 void MTMathTable::appendLaTeXToString(std::u16string& out) const {

@@ -34,6 +34,8 @@ class MTMathTable : public MTMathAtom {
 
   std::size_t numRows() const { return cells.size(); }
   std::size_t numColumns() const;
+  // The cells of every row.
+  std::size_t cellCount() const;
 
   // Stores the list, first creating every missing row up to the row and filling missing cells
   // before the column with empty lists. Null lists are an internal inconsistency, negative
@@ -51,5 +53,6 @@ class MTMathTable : public MTMathAtom {
 
  protected:
   MTMathAtomPtr clone() const override { return cloneAs(*this); }
+  // A large table's rows are transformed on several threads at once (MTTableParts).
   void transformLists(const ListTransform& transform) override;
 };

@@ -45,12 +45,6 @@ class MTTypesetter {
   // ordinary, and consecutive ordinary atoms of one font style are fused.
   static std::vector<MTMathAtomPtr> preprocessMathList(const MTMathList& list);
   static double getStyleSize(MTLineStyle style, const MTFont& font);
-  // A table of at least twice this many cells has its rows typeset on up to tableThreads()
-  // threads at once (at most four, or the processor's count when smaller), a part for each
-  // of this many cells.
-  static constexpr std::size_t parallelTableCells = 1024;
-  static int tableThreads();
-  static void setTableThreads(int threads);
   static QColor placeholderColor();
 
   MTTypesetter(FontPtr font, MTLineStyle style, bool cramped, bool spaced);

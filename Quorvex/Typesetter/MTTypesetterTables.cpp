@@ -1,13 +1,11 @@
 // Table layout: cells in columns, rows stacked by baseline skips, centred on the axis, with rules.
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <thread>
 
 #include <QtGlobal>
 
 #include "Display/MTRuleDisplay.hpp"
 #include "MathList/MTMathTable.hpp"
+#include "Support/MTTableParts.hpp"
 #include "Typesetter/MTTypesetter.hpp"
 
 MTLineStyle MTTypesetter::cellStyleForTable(const MTMathTable& table) const {
@@ -58,48 +56,17 @@ std::vector<std::vector<MTMathListDisplayPtr>> MTTypesetter::typesetCells(const 
       }
     }
   };
-  std::size_t cellCount = 0;
-  for (const auto& row : table.cells) cellCount += row.size();
-  const std::size_t parts =
-      std::min({std::size_t(tableThreads()), table.cells.size(), std::max<std::size_t>(cellCount / parallelTableCells, 1)});
+  const std::size_t parts = MTTableParts::count(rows.size(), table.cellCount());
   if (parts <= 1) {
     typesetRows(0, rows.size(), columnWidths);
     return rows;
   }
   std::vector<std::vector<double>> widths(parts, columnWidths);
-  std::vector<std::exception_ptr> failures(parts);
-  const auto part = [&](std::size_t k) {
-    try {
-      typesetRows(rows.size() * k / parts, rows.size() * (k + 1) / parts, widths[k]);
-    } catch (...) {
-      failures[k] = std::current_exception();
-    }
-  };
-  {
-    std::vector<std::jthread> helpers;
-    helpers.reserve(parts - 1);
-    for (std::size_t k = 1; k < parts; ++k) helpers.emplace_back(part, k);
-    part(0);
-  }
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
+  MTTableParts::run(rows.size(), parts, [&](std::size_t k, std::size_t first, std::size_t last) { typesetRows(first, last, widths[k]); });
   for (const std::vector<double>& partWidths : widths)
     for (std::size_t j = 0; j < columnWidths.size(); ++j) columnWidths[j] = std::max(columnWidths[j], partWidths[j]);
   return rows;
 }
-
-namespace {
-
-std::atomic<int>& tableThreadCount() {
-  static std::atomic<int> count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-  return count;
-}
-
-}  // namespace
-
-int MTTypesetter::tableThreads() { return tableThreadCount(); }
-
-void MTTypesetter::setTableThreads(int threads) { tableThreadCount() = std::max(threads, 1); }
 
 std::vector<double> MTTypesetter::columnOffsetsForTable(const MTMathTable& table,
                                                         const std::vector<double>& columnWidths, double thickness,

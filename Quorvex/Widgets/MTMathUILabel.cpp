@@ -92,8 +92,16 @@ void MTMathUILabel::setTextAlignment(std::uint32_t alignment) {
 void MTMathUILabel::setTextColor(const QColor& color) {
   MTException::require(color.isValid(), "Invalid parameter not satisfying: textColor");
   textColor_ = color;
-  if (displayList_) displayList_->setTextColor(color);
+  if (displayList_) colorDisplayList();
   setNeedsDisplay();
+}
+
+void MTMathUILabel::colorDisplayList() {
+  // A kept tree already in the colour is not walked again: a large table's is hundreds of
+  // thousands of displays, and a kept tree is never highlighted.
+  const bool kept = retainsTypesetLayout_ && displayList_ == retainedDisplayList_;
+  if (kept && displayList_->textColor() == std::optional<QColor>(textColor_)) return;
+  displayList_->setTextColor(textColor_);
 }
 
 void MTMathUILabel::setRetainsTypesetLayout(bool retainsTypesetLayout) {
@@ -172,7 +180,7 @@ void MTMathUILabel::layoutSubviews() {
   needsLayout_ = false;
   if (mathList_) {
     displayList_ = typesetDisplayList();
-    displayList_->setTextColor(textColor_);
+    colorDisplayList();
     displayList_->setPosition(placement(*displayList_, boundsSize(), contentInsets_, textAlignment_, fontSize_));
   } else {
     displayList_.reset();

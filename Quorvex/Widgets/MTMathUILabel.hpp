@@ -146,6 +146,8 @@ class MTMathUILabel : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Gives the tree the label's colour.
+  void colorDisplayList();
   void showError(bool shown);
 
   MTLabel* errorLabel_;

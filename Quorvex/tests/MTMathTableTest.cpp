@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "MathList/MTEnvProperties.hpp"
 #include "MathList/MTMathStack.hpp"
 #include "MathList/MTMathTable.hpp"
 #include "QuorvexTestSupport.hpp"
+#include "Support/MTTableParts.hpp"
 
 namespace mt_math_table_test {
 namespace {
@@ -71,6 +76,27 @@ TEST(MTMathTableTest, NewEnvironmentState) {
   EXPECT_FALSE(env.ended);
   EXPECT_FALSE(env.argument.has_value());
   EXPECT_TRUE(env.hLines.empty());
+}
+
+// A large table's rows, cut into parts done at once, are each done once; of the parts that throw,
+// the lowest one's exception comes out.
+TEST(MTMathTableTest, PartsCoverEveryRowOnceAndTheLowestFailureComesOut) {
+  EXPECT_EQ(MTTableParts::count(10, 2 * MTTableParts::cellsPerPart - 1), 1u);
+  EXPECT_EQ(MTTableParts::count(1, 100 * MTTableParts::cellsPerPart), 1u);
+  for (const std::size_t parts : {std::size_t(1), std::size_t(3), std::size_t(4)}) {
+    std::vector<int> done(197, 0);
+    std::optional<std::size_t> failed;
+    try {
+      MTTableParts::run(done.size(), parts, [&](std::size_t part, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) ++done[i];
+        if (part > 0) throw part;
+      });
+    } catch (const std::size_t part) {
+      failed = part;
+    }
+    EXPECT_EQ(std::count(done.begin(), done.end(), 1), std::ptrdiff_t(done.size())) << parts;
+    EXPECT_EQ(failed, parts > 1 ? std::optional<std::size_t>(1) : std::nullopt) << parts;
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "Display/MTTextDisplay.hpp"
 #include "Fonts/MTFontManager.hpp"
 #include "QuorvexTestSupport.hpp"
+#include "Support/MTTableParts.hpp"
 #include "Typesetter/MTTypesetter.hpp"
 
 namespace mt_typesetter_test {
@@ -275,8 +276,8 @@ void describe(const MTDisplay& display, std::vector<std::string>& out) {
   if (const auto* radical = dynamic_cast<const MTRadicalDisplay*>(&display)) inside(radical->radicand());
 }
 
-// A large table's rows are typeset on several threads: the tree and its glyphs are the ones
-// typeset on one, where the widest cell of a column falls in any row.
+// A large table's rows are finalized and typeset on several threads: the tree and its glyphs are
+// the ones made on one, where the widest cell of a column falls in any row.
 TEST(MTTypesetterTest, ALargeTableTypesetOnSeveralThreadsIsTheSame) {
   const std::vector<std::u16string> kinds{u"0", u"\\frac{1}{4}", u"0.25", u"x_{i}", u"\\text{\u2013}", u"\\sqrt{2}", u"1"};
   constexpr int size = 56;
@@ -290,11 +291,11 @@ TEST(MTTypesetterTest, ALargeTableTypesetOnSeveralThreadsIsTheSame) {
     }
   }
   latex += u"\\end{bmatrix}";
-  const int threads = MTTypesetter::tableThreads();
+  const int threads = MTTableParts::threads();
   const auto typesetOn = [&](int count) {
-    MTTypesetter::setTableThreads(count);
+    MTTableParts::setThreads(count);
     auto line = typeset(latex, kMTLineStyleDisplay);
-    MTTypesetter::setTableThreads(threads);
+    MTTableParts::setThreads(threads);
     return line;
   };
   const auto one = typesetOn(1);
