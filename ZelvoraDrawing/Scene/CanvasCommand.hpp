@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Scene/CanvasClip.hpp"
+#include "Scene/CanvasHeldOptional.hpp"
 #include "Scene/CanvasPaint.hpp"
 #include "Scene/CanvasStroke.hpp"
 #include "Text/CanvasTextLine.hpp"
@@ -79,7 +80,7 @@ struct CanvasCommand::Path {
   std::optional<QColor> fill;
   bool evenOdd = false;
   CanvasStroke stroke;
-  std::optional<CanvasPathReveal> reveal;
+  CanvasHeldOptional<CanvasPathReveal> reveal;
 };
 
 struct CanvasCommand::Text {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Scene/CanvasHeldOptional.hpp"
 #include "Scene/CanvasPathReveal.hpp"
 
 struct CanvasPaint {
@@ -79,8 +80,9 @@ struct CanvasPaint {
   std::optional<std::vector<double>> gradientCenter;
   std::optional<double> gradientRadius;
   std::optional<std::vector<GradientStop>> gradientStops;
-  std::optional<Filter> filter;
-  std::optional<CanvasPathReveal> reveal;
+  // Set on few paints, and larger than any other field: kept apart, so that the rest do not carry them.
+  CanvasHeldOptional<Filter> filter;
+  CanvasHeldOptional<CanvasPathReveal> reveal;
 
   // The paint's own reveal, then those of its children in order, depth first.
   std::vector<CanvasPathReveal> pathReveals() const;

@@ -186,8 +186,9 @@ void writeNumbers(Writer& w, const std::vector<double>& v) {
   for (double x : v) writeNumber(w, x);
   w.EndArray();
 }
-template <typename T, typename Write>
-void writeOptional(Writer& w, const char* key, const std::optional<T>& value, Write write) {
+// `value`: a std::optional or a CanvasHeldOptional.
+template <typename Optional, typename Write>
+void writeOptional(Writer& w, const char* key, const Optional& value, Write write) {
   if (!value) return;
   writeKey(w, key);
   write(w, *value);
