@@ -409,8 +409,8 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
     return std::nullopt;
   }
 
-  // The checker's highlight moving on (or coming or going) recolours a few states and their edges:
-  // only their paints are made anew, laid out at the viewport the retained layers were laid out
+  // The checker's highlight moving on (or coming or going), or another state selected, recolours a
+  // few states and their edges: only their paints are made anew, laid out at the viewport the retained layers were laid out
   // for, and given to the view in their places.
   const bool showsPlacedPaints = showsPlaced(canvas);
   if (retainsLayers && showsPlacedPaints && !keepsPathReveals && !presentation.edgeRedrawNodeID && preparedPaintViewport_ && paintKey_ &&

@@ -102,8 +102,8 @@ std::optional<std::vector<std::pair<std::size_t, Paint>>> placedPaints(const Sce
                                                                        const NativeChainSnapshotChanges& changes);
 // The paints, by their places among the scene's items, that bring the scene made (with `parts`)
 // for `before` to what `after` draws with the same snapshot, viewport and style, where the two
-// presentations differ in the checker's highlight alone: the states it leaves and reaches and their
-// edges made anew. Nothing when they differ in more, or when that scene cannot be brought along in
+// presentations differ in the checker's highlight and the selected state alone: the states they
+// leave and reach and their edges made anew (a drop selects the dropped state). Nothing when they differ in more, or when that scene cannot be brought along in
 // place (as for placedPaints).
 std::optional<std::vector<std::pair<std::size_t, Paint>>> checkerPaints(const SceneParts& parts, const ChainCanvasSnapshot& snapshot,
                                                                         const CanvasViewport& viewport, const NativeChainCanvasStyle& style,

@@ -369,10 +369,13 @@ std::optional<std::vector<std::pair<std::size_t, Paint>>> checkerPaints(const Sc
   NativeChainCanvasPresentation checked = before;
   checked.checkerNodeID = after.checkerNodeID;
   checked.checkerIsGood = after.checkerIsGood;
+  checked.selectedNodeID = after.selectedNodeID;
   if (!(checked == after)) return std::nullopt;
-  // The highlight colours a state's ring and the edges that touch it.
+  // The highlight and the selection colour a state's ring and the edges that touch it.
+  const auto named = [](const std::optional<std::string>& state, const std::string& id) { return state && *state == id; };
   const auto highlighted = [&](const std::string& id) {
-    return (before.checkerNodeID && *before.checkerNodeID == id) || (after.checkerNodeID && *after.checkerNodeID == id);
+    return named(before.checkerNodeID, id) || named(after.checkerNodeID, id) || named(before.selectedNodeID, id) ||
+           named(after.selectedNodeID, id);
   };
   NativeChainSnapshotChanges changes;
   for (std::size_t i = 0; i < snapshot.nodes.size(); ++i)

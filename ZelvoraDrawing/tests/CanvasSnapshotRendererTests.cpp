@@ -1102,9 +1102,9 @@ TEST(SnapshotRenderingOfADrag, EachStepMakesAnewOnlyTheMovedStateAndItsEdges) {
   }
 }
 
-// The checker's highlight recolours a state and its edges: only those paints are made anew, also
-// while the retained layers stand moved by a pan, and the scene and the picture are those of a
-// drawing made anew.
+// The checker's highlight recolours a state and its edges, and so does a state selected (a drop
+// selects the dropped state): only those paints are made anew, also while the retained layers stand
+// moved by a pan, and the scene and the picture are those of a drawing made anew.
 TEST(SnapshotRenderingInAWindow, TheCheckersHighlightMakesAnewOnlyItsStatesAndTheirEdges) {
   PaintedWindow kept;
   CountingRecorder recorder;
@@ -1129,10 +1129,15 @@ TEST(SnapshotRenderingInAWindow, TheCheckersHighlightMakesAnewOnlyItsStatesAndTh
       {"the pointer on to another state's row, its sum right", fitted, right, placed},
       {"a pan", panned, right, moved},
       {"the pointer off the checker", panned, {}, placed},
-      {"a highlight and a selection at once", panned, both, full},
+      {"a highlight and a selection at once", panned, both, placed},
       {"the highlight gone, the selection kept", panned, [&] {
          NativeChainCanvasPresentation selected;
          selected.selectedNodeID = both.selectedNodeID;
+         return selected;
+       }(), placed},
+      {"another state selected", panned, [&] {
+         NativeChainCanvasPresentation selected;
+         selected.selectedNodeID = snapshot.nodes[8].id;
          return selected;
        }(), placed},
   };
