@@ -57,6 +57,41 @@ TEST(Simulator, CreationErrorsNameTheFirstFaultyEdgeOrState) {
             "Simulation advance counts must be nonnegative integers.");
 }
 
+// A chain made from its parts, large enough that its identities are checked beside its rows'
+// plan: a repeated identity is still the fault named first, then a state without a way out.
+TEST(Simulator, LargeChainsFromPartsNameTheFirstFault) {
+  const std::uint32_t n = 40000;  // two edges a state
+  struct fault_case {
+    bool repeated_identity, state_without_exit;
+    std::string message;
+  };
+  for (const auto& c : std::vector<fault_case>{
+           {true, true, "Simulation transition edge identities must be unique: e7."},
+           {false, true, "Simulation state has no positive outgoing transition: s39999."},
+           {false, false, "ok"},
+       }) {
+    Simulator::chain_parts parts;
+    Simulator::edge_table& edges = parts.transitions;
+    edges.weights = {Q(1, 2), Q(0, 1), Q(1, 1)};
+    for (std::uint32_t i = 0; i < n; ++i) {
+      parts.state_ids.push_back(id("s" + std::to_string(i)));
+      const bool last = i + 1 == n;
+      for (std::uint32_t k = 0; k < 2; ++k) {
+        const std::uint32_t e = 2 * i + k;
+        edges.ids += last && k == 1 && c.repeated_identity ? "e7" : "e" + std::to_string(e);
+        edges.id_ends.push_back(static_cast<std::uint32_t>(edges.ids.size()));
+        edges.from.push_back(i);
+        edges.to.push_back(k == 0 ? (i + 1) % n : i);
+        edges.weight.push_back(last && c.state_without_exit ? 1 : 0);
+      }
+    }
+    std::vector<std::uint32_t> start(n, 1);
+    start[0] = 2;
+    auto r = Simulator::create(std::move(parts), std::move(start), mpz_class(1));
+    EXPECT_EQ(r ? "ok" : Simulator::error_message(r.error()), c.message);
+  }
+}
+
 TEST(Simulator, DeterministicRowsConsumeNoRandomnessAndZeroEdgesAreNeverTaken) {
   auto c = chain({"a", "b", "c"}, {{"ab", "a", "b", Q(1, 1)}, {"ac", "a", "c", Q(0, 1)}, {"bc", "b", "c", Q(1, 1)},
                                    {"ca", "c", "a", Q(1, 1)}});

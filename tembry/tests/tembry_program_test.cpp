@@ -200,6 +200,36 @@ TEST(TembryProgram, LongLinesAreReadWhole) {
   EXPECT_EQ(w.finish(), 0);
 }
 
+// A large chain's create answers its configuration's lists a block of items at a time, the
+// blocks made side by side: every item comes once, in its place, as the request listed it.
+TEST(TembryProgram, LargeCreatesAnswerTheirListsAsSent) {
+  const int n = 9000;  // more items in each list than a block holds
+  std::vector<std::string> states, transitions, start;
+  for (int i = 0; i < n; ++i) {
+    const auto id = [](int k) { return "s" + std::to_string(k); };
+    states.push_back(s(id(i)));
+    transitions.push_back(transition("f" + std::to_string(i), id(i), id((i + 1) % n), q("1", "2")));
+    transitions.push_back(transition("b" + std::to_string(i), id(i), id((i + n - 1) % n), q("1", "3")));
+    transitions.push_back(transition("l" + std::to_string(i), id(i), id(i), q("1", "6")));
+    start.push_back(obj({{"stateId", s(id(i))}, {"probability", q(i == 0 ? "1" : "0", "1")}}));
+  }
+  const std::vector<std::pair<std::string, std::string>> lists = {
+      {"stateIds", arr(states)}, {"transitions", arr(transitions)}, {"startingDistribution", arr(start)}};
+  worker w;
+  w.send_line(request("1", "simulation.create",
+                      {obj({lists[0], lists[1], lists[2], {"seed", big("7")}})}));
+  const std::string answer = advance_result(w.read_line());
+  ASSERT_EQ(answer.rfind("{", 0), 0u) << answer.substr(0, 200);
+  const std::string configuration = canonical_field(answer, "configuration");
+  for (const auto& [name, sent] : lists) {
+    Json_text::document d;
+    ASSERT_FALSE(Json_text::parse(sent, d));
+    const std::string answered = canonical_field(configuration, name);
+    EXPECT_TRUE(answered == Json_text::print(d)) << name << ": " << answered.size() << " bytes answered";
+  }
+  EXPECT_EQ(w.finish(), 0);
+}
+
 // A line with every object's members in ascending order, as the application writes them.
 void sort_members(Json_text::value& v) {
   if (v.IsArray())

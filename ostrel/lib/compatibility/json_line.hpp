@@ -45,12 +45,16 @@ class writer : public rapidjson::Writer<output_stream> {
   // A string value whose text needs no escape (base64, digits), handed over a piece at a time
   // by `pieces`, which is given the function that writes one: the whole text never exists.
   void unescaped_string(const std::function<void(const std::function<void(std::string_view)>&)>& pieces);
-  // A value whose compact JSON text the caller has made itself (many small values written as
-  // one text rather than event by event), put in as it stands.
-  void raw_value(std::string_view json, rapidjson::Type type) {
+  // `count` values in a row, of one type, whose compact JSON texts the caller has made itself
+  // (many small values written as text rather than event by event), joined by commas and handed
+  // over a piece at a time by `pieces`, which is given the function that writes one.
+  void raw_values(std::size_t count, rapidjson::Type type,
+                  const std::function<void(const std::function<void(std::string_view)>&)>& pieces) {
+    if (count == 0) return;
     Prefix(type);
-    os_->append(json);
+    pieces([this](std::string_view piece) { os_->append(piece); });
     EndValue(true);
+    level_stack_.template Top<Level>()->valueCount += count - 1;
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <functional>
+#include <future>
 #include <limits>
 #include <stdexcept>
 
@@ -471,8 +472,16 @@ Result::t<t, error> create(chain_parts parts, std::vector<std::uint32_t> start, 
   kernel k;
   k.state_ids = std::move(parts.state_ids);
   k.transitions = std::move(parts.transitions);
-  if (auto duplicate = duplicate_identity(k.transitions, k.transitions.size())) return Result::error(*duplicate);
-  if (auto failure = plan_rows(k)) return Result::error(*failure);
+  // The identities' check reads the edges and the rows' plan writes only the rows: a large
+  // chain's two go side by side, each a few hundred milliseconds at a million states. A fault
+  // of the identities still comes first.
+  const auto check_identities = [&k] { return duplicate_identity(k.transitions, k.transitions.size()); };
+  const bool beside = k.transitions.size() >= (std::size_t{1} << 16);
+  std::future<std::optional<error>> duplicate =
+      std::async(beside ? std::launch::async : std::launch::deferred, check_identities);
+  const std::optional<error> failure = plan_rows(k);
+  if (auto found = duplicate.get()) return Result::error(*found);
+  if (failure) return Result::error(*failure);
   if (start.size() != k.state_ids.size()) return Result::error(error{error::starting_distribution_mismatch});
   const std::size_t states = start.size();
   const auto start_weight = [&](std::size_t i) -> const Exact_rational::t& { return k.transitions.weights[start[i]]; };

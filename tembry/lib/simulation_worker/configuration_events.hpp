@@ -3,14 +3,18 @@
 // same events `Canonical_value::write(value_of_configuration(c))` hands it, without making the
 // value: a create answers with its run's configuration, which lists every transition, and the
 // value of a chain of millions of edges would take gigabytes beside the run. A handler that
-// takes values as text (`raw_value`) is handed each listed item as its text instead, the text
+// takes values as text (`raw_values`) is handed each list as its items' texts instead, the text
 // those events write: a million-state chain's lists are millions of such items.
 
 #include <rapidjson/rapidjson.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,6 +103,8 @@ class item_text {
     probability(weights[c.initial_weights[i]]);
     text_ += std::string_view("]}");
   }
+  // The comma between two items of a list.
+  void separator() { text_ += ','; }
   std::string_view text() const { return text_; }
   void clear() { text_.clear(); }
 
@@ -133,6 +139,33 @@ class item_text {
   std::string text_;
 };
 
+// The texts of a list's `count` items, each made by `item(text, i)`, joined by commas and handed
+// to `put` a block at a time, in order. A long list's blocks are made on threads of their own, a
+// few at once, while the caller writes those made before: a million-state chain's lists are
+// gigabytes of text, which one thread makes more slowly than a pipe takes it.
+template <class Item>
+void list_text(std::size_t count, const Item& item, const std::function<void(std::string_view)>& put) {
+  constexpr std::size_t block = std::size_t{1} << 13;
+  constexpr std::size_t at_once = 4;
+  const auto make = [&item, count](std::size_t first) {
+    item_text text;
+    for (std::size_t i = first; i < std::min(count, first + block); ++i) {
+      if (i > 0) text.separator();
+      item(text, i);
+    }
+    return text;
+  };
+  if (count <= block) return put(make(0).text());
+  std::deque<std::future<item_text>> made;
+  for (std::size_t next = 0; next < count || !made.empty();) {
+    for (; next < count && made.size() < at_once; next += block)
+      made.push_back(std::async(std::launch::async, make, next));
+    const item_text text = made.front().get();
+    made.pop_front();
+    put(text.text());
+  }
+}
+
 template <class Handler>
 void write(const Simulator::configuration& c, Handler& h) {
   Canonical_events::writer<Handler> out(h);
@@ -142,41 +175,29 @@ void write(const Simulator::configuration& c, Handler& h) {
     out.scalar(tag, value);
     out.field_end();
   };
-  // Each item as its events, or as its text when the handler takes texts.
-  item_text item;
-  const auto put = [&](auto&& as_events, auto&& as_text, rapidjson::Type type) {
-    if constexpr (requires { h.raw_value(std::string_view(), rapidjson::kObjectType); }) {
-      item.clear();
-      as_text(item);
-      h.raw_value(item.text(), type);
+  // A list's items as their events, or as one run of texts when the handler takes that.
+  const auto list = [&](std::string_view name, std::size_t count, auto&& as_events, auto&& as_text) {
+    out.field_start(name);
+    out.array_start();
+    if constexpr (requires { h.raw_values(count, rapidjson::kObjectType, [](const std::function<void(std::string_view)>&) {}); }) {
+      h.raw_values(count, rapidjson::kObjectType,
+                   [&](const std::function<void(std::string_view)>& put) { list_text(count, as_text, put); });
     } else {
-      as_events();
+      for (std::size_t i = 0; i < count; ++i) as_events(i);
     }
+    out.array_end(count);
+    out.field_end();
   };
 
   out.object_start();
   scalar_field("seed", "bigint", c.seed.get_str());
   scalar_field("rngAlgorithm", "string", c.rng_algorithm);
-  out.field_start("stateIds");
-  out.array_start();
-  for (std::size_t i = 0; i < c.state_ids.size(); ++i)
-    put([&] { write_state_id(c, i, h); }, [&](item_text& t) { t.state_id(c, i); }, rapidjson::kObjectType);
-  out.array_end(c.state_ids.size());
-  out.field_end();
-  out.field_start("transitions");
-  out.array_start();
-  for (std::size_t e = 0; e < c.transitions.size(); ++e)
-    put([&] { write_transition(c, e, weights, h); }, [&](item_text& t) { t.transition(c, e, weights); },
-        rapidjson::kObjectType);
-  out.array_end(c.transitions.size());
-  out.field_end();
-  out.field_start("startingDistribution");
-  out.array_start();
-  for (std::size_t i = 0; i < c.state_ids.size(); ++i)
-    put([&] { write_start_entry(c, i, weights, h); }, [&](item_text& t) { t.start_entry(c, i, weights); },
-        rapidjson::kObjectType);
-  out.array_end(c.state_ids.size());
-  out.field_end();
+  list("stateIds", c.state_ids.size(), [&](std::size_t i) { write_state_id(c, i, h); },
+       [&](item_text& t, std::size_t i) { t.state_id(c, i); });
+  list("transitions", c.transitions.size(), [&](std::size_t e) { write_transition(c, e, weights, h); },
+       [&](item_text& t, std::size_t e) { t.transition(c, e, weights); });
+  list("startingDistribution", c.state_ids.size(), [&](std::size_t i) { write_start_entry(c, i, weights, h); },
+       [&](item_text& t, std::size_t i) { t.start_entry(c, i, weights); });
   out.object_end(5);
 }
 

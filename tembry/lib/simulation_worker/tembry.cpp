@@ -17,6 +17,7 @@
 
 #include "compatibility/json_line.hpp"
 #include "simulation_worker/create_request_reader.hpp"
+#include "simulation_worker/input_pieces.hpp"
 #include "simulation_worker/simulation_worker_api.hpp"
 #include "worker/streamed_request.hpp"
 
@@ -222,27 +223,26 @@ void process_long(Simulation_worker_api::runs& state) {
   std::string first = std::move(input.buffer);
   input.buffer = std::string();
   input.scanned = 0;
-  std::vector<char> piece(std::size_t{1} << 20);
-  bool first_given = false;
-  Create_request_reader::line_stream bytes([&]() -> std::string_view {
-    if (!first_given) {
-      first_given = true;
-      return first;
-    }
-    if (input.eof) return {};
-    for (;;) {
-      const ssize_t n = ::read(STDIN_FILENO, piece.data(), piece.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw std::runtime_error(std::string("cannot read standard input: ") + std::strerror(errno));
-      if (n == 0) input.eof = true;
-      return std::string_view(piece.data(), static_cast<std::size_t>(n));
-    }
-  });
   Json_text::document request;
-  auto parsed = Create_request_reader::read(bytes, request);
-  input.buffer.assign(bytes.after());
+  Create_request_reader::result parsed;
+  {
+    Input_pieces::t pieces;
+    bool first_given = false;
+    Create_request_reader::line_stream bytes([&]() -> std::string_view {
+      if (!first_given) {
+        first_given = true;
+        return first;
+      }
+      const std::string_view piece = pieces.next();
+      // The line never reaches a piece after the one holding its line feed: an empty one is the
+      // input's end.
+      if (piece.empty()) input.eof = true;
+      return piece;
+    });
+    parsed = Create_request_reader::read(bytes, request);
+    input.buffer.assign(bytes.after());
+  }
   std::string().swap(first);
-  std::vector<char>().swap(piece);
   if (parsed.error) {
     emit(malformed(*parsed.error, request.GetAllocator()));
     return;

@@ -1,0 +1,95 @@
+#include "simulation_worker/input_pieces.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace Input_pieces {
+
+t::t() {
+  for (auto& buffer : buffers_) buffer.resize(piece_size);
+  if (pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+  thread_ = std::thread([this] { run(); });
+}
+
+t::~t() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  const char byte = 0;
+  // The thread may be waiting for input that never comes; the byte wakes it. A full pipe
+  // already holds a byte, which is enough.
+  [[maybe_unused]] const ssize_t written = ::write(wake_[1], &byte, 1);
+  thread_.join();
+  close(wake_[0]);
+  close(wake_[1]);
+}
+
+void t::run() {
+  std::size_t buffer = 0, size = 0;
+  bool feed = false;
+  for (;;) {
+    if (size == 0) {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [&] { return stopping_ || filled_ - released_ < piece_count; });
+      if (stopping_) return;
+      buffer = filled_ % piece_count;
+    }
+    std::string message;
+    bool ended = false;
+    pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    if (::poll(ready, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      message = std::string("cannot poll standard input: ") + std::strerror(errno);
+    } else if (ready[1].revents != 0) {
+      return;
+    } else if (ready[0].revents != 0) {
+      char* at = buffers_[buffer].data() + size;
+      const ssize_t n = ::read(STDIN_FILENO, at, piece_size - size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) message = std::string("cannot read standard input: ") + std::strerror(errno);
+      ended = n == 0;
+      if (n > 0) {
+        feed = std::memchr(at, '\n', static_cast<std::size_t>(n)) != nullptr;
+        size += static_cast<std::size_t>(n);
+      }
+    }
+    const bool last = feed || ended || !message.empty();
+    // A piece is handed over full, so that the reader wakes once a piece and not once a pipe's
+    // worth of bytes.
+    if (size < piece_size && !last) continue;
+    std::lock_guard lock(mutex_);
+    if (size > 0) {
+      sizes_[buffer] = size;
+      ++filled_;
+    }
+    size = 0;
+    error_ = std::move(message);
+    done_ = last;
+    changed_.notify_all();
+    if (done_) return;
+  }
+}
+
+std::string_view t::next() {
+  std::unique_lock lock(mutex_);
+  if (released_ < taken_) {
+    ++released_;
+    changed_.notify_all();
+  }
+  changed_.wait(lock, [&] { return filled_ > taken_ || done_; });
+  if (filled_ > taken_) {
+    const std::size_t buffer = taken_++ % piece_count;
+    return std::string_view(buffers_[buffer].data(), sizes_[buffer]);
+  }
+  if (!error_.empty()) throw std::runtime_error(error_);
+  return {};
+}
+
+}  // namespace Input_pieces

@@ -1,0 +1,47 @@
+#pragma once
+// Standard input read by a thread of its own, a piece at a time, up to the piece that holds a
+// line feed or to the input's end: the copy of a long line's bytes into the process then
+// overlaps the reading of the pieces before, where one thread would do both in turn.
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace Input_pieces {
+
+class t {
+ public:
+  t();
+  ~t();
+  t(const t&) = delete;
+  t& operator=(const t&) = delete;
+
+  // The next piece, readable until the next call; empty once the input has ended or the piece
+  // that holds a line feed was handed over. A failed read throws, as it was met.
+  std::string_view next();
+
+ private:
+  static constexpr std::size_t piece_size = std::size_t{1} << 20;
+  static constexpr std::size_t piece_count = 4;
+
+  void run();
+
+  std::array<std::vector<char>, piece_count> buffers_;
+  std::array<std::size_t, piece_count> sizes_{};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  // Pieces filled by the thread, handed over, and given back: piece i is buffer i % piece_count.
+  std::size_t filled_ = 0, taken_ = 0, released_ = 0;
+  bool done_ = false;  // the thread has read its last piece
+  bool stopping_ = false;
+  std::string error_;
+  int wake_[2] = {-1, -1};  // written to stop a thread waiting for input
+  std::thread thread_;
+};
+
+}  // namespace Input_pieces
