@@ -73,7 +73,7 @@ class MarkovChainMatrixPanel : public QWidget {
  public:
   static constexpr double matrixFontSize = 20.24;
   // How long a panel opening on a chain whose matrix loads waits before it makes its placeholder.
-  static constexpr int placeholderDelayMs = 400;
+  static constexpr int placeholderDelayMs = 750;
 
   // What the size rules measure of the panel's parts.
   struct Measured {
