@@ -136,7 +136,7 @@ std::optional<EngineJSON> ChainWorkspaceDocument::graphValueForJSON(const std::s
   if (graphValueCache_ && graphValueCache_->first == json) return graphValueCache_->second;
   try {
     EngineJSON value = source_.graphValue ? source_.graphValue(json) : EngineJSON::decode(json);
-    graphValueCache_.emplace(json, value);
+    graphValueCache_ = std::make_shared<const std::pair<std::string, EngineJSON>>(json, value);
     return value;
   } catch (const std::exception&) {
     return std::nullopt;

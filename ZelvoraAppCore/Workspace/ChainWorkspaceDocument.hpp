@@ -276,7 +276,8 @@ private:
   Published<double> curveStrength_{objectWillChange_, 0};
   bool curvatureEditing_ = false;
   Operations source_;
-  std::optional<std::pair<std::string, EngineJSON>> graphValueCache_;
+  // Shared with the documents derived from this one (keepGraphValueOf): a dense chain's value is megabytes.
+  std::shared_ptr<const std::pair<std::string, EngineJSON>> graphValueCache_;
   GraphEditHistory<HistoryEntry> history_{historyLimit};
   GraphEditGroup<State> liveInteraction_;
 };

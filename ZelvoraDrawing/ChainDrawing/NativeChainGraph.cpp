@@ -19,13 +19,14 @@ bool finitePlace(const ChainCanvasSnapshot::Node& node) {
 NativeChainGraph::NativeChainGraph(ChainCanvasSnapshot snapshot, std::optional<zelvora::EngineJSON> graph)
     : snapshot_(std::move(snapshot)), graph_(std::move(graph)) {
   readDocument();
-  for (const ChainCanvasSnapshot::Node& node : snapshot_.nodes) {
-    if (!finitePlace(node) || !nodesByID_.emplace(node.id, node).second) {
+  for (std::size_t i = 0; i < snapshot_.nodes.size(); ++i) {
+    const ChainCanvasSnapshot::Node& node = snapshot_.nodes[i];
+    if (!finitePlace(node) || !nodesByID_.emplace(node.id, i).second) {
       throw CanvasGeometryError::invalidGraph();
     }
   }
-  for (const ChainCanvasSnapshot::Edge& edge : snapshot_.edges) {
-    if (!edgesByID_.emplace(edge.id, edge).second) throw CanvasGeometryError::invalidGraph();
+  for (std::size_t k = 0; k < snapshot_.edges.size(); ++k) {
+    if (!edgesByID_.emplace(snapshot_.edges[k].id, k).second) throw CanvasGeometryError::invalidGraph();
   }
   for (const ChainCanvasSnapshot::Edge& edge : snapshot_.edges) {
     if (!nodesByID_.contains(edge.from) || !nodesByID_.contains(edge.to)) throw CanvasGeometryError::invalidGraph();
@@ -38,10 +39,11 @@ void NativeChainGraph::readDocument() const {
   const zelvora::EngineJSON* nodes = document.member("nodes");
   const zelvora::EngineJSON* edges = document.member("edges");
   if (!nodes || !nodes->arrayPayload() || !edges || !edges->arrayPayload()) throw CanvasGeometryError::invalidGraph();
-  std::unordered_map<std::string, zelvora::EngineJSON> byID;
-  for (const zelvora::EngineJSON& element : *edges->arrayPayload()) {
-    const zelvora::EngineJSON* id = element.member("id");
-    if (id && id->stringPayload()) byID.insert_or_assign(*id->stringPayload(), element);
+  std::unordered_map<std::string, std::size_t> byID;
+  const zelvora::EngineJSON::Array& elements = *edges->arrayPayload();
+  for (std::size_t k = 0; k < elements.size(); ++k) {
+    const zelvora::EngineJSON* id = elements[k].member("id");
+    if (id && id->stringPayload()) byID.insert_or_assign(*id->stringPayload(), k);
   }
   documentEdgesByID_ = std::move(byID);
   graph_ = std::move(document);
@@ -58,8 +60,8 @@ void NativeChainGraph::replacePlaces(const ChainCanvasSnapshot& snapshot, const 
     throw CanvasGeometryError::invalidGraph();
   }
   changes.apply(snapshot, snapshot_);
-  for (const std::size_t i : changes.nodes) nodesByID_.insert_or_assign(snapshot_.nodes[i].id, snapshot_.nodes[i]);
-  for (const std::size_t i : changes.edges) edgesByID_.insert_or_assign(snapshot_.edges[i].id, snapshot_.edges[i]);
+  for (const std::size_t i : changes.nodes) nodesByID_.insert_or_assign(snapshot_.nodes[i].id, i);
+  for (const std::size_t i : changes.edges) edgesByID_.insert_or_assign(snapshot_.edges[i].id, i);
   graph_.reset();
   documentEdgesByID_.clear();
 }
@@ -69,25 +71,25 @@ const zelvora::EngineJSON& NativeChainGraph::graph() const {
   return *graph_;
 }
 
-const std::unordered_map<std::string, zelvora::EngineJSON>& NativeChainGraph::documentEdgesByID() const {
+const std::unordered_map<std::string, std::size_t>& NativeChainGraph::documentEdgesByID() const {
   if (!graph_) readDocument();
   return documentEdgesByID_;
 }
 
 const ChainCanvasSnapshot::Node* NativeChainGraph::node(const std::string& id) const {
   const auto found = nodesByID_.find(id);
-  return found == nodesByID_.end() ? nullptr : &found->second;
+  return found == nodesByID_.end() ? nullptr : &snapshot_.nodes[found->second];
 }
 
 const ChainCanvasSnapshot::Edge* NativeChainGraph::edge(const std::string& id) const {
   const auto found = edgesByID_.find(id);
-  return found == edgesByID_.end() ? nullptr : &found->second;
+  return found == edgesByID_.end() ? nullptr : &snapshot_.edges[found->second];
 }
 
 const zelvora::EngineJSON* NativeChainGraph::documentEdge(const std::string& id) const {
   const auto& edges = documentEdgesByID();
   const auto found = edges.find(id);
-  return found == edges.end() ? nullptr : &found->second;
+  return found == edges.end() ? nullptr : &(*graph_->member("edges")->arrayPayload())[found->second];
 }
 
 std::unordered_set<std::string> NativeChainGraph::obstructedEdgeKeys() const {

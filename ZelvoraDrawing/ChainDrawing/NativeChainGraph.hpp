@@ -38,9 +38,10 @@ class NativeChainGraph {
 
   const ChainCanvasSnapshot& snapshot() const { return snapshot_; }
   const zelvora::EngineJSON& graph() const;
-  const std::unordered_map<std::string, ChainCanvasSnapshot::Node>& nodesByID() const { return nodesByID_; }
-  const std::unordered_map<std::string, ChainCanvasSnapshot::Edge>& edgesByID() const { return edgesByID_; }
-  const std::unordered_map<std::string, zelvora::EngineJSON>& documentEdgesByID() const;
+  // The places by id: of the nodes and edges in the snapshot, of the edges in the document's "edges".
+  const std::unordered_map<std::string, std::size_t>& nodesByID() const { return nodesByID_; }
+  const std::unordered_map<std::string, std::size_t>& edgesByID() const { return edgesByID_; }
+  const std::unordered_map<std::string, std::size_t>& documentEdgesByID() const;
 
   const ChainCanvasSnapshot::Node* node(const std::string& id) const;
   const ChainCanvasSnapshot::Edge* edge(const std::string& id) const;
@@ -64,7 +65,9 @@ class NativeChainGraph {
 
   ChainCanvasSnapshot snapshot_;
   mutable std::optional<zelvora::EngineJSON> graph_;
-  std::unordered_map<std::string, ChainCanvasSnapshot::Node> nodesByID_;
-  std::unordered_map<std::string, ChainCanvasSnapshot::Edge> edgesByID_;
-  mutable std::unordered_map<std::string, zelvora::EngineJSON> documentEdgesByID_;
+  // Places rather than copies: a dense chain's graph would hold each edge three times over, in the
+  // snapshot, in its index and in the document's.
+  std::unordered_map<std::string, std::size_t> nodesByID_;
+  std::unordered_map<std::string, std::size_t> edgesByID_;
+  mutable std::unordered_map<std::string, std::size_t> documentEdgesByID_;
 };
