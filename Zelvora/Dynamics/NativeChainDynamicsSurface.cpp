@@ -125,7 +125,13 @@ NativeChainDynamicsSurface::NativeChainDynamicsSurface(std::shared_ptr<ChainDyna
   for (const zelvora::Published<double>* value : {&morph_->panelProgress(), &morph_->panelContentOpacity(), &morph_->graphOpacity(),
                                                   &morph_->catalogOpacity(), &morph_->siblingOpacity()})
     subscriptions_.push_back(value->subscribe([this](double) { redraw_.schedule(); }));
-  subscriptions_.push_back(morph_->phase().subscribe([this](Phase) { redraw_.schedule(); }));
+  subscriptions_.push_back(morph_->phase().subscribe([this, revealing = false](Phase phase) mutable {
+    // The morph's pictures of a dense chain, made and let go of on the pool's threads, leave their
+    // pages with those threads' heaps: given back once the card stands open.
+    if (revealing && phase == Phase::selected) ZelvoraFreedMemory::returnSoon();
+    revealing = phase == Phase::revealing;
+    redraw_.schedule();
+  }));
   subscriptions_.push_back(morph_->waitingForGraphPaint().subscribe([this](bool) { redraw_.schedule(); }));
   refresh();
 }
