@@ -237,6 +237,24 @@ TEST(TembryProgram, LargeCreatesAnswerTheirListsAsSent) {
   EXPECT_EQ(w.finish(), 0);
 }
 
+// A long line's zero byte is found wherever it lies, past the part gathered first too, and one
+// after the line's feed belongs to the line after it.
+TEST(TembryProgram, LongLinesFindTheirZeroBytes) {
+  const std::string spaces(std::size_t{3} << 20, ' ');
+  const std::string zero(1, '\0');
+  const std::vector<std::string> lines = {"[" + spaces + "\"" + zero + "\"]", "[" + spaces + "1]", zero};
+  worker w;
+  w.send(lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+  for (const std::string& line : lines) {
+    Json_text::document d;
+    const auto error = Json_text::parse(line, d);
+    const std::string message = field(w.read_line(), {"outcome", "error", "message"});
+    if (error) EXPECT_EQ(message, "\"" + *error + "\"");
+    else EXPECT_EQ(message.find("zero"), std::string::npos) << message;
+  }
+  EXPECT_EQ(w.finish(), 0);
+}
+
 // A line with every object's members in ascending order, as the application writes them.
 void sort_members(Json_text::value& v) {
   if (v.IsArray())

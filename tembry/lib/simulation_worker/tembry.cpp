@@ -228,16 +228,16 @@ void process_long(Simulation_worker_api::runs& state) {
   {
     Input_pieces::t pieces;
     bool first_given = false;
-    Create_request_reader::line_stream bytes([&]() -> std::string_view {
+    Create_request_reader::line_stream bytes([&]() -> Create_request_reader::piece {
       if (!first_given) {
         first_given = true;
-        return first;
+        return {first};
       }
-      const std::string_view piece = pieces.next();
+      const Input_pieces::t::piece piece = pieces.next();
       // The line never reaches a piece after the one holding its line feed: an empty one is the
       // input's end.
-      if (piece.empty()) input.eof = true;
-      return piece;
+      if (piece.bytes.empty()) input.eof = true;
+      return {piece.bytes, true, piece.feed, piece.zero};
     });
     parsed = Create_request_reader::read(bytes, request);
     input.buffer.assign(bytes.after());
