@@ -268,9 +268,11 @@ int main(const std::vector<std::string>& arguments) {
   try {
     if (arguments.empty() || (arguments.size() == 1 && arguments[0] == "--worker")) {
       // An answer of packed steps runs to tens of megabytes: a 1 MiB pipe takes it in a few
-      // hundred writes where 64 KiB would take a thousand turns of writer and reader. Where the
-      // output is no pipe, or the system allows less, it stays as it is.
+      // hundred writes where 64 KiB would take a thousand turns of writer and reader. A large
+      // chain's create line is the same the other way. Where a side is no pipe, or the system
+      // allows less, it stays as it is.
       fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+      fcntl(STDIN_FILENO, F_SETPIPE_SZ, 1 << 20);
       auto state = Simulation_worker_api::create();
       loop(state);
       return 0;
