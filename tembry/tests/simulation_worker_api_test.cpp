@@ -369,6 +369,14 @@ TEST(SimulationWorkerApi, ConfigurationItemTextsAreTheTextsOfTheirEvents) {
   for (std::size_t e = 0; e < c.transitions.size(); ++e)
     EXPECT_EQ(text([&](auto& t) { t.transition(c, e, weights); }),
               written([&](auto& w) { Configuration_events::write_transition(c, e, weights, w); }));
+  // A visit count as the snapshot's value lists it, once the walk has visited some states.
+  Simulator::t& run = state.table.begin()->second;
+  ASSERT_TRUE(Simulator::advance_in_place(run, 9, [](std::size_t) {}).second == std::nullopt);
+  const Canonical_value::t snapshot = Simulation_worker_api::value_of_snapshot(Simulator::snapshot(run));
+  const auto& listed = snapshot.as<Canonical_value::Object>()->fields.back().second.as<Canonical_value::Array>()->items;
+  ASSERT_EQ(listed.size(), c.state_ids.size());
+  for (std::size_t i = 0; i < c.state_ids.size(); ++i)
+    EXPECT_EQ(text([&](auto& t) { t.visit_count(c, i, run.visits); }), written([&](auto& w) { Canonical_value::write(listed[i], w); }));
 }
 
 }  // namespace

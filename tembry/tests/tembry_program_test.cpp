@@ -200,8 +200,9 @@ TEST(TembryProgram, LongLinesAreReadWhole) {
   EXPECT_EQ(w.finish(), 0);
 }
 
-// A large chain's create answers its configuration's lists a block of items at a time, the
-// blocks made side by side: every item comes once, in its place, as the request listed it.
+// A large chain's create answers its configuration's lists and its visit counts a block of
+// items at a time, the blocks made side by side: every item comes once, in its place, as the
+// request listed it.
 TEST(TembryProgram, LargeCreatesAnswerTheirListsAsSent) {
   const int n = 9000;  // more items in each list than a block holds
   std::vector<std::string> states, transitions, start;
@@ -213,6 +214,8 @@ TEST(TembryProgram, LargeCreatesAnswerTheirListsAsSent) {
     transitions.push_back(transition("l" + std::to_string(i), id(i), id(i), q("1", "6")));
     start.push_back(obj({{"stateId", s(id(i))}, {"probability", q(i == 0 ? "1" : "0", "1")}}));
   }
+  std::vector<std::string> counts;
+  for (int i = 0; i < n; ++i) counts.push_back(obj({{"stateId", s("s" + std::to_string(i))}, {"count", big(i == 0 ? "1" : "0")}}));
   const std::vector<std::pair<std::string, std::string>> lists = {
       {"stateIds", arr(states)}, {"transitions", arr(transitions)}, {"startingDistribution", arr(start)}};
   worker w;
@@ -226,6 +229,28 @@ TEST(TembryProgram, LargeCreatesAnswerTheirListsAsSent) {
     ASSERT_FALSE(Json_text::parse(sent, d));
     const std::string answered = canonical_field(configuration, name);
     EXPECT_TRUE(answered == Json_text::print(d)) << name << ": " << answered.size() << " bytes answered";
+  }
+  // So are the new run's visit counts, one a state.
+  Json_text::document d;
+  ASSERT_FALSE(Json_text::parse(arr(counts), d));
+  EXPECT_TRUE(canonical_field(canonical_field(answer, "state"), "visitCounts") == Json_text::print(d));
+  EXPECT_EQ(w.finish(), 0);
+}
+
+// A long line's zero byte is found wherever it lies, past the part gathered first too, and one
+// after the line's feed belongs to the line after it.
+TEST(TembryProgram, LongLinesFindTheirZeroBytes) {
+  const std::string spaces(std::size_t{3} << 20, ' ');
+  const std::string zero(1, '\0');
+  const std::vector<std::string> lines = {"[" + spaces + "\"" + zero + "\"]", "[" + spaces + "1]", zero};
+  worker w;
+  w.send(lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+  for (const std::string& line : lines) {
+    Json_text::document d;
+    const auto error = Json_text::parse(line, d);
+    const std::string message = field(w.read_line(), {"outcome", "error", "message"});
+    if (error) EXPECT_EQ(message, "\"" + *error + "\"");
+    else EXPECT_EQ(message.find("zero"), std::string::npos) << message;
   }
   EXPECT_EQ(w.finish(), 0);
 }

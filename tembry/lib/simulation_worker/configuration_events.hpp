@@ -11,6 +11,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -102,6 +103,19 @@ class item_text {
     text_ += std::string_view("}],");
     probability(weights[c.initial_weights[i]]);
     text_ += std::string_view("]}");
+  }
+  // A run's visit count of state i, as a snapshot lists it.
+  void visit_count(const Simulator::configuration& c, std::size_t i, const Visit_counts::t& visits) {
+    text_ += std::string_view(R"({"$type":"object","fields":[["stateId",{"$type":"string","value":)");
+    quoted(c.state_ids[i].text());
+    text_ += std::string_view(R"(}],["count",{"$type":"bigint","value":")");
+    if (const auto word = visits.word(i)) {
+      char digits[24];
+      text_.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, *word).ptr - digits));
+    } else {
+      text_ += visits.count(i).get_str();
+    }
+    text_ += std::string_view(R"("}]]})");
   }
   // The comma between two items of a list.
   void separator() { text_ += ','; }

@@ -20,22 +20,26 @@ void line_stream::finish() {
 line_stream::Ch line_stream::refill() {
   if (ended_) return '\0';
   base_ += static_cast<std::size_t>(end_ - begin_);
-  const std::string_view piece = more_();
-  if (piece.empty()) {
+  const piece next = more_();
+  const std::string_view bytes = next.bytes;
+  if (bytes.empty()) {
     ended_ = true;
     begin_ = at_ = end_ = nullptr;
     return '\0';
   }
-  begin_ = at_ = piece.data();
-  end_ = piece.data() + piece.size();
-  if (const void* feed = std::memchr(begin_, '\n', piece.size())) {
-    end_ = static_cast<const char*>(feed);
-    after_ = std::string_view(end_ + 1, static_cast<std::size_t>(piece.data() + piece.size() - (end_ + 1)));
+  begin_ = at_ = bytes.data();
+  end_ = bytes.data() + bytes.size();
+  const std::size_t feed = next.scanned ? next.feed : bytes.find('\n');
+  if (feed != std::string_view::npos) {
+    end_ = begin_ + feed;
+    after_ = bytes.substr(feed + 1);
     ended_ = true;
   }
-  if (!first_zero_)
-    if (const void* zero = std::memchr(begin_, '\0', static_cast<std::size_t>(end_ - begin_)))
-      first_zero_ = base_ + static_cast<std::size_t>(static_cast<const char*>(zero) - begin_);
+  const std::string_view line = bytes.substr(0, static_cast<std::size_t>(end_ - begin_));
+  if (!first_zero_) {
+    const std::size_t zero = next.scanned ? next.zero : line.find('\0');
+    if (zero < line.size()) first_zero_ = base_ + zero;
+  }
   return at_ != end_ ? *at_ : '\0';
 }
 

@@ -54,13 +54,21 @@ struct configuration {
 // The canonical Object the configuration was read from.
 Canonical_value::t to_canonical(const configuration& c);
 
+// A piece of a line's bytes. Whoever read it may have found already where in it its first line
+// feed and first zero byte are (`scanned`; npos where there is none), which then need no search.
+struct piece {
+  std::string_view bytes;
+  bool scanned = false;
+  std::size_t feed = std::string_view::npos, zero = std::string_view::npos;
+};
+
 // The bytes of one line, handed over by `more` a piece at a time (an empty piece at the end of
 // the input; a piece stays readable until the next is asked for). The line ends at its first
 // line feed, which is not part of it.
 class line_stream {
  public:
   using Ch = char;
-  explicit line_stream(std::function<std::string_view()> more) : more_(std::move(more)) {}
+  explicit line_stream(std::function<piece()> more) : more_(std::move(more)) {}
 
   Ch Peek() { return at_ != end_ ? *at_ : refill(); }
   Ch Take() {
@@ -88,7 +96,7 @@ class line_stream {
  private:
   Ch refill();
 
-  std::function<std::string_view()> more_;
+  std::function<piece()> more_;
   const char* begin_ = nullptr;
   const char* at_ = nullptr;
   const char* end_ = nullptr;

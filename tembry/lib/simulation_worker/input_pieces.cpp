@@ -33,7 +33,7 @@ t::~t() {
 
 void t::run() {
   std::size_t buffer = 0, size = 0;
-  bool feed = false;
+  std::size_t feed = std::string_view::npos, zero = std::string_view::npos;
   for (;;) {
     if (size == 0) {
       std::unique_lock lock(mutex_);
@@ -56,20 +56,24 @@ void t::run() {
       if (n < 0) message = std::string("cannot read standard input: ") + std::strerror(errno);
       ended = n == 0;
       if (n > 0) {
-        feed = std::memchr(at, '\n', static_cast<std::size_t>(n)) != nullptr;
-        size += static_cast<std::size_t>(n);
+        const std::string_view read(at, static_cast<std::size_t>(n));
+        if (const std::size_t found = read.find('\n'); found != read.npos) feed = size + found;
+        if (zero == read.npos)
+          if (const std::size_t found = read.find('\0'); found != read.npos) zero = size + found;
+        size += read.size();
       }
     }
-    const bool last = feed || ended || !message.empty();
+    const bool last = feed != std::string_view::npos || ended || !message.empty();
     // A piece is handed over full, so that the reader wakes once a piece and not once a pipe's
     // worth of bytes.
     if (size < piece_size && !last) continue;
     std::lock_guard lock(mutex_);
     if (size > 0) {
-      sizes_[buffer] = size;
+      pieces_[buffer] = {std::string_view(buffers_[buffer].data(), size), feed, zero};
       ++filled_;
     }
     size = 0;
+    zero = std::string_view::npos;
     error_ = std::move(message);
     done_ = last;
     changed_.notify_all();
@@ -77,17 +81,14 @@ void t::run() {
   }
 }
 
-std::string_view t::next() {
+t::piece t::next() {
   std::unique_lock lock(mutex_);
   if (released_ < taken_) {
     ++released_;
     changed_.notify_all();
   }
   changed_.wait(lock, [&] { return filled_ > taken_ || done_; });
-  if (filled_ > taken_) {
-    const std::size_t buffer = taken_++ % piece_count;
-    return std::string_view(buffers_[buffer].data(), sizes_[buffer]);
-  }
+  if (filled_ > taken_) return pieces_[taken_++ % piece_count];
   if (!error_.empty()) throw std::runtime_error(error_);
   return {};
 }

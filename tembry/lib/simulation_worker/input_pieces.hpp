@@ -21,9 +21,15 @@ class t {
   t(const t&) = delete;
   t& operator=(const t&) = delete;
 
+  // A piece of the input and the offsets in it of its first line feed and first zero byte
+  // (npos where there is none), found while the piece was still in the reader's cache.
+  struct piece {
+    std::string_view bytes;
+    std::size_t feed = std::string_view::npos, zero = std::string_view::npos;
+  };
   // The next piece, readable until the next call; empty once the input has ended or the piece
   // that holds a line feed was handed over. A failed read throws, as it was met.
-  std::string_view next();
+  piece next();
 
  private:
   static constexpr std::size_t piece_size = std::size_t{1} << 20;
@@ -32,7 +38,7 @@ class t {
   void run();
 
   std::array<std::vector<char>, piece_count> buffers_;
-  std::array<std::size_t, piece_count> sizes_{};
+  std::array<piece, piece_count> pieces_{};
   std::mutex mutex_;
   std::condition_variable changed_;
   // Pieces filled by the thread, handed over, and given back: piece i is buffer i % piece_count.

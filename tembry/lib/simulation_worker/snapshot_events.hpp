@@ -5,11 +5,13 @@
 // Every advance answers with its run's snapshot, whose visit counts list every state.
 
 #include <charconv>
+#include <functional>
 #include <string_view>
 
 #include "compatibility/canonical_value.hpp"
 #include "simulation/simulator.hpp"
 #include "simulation_worker/canonical_events.hpp"
+#include "simulation_worker/configuration_events.hpp"
 #include "simulation_worker/simulation_worker_api.hpp"
 
 namespace Snapshot_events {
@@ -35,19 +37,28 @@ void write(const Simulator::t& run, Handler& h) {
   out.field_end();
   out.field_start("visitCounts");
   out.array_start();
-  char digits[24];
-  for (std::size_t i = 0; i < c.state_ids.size(); ++i) {
-    out.object_start();
-    scalar_field("stateId", "string", c.state_ids[i].text());
-    if (const auto word = run.visits.word(i)) {
-      const auto end = std::to_chars(digits, digits + sizeof digits, *word).ptr;
-      scalar_field("count", "bigint", std::string_view(digits, static_cast<std::size_t>(end - digits)));
-    } else {
-      scalar_field("count", "bigint", run.visits.count(i).get_str());
+  const std::size_t states = c.state_ids.size();
+  if constexpr (requires { h.raw_values(states, rapidjson::kObjectType, [](const std::function<void(std::string_view)>&) {}); }) {
+    // As texts, a block of states at a time: a large chain's counts are tens of megabytes.
+    h.raw_values(states, rapidjson::kObjectType, [&](const std::function<void(std::string_view)>& put) {
+      Configuration_events::list_text(
+          states, [&](Configuration_events::item_text& t, std::size_t i) { t.visit_count(c, i, run.visits); }, put);
+    });
+  } else {
+    char digits[24];
+    for (std::size_t i = 0; i < states; ++i) {
+      out.object_start();
+      scalar_field("stateId", "string", c.state_ids[i].text());
+      if (const auto word = run.visits.word(i)) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, *word).ptr;
+        scalar_field("count", "bigint", std::string_view(digits, static_cast<std::size_t>(end - digits)));
+      } else {
+        scalar_field("count", "bigint", run.visits.count(i).get_str());
+      }
+      out.object_end(2);
     }
-    out.object_end(2);
   }
-  out.array_end(c.state_ids.size());
+  out.array_end(states);
   out.field_end();
   out.object_end(5);
 }

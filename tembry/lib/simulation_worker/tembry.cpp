@@ -228,16 +228,16 @@ void process_long(Simulation_worker_api::runs& state) {
   {
     Input_pieces::t pieces;
     bool first_given = false;
-    Create_request_reader::line_stream bytes([&]() -> std::string_view {
+    Create_request_reader::line_stream bytes([&]() -> Create_request_reader::piece {
       if (!first_given) {
         first_given = true;
-        return first;
+        return {first};
       }
-      const std::string_view piece = pieces.next();
+      const Input_pieces::t::piece piece = pieces.next();
       // The line never reaches a piece after the one holding its line feed: an empty one is the
       // input's end.
-      if (piece.empty()) input.eof = true;
-      return piece;
+      if (piece.bytes.empty()) input.eof = true;
+      return {piece.bytes, true, piece.feed, piece.zero};
     });
     parsed = Create_request_reader::read(bytes, request);
     input.buffer.assign(bytes.after());
@@ -268,9 +268,11 @@ int main(const std::vector<std::string>& arguments) {
   try {
     if (arguments.empty() || (arguments.size() == 1 && arguments[0] == "--worker")) {
       // An answer of packed steps runs to tens of megabytes: a 1 MiB pipe takes it in a few
-      // hundred writes where 64 KiB would take a thousand turns of writer and reader. Where the
-      // output is no pipe, or the system allows less, it stays as it is.
+      // hundred writes where 64 KiB would take a thousand turns of writer and reader. A large
+      // chain's create line is the same the other way. Where a side is no pipe, or the system
+      // allows less, it stays as it is.
       fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+      fcntl(STDIN_FILENO, F_SETPIPE_SZ, 1 << 20);
       auto state = Simulation_worker_api::create();
       loop(state);
       return 0;
