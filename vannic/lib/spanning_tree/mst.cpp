@@ -1,7 +1,6 @@
 #include "spanning_tree/mst.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 #include "disjoint_set.hpp"
@@ -19,6 +18,24 @@ std::pair<std::string_view, std::string_view> names(const Graph::t& graph, int e
   return {a, b};
 }
 
+// The exact sum: in words over the values' common denominator while it fits there.
+Exact::t sum(const std::vector<Exact::Compact>& values) {
+  if (std::optional<Exact::Over_common_denominator> common = Exact::Over_common_denominator::of(values)) {
+    std::int64_t numerator = 0;
+    bool fits = true;
+    for (std::int64_t n : common->numerators) fits = fits && !__builtin_add_overflow(numerator, n, &numerator);
+    if (fits) {
+      Exact::t q;
+      mpq_set_si(q.get_mpq_t(), numerator, static_cast<unsigned long>(common->scale));
+      mpq_canonicalize(q.get_mpq_t());
+      return q;
+    }
+  }
+  Exact::t total = 0;
+  for (const Exact::Compact& c : values) total += *c.value;
+  return total;
+}
+
 }  // namespace
 
 void require_undirected(const Graph::t& graph) {
@@ -33,17 +50,21 @@ bool compare_edges(const Graph::t& graph, int i, int j) {
   return i < j;
 }
 
-std::vector<int> sorted_edges(const Graph::t& graph) {
-  // The order of compare_edges, with each edge's key laid out beside it: the weight in compact
-  // form and its ends' places among the names (equal names share one), so that a comparison
-  // reads neither limbs nor names through pointers.
-  const auto n = static_cast<std::size_t>(graph.vertex_count());
-  std::vector<int> name_rank(n, 0);
+std::vector<int> name_ranks(const Graph::t& graph) {
+  std::vector<int> name_rank(static_cast<std::size_t>(graph.vertex_count()), 0);
   const std::vector<int>& order = graph.vertex_order();
   for (std::size_t i = 1; i < order.size(); ++i) {
     const bool same = graph.vertex(order[i - 1]).name == graph.vertex(order[i]).name;
     name_rank[static_cast<std::size_t>(order[i])] = name_rank[static_cast<std::size_t>(order[i - 1])] + (same ? 0 : 1);
   }
+  return name_rank;
+}
+
+std::vector<int> sorted_edges(const Graph::t& graph) {
+  // The order of compare_edges, with each edge's key laid out beside it: the weight in compact
+  // form and its ends' places among the names (equal names share one), so that a comparison
+  // reads neither limbs nor names through pointers.
+  const std::vector<int> name_rank = name_ranks(graph);
   struct Key {
     Exact::Compact weight;
     int first_name, second_name;
@@ -72,19 +93,25 @@ std::vector<int> sorted_edges(const Graph::t& graph) {
 Run result(const Graph::t& graph, Kind kind, std::optional<std::string> start_id, std::vector<int> selected,
            std::vector<Event_t> trace) {
   Disjoint_set::t forest(graph.vertex_count());
-  Exact::t total = 0;
+  std::vector<Exact::Compact> weights;
+  weights.reserve(selected.size());
   for (int e : selected) {
     if (!forest.unite(graph.edge(e).from, graph.edge(e).to)) throw Failure("MST selected-edge cycle invariant violated");
-    total += graph.edge(e).weight;
+    weights.push_back(Exact::Compact::of(graph.edge(e).weight));
   }
+  Exact::t total = sum(weights);
   std::vector<Component> components;
-  std::unordered_map<int, std::size_t> component_of_root;
+  std::vector<int> component_of_root(static_cast<std::size_t>(graph.vertex_count()), -1);
+  auto component_of = [&](int v) -> int& { return component_of_root[static_cast<std::size_t>(forest.find(v))]; };
   for (int v : graph.vertex_order()) {
-    auto [slot, opened] = component_of_root.try_emplace(forest.find(v), components.size());
-    if (opened) components.emplace_back();
-    components[slot->second].vertices.push_back(v);
+    int& slot = component_of(v);
+    if (slot < 0) {
+      slot = static_cast<int>(components.size());
+      components.emplace_back();
+    }
+    components[static_cast<std::size_t>(slot)].vertices.push_back(v);
   }
-  for (int e : selected) components[component_of_root.at(forest.find(graph.edge(e).from))].edges.push_back(e);
+  for (int e : selected) components[static_cast<std::size_t>(component_of(graph.edge(e).from))].edges.push_back(e);
 
   Parameters parameters{start_id};
   Result r{kind, std::move(start_id), std::move(selected), std::move(total), std::move(components)};

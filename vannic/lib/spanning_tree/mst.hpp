@@ -54,6 +54,9 @@ void require_undirected(const Graph::t& graph);
 bool compare_edges(const Graph::t& graph, int i, int j);
 // Every edge position in that order.
 std::vector<int> sorted_edges(const Graph::t& graph);
+// Each vertex position's place among the names in order, equal names sharing one: the pair of
+// an edge's ends ordered by these is ordered as the pair of their names.
+std::vector<int> name_ranks(const Graph::t& graph);
 
 // The run from the selected edges: checks that they form a forest, sums their weights and
 // groups the vertices into components.
