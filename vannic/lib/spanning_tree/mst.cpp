@@ -90,8 +90,7 @@ std::vector<int> sorted_edges(const Graph::t& graph) {
   return edges;
 }
 
-Run result(const Graph::t& graph, Kind kind, std::optional<std::string> start_id, std::vector<int> selected,
-           std::vector<Event_t> trace) {
+Result result(const Graph::t& graph, Kind kind, std::optional<std::string> start_id, std::vector<int> selected) {
   Disjoint_set::t forest(graph.vertex_count());
   std::vector<Exact::Compact> weights;
   weights.reserve(selected.size());
@@ -112,62 +111,86 @@ Run result(const Graph::t& graph, Kind kind, std::optional<std::string> start_id
     components[static_cast<std::size_t>(slot)].vertices.push_back(v);
   }
   for (int e : selected) components[static_cast<std::size_t>(component_of(graph.edge(e).from))].edges.push_back(e);
+  return {kind, std::move(start_id), std::move(selected), std::move(total), std::move(components)};
+}
 
-  Parameters parameters{start_id};
-  Result r{kind, std::move(start_id), std::move(selected), std::move(total), std::move(components)};
-  return Algorithm_run::make(kind == Kind::prim ? "mst.prim" : "mst.kruskal", Algorithm_run::Graph_input<Parameters>{&graph, parameters},
-                             std::move(r), std::move(trace));
+namespace {
+
+// One event as its JSON object, to a handler: the compact writer, or a document being built.
+template <class Handler>
+void write_event(Handler& handler, const Graph::t& graph, const Event_t& event) {
+  using Json::Sax::object;
+  const auto vertex_event = [&](const char* kind, int v) { object(handler, "kind", kind, "vertexId", graph.vertex_id(v)); };
+  const auto edge_event = [&](const char* kind, int e) { object(handler, "kind", kind, "edgeId", graph.edge_id(e)); };
+  std::visit(Overloaded{
+                 [&](const Event::Start_component& e) { vertex_event("start-component", e.vertex); },
+                 [&](const Event::Visit_vertex& e) { vertex_event("visit-vertex", e.vertex); },
+                 [&](const Event::Candidate_edge& e) {
+                   object(handler, "kind", "candidate-edge", "edgeId", graph.edge_id(e.edge), "fromId", graph.vertex_id(e.from), "toId",
+                          graph.vertex_id(e.to));
+                 },
+                 [&](const Event::Consider_edge& e) { edge_event("consider-edge", e.edge); },
+                 [&](const Event::Accept_edge& e) { edge_event("accept-edge", e.edge); },
+                 [&](const Event::Reject_edge& e) { object(handler, "kind", "reject-edge", "edgeId", graph.edge_id(e.edge), "reason", e.reason); },
+                 [&](const Event::Finish_component& e) { vertex_event("finish-component", e.vertex); },
+                 [&](const Event::Stop&) { object(handler, "kind", "stop"); },
+             },
+             event);
+}
+
+Json::Value result_json(const Graph::t& graph, const Result& r, Json::Allocator& allocator) {
+  return Json::Object(allocator)
+      .add("algorithm", r.kind == Kind::prim ? "prim" : "kruskal")
+      .add("startId", r.start_id)
+      .add("selectedEdgeIds", Path::edge_ids_json(graph, r.selected, allocator))
+      .add("totalWeight", Exact::to_string(r.total_weight))
+      .add("componentCount", r.components.size())
+      .add("components", Json::array_of(r.components, allocator,
+                                        [&](const Component& c) {
+                                          return Json::Object(allocator)
+                                              .add("vertexIds", Path::vertex_ids_json(graph, c.vertices, allocator))
+                                              .add("edgeIds", Path::edge_ids_json(graph, c.edges, allocator))
+                                              .take();
+                                        }))
+      .take();
+}
+
+Json::Value input_json(const Algorithm_run::Graph_input<Parameters>& input, Json::Allocator& allocator) {
+  return Algorithm_run::graph_input_to_json(
+      [&](const Parameters& p) {
+        Json::Object object(allocator);
+        if (p.start_id) object.add("startId", *p.start_id);
+        return object.take();
+      },
+      input, allocator);
+}
+
+}  // namespace
+
+std::string trace_refusal(Kind kind) {
+  return std::string(kind == Kind::prim ? "Prim" : "Kruskal") + " supports traces of at most " + Algorithm_run::max_trace_text;
+}
+
+Algorithm_run::Streamed stream(const Graph::t& graph, Kind kind, const std::optional<std::string>& start_id,
+                               std::function<std::vector<int>(const Algorithm_run::Emit<Event_t>&)> compute, Json::Allocator& allocator,
+                               std::uint64_t limit) {
+  return Algorithm_run::stream<Event_t>(
+      kind == Kind::prim ? "mst.prim" : "mst.kruskal", trace_refusal(kind), limit,
+      [&graph, kind, start_id, compute](const Algorithm_run::Emit<Event_t>& emit) {
+        return result(graph, kind, start_id, compute(emit));
+      },
+      [&graph](Json::Writer& writer, const Event_t& event) { write_event(writer, graph, event); },
+      [&](const Result& r) { return result_json(graph, r, allocator); },
+      [&]() { return input_json(Algorithm_run::Graph_input<Parameters>{&graph, {start_id}}, allocator); });
 }
 
 Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   const Graph::t& graph = *run.input.graph;
-  auto edge_event = [&](const char* kind, int e, const char* reason = nullptr) {
-    Json::Object object(allocator);
-    object.add("kind", kind).add("edgeId", graph.edge_id(e));
-    if (reason != nullptr) object.add("reason", reason);
-    return object.take();
-  };
-  auto vertex_event = [&](const char* kind, int v) { return Path::vertex_event_json(graph, kind, v, allocator); };
-  auto event_json = [&](const Event_t& event) {
-    return std::visit(
-        Overloaded{
-            [&](const Event::Start_component& e) { return vertex_event("start-component", e.vertex); },
-            [&](const Event::Visit_vertex& e) { return vertex_event("visit-vertex", e.vertex); },
-            [&](const Event::Candidate_edge& e) { return Path::edge_event_json(graph, "candidate-edge", e.edge, e.from, e.to, allocator); },
-            [&](const Event::Consider_edge& e) { return edge_event("consider-edge", e.edge); },
-            [&](const Event::Accept_edge& e) { return edge_event("accept-edge", e.edge); },
-            [&](const Event::Reject_edge& e) { return edge_event("reject-edge", e.edge, e.reason); },
-            [&](const Event::Finish_component& e) { return vertex_event("finish-component", e.vertex); },
-            [&](const Event::Stop&) { return Json::Object(allocator).add("kind", "stop").take(); },
-        },
-        event);
-  };
-  auto result_json = [&](const Result& r) {
-    return Json::Object(allocator)
-        .add("algorithm", r.kind == Kind::prim ? "prim" : "kruskal")
-        .add("startId", r.start_id)
-        .add("selectedEdgeIds", Path::edge_ids_json(graph, r.selected, allocator))
-        .add("totalWeight", Exact::to_string(r.total_weight))
-        .add("componentCount", r.components.size())
-        .add("components", Json::array_of(r.components, allocator,
-                                          [&](const Component& c) {
-                                            return Json::Object(allocator)
-                                                .add("vertexIds", Path::vertex_ids_json(graph, c.vertices, allocator))
-                                                .add("edgeIds", Path::edge_ids_json(graph, c.edges, allocator))
-                                                .take();
-                                          }))
-        .take();
-  };
-  auto input_json = [&](const Algorithm_run::Graph_input<Parameters>& input) {
-    return Algorithm_run::graph_input_to_json(
-        [&](const Parameters& p) {
-          Json::Object object(allocator);
-          if (p.start_id) object.add("startId", *p.start_id);
-          return object.take();
-        },
-        input, allocator);
-  };
-  return Algorithm_run::to_json(input_json, result_json, event_json, run, allocator);
+  return Algorithm_run::to_json(
+      [&](const Algorithm_run::Graph_input<Parameters>& input) { return input_json(input, allocator); },
+      [&](const Result& r) { return result_json(graph, r, allocator); },
+      [&](const Event_t& e) { return Json::build(allocator, [&](Json::Document& document) { write_event(document, graph, e); }); }, run,
+      allocator);
 }
 
 }  // namespace Vannic::Mst

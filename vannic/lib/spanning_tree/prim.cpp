@@ -56,56 +56,73 @@ struct Keys {
   }
 };
 
-}  // namespace
-
-Mst::Run run(const Graph::t& graph, const std::string& start_id) {
-  Mst::require_undirected(graph);
-  const int start = Path::resolve(graph, start_id, "Prim", "start");
-
+// The tree grown from `start`, then from every vertex not yet reached, its events to `emit`;
+// the selected edges in selection order.
+template <class Emit>
+std::vector<int> compute(const Graph::t& graph, int start, Emit&& emit) {
   std::vector<bool> in_tree(static_cast<std::size_t>(graph.vertex_count()), false);
   const Keys keys(graph);
   std::priority_queue<Candidate, std::vector<Candidate>, Later> frontier;
   std::vector<int> selected;
-  std::vector<Mst::Event_t> trace;
   auto inside = [&](int v) { return in_tree[static_cast<std::size_t>(v)]; };
 
   auto visit = [&](int v) {
     in_tree[static_cast<std::size_t>(v)] = true;
-    trace.push_back(Mst::Event::Visit_vertex{v});
+    emit(Mst::Event::Visit_vertex{v});
     for (const Graph::Adjacency& entry : graph.outgoing(v)) {
       if (entry.neighbour == v) {
-        trace.push_back(Mst::Event::Reject_edge{entry.edge, "self-loop"});
+        emit(Mst::Event::Reject_edge{entry.edge, "self-loop"});
       } else if (!inside(entry.neighbour)) {
         frontier.push(keys.of(entry.edge, v, entry.neighbour));
-        trace.push_back(Mst::Event::Candidate_edge{entry.edge, v, entry.neighbour});
+        emit(Mst::Event::Candidate_edge{entry.edge, v, entry.neighbour});
       }
     }
   };
   auto component = [&](int s) {
-    trace.push_back(Mst::Event::Start_component{s});
+    emit(Mst::Event::Start_component{s});
     visit(s);
     while (!frontier.empty()) {
       const Candidate candidate = frontier.top();
       frontier.pop();
-      trace.push_back(Mst::Event::Consider_edge{candidate.edge});
+      emit(Mst::Event::Consider_edge{candidate.edge});
       // Its near end is in the tree since it became a candidate.
       if (inside(candidate.far)) {
-        trace.push_back(Mst::Event::Reject_edge{candidate.edge, "cycle"});
+        emit(Mst::Event::Reject_edge{candidate.edge, "cycle"});
         continue;
       }
       selected.push_back(candidate.edge);
-      trace.push_back(Mst::Event::Accept_edge{candidate.edge});
+      emit(Mst::Event::Accept_edge{candidate.edge});
       visit(candidate.far);
     }
-    trace.push_back(Mst::Event::Finish_component{s});
+    emit(Mst::Event::Finish_component{s});
   };
 
   component(start);
   for (int v : graph.vertex_order()) {
     if (!inside(v)) component(v);
   }
-  trace.push_back(Mst::Event::Stop{});
-  return Mst::result(graph, Mst::Kind::prim, start_id, std::move(selected), std::move(trace));
+  emit(Mst::Event::Stop{});
+  return selected;
+}
+
+int checked_start(const Graph::t& graph, const std::string& start_id) {
+  Mst::require_undirected(graph);
+  return Path::resolve(graph, start_id, "Prim", "start");
+}
+
+}  // namespace
+
+Mst::Run run(const Graph::t& graph, const std::string& start_id) {
+  const int start = checked_start(graph, start_id);
+  return Mst::run(graph, Mst::Kind::prim, start_id, [&](auto&& emit) { return compute(graph, start, emit); });
+}
+
+Algorithm_run::Streamed stream(const Graph::t& graph, const std::string& start_id, Json::Allocator& allocator, std::uint64_t limit) {
+  const int start = checked_start(graph, start_id);
+  return Mst::stream(
+      graph, Mst::Kind::prim, start_id,
+      [&graph, start](const Algorithm_run::Emit<Mst::Event_t>& emit) { return compute(graph, start, emit); }, allocator,
+      limit);
 }
 
 }  // namespace Vannic::Prim
