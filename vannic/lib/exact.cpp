@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <numeric>
 
 namespace Vannic::Exact {
 
@@ -112,6 +113,31 @@ std::string_view format(const t& q, std::string& buffer) {
 std::string to_string(const t& q) {
   if (q.get_den() == 1) return q.get_num().get_str();
   return q.get_num().get_str() + "/" + q.get_den().get_str();
+}
+
+std::optional<Over_common_denominator> Over_common_denominator::of(const std::vector<Compact>& values) {
+  Over_common_denominator s;
+  for (const Compact& c : values) {
+    if (c.denominator == 0) return std::nullopt;
+    if (c.denominator != 1 && s.scale % c.denominator != 0) {
+      if (__builtin_mul_overflow(s.scale, c.denominator / std::gcd(s.scale, c.denominator), &s.scale)) return std::nullopt;
+    }
+  }
+  std::int64_t factors[16] = {};  // scale / denominator, for small denominators
+  s.numerators.resize(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const Compact& c = values[i];
+    std::int64_t factor = 0;
+    if (c.denominator < 16) {
+      std::int64_t& known = factors[c.denominator];
+      if (known == 0) known = s.scale / c.denominator;
+      factor = known;
+    } else {
+      factor = s.scale / c.denominator;
+    }
+    if (__builtin_mul_overflow(c.numerator, factor, &s.numerators[i])) return std::nullopt;
+  }
+  return s;
 }
 
 }  // namespace Vannic::Exact

@@ -5,8 +5,10 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vannic::Exact {
 
@@ -74,6 +76,17 @@ struct Compact {
     }
     return cmp(*a.value, *b.value);
   }
+};
+
+// Values as integers over one common denominator, `scale` (the least common multiple of
+// theirs): each value times the scale. Integer comparisons of the numerators then order the
+// values exactly.
+struct Over_common_denominator {
+  std::int64_t scale = 1;
+  std::vector<std::int64_t> numerators;
+
+  // Empty when a value, the scale or a value times it leaves a machine word.
+  static std::optional<Over_common_denominator> of(const std::vector<Compact>& values);
 };
 
 // The text as a value of Json::Sax::object.

@@ -281,6 +281,12 @@ std::vector<Case> cases() {
        "31d7b92b4e3dd46d12fac246114b67045a39b53cc0dc01b7f632284803b44174"},
       {"planarity.boyer-myrvold", R"("graph":)" + random_graph("undirected", 60, 150, 27, Weights::small, true),
        "097de9d12a07a6844cbbb6316e317d920032b00e33280685dc45c16e0515b64b"},
+      // Prim's frontier over weights in words, over words that leave one common denominator,
+      // over long and negative weights.
+      {"mst.prim", uf + R"(,"startId":"v3")", "43bd077288ee5900f8dd7b033597f8a08016065ab29229af48e8a6e44c4a8fc8"},
+      {"mst.prim", R"("graph":)" + random_graph("undirected", 20, 60, 27, Weights::word_edges) + R"(,"startId":"v0")", "e3575a6c10d68d1a73a464816d2e22c92283b6f90ebba91750fbc348e2738797"},
+      {"mst.prim", R"("graph":)" + random_graph("undirected", 30, 90, 28, Weights::huge) + R"(,"startId":"v1")", "d665be525b4487944625b0607dcf26b02671f1d3a34a8c40d3974561b2a78b3f"},
+      {"mst.prim", R"("graph":)" + random_graph("undirected", 15, 40, 29, Weights::signed_small) + R"(,"startId":"v2")", "b128abd09cbb07e1ffccad1ee47767ba5ebb30efd690fa36bef1a4d0edbddec5"},
   };
 }
 

@@ -193,57 +193,29 @@ struct Scaled {
   std::vector<std::int64_t> estimates;  // per vertex position; A* only
 
   static std::optional<Scaled> of(const Graph::t& graph, const Values* estimates) {
-    Scaled s;
-    struct Term {
-      std::int64_t numerator, denominator;
-    };
-    std::vector<Term> terms;
-    terms.reserve(static_cast<std::size_t>(graph.edge_count()) + (estimates ? static_cast<std::size_t>(graph.vertex_count()) : 0));
-    auto read = [&](Term t) {
-      if (t.denominator == 0) return false;
-      if (t.denominator != 1 && s.scale % t.denominator != 0) {
-        if (__builtin_mul_overflow(s.scale, t.denominator / std::gcd(s.scale, t.denominator), &s.scale)) return false;
-      }
-      terms.push_back(t);
-      return true;
-    };
-    for (int e = 0; e < graph.edge_count(); ++e) {
-      const Exact::t& q = graph.edge(e).weight;
-      Term t{};
-      if (!Exact::word(q.get_num_mpz_t(), t.numerator) || !Exact::word(q.get_den_mpz_t(), t.denominator) || !read(t)) return std::nullopt;
-    }
+    const auto edges = static_cast<std::size_t>(graph.edge_count());
+    std::vector<Exact::Compact> terms;
+    terms.reserve(edges + (estimates ? static_cast<std::size_t>(graph.vertex_count()) : 0));
+    for (int e = 0; e < graph.edge_count(); ++e) terms.push_back(Exact::Compact::of(graph.edge(e).weight));
     if (estimates) {
-      for (int v = 0; v < graph.vertex_count(); ++v) {
-        const Exact::Compact c = estimates->compact(v);
-        if (!read({c.numerator, c.denominator})) return std::nullopt;
-      }
+      for (int v = 0; v < graph.vertex_count(); ++v) terms.push_back(estimates->compact(v));
     }
+    std::optional<Exact::Over_common_denominator> common = Exact::Over_common_denominator::of(terms);
+    if (!common) return std::nullopt;
+    Scaled s;
+    s.scale = common->scale;
+    std::vector<std::int64_t>& numerators = common->numerators;
+    s.estimates.assign(numerators.begin() + static_cast<std::ptrdiff_t>(edges), numerators.end());
+    numerators.resize(edges);
+    s.weights = std::move(numerators);
     // The longest distance a run reaches is at most twice the sum of the weights (a shortest
     // distance uses an edge at most once; one more edge extends it), its key that plus the
     // largest estimate.
-    std::int64_t factors[16] = {};  // scale / denominator, for small denominators
-    auto scaled = [&](const Term& t, std::int64_t& out) {
-      std::int64_t factor = 0;
-      if (t.denominator < 16) {
-        std::int64_t& known = factors[t.denominator];
-        if (known == 0) known = s.scale / t.denominator;
-        factor = known;
-      } else {
-        factor = s.scale / t.denominator;
-      }
-      return !__builtin_mul_overflow(t.numerator, factor, &out);
-    };
     std::int64_t total = 0, largest_estimate = 0, bound = 0;
-    const auto edges = static_cast<std::size_t>(graph.edge_count());
-    s.weights.resize(edges);
-    for (std::size_t e = 0; e < edges; ++e) {
-      if (!scaled(terms[e], s.weights[e]) || __builtin_add_overflow(total, s.weights[e], &total)) return std::nullopt;
+    for (std::int64_t w : s.weights) {
+      if (__builtin_add_overflow(total, w, &total)) return std::nullopt;
     }
-    s.estimates.resize(terms.size() - edges);
-    for (std::size_t v = 0; v < s.estimates.size(); ++v) {
-      if (!scaled(terms[edges + v], s.estimates[v])) return std::nullopt;
-      largest_estimate = std::max(largest_estimate, s.estimates[v]);
-    }
+    for (std::int64_t estimate : s.estimates) largest_estimate = std::max(largest_estimate, estimate);
     if (__builtin_mul_overflow(total, 2, &bound) || __builtin_add_overflow(bound, largest_estimate, &bound)) return std::nullopt;
     return s;
   }

@@ -1,7 +1,6 @@
 #include "spanning_tree/mst.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 #include "disjoint_set.hpp"
@@ -19,6 +18,24 @@ std::pair<std::string_view, std::string_view> names(const Graph::t& graph, int e
   return {a, b};
 }
 
+// The exact sum: in words over the values' common denominator while it fits there.
+Exact::t sum(const std::vector<Exact::Compact>& values) {
+  if (std::optional<Exact::Over_common_denominator> common = Exact::Over_common_denominator::of(values)) {
+    std::int64_t numerator = 0;
+    bool fits = true;
+    for (std::int64_t n : common->numerators) fits = fits && !__builtin_add_overflow(numerator, n, &numerator);
+    if (fits) {
+      Exact::t q;
+      mpq_set_si(q.get_mpq_t(), numerator, static_cast<unsigned long>(common->scale));
+      mpq_canonicalize(q.get_mpq_t());
+      return q;
+    }
+  }
+  Exact::t total = 0;
+  for (const Exact::Compact& c : values) total += *c.value;
+  return total;
+}
+
 }  // namespace
 
 void require_undirected(const Graph::t& graph) {
@@ -33,17 +50,21 @@ bool compare_edges(const Graph::t& graph, int i, int j) {
   return i < j;
 }
 
-std::vector<int> sorted_edges(const Graph::t& graph) {
-  // The order of compare_edges, with each edge's key laid out beside it: the weight in compact
-  // form and its ends' places among the names (equal names share one), so that a comparison
-  // reads neither limbs nor names through pointers.
-  const auto n = static_cast<std::size_t>(graph.vertex_count());
-  std::vector<int> name_rank(n, 0);
+std::vector<int> name_ranks(const Graph::t& graph) {
+  std::vector<int> name_rank(static_cast<std::size_t>(graph.vertex_count()), 0);
   const std::vector<int>& order = graph.vertex_order();
   for (std::size_t i = 1; i < order.size(); ++i) {
     const bool same = graph.vertex(order[i - 1]).name == graph.vertex(order[i]).name;
     name_rank[static_cast<std::size_t>(order[i])] = name_rank[static_cast<std::size_t>(order[i - 1])] + (same ? 0 : 1);
   }
+  return name_rank;
+}
+
+std::vector<int> sorted_edges(const Graph::t& graph) {
+  // The order of compare_edges, with each edge's key laid out beside it: the weight in compact
+  // form and its ends' places among the names (equal names share one), so that a comparison
+  // reads neither limbs nor names through pointers.
+  const std::vector<int> name_rank = name_ranks(graph);
   struct Key {
     Exact::Compact weight;
     int first_name, second_name;
@@ -69,78 +90,107 @@ std::vector<int> sorted_edges(const Graph::t& graph) {
   return edges;
 }
 
-Run result(const Graph::t& graph, Kind kind, std::optional<std::string> start_id, std::vector<int> selected,
-           std::vector<Event_t> trace) {
+Result result(const Graph::t& graph, Kind kind, std::optional<std::string> start_id, std::vector<int> selected) {
   Disjoint_set::t forest(graph.vertex_count());
-  Exact::t total = 0;
+  std::vector<Exact::Compact> weights;
+  weights.reserve(selected.size());
   for (int e : selected) {
     if (!forest.unite(graph.edge(e).from, graph.edge(e).to)) throw Failure("MST selected-edge cycle invariant violated");
-    total += graph.edge(e).weight;
+    weights.push_back(Exact::Compact::of(graph.edge(e).weight));
   }
+  Exact::t total = sum(weights);
   std::vector<Component> components;
-  std::unordered_map<int, std::size_t> component_of_root;
+  std::vector<int> component_of_root(static_cast<std::size_t>(graph.vertex_count()), -1);
+  auto component_of = [&](int v) -> int& { return component_of_root[static_cast<std::size_t>(forest.find(v))]; };
   for (int v : graph.vertex_order()) {
-    auto [slot, opened] = component_of_root.try_emplace(forest.find(v), components.size());
-    if (opened) components.emplace_back();
-    components[slot->second].vertices.push_back(v);
+    int& slot = component_of(v);
+    if (slot < 0) {
+      slot = static_cast<int>(components.size());
+      components.emplace_back();
+    }
+    components[static_cast<std::size_t>(slot)].vertices.push_back(v);
   }
-  for (int e : selected) components[component_of_root.at(forest.find(graph.edge(e).from))].edges.push_back(e);
+  for (int e : selected) components[static_cast<std::size_t>(component_of(graph.edge(e).from))].edges.push_back(e);
+  return {kind, std::move(start_id), std::move(selected), std::move(total), std::move(components)};
+}
 
-  Parameters parameters{start_id};
-  Result r{kind, std::move(start_id), std::move(selected), std::move(total), std::move(components)};
-  return Algorithm_run::make(kind == Kind::prim ? "mst.prim" : "mst.kruskal", Algorithm_run::Graph_input<Parameters>{&graph, parameters},
-                             std::move(r), std::move(trace));
+namespace {
+
+// One event as its JSON object, to a handler: the compact writer, or a document being built.
+template <class Handler>
+void write_event(Handler& handler, const Graph::t& graph, const Event_t& event) {
+  using Json::Sax::object;
+  const auto vertex_event = [&](const char* kind, int v) { object(handler, "kind", kind, "vertexId", graph.vertex_id(v)); };
+  const auto edge_event = [&](const char* kind, int e) { object(handler, "kind", kind, "edgeId", graph.edge_id(e)); };
+  std::visit(Overloaded{
+                 [&](const Event::Start_component& e) { vertex_event("start-component", e.vertex); },
+                 [&](const Event::Visit_vertex& e) { vertex_event("visit-vertex", e.vertex); },
+                 [&](const Event::Candidate_edge& e) {
+                   object(handler, "kind", "candidate-edge", "edgeId", graph.edge_id(e.edge), "fromId", graph.vertex_id(e.from), "toId",
+                          graph.vertex_id(e.to));
+                 },
+                 [&](const Event::Consider_edge& e) { edge_event("consider-edge", e.edge); },
+                 [&](const Event::Accept_edge& e) { edge_event("accept-edge", e.edge); },
+                 [&](const Event::Reject_edge& e) { object(handler, "kind", "reject-edge", "edgeId", graph.edge_id(e.edge), "reason", e.reason); },
+                 [&](const Event::Finish_component& e) { vertex_event("finish-component", e.vertex); },
+                 [&](const Event::Stop&) { object(handler, "kind", "stop"); },
+             },
+             event);
+}
+
+Json::Value result_json(const Graph::t& graph, const Result& r, Json::Allocator& allocator) {
+  return Json::Object(allocator)
+      .add("algorithm", r.kind == Kind::prim ? "prim" : "kruskal")
+      .add("startId", r.start_id)
+      .add("selectedEdgeIds", Path::edge_ids_json(graph, r.selected, allocator))
+      .add("totalWeight", Exact::to_string(r.total_weight))
+      .add("componentCount", r.components.size())
+      .add("components", Json::array_of(r.components, allocator,
+                                        [&](const Component& c) {
+                                          return Json::Object(allocator)
+                                              .add("vertexIds", Path::vertex_ids_json(graph, c.vertices, allocator))
+                                              .add("edgeIds", Path::edge_ids_json(graph, c.edges, allocator))
+                                              .take();
+                                        }))
+      .take();
+}
+
+Json::Value input_json(const Algorithm_run::Graph_input<Parameters>& input, Json::Allocator& allocator) {
+  return Algorithm_run::graph_input_to_json(
+      [&](const Parameters& p) {
+        Json::Object object(allocator);
+        if (p.start_id) object.add("startId", *p.start_id);
+        return object.take();
+      },
+      input, allocator);
+}
+
+}  // namespace
+
+std::string trace_refusal(Kind kind) {
+  return std::string(kind == Kind::prim ? "Prim" : "Kruskal") + " supports traces of at most " + Algorithm_run::max_trace_text;
+}
+
+Algorithm_run::Streamed stream(const Graph::t& graph, Kind kind, const std::optional<std::string>& start_id,
+                               std::function<std::vector<int>(const Algorithm_run::Emit<Event_t>&)> compute, Json::Allocator& allocator,
+                               std::uint64_t limit) {
+  return Algorithm_run::stream<Event_t>(
+      kind == Kind::prim ? "mst.prim" : "mst.kruskal", trace_refusal(kind), limit,
+      [&graph, kind, start_id, compute](const Algorithm_run::Emit<Event_t>& emit) {
+        return result(graph, kind, start_id, compute(emit));
+      },
+      [&graph](Json::Writer& writer, const Event_t& event) { write_event(writer, graph, event); },
+      [&](const Result& r) { return result_json(graph, r, allocator); },
+      [&]() { return input_json(Algorithm_run::Graph_input<Parameters>{&graph, {start_id}}, allocator); });
 }
 
 Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   const Graph::t& graph = *run.input.graph;
-  auto edge_event = [&](const char* kind, int e, const char* reason = nullptr) {
-    Json::Object object(allocator);
-    object.add("kind", kind).add("edgeId", graph.edge_id(e));
-    if (reason != nullptr) object.add("reason", reason);
-    return object.take();
-  };
-  auto vertex_event = [&](const char* kind, int v) { return Path::vertex_event_json(graph, kind, v, allocator); };
-  auto event_json = [&](const Event_t& event) {
-    return std::visit(
-        Overloaded{
-            [&](const Event::Start_component& e) { return vertex_event("start-component", e.vertex); },
-            [&](const Event::Visit_vertex& e) { return vertex_event("visit-vertex", e.vertex); },
-            [&](const Event::Candidate_edge& e) { return Path::edge_event_json(graph, "candidate-edge", e.edge, e.from, e.to, allocator); },
-            [&](const Event::Consider_edge& e) { return edge_event("consider-edge", e.edge); },
-            [&](const Event::Accept_edge& e) { return edge_event("accept-edge", e.edge); },
-            [&](const Event::Reject_edge& e) { return edge_event("reject-edge", e.edge, e.reason); },
-            [&](const Event::Finish_component& e) { return vertex_event("finish-component", e.vertex); },
-            [&](const Event::Stop&) { return Json::Object(allocator).add("kind", "stop").take(); },
-        },
-        event);
-  };
-  auto result_json = [&](const Result& r) {
-    return Json::Object(allocator)
-        .add("algorithm", r.kind == Kind::prim ? "prim" : "kruskal")
-        .add("startId", r.start_id)
-        .add("selectedEdgeIds", Path::edge_ids_json(graph, r.selected, allocator))
-        .add("totalWeight", Exact::to_string(r.total_weight))
-        .add("componentCount", r.components.size())
-        .add("components", Json::array_of(r.components, allocator,
-                                          [&](const Component& c) {
-                                            return Json::Object(allocator)
-                                                .add("vertexIds", Path::vertex_ids_json(graph, c.vertices, allocator))
-                                                .add("edgeIds", Path::edge_ids_json(graph, c.edges, allocator))
-                                                .take();
-                                          }))
-        .take();
-  };
-  auto input_json = [&](const Algorithm_run::Graph_input<Parameters>& input) {
-    return Algorithm_run::graph_input_to_json(
-        [&](const Parameters& p) {
-          Json::Object object(allocator);
-          if (p.start_id) object.add("startId", *p.start_id);
-          return object.take();
-        },
-        input, allocator);
-  };
-  return Algorithm_run::to_json(input_json, result_json, event_json, run, allocator);
+  return Algorithm_run::to_json(
+      [&](const Algorithm_run::Graph_input<Parameters>& input) { return input_json(input, allocator); },
+      [&](const Result& r) { return result_json(graph, r, allocator); },
+      [&](const Event_t& e) { return Json::build(allocator, [&](Json::Document& document) { write_event(document, graph, e); }); }, run,
+      allocator);
 }
 
 }  // namespace Vannic::Mst

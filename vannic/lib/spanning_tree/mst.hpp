@@ -2,6 +2,8 @@
 // What Kruskal's and Prim's minimum spanning forests share: the total edge order, the result
 // built from the selected edges, the events and the run document.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -54,11 +56,33 @@ void require_undirected(const Graph::t& graph);
 bool compare_edges(const Graph::t& graph, int i, int j);
 // Every edge position in that order.
 std::vector<int> sorted_edges(const Graph::t& graph);
+// Each vertex position's place among the names in order, equal names sharing one: the pair of
+// an edge's ends ordered by these is ordered as the pair of their names.
+std::vector<int> name_ranks(const Graph::t& graph);
 
-// The run from the selected edges: checks that they form a forest, sums their weights and
+// The result from the selected edges: checks that they form a forest, sums their weights and
 // groups the vertices into components.
-Run result(const Graph::t& graph, Kind kind, std::optional<std::string> start_id, std::vector<int> selected,
-           std::vector<Event_t> trace);
+Result result(const Graph::t& graph, Kind kind, std::optional<std::string> start_id, std::vector<int> selected);
+
+// The run with its whole trace. `compute` (a function of an event sink, returning the
+// selected edges) is the algorithm.
+template <class Compute>
+Run run(const Graph::t& graph, Kind kind, const std::optional<std::string>& start_id, Compute&& compute) {
+  std::vector<Event_t> trace;
+  std::vector<int> selected = compute([&](Event_t&& event) { trace.push_back(std::move(event)); });
+  return Algorithm_run::make(kind == Kind::prim ? "mst.prim" : "mst.kruskal", Algorithm_run::Graph_input<Parameters>{&graph, {start_id}},
+                             result(graph, kind, start_id, std::move(selected)), std::move(trace));
+}
+
+// The trace is refused past this (it grows as the edges do, so only a graph far past what a
+// request carries reaches it).
+std::string trace_refusal(Kind kind);
+
+// The run with its trace written as it is made; input and result are made in `allocator`.
+// `compute` must make the same events every time (it is run twice).
+Algorithm_run::Streamed stream(const Graph::t& graph, Kind kind, const std::optional<std::string>& start_id,
+                               std::function<std::vector<int>(const Algorithm_run::Emit<Event_t>&)> compute, Json::Allocator& allocator,
+                               std::uint64_t limit = Algorithm_run::max_trace_bytes);
 
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 

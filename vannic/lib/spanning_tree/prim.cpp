@@ -1,63 +1,128 @@
 #include "spanning_tree/prim.hpp"
 
-#include <functional>
+#include <algorithm>
+#include <cstdint>
 #include <queue>
 
 #include "path.hpp"
 
 namespace Vannic::Prim {
 
-Mst::Run run(const Graph::t& graph, const std::string& start_id) {
-  Mst::require_undirected(graph);
-  const int start = Path::resolve(graph, start_id, "Prim", "start");
+namespace {
 
+// A frontier edge with its key in the edge order laid out beside it, so that the frontier
+// compares integers and reads nothing through the graph.
+struct Candidate {
+  std::int64_t weight;
+  int first_name, second_name;  // the ends' name ranks, smaller first
+  int edge;
+  int far;  // the end that was outside the tree when the edge became a candidate
+};
+
+struct Later {
+  bool operator()(const Candidate& a, const Candidate& b) const {
+    if (a.weight != b.weight) return a.weight > b.weight;
+    if (a.first_name != b.first_name) return a.first_name > b.first_name;
+    if (a.second_name != b.second_name) return a.second_name > b.second_name;
+    return a.edge > b.edge;
+  }
+};
+
+// What a candidate's key is made of: each edge's weight over the weights' common denominator
+// and each vertex's name rank; when the weights have no common denominator in words, each
+// edge's place in the sorted edge order instead, which is the whole key.
+struct Keys {
+  std::vector<std::int64_t> weights;
+  std::vector<int> name_ranks;
+
+  explicit Keys(const Graph::t& graph) {
+    std::vector<Exact::Compact> values;
+    values.reserve(static_cast<std::size_t>(graph.edge_count()));
+    for (int e = 0; e < graph.edge_count(); ++e) values.push_back(Exact::Compact::of(graph.edge(e).weight));
+    if (std::optional<Exact::Over_common_denominator> common = Exact::Over_common_denominator::of(values)) {
+      weights = std::move(common->numerators);
+      name_ranks = Mst::name_ranks(graph);
+      return;
+    }
+    const std::vector<int> sorted = Mst::sorted_edges(graph);
+    weights.resize(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) weights[static_cast<std::size_t>(sorted[i])] = static_cast<std::int64_t>(i);
+    name_ranks.assign(static_cast<std::size_t>(graph.vertex_count()), 0);
+  }
+
+  Candidate of(int edge, int near, int far) const {
+    const int a = name_ranks[static_cast<std::size_t>(near)], b = name_ranks[static_cast<std::size_t>(far)];
+    return {weights[static_cast<std::size_t>(edge)], std::min(a, b), std::max(a, b), edge, far};
+  }
+};
+
+// The tree grown from `start`, then from every vertex not yet reached, its events to `emit`;
+// the selected edges in selection order.
+template <class Emit>
+std::vector<int> compute(const Graph::t& graph, int start, Emit&& emit) {
   std::vector<bool> in_tree(static_cast<std::size_t>(graph.vertex_count()), false);
-  // The frontier holds each candidate edge once, as its place in the edge order.
-  const std::vector<int> sorted = Mst::sorted_edges(graph);
-  std::vector<int> place(sorted.size());
-  for (std::size_t i = 0; i < sorted.size(); ++i) place[static_cast<std::size_t>(sorted[i])] = static_cast<int>(i);
-  std::priority_queue<int, std::vector<int>, std::greater<int>> frontier;
+  const Keys keys(graph);
+  std::priority_queue<Candidate, std::vector<Candidate>, Later> frontier;
   std::vector<int> selected;
-  std::vector<Mst::Event_t> trace;
   auto inside = [&](int v) { return in_tree[static_cast<std::size_t>(v)]; };
 
   auto visit = [&](int v) {
     in_tree[static_cast<std::size_t>(v)] = true;
-    trace.push_back(Mst::Event::Visit_vertex{v});
+    emit(Mst::Event::Visit_vertex{v});
     for (const Graph::Adjacency& entry : graph.outgoing(v)) {
       if (entry.neighbour == v) {
-        trace.push_back(Mst::Event::Reject_edge{entry.edge, "self-loop"});
+        emit(Mst::Event::Reject_edge{entry.edge, "self-loop"});
       } else if (!inside(entry.neighbour)) {
-        frontier.push(place[static_cast<std::size_t>(entry.edge)]);
-        trace.push_back(Mst::Event::Candidate_edge{entry.edge, v, entry.neighbour});
+        frontier.push(keys.of(entry.edge, v, entry.neighbour));
+        emit(Mst::Event::Candidate_edge{entry.edge, v, entry.neighbour});
       }
     }
   };
   auto component = [&](int s) {
-    trace.push_back(Mst::Event::Start_component{s});
+    emit(Mst::Event::Start_component{s});
     visit(s);
     while (!frontier.empty()) {
-      const int e = sorted[static_cast<std::size_t>(frontier.top())];
+      const Candidate candidate = frontier.top();
       frontier.pop();
-      trace.push_back(Mst::Event::Consider_edge{e});
-      const Graph::Edge& edge = graph.edge(e);
-      if (inside(edge.from) && inside(edge.to)) {
-        trace.push_back(Mst::Event::Reject_edge{e, "cycle"});
+      emit(Mst::Event::Consider_edge{candidate.edge});
+      // Its near end is in the tree since it became a candidate.
+      if (inside(candidate.far)) {
+        emit(Mst::Event::Reject_edge{candidate.edge, "cycle"});
         continue;
       }
-      selected.push_back(e);
-      trace.push_back(Mst::Event::Accept_edge{e});
-      visit(inside(edge.from) ? edge.to : edge.from);
+      selected.push_back(candidate.edge);
+      emit(Mst::Event::Accept_edge{candidate.edge});
+      visit(candidate.far);
     }
-    trace.push_back(Mst::Event::Finish_component{s});
+    emit(Mst::Event::Finish_component{s});
   };
 
   component(start);
   for (int v : graph.vertex_order()) {
     if (!inside(v)) component(v);
   }
-  trace.push_back(Mst::Event::Stop{});
-  return Mst::result(graph, Mst::Kind::prim, start_id, std::move(selected), std::move(trace));
+  emit(Mst::Event::Stop{});
+  return selected;
+}
+
+int checked_start(const Graph::t& graph, const std::string& start_id) {
+  Mst::require_undirected(graph);
+  return Path::resolve(graph, start_id, "Prim", "start");
+}
+
+}  // namespace
+
+Mst::Run run(const Graph::t& graph, const std::string& start_id) {
+  const int start = checked_start(graph, start_id);
+  return Mst::run(graph, Mst::Kind::prim, start_id, [&](auto&& emit) { return compute(graph, start, emit); });
+}
+
+Algorithm_run::Streamed stream(const Graph::t& graph, const std::string& start_id, Json::Allocator& allocator, std::uint64_t limit) {
+  const int start = checked_start(graph, start_id);
+  return Mst::stream(
+      graph, Mst::Kind::prim, start_id,
+      [&graph, start](const Algorithm_run::Emit<Mst::Event_t>& emit) { return compute(graph, start, emit); }, allocator,
+      limit);
 }
 
 }  // namespace Vannic::Prim

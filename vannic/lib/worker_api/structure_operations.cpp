@@ -39,7 +39,7 @@ Answer traversal_hierholzer(const Request& request) {
 
 Answer mst_prim(const Request& request) {
   auto start = Arguments::string(request.document, "startId");
-  return Prim::to_json(Prim::run(request.the_graph(), start), request.allocator);
+  return Prim::stream(request.the_graph(), start, request.allocator);
 }
 
 Answer flow_edmonds_karp(const Request& request) {
@@ -88,9 +88,11 @@ Answer matching_hopcroft_karp(const Request& request) {
   return Hopcroft_karp::stream(request.the_graph(), left, right, request.allocator);
 }
 
+Answer mst_kruskal(const Request& request) { return Kruskal::stream(request.the_graph(), request.allocator); }
+
 constexpr Entry structure_entries[] = {
     {"mst.prim", true, mst_prim},
-    {"mst.kruskal", true, graph_only<Kruskal::run, Kruskal::to_json>},
+    {"mst.kruskal", true, mst_kruskal},
     {"flow.edmonds-karp", true, flow_edmonds_karp},
     {"cut.karger", true, cut_karger},
     {"cut.stoer-wagner", true, cut_stoer_wagner},
