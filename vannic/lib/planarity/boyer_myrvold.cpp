@@ -222,22 +222,22 @@ workspace::departure workspace::first_departure(const state& s, const std::vecto
 namespace {
 
 // Each vertex's separated child list, sorted by lowpoint, ties by DFS number: a counting sort of
-// the non-root vertices by lowpoint, in DFS order within a bucket.
+// the non-root vertices by lowpoint, in DFS order within a bucket. The search's records by number
+// give each number's parent and lowpoint in that order.
 void build_separated_lists(state& s) {
   const int n = s.vertex_count;
+  const auto& entries = s.dfs_entries;
+  const auto& finished = s.dfs_finished;
   s.bucket_start.assign(n + 1, 0);
-  for (int i = 0; i < n; ++i) {
-    const int u = s.vertex_at[i];
-    if (s.parent[u] != -1) ++s.bucket_start[s.lowpoint[u] + 1];
-  }
+  for (int i = 0; i < n; ++i)
+    if (entries[i].parent_number >= 0) ++s.bucket_start[finished[i].lowpoint + 1];
   for (int b = 0; b < n; ++b) s.bucket_start[b + 1] += s.bucket_start[b];
   s.bucket_list.resize(static_cast<std::size_t>(s.bucket_start[n]));
   s.tail.assign(n, 0);
   for (int i = 0; i < n; ++i) {
-    const int u = s.vertex_at[i];
-    if (s.parent[u] == -1) continue;
-    const int b = s.lowpoint[u];
-    s.bucket_list[s.bucket_start[b] + s.tail[b]++] = u;
+    if (entries[i].parent_number < 0) continue;
+    const int b = finished[i].lowpoint;
+    s.bucket_list[s.bucket_start[b] + s.tail[b]++] = s.vertex_at[i];
   }
   s.tail.assign(n, -1);
   for (int u : s.bucket_list) {
