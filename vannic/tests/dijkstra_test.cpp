@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "shortest_path/a_star.hpp"
 #include "support.hpp"
 
 namespace Vannic::dijkstra_test {
@@ -154,6 +156,33 @@ TEST(Dijkstra, SettlesInDistanceOrderWhateverTheLengthOfItsNumbers) {
   });
   EXPECT_EQ(run.result.finalized, by_distance);
   EXPECT_EQ(run.result.finalized.size(), vertices.size());
+}
+
+TEST(Dijkstra, StreamedRunsWriteTheWholeDocumentAndRefusePastTheirBound) {
+  // Distances in words and past them, a search that stops early, and A*'s records.
+  std::vector<Graph::Vertex> vertices;
+  std::vector<Graph::Edge_input> edges;
+  for (int i = 0; i < 6; ++i) vertices.push_back({"v" + std::to_string(i), "n" + std::to_string(i % 3)});
+  const Exact::t long_weight = Exact::of_string("9223372036854775807/3").value;
+  for (int i = 0; i < 5; ++i) {
+    edges.push_back({"a" + std::to_string(i), "v" + std::to_string(i), "v" + std::to_string(i + 1), i == 2 ? long_weight : Exact::t(i + 1, 2)});
+    edges.push_back({"b" + std::to_string(i), "v0", "v" + std::to_string(i + 1), Exact::t(4 * i + 3)});
+  }
+  const auto graph = Graph::create(Graph::Mode::directed, vertices, edges);
+  std::vector<A_star::Heuristic> zero;
+  for (const Graph::Vertex& v : vertices) zero.push_back({v.id, Exact::of_string("0")});
+  const Support::Streamed_case cases[] = {
+      {"traversal", [&](Json::Allocator& a) { return Json::to_string(Dijkstra::to_json(Dijkstra::run(graph, "v0", std::nullopt), a)); },
+       [&](Json::Allocator& a, std::uint64_t limit) { return Dijkstra::stream(graph, "v0", std::nullopt, a, limit); },
+       "Dijkstra supports traces of at most 4 GiB"},
+      {"search", [&](Json::Allocator& a) { return Json::to_string(Dijkstra::to_json(Dijkstra::run(graph, "v0", "v3"), a)); },
+       [&](Json::Allocator& a, std::uint64_t limit) { return Dijkstra::stream(graph, "v0", "v3", a, limit); },
+       "Dijkstra supports traces of at most 4 GiB"},
+      {"A*", [&](Json::Allocator& a) { return Json::to_string(A_star::to_json(A_star::run(graph, "v0", "v5", zero), a)); },
+       [&](Json::Allocator& a, std::uint64_t limit) { return A_star::stream(graph, "v0", "v5", zero, a, limit); },
+       "A* supports traces of at most 4 GiB"},
+  };
+  for (const Support::Streamed_case& c : cases) Support::expect_streamed_as_whole(c);
 }
 
 TEST(Dijkstra, Refusals) {

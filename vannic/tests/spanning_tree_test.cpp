@@ -82,27 +82,13 @@ TEST(Mst, StreamedRunWritesTheWholeDocumentAndRefusesPastItsBound) {
   const auto graph = Graph::create(Graph::Mode::undirected, {{"a", "a"}, {"b", "b"}, {"c", "c"}, {"d", "d"}},
                                    {{"ab", "a", "b", Exact::t(2)}, {"loop", "b", "b", Exact::t(0)}, {"bc", "b", "c", Exact::t(1, 2)},
                                     {"ca", "c", "a", Exact::t(2)}, {"cd", "c", "d", Exact::t(-3)}});
-  struct Case {
-    const char* name;
-    std::function<std::string(Json::Allocator&)> whole;
-    std::function<Algorithm_run::Streamed(Json::Allocator&, std::uint64_t)> stream;
-    const char* refusal;
-  };
-  const Case cases[] = {
+  const Support::Streamed_case cases[] = {
       {"prim", [&](Json::Allocator& a) { return Json::to_string(Prim::to_json(Prim::run(graph, "d"), a)); },
        [&](Json::Allocator& a, std::uint64_t limit) { return Prim::stream(graph, "d", a, limit); }, "Prim supports traces of at most 4 GiB"},
       {"kruskal", [&](Json::Allocator& a) { return Json::to_string(Kruskal::to_json(Kruskal::run(graph), a)); },
        [&](Json::Allocator& a, std::uint64_t limit) { return Kruskal::stream(graph, a, limit); }, "Kruskal supports traces of at most 4 GiB"},
   };
-  for (const Case& c : cases) {
-    Json::Document document;
-    const Algorithm_run::Streamed streamed = c.stream(document.GetAllocator(), Algorithm_run::max_trace_bytes);
-    EXPECT_EQ(Support::written(streamed), c.whole(document.GetAllocator())) << c.name;
-    const std::uint64_t bytes = streamed.trace_bytes;
-    auto limited = [&](std::uint64_t limit) { return [&, limit] { c.stream(document.GetAllocator(), limit); }; };
-    EXPECT_EQ(Support::refusal(limited(bytes)), "") << c.name;
-    EXPECT_EQ(Support::refusal(limited(bytes - 1)), c.refusal) << c.name;
-  }
+  for (const Support::Streamed_case& c : cases) Support::expect_streamed_as_whole(c);
 }
 
 TEST(Mst, EqualWeightsOrderByEndpointNamesThenPosition) {

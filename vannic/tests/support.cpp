@@ -119,6 +119,16 @@ std::string refusal(const std::function<void()>& call) {
   return "";
 }
 
+void expect_streamed_as_whole(const Streamed_case& c) {
+  Json::Document document;
+  const Algorithm_run::Streamed streamed = c.stream(document.GetAllocator(), Algorithm_run::max_trace_bytes);
+  EXPECT_EQ(written(streamed), c.whole(document.GetAllocator())) << c.name;
+  const std::uint64_t bytes = streamed.trace_bytes;
+  auto limited = [&](std::uint64_t limit) { return [&, limit] { c.stream(document.GetAllocator(), limit); }; };
+  EXPECT_EQ(refusal(limited(bytes)), "") << c.name;
+  EXPECT_EQ(refusal(limited(bytes - 1)), c.refusal_text) << c.name;
+}
+
 std::string program_path(std::string_view program) {
   const char* bin = std::getenv("ZELVORA_BIN");
   return std::string(bin ? bin : "../../build/bin") + "/" + std::string(program);

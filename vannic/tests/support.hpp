@@ -46,6 +46,16 @@ std::string written(const Algorithm_run::Streamed& streamed);
 // The message of the refusal (Invalid_argument) that `call` raises, "" when it raises none.
 std::string refusal(const std::function<void()>& call);
 
+// A run written as it is made against the whole document of the same run: the same text, the
+// trace refused with `refusal_text` exactly past its length and not before.
+struct Streamed_case {
+  const char* name;
+  std::function<std::string(Json::Allocator&)> whole;
+  std::function<Algorithm_run::Streamed(Json::Allocator&, std::uint64_t)> stream;
+  const char* refusal_text;
+};
+void expect_streamed_as_whole(const Streamed_case& c);
+
 // Compact text of a value.
 std::string text(const Json::Value& value);
 

@@ -1,6 +1,7 @@
 #include "shortest_path/a_star.hpp"
 
 #include <cstdint>
+#include <memory>
 
 #include "errors.hpp"
 
@@ -65,9 +66,11 @@ Dijkstra::Values checked_estimates(const Graph::t& graph, int target, const std:
   return estimates;
 }
 
-}  // namespace
-
-Run run(const Graph::t& graph, const std::string& start_id, const std::string& target_id, const std::vector<Heuristic>& heuristics) {
+struct Checked {
+  int start, target;
+  Dijkstra::Values estimates;
+};
+Checked checked(const Graph::t& graph, const std::string& start_id, const std::string& target_id, const std::vector<Heuristic>& heuristics) {
   for (int e = 0; e < graph.edge_count(); ++e) {
     if (sgn(graph.edge(e).weight) < 0) {
       throw Invalid_argument("A_star requires nonnegative weights; negative edge: " + graph.edge_id(e));
@@ -75,56 +78,94 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::string& t
   }
   const int start = Path::resolve(graph, start_id, "A_star", "start");
   const int target = Path::resolve(graph, target_id, "A_star", "target");
-  Dijkstra::Values estimates = checked_estimates(graph, target, heuristics);
-  Dijkstra::Search s = Dijkstra::search(graph, start, target, &estimates, "A_star parent invariant violated");
+  return {start, target, checked_estimates(graph, target, heuristics)};
+}
+
+// A distance record with its estimate: g, h and f = g + h.
+template <class Handler>
+void write_distance(Handler& handler, const Graph::t& graph, const Dijkstra::Values& values, const Dijkstra::Values& estimates, int vertex,
+                    Dijkstra::Values::Id distance, bool finalized, const std::optional<Path::Parent>& parent) {
+  const std::string g = values.text(distance), h = estimates.text(vertex);
+  const std::string f = Exact::to_string(Exact::t(values.exact(distance) + estimates.exact(vertex)));
+  Json::Sax::object(handler, "vertexId", graph.vertex_id(vertex), "g", g, "h", h, "f", f, "finalized", finalized, "parentVertexId",
+                    Dijkstra::parent_vertex(graph, parent), "parentEdgeId", Dijkstra::parent_edge(graph, parent));
+}
+
+template <class Handler>
+void write_any_event(Handler& handler, const Graph::t& graph, const Dijkstra::Values& values, const Dijkstra::Values& estimates,
+                     const Dijkstra::Event_t& event) {
+  Dijkstra::write_event(handler, graph, values, event,
+                        [&](Handler& h, int vertex, Dijkstra::Values::Id distance, bool finalized, const std::optional<Path::Parent>& parent) {
+                          write_distance(h, graph, values, estimates, vertex, distance, finalized, parent);
+                        });
+}
+
+Json::Value result_json(const Graph::t& graph, const std::string& start_id, const std::string& target_id, const Dijkstra::Values& estimates,
+                        const Dijkstra::Result& r, Json::Allocator& allocator) {
+  return Json::Object(allocator)
+      .add("startId", start_id)
+      .add("targetId", target_id)
+      .add("distances", Json::array_of(r.distances, allocator,
+                                       [&](const Dijkstra::Distance& d) {
+                                         return Json::build(allocator, [&](Json::Document& document) {
+                                           write_distance(document, graph, *r.values, estimates, d.vertex, d.distance, d.finalized, d.parent);
+                                         });
+                                       }))
+      .add("finalizedVertexIds", Path::vertex_ids_json(graph, r.finalized, allocator))
+      .add("found", r.found.value_or(false))
+      .add("path", Path::to_json(r.path, allocator))
+      .take();
+}
+
+Json::Value input_json(const Graph::t& graph, const std::string& start_id, const std::string& target_id, const Dijkstra::Values& estimates,
+                       Json::Allocator& allocator) {
+  Json::Value graph_json = Graph::to_json(graph, allocator);
+  Json::Array heuristics(allocator);
+  for (int v : graph.vertex_order()) {
+    heuristics.push(Json::Object(allocator).add("vertexId", graph.vertex_id(v)).add("estimate", estimates.text(v)).take());
+  }
+  Json::Value parameters = Json::Object(allocator).add("startId", start_id).add("targetId", target_id).add("heuristics", heuristics.take()).take();
+  return Json::Object(allocator).add("graph", std::move(graph_json)).add("parameters", std::move(parameters)).take();
+}
+
+constexpr const char* parent_invariant = "A_star parent invariant violated";
+
+}  // namespace
+
+Run run(const Graph::t& graph, const std::string& start_id, const std::string& target_id, const std::vector<Heuristic>& heuristics) {
+  Checked c = checked(graph, start_id, target_id, heuristics);
+  Dijkstra::Search s = Dijkstra::search(graph, c.start, c.target, &c.estimates, parent_invariant);
   return Algorithm_run::make("shortest-path.a-star",
-                             Algorithm_run::Graph_input<Parameters>{&graph, {start_id, target_id, std::move(estimates)}},
+                             Algorithm_run::Graph_input<Parameters>{&graph, {start_id, target_id, std::move(c.estimates)}},
                              std::move(s.result), std::move(s.trace));
+}
+
+Algorithm_run::Streamed stream(const Graph::t& graph, const std::string& start_id, const std::string& target_id,
+                               const std::vector<Heuristic>& heuristics, Json::Allocator& allocator, std::uint64_t limit) {
+  Checked c = checked(graph, start_id, target_id, heuristics);
+  const int start = c.start, target = c.target;
+  auto estimates = std::make_shared<const Dijkstra::Values>(std::move(c.estimates));
+  return Algorithm_run::stream<Dijkstra::Made_event>(
+      "shortest-path.a-star", Dijkstra::trace_refusal("A*"), limit,
+      [&graph, start, target, estimates](const Algorithm_run::Emit<Dijkstra::Made_event>& emit) {
+        return Dijkstra::search(graph, start, target, estimates.get(), parent_invariant,
+                                [&](const Dijkstra::Values& values, Dijkstra::Event_t&& event) { emit(Dijkstra::Made_event{&values, std::move(event)}); });
+      },
+      [&graph, estimates](Json::Writer& writer, const Dijkstra::Made_event& e) { write_any_event(writer, graph, *e.values, *estimates, e.event); },
+      [&](const Dijkstra::Result& r) { return result_json(graph, start_id, target_id, *estimates, r, allocator); },
+      [&]() { return input_json(graph, start_id, target_id, *estimates, allocator); });
 }
 
 Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   const Graph::t& graph = *run.input.graph;
-  const auto& estimates = run.input.parameters.estimates;
-  const Dijkstra::Values& values = *run.result.values;
-  auto distance_json = [&](int vertex, Dijkstra::Values::Id distance, bool finalized, const std::optional<Path::Parent>& parent) {
-    return Json::Object(allocator)
-        .add("vertexId", graph.vertex_id(vertex))
-        .add("g", values.text(distance))
-        .add("h", estimates.text(vertex))
-        .add("f", Exact::to_string(Exact::t(values.exact(distance) + estimates.exact(vertex))))
-        .add("finalized", finalized)
-        .add("parentVertexId", Path::parent_vertex_id(graph, parent))
-        .add("parentEdgeId", Path::parent_edge_id(graph, parent))
-        .take();
-  };
-  auto event_json = [&](const Dijkstra::Event_t& event) { return Dijkstra::event_json(graph, values, event, distance_json, allocator); };
-  const Parameters& parameters = run.input.parameters;
-  auto result_json = [&](const Dijkstra::Result& r) {
-    return Json::Object(allocator)
-        .add("startId", parameters.start_id)
-        .add("targetId", parameters.target_id)
-        .add("distances", Json::array_of(r.distances, allocator,
-                                         [&](const Dijkstra::Distance& d) { return distance_json(d.vertex, d.distance, d.finalized, d.parent); }))
-        .add("finalizedVertexIds", Path::vertex_ids_json(graph, r.finalized, allocator))
-        .add("found", r.found.value_or(false))
-        .add("path", Path::to_json(r.path, allocator))
-        .take();
-  };
-  auto input_json = [&](const Algorithm_run::Graph_input<Parameters>& input) {
-    return Algorithm_run::graph_input_to_json(
-        [&](const Parameters& p) {
-          Json::Array heuristics(allocator);
-          for (int v : graph.vertex_order()) {
-            heuristics.push(Json::Object(allocator)
-                                .add("vertexId", graph.vertex_id(v))
-                                .add("estimate", p.estimates.text(v))
-                                .take());
-          }
-          return Json::Object(allocator).add("startId", p.start_id).add("targetId", p.target_id).add("heuristics", heuristics.take()).take();
-        },
-        input, allocator);
-  };
-  return Algorithm_run::to_json(input_json, result_json, event_json, run, allocator);
+  const Parameters& p = run.input.parameters;
+  return Algorithm_run::to_json(
+      [&](const Algorithm_run::Graph_input<Parameters>&) { return input_json(graph, p.start_id, p.target_id, p.estimates, allocator); },
+      [&](const Dijkstra::Result& r) { return result_json(graph, p.start_id, p.target_id, p.estimates, r, allocator); },
+      [&](const Dijkstra::Event_t& e) {
+        return Json::build(allocator, [&](Json::Document& document) { write_any_event(document, graph, *run.result.values, p.estimates, e); });
+      },
+      run, allocator);
 }
 
 }  // namespace Vannic::A_star

@@ -4,6 +4,7 @@
 // zero at the target, consistent on every edge), so every settled vertex holds its exact
 // shortest distance. The search is Dijkstra's with the frontier keyed by g + h.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,10 @@ using Run = Algorithm_run::t<Algorithm_run::Graph_input<Parameters>, Dijkstra::R
 std::vector<Heuristic> heuristics_of_json(const Json::Value* heuristics);
 
 Run run(const Graph::t& graph, const std::string& start_id, const std::string& target_id, const std::vector<Heuristic>& heuristics);
+// The same run with its trace written as it is made; input and result are made in `allocator`.
+Algorithm_run::Streamed stream(const Graph::t& graph, const std::string& start_id, const std::string& target_id,
+                               const std::vector<Heuristic>& heuristics, Json::Allocator& allocator,
+                               std::uint64_t limit = Algorithm_run::max_trace_bytes);
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
 }  // namespace Vannic::A_star

@@ -65,20 +65,6 @@ std::string Values::text(Id id) const {
   return std::string(buffer, end);
 }
 
-Run run(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id) {
-  for (int e = 0; e < graph.edge_count(); ++e) {
-    if (sgn(graph.edge(e).weight) < 0) {
-      throw Invalid_argument("Dijkstra requires nonnegative weights; negative edge: " + graph.edge_id(e));
-    }
-  }
-  const int start = Path::resolve(graph, start_id, "Dijkstra", "start");
-  const std::optional<int> target = Path::resolve_target(graph, target_id, "Dijkstra");
-  Search s = search(graph, start, target, nullptr, "Dijkstra parent invariant violated");
-  return Algorithm_run::make("shortest-path.dijkstra",
-                             Algorithm_run::Graph_input<Path::Search_parameters>{&graph, {start_id, target_id}},
-                             std::move(s.result), std::move(s.trace));
-}
-
 const Exact::t& held(const Exact::Compact& c, Exact::t& scratch) {
   if (c.value != nullptr) return *c.value;
   mpq_set_si(scratch.get_mpq_t(), c.numerator, static_cast<unsigned long>(c.denominator));
@@ -280,9 +266,9 @@ struct General {
   }
 };
 
-template <class Arithmetic>
-Search searched(const Graph::t& graph, int start, std::optional<int> target, Arithmetic& arithmetic, bool keyed,
-                const char* parent_invariant) {
+template <class Arithmetic, class Emit_event>
+Result searched(const Graph::t& graph, int start, std::optional<int> target, Arithmetic& arithmetic, bool keyed,
+                const char* parent_invariant, Emit_event&& emit) {
   using Distance = typename Arithmetic::Distance;
   const auto n = static_cast<std::size_t>(graph.vertex_count());
   const std::vector<int> rank = ranks(graph);
@@ -300,7 +286,6 @@ Search searched(const Graph::t& graph, int start, std::optional<int> target, Ari
   std::vector<int> discovered;
   std::vector<int> finalized_order;
   bool found = false;
-  std::vector<Event_t> trace;
 
   auto at = [](auto& table, int v) -> auto& { return table[static_cast<std::size_t>(v)]; };
   auto improve = [&](int v, Values::Id id, const Distance& distance, std::optional<Path::Parent> parent) {
@@ -311,7 +296,7 @@ Search searched(const Graph::t& graph, int start, std::optional<int> target, Ari
     at(parents, v) = parent;
     if (previous < 0) discovered.push_back(v);
     frontier.set(v, keyed ? arithmetic.key(v, distance) : distance, at(rank, v));
-    trace.push_back(Event::Improve_distance{v, id, previous, parent});
+    emit(*values, Event::Improve_distance{v, id, previous, parent});
   };
 
   Values::Id id = -1;
@@ -324,13 +309,13 @@ Search searched(const Graph::t& graph, int start, std::optional<int> target, Ari
     const Distance d = settled.distance;
     settled.finalized = true;
     finalized_order.push_back(u);
-    trace.push_back(Event::Finalize{u, settled.id, at(parents, u)});
+    emit(*values, Event::Finalize{u, settled.id, at(parents, u)});
     if (target && u == *target) {
       found = true;
       break;
     }
     for (const Graph::Adjacency& arc : graph.outgoing(u)) {
-      trace.push_back(Event::Examine_edge{arc.edge, u, arc.neighbour});
+      emit(*values, Event::Examine_edge{arc.edge, u, arc.neighbour});
       const Record& far = at(records, arc.neighbour);
       if (far.finalized) continue;
       if (arithmetic.relax(d, arithmetic.weight(arc.edge), far.id >= 0, far.distance, *values, id, distance)) {
@@ -338,7 +323,7 @@ Search searched(const Graph::t& graph, int start, std::optional<int> target, Ari
       }
     }
   }
-  trace.push_back(Event::Stop{found});
+  emit(*values, Event::Stop{found});
 
   Result result;
   for (int v : discovered) result.distances.push_back({v, at(records, v).id, at(records, v).finalized, at(parents, v)});
@@ -348,47 +333,106 @@ Search searched(const Graph::t& graph, int start, std::optional<int> target, Ari
     if (found) result.path = Path::walk(graph, start, *target, parents, parent_invariant);
   }
   result.values = std::move(values);
-  return {std::move(result), std::move(trace)};
+  return result;
+}
+
+template <class Emit_event>
+Result searched(const Graph::t& graph, int start, std::optional<int> target, const Values* estimates, const char* parent_invariant,
+                Emit_event&& emit) {
+  if (std::optional<Scaled> scaled = Scaled::of(graph, estimates)) {
+    return searched(graph, start, target, *scaled, estimates != nullptr, parent_invariant, emit);
+  }
+  General general(graph, estimates);
+  return searched(graph, start, target, general, estimates != nullptr, parent_invariant, emit);
+}
+
+template <class Handler>
+void write_distance(Handler& handler, const Graph::t& graph, int vertex, std::string_view distance, bool finalized,
+                    const std::optional<Path::Parent>& parent) {
+  Json::Sax::object(handler, "vertexId", graph.vertex_id(vertex), "distance", distance, "finalized", finalized, "parentVertexId",
+                    parent_vertex(graph, parent), "parentEdgeId", parent_edge(graph, parent));
+}
+
+Json::Value result_json(const Graph::t& graph, const Path::Search_parameters& parameters, const Result& r, Json::Allocator& allocator) {
+  return Path::search_result_json(parameters, r.found, r.path, allocator, [&](Json::Object& o) {
+    o.add("distances", Json::array_of(r.distances, allocator,
+                                      [&](const Distance& d) {
+                                        return Json::build(allocator, [&](Json::Document& document) {
+                                          write_distance(document, graph, d.vertex, r.values->text(d.distance), d.finalized, d.parent);
+                                        });
+                                      }))
+        .add("finalizedVertexIds", Path::vertex_ids_json(graph, r.finalized, allocator));
+  });
+}
+
+// Dijkstra's event, to a handler.
+template <class Handler>
+void write_any_event(Handler& handler, const Graph::t& graph, const Values& values, const Event_t& event) {
+  write_event(handler, graph, values, event, [&](Handler& h, int vertex, Values::Id distance, bool finalized, const std::optional<Path::Parent>& parent) {
+    write_distance(h, graph, vertex, values.text(distance), finalized, parent);
+  });
+}
+
+struct Checked {
+  int start;
+  std::optional<int> target;
+};
+Checked checked(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id) {
+  for (int e = 0; e < graph.edge_count(); ++e) {
+    if (sgn(graph.edge(e).weight) < 0) {
+      throw Invalid_argument("Dijkstra requires nonnegative weights; negative edge: " + graph.edge_id(e));
+    }
+  }
+  const int start = Path::resolve(graph, start_id, "Dijkstra", "start");
+  return {start, Path::resolve_target(graph, target_id, "Dijkstra")};
 }
 
 }  // namespace
 
-Search search(const Graph::t& graph, int start, std::optional<int> target, const Values* estimates,
-              const char* parent_invariant) {
-  if (std::optional<Scaled> scaled = Scaled::of(graph, estimates)) {
-    return searched(graph, start, target, *scaled, estimates != nullptr, parent_invariant);
-  }
-  General general(graph, estimates);
-  return searched(graph, start, target, general, estimates != nullptr, parent_invariant);
+Run run(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id) {
+  const Checked c = checked(graph, start_id, target_id);
+  Search s = search(graph, c.start, c.target, nullptr, "Dijkstra parent invariant violated");
+  return Algorithm_run::make("shortest-path.dijkstra",
+                             Algorithm_run::Graph_input<Path::Search_parameters>{&graph, {start_id, target_id}},
+                             std::move(s.result), std::move(s.trace));
 }
 
-Json::Value distance_json(const Graph::t& graph, int vertex, std::string_view distance, bool finalized,
-                          const std::optional<Path::Parent>& parent, Json::Allocator& allocator) {
-  return Json::Object(allocator)
-      .add("vertexId", graph.vertex_id(vertex))
-      .add("distance", distance)
-      .add("finalized", finalized)
-      .add("parentVertexId", Path::parent_vertex_id(graph, parent))
-      .add("parentEdgeId", Path::parent_edge_id(graph, parent))
-      .take();
+Search search(const Graph::t& graph, int start, std::optional<int> target, const Values* estimates,
+              const char* parent_invariant) {
+  std::vector<Event_t> trace;
+  Result result = searched(graph, start, target, estimates, parent_invariant, [&](const Values&, Event_t&& event) { trace.push_back(std::move(event)); });
+  return {std::move(result), std::move(trace)};
+}
+
+Result search(const Graph::t& graph, int start, std::optional<int> target, const Values* estimates, const char* parent_invariant,
+              const Emit& emit) {
+  return searched(graph, start, target, estimates, parent_invariant, emit);
+}
+
+std::string trace_refusal(const char* algorithm) { return std::string(algorithm) + " supports traces of at most " + Algorithm_run::max_trace_text; }
+
+Algorithm_run::Streamed stream(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id,
+                               Json::Allocator& allocator, std::uint64_t limit) {
+  const Checked c = checked(graph, start_id, target_id);
+  const Path::Search_parameters parameters{start_id, target_id};
+  return Algorithm_run::stream<Made_event>(
+      "shortest-path.dijkstra", trace_refusal("Dijkstra"), limit,
+      [&graph, c](const Algorithm_run::Emit<Made_event>& emit) {
+        return search(graph, c.start, c.target, nullptr, "Dijkstra parent invariant violated",
+                      [&](const Values& values, Event_t&& event) { emit(Made_event{&values, std::move(event)}); });
+      },
+      [&graph](Json::Writer& writer, const Made_event& e) { write_any_event(writer, graph, *e.values, e.event); },
+      [&](const Result& r) { return result_json(graph, parameters, r, allocator); },
+      [&]() { return Path::search_input_json(allocator)(Algorithm_run::Graph_input<Path::Search_parameters>{&graph, parameters}); });
 }
 
 Json::Value to_json(const Run& run, Json::Allocator& allocator) {
   const Graph::t& graph = *run.input.graph;
   const Values& values = *run.result.values;
-  auto encode_distance = [&](int vertex, Values::Id distance, bool finalized, const std::optional<Path::Parent>& parent) {
-    return distance_json(graph, vertex, values.text(distance), finalized, parent, allocator);
-  };
-  auto encode_event = [&](const Event_t& event) { return Dijkstra::event_json(graph, values, event, encode_distance, allocator); };
-  const auto& parameters = run.input.parameters;
-  auto result_json = [&](const Result& r) {
-    return Path::search_result_json(parameters, r.found, r.path, allocator, [&](Json::Object& o) {
-      o.add("distances", Json::array_of(r.distances, allocator,
-                                        [&](const Distance& d) { return encode_distance(d.vertex, d.distance, d.finalized, d.parent); }))
-          .add("finalizedVertexIds", Path::vertex_ids_json(graph, r.finalized, allocator));
-    });
-  };
-  return Algorithm_run::to_json(Path::search_input_json(allocator), result_json, encode_event, run, allocator);
+  return Algorithm_run::to_json(
+      Path::search_input_json(allocator), [&](const Result& r) { return result_json(graph, run.input.parameters, r, allocator); },
+      [&](const Event_t& e) { return Json::build(allocator, [&](Json::Document& document) { write_any_event(document, graph, values, e); }); },
+      run, allocator);
 }
 
 }  // namespace Vannic::Dijkstra

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,13 @@ using Run = Algorithm_run::t<Algorithm_run::Graph_input<Path::Search_parameters>
 
 Run run(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id);
 
+// The trace grows as the edges do, so only a graph far past what a request carries reaches it.
+std::string trace_refusal(const char* algorithm);
+
+// The run with its trace written as it is made; input and result are made in `allocator`.
+Algorithm_run::Streamed stream(const Graph::t& graph, const std::string& start_id, const std::optional<std::string>& target_id,
+                               Json::Allocator& allocator, std::uint64_t limit = Algorithm_run::max_trace_bytes);
+
 // The exact value of a compact one, made in `scratch` when it is held in words only.
 const Exact::t& held(const Exact::Compact& c, Exact::t& scratch);
 
@@ -91,33 +99,50 @@ struct Search {
 };
 Search search(const Graph::t& graph, int start, std::optional<int> target, const Values* estimates,
               const char* parent_invariant);
+// The same search with each event given to `emit` as it is made, with the values that name its
+// distances (they hold every distance reached so far).
+using Emit = std::function<void(const Values&, Event_t&&)>;
+Result search(const Graph::t& graph, int start, std::optional<int> target, const Values* estimates, const char* parent_invariant,
+              const Emit& emit);
+
+// An event as a streamed run makes it.
+struct Made_event {
+  const Values* values;
+  Event_t event;
+};
+
 Json::Value to_json(const Run& run, Json::Allocator& allocator);
 
-// {"vertexId", "distance", "finalized", "parentVertexId", "parentEdgeId"}.
-Json::Value distance_json(const Graph::t& graph, int vertex, std::string_view distance, bool finalized,
-                          const std::optional<Path::Parent>& parent, Json::Allocator& allocator);
+// A parent's identifiers, or null.
+inline const std::string* parent_vertex(const Graph::t& graph, const std::optional<Path::Parent>& parent) {
+  return parent ? &graph.vertex_id(parent->vertex) : nullptr;
+}
+inline const std::string* parent_edge(const Graph::t& graph, const std::optional<Path::Parent>& parent) {
+  return parent ? &graph.edge_id(parent->edge) : nullptr;
+}
 
-// An event; `encode_distance` (vertex, distance, finalized, parent) writes the distance records
-// (A* adds its estimates to them), the distance named in `values`.
-template <class Encode_distance>
-Json::Value event_json(const Graph::t& graph, const Values& values, const Event_t& event, Encode_distance&& encode_distance,
-                       Json::Allocator& allocator) {
-  return std::visit(
-      Overloaded{
-          [&](const Event::Improve_distance& e) {
-            return Json::Object(allocator)
-                .add("kind", "improve-distance")
-                .add("vertex", encode_distance(e.vertex, e.distance, false, e.parent))
-                .add("previousDistance", e.previous >= 0 ? std::optional(values.text(e.previous)) : std::nullopt)
-                .take();
-          },
-          [&](const Event::Finalize& e) {
-            return Json::Object(allocator).add("kind", "finalize").add("vertex", encode_distance(e.vertex, e.distance, true, e.parent)).take();
-          },
-          [&](const Event::Examine_edge& e) { return Path::examine_edge_json(graph, e.edge, e.from, e.to, allocator); },
-          [&](const Event::Stop& e) { return Path::stop_json(e.target_found, allocator); },
-      },
-      event);
+// An event to a handler (the compact writer, or a document being built); `write_distance`
+// (handler, vertex, distance, finalized, parent) writes the distance records (A* adds its
+// estimates to them), the distance named in `values`.
+template <class Handler, class Write_distance>
+void write_event(Handler& handler, const Graph::t& graph, const Values& values, const Event_t& event, Write_distance&& write_distance) {
+  using Json::Sax::object;
+  std::visit(Overloaded{
+                 [&](const Event::Improve_distance& e) {
+                   const std::string previous = e.previous >= 0 ? values.text(e.previous) : std::string();
+                   object(handler, "kind", "improve-distance", "vertex", [&] { write_distance(handler, e.vertex, e.distance, false, e.parent); },
+                          "previousDistance", e.previous >= 0 ? &previous : nullptr);
+                 },
+                 [&](const Event::Finalize& e) {
+                   object(handler, "kind", "finalize", "vertex", [&] { write_distance(handler, e.vertex, e.distance, true, e.parent); });
+                 },
+                 [&](const Event::Examine_edge& e) {
+                   object(handler, "kind", "examine-edge", "edgeId", graph.edge_id(e.edge), "fromId", graph.vertex_id(e.from), "toId",
+                          graph.vertex_id(e.to));
+                 },
+                 [&](const Event::Stop& e) { object(handler, "kind", "stop", "reason", e.target_found ? "target-found" : "exhausted"); },
+             },
+             event);
 }
 
 // The rank of every vertex position: its place in the vertex order.

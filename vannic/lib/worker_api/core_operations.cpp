@@ -30,7 +30,9 @@ Answer traversal_dfs(const Request& request) {
 }
 
 Answer shortest_path_dijkstra(const Request& request) {
-  return single_source_search<Dijkstra::run, Dijkstra::to_json>(request, "Dijkstra mode must be traversal or search");
+  auto target = Arguments::search_mode(request.document, "Dijkstra mode must be traversal or search");
+  auto start = Arguments::string(request.document, "startId");
+  return Dijkstra::stream(request.the_graph(), start, target, request.allocator);
 }
 
 Answer shortest_path_bellman_ford(const Request& request) {
@@ -47,7 +49,7 @@ Answer shortest_path_a_star(const Request& request) {
   auto heuristics = A_star::heuristics_of_json(Json::member(request.document, "heuristics"));
   auto target = Arguments::string(request.document, "targetId");
   auto start = Arguments::string(request.document, "startId");
-  return A_star::to_json(A_star::run(request.the_graph(), start, target, heuristics), request.allocator);
+  return A_star::stream(request.the_graph(), start, target, heuristics, request.allocator);
 }
 
 Answer shortest_path_floyd_warshall(const Request& request) {
