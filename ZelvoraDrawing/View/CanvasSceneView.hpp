@@ -159,9 +159,14 @@ class CanvasSceneView : public CanvasPlatformView {
   // From how many layers under the graph (the item layers and every layer they hold: a glyph of a
   // label, an arrowhead) a whole drawing of the layer tree's raster is made ahead on the
   // process-wide render queue, one at a time per view, while the view keeps showing the last
-  // drawing it finished; 0 never. Fewer layers are drawn while the view paints.
+  // drawing it finished; 0 never. Fewer layers are drawn while the view paints, save where they
+  // are those of a drawing made ahead thinned to no less than a quarter of that.
   std::size_t drawsAheadFrom() const { return drawsAheadFrom_; }
-  void setDrawsAheadFrom(std::size_t layers) { drawsAheadFrom_ = layers; }
+  // A new count judges the layers held now by itself alone.
+  void setDrawsAheadFrom(std::size_t layers) {
+    drawsAheadFrom_ = layers;
+    denseDrawing_ = layers > 0 && vectorGraphLayerCount_ >= layers;
+  }
   // Whether a whole drawing of the current content would be made ahead.
   bool drawsWholeAhead() const;
   // False while the view shows a drawing older than its content (a drawing made ahead is on its
@@ -442,6 +447,8 @@ class CanvasSceneView : public CanvasPlatformView {
   std::size_t drawsAheadFrom_ = defaultDrawsAheadFrom;
   // The layers under the graph, counted as its layers are set.
   std::size_t vectorGraphLayerCount_ = 0;
+  // The graph's layers reached drawsAheadFrom_ and have not fallen under a quarter of it since.
+  bool denseDrawing_ = false;
   bool aheadInFlight_ = false;
   // Set to stop the drawing on its way; null while none is.
   std::shared_ptr<std::atomic<bool>> aheadStop_;

@@ -159,6 +159,11 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
     vectorGraphLayerCount_ = 0;
     for (const auto& layer : itemLayers) vectorGraphLayerCount_ += layer->layerCount();
   }
+  // A dense drawing stays drawn ahead while it thins to a quarter of the layers that begin it: a
+  // drag's first step on a dense chain drops every label, and drawing what is left while painting
+  // would hold up the window where the last picture can stay up.
+  denseDrawing_ = drawsAheadFrom_ > 0 && (vectorGraphLayerCount_ >= drawsAheadFrom_ ||
+                                          (denseDrawing_ && vectorGraphLayerCount_ * 4 >= drawsAheadFrom_));
   vectorGraph_->setSublayers(std::move(itemLayers));
   vectorRoot_->setSublayers({grid, vectorGraph_});
   vectorRoot_->setBackgroundColor(colorFromComponents(viewportScene_ ? viewportScene_->background : scene_->background));
@@ -181,6 +186,7 @@ void CanvasSceneView::removeVectorLayers() {
   vectorGrid_.reset();
   vectorLayerCache_.clear();
   vectorLayerFrame_.reset();
+  denseDrawing_ = false;
   retainedMarks_.forget();
   rasterContentChanged();
   markForDisplay();

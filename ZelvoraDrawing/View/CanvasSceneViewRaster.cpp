@@ -682,7 +682,8 @@ void CanvasSceneView::endMovingPaints() {
 // MARK: Drawings made ahead
 
 bool CanvasSceneView::drawsWholeAhead() const {
-  return drawsAheadFrom_ > 0 && vectorRoot_ && vectorGraph_ && hasWindow() && vectorGraphLayerCount_ >= drawsAheadFrom_;
+  return drawsAheadFrom_ > 0 && vectorRoot_ && vectorGraph_ && hasWindow() &&
+         (vectorGraphLayerCount_ >= drawsAheadFrom_ || (denseDrawing_ && vectorGraphLayerCount_ * 4 >= drawsAheadFrom_));
 }
 
 void CanvasSceneView::drawAhead(const QSizeF& bounds, int bands) {

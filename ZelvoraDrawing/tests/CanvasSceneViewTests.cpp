@@ -771,17 +771,19 @@ TEST(CanvasSceneView, AWholeDrawingMadeAheadStopsOnceItsContentChangesUnlessTheV
   }
 }
 
+// A square (`under`) and a name of `letters` letters: as many layers as letters, and two.
+std::string named(int letters, const std::string& under = square(10, 60, 25)) {
+  std::string glyphs;
+  for (int i = 0; i < letters; ++i) {
+    glyphs += (i ? "," : "") + std::string(R"({"text":"a","x":)") + CanvasSceneJSON::numberText(3 + i * 0.9) + R"(,"y":50,"rotation":0})";
+  }
+  return sceneOf({under, R"({"kind":"text","fill":[0,0,0,1],"fontSize":9,"glyphs":[)" + glyphs + "]}"});
+}
+
 // A long name is one item with a layer for each letter: the layers count, not the items, so a few
 // items holding many layers are drawn ahead as many items are, and show what a drawing while
 // painting shows.
 TEST(CanvasSceneView, AFewItemsHoldingManyLayersAreDrawnAhead) {
-  const auto named = [](int letters) {
-    std::string glyphs;
-    for (int i = 0; i < letters; ++i) {
-      glyphs += (i ? "," : "") + std::string(R"({"text":"a","x":)") + CanvasSceneJSON::numberText(3 + i * 0.9) + R"(,"y":50,"rotation":0})";
-    }
-    return sceneOf({square(10, 60, 25), R"({"kind":"text","fill":[0,0,0,1],"fontSize":9,"glyphs":[)" + glyphs + "]}"});
-  };
   const struct {
     int letters;
     bool ahead;
@@ -804,15 +806,52 @@ TEST(CanvasSceneView, AFewItemsHoldingManyLayersAreDrawnAhead) {
     fresh.view->updateScene(scene(named(letters)), false, false);
     EXPECT_EQ(largestDifference(window.picture(), fresh.picture()), 0);
   }
-  // The name changed in its place, as the items told changed are: the count follows it.
+  // The name changed in its place, as the items told changed are: the count follows it. A drawing
+  // made ahead stays so while it thins to a quarter of the layers that begin it (15 here).
   Window window;
   window.view->setRetainsVectorLayers(true);
   window.view->setDrawsAheadFrom(60);
   window.view->updateScene(scene(named(40)), false, false);
-  for (const int letters : {100, 57, 58}) {
+  const struct {
+    int letters;
+    bool ahead;
+  } changes[] = {{57, false}, {58, true}, {57, true}, {13, true}, {12, false}, {57, false}, {100, true}, {40, true}};
+  for (const auto& [letters, ahead] : changes) {
     window.view->updateScenePaints(scene(named(letters)), {1}, false, false);
-    EXPECT_EQ(window.view->drawsWholeAhead(), letters >= 58) << letters;
+    EXPECT_EQ(window.view->drawsWholeAhead(), ahead) << letters;
   }
+}
+
+// A dense drawing thinned by a new scene that changes all of it (a drag's first step on a dense
+// chain drops every label) keeps the last picture up while the thinner one is drawn ahead, and then
+// shows what a fresh view draws.
+TEST(CanvasSceneView, ADenseDrawingThinnedKeepsItsLastPictureUntilTheNewOneLands) {
+  Window window;
+  CanvasSceneView& view = *window.view;
+  view.setRetainsVectorLayers(true);
+  view.setDrawsAheadFrom(60);
+  view.updateScene(scene(named(100)), false, false);
+  window.picture();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.showsCurrentDrawing(); }, 20000));
+  const QImage dense = window.picture();
+  const int drawnAhead = view.aheadDrawingCount();
+  const std::string thinned = named(30, square(0, 0, 100, "[0,0,1,1]"));
+  {
+    HeldRenderQueue held;
+    view.updateScene(scene(thinned), false, false);
+    EXPECT_TRUE(view.drawsWholeAhead());
+    EXPECT_EQ(largestDifference(window.picture(), dense), 0);
+    EXPECT_FALSE(view.showsCurrentDrawing());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.showsCurrentDrawing(); }, 20000));
+  EXPECT_EQ(view.aheadDrawingCount(), drawnAhead + 1);
+  Window fresh;
+  fresh.view->setRetainsVectorLayers(true);
+  fresh.view->setDrawsAheadFrom(0);
+  fresh.view->updateScene(scene(thinned), false, false);
+  const QImage shown = window.picture();
+  EXPECT_GT(largestDifference(shown, dense), 0);
+  EXPECT_EQ(largestDifference(shown, fresh.picture()), 0);
 }
 
 TEST(CanvasSceneView, AViewClosedWhileItsDrawingIsOnItsWayIsLeftAlone) {
