@@ -99,6 +99,7 @@ void CanvasSnapshotRenderer::invalidateGraph() {
   offered_.reset();
   offeredGraphTaken_ = false;
   keptRetained_.reset();
+  keptBeforeMove_.reset();
   unseen_.reset();
 }
 
@@ -436,6 +437,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
                          retainedLayerMove(*preparedPaintViewport_, viewport);
   if (keepsMove) {
     walk_.reset();
+    keptBeforeMove_.reset();
     NativeChainCanvasPresentation full = presentation;
     full.opacity = effects.opacity;
     full.blurRadius = effects.blurRadius;
@@ -495,6 +497,19 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
       }
     }
   }
+  if (retainsLayers && !keepsPathReveals) {
+    if (std::optional<NativeChainSnapshotChanges> changes =
+            restoreBeforeMove(snapshot, viewport, presentation, full, keepsViewport, canvas, performance)) {
+      return changes;
+    }
+  }
+  // A drag's first step: the scene shown, laid out at this viewport, is kept for the drop.
+  std::optional<KeptRetained> beforeMove;
+  if (retainsLayers && !keepsPathReveals && presentation.movingNodeID && showsPlacedPaints && paintKey_ &&
+      !paintKey_->presentation.movingNodeID && paintKey_->viewport == viewport && preparedPaintViewport_) {
+    beforeMove = KeptRetained{paintKey_->snapshot, *preparedPaintViewport_, paintKey_->style, paintKey_->presentation, *placed_};
+  }
+  keptBeforeMove_.reset();
   placed_.reset();
 
   // The graph retained again after scenes that were not (hidden beneath a tool panel's pull): laid
@@ -519,6 +534,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
     count(performance, "canvasKeptSceneUpdates");
     return std::nullopt;
   }
+  if (beforeMove) canvas.keepShownRetainedScene();
   NativeChainGeometry::SceneParts parts;
   CanvasPreparedScene built = fullScene(layout, full, parts, performance);
   const std::size_t items = built.scene().items ? built.scene().items->size() : 0;
@@ -539,8 +555,46 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
                                keepsPathReveals);
   }
   if (retainsLayers) preparedPaintViewport_ = layerLayoutViewport_ = layout;
+  if (beforeMove && canvas.keepsShownRetainedScene()) keptBeforeMove_ = std::move(beforeMove);
   count(performance, "canvasFullSceneUpdates");
   return std::nullopt;
+}
+
+std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::restoreBeforeMove(const ChainCanvasSnapshot& snapshot,
+                                                                                   const CanvasViewport& viewport,
+                                                                                   const NativeChainCanvasPresentation& presentation,
+                                                                                   const NativeChainCanvasPresentation& full,
+                                                                                   bool keepsViewport, CanvasSceneView& canvas,
+                                                                                   CanvasPerformanceRecording* performance) {
+  if (!keptBeforeMove_ || presentation.movingNodeID || presentation.edgeRedrawNodeID || keptBeforeMove_->placed.canvas != &canvas ||
+      !canvas.keepsShownRetainedScene() || keptBeforeMove_->style != *style_ || keptBeforeMove_->layout.size() != viewport.size()) {
+    return std::nullopt;
+  }
+  // The kept scene stands laid out where the layers were before the drag (a pan or a fit may have
+  // moved them since): it is moved from there, as the graph shown again after a panel is.
+  const CanvasViewport layout = keptBeforeMove_->layout;
+  const std::optional<QTransform> move = layout == viewport ? std::optional(QTransform()) : retainedLayerMove(layout, viewport);
+  if (!move) return std::nullopt;
+  std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(*keptBeforeMove_->snapshot, snapshot);
+  if (!changes) return std::nullopt;
+  NativeChainCanvasPresentation before = keptBeforeMove_->presentation, after = presentation;
+  before.showGrid = after.showGrid = false;
+  auto placed = NativeChainGeometry::checkerPaints(keptBeforeMove_->placed.parts, snapshot, layout, *style_, before, after, &*changes);
+  if (!placed) return std::nullopt;
+  KeptRetained kept = std::move(*keptBeforeMove_);
+  keptBeforeMove_.reset();
+  // Until this update has succeeded the view's scene is not the one the parts describe.
+  placed_.reset();
+  preparedPaintViewport_.reset();
+  const bool keepsGrid = keepsViewport && layout == viewport;
+  canvas.restoreShownRetainedScene(NativeChainGeometry::toCanvasScene(NativeChainGeometry::sceneShell(layout, *style_, full)), keepsGrid);
+  canvas.updateSceneItems(std::move(*placed));
+  if (!keepsGrid) canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), *move, false);
+  placed_ = std::move(kept.placed);
+  preparedPaintViewport_ = layerLayoutViewport_ = layout;
+  ++keptSceneCount_;
+  count(performance, "canvasKeptSceneUpdates");
+  return changes;
 }
 
 void CanvasSnapshotRenderer::keepRetained(const CanvasSceneView& canvas) {

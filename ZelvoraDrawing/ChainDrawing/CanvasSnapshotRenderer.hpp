@@ -166,6 +166,13 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
                                                         CanvasPerformanceRecording* performance);
   void updateEffects(const Effects& effects, const CanvasViewport& viewport, CanvasSceneView& canvas,
                      CanvasPerformanceRecording* performance);
+  // A drop that shows again the scene kept when the drag began, with the paints of the states and
+  // edges the drag moved, and of those the selection recolours, placed in it: the changes from the
+  // kept snapshot, or nothing where that scene cannot be brought along.
+  std::optional<NativeChainSnapshotChanges> restoreBeforeMove(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
+                                                              const NativeChainCanvasPresentation& presentation,
+                                                              const NativeChainCanvasPresentation& full, bool keepsViewport,
+                                                              CanvasSceneView& canvas, CanvasPerformanceRecording* performance);
   // Before `canvas` stops retaining layers: what it shows in them, where that is known.
   void keepRetained(const CanvasSceneView& canvas);
   // Whether the graph laid out at `layout` with `presentation` is the scene kept by keepRetained,
@@ -208,6 +215,10 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
     Placed placed;
   };
   std::optional<KeptRetained> keptRetained_;
+  // The scene shown when a drag's first step replaced it with one without labels, which its view
+  // keeps (CanvasSceneView::keepShownRetainedScene): the drop shows it again, bringing along only
+  // what the drag changed.
+  std::optional<KeptRetained> keptBeforeMove_;
   std::shared_ptr<CanvasScenePreparation> offered_;
   // The shown graph is the offered preparation's.
   bool offeredGraphTaken_ = false;

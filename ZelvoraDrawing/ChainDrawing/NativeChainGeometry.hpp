@@ -104,11 +104,14 @@ std::optional<std::vector<std::pair<std::size_t, Paint>>> placedPaints(const Sce
 // for `before` to what `after` draws with the same snapshot, viewport and style, where the two
 // presentations differ in the checker's highlight and the selected state alone: the states they
 // leave and reach and their edges made anew (a drop selects the dropped state). Nothing when they differ in more, or when that scene cannot be brought along in
-// place (as for placedPaints).
+// place (as for placedPaints). Given `moved`, the scene was made for an earlier snapshot from which
+// `snapshot` differs by those changes, and the states and edges they name are made anew too (a drop
+// brings the scene shown before the drag along).
 std::optional<std::vector<std::pair<std::size_t, Paint>>> checkerPaints(const SceneParts& parts, const ChainCanvasSnapshot& snapshot,
                                                                         const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
                                                                         const NativeChainCanvasPresentation& before,
-                                                                        const NativeChainCanvasPresentation& after);
+                                                                        const NativeChainCanvasPresentation& after,
+                                                                        const NativeChainSnapshotChanges* moved = nullptr);
 CanvasScene canvasScene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
                         const NativeChainCanvasPresentation& presentation);
 zelvora::EngineJSON sceneJSON(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,

@@ -365,7 +365,8 @@ std::optional<std::vector<std::pair<std::size_t, Paint>>> placedPaints(const Sce
 std::optional<std::vector<std::pair<std::size_t, Paint>>> checkerPaints(const SceneParts& parts, const ChainCanvasSnapshot& snapshot,
                                                                         const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
                                                                         const NativeChainCanvasPresentation& before,
-                                                                        const NativeChainCanvasPresentation& after) {
+                                                                        const NativeChainCanvasPresentation& after,
+                                                                        const NativeChainSnapshotChanges* moved) {
   NativeChainCanvasPresentation checked = before;
   checked.checkerNodeID = after.checkerNodeID;
   checked.checkerIsGood = after.checkerIsGood;
@@ -377,11 +378,20 @@ std::optional<std::vector<std::pair<std::size_t, Paint>>> checkerPaints(const Sc
     return named(before.checkerNodeID, id) || named(after.checkerNodeID, id) || named(before.selectedNodeID, id) ||
            named(after.selectedNodeID, id);
   };
+  // The places in ascending order, each once, as placedPaints takes them.
+  const auto listed = [](const std::vector<std::size_t>& places, std::size_t& next, std::size_t i) {
+    while (next < places.size() && places[next] < i) ++next;
+    return next < places.size() && places[next] == i;
+  };
+  static const std::vector<std::size_t> none;
+  const std::vector<std::size_t>& movedNodes = moved ? moved->nodes : none;
+  const std::vector<std::size_t>& movedEdges = moved ? moved->edges : none;
   NativeChainSnapshotChanges changes;
+  std::size_t nextNode = 0, nextEdge = 0;
   for (std::size_t i = 0; i < snapshot.nodes.size(); ++i)
-    if (highlighted(snapshot.nodes[i].id)) changes.nodes.push_back(i);
+    if (highlighted(snapshot.nodes[i].id) || listed(movedNodes, nextNode, i)) changes.nodes.push_back(i);
   for (std::size_t k = 0; k < snapshot.edges.size(); ++k)
-    if (highlighted(snapshot.edges[k].from) || highlighted(snapshot.edges[k].to)) changes.edges.push_back(k);
+    if (highlighted(snapshot.edges[k].from) || highlighted(snapshot.edges[k].to) || listed(movedEdges, nextEdge, k)) changes.edges.push_back(k);
   return placedPaints(parts, snapshot, viewport, style, after, changes);
 }
 

@@ -47,7 +47,10 @@ CanvasSceneView::~CanvasSceneView() {
   // milliseconds to free as a calculator's card closes its morph): they go on the pool. The view's
   // own parts are kept in their order of destruction.
   constexpr std::size_t manyCommands = 1024;
-  if (commands_.size() + vectorLayerCache_.size() + keptVectorLayers_.size() < manyCommands) return;
+  if (commands_.size() + vectorLayerCache_.size() + keptVectorLayers_.size() + (shownKept_ ? shownKept_->paints.commands.size() : 0) <
+      manyCommands) {
+    return;
+  }
   struct Held {
     std::optional<CanvasScene> scene;
     std::vector<CanvasCommand> commands;
@@ -56,13 +59,14 @@ CanvasSceneView::~CanvasSceneView() {
     CanvasPreparationCache::Entries commandCache;
     std::vector<CanvasPaint> heldPaints;
     std::optional<RetainedPaints> lastRetained;
+    std::optional<ShownKept> shownKept;
     std::shared_ptr<CanvasLayer> vectorRoot;
     std::shared_ptr<CanvasLayer> vectorGraph;
     VectorLayerCache vectorLayerCache;
     VectorLayerCache keptVectorLayers;
   };
   CanvasPoolWork::release(Held{std::move(scene_), std::move(commands_), std::move(commandBounds_), std::move(readyItemLayers_),
-                               std::move(commandCache_), std::move(heldPaints_), std::move(lastRetained_), std::move(vectorRoot_),
+                               std::move(commandCache_), std::move(heldPaints_), std::move(lastRetained_), std::move(shownKept_), std::move(vectorRoot_),
                                std::move(vectorGraph_), std::move(vectorLayerCache_), std::move(keptVectorLayers_)});
 }
 
@@ -90,6 +94,28 @@ void CanvasSceneView::restoreLastRetainedScene(CanvasScene scene, bool keepsPath
     if (lastRetained_ && scene.items && lastRetained_->paints.empty()) lastRetained_->paints = std::move(*scene.items);
     throw;
   }
+}
+
+void CanvasSceneView::keepShownRetainedScene() {
+  if (shownKept_) CanvasPoolWork::release(*std::exchange(shownKept_, std::nullopt));
+  keepingShown_ = true;
+}
+
+void CanvasSceneView::restoreShownRetainedScene(CanvasScene scene, bool keepsViewport) {
+  Q_ASSERT(keepsShownRetainedScene());
+  ShownKept kept = std::move(*shownKept_);
+  shownKept_.reset();
+  // Taken as the last retained scene's: its commands in their places, its layers by command.
+  VectorLayerCache layers;
+  if (kept.layers.size() == kept.paints.commands.size()) {
+    for (std::size_t i = 0; i < kept.layers.size(); ++i) {
+      if (kept.layers[i]) layers.emplace(kept.paints.commands[i], std::move(kept.layers[i]));
+    }
+  }
+  lastRetained_ = std::move(kept.paints);
+  keptVectorLayers_ = std::move(layers);
+  keptVectorLayerFrame_ = kept.frame;
+  restoreLastRetainedScene(std::move(scene), false, keepsViewport);
 }
 
 void CanvasSceneView::updateScenePaints(const CanvasScene& scene, const std::vector<std::size_t>& places, bool keepsPathReveals,
@@ -204,6 +230,17 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
   // kept as the last retained ones.
   std::optional<std::vector<CanvasPaint>> replacedPaints;
   if (!placed && cache && keepsLastRetained_) replacedPaints = old && old->items ? std::move(*scene_->items) : std::move(heldPaints_);
+  // The shown scene kept aside (keepShownRetainedScene) with its layers, or the one kept before let
+  // go of: a full update of the items replaces what was kept of it.
+  std::optional<ShownKept> shownKept;
+  if (!placed && cache) {
+    if (keepingShown_ && retainsVectorLayers_ && !keepsLastRetained_ && !comparesLastRetained && old && old->items) {
+      shownKept = ShownKept{RetainedPaints{std::move(*scene_->items), {}, {}}, vectorGraph_ ? vectorGraph_->sublayers() : std::vector<std::shared_ptr<CanvasLayer>>{},
+                            vectorLayerFrame_};
+    }
+    keepingShown_ = false;
+    if (shownKept_) CanvasPoolWork::release(*std::exchange(shownKept_, std::nullopt));
+  }
   if (!placed && !scene.items && old && old->items) heldPaints_ = std::move(*scene_->items);
   if (placed) {
     // Everything but the items, which change at their places below.
@@ -243,6 +280,10 @@ void CanvasSceneView::applyScene(const CanvasScene& scene, bool keepsPathReveals
       if (keepsLastRetained_) {
         lastRetained_ = RetainedPaints{std::move(*replacedPaints), std::move(commands_), oldBounds};
         keepsLastRetained_ = false;
+      } else if (shownKept) {
+        shownKept->paints.commands = std::move(commands_);
+        shownKept->paints.bounds = oldBounds;
+        shownKept_ = std::move(shownKept);
       }
       commands_.clear();
       commandBounds_.clear();

@@ -82,6 +82,19 @@ class CanvasSceneView : public CanvasPlatformView {
   // opacity and blur (its items are not read): what updateScene of the whole scene shows, without
   // comparing a paint or preparing a command. Requires keepsLastRetainedScene().
   void restoreLastRetainedScene(CanvasScene scene, bool keepsPathReveals, bool keepsViewport);
+  // Keeps the scene shown in retained layers (its paints, commands and item layers) aside when the
+  // next full update replaces it, while that update's scene, with the paints placed in it after,
+  // is shown: a drag's first step shows a dense chain without its labels, and the drop shows the
+  // kept scene again with the few paints the drag changed placed in it, where preparing every
+  // paint anew held up the window for a quarter of a second. Any later full update, or a change
+  // of whether the view retains layers, lets it go.
+  void keepShownRetainedScene();
+  // Whether the view holds a scene so kept, replaced since.
+  bool keepsShownRetainedScene() const { return shownKept_.has_value() && retainsVectorLayers_ && !keepsLastRetained_ && !lastRetained_; }
+  // updateScene of that kept scene again, under `scene`'s frame, background, visibility, opacity
+  // and blur (its items are not read), as restoreLastRetainedScene shows the last retained scene.
+  // Requires keepsShownRetainedScene().
+  void restoreShownRetainedScene(CanvasScene scene, bool keepsViewport);
   // updateScene for a scene whose items are the shown ones but at `places` (the caller changed
   // those and no others, as a walk's frame or a drag step does): only the items there are compared
   // and prepared again. A scene with another number of items, or other clips, is taken as by
@@ -429,6 +442,16 @@ class CanvasSceneView : public CanvasPlatformView {
   };
   std::optional<RetainedPaints> lastRetained_;
   bool keepsLastRetained_ = false;
+  // The scene keepShownRetainedScene kept: its paints, commands and bounds, its item layers by
+  // place and the frame they were made for.
+  struct ShownKept {
+    RetainedPaints paints;
+    std::vector<std::shared_ptr<CanvasLayer>> layers;
+    std::optional<QRectF> frame;
+  };
+  std::optional<ShownKept> shownKept_;
+  // Asked for: the next full update keeps the scene it replaces.
+  bool keepingShown_ = false;
   std::optional<CanvasScene> viewportScene_;
   std::vector<CanvasCommand> viewportCommands_;
   QTransform viewportTransform_;

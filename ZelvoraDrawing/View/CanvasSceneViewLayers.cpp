@@ -8,13 +8,17 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "Drawing/CanvasCommandLayers.hpp"
+#include "Drawing/CanvasPoolWork.hpp"
 #include "Scene/CanvasColorComponents.hpp"
 
 void CanvasSceneView::setRetainsVectorLayers(bool retains) {
   if (retains == retainsVectorLayers_) return;
   retainsVectorLayers_ = retains;
+  keepingShown_ = false;
+  if (shownKept_) CanvasPoolWork::release(*std::exchange(shownKept_, std::nullopt));
   // The next scene's update keeps the retained paints it replaces, until a retained scene takes
   // them, across any number of scenes that are not.
   keepsLastRetained_ = !retains && !lastRetained_ && !sourcePaints().empty();

@@ -367,8 +367,8 @@ TEST_F(SnapshotRendering, TheDraggedEdgeShowsOnlyOutsideTheNode) {
 
 // A lazy walk on a 3 × 3 grid (or `side` × `side`), its labels cut out of the edges, as the chain
 // producer draws it: the middle state of the 3 × 3 grid at (x, y) (moved as a drag shows it, with
-// the routes of where it stood).
-ChainCanvasSnapshot gridWalk(std::optional<ChainPoint> middle = std::nullopt, int side = 3) {
+// the routes of where it stood, or without `startRoutes` routed anew, as a drop lays it out).
+ChainCanvasSnapshot gridWalk(std::optional<ChainPoint> middle = std::nullopt, int side = 3, bool startRoutes = true) {
   std::string text = "directed\ncartesian\n";
   const auto cell = [](int r, int c) { return "s" + std::to_string(r) + std::to_string(c); };
   for (int r = 0; r < side; ++r)
@@ -386,6 +386,7 @@ ChainCanvasSnapshot gridWalk(std::optional<ChainPoint> middle = std::nullopt, in
   ChainGraph moved = graph;
   moved.nodes[4].x = middle->x;
   moved.nodes[4].y = middle->y;
+  if (!startRoutes) return ChainCanvasProducer::snapshot(moved, options);
   return ChainCanvasProducer::snapshot(moved, options, std::nullopt, std::nullopt, false, std::nullopt, nullptr,
                                        ChainRoutes::routes(graph, std::nullopt));
 }
@@ -1099,6 +1100,70 @@ TEST(SnapshotRenderingOfADrag, EachStepMakesAnewOnlyTheMovedStateAndItsEdges) {
     p.movingNodeID = step.moving;
     ASSERT_TRUE(canvas.scene());
     EXPECT_EQ(*canvas.scene(), NativeChainGeometry::canvasScene(step.snapshot, step.viewport, NativeChainCanvasStyle::light(), p));
+  }
+}
+
+// A drop shows again the scene its view kept from before the drag, with the paints of the moved
+// state, its edges and the states the selection recolours placed in it: nothing else is prepared
+// again, and the scene and the picture are those of a drawing made anew. So also where the layers
+// stood moved by a zoom when the drag began, and for a drop that routes other edges anew.
+TEST(SnapshotRenderingInAWindow, ADropShowsTheSceneKeptFromBeforeTheDragWithWhatTheDragChanged) {
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const CanvasViewport zoomed = fitted.scaled({110, 90}, 1 / 1.3);
+  const struct {
+    const char* drag;
+    CanvasViewport viewport;
+    ChainCanvasSnapshot dropped;
+    std::optional<std::string> selectedBefore;
+  } drags[] = {
+      {"in the fitted view", fitted, gridWalk(ChainPoint{4, 1}), std::nullopt},
+      {"in a zoomed view, another state selected before, the drop routing the edges anew", zoomed, gridWalk(ChainPoint{1, 3}, 3, false),
+       "s00"},
+  };
+  for (const auto& drag : drags) {
+    SCOPED_TRACE(drag.drag);
+    PaintedWindow kept;
+    CountingRecorder recorder;
+    const auto paint = [&](const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& moving,
+                           const std::optional<std::string>& selected) {
+      NativeChainCanvasPresentation presentation;
+      presentation.selectedNodeID = selected;
+      kept.renderer.setStyle(NativeChainCanvasStyle::light(), presentation, nullptr);
+      kept.renderer.setSnapshot(snapshot);
+      recorder.counts.clear();
+      kept.renderer.paint(snapshot, viewport, moving, false, true, *kept.canvas, &recorder);
+      kept.picture();
+    };
+    paint(gridWalk(), fitted, std::nullopt, drag.selectedBefore);
+    paint(gridWalk(), drag.viewport, std::nullopt, drag.selectedBefore);
+    const int whole = kept.canvas->preparedCommandCount();
+    // Pressed: the state is selected; then dragged.
+    paint(gridWalk(), drag.viewport, std::nullopt, "s11");
+    paint(gridWalk(ChainPoint{2.3, 2.1}), drag.viewport, "s11", "s11");
+    EXPECT_EQ(recorder.counts, (Counts{{"canvasFullSceneUpdates", 1}}));
+    paint(gridWalk(ChainPoint{3.1, 1.5}), drag.viewport, "s11", "s11");
+    EXPECT_EQ(recorder.counts, (Counts{{"canvasPlaceUpdates", 1}}));
+    const int prepared = kept.canvas->preparedCommandCount();
+    paint(drag.dropped, drag.viewport, std::nullopt, "s11");
+    EXPECT_EQ(recorder.counts, (Counts{{"canvasKeptSceneUpdates", 1}}));
+    EXPECT_LT(kept.canvas->preparedCommandCount() - prepared, whole / 2);
+    EXPECT_TRUE(kept.canvas->hasVectorRoot());
+
+    // The scene stands laid out where the layers were when the drag began.
+    NativeChainCanvasPresentation p;
+    p.showGrid = false;
+    p.selectedNodeID = "s11";
+    ASSERT_TRUE(kept.canvas->scene());
+    EXPECT_EQ(*kept.canvas->scene(), NativeChainGeometry::canvasScene(drag.dropped, fitted, NativeChainCanvasStyle::light(), p));
+    const QImage shown = kept.picture();
+    PaintedWindow fresh;
+    NativeChainCanvasPresentation selected;
+    selected.selectedNodeID = "s11";
+    fresh.renderer.setStyle(NativeChainCanvasStyle::light(), selected, nullptr);
+    fresh.paint(drag.dropped, fitted, std::nullopt);
+    fresh.paint(drag.dropped, drag.viewport, std::nullopt);
+    fresh.canvas->backingScaleDidChange();
+    EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
   }
 }
 
