@@ -5,11 +5,14 @@
 #include <QPainterPath>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "Canvas/CanvasRouteMetrics.hpp"
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "ChainDrawing/NativeChainPaintSupport.hpp"
+#include "Drawing/CanvasPoolWork.hpp"
 #include "Geometry/CanvasGridGeometry.hpp"
 #include "Scene/SVGPath.hpp"
 
@@ -104,6 +107,32 @@ std::optional<Paint> edgePaint(const EdgeInputs& in, const ChainCanvasSnapshot::
   group.children = std::move(children);
   group.opacity = (dimmed ? dimmedLoopOpacity : 1) * annotationOpacity;
   return group;
+}
+
+// Every edge's paint, in the snapshot's order. A dense chain's edges (the complete digraph on 100
+// states has 9,900, a drag's first step makes each anew) are made in runs on the canvas's pool; the
+// error thrown is the first edge's in order, as one made after another throws it.
+std::vector<std::optional<Paint>> edgePaints(const EdgeInputs& in) {
+  const std::vector<ChainCanvasSnapshot::Edge>& edges = in.snapshot.edges;
+  std::vector<std::optional<Paint>> paints(edges.size());
+  constexpr std::size_t runLength = 256;
+  const std::size_t runs = (edges.size() + runLength - 1) / runLength;
+  std::vector<std::exception_ptr> errors(runs);
+  const auto run = [&](std::size_t r) {
+    try {
+      for (std::size_t k = r * runLength; k < std::min(edges.size(), (r + 1) * runLength); ++k) paints[k] = edgePaint(in, edges[k]);
+    } catch (...) {
+      errors[r] = std::current_exception();
+    }
+  };
+  if (runs > 1) {
+    CanvasPoolWork::run(runs, run);
+  } else if (runs == 1) {
+    run(0);
+  }
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+  return paints;
 }
 
 std::optional<Paint> cutPaint(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const NativeChainCanvasStyle& style,
@@ -236,12 +265,13 @@ Scene scene(const ChainCanvasSnapshot& snapshot, const CanvasViewport& viewport,
   std::optional<std::size_t> edgeLayer;
   if (drawsGraph) {
     const EdgeInputs inputs{snapshot, viewport, style, p};
+    std::vector<std::optional<Paint>> made = edgePaints(inputs);
     std::vector<Paint> edges;
     std::vector<std::optional<std::size_t>> edgeItems(snapshot.edges.size());
-    for (std::size_t k = 0; k < snapshot.edges.size(); ++k) {
-      if (std::optional<Paint> paint = edgePaint(inputs, snapshot.edges[k])) {
+    for (std::size_t k = 0; k < made.size(); ++k) {
+      if (made[k]) {
         edgeItems[k] = items.size() + edges.size();
-        edges.push_back(std::move(*paint));
+        edges.push_back(std::move(*made[k]));
       }
     }
     const bool grouped = p.edgeOpacity != 1 || (p.minigraphHighlightIDs && !p.minigraphHighlightIDs->empty());

@@ -62,11 +62,6 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
   const bool sameFrame = vectorLayerFrame_ == frame;
   static const VectorLayerCache none;
   const auto& old = sameFrame ? vectorLayerCache_ : none;
-  const auto made = [&](std::size_t i) {
-    std::shared_ptr<CanvasLayer> layer = CanvasCommandLayers::makeLayer(commands_[i], frame);
-    ++preparedVectorRecordCount_;
-    return layer;
-  };
   // What a layer can mark, for drawings of a few pixels.
   const auto bounds = [&](std::size_t i) { return i < commandBounds_.size() ? commandBounds_[i] : commands_[i].bounds(); };
 
@@ -87,8 +82,16 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
   } else if (inPlace) {
     itemLayers = vectorGraph_->sublayers();
     reusedVectorRecordCount_ += static_cast<int>(itemLayers.size() - changed->size());
+    if (std::any_of(changed->begin(), changed->end(), [&](std::size_t i) { return i >= itemLayers.size(); })) {
+      removeVectorLayers();
+      return;
+    }
+    // Many at once on the thread pool: a drag's first step changes every edge of a dense chain.
+    std::vector<std::shared_ptr<CanvasLayer>> madeLayers(commands_.size());
+    CanvasCommandLayers::makeLayers(commands_, *changed, frame, madeLayers);
+    preparedVectorRecordCount_ += static_cast<int>(changed->size());
     for (const std::size_t i : *changed) {
-      std::shared_ptr<CanvasLayer> layer = i < itemLayers.size() ? made(i) : nullptr;
+      std::shared_ptr<CanvasLayer> layer = std::move(madeLayers[i]);
       if (!layer) {
         removeVectorLayers();
         return;
