@@ -556,6 +556,24 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   }
   if (retainsLayers) preparedPaintViewport_ = layerLayoutViewport_ = layout;
   if (beforeMove && canvas.keepsShownRetainedScene()) keptBeforeMove_ = std::move(beforeMove);
+  // A drag's first step over a drawing made ahead: the dragged state and its edges move over the
+  // drawing of the rest from this step on, as at every later one. Else the whole drawing is begun
+  // first, only to be stopped by the next step, and the last picture stays up the longer.
+  if (retainsLayers && !keepsPathReveals && presentation.movingNodeID && placed_ && canvas.drawsWholeAhead() && canvas.scene() &&
+      canvas.scene()->items) {
+    const ChainCanvasSnapshot& shown = graph_->snapshot();
+    const std::string& id = *presentation.movingNodeID;
+    const std::vector<CanvasPaint>& items = *canvas.scene()->items;
+    std::vector<std::pair<std::size_t, CanvasPaint>> moving;
+    const auto add = [&](const std::optional<std::size_t>& item) {
+      if (item && *item < items.size()) moving.emplace_back(*item, items[*item]);
+    };
+    for (std::size_t i = 0; i < shown.nodes.size() && i < placed_->parts.nodeItems.size(); ++i)
+      if (shown.nodes[i].id == id) add(placed_->parts.nodeItems[i]);
+    for (std::size_t k = 0; k < shown.edges.size() && k < placed_->parts.edgeItems.size(); ++k)
+      if (shown.edges[k].from == id || shown.edges[k].to == id) add(placed_->parts.edgeItems[k]);
+    if (!moving.empty()) canvas.updateSceneItems(std::move(moving), true);
+  }
   count(performance, "canvasFullSceneUpdates");
   return std::nullopt;
 }

@@ -1167,6 +1167,65 @@ TEST(SnapshotRenderingInAWindow, ADropShowsTheSceneKeptFromBeforeTheDragWithWhat
   }
 }
 
+// Over a drawing made ahead, the dragged state and its edges move over the drawing of the rest from
+// the drag's first step on: that drawing is the first made ahead for the drag (no whole drawing is
+// begun first, to be stopped by the next step), and the picture is a fresh drawing of the step with
+// those paints above the rest. The drop draws every paint in its order again.
+TEST(SnapshotRenderingInAWindow, ADragsFirstStepOverADrawingMadeAheadMovesTheStateOverTheRest) {
+  PaintedWindow kept;
+  // A 5 × 5 grid's few hundred layers count as a dense chain's many.
+  kept.canvas->setDrawsAheadFrom(300);
+  const CanvasViewport fitted({-1.5, -1.5, 9.5, 9.5}, {300, 240});
+  const auto settled = [&] { return QTest::qWaitFor([&] { return kept.canvas->showsCurrentDrawing(); }, 20000); };
+  const ChainCanvasSnapshot rest = gridWalk(std::nullopt, 5), dragged = gridWalk(ChainPoint{7.3, 1.1}, 5);
+  const std::string id = rest.nodes[4].id;
+  kept.paint(rest, fitted, std::nullopt);
+  kept.picture();
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(kept.canvas->drawsWholeAhead());
+  const int ahead = kept.canvas->aheadDrawingCount(), still = kept.canvas->stillDrawingCount();
+  kept.paint(dragged, fitted, id);
+  EXPECT_TRUE(kept.canvas->drawsWholeAhead());
+  kept.picture();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(kept.canvas->aheadDrawingCount(), ahead);
+  EXPECT_EQ(kept.canvas->stillDrawingCount(), still + 1);
+  EXPECT_EQ(kept.canvas->movingOverStillCount(), 1);
+  {
+    PaintedWindow fresh;
+    fresh.canvas->setDrawsAheadFrom(0);
+    fresh.paint(dragged, fitted, id);
+    ASSERT_TRUE(fresh.canvas->scene() && fresh.canvas->scene()->items);
+    // The state and the edges it ends, above the rest.
+    CanvasScene above = *fresh.canvas->scene();
+    std::vector<CanvasPaint> under, moving;
+    NativeChainGeometry::SceneParts parts;
+    NativeChainCanvasPresentation p;
+    p.showGrid = false;
+    p.movingNodeID = id;
+    NativeChainGeometry::scene(dragged, fitted, NativeChainCanvasStyle::light(), p, &parts);
+    std::vector<bool> moves(above.items->size(), false);
+    for (std::size_t i = 0; i < dragged.nodes.size(); ++i)
+      if (dragged.nodes[i].id == id && parts.nodeItems[i]) moves[*parts.nodeItems[i]] = true;
+    for (std::size_t k = 0; k < dragged.edges.size(); ++k)
+      if ((dragged.edges[k].from == id || dragged.edges[k].to == id) && parts.edgeItems[k]) moves[*parts.edgeItems[k]] = true;
+    for (std::size_t i = 0; i < moves.size(); ++i) (moves[i] ? moving : under).push_back((*above.items)[i]);
+    under.insert(under.end(), moving.begin(), moving.end());
+    above.items = std::move(under);
+    fresh.canvas->updateScene(above, false, true);
+    EXPECT_EQ(differingPixels(kept.picture(), fresh.picture()), 0);
+  }
+
+  const ChainCanvasSnapshot dropped = gridWalk(ChainPoint{7, 1}, 5, false);
+  kept.paint(dropped, fitted, std::nullopt);
+  kept.picture();
+  ASSERT_TRUE(settled());
+  PaintedWindow fresh;
+  fresh.canvas->setDrawsAheadFrom(0);
+  fresh.paint(dropped, fitted, std::nullopt);
+  EXPECT_EQ(differingPixels(kept.picture(), fresh.picture()), 0);
+}
+
 // The checker's highlight recolours a state and its edges, and so does a state selected (a drop
 // selects the dropped state): only those paints are made anew, also while the retained layers stand
 // moved by a pan, and the scene and the picture are those of a drawing made anew.
