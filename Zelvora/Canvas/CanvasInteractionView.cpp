@@ -623,6 +623,15 @@ void CanvasInteractionView::mousePressEvent(QMouseEvent* event) {
   session.start = point;
   session.dragEnabled = allowsNodeDragging_ && interaction_.dragsNodes();
   session.edgeDragEnabled = event->modifiers().testFlag(Qt::ShiftModifier) && static_cast<bool>(callbacks_.onEdgeDrag);
+  // A node that may be dragged: what its drag's previews share is made in a turn of its own, so
+  // that neither the press nor the drag's first step holds the window up for it (a dense chain's
+  // texts and bounds).
+  if (session.kind == PointerSession::Kind::node && session.dragEnabled && !session.edgeDragEnabled) {
+    QTimer::singleShot(0, this, [self = QPointer<CanvasInteractionView>(this), id = session.id] {
+      if (!self || !self->session_ || self->session_->kind != PointerSession::Kind::node || self->session_->id != id) return;
+      if (const std::shared_ptr<Source> source = self->source_.lock()) source->prepareNodeMove(id);
+    });
+  }
   session_ = std::move(session);
   hover(point);
 }

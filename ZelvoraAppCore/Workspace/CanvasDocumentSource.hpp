@@ -31,6 +31,9 @@ public:
   virtual void redo() = 0;
   // Shows the graph as if the node stood at (x, y), without committing.
   virtual void previewNodeMove(const std::string& id, double x, double y) = 0;
+  // A node is pressed, and may be dragged: what its previews share may be made now. Nothing
+  // changes that the document shows.
+  virtual void prepareNodeMove(const std::string&) {}
   // Commits the node at (x, y) as one undoable edit and drops the preview.
   virtual void moveNode(const std::string& id, double x, double y) = 0;
   virtual void clearPreview() = 0;

@@ -172,11 +172,28 @@ ChainWorkspaceCoreAdapter::DetachedParse ChainWorkspaceCoreAdapter::parseDetache
       .first;
 }
 
+void ChainWorkspaceCoreAdapter::prepareMove(const std::string& json, const std::string& nodeID, const ::ChainCanvasDisplayOptions& options,
+                                            bool diagnostics) {
+  const ::ChainGraph unmoved = graph(json);
+  const ::ChainRouteMap& routed = routes(unmoved, options.polarEdgeCurveStrength);
+  PreviewBase& base = previewBase(json, unmoved, routed, options, diagnostics);
+  ChainCanvasProducer::prepareMovedNode(unmoved, nodeID, options, routed, base.fixedBounds, base.fixedTexts);
+}
+
 ::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::previewMove(const std::string& json, const std::string& nodeID, double x, double y,
                                                              const ::ChainCanvasDisplayOptions& options, bool diagnostics) {
   const ::ChainGraph unmoved = graph(json);
   const std::size_t index = checkedNodePosition(unmoved, nodeID, x, y);
   const ::ChainRouteMap& routed = routes(unmoved, options.polarEdgeCurveStrength);
+  const MeasureTextWidth measure = diagnostics ? measureTextWidth_ : nullptr;
+  PreviewBase& base = previewBase(json, unmoved, routed, options, diagnostics);
+  return ChainCanvasProducer::movedNodeSnapshot(base.snapshot, moved(unmoved, index, x, y), unmoved.nodes[index].id, options, routed,
+                                                diagnostics, measure, &base.fixedBounds, &base.fixedTexts);
+}
+
+ChainWorkspaceCoreAdapter::PreviewBase& ChainWorkspaceCoreAdapter::previewBase(const std::string& json, const ::ChainGraph& unmoved,
+                                                                               const ::ChainRouteMap& routed,
+                                                                               const ::ChainCanvasDisplayOptions& options, bool diagnostics) {
   const MeasureTextWidth measure = diagnostics ? measureTextWidth_ : nullptr;
   if (!previewBase_ || previewBase_->json != json || previewBase_->options != options || previewBase_->diagnostics != diagnostics) {
     previewBase_.reset();
@@ -188,8 +205,7 @@ ChainWorkspaceCoreAdapter::DetachedParse ChainWorkspaceCoreAdapter::parseDetache
                  : ChainCanvasProducer::snapshot(unmoved, options, std::nullopt, std::nullopt, diagnostics, std::nullopt, measure, routed);
     previewBase_ = PreviewBase{json, options, diagnostics, std::move(base), std::nullopt, std::nullopt};
   }
-  return ChainCanvasProducer::movedNodeSnapshot(previewBase_->snapshot, moved(unmoved, index, x, y), unmoved.nodes[index].id, options,
-                                                routed, diagnostics, measure, &previewBase_->fixedBounds, &previewBase_->fixedTexts);
+  return *previewBase_;
 }
 
 ::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::applyMutation(const std::string& json, const std::string& kind,

@@ -88,6 +88,10 @@ public:
   // of the moved graph is cached and only the node and finiteness are checked.
   ::ChainCanvasSnapshot previewMove(const std::string& json, const std::string& nodeID, double x, double y,
                                     const ::ChainCanvasDisplayOptions& options, bool diagnostics);
+  // Makes ahead what previewMove keeps through a drag of the node `nodeID` (the unmoved graph's
+  // snapshot and the parts of the texts and bounds the node's place does not change), so that the
+  // drag's first step makes only what the move changes. Checks nothing of the node.
+  void prepareMove(const std::string& json, const std::string& nodeID, const ::ChainCanvasDisplayOptions& options, bool diagnostics);
   // Applies the named chain edit with its engine JSON arguments.
   ::ChainCanvasSnapshot applyMutation(const std::string& json, const std::string& kind, const EngineJSON& payload,
                                       const ::ChainCanvasDisplayOptions& options);
@@ -128,6 +132,9 @@ private:
     std::optional<::ChainMovedNodeTexts> fixedTexts;
   };
 
+  // What previewMove moves the node over, made for `json` unless it is already.
+  PreviewBase& previewBase(const std::string& json, const ::ChainGraph& unmoved, const ::ChainRouteMap& routed,
+                           const ::ChainCanvasDisplayOptions& options, bool diagnostics);
   ::ChainCanvasSnapshot prepare(const ::ChainGraph& graph, const std::string& text, const ::ChainCanvasDisplayOptions& options,
                                 bool diagnostics, const std::optional<ProducerHints>& producerHints);
   void assertThread() const;

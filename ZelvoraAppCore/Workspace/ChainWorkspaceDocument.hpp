@@ -164,6 +164,7 @@ public:
   void undo() override { stepHistory(true); }
   void redo() override { stepHistory(false); }
   void previewNodeMove(const std::string& id, double x, double y) override;
+  void prepareNodeMove(const std::string& id) override;
   void moveNode(const std::string& id, double x, double y) override;
   void clearPreview() override;
   void setViewport(const ::ChainBounds& bounds) override;

@@ -101,6 +101,15 @@ void ChainWorkspaceDocument::previewNodeMove(const std::string& id, double x, do
   }
 }
 
+void ChainWorkspaceDocument::prepareNodeMove(const std::string& id) {
+  if (!source_.preparePreview) return;
+  try {
+    source_.preparePreview(state_->graph->graphJSON, id, displayOptions());
+  } catch (const std::exception&) {
+    // Made ahead only: the drag's first preview makes it again and reports what fails.
+  }
+}
+
 void ChainWorkspaceDocument::moveNode(const std::string& id, double x, double y) {
   ::ChainCanvasSnapshot moved;
   try {

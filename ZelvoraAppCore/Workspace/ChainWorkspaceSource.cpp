@@ -119,6 +119,9 @@ ChainWorkspaceSource::Operations ChainWorkspaceSource::editOperations() {
                                  const ::ChainCanvasDisplayOptions& options) {
     return adapter->previewMove(json, nodeID, x, y, options, true);
   };
+  operations.preparePreview = [adapter](const std::string& json, const std::string& nodeID, const ::ChainCanvasDisplayOptions& options) {
+    adapter->prepareMove(json, nodeID, options, true);
+  };
   operations.graphValue = [adapter](const std::string& json) { return adapter->graphValue(json); };
   return operations;
 }

@@ -16,6 +16,8 @@ template <typename Snapshot, typename Options, typename GraphValue> struct Graph
   std::function<Snapshot(const std::string& json, const std::string& nodeID, double x, double y, const Options& options)> move;
   // The drawing shown while a node is dragged; commits nothing.
   std::function<Snapshot(const std::string& json, const std::string& nodeID, double x, double y, const Options& options)> preview;
+  // Makes ahead what `preview` keeps through a drag of the node (as it is pressed); may be left empty.
+  std::function<void(const std::string& json, const std::string& nodeID, const Options& options)> preparePreview;
   // The graph of a JSON text as a value for the engines; may be left empty.
   std::function<GraphValue(const std::string& json)> graphValue;
 };

@@ -333,13 +333,13 @@ ChainCanvasSnapshot snapshot(const ChainGraph& graph, const ChainCanvasDisplayOp
   return assemble(assembly);
 }
 
-ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const ChainGraph& graph, const std::string& nodeID,
-                                      const ChainCanvasDisplayOptions& options, const ChainRouteMap& routes, bool reportsObstruction,
-                                      const ChainLabelWidthMeasure& measureTextWidth,
-                                      std::optional<ChainCanvasBounds::FixedPart>* fixedBounds,
-                                      std::optional<ChainMovedNodeTexts>* fixedTexts) {
-  const auto incident = [&](const ChainEdge& edge) { return edge.from == nodeID || edge.to == nodeID; };
-  // The node the move changed: the first whose id is the moved one's.
+namespace {
+
+// The fixed parts of a drag's snapshots for `graph` (as movedNodeSnapshot keeps them), made anew
+// where those given are not of this graph and node.
+void keepFixedParts(const ChainGraph& graph, const std::string& nodeID, const std::vector<ChainEdge>& drawnEdges, const ChainRouteMap& routes,
+                    std::optional<ChainCanvasBounds::FixedPart>* fixedBounds, std::optional<ChainMovedNodeTexts>* fixedTexts) {
+  // The node the move changes: the first whose id is the moved one's.
   const auto movedIndex = [&]() -> std::optional<std::size_t> {
     for (std::size_t i = 0; i < graph.nodes.size(); ++i)
       if (UnicodeText::canonicallyEqual(graph.nodes[i].id, nodeID)) return i;
@@ -349,11 +349,36 @@ ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const 
     fixedTexts->reset();
     if (const std::optional<std::size_t> i = movedIndex()) fixedTexts->emplace(graph, *i);
   }
+  if (fixedBounds) {
+    const std::optional<ChainCanvasBounds::FixedPart>& fixed = *fixedBounds;
+    const bool holds = fixed && fixed->nodeCount == graph.nodes.size() && fixed->edgeCount == drawnEdges.size() &&
+                       fixed->node < graph.nodes.size() && graph.nodes[fixed->node].id == nodeID;
+    if (!holds) {
+      fixedBounds->reset();
+      if (const std::optional<std::size_t> i = movedIndex()) *fixedBounds = ChainCanvasBounds::fixedPart(graph.nodes, drawnEdges, routes, *i);
+    }
+  }
+}
+
+}  // namespace
+
+void prepareMovedNode(const ChainGraph& graph, const std::string& nodeID, const ChainCanvasDisplayOptions& options, const ChainRouteMap& routes,
+                      std::optional<ChainCanvasBounds::FixedPart>& fixedBounds, std::optional<ChainMovedNodeTexts>& fixedTexts) {
+  keepFixedParts(graph, nodeID, drawnInputs(graph, options).drawnEdges, routes, &fixedBounds, &fixedTexts);
+}
+
+ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const ChainGraph& graph, const std::string& nodeID,
+                                      const ChainCanvasDisplayOptions& options, const ChainRouteMap& routes, bool reportsObstruction,
+                                      const ChainLabelWidthMeasure& measureTextWidth,
+                                      std::optional<ChainCanvasBounds::FixedPart>* fixedBounds,
+                                      std::optional<ChainMovedNodeTexts>* fixedTexts) {
+  const auto incident = [&](const ChainEdge& edge) { return edge.from == nodeID || edge.to == nodeID; };
+  Inputs in = drawnInputs(graph, options);
+  keepFixedParts(graph, nodeID, in.drawnEdges, routes, fixedBounds, fixedTexts);
   const bool keepsTexts = fixedTexts && *fixedTexts;
   std::string graphJSON = wellFormedUTF8(keepsTexts ? (*fixedTexts)->jsonText(graph) : graph.jsonText());
   std::string text = keepsTexts ? (*fixedTexts)->chainText(graph) : graph.chainText();
 
-  Inputs in = drawnInputs(graph, options);
   addLabelInputs(in, graph, options, incident);
   const LabelWidths noWidths;
   // The edges are built without the texts, which the snapshot takes below.
@@ -389,15 +414,6 @@ ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const 
     if (found == rebuilt.end()) continue;
     if (std::optional<ChainCanvasSnapshot::Edge> built = buildEdge(assembly, *found->second, defaultPlacements, directed))
       edge = std::move(*built);
-  }
-  if (fixedBounds) {
-    const std::optional<ChainCanvasBounds::FixedPart>& fixed = *fixedBounds;
-    const bool holds = fixed && fixed->nodeCount == graph.nodes.size() && fixed->edgeCount == in.drawnEdges.size() &&
-                       fixed->node < graph.nodes.size() && graph.nodes[fixed->node].id == nodeID;
-    if (!holds) {
-      fixedBounds->reset();
-      if (const std::optional<std::size_t> i = movedIndex()) *fixedBounds = ChainCanvasBounds::fixedPart(graph.nodes, in.drawnEdges, routes, *i);
-    }
   }
   moved.bounds = fixedBounds && *fixedBounds ? ChainCanvasBounds::bounds(**fixedBounds, graph.nodes, in.drawnEdges, routes)
                                              : ChainCanvasBounds::bounds(graph.nodes, in.drawnEdges, routes);

@@ -56,6 +56,12 @@ ChainCanvasSnapshot movedNodeSnapshot(const ChainCanvasSnapshot& unmoved, const 
                                       std::optional<ChainCanvasBounds::FixedPart>* fixedBounds = nullptr,
                                       std::optional<ChainMovedNodeTexts>* fixedTexts = nullptr);
 
+// Makes the fixed parts movedNodeSnapshot keeps through a drag of the node `nodeID` of `graph`
+// (the node's place does not enter them), where those given are not of this graph and node: made
+// as the node is pressed, the drag's first step measures the moved node and its edges alone.
+void prepareMovedNode(const ChainGraph& graph, const std::string& nodeID, const ChainCanvasDisplayOptions& options, const ChainRouteMap& routes,
+                      std::optional<ChainCanvasBounds::FixedPart>& fixedBounds, std::optional<ChainMovedNodeTexts>& fixedTexts);
+
 // The font size of a node name: smaller for longer names, at most 0.27.
 double nodeFontSize(const std::string& name);
 

@@ -205,6 +205,12 @@ TEST(ChainCanvasProducer, AMovedNodeIsDrawnAsTheWholeSnapshotDrawsItButForTheLab
     // So do the parts of the texts that the node's place does not change, when the node takes
     // another's place in the chain text (the last point), which moves that one aside.
     std::optional<ChainMovedNodeTexts> texts;
+    // The same parts made ahead of the drag from the unmoved graph, as the node is pressed.
+    std::optional<ChainCanvasBounds::FixedPart> pressedFixed;
+    std::optional<ChainMovedNodeTexts> pressedTexts;
+    ChainCanvasProducer::prepareMovedNode(c.graph, id, c.options, routes, pressedFixed, pressedTexts);
+    EXPECT_TRUE(pressedFixed);
+    EXPECT_TRUE(pressedTexts);
     int incident = 0;
     for (const ChainPoint to : {c.to, ChainPoint{c.to.x + 9, c.to.y - 7}, ChainPoint{0.5, 0.5}, ChainPoint{2.2, 0.1}}) {
       SCOPED_TRACE(std::to_string(to.x) + ", " + std::to_string(to.y));
@@ -231,6 +237,8 @@ TEST(ChainCanvasProducer, AMovedNodeIsDrawnAsTheWholeSnapshotDrawsItButForTheLab
       }
       EXPECT_EQ(dragged, relabelled);
       EXPECT_EQ(dragged, ChainCanvasProducer::movedNodeSnapshot(unmoved, moved, id, c.options, routes, c.diagnostics, widths));
+      EXPECT_EQ(dragged, ChainCanvasProducer::movedNodeSnapshot(unmoved, moved, id, c.options, routes, c.diagnostics, widths, &pressedFixed,
+                                                                &pressedTexts));
     }
     if (c.node != "C") {
       EXPECT_GT(incident, 0);
