@@ -101,6 +101,7 @@ void CanvasSnapshotRenderer::invalidateGraph() {
   keptRetained_.reset();
   keptBeforeMove_.reset();
   unseen_.reset();
+  dragScene_.reset();
 }
 
 void CanvasSnapshotRenderer::setSnapshot(const SharedChainCanvasSnapshot& shared) {
@@ -278,6 +279,17 @@ bool CanvasSnapshotRenderer::awaitsUnseenScene(const SharedChainCanvasSnapshot& 
   }
 
   // Another scene: the one on its way, if any, is let go of.
+  std::shared_ptr<Unseen> next = prepareOnPool(snapshot, std::move(plan));
+  // What the scene shows at opacity 0: its frame and background. Should that fail, the next paint
+  // asks again.
+  canvas.updateScene(NativeChainGeometry::toCanvasScene(NativeChainGeometry::sceneShell(viewport, *style_, next->plan.presentation)),
+                     false, false);
+  unseen_ = std::move(next);
+  return true;
+}
+
+std::shared_ptr<CanvasSnapshotRenderer::Unseen> CanvasSnapshotRenderer::prepareOnPool(const SharedChainCanvasSnapshot& snapshot,
+                                                                                    CanvasScenePreparation::Plan plan) const {
   auto next = std::make_shared<Unseen>(Unseen{snapshot, plan, onUnseenSceneReady_, false, nullptr});
   CanvasPoolWork::pool().start([waiting = std::weak_ptr<Unseen>(next), snapshot, plan = std::move(plan)] {
     std::shared_ptr<CanvasScenePreparation> preparation;
@@ -299,12 +311,7 @@ bool CanvasSnapshotRenderer::awaitsUnseenScene(const SharedChainCanvasSnapshot& 
         },
         Qt::QueuedConnection);
   });
-  // What the scene shows at opacity 0: its frame and background. Should that fail, the next paint
-  // asks again.
-  canvas.updateScene(NativeChainGeometry::toCanvasScene(NativeChainGeometry::sceneShell(viewport, *style_, next->plan.presentation)),
-                     false, false);
-  unseen_ = std::move(next);
-  return true;
+  return next;
 }
 
 bool CanvasSnapshotRenderer::showsPlaced(const CanvasSceneView& canvas) const {
@@ -340,17 +347,21 @@ void CanvasSnapshotRenderer::paint(const SharedChainCanvasSnapshot& shared, cons
     canvas.setRetainsVectorLayers(retains);
     canvas.setRetainsRaster(!retains && retainsRaster(p, snapshot, viewport));
     std::optional<NativeChainSnapshotChanges> placed;
-    bool awaits = false;
+    bool awaits = false, awaitsDrag = false;
     const int unseenTaken = unseenSceneCount_;
     const auto update = [&] {
       awaits = awaitsUnseenScene(shared, viewport, p, effects, retains, keepsPathReveals, canvas);
-      if (!awaits) placed = updateScene(snapshot, sameSnapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance);
+      if (!awaits) {
+        placed = updateScene(shared, sameSnapshot, viewport, p, retains, keepsPathReveals, effects, canvas, performance, awaitsDrag);
+      }
     };
     if (performance) {
       performance->measure(CanvasPerformanceWork::scenePreparation, update);
     } else {
       update();
     }
+    // The last picture stays, and what describes it, until the drag's first scene has come.
+    if (awaitsDrag) return;
     if (awaits) {
       // The view shows the frame alone: nothing of this paint is kept, so that each paint until the
       // scene has come asks for it again.
@@ -392,11 +403,14 @@ void CanvasSnapshotRenderer::paint(const SharedChainCanvasSnapshot& shared, cons
   }
 }
 
-std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(const ChainCanvasSnapshot& snapshot, bool sameSnapshot,
+std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(const SharedChainCanvasSnapshot& shared, bool sameSnapshot,
                                                                              const CanvasViewport& viewport,
                                                                              const NativeChainCanvasPresentation& presentation, bool retainsLayers,
                                                                              bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
-                                                                             CanvasPerformanceRecording* performance) {
+                                                                             CanvasPerformanceRecording* performance, bool& awaitsDrag) {
+  const ChainCanvasSnapshot& snapshot = *shared;
+  // Asked for by an earlier paint: let go of by any update but the one that waits for it or takes it.
+  std::shared_ptr<Unseen> dragScene = std::exchange(dragScene_, nullptr);
   const std::optional<QTransform> move = retainsLayers && preparedPaintViewport_ && drewSame(sameSnapshot, presentation)
                                              ? retainedLayerMove(*preparedPaintViewport_, viewport)
                                              : std::nullopt;
@@ -509,6 +523,24 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
       !paintKey_->presentation.movingNodeID && paintKey_->viewport == viewport && preparedPaintViewport_) {
     beforeMove = KeptRetained{paintKey_->snapshot, *preparedPaintViewport_, paintKey_->style, paintKey_->presentation, *placed_};
   }
+  // Over a drawing made ahead, that first step's scene is laid out and prepared on the pool while
+  // the last picture stays (its drawing would be made ahead, behind that picture, anyway): the
+  // window goes on taking the drag's events meanwhile.
+  if (beforeMove && canvas.drawsWholeAhead() && onUnseenSceneReady_ &&
+      QCoreApplication::instance() != nullptr) {
+    CanvasScenePreparation::Plan plan{viewport, *style_, full};
+    if (!dragScene || !(dragScene->plan == plan)) dragScene = prepareOnPool(shared, std::move(plan));
+    if (!dragScene->ready) {
+      dragScene_ = std::move(dragScene);
+      awaitsDrag = true;
+      return std::nullopt;
+    }
+    if (std::optional<NativeChainSnapshotChanges> changes = takeDragScene(std::move(dragScene), shared, viewport, presentation, full,
+                                                                          std::move(*beforeMove), canvas, performance)) {
+      return changes;
+    }
+    beforeMove.reset();
+  }
   keptBeforeMove_.reset();
   placed_.reset();
 
@@ -556,26 +588,69 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   }
   if (retainsLayers) preparedPaintViewport_ = layerLayoutViewport_ = layout;
   if (beforeMove && canvas.keepsShownRetainedScene()) keptBeforeMove_ = std::move(beforeMove);
-  // A drag's first step over a drawing made ahead: the dragged state and its edges move over the
-  // drawing of the rest from this step on, as at every later one. Else the whole drawing is begun
-  // first, only to be stopped by the next step, and the last picture stays up the longer.
-  if (retainsLayers && !keepsPathReveals && presentation.movingNodeID && placed_ && canvas.drawsWholeAhead() && canvas.scene() &&
-      canvas.scene()->items) {
-    const ChainCanvasSnapshot& shown = graph_->snapshot();
-    const std::string& id = *presentation.movingNodeID;
-    const std::vector<CanvasPaint>& items = *canvas.scene()->items;
-    std::vector<std::pair<std::size_t, CanvasPaint>> moving;
-    const auto add = [&](const std::optional<std::size_t>& item) {
-      if (item && *item < items.size()) moving.emplace_back(*item, items[*item]);
-    };
-    for (std::size_t i = 0; i < shown.nodes.size() && i < placed_->parts.nodeItems.size(); ++i)
-      if (shown.nodes[i].id == id) add(placed_->parts.nodeItems[i]);
-    for (std::size_t k = 0; k < shown.edges.size() && k < placed_->parts.edgeItems.size(); ++k)
-      if (shown.edges[k].from == id || shown.edges[k].to == id) add(placed_->parts.edgeItems[k]);
-    if (!moving.empty()) canvas.updateSceneItems(std::move(moving), true);
-  }
+  if (retainsLayers && !keepsPathReveals && presentation.movingNodeID) markMoving(snapshot, *presentation.movingNodeID, canvas);
   count(performance, "canvasFullSceneUpdates");
   return std::nullopt;
+}
+
+void CanvasSnapshotRenderer::markMoving(const ChainCanvasSnapshot& snapshot, const std::string& id, CanvasSceneView& canvas) {
+  // Over a drawing made ahead, the dragged state and its edges move over the drawing of the rest
+  // from the drag's first step on, as at every later one. Else the whole drawing is begun first,
+  // only to be stopped by the next step, and the last picture stays up the longer.
+  if (!placed_ || !canvas.drawsWholeAhead() || !canvas.scene() || !canvas.scene()->items) return;
+  const std::vector<CanvasPaint>& items = *canvas.scene()->items;
+  std::vector<std::pair<std::size_t, CanvasPaint>> moving;
+  const auto add = [&](const std::optional<std::size_t>& item) {
+    if (item && *item < items.size()) moving.emplace_back(*item, items[*item]);
+  };
+  for (std::size_t i = 0; i < snapshot.nodes.size() && i < placed_->parts.nodeItems.size(); ++i)
+    if (snapshot.nodes[i].id == id) add(placed_->parts.nodeItems[i]);
+  for (std::size_t k = 0; k < snapshot.edges.size() && k < placed_->parts.edgeItems.size(); ++k)
+    if (snapshot.edges[k].from == id || snapshot.edges[k].to == id) add(placed_->parts.edgeItems[k]);
+  if (!moving.empty()) canvas.updateSceneItems(std::move(moving), true);
+}
+
+std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::takeDragScene(std::shared_ptr<Unseen> ready,
+                                                                               const SharedChainCanvasSnapshot& shared,
+                                                                               const CanvasViewport& viewport,
+                                                                               const NativeChainCanvasPresentation& presentation,
+                                                                               const NativeChainCanvasPresentation& full, KeptRetained beforeMove,
+                                                                               CanvasSceneView& canvas, CanvasPerformanceRecording* performance) {
+  // Where preparing it failed, or the snapshot changed since in more than the dragged state's
+  // places, the scene is built here.
+  if (!ready->preparation) return std::nullopt;
+  const ChainCanvasSnapshot& prepared = *ready->snapshot;
+  std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(prepared, *shared);
+  if (!changes) return std::nullopt;
+  keptBeforeMove_.reset();
+  placed_.reset();
+  preparedPaintViewport_.reset();
+  NativeChainGeometry::SceneParts parts = ready->preparation->takeParts();
+  CanvasPreparedScene built = ready->preparation->takeScene();
+  const std::size_t items = built.scene().items ? built.scene().items->size() : 0;
+  canvas.keepShownRetainedScene();
+  canvas.updateScene(std::move(built), false, false);
+  if (built.isPrepared()) CanvasPoolWork::release(std::move(built));
+  // Its own copy of the graph, which the renderer holds already, goes on the pool.
+  CanvasPoolWork::release(std::move(ready->preparation));
+  placed_ = Placed{std::move(parts), &canvas, items};
+  canvas.updateViewportScene(NativeChainGeometry::gridScene(*graph_, viewport, *style_, presentation), QTransform(), false);
+  preparedPaintViewport_ = layerLayoutViewport_ = viewport;
+  if (canvas.keepsShownRetainedScene()) keptBeforeMove_ = std::move(beforeMove);
+  markMoving(prepared, *presentation.movingNodeID, canvas);
+  count(performance, "canvasFullSceneUpdates");
+  // The steps since it was asked for.
+  if (!changes->nodes.empty() || !changes->edges.empty()) {
+    auto placed = NativeChainGeometry::placedPaints(placed_->parts, *shared, viewport, *style_, full, *changes);
+    if (!placed) {
+      // The places the steps changed cannot be brought along: laid out anew by the next paint.
+      placed_.reset();
+      preparedPaintViewport_.reset();
+      return std::nullopt;
+    }
+    canvas.updateSceneItems(std::move(*placed), true);
+  }
+  return changes;
 }
 
 std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::restoreBeforeMove(const ChainCanvasSnapshot& snapshot,

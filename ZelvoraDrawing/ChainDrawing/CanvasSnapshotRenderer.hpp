@@ -160,10 +160,12 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   bool showsPlaced(const CanvasSceneView& canvas) const;
   // `sameSnapshot`: the last paint's snapshot equals `snapshot`. Returns the changes by which the
   // shown scene was brought along in place, if it was.
-  std::optional<NativeChainSnapshotChanges> updateScene(const ChainCanvasSnapshot& snapshot, bool sameSnapshot, const CanvasViewport& viewport,
-                                                        const NativeChainCanvasPresentation& presentation, bool retainsLayers,
-                                                        bool keepsPathReveals, const Effects& effects, CanvasSceneView& canvas,
-                                                        CanvasPerformanceRecording* performance);
+  // `awaitsDrag`: set where the update waits for a drag's first scene from the pool, and the view
+  // keeps showing what the paint key describes.
+  std::optional<NativeChainSnapshotChanges> updateScene(const SharedChainCanvasSnapshot& snapshot, bool sameSnapshot,
+                                                        const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation,
+                                                        bool retainsLayers, bool keepsPathReveals, const Effects& effects,
+                                                        CanvasSceneView& canvas, CanvasPerformanceRecording* performance, bool& awaitsDrag);
   void updateEffects(const Effects& effects, const CanvasViewport& viewport, CanvasSceneView& canvas,
                      CanvasPerformanceRecording* performance);
   // A drop that shows again the scene kept when the drag began, with the paints of the states and
@@ -219,10 +221,25 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   // keeps (CanvasSceneView::keepShownRetainedScene): the drop shows it again, bringing along only
   // what the drag changed.
   std::optional<KeptRetained> keptBeforeMove_;
+  // The whole scene of `plan` for `snapshot`, laid out and prepared on the pool; once ready, the
+  // renderer's request for a paint is made.
+  std::shared_ptr<Unseen> prepareOnPool(const SharedChainCanvasSnapshot& snapshot, CanvasScenePreparation::Plan plan) const;
+  // Tells `canvas` that the state `id` and its edges move (CanvasSceneView::updateSceneItems with
+  // `moving`) where it draws its whole drawings ahead.
+  void markMoving(const ChainCanvasSnapshot& snapshot, const std::string& id, CanvasSceneView& canvas);
+  // Shows the drag's first scene prepared on the pool (`ready`), keeping the scene shown before it
+  // for the drop, and brings it along to `snapshot` where the drag moved on meanwhile: the changes
+  // from the snapshot the scene was made for, or nothing where the scene was not taken.
+  std::optional<NativeChainSnapshotChanges> takeDragScene(std::shared_ptr<Unseen> ready, const SharedChainCanvasSnapshot& snapshot,
+                                                          const CanvasViewport& viewport, const NativeChainCanvasPresentation& presentation,
+                                                          const NativeChainCanvasPresentation& full, KeptRetained beforeMove,
+                                                          CanvasSceneView& canvas, CanvasPerformanceRecording* performance);
   std::shared_ptr<CanvasScenePreparation> offered_;
   // The shown graph is the offered preparation's.
   bool offeredGraphTaken_ = false;
   std::shared_ptr<Unseen> unseen_;
+  // A drag's first scene over a drawing made ahead, on its way from the pool.
+  std::shared_ptr<Unseen> dragScene_;
   std::function<void()> onUnseenSceneReady_;
   int preparedSceneCount_ = 0;
   int keptSceneCount_ = 0;

@@ -1170,60 +1170,99 @@ TEST(SnapshotRenderingInAWindow, ADropShowsTheSceneKeptFromBeforeTheDragWithWhat
 // Over a drawing made ahead, the dragged state and its edges move over the drawing of the rest from
 // the drag's first step on: that drawing is the first made ahead for the drag (no whole drawing is
 // begun first, to be stopped by the next step), and the picture is a fresh drawing of the step with
-// those paints above the rest. The drop draws every paint in its order again.
+// those paints above the rest. Where someone paints again once asked (as the canvas host does), the
+// first step's scene is laid out on the pool while the last picture stays, and a later step takes
+// it, brought along to where the state is by then. The drop draws every paint in its order again.
 TEST(SnapshotRenderingInAWindow, ADragsFirstStepOverADrawingMadeAheadMovesTheStateOverTheRest) {
-  PaintedWindow kept;
-  // A 5 × 5 grid's few hundred layers count as a dense chain's many.
-  kept.canvas->setDrawsAheadFrom(300);
   const CanvasViewport fitted({-1.5, -1.5, 9.5, 9.5}, {300, 240});
-  const auto settled = [&] { return QTest::qWaitFor([&] { return kept.canvas->showsCurrentDrawing(); }, 20000); };
-  const ChainCanvasSnapshot rest = gridWalk(std::nullopt, 5), dragged = gridWalk(ChainPoint{7.3, 1.1}, 5);
+  const ChainCanvasSnapshot rest = gridWalk(std::nullopt, 5), first = gridWalk(ChainPoint{7.3, 1.1}, 5),
+                            second = gridWalk(ChainPoint{6.9, 1.9}, 5), dropped = gridWalk(ChainPoint{7, 1}, 5, false);
   const std::string id = rest.nodes[4].id;
-  kept.paint(rest, fitted, std::nullopt);
-  kept.picture();
-  ASSERT_TRUE(settled());
-  ASSERT_TRUE(kept.canvas->drawsWholeAhead());
-  const int ahead = kept.canvas->aheadDrawingCount(), still = kept.canvas->stillDrawingCount();
-  kept.paint(dragged, fitted, id);
-  EXPECT_TRUE(kept.canvas->drawsWholeAhead());
-  kept.picture();
-  ASSERT_TRUE(settled());
-  EXPECT_EQ(kept.canvas->aheadDrawingCount(), ahead);
-  EXPECT_EQ(kept.canvas->stillDrawingCount(), still + 1);
-  EXPECT_EQ(kept.canvas->movingOverStillCount(), 1);
-  {
+  // The step drawn afresh, the state and the edges it ends above the rest, and so every paint that
+  // differs from the one drawn for `since` (a state moving over an edge changes how it is obstructed).
+  const auto movedAbove = [&](const ChainCanvasSnapshot& step, const ChainCanvasSnapshot& since) {
     PaintedWindow fresh;
     fresh.canvas->setDrawsAheadFrom(0);
-    fresh.paint(dragged, fitted, id);
-    ASSERT_TRUE(fresh.canvas->scene() && fresh.canvas->scene()->items);
-    // The state and the edges it ends, above the rest.
+    fresh.paint(step, fitted, id);
     CanvasScene above = *fresh.canvas->scene();
-    std::vector<CanvasPaint> under, moving;
     NativeChainGeometry::SceneParts parts;
     NativeChainCanvasPresentation p;
     p.showGrid = false;
     p.movingNodeID = id;
-    NativeChainGeometry::scene(dragged, fitted, NativeChainCanvasStyle::light(), p, &parts);
+    NativeChainGeometry::scene(step, fitted, NativeChainCanvasStyle::light(), p, &parts);
+    const std::vector<CanvasPaint> before = *NativeChainGeometry::canvasScene(since, fitted, NativeChainCanvasStyle::light(), p).items;
     std::vector<bool> moves(above.items->size(), false);
-    for (std::size_t i = 0; i < dragged.nodes.size(); ++i)
-      if (dragged.nodes[i].id == id && parts.nodeItems[i]) moves[*parts.nodeItems[i]] = true;
-    for (std::size_t k = 0; k < dragged.edges.size(); ++k)
-      if ((dragged.edges[k].from == id || dragged.edges[k].to == id) && parts.edgeItems[k]) moves[*parts.edgeItems[k]] = true;
+    for (std::size_t i = 0; i < moves.size() && i < before.size(); ++i) moves[i] = !((*above.items)[i] == before[i]);
+    for (std::size_t i = 0; i < step.nodes.size(); ++i)
+      if (step.nodes[i].id == id && parts.nodeItems[i]) moves[*parts.nodeItems[i]] = true;
+    for (std::size_t k = 0; k < step.edges.size(); ++k)
+      if ((step.edges[k].from == id || step.edges[k].to == id) && parts.edgeItems[k]) moves[*parts.edgeItems[k]] = true;
+    std::vector<CanvasPaint> under, moving;
     for (std::size_t i = 0; i < moves.size(); ++i) (moves[i] ? moving : under).push_back((*above.items)[i]);
     under.insert(under.end(), moving.begin(), moving.end());
     above.items = std::move(under);
     fresh.canvas->updateScene(above, false, true);
+    return fresh.picture();
+  };
+  NativeChainCanvasPresentation moving;
+  moving.showGrid = false;
+  moving.movingNodeID = id;
+  for (const bool fromPool : {false, true}) {
+    SCOPED_TRACE(fromPool ? "laid out on the pool" : "laid out while painting");
+    PaintedWindow kept;
+    // A 5 × 5 grid's few hundred layers count as a dense chain's many.
+    kept.canvas->setDrawsAheadFrom(300);
+    bool asked = false;
+    if (fromPool) kept.renderer.setOnUnseenSceneReady([&] { asked = true; });
+    const auto settled = [&] { return QTest::qWaitFor([&] { return kept.canvas->showsCurrentDrawing(); }, 20000); };
+    kept.paint(rest, fitted, std::nullopt);
+    kept.picture();
+    ASSERT_TRUE(settled());
+    const QImage before = kept.picture();
+    ASSERT_TRUE(kept.canvas->drawsWholeAhead());
+    const int ahead = kept.canvas->aheadDrawingCount(), still = kept.canvas->stillDrawingCount();
+
+    kept.paint(first, fitted, id);
+    if (fromPool) {
+      // The last picture, and the scene it shows, stay until the scene has come.
+      EXPECT_EQ(*kept.canvas->scene(), NativeChainGeometry::canvasScene(rest, fitted, NativeChainCanvasStyle::light(), [] {
+        NativeChainCanvasPresentation p;
+        p.showGrid = false;
+        return p;
+      }()));
+      EXPECT_EQ(differingPixels(kept.picture(), before), 0);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 20000));
+    } else {
+      kept.picture();
+      ASSERT_TRUE(settled());
+      EXPECT_EQ(kept.canvas->stillDrawingCount(), still + 1);
+      EXPECT_EQ(differingPixels(kept.picture(), movedAbove(first, first)), 0);
+    }
+
+    kept.paint(second, fitted, id);
+    ASSERT_TRUE(kept.canvas->scene());
+    EXPECT_EQ(*kept.canvas->scene(), NativeChainGeometry::canvasScene(second, fitted, NativeChainCanvasStyle::light(), moving));
+    kept.picture();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(kept.canvas->aheadDrawingCount(), ahead);
+    EXPECT_EQ(kept.canvas->stillDrawingCount(), still + 1);
+    EXPECT_GE(kept.canvas->movingOverStillCount(), 1);
+    // Where the first step's scene came from the pool, this is the drag's first picture: the paints
+    // placed anew before it was drawn differ from those of a fresh drawing in the antialiasing of a
+    // few pixels where the moved edges cross others, as paints placed in a drawing do.
+    if (fromPool) {
+      EXPECT_LE(differingPixels(kept.picture(), movedAbove(second, first)), 16);
+      EXPECT_EQ(differingPixels(kept.picture(), movedAbove(second, first), 64), 0);
+    }
+
+    kept.paint(dropped, fitted, std::nullopt);
+    kept.picture();
+    ASSERT_TRUE(settled());
+    PaintedWindow fresh;
+    fresh.canvas->setDrawsAheadFrom(0);
+    fresh.paint(dropped, fitted, std::nullopt);
     EXPECT_EQ(differingPixels(kept.picture(), fresh.picture()), 0);
   }
-
-  const ChainCanvasSnapshot dropped = gridWalk(ChainPoint{7, 1}, 5, false);
-  kept.paint(dropped, fitted, std::nullopt);
-  kept.picture();
-  ASSERT_TRUE(settled());
-  PaintedWindow fresh;
-  fresh.canvas->setDrawsAheadFrom(0);
-  fresh.paint(dropped, fitted, std::nullopt);
-  EXPECT_EQ(differingPixels(kept.picture(), fresh.picture()), 0);
 }
 
 // The checker's highlight recolours a state and its edges, and so does a state selected (a drop
