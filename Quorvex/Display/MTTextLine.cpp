@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include <QPainter>
 #include <QPainterPath>
 
 #include "Fonts/MTFontManager.hpp"
@@ -93,12 +95,22 @@ bool MTTextLine::hasEditorDigitMargins() const {
 }
 
 void MTTextLine::draw(QPainter& painter, QPointF origin, bool applyDigitMargins) const {
+  // Glyphs whose ink lies wholly outside the clip are left out: a long line (a row of two hundred
+  // state names) built and filled every outline for the strip in sight. A point of margin covers
+  // the outlines' rounding.
+  const std::optional<QRectF> clip =
+      painter.hasClipping() ? std::optional<QRectF>(painter.clipBoundingRect().adjusted(-1, -1, 1, 1)) : std::nullopt;
   for (const auto& run : runs_) {
     const QPointF runOrigin = origin + QPointF(applyDigitMargins ? run.editorDigitMargin.value_or(0) : 0, 0);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);  // overlapping glyphs add up instead of cancelling
     for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
-      path.addPath(run.font.outline(run.glyphs[i]).translated(runOrigin + run.positions[i]));
+      const QPointF at = runOrigin + run.positions[i];
+      if (clip) {
+        const MTFontFace::Rect ink = run.font.boundingRect(run.glyphs[i]);
+        if (!clip->intersects(QRectF(at.x() + ink.x, at.y() + ink.y, ink.width, ink.height))) continue;
+      }
+      path.addPath(run.font.outline(run.glyphs[i]).translated(at));
     }
     painter.fillPath(path, run.color ? QBrush(*run.color) : painter.brush());
   }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <tuple>
 
 #include <QImage>
+#include <QPainter>
 
 #include "Display/MTAccentDisplay.hpp"
 #include "Display/MTCTLineDisplay.hpp"
@@ -142,6 +144,45 @@ TEST(MTDisplayTreeTest, OverlappingGlyphsOfALineAddUp) {
   const int single = inked(MTCTLineDisplay(MTAttributedString(u"l", attributes), {}, {0, 1}, font, {}));
   EXPECT_GT(single, 50);
   EXPECT_EQ(inked(MTCTLineDisplay(twice, {}, {0, 2}, font, {})), single);
+}
+
+TEST(MTDisplayTreeTest, ALineDrawnUnderAClipShowsWhatTheWholeLineShowsThere) {
+  // A line far wider than its strips, drawn as a label draws it (flipped, scaled, moved), gives the
+  // pixels of the whole line inside each clip, glyphs cut by the clip's edges included.
+  const auto font = MTFontManager::fontManager().fontWithName("latinmodern-math", 20);
+  MTTextAttributes attributes;
+  attributes.font = font->ctFont();
+  std::u16string text;
+  for (int i = 0; i < 24; ++i) text += u"State (ij), fg; ";
+  MTCTLineDisplay line(MTAttributedString(text, attributes), {}, {0, text.size()}, font, {});
+  line.setPosition(QPointF(15, 30));
+  line.setTextColor(QColor(Qt::black));
+  const auto drawn = [&](std::optional<QRect> clip) {
+    QImage image(1400, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (clip) painter.setClipRect(*clip);
+    painter.translate(-333.5, 44);
+    painter.scale(0.5, -0.5);
+    line.draw(painter);
+    return image;
+  };
+  const QImage whole = drawn(std::nullopt);
+  int inkedColumns = 0;
+  for (int x = 0; x < whole.width(); ++x) {
+    bool inked = false;
+    for (int y = 0; y < whole.height(); ++y) inked = inked || whole.pixelColor(x, y).lightness() < 128;
+    inkedColumns += inked;
+  }
+  ASSERT_GT(inkedColumns, 300) << "the line reaches across the picture";
+  for (const QRect clip : {QRect(0, 0, 40, 60), QRect(517, 10, 23, 35), QRect(700, 0, 1, 60), QRect(1081, 0, 50, 60)}) {
+    const QImage part = drawn(clip);
+    int differing = 0;
+    for (int y = clip.top(); y <= clip.bottom(); ++y)
+      for (int x = clip.left(); x <= clip.right(); ++x) differing += part.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differing, 0) << clip.x() << "," << clip.y() << " " << clip.width() << "x" << clip.height();
+  }
 }
 
 TEST(MTDisplayTreeTest, LineOffsetsFollowTheShapedPen) {

@@ -51,19 +51,33 @@ ChainMatrixPanelPlatform NativeChainMatrixView::platform() {
   platform.prepare = [](const std::vector<ChainMatrixFormula>& formulas, bool dark, std::stop_token stopToken) {
     std::vector<ZelvoraMathDisplayMetrics::Request> requests;
     for (const ChainMatrixFormula& formula : formulas) requests.push_back(ZelvoraMathDisplay::key(configuration(formula), dark));
-    // The matrix in words, tens of milliseconds for a large one, is made beside its typesetting
-    // rather than on the main thread as its label comes on screen.
-    std::vector<std::pair<std::size_t, std::future<QString>>> words;
-    for (std::size_t index = 0; index < formulas.size(); ++index) {
-      if (formulas[index].stateNames.isEmpty()) continue;
-      auto say = [latex = requests[index].latex, names = formulas[index].stateNames] { return ZelvoraMathSpeech::spoken(latex, names, names); };
+    // Work done beside the matrix's typesetting, on a thread of its own where one can be started.
+    const auto beside = []<typename Work>(Work work) {
       try {
-        words.emplace_back(index, std::async(std::launch::async, std::move(say)));
+        return std::async(std::launch::async, std::move(work));
       } catch (const std::system_error&) {
-        words.emplace_back(index, std::async(std::launch::deferred, std::move(say)));
+        return std::async(std::launch::deferred, std::move(work));
       }
+    };
+    // The matrix in words, tens of milliseconds for a large one, is made beside its typesetting
+    // rather than on the main thread as its label comes on screen; so are the formulas around the
+    // matrix, whose row of state names alone takes about ten milliseconds at two hundred states.
+    std::vector<std::pair<std::size_t, std::future<QString>>> words;
+    std::vector<ZelvoraMathDisplayMetrics::Request> matrices, around;
+    for (std::size_t index = 0; index < formulas.size(); ++index) {
+      if (formulas[index].stateNames.isEmpty()) {
+        around.push_back(requests[index]);
+        continue;
+      }
+      matrices.push_back(requests[index]);
+      words.emplace_back(index, beside([latex = requests[index].latex, names = formulas[index].stateNames] {
+                           return ZelvoraMathSpeech::spoken(latex, names, names);
+                         }));
     }
-    auto batch = ZelvoraMathPreparedBatch::build(requests, {}, std::move(stopToken));
+    auto aroundBatch = beside([around = std::move(around), stopToken] { return ZelvoraMathPreparedBatch::build(around, {}, stopToken); });
+    ZelvoraMathPreparedBatch::Entries entries = ZelvoraMathPreparedBatch::build(matrices, {}, std::move(stopToken))->entries();
+    entries.merge(ZelvoraMathPreparedBatch::Entries(aroundBatch.get()->entries()));
+    auto batch = std::make_shared<ZelvoraMathPreparedBatch>(std::move(entries));
     for (auto& [index, said] : words)
       if (const auto entry = batch->entry(requests[index])) entry->keepSpoken(formulas[index].stateNames, formulas[index].stateNames, said.get());
     return batch;

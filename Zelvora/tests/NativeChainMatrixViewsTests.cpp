@@ -165,6 +165,13 @@ TEST_F(MatrixViews, AMatrixTypesetInTheBackgroundShowsWhatOneTypesetAtOnceShows)
         const auto batch = ZelvoraMathPreparedBatch::environmentValue(*matrix);
         EXPECT_EQ(batch != nullptr && batch->entry((*matrix)->current()->request()) == (*matrix)->current(), typesetAhead);
       }
+      // So are the state order, P and the relation around it.
+      EXPECT_EQ(formulas.size(), 4U);
+      for (const ZelvoraMathDisplay* formula : formulas) {
+        const auto batch = ZelvoraMathPreparedBatch::environmentValue(formula);
+        EXPECT_EQ(batch != nullptr && batch->entry(formula->current()->request()) == formula->current(), typesetAhead)
+            << formula->current()->request().latex;
+      }
       // And reads as it would: what each formula says to a listener.
       QStringList said;
       for (const ZelvoraMathRenderedLabel* label : childrenOf<ZelvoraMathRenderedLabel>(panel)) said << label->accessibleName();

@@ -1,6 +1,7 @@
 #include "Workspace/ChainWorkspaceTools.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -64,6 +65,83 @@ const EngineJSON::Array* rawRows(const EngineJSON& result, bool nested) {
   if (value->objectPayload() == nullptr) return nullptr;
   const EngineJSON* items = value->member("items");
   return items == nullptr ? nullptr : items->arrayPayload();
+}
+
+// A cell read: its exact value in lowest terms as {numerator, denominator}.
+EngineJSON exactCell(const EngineJSON& decoded) {
+  auto [numerator, denominator] = ChainToolPresentation::exactTexts(ChainCanonicalCodec::exactRational(&decoded));
+  return EngineJSON::Object{{"numerator", std::move(numerator)}, {"denominator", std::move(denominator)}};
+}
+
+// Whether a canonical value is tagged with the type.
+bool hasCanonicalTag(const EngineJSON& value, std::string_view type) {
+  const EngineJSON* tag = value.objectPayload() != nullptr ? value.member("$type") : nullptr;
+  return tag != nullptr && tag->stringPayload() != nullptr && *tag->stringPayload() == type;
+}
+
+// The least a matrix's rows have to be read on several threads: from this many cells, about 45 rows,
+// the threads repay their starting.
+std::size_t rowThreadsFrom(std::size_t rows) { return rows * rows >= 2048 ? 0 : rows + 1; }
+
+// The square matrix of a result whose cells are all canonical rationals and whose every other part
+// decodes, read in one pass from the engine's form, a share of the rows on each thread, rather
+// than decoded whole on one thread and then read again; none for any other result, whose reading
+// in steps tells what is wrong with it.
+std::optional<EngineJSON::Array> rationalRows(const EngineJSON& result, bool nested) {
+  const EngineJSON* matrix = &result;
+  if (nested) {
+    matrix = nullptr;
+    const EngineJSON* fields = hasCanonicalTag(result, "object") ? result.member("fields") : nullptr;
+    if (fields == nullptr || fields->arrayPayload() == nullptr) return std::nullopt;
+    std::vector<std::string_view> names;
+    for (const EngineJSON& field : *fields->arrayPayload()) {
+      const EngineJSON::Array* pair = field.arrayPayload();
+      const std::string* name = pair != nullptr && pair->size() == 2 ? (*pair)[0].stringPayload() : nullptr;
+      if (name == nullptr || std::find(names.begin(), names.end(), *name) != names.end()) return std::nullopt;
+      names.push_back(*name);
+      if (*name == "matrix") {
+        matrix = &(*pair)[1];
+        continue;
+      }
+      try {
+        ChainCanonicalCodec::decode((*pair)[1]);
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    }
+    if (matrix == nullptr) return std::nullopt;
+  }
+  const EngineJSON::Array* rows = hasCanonicalTag(*matrix, "array") ? itemsOf(matrix) : nullptr;
+  if (rows == nullptr) return std::nullopt;
+  const std::size_t count = rows->size();
+  for (const EngineJSON& row : *rows) {
+    const EngineJSON::Array* cells = hasCanonicalTag(row, "array") ? itemsOf(&row) : nullptr;
+    if (cells == nullptr || cells->size() != count) return std::nullopt;
+  }
+  std::vector<EngineJSON::Array> read(count);
+  std::atomic<bool> other{false};
+  ChainParallelBatches::forEach(count, 8, rowThreadsFrom(count), [&](std::size_t i) {
+    const EngineJSON::Array& cells = *itemsOf(&(*rows)[i]);
+    EngineJSON::Array& row = read[i];
+    row.reserve(count);
+    for (const EngineJSON& cell : cells) {
+      if (other.load(std::memory_order_relaxed) || !hasCanonicalTag(cell, "rational")) {
+        other = true;
+        return;
+      }
+      try {
+        row.push_back(exactCell(ChainCanonicalCodec::decode(cell)));
+      } catch (const std::exception&) {
+        other = true;
+        return;
+      }
+    }
+  });
+  if (other) return std::nullopt;
+  EngineJSON::Array answer;
+  answer.reserve(count);
+  for (EngineJSON::Array& row : read) answer.emplace_back(std::move(row));
+  return answer;
 }
 
 int hexDigit(char c) {
@@ -260,6 +338,7 @@ std::size_t ChainWorkspaceTools::workerMatrixRowCount(const EngineJSON& result, 
 }
 
 EngineJSON ChainWorkspaceTools::workerMatrixRows(const EngineJSON& result, bool nested) {
+  if (std::optional<EngineJSON::Array> rows = rationalRows(result, nested)) return std::move(*rows);
   const EngineJSON decoded = ChainCanonicalCodec::decode(result);
   const EngineJSON* matrix = &decoded;
   if (nested) {
@@ -276,8 +355,7 @@ EngineJSON ChainWorkspaceTools::workerMatrixRows(const EngineJSON& result, bool 
   // failure is that of the first row to fail, as it would be row by row.
   const std::size_t count = rows->size();
   std::vector<EngineJSON::Array> read(count);
-  constexpr std::size_t parallelCells = 2048;
-  ChainParallelBatches::forEach(count, 8, count * count >= parallelCells ? 0 : count + 1, [&](std::size_t i) {
+  ChainParallelBatches::forEach(count, 8, rowThreadsFrom(count), [&](std::size_t i) {
     const EngineJSON::Array* rawCells = raw != nullptr && i < raw->size() ? itemsOf(&(*raw)[i]) : nullptr;
     const EngineJSON::Array& cells = *(*rows)[i].arrayPayload();
     EngineJSON::Array& row = read[i];
@@ -292,8 +370,7 @@ EngineJSON ChainWorkspaceTools::workerMatrixRows(const EngineJSON& result, bool 
           throw ChainSourceError("Cannot read properties of " + *typeName + " (reading 'numerator')");
       }
       if (cells[j].objectPayload() == nullptr) throw ChainSourceError("Cannot convert undefined to a BigInt");
-      auto [numerator, denominator] = ChainToolPresentation::exactTexts(ChainCanonicalCodec::exactRational(&cells[j]));
-      row.emplace_back(EngineJSON::Object{{"numerator", std::move(numerator)}, {"denominator", std::move(denominator)}});
+      row.push_back(exactCell(cells[j]));
     }
   });
   EngineJSON::Array answer;

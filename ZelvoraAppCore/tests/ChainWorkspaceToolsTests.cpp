@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Chain/ChainCheckerFormatting.hpp"
@@ -102,6 +103,57 @@ TEST_F(ChainWorkspaceToolsTest, WorkerMatrixRowsReadSquareExactMatricesOrNameThe
   EXPECT_EQ(sourceError([&] { tools.workerMatrixRows(EngineJSON::decode(undefinedCell), false); }),
             "Cannot read properties of undefined (reading 'numerator')");
   EXPECT_EQ(sourceError([&] { tools.workerMatrixRows(EngineJSON::decode(numberCell), false); }), "Cannot convert undefined to a BigInt");
+}
+
+TEST_F(ChainWorkspaceToolsTest, WorkerMatrixRowsOfALargeMatrixReadAsTheWholeResultDecodedFirst) {
+  // Fifty states, enough cells to be read on several threads: the answer, and the fault named, are
+  // those of the result decoded in document order, then read row by row.
+  constexpr std::size_t count = 50;
+  const auto rational = [](const char* numerator, const char* denominator) {
+    return EngineJSON(EngineJSON::Object{{"$type", "rational"}, {"numerator", numerator}, {"denominator", denominator}});
+  };
+  const auto array = [](EngineJSON::Array items) { return EngineJSON(EngineJSON::Object{{"$type", "array"}, {"items", std::move(items)}}); };
+  const auto result = [&](const std::vector<std::pair<std::size_t, EngineJSON>>& changed, EngineJSON::Array otherFields) {
+    EngineJSON::Array rows;
+    for (std::size_t i = 0; i < count; ++i) {
+      EngineJSON::Array cells;
+      for (std::size_t j = 0; j < count; ++j) cells.push_back(i == j ? rational("1", "1") : rational("0", "1"));
+      cells[(i + 1) % count] = rational("-3", "7");
+      for (const auto& [at, cell] : changed)
+        if (at / count == i) cells[at % count] = cell;
+      rows.push_back(array(std::move(cells)));
+    }
+    EngineJSON::Array fields{EngineJSON(EngineJSON::Array{"matrix", array(std::move(rows))})};
+    for (EngineJSON& field : otherFields) fields.push_back(std::move(field));
+    return EngineJSON(EngineJSON::Object{{"$type", "object"}, {"fields", std::move(fields)}});
+  };
+  const EngineJSON read = tools.workerMatrixRows(result({}, {EngineJSON(EngineJSON::Array{"states", array({})})}), true);
+  ASSERT_EQ(read.arrayPayload()->size(), count);
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t j = 0; j < count; ++j) {
+      const EngineJSON expected = j == (i + 1) % count ? json(R"({"numerator":"-3","denominator":"7"})")
+                                  : i == j             ? json(R"({"numerator":"1","denominator":"1"})")
+                                                       : json(R"({"numerator":"0","denominator":"1"})");
+      ASSERT_EQ((*(*read.arrayPayload())[i].arrayPayload())[j], expected) << i << "," << j;
+    }
+
+  const EngineJSON undefinedCell(EngineJSON::Object{{"$type", "undefined"}});
+  const EngineJSON nullCell(EngineJSON::Object{{"$type", "null"}});
+  const EngineJSON bogus(EngineJSON::Object{{"$type", "bogus"}});
+  const std::vector<std::tuple<std::vector<std::pair<std::size_t, EngineJSON>>, EngineJSON::Array, std::string>> faults = {
+      // A cell the reading of rows refuses, the first row's fault of several.
+      {{{2400, undefinedCell}, {1210, nullCell}}, {}, "Cannot read properties of null (reading 'numerator')"},
+      // A fault of decoding, wherever it is, comes before any fault of reading.
+      {{{1210, undefinedCell}, {2400, rational("2", "4")}}, {}, "Canonical rational must be reduced."},
+      {{}, {EngineJSON(EngineJSON::Array{"states", bogus})}, "Unknown canonical value type: bogus"},
+      {{}, {EngineJSON(EngineJSON::Array{"matrix", array({})})}, "Duplicate canonical object field: matrix"},
+      {{{1300, EngineJSON(EngineJSON::Object{{"$type", "number"}, {"value", "1"}})}}, {}, "Cannot convert undefined to a BigInt"},
+      {{{77, rational("1", "0")}}, {}, "Canonical rational denominator must be positive."},
+  };
+  for (const auto& [changed, fields, expected] : faults)
+    EXPECT_EQ(sourceError([&] { tools.workerMatrixRows(result(changed, fields), true); }), expected) << expected;
+  EXPECT_EQ(sourceError([&] { tools.workerMatrixRows(result({}, {}).member("fields")->arrayPayload()->front().arrayPayload()->back(), true); }),
+            "Worker matrix must be square.");
 }
 
 TEST_F(ChainWorkspaceToolsTest, StartingDistributionArgumentIsCanonical) {

@@ -16,6 +16,9 @@ using ZelvoraMathInteractionRegions::Region;
 
 namespace {
 
+// From how many views made at once they are shown together with their label.
+constexpr std::size_t viewsShownTogether = 16;
+
 // The view over a value that copies nothing: to a listener, the value as static text.
 class ValueView final : public QWidget {
  public:
@@ -187,8 +190,19 @@ void ZelvoraMathInteractionViews::update(bool always) {
   bool changed = false;
   for (std::size_t i = 0; i < regions_.size(); ++i)
     if (live_[i] != nullptr && !keep[i]) release(i), changed = true;
+  // A view shown under a label on screen has Qt ask the window system where the pointer is, a
+  // round trip each: many at once are shown under the label hidden for the moment, then with it.
+  // Not while the focus is in the label, which hiding it would move, nor for a label that is a
+  // window of its own.
+  std::size_t due = 0;
+  for (std::size_t i = 0; i < regions_.size(); ++i) due += live_[i] == nullptr && keep[i] ? 1 : 0;
+  const QWidget* focus = QApplication::focusWidget();
+  const bool together = due >= viewsShownTogether && label_.isVisible() && !label_.isWindow() &&
+                        (focus == nullptr || (focus != &label_ && !label_.isAncestorOf(focus)));
+  if (together) label_.hide();
   for (std::size_t i = 0; i < regions_.size(); ++i)
     if (live_[i] == nullptr && keep[i]) take(i), changed = true;
+  if (together) label_.show();
   if (changed || views_.empty()) {
     views_.clear();
     for (QWidget* view : live_)
@@ -231,7 +245,7 @@ QWidget* ZelvoraMathInteractionViews::take(std::size_t index) {
     view->setAccessibleName(value);
   }
   view->setGeometry(frames_[index]);
-  // Made or reused while the label is shown: shown by hand.
+  // Made or reused under a label that may be shown: shown by hand.
   view->show();
   live_[index] = view;
   indexOf_[view] = index;
