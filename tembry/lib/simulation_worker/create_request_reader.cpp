@@ -247,6 +247,7 @@ class configuration_reader {
         go(stage::items, all.item[list_]);
         return true;
       case stage::list_close:
+        if (list_ == 0 && !index_states()) return false;
         if (list_ == 2 && c_.start.size() != c_.state_ids.size()) return false;
         if (++list_ < 3) go(stage::list_open, all.list_open[list_]);
         else go(stage::seed, all.seed);
@@ -350,27 +351,42 @@ class configuration_reader {
     }
   }
 
-  // States are found through an open-addressing table of their positions.
+  // States are found through an open-addressing table of their positions, each beside the high
+  // half of its identity's hash, so that a probe reads the identity's text only when that matches.
   static constexpr std::uint32_t empty = 0xffffffffu;
-  std::size_t slot_of(std::string_view id) const {
+  static constexpr std::uint64_t empty_entry = ~std::uint64_t{0};
+  static std::uint64_t hash_of(std::string_view id) { return std::hash<std::string_view>{}(id); }
+  std::size_t slot_of(std::string_view id, std::uint64_t hash) const {
     const std::size_t mask = table_.size() - 1;
-    std::size_t at = std::hash<std::string_view>{}(id) & mask;
-    while (table_[at] != empty && c_.state_ids[table_[at]].text() != id) at = (at + 1) & mask;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    std::size_t at = hash & mask;
+    for (std::uint64_t entry; (entry = table_[at]) != empty_entry; at = (at + 1) & mask)
+      if (static_cast<std::uint32_t>(entry >> 32) == tag && c_.state_ids[static_cast<std::uint32_t>(entry)].text() == id) break;
     return at;
   }
   bool add_state(std::string_view id) {
     if (c_.state_ids.size() >= empty - 1) return false;
-    const auto position = static_cast<std::uint32_t>(c_.state_ids.size());
-    if (2 * (position + 1) > table_.size()) {
-      std::vector<std::uint32_t> old(std::max<std::size_t>(64, 4 * table_.size()), empty);
-      old.swap(table_);
-      for (const std::uint32_t p : old)
-        if (p != empty) table_[slot_of(c_.state_ids[p].text())] = p;
-    }
-    const std::size_t slot = slot_of(id);
-    if (table_[slot] != empty) return false;  // a second state of this id
     c_.state_ids.push_back(State_id::of_string_exn(std::string(id)));
-    table_[slot] = position;
+    return true;
+  }
+  // The table of the states listed, made once their list has ended, its size known: each
+  // insertion's slot is asked of memory a few insertions ahead, so that a large chain's states
+  // wait for memory side by side rather than one after another. False at a second state of an id.
+  bool index_states() {
+    const std::size_t n = c_.state_ids.size();
+    std::size_t size = 64;
+    while (size < 2 * n) size *= 2;
+    table_.assign(size, empty_entry);
+    const std::size_t mask = size - 1;
+    std::vector<std::uint64_t> hashes(n);
+    for (std::size_t i = 0; i < n; ++i) hashes[i] = hash_of(c_.state_ids[i].text());
+    constexpr std::size_t ahead = 16;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + ahead < n) __builtin_prefetch(&table_[hashes[i + ahead] & mask], 1);
+      const std::size_t slot = slot_of(c_.state_ids[i].text(), hashes[i]);
+      if (table_[slot] != empty_entry) return false;
+      table_[slot] = (hashes[i] >> 32 << 32) | i;
+    }
     return true;
   }
   std::optional<std::uint32_t> state_of(std::string_view id) {
@@ -382,8 +398,9 @@ class configuration_reader {
     std::uint32_t p = last_ + 1;
     if (last_ == empty || p >= c_.state_ids.size() || c_.state_ids[p].text() != id) {
       if (table_.empty()) return std::nullopt;
-      p = table_[slot_of(id)];
-      if (p == empty) return std::nullopt;
+      const std::uint64_t entry = table_[slot_of(id, hash_of(id))];
+      if (entry == empty_entry) return std::nullopt;
+      p = static_cast<std::uint32_t>(entry);
     }
     recent_[next_recent_++ % recent_.size()] = p;
     return last_ = p;
@@ -476,7 +493,7 @@ class configuration_reader {
   // reader.
   std::array<std::string_view, 6> texts_;
   bool partial_denominator_first_ = false, denominator_first_ = false;
-  std::vector<std::uint32_t> table_;
+  std::vector<std::uint64_t> table_;
   std::array<std::uint32_t, 4> recent_{empty, empty, empty, empty};
   std::size_t next_recent_ = 0;
   std::uint32_t last_ = empty;  // the state found last
