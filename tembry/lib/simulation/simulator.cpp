@@ -147,7 +147,9 @@ class choice_plan {
 };
 
 // Open addressing over indexes into a list that holds the keys themselves: `find_or_add(i)`
-// answers the index of the first key equal to key i, adding i when there is none.
+// answers the index of the first key equal to key i, adding i when there is none. Each slot
+// holds its key's index beside the high half of the key's hash, so that a probe compares keys
+// (reading them from the list, a memory wait in a large one) only where the halves agree.
 template <class Hash, class Equal>
 class index_set {
  public:
@@ -162,13 +164,16 @@ class index_set {
   // The same with the key's hash given, as `prefetch` was given it a little before.
   std::uint32_t find_or_add(std::uint32_t index, std::size_t hash) {
     const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t tag = static_cast<std::uint64_t>(hash) >> 32 << 32;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      if (slots_[at] == 0) {
-        slots_[at] = index + 1;
+      const std::uint64_t slot = slots_[at];
+      if (slot == 0) {
+        slots_[at] = tag | (std::uint64_t{index} + 1);
         if (2 * ++used_ > slots_.size()) grow();
         return index;
       }
-      if (equal_(slots_[at] - 1, index)) return slots_[at] - 1;
+      const auto known = static_cast<std::uint32_t>(slot - 1);
+      if ((slot >> 32 << 32) == tag && equal_(known, index)) return known;
     }
   }
 
@@ -178,12 +183,12 @@ class index_set {
 
  private:
   void grow() {
-    std::vector<std::uint32_t> old(2 * slots_.size(), 0);
+    std::vector<std::uint64_t> old(2 * slots_.size(), 0);
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
-    for (std::uint32_t slot : old) {
+    for (std::uint64_t slot : old) {
       if (slot == 0) continue;
-      std::size_t at = hash_(slot - 1) & mask;
+      std::size_t at = hash_(static_cast<std::uint32_t>(slot - 1)) & mask;
       while (slots_[at] != 0) at = (at + 1) & mask;
       slots_[at] = slot;
     }
@@ -191,7 +196,7 @@ class index_set {
 
   Hash hash_;
   Equal equal_;
-  std::vector<std::uint32_t> slots_;  // index + 1, or 0 for a free slot
+  std::vector<std::uint64_t> slots_;  // the hash's high half and index + 1, or 0 for a free slot
   std::size_t used_ = 0;
 };
 
