@@ -1,5 +1,6 @@
 #include "simulation/simulator.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <future>
@@ -262,6 +263,30 @@ std::optional<error> duplicate_identity(const edge_table& table, std::size_t nam
   return std::nullopt;
 }
 
+// The tests of the rows of states [first, last), their unbounded ones appended to `unbounded`.
+void plan_row_tests(const edge_table& table, rows_t& rows, std::size_t first, std::size_t last,
+                    std::vector<std::pair<mpz_class, mpz_class>>& unbounded) {
+  for (std::size_t s = first; s < last; ++s) {
+    choice_plan plan;
+    for (std::size_t at = rows.starts[s]; at < rows.starts[s + 1]; ++at) {
+      row_entry& entry = rows.entries[at];
+      choice_plan::test test = plan.next(table.probability(entry.edge_index));
+      if (test.certain) {
+        entry.test = row_test::certain;
+      } else if (test.word) {
+        entry.test = row_test::word;
+        entry.accept = test.accept;
+        entry.bound = test.bound;
+        entry.mask_shift = static_cast<std::uint8_t>(64 - std::bit_width(test.bound - 1));
+      } else {
+        entry.test = row_test::unbounded;
+        entry.accept = unbounded.size();
+        unbounded.emplace_back(std::move(test.big_accept), std::move(test.big_bound));
+      }
+    }
+  }
+}
+
 // Rows: the positive edges of each state in edge order, then each row's tests.
 std::optional<error> plan_rows(kernel& k) {
   const edge_table& table = k.transitions;
@@ -289,24 +314,29 @@ std::optional<error> plan_rows(kernel& k) {
       entry.target_start = index32(rows.starts[table.to[i]]);
     }
   }
-  for (std::size_t s = 0; s < n; ++s) {
-    choice_plan plan;
-    for (std::size_t at = rows.starts[s]; at < rows.starts[s + 1]; ++at) {
-      row_entry& entry = rows.entries[at];
-      choice_plan::test test = plan.next(table.probability(entry.edge_index));
-      if (test.certain) {
-        entry.test = row_test::certain;
-      } else if (test.word) {
-        entry.test = row_test::word;
-        entry.accept = test.accept;
-        entry.bound = test.bound;
-        entry.mask_shift = static_cast<std::uint8_t>(64 - std::bit_width(test.bound - 1));
-      } else {
-        entry.test = row_test::unbounded;
-        entry.accept = rows.unbounded.size();
-        rows.unbounded.emplace_back(std::move(test.big_accept), std::move(test.big_bound));
-      }
-    }
+  // A large chain's rows are planned a few ranges of states side by side, ranges of about as
+  // many entries each: each row's tests are its own, and a range's unbounded tests, numbered
+  // from zero, follow those of the ranges before it.
+  const std::size_t ranges = rows.entries.size() >= (std::size_t{1} << 16) ? 4 : 1;
+  std::vector<std::size_t> bounds{0};
+  for (std::size_t r = 1; r < ranges; ++r) {
+    const auto entries_before = static_cast<std::uint32_t>(rows.entries.size() * r / ranges);
+    const auto at = std::lower_bound(rows.starts.begin(), rows.starts.end() - 1, entries_before);
+    bounds.push_back(std::max(bounds.back(), static_cast<std::size_t>(at - rows.starts.begin())));
+  }
+  bounds.push_back(n);
+  std::vector<std::vector<std::pair<mpz_class, mpz_class>>> unbounded(ranges);
+  std::vector<std::future<void>> beside;
+  for (std::size_t r = 1; r < ranges; ++r)
+    beside.push_back(std::async(std::launch::async, [&, r] { plan_row_tests(table, rows, bounds[r], bounds[r + 1], unbounded[r]); }));
+  plan_row_tests(table, rows, bounds[0], bounds[1], rows.unbounded);
+  for (std::size_t r = 1; r < ranges; ++r) {
+    beside[r - 1].get();
+    if (unbounded[r].empty()) continue;
+    const std::size_t offset = rows.unbounded.size();
+    for (std::size_t at = rows.starts[bounds[r]]; at < rows.starts[bounds[r + 1]]; ++at)
+      if (rows.entries[at].test == row_test::unbounded) rows.entries[at].accept += offset;
+    for (auto& test : unbounded[r]) rows.unbounded.push_back(std::move(test));
   }
   return std::nullopt;
 }
