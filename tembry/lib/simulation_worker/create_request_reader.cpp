@@ -130,6 +130,25 @@ using request_shape::first_key;
 using request_shape::second_key;
 using request_shape::item_count;
 
+// Whether `size` bytes at `at` are those of `expected`, compared eight at a time without a call
+// or a branch per word (the last word overlapping the one before it).
+template <std::size_t size>
+bool same_bytes(const char* at, const char* expected) {
+  if constexpr (size < 8) {
+    return std::memcmp(at, expected, size) == 0;
+  } else {
+    std::uint64_t differ = 0;
+    const auto word = [](const char* bytes) {
+      std::uint64_t w;
+      std::memcpy(&w, bytes, sizeof w);
+      return w;
+    };
+    for (std::size_t i = 0; i + 8 <= size; i += 8) differ |= word(at + i) ^ word(expected + i);
+    if constexpr (size % 8 != 0) differ |= word(at + size - 8) ^ word(expected + size - 8);
+    return differ == 0;
+  }
+}
+
 // The configuration's events matched against the usual shape and taken into its parts.
 class configuration_reader {
  public:
@@ -268,14 +287,14 @@ class configuration_reader {
   std::size_t compact_item(std::string_view text, std::size_t at) {
     std::size_t p = at;
     // A literal's length is known where it is written, so its comparison is a few word steps.
-    const auto literal = [&](const auto& expected) {
+    const auto literal = [&](const auto& expected) __attribute__((always_inline)) {
       constexpr std::size_t size = sizeof(expected) - 1;
-      if (text.size() - p < size || std::memcmp(text.data() + p, expected, size) != 0) return false;
+      if (text.size() - p < size || !same_bytes<size>(text.data() + p, expected)) return false;
       p += size;
       return true;
     };
     // A string's text up to its closing quote, when it needs no unescaping.
-    const auto string = [&](std::string_view& slot) {
+    const auto string = [&](std::string_view& slot) __attribute__((always_inline)) {
       const std::size_t first = p;
       while (p < text.size()) {
         const auto c = static_cast<unsigned char>(text[p]);
@@ -289,30 +308,29 @@ class configuration_reader {
       }
       return false;
     };
-    const auto wrapped = [&](const auto& name, std::string_view& slot) {
-      return literal("[\"") && literal(name) && literal(R"(",{"$type":"string","value":")") && string(slot) && literal("}]");
-    };
-    const auto rational = [&] {
-      if (!literal(R"(,["probability",{"$type":"rational",")")) return false;
+    // A rational's texts, after its tag: either order of its two members, each a string.
+    const auto rational = [&]() __attribute__((always_inline)) {
       if (literal(R"(numerator":")")) {
         partial_denominator_first_ = false;
-        return string(texts_[4]) && literal(R"(,"denominator":")") && string(texts_[5]) && literal("}]");
+        return string(texts_[4]) && literal(R"(,"denominator":")") && string(texts_[5]);
       }
       partial_denominator_first_ = true;
-      return literal(R"(denominator":")") && string(texts_[4]) && literal(R"(,"numerator":")") && string(texts_[5]) &&
-             literal("}]");
+      return literal(R"(denominator":")") && string(texts_[4]) && literal(R"(,"numerator":")") && string(texts_[5]);
     };
+    // The literals between an item's texts are written joined, each run of them compared at once.
     if (!literal(",")) return 0;
     bool read = false;
     switch (list_) {
       case 0: read = literal(R"({"$type":"string","value":")") && string(texts_[0]) && literal("}"); break;
       case 1:
-        read = literal(R"({"$type":"object","fields":[)") && wrapped("edgeId", texts_[0]) && literal(",") &&
-               wrapped("fromStateId", texts_[1]) && literal(",") && wrapped("toStateId", texts_[2]) && rational() &&
-               literal("]}");
+        read = literal(R"({"$type":"object","fields":[["edgeId",{"$type":"string","value":")") && string(texts_[0]) &&
+               literal(R"(}],["fromStateId",{"$type":"string","value":")") && string(texts_[1]) &&
+               literal(R"(}],["toStateId",{"$type":"string","value":")") && string(texts_[2]) &&
+               literal(R"(}],["probability",{"$type":"rational",")") && rational() && literal("}]]}");
         break;
       default:
-        read = literal(R"({"$type":"object","fields":[)") && wrapped("stateId", texts_[0]) && rational() && literal("]}");
+        read = literal(R"({"$type":"object","fields":[["stateId",{"$type":"string","value":")") && string(texts_[0]) &&
+               literal(R"(}],["probability",{"$type":"rational",")") && rational() && literal("}]]}");
         break;
     }
     return read ? p : 0;
