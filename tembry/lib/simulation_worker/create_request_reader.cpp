@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <numeric>
 #include <unordered_map>
 #include <utility>
 
@@ -41,6 +42,53 @@ line_stream::Ch line_stream::refill() {
     if (zero < line.size()) first_zero_ = base_ + zero;
   }
   return at_ != end_ ? *at_ : '\0';
+}
+
+namespace {
+
+using u128 = unsigned __int128;
+
+// a/b += p/q in lowest terms, all machine words and b, q positive; false, with a/b as it was,
+// when the sum does not fit.
+bool add_in_words(std::uint64_t& a, std::uint64_t& b, std::uint64_t p, std::uint64_t q) {
+  const std::uint64_t g = std::gcd(b, q);
+  const u128 numerator = u128(a) * (q / g) + u128(p) * (b / g), denominator = u128(b) * (q / g);
+  constexpr u128 word = ~std::uint64_t{0};
+  if (numerator > word || denominator > word) return false;
+  const std::uint64_t h = std::gcd(static_cast<std::uint64_t>(numerator), static_cast<std::uint64_t>(denominator));
+  a = static_cast<std::uint64_t>(numerator) / h;
+  b = static_cast<std::uint64_t>(denominator) / h;
+  return true;
+}
+
+bool words_of(const Exact_rational::t& q, std::uint64_t& numerator, std::uint64_t& denominator) {
+  if (!mpz_fits_ulong_p(q.num().get_mpz_t()) || !mpz_fits_ulong_p(q.den().get_mpz_t())) return false;
+  numerator = mpz_get_ui(q.num().get_mpz_t());
+  denominator = mpz_get_ui(q.den().get_mpz_t());
+  return true;
+}
+
+}  // namespace
+
+void row_sums::add(std::uint32_t state, const Exact_rational::t& q) {
+  if (Exact_rational::is_zero(q)) return;
+  auto& [a, b] = words_[state];
+  std::uint64_t p = 0, d = 0;
+  if (b != 0 && words_of(q, p, d) && add_in_words(a, b, p, d)) return;
+  mpq_class& exact = exact_[state];
+  if (b != 0) {
+    exact = mpq_class(mpz_class(static_cast<unsigned long>(a)), mpz_class(static_cast<unsigned long>(b)));
+    b = 0;  // the sum is held exactly from now on
+  }
+  exact += q.gmp();
+}
+
+bool row_sums::each_one() const {
+  for (std::size_t s = 0; s < words_.size(); ++s) {
+    const auto& [a, b] = words_[s];
+    if (b != 0 ? (a != 1 || b != 1) : exact_.at(static_cast<std::uint32_t>(s)) != 1) return false;
+  }
+  return true;
 }
 
 namespace {
@@ -356,6 +404,7 @@ class configuration_reader {
         c_.from.push_back(*from);
         c_.to.push_back(*to);
         c_.weight.push_back(*weight);
+        c_.sums.add(*from, c_.spellings[*weight].value);
         return true;
       }
       default: {
@@ -395,6 +444,7 @@ class configuration_reader {
     std::size_t size = 64;
     while (size < 2 * n) size *= 2;
     table_.assign(size, empty_entry);
+    c_.sums.start(n);
     const std::size_t mask = size - 1;
     std::vector<std::uint64_t> hashes(n);
     for (std::size_t i = 0; i < n; ++i) hashes[i] = hash_of(c_.state_ids[i].text());
