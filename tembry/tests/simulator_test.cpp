@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <random>
 
 namespace simulator_test {
@@ -89,6 +91,66 @@ TEST(Simulator, LargeChainsFromPartsNameTheFirstFault) {
     start[0] = 2;
     auto r = Simulator::create(std::move(parts), std::move(start), mpz_class(1));
     EXPECT_EQ(r ? "ok" : Simulator::error_message(r.error()), c.message);
+  }
+}
+
+// Copies of a three-state chain, copy c's first row drawn below 2^(65 + c % 13) and then below
+// a bound past a word too, its other rows in words or certain: one copy alone, or as many copies
+// as make a chain whose rows are planned in ranges side by side; the start is the first copy's
+// first state, which takes no draw.
+Simulator::t copies_of_a_chain(std::uint32_t copies, std::uint32_t first_copy) {
+  Simulator::chain_parts parts;
+  Simulator::edge_table& edges = parts.transitions;
+  edges.weights = {Q(0, 1), Q(1, 1), Q(1, 3), Q(2, 3)};
+  // The first row's three weights of each (c % 13, c % 11), made once.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> first_rows;
+  const auto first_row = [&](std::uint32_t c) {
+    const auto [at, added] = first_rows.emplace(std::pair(c % 13, c % 11), static_cast<std::uint32_t>(edges.weights.size()));
+    if (added) {
+      mpz_class two, three;
+      mpz_ui_pow_ui(two.get_mpz_t(), 2, 64 + c % 13);
+      mpz_ui_pow_ui(three.get_mpz_t(), 3, 41 + c % 11);
+      const auto to_v = Exact_rational::make_exn(two - 1, 2 * two), to_w = Exact_rational::make_exn(mpz_class(1), three);
+      for (const auto& q : {to_v, to_w, Exact_rational::sub(Exact_rational::sub(Exact_rational::one(), to_v), to_w)})
+        edges.weights.push_back(q);
+    }
+    return at->second;
+  };
+  for (std::uint32_t k = 0; k < copies; ++k) {
+    const std::uint32_t c = first_copy + k, u = 3 * k, w = first_row(c);
+    for (const char* name : {"u", "v", "w"}) parts.state_ids.push_back(id(name + std::to_string(c)));
+    const std::vector<std::array<std::uint32_t, 3>> exits = {{u, u + 1, w},     {u, u + 2, w + 1}, {u, u, w + 2},
+                                                            {u + 1, u, 2},     {u + 1, u + 2, 3}, {u + 2, u, 1}};
+    for (const auto& [from, to, weight] : exits) {
+      edges.ids += "e" + std::to_string(edges.from.size());
+      edges.id_ends.push_back(static_cast<std::uint32_t>(edges.ids.size()));
+      edges.from.push_back(from);
+      edges.to.push_back(to);
+      edges.weight.push_back(weight);
+    }
+  }
+  std::vector<std::uint32_t> start(parts.state_ids.size(), 0);
+  start[0] = 1;
+  return Simulator::create(std::move(parts), std::move(start), mpz_class(20260101)).value();
+}
+
+// A large chain's rows are planned in ranges side by side, each range's unbounded draws listed
+// after those before it: a walk in any copy takes the steps that copy takes alone.
+TEST(Simulator, LargeChainsWalkEachPartAsItWalksAlone) {
+  const std::uint32_t copies = 12000;  // 72,000 row entries
+  const Simulator::t large = copies_of_a_chain(copies, 0);
+  for (const std::uint32_t walked : {0u, 5000u, 7777u, copies - 1}) {
+    Simulator::t whole = large;
+    whole.current_index = 3 * walked;
+    const auto [after, steps] = Simulator::advance_edge_indices(whole, 3000).value();
+    const auto [alone_after, alone] = Simulator::advance_edge_indices(copies_of_a_chain(1, walked), 3000).value();
+    std::vector<std::size_t> within;
+    for (const std::size_t e : steps) within.push_back(e - 6 * walked);
+    EXPECT_EQ(within, alone) << "copy " << walked;
+    EXPECT_EQ(after.rng.state, alone_after.rng.state) << "copy " << walked;
+    // The walk leaves its first state both ways, so every test of its row is drawn.
+    EXPECT_GT(std::count(alone.begin(), alone.end(), 0u), 100) << "copy " << walked;
+    EXPECT_GT(std::count(alone.begin(), alone.end(), 2u), 100) << "copy " << walked;
   }
 }
 

@@ -300,6 +300,15 @@ TEST(TembryProgram, LongLinesAreAnsweredAsTheirShortForms) {
   std::string zero = valid;
   zero[zero.find("\"bc\"") + 1] = '\0';
   const std::string escaped = R"(x\"y\u00e9)";
+  // a's row in rationals past a machine word: summing to one, or just short of it.
+  const auto wide = [&](const std::string& stay) {
+    const std::string two70 = "1180591620717411303424";
+    return config(states,
+                  arr({transition("ab", "a", "b", q("1", two70)), transition("aa", "a", "a", q(stay, two70)),
+                       transition("bc", "b", "c", q("1", "3")), transition("ba", "b", "a", q("2", "3")),
+                       transition("ca", "c", "a", q("1", "1"))}),
+                  start, big("3"));
+  };
   const std::vector<std::string> lines = {
       sorted(valid),
       valid + "\n" + request("2", "simulation.advanceEdgeIndices", {s("simulation-run-2"), num("50")}),
@@ -335,6 +344,8 @@ TEST(TembryProgram, LongLinesAreAnsweredAsTheirShortForms) {
       unclosed,
       zero,
       "\xEF\xBB\xBF" + create("20", three_state_configuration()),
+      create("21", wide("1180591620717411303423")),
+      create("22", wide("1180591620717411303421")),                                     // a row short of one
       "\xBB" + unclosed,
   };
   worker whole, streamed;

@@ -1,5 +1,6 @@
 #include "simulation/simulator.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <future>
@@ -147,7 +148,9 @@ class choice_plan {
 };
 
 // Open addressing over indexes into a list that holds the keys themselves: `find_or_add(i)`
-// answers the index of the first key equal to key i, adding i when there is none.
+// answers the index of the first key equal to key i, adding i when there is none. Each slot
+// holds its key's index beside the high half of the key's hash, so that a probe compares keys
+// (reading them from the list, a memory wait in a large one) only where the halves agree.
 template <class Hash, class Equal>
 class index_set {
  public:
@@ -162,13 +165,16 @@ class index_set {
   // The same with the key's hash given, as `prefetch` was given it a little before.
   std::uint32_t find_or_add(std::uint32_t index, std::size_t hash) {
     const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t tag = static_cast<std::uint64_t>(hash) >> 32 << 32;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      if (slots_[at] == 0) {
-        slots_[at] = index + 1;
+      const std::uint64_t slot = slots_[at];
+      if (slot == 0) {
+        slots_[at] = tag | (std::uint64_t{index} + 1);
         if (2 * ++used_ > slots_.size()) grow();
         return index;
       }
-      if (equal_(slots_[at] - 1, index)) return slots_[at] - 1;
+      const auto known = static_cast<std::uint32_t>(slot - 1);
+      if ((slot >> 32 << 32) == tag && equal_(known, index)) return known;
     }
   }
 
@@ -178,12 +184,12 @@ class index_set {
 
  private:
   void grow() {
-    std::vector<std::uint32_t> old(2 * slots_.size(), 0);
+    std::vector<std::uint64_t> old(2 * slots_.size(), 0);
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
-    for (std::uint32_t slot : old) {
+    for (std::uint64_t slot : old) {
       if (slot == 0) continue;
-      std::size_t at = hash_(slot - 1) & mask;
+      std::size_t at = hash_(static_cast<std::uint32_t>(slot - 1)) & mask;
       while (slots_[at] != 0) at = (at + 1) & mask;
       slots_[at] = slot;
     }
@@ -191,7 +197,7 @@ class index_set {
 
   Hash hash_;
   Equal equal_;
-  std::vector<std::uint32_t> slots_;  // index + 1, or 0 for a free slot
+  std::vector<std::uint64_t> slots_;  // the hash's high half and index + 1, or 0 for a free slot
   std::size_t used_ = 0;
 };
 
@@ -257,6 +263,30 @@ std::optional<error> duplicate_identity(const edge_table& table, std::size_t nam
   return std::nullopt;
 }
 
+// The tests of the rows of states [first, last), their unbounded ones appended to `unbounded`.
+void plan_row_tests(const edge_table& table, rows_t& rows, std::size_t first, std::size_t last,
+                    std::vector<std::pair<mpz_class, mpz_class>>& unbounded) {
+  for (std::size_t s = first; s < last; ++s) {
+    choice_plan plan;
+    for (std::size_t at = rows.starts[s]; at < rows.starts[s + 1]; ++at) {
+      row_entry& entry = rows.entries[at];
+      choice_plan::test test = plan.next(table.probability(entry.edge_index));
+      if (test.certain) {
+        entry.test = row_test::certain;
+      } else if (test.word) {
+        entry.test = row_test::word;
+        entry.accept = test.accept;
+        entry.bound = test.bound;
+        entry.mask_shift = static_cast<std::uint8_t>(64 - std::bit_width(test.bound - 1));
+      } else {
+        entry.test = row_test::unbounded;
+        entry.accept = unbounded.size();
+        unbounded.emplace_back(std::move(test.big_accept), std::move(test.big_bound));
+      }
+    }
+  }
+}
+
 // Rows: the positive edges of each state in edge order, then each row's tests.
 std::optional<error> plan_rows(kernel& k) {
   const edge_table& table = k.transitions;
@@ -284,24 +314,29 @@ std::optional<error> plan_rows(kernel& k) {
       entry.target_start = index32(rows.starts[table.to[i]]);
     }
   }
-  for (std::size_t s = 0; s < n; ++s) {
-    choice_plan plan;
-    for (std::size_t at = rows.starts[s]; at < rows.starts[s + 1]; ++at) {
-      row_entry& entry = rows.entries[at];
-      choice_plan::test test = plan.next(table.probability(entry.edge_index));
-      if (test.certain) {
-        entry.test = row_test::certain;
-      } else if (test.word) {
-        entry.test = row_test::word;
-        entry.accept = test.accept;
-        entry.bound = test.bound;
-        entry.mask_shift = static_cast<std::uint8_t>(64 - std::bit_width(test.bound - 1));
-      } else {
-        entry.test = row_test::unbounded;
-        entry.accept = rows.unbounded.size();
-        rows.unbounded.emplace_back(std::move(test.big_accept), std::move(test.big_bound));
-      }
-    }
+  // A large chain's rows are planned a few ranges of states side by side, ranges of about as
+  // many entries each: each row's tests are its own, and a range's unbounded tests, numbered
+  // from zero, follow those of the ranges before it.
+  const std::size_t ranges = rows.entries.size() >= (std::size_t{1} << 16) ? 4 : 1;
+  std::vector<std::size_t> bounds{0};
+  for (std::size_t r = 1; r < ranges; ++r) {
+    const auto entries_before = static_cast<std::uint32_t>(rows.entries.size() * r / ranges);
+    const auto at = std::lower_bound(rows.starts.begin(), rows.starts.end() - 1, entries_before);
+    bounds.push_back(std::max(bounds.back(), static_cast<std::size_t>(at - rows.starts.begin())));
+  }
+  bounds.push_back(n);
+  std::vector<std::vector<std::pair<mpz_class, mpz_class>>> unbounded(ranges);
+  std::vector<std::future<void>> beside;
+  for (std::size_t r = 1; r < ranges; ++r)
+    beside.push_back(std::async(std::launch::async, [&, r] { plan_row_tests(table, rows, bounds[r], bounds[r + 1], unbounded[r]); }));
+  plan_row_tests(table, rows, bounds[0], bounds[1], rows.unbounded);
+  for (std::size_t r = 1; r < ranges; ++r) {
+    beside[r - 1].get();
+    if (unbounded[r].empty()) continue;
+    const std::size_t offset = rows.unbounded.size();
+    for (std::size_t at = rows.starts[bounds[r]]; at < rows.starts[bounds[r + 1]]; ++at)
+      if (rows.entries[at].test == row_test::unbounded) rows.entries[at].accept += offset;
+    for (auto& test : unbounded[r]) rows.unbounded.push_back(std::move(test));
   }
   return std::nullopt;
 }

@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <deque>
+#include <condition_variable>
+#include <exception>
 #include <functional>
-#include <future>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -154,30 +157,82 @@ class item_text {
 };
 
 // The texts of a list's `count` items, each made by `item(text, i)`, joined by commas and handed
-// to `put` a block at a time, in order. A long list's blocks are made on threads of their own, a
-// few at once, while the caller writes those made before: a million-state chain's lists are
-// gigabytes of text, which one thread makes more slowly than a pipe takes it.
+// to `put` a block at a time, in order. A long list's blocks are made by a few threads side by
+// side, the caller's among them, each handing its block to `put` itself in its turn: a
+// million-state chain's lists are gigabytes of text, which one thread makes more slowly than a
+// pipe takes it. A block is small enough to stay in its maker's cache until it is put, and each
+// maker's text keeps its memory from block to block, so no block's bytes are new pages.
 template <class Item>
 void list_text(std::size_t count, const Item& item, const std::function<void(std::string_view)>& put) {
-  constexpr std::size_t block = std::size_t{1} << 13;
-  constexpr std::size_t at_once = 4;
-  const auto make = [&item, count](std::size_t first) {
-    item_text text;
+  constexpr std::size_t block = std::size_t{1} << 11;
+  constexpr std::size_t makers = 4;
+  const auto make = [&item, count](item_text& text, std::size_t first) {
+    text.clear();
     for (std::size_t i = first; i < std::min(count, first + block); ++i) {
       if (i > 0) text.separator();
       item(text, i);
     }
-    return text;
   };
-  if (count <= block) return put(make(0).text());
-  std::deque<std::future<item_text>> made;
-  for (std::size_t next = 0; next < count || !made.empty();) {
-    for (; next < count && made.size() < at_once; next += block)
-      made.push_back(std::async(std::launch::async, make, next));
-    const item_text text = made.front().get();
-    made.pop_front();
-    put(text.text());
+  if (count <= block) {
+    item_text text;
+    make(text, 0);
+    return put(text.text());
   }
+  const std::size_t blocks = (count + block - 1) / block;
+  std::mutex mutex;
+  std::condition_variable turned;
+  std::size_t turn = 0;  // the block to be put next
+  std::exception_ptr failure;
+  // The makers begin once it is known how many there are: a thread the system refuses leaves
+  // its blocks to the others.
+  std::size_t team = 0;
+  const auto work = [&](std::size_t first_block) {
+    {
+      std::unique_lock lock(mutex);
+      turned.wait(lock, [&] { return team != 0; });
+    }
+    item_text text;
+    for (std::size_t b = first_block; b < blocks; b += team) {
+      try {
+        make(text, b * block);
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+      }
+      {
+        std::unique_lock lock(mutex);
+        turned.wait(lock, [&] { return turn == b || failure; });
+        if (failure) break;
+      }
+      // Only the block whose turn it is gets here, so `put` is called by one thread at a time.
+      try {
+        put(text.text());
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        failure = std::current_exception();
+      }
+      std::lock_guard lock(mutex);
+      ++turn;
+      turned.notify_all();
+      if (failure) break;
+    }
+    std::lock_guard lock(mutex);
+    turned.notify_all();
+  };
+  std::vector<std::thread> others;
+  others.reserve(makers - 1);
+  try {
+    for (std::size_t m = 1; m < std::min(makers, blocks); ++m) others.emplace_back(work, m);
+  } catch (const std::system_error&) {
+  }
+  {
+    std::lock_guard lock(mutex);
+    team = others.size() + 1;
+  }
+  turned.notify_all();
+  work(0);
+  for (std::thread& other : others) other.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 template <class Handler>

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <numeric>
 #include <unordered_map>
 #include <utility>
 
@@ -41,6 +42,53 @@ line_stream::Ch line_stream::refill() {
     if (zero < line.size()) first_zero_ = base_ + zero;
   }
   return at_ != end_ ? *at_ : '\0';
+}
+
+namespace {
+
+using u128 = unsigned __int128;
+
+// a/b += p/q in lowest terms, all machine words and b, q positive; false, with a/b as it was,
+// when the sum does not fit.
+bool add_in_words(std::uint64_t& a, std::uint64_t& b, std::uint64_t p, std::uint64_t q) {
+  const std::uint64_t g = std::gcd(b, q);
+  const u128 numerator = u128(a) * (q / g) + u128(p) * (b / g), denominator = u128(b) * (q / g);
+  constexpr u128 word = ~std::uint64_t{0};
+  if (numerator > word || denominator > word) return false;
+  const std::uint64_t h = std::gcd(static_cast<std::uint64_t>(numerator), static_cast<std::uint64_t>(denominator));
+  a = static_cast<std::uint64_t>(numerator) / h;
+  b = static_cast<std::uint64_t>(denominator) / h;
+  return true;
+}
+
+bool words_of(const Exact_rational::t& q, std::uint64_t& numerator, std::uint64_t& denominator) {
+  if (!mpz_fits_ulong_p(q.num().get_mpz_t()) || !mpz_fits_ulong_p(q.den().get_mpz_t())) return false;
+  numerator = mpz_get_ui(q.num().get_mpz_t());
+  denominator = mpz_get_ui(q.den().get_mpz_t());
+  return true;
+}
+
+}  // namespace
+
+void row_sums::add(std::uint32_t state, const Exact_rational::t& q) {
+  if (Exact_rational::is_zero(q)) return;
+  auto& [a, b] = words_[state];
+  std::uint64_t p = 0, d = 0;
+  if (b != 0 && words_of(q, p, d) && add_in_words(a, b, p, d)) return;
+  mpq_class& exact = exact_[state];
+  if (b != 0) {
+    exact = mpq_class(mpz_class(static_cast<unsigned long>(a)), mpz_class(static_cast<unsigned long>(b)));
+    b = 0;  // the sum is held exactly from now on
+  }
+  exact += q.gmp();
+}
+
+bool row_sums::each_one() const {
+  for (std::size_t s = 0; s < words_.size(); ++s) {
+    const auto& [a, b] = words_[s];
+    if (b != 0 ? (a != 1 || b != 1) : exact_.at(static_cast<std::uint32_t>(s)) != 1) return false;
+  }
+  return true;
 }
 
 namespace {
@@ -129,6 +177,25 @@ using request_shape::token;
 using request_shape::first_key;
 using request_shape::second_key;
 using request_shape::item_count;
+
+// Whether `size` bytes at `at` are those of `expected`, compared eight at a time without a call
+// or a branch per word (the last word overlapping the one before it).
+template <std::size_t size>
+bool same_bytes(const char* at, const char* expected) {
+  if constexpr (size < 8) {
+    return std::memcmp(at, expected, size) == 0;
+  } else {
+    std::uint64_t differ = 0;
+    const auto word = [](const char* bytes) {
+      std::uint64_t w;
+      std::memcpy(&w, bytes, sizeof w);
+      return w;
+    };
+    for (std::size_t i = 0; i + 8 <= size; i += 8) differ |= word(at + i) ^ word(expected + i);
+    if constexpr (size % 8 != 0) differ |= word(at + size - 8) ^ word(expected + size - 8);
+    return differ == 0;
+  }
+}
 
 // The configuration's events matched against the usual shape and taken into its parts.
 class configuration_reader {
@@ -247,6 +314,7 @@ class configuration_reader {
         go(stage::items, all.item[list_]);
         return true;
       case stage::list_close:
+        if (list_ == 0 && !index_states()) return false;
         if (list_ == 2 && c_.start.size() != c_.state_ids.size()) return false;
         if (++list_ < 3) go(stage::list_open, all.list_open[list_]);
         else go(stage::seed, all.seed);
@@ -267,14 +335,14 @@ class configuration_reader {
   std::size_t compact_item(std::string_view text, std::size_t at) {
     std::size_t p = at;
     // A literal's length is known where it is written, so its comparison is a few word steps.
-    const auto literal = [&](const auto& expected) {
+    const auto literal = [&](const auto& expected) __attribute__((always_inline)) {
       constexpr std::size_t size = sizeof(expected) - 1;
-      if (text.size() - p < size || std::memcmp(text.data() + p, expected, size) != 0) return false;
+      if (text.size() - p < size || !same_bytes<size>(text.data() + p, expected)) return false;
       p += size;
       return true;
     };
     // A string's text up to its closing quote, when it needs no unescaping.
-    const auto string = [&](std::string_view& slot) {
+    const auto string = [&](std::string_view& slot) __attribute__((always_inline)) {
       const std::size_t first = p;
       while (p < text.size()) {
         const auto c = static_cast<unsigned char>(text[p]);
@@ -288,30 +356,29 @@ class configuration_reader {
       }
       return false;
     };
-    const auto wrapped = [&](const auto& name, std::string_view& slot) {
-      return literal("[\"") && literal(name) && literal(R"(",{"$type":"string","value":")") && string(slot) && literal("}]");
-    };
-    const auto rational = [&] {
-      if (!literal(R"(,["probability",{"$type":"rational",")")) return false;
+    // A rational's texts, after its tag: either order of its two members, each a string.
+    const auto rational = [&]() __attribute__((always_inline)) {
       if (literal(R"(numerator":")")) {
         partial_denominator_first_ = false;
-        return string(texts_[4]) && literal(R"(,"denominator":")") && string(texts_[5]) && literal("}]");
+        return string(texts_[4]) && literal(R"(,"denominator":")") && string(texts_[5]);
       }
       partial_denominator_first_ = true;
-      return literal(R"(denominator":")") && string(texts_[4]) && literal(R"(,"numerator":")") && string(texts_[5]) &&
-             literal("}]");
+      return literal(R"(denominator":")") && string(texts_[4]) && literal(R"(,"numerator":")") && string(texts_[5]);
     };
+    // The literals between an item's texts are written joined, each run of them compared at once.
     if (!literal(",")) return 0;
     bool read = false;
     switch (list_) {
       case 0: read = literal(R"({"$type":"string","value":")") && string(texts_[0]) && literal("}"); break;
       case 1:
-        read = literal(R"({"$type":"object","fields":[)") && wrapped("edgeId", texts_[0]) && literal(",") &&
-               wrapped("fromStateId", texts_[1]) && literal(",") && wrapped("toStateId", texts_[2]) && rational() &&
-               literal("]}");
+        read = literal(R"({"$type":"object","fields":[["edgeId",{"$type":"string","value":")") && string(texts_[0]) &&
+               literal(R"(}],["fromStateId",{"$type":"string","value":")") && string(texts_[1]) &&
+               literal(R"(}],["toStateId",{"$type":"string","value":")") && string(texts_[2]) &&
+               literal(R"(}],["probability",{"$type":"rational",")") && rational() && literal("}]]}");
         break;
       default:
-        read = literal(R"({"$type":"object","fields":[)") && wrapped("stateId", texts_[0]) && rational() && literal("]}");
+        read = literal(R"({"$type":"object","fields":[["stateId",{"$type":"string","value":")") && string(texts_[0]) &&
+               literal(R"(}],["probability",{"$type":"rational",")") && rational() && literal("}]]}");
         break;
     }
     return read ? p : 0;
@@ -337,6 +404,7 @@ class configuration_reader {
         c_.from.push_back(*from);
         c_.to.push_back(*to);
         c_.weight.push_back(*weight);
+        c_.sums.add(*from, c_.spellings[*weight].value);
         return true;
       }
       default: {
@@ -350,27 +418,43 @@ class configuration_reader {
     }
   }
 
-  // States are found through an open-addressing table of their positions.
+  // States are found through an open-addressing table of their positions, each beside the high
+  // half of its identity's hash, so that a probe reads the identity's text only when that matches.
   static constexpr std::uint32_t empty = 0xffffffffu;
-  std::size_t slot_of(std::string_view id) const {
+  static constexpr std::uint64_t empty_entry = ~std::uint64_t{0};
+  static std::uint64_t hash_of(std::string_view id) { return std::hash<std::string_view>{}(id); }
+  std::size_t slot_of(std::string_view id, std::uint64_t hash) const {
     const std::size_t mask = table_.size() - 1;
-    std::size_t at = std::hash<std::string_view>{}(id) & mask;
-    while (table_[at] != empty && c_.state_ids[table_[at]].text() != id) at = (at + 1) & mask;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    std::size_t at = hash & mask;
+    for (std::uint64_t entry; (entry = table_[at]) != empty_entry; at = (at + 1) & mask)
+      if (static_cast<std::uint32_t>(entry >> 32) == tag && c_.state_ids[static_cast<std::uint32_t>(entry)].text() == id) break;
     return at;
   }
   bool add_state(std::string_view id) {
     if (c_.state_ids.size() >= empty - 1) return false;
-    const auto position = static_cast<std::uint32_t>(c_.state_ids.size());
-    if (2 * (position + 1) > table_.size()) {
-      std::vector<std::uint32_t> old(std::max<std::size_t>(64, 4 * table_.size()), empty);
-      old.swap(table_);
-      for (const std::uint32_t p : old)
-        if (p != empty) table_[slot_of(c_.state_ids[p].text())] = p;
-    }
-    const std::size_t slot = slot_of(id);
-    if (table_[slot] != empty) return false;  // a second state of this id
     c_.state_ids.push_back(State_id::of_string_exn(std::string(id)));
-    table_[slot] = position;
+    return true;
+  }
+  // The table of the states listed, made once their list has ended, its size known: each
+  // insertion's slot is asked of memory a few insertions ahead, so that a large chain's states
+  // wait for memory side by side rather than one after another. False at a second state of an id.
+  bool index_states() {
+    const std::size_t n = c_.state_ids.size();
+    std::size_t size = 64;
+    while (size < 2 * n) size *= 2;
+    table_.assign(size, empty_entry);
+    c_.sums.start(n);
+    const std::size_t mask = size - 1;
+    std::vector<std::uint64_t> hashes(n);
+    for (std::size_t i = 0; i < n; ++i) hashes[i] = hash_of(c_.state_ids[i].text());
+    constexpr std::size_t ahead = 16;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + ahead < n) __builtin_prefetch(&table_[hashes[i + ahead] & mask], 1);
+      const std::size_t slot = slot_of(c_.state_ids[i].text(), hashes[i]);
+      if (table_[slot] != empty_entry) return false;
+      table_[slot] = (hashes[i] >> 32 << 32) | i;
+    }
     return true;
   }
   std::optional<std::uint32_t> state_of(std::string_view id) {
@@ -382,8 +466,9 @@ class configuration_reader {
     std::uint32_t p = last_ + 1;
     if (last_ == empty || p >= c_.state_ids.size() || c_.state_ids[p].text() != id) {
       if (table_.empty()) return std::nullopt;
-      p = table_[slot_of(id)];
-      if (p == empty) return std::nullopt;
+      const std::uint64_t entry = table_[slot_of(id, hash_of(id))];
+      if (entry == empty_entry) return std::nullopt;
+      p = static_cast<std::uint32_t>(entry);
     }
     recent_[next_recent_++ % recent_.size()] = p;
     return last_ = p;
@@ -476,7 +561,7 @@ class configuration_reader {
   // reader.
   std::array<std::string_view, 6> texts_;
   bool partial_denominator_first_ = false, denominator_first_ = false;
-  std::vector<std::uint32_t> table_;
+  std::vector<std::uint64_t> table_;
   std::array<std::uint32_t, 4> recent_{empty, empty, empty, empty};
   std::size_t next_recent_ = 0;
   std::uint32_t last_ = empty;  // the state found last

@@ -11,12 +11,16 @@
 // follows there: the document is then the one a whole-line parse makes, and the request is
 // answered from it as any other line is.
 
+#include <gmpxx.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "compatibility/canonical_value.hpp"
@@ -32,6 +36,21 @@ struct spelling {
   Exact_rational::t value;
 };
 
+// Each state's outgoing probabilities, summed as the transitions are read: in machine words
+// while a sum fits them, exactly from then on. The reading thread has time to spare while a
+// long line arrives; the sums take it there, not between the line's end and its answer.
+class row_sums {
+ public:
+  void start(std::size_t states) { words_.assign(states, {0, 1}); }
+  void add(std::uint32_t state, const Exact_rational::t& q);
+  // Whether every state's sum is exactly one.
+  bool each_one() const;
+
+ private:
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> words_;  // a/b, or b = 0 once held exactly
+  std::unordered_map<std::uint32_t, mpq_class> exact_;
+};
+
 // A configuration of the usual shape, as it was read.
 struct configuration {
   std::vector<State_id::t> state_ids;
@@ -43,6 +62,7 @@ struct configuration {
   std::vector<std::uint32_t> start;
   std::vector<spelling> spellings;
   std::string seed;
+  row_sums sums;
 
   std::size_t edge_count() const { return from.size(); }
   std::string_view edge_id(std::size_t e) const {

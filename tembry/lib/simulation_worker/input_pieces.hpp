@@ -33,7 +33,10 @@ class t {
 
  private:
   static constexpr std::size_t piece_size = std::size_t{1} << 20;
-  static constexpr std::size_t piece_count = 4;
+  // Sixteen pieces ahead, so that a moment's lag of the reader of the pieces does not leave the
+  // pipe full and its writer waiting: the thread's copy out of the pipe is what a long line's
+  // reading waits for, and it should never stop.
+  static constexpr std::size_t piece_count = 16;
 
   void run();
 

@@ -372,28 +372,6 @@ std::pair<std::string, const Simulator::t*> store_run(runs& state, Simulator::t 
   return {std::move(run_id), &stored};
 }
 
-using u128 = unsigned __int128;
-
-// a/b += p/q in lowest terms, all machine words and b, q positive; false, with a/b as it was,
-// when the sum does not fit.
-bool add_in_words(std::uint64_t& a, std::uint64_t& b, std::uint64_t p, std::uint64_t q) {
-  const std::uint64_t g = std::gcd(b, q);
-  const u128 numerator = u128(a) * (q / g) + u128(p) * (b / g), denominator = u128(b) * (q / g);
-  constexpr u128 word = ~std::uint64_t{0};
-  if (numerator > word || denominator > word) return false;
-  const std::uint64_t h = std::gcd(static_cast<std::uint64_t>(numerator), static_cast<std::uint64_t>(denominator));
-  a = static_cast<std::uint64_t>(numerator) / h;
-  b = static_cast<std::uint64_t>(denominator) / h;
-  return true;
-}
-
-bool words_of(const Exact_rational::t& q, std::uint64_t& numerator, std::uint64_t& denominator) {
-  if (!mpz_fits_ulong_p(q.num().get_mpz_t()) || !mpz_fits_ulong_p(q.den().get_mpz_t())) return false;
-  numerator = mpz_get_ui(q.num().get_mpz_t());
-  denominator = mpz_get_ui(q.den().get_mpz_t());
-  return true;
-}
-
 // Whether a configuration read compactly passes every check its canonical value meets on the
 // way to a run before the simulator's own: states, a stochastic matrix (each transition's
 // probability at most one, each state's summing exactly to one) and a starting distribution.
@@ -405,27 +383,8 @@ bool passes_chain_checks(const Create_request_reader::configuration& c) {
   for (const std::uint32_t w : c.weight) used[w] = 1;
   for (std::size_t w = 0; w < spellings.size(); ++w)
     if (used[w] && (Exact_rational::sign(spellings[w].value) < 0 || spellings[w].value > Exact_rational::one())) return false;
-  // Each state's probabilities summed in machine words, or exactly once they outgrow them.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> sums(n, {0, 1});
-  std::unordered_map<std::uint32_t, mpq_class> large;
-  for (std::size_t e = 0; e < c.edge_count(); ++e) {
-    const Exact_rational::t& q = spellings[c.weight[e]].value;
-    if (Exact_rational::is_zero(q)) continue;
-    const std::uint32_t s = c.from[e];
-    auto& [a, b] = sums[s];
-    std::uint64_t p = 0, d = 0;
-    if (b != 0 && words_of(q, p, d) && add_in_words(a, b, p, d)) continue;
-    mpq_class& exact = large[s];
-    if (b != 0) {
-      exact = mpq_class(mpz_class(static_cast<unsigned long>(a)), mpz_class(static_cast<unsigned long>(b)));
-      b = 0;  // the sum is held exactly from now on
-    }
-    exact += q.gmp();
-  }
-  for (std::size_t s = 0; s < n; ++s) {
-    const auto& [a, b] = sums[s];
-    if (b != 0 ? (a != 1 || b != 1) : large[static_cast<std::uint32_t>(s)] != 1) return false;
-  }
+  // Each state's probabilities, summed as the transitions were read.
+  if (!c.sums.each_one()) return false;
   // The start: nonnegative probabilities summing to one, each counted by its spelling.
   std::vector<std::uint64_t> counts(spellings.size(), 0);
   for (const std::uint32_t w : c.start) ++counts[w];
@@ -454,6 +413,7 @@ std::pair<std::string, const Simulator::t*> add_run(runs& state, const arguments
   exact_arguments(1, arguments);
   // A configuration that fails a check is decoded as its canonical value, which words the fault.
   if (!passes_chain_checks(compact)) return add_run(state, {Create_request_reader::to_canonical(compact)});
+  compact.sums = Create_request_reader::row_sums();  // a word pair a state, not needed past the check
   const std::uint64_t counts = visit_counts_of_new_run(state, compact.state_ids.size());
   Simulator::chain_parts parts;
   parts.state_ids = std::move(compact.state_ids);
