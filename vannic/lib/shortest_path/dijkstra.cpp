@@ -176,7 +176,7 @@ bool add(const Exact::Compact& a, const Exact::Compact& b, std::int64_t& numerat
 template <class Weight>
 std::vector<Weight> in_list_order(const Graph::t& graph, const std::vector<Weight>& by_edge) {
   std::vector<Weight> weights;
-  weights.reserve(by_edge.size());
+  weights.reserve(graph.outgoing_entry_count());
   for (int v = 0; v < graph.vertex_count(); ++v) {
     for (const Graph::Adjacency& arc : graph.outgoing(v)) weights.push_back(by_edge[static_cast<std::size_t>(arc.edge)]);
   }
@@ -437,7 +437,11 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
 
 Search search(const Graph::t& graph, int start, std::optional<int> target, const Values* estimates,
               const char* parent_invariant) {
+  // Room for the longest trace at once: every vertex settled, every outgoing entry examined
+  // and improving its far end, the start's distance and the stop. Only what is written is
+  // touched, and the trace is not moved as it grows.
   std::vector<Event_t> trace;
+  trace.reserve(2 * graph.outgoing_entry_count() + static_cast<std::size_t>(graph.vertex_count()) + 2);
   Result result = searched(graph, start, target, estimates, parent_invariant, [&](const Values&, Event_t&& event) { trace.push_back(std::move(event)); });
   return {std::move(result), std::move(trace)};
 }
