@@ -68,6 +68,8 @@ class t {
   std::span<const Adjacency> outgoing(int v) const { return outgoing_.of(v); }
   std::span<const Adjacency> incoming(int v) const { return incoming_.of(v); }
   std::span<const Adjacency> incident(int v) const { return incident_.of(v); }
+  // Every outgoing list's entries together (an undirected edge is in both ends' lists).
+  std::size_t outgoing_entry_count() const { return outgoing_.entries.size(); }
   const std::vector<int>& vertex_order() const { return vertex_order_; }
   // The other end of an edge walked from `from` (the same vertex for a self-loop).
   int other_end(int edge, int from) const;

@@ -89,6 +89,8 @@ TEST(AStar, RefusesInValidationOrder) {
       {abc, heuristics({{"zz", "1"}}) + R"(,"targetId":"yy","startId":"a")", "unknown A_star target vertex: yy"},
       {abc, heuristics({{"zz", "1"}}) + target_c, "unknown A_star heuristic vertex: zz"},
       {abc, heuristics({{"a", "1"}, {"a", "inf"}}) + target_c, "duplicate A* heuristic: a"},
+      // The second in the place of its vertex in the graph's order.
+      {abc, heuristics({{"b", "1"}, {"b", "1"}}) + target_c, "duplicate A* heuristic: b"},
       {abc, heuristics({{"a", "inf"}}) + target_c, "A* heuristics must be finite and nonnegative"},
       {abc, heuristics({{"a", "-1"}}) + target_c, "A* heuristics must be finite and nonnegative"},
       {abc, heuristics({{"c", "0"}}) + target_c, "missing A* heuristic: a"},

@@ -42,8 +42,11 @@ bool exceeds(const Exact::Compact& a, const Exact::Compact& b, const Exact::Comp
 Dijkstra::Values checked_estimates(const Graph::t& graph, int target, const std::vector<Heuristic>& heuristics) {
   const auto n = static_cast<std::size_t>(graph.vertex_count());
   std::vector<const Exact::t*> h(n, nullptr);
-  for (const Heuristic& heuristic : heuristics) {
-    auto& slot = h[static_cast<std::size_t>(Path::resolve(graph, heuristic.vertex_id, "A_star", "heuristic"))];
+  for (std::size_t i = 0; i < heuristics.size(); ++i) {
+    const Heuristic& heuristic = heuristics[i];
+    // Estimates listed in the graph's vertex order are placed without a look-up.
+    const bool in_order = i < n && graph.vertex_id(static_cast<int>(i)) == heuristic.vertex_id;
+    auto& slot = h[in_order ? i : static_cast<std::size_t>(Path::resolve(graph, heuristic.vertex_id, "A_star", "heuristic"))];
     if (slot) throw Invalid_argument("duplicate A* heuristic: " + heuristic.vertex_id);
     if (heuristic.estimate.kind != Exact::Parsed::Kind::finite || sgn(heuristic.estimate.value) < 0) {
       throw Invalid_argument("A* heuristics must be finite and nonnegative");

@@ -84,12 +84,14 @@ int order(std::int64_t a, std::int64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 // The frontier: discovered, unsettled vertices, the smallest (key, rank) first. A binary heap
 // whose entries carry their keys, so that comparisons stay within the heap, with each vertex's
-// place in it kept so that its entry rises when its key falls.
+// place in it kept so that its entry rises when its key falls (apart from the vertices'
+// records: a sift moves many entries, and the places of all fit in the nearest caches).
 template <class Key>
 class Frontier {
  public:
   explicit Frontier(std::size_t n) : place_(n, -1) {}
   bool empty() const { return heap_.empty(); }
+  int top() const { return heap_.front().vertex; }
   // Enters the vertex with this key, or raises it after its key fell. A key that points at its
   // value must keep it in place while the vertex waits.
   void set(int v, const Key& key, int rank) {
@@ -168,6 +170,19 @@ bool add(const Exact::Compact& a, const Exact::Compact& b, std::int64_t& numerat
   return true;
 }
 
+// Each outgoing entry's weight, in the order of the graph's outgoing lists: a run reads the
+// weights of a vertex's edges side by side, as it reads the edges, not scattered by edge
+// position.
+template <class Weight>
+std::vector<Weight> in_list_order(const Graph::t& graph, const std::vector<Weight>& by_edge) {
+  std::vector<Weight> weights;
+  weights.reserve(graph.outgoing_entry_count());
+  for (int v = 0; v < graph.vertex_count(); ++v) {
+    for (const Graph::Adjacency& arc : graph.outgoing(v)) weights.push_back(by_edge[static_cast<std::size_t>(arc.edge)]);
+  }
+  return weights;
+}
+
 // Distances as integers over one common denominator, `scale`: each weight (and A* estimate)
 // times the least common multiple of their denominators. Chosen only when no distance a run
 // can reach, nor one plus an estimate, leaves a machine word, so that a relaxation adds and
@@ -175,7 +190,7 @@ bool add(const Exact::Compact& a, const Exact::Compact& b, std::int64_t& numerat
 struct Scaled {
   using Distance = std::int64_t;
   std::int64_t scale = 1;
-  std::vector<std::int64_t> weights;    // per edge position
+  std::vector<std::int64_t> weights;    // per outgoing entry
   std::vector<std::int64_t> estimates;  // per vertex position; A* only
 
   static std::optional<Scaled> of(const Graph::t& graph, const Values* estimates) {
@@ -203,10 +218,11 @@ struct Scaled {
     }
     for (std::int64_t estimate : s.estimates) largest_estimate = std::max(largest_estimate, estimate);
     if (__builtin_mul_overflow(total, 2, &bound) || __builtin_add_overflow(bound, largest_estimate, &bound)) return std::nullopt;
+    s.weights = in_list_order(graph, s.weights);
     return s;
   }
 
-  std::int64_t weight(int edge) const { return weights[static_cast<std::size_t>(edge)]; }
+  std::int64_t weight(std::size_t entry) const { return weights[entry]; }
   Distance start(Values& values, Values::Id& id) const {
     id = values.add(0, scale);
     return 0;
@@ -224,20 +240,21 @@ struct Scaled {
 // Distances of any length: in words while a sum fits, in limbs when it does not.
 struct General {
   using Distance = Exact::Compact;  // points at its value in the run's values when that is long
-  std::vector<Exact::Compact> weights;
+  std::vector<Exact::Compact> weights;    // per outgoing entry
   std::vector<Exact::Compact> estimates;  // A* only
   std::vector<Exact::t> estimated;        // distance + estimate when that is long: A*'s keys
   Exact::t candidate, scratch, other;
 
   General(const Graph::t& graph, const Values* estimates) {
     for (int e = 0; e < graph.edge_count(); ++e) weights.push_back(Exact::Compact::of(graph.edge(e).weight));
+    weights = in_list_order(graph, weights);
     if (estimates) {
       for (int v = 0; v < graph.vertex_count(); ++v) this->estimates.push_back(estimates->compact(v));
       estimated.resize(this->estimates.size());
     }
   }
 
-  const Exact::Compact& weight(int edge) const { return weights[static_cast<std::size_t>(edge)]; }
+  const Exact::Compact& weight(std::size_t entry) const { return weights[entry]; }
   Distance start(Values& values, Values::Id& id) {
     id = values.add(0, 1);
     return values.compact(id);
@@ -271,31 +288,36 @@ Result searched(const Graph::t& graph, int start, std::optional<int> target, Ari
                 const char* parent_invariant, Emit_event&& emit) {
   using Distance = typename Arithmetic::Distance;
   const auto n = static_cast<std::size_t>(graph.vertex_count());
-  const std::vector<int> rank = ranks(graph);
   auto values = std::make_shared<Values>();
-  // What an edge's relaxation reads of its far end, side by side: its distance so far,
-  // whether it has one, whether it is settled.
+  // Everything a relaxation reads and writes of its far end, side by side, so that one read
+  // of memory serves it: its distance so far, whether it has one, its rank, its parent,
+  // whether it is settled.
   struct Record {
     Distance distance{};
     Values::Id id = -1;
+    int rank = 0;
+    std::optional<Path::Parent> parent;
     bool finalized = false;
   };
   std::vector<Record> records(n);
-  Path::Parents parents(n);
+  {
+    const std::vector<int> rank = ranks(graph);
+    for (std::size_t v = 0; v < n; ++v) records[v].rank = rank[v];
+  }
+  auto at = [](auto& table, int v) -> auto& { return table[static_cast<std::size_t>(v)]; };
   Frontier<Distance> frontier(n);
   std::vector<int> discovered;
   std::vector<int> finalized_order;
   bool found = false;
 
-  auto at = [](auto& table, int v) -> auto& { return table[static_cast<std::size_t>(v)]; };
   auto improve = [&](int v, Values::Id id, const Distance& distance, std::optional<Path::Parent> parent) {
     Record& record = at(records, v);
     const Values::Id previous = record.id;
     record.id = id;
     record.distance = distance;
-    at(parents, v) = parent;
+    record.parent = parent;
     if (previous < 0) discovered.push_back(v);
-    frontier.set(v, keyed ? arithmetic.key(v, distance) : distance, at(rank, v));
+    frontier.set(v, keyed ? arithmetic.key(v, distance) : distance, record.rank);
     emit(*values, Event::Improve_distance{v, id, previous, parent});
   };
 
@@ -303,34 +325,50 @@ Result searched(const Graph::t& graph, int start, std::optional<int> target, Ari
   const Distance zero = arithmetic.start(*values, id);
   improve(start, id, zero, std::nullopt);
   Distance distance{};
+  const Graph::Adjacency* const entries = graph.outgoing(0).data();
   while (!frontier.empty() && !found) {
     const int u = frontier.pop();
     Record& settled = at(records, u);
     const Distance d = settled.distance;
     settled.finalized = true;
     finalized_order.push_back(u);
-    emit(*values, Event::Finalize{u, settled.id, at(parents, u)});
+    emit(*values, Event::Finalize{u, settled.id, settled.parent});
     if (target && u == *target) {
       found = true;
       break;
     }
-    for (const Graph::Adjacency& arc : graph.outgoing(u)) {
+    const std::span<const Graph::Adjacency> arcs = graph.outgoing(u);
+    // The far ends' records are scattered over memory: asked for all at once, their reads
+    // overlap instead of waiting one after another.
+    for (const Graph::Adjacency& arc : arcs) __builtin_prefetch(&at(records, arc.neighbour));
+    for (const Graph::Adjacency& arc : arcs) {
       emit(*values, Event::Examine_edge{arc.edge, u, arc.neighbour});
       const Record& far = at(records, arc.neighbour);
       if (far.finalized) continue;
-      if (arithmetic.relax(d, arithmetic.weight(arc.edge), far.id >= 0, far.distance, *values, id, distance)) {
+      const auto entry = static_cast<std::size_t>(&arc - entries);
+      if (arithmetic.relax(d, arithmetic.weight(entry), far.id >= 0, far.distance, *values, id, distance)) {
         improve(arc.neighbour, id, distance, Path::Parent{u, arc.edge});
       }
+    }
+    // The next vertex's record and list, asked for while the frontier gives it up.
+    if (!frontier.empty()) {
+      const int next = frontier.top();
+      __builtin_prefetch(&at(records, next));
+      __builtin_prefetch(graph.outgoing(next).data());
     }
   }
   emit(*values, Event::Stop{found});
 
   Result result;
-  for (int v : discovered) result.distances.push_back({v, at(records, v).id, at(records, v).finalized, at(parents, v)});
+  for (int v : discovered) result.distances.push_back({v, at(records, v).id, at(records, v).finalized, at(records, v).parent});
   result.finalized = std::move(finalized_order);
   if (target) {
     result.found = found;
-    if (found) result.path = Path::walk(graph, start, *target, parents, parent_invariant);
+    if (found) {
+      Path::Parents parents(n);
+      for (std::size_t v = 0; v < n; ++v) parents[v] = records[v].parent;
+      result.path = Path::walk(graph, start, *target, parents, parent_invariant);
+    }
   }
   result.values = std::move(values);
   return result;
@@ -399,7 +437,11 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
 
 Search search(const Graph::t& graph, int start, std::optional<int> target, const Values* estimates,
               const char* parent_invariant) {
+  // Room for the longest trace at once: every vertex settled, every outgoing entry examined
+  // and improving its far end, the start's distance and the stop. Only what is written is
+  // touched, and the trace is not moved as it grows.
   std::vector<Event_t> trace;
+  trace.reserve(2 * graph.outgoing_entry_count() + static_cast<std::size_t>(graph.vertex_count()) + 2);
   Result result = searched(graph, start, target, estimates, parent_invariant, [&](const Values&, Event_t&& event) { trace.push_back(std::move(event)); });
   return {std::move(result), std::move(trace)};
 }

@@ -65,10 +65,13 @@ std::vector<int> name_ranks(const Graph::t& graph);
 Result result(const Graph::t& graph, Kind kind, std::optional<std::string> start_id, std::vector<int> selected);
 
 // The run with its whole trace. `compute` (a function of an event sink, returning the
-// selected edges) is the algorithm.
+// selected edges) is the algorithm. Given the longest trace the run can make, the trace has
+// room for it from the start, so that it is not moved as it grows (pages not written are not
+// touched).
 template <class Compute>
-Run run(const Graph::t& graph, Kind kind, const std::optional<std::string>& start_id, Compute&& compute) {
+Run run(const Graph::t& graph, Kind kind, const std::optional<std::string>& start_id, Compute&& compute, std::size_t longest_trace = 0) {
   std::vector<Event_t> trace;
+  trace.reserve(longest_trace);
   std::vector<int> selected = compute([&](Event_t&& event) { trace.push_back(std::move(event)); });
   return Algorithm_run::make(kind == Kind::prim ? "mst.prim" : "mst.kruskal", Algorithm_run::Graph_input<Parameters>{&graph, {start_id}},
                              result(graph, kind, start_id, std::move(selected)), std::move(trace));

@@ -62,7 +62,10 @@ template <class Emit>
 std::vector<int> compute(const Graph::t& graph, int start, Emit&& emit) {
   std::vector<bool> in_tree(static_cast<std::size_t>(graph.vertex_count()), false);
   const Keys keys(graph);
-  std::priority_queue<Candidate, std::vector<Candidate>, Later> frontier;
+  // Room for every edge at once (an edge becomes a candidate once at most).
+  std::vector<Candidate> room;
+  room.reserve(static_cast<std::size_t>(graph.edge_count()));
+  std::priority_queue<Candidate, std::vector<Candidate>, Later> frontier(Later{}, std::move(room));
   std::vector<int> selected;
   auto inside = [&](int v) { return in_tree[static_cast<std::size_t>(v)]; };
 
@@ -114,7 +117,12 @@ int checked_start(const Graph::t& graph, const std::string& start_id) {
 
 Mst::Run run(const Graph::t& graph, const std::string& start_id) {
   const int start = checked_start(graph, start_id);
-  return Mst::run(graph, Mst::Kind::prim, start_id, [&](auto&& emit) { return compute(graph, start, emit); });
+  // An event for each list entry as its vertex is visited, two for each edge that became a
+  // candidate (from its first visited end only) as it is considered, three for a vertex
+  // visited and starting and finishing a component, and the stop.
+  const std::size_t longest_trace =
+      graph.outgoing_entry_count() + 2 * static_cast<std::size_t>(graph.edge_count()) + 3 * static_cast<std::size_t>(graph.vertex_count()) + 1;
+  return Mst::run(graph, Mst::Kind::prim, start_id, [&](auto&& emit) { return compute(graph, start, emit); }, longest_trace);
 }
 
 Algorithm_run::Streamed stream(const Graph::t& graph, const std::string& start_id, Json::Allocator& allocator, std::uint64_t limit) {
