@@ -301,6 +301,17 @@ void NativeChainDynamicsSurface::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+void NativeChainDynamicsSurface::disableHandingOnTheKeyboard(QWidget* page, QWidget* next) {
+  // Left to Qt, disabling the page would clear the focus: the keyboard would go nowhere, and a
+  // listener would hear the control just left named as the focused one.
+  if (page->isAncestorOf(QApplication::focusWidget())) {
+    const std::vector<QWidget*> stops = next != nullptr ? WorkspaceModalContainer::tabStops(next) : std::vector<QWidget*>();
+    if (!stops.empty()) stops.front()->setFocus(Qt::TabFocusReason);
+    else setFocus(Qt::OtherFocusReason);
+  }
+  page->setEnabled(false);
+}
+
 void NativeChainDynamicsSurface::cancelFocusRestore() {
   ++focusRestore_;
   focusRestorePending_ = false;
@@ -418,13 +429,19 @@ void NativeChainDynamicsSurface::refresh() {
 
   // Input goes to the catalogue only while it shows at rest; the page takes none during a flight.
   catalogue_->setAttribute(Qt::WA_TransparentForMouseEvents, selected.has_value() || morph_->isTransitioning());
+  // The current section's page is enabled first, so that a card of another one with the keyboard
+  // can hand it on to it.
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     const bool current = static_cast<int>(i) == index;
-    pages_[i]->setEnabled(current);
+    if (current) pages_[i]->setEnabled(true);
     pages_[i]->setAttribute(Qt::WA_TransparentForMouseEvents, !current);
   }
+  QWidget* const currentPage = static_cast<std::size_t>(index) < pages_.size() ? pages_[static_cast<std::size_t>(index)] : nullptr;
+  for (std::size_t i = 0; i < pages_.size(); ++i)
+    if (pages_[i] != currentPage) disableHandingOnTheKeyboard(pages_[i], currentPage);
   if (page_ != nullptr) {
-    page_->setEnabled(!morph_->isTransitioning());
+    if (morph_->isTransitioning()) disableHandingOnTheKeyboard(page_, nullptr);
+    else page_->setEnabled(true);
     page_->setAttribute(Qt::WA_TransparentForMouseEvents, morph_->isTransitioning());
   }
   // Behind the page at rest the catalogue is out of sight and out of Tab's reach. The keyboard

@@ -111,6 +111,9 @@ class NativeChainDynamicsSurface : public QWidget {
   bool handleKey(const QKeyEvent& event);
   void restoreFocus();
   void cancelFocusRestore();
+  // Disables `page`; the keyboard it holds goes first to `next`'s first control, or to the
+  // calculator itself when `next` has none.
+  void disableHandingOnTheKeyboard(QWidget* page, QWidget* next);
   // Tab on the catalogue: the cards' focus ring shows from now on.
   void showCatalogFocusRing();
   void reportFailure(const std::exception_ptr& error);

@@ -39,6 +39,7 @@
 #include "Environment/WorkspaceEnvironment.hpp"
 #include "Kit/ZelvoraReducedMotion.hpp"
 #include "Workspace/ChainWorkspaceSource.hpp"
+#include "support/AccessibleEventLog.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/DifferingPixels.hpp"
 
@@ -549,6 +550,67 @@ TEST_F(NativeChainDynamicsSurfaceTest, APageOpenedFromTheKeyboardTakesItAndTabRe
   EXPECT_TRUE(surface->card("hitting-time")->hasFocus());
   const std::vector<QWidget*> again = WorkspaceModalContainer::tabStops(surface.get());
   EXPECT_TRUE(std::any_of(again.begin(), again.end(), inCatalogue));
+}
+
+// A page that holds the keyboard hands it on before it is disabled: a section turned from a card
+// goes on to the new section's first card, a card's page flying back to the catalogue leaves it
+// with the calculator until its opener takes it. Left to Qt, the keyboard went nowhere, and a
+// listener heard the control just left named as the one focused.
+TEST_F(NativeChainDynamicsSurfaceTest, APageDisabledWithTheKeyboardInItHandsTheKeyboardOnFirst) {
+  ZelvoraReducedMotion::setEnabled(true);
+  make();
+  const auto sections = controller->sections();
+  ASSERT_GE(sections.size(), 2u);
+  // The cards and pages are looked up afresh each time: the catalogue may be built again.
+  const auto pageOf = [&](const QWidget* widget) {
+    const std::vector<QWidget*> pages = surface->pages();
+    for (std::size_t page = 0; page < pages.size(); ++page)
+      if (pages[page]->isAncestorOf(widget)) return int(page);
+    return -1;
+  };
+  const int from = pageOf(surface->card("hitting-time"));
+  ASSERT_GE(from, 0);
+  const int to = from + 1 < int(sections.size()) ? from + 1 : from - 1;
+  const auto focusOpener = [&] {
+    controller->selectSection(sections[std::size_t(from)].first);
+    settle();
+    surface->card("hitting-time")->setFocus(Qt::TabFocusReason);
+    settle();
+    return surface->card("hitting-time")->accessibleName();
+  };
+  {
+    const QString left = focusOpener();
+    zelvora::testing::AccessibleEventLog heard;
+    press(to > from ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(controller->sectionKey().value(), sections[std::size_t(to)].first);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "the keyboard went nowhere";
+    const std::vector<QWidget*> stops = WorkspaceModalContainer::tabStops(surface->pages()[std::size_t(to)]);
+    EXPECT_EQ(focused, stops.empty() ? static_cast<QWidget*>(surface.get()) : stops.front());
+    const std::vector<QString> named = heard.focused();
+    EXPECT_EQ(std::count(named.begin(), named.end(), left), 0) << "a listener heard the card left as focused";
+  }
+  {
+    focusOpener();
+    press(Qt::Key_Space);
+    ASSERT_EQ(controller->selectedCardKey().value(), std::optional<std::string>("hitting-time"));
+    const QString back = surface->panel()->backButton()->accessibleName();
+    ASSERT_EQ(QApplication::focusWidget(), surface->panel()->backButton());
+    // The flight back, in motion: the page is disabled while it flies.
+    ZelvoraReducedMotion::setEnabled(false);
+    zelvora::testing::AccessibleEventLog heard;
+    press(Qt::Key_Escape);
+    for (int turn = 0; turn < 200 && (surface->morph().isTransitioning() || controller->selectedCardKey().value()); ++turn) {
+      scheduler->runAll();
+      clock->now += 0.05;
+      clock->frame();
+      settle();
+    }
+    ASSERT_FALSE(controller->selectedCardKey().value().has_value());
+    EXPECT_TRUE(surface->card("hitting-time")->hasFocus());
+    const std::vector<QString> named = heard.focused();
+    EXPECT_EQ(std::count(named.begin(), named.end(), back), 0) << "a listener heard Back named as focused as it went";
+  }
 }
 
 TEST_F(NativeChainDynamicsSurfaceTest, ASurfaceGoneOrRebuiltUnderThePointerTouchesNoCardItDeleted) {

@@ -55,6 +55,10 @@ constexpr unsigned parse_flags = rapidjson::kParseIterativeFlag | rapidjson::kPa
 }  // namespace
 
 std::variant<Document, Syntax_error> parse(std::string_view text) {
+  // The reader takes a zero byte for the end of its input, which would let a line with one pass as
+  // the document before it.
+  if (const auto zero = text.find('\0'); zero != std::string_view::npos)
+    return Syntax_error{"Invalid zero byte. (at byte " + std::to_string(zero) + ")"};
   Document document;
   rapidjson::ParseResult result;
   bool too_deep = false;

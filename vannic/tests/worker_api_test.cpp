@@ -68,6 +68,24 @@ TEST(WorkerApi, AnswersMalformedLinesWithInvalidJson) {
   }
 }
 
+// A zero byte ends no line: a request followed by one is not one JSON document, and the error
+// names the byte wherever it lies.
+TEST(WorkerApi, RefusesLinesWithZeroBytes) {
+  const std::string valid = Support::request("properties.analyze", R"("graph":)" + small_graph);
+  struct Case { std::string line; std::string message; };
+  const Case cases[] = {
+      {std::string(1, '\0'), "Invalid zero byte. (at byte 0)"},
+      {valid + std::string(1, '\0') + "garbage", "Invalid zero byte. (at byte " + std::to_string(valid.size()) + ")"},
+      {"{\"a\":\"b" + std::string(1, '\0') + "c\"}", "Invalid zero byte. (at byte 7)"},
+      {"x" + std::string(1, '\0'), "Invalid zero byte. (at byte 1)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Support::text(Support::answer(c.line)),
+              R"({"protocol":"zelvora-graphs-worker/v3","kind":"response","requestId":null,"operation":null,)"
+              R"("outcome":{"kind":"failed","error":{"code":"invalid_json","message":")" + c.message + R"("}}})");
+  }
+}
+
 TEST(WorkerApi, RefusesDeepNestingWithoutRecursing) {
   std::string deep = R"({"protocol":"zelvora-graphs-worker/v3","kind":"request","requestId":)" + std::string(1000000, '[') +
                      std::string(1000000, ']') + "}";

@@ -40,6 +40,13 @@ class AccessibleEventLog {
       if (event.object == object && event.type == QAccessible::NameChanged) names.push_back(event.name);
     return names;
   }
+  // The names of the elements the focus events heard were sent for, in order.
+  std::vector<QString> focused() const {
+    std::vector<QString> names;
+    for (const Event& event : events_)
+      if (event.type == QAccessible::Focus) names.push_back(event.name);
+    return names;
+  }
   void clear() { events_.clear(); }
 
  private:
