@@ -39,8 +39,11 @@ QString soakTool() {
   return {};
 }
 
-// Messages of the desktop rather than of the program: it has no web browser to open a link with.
-bool fromTheDesktop(const QString& line) { return line.contains("Unable to detect a web browser"); }
+// Messages of the desktop rather than of the program: it has no web browser to open a link with,
+// said by Qt or, where the desktop's opener is installed, by that opener.
+bool fromTheDesktop(const QString& line) {
+  return line.contains("Unable to detect a web browser") || line.startsWith("xdg-open:") || line.startsWith("/usr/bin/xdg-open:");
+}
 
 class SoakAcceptance : public ::testing::TestWithParam<Soak> {};
 
