@@ -1,5 +1,6 @@
 #include "Engine/ChildProcess.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <system_error>
@@ -125,12 +126,13 @@ void ignoreBrokenPipeSignal() {
 }
 
 long readChunk(int fd, std::string& into) {
-  constexpr std::size_t chunkSize = 16384;
-  char chunk[chunkSize];
+  constexpr std::size_t chunkSize = 65536;
+  const std::size_t held = into.size();
+  into.resize(held + chunkSize);
   for (;;) {
-    const ssize_t count = ::read(fd, chunk, chunkSize);
+    const ssize_t count = ::read(fd, into.data() + held, chunkSize);
     if (count < 0 && errno == EINTR) continue;
-    if (count > 0) into.append(chunk, static_cast<std::size_t>(count));
+    into.resize(held + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
     return static_cast<long>(count);
   }
 }
@@ -139,18 +141,21 @@ bool LineBuffer::forEachLine(const std::function<bool(std::string_view)>& onLine
   std::size_t start = 0;
   bool keepGoing = true;
   while (keepGoing) {
-    const std::size_t end = buffer_.find('\n', start);
+    const std::size_t end = buffer_.find('\n', std::max(start, searched_));
     if (end == std::string::npos) break;
     keepGoing = onLine(std::string_view(buffer_).substr(start, end - start));
     start = end + 1;
   }
   buffer_.erase(0, start);
+  // Stopped early, the lines left are searched again from their start; else the rest has no line feed.
+  searched_ = keepGoing ? buffer_.size() : 0;
   return keepGoing;
 }
 
 std::string LineBuffer::takeRest() {
   std::string rest = std::move(buffer_);
   buffer_.clear();
+  searched_ = 0;
   return rest;
 }
 

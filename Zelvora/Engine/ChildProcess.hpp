@@ -59,13 +59,16 @@ bool isExecutableFile(const std::filesystem::path& path);
 // Engine pipes report EPIPE instead of raising SIGPIPE in this process.
 void ignoreBrokenPipeSignal();
 
-// Reads one chunk of at most 16 KiB, repeating on EINTR. Returns the count, 0 at end, or -1 with errno.
+// Appends one chunk of at most 64 KiB (a pipe's default capacity) read straight onto the end of
+// into, repeating on EINTR. Returns the count, 0 at end, or -1 with errno.
 long readChunk(int fd, std::string& into);
 
 // Cuts complete lines off a growing buffer; the line feed is dropped.
 class LineBuffer {
 public:
   void append(std::string_view bytes) { buffer_.append(bytes); }
+  // Reads one chunk of fd onto the buffer, as readChunk does.
+  long readFrom(int fd) { return readChunk(fd, buffer_); }
   // Calls onLine for every complete line; stops early when onLine returns false.
   bool forEachLine(const std::function<bool(std::string_view)>& onLine);
   bool holdsBytes() const { return !buffer_.empty(); }
@@ -73,6 +76,9 @@ public:
 
 private:
   std::string buffer_;
+  // How far the unfinished line at the buffer's start is known to hold no line feed: a line of
+  // a gigabyte arrives in many chunks, and each would otherwise be searched from its start again.
+  std::size_t searched_ = 0;
 };
 
 // The status a finished process reports: its exit status, or the signal that ended it.

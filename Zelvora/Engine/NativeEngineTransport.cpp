@@ -193,8 +193,7 @@ private:
   }
 
   void readOutput() {
-    std::string chunk;
-    const long count = readChunk(child_.output.get(), chunk);
+    const long count = lines_.readFrom(child_.output.get());
     if (count < 0) {
       outputFailure_ = posixError(errno);
       state_->terminate();
@@ -208,7 +207,6 @@ private:
       child_.output.reset();
       return;
     }
-    lines_.append(chunk);
     if (!lines_.forEachLine([this](std::string_view line) { return handle(line); })) child_.output.reset();
   }
 

@@ -145,8 +145,7 @@ void SimulationSession::startProcess() {
     LineBuffer lines;
     std::exception_ptr failure;
     for (;;) {
-      std::string chunk;
-      const long count = readChunk(output->get(), chunk);
+      const long count = lines.readFrom(output->get());
       if (count < 0) {
         failure = std::make_exception_ptr(std::system_error(errno, std::generic_category()));
         break;
@@ -156,7 +155,6 @@ void SimulationSession::startProcess() {
           failure = std::make_exception_ptr(EngineClientError::invalidResponse("Simulation response ended without a newline."));
         break;
       }
-      lines.append(chunk);
       lines.forEachLine([&weak](std::string_view line) {
         if (auto session = weak.lock())
           session->queue_.async([session, text = std::string(line)] { session->handleFrame(text); });
