@@ -447,7 +447,21 @@ class configuration_reader {
     c_.sums.start(n);
     const std::size_t mask = size - 1;
     std::vector<std::uint64_t> hashes(n);
-    for (std::size_t i = 0; i < n; ++i) hashes[i] = hash_of(c_.state_ids[i].text());
+    std::size_t id_bytes = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      hashes[i] = hash_of(c_.state_ids[i].text());
+      id_bytes += c_.state_ids[i].text().size();
+    }
+    // Room for a few exits a state, edge identities a little longer than the states', is asked
+    // for now, so that a large chain's lists are not copied into new memory again and again as
+    // they grow: room never written holds no memory, and a chain of more exits grows as before.
+    const std::size_t edges = 4 * n;
+    c_.edge_ids.reserve(edges * (id_bytes / std::max<std::size_t>(n, 1) + 4));
+    c_.edge_id_ends.reserve(edges);
+    c_.from.reserve(edges);
+    c_.to.reserve(edges);
+    c_.weight.reserve(edges);
+    c_.start.reserve(n);
     constexpr std::size_t ahead = 16;
     for (std::size_t i = 0; i < n; ++i) {
       if (i + ahead < n) __builtin_prefetch(&table_[hashes[i + ahead] & mask], 1);

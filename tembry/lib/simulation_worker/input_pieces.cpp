@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace Input_pieces {
 
 t::t() {
-  for (auto& buffer : buffers_) buffer.resize(piece_size);
+  storage_.reset(static_cast<char*>(std::aligned_alloc(4096, piece_size * piece_count)));
+  if (!storage_) throw std::bad_alloc();
   if (pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
   thread_ = std::thread([this] { run(); });
 }
@@ -50,7 +52,7 @@ void t::run() {
     } else if (ready[1].revents != 0) {
       return;
     } else if (ready[0].revents != 0) {
-      char* at = buffers_[buffer].data() + size;
+      char* at = piece_bytes(buffer) + size;
       const ssize_t n = ::read(STDIN_FILENO, at, piece_size - size);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) message = std::string("cannot read standard input: ") + std::strerror(errno);
@@ -69,7 +71,7 @@ void t::run() {
     if (size < piece_size && !last) continue;
     std::lock_guard lock(mutex_);
     if (size > 0) {
-      pieces_[buffer] = {std::string_view(buffers_[buffer].data(), size), feed, zero};
+      pieces_[buffer] = {std::string_view(piece_bytes(buffer), size), feed, zero};
       ++filled_;
     }
     size = 0;

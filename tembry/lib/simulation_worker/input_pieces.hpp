@@ -6,11 +6,12 @@
 #include <array>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 namespace Input_pieces {
 
@@ -40,7 +41,14 @@ class t {
 
   void run();
 
-  std::array<std::vector<char>, piece_count> buffers_;
+  // The pieces' bytes, piece i at i * piece_size: page-aligned, since the kernel copies out of
+  // the pipe into memory that is off a cache line's start at about half the speed, and left
+  // unwritten until a read brings them in, on the thread that reads.
+  struct free_bytes {
+    void operator()(char* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<char, free_bytes> storage_;
+  char* piece_bytes(std::size_t i) const { return storage_.get() + i * piece_size; }
   std::array<piece, piece_count> pieces_{};
   std::mutex mutex_;
   std::condition_variable changed_;
