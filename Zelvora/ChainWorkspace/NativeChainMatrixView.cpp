@@ -75,11 +75,13 @@ ChainMatrixPanelPlatform NativeChainMatrixView::platform() {
                          }));
     }
     auto aroundBatch = beside([around = std::move(around), stopToken] { return ZelvoraMathPreparedBatch::build(around, {}, stopToken); });
-    ZelvoraMathPreparedBatch::Entries entries = ZelvoraMathPreparedBatch::build(matrices, {}, std::move(stopToken))->entries();
-    entries.merge(ZelvoraMathPreparedBatch::Entries(aroundBatch.get()->entries()));
-    auto batch = std::make_shared<ZelvoraMathPreparedBatch>(std::move(entries));
+    auto batch = ZelvoraMathPreparedBatch::build(matrices, {}, std::move(stopToken));
+    // The matrices' entries found among themselves by equality: a large matrix's key takes
+    // milliseconds to hash.
     for (auto& [index, said] : words)
-      if (const auto entry = batch->entry(requests[index])) entry->keepSpoken(formulas[index].stateNames, formulas[index].stateNames, said.get());
+      for (const auto& [request, entry] : batch->entries())
+        if (request == requests[index]) entry->keepSpoken(formulas[index].stateNames, formulas[index].stateNames, said.get());
+    batch->add(*aroundBatch.get());
     return batch;
   };
   platform.button = [](QWidget* label, std::function<void()> action) -> QWidget* {

@@ -34,6 +34,9 @@ class ZelvoraMathPreparedBatch final {
   static void prepareEntry(Entries& entries, const Request& request, const OnPrepared& onPrepared);
 
   const Entries& entries() const { return entries_; }
+  // Takes in the other batch's entries whose keys it does not hold; for a batch not yet set on a
+  // view.
+  void add(const ZelvoraMathPreparedBatch& other) { entries_.insert(other.entries_.begin(), other.entries_.end()); }
   std::shared_ptr<ZelvoraMathPreparedFormula> entry(const Request& request) const;
   // Empties the batch in place; views that already hold a formula keep it.
   void close() { entries_.clear(); }
