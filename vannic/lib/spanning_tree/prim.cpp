@@ -64,7 +64,7 @@ std::vector<int> compute(const Graph::t& graph, int start, Emit&& emit) {
   const Keys keys(graph);
   // Room for every edge at once (an edge becomes a candidate once at most).
   std::vector<Candidate> room;
-  room.reserve(static_cast<std::size_t>(graph.edge_count()));
+  Huge_pages::reserve(room, static_cast<std::size_t>(graph.edge_count()));
   std::priority_queue<Candidate, std::vector<Candidate>, Later> frontier(Later{}, std::move(room));
   std::vector<int> selected;
   auto inside = [&](int v) { return in_tree[static_cast<std::size_t>(v)]; };
