@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "errors.hpp"
+#include "huge_pages.hpp"
 
 namespace Vannic::Graph {
 
@@ -113,12 +114,16 @@ t create(Mode mode, std::vector<Vertex> vertices, std::vector<Edge_input> edges)
       }
     }
   };
-  for (t::Lists* l : lists) l->first.assign(n + 1, 0);
+  for (t::Lists* l : lists) {
+    Huge_pages::reserve(l->first, n + 1);
+    l->first.assign(n + 1, 0);
+  }
   each_entry([&](int list, int vertex, const Adjacency&) { ++lists[list]->first[static_cast<std::size_t>(vertex) + 1]; });
   std::vector<std::size_t> next[3];
   for (int list = 0; list < 3; ++list) {
     std::vector<std::size_t>& first = lists[list]->first;
     for (std::size_t v = 0; v < n; ++v) first[v + 1] += first[v];
+    Huge_pages::reserve(lists[list]->entries, first[n]);
     lists[list]->entries.resize(first[n]);
     next[list] = first;
   }

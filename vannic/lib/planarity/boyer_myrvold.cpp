@@ -115,6 +115,12 @@ void workspace::depth_first(state& s, const departure* from) {
     s.vertex_at[next_number] = u;
     stack.push_back({u, next_number, parent_edge, slot[u].second, end, next_number, n, -1});
     ++next_number;
+    // The numbers of u's neighbours are scattered over memory: asked for together, their reads
+    // overlap instead of each waiting for the walk to reach it.
+    for (int place = slot[u].second; place < end; ++place) {
+      const int seen = incidences_[place].first;
+      __builtin_prefetch(&slot[seen < 0 ? ~seen : seen]);
+    }
     event(s, "discover", {u}, {});
   };
   auto walk = [&] {

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "errors.hpp"
+#include "huge_pages.hpp"
 
 namespace Vannic::Dijkstra {
 
@@ -176,7 +177,7 @@ bool add(const Exact::Compact& a, const Exact::Compact& b, std::int64_t& numerat
 template <class Weight>
 std::vector<Weight> in_list_order(const Graph::t& graph, const std::vector<Weight>& by_edge) {
   std::vector<Weight> weights;
-  weights.reserve(graph.outgoing_entry_count());
+  Huge_pages::reserve(weights, graph.outgoing_entry_count());
   for (int v = 0; v < graph.vertex_count(); ++v) {
     for (const Graph::Adjacency& arc : graph.outgoing(v)) weights.push_back(by_edge[static_cast<std::size_t>(arc.edge)]);
   }
@@ -299,7 +300,9 @@ Result searched(const Graph::t& graph, int start, std::optional<int> target, Ari
     std::optional<Path::Parent> parent;
     bool finalized = false;
   };
-  std::vector<Record> records(n);
+  std::vector<Record> records;
+  Huge_pages::reserve(records, n);
+  records.resize(n);
   {
     const std::vector<int> rank = ranks(graph);
     for (std::size_t v = 0; v < n; ++v) records[v].rank = rank[v];
@@ -441,7 +444,7 @@ Search search(const Graph::t& graph, int start, std::optional<int> target, const
   // and improving its far end, the start's distance and the stop. Only what is written is
   // touched, and the trace is not moved as it grows.
   std::vector<Event_t> trace;
-  trace.reserve(2 * graph.outgoing_entry_count() + static_cast<std::size_t>(graph.vertex_count()) + 2);
+  Huge_pages::reserve(trace, 2 * graph.outgoing_entry_count() + static_cast<std::size_t>(graph.vertex_count()) + 2);
   Result result = searched(graph, start, target, estimates, parent_invariant, [&](const Values&, Event_t&& event) { trace.push_back(std::move(event)); });
   return {std::move(result), std::move(trace)};
 }

@@ -11,6 +11,7 @@
 
 #include "algorithm_run.hpp"
 #include "exact.hpp"
+#include "huge_pages.hpp"
 
 namespace Vannic::Mst {
 
@@ -71,7 +72,7 @@ Result result(const Graph::t& graph, Kind kind, std::optional<std::string> start
 template <class Compute>
 Run run(const Graph::t& graph, Kind kind, const std::optional<std::string>& start_id, Compute&& compute, std::size_t longest_trace = 0) {
   std::vector<Event_t> trace;
-  trace.reserve(longest_trace);
+  Huge_pages::reserve(trace, longest_trace);
   std::vector<int> selected = compute([&](Event_t&& event) { trace.push_back(std::move(event)); });
   return Algorithm_run::make(kind == Kind::prim ? "mst.prim" : "mst.kruskal", Algorithm_run::Graph_input<Parameters>{&graph, {start_id}},
                              result(graph, kind, start_id, std::move(selected)), std::move(trace));

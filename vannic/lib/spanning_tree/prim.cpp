@@ -50,6 +50,10 @@ struct Keys {
     name_ranks.assign(static_cast<std::size_t>(graph.vertex_count()), 0);
   }
 
+  void prefetch(int edge, int far) const {
+    __builtin_prefetch(&weights[static_cast<std::size_t>(edge)]);
+    __builtin_prefetch(&name_ranks[static_cast<std::size_t>(far)]);
+  }
   Candidate of(int edge, int near, int far) const {
     const int a = name_ranks[static_cast<std::size_t>(near)], b = name_ranks[static_cast<std::size_t>(far)];
     return {weights[static_cast<std::size_t>(edge)], std::min(a, b), std::max(a, b), edge, far};
@@ -64,7 +68,7 @@ std::vector<int> compute(const Graph::t& graph, int start, Emit&& emit) {
   const Keys keys(graph);
   // Room for every edge at once (an edge becomes a candidate once at most).
   std::vector<Candidate> room;
-  room.reserve(static_cast<std::size_t>(graph.edge_count()));
+  Huge_pages::reserve(room, static_cast<std::size_t>(graph.edge_count()));
   std::priority_queue<Candidate, std::vector<Candidate>, Later> frontier(Later{}, std::move(room));
   std::vector<int> selected;
   auto inside = [&](int v) { return in_tree[static_cast<std::size_t>(v)]; };
@@ -72,7 +76,11 @@ std::vector<int> compute(const Graph::t& graph, int start, Emit&& emit) {
   auto visit = [&](int v) {
     in_tree[static_cast<std::size_t>(v)] = true;
     emit(Mst::Event::Visit_vertex{v});
-    for (const Graph::Adjacency& entry : graph.outgoing(v)) {
+    const std::span<const Graph::Adjacency> entries = graph.outgoing(v);
+    // Each entry's key reads its edge's weight and its far end's rank, scattered over memory:
+    // asked for together, the reads overlap instead of waiting one after another.
+    for (const Graph::Adjacency& entry : entries) keys.prefetch(entry.edge, entry.neighbour);
+    for (const Graph::Adjacency& entry : entries) {
       if (entry.neighbour == v) {
         emit(Mst::Event::Reject_edge{entry.edge, "self-loop"});
       } else if (!inside(entry.neighbour)) {
