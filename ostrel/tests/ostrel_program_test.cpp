@@ -175,23 +175,49 @@ TEST(OstrelProgram, LinesOfEveryLengthAreAnsweredInOrder) {
   EXPECT_EQ(got[5], answer("d"));
 }
 
+// A line nesting deeper than 1000 levels is refused where it passes the bound, its argument's
+// nesting counted from the line's own two levels; a canonical value within it meets its own bound,
+// and the next line is answered.
 TEST(OstrelProgram, WorkerDeepNestingIsRefused) {
-  std::string deep = request(R"("requestId":"r","operation":"weights.parseWeight","arguments":[)" +
-                             std::string(2000, '[') + std::string(2000, ']') + "]");
-  auto r = run_program("Ostrel", "--worker", deep + "\n");
-  EXPECT_EQ(r.out, failed("null", "null", "invalid_json",
-                          "Invalid JSON request: JSON parse error: the document nests deeper than 1000 levels.") +
-                       "\n");
-  std::string canonical;
-  for (int i = 0; i < 300; ++i) canonical += R"({"$type":"array","items":[)";
-  canonical += R"({"$type":"null"})" + std::string(300 * 2, ' ');
-  for (int i = 0; i < 300; ++i) canonical.replace(canonical.size() - 600 + 2 * i, 2, "]}");
-  auto nested = run_program(
-      "Ostrel", "--worker",
-      request(R"("requestId":"r","operation":"weights.parseWeight","arguments":[)" + canonical + "]") + "\n");
-  EXPECT_EQ(nested.out, failed(R"("r")", R"("weights.parseWeight")", "invalid_arguments",
-                               "Canonical values must not nest deeper than 256 levels.") +
-                            "\n");
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const auto parse_weight = [](const std::string& argument) {
+    return request(R"("requestId":"r","operation":"weights.parseWeight","arguments":[)" + argument + "]");
+  };
+  const std::size_t argument_at = parse_weight("").size() - 2;
+  const std::string level = R"({"$type":"array","items":[)";
+  const auto canonical = [&](int levels) {
+    std::string out;
+    for (int i = 0; i < levels; ++i) out += level;
+    out += R"({"$type":"null"})";
+    for (int i = 0; i < levels; ++i) out += "]}";
+    return out;
+  };
+  const auto refused = [](std::size_t offset) {
+    return failed("null", "null", "invalid_json",
+                  "Invalid JSON request: JSON parse error at offset " + std::to_string(offset) +
+                      ": Nesting deeper than 1000 levels.");
+  };
+  const auto invalid = [](const std::string& message) {
+    return failed(R"("r")", R"("weights.parseWeight")", "invalid_arguments", message);
+  };
+  struct row { std::string line, expected; };
+  const std::vector<row> rows = {
+      {parse_weight(nested(997)), invalid("Canonical values must be tagged objects.")},
+      {parse_weight(nested(998)), invalid("Canonical values must be tagged objects.")},
+      {parse_weight(nested(999)), refused(argument_at + 998)},
+      {parse_weight(nested(2000)), refused(argument_at + 998)},
+      {parse_weight(canonical(300)), invalid("Canonical values must not nest deeper than 256 levels.")},
+      // Each canonical array is two levels: the 500th one's object is the line's 1001st level.
+      {parse_weight(canonical(600)), refused(argument_at + 499 * level.size())},
+      {parse_weight(R"({"$type":"string","value":"1/2"})"),
+       R"({"backendCalls":0,)" + worker +
+           R"(,"kind":"response","requestId":"r","operation":"weights.parseWeight","outcome":{"kind":"returned","value":{"$type":"object","fields":[["ok",{"$type":"boolean","value":true}],["rational",{"$type":"rational","numerator":"1","denominator":"2"}],["normalized",{"$type":"string","value":"1/2"}]]}}})"},
+  };
+  std::string input;
+  for (const row& r : rows) input += r.line + "\n";
+  auto got = lines(run_program("Ostrel", "--worker", input).out);
+  ASSERT_EQ(got.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(got[i], rows[i].expected) << rows[i].line.substr(0, 200);
 }
 
 TEST(OstrelProgram, WorkerOutcomes) {
@@ -245,6 +271,8 @@ TEST(OstrelProgram, OracleProtocol) {
   std::vector<Case> cases = {
       {"", answer("null", "null",
                   error("SyntaxError", "JSON parse error at offset 0: The document is empty."), "[]")},
+      {line(R"("requestId":"a","operation":"b","arguments":)" + std::string(1100, '[') + std::string(1100, ']')),
+       answer("null", "null", error("SyntaxError", "JSON parse error at offset 1079: Nesting deeper than 1000 levels."), "[]")},
       {R"({"protocol":"zelvora-chain-worker/v1","requestId":"a","operation":"b"})",
        answer(R"("a")", R"("b")", error("TypeError", "Oracle request protocol must be zelvora-chain-diff/v1."), "[]")},
       {line(R"("requestId":"","operation":"b")"),

@@ -200,6 +200,41 @@ TEST(TembryProgram, LongLinesAreReadWhole) {
   EXPECT_EQ(w.finish(), 0);
 }
 
+// A line nesting deeper than 1000 levels is refused where it passes the bound, short or long,
+// its argument's nesting counted from the line's own two levels; the next line is answered.
+TEST(TembryProgram, LinesNestingTooDeeplyAreRefusedWhereTheyPassTheBound) {
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const auto snapshot = [](const std::string& argument) { return request("r", "simulation.snapshot", {argument}); };
+  const std::string prefix = snapshot("");
+  const std::size_t argument_at = prefix.size() - 2;  // the argument's first byte
+  std::string objects;
+  for (int i = 0; i < 1100; ++i) objects += R"({"a":)";
+  const std::string deep_create =
+      request("c", "simulation.create", {obj({{"stateIds", arr({s("a")})}, {"more", nested(1100)}})}) +
+      std::string((std::size_t{1} << 20) + 4096, ' ');
+  const auto refused = [](std::size_t offset) {
+    return R"("JSON parse error at offset )" + std::to_string(offset) + R"(: Nesting deeper than 1000 levels.")";
+  };
+  const std::string arguments_refused = R"("Canonical values must be tagged objects.")";
+  struct row { std::string line, message; };
+  const std::vector<row> rows = {
+      {snapshot(nested(997)), arguments_refused},
+      {snapshot(nested(998)), arguments_refused},
+      {snapshot(nested(999)), refused(argument_at + 998)},
+      {objects + "1" + std::string(1100, '}'), refused(5 * 1000)},
+      {std::string(std::size_t{3} << 20, '[') + " x", refused(1000)},  // past 1 MiB, read as it arrives
+      {deep_create, refused(deep_create.find(std::string(1100, '[')) + 995)},
+  };
+  worker w;
+  for (const row& r : rows) {
+    w.send_line(r.line);
+    EXPECT_EQ(field(w.read_line(), {"outcome", "error", "message"}), r.message) << r.line.substr(0, 120);
+  }
+  w.send_line(request("1", "simulation.create", {three_state_configuration()}));
+  EXPECT_EQ(field(w.read_line(), {"outcome", "kind"}), R"("returned")");
+  EXPECT_EQ(w.finish(), 0);
+}
+
 // A large chain's create answers its configuration's lists and its visit counts a block of
 // items at a time, the blocks made side by side: every item comes once, in its place, as the
 // request listed it.
@@ -341,6 +376,8 @@ TEST(TembryProgram, LongLinesAreAnsweredAsTheirShortForms) {
       request("17", "simulation.create", {three_state_configuration(), s("x")}),
       request("18", "simulation.snapshot", {three_state_configuration()}),
       request("19", "simulation.create", {std::string(1001, '[') + std::string(1001, ']')}),
+      request("19", "simulation.create", {std::string(998, '[') + std::string(998, ']')}),
+      create("19", config(states, edges(q("2", "3"), "a", "aa"), start, std::string(997, '[') + std::string(997, ']'))),
       unclosed,
       zero,
       "\xEF\xBB\xBF" + create("20", three_state_configuration()),

@@ -1,7 +1,5 @@
 #include "compatibility/json_text.hpp"
 
-#include <algorithm>
-
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -11,11 +9,11 @@ namespace Json_text {
 
 namespace {
 
-// Hands a reader's events on to the document being built and keeps the deepest nesting seen.
-class depth_keeping_handler {
+// Hands a reader's events on to the document being built, up to the nesting bound.
+class bounded_handler {
  public:
-  explicit depth_keeping_handler(document& into) : into_(into) {}
-  int deepest() const { return deepest_; }
+  explicit bounded_handler(document& into) : into_(into) {}
+  const depth_bound& depth() const { return depth_; }
 
   bool Null() { return into_.Null(); }
   bool Bool(bool b) { return into_.Bool(b); }
@@ -27,20 +25,14 @@ class depth_keeping_handler {
   bool RawNumber(const char* s, rapidjson::SizeType length, bool copy) { return into_.RawNumber(s, length, copy); }
   bool String(const char* s, rapidjson::SizeType length, bool copy) { return into_.String(s, length, copy); }
   bool Key(const char* s, rapidjson::SizeType length, bool copy) { return into_.Key(s, length, copy); }
-  bool StartObject() { return enter() && into_.StartObject(); }
-  bool EndObject(rapidjson::SizeType members) { --depth_; return into_.EndObject(members); }
-  bool StartArray() { return enter() && into_.StartArray(); }
-  bool EndArray(rapidjson::SizeType elements) { --depth_; return into_.EndArray(elements); }
+  bool StartObject() { return depth_.enter() && into_.StartObject(); }
+  bool EndObject(rapidjson::SizeType members) { depth_.leave(); return into_.EndObject(members); }
+  bool StartArray() { return depth_.enter() && into_.StartArray(); }
+  bool EndArray(rapidjson::SizeType elements) { depth_.leave(); return into_.EndArray(elements); }
 
  private:
-  bool enter() {
-    deepest_ = std::max(deepest_, ++depth_);
-    return true;
-  }
-
   document& into_;
-  int depth_ = 0;
-  int deepest_ = 0;
+  depth_bound depth_;
 };
 
 }  // namespace
@@ -55,33 +47,34 @@ std::optional<std::string> zero_byte_error(std::string_view line, document& into
   return "JSON parse error at offset " + std::to_string(zero) + ": Invalid zero byte.";
 }
 
-// The document is built from the reader's events, so that its depth is known without a second
-// pass over the text.
+// The document is built from the reader's events, so that a line nesting too deeply is refused
+// where it passes the bound, before the rest of it is read.
 template <unsigned flags, class Stream>
 std::optional<std::string> read_document(Stream& input, document& into) {
   rapidjson::ParseResult result;
-  int deepest = 0;
+  depth_bound depth;
   auto read = [&](document& d) {
-    depth_keeping_handler handler(d);
+    bounded_handler handler(d);
     rapidjson::Reader reader;
     result = reader.Parse<flags | rapidjson::kParseIterativeFlag>(input, handler);
-    deepest = handler.deepest();
+    depth = handler.depth();
     return !result.IsError();
   };
   into.Populate(read);
   if (result.IsError()) {
-    return "JSON parse error at offset " + std::to_string(result.Offset()) + ": " +
-           rapidjson::GetParseError_En(result.Code());
-  }
-  if (deepest > max_depth) {
     into.SetNull();
-    return "JSON parse error: the document nests deeper than " + std::to_string(max_depth) +
-           " levels.";
+    return parse_failure(result, depth);
   }
   return std::nullopt;
 }
 
 }  // namespace
+
+std::string parse_failure(const rapidjson::ParseResult& result, const depth_bound& depth) {
+  return "JSON parse error at offset " + std::to_string(result.Offset()) + ": " +
+         (depth.too_deep() ? "Nesting deeper than " + std::to_string(max_depth) + " levels."
+                           : std::string(rapidjson::GetParseError_En(result.Code())));
+}
 
 std::optional<std::string> parse(std::string_view line, document& into) {
   if (auto error = zero_byte_error(line, into)) return error;

@@ -4,6 +4,7 @@
 // included; integers stay apart from other numbers.
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/error.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -20,6 +21,27 @@ using allocator = rapidjson::Document::AllocatorType;
 
 // Deepest array/object nesting a request line may have.
 inline constexpr int max_depth = 1000;
+
+// The nesting of a reader's arrays and objects: `enter` refuses the level past `max_depth`, so
+// that a handler returning its answer stops the reader there, before the rest is read or built.
+class depth_bound {
+ public:
+  bool enter() {
+    if (++depth_ <= max_depth) return true;
+    too_deep_ = true;
+    return false;
+  }
+  void leave() { --depth_; }
+  int depth() const { return depth_; }
+  bool too_deep() const { return too_deep_; }
+
+ private:
+  int depth_ = 0;
+  bool too_deep_ = false;
+};
+
+// The reason a reader stopped: where, and why the text is not JSON or that it nests too deeply.
+std::string parse_failure(const rapidjson::ParseResult& result, const depth_bound& depth);
 
 // Parses exactly one JSON document. On failure returns the reason (where and why the text is
 // not JSON, or that it nests too deeply).

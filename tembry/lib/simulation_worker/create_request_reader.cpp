@@ -1,6 +1,5 @@
 #include "simulation_worker/create_request_reader.hpp"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
 #include <array>
@@ -589,7 +588,7 @@ class handler {
  public:
   handler(Json_text::document& d, line_stream& bytes) : d_(d), bytes_(bytes) {}
 
-  int deepest() const { return deepest_; }
+  const Json_text::depth_bound& depth() const { return depth_; }
   std::optional<configuration> take() {
     if (!compacted_) return std::nullopt;
     return config_->take();
@@ -610,24 +609,24 @@ class handler {
   }
   bool Key(const char* s, SizeType length, bool) {
     if (reading(kind::key, {s, length})) return true;
-    if (depth_ == 1 && !arguments_seen_ && std::string_view(s, length) == "arguments") {
+    if (depth_.depth() == 1 && !arguments_seen_ && std::string_view(s, length) == "arguments") {
       arguments_seen_ = true;
       step_ = step::arguments_value;
     }
     return d_.Key(s, length, true);
   }
   bool StartObject() {
-    enter();
+    if (!depth_.enter()) return false;
     if (step_ == step::first_argument) {
       step_ = step::configuration;
       config_.emplace();
-      configuration_depth_ = depth_;
+      configuration_depth_ = depth_.depth();
     }
     if (reading(kind::start_object)) return true;
     return d_.StartObject();
   }
   bool EndObject(SizeType members) {
-    --depth_;
+    depth_.leave();
     if (reading(kind::end_object)) {
       if (step_ == step::configuration) config_->read_written_items(bytes_);
       return true;
@@ -635,15 +634,15 @@ class handler {
     return d_.EndObject(members);
   }
   bool StartArray() {
-    enter();
+    if (!depth_.enter()) return false;
     const bool arguments = step_ == step::arguments_value;
     if (reading(kind::start_array)) return true;
     if (arguments) step_ = step::first_argument;
     return d_.StartArray();
   }
   bool EndArray(SizeType elements) {
-    --depth_;
-    if (depth_ == uncounted_depth_) {
+    depth_.leave();
+    if (depth_.depth() == uncounted_depth_) {
       // The list whose items were read past the reader, before the line left the usual shape.
       elements += uncounted_;
       uncounted_depth_ = -1;
@@ -660,8 +659,6 @@ class handler {
 
  private:
   enum class step { none, arguments_value, first_argument, configuration, after_configuration };
-
-  void enter() { deepest_ = std::max(deepest_, ++depth_); }
 
   bool scalar() {
     reading(std::nullopt);
@@ -698,8 +695,7 @@ class handler {
   step step_ = step::none;
   bool arguments_seen_ = false;
   bool compacted_ = false;
-  int depth_ = 0;
-  int deepest_ = 0;
+  Json_text::depth_bound depth_;
   int configuration_depth_ = 0;
   SizeType uncounted_ = 0;
   int uncounted_depth_ = -1;
@@ -710,7 +706,6 @@ class handler {
 result read(line_stream& input, Json_text::document& request) {
   result out;
   rapidjson::ParseResult parsed;
-  int deepest = 0;
   handler events(request, input);
   // A whole-line parse passes over the bytes of a byte order mark at the line's start, each
   // where it stands, and counts them in its offsets; so does this one.
@@ -719,19 +714,15 @@ result read(line_stream& input, Json_text::document& request) {
   auto generate = [&](Json_text::document&) {
     rapidjson::Reader reader;
     parsed = reader.Parse<rapidjson::kParseIterativeFlag>(input, events);
-    deepest = events.deepest();
     return !parsed.IsError();
   };
   request.Populate(generate);
   input.finish();
-  // As a whole-line parse words it: a zero byte first, then the reader's error, then the depth.
+  // As a whole-line parse words it: a zero byte first, then where the reader stopped.
   if (const auto zero = input.first_zero()) {
     out.error = "JSON parse error at offset " + std::to_string(*zero) + ": Invalid zero byte.";
   } else if (parsed.IsError()) {
-    out.error = "JSON parse error at offset " + std::to_string(parsed.Offset()) + ": " +
-                rapidjson::GetParseError_En(parsed.Code());
-  } else if (deepest > Json_text::max_depth) {
-    out.error = "JSON parse error: the document nests deeper than " + std::to_string(Json_text::max_depth) + " levels.";
+    out.error = Json_text::parse_failure(parsed, events.depth());
   }
   if (out.error) {
     request.SetNull();
