@@ -29,6 +29,7 @@
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/DifferingPixels.hpp"
+#include "support/AccessibleEventLog.hpp"
 #include "support/EventLoop.hpp"
 
 namespace native_chain_matrix_views_tests {
@@ -221,6 +222,36 @@ TEST_F(MatrixViews, TheExponentBeingTypedStaysInSightWithTheMatrix) {
     ASSERT_TRUE(view->calculation()->visibleMatrix());
     EXPECT_EQ(*view->calculation()->displayedExponent(), step.shownPower);
   }
+}
+
+// Return in the exponent field: a listener hears the names of the values in sight and around
+// them, not of every value of the matrix going away.
+TEST_F(MatrixViews, APowerAskedWithReturnNamesOnlyTheValuesInSight) {
+  // A hundred states: ten thousand values, of which the card shows a few hundred.
+  cycle(100);
+  transport->answers["analysis.powerRationalMatrix"] = transport->answers["analysis.buildTransitionMatrix"].member("fields")
+                                                            ->arrayPayload()->front().arrayPayload()->back();
+  const auto view = open(nullptr);
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  QLineEdit* field = view->exponentField();
+  field->setFocus();
+  const auto settled = [&] {
+    const bool done =
+        zelvora::testing::spinUntil([&] { return !view->isPreparing() && !view->refreshPending() && !*view->calculation()->isCalculating(); });
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    return done;
+  };
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_2);
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(field->hasFocus());
+
+  zelvora::testing::AccessibleEventLog heard;
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(*view->calculation()->displayedExponent(), 2);
+  EXPECT_LT(heard.count(QAccessible::NameChanged), 100u * 100u / 4);
 }
 
 // The card's size on the first frame it is drawn and at every change after it.

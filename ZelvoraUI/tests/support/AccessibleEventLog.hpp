@@ -8,6 +8,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace zelvora::testing {
@@ -39,6 +41,9 @@ class AccessibleEventLog {
     for (const Event& event : events_)
       if (event.object == object && event.type == QAccessible::NameChanged) names.push_back(event.name);
     return names;
+  }
+  std::size_t count(QAccessible::Event type) const {
+    return std::size_t(std::count_if(events_.begin(), events_.end(), [type](const Event& event) { return event.type == type; }));
   }
   void clear() { events_.clear(); }
 
