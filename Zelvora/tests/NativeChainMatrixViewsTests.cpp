@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -224,9 +225,10 @@ TEST_F(MatrixViews, TheExponentBeingTypedStaysInSightWithTheMatrix) {
   }
 }
 
-// Return in the exponent field: a listener hears the names of the values in sight and around
-// them, not of every value of the matrix going away.
-TEST_F(MatrixViews, APowerAskedWithReturnNamesOnlyTheValuesInSight) {
+// Return in the exponent field: the power comes while the keyboard stays in the field, and a
+// listener hears the names of the values in sight and around them, not of every value of the
+// matrix going away.
+TEST_F(MatrixViews, APowerAskedWithReturnKeepsTheKeyboardAndNamesOnlyTheValuesInSight) {
   // A hundred states: ten thousand values, of which the card shows a few hundred.
   cycle(100);
   transport->answers["analysis.powerRationalMatrix"] = transport->answers["analysis.buildTransitionMatrix"].member("fields")
@@ -251,7 +253,45 @@ TEST_F(MatrixViews, APowerAskedWithReturnNamesOnlyTheValuesInSight) {
   QTest::keyClick(field, Qt::Key_Return);
   ASSERT_TRUE(settled());
   ASSERT_EQ(*view->calculation()->displayedExponent(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  std::string moves;
+  for (const QString& name : heard.focused()) moves += " \"" + name.toStdString() + "\"";
+  EXPECT_TRUE(moves.empty()) << "the keyboard went to" << moves;
   EXPECT_LT(heard.count(QAccessible::NameChanged), 100u * 100u / 4);
+}
+
+// A matrix shown anew in the panel (here in another display) looks and reads as the same matrix
+// in a panel opened on it, scrolled back to its start.
+TEST_F(MatrixViews, AMatrixShownAnewLooksAndReadsAsOneOpenedOnIt) {
+  // Sixty states: a matrix larger than the card.
+  cycle(60);
+  const auto seen = [](MarkovChainMatrixPanel& panel) {
+    QStringList said;
+    for (const ZelvoraMathRenderedLabel* label : childrenOf<ZelvoraMathRenderedLabel>(panel)) said << label->accessibleName();
+    return std::pair(panel.grab().toImage().convertToFormat(QImage::Format_ARGB32), said);
+  };
+  const auto opened = open(nullptr);
+  QScrollArea* area = nullptr;
+  for (QWidget* up = opened->exponentField()->parentWidget(); up != nullptr && area == nullptr; up = up->parentWidget())
+    area = qobject_cast<QScrollArea*>(up);
+  ASSERT_NE(area, nullptr);
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+  opened->calculation()->probabilityDisplay() = "fraction";
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !opened->isPreparing() && !opened->refreshPending(); }));
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  const auto [anew, anewSaid] = seen(*opened);
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+
+  const auto controller = std::make_shared<zelvora::ChainMatrixController>(tools);
+  controller->probabilityDisplay() = "fraction";
+  const auto reference = open(controller);
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  const auto [fresh, freshSaid] = seen(*reference);
+  ASSERT_EQ(anew.size(), fresh.size());
+  EXPECT_EQ(differingPixels(anew, fresh), 0);
+  EXPECT_EQ(anewSaid.join(" | ").toStdString(), freshSaid.join(" | ").toStdString());
 }
 
 // The card's size on the first frame it is drawn and at every change after it.

@@ -42,6 +42,13 @@ class AccessibleEventLog {
       if (event.object == object && event.type == QAccessible::NameChanged) names.push_back(event.name);
     return names;
   }
+  // The names of the elements the keyboard moved to, in order.
+  std::vector<QString> focused() const {
+    std::vector<QString> names;
+    for (const Event& event : events_)
+      if (event.type == QAccessible::Focus) names.push_back(event.name);
+    return names;
+  }
   std::size_t count(QAccessible::Event type) const {
     return std::size_t(std::count_if(events_.begin(), events_.end(), [type](const Event& event) { return event.type == type; }));
   }
