@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -292,6 +293,48 @@ TEST_F(MatrixViews, AMatrixShownAnewLooksAndReadsAsOneOpenedOnIt) {
   ASSERT_EQ(anew.size(), fresh.size());
   EXPECT_EQ(differingPixels(anew, fresh), 0);
   EXPECT_EQ(anewSaid.join(" | ").toStdString(), freshSaid.join(" | ").toStdString());
+}
+
+// The footer lies below the matrix area, at its whole height, whatever it says and however often
+// it changes: a refused power, then an exponent out of range.
+TEST_F(MatrixViews, TheFootersSentencesLieBelowTheMatrix) {
+  // Sixty states: a matrix larger than the card, which fills the space offered.
+  cycle(60);
+  const std::string refusal = "Exact computation is too large: its matrix entries would exceed 8 MiB.";
+  transport->failures["analysis.powerRationalMatrix"] = refusal;
+  const auto view = open(nullptr);
+  QLineEdit* field = view->exponentField();
+  QScrollArea* area = nullptr;
+  for (QWidget* up = field->parentWidget(); up != nullptr && area == nullptr; up = up->parentWidget()) area = qobject_cast<QScrollArea*>(up);
+  ASSERT_NE(area, nullptr);
+  QWidget* footer = view->footer();
+  const auto said = [&] {
+    QStringList lines;
+    for (const QLabel* line : footer->findChildren<QLabel*>())
+      if (line->isVisible()) lines << line->text();
+    return lines.join(" | ").toStdString();
+  };
+  struct Step {
+    QString keys;
+    std::string footer;
+  };
+  for (const Step& step : {Step{"999\n", refusal}, Step{"1000", "The exponent must be a whole number from 1 to 999. | " + refusal}}) {
+    SCOPED_TRACE(step.keys.toStdString());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    for (const QChar key : step.keys) QTest::keyClick(field, key == u'\n' ? Qt::Key_Return : Qt::Key(key.unicode()));
+    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !view->isPreparing() && !view->refreshPending() && !*view->calculation()->isCalculating(); }));
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(said(), step.footer);
+    ASSERT_TRUE(footer->isVisible());
+    // In the card's space: the footer 12 points below the matrix area and inside the card.
+    const QRect matrix(area->mapTo(view->card(), QPoint()), area->size());
+    const QRect below(footer->mapTo(view->card(), QPoint()), footer->size());
+    EXPECT_GE(below.top(), matrix.bottom() + 1 + 12);
+    EXPECT_LE(below.bottom(), view->card()->height() - 25);
+    for (const QLabel* line : footer->findChildren<QLabel*>())
+      EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();
+  }
 }
 
 // The card's size on the first frame it is drawn and at every change after it.

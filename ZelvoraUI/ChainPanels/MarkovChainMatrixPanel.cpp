@@ -639,6 +639,9 @@ void MarkovChainMatrixPanel::buildFooter() {
   if (!calculation_->error()->empty())
     footer_->layout()->addWidget(ChainPanelText::label(qt(*calculation_->error()), font, ZelvoraPalette::accent(), true));
   if (!copyMessage_.isEmpty()) footer_->layout()->addWidget(ChainPanelText::label(copyMessage_, font, ZelvoraPalette::success()));
+  // Shown now, not on the later turn a layout shows what it takes into a footer on screen: the
+  // footer is measured next, and lines still hidden took no room in it.
+  for (int line = 0; line < footer_->layout()->count(); ++line) footer_->layout()->itemAt(line)->widget()->show();
   footer_->setVisible(footer_->layout()->count() > 0);
 }
 
