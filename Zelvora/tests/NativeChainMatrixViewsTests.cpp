@@ -7,8 +7,10 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "Workspace/ChainWorkspaceSource.hpp"
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/DifferingPixels.hpp"
+#include "support/AccessibleEventLog.hpp"
 #include "support/EventLoop.hpp"
 
 namespace native_chain_matrix_views_tests {
@@ -227,6 +230,117 @@ TEST_F(MatrixViews, TheExponentBeingTypedStaysInSightWithTheMatrix) {
     EXPECT_TRUE(field->hasFocus());
     ASSERT_TRUE(view->calculation()->visibleMatrix());
     EXPECT_EQ(*view->calculation()->displayedExponent(), step.shownPower);
+  }
+}
+
+// Return in the exponent field: the power comes while the keyboard stays in the field, and a
+// listener hears the names of the values in sight and around them, not of every value of the
+// matrix going away.
+TEST_F(MatrixViews, APowerAskedWithReturnKeepsTheKeyboardAndNamesOnlyTheValuesInSight) {
+  // A hundred states: ten thousand values, of which the card shows a few hundred.
+  cycle(100);
+  transport->answers["analysis.powerRationalMatrix"] = transport->answers["analysis.buildTransitionMatrix"].member("fields")
+                                                            ->arrayPayload()->front().arrayPayload()->back();
+  const auto view = open(nullptr);
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  QLineEdit* field = view->exponentField();
+  field->setFocus();
+  const auto settled = [&] {
+    const bool done =
+        zelvora::testing::spinUntil([&] { return !view->isPreparing() && !view->refreshPending() && !*view->calculation()->isCalculating(); });
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    return done;
+  };
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_2);
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(field->hasFocus());
+
+  zelvora::testing::AccessibleEventLog heard;
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(*view->calculation()->displayedExponent(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  std::string moves;
+  for (const QString& name : heard.focused()) moves += " \"" + name.toStdString() + "\"";
+  EXPECT_TRUE(moves.empty()) << "the keyboard went to" << moves;
+  EXPECT_LT(heard.count(QAccessible::NameChanged), 100u * 100u / 4);
+}
+
+// A matrix shown anew in the panel (here in another display) looks and reads as the same matrix
+// in a panel opened on it, scrolled back to its start.
+TEST_F(MatrixViews, AMatrixShownAnewLooksAndReadsAsOneOpenedOnIt) {
+  // Sixty states: a matrix larger than the card.
+  cycle(60);
+  const auto seen = [](MarkovChainMatrixPanel& panel) {
+    QStringList said;
+    for (const ZelvoraMathRenderedLabel* label : childrenOf<ZelvoraMathRenderedLabel>(panel)) said << label->accessibleName();
+    return std::pair(panel.grab().toImage().convertToFormat(QImage::Format_ARGB32), said);
+  };
+  const auto opened = open(nullptr);
+  QScrollArea* area = nullptr;
+  for (QWidget* up = opened->exponentField()->parentWidget(); up != nullptr && area == nullptr; up = up->parentWidget())
+    area = qobject_cast<QScrollArea*>(up);
+  ASSERT_NE(area, nullptr);
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+  opened->calculation()->probabilityDisplay() = "fraction";
+  ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !opened->isPreparing() && !opened->refreshPending(); }));
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  const auto [anew, anewSaid] = seen(*opened);
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+
+  const auto controller = std::make_shared<zelvora::ChainMatrixController>(tools);
+  controller->probabilityDisplay() = "fraction";
+  const auto reference = open(controller);
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  const auto [fresh, freshSaid] = seen(*reference);
+  ASSERT_EQ(anew.size(), fresh.size());
+  EXPECT_EQ(differingPixels(anew, fresh), 0);
+  EXPECT_EQ(anewSaid.join(" | ").toStdString(), freshSaid.join(" | ").toStdString());
+}
+
+// The footer lies below the matrix area, at its whole height, whatever it says and however often
+// it changes: a refused power, then an exponent out of range.
+TEST_F(MatrixViews, TheFootersSentencesLieBelowTheMatrix) {
+  // Sixty states: a matrix larger than the card, which fills the space offered.
+  cycle(60);
+  const std::string refusal = "Exact computation is too large: its matrix entries would exceed 8 MiB.";
+  transport->failures["analysis.powerRationalMatrix"] = refusal;
+  const auto view = open(nullptr);
+  QLineEdit* field = view->exponentField();
+  QScrollArea* area = nullptr;
+  for (QWidget* up = field->parentWidget(); up != nullptr && area == nullptr; up = up->parentWidget()) area = qobject_cast<QScrollArea*>(up);
+  ASSERT_NE(area, nullptr);
+  QWidget* footer = view->footer();
+  const auto said = [&] {
+    QStringList lines;
+    for (const QLabel* line : footer->findChildren<QLabel*>())
+      if (line->isVisible()) lines << line->text();
+    return lines.join(" | ").toStdString();
+  };
+  struct Step {
+    QString keys;
+    std::string footer;
+  };
+  for (const Step& step : {Step{"999\n", refusal}, Step{"1000", "The exponent must be a whole number from 1 to 999. | " + refusal}}) {
+    SCOPED_TRACE(step.keys.toStdString());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    for (const QChar key : step.keys) QTest::keyClick(field, key == u'\n' ? Qt::Key_Return : Qt::Key(key.unicode()));
+    ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !view->isPreparing() && !view->refreshPending() && !*view->calculation()->isCalculating(); }));
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(said(), step.footer);
+    ASSERT_TRUE(footer->isVisible());
+    // In the card's space: the footer 12 points below the matrix area and inside the card.
+    const QRect matrix(area->mapTo(view->card(), QPoint()), area->size());
+    const QRect below(footer->mapTo(view->card(), QPoint()), footer->size());
+    EXPECT_GE(below.top(), matrix.bottom() + 1 + 12);
+    EXPECT_LE(below.bottom(), view->card()->height() - 25);
+    for (const QLabel* line : footer->findChildren<QLabel*>())
+      EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();
   }
 }
 

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -514,48 +515,87 @@ void MarkovChainMatrixPanel::present(std::shared_ptr<const ChainMatrixPresentati
 }
 
 void MarkovChainMatrixPanel::buildMatrix(std::vector<ChainMatrixFormula> formula, const std::shared_ptr<ZelvoraMathPreparedBatch>& batch) {
-  // The exponent field outlives the formulas around it and gets its focus back, so typing goes on
-  // while the matrix changes under it. Between matrices it waits hidden in the panel, which owns it.
+  // The exponent field outlives the formulas around it, so typing goes on while the matrix changes
+  // under it: a matrix replacing another keeps the body and the field's row and replaces only the
+  // formulas, since a field hidden or moved, even for a moment, hands the keyboard on. Without a
+  // matrix it waits hidden in the panel, which owns it.
   const bool typing = exponentField_->hasFocus();
-  exponentGroup_->hide();
-  exponentGroup_->setParent(this);
-  delete matrixArea_->takeWidget();
-  stateOrderView_ = nullptr;
-  equationView_ = nullptr;
+  QWidget* body = presentation_ ? matrixArea_->widget() : nullptr;
+  if (body == nullptr) {
+    exponentGroup_->hide();
+    exponentGroup_->setParent(this);
+    delete matrixArea_->takeWidget();
+    stateOrderView_ = nullptr;
+    equationView_ = nullptr;
+    letterView_ = relationView_ = matrixView_ = nullptr;
+  }
   if (!presentation_) return;
-  auto* body = new QWidget;
+  const bool kept = body != nullptr;
+  if (!kept) {
+    body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(20);
+    equationView_ = new QWidget;
+    QBoxLayout* equation = ChainPanelText::row(equationView_, 12);
+    auto* power = new QWidget;
+    power->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ChainPanelText::row(power, 0, Qt::AlignTop);
+    equation->addWidget(power, 0, Qt::AlignVCenter);
+    // The equation's own pieces keep their sizes; spare width goes to both sides.
+    equation->insertStretch(0, 1);
+    equation->addStretch(1);
+  }
   // The views below take their typesetting from the batch, when the formulas were typeset ahead.
-  if (batch) ZelvoraMathPreparedBatch::setEnvironmentValue(*body, batch);
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(20);
-  stateOrderView_ = platform_.formula(formula[0]);
-  column->addWidget(stateOrderView_, 0, Qt::AlignCenter);
-
-  equationView_ = new QWidget;
-  QBoxLayout* equation = ChainPanelText::row(equationView_, 12);
-  auto* power = new QWidget;
-  power->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  QBoxLayout* powerRow = ChainPanelText::row(power, 0, Qt::AlignTop);
+  ZelvoraMathPreparedBatch::setEnvironmentValue(*body, batch);
+  auto* column = static_cast<QBoxLayout*>(body->layout());
+  QBoxLayout* equation = static_cast<QBoxLayout*>(equationView_->layout());
+  QBoxLayout* powerRow = static_cast<QBoxLayout*>(equation->itemAt(1)->widget()->layout());
+  // Each formula takes the place of the one it replaces, or its place in the new body.
+  const auto put = [](QWidget*& view, QWidget* made, QLayout* layout, const std::function<void()>& add) {
+    if (view == nullptr) {
+      view = made;
+      add();
+      return;
+    }
+    delete layout->replaceWidget(view, made);
+    delete view;
+    view = made;
+    // Shown now, not on the later turn a layout shows what it takes: measured and laid out
+    // hidden, it would take no room.
+    view->show();
+  };
+  put(stateOrderView_, platform_.formula(formula[0]), column,
+      [&] { column->addWidget(stateOrderView_, 0, Qt::AlignCenter); });
   QWidget* letter = platform_.formula(formula[1]);
   // The field rides 7 points above P's top, as its superscript.
   letter->setContentsMargins(0, 7, 0, 0);
-  powerRow->addWidget(letter, 0, Qt::AlignTop);
-  powerRow->addWidget(exponentGroup_, 0, Qt::AlignTop);
-  equation->addWidget(power, 0, Qt::AlignVCenter);
-  equation->addWidget(platform_.formula(formula[2]), 0, Qt::AlignVCenter);
-  equation->addWidget(platform_.formula(formula[3]), 0, Qt::AlignVCenter);
-  // The equation's own pieces keep their sizes; spare width goes to both sides.
-  equation->insertStretch(0, 1);
-  equation->addStretch(1);
-  column->addWidget(equationView_, 0, Qt::AlignCenter);
-  matrixArea_->setWidget(body);
-  body->setAutoFillBackground(false);
-  exponentGroup_->show();
+  put(letterView_, letter, powerRow, [&] {
+    powerRow->addWidget(letterView_, 0, Qt::AlignTop);
+    powerRow->addWidget(exponentGroup_, 0, Qt::AlignTop);
+  });
+  put(relationView_, platform_.formula(formula[2]), equation, [&] { equation->insertWidget(2, relationView_, 0, Qt::AlignVCenter); });
+  put(matrixView_, platform_.formula(formula[3]), equation, [&] { equation->insertWidget(3, matrixView_, 0, Qt::AlignVCenter); });
+  if (!kept) {
+    column->addWidget(equationView_, 0, Qt::AlignCenter);
+    matrixArea_->setWidget(body);
+    body->setAutoFillBackground(false);
+    exponentGroup_->show();
+  } else {
+    // The formulas made anew keep the order they have to a listener and to Tab: the state order
+    // before the equation, P before its exponent.
+    stateOrderView_->stackUnder(equationView_);
+    letterView_->stackUnder(exponentGroup_);
+    // A new matrix opens scrolled to its start.
+    if (!typing) {
+      matrixArea_->horizontalScrollBar()->setValue(0);
+      matrixArea_->verticalScrollBar()->setValue(0);
+    }
+  }
   if (typing) {
-    exponentField_->setFocus();
-    // A new matrix opens scrolled to its start; the field being typed in rides at the middle of a
-    // tall one, and is brought back into sight once the matrix is laid out.
+    if (!exponentField_->hasFocus()) exponentField_->setFocus();
+    // The field being typed in rides at the middle of a tall matrix, and is brought back into
+    // sight once the matrix is laid out.
     revealExponent_ = true;
   }
   // Typesetting a large matrix passes through many times the memory the typeset matrix keeps.
@@ -599,6 +639,9 @@ void MarkovChainMatrixPanel::buildFooter() {
   if (!calculation_->error()->empty())
     footer_->layout()->addWidget(ChainPanelText::label(qt(*calculation_->error()), font, ZelvoraPalette::accent(), true));
   if (!copyMessage_.isEmpty()) footer_->layout()->addWidget(ChainPanelText::label(copyMessage_, font, ZelvoraPalette::success()));
+  // Shown now, not on the later turn a layout shows what it takes into a footer on screen: the
+  // footer is measured next, and lines still hidden took no room in it.
+  for (int line = 0; line < footer_->layout()->count(); ++line) footer_->layout()->itemAt(line)->widget()->show();
   footer_->setVisible(footer_->layout()->count() > 0);
 }
 
@@ -688,7 +731,10 @@ void MarkovChainMatrixPanel::place() {
   closeControl_->raise();
   if (revealExponent_ && exponentGroup_->parentWidget() != this) {
     revealExponent_ = false;
-    if (QWidget* body = matrixArea_->widget(); body != nullptr && body->layout() != nullptr) body->layout()->activate();
+    // Laid out from the body down to the field's row: a body kept for the new matrix is not shown
+    // again, which would have laid them out.
+    for (QWidget* widget : {matrixArea_->widget(), equationView_, exponentGroup_->parentWidget()})
+      if (widget != nullptr && widget->layout() != nullptr) widget->layout()->activate();
     matrixArea_->ensureWidgetVisible(exponentGroup_);
   }
 }

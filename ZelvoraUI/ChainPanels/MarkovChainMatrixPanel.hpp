@@ -208,6 +208,10 @@ class MarkovChainMatrixPanel : public QWidget {
   QScrollArea* matrixArea_ = nullptr;
   QWidget* stateOrderView_ = nullptr;
   QWidget* equationView_ = nullptr;
+  // The formulas of the equation: the letter P, the relation and the matrix.
+  QWidget* letterView_ = nullptr;
+  QWidget* relationView_ = nullptr;
+  QWidget* matrixView_ = nullptr;
   QLineEdit* exponentField_ = nullptr;
   QWidget* underline_ = nullptr;
   QWidget* exponentGroup_ = nullptr;

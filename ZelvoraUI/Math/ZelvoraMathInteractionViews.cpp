@@ -145,6 +145,9 @@ bool ZelvoraMathInteractionViews::eventFilter(QObject* watched, QEvent* event) {
 
 void ZelvoraMathInteractionViews::update(bool always) {
   if (updating_ || regions_.empty() || frames_.size() != regions_.size()) return;
+  // A label off screen (hidden, or taken out of its window on its way to being deleted) has no
+  // values in sight; it makes its views once it shows.
+  if (!always && !label_.isVisible()) return;
   const QRect shown = shownRect();
   if (!always && (shown.isEmpty() || made_.contains(shown))) return;
   updating_ = true;

@@ -8,6 +8,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace zelvora::testing {
@@ -46,6 +48,9 @@ class AccessibleEventLog {
     for (const Event& event : events_)
       if (event.type == QAccessible::Focus) names.push_back(event.name);
     return names;
+  }
+  std::size_t count(QAccessible::Event type) const {
+    return std::size_t(std::count_if(events_.begin(), events_.end(), [type](const Event& event) { return event.type == type; }));
   }
   void clear() { events_.clear(); }
 
