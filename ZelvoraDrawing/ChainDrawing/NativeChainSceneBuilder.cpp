@@ -23,7 +23,6 @@ using namespace NativeChainPaintSupport;
 
 namespace {
 
-constexpr double edgeWidth = 0.055;
 constexpr double dimmedLoopOpacity = 0.35;
 constexpr double cutStrokeWidth = 0.075;
 
