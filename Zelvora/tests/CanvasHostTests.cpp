@@ -216,19 +216,24 @@ TEST(ChainCanvasHost, DrawsTheNextChainWholeAfterOneFittedAtCoordinatesNear2To53
   }
 }
 
-TEST(ChainCanvasHost, ADrawingFittedAcross2To53ShowsItsGridAndItsStates) {
-  ChainHostFixture fixture;
-  auto document = fixture.document("directed\ncartesian\nnode A 0 0\nnode B 9007199254740991 0\nedge A B 1\nedge B A 1");
+// A host of `document` in the fixture's window, fitted as the workspace fits.
+ChainCanvasHost* workspaceFittedHost(ChainHostFixture& fixture, const std::shared_ptr<ChainWorkspaceDocument>& document) {
   ChainCanvasHost::Configuration configuration = fixture.configuration(1);
-  // The workspace's own fit.
-  configuration.fitBounds = [&](const ChainCanvasSnapshot& snapshot, CanvasSize size) {
+  configuration.fitBounds = [&fixture](const ChainCanvasSnapshot& snapshot, CanvasSize size) {
     return fixture.source.fitBounds(snapshot.graphJSON, size.width, size.height, 16, {});
   };
   auto* host = new ChainCanvasHost(document, std::move(configuration), fixture.content, fixture.clock);
   host->setGeometry(0, 0, 400, 300);
   fixture.window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixture.window));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&fixture.window));
   settle();
+  return host;
+}
+
+TEST(ChainCanvasHost, ADrawingFittedAcross2To53ShowsItsGridAndItsStates) {
+  ChainHostFixture fixture;
+  auto document = fixture.document("directed\ncartesian\nnode A 0 0\nnode B 9007199254740991 0\nedge A B 1\nedge B A 1");
+  ChainCanvasHost* host = workspaceFittedHost(fixture, document);
   ASSERT_TRUE(host->view().viewport().has_value());
   EXPECT_LT(host->view().viewport()->scale(), 1e-12);
   const QImage image = fixture.window.grab().toImage();
@@ -245,6 +250,45 @@ TEST(ChainCanvasHost, ADrawingFittedAcross2To53ShowsItsGridAndItsStates) {
   EXPECT_GT(drawn(w / 4, 3 * w / 4, h / 2 - 4, h / 2 + 4), w / 4) << "the axis";
   EXPECT_GT(drawn(0, w / 16, h / 2 - 8, h / 2 + 8), 6) << "the first state";
   EXPECT_GT(drawn(w - w / 16, w, h / 2 - 8, h / 2 + 8), 6) << "the second state";
+}
+
+TEST(ChainCanvasHost, AFitFromTheUsualScaleToAChainAcross2To53LandsOnTheDrawingMadeThere) {
+  const std::string across = "directed\ncartesian\nnode A 9007199254740991 0\nnode B 0 0\nedge A B 1\nedge B A 1";
+  // The pixels well darker than the canvas's ground: the axis, the two edges' hairlines and the
+  // two states' dots.
+  const auto ink = [](const QImage& image) {
+    const int ground = qGray(image.pixel(image.width() / 2, image.height() / 8));
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < ground - 24;
+    return count;
+  };
+  ChainHostFixture first;
+  ChainCanvasHost* drawnThere = workspaceFittedHost(first, first.document(across));
+  ASSERT_TRUE(drawnThere->view().viewport().has_value());
+  const int expected = ink(first.window.grab().toImage());
+
+  // Applied over a chain at the usual scale and fitted over the fit's frames, as Apply does: the
+  // frames that follow the last one laid out move its drawing by a transform, whose states and
+  // lines at their least size would shrink with it.
+  ChainHostFixture fixture;
+  auto document = fixture.document(twoStates);
+  ChainCanvasHost* host = workspaceFittedHost(fixture, document);
+  document->setEditorText(across);
+  ASSERT_TRUE(document->applyEditorText());
+  document->requestFit();
+  settle();
+  ASSERT_TRUE(fixture.clock->linkRunning()) << "the fit animates";
+  for (int frame = 0; frame < 100 && fixture.clock->linkRunning(); ++frame) {
+    fixture.clock->now += 1.0 / 60;
+    fixture.clock->frame();
+  }
+  settle();
+  ASSERT_TRUE(host->view().viewport().has_value());
+  EXPECT_EQ(host->view().viewport()->bounds(), drawnThere->view().viewport()->bounds());
+  const int landed = ink(fixture.window.grab().toImage());
+  EXPECT_GT(landed, expected * 9 / 10);
+  EXPECT_LT(landed, expected * 11 / 10);
 }
 
 TEST(ChainCanvasHost, ANameTooLongToReadIsDrawnCutShortInItsState) {

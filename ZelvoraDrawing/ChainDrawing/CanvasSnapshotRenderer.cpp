@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ChainDrawing/NativeChainGeometry.hpp"
+#include "ChainDrawing/NativeChainPaintSupport.hpp"
 #include "Drawing/CanvasPoolWork.hpp"
 #include "Geometry/CanvasHitTesting.hpp"
 #include "View/CanvasPerformanceRecording.hpp"
@@ -39,14 +40,20 @@ bool retainsLayers(const NativeChainCanvasPresentation& p, bool allowsDrawingOve
 // from where the layout's origin lands. Far from the view (a fit to a chain laid out 10^15 times
 // smaller, or one laid out 10^16 points to the side), that error is larger than the discs, strokes
 // and texts, which vanish or break up and leave the arrow heads alone; a scale more than 1024 times
-// larger or smaller than the layout's is laid out anew as well.
-std::optional<QTransform> retainedLayerMove(const CanvasViewport& prepared, const CanvasViewport& viewport) {
+// larger or smaller than the layout's is laid out anew as well. So is a change of scale where
+// either scale is below the one at which the drawing's states and lines keep their least size
+// (`leastSizeScale`): moved, they would keep the size of the layout's scale, and a fit from the
+// usual scale to 10^-13 points a unit would shrink them to nothing.
+std::optional<QTransform> retainedLayerMove(const CanvasViewport& prepared, const CanvasViewport& viewport, double leastSizeScale) {
   constexpr double largestRatio = 1024;
   constexpr double farthestOrigin = 4294967296.0;  // 2^32 points: an error below 2^-20 points
+  // A pan keeps the scale but for the rounding of the bounds it is taken from.
+  constexpr double sameScale = 1e-9;
   const double ratio = viewport.scale() / prepared.scale();
   const ChainPoint origin = viewport.viewPoint(prepared.graphPoint({0, 0}));
   if (!(ratio <= largestRatio && ratio >= 1 / largestRatio && std::abs(origin.x) <= farthestOrigin &&
-        std::abs(origin.y) <= farthestOrigin)) {
+        std::abs(origin.y) <= farthestOrigin) ||
+      (std::abs(ratio - 1) > sameScale && !(std::min(prepared.scale(), viewport.scale()) >= leastSizeScale))) {
     return std::nullopt;
   }
   return QTransform(ratio, 0, 0, ratio, origin.x, origin.y);
@@ -84,6 +91,10 @@ void CanvasSnapshotRenderer::setStyle(std::optional<NativeChainCanvasStyle> styl
 }
 
 double CanvasSnapshotRenderer::edgeWidth() const { return NativeChainGeometry::hitTolerance; }
+
+double CanvasSnapshotRenderer::leastSizeScale() const {
+  return NativeChainPaintSupport::leastSizeScale(graph_ ? graph_->snapshot().nodeRadius : 0);
+}
 
 void CanvasSnapshotRenderer::invalidateGraph() {
   graph_.reset();
@@ -183,7 +194,7 @@ std::optional<QTransform> CanvasSnapshotRenderer::returnMove(const CanvasViewpor
       *layerLayoutViewport_ == viewport || layerLayoutViewport_->size() != viewport.size()) {
     return std::nullopt;
   }
-  return retainedLayerMove(*layerLayoutViewport_, viewport);
+  return retainedLayerMove(*layerLayoutViewport_, viewport, leastSizeScale());
 }
 
 NativeChainCanvasPresentation CanvasSnapshotRenderer::scenePresentation(NativeChainCanvasPresentation presentation, const Effects& effects,
@@ -412,7 +423,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   // Asked for by an earlier paint: let go of by any update but the one that waits for it or takes it.
   std::shared_ptr<Unseen> dragScene = std::exchange(dragScene_, nullptr);
   const std::optional<QTransform> move = retainsLayers && preparedPaintViewport_ && drewSame(sameSnapshot, presentation)
-                                             ? retainedLayerMove(*preparedPaintViewport_, viewport)
+                                             ? retainedLayerMove(*preparedPaintViewport_, viewport, leastSizeScale())
                                              : std::nullopt;
   if (move) {
     // Only the viewport moved: the retained graph layers are placed by one transform relative to
@@ -448,7 +459,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
                          paintKey_ && paintKey_->viewport == viewport && *preparedPaintViewport_ != viewport &&
                          preparedPaintViewport_->size() == viewport.size() && paintKey_->style == *style_ &&
                          sameSnapshot && paintKey_->presentation.showGrid == presentation.showGrid &&
-                         retainedLayerMove(*preparedPaintViewport_, viewport);
+                         retainedLayerMove(*preparedPaintViewport_, viewport, leastSizeScale());
   if (keepsMove) {
     walk_.reset();
     keptBeforeMove_.reset();
@@ -707,7 +718,7 @@ void CanvasSnapshotRenderer::drawViewportAhead(const CanvasViewport& viewport, C
   // Only where a paint at `viewport` would move the retained layers: the canvas draws the same
   // layers under the move and the grid laid out for that viewport.
   if (!graph_ || !style_ || !paintKey_ || !preparedPaintViewport_ || !canvas.retainsVectorLayers()) return;
-  const std::optional<QTransform> move = retainedLayerMove(*preparedPaintViewport_, viewport);
+  const std::optional<QTransform> move = retainedLayerMove(*preparedPaintViewport_, viewport, leastSizeScale());
   if (!move) return;
   canvas.drawViewportAhead(NativeChainGeometry::gridScene(*graph_, viewport, *style_, paintKey_->presentation), *move, next);
 }

@@ -137,6 +137,9 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   // The presentation a paint keys on and lays out with, before opacity and blur: `revealing`, a
   // state dragged while a reveal plays.
   NativeChainCanvasPresentation keyPresentation(const std::optional<std::string>& movingNodeID, bool revealing) const;
+  // The scale below which the shown graph keeps states and lines at their least size; infinite
+  // without a graph.
+  double leastSizeScale() const;
   // The move that shows the graph retained again at `viewport` from the viewport its layers were
   // last laid out for, where a full update lays it out there.
   std::optional<QTransform> returnMove(const CanvasViewport& viewport, bool retainsLayers, bool keepsPathReveals,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "Canvas/CanvasGeometryError.hpp"
@@ -28,6 +29,16 @@ inline constexpr double thinnestLine = 0.25;
 inline constexpr double smallestStateRadius = 1.5;
 // A line's width at `scale` points a unit; a width of 0 stays none.
 inline double lineWidth(double width, double scale) { return width > 0 ? std::max(width * scale, thinnestLine) : 0; }
+// The widths of edges and of state outlines, in graph units: the thinnest lines of the chain.
+inline constexpr double edgeWidth = 0.055;
+inline constexpr double stateOutlineWidth = 0.055;
+// The scale, in points a unit, below which a drawing of states of radius `nodeRadius` units shows
+// some of its lines or states at their least size instead of to scale. Laid out at one scale and
+// moved to another, such a drawing keeps them at the size they had where it was laid out.
+inline double leastSizeScale(double nodeRadius) {
+  const double lines = thinnestLine / std::min(edgeWidth, stateOutlineWidth);
+  return nodeRadius > 0 ? std::max(lines, smallestStateRadius / nodeRadius) : std::numeric_limits<double>::infinity();
+}
 
 [[noreturn]] inline void invalid(const char* name) { throw CanvasGeometryError::invalidGeometry(name); }
 

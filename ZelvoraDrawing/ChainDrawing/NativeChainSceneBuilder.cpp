@@ -26,7 +26,6 @@ using namespace NativeChainPaintSupport;
 
 namespace {
 
-constexpr double edgeWidth = 0.055;
 constexpr double dimmedLoopOpacity = 0.35;
 constexpr double cutStrokeWidth = 0.075;
 

@@ -17,7 +17,6 @@ using namespace NativeChainPaintSupport;
 
 namespace {
 
-constexpr double stateOutlineWidth = 0.055;
 constexpr double outlinedStateWidth = 0.08;
 constexpr double inertOpacity = 0.35;
 constexpr std::array<double, 3> haloDeviations{0.05, 0.14, 0.3};
