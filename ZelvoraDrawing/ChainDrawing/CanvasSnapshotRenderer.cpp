@@ -677,7 +677,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::restoreBeforeM
   // The kept scene stands laid out where the layers were before the drag (a pan or a fit may have
   // moved them since): it is moved from there, as the graph shown again after a panel is.
   const CanvasViewport layout = keptBeforeMove_->layout;
-  const std::optional<QTransform> move = layout == viewport ? std::optional(QTransform()) : retainedLayerMove(layout, viewport);
+  const std::optional<QTransform> move = layout == viewport ? std::optional(QTransform()) : retainedLayerMove(layout, viewport, leastSizeScale());
   if (!move) return std::nullopt;
   std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(*keptBeforeMove_->snapshot, snapshot);
   if (!changes) return std::nullopt;
