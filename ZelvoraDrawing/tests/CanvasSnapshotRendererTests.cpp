@@ -1222,8 +1222,10 @@ TEST(SnapshotRenderingInAWindow, ADragsFirstStepOverADrawingMadeAheadMovesTheSta
   for (const bool fromPool : {false, true}) {
     SCOPED_TRACE(fromPool ? "laid out on the pool" : "laid out while painting");
     PaintedWindow kept;
-    // A 5 × 5 grid's few hundred layers count as a dense chain's many.
+    // A 5 × 5 grid's few hundred layers count as a dense chain's many; the moving paints are drawn
+    // over the rest in bands, as on a machine of many cores.
     kept.canvas->setDrawsAheadFrom(300);
+    kept.canvas->setDrawingBands(5);
     bool asked = false;
     if (fromPool) kept.renderer.setOnUnseenSceneReady([&] { asked = true; });
     const auto settled = [&] { return QTest::qWaitFor([&] { return kept.canvas->showsCurrentDrawing(); }, 20000); };
