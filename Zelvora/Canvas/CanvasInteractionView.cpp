@@ -629,6 +629,8 @@ void CanvasInteractionView::mousePressEvent(QMouseEvent* event) {
   if (session.kind == PointerSession::Kind::node && session.dragEnabled && !session.edgeDragEnabled) {
     QTimer::singleShot(0, this, [self = QPointer<CanvasInteractionView>(this), id = session.id] {
       if (!self || !self->session_ || self->session_->kind != PointerSession::Kind::node || self->session_->id != id) return;
+      // The drag's first scene first: it is laid out on the canvas's pool while the document works.
+      if (self->renderer_ && !self->session_->moving) self->renderer_->anticipateNodeDrag(id, *self->canvas_);
       if (const std::shared_ptr<Source> source = self->source_.lock()) source->prepareNodeMove(id);
     });
   }
@@ -729,6 +731,7 @@ void CanvasInteractionView::mouseReleaseEvent(QMouseEvent* event) {
   const PointerSession session = std::move(*session_);
   session_.reset();
   if (edgePreview_ != nullptr) edgePreview_->hide();
+  if (renderer_ && session.kind == PointerSession::Kind::node) renderer_->anticipateNodeDrag(std::nullopt, *canvas_);
   const ChainPoint point = pointOf(event->position());
   const double moved = distance(point, session.start);
   stopPreviewPump();
@@ -790,6 +793,7 @@ void CanvasInteractionView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CanvasInteractionView::cancelPointerSession() {
   const bool wasMoving = isMovingNode();
+  if (renderer_ && session_ && session_->kind == PointerSession::Kind::node) renderer_->anticipateNodeDrag(std::nullopt, *canvas_);
   session_.reset();
   if (edgePreview_ != nullptr) edgePreview_->hide();
   stopPreviewPump();

@@ -37,6 +37,13 @@ class CanvasRenderer {
   // ahead at all. `next`: the next paint is at `viewport` (a zoom waiting for the display frame),
   // and a canvas that draws while painting begins that drawing too (CanvasSceneView::drawViewportAhead).
   virtual void drawViewportAhead(const CanvasViewport& viewport, CanvasSceneView& canvas, bool next) = 0;
+  // A state of the graph last painted into `canvas` is pressed and may be dragged: the drag's first
+  // scene may be begun now, off the main thread. `nodeID` none: the press is over, and what was
+  // begun for it is let go of unless its drag took it.
+  virtual void anticipateNodeDrag(const std::optional<std::string>& nodeID, CanvasSceneView& canvas) {
+    static_cast<void>(nodeID);
+    static_cast<void>(canvas);
+  }
   // `point` is in graph space.
   virtual void paintEdgeDragPreview(const std::string& sourceNodeID, ChainPoint point, const ChainCanvasSnapshot& snapshot,
                                     const CanvasViewport& viewport, CanvasSceneView& preview) = 0;

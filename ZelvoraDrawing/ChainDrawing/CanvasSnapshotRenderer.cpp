@@ -113,6 +113,7 @@ void CanvasSnapshotRenderer::invalidateGraph() {
   keptBeforeMove_.reset();
   unseen_.reset();
   dragScene_.reset();
+  letGo(std::exchange(pressScene_, nullptr));
 }
 
 void CanvasSnapshotRenderer::setSnapshot(const SharedChainCanvasSnapshot& shared) {
@@ -313,9 +314,14 @@ std::shared_ptr<CanvasSnapshotRenderer::Unseen> CanvasSnapshotRenderer::prepareO
     if (!application) return;
     QMetaObject::invokeMethod(
         application,
-        [waiting, preparation = std::move(preparation)] {
+        [waiting, preparation = std::move(preparation)]() mutable {
           const std::shared_ptr<Unseen> ready = waiting.lock();
-          if (!ready) return;
+          // Let go of meanwhile (a press that became no drag): its thousands of layers are freed on
+          // the pool, not in this turn.
+          if (!ready) {
+            if (preparation) CanvasPoolWork::release(std::move(preparation));
+            return;
+          }
           ready->preparation = preparation;
           ready->ready = true;
           if (ready->onReady) ready->onReady();
@@ -323,6 +329,35 @@ std::shared_ptr<CanvasSnapshotRenderer::Unseen> CanvasSnapshotRenderer::prepareO
         Qt::QueuedConnection);
   });
   return next;
+}
+
+void CanvasSnapshotRenderer::letGo(std::shared_ptr<Unseen> scene) {
+  if (scene && scene.use_count() == 1 && scene->preparation) CanvasPoolWork::release(std::move(scene->preparation));
+}
+
+bool CanvasSnapshotRenderer::servesPlan(const CanvasScenePreparation::Plan& made, const CanvasScenePreparation::Plan& wanted) {
+  if (!(made.layout == wanted.layout) || !(made.style == wanted.style)) return false;
+  NativeChainCanvasPresentation checked = made.presentation;
+  checked.checkerNodeID = wanted.presentation.checkerNodeID;
+  checked.checkerIsGood = wanted.presentation.checkerIsGood;
+  checked.selectedNodeID = wanted.presentation.selectedNodeID;
+  return checked == wanted.presentation;
+}
+
+void CanvasSnapshotRenderer::anticipateNodeDrag(const std::optional<std::string>& nodeID, CanvasSceneView& canvas) {
+  Q_ASSERT(onMainThread());
+  letGo(std::exchange(pressScene_, nullptr));
+  // As the drag's first step finds it: the scene shown in retained layers and drawn ahead, laid out
+  // in full at the viewport painted last, with no state moving yet.
+  if (!nodeID || !graph_ || !style_ || !paintKey_ || paintKey_->presentation.movingNodeID || !preparedPaintViewport_ ||
+      !showsPlaced(canvas) || !canvas.retainsVectorLayers() || !canvas.drawsWholeAhead() || canvas.pathRevealElapsed() ||
+      !onUnseenSceneReady_ || QCoreApplication::instance() == nullptr) {
+    return;
+  }
+  const NativeChainCanvasPresentation p = keyPresentation(nodeID, false);
+  if (!retainsLayers(p, false)) return;
+  const Effects effects{presentation_.opacity, presentation_.blurRadius};
+  pressScene_ = prepareOnPool(paintKey_->snapshot, CanvasScenePreparation::Plan{paintKey_->viewport, *style_, scenePresentation(p, effects, true)});
 }
 
 bool CanvasSnapshotRenderer::showsPlaced(const CanvasSceneView& canvas) const {
@@ -540,7 +575,14 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   if (beforeMove && canvas.drawsWholeAhead() && onUnseenSceneReady_ &&
       QCoreApplication::instance() != nullptr) {
     CanvasScenePreparation::Plan plan{viewport, *style_, full};
-    if (!dragScene || !(dragScene->plan == plan)) dragScene = prepareOnPool(shared, std::move(plan));
+    std::shared_ptr<Unseen> pressed = std::exchange(pressScene_, nullptr);
+    if (!dragScene && pressed && servesPlan(pressed->plan, plan)) {
+      dragScene = std::move(pressed);
+      ++anticipatedDragSceneCount_;
+      count(performance, "canvasAnticipatedDragScenes");
+    }
+    letGo(std::move(pressed));
+    if (!dragScene || !servesPlan(dragScene->plan, plan)) dragScene = prepareOnPool(shared, std::move(plan));
     if (!dragScene->ready) {
       dragScene_ = std::move(dragScene);
       awaitsDrag = true;
@@ -650,9 +692,12 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::takeDragScene(
   if (canvas.keepsShownRetainedScene()) keptBeforeMove_ = std::move(beforeMove);
   markMoving(prepared, *presentation.movingNodeID, canvas);
   count(performance, "canvasFullSceneUpdates");
-  // The steps since it was asked for.
-  if (!changes->nodes.empty() || !changes->edges.empty()) {
-    auto placed = NativeChainGeometry::placedPaints(placed_->parts, *shared, viewport, *style_, full, *changes);
+  // The steps since it was asked for, and the selection the drag's start let go of where the scene
+  // was begun at the press.
+  const NativeChainCanvasPresentation& made = ready->plan.presentation;
+  if (!changes->nodes.empty() || !changes->edges.empty() || !(made == full)) {
+    auto placed = made == full ? NativeChainGeometry::placedPaints(placed_->parts, *shared, viewport, *style_, full, *changes)
+                               : NativeChainGeometry::checkerPaints(placed_->parts, *shared, viewport, *style_, made, full, &*changes);
     if (!placed) {
       // The places the steps changed cannot be brought along: laid out anew by the next paint.
       placed_.reset();

@@ -87,6 +87,13 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   void paint(const SharedChainCanvasSnapshot& snapshot, const CanvasViewport& viewport, const std::optional<std::string>& movingNodeID,
              bool allowsDrawingOverflow, bool reducedMotion, CanvasSceneView& canvas, CanvasPerformanceRecording* performance) override;
   void drawViewportAhead(const CanvasViewport& viewport, CanvasSceneView& canvas, bool next) override;
+  // Over a drawing made ahead, the scene a drag of `nodeID` begins with (as its first step would
+  // lay it out, without labels) is laid out and prepared on the pool as the state is pressed, so
+  // that the first step finds it ready: that step takes it where the drag's presentation differs
+  // from the pressed one in the checker's highlight and the selection alone.
+  void anticipateNodeDrag(const std::optional<std::string>& nodeID, CanvasSceneView& canvas) override;
+  // Drag scenes begun at a press and taken by the drag's first step.
+  int anticipatedDragSceneCount() const { return anticipatedDragSceneCount_; }
   // Shows a straight edge from the rim of the source node to `point`, or hides `preview` while the
   // point is inside the node, the node is unknown or there is no style.
   void paintEdgeDragPreview(const std::string& sourceNodeID, ChainPoint point, const ChainCanvasSnapshot& snapshot,
@@ -243,8 +250,17 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   std::shared_ptr<Unseen> unseen_;
   // A drag's first scene over a drawing made ahead, on its way from the pool.
   std::shared_ptr<Unseen> dragScene_;
+  // The drag's first scene begun at the press of a state (anticipateNodeDrag), until a first step
+  // takes it or the press ends.
+  std::shared_ptr<Unseen> pressScene_;
+  // Lets go of `scene`, freeing a preparation it holds on the pool.
+  static void letGo(std::shared_ptr<Unseen> scene);
+  // A scene made for `made` serves a paint that lays out `wanted`: the same layout and style, and
+  // presentations equal or differing in what checkerPaints brings along.
+  static bool servesPlan(const CanvasScenePreparation::Plan& made, const CanvasScenePreparation::Plan& wanted);
   std::function<void()> onUnseenSceneReady_;
   int preparedSceneCount_ = 0;
   int keptSceneCount_ = 0;
   int unseenSceneCount_ = 0;
+  int anticipatedDragSceneCount_ = 0;
 };

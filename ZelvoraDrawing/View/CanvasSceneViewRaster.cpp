@@ -44,14 +44,16 @@ std::vector<QRect> drawingMarks(const CanvasLayer& root, const QTransform& toDev
 
 // One band (the device pixels `band`) of the layer tree `root`, in points of a view of `bounds`, drawn
 // by `target`, a painter over the whole raster at `ratio`; once `stop` is set, it stops between its
-// layers.
+// layers. `over`: drawn over what the band holds, else on a clear band.
 void drawTreeBand(QPainter& target, const QRect& band, const CanvasLayer& root, const QSizeF& bounds, double ratio, bool wholePixels,
-                  const std::atomic<bool>* stop) {
+                  const std::atomic<bool>* stop, bool over = false) {
   if (stop && stop->load(std::memory_order_relaxed)) return;
   const QTransform toPixels = QTransform::fromScale(ratio, ratio);
   const QRectF rows(band.x() / ratio, band.y() / ratio, band.width() / ratio, band.height() / ratio);
-  target.setCompositionMode(QPainter::CompositionMode_Source);
-  target.fillRect(rows, Qt::transparent);
+  if (!over) {
+    target.setCompositionMode(QPainter::CompositionMode_Source);
+    target.fillRect(rows, Qt::transparent);
+  }
   target.setCompositionMode(QPainter::CompositionMode_SourceOver);
   target.setClipRect(QRectF(QPointF(), bounds));
   target.setClipRect(rows, Qt::IntersectClip);
@@ -614,9 +616,16 @@ bool CanvasSceneView::drawMovingOverStill(QPainter& painter, const QSizeF& bound
     auto root = std::make_shared<CanvasLayer>(*vectorRoot_);
     root->setBackgroundColor(std::nullopt);
     root->setSublayers({std::move(graph)});
-    QPainter target(&retained_->image);
-    target.setClipRect(QRectF(QPointF(), bounds));
-    root->render(target);
+    // A dense chain's moving state ends hundreds of antialiased edges: drawn in bands on the pool,
+    // as the rest is, rather than on the main thread alone.
+    QImage& image = retained_->image;
+    image.detach();
+    const double ratio = image.devicePixelRatio();
+    const bool wholePixels = coversPixels(image, bounds);
+    CanvasBandedDrawing::draw(image, bands, drawingMarks(*root, QTransform::fromScale(ratio, ratio), image.size(), bands),
+                              [&](QPainter& target, const QRect& band) {
+                                drawTreeBand(target, band, *root, bounds, ratio, wholePixels, nullptr, true);
+                              });
   }
   retained_->damage = QRegion();
   drawsCurrentContentNow();

@@ -428,6 +428,18 @@ int differingPixels(const QImage& a, const QImage& b, int levels = 0) {
   return differing;
 }
 
+// A drag's drop painted into `kept` draws, once its drawing has settled, what a fresh drawing of
+// the dropped chain draws.
+void expectDropDrawnAfresh(PaintedWindow& kept, const ChainCanvasSnapshot& dropped, const CanvasViewport& viewport) {
+  kept.paint(dropped, viewport, std::nullopt);
+  kept.picture();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return kept.canvas->showsCurrentDrawing(); }, 20000));
+  PaintedWindow fresh;
+  fresh.canvas->setDrawsAheadFrom(0);
+  fresh.paint(dropped, viewport, std::nullopt);
+  EXPECT_EQ(differingPixels(kept.picture(), fresh.picture()), 0);
+}
+
 TEST(SnapshotRenderingInAWindow, DragsAndPansDrawWhatAFreshDrawingOfTheSameViewDraws) {
   PaintedWindow kept, fresh;
   // Whole drawings in bands, whose marks read the graph's layers from what the view keeps of them
@@ -1210,8 +1222,10 @@ TEST(SnapshotRenderingInAWindow, ADragsFirstStepOverADrawingMadeAheadMovesTheSta
   for (const bool fromPool : {false, true}) {
     SCOPED_TRACE(fromPool ? "laid out on the pool" : "laid out while painting");
     PaintedWindow kept;
-    // A 5 × 5 grid's few hundred layers count as a dense chain's many.
+    // A 5 × 5 grid's few hundred layers count as a dense chain's many; the moving paints are drawn
+    // over the rest in bands, as on a machine of many cores.
     kept.canvas->setDrawsAheadFrom(300);
+    kept.canvas->setDrawingBands(5);
     bool asked = false;
     if (fromPool) kept.renderer.setOnUnseenSceneReady([&] { asked = true; });
     const auto settled = [&] { return QTest::qWaitFor([&] { return kept.canvas->showsCurrentDrawing(); }, 20000); };
@@ -1255,13 +1269,65 @@ TEST(SnapshotRenderingInAWindow, ADragsFirstStepOverADrawingMadeAheadMovesTheSta
       EXPECT_EQ(differingPixels(kept.picture(), movedAbove(second, first), 64), 0);
     }
 
-    kept.paint(dropped, fitted, std::nullopt);
+    expectDropDrawnAfresh(kept, dropped, fitted);
+  }
+}
+
+// The first step's scene of a drag over a drawing made ahead is begun as the state is pressed: the
+// first step takes it at once, brought along to where the state is and to the selection the drag's
+// start let go of, and shows what that step's scene laid out anew shows. A press that ends without
+// a drag lets it go, and a later drag lays out its own.
+TEST(SnapshotRenderingInAWindow, ADragTakesTheFirstSceneBegunAtThePressOfItsState) {
+  const CanvasViewport fitted({-1.5, -1.5, 9.5, 9.5}, {300, 240});
+  const ChainCanvasSnapshot rest = gridWalk(std::nullopt, 5), first = gridWalk(ChainPoint{7.3, 1.1}, 5),
+                            dropped = gridWalk(ChainPoint{7, 1}, 5, false);
+  const std::string id = rest.nodes[4].id;
+  NativeChainCanvasPresentation moving;
+  moving.showGrid = false;
+  moving.movingNodeID = id;
+  const struct {
+    const char* press;
+    std::optional<std::string> selected;
+    bool released;
+  } cases[] = {
+      {"nothing selected", std::nullopt, false},
+      {"the pressed state selected", id, false},
+      {"another state selected", rest.nodes[12].id, false},
+      {"released before the drag", std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.press);
+    PaintedWindow kept;
+    // A 5 × 5 grid's few hundred layers count as a dense chain's many.
+    kept.canvas->setDrawsAheadFrom(300);
+    int asked = 0;
+    kept.renderer.setOnUnseenSceneReady([&] { ++asked; });
+    NativeChainCanvasPresentation pressed;
+    pressed.selectedNodeID = c.selected;
+    kept.renderer.setStyle(NativeChainCanvasStyle::light(), pressed, nullptr);
+    const auto settled = [&] { return QTest::qWaitFor([&] { return kept.canvas->showsCurrentDrawing(); }, 20000); };
+    kept.paint(rest, fitted, std::nullopt);
     kept.picture();
     ASSERT_TRUE(settled());
-    PaintedWindow fresh;
-    fresh.canvas->setDrawsAheadFrom(0);
-    fresh.paint(dropped, fitted, std::nullopt);
-    EXPECT_EQ(differingPixels(kept.picture(), fresh.picture()), 0);
+    ASSERT_TRUE(kept.canvas->drawsWholeAhead());
+
+    kept.renderer.anticipateNodeDrag(id, *kept.canvas);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 20000));
+    if (c.released) kept.renderer.anticipateNodeDrag(std::nullopt, *kept.canvas);
+    // The drag's start lets the selection go.
+    kept.renderer.setStyle(NativeChainCanvasStyle::light(), {}, nullptr);
+    kept.paint(first, fitted, id);
+    if (c.released) {
+      EXPECT_EQ(kept.renderer.anticipatedDragSceneCount(), 0);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 2; }, 20000));
+      kept.paint(first, fitted, id);
+    } else {
+      EXPECT_EQ(kept.renderer.anticipatedDragSceneCount(), 1);
+    }
+    ASSERT_TRUE(kept.canvas->scene());
+    EXPECT_EQ(*kept.canvas->scene(), NativeChainGeometry::canvasScene(first, fitted, NativeChainCanvasStyle::light(), moving));
+
+    expectDropDrawnAfresh(kept, dropped, fitted);
   }
 }
 
