@@ -66,6 +66,15 @@ MTMathListPtr MTMathListBuilder::buildFromString(std::u16string_view string, MTP
   return list;
 }
 
+MTMathListPtr MTMathListBuilder::buildEnclosedFromString(std::u16string_view string, std::int64_t enclosingLevels,
+                                                        MTParseError* error) {
+  MTMathListBuilder builder(string);
+  builder.recursionDepth_ = enclosingLevels;
+  MTMathListPtr list = builder.build();
+  if (!list && error && builder.error_) *error = *builder.error_;
+  return list;
+}
+
 MTMathListPtr MTMathListBuilder::buildTemplate(std::u16string_view templateString) {
   MTMathListBuilder builder(templateString);
   builder.templateMode_ = true;

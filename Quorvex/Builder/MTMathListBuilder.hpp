@@ -26,6 +26,10 @@ class MTMathListBuilder {
 
   // The list, or null when parsing failed (the error is stored when asked for).
   static MTMathListPtr buildFromString(std::u16string_view string, MTParseError* error = nullptr);
+  // The list of a piece of a larger formula, read as though `enclosingLevels` list levels held it,
+  // so that its nesting is bounded as it would be in place.
+  static MTMathListPtr buildEnclosedFromString(std::u16string_view string, std::int64_t enclosingLevels,
+                                               MTParseError* error = nullptr);
   // A built-in macro template, where "#1" to "#9" are parameters; null when it fails.
   static MTMathListPtr buildTemplate(std::u16string_view templateString);
   // "right", "over", "atop", "choose", "brack", "brace", the backslash (the command "\\"), "cr", "end".

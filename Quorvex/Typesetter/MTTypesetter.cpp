@@ -90,7 +90,10 @@ MTTypesetter::MTTypesetter(FontPtr font, MTLineStyle style, bool cramped, bool s
 
 void MTTypesetter::setStyle(MTLineStyle style) {
   style_ = style;
-  styleFont_ = font_->copyFontWithSize(getStyleSize(style, *font_));
+  // A style at the font's own size is set in the font itself, which nothing changes once it is
+  // typesetting: a large table made a copy for each of its cells.
+  const double size = getStyleSize(style, *font_);
+  styleFont_ = size == font_->fontSize() ? font_ : font_->copyFontWithSize(size);
 }
 
 MTLineStyle MTTypesetter::scriptStyle() const {

@@ -81,14 +81,15 @@ ChainMatrixPresentation matrixLatex(const ChainGraph& graph, const EngineJSON& m
       }
     }
     markedRows[k] = joined(marked, " & ");
-    plainRows[k] = joined(plain, " & ");
+    plainRows[k] = joined(plain, NativeMathPresentation::matrixColumnSeparator);
   });
   const bool approximate = std::find(approximateRows.begin(), approximateRows.end(), 1) != approximateRows.end();
 
   constexpr double rowStretch = 1.16;
   return {joined(markedRows, " \\\\ ", "{\\def\\arraystretch{1.16}\\begin{bmatrix}", "\\end{bmatrix}}"),
           joined(stateOrderNames(graph, indices), ",\\ ", "\\text{State order: } "), approximate,
-          NativeMathPresentation{joined(plainRows, " \\\\ ", "\\left[\\;\\begin{matrix}", "\\end{matrix}\\;\\right]"),
+          NativeMathPresentation{joined(plainRows, NativeMathPresentation::matrixRowSeparator, NativeMathPresentation::matrixPrefix,
+                                        NativeMathPresentation::matrixSuffix),
                                  rowStretch, std::move(cells), std::nullopt}};
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/EngineJSON.hpp"
@@ -21,6 +22,13 @@ struct NativeMathPresentation {
   std::optional<std::vector<std::vector<NativeMathValue>>> cells;
   // One value the whole formula stands for.
   std::optional<NativeMathValue> value;
+
+  // The text of a matrix written from its cells: each row's cells joined by the column separator,
+  // the rows by the row separator, between the prefix and the suffix.
+  static constexpr std::string_view matrixPrefix = "\\left[\\;\\begin{matrix}";
+  static constexpr std::string_view matrixSuffix = "\\end{matrix}\\;\\right]";
+  static constexpr std::string_view matrixColumnSeparator = " & ";
+  static constexpr std::string_view matrixRowSeparator = " \\\\ ";
 
   // Throws EngineJSON::EncodingError for a row stretch that is not finite.
   EngineJSON jsonValue() const;

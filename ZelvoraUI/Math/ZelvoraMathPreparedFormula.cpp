@@ -1,6 +1,8 @@
 #include "Math/ZelvoraMathPreparedFormula.hpp"
 
+#include <atomic>
 #include <cmath>
+#include <string_view>
 
 #include <QString>
 #include <QStringDecoder>
@@ -13,6 +15,7 @@
 #include "MathList/MTInner.hpp"
 #include "MathList/MTMathGroup.hpp"
 #include "MathList/MTMathTable.hpp"
+#include "Support/MTTableParts.hpp"
 
 namespace {
 
@@ -28,6 +31,77 @@ std::u16string utf16(const std::string& text) {
   return decoded;
 }
 
+// Whether the text goes on at `position` with `part`, which it then passes.
+bool follows(std::string_view text, std::size_t& position, std::string_view part) {
+  if (text.compare(position, part.size(), part) != 0) return false;
+  position += part.size();
+  return true;
+}
+
+// Whether a cell is read alone as it is in its place: nothing in it ends a cell, a row, the
+// matrix or the bracket around it.
+bool readsAlone(std::string_view cell) {
+  if (cell.find_first_of("&#") != std::string_view::npos) return false;
+  for (const std::string_view command : {"\\\\", "\\cr", "\\end", "\\right", "\\hline"})
+    if (cell.find(command) != std::string_view::npos) return false;
+  return true;
+}
+
+// The list of a matrix written from its cells, with its cells read a share of the rows on each
+// thread instead of its whole text on one; null where the text is not the cells' or a cell does
+// not read alone as it does in place, which the whole text's reading then handles.
+MTMathListPtr matrixFromCells(const std::string& latex, const std::vector<std::vector<zelvora::NativeMathValue>>& cells) {
+  using Presentation = zelvora::NativeMathPresentation;
+  if (cells.empty()) return nullptr;
+  std::size_t position = 0, count = 0;
+  if (!follows(latex, position, Presentation::matrixPrefix)) return nullptr;
+  for (std::size_t r = 0; r < cells.size(); ++r) {
+    if (cells[r].empty() || (r > 0 && !follows(latex, position, Presentation::matrixRowSeparator))) return nullptr;
+    for (std::size_t c = 0; c < cells[r].size(); ++c) {
+      const std::string& cell = cells[r][c].latex;
+      if ((c > 0 && !follows(latex, position, Presentation::matrixColumnSeparator)) || !follows(latex, position, cell) ||
+          !readsAlone(cell))
+        return nullptr;
+    }
+    count += cells[r].size();
+  }
+  if (!follows(latex, position, Presentation::matrixSuffix) || position != latex.size()) return nullptr;
+
+  // The bracket and the matrix with no cells, which the cells then fill.
+  std::string frame(Presentation::matrixPrefix);
+  frame += Presentation::matrixSuffix;
+  MTMathListPtr list = MTMathListBuilder::buildFromString(utf16(frame));
+  if (!list || list->atoms().size() != 1) return nullptr;
+  auto* inner = dynamic_cast<MTInner*>(list->atoms().front().get());
+  MTMathTable* table = nullptr;
+  if (inner && inner->innerList)
+    for (const auto& atom : inner->innerList->atoms())
+      if (auto* found = dynamic_cast<MTMathTable*>(atom.get())) table = found;
+  if (!table || table->numRows() != 1 || table->cells.front().size() != 1 || !table->cells.front().front()->atoms().empty())
+    return nullptr;
+
+  // A cell lies three list levels deep in the whole text: the formula, the bracket, the matrix.
+  constexpr std::int64_t enclosingLevels = 2;
+  std::vector<std::vector<MTMathListPtr>> rows(cells.size());
+  std::atomic<bool> failed = false;
+  MTTableParts::run(cells.size(), MTTableParts::count(cells.size(), count), [&](std::size_t, std::size_t first, std::size_t last) {
+    for (std::size_t r = first; r < last && !failed; ++r) {
+      rows[r].reserve(cells[r].size());
+      for (const zelvora::NativeMathValue& cell : cells[r]) {
+        MTMathListPtr read = MTMathListBuilder::buildEnclosedFromString(utf16(cell.latex), enclosingLevels);
+        if (!read) {
+          failed = true;
+          return;
+        }
+        rows[r].push_back(std::move(read));
+      }
+    }
+  });
+  if (failed) return nullptr;
+  table->cells = std::move(rows);
+  return list;
+}
+
 }  // namespace
 
 ZelvoraMathPreparedFormula::ZelvoraMathPreparedFormula(ZelvoraMathDisplayMetrics::Request request)
@@ -39,9 +113,13 @@ ZelvoraMathPreparedFormula::ZelvoraMathPreparedFormula(ZelvoraMathDisplayMetrics
   layout.font = ZelvoraMathTypography::font(pointSize);
   layout.fontSize = pointSize;
   layout.labelMode = request_.displayMode ? MTMathUILabel::kMTMathUILabelModeDisplay : MTMathUILabel::kMTMathUILabelModeText;
-  layout.latex = utf16(request_.latex);
   MTParseError parseError;
-  layout.mathList = MTMathListBuilder::buildFromString(*layout.latex, &parseError);
+  if (request_.presentation && request_.presentation->cells)
+    layout.mathList = matrixFromCells(request_.latex, *request_.presentation->cells);
+  if (!layout.mathList) {
+    layout.latex = utf16(request_.latex);
+    layout.mathList = MTMathListBuilder::buildFromString(*layout.latex, &parseError);
+  }
   if (!layout.mathList) {
     layout.error = parseError;
     error_ = QString::fromStdU16String(parseError.message).toStdString();
@@ -51,6 +129,8 @@ ZelvoraMathPreparedFormula::ZelvoraMathPreparedFormula(ZelvoraMathDisplayMetrics
     // large matrix's is tens of megabytes.
     layout.latex.reset();
     layout.latex = MTMathListBuilder::mathListToString(layout.mathList);
+  } else if (!layout.latex) {
+    layout.latex = utf16(request_.latex);
   }
   mathList_ = layout.mathList;
   layout.display = MTMathUILabel::typeset(layout.mathList, layout.font, layout.labelMode);

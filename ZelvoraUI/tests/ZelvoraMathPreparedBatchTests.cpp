@@ -135,6 +135,85 @@ TEST(ZelvoraMathPreparedBatchTest, RowStretchSpacesTheOuterTablesOnly) {
   EXPECT_GT(wide.size().height(), normal.size().height());
 }
 
+QImage drawn(ZelvoraMathRenderedLabel& label) {
+  QImage image(label.size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+using Cells = std::vector<std::vector<zelvora::NativeMathValue>>;
+
+// The text of a matrix as the presentation writes it from its cells.
+std::string matrixText(const Cells& cells) {
+  using Presentation = zelvora::NativeMathPresentation;
+  std::string text(Presentation::matrixPrefix);
+  for (std::size_t r = 0; r < cells.size(); ++r) {
+    if (r > 0) text += Presentation::matrixRowSeparator;
+    for (std::size_t c = 0; c < cells[r].size(); ++c) {
+      if (c > 0) text += Presentation::matrixColumnSeparator;
+      text += cells[r][c].latex;
+    }
+  }
+  return text + std::string(Presentation::matrixSuffix);
+}
+
+Cells cellsOf(std::vector<std::vector<std::string>> rows) {
+  Cells cells;
+  for (auto& row : rows) {
+    auto& made = cells.emplace_back();
+    for (auto& latex : row) made.push_back({std::move(latex), "P_{ij} = ", latex + " exact", std::nullopt});
+  }
+  return cells;
+}
+
+TEST(ZelvoraMathPreparedBatchTest, AMatrixWithItsCellsIsTypesetAsItsTextReads) {
+  const auto nested = [](int depth) { return std::string(std::size_t(depth), '{') + "x" + std::string(std::size_t(depth), '}'); };
+  std::vector<std::vector<std::string>> large(48);
+  for (std::size_t r = 0; r < large.size(); ++r)
+    for (std::size_t c = 0; c < 48; ++c)
+      large[r].push_back((r + c) % 3 == 0 ? "0" : (r + c) % 3 == 1 ? "\\frac{" + std::to_string(c + 1) + "}{" + std::to_string(r + 97) + "}" : "\\text{\xe2\x80\x93}");
+  struct Case {
+    std::string name;
+    Cells cells;
+    std::optional<std::string> latex;  // the cells' own text when absent
+  };
+  const Case cases[] = {
+      {"plain", cellsOf({{"\\frac{1}{4}", "\\frac{3}{4}"}, {"0", "\\text{caf\xc3\xa9} 1"}})},
+      {"scripts and operators", cellsOf({{"x^{2}_{n}", "\\sqrt{2}-\\frac{1}{3}", "1\\approx 0.33"}, {"a\\over b", "\\mathrm{d}x", "\\left(1\\right)"}})},
+      {"rows of differing lengths", cellsOf({{"1", "2", "3"}, {"4"}, {"", "5"}})},
+      {"large, read on several threads", cellsOf(large)},
+      // Cells that end a cell or a row, or close the bracket, where they stand.
+      {"a cell holding a column", cellsOf({{"1 & 2", "3"}})},
+      {"a cell holding a row", cellsOf({{"1 \\\\ 2", "3"}})},
+      {"a cell closing the matrix", cellsOf({{"1\\end{matrix}\\right] + \\left[\\begin{matrix}2", "3"}})},
+      {"a cell that does not read", cellsOf({{"\\frac{1", "3"}})},
+      {"a cell nested as deep as the whole may be", cellsOf({{nested(147), "1"}})},
+      {"a cell nested deeper than the whole may be", cellsOf({{nested(148), "1"}})},
+      {"a text that is not its cells'", cellsOf({{"1", "2"}}), "\\left(\\begin{matrix}1 & 2\\end{matrix}\\right)"},
+      {"a text with cells apart from it", cellsOf({{"1", "2"}}), "\\left[\\;\\begin{matrix}1 & 3\\end{matrix}\\;\\right]"},
+  };
+  for (const Case& c : cases) {
+    for (const std::optional<double> stretch : {std::optional<double>(1.16), std::optional<double>()}) {
+      SCOPED_TRACE(c.name + (stretch ? ", stretched" : ""));
+      const std::string latex = c.latex.value_or(matrixText(c.cells));
+      ZelvoraMathPreparedFormula withCells(key(latex, 16, zelvora::NativeMathPresentation{.latex = latex, .rowStretch = stretch, .cells = c.cells}));
+      // The reference reads the whole text.
+      ZelvoraMathPreparedFormula whole(key(latex, 16, zelvora::NativeMathPresentation{.latex = latex, .rowStretch = stretch}));
+      EXPECT_EQ(withCells.error(), whole.error());
+      EXPECT_EQ(MTMathListBuilder::mathListToString(withCells.mathList()), MTMathListBuilder::mathListToString(whole.mathList()));
+      EXPECT_EQ(withCells.size(), whole.size());
+      EXPECT_EQ(withCells.baselineFromTop(), whole.baselineFromTop());
+      auto label = withCells.makeLabel(), reference = whole.makeLabel();
+      label->layout();
+      reference->layout();
+      EXPECT_EQ(label->latex(), reference->latex());
+      const QImage made = drawn(*label), expected = drawn(*reference);
+      EXPECT_EQ(differingPixels(made, expected), 0);
+    }
+  }
+}
+
 TEST(ZelvoraMathPreparedBatchTest, AFormulaTypesetOnAnotherThreadDrawsWhatALabelTypesettingItItselfDraws) {
   const std::shared_ptr<const zelvora::NativeMathPresentation> stretched =
       std::make_shared<const zelvora::NativeMathPresentation>(zelvora::NativeMathPresentation{.latex = "", .rowStretch = 1.4});
@@ -143,12 +222,6 @@ TEST(ZelvoraMathPreparedBatchTest, AFormulaTypesetOnAnotherThreadDrawsWhatALabel
       Request("x_{n}\\approx 0.25", 20.24, 1.65, false, "light", ZelvoraMathForeground::primary, false),
       Request("\\left(\\begin{matrix}\\frac{1}{2}&0\\\\1&\\frac{2}{3}\\end{matrix}\\right)", 20.24, 1, true, "dark",
               ZelvoraMathForeground::secondary, true, stretched),
-  };
-  const auto drawn = [](ZelvoraMathRenderedLabel& label) {
-    QImage image(label.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
   };
   for (const Request& request : cases) {
     SCOPED_TRACE(request.latex);
