@@ -277,7 +277,8 @@ void ViewsBenchSession::apply(const std::string& text) {
   drawingRate("idle", window_, 2000);
 }
 
-void ViewsBenchSession::gesture(const std::string& name, QWidget* target, QWidget* watched, const std::vector<Gesture>& events) {
+ViewsBenchSession::GestureSpan ViewsBenchSession::gesture(const std::string& name, QWidget* target, QWidget* watched,
+                                                          const std::vector<Gesture>& events) {
   QWidget* window = target->window();
   application_.watch({watched});
   std::vector<double> deliveries;
@@ -285,10 +286,14 @@ void ViewsBenchSession::gesture(const std::string& name, QWidget* target, QWidge
   runFor(200);
   application_.clearFrames();
   stalls_->reset();
+  GestureSpan span;
   sendOnTime(
       events.size(), [&](std::size_t index) { return events[index].atMs; },
       [&](std::size_t index, double) {
         const Gesture& g = events[index];
+        const double sent = ViewsBenchApplication::now();
+        if (index == 0) span.firstMs = sent;
+        span.lastMs = sent;
         switch (g.kind) {
           case Gesture::Kind::press: pointer_->press(target, g.point); break;
           case Gesture::Kind::move: pointer_->move(target, g.point); break;
@@ -302,6 +307,7 @@ void ViewsBenchSession::gesture(const std::string& name, QWidget* target, QWidge
 
   // An event no frame follows within a second changed nothing (a zoom at its limit).
   reportFrames(name, window, deliveries, deliveries, 1000);
+  return span;
 }
 
 void ViewsBenchSession::reportFrames(const std::string& name, QWidget* window, const std::vector<double>& deliveries,

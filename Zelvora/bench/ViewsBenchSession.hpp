@@ -107,8 +107,13 @@ class ViewsBenchSession {
   static QPoint nodeNearMiddle(CanvasInteractionView& canvas);
   // Pointer motion at 125 Hz for `seconds` along a circle of 30 points around a press at `centre`.
   static std::vector<Gesture> circle(QPoint centre, double seconds);
+  // When a gesture's first and last events were sent.
+  struct GestureSpan {
+    double firstMs = 0;
+    double lastMs = 0;
+  };
   // Pointer input at 125 Hz (or the given interval) into `target`, the frames of `watched` timed.
-  void gesture(const std::string& name, QWidget* target, QWidget* watched, const std::vector<Gesture>& events);
+  GestureSpan gesture(const std::string& name, QWidget* target, QWidget* watched, const std::vector<Gesture>& events);
   // The work of each frame of `window` that shows a watched widget, and for each input the time from
   // its start (`starts`) to the end of the first such frame after its delivery, unless none comes
   // within `noFrameAfterMs`; and the longest stall.

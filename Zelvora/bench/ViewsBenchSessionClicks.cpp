@@ -286,16 +286,16 @@ void ViewsBenchSession::measureDenseDragByClick() {
   const QRect middle(canvas.mapToGlobal(QPoint(canvas.width() / 4, canvas.height() / 4)), canvas.size() / 2);
   screen_->start(middle);
   runFor(100);
-  const double started = ViewsBenchApplication::now();
-  gesture("click.drag", &canvas, &canvas.canvas(), circle(node, 1.2));
-  const double released = ViewsBenchApplication::now() - 400;
+  // The rate is the drag's, from its press to its release, as a user makes it: the gesture's idle
+  // lead-in before the press holds no drag.
+  const GestureSpan drag = gesture("click.drag", &canvas, &canvas.canvas(), circle(node, 1.2));
   // A second and a half after the drop, as the canvas draws the chain where it now lies.
   runFor(1500);
   const std::vector<ViewsBenchScreenWatch::Sample> samples = screen_->stop();
   std::size_t during = 0;
-  for (const double at : ViewsBenchScreenWatch::changes(samples, started))
-    if (at <= released) ++during;
-  report("click.drag.distinct.fps", double(during) / ((released - started) / 1000));
+  for (const double at : ViewsBenchScreenWatch::changes(samples, drag.firstMs))
+    if (at <= drag.lastMs) ++during;
+  report("click.drag.distinct.fps", double(during) / ((drag.lastMs - drag.firstMs) / 1000));
   report("click.drag.blank.ms", ViewsBenchScreenWatch::longestUniform(samples));
   reportMemory("click.drag");
 }

@@ -96,9 +96,17 @@ double CanvasSnapshotRenderer::leastSizeScale() const {
   return NativeChainPaintSupport::leastSizeScale(graph_ ? graph_->snapshot().nodeRadius : 0);
 }
 
+std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::changesBetween(const SharedChainCanvasSnapshot& before,
+                                                                              const SharedChainCanvasSnapshot& after) const {
+  // An equal revision is the same drawing.
+  if (compared_ && compared_->from == before.revision() && compared_->to == after.revision()) return compared_->changes;
+  return NativeChainSnapshotChanges::between(before, after);
+}
+
 void CanvasSnapshotRenderer::invalidateGraph() {
   graph_.reset();
   graphRevision_.reset();
+  compared_.reset();
   walk_.reset();
   placed_.reset();
   hitMemo_.reset();
@@ -132,8 +140,11 @@ void CanvasSnapshotRenderer::setSnapshot(const SharedChainCanvasSnapshot& shared
   }
   if (graph_) {
     const ChainCanvasSnapshot& held = graph_->snapshot();
+    std::optional<NativeChainSnapshotChanges> compared = NativeChainSnapshotChanges::between(held, snapshot);
+    // The graph holds the drawing of its revision (or one equal to it).
+    if (graphRevision_) compared_ = Compared{*graphRevision_, shared.revision(), compared};
     // A drag step moves a node and its edges: only those are taken in.
-    if (const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(held, snapshot)) {
+    if (const std::optional<NativeChainSnapshotChanges>& changes = compared) {
       if (changes->nodes.empty() && changes->edges.empty() && held.bounds == snapshot.bounds && held.text == snapshot.text &&
           held.graphJSON == snapshot.graphJSON) {
         graphRevision_ = shared.revision();
@@ -549,7 +560,7 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   // A drag moves a state and its edges over a still chain: only their paints are made anew and
   // given to the view in their places, as moving while the state is dragged.
   if (showsPlacedPaints && keepsViewport && !keepsPathReveals && paintKey_->viewport == viewport && effects_ == effects) {
-    if (const std::optional<NativeChainSnapshotChanges> changes = NativeChainSnapshotChanges::between(paintKey_->snapshot, snapshot)) {
+    if (const std::optional<NativeChainSnapshotChanges> changes = changesBetween(paintKey_->snapshot, shared)) {
       if (auto placed = NativeChainGeometry::placedPaints(placed_->parts, snapshot, viewport, *style_, full, *changes)) {
         canvas.updateSceneItems(std::move(*placed), presentation.movingNodeID.has_value());
         count(performance, "canvasPlaceUpdates");

@@ -198,6 +198,17 @@ class CanvasSnapshotRenderer final : public CanvasRenderer {
   std::optional<NativeChainGraph> graph_;
   // The revision of the snapshot the graph was last brought to.
   std::optional<std::uint64_t> graphRevision_;
+  // How the drawing of one revision differs from that of another, as the graph was last brought
+  // from the one to the other: a drag step's paint between the same two takes it rather than
+  // comparing every node and edge again.
+  struct Compared {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    std::optional<NativeChainSnapshotChanges> changes;
+  };
+  std::optional<Compared> compared_;
+  // The changes from the drawing of `before` to that of `after`, compared or as compared last.
+  std::optional<NativeChainSnapshotChanges> changesBetween(const SharedChainCanvasSnapshot& before, const SharedChainCanvasSnapshot& after) const;
   std::optional<PaintKey> paintKey_;
   std::optional<CanvasViewport> preparedPaintViewport_;
   // The viewport the retained layers were last laid out for, kept while scenes that are not

@@ -367,8 +367,10 @@ TEST_F(SnapshotRendering, TheDraggedEdgeShowsOnlyOutsideTheNode) {
 
 // A lazy walk on a 3 × 3 grid (or `side` × `side`), its labels cut out of the edges, as the chain
 // producer draws it: the middle state of the 3 × 3 grid at (x, y) (moved as a drag shows it, with
-// the routes of where it stood, or without `startRoutes` routed anew, as a drop lays it out).
-ChainCanvasSnapshot gridWalk(std::optional<ChainPoint> middle = std::nullopt, int side = 3, bool startRoutes = true) {
+// the routes of where it stood, or without `startRoutes` routed anew, as a drop lays it out), and
+// the first state at `corner` where given.
+ChainCanvasSnapshot gridWalk(std::optional<ChainPoint> middle = std::nullopt, int side = 3, bool startRoutes = true,
+                             std::optional<ChainPoint> corner = std::nullopt) {
   std::string text = "directed\ncartesian\n";
   const auto cell = [](int r, int c) { return "s" + std::to_string(r) + std::to_string(c); };
   for (int r = 0; r < side; ++r)
@@ -386,6 +388,10 @@ ChainCanvasSnapshot gridWalk(std::optional<ChainPoint> middle = std::nullopt, in
   ChainGraph moved = graph;
   moved.nodes[4].x = middle->x;
   moved.nodes[4].y = middle->y;
+  if (corner) {
+    moved.nodes[0].x = corner->x;
+    moved.nodes[0].y = corner->y;
+  }
   if (!startRoutes) return ChainCanvasProducer::snapshot(moved, options);
   return ChainCanvasProducer::snapshot(moved, options, std::nullopt, std::nullopt, false, std::nullopt, nullptr,
                                        ChainRoutes::routes(graph, std::nullopt));
@@ -534,6 +540,38 @@ TEST(SnapshotRenderingInAWindow, PaintsOfSharedSnapshotsDrawWhatPaintsComparedIn
     EXPECT_EQ(differingPixels(shown, compared.picture()), 0);
     if (step.changesChain) fresh.renderer.invalidateGraph();
     fresh.paint(ChainCanvasSnapshot(*step.snapshot), step.viewport, step.moving);
+    fresh.canvas->backingScaleDidChange();
+    EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
+  }
+}
+
+// A snapshot set and not painted (the canvas hidden a while) is compared with the graph, not with
+// what was painted last: the next paint brings along whatever changed since that paint.
+TEST(SnapshotRenderingInAWindow, ADragStepSetWithoutAPaintIsDrawnWithTheNextOne) {
+  PaintedWindow kept, fresh;
+  const CanvasViewport fitted({-1.5, -1.5, 5.5, 5.5}, {300, 240});
+  const ChainPoint corner{-0.6, 0.4};
+  const struct {
+    const char* step;
+    SharedChainCanvasSnapshot snapshot;
+    bool painted;
+  } steps[] = {
+      {"first drawing", gridWalk(), true},
+      {"a drag begins", gridWalk(ChainPoint{2.3, 2.1}), true},
+      {"the first state moved too, not painted", gridWalk(ChainPoint{2.6, 1.8}, 3, true, corner), false},
+      {"the drag goes on", gridWalk(ChainPoint{2.9, 1.45}, 3, true, corner), true},
+      {"and on", gridWalk(ChainPoint{3.3, 1.2}, 3, true, corner), true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    if (!step.painted) {
+      kept.renderer.setSnapshot(step.snapshot);
+      continue;
+    }
+    kept.paint(step.snapshot, fitted, "s11");
+    const QImage shown = kept.picture();
+    fresh.renderer.invalidateGraph();
+    fresh.paint(ChainCanvasSnapshot(*step.snapshot), fitted, "s11");
     fresh.canvas->backingScaleDidChange();
     EXPECT_EQ(differingPixels(shown, fresh.picture()), 0);
   }
