@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
@@ -57,7 +58,8 @@ struct MTFontFace::Face {
   std::mutex lock;
   std::unique_ptr<GlyphUnits[]> glyphs;  // one for each of the face's glyphs
   std::unique_ptr<std::atomic<std::uint32_t>[]> characters;  // the glyphs of the first 65,536 code points
-  std::mutex shapesLock;
+  // Read by many threads at once; written only by a text's first shaping.
+  std::shared_mutex shapesLock;
   std::unordered_map<std::u16string, std::vector<ShapedUnits>> shapes;  // by the alternate then the text
   // Outlines as drawn, by size then glyph (under lock): a paint of a large table draws the same
   // few glyphs thousands of times.
@@ -237,51 +239,50 @@ std::vector<MTFontFace::ShapedGlyph> MTFontFace::shape(std::u16string_view text,
     hb_face_destroy(shaped);
     hb_blob_destroy(blob);
   });
+  const double scale = size_ / face_->face->units_per_EM;
+  const auto scaled = [scale](const std::vector<ShapedUnits>& units) {
+    std::vector<ShapedGlyph> glyphs;
+    glyphs.reserve(units.size());
+    for (const ShapedUnits& glyph : units)
+      glyphs.push_back(
+          {glyph.glyph, glyph.cluster, glyph.advance * scale, glyph.xOffset * scale, glyph.yOffset * scale});
+    return glyphs;
+  };
   // Short texts only: a cell's number or a name, not a paragraph.
   constexpr std::size_t keptLength = 64;
   constexpr std::size_t keptTexts = 8192;
   std::u16string key;
-  std::vector<ShapedUnits> units;
-  bool found = false;
   if (text.size() <= keptLength) {
     key.reserve(text.size() + 1);
     key.push_back(char16_t(scriptAlternate));
     key.append(text);
+    const std::shared_lock guard(face_->shapesLock);
+    if (const auto kept = face_->shapes.find(key); kept != face_->shapes.end()) return scaled(kept->second);
+  }
+  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()), static_cast<int>(text.size()), 0,
+                      static_cast<int>(text.size()));
+  hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+  hb_buffer_guess_segment_properties(buffer);
+  // Math fonts keep their script-size alternates under the math script.
+  const hb_feature_t scriptStyle{HB_TAG('s', 's', 't', 'y'), scriptAlternate, HB_FEATURE_GLOBAL_START,
+                                 HB_FEATURE_GLOBAL_END};
+  if (scriptAlternate > 0) hb_buffer_set_script(buffer, HB_SCRIPT_MATH);
+  hb_shape(face_->shaper, buffer, scriptAlternate > 0 ? &scriptStyle : nullptr, scriptAlternate > 0 ? 1 : 0);
+  unsigned count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  std::vector<ShapedUnits> units;
+  units.reserve(count);
+  for (unsigned i = 0; i < count; ++i)
+    units.push_back({static_cast<std::uint16_t>(infos[i].codepoint <= 0xFFFF ? infos[i].codepoint : 0), infos[i].cluster,
+                     positions[i].x_advance, positions[i].x_offset, positions[i].y_offset});
+  hb_buffer_destroy(buffer);
+  std::vector<ShapedGlyph> glyphs = scaled(units);
+  if (!key.empty()) {
     const std::lock_guard guard(face_->shapesLock);
-    if (const auto kept = face_->shapes.find(key); kept != face_->shapes.end()) {
-      units = kept->second;
-      found = true;
-    }
+    if (face_->shapes.size() >= keptTexts) face_->shapes.clear();
+    face_->shapes.emplace(std::move(key), std::move(units));
   }
-  if (!found) {
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()), static_cast<int>(text.size()), 0,
-                        static_cast<int>(text.size()));
-    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-    hb_buffer_guess_segment_properties(buffer);
-    // Math fonts keep their script-size alternates under the math script.
-    const hb_feature_t scriptStyle{HB_TAG('s', 's', 't', 'y'), scriptAlternate, HB_FEATURE_GLOBAL_START,
-                                   HB_FEATURE_GLOBAL_END};
-    if (scriptAlternate > 0) hb_buffer_set_script(buffer, HB_SCRIPT_MATH);
-    hb_shape(face_->shaper, buffer, scriptAlternate > 0 ? &scriptStyle : nullptr, scriptAlternate > 0 ? 1 : 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    units.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-      units.push_back({static_cast<std::uint16_t>(infos[i].codepoint <= 0xFFFF ? infos[i].codepoint : 0), infos[i].cluster,
-                       positions[i].x_advance, positions[i].x_offset, positions[i].y_offset});
-    hb_buffer_destroy(buffer);
-    if (!key.empty()) {
-      const std::lock_guard guard(face_->shapesLock);
-      if (face_->shapes.size() >= keptTexts) face_->shapes.clear();
-      face_->shapes.emplace(std::move(key), units);
-    }
-  }
-  const double scale = size_ / face_->face->units_per_EM;
-  std::vector<ShapedGlyph> glyphs;
-  glyphs.reserve(units.size());
-  for (const ShapedUnits& glyph : units)
-    glyphs.push_back({glyph.glyph, glyph.cluster, glyph.advance * scale, glyph.xOffset * scale, glyph.yOffset * scale});
   return glyphs;
 }
