@@ -25,9 +25,6 @@ struct Circle {
 };
 
 using Polyline = std::vector<ChainPoint>;
-// Selection hits, control hits, neighbour hits, incident coverage, other-node hits, other
-// coverage, distance.
-using Score = std::array<double, 7>;
 
 struct Scene {
   ChainPoint anchor;
@@ -41,21 +38,15 @@ struct Scene {
   std::vector<ChainPoint> loopPoints;
 };
 
-// Smaller is better; numbers closer than the tolerance count as equal.
-bool better(const Score& a, const Score& b) {
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::fabs(a[i] - b[i]) < tolerance) continue;
-    return a[i] < b[i];
-  }
-  return false;
-}
-
 class Scorer {
  public:
+  static constexpr std::size_t parts = 7;
+
   Scorer(const Scene& scene, const std::vector<ChainBounds>& controls, double width, double height)
       : scene_(scene), controls_(controls), width_(width), height_(height) {}
 
-  Score score(double x, double y) const {
+  // One part of the score of the menu at (x, y).
+  double part(std::size_t index, double x, double y) const {
     const double x0 = x - margin, x1 = x + width_ + margin, y0 = y - margin, y1 = y + height_ + margin;
     const auto distance = [&](const ChainPoint& p) {
       return std::hypot(p.x - std::clamp(p.x, x0, x1), p.y - std::clamp(p.y, y0, y1));
@@ -77,22 +68,59 @@ class Scorer {
       }
       return sum;
     };
-    double controlHits = 0;
-    for (const ChainBounds& c : controls_)
-      if (c.minX < x1 && x0 < c.maxX && c.minY < y1 && y0 < c.maxY) ++controlHits;
-    return {hits(scene_.selection),
-            controlHits,
-            hits(scene_.neighbours),
-            coverage(scene_.incident),
-            hits(scene_.others),
-            coverage(scene_.otherLines),
-            std::hypot(x + width_ / 2 - scene_.anchor.x, y + height_ / 2 - scene_.anchor.y)};
+    switch (index) {
+      case 0: return hits(scene_.selection);
+      case 1: {
+        double controlHits = 0;
+        for (const ChainBounds& c : controls_)
+          if (c.minX < x1 && x0 < c.maxX && c.minY < y1 && y0 < c.maxY) ++controlHits;
+        return controlHits;
+      }
+      case 2: return hits(scene_.neighbours);
+      case 3: return coverage(scene_.incident);
+      case 4: return hits(scene_.others);
+      case 5: return coverage(scene_.otherLines);
+      default: return std::hypot(x + width_ / 2 - scene_.anchor.x, y + height_ / 2 - scene_.anchor.y);
+    }
   }
 
  private:
   const Scene& scene_;
   const std::vector<ChainBounds>& controls_;
   double width_, height_;
+};
+
+// Selection hits, control hits, neighbour hits, incident coverage, other-node hits, other
+// coverage, distance, compared in that order. A part is worked out only when the parts before it
+// tie: on a dense chain the coverage of every other edge is rarely needed and dearest.
+class Score {
+ public:
+  Score(const Scorer& scorer, ChainPoint at) : scorer_(&scorer), at_(at) {}
+
+  ChainPoint at() const { return at_; }
+  double operator[](std::size_t index) {
+    while (known_ <= index) {
+      parts_[known_] = scorer_->part(known_, at_.x, at_.y);
+      ++known_;
+    }
+    return parts_[index];
+  }
+
+  // Smaller is better; numbers closer than the tolerance count as equal.
+  bool betterThan(Score& other) {
+    for (std::size_t i = 0; i < Scorer::parts; ++i) {
+      const double mine = (*this)[i], theirs = other[i];
+      if (std::fabs(mine - theirs) < tolerance) continue;
+      return mine < theirs;
+    }
+    return false;
+  }
+
+ private:
+  const Scorer* scorer_;
+  ChainPoint at_;
+  std::array<double, Scorer::parts> parts_{};
+  std::size_t known_ = 0;
 };
 
 ChainPoint choosePosition(const Scene& scene, const Geometry& geometry, bool lenient) {
@@ -120,18 +148,14 @@ ChainPoint choosePosition(const Scene& scene, const Geometry& geometry, bool len
       {{right, middle}, {left, middle}, {right, above}, {left, above}, {right, below}, {left, below}}};
 
   const Scorer scorer(scene, geometry.controls, width, height);
-  ChainPoint best = candidates[0];
-  Score bestScore = scorer.score(best.x, best.y);
+  Score best(scorer, candidates[0]);
   for (std::size_t i = 1; i < candidates.size(); ++i) {
-    const Score s = scorer.score(candidates[i].x, candidates[i].y);
-    if (better(s, bestScore)) {
-      best = candidates[i];
-      bestScore = s;
-    }
+    Score s(scorer, candidates[i]);
+    if (s.betterThan(best)) best = s;
   }
   // An edge counts as covered when the menu hides any part of it.
-  const bool selectionClear = bestScore[0] == 0 && (!scene.edgeSelection || bestScore[3] == 0);
-  if (selectionClear && bestScore[1] == 0 && (lenient || (bestScore[2] == 0 && bestScore[4] == 0))) return best;
+  const bool selectionClear = best[0] == 0 && (!scene.edgeSelection || best[3] == 0);
+  if (selectionClear && best[1] == 0 && (lenient || (best[2] == 0 && best[4] == 0))) return best.at();
 
   std::vector<double> columns, rows;
   const auto add = [](std::vector<double>& list, double v) {
@@ -161,13 +185,10 @@ ChainPoint choosePosition(const Scene& scene, const Geometry& geometry, bool len
   }
   for (double x : columns)
     for (double y : rows) {
-      const Score s = scorer.score(x, y);
-      if (better(s, bestScore)) {
-        best = {x, y};
-        bestScore = s;
-      }
+      Score s(scorer, {x, y});
+      if (s.betterThan(best)) best = s;
     }
-  return best;
+  return best.at();
 }
 
 ChainRoute routeFor(const ChainRouteMap& routes, const std::string& id) {
