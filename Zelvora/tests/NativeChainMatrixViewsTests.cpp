@@ -233,6 +233,45 @@ TEST_F(MatrixViews, TheExponentBeingTypedStaysInSightWithTheMatrix) {
   }
 }
 
+// A line coming into the footer takes its height from the matrix area: the field being typed in,
+// at the area's lower edge, stays whole in sight rather than passing under the footer.
+TEST_F(MatrixViews, TheExponentAtTheAreasEdgeStaysInSightAsTheFooterComes) {
+  cycle(60);
+  transport->failures["analysis.powerRationalMatrix"] = "Exact computation is too large: its matrix entries would exceed 8 MiB.";
+  struct Case {
+    const char* keys;
+    const char* footer;
+  };
+  for (const Case& c : {Case{"0", "The exponent must be a whole number from 1 to 999."},
+                        Case{"9\n", "Exact computation is too large: its matrix entries would exceed 8 MiB."}}) {
+    SCOPED_TRACE(c.keys);
+    const auto view = open(nullptr);
+    QLineEdit* field = view->exponentField();
+    QWidget* exponent = field->parentWidget();
+    QScrollArea* area = nullptr;
+    for (QWidget* up = exponent->parentWidget(); up != nullptr && area == nullptr; up = up->parentWidget())
+      area = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(area, nullptr);
+    // Scrolled down only as far as brings the field and its underline in at the lower edge.
+    area->ensureWidgetVisible(exponent, 0, 0);
+    field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(exponent->visibleRegion(), QRegion(exponent->rect()));
+    ASSERT_TRUE(view->footer()->isHidden());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    for (const char key : std::string(c.keys)) QTest::keyClick(field, key == '\n' ? Qt::Key_Return : Qt::Key(key));
+    ASSERT_TRUE(zelvora::testing::spinUntil(
+        [&] { return !view->isPreparing() && !view->refreshPending() && !*view->calculation()->isCalculating(); }));
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    QStringList lines;
+    for (const QLabel* line : view->footer()->findChildren<QLabel*>()) lines << line->text();
+    EXPECT_TRUE(lines.contains(c.footer)) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(exponent->visibleRegion(), QRegion(exponent->rect()));
+  }
+}
+
 // Return in the exponent field: the power comes while the keyboard stays in the field, and a
 // listener hears the names of the values in sight and around them, not of every value of the
 // matrix going away.

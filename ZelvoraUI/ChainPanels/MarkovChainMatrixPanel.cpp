@@ -718,7 +718,11 @@ void MarkovChainMatrixPanel::place() {
   escapeWrapper_->setGeometry(card);
   if (escapeWrapper_ != card_) card_->setGeometry(QRect(QPoint(0, 0), card.size()));
   const double innerWidth = std::max(panel.width() - 50, 0.0);
-  matrixArea_->setFixedSize(QSizeF(innerWidth, frame_.matrixHeight).toSize());
+  const QSize area = QSizeF(innerWidth, frame_.matrixHeight).toSize();
+  // The field being typed in stays in sight as the area around it changes size: a line coming into
+  // the footer (a refused power, an exponent out of range) takes its height from the area.
+  if (area != matrixArea_->size() && exponentField_->hasFocus()) revealExponent_ = true;
+  matrixArea_->setFixedSize(area);
   if (measured_.hasPresentation && stateOrderView_ != nullptr) {
     const double inner = std::max(std::max(measured_.stateOrder.width(), measured_.equation.width()), std::max(innerWidth - 42, 0.0));
     const double slack =
