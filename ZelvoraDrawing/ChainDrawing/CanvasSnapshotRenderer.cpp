@@ -500,8 +500,11 @@ std::optional<NativeChainSnapshotChanges> CanvasSnapshotRenderer::updateScene(co
   // Only the presentation changed (a highlight, a selection) while the retained layers stand moved
   // from the viewport they were laid out for: laid out at that viewport again, the scene keeps its
   // move and its grid, so that only the few paints the change touches are prepared and drawn anew
-  // (at the new viewport every paint would be).
-  const bool keepsMove = retainsLayers && !keepsPathReveals && !presentation.edgeRedrawNodeID && preparedPaintViewport_ &&
+  // (at the new viewport every paint would be). A drag's start is not such a change, though the
+  // state has not moved yet: it keeps the scene shown for the drop, below, where a dense chain's
+  // scene laid out here at its start and at its drop held the window for 150 ms each.
+  const bool startsDrag = presentation.movingNodeID && paintKey_ && !paintKey_->presentation.movingNodeID;
+  const bool keepsMove = retainsLayers && !keepsPathReveals && !presentation.edgeRedrawNodeID && !startsDrag && preparedPaintViewport_ &&
                          paintKey_ && paintKey_->viewport == viewport && *preparedPaintViewport_ != viewport &&
                          preparedPaintViewport_->size() == viewport.size() && paintKey_->style == *style_ &&
                          sameSnapshot && paintKey_->presentation.showGrid == presentation.showGrid &&

@@ -185,7 +185,7 @@ class CanvasSceneView : public CanvasPlatformView {
   // False while the view shows a drawing older than its content (a drawing made ahead is on its
   // way, the last one came back outdated or was stopped as such), or nothing yet in its stead.
   bool showsCurrentDrawing() const {
-    return !aheadInFlight_ && !aheadStopped_ && !awaitsViewportAhead_ && !stillInFlight_ && shownAhead_.isNull();
+    return !aheadInFlight_ && !aheadStopped_ && !awaitsViewportAhead_ && !stillInFlight_ && !stillOutdated_ && shownAhead_.isNull();
   }
   // Drawings of the paints that do not move made ahead, and frames that drew the moving paints
   // over one (updateSceneItems with `moving`).
@@ -496,6 +496,10 @@ class CanvasSceneView : public CanvasPlatformView {
     QSizeF bounds;
     int bands = 0;
     bool operator==(const AheadKey& other) const;
+    // Whether the drawing of the rest of moving paints made under this key serves the moving paints
+    // under `wanted`: it is of the same raster and holds no paint the rest under `wanted` does not
+    // hold, save those that have begun to move since (they show there as they were).
+    bool servesMoving(const AheadKey& wanted) const;
   };
   std::optional<AheadKey> aheadKey(const QSizeF& bounds, int bands) const;
   // A drawing asked for by drawViewportAhead: its key and, once it has landed, its pixels; set to
@@ -528,18 +532,26 @@ class CanvasSceneView : public CanvasPlatformView {
     AheadKey key;
     QImage image;
   };
+  // The last drawing of the rest that landed, of the rest as it stood when that drawing began. One
+  // on its way is finished, never stopped for a newer rest, so that one lands while the rest keeps
+  // changing; the newest follows it.
   std::optional<StillDrawing> still_;
   bool stillInFlight_ = false;
-  // The drawings of the rest begun since the paints began to move.
-  int stillAttempts_ = 0;
+  // What was shown since the paints began to move was not of the rest as it stands.
+  bool stillOutdated_ = false;
   std::shared_ptr<std::atomic<bool>> stillStop_;
   int stillDrawingCount_ = 0;
   int movingOverStillCount_ = 0;
   // While paints move over a dense drawing, marking much of the raster (`whole`: all of it): the
-  // drawing of the others, made ahead once, with the moving paints drawn over it; until it has
-  // landed, the last picture. False where this does not apply (they mark little, too many move, or
-  // no last picture stands in) and the caller draws.
+  // drawing of the others, made ahead, with the moving paints drawn over it. While the drawing of
+  // the rest as it stands is on its way, they are drawn over the last one that landed where that
+  // one lacks only paints that moved since, and the last picture is shown where none does. False
+  // where this does not apply (they mark little, too many move, or no last picture stands in) and
+  // the caller draws.
   bool drawMovingOverStill(QPainter& painter, const QSizeF& bounds, int bands, bool whole);
+  // Whether the retained raster's damage covers a quarter of it or more: drawn over a dense drawing,
+  // it costs about as much as a drawing of all of it.
+  bool damageMarksMuch() const;
   void drawStillAhead(AheadKey key, const QSizeF& bounds, int bands);
   // The paints no longer move: the drawing of the others goes.
   void endMovingPaints();

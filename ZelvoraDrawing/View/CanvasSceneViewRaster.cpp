@@ -521,10 +521,14 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
     if (opacity <= 0) return true;
   }
   bool whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
-  if (layers && !movingPlaces_.empty()) {
-    if (drawMovingOverStill(painter, bounds.size(), fitted->second, whole)) return true;
-    // It may have given up, and left all of the raster to draw.
-    whole = (QRegion(retained_->image.rect()) - retained_->damage).isEmpty();
+  if (layers && !movingPlaces_.empty() && drawMovingOverStill(painter, bounds.size(), fitted->second, whole)) return true;
+  if (layers && !whole && drawsWholeAhead() && damageMarksMuch()) {
+    // Much of a dense drawing drawn again while painting held the window for most of a second (a
+    // dense chain's state recoloured with its edges): all of it is drawn ahead instead, and the
+    // picture as it stood before the damage is shown meanwhile.
+    if (shownAhead_.isNull()) shownAhead_ = retained_->image;
+    retained_->damage = QRegion(retained_->image.rect());
+    whole = true;
   }
   const int bands = !layers || !whole ? 1 : fitted->second;
   if (layers && whole && showUnseenAhead(painter, bounds.size(), bands, revision)) return true;
@@ -578,35 +582,47 @@ bool CanvasSceneView::drawRetainedRaster(QPainter& painter, const QRectF& bounds
 
 // MARK: Paints moving over a still drawing
 
+bool CanvasSceneView::damageMarksMuch() const {
+  double damaged = 0;
+  for (const QRect& r : retained_->damage) damaged += double(r.width()) * r.height();
+  return damaged * 4 >= double(retained_->image.width()) * retained_->image.height();
+}
+
+// Exact, as the key: every paint of the rest it holds is one the rest holds now.
+bool CanvasSceneView::AheadKey::servesMoving(const AheadKey& wanted) const {
+  if (items.size() != wanted.items.size()) return false;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (wanted.items[i] && items[i] != wanted.items[i]) return false;
+  AheadKey same = wanted;
+  same.items = items;
+  return same == *this;
+}
+
 bool CanvasSceneView::drawMovingOverStill(QPainter& painter, const QSizeF& bounds, int bands, bool whole) {
+  // Where this returns false, the caller draws the content as it stands.
+  stillOutdated_ = false;
   // Moving paints that mark little of the raster are drawn there, in their order among the rest.
-  if (!whole) {
-    double damaged = 0;
-    for (const QRect& r : retained_->damage) damaged += double(r.width()) * r.height();
-    if (damaged * 4 < double(retained_->image.width()) * retained_->image.height()) return false;
-  }
+  if (!whole && !damageMarksMuch()) return false;
   std::optional<AheadKey> key = aheadKey(bounds, bands);
   // A quarter of the paints or more moving: the still drawing would save little.
   if (!key || movingPlaces_.size() * 4 > key->items.size() || movingPlaces_.back() >= key->items.size()) return false;
   std::vector<std::shared_ptr<CanvasLayer>> moving;
   moving.reserve(movingPlaces_.size());
   for (const std::size_t i : movingPlaces_) moving.push_back(std::exchange(key->items[i], nullptr));
-  if (!still_ || !(still_->key == *key)) {
-    // The rest changed again after a second drawing of it was begun, and may go on changing: the
-    // view draws as it would without one, rather than show the last picture while that lasts.
-    if (!stillInFlight_ && stillAttempts_ >= 2) {
-      // Once: the paints drawn above the rest go, all of it drawn anew in order.
-      if (stillAttempts_ == 2) retained_->damage = QRegion(retained_->image.rect());
-      stillAttempts_ = 3;
-      return false;
+  const bool current = still_ && still_->key == *key;
+  if (!current) {
+    // The rest as it stands is drawn next, after the drawing on its way, if any, has landed.
+    const bool serves = still_ && still_->key.servesMoving(*key);
+    // Meanwhile, where no drawing of the rest serves, the last picture: the raster as it stood
+    // before the damage, or the one kept of it.
+    const QImage* last = serves ? nullptr : !whole ? &retained_->image : !shownAhead_.isNull() ? &shownAhead_ : nullptr;
+    if (!serves && last == nullptr) return false;
+    if (!stillInFlight_) drawStillAhead(std::move(*key), bounds, bands);
+    stillOutdated_ = true;
+    if (last) {
+      painter.drawImage(QPointF(), *last);
+      return true;
     }
-    // Meanwhile the last picture: the raster as it stood before the damage, or the one kept of it.
-    const QImage* last = !whole ? &retained_->image : !shownAhead_.isNull() ? &shownAhead_ : nullptr;
-    if (last == nullptr) return false;
-    if (!stillInFlight_) ++stillAttempts_;
-    drawStillAhead(std::move(*key), bounds, bands);
-    painter.drawImage(QPointF(), *last);
-    return true;
   }
   retained_->image = still_->image;
   {
@@ -627,8 +643,15 @@ bool CanvasSceneView::drawMovingOverStill(QPainter& painter, const QSizeF& bound
                                 drawTreeBand(target, band, *root, bounds, ratio, wholePixels, nullptr, true);
                               });
   }
-  retained_->damage = QRegion();
-  drawsCurrentContentNow();
+  if (current) {
+    retained_->damage = QRegion();
+    drawsCurrentContentNow();
+  } else {
+    // Drawn again once the newest drawing of the rest lands, and shown meanwhile should the paints
+    // stop moving first.
+    retained_->damage = QRegion(retained_->image.rect());
+    shownAhead_ = retained_->image;
+  }
   ++movingOverStillCount_;
   painter.drawImage(QPointF(), retained_->image);
   return true;
@@ -679,9 +702,9 @@ void CanvasSceneView::drawStillAhead(AheadKey key, const QSizeF& bounds, int ban
 }
 
 void CanvasSceneView::endMovingPaints() {
-  if (movingPlaces_.empty() && !still_ && !stillInFlight_) return;
+  if (movingPlaces_.empty() && !still_ && !stillInFlight_ && !stillOutdated_) return;
   movingPlaces_.clear();
-  stillAttempts_ = 0;
+  stillOutdated_ = false;
   still_.reset();
   if (stillStop_) stillStop_->store(true);
   stillStop_.reset();

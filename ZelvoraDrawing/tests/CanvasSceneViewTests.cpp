@@ -537,24 +537,124 @@ TEST(CanvasSceneView, PaintsMovingOverADenseDrawingAreDrawnOverADrawingOfTheRest
   EXPECT_EQ(view.movingOverStillCount(), composed);
 }
 
-TEST(CanvasSceneView, PaintsThatKeepJoiningTheMovingOnesAreDrawnInTheirOrderAfterTwoDrawingsOfTheRest) {
-  // Each step moves one more long stroke: the rest changes at each, and a drawing of it would
-  // always come too late.
-  // The third step gives up: the whole drawing is made again, every paint in its order.
+TEST(CanvasSceneView, PaintsThatKeepJoiningTheMovingOnesAreDrawnOverTheNewestRestAndNeverOnTheWindowsThread) {
+  // Each step moves one more long stroke: the rest changes at each, and each drawing of it lands
+  // after the rest has changed again. Every step still shows the moving paints over the last
+  // drawing of the rest (the strokes that joined since stand there too, where they were), and
+  // once the rest keeps still, its newest drawing.
   std::vector<std::string> items = fan(50);
   AheadWindow window(items);
   CanvasSceneView& view = *window.view;
+  const int patches = view.retainedRasterPatchCount(), drawings = view.retainedRasterDrawingCount();
   for (std::size_t i = 0; i < 4; ++i) {
     items[i] = R"({"kind":"path","path":"M 0 )" + std::to_string(10 * i) + R"( L 100 100","stroke":[0,0.5,0,1],"strokeWidth":3})";
     view.updateSceneItems({{i, scene(sceneOf({items[i]})).items->front()}}, true);
     window.picture();
     ASSERT_TRUE(landed(view));
-    if (i == 2) {
-      EXPECT_EQ(largestDifference(window.picture(), drawnWhilePainting(items)), 0);
-    }
+    EXPECT_EQ(view.stillDrawingCount(), int(i) + 1);
   }
-  EXPECT_EQ(view.stillDrawingCount(), 2);
-  EXPECT_EQ(view.movingOverStillCount(), 2);
+  EXPECT_GE(view.movingOverStillCount(), 4);
+  EXPECT_EQ(view.aheadDrawingCount(), 1);
+  EXPECT_EQ(view.retainedRasterPatchCount(), patches);
+  EXPECT_EQ(view.retainedRasterDrawingCount(), drawings);
+}
+
+TEST(CanvasSceneView, ARestThatChangesWhileItsDrawingIsMadeIsFollowedByItsNewestDrawingAndNeverDrawnOnTheWindowsThread) {
+  // Large squares last in order, moving over the fan: drawn over the rest, they show what a
+  // drawing of everything in order shows. One more joins the moving ones while each drawing of the
+  // rest is on its way, as paints recoloured at a drag's start do.
+  std::vector<std::string> items = fan(50);
+  for (const char* color : {"[0,1,0,1]", "[1,0,1,1]", "[1,0.5,0,1]"}) items.push_back(square(10, 10, 60, color));
+  AheadWindow window(items);
+  CanvasSceneView& view = *window.view;
+  const std::size_t last = items.size() - 1;
+  const auto moveTo = [&](std::size_t place, double x) {
+    items[place] = square(x, 10 + double(last - place) * 5, 60, place == last ? "[1,0.5,0,1]" : "[0,1,0,1]");
+    view.updateSceneItems({{place, scene(sceneOf({items[place]})).items->front()}}, true);
+  };
+  const int patches = view.retainedRasterPatchCount(), drawings = view.retainedRasterDrawingCount();
+  const auto settle = [] {
+    waitForRenderQueue();
+    QCoreApplication::sendPostedEvents();
+  };
+  // A picture never blank, nor drawn whole or in part on this thread.
+  const auto shown = [&] {
+    const QImage picture = window.picture();
+    EXPECT_NE(qAlpha(picture.pixel(2 * 50, 2 * 50)), 0);
+    EXPECT_EQ(view.retainedRasterPatchCount(), patches);
+    EXPECT_EQ(view.retainedRasterDrawingCount(), drawings);
+    return picture;
+  };
+  {
+    HeldRenderQueue held;
+    moveTo(last, 20);
+    EXPECT_EQ(largestDifference(shown(), window.finished), 0);
+    moveTo(last - 1, 25);
+    EXPECT_EQ(largestDifference(shown(), window.finished), 0);
+    EXPECT_FALSE(view.showsCurrentDrawing());
+  }
+  // The first drawing of the rest lands outdated: the moving paints over it, and the newest on its way.
+  settle();
+  int composed = view.movingOverStillCount();
+  {
+    HeldRenderQueue held;
+    shown();
+    EXPECT_EQ(view.movingOverStillCount(), composed + 1);
+    moveTo(last - 2, 30);
+    shown();
+    moveTo(last, 35);
+    shown();
+    EXPECT_FALSE(view.showsCurrentDrawing());
+  }
+  settle();
+  shown();
+  ASSERT_TRUE(landed(view));
+  EXPECT_EQ(largestDifference(shown(), drawnWhilePainting(items)), 0);
+  EXPECT_EQ(view.stillDrawingCount(), 3);
+  // The rest holds still from here on: each step over its drawing at once.
+  composed = view.movingOverStillCount();
+  for (const double x : {5.0, 15.0}) {
+    moveTo(last, x);
+    EXPECT_EQ(largestDifference(shown(), drawnWhilePainting(items)), 0);
+    EXPECT_TRUE(view.showsCurrentDrawing());
+  }
+  EXPECT_EQ(view.stillDrawingCount(), 3);
+  EXPECT_EQ(view.movingOverStillCount(), composed + 2);
+  EXPECT_EQ(view.aheadDrawingCount(), 1);
+}
+
+TEST(CanvasSceneView, PaintsChangedOverMuchOfADenseDrawingAreDrawnAheadWhileTheLastPictureStays) {
+  // A large square recoloured marks a third of the raster: patched on the window's thread, a dense
+  // chain's state and its edges recoloured at a press held the window for most of a second.
+  std::vector<std::string> items = fan(50);
+  items.back() = square(10, 10, 60);
+  std::vector<std::string> changed = items;
+  changed.back() = square(10, 10, 60, "[1,1,0,1]");
+  const QImage expected = drawnWhilePainting(changed);
+  const struct {
+    const char* name;
+    bool inPlace;
+  } cases[] = {{"a full update", false}, {"a paint changed in its place", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AheadWindow window(items);
+    CanvasSceneView& view = *window.view;
+    const int patches = view.retainedRasterPatchCount();
+    {
+      HeldRenderQueue held;
+      if (c.inPlace) {
+        view.updateSceneItems({{changed.size() - 1, scene(sceneOf({changed.back()})).items->front()}});
+      } else {
+        view.updateScene(scene(sceneOf(changed)), false, true);
+      }
+      EXPECT_EQ(largestDifference(window.picture(), window.finished), 0);
+      EXPECT_FALSE(view.showsCurrentDrawing());
+    }
+    ASSERT_TRUE(landed(view));
+    EXPECT_EQ(largestDifference(window.picture(), expected), 0);
+    EXPECT_EQ(view.retainedRasterPatchCount(), patches);
+    EXPECT_EQ(view.aheadDrawingCount(), 2);
+  }
 }
 
 TEST(CanvasSceneView, AViewportDrawnAheadIsShownOnlyWhenTheViewComesToExactlyItsContent) {

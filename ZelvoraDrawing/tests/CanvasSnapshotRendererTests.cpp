@@ -1165,10 +1165,13 @@ TEST(SnapshotRenderingInAWindow, ADropShowsTheSceneKeptFromBeforeTheDragWithWhat
     CanvasViewport viewport;
     ChainCanvasSnapshot dropped;
     std::optional<std::string> selectedBefore;
+    // The drag's start is painted before the state has moved.
+    bool startsInPlace = false;
   } drags[] = {
       {"in the fitted view", fitted, gridWalk(ChainPoint{4, 1}), std::nullopt},
       {"in a zoomed view, another state selected before, the drop routing the edges anew", zoomed, gridWalk(ChainPoint{1, 3}, 3, false),
        "s00"},
+      {"in a zoomed view, its start painted before the state moves", zoomed, gridWalk(ChainPoint{4, 1}), std::nullopt, true},
   };
   for (const auto& drag : drags) {
     SCOPED_TRACE(drag.drag);
@@ -1189,8 +1192,15 @@ TEST(SnapshotRenderingInAWindow, ADropShowsTheSceneKeptFromBeforeTheDragWithWhat
     const int whole = kept.canvas->preparedCommandCount();
     // Pressed: the state is selected; then dragged.
     paint(gridWalk(), drag.viewport, std::nullopt, "s11");
-    paint(gridWalk(ChainPoint{2.3, 2.1}), drag.viewport, "s11", "s11");
-    EXPECT_EQ(recorder.counts, (Counts{{"canvasFullSceneUpdates", 1}}));
+    if (drag.startsInPlace) {
+      paint(gridWalk(), drag.viewport, "s11", "s11");
+      EXPECT_EQ(recorder.counts, (Counts{{"canvasFullSceneUpdates", 1}}));
+      paint(gridWalk(ChainPoint{2.3, 2.1}), drag.viewport, "s11", "s11");
+      EXPECT_EQ(recorder.counts, (Counts{{"canvasPlaceUpdates", 1}}));
+    } else {
+      paint(gridWalk(ChainPoint{2.3, 2.1}), drag.viewport, "s11", "s11");
+      EXPECT_EQ(recorder.counts, (Counts{{"canvasFullSceneUpdates", 1}}));
+    }
     paint(gridWalk(ChainPoint{3.1, 1.5}), drag.viewport, "s11", "s11");
     EXPECT_EQ(recorder.counts, (Counts{{"canvasPlaceUpdates", 1}}));
     const int prepared = kept.canvas->preparedCommandCount();
