@@ -238,7 +238,11 @@ void NativeChainStartingDistributionView::refreshTray() {
   std::vector<std::string> order;
   for (const auto& entry : entries) order.push_back(entry.stateId);
   auto* layout = static_cast<QHBoxLayout*>(trayRow_->layout());
-  if (order != trayOrder_) {
+  const bool rebuilt = order != trayOrder_;
+  if (rebuilt) {
+    // The cells are made in the hidden row and shown with it: each widget shown in a row on
+    // screen would lay out the whole row again and ask the display where the pointer is.
+    trayRow_->hide();
     for (auto& [id, cell] : trayCells_) delete cell.button;
     trayCells_.clear();
     trayOrder_ = order;
@@ -249,9 +253,9 @@ void NativeChainStartingDistributionView::refreshTray() {
       button->setAccessibleName(qt(entry.stateName));
       button->installEventFilter(this);
       layout->insertWidget(index++, button, 0, Qt::AlignVCenter);
-      // Shown now, not on a later turn as a widget added to a shown row is: the tray takes its
-      // height from the cells below, and the graph area under it its place, before the hand-off
-      // reads where the graph lies.
+      // Shown with the row below, not on a later turn as a widget added to a shown row is: the
+      // tray takes its height from the cells, and the graph area under it its place, before the
+      // hand-off reads where the graph lies.
       button->show();
       trayCells_[entry.stateId] = {button, nullptr, {}};
     }
@@ -279,6 +283,7 @@ void NativeChainStartingDistributionView::refreshTray() {
     cell.button->addLabel(cell.cell);
     cell.cell->show();
   }
+  if (rebuilt) trayRow_->show();
   tray_->setFixedHeight(trayRow_->sizeHint().height());
 }
 

@@ -547,6 +547,9 @@ QWidget* NativeChainWorkspaceView::toolPanel(const NativeChainToolRoute& route) 
   const std::shared_ptr<zelvora::ChainWorkspaceDocument> document = *model_->document();
   const std::shared_ptr<NativeChainToolsBridge> tools = *model_->tools();
   if (!document || !tools) return nullptr;
+  // A panel draws the chain the canvas shows, with display options of its own: the canvas's
+  // routes and label placements serve it as they are.
+  if (const auto& source = model_->source()) tools->native().shareLayout(source->native());
   const QPointer<NativeChainWorkspaceView> self(this);
   const std::weak_ptr<NativeChainWorkspaceModel> weak = model_;
   const auto closeTool = [self] {

@@ -164,6 +164,13 @@ ChainWorkspaceCoreAdapter::DetachedParse ChainWorkspaceCoreAdapter::parseDetache
   return std::move(parsed.snapshot);
 }
 
+void ChainWorkspaceCoreAdapter::shareLayout(const ChainWorkspaceCoreAdapter& other) {
+  assertThread();
+  other.assertThread();
+  routeCache_.share(other.routeCache_);
+  placementCache_.share(other.placementCache_);
+}
+
 ::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::moveNode(const std::string& json, const std::string& nodeID, double x, double y,
                                                           const ::ChainCanvasDisplayOptions& options, bool diagnostics) {
   return edits()

@@ -75,6 +75,10 @@ public:
   static DetachedParse parseDetached(const std::string& text, const ::ChainCanvasDisplayOptions& options, bool diagnostics,
                                      const MeasureTextWidth& measureTextWidth);
   ::ChainCanvasSnapshot adopt(DetachedParse parsed);
+  // Holds the routes and label placements `other` made last as well, shared and not copied: a
+  // snapshot of that graph made here (with other display options) then neither routes it nor
+  // places its labels again. Nothing is counted; `other` is unchanged.
+  void shareLayout(const ChainWorkspaceCoreAdapter& other);
   const MeasureTextWidth& measureTextWidth() const { return measureTextWidth_; }
   // The routes of the graph's unique edges, recomputed only when the route key changes.
   const ::ChainRouteMap& routes(const ::ChainGraph& graph, std::optional<double> strength);

@@ -113,6 +113,35 @@ TEST(ChainWorkspaceSource, AnotherSnapshotOfAnAppliedChainTakesItsLabelPlacement
   EXPECT_EQ(source.native().placementPreparationCount(), 2);
 }
 
+// A tool's adapter sharing the canvas's layout: a snapshot of the applied chain with the tool's
+// options is the one an adapter that never cached anything gives, made without routing the chain
+// or placing its labels; another chain is laid out there alone.
+TEST(ChainWorkspaceSource, AnAdapterSharingAnothersLayoutNeitherRoutesNorPlacesItsChainAgain) {
+  ChainWorkspaceSource source{fixedWidth};
+  const ::ChainCanvasDisplayOptions workspace{"fraction", "dim", std::nullopt, false};
+  const ::ChainCanvasSnapshot applied =
+      source.native().adopt(ChainWorkspaceCoreAdapter::parseDetached(threeStates, workspace, true, fixedWidth));
+  const ::ChainCanvasDisplayOptions tool{"fraction", "show", std::nullopt, false};
+  ChainWorkspaceCoreAdapter uncached{fixedWidth};
+  const ::ChainCanvasSnapshot fresh = uncached.snapshotForText(applied.graphJSON, tool, false);
+
+  ChainWorkspaceSource texts{fixedWidth};
+  ChainWorkspaceCoreAdapter sharing{fixedWidth};
+  sharing.snapshotForText(texts.parseSnapshot(polarPair, fractions).graphJSON, tool, false);
+  sharing.shareLayout(source.native());
+  EXPECT_EQ(sharing.snapshotForText(applied.graphJSON, tool, false), fresh);
+  EXPECT_EQ(sharing.routePreparationCount(), 1);
+  EXPECT_EQ(sharing.placementPreparationCount(), 1);
+
+  const std::string other = texts.parseSnapshot(starter, fractions).graphJSON;
+  EXPECT_EQ(sharing.snapshotForText(other, tool, false), uncached.snapshotForText(other, tool, false));
+  EXPECT_EQ(sharing.routePreparationCount(), 2);
+  // What the canvas's adapter holds stays its own.
+  const int routes = source.routePreparationCount();
+  EXPECT_EQ(source.snapshot(applied.graphJSON, tool), fresh);
+  EXPECT_EQ(source.routePreparationCount(), routes);
+}
+
 TEST(ChainWorkspaceSource, MeasuresLabelsOnlyForDiagnosticSnapshots) {
   int measured = 0;
   ChainWorkspaceSource source([&](const std::vector<std::string>& lines, double fontSize) {

@@ -67,6 +67,10 @@ ChainRoute laneRoute(std::int64_t side, int lane, int lanesOnSide, bool twoNodes
 
 bool isCanonically(const std::string& text, std::string_view value) { return UnicodeText::canonicallyEqual(text, value); }
 
+// Whether routing may bow an edge along a polar grid's circle, the one place it reads the
+// curve strength.
+bool hasPolarArcs(const ChainGraph& graph) { return isCanonically(graph.grid, "polar") && graph.angularDivisions; }
+
 // Index of the polar ray nearest to the position; 0 at the pole.
 std::int64_t rayIndex(double x, double y, std::int64_t divisions, double offset) {
   if (std::hypot(x, y) < 1e-6) return 0;
@@ -78,7 +82,7 @@ std::int64_t rayIndex(double x, double y, std::int64_t divisions, double offset)
 }
 
 std::optional<ChainRoute> polarRoute(const ChainGraph& graph, const ChainNode& a, const ChainNode& b, double strength) {
-  if (!isCanonically(graph.grid, "polar") || !graph.angularDivisions) return std::nullopt;
+  if (!hasPolarArcs(graph)) return std::nullopt;
   const std::int64_t divisions = *graph.angularDivisions;
   if (divisions < 3 || divisions >= (std::int64_t{1} << 53)) return std::nullopt;
   const double ra = std::hypot(a.x, a.y), rb = std::hypot(b.x, b.y);
@@ -423,11 +427,16 @@ class LoopSurroundings {
 
 }  // namespace
 
+std::optional<double> strengthRead(const ChainGraph& graph, std::optional<double> strength) {
+  if (!hasPolarArcs(graph)) return std::nullopt;
+  return !strength || !std::isfinite(*strength) ? 0.55 : std::max(std::min(*strength, 1.0), 0.0);
+}
+
 ChainRouteMap routes(const ChainGraph& graph, std::optional<double> strength) {
   RouteState state(graph);
   const CanvasGraphIndex& index = state.index();
   const std::size_t edgeCount = graph.edges.size();
-  const double s = !strength || !std::isfinite(*strength) ? 0.55 : std::max(std::min(*strength, 1.0), 0.0);
+  const double s = strengthRead(graph, strength).value_or(0.55);
   const bool undirected = isCanonically(graph.mode, "undirected");
 
   // Straight preferences, with the node (if any) lying across each straight segment.

@@ -6,6 +6,7 @@
 // one placement. Texts are compared byte for byte. One thread at a time.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,9 @@ class ChainLabelPlacementCache {
   // Takes what `other` holds, as if it had been made here (its count is added here too); `other`
   // is left empty.
   void adopt(ChainLabelPlacementCache&& other);
+  // Holds what `other` holds as well, shared and not copied, when it holds anything. Nothing is
+  // counted; `other` is unchanged.
+  void share(const ChainLabelPlacementCache& other);
 
  private:
   struct Key {
@@ -39,7 +43,12 @@ class ChainLabelPlacementCache {
     Choices choices;
   };
 
-  std::optional<Key> key_;
-  ChainLabels::PlacementsByEdgeID placements_;
+  // Never changed once made, so that caches can share it.
+  struct Kept {
+    Key key;
+    ChainLabels::PlacementsByEdgeID placements;
+  };
+
+  std::shared_ptr<const Kept> kept_;
   int preparationCount_ = 0;
 };

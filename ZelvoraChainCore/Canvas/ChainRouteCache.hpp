@@ -1,10 +1,11 @@
 #pragma once
 // The routes of the last graph asked about, handed back while every input that routing reads is
-// unchanged: mode, grid, angular divisions, polar axis, the strength as passed, node ids and
+// unchanged: mode, grid, angular divisions, polar axis, the strength as routing reads it, node ids and
 // positions, edge ids, ends and routing preferences (all in order). Names, weights and the rest
 // of the graph are not part of the key.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ class ChainRouteCache {
   // Takes the routes `other` holds, as if they had been computed here (its computations are
   // counted here too); `other` is left empty.
   void adopt(ChainRouteCache&& other);
+  // Holds the routes `other` holds as well, shared and not copied, when it holds any: a graph
+  // routed there is not routed here again. Nothing is counted; `other` is unchanged.
+  void share(const ChainRouteCache& other);
 
  private:
   struct Node {
@@ -42,7 +46,12 @@ class ChainRouteCache {
     friend bool operator==(const Key&, const Key&) = default;
   };
 
-  std::optional<Key> key_;
-  ChainRouteMap routes_;
+  // Never changed once made, so that caches can share it.
+  struct Kept {
+    Key key;
+    ChainRouteMap routes;
+  };
+
+  std::shared_ptr<const Kept> kept_;
   int preparationCount_ = 0;
 };

@@ -45,5 +45,8 @@ std::pair<double, double> linePoint(double x0, double y0, double x1, double y1, 
 // pass seeing the routes of the passes before it. `strength` is the polar curve strength (0.55
 // when absent or not finite, at most 1, at least 0).
 ChainRouteMap routes(const ChainGraph& graph, std::optional<double> strength);
+// The strength as `routes` reads it: none for a graph whose edges never follow a polar grid's
+// circles, whatever is passed; otherwise the value the arcs bow by.
+std::optional<double> strengthRead(const ChainGraph& graph, std::optional<double> strength);
 
 }  // namespace ChainRoutes

@@ -188,7 +188,6 @@ TEST(ChainRouteCache, RoutesAgainOnlyWhenRoutingInputsChange) {
       [](ChainGraph& g, auto&) { std::swap(g.edges[0], g.edges[1]); },
       [](ChainGraph& g, auto&) { g.mode = "undirected"; },
       [](ChainGraph& g, auto&) { g.angularDivisions = 8; },
-      [](ChainGraph&, auto& s) { s = 0.55; },
       [](ChainGraph& g, auto&) { g.nodes[0].x = std::nan(""); },
   };
   int expected = 1;
@@ -201,6 +200,29 @@ TEST(ChainRouteCache, RoutesAgainOnlyWhenRoutingInputsChange) {
     cache.routes(base, std::nullopt);
     EXPECT_EQ(cache.preparationCount(), ++expected);
   }
+  // The strength counts as routing reads it: not at all off a polar grid, clamped on one.
+  const auto strengthShared = [&](const ChainGraph& graph, std::optional<double> one, std::optional<double> other) {
+    ChainRouteCache strengths;
+    const ChainRouteMap first = strengths.routes(graph, one);
+    const bool shared = strengths.routes(graph, other) == first && strengths.preparationCount() == 1;
+    EXPECT_EQ(strengths.routes(graph, other), ChainRoutes::routes(graph, other));
+    return shared;
+  };
+  ChainGraph polar = placed({"A 2 0", "B 0 2"}, {"e A>B 1/2", "f B>A -"});
+  polar.grid = "polar";
+  polar.angularDivisions = 4;
+  const struct {
+    const ChainGraph& graph;
+    std::optional<double> one, other;
+    bool shared;
+  } strengths[] = {
+      {base, std::nullopt, 0.55, true}, {base, 0.2, 0.9, true},    {polar, std::nullopt, 0.55, true},
+      {polar, 1.0, 2.0, true},          {polar, std::nullopt, 0.3, false}, {polar, 0.2, 0.9, false},
+  };
+  for (const auto& c : strengths)
+    EXPECT_EQ(strengthShared(c.graph, c.one, c.other), c.shared)
+        << c.graph.grid << " " << c.one.value_or(-1) << " " << c.other.value_or(-1);
+
   // NaN never compares equal.
   ChainGraph nan = base;
   nan.nodes[0].x = std::nan("");

@@ -2,10 +2,16 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
+
+#include <string>
+#include <vector>
 
 #include "Drawing/CanvasCommandDrawing.hpp"
 #include "Drawing/CanvasFilterCache.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
+#include "Scene/CanvasStroke.hpp"
+#include "Scene/SVGPath.hpp"
 
 namespace canvas_command_drawing_tests {
 namespace {
@@ -111,6 +117,82 @@ TEST(CanvasCommandDrawing, ClipsDrawInsideOrOutside) {
   const QImage inside = clipped("intersect");
   EXPECT_EQ(alphaAt(inside, 10, 10), 255);
   EXPECT_EQ(alphaAt(inside, 30, 30), 0);
+}
+
+struct Disc {
+  double x, y, r;
+};
+
+std::string discPaint(const Disc& d) {
+  const std::string radii = " A " + std::to_string(d.r) + " " + std::to_string(d.r) + " 0 1 0 ";
+  const std::string left = std::to_string(d.x - d.r) + " " + std::to_string(d.y);
+  return R"({"kind":"path","path":"M )" + left + radii + std::to_string(d.x + d.r) + " " + std::to_string(d.y) + radii + left +
+         R"( Z","fill":[1,1,1,1],"stroke":[0,0,0,1],"strokeWidth":1.5})";
+}
+
+// The clip's outlines united one after another, each into all before it.
+QPainterPath unitedInTurn(const std::vector<Disc>& discs) {
+  QPainterPath united;
+  bool first = true;
+  for (const Disc& d : discs) {
+    const CanvasPaint disc = paint(discPaint(d));
+    const QPainterPath parsed = SVGPath::painterPath(*disc.path);
+    const QPainterPath outline = CanvasStroke(disc).outline(parsed).united(parsed);
+    united = first ? outline : united.united(outline);
+    first = false;
+  }
+  return united;
+}
+
+TEST(CanvasCommandDrawing, ASubtractClipOfManyDiscsCutsWhatTheirUnionInTurnCuts) {
+  constexpr int size = 160;
+  const auto grid = [](int side, double step, double r) {
+    std::vector<Disc> discs;
+    for (int row = 0; row < side; ++row)
+      for (int column = 0; column < side; ++column) discs.push_back({8 + column * step, 8 + row * step, r});
+    return discs;
+  };
+  std::vector<Disc> scattered;
+  QRandomGenerator random(7);
+  for (int i = 0; i < 60; ++i) scattered.push_back({random.bounded(150.0) + 5, random.bounded(150.0) + 5, random.bounded(12.0) + 2});
+  const struct {
+    const char* name;
+    std::vector<Disc> discs;
+  } cases[] = {
+      {"one disc", {{80, 80, 30}}},
+      {"a grid of apart discs", grid(14, 11, 4)},
+      {"a grid of touching discs", grid(10, 16, 8)},
+      {"a grid of overlapping discs", grid(12, 13, 9)},
+      {"a row through one another", {{20, 80, 15}, {40, 80, 15}, {60, 80, 15}, {80, 80, 15}, {100, 80, 15}}},
+      {"one inside another", {{80, 80, 40}, {80, 80, 10}, {120, 120, 8}}},
+      {"scattered", scattered},
+  };
+  for (const auto& c : cases) {
+    std::string clipped = R"({"kind":"group","clips":[{"operation":"subtract","paths":[)";
+    for (std::size_t i = 0; i < c.discs.size(); ++i) clipped += (i ? "," : "") + discPaint(c.discs[i]);
+    // What the clip cuts: a fill, strokes across it and a curve.
+    const std::string children = R"({"kind":"path","path":"M 0 0 H 160 V 160 H 0 Z","fill":[0,0,1,0.5]},
+        {"kind":"path","path":"M 0 3 L 160 157 M 0 80 H 160 M 37 0 V 160","stroke":[1,0,0,1],"strokeWidth":2.5},
+        {"kind":"path","path":"M 0 160 C 40 0 120 0 160 160","stroke":[0,1,0,1],"strokeWidth":1.25})";
+    const QImage drawn = render(clipped + "]}],\"children\":[" + children + "]}", size);
+
+    QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath area;
+    area.addRect(QRectF(0, 0, size, size));
+    QPainterPath united = unitedInTurn(c.discs);
+    united.setFillRule(Qt::WindingFill);
+    area.addPath(united);
+    area.setFillRule(Qt::OddEvenFill);
+    painter.setClipPath(area, Qt::IntersectClip);
+    CanvasFilterCache cache;
+    CanvasCommandDrawing::draw(CanvasCommand::make(paint(R"({"kind":"group","children":[)" + children + "]}"), nullptr), painter, cache,
+                               nullptr);
+    painter.end();
+    EXPECT_EQ(drawn, expected) << c.name;
+  }
 }
 
 TEST(CanvasCommandDrawing, PathRevealsUncoverTheStrokeAndTheMarker) {
