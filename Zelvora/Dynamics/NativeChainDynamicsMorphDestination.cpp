@@ -31,14 +31,18 @@ std::optional<WorkspaceCardMorphController::Destination> measure(const Workspace
   NativeChainCanvasPresentation edges = presentation;
   edges.showGrid = false;
   edges.edgeRedrawRequest.reset();
+  std::vector<QRectF> circles;
+  circles.reserve(snapshot.nodes.size());
   for (const ChainCanvasSnapshot::Node& node : snapshot.nodes) {
     const ChainPoint centre = viewport.viewPoint({node.x, node.y});
-    const QRectF circle(centre.x + graphRect->x() - radius, centre.y + graphRect->y() - radius, 2 * radius, 2 * radius);
-    // From the snapshot itself: a graph prepared of it read a dense chain's whole document again
-    // at each opening and at Back.
-    destination.nodes.push_back(chainDynamicsCardMorphNode(snapshot, node, style, presentation, circle));
+    circles.emplace_back(centre.x + graphRect->x() - radius, centre.y + graphRect->y() - radius, 2 * radius, 2 * radius);
     edges.hiddenNodeIDs.insert(node.id);
   }
+  // From the snapshot itself: a graph prepared of it read a dense chain's whole document again at
+  // each opening and at Back. The states' scenes, which only the opening's reveal paints, are made
+  // on the pool while the states fly: at the click they held up the flight's first picture, and
+  // the way back paints none.
+  destination.nodes = chainDynamicsCardMorphTargets(snapshot, style, presentation, circles, withEdges);
   if (!withEdges) return destination;
   const auto edgeScene = [viewport, style, edges = std::move(edges)](const ChainCanvasSnapshot& drawn) {
     // Kept as the paints themselves: a dense chain's thousands of edges were written out as text

@@ -112,7 +112,15 @@ void NativeDynamicsVectorView::refresh() {
     styleChoice(button, (order ? state.inputs.stateOrder : state.inputs.display) == value);
     if (value == "fraction") button->setEnabled(!state.result || state.result->fractionAllowed);
   }
-  buildRows();
+  // The panel refreshes at every change the controller announces: a dense chain's lines are
+  // hundreds of widgets, made again only when what they show has changed.
+  if (builtShown_ != shown()) buildRows();
+}
+
+NativeDynamicsVectorView::Shown NativeDynamicsVectorView::shown() const {
+  const ChainDynamicsController::CardState state = controller_->selectedCardState();
+  if (state.result && !state.result->rows.empty()) return {state.result->rows, 0};
+  return {std::nullopt, document_->state().value().graph->nodes.size()};
 }
 
 void NativeDynamicsVectorView::buildRows() {
@@ -126,6 +134,7 @@ void NativeDynamicsVectorView::buildRows() {
   const ChainDynamicsController::CardState state = controller_->selectedCardState();
   const bool hasRows = state.result && !state.result->rows.empty();
   const std::size_t count = hasRows ? state.result->rows.size() : document_->state().value().graph->nodes.size();
+  builtShown_ = shown();
   QFont bracketFont = ZelvoraPalette::timesFont(32);
   bracketFont.setWeight(QFont::Light);
   const QFont separatorFont = ZelvoraPalette::timesFont(20);

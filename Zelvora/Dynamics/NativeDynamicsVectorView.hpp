@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,4 +53,12 @@ class NativeDynamicsVectorView : public QWidget {
   // What the lines were made for: their columns and the widest value.
   std::size_t builtColumns_ = 0;
   double builtWidest_ = 0;
+  // What the lines show: the result's values, or a blank for each of the chain's states.
+  struct Shown {
+    std::optional<std::vector<zelvora::ChainDynamicsResult::Row>> rows;
+    std::size_t blanks = 0;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  Shown shown() const;
+  std::optional<Shown> builtShown_;
 };

@@ -13,6 +13,7 @@ namespace {
 KeySym keysymOf(QChar c) {
   switch (c.unicode()) {
     case u'\n': return XK_Return;
+    case u'\t': return XK_Tab;
     case u'\b': return XK_BackSpace;
     case u'\x1b': return XK_Escape;
     case u'\x7f': return XK_Delete;

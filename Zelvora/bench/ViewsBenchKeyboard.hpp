@@ -15,7 +15,7 @@ class ViewsBenchKeyboard {
   ViewsBenchKeyboard& operator=(const ViewsBenchKeyboard&) = delete;
 
   // A press and release of the key that types `c` without a modifier: a lower-case letter, a digit,
-  // a space, '/', '.', '\n' (Return), '\b' (Backspace),
+  // a space, '/', '.', '\n' (Return), '\t' (Tab), '\b' (Backspace),
   // '\x1b' (Escape) or '\x7f' (Delete).
   void type(QChar c);
 

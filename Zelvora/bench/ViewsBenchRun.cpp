@@ -170,7 +170,7 @@ void printTables(const std::vector<Case>& cases, const std::vector<Figures>& fig
                 "opening, a card's opening and its Back (the worst card), the time from the click to the first change on "
                 "the screen / the longest time the screen stayed unchanged until the transition's last change / the longest "
                 "main-thread stall, ms; resident memory of the open card above the catalogue (the first card opened / the most of any card) and "
-                "what twenty rounds of Back and open add, MB; the matrix panel's cells on screen after its button's "
+                "what twenty rounds of Back and open add (by click / by keyboard: Tab, Space, Escape), MB; the matrix panel's cells on screen after its button's "
                 "click and the longest stall of a refused power (P^999), ms; a node drag's distinct pictures a second "
                 "and the longest blank canvas, ms; the process's peak resident memory, MB:\n\n");
     std::printf("| chain | calculator open | card open | Back | card memory | twenty rounds | matrix cells | refused power stall | "
@@ -189,7 +189,7 @@ void printTables(const std::vector<Case>& cases, const std::vector<Figures>& fig
       if (!find(f, "memory.click.start")) continue;
       std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", cases[i].label.c_str(),
                   click(f, "click.dynamics.open").c_str(), worst(f, "click.card.open").c_str(), worst(f, "click.card.back").c_str(),
-                  (ms(f, "click.card.memory.over", 0) + (find(f, "click.card.memory.over.max") ? " / " + ms(f, "click.card.memory.over.max", 0) : "")).c_str(), ms(f, "click.rounds.growth", 0).c_str(),
+                  (ms(f, "click.card.memory.over", 0) + (find(f, "click.card.memory.over.max") ? " / " + ms(f, "click.card.memory.over.max", 0) : "")).c_str(), (ms(f, "click.rounds.growth", 0) + (find(f, "key.rounds.growth") ? " / " + ms(f, "key.rounds.growth", 0) : "")).c_str(),
                   ms(f, "click.matrix.cells.ms", 0).c_str(), ms(f, "click.matrix.refused.stall", 0).c_str(),
                   ms(f, "click.drag.distinct.fps", 0).c_str(), ms(f, "click.drag.blank.ms", 0).c_str(), ms(f, "memory.peak", 0).c_str());
     }

@@ -40,7 +40,8 @@ class ViewsBenchSession {
     bool typing = true;
     // The calculator's cards and the panels opened by clicks as a person opens them, what reaches
     // the screen read from outside (X displays only): a node drag and the calculator's first card,
-    // or with clickEveryPanel every panel and card and then one card twenty times.
+    // or with clickEveryPanel every panel and card and then one card twenty times by click and
+    // twenty times by keyboard.
     bool byClick = false;
     bool clickEveryPanel = false;
   };
@@ -91,6 +92,8 @@ class ViewsBenchSession {
   void pressEscape(const std::string& name, const std::function<bool()>& closed);
   void measureByClick(bool everything);
   void measureCardsByClick(bool everything);
+  // Twenty rounds of one card by keyboard: Tab to it, Space, Escape back to the catalogue.
+  void measureCardRoundsByKeyboard(const std::string& key);
   // The matrix panel opened by its button: its cells on screen, an exponent out of range typed,
   // and a power the engine refuses.
   void measureMatrixByClick();

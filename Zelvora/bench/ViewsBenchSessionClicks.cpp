@@ -222,9 +222,41 @@ void ViewsBenchSession::measureCardsByClick(bool everything) {
       if (round == 1 || round == 20) reportMemory("click.round" + std::to_string(round));
     }
     report("click.rounds.growth", ViewsBenchStatistics::residentMB() - first);
+    measureCardRoundsByKeyboard(chosen->first);
   }
   clickOn("click.dynamics.close", surface->closeButton(), [&] { return !*model_->dynamicsVisible(); });
   reportMemory("click.end");
+}
+
+void ViewsBenchSession::measureCardRoundsByKeyboard(const std::string& key) {
+  NativeChainDynamicsSurface* surface = surfaceOf(window_);
+  if (surface == nullptr) return;
+  const auto atRest = [&](Phase phase) { return surface->morph().phase().value() == phase; };
+  const auto focused = [&] { return surface->focusedCatalogCard() == key; };
+  window_->activateWindow();
+  runFor(300);
+  double first = 0;
+  for (int round = 1; round <= 20; ++round) {
+    // Tab on from the card (the way back by Escape gave it the keyboard) round the calculator's
+    // controls to the card again, as a person goes without the pointer.
+    if (focused()) {
+      keyboard_->type(u'\t');
+      runUntil([&] { return !focused(); }, 150);
+    }
+    for (int press = 0; press < 40 && !focused(); ++press) {
+      keyboard_->type(u'\t');
+      runUntil(focused, 150);
+    }
+    if (!focused()) {
+      report("key.round.missing", 1);
+      return;
+    }
+    clickTransition("key.round.open", [&] { keyboard_->type(u' '); }, [&] { return atRest(Phase::selected); });
+    clickTransition("key.round.back", [&] { keyboard_->type(QChar(0x1b)); }, [&] { return atRest(Phase::menu) && focused(); });
+    if (round == 1) first = ViewsBenchStatistics::residentMB();
+    if (round == 1 || round == 20) reportMemory("key.round" + std::to_string(round));
+  }
+  report("key.rounds.growth", ViewsBenchStatistics::residentMB() - first);
 }
 
 void ViewsBenchSession::measureMatrixByClick() {

@@ -286,6 +286,12 @@ TEST_F(NativeChainDynamicsPanelTest, NStepBlanksAreOnePerStateInLinesOfNine) {
   const NativeDynamicsVectorRowLayout layout{9, true, 24};
   const double cell = layout.cellWidth(rows[0]->width(), NativeDynamicsVectorRowLayout::separatorWidth());
   EXPECT_NEAR(rows[0]->pieces()[1]->width(), cell / 2, 1);
+  // A refresh that changes nothing the lines show keeps them: a dense chain's are hundreds of
+  // widgets, and the panel refreshes at every change the controller announces.
+  const std::vector<NativeDynamicsVectorRow*> before = rows;
+  panel->refresh();
+  settle();
+  EXPECT_EQ(panel->vector()->rows(), before);
 
   document = documentOf("directed\ncartesian\nnode A 0 0\nnode B 1 0\nnode C 2 0\nnode D 3 0\nedge A B 1\nedge B C 1\nedge C D 1\nedge D A 1");
   open("n-step");

@@ -351,15 +351,15 @@ TEST_F(NativeChainDynamicsSurfaceTest, OpeningFliesToThePageAndHandsOverOnTheGra
   settle();
   EXPECT_EQ(controller->selectedCardKey().value(), std::optional<std::string>("hitting-time"));
   ASSERT_NE(surface->calculatorPage(), nullptr);
-  // The destination is measured once the page's anchors are laid out; then the flight runs.
+  // The destination is measured once the page's anchors are laid out, and the flight begins with it.
   for (int turn = 0; turn < 10 && scheduler->jobs.empty(); ++turn) settle();
   ASSERT_FALSE(scheduler->jobs.empty()) << static_cast<int>(surface->morph().phase().value());
-  // The flight, then the panel's content: the graph still fades in, and its paints hand nothing over.
-  for (int job = 0; job < 2; ++job) {
-    auto next = std::move(scheduler->jobs.front());
-    scheduler->jobs.pop_front();
-    next();
-  }
+  EXPECT_EQ(surface->morph().phase().value(), Phase::opening);
+  // The flight ends, then the panel's content shows: the graph still fades in, and its paints hand
+  // nothing over.
+  auto flight = std::move(scheduler->jobs.front());
+  scheduler->jobs.pop_front();
+  flight();
   settle();
   EXPECT_EQ(surface->morph().phase().value(), Phase::revealing);
   EXPECT_FALSE(surface->morph().waitingForGraphPaint().value());

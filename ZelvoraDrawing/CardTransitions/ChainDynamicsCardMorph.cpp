@@ -6,7 +6,16 @@
 #include "ChainDrawing/NativeChainCanvasPresentation.hpp"
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
 
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "Drawing/CanvasPoolWork.hpp"
 
 namespace {
 
@@ -25,24 +34,23 @@ const ChainCanvasSnapshot::Node& graphNode(const NativeChainGraph& graph, const 
   return *node;
 }
 
-std::shared_ptr<const AloneNode> aloneNode(const ChainCanvasSnapshot& whole, const ChainCanvasSnapshot::Node& node,
-                                           const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation) {
-  const std::string& nodeID = node.id;
-  auto alone = std::make_shared<AloneNode>();
-  ChainCanvasSnapshot& snapshot = alone->snapshot;
+// What the scenes of a chain's states share: the snapshot's settings without its states, and the
+// presentation without what concerns one state or the chain's other parts.
+AloneNode aloneChain(const ChainCanvasSnapshot& whole, const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation) {
+  AloneNode alone;
+  ChainCanvasSnapshot& snapshot = alone.snapshot;
   snapshot.probabilityDisplay = whole.probabilityDisplay;
   snapshot.selfLoopDisplay = whole.selfLoopDisplay;
   snapshot.mode = whole.mode;
   snapshot.grid = whole.grid;
   snapshot.angularDivisions = whole.angularDivisions;
   snapshot.polarAxis = whole.polarAxis;
-  snapshot.nodes = {node};
   snapshot.bounds = whole.bounds;
   snapshot.nodeRadius = whole.nodeRadius;
   snapshot.maxNodeLabelFontSize = whole.maxNodeLabelFontSize;
   snapshot.arrowMarker = whole.arrowMarker;
 
-  NativeChainCanvasPresentation& alonePresentation = alone->presentation;
+  NativeChainCanvasPresentation& alonePresentation = alone.presentation;
   alonePresentation = presentation;
   alonePresentation.showGrid = false;
   alonePresentation.showLabels = false;
@@ -53,9 +61,24 @@ std::shared_ptr<const AloneNode> aloneNode(const ChainCanvasSnapshot& whole, con
   alonePresentation.decorativeQuadratics.clear();
   alonePresentation.edgeAnnotations.clear();
   alonePresentation.cutPath.reset();
-  std::erase_if(alonePresentation.nodeAnnotations, [&](const auto& entry) { return entry.first != nodeID; });
-  alone->style = style;
+  alonePresentation.nodeAnnotations.clear();
+  alone.style = style;
   return alone;
+}
+
+// The state alone in its chain: the shared part with the state and its own annotation.
+std::shared_ptr<const AloneNode> aloneNode(const AloneNode& chain, const ChainCanvasSnapshot::Node& node,
+                                           const NativeChainCanvasPresentation& presentation) {
+  auto alone = std::make_shared<AloneNode>(chain);
+  alone->snapshot.nodes = {node};
+  if (const auto annotation = presentation.nodeAnnotations.find(node.id); annotation != presentation.nodeAnnotations.end())
+    alone->presentation.nodeAnnotations.insert(*annotation);
+  return alone;
+}
+
+std::shared_ptr<const AloneNode> aloneNode(const ChainCanvasSnapshot& whole, const ChainCanvasSnapshot::Node& node,
+                                           const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation) {
+  return aloneNode(aloneChain(whole, style, presentation), node, presentation);
 }
 
 zelvora::EngineJSON aloneScene(const AloneNode& alone, double width, double height) {
@@ -91,6 +114,130 @@ WorkspaceCardMorphNode chainDynamicsCardMorphNode(const ChainCanvasSnapshot& cha
   return {node.id, circleRect, std::move(scene), [alone = std::move(alone)](QSizeF size) {
             return aloneScene(*alone, size.width(), size.height());
           }};
+}
+
+namespace {
+
+// The scenes of a chain's states at their circles' sizes, for a morph's destination. Each is made
+// once, by whichever thread comes to it first: the pool's, when they are made ahead, or the one
+// that wants it, which otherwise waits for the scene begun.
+class TargetScenes {
+ public:
+  struct State {
+    ChainCanvasSnapshot::Node node;
+    std::optional<std::pair<std::string, NativeChainNodeAnnotation>> annotation;
+    QSizeF size;
+  };
+
+  TargetScenes(std::shared_ptr<const AloneNode> chain, std::vector<State> states)
+      : chain_(std::move(chain)),
+        states_(std::move(states)),
+        claimed_(std::make_unique<std::atomic<bool>[]>(states_.size())),
+        made_(states_.size()) {}
+
+  std::size_t size() const { return states_.size(); }
+  const State& state(std::size_t i) const { return states_[i]; }
+
+  // The state alone, at `size`; reads only what does not change.
+  zelvora::EngineJSON make(std::size_t i, QSizeF size) const {
+    AloneNode alone = *chain_;
+    alone.snapshot.nodes = {states_[i].node};
+    if (states_[i].annotation) alone.presentation.nodeAnnotations.insert(*states_[i].annotation);
+    return aloneScene(alone, size.width(), size.height());
+  }
+
+  // Makes the state's scene unless another thread has begun it; none once nobody wants them.
+  void run(std::size_t i) {
+    if (claimed_[i].exchange(true)) return;
+    Made made;
+    if (!abandoned_) {
+      try {
+        made.scene = make(i, states_[i].size);
+      } catch (...) {
+        made.error = std::current_exception();
+      }
+    }
+    made.done = true;
+    {
+      const std::lock_guard lock(mutex_);
+      made_[i] = std::move(made);
+    }
+    ended_.notify_all();
+  }
+
+  // The state's scene at its circle's size, made here or waited for. Throws what making it threw.
+  zelvora::EngineJSON take(std::size_t i) {
+    run(i);
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [&] { return made_[i].done; });
+    if (made_[i].error) std::rethrow_exception(made_[i].error);
+    return made_[i].scene;
+  }
+
+  void abandon() { abandoned_ = true; }
+  bool abandoned() const { return abandoned_; }
+
+ private:
+  struct Made {
+    zelvora::EngineJSON scene;
+    std::exception_ptr error;
+    bool done = false;
+  };
+
+  const std::shared_ptr<const AloneNode> chain_;
+  const std::vector<State> states_;
+  std::unique_ptr<std::atomic<bool>[]> claimed_;
+  std::atomic<bool> abandoned_{false};
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::vector<Made> made_;
+};
+
+// Held by the destination's nodes: once they have all gone, the pool makes no more of the scenes.
+struct TargetScenesHold {
+  explicit TargetScenesHold(std::shared_ptr<TargetScenes> held) : scenes(std::move(held)) {}
+  TargetScenesHold(const TargetScenesHold&) = delete;
+  TargetScenesHold& operator=(const TargetScenesHold&) = delete;
+  ~TargetScenesHold() { scenes->abandon(); }
+  const std::shared_ptr<TargetScenes> scenes;
+};
+
+}  // namespace
+
+std::vector<WorkspaceCardMorphNode> chainDynamicsCardMorphTargets(const ChainCanvasSnapshot& chain, const NativeChainCanvasStyle& style,
+                                                                  const NativeChainCanvasPresentation& presentation,
+                                                                  const std::vector<QRectF>& circleRects, bool madeAhead) {
+  if (circleRects.size() != chain.nodes.size()) throw std::invalid_argument("A circle for each state of the chain.");
+  auto shared = std::make_shared<const AloneNode>(aloneChain(chain, style, presentation));
+  std::vector<TargetScenes::State> states;
+  states.reserve(chain.nodes.size());
+  for (std::size_t i = 0; i < chain.nodes.size(); ++i) {
+    const ChainCanvasSnapshot::Node& node = chain.nodes[i];
+    const QRectF& circle = circleRects[i];
+    // The box the scene is fitted to fails here as it would when painted.
+    const double r = shared->snapshot.nodeRadius;
+    (void)CanvasViewport({node.x - r, node.y - r, node.x + r, node.y + r}, {circle.width(), circle.height()});
+    TargetScenes::State state{node, std::nullopt, circle.size()};
+    if (const auto found = presentation.nodeAnnotations.find(node.id); found != presentation.nodeAnnotations.end()) state.annotation = *found;
+    states.push_back(std::move(state));
+  }
+  auto scenes = std::make_shared<TargetScenes>(std::move(shared), std::move(states));
+  const auto hold = std::make_shared<const TargetScenesHold>(scenes);
+  std::vector<WorkspaceCardMorphNode> result;
+  result.reserve(scenes->size());
+  for (std::size_t i = 0; i < scenes->size(); ++i) {
+    const QSizeF circle = scenes->state(i).size;
+    result.push_back({scenes->state(i).node.id, circleRects[i], zelvora::EngineJSON(), [hold, i, circle](QSizeF size) {
+                        const bool atCircle = size.width() == circle.width() && size.height() == circle.height();
+                        return atCircle ? hold->scenes->take(i) : hold->scenes->make(i, size);
+                      }});
+  }
+  if (madeAhead) {
+    CanvasPoolWork::pool().start([scenes] {
+      for (std::size_t i = 0; i < scenes->size() && !scenes->abandoned(); ++i) scenes->run(i);
+    });
+  }
+  return result;
 }
 
 std::vector<WorkspaceCardMorphNode> chainDynamicsCardMorphNodes(const NativeChainGraph& graph,

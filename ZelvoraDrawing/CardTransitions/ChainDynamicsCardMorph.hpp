@@ -1,6 +1,6 @@
 #pragma once
 // The scene of one state of a prepared chain alone, fitted to a box: what a card transition flies.
-// Main thread only.
+// Main thread only (the scenes of chainDynamicsCardMorphTargets are made on the pool too).
 
 #include <string>
 #include <vector>
@@ -34,6 +34,18 @@ WorkspaceCardMorphNode chainDynamicsCardMorphNode(const NativeChainGraph& graph,
 WorkspaceCardMorphNode chainDynamicsCardMorphNode(const ChainCanvasSnapshot& chain, const ChainCanvasSnapshot::Node& node,
                                                   const NativeChainCanvasStyle& style, const NativeChainCanvasPresentation& presentation,
                                                   const QRectF& circleRect);
+
+// The morph nodes of every state of the chain, in its order, each with its circle (one for each
+// state) and no scene: each is made when first asked for, at the circle's size or another, as
+// chainDynamicsCardMorphNode's. What the scenes share is copied once for all the states. With
+// `madeAhead` the scenes at the circles' sizes are begun on the canvas pool at once, one after
+// another; one asked for before the pool has come to it is made by the asker, one the pool has
+// begun is waited for; once every node has gone the pool makes no more. A box that is not finite
+// and positive throws invalidViewport here; the scene builder's errors are thrown to whoever asks
+// for the scene. Throws std::invalid_argument for a count of circles not the states'.
+std::vector<WorkspaceCardMorphNode> chainDynamicsCardMorphTargets(const ChainCanvasSnapshot& chain, const NativeChainCanvasStyle& style,
+                                                                  const NativeChainCanvasPresentation& presentation,
+                                                                  const std::vector<QRectF>& circleRects, bool madeAhead);
 
 // The morph nodes of the listed states of a drawing shown in `source` through `viewport`, in list
 // order: each state's circle of `radius` view points, converted into `target`'s coordinates (window

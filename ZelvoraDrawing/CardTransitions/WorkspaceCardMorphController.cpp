@@ -119,8 +119,9 @@ void Controller::launch(DestinationProvider destination, ErrorHandler onError) {
   std::vector<std::string> ids;
   for (const WorkspaceCardMorphNode& node : destination_->nodes) ids.push_back(node.id);
   mapping_ = WorkspaceCardTransitionMapping::make(source_ ? static_cast<int>(source_->nodes.size()) : 0, ids, random_);
-  const int task = startTask();
-  scheduler_->after(0, this, [this, task, onError = std::move(onError)] { runOpening(task, onError); });
+  // The flight begins in this turn: begun a turn later, it came after the window had drawn the
+  // catalogue once more, unchanged, and its first picture a frame later.
+  runOpening(startTask(), std::move(onError));
 }
 
 void Controller::runOpening(int task, ErrorHandler onError) {

@@ -111,8 +111,7 @@ void WorkspaceCardMorphView::flyNodes(const WorkspaceCardMorphRegistry::Source& 
     const bool matched = target.has_value();
     const QRectF to = target.value_or(circle);
     const double size = std::max(circle.width(), to.width());
-    const zelvora::EngineJSON scene =
-        size == circle.width() && size == circle.height() ? node.scene : node.renderAtSize(QSizeF(size, size));
+    const zelvora::EngineJSON scene = node.sceneAt(QSizeF(size, size));
     QRectF square(0, 0, size, size);
     square.moveCenter(circle.center());
     std::shared_ptr<WorkspaceCardMorphLayer> layer = makeRetainedNode(scene, square);
@@ -190,7 +189,7 @@ double WorkspaceCardMorphView::revealDestination(const WorkspaceCardMorphDestina
   std::set<std::string> matched;
   for (const auto& match : matches) matched.insert(match.nodeID);
   for (const WorkspaceCardMorphNode& node : destination.nodes) {
-    std::shared_ptr<WorkspaceCardMorphLayer> layer = makeRetainedNode(node.scene, node.circleRect);
+    std::shared_ptr<WorkspaceCardMorphLayer> layer = makeRetainedNode(node.sceneAt(node.circleRect.size()), node.circleRect);
     adopt(layer);
     targetNodes_.push_back(layer);
     WorkspaceCardLayerMotion::fade(*layer, "node-reveal", 0, 1, matched.contains(node.id) ? 0.22 : 0.42);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
+#include <vector>
 
 #include "Canvas/CanvasGeometryError.hpp"
 #include "CardTransitions/ChainDynamicsCardMorph.hpp"
@@ -226,7 +228,39 @@ TEST(ChainDynamicsCardMorph, PaintsAStateAsTheWholeChainDoesWithEverythingElseHi
     EXPECT_EQ(chainDynamicsCardMorphScene(graph, "a", style, p, 30, 30), expected);
     const WorkspaceCardMorphNode node = graph.morphDestination("a", style, p, QRectF(0, 0, 12, 12));
     EXPECT_EQ(node.renderAtSize(QSizeF(30, 30)), expected);
+
+    // Every state at once, each scene made when it is first asked for, paints as the state alone.
+    const std::vector<QRectF> circles{QRectF(0, 0, 12, 12), QRectF(40, 0, 16, 16)};
+    ASSERT_EQ(circles.size(), graph.snapshot().nodes.size());
+    for (const bool ahead : {false, true}) {
+      SCOPED_TRACE(ahead ? "made ahead on the pool" : "made when asked for");
+      const std::vector<WorkspaceCardMorphNode> targets = chainDynamicsCardMorphTargets(graph.snapshot(), style, p, circles, ahead);
+      ASSERT_EQ(targets.size(), circles.size());
+      for (std::size_t i = 0; i < targets.size(); ++i) {
+        const WorkspaceCardMorphNode alone = graph.morphDestination(graph.snapshot().nodes[i].id, style, p, circles[i]);
+        EXPECT_EQ(targets[i].id, alone.id);
+        EXPECT_EQ(targets[i].circleRect, circles[i]);
+        EXPECT_TRUE(targets[i].scene.isNull());
+        EXPECT_EQ(targets[i].sceneAt(circles[i].size()), alone.scene);
+        EXPECT_EQ(targets[i].sceneAt(circles[i].size()), alone.scene) << "asked for twice";
+        EXPECT_EQ(targets[i].sceneAt(QSizeF(30, 30)), alone.renderAtSize(QSizeF(30, 30)));
+      }
+    }
   }
+  // Let go of at once, the scenes begun ahead are not waited for.
+  chainDynamicsCardMorphTargets(graph.snapshot(), style, {}, {QRectF(0, 0, 12, 12), QRectF(0, 0, 12, 12)}, true);
+  const auto kindOf = [&](const std::vector<QRectF>& circles) {
+    try {
+      chainDynamicsCardMorphTargets(graph.snapshot(), style, {}, circles, false);
+    } catch (const CanvasGeometryError& error) {
+      return error.kind() == CanvasGeometryError::Kind::invalidViewport ? "invalid viewport" : "other geometry";
+    } catch (const std::invalid_argument&) {
+      return "invalid argument";
+    }
+    return "none";
+  };
+  EXPECT_STREQ(kindOf({QRectF(0, 0, 12, 12), QRectF(0, 0, 0, 12)}), "invalid viewport");
+  EXPECT_STREQ(kindOf({QRectF(0, 0, 12, 12)}), "invalid argument");
 }
 
 }  // namespace

@@ -411,9 +411,9 @@ TEST_F(MorphFixture, OpensAndCancels) {
   controller.registry().layoutChanged();
   QCoreApplication::processEvents();
   EXPECT_EQ(controller.toRect().value(), QRectF(200, 100, 180, 180));
-  ASSERT_EQ(scheduler->jobs.size(), 1u);
-  scheduler->runNext();
+  // The flight begins as the destination is known, in the same turn.
   EXPECT_EQ(*controller.phase(), Controller::Phase::opening);
+  ASSERT_EQ(scheduler->jobs.size(), 1u);
   EXPECT_EQ(controller.lastAnimation(controller.panelProgress()), Controller::Animation::curve);
   EXPECT_EQ(view->proxies().size(), 3u);
 
@@ -431,13 +431,18 @@ TEST_F(MorphFixture, AnOpeningWhoseOverlayWentStillOpens) {
   controller.attach(view);
   controller.registry().registerCard("card", stage.card, 1);
   controller.registry().registerPreview("card", 0, stage.preview0, [&](QWidget*) { return cardNodes(1); });
+  // The overlay goes once the destination is measured, before the flight.
   controller.open(
-      "card", false, nullptr, [&](WorkspaceCardMorphView*) { return std::optional(destination()); }, nullptr);
-  for (int turn = 0; turn < 4 && scheduler->jobs.empty(); ++turn) QCoreApplication::processEvents();
-  ASSERT_EQ(scheduler->jobs.size(), 1u);
-  delete view;
-  view = nullptr;
-  scheduler->runNext();
+      "card", false, nullptr,
+      [&](WorkspaceCardMorphView*) {
+        std::optional<WorkspaceCardMorphDestination> found = destination();
+        delete view;
+        view = nullptr;
+        return found;
+      },
+      nullptr);
+  for (int turn = 0; turn < 4 && *controller.phase() == Controller::Phase::preparing; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(view, nullptr);
   EXPECT_EQ(*controller.phase(), Controller::Phase::opening);
 }
 
@@ -448,7 +453,7 @@ TEST_F(MorphFixture, RevealsThenHandsOverOnTheCurrentToken) {
   controller.open("card", false, nullptr, [&](WorkspaceCardMorphView*) { return std::optional(destination()); }, nullptr);
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  scheduler->runNext();
+  EXPECT_EQ(*controller.phase(), Controller::Phase::opening);
   const QUuid token = controller.paintHandoffToken();
   EXPECT_EQ(scheduler->runNext(), 0.62);
   EXPECT_EQ(*controller.phase(), Controller::Phase::revealing);
@@ -468,7 +473,6 @@ TEST_F(MorphFixture, RevealsThenHandsOverOnTheCurrentToken) {
   QCoreApplication::processEvents();
   EXPECT_EQ(selects, 1);
   QCoreApplication::processEvents();
-  scheduler->runNext();
   EXPECT_EQ(*controller.phase(), Controller::Phase::opening);
   controller.cancel();
   scheduler->jobs.clear();
