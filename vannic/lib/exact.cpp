@@ -122,7 +122,7 @@ std::optional<Over_common_denominator> Over_common_denominator::of(const std::ve
   std::uint32_t dividing = 0;
   for (const Compact& c : values) {
     if (c.denominator == 0) return std::nullopt;
-    const bool small = c.denominator < 32;
+    const bool small = c.denominator > 0 && c.denominator < 32;
     if (c.denominator == 1 || (small && (dividing >> c.denominator & 1) != 0)) continue;
     if (s.scale % c.denominator != 0) {
       if (__builtin_mul_overflow(s.scale, c.denominator / std::gcd(s.scale, c.denominator), &s.scale)) return std::nullopt;

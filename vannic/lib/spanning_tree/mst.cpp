@@ -71,10 +71,13 @@ namespace {
 // A sort by digits touches each edge a few times where comparisons touch it log m times.
 std::optional<std::vector<int>> sorted_by_whole_keys(const Graph::t& graph, const std::vector<int>& name_rank) {
   const auto m = static_cast<std::size_t>(graph.edge_count());
-  std::vector<Exact::Compact> weights;
-  weights.reserve(m);
-  for (int e = 0; e < graph.edge_count(); ++e) weights.push_back(Exact::Compact::of(graph.edge(e).weight));
-  std::optional<Exact::Over_common_denominator> common = Exact::Over_common_denominator::of(weights);
+  std::optional<Exact::Over_common_denominator> common;
+  {
+    std::vector<Exact::Compact> weights;
+    weights.reserve(m);
+    for (int e = 0; e < graph.edge_count(); ++e) weights.push_back(Exact::Compact::of(graph.edge(e).weight));
+    common = Exact::Over_common_denominator::of(weights);
+  }
   if (!common) return std::nullopt;
   const std::vector<std::int64_t>& numerators = common->numerators;
   std::int64_t lightest = 0, heaviest = 0;
