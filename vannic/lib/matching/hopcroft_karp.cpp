@@ -96,9 +96,11 @@ Result compute(const Graph::t& graph, const std::vector<int>& side, const std::v
     std::fill(cursor.begin(), cursor.end(), 0);
     std::fill(used.begin(), used.end(), false);
     int augmentations = 0;
+    std::vector<int> vertices, edges;
     for (int u : left) {
       if (at(matched, u) || at(used, u)) continue;
-      std::vector<int> vertices{u}, edges;
+      vertices.assign(1, u);
+      edges.clear();
       bool found = false;
       emit(Event::Push{u});
       while (!vertices.empty() && !found) {
@@ -124,10 +126,13 @@ Result compute(const Graph::t& graph, const std::vector<int>& side, const std::v
         }
       }
       if (!found) continue;
-      Event::Augment augment{vertices, edges, {}, {}};
-      for (std::size_t i = 0; i < edges.size(); ++i) (i % 2 == 0 ? augment.added : augment.removed).push_back(edges[i]);
-      for (int e : augment.removed) at(matched, graph.edge(e).from) = at(matched, graph.edge(e).to) = std::nullopt;
-      for (int e : augment.added) at(matched, graph.edge(e).from) = at(matched, graph.edge(e).to) = e;
+      Event::Augment augment;
+      augment.path.reserve(vertices.size() + edges.size());
+      for (std::size_t i = 0; i < edges.size(); ++i) augment.path.insert(augment.path.end(), {vertices[i], edges[i]});
+      augment.path.push_back(vertices.back());
+      // The edges leaving the matching first, then those entering it.
+      for (std::size_t i = 1; i < edges.size(); i += 2) at(matched, graph.edge(edges[i]).from) = at(matched, graph.edge(edges[i]).to) = std::nullopt;
+      for (std::size_t i = 0; i < edges.size(); i += 2) at(matched, graph.edge(edges[i]).from) = at(matched, graph.edge(edges[i]).to) = edges[i];
       for (int v : vertices) at(used, v) = true;
       emit(std::move(augment));
       ++augmentations;
@@ -161,8 +166,17 @@ void write_any_event(Handler& handler, const Graph::t& graph, const Event_t& eve
     };
   };
   const auto vertex_event = [&](const char* kind, int v) { object(handler, "kind", kind, "vertexId", graph.vertex_id(v)); };
-  const auto vertices = [&](const std::vector<int>& list) { return [&handler, &graph, &list] { Path::write_vertex_ids(handler, graph, list); }; };
-  const auto edges = [&](const std::vector<int>& list) { return [&handler, &graph, &list] { Path::write_edge_ids(handler, graph, list); }; };
+  // The identifiers at every `step`-th place of an augmenting path from `first` on.
+  const auto path_ids = [&](const std::vector<int>& path, std::size_t first, std::size_t step, bool of_vertices) {
+    return [&handler, &graph, &path, first, step, of_vertices] {
+      handler.StartArray();
+      rapidjson::SizeType count = 0;
+      for (std::size_t i = first; i < path.size(); i += step, ++count) {
+        Json::Sax::string(handler, of_vertices ? graph.vertex_id(path[i]) : graph.edge_id(path[i]));
+      }
+      handler.EndArray(count);
+    };
+  };
   std::visit(Overloaded{
                  [&](const Event::Begin_phase& e) { object(handler, "kind", "begin-phase", "phaseIndex", e.phase); },
                  [&](const Event::Level& e) {
@@ -179,8 +193,9 @@ void write_any_event(Handler& handler, const Graph::t& graph, const Event_t& eve
                  [&](const Event::Push& e) { vertex_event("push", e.vertex); },
                  [&](const Event::Pop& e) { vertex_event("pop", e.vertex); },
                  [&](const Event::Augment& e) {
-                   object(handler, "kind", "augment", "vertexIds", vertices(e.vertices), "edgeIds", edges(e.edges), "removedEdgeIds",
-                          edges(e.removed), "addedEdgeIds", edges(e.added));
+                   // Edge i of the path is at place 2i + 1: those of odd i leave the matching, of even i enter it.
+                   object(handler, "kind", "augment", "vertexIds", path_ids(e.path, 0, 2, true), "edgeIds", path_ids(e.path, 1, 2, false),
+                          "removedEdgeIds", path_ids(e.path, 3, 4, false), "addedEdgeIds", path_ids(e.path, 1, 4, false));
                  },
                  [&](const Event::End_phase& e) {
                    object(handler, "kind", "end-phase", "phaseIndex", e.phase, "augmentationCount", e.augmentations);
