@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "errors.hpp"
+#include "huge_pages.hpp"
 #include "overloaded.hpp"
 
 namespace Vannic::Hierholzer {
@@ -53,6 +54,11 @@ Run run(const Graph::t& graph, Mode mode, const std::optional<std::string>& star
   const Degrees degrees = count_degrees(graph);
   auto at = [](const std::vector<int>& array, int v) { return array[static_cast<std::size_t>(v)]; };
   std::vector<Event_t> trace;
+  // Room for the longest trace at once (a degree check a vertex, three checks, a push and a
+  // pop a vertex of the walk and a consumption an edge, the outcome and the stop): only what
+  // is written is touched, and nothing is moved as it grows.
+  const auto m = static_cast<std::size_t>(graph.edge_count());
+  Huge_pages::reserve(trace, static_cast<std::size_t>(graph.vertex_count()) + 3 * m + 8);
   std::vector<std::string> reasons;
   for (int v : graph.vertex_order()) trace.push_back(Event::Check_degree{v, at(degrees.in, v), at(degrees.out, v), at(degrees.total, v)});
 
@@ -134,7 +140,10 @@ Run run(const Graph::t& graph, Mode mode, const std::optional<std::string>& star
       std::optional<int> via;
     };
     std::vector<Item> stack;
+    stack.reserve(m + 1);
     Path::t path;
+    path.vertex_ids.reserve(m + 1);
+    path.edge_ids.reserve(m);
     if (start) {
       stack.push_back({*start, std::nullopt});
       trace.push_back(Event::Push{*start, std::nullopt});
