@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "errors.hpp"
+#include "huge_pages.hpp"
 #include "overloaded.hpp"
 #include "path.hpp"
 
@@ -238,8 +239,17 @@ std::string trace_refusal() { return "Hopcroft-Karp supports traces of at most "
 
 Run run(const Graph::t& graph, const std::vector<std::string>& left_ids, const std::vector<std::string>& right_ids) {
   Sides sides = checked_sides(graph, left_ids, right_ids);
+  // The number of phases is not known ahead, a phase's events are: at most six a vertex (levelled,
+  // queued, dequeued, pushed, popped, unlevelled) and two an incidence (examined in both stages),
+  // beside one augmentation a vertex. Room for two phases first, then twice the room whenever
+  // it is full, on 2 MiB pages: few moves, and few faults of fresh memory.
+  const std::size_t phase = 7 * static_cast<std::size_t>(graph.vertex_count()) + 4 * static_cast<std::size_t>(graph.edge_count()) + 4;
   std::vector<Event_t> trace;
-  Result result = compute(graph, sides.side, sides.parameters.left, [&](Event_t&& event) { trace.push_back(std::move(event)); });
+  Huge_pages::reserve(trace, 2 * phase);
+  Result result = compute(graph, sides.side, sides.parameters.left, [&](Event_t&& event) {
+    if (trace.size() == trace.capacity()) Huge_pages::reserve(trace, 2 * trace.capacity());
+    trace.push_back(std::move(event));
+  });
   return Algorithm_run::make("matching.hopcroft-karp", Algorithm_run::Graph_input<Parameters>{&graph, std::move(sides.parameters)},
                              std::move(result), std::move(trace));
 }
