@@ -117,11 +117,17 @@ std::string to_string(const t& q) {
 
 std::optional<Over_common_denominator> Over_common_denominator::of(const std::vector<Compact>& values) {
   Over_common_denominator s;
+  // Small denominators known to divide the scale: the scale only grows by whole factors, so
+  // one that divides it once always does, and the division is not made again.
+  std::uint32_t dividing = 0;
   for (const Compact& c : values) {
     if (c.denominator == 0) return std::nullopt;
-    if (c.denominator != 1 && s.scale % c.denominator != 0) {
+    const bool small = c.denominator > 0 && c.denominator < 32;
+    if (c.denominator == 1 || (small && (dividing >> c.denominator & 1) != 0)) continue;
+    if (s.scale % c.denominator != 0) {
       if (__builtin_mul_overflow(s.scale, c.denominator / std::gcd(s.scale, c.denominator), &s.scale)) return std::nullopt;
     }
+    if (small) dividing |= std::uint32_t{1} << c.denominator;
   }
   std::int64_t factors[16] = {};  // scale / denominator, for small denominators
   s.numerators.resize(values.size());

@@ -1,10 +1,10 @@
 #include "kahn.hpp"
 
-#include <set>
-
 #include "errors.hpp"
+#include "huge_pages.hpp"
 #include "overloaded.hpp"
 #include "path.hpp"
+#include "rank_queue.hpp"
 
 namespace Vannic::Kahn {
 
@@ -30,19 +30,24 @@ Run run(const Graph::t& graph) {
   for (int e = 0; e < graph.edge_count(); ++e) ++indegree[static_cast<std::size_t>(graph.edge(e).to)];
 
   std::vector<Event_t> trace;
+  // Room for the longest trace at once (three events a vertex as it enters and leaves the
+  // frontier and is emitted, one an outgoing entry, the indegrees and the stop): only what is
+  // written is touched, and nothing is moved as it grows.
+  Huge_pages::reserve(trace, 3 * n + graph.outgoing_entry_count() + 2);
   Result result;
-  std::set<int> frontier;  // ranks
+  result.emitted.reserve(n);
+  // The frontier by rank: a vertex enters it once, so its ranks are distinct.
+  Rank_queue::t frontier(static_cast<int>(n));
   trace.push_back(Event::Initialize_indegrees{indegrees_of(graph, indegree)});
   auto add = [&](int v) {
-    frontier.insert(rank[static_cast<std::size_t>(v)]);
+    frontier.push(rank[static_cast<std::size_t>(v)]);
     trace.push_back(Event::Add_frontier{v});
   };
   for (int v : order) {
     if (indegree[static_cast<std::size_t>(v)] == 0) add(v);
   }
   while (!frontier.empty()) {
-    const int v = order[static_cast<std::size_t>(*frontier.begin())];
-    frontier.erase(frontier.begin());
+    const int v = order[static_cast<std::size_t>(frontier.pop())];
     trace.push_back(Event::Remove_frontier{v});
     emitted[static_cast<std::size_t>(v)] = true;
     result.emitted.push_back(v);

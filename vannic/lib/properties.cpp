@@ -9,9 +9,15 @@ namespace {
 
 template <class Select>
 Neighbours neighbours(const Graph::t& graph, Select&& adjacency) {
-  Neighbours result(static_cast<std::size_t>(graph.vertex_count()));
-  for (int v = 0; v < graph.vertex_count(); ++v)
-    for (const Graph::Adjacency& entry : adjacency(v)) result[static_cast<std::size_t>(v)].push_back(entry.neighbour);
+  Neighbours result;
+  result.start.reserve(static_cast<std::size_t>(graph.vertex_count()) + 1);
+  std::size_t total = 0;
+  for (int v = 0; v < graph.vertex_count(); ++v) total += adjacency(v).size();
+  result.entries.reserve(total);
+  for (int v = 0; v < graph.vertex_count(); ++v) {
+    for (const Graph::Adjacency& entry : adjacency(v)) result.entries.push_back(entry.neighbour);
+    result.start.push_back(static_cast<int>(result.entries.size()));
+  }
   return result;
 }
 
@@ -85,8 +91,7 @@ int strong_component_count(const Neighbours& out, const Neighbours& in) {
 bool directed_cyclic(const Neighbours& out) {
   const std::size_t n = out.size();
   std::vector<int> in_degree(n, 0);
-  for (const auto& list : out)
-    for (int u : list) ++in_degree[static_cast<std::size_t>(u)];
+  for (int u : out.entries) ++in_degree[static_cast<std::size_t>(u)];
   std::deque<int> queue;
   for (std::size_t v = 0; v < n; ++v)
     if (in_degree[v] == 0) queue.push_back(static_cast<int>(v));

@@ -3,6 +3,7 @@
 // (strong) component count, cycles, and for undirected graphs bipartiteness and tree/forest.
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "graph.hpp"
@@ -22,8 +23,16 @@ struct t {
   std::optional<Tree_forest> tree_forest;  // undirected graphs only
 };
 
-// One list of neighbour positions per vertex, an entry per adjacency entry.
-using Neighbours = std::vector<std::vector<int>>;
+// One list of neighbour positions per vertex, an entry per adjacency entry: every list in one
+// array, vertex v's from start[v] to start[v + 1].
+struct Neighbours {
+  std::vector<int> start{0};
+  std::vector<int> entries;
+  std::size_t size() const { return start.size() - 1; }
+  std::span<const int> operator[](std::size_t v) const {
+    return {entries.data() + start[v], static_cast<std::size_t>(start[v + 1] - start[v])};
+  }
+};
 
 t analyze(const Graph::t& graph);
 Json::Value to_json(const t& properties, Json::Allocator& allocator);

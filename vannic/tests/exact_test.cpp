@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace Vannic::exact_test {
 namespace {
@@ -42,6 +44,36 @@ TEST(Exact, ReadsAnIntegerIntoAWordExactlyWhenItFits) {
     if (fits) {
       EXPECT_EQ(word, mpz_get_si(z.get_mpz_t())) << text;
     }
+  }
+}
+
+TEST(Exact, PutsValuesOverTheirLeastCommonDenominator) {
+  // Denominators met again after the scale grew, small and large ones, and scales or products
+  // that leave the word.
+  struct Case {
+    std::vector<const char*> values;
+    std::optional<std::int64_t> scale;
+    std::vector<std::int64_t> numerators;
+  };
+  const std::vector<Case> cases = {
+      {{}, 1, {}},
+      {{"3", "-2"}, 1, {3, -2}},
+      {{"1/2", "1/4", "1/2", "3/8", "1/3", "5/6", "1/4"}, 24, {12, 6, 12, 9, 8, 20, 6}},
+      {{"1/31", "1/2", "1/31", "1/62", "7/33"}, 2046, {66, 1023, 66, 33, 434}},
+      {{"1/4611686018427387904", "1/3"}, std::nullopt, {}},
+      {{"4611686018427387904", "1/2"}, std::nullopt, {}},
+      {{"1/9223372036854775808"}, std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Vannic::Exact::t> held;
+    for (const char* text : c.values) held.push_back(Vannic::Exact::of_string(text).value);
+    std::vector<Vannic::Exact::Compact> compact;
+    for (const Vannic::Exact::t& q : held) compact.push_back(Vannic::Exact::Compact::of(q));
+    const auto common = Vannic::Exact::Over_common_denominator::of(compact);
+    ASSERT_EQ(common.has_value(), c.scale.has_value()) << c.values.size();
+    if (!common) continue;
+    EXPECT_EQ(common->scale, *c.scale);
+    EXPECT_EQ(common->numerators, c.numerators);
   }
 }
 

@@ -5,10 +5,12 @@
 #include <climits>
 #include <functional>
 #include <numeric>
+#include <queue>
 #include <random>
 
 #include "disjoint_set.hpp"
 #include "errors.hpp"
+#include "rank_queue.hpp"
 #include "spanning_tree/kruskal.hpp"
 #include "spanning_tree/mst.hpp"
 #include "spanning_tree/prim.hpp"
@@ -145,25 +147,62 @@ TEST(Mst, MinimumWeightAgreesWithEnumerationOnRandomGraphs) {
 }
 
 TEST(Mst, EdgeOrderKeepsTheTotalOrderForWeightsOfEveryLength) {
-  // Weights that fit a machine word are compared without GMP, longer ones with it: a mixture of
-  // both, negative and fractional, with ties and repeated names, must sort as the comparison
-  // of the edges themselves does.
+  // Weights that fit a machine word are compared without GMP, longer ones with it, and weights
+  // over one common denominator are sorted by whole keys of several digits: each mixture,
+  // negative and fractional, with ties and repeated names, must sort as the comparison of the
+  // edges themselves does.
+  const std::vector<std::vector<const char*>> mixtures = {
+      {"0", "1", "-1", "3/4", "6/8", "-5/2", "9223372036854775807", "9223372036854775808", "-9223372036854775809",
+       "1/9223372036854775807", "1/9223372036854775808", "123456789012345678901234567890/7"},
+      {"0", "1", "-1", "3/4", "6/8", "-5/2", "1099511627776", "-1099511627775/3"},
+      {"2", "2", "7/3"},
+      {"5"},
+  };
   std::mt19937 rng(2027);
-  const char* numbers[] = {"0", "1", "-1", "3/4", "6/8", "-5/2", "9223372036854775807", "9223372036854775808",
-                           "-9223372036854775809", "1/9223372036854775807", "1/9223372036854775808", "123456789012345678901234567890/7"};
-  for (int round = 0; round < 50; ++round) {
-    std::vector<Graph::Vertex> vertices;
-    for (int v = 0; v < 6; ++v) vertices.push_back({"v" + std::to_string(v), std::string(1, static_cast<char>('a' + rng() % 3))});
-    std::vector<Graph::Edge_input> edges;
-    for (int e = 0; e < 30; ++e) {
-      edges.push_back({"e" + std::to_string(e), "v" + std::to_string(rng() % 6), "v" + std::to_string(rng() % 6),
-                       Exact::of_string(numbers[rng() % std::size(numbers)]).value});
+  for (std::size_t mixture = 0; mixture < mixtures.size(); ++mixture) {
+    const std::vector<const char*>& numbers = mixtures[mixture];
+    for (int round = 0; round < 50; ++round) {
+      const int n = round % 2 == 0 ? 6 : 3000;  // names of more than one digit of the sort
+      std::vector<Graph::Vertex> vertices;
+      for (int v = 0; v < n; ++v) {
+        vertices.push_back({"v" + std::to_string(v), n == 6 ? std::string(1, static_cast<char>('a' + rng() % 3)) : std::to_string(rng() % 2500)});
+      }
+      std::vector<Graph::Edge_input> edges;
+      for (int e = 0; e < 30; ++e) {
+        edges.push_back({"e" + std::to_string(e), "v" + std::to_string(rng() % static_cast<unsigned>(n)),
+                         "v" + std::to_string(rng() % static_cast<unsigned>(n)), Exact::of_string(numbers[rng() % numbers.size()]).value});
+      }
+      const auto graph = Graph::create(Graph::Mode::undirected, vertices, edges);
+      std::vector<int> expected(30);
+      std::iota(expected.begin(), expected.end(), 0);
+      std::sort(expected.begin(), expected.end(), [&](int i, int j) { return Mst::compare_edges(graph, i, j); });
+      EXPECT_EQ(Mst::sorted_edges(graph), expected) << mixture << " " << round;
     }
-    const auto graph = Graph::create(Graph::Mode::undirected, vertices, edges);
-    std::vector<int> expected(30);
-    std::iota(expected.begin(), expected.end(), 0);
-    std::sort(expected.begin(), expected.end(), [&](int i, int j) { return Mst::compare_edges(graph, i, j); });
-    EXPECT_EQ(Mst::sorted_edges(graph), expected) << round;
+  }
+}
+
+TEST(RankQueue, GivesUpTheSmallestAsAHeapDoes) {
+  // Sizes at and past a word and a level of words, entries and removals interleaved.
+  std::mt19937 rng(5);
+  for (int n : {1, 63, 64, 65, 4096, 4097, 300'000}) {
+    Rank_queue::t queue(n);
+    std::priority_queue<int, std::vector<int>, std::greater<>> heap;
+    std::vector<bool> in(static_cast<std::size_t>(n), false);
+    for (int step = 0; step < 4 * n + 8; ++step) {
+      const int r = static_cast<int>(rng() % static_cast<unsigned>(n));
+      if (rng() % 3 != 0 && !in[static_cast<std::size_t>(r)]) {
+        queue.push(r);
+        heap.push(r);
+        in[static_cast<std::size_t>(r)] = true;
+      } else if (!heap.empty()) {
+        ASSERT_FALSE(queue.empty());
+        const int smallest = queue.pop();
+        ASSERT_EQ(smallest, heap.top()) << n << " " << step;
+        heap.pop();
+        in[static_cast<std::size_t>(smallest)] = false;
+      }
+      ASSERT_EQ(queue.empty(), heap.empty());
+    }
   }
 }
 

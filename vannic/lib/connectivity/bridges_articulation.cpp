@@ -1,6 +1,7 @@
 #include "connectivity/bridges_articulation.hpp"
 
 #include "errors.hpp"
+#include "huge_pages.hpp"
 #include "overloaded.hpp"
 
 namespace Vannic::Bridges_articulation {
@@ -20,6 +21,12 @@ Run run(const Graph::t& graph) {
   };
   std::vector<Frame> stack;
   std::vector<Event_t> trace;
+  // Room for the longest trace at once (six events a vertex: discovered, entered, exited, and
+  // its parent lowered and its edge and parent checked, or checked as a root; two an outgoing
+  // entry: examined, skipped or lowering its tail): only what is written is touched, and
+  // nothing is moved as it grows.
+  Huge_pages::reserve(trace, 6 * n + 2 * graph.outgoing_entry_count() + 1);
+  stack.reserve(n);
   int next_index = 0;
 
   auto at = [](auto& array, int v) -> decltype(auto) { return array[static_cast<std::size_t>(v)]; };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "errors.hpp"
+#include "huge_pages.hpp"
 #include "overloaded.hpp"
 
 namespace Vannic::Tarjan {
@@ -23,6 +24,14 @@ Run run(const Graph::t& graph) {
   std::vector<int> component_stack;
   Result result;
   std::vector<Event_t> trace;
+  // Room for the longest trace at once (eight events a vertex: discovered, entered, pushed,
+  // exited, checked, popped, a component emitted, a child's return lowering its parent; two an
+  // outgoing entry: examined, lowering its tail), and for the rows: only what is written is
+  // touched, and nothing is moved as they grow.
+  Huge_pages::reserve(trace, 8 * n + 2 * graph.outgoing_entry_count() + 1);
+  frames.reserve(n);
+  component_stack.reserve(n);
+  result.vertices.reserve(n);
   int next_index = 0;
 
   auto at = [](auto& array, int v) -> decltype(auto) { return array[static_cast<std::size_t>(v)]; };

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "errors.hpp"
+#include "huge_pages.hpp"
 #include "overloaded.hpp"
 #include "path.hpp"
 
@@ -96,9 +97,11 @@ Result compute(const Graph::t& graph, const std::vector<int>& side, const std::v
     std::fill(cursor.begin(), cursor.end(), 0);
     std::fill(used.begin(), used.end(), false);
     int augmentations = 0;
+    std::vector<int> vertices, edges;
     for (int u : left) {
       if (at(matched, u) || at(used, u)) continue;
-      std::vector<int> vertices{u}, edges;
+      vertices.assign(1, u);
+      edges.clear();
       bool found = false;
       emit(Event::Push{u});
       while (!vertices.empty() && !found) {
@@ -124,10 +127,13 @@ Result compute(const Graph::t& graph, const std::vector<int>& side, const std::v
         }
       }
       if (!found) continue;
-      Event::Augment augment{vertices, edges, {}, {}};
-      for (std::size_t i = 0; i < edges.size(); ++i) (i % 2 == 0 ? augment.added : augment.removed).push_back(edges[i]);
-      for (int e : augment.removed) at(matched, graph.edge(e).from) = at(matched, graph.edge(e).to) = std::nullopt;
-      for (int e : augment.added) at(matched, graph.edge(e).from) = at(matched, graph.edge(e).to) = e;
+      Event::Augment augment;
+      augment.path.reserve(vertices.size() + edges.size());
+      for (std::size_t i = 0; i < edges.size(); ++i) augment.path.insert(augment.path.end(), {vertices[i], edges[i]});
+      augment.path.push_back(vertices.back());
+      // The edges leaving the matching first, then those entering it.
+      for (std::size_t i = 1; i < edges.size(); i += 2) at(matched, graph.edge(edges[i]).from) = at(matched, graph.edge(edges[i]).to) = std::nullopt;
+      for (std::size_t i = 0; i < edges.size(); i += 2) at(matched, graph.edge(edges[i]).from) = at(matched, graph.edge(edges[i]).to) = edges[i];
       for (int v : vertices) at(used, v) = true;
       emit(std::move(augment));
       ++augmentations;
@@ -161,8 +167,17 @@ void write_any_event(Handler& handler, const Graph::t& graph, const Event_t& eve
     };
   };
   const auto vertex_event = [&](const char* kind, int v) { object(handler, "kind", kind, "vertexId", graph.vertex_id(v)); };
-  const auto vertices = [&](const std::vector<int>& list) { return [&handler, &graph, &list] { Path::write_vertex_ids(handler, graph, list); }; };
-  const auto edges = [&](const std::vector<int>& list) { return [&handler, &graph, &list] { Path::write_edge_ids(handler, graph, list); }; };
+  // The identifiers at every `step`-th place of an augmenting path from `first` on.
+  const auto path_ids = [&](const std::vector<int>& path, std::size_t first, std::size_t step, bool of_vertices) {
+    return [&handler, &graph, &path, first, step, of_vertices] {
+      handler.StartArray();
+      rapidjson::SizeType count = 0;
+      for (std::size_t i = first; i < path.size(); i += step, ++count) {
+        Json::Sax::string(handler, of_vertices ? graph.vertex_id(path[i]) : graph.edge_id(path[i]));
+      }
+      handler.EndArray(count);
+    };
+  };
   std::visit(Overloaded{
                  [&](const Event::Begin_phase& e) { object(handler, "kind", "begin-phase", "phaseIndex", e.phase); },
                  [&](const Event::Level& e) {
@@ -179,8 +194,9 @@ void write_any_event(Handler& handler, const Graph::t& graph, const Event_t& eve
                  [&](const Event::Push& e) { vertex_event("push", e.vertex); },
                  [&](const Event::Pop& e) { vertex_event("pop", e.vertex); },
                  [&](const Event::Augment& e) {
-                   object(handler, "kind", "augment", "vertexIds", vertices(e.vertices), "edgeIds", edges(e.edges), "removedEdgeIds",
-                          edges(e.removed), "addedEdgeIds", edges(e.added));
+                   // Edge i of the path is at place 2i + 1: those of odd i leave the matching, of even i enter it.
+                   object(handler, "kind", "augment", "vertexIds", path_ids(e.path, 0, 2, true), "edgeIds", path_ids(e.path, 1, 2, false),
+                          "removedEdgeIds", path_ids(e.path, 3, 4, false), "addedEdgeIds", path_ids(e.path, 1, 4, false));
                  },
                  [&](const Event::End_phase& e) {
                    object(handler, "kind", "end-phase", "phaseIndex", e.phase, "augmentationCount", e.augmentations);
@@ -223,8 +239,17 @@ std::string trace_refusal() { return "Hopcroft-Karp supports traces of at most "
 
 Run run(const Graph::t& graph, const std::vector<std::string>& left_ids, const std::vector<std::string>& right_ids) {
   Sides sides = checked_sides(graph, left_ids, right_ids);
+  // The number of phases is not known ahead, a phase's events are: at most six a vertex (levelled,
+  // queued, dequeued, pushed, popped, unlevelled) and two an incidence (examined in both stages),
+  // beside one augmentation a vertex. Room for two phases first, then twice the room whenever
+  // it is full, on 2 MiB pages: few moves, and few faults of fresh memory.
+  const std::size_t phase = 7 * static_cast<std::size_t>(graph.vertex_count()) + 4 * static_cast<std::size_t>(graph.edge_count()) + 4;
   std::vector<Event_t> trace;
-  Result result = compute(graph, sides.side, sides.parameters.left, [&](Event_t&& event) { trace.push_back(std::move(event)); });
+  Huge_pages::reserve(trace, 2 * phase);
+  Result result = compute(graph, sides.side, sides.parameters.left, [&](Event_t&& event) {
+    if (trace.size() == trace.capacity()) Huge_pages::reserve(trace, 2 * trace.capacity());
+    trace.push_back(std::move(event));
+  });
   return Algorithm_run::make("matching.hopcroft-karp", Algorithm_run::Graph_input<Parameters>{&graph, std::move(sides.parameters)},
                              std::move(result), std::move(trace));
 }

@@ -35,7 +35,10 @@ struct Examine_edge { bool augmenting_stage; int edge, from, to; bool eligible; 
 struct End_levels { std::optional<int> shortest; };
 struct Push { int vertex; };
 struct Pop { int vertex; };
-struct Augment { std::vector<int> vertices, edges, removed, added; };
+// The augmenting path as its vertices and edges in turn: vertex, edge, vertex, ..., vertex. Its
+// edges at even places along it enter the matching, those at odd places leave it. One list
+// keeps every event of a long trace small.
+struct Augment { std::vector<int> path; };
 struct End_phase { int phase, augmentations; };
 struct Stop {};
 }  // namespace Event

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "huge_pages.hpp"
 #include "overloaded.hpp"
 
 namespace Vannic::Bfs {
@@ -17,6 +18,12 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
   bool found = false;
   Result result;
   std::vector<Event_t> trace;
+  // Room for the longest trace and lists at once (three events a vertex as it is discovered,
+  // dequeued and finished, one an outgoing entry, the stop): only what is written is touched,
+  // and nothing is moved as they grow.
+  Huge_pages::reserve(trace, 4 * n + graph.outgoing_entry_count() + 1);
+  Huge_pages::reserve(result.discoveries, n);
+  Huge_pages::reserve(result.finished, n);
 
   auto discover = [&](int v, int d, std::optional<Path::Parent> parent) {
     distance[static_cast<std::size_t>(v)] = d;

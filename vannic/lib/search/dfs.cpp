@@ -1,5 +1,6 @@
 #include "search/dfs.hpp"
 
+#include "huge_pages.hpp"
 #include "overloaded.hpp"
 
 namespace Vannic::Dfs {
@@ -19,6 +20,13 @@ Run run(const Graph::t& graph, const std::string& start_id, const std::optional<
   bool found = false;
   Result result;
   std::vector<Event_t> trace;
+  // Room for the longest trace and lists at once (four events a vertex as it is discovered,
+  // pushed, finished and popped, one an outgoing entry, the stop): only what is written is
+  // touched, and nothing is moved as they grow.
+  Huge_pages::reserve(trace, 4 * n + graph.outgoing_entry_count() + 1);
+  Huge_pages::reserve(result.discoveries, n);
+  Huge_pages::reserve(result.finished, n);
+  stack.reserve(n);
 
   auto discover = [&](int v, int d, std::optional<Path::Parent> parent) {
     depth[static_cast<std::size_t>(v)] = d;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "errors.hpp"
+#include "huge_pages.hpp"
 #include "overloaded.hpp"
 
 namespace Vannic::Hierholzer {
@@ -53,6 +54,11 @@ Run run(const Graph::t& graph, Mode mode, const std::optional<std::string>& star
   const Degrees degrees = count_degrees(graph);
   auto at = [](const std::vector<int>& array, int v) { return array[static_cast<std::size_t>(v)]; };
   std::vector<Event_t> trace;
+  // Room for the longest trace at once (a degree check a vertex, three checks, a push and a
+  // pop a vertex of the walk and a consumption an edge, the outcome and the stop): only what
+  // is written is touched, and nothing is moved as it grows.
+  const auto m = static_cast<std::size_t>(graph.edge_count());
+  Huge_pages::reserve(trace, static_cast<std::size_t>(graph.vertex_count()) + 3 * m + 8);
   std::vector<std::string> reasons;
   for (int v : graph.vertex_order()) trace.push_back(Event::Check_degree{v, at(degrees.in, v), at(degrees.out, v), at(degrees.total, v)});
 
@@ -134,7 +140,12 @@ Run run(const Graph::t& graph, Mode mode, const std::optional<std::string>& star
       std::optional<int> via;
     };
     std::vector<Item> stack;
-    Path::t path;
+    stack.reserve(m + 1);
+    // The walk's vertices and edges as positions, in the order they leave the stack; their
+    // identifiers are read once the walk is done.
+    std::vector<int> walk_vertices, walk_edges;
+    walk_vertices.reserve(m + 1);
+    walk_edges.reserve(m);
     if (start) {
       stack.push_back({*start, std::nullopt});
       trace.push_back(Event::Push{*start, std::nullopt});
@@ -146,8 +157,8 @@ Run run(const Graph::t& graph, Mode mode, const std::optional<std::string>& star
       while (cursor < outgoing.size() && used[static_cast<std::size_t>(outgoing[cursor].edge)]) ++cursor;
       if (cursor == outgoing.size()) {
         stack.pop_back();
-        path.vertex_ids.push_back(graph.vertex_id(top.vertex));
-        if (top.via) path.edge_ids.push_back(graph.edge_id(*top.via));
+        walk_vertices.push_back(top.vertex);
+        if (top.via) walk_edges.push_back(*top.via);
         trace.push_back(Event::Pop{top.vertex, top.via});
         continue;
       }
@@ -157,9 +168,22 @@ Run run(const Graph::t& graph, Mode mode, const std::optional<std::string>& star
       stack.push_back({entry.neighbour, entry.edge});
       trace.push_back(Event::Push{entry.neighbour, entry.edge});
     }
-    if (path.edge_ids.size() != static_cast<std::size_t>(graph.edge_count())) throw Failure("Hierholzer edge coverage invariant");
-    std::reverse(path.vertex_ids.begin(), path.vertex_ids.end());
-    std::reverse(path.edge_ids.begin(), path.edge_ids.end());
+    if (walk_edges.size() != static_cast<std::size_t>(graph.edge_count())) throw Failure("Hierholzer edge coverage invariant");
+    // The identifiers in walk order (the reverse of leaving order). The records are scattered
+    // over memory: each asked for some places ahead, the reads overlap instead of waiting one
+    // after another.
+    Path::t path;
+    auto identifiers = [&](const std::vector<int>& positions, std::vector<std::string>& ids, auto&& record, auto&& id) {
+      constexpr std::size_t ahead = 16;
+      ids.reserve(positions.size());
+      for (std::size_t i = positions.size(); i-- > 0;) {
+        if (i >= ahead) __builtin_prefetch(&record(positions[i - ahead]));
+        ids.push_back(id(positions[i]));
+      }
+    };
+    identifiers(walk_vertices, path.vertex_ids, [&](int v) -> const Graph::Vertex& { return graph.vertex(v); },
+                [&](int v) { return graph.vertex_id(v); });
+    identifiers(walk_edges, path.edge_ids, [&](int e) -> const Graph::Edge& { return graph.edge(e); }, [&](int e) { return graph.edge_id(e); });
     trace.push_back(Event::Complete{path});
     result.path = std::move(path);
   }

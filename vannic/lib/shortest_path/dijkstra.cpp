@@ -83,10 +83,13 @@ int order(const Exact::Compact& a, const Exact::Compact& b) {
 }
 int order(std::int64_t a, std::int64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
 
-// The frontier: discovered, unsettled vertices, the smallest (key, rank) first. A binary heap
-// whose entries carry their keys, so that comparisons stay within the heap, with each vertex's
-// place in it kept so that its entry rises when its key falls (apart from the vertices'
-// records: a sift moves many entries, and the places of all fit in the nearest caches).
+// The frontier: discovered, unsettled vertices, the smallest (key, rank) first. A heap of four
+// children a node (half the levels of a binary one, and a node's children side by side in
+// memory) whose entries carry their keys, so that comparisons stay within the heap, with each
+// vertex's place in it kept so that its entry rises when its key falls (apart from the
+// vertices' records: a sift moves many entries, and the places of all fit in the nearest
+// caches). (key, rank) orders the vertices totally, so the order they leave in is the heap's
+// shape's no matter.
 template <class Key>
 class Frontier {
  public:
@@ -128,18 +131,23 @@ class Frontier {
     heap_[i] = entry;
     place_[static_cast<std::size_t>(entry.vertex)] = static_cast<int>(i);
   }
+  static constexpr std::size_t arity = 4;
   void up(std::size_t i, const Entry& entry) {
-    while (i > 0 && before(entry, heap_[(i - 1) / 2])) {
-      put(i, heap_[(i - 1) / 2]);
-      i = (i - 1) / 2;
+    while (i > 0 && before(entry, heap_[(i - 1) / arity])) {
+      put(i, heap_[(i - 1) / arity]);
+      i = (i - 1) / arity;
     }
     put(i, entry);
   }
   void down(std::size_t i, const Entry& entry) {
     for (;;) {
-      std::size_t child = 2 * i + 1;
-      if (child >= heap_.size()) break;
-      if (child + 1 < heap_.size() && before(heap_[child + 1], heap_[child])) ++child;
+      const std::size_t first = arity * i + 1;
+      if (first >= heap_.size()) break;
+      const std::size_t last = std::min(first + arity, heap_.size());
+      std::size_t child = first;
+      for (std::size_t c = first + 1; c < last; ++c) {
+        if (before(heap_[c], heap_[child])) child = c;
+      }
       if (!before(heap_[child], entry)) break;
       put(i, heap_[child]);
       i = child;

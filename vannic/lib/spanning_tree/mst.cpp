@@ -1,6 +1,9 @@
 #include "spanning_tree/mst.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "disjoint_set.hpp"
@@ -60,11 +63,74 @@ std::vector<int> name_ranks(const Graph::t& graph) {
   return name_rank;
 }
 
+namespace {
+
+// The edge order by a stable sort of one integer key per edge, when every weight is a whole
+// number of one common denominator and the key (weight, then the ends' name places, smaller
+// first) fits in 64 bits: equal keys keep their positions' order, which is the last tie-break.
+// A sort by digits touches each edge a few times where comparisons touch it log m times.
+std::optional<std::vector<int>> sorted_by_whole_keys(const Graph::t& graph, const std::vector<int>& name_rank) {
+  const auto m = static_cast<std::size_t>(graph.edge_count());
+  std::optional<Exact::Over_common_denominator> common;
+  {
+    std::vector<Exact::Compact> weights;
+    weights.reserve(m);
+    for (int e = 0; e < graph.edge_count(); ++e) weights.push_back(Exact::Compact::of(graph.edge(e).weight));
+    common = Exact::Over_common_denominator::of(weights);
+  }
+  if (!common) return std::nullopt;
+  const std::vector<std::int64_t>& numerators = common->numerators;
+  std::int64_t lightest = 0, heaviest = 0;
+  if (m > 0) {
+    const auto [low, high] = std::minmax_element(numerators.begin(), numerators.end());
+    lightest = *low;
+    heaviest = *high;
+  }
+  int largest_name = 0;
+  for (int r : name_rank) largest_name = std::max(largest_name, r);
+  const int weight_bits = std::bit_width(static_cast<std::uint64_t>(heaviest) - static_cast<std::uint64_t>(lightest));
+  const int name_bits = std::bit_width(static_cast<std::uint32_t>(largest_name));
+  if (weight_bits + 2 * name_bits > 64) return std::nullopt;
+
+  struct Keyed {
+    std::uint64_t key;
+    int edge;
+  };
+  std::vector<Keyed> keyed(m), other(m);
+  for (std::size_t e = 0; e < m; ++e) {
+    const Graph::Edge& edge = graph.edge(static_cast<int>(e));
+    const auto a = static_cast<std::uint64_t>(name_rank[static_cast<std::size_t>(edge.from)]);
+    const auto b = static_cast<std::uint64_t>(name_rank[static_cast<std::size_t>(edge.to)]);
+    const std::uint64_t weight = static_cast<std::uint64_t>(numerators[e]) - static_cast<std::uint64_t>(lightest);
+    // Shifts in two steps: a key of no weight bits and no name bits shifts by 0 only.
+    keyed[e] = {(((weight << name_bits) | std::min(a, b)) << name_bits) | std::max(a, b), static_cast<int>(e)};
+  }
+  constexpr int digit_bits = 11;
+  constexpr std::size_t digits = std::size_t{1} << digit_bits;
+  std::vector<std::size_t> count(digits);
+  for (int shift = 0; shift < weight_bits + 2 * name_bits; shift += digit_bits) {
+    std::fill(count.begin(), count.end(), 0);
+    for (const Keyed& k : keyed) ++count[(k.key >> shift) & (digits - 1)];
+    if (std::find(count.begin(), count.end(), m) != count.end()) continue;  // one digit throughout: the order stands
+    std::size_t place = 0;
+    for (std::size_t& c : count) place += std::exchange(c, place);
+    for (const Keyed& k : keyed) other[count[(k.key >> shift) & (digits - 1)]++] = k;
+    keyed.swap(other);
+  }
+  std::vector<int> edges;
+  edges.reserve(m);
+  for (const Keyed& k : keyed) edges.push_back(k.edge);
+  return edges;
+}
+
+}  // namespace
+
 std::vector<int> sorted_edges(const Graph::t& graph) {
+  const std::vector<int> name_rank = name_ranks(graph);
+  if (std::optional<std::vector<int>> sorted = sorted_by_whole_keys(graph, name_rank)) return std::move(*sorted);
   // The order of compare_edges, with each edge's key laid out beside it: the weight in compact
   // form and its ends' places among the names (equal names share one), so that a comparison
   // reads neither limbs nor names through pointers.
-  const std::vector<int> name_rank = name_ranks(graph);
   struct Key {
     Exact::Compact weight;
     int first_name, second_name;

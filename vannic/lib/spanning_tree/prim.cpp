@@ -1,75 +1,40 @@
 #include "spanning_tree/prim.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <queue>
+#include <span>
+#include <vector>
 
 #include "path.hpp"
+#include "rank_queue.hpp"
 
 namespace Vannic::Prim {
 
 namespace {
 
-// A frontier edge with its key in the edge order laid out beside it, so that the frontier
-// compares integers and reads nothing through the graph.
-struct Candidate {
-  std::int64_t weight;
-  int first_name, second_name;  // the ends' name ranks, smaller first
-  int edge;
-  int far;  // the end that was outside the tree when the edge became a candidate
-};
-
-struct Later {
-  bool operator()(const Candidate& a, const Candidate& b) const {
-    if (a.weight != b.weight) return a.weight > b.weight;
-    if (a.first_name != b.first_name) return a.first_name > b.first_name;
-    if (a.second_name != b.second_name) return a.second_name > b.second_name;
-    return a.edge > b.edge;
-  }
-};
-
-// What a candidate's key is made of: each edge's weight over the weights' common denominator
-// and each vertex's name rank; when the weights have no common denominator in words, each
-// edge's place in the sorted edge order instead, which is the whole key.
-struct Keys {
-  std::vector<std::int64_t> weights;
-  std::vector<int> name_ranks;
-
-  explicit Keys(const Graph::t& graph) {
-    std::vector<Exact::Compact> values;
-    values.reserve(static_cast<std::size_t>(graph.edge_count()));
-    for (int e = 0; e < graph.edge_count(); ++e) values.push_back(Exact::Compact::of(graph.edge(e).weight));
-    if (std::optional<Exact::Over_common_denominator> common = Exact::Over_common_denominator::of(values)) {
-      weights = std::move(common->numerators);
-      name_ranks = Mst::name_ranks(graph);
-      return;
-    }
-    const std::vector<int> sorted = Mst::sorted_edges(graph);
-    weights.resize(sorted.size());
-    for (std::size_t i = 0; i < sorted.size(); ++i) weights[static_cast<std::size_t>(sorted[i])] = static_cast<std::int64_t>(i);
-    name_ranks.assign(static_cast<std::size_t>(graph.vertex_count()), 0);
-  }
-
-  void prefetch(int edge, int far) const {
-    __builtin_prefetch(&weights[static_cast<std::size_t>(edge)]);
-    __builtin_prefetch(&name_ranks[static_cast<std::size_t>(far)]);
-  }
-  Candidate of(int edge, int near, int far) const {
-    const int a = name_ranks[static_cast<std::size_t>(near)], b = name_ranks[static_cast<std::size_t>(far)];
-    return {weights[static_cast<std::size_t>(edge)], std::min(a, b), std::max(a, b), edge, far};
-  }
-};
-
 // The tree grown from `start`, then from every vertex not yet reached, its events to `emit`;
-// the selected edges in selection order.
+// the selected edges in selection order. The frontier holds each candidate as its edge's place
+// in the edge order (an edge becomes a candidate once at most, so places are distinct): the
+// smallest place is the next edge to consider, and no key is compared.
 template <class Emit>
 std::vector<int> compute(const Graph::t& graph, int start, Emit&& emit) {
+  const auto m = static_cast<std::size_t>(graph.edge_count());
   std::vector<bool> in_tree(static_cast<std::size_t>(graph.vertex_count()), false);
-  const Keys keys(graph);
-  // Room for every edge at once (an edge becomes a candidate once at most).
-  std::vector<Candidate> room;
-  Huge_pages::reserve(room, static_cast<std::size_t>(graph.edge_count()));
-  std::priority_queue<Candidate, std::vector<Candidate>, Later> frontier(Later{}, std::move(room));
+  std::vector<int> place;
+  {
+    const std::vector<int> order = Mst::sorted_edges(graph);
+    Huge_pages::reserve(place, m);
+    place.resize(m);
+    for (std::size_t i = 0; i < m; ++i) place[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+  }
+  // A candidate's edge and the end that was outside the tree when it became one, by place.
+  struct Candidate {
+    int edge;
+    int far;
+  };
+  std::vector<Candidate> candidates;
+  Huge_pages::reserve(candidates, m);
+  candidates.resize(m);
+  Rank_queue::t frontier(graph.edge_count());
   std::vector<int> selected;
   auto inside = [&](int v) { return in_tree[static_cast<std::size_t>(v)]; };
 
@@ -77,14 +42,16 @@ std::vector<int> compute(const Graph::t& graph, int start, Emit&& emit) {
     in_tree[static_cast<std::size_t>(v)] = true;
     emit(Mst::Event::Visit_vertex{v});
     const std::span<const Graph::Adjacency> entries = graph.outgoing(v);
-    // Each entry's key reads its edge's weight and its far end's rank, scattered over memory:
-    // asked for together, the reads overlap instead of waiting one after another.
-    for (const Graph::Adjacency& entry : entries) keys.prefetch(entry.edge, entry.neighbour);
+    // Each entry's place is scattered over memory: asked for together, the reads overlap
+    // instead of waiting one after another.
+    for (const Graph::Adjacency& entry : entries) __builtin_prefetch(&place[static_cast<std::size_t>(entry.edge)]);
     for (const Graph::Adjacency& entry : entries) {
       if (entry.neighbour == v) {
         emit(Mst::Event::Reject_edge{entry.edge, "self-loop"});
       } else if (!inside(entry.neighbour)) {
-        frontier.push(keys.of(entry.edge, v, entry.neighbour));
+        const int p = place[static_cast<std::size_t>(entry.edge)];
+        candidates[static_cast<std::size_t>(p)] = {entry.edge, entry.neighbour};
+        frontier.push(p);
         emit(Mst::Event::Candidate_edge{entry.edge, v, entry.neighbour});
       }
     }
@@ -93,8 +60,7 @@ std::vector<int> compute(const Graph::t& graph, int start, Emit&& emit) {
     emit(Mst::Event::Start_component{s});
     visit(s);
     while (!frontier.empty()) {
-      const Candidate candidate = frontier.top();
-      frontier.pop();
+      const Candidate candidate = candidates[static_cast<std::size_t>(frontier.pop())];
       emit(Mst::Event::Consider_edge{candidate.edge});
       // Its near end is in the tree since it became a candidate.
       if (inside(candidate.far)) {
