@@ -6,7 +6,21 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
+
+namespace {
+
+// The words a label shows: a label's text, or those of the pieces it is made of, in order (the
+// live label sets its p apart in the math face).
+QString shownWords(const QWidget& label) {
+  if (const auto* text = qobject_cast<const QLabel*>(&label)) return text->text();
+  QString words;
+  for (const QLabel* piece : label.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) words += piece->text();
+  return words;
+}
+
+}  // namespace
 
 WorkspaceBuilderLiveToggle::WorkspaceBuilderLiveToggle(ZelvoraBinding<bool> enabled, QWidget* label, QWidget* parent)
     : QWidget(parent), enabled_(std::move(enabled)), label_(label) {
@@ -17,6 +31,8 @@ WorkspaceBuilderLiveToggle::WorkspaceBuilderLiveToggle(ZelvoraBinding<bool> enab
   layout->setSpacing(6);
   box_ = new QCheckBox;
   zelvoraCheckBoxOutline(*box_);
+  // The keyboard lands on the box, beside its label: the box carries the label's words.
+  box_->setAccessibleName(shownWords(*label_));
   layout->addWidget(box_, 0, Qt::AlignVCenter);
   label_->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout->addWidget(label_, 0, Qt::AlignVCenter);

@@ -32,9 +32,11 @@ bool within(const QWidget* widget, const QWidget* root) {
   return false;
 }
 
+// A scroll area is the frame around its content, not a control, as in a modal: Tab goes to the
+// controls inside it, and one with none inside is passed. A click still gives it the arrow keys.
 bool takesTab(const QWidget* widget, const QWidget* window) {
   return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->focusProxy() == nullptr && widget->window() == window &&
-         widget->isVisibleTo(window) && widget->isEnabled();
+         widget->isVisibleTo(window) && widget->isEnabled() && qobject_cast<const QScrollArea*>(widget) == nullptr;
 }
 
 // The stops of the window in reading order: by part, then line by line, a line being the stops

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "Builders/WorkspaceBuilderDetailPage.hpp"
 #include "Builders/WorkspaceBuilderDimensionInput.hpp"
 #include "Builders/WorkspaceBuilderLiveToggle.hpp"
 #include "Builders/WorkspaceBuilderNumericSlider.hpp"
@@ -14,6 +15,7 @@
 #include "Controls/WorkspaceCanvasSliderControl.hpp"
 #include "Shell/WorkspaceThemePreference.hpp"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QVBoxLayout>
 
@@ -102,6 +104,27 @@ TEST(WorkspaceBuilderLiveToggle, TheBoxAndTheLabelBothToggleTheBinding) {
   on = true;
   toggle.update();
   EXPECT_TRUE(toggle.box().isChecked());
+}
+
+// The box is what the keyboard lands on, so it carries the label's words as its name; the live
+// label is three pieces of text (its p in the math face), which a screen reader announced as an
+// unnamed check box.
+TEST(WorkspaceBuilderLiveToggle, TheBoxIsNamedByItsLabel) {
+  const struct {
+    QWidget* label;
+    const char* name;
+  } cases[] = {
+      {new QLabel("Include all edges"), "Include all edges"},
+      {WorkspaceBuilderDetailPage::liveLabel(), "Add live p slider"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool on = false;
+    WorkspaceBuilderLiveToggle toggle({[&] { return on; }, [&](const bool& value) { on = value; }}, c.label);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&toggle.box());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(QAccessible::Name).toStdString(), c.name);
+  }
 }
 
 // The box of the toggle stands out from the surface it lies on in both appearances.

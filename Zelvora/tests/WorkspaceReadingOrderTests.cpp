@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -65,6 +66,30 @@ TEST_F(ReadingOrder, WalksLineByLineLeftToRightAndWraps) {
   window.setFocus(Qt::OtherFocusReason);
   EXPECT_EQ(walk(6).toStdString(), "a b c d e a");
   EXPECT_EQ(walk(2, false).toStdString(), "e d");
+}
+
+// A scroll area of the workspace (the node inspector's rows) is the frame around its controls, not
+// a control: Tab goes from the control before it to those inside it, and one with no control inside
+// is passed. Landing on the frame, a screen reader's user heard an unnamed stop.
+TEST_F(ReadingOrder, AScrollAreaIsNoStopAndItsControlsAre) {
+  button("before", {10, 10})->setObjectName("before");
+  auto* rows = new QScrollArea(&window);
+  rows->setGeometry(10, 60, 300, 80);
+  auto* content = new QWidget;
+  content->resize(280, 200);
+  button("inside", {0, 0}, content)->setObjectName("inside");
+  button("further", {0, 150}, content)->setObjectName("further");
+  rows->setWidget(content);
+  auto* empty = new QScrollArea(&window);
+  empty->setGeometry(10, 160, 300, 40);
+  empty->setWidget(new QLabel("A result"));
+  button("after", {10, 320})->setObjectName("after");
+  show();
+  window.setFocus(Qt::OtherFocusReason);
+  EXPECT_EQ(walk(4).toStdString(), "before inside further after");
+  // The control reached far down the rows was scrolled into view.
+  EXPECT_GT(rows->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(walk(1, false).toStdString(), "further");
 }
 
 // An open canvas menu (Graph Settings) lies over the canvas and its controls: Tab walks the menu's
