@@ -181,36 +181,47 @@ void ChainWorkspaceCoreAdapter::shareLayout(const ChainWorkspaceCoreAdapter& oth
 
 void ChainWorkspaceCoreAdapter::prepareMove(const std::string& json, const std::string& nodeID, const ::ChainCanvasDisplayOptions& options,
                                             bool diagnostics) {
-  const ::ChainGraph unmoved = graph(json);
-  const ::ChainRouteMap& routed = routes(unmoved, options.polarEdgeCurveStrength);
-  PreviewBase& base = previewBase(json, unmoved, routed, options, diagnostics);
-  ChainCanvasProducer::prepareMovedNode(unmoved, nodeID, options, routed, base.fixedBounds, base.fixedTexts);
+  PreviewBase& base = previewBase(json, options, diagnostics);
+  ChainCanvasProducer::prepareMovedNode(base.unmoved(), nodeID, options, base.routes, base.fixedBounds, base.fixedTexts);
 }
 
 ::ChainCanvasSnapshot ChainWorkspaceCoreAdapter::previewMove(const std::string& json, const std::string& nodeID, double x, double y,
                                                              const ::ChainCanvasDisplayOptions& options, bool diagnostics) {
-  const ::ChainGraph unmoved = graph(json);
-  const std::size_t index = checkedNodePosition(unmoved, nodeID, x, y);
-  const ::ChainRouteMap& routed = routes(unmoved, options.polarEdgeCurveStrength);
+  PreviewBase& base = previewBase(json, options, diagnostics);
+  const std::size_t index = checkedNodePosition(base.unmoved(), nodeID, x, y);
+  ::ChainNode& node = base.graph.nodes[index];
+  base.moved = PreviewBase::Moved{index, node.x, node.y};
+  node.x = x;
+  node.y = y;
   const MeasureTextWidth measure = diagnostics ? measureTextWidth_ : nullptr;
-  PreviewBase& base = previewBase(json, unmoved, routed, options, diagnostics);
-  return ChainCanvasProducer::movedNodeSnapshot(base.snapshot, moved(unmoved, index, x, y), unmoved.nodes[index].id, options, routed,
-                                                diagnostics, measure, &base.fixedBounds, &base.fixedTexts);
+  return ChainCanvasProducer::movedNodeSnapshot(base.snapshot, base.graph, node.id, options, base.routes, diagnostics, measure,
+                                                &base.fixedBounds, &base.fixedTexts);
 }
 
-ChainWorkspaceCoreAdapter::PreviewBase& ChainWorkspaceCoreAdapter::previewBase(const std::string& json, const ::ChainGraph& unmoved,
-                                                                               const ::ChainRouteMap& routed,
-                                                                               const ::ChainCanvasDisplayOptions& options, bool diagnostics) {
+const ::ChainGraph& ChainWorkspaceCoreAdapter::PreviewBase::unmoved() {
+  if (moved) {
+    graph.nodes[moved->index].x = moved->x;
+    graph.nodes[moved->index].y = moved->y;
+    moved.reset();
+  }
+  return graph;
+}
+
+ChainWorkspaceCoreAdapter::PreviewBase& ChainWorkspaceCoreAdapter::previewBase(const std::string& json, const ::ChainCanvasDisplayOptions& options,
+                                                                               bool diagnostics) {
   const MeasureTextWidth measure = diagnostics ? measureTextWidth_ : nullptr;
   if (!previewBase_ || previewBase_->json != json || previewBase_->options != options || previewBase_->diagnostics != diagnostics) {
     previewBase_.reset();
+    ::ChainGraph unmoved = graph(json);
+    ::ChainRouteMap routed = routes(unmoved, options.polarEdgeCurveStrength);
     // Most often the unmoved graph is the one last prepared, as it is shown: its drawing is taken
     // as it is (the moved snapshot writes its own texts), without laying out its labels again.
     const ::ChainCanvasSnapshot* prepared = edits().preparedSnapshot(unmoved, options, diagnostics);
     ::ChainCanvasSnapshot base =
         prepared ? *prepared
                  : ChainCanvasProducer::snapshot(unmoved, options, std::nullopt, std::nullopt, diagnostics, std::nullopt, measure, routed);
-    previewBase_ = PreviewBase{json, options, diagnostics, std::move(base), std::nullopt, std::nullopt};
+    previewBase_ = PreviewBase{json, options, diagnostics, std::move(base), std::nullopt, std::nullopt, std::move(unmoved), std::move(routed),
+                               std::nullopt};
   }
   return *previewBase_;
 }

@@ -88,8 +88,8 @@ public:
                                  const ::ChainCanvasDisplayOptions& options, bool diagnostics);
   // The drawing with one node placed elsewhere, with the routes of the unmoved graph: the unmoved
   // graph's snapshot (made once for its text, options and diagnostics) with the node and its edges
-  // moved; the labels are not laid out again (see ChainCanvasProducer::movedNodeSnapshot). Nothing
-  // of the moved graph is cached and only the node and finiteness are checked.
+  // moved; the labels are not laid out again (see ChainCanvasProducer::movedNodeSnapshot). The
+  // edits' caches keep nothing of the moved graph, and only the node and finiteness are checked.
   ::ChainCanvasSnapshot previewMove(const std::string& json, const std::string& nodeID, double x, double y,
                                     const ::ChainCanvasDisplayOptions& options, bool diagnostics);
   // Makes ahead what previewMove keeps through a drag of the node `nodeID` (the unmoved graph's
@@ -134,11 +134,23 @@ private:
     ::ChainCanvasSnapshot snapshot;
     std::optional<::ChainCanvasBounds::FixedPart> fixedBounds;
     std::optional<::ChainMovedNodeTexts> fixedTexts;
+    // The graph of `json` and its routes, taken once rather than at each step of a drag (a dense
+    // chain's graph copied twice and its routes looked up by every node and edge cost a step 2 ms).
+    // The graph holds the node the last preview moved where that preview placed it: `moved` keeps
+    // that node's own place.
+    ::ChainGraph graph;
+    ::ChainRouteMap routes;
+    struct Moved {
+      std::size_t index = 0;
+      double x = 0, y = 0;
+    };
+    std::optional<Moved> moved;
+    // The graph of `json` as it is.
+    const ::ChainGraph& unmoved();
   };
 
   // What previewMove moves the node over, made for `json` unless it is already.
-  PreviewBase& previewBase(const std::string& json, const ::ChainGraph& unmoved, const ::ChainRouteMap& routed,
-                           const ::ChainCanvasDisplayOptions& options, bool diagnostics);
+  PreviewBase& previewBase(const std::string& json, const ::ChainCanvasDisplayOptions& options, bool diagnostics);
   ::ChainCanvasSnapshot prepare(const ::ChainGraph& graph, const std::string& text, const ::ChainCanvasDisplayOptions& options,
                                 bool diagnostics, const std::optional<ProducerHints>& producerHints);
   void assertThread() const;

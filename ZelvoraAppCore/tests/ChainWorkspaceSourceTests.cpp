@@ -246,6 +246,38 @@ TEST_F(ChainWorkspaceSourceTest, AMoveWritesTheNewGraphAndAPreviewStoresNothing)
   EXPECT_EQ(source.routePreparationCount(), routes + 1);
 }
 
+TEST_F(ChainWorkspaceSourceTest, PreviewsOfADragShowWhatAFreshPreviewOfEachPlaceShows) {
+  // The steps of drags of one node then another, a refused step between them and a step back to
+  // where a node stood before: each shows what a preview made with nothing kept shows.
+  const std::string cartesian = json(threeStates);
+  const struct {
+    const char* node;
+    double x, y;
+  } steps[] = {{"n1", 5, 5}, {"n1", 6, 5}, {"n2", 3, 0}, {"missing", 1, 1}, {"n2", NAN, 0}, {"n1", 0, 0}, {"n1", 5, 5}};
+  ChainWorkspaceSource::Operations operations = source.editOperations();
+  for (const bool diagnostics : {false, true}) {
+    for (const auto& step : steps) {
+      SCOPED_TRACE(std::string(step.node) + (diagnostics ? ", with diagnostics" : ""));
+      ChainWorkspaceSource fresh{fixedWidth};
+      fresh.parseSnapshot(threeStates, fractions);
+      ChainWorkspaceSource::Operations freshOperations = fresh.editOperations();
+      const auto preview = [&](ChainWorkspaceSource& from, ChainWorkspaceSource::Operations& ops) {
+        return diagnostics ? ops.preview(cartesian, step.node, step.x, step.y, fractions)
+                           : from.previewMove(cartesian, step.node, step.x, step.y, fractions);
+      };
+      const std::string refused = sourceError([&] { preview(fresh, freshOperations); });
+      if (!refused.empty()) {
+        EXPECT_EQ(sourceError([&] { preview(source, operations); }), refused);
+        continue;
+      }
+      EXPECT_EQ(preview(source, operations), preview(fresh, freshOperations));
+    }
+  }
+  // The graph itself is left as it was.
+  EXPECT_EQ(source.graph(cartesian).nodes[0].x, 0);
+  EXPECT_EQ(source.moveNode(cartesian, "n1", 0, 0, fractions).graphJSON, cartesian);
+}
+
 TEST_F(ChainWorkspaceSourceTest, LibraryInputStoresTheCanonicalTextOfAValidChain) {
   struct Case {
     const char* name;
