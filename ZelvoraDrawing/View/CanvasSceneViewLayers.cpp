@@ -176,7 +176,9 @@ void CanvasSceneView::updateVectorLayers(bool marks, const std::vector<std::size
   vectorRoot_->setBackgroundColor(colorFromComponents(viewportScene_ ? viewportScene_->background : scene_->background));
   vectorGraph_->setTransform(viewportTransform_);
 
-  if (!inPlace) vectorLayerCache_ = std::move(cache);
+  // The layers and commands of the scene before are let go of on the pool: at a dense chain's drop,
+  // freeing the drag's ten thousand item layers here took 35 ms of the window's time.
+  if (!inPlace) CanvasPoolWork::release(std::exchange(vectorLayerCache_, std::move(cache)));
   vectorLayerFrame_ = frame;
   vectorGrid_ = std::move(grid);
   vectorGridPaints_ = gridPaints;
