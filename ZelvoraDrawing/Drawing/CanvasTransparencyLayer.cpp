@@ -31,18 +31,12 @@ QRectF currentClipBounds(const QPainter& painter) {
   return painter.worldTransform().inverted().mapRect(logicalDeviceRect(painter));
 }
 
-void draw(QPainter& painter, double opacity, const std::function<void(QPainter&)>& draw, const std::optional<QRectF>& bounds) {
+void draw(QPainter& painter, double opacity, const std::function<void(QPainter&)>& draw) {
   const qreal ratio = painter.device()->devicePixelRatioF();
   const QSize devicePixels = pixelSize(*painter.device());
   QRectF area = logicalDeviceRect(painter);
   if (painter.hasClipping()) area &= painter.worldTransform().mapRect(painter.clipBoundingRect());
-  QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & QRect(QPoint(0, 0), devicePixels);
-  if (bounds) {
-    // A small drawing on a large device (a state's disc in a window-sized view) clears and
-    // composites its own pixels, not the whole clip's.
-    const QRectF drawn = painter.worldTransform().mapRect(*bounds);
-    pixels &= QRectF(drawn.topLeft() * ratio, drawn.size() * ratio).toAlignedRect().adjusted(-1, -1, 1, 1);
-  }
+  const QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & QRect(QPoint(0, 0), devicePixels);
   if (pixels.isEmpty()) return;
   // The layer spans the whole device, on its pixel grid: the engine lays a dashed stroke's dashes
   // out over its device's area alone, so a layer of the clip's pixels (a band of a drawing, a patch)
