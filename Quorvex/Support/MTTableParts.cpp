@@ -7,7 +7,7 @@ namespace MTTableParts {
 namespace {
 
 std::atomic<int>& threadCount() {
-  static std::atomic<int> count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  static std::atomic<int> count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   return count;
 }
 

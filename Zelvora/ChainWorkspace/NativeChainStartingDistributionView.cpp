@@ -213,13 +213,16 @@ NativeChainToolMinigraph NativeChainStartingDistributionView::minigraph() const 
 void NativeChainStartingDistributionView::refresh() {
   const bool hasDraft = editor_->draft()->has_value();
   tray_->setVisible(hasDraft);
-  graphArea_->setVisible(hasDraft);
   footer_->setVisible(hasDraft);
+  if (!hasDraft) graphArea_->hide();
   if (hasDraft) {
     refreshTray();
     refreshFooter();
   }
   refreshGraph();
+  // The graph area shows once the tray and the footer have their sizes and the graph its draft's
+  // drawing: the graph is then drawn once, at the place it keeps.
+  if (hasDraft) graphArea_->show();
   refreshMassEditor();
   const std::string& error = *editor_->error();
   errorLine_->setText(qt(error));

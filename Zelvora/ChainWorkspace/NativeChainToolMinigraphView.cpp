@@ -118,7 +118,9 @@ void NativeChainToolMinigraphView::layout() {
 }
 
 void NativeChainToolMinigraphView::paintIfNeeded() {
-  if (!painter_ || width() <= 0 || height() <= 0 || !snapshot || !graphBounds || !style) return;
+  // Hidden, the view is drawn when it shows (a view made in a hidden panel is sized and given its
+  // graph several times before it shows).
+  if (!painter_ || !isVisible() || width() <= 0 || height() <= 0 || !snapshot || !graphBounds || !style) return;
   CanvasSize size{double(width()), double(height())};
   if (layoutContext_ && layoutContext_->cardSize) {
     if (!logicalPaintSize_) {

@@ -44,7 +44,7 @@ TEST_F(OstrelEndToEnd, AddsTwoRationals) {
       client().execute("weights.addRational", {rational("1", "3"), rational("1", "6")}, "end-to-end-1"));
   EXPECT_EQ(*response.value.member("numerator"), EngineJSON("1"));
   EXPECT_EQ(*response.value.member("denominator"), EngineJSON("2"));
-  EXPECT_EQ(*response.envelope.member("requestId"), EngineJSON("end-to-end-1"));
+  EXPECT_EQ(*response.envelope().member("requestId"), EngineJSON("end-to-end-1"));
 }
 
 TEST_F(OstrelEndToEnd, ReportsTheEnginesRejection) {

@@ -3,11 +3,25 @@
 #include "Engine/EngineClientError.hpp"
 #include "Engine/EngineExecuteEnvelope.hpp"
 
+#include <utility>
+
 namespace zelvora {
 
 namespace {
 
 constexpr auto notAResult = "Chain outcome is not a returned value or engine error.";
+
+// The outcome's value in a response, when it has one.
+EngineJSON* valueOf(EngineJSON& response) {
+  EngineJSON::Object* members = response.objectPayload();
+  if (members == nullptr) return nullptr;
+  const auto outcome = members->find("outcome");
+  if (outcome == members->end()) return nullptr;
+  EngineJSON::Object* outcomeMembers = outcome->second.objectPayload();
+  if (outcomeMembers == nullptr) return nullptr;
+  const auto value = outcomeMembers->find("value");
+  return value == outcomeMembers->end() ? nullptr : &value->second;
+}
 
 OstrelResponse readOutcome(EngineJSON response) {
   const EngineJSON* outcome = response.member("outcome");
@@ -18,8 +32,8 @@ OstrelResponse readOutcome(EngineJSON response) {
       throw EngineClientError::engineFailure("Chain", *error);
   }
   if (outcome->memberIsString("kind", "returned")) {
-    if (const EngineJSON* value = outcome->member("value")) {
-      EngineJSON result = *value;
+    if (EngineJSON* value = valueOf(response)) {
+      EngineJSON result = std::exchange(*value, EngineJSON());
       return OstrelResponse{std::move(result), std::move(response)};
     }
   }
@@ -27,6 +41,12 @@ OstrelResponse readOutcome(EngineJSON response) {
 }
 
 } // namespace
+
+EngineJSON OstrelResponse::envelope() const {
+  EngineJSON whole = rest;
+  if (EngineJSON* place = valueOf(whole)) *place = value;
+  return whole;
+}
 
 OstrelClient::OstrelClient(std::shared_ptr<EngineRequestTransport> transport) : transport_(std::move(transport)) {}
 

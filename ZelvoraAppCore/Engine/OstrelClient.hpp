@@ -17,7 +17,12 @@ namespace zelvora {
 // decoded, and the whole response as the engine sent it.
 struct OstrelResponse {
   EngineJSON value;
-  EngineJSON envelope;
+  // The response without its outcome's value, which is moved into `value` rather than copied (a
+  // large matrix's cells would be held twice): null in its place.
+  EngineJSON rest;
+
+  // The whole response as the engine sent it.
+  EngineJSON envelope() const;
 };
 
 // The client of the chain analysis engine. Callers encode the arguments, make the request id

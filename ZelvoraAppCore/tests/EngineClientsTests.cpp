@@ -60,7 +60,9 @@ TEST(OstrelClient, BuildsTheWorkerEnvelope) {
     EXPECT_EQ(transport->script.cancellation, EngineCancellation::discardResult);
     EXPECT_TRUE(transport->script.progressHandlerGiven);
     EXPECT_EQ(response.value, json(R"({"$type":"null"})"));
-    EXPECT_EQ(response.envelope, transport->script.response);
+    EXPECT_EQ(response.envelope(), transport->script.response);
+    // The value is moved out of the response, not held twice.
+    EXPECT_TRUE(response.rest.member("outcome")->member("value")->isNull());
   }
 }
 

@@ -12,14 +12,15 @@ namespace CanvasCommandDrawing {
 
 namespace {
 
-void drawGroup(const CanvasCommand::Group& group, QPainter& painter, CanvasFilterCache& cache, const CanvasRevealState* reveal) {
+void drawGroup(const CanvasCommand& command, const CanvasCommand::Group& group, QPainter& painter, CanvasFilterCache& cache,
+               const CanvasRevealState* reveal) {
   if (!(group.opacity > 0)) return;
   for (const CanvasClip& clip : group.clips) applyClip(painter, clip);
   const auto children = [&](QPainter& target) {
     for (const CanvasCommand& child : group.children) draw(child, target, cache, reveal);
   };
   if (group.opacity < 1) {
-    CanvasTransparencyLayer::draw(painter, group.opacity, children);
+    CanvasTransparencyLayer::draw(painter, group.opacity, children, command.bounds());
   } else {
     children(painter);
   }
@@ -111,7 +112,7 @@ void draw(const CanvasCommand& command, QPainter& painter, CanvasFilterCache& ca
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (const auto* group = command.as<CanvasCommand::Group>()) {
-    drawGroup(*group, painter, cache, reveal);
+    drawGroup(command, *group, painter, cache, reveal);
   } else if (const auto* path = command.as<CanvasCommand::Path>()) {
     drawPathCommand(*path, painter, reveal);
   } else if (const auto* text = command.as<CanvasCommand::Text>()) {

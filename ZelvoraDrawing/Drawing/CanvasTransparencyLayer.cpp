@@ -31,21 +31,29 @@ QRectF currentClipBounds(const QPainter& painter) {
   return painter.worldTransform().inverted().mapRect(logicalDeviceRect(painter));
 }
 
-void draw(QPainter& painter, double opacity, const std::function<void(QPainter&)>& draw) {
+void draw(QPainter& painter, double opacity, const std::function<void(QPainter&)>& draw, const std::optional<QRectF>& bounds) {
   const qreal ratio = painter.device()->devicePixelRatioF();
   const QSize devicePixels = pixelSize(*painter.device());
   QRectF area = logicalDeviceRect(painter);
   if (painter.hasClipping()) area &= painter.worldTransform().mapRect(painter.clipBoundingRect());
-  const QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & QRect(QPoint(0, 0), devicePixels);
+  QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & QRect(QPoint(0, 0), devicePixels);
+  if (bounds) {
+    // A small drawing on a large device (a state's disc in a window-sized view) clears and
+    // composites its own pixels, not the whole clip's.
+    const QRectF drawn = painter.worldTransform().mapRect(*bounds);
+    pixels &= QRectF(drawn.topLeft() * ratio, drawn.size() * ratio).toAlignedRect().adjusted(-1, -1, 1, 1);
+  }
   if (pixels.isEmpty()) return;
   // The layer spans the whole device, on its pixel grid: the engine lays a dashed stroke's dashes
   // out over its device's area alone, so a layer of the clip's pixels (a band of a drawing, a patch)
-  // would place them otherwise than a drawing of everything. Only the clip's pixels are cleared,
-  // drawn into and composited; the rest of the layer is never touched.
+  // would place them otherwise than a drawing of everything. Only the pixels the drawing may reach
+  // are cleared, drawn into and composited; the rest of the layer is never touched.
   QImage layer(devicePixels, QImage::Format_ARGB32_Premultiplied);
   if (layer.isNull()) return;
-  for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-    std::memset(layer.scanLine(y) + pixels.x() * sizeof(QRgb), 0, pixels.width() * sizeof(QRgb));
+  // A ring around them is cleared too: the composite's filtering may read a pixel beyond its edge.
+  const QRect cleared = pixels.adjusted(-2, -2, 2, 2) & QRect(QPoint(0, 0), devicePixels);
+  for (int y = cleared.top(); y <= cleared.bottom(); ++y)
+    std::memset(layer.scanLine(y) + cleared.x() * sizeof(QRgb), 0, cleared.width() * sizeof(QRgb));
   layer.setDevicePixelRatio(ratio);
   const QRectF shown(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio);
   {

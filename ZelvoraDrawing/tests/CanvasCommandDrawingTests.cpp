@@ -9,6 +9,7 @@
 
 #include "Drawing/CanvasCommandDrawing.hpp"
 #include "Drawing/CanvasFilterCache.hpp"
+#include "Drawing/CanvasTransparencyLayer.hpp"
 #include "Scene/CanvasSceneJSON.hpp"
 #include "Scene/CanvasStroke.hpp"
 #include "Scene/SVGPath.hpp"
@@ -78,6 +79,46 @@ TEST(CanvasCommandDrawing, ATranslucentGroupDrawnAPartAtATimeDrawsWhatItDrawsWho
       for (int x = 0; x < whole.width(); ++x) differing += parts.pixel(x, y) != whole.pixel(x, y);
     EXPECT_EQ(differing, 0);
   }
+}
+
+// A translucent group's layer is cleared and composited over the group's own pixels alone: what
+// it draws is what a layer over the whole device draws, at fractional places, under a scale and
+// a rotation, at one and a half and two pixels a point, with antialiased edges and dashes.
+TEST(CanvasCommandDrawing, ATranslucentGroupsLayerOverItsOwnPixelsDrawsWhatOneOverTheDeviceDraws) {
+  const char* const children[] = {
+      R"({"kind":"path","path":"M 20.3 30.7 C 20.3 24 26 18.2 33 18.2 C 40 18.2 45.6 24 45.6 30.7 Z","fill":[0,0,1,0.7],
+          "stroke":[0,0,0,1],"strokeWidth":1.7})",
+      R"({"kind":"path","path":"M 5.5 70.25 L 90.75 64.5","stroke":[1,0,0,1],"strokeWidth":2.5,"dash":[4,3]})",
+      R"({"kind":"path","path":"M 60 10 L 80 40 L 62 38","stroke":[0,0.5,0,1],"strokeWidth":4})",
+  };
+  const char* const transforms[] = {"", R"("transform":[0.8,0.6,-0.6,0.8,30.5,-10.25],)", R"("transform":[1.5,0,0,0.75,-3.3,7.9],)"};
+  for (const double ratio : {1.0, 1.5, 2.0})
+    for (const char* child : children)
+      for (const char* transform : transforms) {
+        SCOPED_TRACE(testing::Message() << ratio << " " << child << " " << transform);
+        const std::string group = std::string(R"({"kind":"group","opacity":0.55,)") + transform + R"("children":[)" + child + "]}";
+        const CanvasCommand command = CanvasCommand::make(paint(group), nullptr);
+        const CanvasCommand inner = CanvasCommand::make(paint(std::string(R"({"kind":"group",)") + transform + R"("children":[)" +
+                                                              child + "]}"),
+                                                        nullptr);
+        const auto drawn = [&](bool whole) {
+          CanvasFilterCache cache;
+          QImage image(QSize(120, 100) * ratio, QImage::Format_ARGB32_Premultiplied);
+          image.setDevicePixelRatio(ratio);
+          image.fill(QColor(250, 240, 200));
+          QPainter painter(&image);
+          painter.translate(3.35, 2.6);
+          painter.scale(1.1, 1.1);
+          if (whole) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            CanvasTransparencyLayer::draw(painter, 0.55, [&](QPainter& target) { CanvasCommandDrawing::draw(inner, target, cache, nullptr); });
+          } else {
+            CanvasCommandDrawing::draw(command, painter, cache, nullptr);
+          }
+          return image;
+        };
+        EXPECT_EQ(drawn(false), drawn(true));
+      }
 }
 
 TEST(CanvasCommandDrawing, StrokesAreDrawnAsTheSceneSays) {
