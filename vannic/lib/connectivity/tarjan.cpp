@@ -1,6 +1,7 @@
 #include "connectivity/tarjan.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "errors.hpp"
 #include "huge_pages.hpp"
@@ -59,7 +60,17 @@ Run run(const Graph::t& graph) {
       trace.push_back(Event::Pop_scc{w});
       component.vertices.push_back(w);
     } while (w != root);
-    std::sort(component.vertices.begin(), component.vertices.end(), [&](int a, int b) { return at(position, a) < at(position, b); });
+    // In vertex order: a large component is read off the vertex order in one pass, which costs
+    // less than sorting it once it holds a good share of the vertices.
+    const std::size_t size = component.vertices.size();
+    if (size * static_cast<std::size_t>(std::bit_width(size)) > n) {
+      component.vertices.clear();
+      for (int v : graph.vertex_order()) {
+        if (at(component_id, v) == component.component_id) component.vertices.push_back(v);
+      }
+    } else {
+      std::sort(component.vertices.begin(), component.vertices.end(), [&](int a, int b) { return at(position, a) < at(position, b); });
+    }
     result.components.push_back(component);
     trace.push_back(Event::Emit_component{std::move(component)});
   };
