@@ -157,8 +157,12 @@ void ContentView::refresh() {
   refreshGraphsContent();
   const bool shown = fits();
   const Workspace selected = *model_->selected();
-  chainHost_->setActive(shown && selected == Workspace::chain);
-  graphsHost_->setActive(shown && selected == Workspace::graphs);
+  // The incoming host first, so that the keyboard can move into it before the outgoing one lets go.
+  WorkspaceRetainedHost* incoming = selected == Workspace::chain ? chainHost_ : graphsHost_;
+  WorkspaceRetainedHost* outgoing = selected == Workspace::chain ? graphsHost_ : chainHost_;
+  incoming->setActive(shown);
+  if (shown) incoming->takeKeyboardFrom(*outgoing);
+  outgoing->setActive(false);
   notice_->setText(QStringLiteral("Increase window size to use ") + (selected == Workspace::graphs ? "Graphs" : "Chain"));
   QPalette noticeColours = notice_->palette();
   noticeColours.setColor(QPalette::Window, ZelvoraPalette::windowBackground().resolve(dark));

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "Shell/WorkspaceSwitchLiveInk.hpp"
 #include "Shell/WorkspaceSwitchPresentation.hpp"
 #include "Shell/WorkspaceViewHierarchy.hpp"
 
@@ -42,4 +43,22 @@ void WorkspaceRetainedHost::refresh() {
     if (focused != nullptr && WorkspaceViewHierarchy::isSelfOrDescendant(focused, this)) focused->clearFocus();
   }
   setVisible(running);
+}
+
+void WorkspaceRetainedHost::takeKeyboardFrom(const WorkspaceRetainedHost& outgoing) {
+  const QWidget* window = WorkspaceViewHierarchy::windowOf(this);
+  const QWidget* focused = window != nullptr ? window->focusWidget() : nullptr;
+  if (focused == nullptr || !WorkspaceViewHierarchy::isSelfOrDescendant(focused, &outgoing)) return;
+  const WorkspaceSwitchLiveInk* item = nullptr;
+  for (const QWidget* view = focused; view != nullptr && view != &outgoing && item == nullptr; view = view->parentWidget())
+    item = WorkspaceSwitchLiveInk::of(view);
+  if (item == nullptr) return;
+  for (QWidget* candidate : findChildren<QWidget*>()) {
+    const WorkspaceSwitchLiveInk* ink = WorkspaceSwitchLiveInk::of(candidate);
+    if (ink == nullptr || ink->key() != item->key()) continue;
+    if ((candidate->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !candidate->isVisible() || !candidate->isEnabled()) return;
+    // Straight from one control to the other: clearing first would announce the outgoing one again.
+    candidate->setFocus(Qt::OtherFocusReason);
+    return;
+  }
 }

@@ -21,6 +21,10 @@ class WorkspaceRetainedHost : public QWidget {
   void setActive(bool active);
   // Brings the flags and the registration in line with the flag and the switch now running.
   void refresh();
+  // When the keyboard is in `outgoing`, moves it to this host's control under the same switch key
+  // (the other workspace's heading word for the heading word), so that a switch made by keyboard
+  // lands on the control in the same place; otherwise nothing.
+  void takeKeyboardFrom(const WorkspaceRetainedHost& outgoing);
 
  private:
   QWidget* content_ = nullptr;

@@ -21,9 +21,11 @@
 #include <fstream>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
+#include "../../ZelvoraUI/tests/support/AccessibleEventLog.hpp"
 #include "../../ZelvoraUI/tests/support/ManualFrameClock.hpp"
 #include "ChainWorkspace/NativeChainWorkspaceView.hpp"
 #include "Controls/WorkspaceCanvasButtonStyle.hpp"
@@ -615,6 +617,36 @@ TEST_F(ContentViewTest, ClosingTheWindowTearsTheWorkspacesDownOnce) {
   EXPECT_FALSE(model.expired()) << "the model outlives its window until the simulation has shut down";
   zelvora::testing::waitFor(WorkspaceWindowModel::waitForTeardowns());
   EXPECT_TRUE(model.expired()) << "the model goes once its teardown has ended";
+}
+
+TEST_F(ContentViewTest, SpaceOnTheHeadingWordHandsTheKeyboardToTheOtherWorkspacesWordAnnouncedOnce) {
+  openWindow();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const auto word = [&](WorkspaceRetainedHost& host) { return dynamic_cast<WorkspaceHeading*>(heading(host))->word(); };
+  QWidget* chainWord = word(root->chainHost());
+  QWidget* graphsWord = word(root->graphsHost());
+  chainWord->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(chainWord->hasFocus());
+  zelvora::testing::AccessibleEventLog log;
+  for (const auto& [from, to, selected] : {std::tuple{chainWord, graphsWord, Workspace::graphs}, std::tuple{graphsWord, chainWord, Workspace::chain}}) {
+    log.clear();
+    QTest::keyClick(from, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(*root->model()->selected(), selected);
+    EXPECT_EQ(QApplication::focusWidget(), to);
+    std::vector<QObject*> heard;
+    for (const auto& event : log.events())
+      if (event.type == QAccessible::Focus) heard.push_back(event.object);
+    EXPECT_EQ(heard, std::vector<QObject*>{to}) << "one focus event, for the incoming workspace's word";
+    clock->frame();
+    clock->now += 1;
+    clock->frame();
+    clock->frame();
+    settle();
+    ASSERT_FALSE(*root->switchPresentation().isRunning());
+    EXPECT_TRUE(to->hasFocus());
+  }
 }
 
 TEST(WorkspaceRetainedHostTest, AnInactiveHostIsHiddenAndDisabledAndLeavesTheKeyboard) {

@@ -1,5 +1,6 @@
 #include "Simulator/ChainSimulatorStageView.hpp"
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ using Glyph = ZelvoraSimulationTransportGlyph;
 
 namespace {
 
-constexpr int keySpace = 49, keyLeft = 123, keyRight = 124;
+constexpr int keySpace = 49, keyLeft = 123, keyRight = 124, keyReturn = 36, keyEnter = 76;
 
 const ZelvoraWorkspaceTextLineModifier captionStyle{11.52, QFont::Bold, std::nullopt, std::nullopt, "Menlo"};
 const ZelvoraWorkspaceTextLineModifier bodyStyle{13.12, QFont::Normal, std::nullopt, std::nullopt, "Helvetica"};
@@ -317,7 +318,16 @@ void ChainSimulatorStageView::refreshTransport() {
 // --- Keys ---
 
 bool ChainSimulatorStageView::handleKey(const ZelvoraWorkspaceKeyboardEvent& event) {
-  if (event.hasCommandControlOrOption || inputs_.matrixInvalid) return false;
+  if (event.hasCommandControlOrOption) return false;
+  // Space plays and pauses wherever the focus is; Return and Enter press the focused button, as in
+  // the program's sheets, so that Stop and the other actions can be pressed by keyboard.
+  if (event.keyCode == keyReturn || event.keyCode == keyEnter) {
+    auto* button = qobject_cast<QAbstractButton*>(window()->focusWidget());
+    if (button == nullptr || !isAncestorOf(button) || !button->isEnabled()) return false;
+    if (!event.isRepeat) button->click();
+    return true;
+  }
+  if (inputs_.matrixInvalid) return false;
   const auto state = Display::transportState(simulation_->snapshot().value(), viewModel_->presentedCursor().value(),
                                              simulation_->completion(), viewModel_->isBusy().value());
   std::optional<Glyph> glyph;

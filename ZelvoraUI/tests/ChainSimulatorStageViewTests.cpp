@@ -282,6 +282,49 @@ TEST_F(ChainSimulatorStageViewTests, SpaceAndArrowsDriveTheTransport) {
   EXPECT_EQ(control->calls.front().rfind("navigate(by: -1", 0), 0u) << control->calls.front();
 }
 
+TEST_F(ChainSimulatorStageViewTests, ReturnAndEnterPressTheFocusedButtonWhileSpaceKeepsPlayingAndPausing) {
+  auto stage = makeStage();
+  settle();
+  ASSERT_TRUE(keys);
+  const auto key = [](std::uint16_t code, bool repeat = false) { return ZelvoraWorkspaceKeyboardEvent{code, repeat, false}; };
+  const auto stopButton = [&]() -> QAbstractButton* {
+    for (auto* button : stage->findChildren<QAbstractButton*>())
+      if (button->text() == "Stop" || button->accessibleName() == "Stop") return button;
+    return nullptr;
+  };
+  struct Case {
+    NativeSimulationSnapshot::Phase phase;
+    const char* spaceCall;
+  };
+  for (const Case& test : {Case{NativeSimulationSnapshot::Phase::playing, "pause("}, Case{NativeSimulationSnapshot::Phase::paused, "play("}}) {
+    control->publish([&](NativeSimulationSnapshot& snapshot) { snapshot.phase = test.phase; });
+    settle();
+    QAbstractButton* stop = stopButton();
+    ASSERT_NE(stop, nullptr);
+    stop->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(stage->window()->focusWidget(), stop);
+    for (const std::uint16_t press : {std::uint16_t(36), std::uint16_t(76)}) {
+      control->calls.clear();
+      EXPECT_TRUE(keys(key(press)));
+      settle();
+      EXPECT_NE(std::find(control->calls.begin(), control->calls.end(), "stop"), control->calls.end()) << press;
+      control->publish([&](NativeSimulationSnapshot& snapshot) { snapshot.phase = test.phase; });
+      settle();
+      stopButton()->setFocus(Qt::TabFocusReason);
+    }
+    control->calls.clear();
+    EXPECT_TRUE(keys(key(36, true))) << "a held Return presses once";
+    EXPECT_TRUE(keys(key(49)));
+    settle();
+    ASSERT_FALSE(control->calls.empty());
+    EXPECT_EQ(control->calls.front().rfind(test.spaceCall, 0), 0u) << control->calls.front();
+    EXPECT_EQ(std::find(control->calls.begin(), control->calls.end(), "stop"), control->calls.end());
+  }
+  // With no button focused, Return is left to others.
+  stage->setFocus(Qt::OtherFocusReason);
+  EXPECT_FALSE(keys(key(36)));
+}
+
 TEST_F(ChainSimulatorStageViewTests, StartAndConditionChangesConfigureTheModel) {
   auto stage = makeStage({"B", false, true, false, false, 1});
   settle();

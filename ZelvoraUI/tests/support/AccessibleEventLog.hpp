@@ -49,6 +49,7 @@ class AccessibleEventLog {
       if (event.type == QAccessible::Focus) names.push_back(event.name);
     return names;
   }
+  const std::vector<Event>& events() const { return events_; }
   std::size_t count(QAccessible::Event type) const {
     return std::size_t(std::count_if(events_.begin(), events_.end(), [type](const Event& event) { return event.type == type; }));
   }
