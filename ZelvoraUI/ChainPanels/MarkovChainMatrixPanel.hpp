@@ -150,8 +150,9 @@ class MarkovChainMatrixPanel : public QWidget {
   // Makes the presentation for the key, unless it is given, and typesets it, on the pool.
   void prepare(zelvora::ChainWorkspaceTools::MatrixKey key, std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation);
   void stopPreparing();
+  // `failure`, the sentence the footer says when a matrix there cannot be presented.
   void present(std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation, std::vector<ChainMatrixFormula> formula,
-               const std::shared_ptr<ZelvoraMathPreparedBatch>& batch);
+               const std::shared_ptr<ZelvoraMathPreparedBatch>& batch, QString failure = {});
   void buildMatrix(std::vector<ChainMatrixFormula> formula, const std::shared_ptr<ZelvoraMathPreparedBatch>& batch);
   void buildFooter();
   void updateExponent();
@@ -173,6 +174,7 @@ class MarkovChainMatrixPanel : public QWidget {
   std::function<void()> onClose_;
 
   QString copyMessage_;
+  QString presentationFailure_;
   Measured measured_;
   Frame frame_;
   std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation_;
