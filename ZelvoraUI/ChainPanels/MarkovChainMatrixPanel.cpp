@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
@@ -604,6 +605,7 @@ void MarkovChainMatrixPanel::buildMatrix(std::vector<ChainMatrixFormula> formula
     matrixArea_->setWidget(body);
     body->setAutoFillBackground(false);
     exponentGroup_->show();
+    revealMatrix_ = !typing;
   } else {
     // The formulas made anew keep the order they have to a listener and to Tab: the state order
     // before the equation, P before its exponent.
@@ -613,6 +615,7 @@ void MarkovChainMatrixPanel::buildMatrix(std::vector<ChainMatrixFormula> formula
     if (!typing) {
       matrixArea_->horizontalScrollBar()->setValue(0);
       matrixArea_->verticalScrollBar()->setValue(0);
+      revealMatrix_ = true;
     }
   }
   if (typing) {
@@ -765,6 +768,16 @@ void MarkovChainMatrixPanel::place() {
     for (QWidget* widget : {matrixArea_->widget(), equationView_, exponentGroup_->parentWidget()})
       if (widget != nullptr && widget->layout() != nullptr) widget->layout()->activate();
     matrixArea_->ensureWidgetVisible(exponentGroup_);
+  }
+  if (revealMatrix_ && matrixView_ != nullptr && isVisible()) {
+    revealMatrix_ = false;
+    // A state order many times wider than the equation centres the equation far from the area's
+    // left edge: the area opens on the equation's start rather than on blank space.
+    for (QWidget* widget : {matrixArea_->widget(), equationView_})
+      if (widget->layout() != nullptr) widget->layout()->activate();
+    QCoreApplication::sendPostedEvents(matrixArea_, QEvent::LayoutRequest);
+    const int letter = letterView_->mapTo(matrixArea_->widget(), QPoint()).x();
+    if (letter + letterView_->width() + 20 > matrixArea_->viewport()->width()) matrixArea_->horizontalScrollBar()->setValue(letter - 20);
   }
 }
 

@@ -127,6 +127,7 @@ class MarkovChainMatrixPanel : public QWidget {
   QLineEdit* exponentField() const { return exponentField_; }
   QWidget* exponentUnderline() const { return underline_; }
   QWidget* footer() const { return footer_; }
+  QWidget* matrixView() const { return matrixView_; }
   QWidget* settingsRow() const { return settingsHolder_; }
   // Closes as the close control and the escape key do.
   void close();
@@ -194,6 +195,8 @@ class MarkovChainMatrixPanel : public QWidget {
   // The exponent field was being typed in as its matrix was made anew: it is scrolled into sight at
   // the next placing.
   bool revealExponent_ = false;
+  // Set for a matrix newly shown: placed, the area scrolls its equation into sight.
+  bool revealMatrix_ = false;
   std::string loadedGraph_;
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};
   zelvora::Subscription willChange_;
