@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAccessible>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -401,6 +402,7 @@ TEST_F(MatrixViews, AWideMatrixOpensWithItsEquationInSightAndTheArrowsScrollIt) 
       << area->viewport()->height();
   area->setFocus(Qt::MouseFocusReason);
   ASSERT_TRUE(area->hasFocus());
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(area)->text(QAccessible::Name), "Transition Matrix");
   const int from = area->horizontalScrollBar()->value();
   QTest::keyClick(area, Qt::Key_Right);
   EXPECT_GT(area->horizontalScrollBar()->value(), from);

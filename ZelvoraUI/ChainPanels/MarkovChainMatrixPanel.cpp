@@ -183,6 +183,8 @@ MarkovChainMatrixPanel::MarkovChainMatrixPanel(ChainCanvasSnapshot graph, std::s
   stack->addWidget(head_);
 
   matrixArea_ = new MatrixArea;
+  // A click on the matrix gives the area the keyboard; a listener hears what it shows.
+  matrixArea_->setAccessibleName(QStringLiteral("Transition Matrix"));
   stack->addWidget(matrixArea_, 0, Qt::AlignHCenter);
 
   footer_ = new QWidget;
