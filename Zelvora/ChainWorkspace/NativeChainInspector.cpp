@@ -363,6 +363,8 @@ QWidget* NativeChainInspector::nodeContent(const ChainCanvasSnapshot& graph, con
         // A state of a dense chain has dozens of ways out: they scroll in a box the panel's height
         // leaves them (fitRows), the panel staying on the canvas.
         auto* area = new QScrollArea;
+        // A click among the rows gives the area the keyboard; a listener hears what it shows.
+        area->setAccessibleName(QStringLiteral("Outgoing edges"));
         area->setFrameShape(QFrame::NoFrame);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setWidgetResizable(true);

@@ -103,10 +103,16 @@ WorkspaceSettingsMenu::WorkspaceSettingsMenu(WorkspaceCanvasSettings settings, C
 
 ZelvoraWorkspaceOptionRow* WorkspaceSettingsMenu::choice(const QString& label, bool axis, const QString& selected,
                                                          const std::function<void(const QString&)>& action) {
-  const auto button = [action](const QString& key, const QString& title) -> QWidget* {
-    return WorkspacePlainButtonStyle{WorkspaceDisabledButtonCursor::pointer}.makeTextButton(title, [action, key] {
+  // Two rows choose between the same words: a listener hears each choice with its row
+  // ("Auto-fit: On").
+  QString row = label.trimmed();
+  if (row.endsWith(u':')) row.chop(1);
+  const auto button = [action, row](const QString& key, const QString& title) -> QWidget* {
+    QWidget* made = WorkspacePlainButtonStyle{WorkspaceDisabledButtonCursor::pointer}.makeTextButton(title, [action, key] {
       if (action) action(key);
     });
+    made->setAccessibleName(row + QStringLiteral(": ") + title);
+    return made;
   };
   return new ZelvoraWorkspaceOptionRow(label, axis ? axisOptions : onOffOptions, selected, button,
                                        ZelvoraWorkspaceOptionRow::settingsChoice());

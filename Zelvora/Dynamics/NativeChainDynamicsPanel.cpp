@@ -330,6 +330,8 @@ void NativeChainDynamicsPanel::refresh() {
   const std::shared_ptr<ChainDynamicsController>& controller = context_.controller;
   const auto card = controller->selectedCard();
   title_->setText(card ? QString::fromStdString(card->name) : QStringLiteral("Dynamics"));
+  // A click among the values gives their area the keyboard; a listener hears the card's name.
+  if (valuesScroll_ != nullptr) valuesScroll_->setAccessibleName(title_->text());
   if (simulate_ != nullptr) simulate_->setVisible(controller->selectedSimulationCondition().has_value());
   const auto& error = controller->error().value();
   error_->setText(error ? QString::fromStdString(*error) : QString());

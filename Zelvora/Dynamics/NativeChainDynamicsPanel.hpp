@@ -65,6 +65,7 @@ class NativeChainDynamicsPanel : public QWidget {
   void refresh();
 
   QLabel* title() const { return title_; }
+  QScrollArea* valuesScroll() const { return valuesScroll_; }
   WorkspaceBackButton* backButton() const { return back_; }
   ZelvoraWorkspaceButton* simulateButton() const { return simulate_; }
   NativeChainDynamicsInputs* inputs() const { return inputs_; }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QWindow>
 
@@ -85,6 +86,9 @@ TEST_F(NativeChainDynamicsPanelTest, OnlyFiveCardsSimulateAndHandOverWhatIsDispl
     document.reset();
     NativeChainDynamicsPanel& shown = open(card.cardKey);
     EXPECT_EQ(shown.title()->text().toStdString(), card.name);
+    // The values' area, which a click focuses, is heard by the card's name.
+    ASSERT_NE(shown.valuesScroll(), nullptr);
+    EXPECT_EQ(shown.valuesScroll()->accessibleName().toStdString(), card.name);
     const auto expected = conditions.find(card.cardKey);
     ASSERT_EQ(shown.simulateButton() != nullptr, expected != conditions.end()) << card.cardKey;
     if (expected == conditions.end()) continue;

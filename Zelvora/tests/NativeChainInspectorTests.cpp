@@ -283,6 +283,7 @@ TEST(NativeChainInspector, ManyRowsScrollInAPanelThatKeepsToItsHeight) {
     fixture.inspector->setAvailableHeight(500);
     fixture.settle();
     ASSERT_NE(fixture.inspector->rowsArea(), nullptr);
+    EXPECT_EQ(fixture.inspector->rowsArea()->accessibleName(), "Outgoing edges") << "a click gives it the keyboard";
     EXPECT_LE(fixture.inspector->sizeHint().height(), 500);
     EXPECT_LE(fixture.inspector->height(), 500);
     const QScrollBar* bar = fixture.inspector->rowsArea()->verticalScrollBar();

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAccessible>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -53,11 +54,11 @@ struct MatrixViews : testing::Test {
   int closed = 0;
 
   // A cycle through the states: its power is a permutation matrix, the narrowest there is.
-  void cycle(int states) {
+  void cycle(int states, const std::string& prefix = "S") {
     std::string text = "directed\ncartesian\n";
-    for (int state = 0; state < states; ++state) text += "node S" + std::to_string(state) + " " + std::to_string(state) + " 0\n";
+    for (int state = 0; state < states; ++state) text += "node " + prefix + std::to_string(state) + " " + std::to_string(state) + " 0\n";
     for (int state = 0; state < states; ++state)
-      text += "edge S" + std::to_string(state) + " S" + std::to_string((state + 1) % states) + " 1\n";
+      text += "edge " + prefix + std::to_string(state) + " " + prefix + std::to_string((state + 1) % states) + " 1\n";
     chain = zelvora::ChainWorkspaceSource(zelvora::testing::fixedWidth).parseSnapshot(text, {"fraction", "show", 0.55, false});
     std::string rows;
     for (int row = 0; row < states; ++row) {
@@ -381,6 +382,35 @@ TEST_F(MatrixViews, TheFootersSentencesLieBelowTheMatrix) {
     for (const QLabel* line : footer->findChildren<QLabel*>())
       EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();
   }
+}
+
+// A matrix whose state order is many times wider than its equation opens with the equation in
+// sight, not on the blank left of the state order, and the arrow keys scroll the focused area.
+TEST_F(MatrixViews, AWideMatrixOpensWithItsEquationInSightAndTheArrowsScrollIt) {
+  cycle(120, "StateWithAWordyName");
+  const auto view = open(nullptr);
+  QLineEdit* field = view->exponentField();
+  QScrollArea* area = nullptr;
+  for (QWidget* up = field->parentWidget(); up != nullptr && area == nullptr; up = up->parentWidget()) area = qobject_cast<QScrollArea*>(up);
+  ASSERT_NE(area, nullptr);
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  ASSERT_GT(area->horizontalScrollBar()->maximum(), 0) << "the content is wider than the area";
+  ASSERT_NE(view->matrixView(), nullptr);
+  const QPoint corner = view->matrixView()->mapTo(area->viewport(), QPoint());
+  EXPECT_TRUE(area->viewport()->rect().contains(corner + QPoint(40, 40)))
+      << "the matrix begins at " << corner.x() << "," << corner.y() << " in a view " << area->viewport()->width() << " by "
+      << area->viewport()->height();
+  area->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(area->hasFocus());
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(area)->text(QAccessible::Name), "Transition Matrix");
+  const int from = area->horizontalScrollBar()->value();
+  QTest::keyClick(area, Qt::Key_Right);
+  EXPECT_GT(area->horizontalScrollBar()->value(), from);
+  QTest::keyClick(area, Qt::Key_Left);
+  EXPECT_EQ(area->horizontalScrollBar()->value(), from);
+  const int top = area->verticalScrollBar()->value();
+  QTest::keyClick(area, Qt::Key_Down);
+  EXPECT_TRUE(area->verticalScrollBar()->maximum() == 0 || area->verticalScrollBar()->value() > top);
 }
 
 // The card's size on the first frame it is drawn and at every change after it.

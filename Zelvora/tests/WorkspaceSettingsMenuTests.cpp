@@ -11,6 +11,7 @@
 #include "Math/ZelvoraMathDisplay.hpp"
 #include "support/ManualFrameClock.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -129,6 +130,12 @@ TEST(WorkspaceSettingsMenu, ChoicesSliderAndEscapeReportThroughTheirCallbacks) {
   QTest::mouseClick(fixture.menu->frameChoice()->choices()[1], Qt::LeftButton, {}, QPoint(2, 2));
   QTest::mouseClick(fixture.menu->autoFitChoice()->choices()[0], Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_EQ(fixture.log, (std::vector<std::string>{"axis right", "axis right", "frame off", "fit on"}));
+  // Each choice is heard with its row: two rows say "On" and "Off".
+  std::vector<QString> names;
+  for (const ZelvoraWorkspaceOptionRow* row : {polar, fixture.menu->frameChoice(), fixture.menu->autoFitChoice()})
+    for (const QWidget* choice : row->choices()) names.push_back(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(choice))->text(QAccessible::Name));
+  EXPECT_EQ(names, (std::vector<QString>{"Zero-angle axis: Right", "Zero-angle axis: Up", "Canvas frame: On", "Canvas frame: Off",
+                                         "Auto-fit: On", "Auto-fit: Off"}));
 
   auto& slider = fixture.menu->curveSlider();
   EXPECT_EQ(slider.doubleValue(), 0.35);

@@ -24,12 +24,15 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 using zelvora::ChainMatrixPresentation;
 
@@ -53,6 +56,16 @@ QStringList stateNames(const ChainCanvasSnapshot& graph, const std::string& orde
 namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// What the footer says when the matrix cannot be presented: the failure's own sentence, cut short
+// when it quotes a long state name.
+QString presentationFailure(const std::exception& error) {
+  constexpr qsizetype longest = 300;
+  QString sentence = QString::fromUtf8(error.what()).trimmed();
+  if (sentence.isEmpty()) return QStringLiteral("The matrix cannot be shown.");
+  if (sentence.size() > longest) sentence = sentence.left(longest - 1) + QChar(0x2026);
+  return sentence;
+}
 
 // The matrix area's frame: the surface with a 1-point inside stroke in the border colour.
 class MatrixArea : public QScrollArea {
@@ -170,6 +183,8 @@ MarkovChainMatrixPanel::MarkovChainMatrixPanel(ChainCanvasSnapshot graph, std::s
   stack->addWidget(head_);
 
   matrixArea_ = new MatrixArea;
+  // A click on the matrix gives the area the keyboard; a listener hears what it shows.
+  matrixArea_->setAccessibleName(QStringLiteral("Transition Matrix"));
   stack->addWidget(matrixArea_, 0, Qt::AlignHCenter);
 
   footer_ = new QWidget;
@@ -336,14 +351,16 @@ void MarkovChainMatrixPanel::refresh() {
   zelvora::ChainWorkspaceTools::MatrixKey wanted{graph_.graphJSON, calculation_->visibleMatrix(), *calculation_->probabilityDisplay(),
                                                *calculation_->stateOrder(), *calculation_->displayedExponent()};
   std::shared_ptr<const ChainMatrixPresentation> presentation;
+  QString failure;
   if (platform_.prepare) {
     presentation = tools_->keptMatrixPresentation(wanted);
     keptExtent_ = tools_->keptMatrixExtent(wanted);
   } else {
     try {
       presentation = tools_->matrixPresentation(graph_, wanted.matrix, wanted.display, wanted.order, wanted.steps);
-    } catch (const std::exception&) {
-      // No presentation: the matrix area stays empty.
+    } catch (const std::exception& error) {
+      // No presentation: the matrix area stays empty, and the footer says why.
+      if (wanted.matrix) failure = presentationFailure(error);
     }
   }
   const auto equal = [](const std::shared_ptr<const ChainMatrixPresentation>& a, const std::shared_ptr<const ChainMatrixPresentation>& b) {
@@ -363,10 +380,10 @@ void MarkovChainMatrixPanel::refresh() {
     } else if (!preparing_ || !preparing_->sameRequest(wanted)) {
       prepare(std::move(wanted), std::move(presentation));
     }
-  } else if (!presentationBuilt_ || !equal(presentation, presentation_)) {
+  } else if (!presentationBuilt_ || !equal(presentation, presentation_) || failure != presentationFailure_) {
     std::vector<ChainMatrixFormula> formula =
         presentation ? formulas(presentation, copyAction(), stateNames(graph_, wanted.order)) : std::vector<ChainMatrixFormula>();
-    present(std::move(presentation), std::move(formula), nullptr);
+    present(std::move(presentation), std::move(formula), nullptr, std::move(failure));
   }
   const std::string settingsKey = *calculation_->probabilityDisplay() + "/" + *calculation_->stateOrder();
   if (settings_ == nullptr || settingsKey != settingsKey_) {
@@ -435,6 +452,7 @@ namespace {
 // formulas, and their typesetting (none when it failed).
 struct Prepared {
   std::shared_ptr<const ChainMatrixPresentation> presentation;
+  QString failure;
   std::vector<ChainMatrixFormula> formulas;
   std::shared_ptr<ZelvoraMathPreparedBatch> batch;
 };
@@ -450,8 +468,10 @@ void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key
   if (!presentation) {
     try {
       make = tools_->matrixPresentationWork(key);
-    } catch (const std::exception&) {
-      make = [] { return std::shared_ptr<const ChainMatrixPresentation>(); };
+    } catch (const std::exception& error) {
+      make = [failure = std::string(error.what())]() -> std::shared_ptr<const ChainMatrixPresentation> {
+        throw std::runtime_error(failure);
+      };
     }
   }
   preparing_ = std::make_shared<zelvora::ChainWorkspaceTools::MatrixKey>(std::move(key));
@@ -466,12 +486,15 @@ void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key
     Prepared prepared;
     try {
       prepared = watcher->future().takeResult();
-    } catch (...) {
-      // No presentation: the matrix area stays empty.
+    } catch (const std::exception& error) {
+      // No presentation: the matrix area stays empty, and the footer says why.
+      prepared.failure = presentationFailure(error);
     }
     shownKey_ = std::move(preparing_);
     if (prepared.presentation) tools_->keepMatrixPresentation(*shownKey_, prepared.presentation);
-    present(std::move(prepared.presentation), std::move(prepared.formulas), prepared.batch);
+    if (!shownKey_ || !shownKey_->matrix) prepared.failure.clear();
+    present(std::move(prepared.presentation), std::move(prepared.formulas), prepared.batch, std::move(prepared.failure));
+    buildFooter();
     measure();
     place();
   });
@@ -485,7 +508,8 @@ void MarkovChainMatrixPanel::prepare(zelvora::ChainWorkspaceTools::MatrixKey key
                        if (stop.stop_requested()) return prepared;
                        try {
                          prepared.presentation = presentation ? std::move(presentation) : make();
-                       } catch (const std::exception&) {
+                       } catch (const std::exception& error) {
+                         prepared.failure = presentationFailure(error);
                        }
                        // No presentation: the matrix area stays empty.
                        if (!prepared.presentation || stop.stop_requested()) return prepared;
@@ -508,7 +532,9 @@ void MarkovChainMatrixPanel::stopPreparing() {
 }
 
 void MarkovChainMatrixPanel::present(std::shared_ptr<const ChainMatrixPresentation> presentation,
-                                     std::vector<ChainMatrixFormula> formula, const std::shared_ptr<ZelvoraMathPreparedBatch>& batch) {
+                                     std::vector<ChainMatrixFormula> formula, const std::shared_ptr<ZelvoraMathPreparedBatch>& batch,
+                                     QString failure) {
+  presentationFailure_ = presentation ? QString() : std::move(failure);
   presentation_ = std::move(presentation);
   presentationBuilt_ = true;
   buildMatrix(std::move(formula), batch);
@@ -581,6 +607,7 @@ void MarkovChainMatrixPanel::buildMatrix(std::vector<ChainMatrixFormula> formula
     matrixArea_->setWidget(body);
     body->setAutoFillBackground(false);
     exponentGroup_->show();
+    revealMatrix_ = !typing;
   } else {
     // The formulas made anew keep the order they have to a listener and to Tab: the state order
     // before the equation, P before its exponent.
@@ -590,6 +617,7 @@ void MarkovChainMatrixPanel::buildMatrix(std::vector<ChainMatrixFormula> formula
     if (!typing) {
       matrixArea_->horizontalScrollBar()->setValue(0);
       matrixArea_->verticalScrollBar()->setValue(0);
+      revealMatrix_ = true;
     }
   }
   if (typing) {
@@ -636,6 +664,8 @@ void MarkovChainMatrixPanel::buildFooter() {
   if (!calculation_->exponentText()->empty() && !calculation_->requestedExponent())
     footer_->layout()->addWidget(
         ChainPanelText::label(QStringLiteral("The exponent must be a whole number from 1 to 999."), font, ZelvoraPalette::accent(), true));
+  if (!presentationFailure_.isEmpty())
+    footer_->layout()->addWidget(ChainPanelText::label(presentationFailure_, font, ZelvoraPalette::accent(), true));
   if (!calculation_->error()->empty())
     footer_->layout()->addWidget(ChainPanelText::label(qt(*calculation_->error()), font, ZelvoraPalette::accent(), true));
   if (!copyMessage_.isEmpty()) footer_->layout()->addWidget(ChainPanelText::label(copyMessage_, font, ZelvoraPalette::success()));
@@ -740,6 +770,16 @@ void MarkovChainMatrixPanel::place() {
     for (QWidget* widget : {matrixArea_->widget(), equationView_, exponentGroup_->parentWidget()})
       if (widget != nullptr && widget->layout() != nullptr) widget->layout()->activate();
     matrixArea_->ensureWidgetVisible(exponentGroup_);
+  }
+  if (revealMatrix_ && matrixView_ != nullptr && isVisible()) {
+    revealMatrix_ = false;
+    // A state order many times wider than the equation centres the equation far from the area's
+    // left edge: the area opens on the equation's start rather than on blank space.
+    for (QWidget* widget : {matrixArea_->widget(), equationView_})
+      if (widget->layout() != nullptr) widget->layout()->activate();
+    QCoreApplication::sendPostedEvents(matrixArea_, QEvent::LayoutRequest);
+    const int letter = letterView_->mapTo(matrixArea_->widget(), QPoint()).x();
+    if (letter + letterView_->width() + 20 > matrixArea_->viewport()->width()) matrixArea_->horizontalScrollBar()->setValue(letter - 20);
   }
 }
 

@@ -127,6 +127,7 @@ class MarkovChainMatrixPanel : public QWidget {
   QLineEdit* exponentField() const { return exponentField_; }
   QWidget* exponentUnderline() const { return underline_; }
   QWidget* footer() const { return footer_; }
+  QWidget* matrixView() const { return matrixView_; }
   QWidget* settingsRow() const { return settingsHolder_; }
   // Closes as the close control and the escape key do.
   void close();
@@ -150,8 +151,9 @@ class MarkovChainMatrixPanel : public QWidget {
   // Makes the presentation for the key, unless it is given, and typesets it, on the pool.
   void prepare(zelvora::ChainWorkspaceTools::MatrixKey key, std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation);
   void stopPreparing();
+  // `failure`, the sentence the footer says when a matrix there cannot be presented.
   void present(std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation, std::vector<ChainMatrixFormula> formula,
-               const std::shared_ptr<ZelvoraMathPreparedBatch>& batch);
+               const std::shared_ptr<ZelvoraMathPreparedBatch>& batch, QString failure = {});
   void buildMatrix(std::vector<ChainMatrixFormula> formula, const std::shared_ptr<ZelvoraMathPreparedBatch>& batch);
   void buildFooter();
   void updateExponent();
@@ -173,6 +175,7 @@ class MarkovChainMatrixPanel : public QWidget {
   std::function<void()> onClose_;
 
   QString copyMessage_;
+  QString presentationFailure_;
   Measured measured_;
   Frame frame_;
   std::shared_ptr<const zelvora::ChainMatrixPresentation> presentation_;
@@ -192,6 +195,8 @@ class MarkovChainMatrixPanel : public QWidget {
   // The exponent field was being typed in as its matrix was made anew: it is scrolled into sight at
   // the next placing.
   bool revealExponent_ = false;
+  // Set for a matrix newly shown: placed, the area scrolls its equation into sight.
+  bool revealMatrix_ = false;
   std::string loadedGraph_;
   ZelvoraCoalescedTurn redraw_{this, [this] { refresh(); }};
   zelvora::Subscription willChange_;

@@ -86,6 +86,9 @@ class UntypesettableTools : public zelvora::ChainWorkspaceTools {
                                                                              const std::string&, const std::string&, std::int64_t) override {
     throw std::runtime_error("The matrix cannot be typeset.");
   }
+  std::function<std::shared_ptr<const zelvora::ChainMatrixPresentation>()> matrixPresentationWork(const MatrixKey&) override {
+    return []() -> std::shared_ptr<const zelvora::ChainMatrixPresentation> { throw std::runtime_error("The matrix cannot be typeset."); };
+  }
 };
 
 // What a formula typesets: the structured form's text, when it has one, takes the place of its
@@ -261,6 +264,29 @@ TEST(MarkovChainMatrixPanel, TheExponentFieldStaysInHandWhileTheMatrixChanges) {
   MatrixFixture untypeset(std::make_shared<UntypesettableTools>(zelvora::testing::fixedWidth));
   EXPECT_FALSE(untypeset.panel->presentation());
   EXPECT_EQ(untypeset.panel->exponentField()->window(), untypeset.panel.get());
+}
+
+// A matrix that cannot be presented says so in the panel's footer, in a sentence, whether it is
+// made at once or away from the panel, rather than leaving the area empty with nothing said.
+TEST(MarkovChainMatrixPanel, AMatrixThatCannotBeShownSaysWhyInThePanel) {
+  for (const bool away : {false, true}) {
+    SCOPED_TRACE(away ? "made away from the panel" : "made at once");
+    MatrixFixture fixture(std::make_shared<UntypesettableTools>(zelvora::testing::fixedWidth));
+    if (away) {
+      fixture.platform.prepare = [](const std::vector<ChainMatrixFormula>&, bool, std::stop_token) {
+        return std::make_shared<ZelvoraMathPreparedBatch>();
+      };
+      fixture.open();
+      ASSERT_TRUE(zelvora::testing::spinUntil([&] { return !fixture.panel->isPreparing(); }));
+      for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(fixture.panel->presentation());
+    QStringList said;
+    for (const QLabel* line : fixture.panel->footer()->findChildren<QLabel*>())
+      if (line->isVisibleTo(fixture.panel.get())) said.push_back(line->text());
+    EXPECT_EQ(said, QStringList{"The matrix cannot be typeset."});
+    EXPECT_TRUE(fixture.panel->footer()->isVisibleTo(fixture.panel.get()));
+  }
 }
 
 // Calculate disables itself as it runs and hands the keyboard to the exponent field after it,

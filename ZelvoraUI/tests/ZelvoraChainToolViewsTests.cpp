@@ -15,6 +15,8 @@
 #include "support/ChainWorkspaceTestSupport.hpp"
 #include "support/ManualFrameClock.hpp"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -122,6 +124,34 @@ TEST(MarkovChainInspectorActionRow, GivesEveryActionTheWidestWidth) {
   MarkovChainOutgoingEdgeRow clear(false, [] { return new QLabel("B"); }, [] { return new QLabel("1/2"); },
                                    [] { return new QPushButton; });
   EXPECT_EQ(clear.warning(), nullptr);
+}
+
+TEST(MarkovChainNodeInspectorContent, ALongNameIsCutBeforeItsPositionWhichStaysInSight) {
+  struct Case {
+    QString title;
+    bool cut;
+  };
+  for (const Case& test : {Case{"State A (1, 2)", false}, Case{QString(100000, u'a') + " (1, 2)", true},
+                           Case{QString(400, u'b') + " (c) (-3.5, 2)", true}}) {
+    MarkovChainNodeInspectorContent content(
+        test.title, true, true, [] { return new QLabel("name"); }, [] { return new QLabel("uniform"); },
+        [] { return new QLabel("rows"); }, [] { return std::vector<QWidget*>{new QPushButton("Delete")}; });
+    content.setFixedWidth(260);
+    content.show();
+    QCoreApplication::processEvents();
+    auto* heading = content.findChildren<QLabel*>().at(0);
+    const std::string label = test.title.left(20).toStdString();
+    EXPECT_LE(heading->geometry().right(), content.width() - 1) << label;
+    EXPECT_LE(heading->fontMetrics().horizontalAdvance(heading->text()), heading->width()) << label;
+    const QString position = test.title.mid(test.title.lastIndexOf(" ("));
+    EXPECT_TRUE(heading->text().endsWith(position)) << label << ": " << heading->text().right(30).toStdString();
+    if (test.cut) {
+      EXPECT_TRUE(heading->text().contains(QChar(0x2026))) << label;
+      EXPECT_LT(QAccessible::queryAccessibleInterface(heading)->text(QAccessible::Name).size(), 100) << label;
+    } else {
+      EXPECT_EQ(heading->text(), test.title);
+    }
+  }
 }
 
 TEST(MarkovChainProbabilityGrid, CentresAShortLastRow) {
