@@ -761,6 +761,8 @@ void NativeChainDynamicsSurface::rebuildPage() {
     scroll->viewport()->setAutoFillBackground(false);
     holder = new QWidget;
     ZelvoraClearScrollArea::setContent(*scroll, holder);
+    // A click on the page gives it the keyboard; a listener hears the card's name.
+    if (const auto card = controller_->selectedCard()) scroll->setAccessibleName(QString::fromStdString(card->name));
     scroll_ = scroll;
   } else {
     scroll_ = nullptr;

@@ -657,7 +657,9 @@ TEST_F(NativeChainDynamicsSurfaceTest, NarrowWindowsStackTheGraphAboveThePanelIn
   surface->openCard("n-step");
   settle();
   ASSERT_NE(surface->calculatorPage(), nullptr);
-  EXPECT_NE(surface->calculatorPage()->findChild<QScrollArea*>(), nullptr);
+  const auto* page = surface->calculatorPage()->findChild<QScrollArea*>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->accessibleName().toStdString(), controller->selectedCard()->name) << "a click gives the page the keyboard";
   const QRect graph = surface->graphCanvas()->parentWidget()->geometry();
   const QRect panel = surface->panel()->geometry();
   EXPECT_EQ(graph.width(), 560);
