@@ -106,9 +106,10 @@ class CanvasSceneView : public CanvasPlatformView {
   // for a place outside its items or named twice, or the preparation's errors.
   //
   // `moving`: the paints move over a still drawing (a state dragged with its edges). Where the view
-  // draws its whole drawings ahead, the drawing of every other paint is then made once, and each
-  // such update of the same places draws only their paints over it, above the rest: a dense
-  // chain's drag shows each step at once. Any other update ends that, and the whole drawing is made
+  // draws its whole drawings ahead, the drawings of every other paint below them and above them in
+  // their order are then made once, and each such update of the same places draws only their
+  // paints (and the few that lie between them and over them) between the two: a dense chain's drag
+  // shows each step at once. Any other update ends that, and the whole drawing is made
   // again with every paint in its order.
   void updateSceneItems(std::vector<std::pair<std::size_t, CanvasPaint>> paints, bool moving = false);
   // The scene from its JSON text, then updateScene without keeping the viewport; decoding errors
@@ -528,9 +529,21 @@ class CanvasSceneView : public CanvasPlatformView {
   // The places of the paints moving over a still drawing, in order, and the drawing of the others
   // (its key holds no layer at those places), made ahead on the render queue.
   std::vector<std::size_t> movingPlaces_;
+  // Where the rest around the paints drawn at each step is split: the rest at [middleBegin,
+  // middleEnd) lies in the gap before the last run of moving paints and is drawn on its own.
+  struct StillSplit {
+    std::size_t middleBegin = 0;
+    std::size_t middleEnd = 0;
+    bool operator==(const StillSplit&) const = default;
+  };
+  // `image`: the rest below the paints drawn at each step; `middle`: the rest in that gap, and
+  // `above`: the rest above them, both over no background (none where they hold no paint).
   struct StillDrawing {
     AheadKey key;
+    StillSplit split;
     QImage image;
+    QImage middle;
+    QImage above;
   };
   // The last drawing of the rest that landed, of the rest as it stood when that drawing began. One
   // on its way is finished, never stopped for a newer rest, so that one lands while the rest keeps
@@ -543,7 +556,7 @@ class CanvasSceneView : public CanvasPlatformView {
   int stillDrawingCount_ = 0;
   int movingOverStillCount_ = 0;
   // While paints move over a dense drawing, marking much of the raster (`whole`: all of it): the
-  // drawing of the others, made ahead, with the moving paints drawn over it. While the drawing of
+  // drawings of the others, made ahead, with the moving paints drawn between them. While the drawing of
   // the rest as it stands is on its way, they are drawn over the last one that landed where that
   // one lacks only paints that moved since, and the last picture is shown where none does. False
   // where this does not apply (they mark little, too many move, or no last picture stands in) and
@@ -552,7 +565,7 @@ class CanvasSceneView : public CanvasPlatformView {
   // Whether the retained raster's damage covers a quarter of it or more: drawn over a dense drawing,
   // it costs about as much as a drawing of all of it.
   bool damageMarksMuch() const;
-  void drawStillAhead(AheadKey key, const QSizeF& bounds, int bands);
+  void drawStillAhead(AheadKey key, StillSplit split, const QSizeF& bounds, int bands);
   // The paints no longer move: the drawing of the others goes.
   void endMovingPaints();
   // The view holds the content of the drawing asked for by drawViewportAhead and waits for it.

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -606,10 +607,21 @@ bool CanvasSceneView::drawMovingOverStill(QPainter& painter, const QSizeF& bound
   std::optional<AheadKey> key = aheadKey(bounds, bands);
   // A quarter of the paints or more moving: the still drawing would save little.
   if (!key || movingPlaces_.size() * 4 > key->items.size() || movingPlaces_.back() >= key->items.size()) return false;
-  std::vector<std::shared_ptr<CanvasLayer>> moving;
-  moving.reserve(movingPlaces_.size());
-  for (const std::size_t i : movingPlaces_) moving.push_back(std::exchange(key->items[i], nullptr));
-  const bool current = still_ && still_->key == *key;
+  // The paints drawn at each step, in their order: the moving ones, and the rest in the gap
+  // before their last run (a dragged state comes after every edge, and the states between its
+  // edges and it lie over those edges) where that gap holds few; else the rest there is a drawing
+  // of its own, composed between the moving paints before it and the last run. The rest before
+  // them is drawn below them, the rest after them above, as a drawing of every paint has it.
+  std::size_t run = movingPlaces_.size() - 1;
+  while (run > 0 && movingPlaces_[run - 1] + 1 == movingPlaces_[run]) --run;
+  const std::size_t lastRun = movingPlaces_[run], from = run > 0 ? movingPlaces_[run - 1] + 1 : lastRun;
+  const bool gapEachStep = lastRun - from <= 2 * movingPlaces_.size();
+  const StillSplit split{from, gapEachStep ? from : lastRun};
+  std::vector<std::shared_ptr<CanvasLayer>> before, lastRunLayers;
+  for (std::size_t k = 0; k < run; ++k) before.push_back(std::exchange(key->items[movingPlaces_[k]], nullptr));
+  for (std::size_t i = split.middleEnd; i <= movingPlaces_.back(); ++i)
+    (gapEachStep ? before : lastRunLayers).push_back(std::exchange(key->items[i], nullptr));
+  const bool current = still_ && still_->key == *key && still_->split == split;
   if (!current) {
     // The rest as it stands is drawn next, after the drawing on its way, if any, has landed.
     const bool serves = still_ && still_->key.servesMoving(*key);
@@ -617,7 +629,7 @@ bool CanvasSceneView::drawMovingOverStill(QPainter& painter, const QSizeF& bound
     // before the damage, or the one kept of it.
     const QImage* last = serves ? nullptr : !whole ? &retained_->image : !shownAhead_.isNull() ? &shownAhead_ : nullptr;
     if (!serves && last == nullptr) return false;
-    if (!stillInFlight_) drawStillAhead(std::move(*key), bounds, bands);
+    if (!stillInFlight_) drawStillAhead(std::move(*key), split, bounds, bands);
     stillOutdated_ = true;
     if (last) {
       painter.drawImage(QPointF(), *last);
@@ -627,20 +639,35 @@ bool CanvasSceneView::drawMovingOverStill(QPainter& painter, const QSizeF& bound
   retained_->image = still_->image;
   {
     // The root's frame and clip and the graph's transform, over the moving paints alone.
-    auto graph = std::make_shared<CanvasLayer>(*vectorGraph_);
-    graph->setSublayers(std::move(moving));
-    auto root = std::make_shared<CanvasLayer>(*vectorRoot_);
-    root->setBackgroundColor(std::nullopt);
-    root->setSublayers({std::move(graph)});
+    const auto rootOf = [&](std::vector<std::shared_ptr<CanvasLayer>> layers) {
+      auto graph = std::make_shared<CanvasLayer>(*vectorGraph_);
+      graph->setSublayers(std::move(layers));
+      auto root = std::make_shared<CanvasLayer>(*vectorRoot_);
+      root->setBackgroundColor(std::nullopt);
+      root->setSublayers({std::move(graph)});
+      return root;
+    };
+    const std::shared_ptr<CanvasLayer> under = rootOf(std::move(before));
+    const std::shared_ptr<CanvasLayer> over = lastRunLayers.empty() ? nullptr : rootOf(std::move(lastRunLayers));
     // A dense chain's moving state ends hundreds of antialiased edges: drawn in bands on the pool,
-    // as the rest is, rather than on the main thread alone.
+    // as the rest is, rather than on the main thread alone, with the drawings of the rest above
+    // them composed in each band.
     QImage& image = retained_->image;
     image.detach();
     const double ratio = image.devicePixelRatio();
     const bool wholePixels = coversPixels(image, bounds);
-    CanvasBandedDrawing::draw(image, bands, drawingMarks(*root, QTransform::fromScale(ratio, ratio), image.size(), bands),
+    const StillDrawing& drawn = *still_;
+    const auto compose = [ratio](QPainter& target, const QRect& band, const QImage& picture) {
+      if (picture.isNull()) return;
+      const QRectF source = QRectF(band) & QRectF(picture.rect());
+      target.drawImage(QRectF(source.x() / ratio, source.y() / ratio, source.width() / ratio, source.height() / ratio), picture, source);
+    };
+    CanvasBandedDrawing::draw(image, bands, drawingMarks(*under, QTransform::fromScale(ratio, ratio), image.size(), bands),
                               [&](QPainter& target, const QRect& band) {
-                                drawTreeBand(target, band, *root, bounds, ratio, wholePixels, nullptr, true);
+                                drawTreeBand(target, band, *under, bounds, ratio, wholePixels, nullptr, true);
+                                compose(target, band, drawn.middle);
+                                if (over) drawTreeBand(target, band, *over, bounds, ratio, wholePixels, nullptr, true);
+                                compose(target, band, drawn.above);
                               });
   }
   if (current) {
@@ -657,42 +684,73 @@ bool CanvasSceneView::drawMovingOverStill(QPainter& painter, const QSizeF& bound
   return true;
 }
 
-void CanvasSceneView::drawStillAhead(AheadKey key, const QSizeF& bounds, int bands) {
+void CanvasSceneView::drawStillAhead(AheadKey key, StillSplit split, const QSizeF& bounds, int bands) {
   if (stillInFlight_) return;
   stillInFlight_ = true;
   stillStop_ = std::make_shared<std::atomic<bool>>(false);
-  // The tree's containers copied (the grid's shapes are reconfigured in place), its graph holding
-  // the layers that do not move.
-  auto graph = std::make_shared<CanvasLayer>(*vectorGraph_);
-  std::vector<std::shared_ptr<CanvasLayer>> still;
-  still.reserve(key.items.size());
-  for (const auto& layer : key.items)
-    if (layer) still.push_back(layer);
-  graph->setSublayers(std::move(still));
-  auto root = std::make_shared<CanvasLayer>(*vectorRoot_);
-  std::vector<std::shared_ptr<CanvasLayer>> sublayers;
-  for (const auto& sublayer : vectorRoot_->sublayers()) sublayers.push_back(sublayer == vectorGraph_ ? graph : treeCopy(*sublayer, nullptr));
-  root->setSublayers(std::move(sublayers));
+  // The tree's containers copied (the grid's shapes are reconfigured in place), in three drawings
+  // of the layers the key holds: below the paints drawn at each step, the root's sublayers before
+  // the graph and the graph's layers before the split; in the gap before the last moving run, those
+  // of the split; above, those after the last place the key holds none at, and the root's
+  // sublayers after the graph. The last two over no background, each none where it holds nothing.
+  std::size_t last = key.items.size();
+  while (last > 0 && key.items[last - 1]) --last;
+  const auto graphOf = [&](std::size_t begin, std::size_t end) -> std::shared_ptr<CanvasLayer> {
+    std::vector<std::shared_ptr<CanvasLayer>> still;
+    for (std::size_t i = begin; i < end && i < key.items.size(); ++i)
+      if (key.items[i]) still.push_back(key.items[i]);
+    if (still.empty()) return nullptr;
+    auto graph = std::make_shared<CanvasLayer>(*vectorGraph_);
+    graph->setSublayers(std::move(still));
+    return graph;
+  };
+  const auto rootOf = [&](std::vector<std::shared_ptr<CanvasLayer>> sublayers, bool background) -> std::shared_ptr<const CanvasLayer> {
+    if (!background && sublayers.empty()) return nullptr;
+    auto root = std::make_shared<CanvasLayer>(*vectorRoot_);
+    if (!background) root->setBackgroundColor(std::nullopt);
+    root->setSublayers(std::move(sublayers));
+    return root;
+  };
+  std::vector<std::shared_ptr<CanvasLayer>> under, gap, above;
+  bool graphSeen = false;
+  for (const auto& sublayer : vectorRoot_->sublayers()) {
+    if (sublayer != vectorGraph_) {
+      (graphSeen ? above : under).push_back(treeCopy(*sublayer, nullptr));
+      continue;
+    }
+    graphSeen = true;
+    if (auto graph = graphOf(0, split.middleBegin)) under.push_back(std::move(graph));
+    if (auto graph = graphOf(split.middleBegin, split.middleEnd)) gap.push_back(std::move(graph));
+    if (auto graph = graphOf(std::max(last, split.middleEnd), key.items.size())) above.push_back(std::move(graph));
+  }
+  std::array<std::shared_ptr<const CanvasLayer>, 3> trees{rootOf(std::move(under), true), rootOf(std::move(gap), false),
+                                                         rootOf(std::move(above), false)};
   const QSize pixels = key.pixels;
   const double ratio = key.ratio;
-  CanvasMetalContext::shared().submit([view = QPointer<CanvasSceneView>(this), tree = std::shared_ptr<const CanvasLayer>(std::move(root)),
-                                       key = std::move(key), pixels, ratio, bounds, bands, stop = stillStop_]() mutable {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (!image.isNull()) {
-      image.setDevicePixelRatio(ratio);
-      drawTreeInBands(image, *tree, bounds, bands, stop.get());
+  CanvasMetalContext::shared().submit([view = QPointer<CanvasSceneView>(this), trees = std::move(trees), key = std::move(key), split, pixels,
+                                       ratio, bounds, bands, stop = stillStop_]() mutable {
+    std::array<QImage, 3> images;
+    bool drawn = true;
+    for (std::size_t i = 0; i < trees.size() && drawn; ++i) {
+      if (!trees[i]) continue;
+      images[i] = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+      // Without pixels for one of them, none serves.
+      drawn = !images[i].isNull();
+      if (!drawn) break;
+      images[i].setDevicePixelRatio(ratio);
+      drawTreeInBands(images[i], *trees[i], bounds, bands, stop.get());
     }
-    if (stop->load()) image = QImage();
+    if (stop->load() || !drawn) images = {};
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) return;
     QMetaObject::invokeMethod(
         application,
-        [view, stop, key = std::move(key), image = std::move(image)]() mutable {
+        [view, stop, key = std::move(key), split, images = std::move(images)]() mutable {
           if (!view || view->stillStop_ != stop) return;
           view->stillInFlight_ = false;
           view->stillStop_.reset();
-          if (image.isNull()) return;
-          view->still_ = StillDrawing{std::move(key), std::move(image)};
+          if (images[0].isNull()) return;
+          view->still_ = StillDrawing{std::move(key), split, std::move(images[0]), std::move(images[1]), std::move(images[2])};
           ++view->stillDrawingCount_;
           view->update();
           WorkspaceFadePictureEffect::changed(*view);

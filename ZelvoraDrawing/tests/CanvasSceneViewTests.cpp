@@ -5,8 +5,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cmath>
 #include <future>
 #include <memory>
+#include <numbers>
 #include <optional>
 
 #include "Scene/CanvasSceneError.hpp"
@@ -535,6 +537,76 @@ TEST(CanvasSceneView, PaintsMovingOverADenseDrawingAreDrawnOverADrawingOfTheRest
   EXPECT_TRUE(view.showsCurrentDrawing());
   EXPECT_EQ(view.stillDrawingCount(), 1);
   EXPECT_EQ(view.movingOverStillCount(), composed);
+}
+
+TEST(CanvasSceneView, AStateDraggedOverADenseDrawingKeepsTheOrderOfEveryPaint) {
+  // A chain's edges, by source, then its states: the dragged state's edges lie under every state,
+  // and the states after it in order over it, at every step as in a drawing of all. The complete
+  // digraph has few paints between the dragged state's last edge and it; the chords many.
+  struct Case {
+    const char* name;
+    bool (*joined)(std::size_t from, std::size_t to);
+    std::size_t dragged;
+  };
+  constexpr std::size_t states = 12;
+  const Case cases[] = {
+      {"complete", [](std::size_t from, std::size_t to) { return from != to; }, 3},
+      {"chords", [](std::size_t from, std::size_t to) { return (to + states - from) % states == 5 || (to + states - from) % states == 6; }, 10},
+  };
+  const auto n = [](double v) { return CanvasSceneJSON::numberText(v); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t dragged = c.dragged;
+    std::vector<QPointF> at;
+    for (std::size_t i = 0; i < states; ++i) {
+      const double angle = 2 * std::numbers::pi * double(i) / states;
+      at.emplace_back(50 + 38 * std::cos(angle), 50 + 38 * std::sin(angle));
+    }
+    const auto edge = [&](std::size_t from, std::size_t to) {
+      return R"({"kind":"path","path":"M )" + n(at[from].x()) + " " + n(at[from].y()) + " L " + n(at[to].x()) + " " + n(at[to].y()) +
+             R"(","stroke":[0,0,1,1],"strokeWidth":1.5})";
+    };
+    const auto disc = [&](std::size_t i) { return square(at[i].x() - 5, at[i].y() - 5, 10, i == dragged ? "[1,0.5,0,1]" : "[1,0,0,1]"); };
+    std::vector<std::string> items;
+    std::vector<std::pair<std::size_t, std::size_t>> edges;
+    for (std::size_t from = 0; from < states; ++from)
+      for (std::size_t to = 0; to < states; ++to)
+        if (c.joined(from, to)) {
+          edges.emplace_back(from, to);
+          items.push_back(edge(from, to));
+        }
+    for (std::size_t i = 0; i < states; ++i) items.push_back(disc(i));
+    AheadWindow window(items);
+    CanvasSceneView& view = *window.view;
+    const auto moveTo = [&](QPointF place) {
+      at[dragged] = place;
+      std::vector<std::pair<std::size_t, CanvasPaint>> moved;
+      for (std::size_t k = 0; k < edges.size(); ++k)
+        if (edges[k].first == dragged || edges[k].second == dragged) {
+          items[k] = edge(edges[k].first, edges[k].second);
+          moved.emplace_back(k, scene(sceneOf({items[k]})).items->front());
+        }
+      items[edges.size() + dragged] = disc(dragged);
+      moved.emplace_back(edges.size() + dragged, scene(sceneOf({items[edges.size() + dragged]})).items->front());
+      view.updateSceneItems(std::move(moved), true);
+    };
+    moveTo(at[dragged] + QPointF(2, 2));
+    window.picture();
+    ASSERT_TRUE(landed(view));
+    const int composed = view.movingOverStillCount();
+    // Free of the others, then half over a state before it in order and one after it.
+    for (const QPointF place : {QPointF(50, 50), QPointF(30, 40), at[dragged - 1] + QPointF(4, 3), at[dragged + 1] - QPointF(4, 3)}) {
+      moveTo(place);
+      // A hidden state or label differs by the whole range. The dragged state's edges that come
+      // before other edges of the same colour are drawn under them: their antialiased pixels where
+      // they meet round a few levels apart.
+      EXPECT_LE(largestDifference(window.picture(), drawnWhilePainting(items)), 8) << place.x() << ", " << place.y();
+      EXPECT_TRUE(view.showsCurrentDrawing());
+    }
+    // Steps that mark little of the raster are drawn in their order among the rest.
+    EXPECT_GE(view.movingOverStillCount(), composed + 2);
+    EXPECT_EQ(view.stillDrawingCount(), 1);
+  }
 }
 
 TEST(CanvasSceneView, PaintsThatKeepJoiningTheMovingOnesAreDrawnOverTheNewestRestAndNeverOnTheWindowsThread) {

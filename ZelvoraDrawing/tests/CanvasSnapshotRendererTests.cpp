@@ -1233,35 +1233,16 @@ TEST(SnapshotRenderingInAWindow, ADropShowsTheSceneKeptFromBeforeTheDragWithWhat
 // those paints above the rest. Where someone paints again once asked (as the canvas host does), the
 // first step's scene is laid out on the pool while the last picture stays, and a later step takes
 // it, brought along to where the state is by then. The drop draws every paint in its order again.
-TEST(SnapshotRenderingInAWindow, ADragsFirstStepOverADrawingMadeAheadMovesTheStateOverTheRest) {
+TEST(SnapshotRenderingInAWindow, ADragsFirstStepOverADrawingMadeAheadDrawsTheStateInItsOrderAmongTheRest) {
   const CanvasViewport fitted({-1.5, -1.5, 9.5, 9.5}, {300, 240});
   const ChainCanvasSnapshot rest = gridWalk(std::nullopt, 5), first = gridWalk(ChainPoint{7.3, 1.1}, 5),
                             second = gridWalk(ChainPoint{6.9, 1.9}, 5), dropped = gridWalk(ChainPoint{7, 1}, 5, false);
   const std::string id = rest.nodes[4].id;
-  // The step drawn afresh, the state and the edges it ends above the rest, and so every paint that
-  // differs from the one drawn for `since` (a state moving over an edge changes how it is obstructed).
-  const auto movedAbove = [&](const ChainCanvasSnapshot& step, const ChainCanvasSnapshot& since) {
+  // The step drawn afresh: the state and its edges in their order among the rest.
+  const auto drawnAfresh = [&](const ChainCanvasSnapshot& step) {
     PaintedWindow fresh;
     fresh.canvas->setDrawsAheadFrom(0);
     fresh.paint(step, fitted, id);
-    CanvasScene above = *fresh.canvas->scene();
-    NativeChainGeometry::SceneParts parts;
-    NativeChainCanvasPresentation p;
-    p.showGrid = false;
-    p.movingNodeID = id;
-    NativeChainGeometry::scene(step, fitted, NativeChainCanvasStyle::light(), p, &parts);
-    const std::vector<CanvasPaint> before = *NativeChainGeometry::canvasScene(since, fitted, NativeChainCanvasStyle::light(), p).items;
-    std::vector<bool> moves(above.items->size(), false);
-    for (std::size_t i = 0; i < moves.size() && i < before.size(); ++i) moves[i] = !((*above.items)[i] == before[i]);
-    for (std::size_t i = 0; i < step.nodes.size(); ++i)
-      if (step.nodes[i].id == id && parts.nodeItems[i]) moves[*parts.nodeItems[i]] = true;
-    for (std::size_t k = 0; k < step.edges.size(); ++k)
-      if ((step.edges[k].from == id || step.edges[k].to == id) && parts.edgeItems[k]) moves[*parts.edgeItems[k]] = true;
-    std::vector<CanvasPaint> under, moving;
-    for (std::size_t i = 0; i < moves.size(); ++i) (moves[i] ? moving : under).push_back((*above.items)[i]);
-    under.insert(under.end(), moving.begin(), moving.end());
-    above.items = std::move(under);
-    fresh.canvas->updateScene(above, false, true);
     return fresh.picture();
   };
   NativeChainCanvasPresentation moving;
@@ -1298,7 +1279,7 @@ TEST(SnapshotRenderingInAWindow, ADragsFirstStepOverADrawingMadeAheadMovesTheSta
       kept.picture();
       ASSERT_TRUE(settled());
       EXPECT_EQ(kept.canvas->stillDrawingCount(), still + 1);
-      EXPECT_EQ(differingPixels(kept.picture(), movedAbove(first, first)), 0);
+      EXPECT_EQ(differingPixels(kept.picture(), drawnAfresh(first), 2), 0);
     }
 
     kept.paint(second, fitted, id);
@@ -1313,8 +1294,8 @@ TEST(SnapshotRenderingInAWindow, ADragsFirstStepOverADrawingMadeAheadMovesTheSta
     // placed anew before it was drawn differ from those of a fresh drawing in the antialiasing of a
     // few pixels where the moved edges cross others, as paints placed in a drawing do.
     if (fromPool) {
-      EXPECT_LE(differingPixels(kept.picture(), movedAbove(second, first)), 16);
-      EXPECT_EQ(differingPixels(kept.picture(), movedAbove(second, first), 64), 0);
+      EXPECT_LE(differingPixels(kept.picture(), drawnAfresh(second)), 16);
+      EXPECT_EQ(differingPixels(kept.picture(), drawnAfresh(second), 64), 0);
     }
 
     expectDropDrawnAfresh(kept, dropped, fitted);
