@@ -1,5 +1,7 @@
 #include "Dynamics/NativeChainDynamicsMorphDestination.hpp"
 
+#include <QWindow>
+
 #include <algorithm>
 
 #include "Canvas/CanvasViewport.hpp"
@@ -42,7 +44,11 @@ std::optional<WorkspaceCardMorphController::Destination> measure(const Workspace
   // each opening and at Back. The states' scenes, which only the opening's reveal paints, are made
   // on the pool while the states fly: at the click they held up the flight's first picture, and
   // the way back paints none.
-  destination.nodes = chainDynamicsCardMorphTargets(snapshot, style, presentation, circles, withEdges);
+  // Their images too, at the window's scale, which the reveal made one by one on this thread.
+  const QWidget* root = registry.root();
+  const QWindow* window = root ? root->window()->windowHandle() : nullptr;
+  destination.nodes =
+      chainDynamicsCardMorphTargets(snapshot, style, presentation, circles, withEdges, window ? window->devicePixelRatio() : 1.0);
   if (!withEdges) return destination;
   const auto edgeScene = [viewport, style, edges = std::move(edges)](const ChainCanvasSnapshot& drawn) {
     // Kept as the paints themselves: a dense chain's thousands of edges were written out as text

@@ -7,6 +7,7 @@
 #include "ChainDrawing/NativeChainCanvasStyle.hpp"
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -16,6 +17,8 @@
 #include <utility>
 
 #include "Drawing/CanvasPoolWork.hpp"
+#include "Scene/CanvasSceneJSON.hpp"
+#include "View/CanvasSceneView.hpp"
 
 namespace {
 
@@ -129,9 +132,10 @@ class TargetScenes {
     QSizeF size;
   };
 
-  TargetScenes(std::shared_ptr<const AloneNode> chain, std::vector<State> states)
+  TargetScenes(std::shared_ptr<const AloneNode> chain, std::vector<State> states, double imageScale)
       : chain_(std::move(chain)),
         states_(std::move(states)),
+        imageScale_(imageScale),
         claimed_(std::make_unique<std::atomic<bool>[]>(states_.size())),
         made_(states_.size()) {}
 
@@ -146,8 +150,9 @@ class TargetScenes {
     return aloneScene(alone, size.width(), size.height());
   }
 
-  // Makes the state's scene unless another thread has begun it; none once nobody wants them.
-  void run(std::size_t i) {
+  // Makes the state's scene unless another thread has begun it, and `withImage` its image at the
+  // scale asked for; none once nobody wants them.
+  void run(std::size_t i, bool withImage) {
     if (claimed_[i].exchange(true)) return;
     Made made;
     if (!abandoned_) {
@@ -157,6 +162,7 @@ class TargetScenes {
         made.error = std::current_exception();
       }
     }
+    if (withImage && imageScale_ > 0 && !made.error && !abandoned_) made.image = image(made.scene, states_[i].size, imageScale_);
     made.done = true;
     {
       const std::lock_guard lock(mutex_);
@@ -167,25 +173,48 @@ class TargetScenes {
 
   // The state's scene at its circle's size, made here or waited for. Throws what making it threw.
   zelvora::EngineJSON take(std::size_t i) {
-    run(i);
+    run(i, false);
     std::unique_lock lock(mutex_);
     ended_.wait(lock, [&] { return made_[i].done; });
     if (made_[i].error) std::rethrow_exception(made_[i].error);
     return made_[i].scene;
   }
 
+  // The state's image made ahead at `scale`, once; none where it was not.
+  WorkspaceCardMorphNode::Image takeImage(std::size_t i, double scale) {
+    run(i, false);
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [&] { return made_[i].done; });
+    if (scale != imageScale_) return {};
+    return std::exchange(made_[i].image, {});
+  }
+
   void abandon() { abandoned_ = true; }
   bool abandoned() const { return abandoned_; }
 
  private:
+  // The scene as the morph view paints it, read back from its text as the view reads it; none
+  // where that fails, for the view to fail as it would.
+  static WorkspaceCardMorphNode::Image image(const zelvora::EngineJSON& json, QSizeF size, double scale) {
+    try {
+      CanvasSceneView::RasterSnapshot raster =
+          CanvasSceneView::windowlessRasterSnapshot(CanvasSceneJSON::decodeScene(json.encode()), size, scale);
+      return {std::move(raster.image), raster.rect};
+    } catch (...) {
+      return {};
+    }
+  }
+
   struct Made {
     zelvora::EngineJSON scene;
+    WorkspaceCardMorphNode::Image image;
     std::exception_ptr error;
     bool done = false;
   };
 
   const std::shared_ptr<const AloneNode> chain_;
   const std::vector<State> states_;
+  const double imageScale_;
   std::unique_ptr<std::atomic<bool>[]> claimed_;
   std::atomic<bool> abandoned_{false};
   std::mutex mutex_;
@@ -206,7 +235,8 @@ struct TargetScenesHold {
 
 std::vector<WorkspaceCardMorphNode> chainDynamicsCardMorphTargets(const ChainCanvasSnapshot& chain, const NativeChainCanvasStyle& style,
                                                                   const NativeChainCanvasPresentation& presentation,
-                                                                  const std::vector<QRectF>& circleRects, bool madeAhead) {
+                                                                  const std::vector<QRectF>& circleRects, bool madeAhead,
+                                                                  double imageScale) {
   if (circleRects.size() != chain.nodes.size()) throw std::invalid_argument("A circle for each state of the chain.");
   auto shared = std::make_shared<const AloneNode>(aloneChain(chain, style, presentation));
   std::vector<TargetScenes::State> states;
@@ -221,7 +251,7 @@ std::vector<WorkspaceCardMorphNode> chainDynamicsCardMorphTargets(const ChainCan
     if (const auto found = presentation.nodeAnnotations.find(node.id); found != presentation.nodeAnnotations.end()) state.annotation = *found;
     states.push_back(std::move(state));
   }
-  auto scenes = std::make_shared<TargetScenes>(std::move(shared), std::move(states));
+  auto scenes = std::make_shared<TargetScenes>(std::move(shared), std::move(states), madeAhead && std::isfinite(imageScale) ? imageScale : 0);
   const auto hold = std::make_shared<const TargetScenesHold>(scenes);
   std::vector<WorkspaceCardMorphNode> result;
   result.reserve(scenes->size());
@@ -230,11 +260,12 @@ std::vector<WorkspaceCardMorphNode> chainDynamicsCardMorphTargets(const ChainCan
     result.push_back({scenes->state(i).node.id, circleRects[i], zelvora::EngineJSON(), [hold, i, circle](QSizeF size) {
                         const bool atCircle = size.width() == circle.width() && size.height() == circle.height();
                         return atCircle ? hold->scenes->take(i) : hold->scenes->make(i, size);
-                      }});
+                      },
+                      [hold, i](double scale) { return hold->scenes->takeImage(i, scale); }});
   }
   if (madeAhead) {
     CanvasPoolWork::pool().start([scenes] {
-      for (std::size_t i = 0; i < scenes->size() && !scenes->abandoned(); ++i) scenes->run(i);
+      for (std::size_t i = 0; i < scenes->size() && !scenes->abandoned(); ++i) scenes->run(i, true);
     });
   }
   return result;

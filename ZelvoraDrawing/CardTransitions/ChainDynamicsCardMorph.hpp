@@ -43,9 +43,14 @@ WorkspaceCardMorphNode chainDynamicsCardMorphNode(const ChainCanvasSnapshot& cha
 // begun is waited for; once every node has gone the pool makes no more. A box that is not finite
 // and positive throws invalidViewport here; the scene builder's errors are thrown to whoever asks
 // for the scene. Throws std::invalid_argument for a count of circles not the states'.
+//
+// With `madeAhead` and a positive `imageScale`, the pool also makes each scene's image at that
+// scale after the scene (takeImage): one the pool did not make, or could not, is none, and the
+// morph view makes it from the scene. Images not handed out go with the nodes.
 std::vector<WorkspaceCardMorphNode> chainDynamicsCardMorphTargets(const ChainCanvasSnapshot& chain, const NativeChainCanvasStyle& style,
                                                                   const NativeChainCanvasPresentation& presentation,
-                                                                  const std::vector<QRectF>& circleRects, bool madeAhead);
+                                                                  const std::vector<QRectF>& circleRects, bool madeAhead,
+                                                                  double imageScale = 0);
 
 // The morph nodes of the listed states of a drawing shown in `source` through `viewport`, in list
 // order: each state's circle of `radius` view points, converted into `target`'s coordinates (window

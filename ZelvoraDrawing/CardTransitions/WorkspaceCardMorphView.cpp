@@ -82,14 +82,22 @@ std::shared_ptr<WorkspaceCardMorphLayer> WorkspaceCardMorphView::makeRetainedNod
   CanvasSceneView painter;
   painter.updateSceneJSON(scene, false);
   painter.setViewportFrame(QRectF(0, 0, rect.width(), rect.height()), true);
-  const QWindow* window = this->window()->windowHandle();
-  const double scale = window ? window->devicePixelRatio() : 1.0;
-  const CanvasSceneView::RasterSnapshot snapshot = painter.rasterSnapshot(scale);
+  const CanvasSceneView::RasterSnapshot snapshot = painter.rasterSnapshot(pixelScale());
   if (snapshot.image.isNull()) throw CanvasGeometryError::invalidGeometry("Dynamics retained node image");
-  auto layer = std::make_shared<WorkspaceCardMorphLayer>(snapshot.image, snapshot.rect, rect.size());
+  return retainedNode(snapshot.image, snapshot.rect, rect);
+}
+
+std::shared_ptr<WorkspaceCardMorphLayer> WorkspaceCardMorphView::retainedNode(const QImage& image, const QRectF& imageRect,
+                                                                              const QRectF& rect) {
+  auto layer = std::make_shared<WorkspaceCardMorphLayer>(image, imageRect, rect.size());
   layer->setPosition(rect.center());
   layer->setOpacity(0);
   return layer;
+}
+
+double WorkspaceCardMorphView::pixelScale() const {
+  const QWindow* window = this->window()->windowHandle();
+  return window ? window->devicePixelRatio() : 1.0;
 }
 
 void WorkspaceCardMorphView::flyNodes(const WorkspaceCardMorphRegistry::Source& source,
@@ -188,8 +196,14 @@ double WorkspaceCardMorphView::revealDestination(const WorkspaceCardMorphDestina
 
   std::set<std::string> matched;
   for (const auto& match : matches) matched.insert(match.nodeID);
+  const double scale = pixelScale();
   for (const WorkspaceCardMorphNode& node : destination.nodes) {
-    std::shared_ptr<WorkspaceCardMorphLayer> layer = makeRetainedNode(node.sceneAt(node.circleRect.size()), node.circleRect);
+    // Made on the pool while the states flew, where it could be: one by one here, 196 states'
+    // images held up the reveal's first picture by a few dozen milliseconds.
+    WorkspaceCardMorphNode::Image ahead = node.takeImage ? node.takeImage(scale) : WorkspaceCardMorphNode::Image{};
+    std::shared_ptr<WorkspaceCardMorphLayer> layer = ahead.image.isNull()
+                                                         ? makeRetainedNode(node.sceneAt(node.circleRect.size()), node.circleRect)
+                                                         : retainedNode(ahead.image, ahead.rect, node.circleRect);
     adopt(layer);
     targetNodes_.push_back(layer);
     WorkspaceCardLayerMotion::fade(*layer, "node-reveal", 0, 1, matched.contains(node.id) ? 0.22 : 0.42);

@@ -57,6 +57,8 @@ class WorkspaceCardMorphView : public QWidget {
   // The node's scene rendered once at the window's scale, centred on the rectangle, invisible.
   // Throws the scene view's errors, or invalidGeometry "Dynamics retained node image".
   std::shared_ptr<WorkspaceCardMorphLayer> makeRetainedNode(const zelvora::EngineJSON& scene, const QRectF& rect);
+  // The window's pixels a point, at which the nodes' images are made.
+  double pixelScale() const;
 
   const std::vector<std::shared_ptr<WorkspaceCardMorphLayer>>& proxies() const { return proxies_; }
   const std::vector<std::shared_ptr<WorkspaceCardMorphLayer>>& targetNodes() const { return targetNodes_; }
@@ -77,6 +79,8 @@ class WorkspaceCardMorphView : public QWidget {
   };
 
   void adopt(const std::shared_ptr<WorkspaceCardMorphLayer>& layer);
+  // A node's image of `imageRect` (in the scene's points) centred on `rect`, invisible.
+  static std::shared_ptr<WorkspaceCardMorphLayer> retainedNode(const QImage& image, const QRectF& imageRect, const QRectF& rect);
   // A hidden painter of the edges at `graphRect`: the prepared scene where given, else `edges`.
   // Throws the scene view's errors.
   CanvasSceneView* edgesPainter(const QRectF& graphRect, std::optional<CanvasPreparedScene> prepared, const CanvasScene& edges);

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "ChainDrawing/NativeChainPaintSupport.hpp"
+#include "Drawing/CanvasBandedDrawing.hpp"
 #include "Drawing/CanvasPoolWork.hpp"
 #include "Drawing/CanvasTransparencyLayer.hpp"
 #include "Environment/WorkspaceFadePictureEffect.hpp"
@@ -499,19 +500,20 @@ void CanvasSceneView::updateDrawingExtent() {
   assertMainThread();
   if (!viewportFrame_) return;
   const double w = viewportFrame_->width(), h = viewportFrame_->height();
-  std::optional<QRectF> extent;
-  if (allowsDrawingOverflow_ && drawingBounds_ && isFiniteRect(*drawingBounds_)) {
-    const double s = backingScale();
-    std::optional<QRectF> u = QRectF(0, 0, w, h);
-    uniteRect(u, drawingBounds_->adjusted(-1 / s, -1 / s, 1 / s, 1 / s));
-    if (u->left() < 0 || u->top() < 0 || u->right() > w || u->bottom() > h) {
-      const double x = std::floor(s * u->left()) / s, y = std::floor(s * u->top()) / s;
-      extent = QRectF(x, y, std::ceil(s * u->right()) / s - x, std::ceil(s * u->bottom()) / s - y);
-    }
-  }
+  const std::optional<QRectF> extent = allowsDrawingOverflow_ ? overflowExtent({w, h}, drawingBounds_, backingScale()) : std::nullopt;
   setDrawingExtent(extent);
   const QRectF frame = extent ? extent->translated(viewportFrame_->topLeft()) : *viewportFrame_;
   if (frame != viewFrame()) setViewFrame(frame);
+}
+
+std::optional<QRectF> CanvasSceneView::overflowExtent(const QSizeF& size, const std::optional<QRectF>& bounds, double s) {
+  if (!bounds || !isFiniteRect(*bounds)) return std::nullopt;
+  const double w = size.width(), h = size.height();
+  std::optional<QRectF> u = QRectF(0, 0, w, h);
+  uniteRect(u, bounds->adjusted(-1 / s, -1 / s, 1 / s, 1 / s));
+  if (!(u->left() < 0 || u->top() < 0 || u->right() > w || u->bottom() > h)) return std::nullopt;
+  const double x = std::floor(s * u->left()) / s, y = std::floor(s * u->top()) / s;
+  return QRectF(x, y, std::ceil(s * u->right()) / s - x, std::ceil(s * u->bottom()) / s - y);
 }
 
 void CanvasSceneView::setDrawingExtent(const std::optional<QRectF>& extent) {
@@ -638,34 +640,91 @@ void CanvasSceneView::drawScene(QPainter& painter) {
 void CanvasSceneView::drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within, bool opaque) {
   const std::optional<QRectF> r = drawingRect(scene);
   if (!r) return;
+  const CanvasRevealState reveal{pathRevealElapsed_.value_or(0), pathRevealDuration_, &activePathReveals_};
+  const Contents contents{sceneClips_,
+                          viewportScene_ ? viewportScene_->background : scene.background,
+                          viewportCommands_,
+                          viewportTransform_,
+                          commands_,
+                          filterCache_,
+                          pathRevealElapsed_ ? &reveal : nullptr,
+                          within ? std::function<bool(std::size_t)>([&](std::size_t i) { return marksArea(i, *within); }) : nullptr};
+  drawContents(painter, *r, scene.frame, opaque ? 1 : std::max(scene.opacity.value_or(1), 0.0), contents);
+}
+
+void CanvasSceneView::drawContents(QPainter& painter, const QRectF& drawing, const CanvasScene::Frame& frame, double opacity,
+                                   const Contents& contents) {
   painter.save();
-  painter.translate(-r->x(), -r->y());
-  for (const CanvasClip& clip : sceneClips_) CanvasCommandDrawing::applyClip(painter, clip);
-  const std::optional<std::vector<double>>& background = viewportScene_ ? viewportScene_->background : scene.background;
-  if (const std::optional<QColor> color = colorFromComponents(background)) {
-    painter.fillRect(QRectF(0, 0, scene.frame.width, scene.frame.height), *color);
+  painter.translate(-drawing.x(), -drawing.y());
+  for (const CanvasClip& clip : contents.clips) CanvasCommandDrawing::applyClip(painter, clip);
+  if (const std::optional<QColor> color = colorFromComponents(contents.background)) {
+    painter.fillRect(QRectF(0, 0, frame.width, frame.height), *color);
   }
-  const double opacity = opaque ? 1 : std::max(scene.opacity.value_or(1), 0.0);
   if (opacity > 0) {
-    const CanvasRevealState reveal{pathRevealElapsed_.value_or(0), pathRevealDuration_, &activePathReveals_};
-    const CanvasRevealState* revealState = pathRevealElapsed_ ? &reveal : nullptr;
-    const auto contents = [&](QPainter& target) {
-      for (const CanvasCommand& command : viewportCommands_) CanvasCommandDrawing::draw(command, target, filterCache_, nullptr);
+    const auto draw = [&](QPainter& target) {
+      for (const CanvasCommand& command : contents.viewportCommands) CanvasCommandDrawing::draw(command, target, contents.filters, nullptr);
       target.save();
-      target.setTransform(viewportTransform_, true);
-      for (std::size_t i = 0; i < commands_.size(); ++i) {
-        if (within && !marksArea(i, *within)) continue;
-        CanvasCommandDrawing::draw(commands_[i], target, filterCache_, revealState);
+      target.setTransform(contents.viewportTransform, true);
+      for (std::size_t i = 0; i < contents.commands.size(); ++i) {
+        if (contents.draws && !contents.draws(i)) continue;
+        CanvasCommandDrawing::draw(contents.commands[i], target, contents.filters, contents.reveal);
       }
       target.restore();
     };
     if (opacity < 1) {
-      CanvasTransparencyLayer::draw(painter, opacity, contents);
+      CanvasTransparencyLayer::draw(painter, opacity, draw);
     } else {
-      contents(painter);
+      draw(painter);
     }
   }
   painter.restore();
+}
+
+CanvasSceneView::RasterSnapshot CanvasSceneView::windowlessRasterSnapshot(const CanvasScene& scene, const QSizeF& viewport, double scale) {
+  // What applyScene refuses, and what a view's first scene needs.
+  if (!isFiniteFrame(scene.frame) || (scene.opacity && !std::isfinite(*scene.opacity)) ||
+      (scene.blurRadius && !std::isfinite(*scene.blurRadius)) || !scene.items || !std::isfinite(scale) || !(scale > 0)) {
+    return {};
+  }
+  std::vector<CanvasPreparedCommand> prepared;
+  try {
+    // Compared with no earlier scene: every item is prepared.
+    const std::vector<CanvasPaint> noPaints;
+    const std::vector<CanvasCommand> noCommands;
+    const std::vector<std::optional<QRectF>> noBounds;
+    CanvasPreparationCache cache;
+    std::vector<std::size_t> changed;
+    prepared = cache.prepareItems(*scene.items, {noPaints, noCommands, noBounds}, changed);
+  } catch (...) {
+    return {};
+  }
+  std::vector<CanvasCommand> commands;
+  commands.reserve(prepared.size());
+  std::optional<QRectF> bounds;
+  for (CanvasPreparedCommand& command : prepared) {
+    uniteRect(bounds, command.bounds);
+    commands.push_back(std::move(command.command));
+  }
+  std::vector<CanvasClip> clips;
+  if (scene.clips) {
+    for (const CanvasPaint::Clip& clip : *scene.clips) clips.emplace_back(clip);
+  }
+  // Without a window a view's backing scale is 1, and its transform the identity.
+  const std::optional<QRectF> extent = overflowExtent(viewport, bounds, 1);
+  const QRectF drawing = extent ? *extent : QRectF(0, 0, scene.frame.width, scene.frame.height);
+  if (!isFiniteRect(drawing) || !(drawing.width() > 0) || !(drawing.height() > 0)) return {};
+  QImage image = rasterImageFor(drawing, scale);
+  // That view draws a raster of several bands from its layers, on the pool.
+  if (image.isNull() || CanvasBandedDrawing::bandCount(image.size()) >= 2) return {};
+  image.fill(Qt::transparent);
+  CanvasFilterCache filters;
+  {
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    drawContents(painter, drawing, scene.frame, std::max(scene.opacity.value_or(1), 0.0),
+                 Contents{clips, scene.background, {}, QTransform(), commands, filters, nullptr, nullptr});
+  }
+  return {std::move(image), drawing};
 }
 
 // MARK: Invalidation and platform hooks

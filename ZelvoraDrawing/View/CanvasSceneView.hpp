@@ -31,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -145,6 +146,11 @@ class CanvasSceneView : public CanvasPlatformView {
   // The scene rasterised at `scale` pixels per point and the rectangle it covers; (none, zero
   // rectangle) when it cannot be made. Shares the view's raster cache.
   RasterSnapshot rasterSnapshot(double scale);
+  // What rasterSnapshot(scale) gives of a new view without a window after updateScene(scene) and
+  // setViewportFrame(QRectF(QPointF(), viewport), true), made on any thread: the paints are
+  // prepared here. (none, zero rectangle) where that view would draw the raster in bands, and where
+  // it would refuse the scene or could not draw it (its errors are that view's to throw).
+  static RasterSnapshot windowlessRasterSnapshot(const CanvasScene& scene, const QSizeF& viewport, double scale);
   // Begins that raster's bands on the thread pool now, so that the rasterSnapshot at `scale` that
   // follows (a first paint) finds them drawn, or draws only those no pool thread has begun. The
   // pixels are those rasterSnapshot would make now; a change that would drop the raster drops them.
@@ -328,6 +334,27 @@ class CanvasSceneView : public CanvasPlatformView {
   // `opaque`: the scene as at full opacity, whatever its own.
   void drawSceneContents(QPainter& painter, const CanvasScene& scene, const std::optional<QRectF>& within = std::nullopt,
                          bool opaque = false);
+  // What drawSceneContents draws, from what it reads of a view: on any thread, for a view's own
+  // state or for a scene prepared alone (windowlessRasterSnapshot).
+  struct Contents {
+    const std::vector<CanvasClip>& clips;
+    const std::optional<std::vector<double>>& background;
+    const std::vector<CanvasCommand>& viewportCommands;
+    const QTransform& viewportTransform;
+    const std::vector<CanvasCommand>& commands;
+    CanvasFilterCache& filters;
+    const CanvasRevealState* reveal = nullptr;
+    // Of the commands, those drawn; null: all.
+    std::function<bool(std::size_t)> draws;
+  };
+  static void drawContents(QPainter& painter, const QRectF& drawing, const CanvasScene::Frame& frame, double opacity,
+                           const Contents& contents);
+  // The drawing's extent where drawing `bounds` overflow a viewport of `size`, on the pixel grid of
+  // `scale`; none where they stay inside.
+  static std::optional<QRectF> overflowExtent(const QSizeF& size, const std::optional<QRectF>& bounds, double scale);
+  // An image for the raster of `drawing` at `scale`, its pixels not yet written; null where it
+  // cannot be made.
+  static QImage rasterImageFor(const std::optional<QRectF>& drawing, double scale);
   // The retained raster brought up to date (from the layer tree or the commands) and drawn; false
   // when the painter cannot take it as pixels (a scale or a fractional offset), and the caller draws.
   bool drawRetainedRaster(QPainter& painter, const QRectF& bounds, const QRectF& drawing, bool layers);

@@ -100,8 +100,9 @@ std::shared_ptr<CanvasLayer> treeCopy(const CanvasLayer& layer, const CanvasLaye
 
 }  // namespace
 
-QImage CanvasSceneView::newRasterImage(const CanvasScene& scene, double scale) const {
-  const std::optional<QRectF> r = drawingRect(scene);
+QImage CanvasSceneView::newRasterImage(const CanvasScene& scene, double scale) const { return rasterImageFor(drawingRect(scene), scale); }
+
+QImage CanvasSceneView::rasterImageFor(const std::optional<QRectF>& r, double scale) {
   if (!r) return {};
   const double pw = std::ceil(r->width() * scale), ph = std::ceil(r->height() * scale);
   // Image sizes are ints here.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "Canvas/CanvasGeometryError.hpp"
@@ -12,6 +13,8 @@
 #include "ChainDrawing/NativeChainGeometry.hpp"
 #include "Canvas/CanvasViewport.hpp"
 #include "ChainDrawing/NativeChainGraph.hpp"
+#include "Drawing/CanvasPoolWork.hpp"
+#include "View/CanvasSceneView.hpp"
 
 namespace native_chain_graph_tests {
 namespace {
@@ -232,18 +235,37 @@ TEST(ChainDynamicsCardMorph, PaintsAStateAsTheWholeChainDoesWithEverythingElseHi
     // Every state at once, each scene made when it is first asked for, paints as the state alone.
     const std::vector<QRectF> circles{QRectF(0, 0, 12, 12), QRectF(40, 0, 16, 16)};
     ASSERT_EQ(circles.size(), graph.snapshot().nodes.size());
+    // Their images, made ahead on the pool after the scenes, are the morph view's pixels for pixel.
     for (const bool ahead : {false, true}) {
-      SCOPED_TRACE(ahead ? "made ahead on the pool" : "made when asked for");
-      const std::vector<WorkspaceCardMorphNode> targets = chainDynamicsCardMorphTargets(graph.snapshot(), style, p, circles, ahead);
-      ASSERT_EQ(targets.size(), circles.size());
-      for (std::size_t i = 0; i < targets.size(); ++i) {
-        const WorkspaceCardMorphNode alone = graph.morphDestination(graph.snapshot().nodes[i].id, style, p, circles[i]);
-        EXPECT_EQ(targets[i].id, alone.id);
-        EXPECT_EQ(targets[i].circleRect, circles[i]);
-        EXPECT_TRUE(targets[i].scene.isNull());
-        EXPECT_EQ(targets[i].sceneAt(circles[i].size()), alone.scene);
-        EXPECT_EQ(targets[i].sceneAt(circles[i].size()), alone.scene) << "asked for twice";
-        EXPECT_EQ(targets[i].sceneAt(QSizeF(30, 30)), alone.renderAtSize(QSizeF(30, 30)));
+      for (const double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(std::string(ahead ? "made ahead on the pool" : "made when asked for") + " at scale " + std::to_string(scale));
+        const std::vector<WorkspaceCardMorphNode> targets = chainDynamicsCardMorphTargets(graph.snapshot(), style, p, circles, ahead, scale);
+        ASSERT_EQ(targets.size(), circles.size());
+        if (ahead) CanvasPoolWork::pool().waitForDone();
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+          const WorkspaceCardMorphNode alone = graph.morphDestination(graph.snapshot().nodes[i].id, style, p, circles[i]);
+          EXPECT_EQ(targets[i].id, alone.id);
+          EXPECT_EQ(targets[i].circleRect, circles[i]);
+          EXPECT_TRUE(targets[i].scene.isNull());
+          EXPECT_TRUE(targets[i].takeImage(scale * 2).image.isNull()) << "at another scale";
+          const WorkspaceCardMorphNode::Image image = targets[i].takeImage(scale);
+          EXPECT_EQ(targets[i].sceneAt(circles[i].size()), alone.scene);
+          EXPECT_EQ(targets[i].sceneAt(circles[i].size()), alone.scene) << "asked for twice";
+          EXPECT_EQ(targets[i].sceneAt(QSizeF(30, 30)), alone.renderAtSize(QSizeF(30, 30)));
+          if (!ahead) {
+            EXPECT_TRUE(image.image.isNull());
+            continue;
+          }
+          CanvasSceneView view;
+          view.updateSceneJSON(alone.scene, false);
+          view.setViewportFrame(QRectF(QPointF(), circles[i].size()), true);
+          const CanvasSceneView::RasterSnapshot expected = view.rasterSnapshot(scale);
+          ASSERT_FALSE(expected.image.isNull());
+          ASSERT_FALSE(image.image.isNull());
+          EXPECT_EQ(image.image, expected.image);
+          EXPECT_EQ(image.rect, expected.rect);
+          EXPECT_TRUE(targets[i].takeImage(scale).image.isNull()) << "handed out once";
+        }
       }
     }
   }
