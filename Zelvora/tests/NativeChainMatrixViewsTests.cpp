@@ -72,6 +72,13 @@ struct MatrixViews : testing::Test {
         zelvora::EngineJSON::decode(R"({"$type":"object","fields":[["matrix",{"$type":"array","items":[)" + rows + "]}]]}");
   }
 
+  // The matrix area the widget scrolls in.
+  static QScrollArea* scrollAreaAround(QWidget* widget) {
+    QScrollArea* area = nullptr;
+    for (QWidget* up = widget->parentWidget(); up != nullptr && area == nullptr; up = up->parentWidget()) area = qobject_cast<QScrollArea*>(up);
+    return area;
+  }
+
   std::unique_ptr<NativeChainMatrixView> open(std::shared_ptr<zelvora::ChainMatrixController> calculation) {
     auto view = std::make_unique<NativeChainMatrixView>(chain, tools, zelvora::OstrelClient(transport), [this] { ++closed; },
                                                         std::move(calculation));
@@ -234,6 +241,55 @@ TEST_F(MatrixViews, TheExponentBeingTypedStaysInSightWithTheMatrix) {
   }
 }
 
+// A wide matrix scrolled to its equation, a power shown, then an exponent the power cannot take:
+// the field, wider by the digits typed, stays in sight across as well as down.
+TEST_F(MatrixViews, TheExponentStaysInSightAcrossAsARefusedExponentWidensIt) {
+  cycle(196);
+  // A power many times wider than the card: every column holds a long fraction.
+  std::string rows;
+  for (int row = 0; row < 196; ++row) {
+    std::string items;
+    for (int column = 0; column < 196; ++column)
+      items += std::string(column > 0 ? "," : "") + R"({"$type":"rational","numerator":")" +
+               (std::abs(column - row) <= 6 ? "1234" : "0") + R"(","denominator":")" + (std::abs(column - row) <= 6 ? "390625" : "1") +
+               R"("})";
+    rows += std::string(row > 0 ? "," : "") + R"({"$type":"array","items":[)" + items + "]}";
+  }
+  transport->answers["analysis.powerRationalMatrix"] = zelvora::EngineJSON::decode(R"({"$type":"array","items":[)" + rows + "]}");
+  struct Case {
+    const char* display;
+    const char* shown;
+    const char* refused;
+  };
+  for (const Case& c : {Case{"fraction", "5\n", "1000\n"}, Case{"decimal", "7\n", "1000\n"}, Case{"decimal", "7\n", "0\n"}}) {
+    SCOPED_TRACE(std::string(c.display) + " " + c.refused);
+    const auto controller = std::make_shared<zelvora::ChainMatrixController>(tools);
+    controller->probabilityDisplay() = c.display;
+    const auto view = open(controller);
+    QLineEdit* field = view->exponentField();
+    QWidget* exponent = field->parentWidget();
+    QScrollArea* area = scrollAreaAround(exponent);
+    ASSERT_NE(area, nullptr);
+    field->setFocus();
+    for (const char* keys : {c.shown, c.refused}) {
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Backspace);
+      for (const char key : std::string(keys)) QTest::keyClick(field, key == '\n' ? Qt::Key_Return : Qt::Key(key));
+      ASSERT_TRUE(zelvora::testing::spinUntil(
+          [&] { return !view->isPreparing() && !view->refreshPending() && !*view->calculation()->isCalculating(); }));
+      for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    }
+    ASSERT_FALSE(view->footer()->isHidden());
+    EXPECT_TRUE(field->hasFocus());
+    const QRect shown(exponent->mapTo(area->viewport(), QPoint()), exponent->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "the exponent at " << shown.x() << "," << shown.y() << " in a view "
+                                                           << area->viewport()->width() << " by " << area->viewport()->height();
+    // P and its exponent ride together.
+    QWidget* power = exponent->parentWidget();
+    EXPECT_TRUE(area->viewport()->rect().intersects(QRect(power->mapTo(area->viewport(), QPoint()), power->size()))) << "P is out of sight";
+  }
+}
+
 // A line coming into the footer takes its height from the matrix area: the field being typed in,
 // at the area's lower edge, stays whole in sight rather than passing under the footer.
 TEST_F(MatrixViews, TheExponentAtTheAreasEdgeStaysInSightAsTheFooterComes) {
@@ -249,9 +305,7 @@ TEST_F(MatrixViews, TheExponentAtTheAreasEdgeStaysInSightAsTheFooterComes) {
     const auto view = open(nullptr);
     QLineEdit* field = view->exponentField();
     QWidget* exponent = field->parentWidget();
-    QScrollArea* area = nullptr;
-    for (QWidget* up = exponent->parentWidget(); up != nullptr && area == nullptr; up = up->parentWidget())
-      area = qobject_cast<QScrollArea*>(up);
+    QScrollArea* area = scrollAreaAround(exponent);
     ASSERT_NE(area, nullptr);
     // Scrolled down only as far as brings the field and its underline in at the lower edge.
     area->ensureWidgetVisible(exponent, 0, 0);

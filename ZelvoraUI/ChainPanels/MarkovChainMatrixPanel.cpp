@@ -763,21 +763,30 @@ void MarkovChainMatrixPanel::place() {
   closeControl_->adjustSize();
   closeControl_->move(card_->width() - 23 - closeControl_->width(), 14);
   closeControl_->raise();
+  // Laid out from the body down to the field's row, the body at the size the area gives it now: a
+  // body kept for a new matrix is not shown again, which would have laid them out, and the area
+  // resizes it only on a later turn. Measured before that, a narrower matrix left the field centred
+  // in the old, wider body, and the area scrolled there, thousands of points past the field.
+  const auto settle = [this] {
+    const auto activate = [this] {
+      for (QWidget* widget : {matrixArea_->widget(), equationView_, exponentGroup_->parentWidget()})
+        if (widget != nullptr && widget->layout() != nullptr) widget->layout()->activate();
+    };
+    activate();
+    for (QWidget* scrolled : {static_cast<QWidget*>(matrixArea_), matrixArea_->viewport()})
+      QCoreApplication::sendPostedEvents(scrolled, QEvent::LayoutRequest);
+    activate();
+  };
   if (revealExponent_ && exponentGroup_->parentWidget() != this) {
     revealExponent_ = false;
-    // Laid out from the body down to the field's row: a body kept for the new matrix is not shown
-    // again, which would have laid them out.
-    for (QWidget* widget : {matrixArea_->widget(), equationView_, exponentGroup_->parentWidget()})
-      if (widget != nullptr && widget->layout() != nullptr) widget->layout()->activate();
+    settle();
     matrixArea_->ensureWidgetVisible(exponentGroup_);
   }
   if (revealMatrix_ && matrixView_ != nullptr && isVisible()) {
     revealMatrix_ = false;
     // A state order many times wider than the equation centres the equation far from the area's
     // left edge: the area opens on the equation's start rather than on blank space.
-    for (QWidget* widget : {matrixArea_->widget(), equationView_})
-      if (widget->layout() != nullptr) widget->layout()->activate();
-    QCoreApplication::sendPostedEvents(matrixArea_, QEvent::LayoutRequest);
+    settle();
     const int letter = letterView_->mapTo(matrixArea_->widget(), QPoint()).x();
     if (letter + letterView_->width() + 20 > matrixArea_->viewport()->width()) matrixArea_->horizontalScrollBar()->setValue(letter - 20);
   }
