@@ -17,6 +17,7 @@
 
 #include "ChainWorkspace/NativeChainCanvasArea.hpp"
 #include "ChainWorkspace/NativeChainCanvasToolbar.hpp"
+#include "Controls/WorkspaceExpandingCanvasMenu.hpp"
 #include "ChainWorkspace/NativeChainCanvasWiring.hpp"
 #include "Controls/WorkspaceThemePicker.hpp"
 #include "ChainWorkspace/NativeChainSidebar.hpp"
@@ -226,13 +227,25 @@ bool NativeChainWorkspaceView::handleWorkspaceKey(const QKeyEvent& event) {
   // An alert over the window, a sheet in it or a dialog, takes every key.
   if (WorkspaceAlertSheet::shownOn(window()) != nullptr || QApplication::activeModalWidget() != nullptr) return true;
   if (model_->handleKeyDown(event)) return true;
-  // An Escape nobody took is the screen's exit command, unless a modal of the window takes it.
+  // An Escape nobody took is the screen's exit command, unless a modal of the window takes it or
+  // the keyboard is in a canvas menu's panel: that Escape goes on to the panel, which closes
+  // itself (what it leaves rises to this view's own exit command).
   const ZelvoraWorkspaceKeyboardEvent key = ZelvoraWorkspaceKeyboardEvent::from(event);
+  if (key.keyCode == escapeKeyCode && event.modifiers() == Qt::NoModifier && focusIsInCanvasMenuPanel()) return false;
   if (key.keyCode == escapeKeyCode && event.modifiers() == Qt::NoModifier &&
       WorkspaceModalContainer::topmostModal(window()) == nullptr) {
     exitCommand();
     return true;
   }
+  return false;
+}
+
+bool NativeChainWorkspaceView::focusIsInCanvasMenuPanel() const {
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr || canvasArea_ == nullptr) return false;
+  const NativeChainCanvasToolbar& toolbar = canvasArea_->toolbar();
+  for (const WorkspaceExpandingCanvasMenu* menu : {toolbar.settingsMenu(), toolbar.colorsMenu(), toolbar.rapidEdgeMenu()})
+    if (menu != nullptr && menu->panel() != nullptr && menu->panel()->isAncestorOf(focus)) return true;
   return false;
 }
 

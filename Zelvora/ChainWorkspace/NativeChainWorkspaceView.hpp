@@ -126,6 +126,8 @@ class NativeChainWorkspaceView : public QWidget {
   bool handleWorkspaceKey(const QKeyEvent& event);
   // The tool panels' key handler.
   bool handleOverlayKeyDown(const QKeyEvent& event);
+  // Whether the keyboard is in the open panel of one of the canvas toolbar's menus.
+  bool focusIsInCanvasMenuPanel() const;
   // Escape: closes the simulator, else the calculator, else the theme picker, else goes to the
   // canvas; nothing while the screen is inactive or the calculator fades out.
   void exitCommand();

@@ -445,14 +445,11 @@ void NativeChainDynamicsSurface::refresh() {
     page_->setAttribute(Qt::WA_TransparentForMouseEvents, morph_->isTransitioning());
   }
   // Behind the page at rest the catalogue is out of sight and out of Tab's reach. The keyboard
-  // that opened the page from a card goes on to the page's first control.
+  // that opened the page from a card goes on to the page's first control; a card clicked open
+  // hands it to the calculator.
   const bool pageAtRest = selected && !morph_->isTransitioning() && page_ != nullptr;
   if (pageAtRest && catalogue_->isEnabled()) {
-    if (openedFromKeyboard_ && catalogue_->isAncestorOf(QApplication::focusWidget())) {
-      const std::vector<QWidget*> stops = WorkspaceModalContainer::tabStops(page_);
-      if (!stops.empty()) stops.front()->setFocus(Qt::TabFocusReason);
-    }
-    catalogue_->setEnabled(false);
+    disableHandingOnTheKeyboard(catalogue_, openedFromKeyboard_ ? page_ : nullptr);
   } else if (!pageAtRest && !catalogue_->isEnabled()) {
     catalogue_->setEnabled(true);
   }

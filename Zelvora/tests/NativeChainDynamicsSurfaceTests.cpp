@@ -613,6 +613,34 @@ TEST_F(NativeChainDynamicsSurfaceTest, APageDisabledWithTheKeyboardInItHandsTheK
   }
 }
 
+// A card opened by a click keeps the keyboard through its flight; as it lands the catalogue behind
+// the page is disabled, and the keyboard goes to the calculator rather than nowhere: left to Qt, a
+// listener heard the card named as focused a second time, then nothing had the focus.
+TEST_F(NativeChainDynamicsSurfaceTest, ACardOpenedByAClickIsHeardFocusedOnceThroughItsFlight) {
+  ZelvoraReducedMotion::setEnabled(false);
+  make();
+  NativeChainDynamicsCatalogCard* card = surface->card("hitting-time");
+  ASSERT_NE(card, nullptr);
+  const QString name = card->accessibleName();
+  zelvora::testing::AccessibleEventLog heard;
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, card->mapTo(window.get(), card->rect().center()));
+  settle();
+  ASSERT_EQ(controller->selectedCardKey().value(), std::optional<std::string>("hitting-time"));
+  for (int turn = 0; turn < 200 && (surface->morph().isTransitioning() || surface->catalogue()->isEnabled()); ++turn) {
+    scheduler->runAll();
+    clock->now += 0.05;
+    clock->frame();
+    settle();
+  }
+  ASSERT_FALSE(surface->catalogue()->isEnabled()) << "the page never came to rest";
+  const std::vector<QString> named = heard.focused();
+  EXPECT_LE(std::count(named.begin(), named.end(), name), 1) << "a listener heard the card focused again as it landed";
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr) << "the keyboard went nowhere";
+  EXPECT_FALSE(surface->catalogue()->isAncestorOf(focused));
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name).isEmpty());
+}
+
 TEST_F(NativeChainDynamicsSurfaceTest, ASurfaceGoneOrRebuiltUnderThePointerTouchesNoCardItDeleted) {
   make();
   NativeChainDynamicsCatalogCard* card = surface->card("hitting-time");

@@ -37,6 +37,12 @@
 #include "ChainWorkspace/NativeChainProbabilityChecker.hpp"
 #include "ChainWorkspace/NativeChainSourceSection.hpp"
 #include "Controls/WorkspaceToolError.hpp"
+#include "Controls/WorkspaceSettingsMenu.hpp"
+#include "Controls/WorkspaceCanvasMenuHeader.hpp"
+#include "Controls/WorkspacePrimitiveButton.hpp"
+#include "Controls/WorkspaceCanvasSliderControl.hpp"
+#include "Controls/WorkspaceSettingsAngleField.hpp"
+#include "Kit/ZelvoraWorkspaceOptionRow.hpp"
 #include "ChainWorkspace/NativeChainInspector.hpp"
 #include "Controls/WorkspaceExpandingCanvasMenu.hpp"
 #include "Builders/NativeChainBuilderView.hpp"
@@ -524,6 +530,43 @@ TEST_F(NativeChainWorkspaceViewTests, RoutesOfTheToolbarMenusNeitherFloatNorCove
     EXPECT_EQ(screen.isWorkspaceCovered(), c.covers);
     screen.closeTool();
     ASSERT_TRUE(spinUntil([&] { return !model->canvasPullRoute()->has_value(); }));
+  }
+}
+
+// Escape closes the graph settings wherever the keyboard is in them, a button or the slider as
+// well as the angle field: the workspace's own exit command left the panel open under them.
+TEST_F(NativeChainWorkspaceViewTests, EscapeClosesTheGraphSettingsFromEachOfItsControls) {
+  auto model = startModel();
+  NativeChainWorkspaceView& screen = show(model);
+  using Control = std::function<QWidget*(WorkspaceSettingsMenu&)>;
+  const std::vector<std::pair<const char*, Control>> controls{
+      {"the angle field", [](WorkspaceSettingsMenu& menu) { return &menu.angleField(); }},
+      {"a frame choice", [](WorkspaceSettingsMenu& menu) { return menu.frameChoice()->choices()[1]; }},
+      {"an auto-fit choice", [](WorkspaceSettingsMenu& menu) { return menu.autoFitChoice()->choices()[0]; }},
+      {"the curvature slider", [](WorkspaceSettingsMenu& menu) -> QWidget* { return &menu.curveSlider(); }},
+      {"the close button", [](WorkspaceSettingsMenu& menu) -> QWidget* { return &menu.header().closeButton(); }}};
+  for (const auto& [name, control] : controls) {
+    SCOPED_TRACE(name);
+    screen.openToolRoute(NativeChainToolRoute::settings());
+    // The panel is made again as the settings change: the one on screen.
+    const auto shownMenu = [&]() -> WorkspaceSettingsMenu* {
+      // The menu has no meta-object of its own: found by its C++ type.
+      for (QWidget* widget : window->findChildren<QWidget*>())
+        if (auto* menu = dynamic_cast<WorkspaceSettingsMenu*>(widget); menu != nullptr && menu->isVisible()) return menu;
+      return nullptr;
+    };
+    ASSERT_TRUE(spinUntil([&] { return shownMenu() != nullptr; }));
+    settle();
+    WorkspaceSettingsMenu* menu = shownMenu();
+    ASSERT_NE(menu, nullptr);
+    QPointer<QWidget> focused = control(*menu);
+    focused->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return focused && focused->hasFocus(); }));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(model->tool()->has_value()) << "Escape left the panel open";
+    screen.closeTool();
+    ASSERT_TRUE(spinUntil([&] { return shownMenu() == nullptr; }));
   }
 }
 

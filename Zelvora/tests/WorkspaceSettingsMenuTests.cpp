@@ -155,9 +155,25 @@ TEST(WorkspaceSettingsMenu, ChoicesSliderAndEscapeReportThroughTheirCallbacks) {
   EXPECT_EQ(fixture.menu->curveValue().configuration().latex, "0.50");
 
   fixture.log.clear();
-  QTest::keyClick(&fixture.menu->angleField(), Qt::Key_Escape);
   QTest::mouseClick(&fixture.menu->header().closeButton(), Qt::LeftButton, {}, QPoint(12, 12));
-  EXPECT_EQ(fixture.log, (std::vector<std::string>{"close", "close"}));
+  EXPECT_EQ(fixture.log, (std::vector<std::string>{"close"}));
+  // Escape closes wherever the keyboard is in the panel: the field, each kind of button, the slider.
+  fixture.menu->setSettings(settingsWith(8));
+  const std::vector<std::pair<const char*, QWidget*>> controls{
+      {"angle field", &fixture.menu->angleField()},
+      {"close button", &fixture.menu->header().closeButton()},
+      {"axis choice", fixture.menu->polarChoice()->choices()[1]},
+      {"frame choice", fixture.menu->frameChoice()->choices()[0]},
+      {"auto-fit choice", fixture.menu->autoFitChoice()->choices()[1]},
+      {"curve slider", &fixture.menu->curveSlider()}};
+  for (const auto& [name, control] : controls) {
+    SCOPED_TRACE(name);
+    fixture.log.clear();
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    QTest::keyClick(fixture.window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(fixture.log, (std::vector<std::string>{"close"}));
+  }
   EXPECT_EQ(fixture.menu->header().closeButton().accessibleName(), QStringLiteral("Close graph settings"));
 }
 
